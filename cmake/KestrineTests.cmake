@@ -1,0 +1,33 @@
+include(GoogleTest)
+
+# One test executable per folder of test sources; every *.cpp in the folder joins it,
+# so new test files need no edit here.
+function(kestrine_test_folder name folder)
+  file(GLOB _sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KESTRINE_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A static library of every *.cpp in the listed sub-folders (tests excluded). When no
+# source exists yet it is an INTERFACE library, so dependants link it all the same.
+function(kestrine_glob_library name base)
+  set(_sources)
+  foreach(sub IN LISTS ARGN)
+    file(GLOB _s CONFIGURE_DEPENDS "${base}/${sub}/*.cpp")
+    list(APPEND _sources ${_s})
+  endforeach()
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_include_directories(${name} PUBLIC ${base})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${base})
+  endif()
+endfunction()

@@ -1,0 +1,23 @@
+/* Public interface of the numerical library libqelmath.so.
+ *
+ * Calling convention: every argument is passed by reference. A text argument is a
+ * char pointer immediately followed by its length as an int32_t passed by value;
+ * texts are blank-padded and never NUL-terminated on output. Arrays are 1-based and
+ * column-major at this boundary (the first index runs fastest). Statuses are 0 for
+ * success and negative for failure. */
+#ifndef QELMATH_H
+#define QELMATH_H
+
+#include <stdint.h>
+
+#include "qelmath/qel_system.h"
+#include "qelmath/qel_gridfile.h"
+#include "qelmath/qel_gridheader.h"
+#include "qelmath/qel_gridconvert.h"
+#include "qelmath/qel_gridstats.h"
+#include "qelmath/qel_triangulation.h"
+#include "qelmath/qel_geometry.h"
+#include "qelmath/qel_colour.h"
+#include "qelmath/qel_gridops.h"
+
+#endif
