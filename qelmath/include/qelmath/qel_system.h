@@ -8,6 +8,28 @@
 extern "C" {
 #endif
 
+/* ---- Byte order and binary values ----
+ * No bounds are checked: the caller's buffers hold the offset plus the byte count. */
+void CPYBYT(const void* source, void* destination);
+void REVBYT2(void* value);
+void REVBYT4(void* value);
+void REVBYT(void* value);
+void REVBYT8(void* value);
+void CHREVARR2(const int32_t* count, void* values);
+void CHREVARR4(const int32_t* count, void* values);
+void CHREVARR(const int32_t* count, void* values);
+void CHREVARR8(const int32_t* count, void* values);
+int16_t REVI2(const void* value);
+int32_t REVI4(const void* value);
+float REVR4(const void* value);
+double REVR8(const void* value);
+/* offset counts the bytes before the value (0: the buffer's first byte); a negative
+ * count takes the bytes in reverse order. BUF2VAL leaves the offset, VAL2BUF advances it. */
+void BUF2VAL(const int32_t* offset, const void* buffer, const int32_t* count, void* value);
+void VAL2BUF(int32_t* offset, void* buffer, const int32_t* count, const void* value);
+/* order 1: most significant byte first; anything else: least significant first. */
+double DECODE_VULCAN_BINARY(const char* bytes, int32_t bytes_len, const int32_t* order);
+
 #ifdef __cplusplus
 }
 #endif
