@@ -8,6 +8,16 @@
 extern "C" {
 #endif
 
+/* ---- Version and system services ---- */
+/* Sets the library's id (positive), major and minor version. */
+void QEL_DLL_VERSION(int32_t* id, int32_t* major, int32_t* minor);
+/* Runs the command (its first 255 characters, ended early by a NUL) through the
+ * command interpreter: 0 when it reports success, -1 otherwise. */
+int32_t FSYSTEM(const char* command, int32_t command_len);
+/* Searches the folders of PATH for the file and stores its full path, cut to the found
+ * text's length: returns the stored length, 0 when not found. */
+int32_t FINDFILEINPATH(const char* name, int32_t name_len, char* found, int32_t found_len);
+
 /* ---- Byte order and binary values ----
  * No bounds are checked: the caller's buffers hold the offset plus the byte count. */
 void CPYBYT(const void* source, void* destination);
