@@ -18,6 +18,35 @@ int32_t FSYSTEM(const char* command, int32_t command_len);
  * text's length: returns the stored length, 0 when not found. */
 int32_t FINDFILEINPATH(const char* name, int32_t name_len, char* found, int32_t found_len);
 
+/* ---- File units and block-buffered streams ----
+ * A stream's unit, position word, block word and buffer (at least 4096 bytes) belong to
+ * the caller and are passed to every call. Stream files are whole 4096-byte blocks. */
+/* status 0, or the open's failure code negated; the file is created when missing. */
+void OPENBUFF(const char* name, int32_t name_len, int32_t* unit, int32_t* position,
+              int32_t* block, int32_t* status);
+/* status 0; -1 for a count of 0 or less; -2 when a block cannot be written. */
+void PUTBUF(const int32_t* count, const void* source, const int32_t* unit, int32_t* position,
+            int32_t* block, void* buffer, int32_t* status);
+/* status 0; -1 at the end of the file; a positive code for another read failure, after
+ * which the state is as before the failed block so that a new call retries it. */
+void GETBUF(const int32_t* count, void* destination, const int32_t* unit, int32_t* position,
+            int32_t* block, void* buffer, int32_t* status);
+void CLOSBUFF(const int32_t* unit, int32_t* position, int32_t* block, void* buffer);
+/* The unit's current byte offset from the start of the file; -1 when not open. */
+int32_t GETBUFFPOS(const int32_t* unit, const int32_t* unused);
+/* offset is 0-based; status 0, or -1 when the unit is not open or the offset negative. */
+void SETBUFFPOS(const int32_t* unit, const int32_t* offset, int32_t* status);
+void RDPLTVEC(int32_t* offset, const void* buffer, const int32_t* order, const int32_t* count,
+              float* x, float* y, int32_t* code, int32_t* stored);
+/* The unit the existing file was opened on, -1 when it does not exist or cannot be opened. */
+int32_t FOPEN(const char* name, int32_t name_len, const int32_t* unused);
+/* Creates the file (an existing one is emptied) on unit 0: 0, or -1 on failure. */
+int32_t FCREAT(const char* name, int32_t name_len, const int32_t* unused);
+int32_t FCLOSE(const int32_t* unit);
+/* Line ends of a text file: 0 CR LF, 1 LF, 2 CR, -1 none, mixed or unreadable. */
+int32_t ISFILEUNIX(const char* name, int32_t name_len);
+void RDLINE(const int32_t* unit, char* line, int32_t line_len, int32_t* count);
+
 /* ---- Byte order and binary values ----
  * No bounds are checked: the caller's buffers hold the offset plus the byte count. */
 void CPYBYT(const void* source, void* destination);
