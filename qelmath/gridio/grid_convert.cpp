@@ -1,8 +1,5 @@
 #include "gridio/grid_convert.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,7 +13,10 @@
 #include "common/byte_file.h"
 #include "common/work_memory.h"
 #include "gridio/compressed_grid.h"
+#include "gridio/byte_order.h"
 #include "gridio/convert_values.h"
+#include "gridio/file_names.h"
+#include "gridio/geosoft_grid.h"
 #include "gridio/text_grid_readers.h"
 
 namespace qel {
@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int64_t GEOSOFT_HEADER = 512;
+constexpr int64_t GEOSOFT_HEADER = geosoft::HEADER_BYTES;
 constexpr double SCALE_THRESHOLD = 1.0E-6;
 
 enum Format : int32_t {
@@ -33,57 +33,6 @@ enum Format : int32_t {
   ARCINFO = 9, GEOPAK = 12, SURFER6 = 13, SRTM3 = 16, SRTM1 = 17, ZMAP = 24, GEODYSY = 25,
 };
 
-// ---- helpers the grid-file layer will provide; kept private to this file.
-
-void reverse_elements(uint8_t* data, size_t count, size_t width) {
-  for (size_t i = 0; i < count; ++i) std::reverse(data + i * width, data + (i + 1) * width);
-}
-
-template <typename T>
-void put(uint8_t* b, size_t at, T v) {
-  std::memcpy(b + at, &v, sizeof v);
-}
-
-// The 512-byte header of a REAL*4 working grid stored from the north.
-std::vector<uint8_t> working_header(int32_t nx, int32_t ny, double x0, double y0, double de,
-                                    double dv) {
-  std::vector<uint8_t> h(GEOSOFT_HEADER, 0);
-  put(h.data(), 0, int32_t{4});
-  put(h.data(), 4, int32_t{2});
-  put(h.data(), 8, nx);
-  put(h.data(), 12, ny);
-  put(h.data(), 16, int32_t{-2});
-  put(h.data(), 20, de);
-  put(h.data(), 28, dv);
-  put(h.data(), 36, x0);
-  put(h.data(), 44, y0);
-  put(h.data(), 60, 0.0);
-  put(h.data(), 68, 1.0);
-  std::memset(h.data() + 76, ' ', 64);
-  for (size_t at : {160u, 164u, 168u, 172u}) put(h.data(), at, DUMMY_R4);
-  put(h.data(), 176, static_cast<double>(DUMMY_R4));
-  std::memset(h.data() + 188, ' ', 324);
-  return h;
-}
-
-// A new empty file with a unique name in the temporary folder (TEMP, TMPDIR, /tmp).
-std::optional<fs::path> make_temp_file(const char* prefix) {
-  const char* folder = nullptr;
-  for (const char* var : {"TEMP", "TMPDIR"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) {
-      folder = v;
-      break;
-    }
-  }
-  std::string pattern = std::string(folder ? folder : "/tmp") + "/" + prefix + "XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return std::nullopt;
-  ::close(fd);
-  return fs::path(pattern);
-}
-
-// ---- end of provided helpers
 
 // Removes the temporary expanded grid on every way out.
 struct TempFile {
@@ -251,14 +200,14 @@ void decode_binary(const Layout& L, uint8_t* raw, std::span<float> out) {
     return;
   }
   const bool vulcan = L.es == 8 && L.type == 4;
-  if (L.reversed && L.es > 1 && !vulcan) reverse_elements(raw, n, static_cast<size_t>(L.es));
+  if (L.reversed && L.es > 1 && !vulcan) reverse_each(raw, static_cast<int64_t>(n), static_cast<size_t>(L.es));
   const bool is_signed = L.type != 0;
   for (size_t i = 0; i < n; ++i) {
     const uint8_t* p = raw + i * static_cast<size_t>(L.es);
     switch (L.es) {
       case 8: {
         // Vulcan cells are binary64 values least significant byte first.
-        const double d = load<double>(p);
+        const double d = vulcan ? decode_binary64(p, false) : load<double>(p);
         if (vulcan)
           out[i] = (std::isnan(d) || d <= -1.0E8) ? DUMMY_R4 : finite_or_dummy(d);
         else
@@ -337,7 +286,7 @@ int32_t Converter::open_input(const std::string& file, const fs::path& outfile) 
     data_path_ = *data;
   } else if (fmt == GEOSOFT && ih_[ih::DATA_OFFSET] == 512 && es < 0) {
     // A compressed grid is always expanded first, so every caller gets REAL*4 rows.
-    temp_.path = make_temp_file("unc_");
+    temp_.path = temp_file_name("", "unc_");
     if (!temp_.path) return -10902;
     if (same_file(to_path(file), outfile)) return -12;
     if (expand_compressed_grid(to_path(file), *temp_.path) != 0) return -10001;
@@ -420,8 +369,8 @@ int32_t Converter::read_vector(int32_t k, std::span<float> out) {
 
 int32_t Converter::write_row(int32_t out_row, std::span<const float> row) {
   // Output row 0 is the south row; the working grid is stored from the north.
-  const int64_t at = GEOSOFT_HEADER +
-                     static_cast<int64_t>(ay_.count() - 1 - out_row) * ax_.count() * 4;
+  const int64_t at = geosoft::element_position(-2, GEOSOFT_HEADER, 4, ax_.count(), ay_.count(),
+                                               out_row + 1, 1) - 1;
   return out_.write_at(at, row.data(), row.size_bytes()) ? 0 : CONVERT_WRITE_FAILED;
 }
 
@@ -468,9 +417,17 @@ int32_t Converter::run(const std::string& file, const fs::path& outfile, Convert
   // The output may not be the input (or its ER Mapper data): it would be cut while read.
   if (same_file(to_path(file), outfile) || same_file(data_path_, outfile)) return -12;
   if (!out_.open(outfile, ByteFile::Mode::Create)) return -12;
-  const auto header =
-      working_header(nxo, nyo, x_first, y_first, w.xstep * dh_[dh::DX], w.ystep * dh_[dh::DY]);
-  if (!out_.write_at(0, header.data(), header.size())) return CONVERT_WRITE_FAILED;
+  geosoft::Header header;
+  header.es = 4;
+  header.sf = 2;
+  header.ne = nxo;
+  header.nv = nyo;
+  header.kx = -2;
+  header.x0 = x_first;
+  header.y0 = y_first;
+  header.de = w.xstep * dh_[dh::DX];
+  header.dv = w.ystep * dh_[dh::DY];
+  if (!geosoft::write_header(out_, header)) return CONVERT_WRITE_FAILED;
   if (is_text_)
     if (int32_t rc = text_.skip_header(ih_); rc != 0) return rc;
   dh_[dh::ZMIN] = dh_[dh::HIST_LO] = 1.0E32;
