@@ -205,14 +205,16 @@ int32_t TextGridReader::read_zmap_column(const Ihdr& ihdr, const Dhdr& dhdr, std
   const size_t start = static_cast<size_t>(std::max(ihdr[ih::ZMAP_START], 1)) - 1;
   const double dummy = dhdr[dh::DUMMY];
   const double tol = dummy_tolerance(dummy);
+  // zline_ is kept padded to the record length, so every field lies inside it.
   auto field_at = [&](int32_t f) {
-    return record(zline_, HEADER_LINE).substr(std::min(HEADER_LINE, start + f * width), width);
+    return zline_.substr(std::min(HEADER_LINE, start + f * width), width);
   };
   for (float& value : out) {
     if (zfield_ < 0 || zfield_ >= per_line || blank(field_at(zfield_))) {
       do {
         if (!lines_.next(zline_)) return static_cast<int32_t>(-(lines_.count() + 1));
       } while (blank(zline_));
+      zline_ = record(std::move(zline_), HEADER_LINE);
       zfield_ = 0;
     }
     const std::string field = field_at(zfield_++).substr(0, ZMAP_FIELD);
