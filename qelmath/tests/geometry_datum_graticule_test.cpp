@@ -128,6 +128,8 @@ TEST(GeometryGraticule, IntervalsAndLines) {
       {250, 120, 990, 10000, 250, 250, 750},
       {0, 6012345, 6098765, 250000, 20000, 6020000, 6080000},
       {0.001, 146.3, 148.7, 0.5, 1, 147, 148},  // limit 20 lines: one per degree
+      {0, 0, 1.5, 1, 0.1, 0, 1.5},              // refined below 1 for short ranges
+      {0, 0, 700, 10000, 250, 0, 500},          // doubled, then 2.5 times
   };
   for (const Case& c : cases) {
     double interval = c.interval, first = -1, last = -1;
