@@ -121,6 +121,22 @@ int32_t FORMAT_INTEGER_TEXT(const int32_t* value, char* text, int32_t text_len);
 int32_t FORMAT_REAL_TEXT(const float* value, const int32_t* width, const int32_t* decimals,
                          char* text, int32_t text_len);
 
+/* ---- IBM floating point and SEG-Y traces ----
+ * IBM words are 4 bytes in file order (sign and exponent byte first). */
+void IBMTOSINGLE(const int32_t* count, const void* ibm, float* values);
+void SINGLETOIBM(const int32_t* count, const float* values, void* ibm);
+void SINGLETOIBM_OLD(const int32_t* count, const float* values, void* ibm);
+/* Reads traces of samples_per_trace samples into values or values16 (samples x traces)
+ * and each trace's minimum and maximum into ranges (2 x traces). The status is set only
+ * on failure (preset it to 0): -1 fewer than 2 traces or samples, -2 no memory, -3 a
+ * bad position, -4 the file cannot be opened, -1000 - k when the file ends after k whole
+ * traces. */
+void READ_SEGY_TRACES(const char* name, int32_t name_len, const int32_t* format,
+                      const int32_t* output_type, const int32_t* start,
+                      const int32_t* extra_skip, const int32_t* before, const int32_t* after,
+                      const int32_t* samples_per_trace, const int32_t* traces, float* values,
+                      int16_t* values16, float* ranges, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif
