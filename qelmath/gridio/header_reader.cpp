@@ -52,6 +52,9 @@ int32_t detect_by_content(const unsigned char* b, size_t n, HeaderSource& src,
       return 24;
   }
   if (src.ext == ".DAT") return hs::kUnknown;
+  // The layout checks below are loose enough to pass on arbitrary bytes; they are
+  // only trusted on a file that holds at least the whole probe.
+  if (n < kProbeBytes) return hs::kUnreadable;
 
   auto binary = [&](int32_t code) {
     ih[ih::NX] = 0;
@@ -83,8 +86,7 @@ int32_t detect_by_content(const unsigned char* b, size_t n, HeaderSource& src,
     const int64_t rest = src.size - 4 * int64_t{le_i16(b + 13)} * le_i16(b + 15) - 26;
     if (rest >= 0 && rest <= 9973) return binary(19);
   }
-  // A short file that matches nothing could not be examined in full.
-  return n < kProbeBytes ? hs::kUnreadable : hs::kUnknown;
+  return hs::kUnknown;
 }
 
 // Identification by extension; 0 when the extension decides nothing.
