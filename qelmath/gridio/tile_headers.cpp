@@ -28,8 +28,9 @@ std::optional<NamePosition> position_from_name(const std::string& name, bool upp
   size_t sep = rest.find('E');
   if (sep == std::string::npos) sep = rest.find('W');
   if (sep == std::string::npos) return std::nullopt;
-  auto lat_words = words(rest.substr(0, sep));
-  auto lon_words = words(rest.substr(sep + 1));
+  const std::string lat_text = rest.substr(0, sep), lon_text = rest.substr(sep + 1);
+  auto lat_words = words(lat_text);
+  auto lon_words = words(lon_text);
   if (lat_words.empty() || lon_words.empty()) return std::nullopt;
   auto lat = parse_real(lat_words[0]);
   auto lon = parse_real(lon_words[0]);
