@@ -33,7 +33,10 @@ int parse_pci_header(HeaderSource& src, GridHeader& h) {
   auto s = number(b1, 305, 16), hb = number(b1, 337, 16), d = number(b1, 353, 8);
   auto p = number(b1, 441, 16), q = number(b1, 457, 8);
   auto bands = number(b1, 377, 8), nx = number(b1, 385, 8), ny = number(b1, 393, 8);
-  auto dx = number(b1, 409, 17), dy = number(b1, 425, 16);
+  // The x size is read over 17 characters, into the first of the y size's field;
+  // that character belongs to the x size only when it does not start the y size.
+  const bool dy_starts_at_once = b1[424] != ' ';
+  auto dx = number(b1, 409, dy_starts_at_once ? 16 : 17), dy = number(b1, 425, 16);
   if (!s || !hb || !d || !p || !q || !bands || !nx || !ny || !dx || !dy) return kUnreadable;
   const int64_t H = int_part(*hb), D = int_part(*d), P = int_part(*p), Q = int_part(*q);
   ih[ih::DATA_OFFSET] = int_part(*s * 1024);
