@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/byte_file.h"
+#include "gridio/byte_order.h"
 
 namespace qel::gridio {
 
@@ -36,18 +37,9 @@ inline double le_r8(const unsigned char* p) {
   return v;
 }
 // Values stored most significant byte first.
-inline uint32_t be_u32(const unsigned char* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return __builtin_bswap32(v);
-}
-inline int32_t be_i32(const unsigned char* p) { return static_cast<int32_t>(be_u32(p)); }
-inline float be_r4(const unsigned char* p) {
-  uint32_t u = be_u32(p);
-  float v;
-  std::memcpy(&v, &u, 4);
-  return v;
-}
+inline uint32_t be_u32(const unsigned char* p) { return static_cast<uint32_t>(reversed_i4(p)); }
+inline int32_t be_i32(const unsigned char* p) { return reversed_i4(p); }
+inline float be_r4(const unsigned char* p) { return reversed_r4(p); }
 
 // Integer part of a real, 0 when it is not finite or does not fit an int32.
 int32_t int_part(double v);
