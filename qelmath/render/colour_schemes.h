@@ -31,6 +31,11 @@ struct ColourTable {
 // count says there is one, nothing otherwise (callers may then pass any array).
 ColourTable caller_table(const float* table, int32_t count, int32_t scheme);
 
+// A colour as three 0..255 components.
+struct Rgb8 {
+  int32_t r = 0, g = 0, b = 0;
+};
+
 // The integer palette: 256 rows of red, green, blue (0..255), column after column.
 struct IntPalette {
   std::array<int32_t, 256 * 3> v{};
