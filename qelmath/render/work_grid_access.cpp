@@ -4,53 +4,41 @@
 #include <limits>
 #include <vector>
 
-#include "render/le_bytes.h"
+#include "gridio/geosoft_grid.h"
 
 namespace qel::render {
 
 int32_t read_work_grid_header(const std::filesystem::path& path, Ihdr& ih, Dhdr& dh) {
   ByteFile f;
-  uint8_t h[512];
-  if (!f.open(path, ByteFile::Mode::Read) || !f.read_at(0, h, sizeof h)) return -1;
-  auto f64 = [&](int at) {
-    const uint64_t bits = get_u32(h + at) | (static_cast<uint64_t>(get_u32(h + at + 4)) << 32);
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-  };
-  const int32_t es = static_cast<int32_t>(get_u32(h + 0));
-  const int32_t ne = static_cast<int32_t>(get_u32(h + 8));
-  const int32_t nv = static_cast<int32_t>(get_u32(h + 12));
-  const int32_t kx = static_cast<int32_t>(get_u32(h + 16));
-  const double de = f64(20), dv = f64(28), x0 = f64(36), y0 = f64(44);
-  if ((es != 1 && es != 2 && es != 4 && es != 8) || ne < 1 || nv < 1 || !(de > 0) || !(dv > 0))
+  geosoft::Header h;
+  if (!f.open(path, ByteFile::Mode::Read) || !geosoft::read_header(f, h) ||
+      !geosoft::header_is_plausible(h))
     return -1;
   ih = {};
   dh = {};
   ih[ih::FORMAT] = 2;
   ih[ih::BANDS] = 1;
-  ih[ih::DATA_OFFSET] = 512;
-  ih[ih::ELEMENT_SIZE] = es;
-  ih[ih::SENSE] = kx == 1 ? 1 : -2;
-  ih[ih::NUMBER_TYPE] = static_cast<int32_t>(get_u32(h + 4));
-  ih[ih::NX] = ih[ih::NX_OUT] = ne;
-  ih[ih::NY] = ih[ih::NY_OUT] = nv;
-  dh[dh::X0] = dh[dh::OUT_X0] = x0;
-  dh[dh::X1] = dh[dh::OUT_X1] = x0 + (ne - 1) * de;
-  dh[dh::Y0] = dh[dh::OUT_Y0] = y0;
-  dh[dh::Y1] = dh[dh::OUT_Y1] = y0 + (nv - 1) * dv;
-  dh[dh::DX] = dh[dh::OUT_DX] = de;
-  dh[dh::DY] = dh[dh::OUT_DY] = dv;
+  ih[ih::DATA_OFFSET] = static_cast<int32_t>(geosoft::HEADER_BYTES);
+  ih[ih::ELEMENT_SIZE] = h.es;
+  ih[ih::SENSE] = h.kx == 1 ? 1 : -2;
+  ih[ih::NUMBER_TYPE] = h.sf;
+  ih[ih::NX] = ih[ih::NX_OUT] = h.ne;
+  ih[ih::NY] = ih[ih::NY_OUT] = h.nv;
+  dh[dh::X0] = dh[dh::OUT_X0] = h.x0;
+  dh[dh::X1] = dh[dh::OUT_X1] = h.x0 + (h.ne - 1) * h.de;
+  dh[dh::Y0] = dh[dh::OUT_Y0] = h.y0;
+  dh[dh::Y1] = dh[dh::OUT_Y1] = h.y0 + (h.nv - 1) * h.dv;
+  dh[dh::DX] = dh[dh::OUT_DX] = h.de;
+  dh[dh::DY] = dh[dh::OUT_DY] = h.dv;
   dh[dh::DUMMY] = DUMMY_R4;
-  dh[dh::BASE] = f64(60);
-  dh[dh::MULT] = f64(68);
+  dh[dh::BASE] = h.zbase;
+  dh[dh::MULT] = h.zmult;
   return 0;
 }
 
 int64_t work_row_offset(const Ihdr& ih, int32_t row) {
-  const int64_t nc = ih[ih::NX], nr = ih[ih::NY], es = ih[ih::ELEMENT_SIZE];
-  const int64_t stored = ih[ih::SENSE] == 1 ? row : nr - 1 - row;
-  return ih[ih::DATA_OFFSET] + stored * nc * es;
+  return geosoft::element_position(ih[ih::SENSE], ih[ih::DATA_OFFSET], ih[ih::ELEMENT_SIZE],
+                                   ih[ih::NX], ih[ih::NY], row + 1, 1) - 1;
 }
 
 bool work_grid_range(ByteFile& grid, const Ihdr& ih, float& zmin, float& zmax) {
@@ -73,26 +61,13 @@ bool work_grid_range(ByteFile& grid, const Ihdr& ih, float& zmin, float& zmax) {
   return true;
 }
 
-bool write_work_header(ByteFile& f, const WorkHeader& h) {
-  LeBytes b;
-  b.u32(static_cast<uint32_t>(h.es == 1 || h.es == 2 || h.es == 4 ? h.es : 4));
-  b.u32(static_cast<uint32_t>(h.sf));
-  b.u32(static_cast<uint32_t>(h.ne));
-  b.u32(static_cast<uint32_t>(h.nv));
-  b.u32(static_cast<uint32_t>(h.kx == 1 ? 1 : -2));
-  for (double v : {h.de, h.dv, h.x0, h.y0, 0.0, h.zbase, h.zmult}) b.f64(v);
-  for (int i = 0; i < 64; ++i) b.u8(' ');  // label and map number
-  for (int i = 0; i < 5; ++i) b.u32(0);
-  for (float v : {h.zmin, h.zmax, h.zmed, h.zmean}) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    b.u32(bits);
-  }
-  b.f64(static_cast<double>(DUMMY_R4));
-  b.u32(static_cast<uint32_t>(h.prcs));
-  while (b.size() < 512) b.u8(' ');
-  f.seek(0);
-  return f.write(b.bytes().data(), b.size());
+bool write_work_header(ByteFile& f, const WorkHeader& w) {
+  geosoft::Header h;
+  h.es = w.es, h.sf = w.sf, h.ne = w.ne, h.nv = w.nv, h.kx = w.kx;
+  h.x0 = w.x0, h.y0 = w.y0, h.de = w.de, h.dv = w.dv, h.zbase = w.zbase, h.zmult = w.zmult;
+  h.prcs = w.prcs;
+  h.zmin = w.zmin, h.zmax = w.zmax, h.zmed = w.zmed, h.zmean = w.zmean;
+  return geosoft::write_header(f, h);
 }
 
 double dummy_tolerance(double dummy) {

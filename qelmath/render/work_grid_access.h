@@ -1,6 +1,6 @@
-// The little the renderers need of Geosoft work grids: the header as the grid reader
-// fills IHDR/DHDR for them, row positions, the value range, and the 512-byte header of
-// the files the shading derivatives are written to.
+// The little the renderers need of Geosoft work grids, on top of the grid-file layer:
+// IHDR/DHDR of a work grid, row positions, the value range, and the header of the
+// files the shading derivatives are written to.
 #pragma once
 
 #include <cstdint>
