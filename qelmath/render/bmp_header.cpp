@@ -7,7 +7,7 @@
 namespace qel::render {
 
 std::vector<uint8_t> bmp_header_bytes(const ImageLayout& lay, int32_t ncols, int32_t nrows,
-                                      const PaletteSpec& pal) {
+                                      const PaletteSource& pal) {
   const int32_t entries = lay.palette ? bmp_palette_entries(pal.dummysel, pal.npal) : 0;
   const uint32_t hdrsize = static_cast<uint32_t>(54 + 4 * entries);
   LeBytes b;
@@ -47,7 +47,7 @@ std::vector<uint8_t> bmp_header_bytes(const ImageLayout& lay, int32_t ncols, int
 }
 
 bool write_bmp_header(ByteFile& f, const ImageLayout& lay, int32_t ncols, int32_t nrows,
-                      const PaletteSpec& pal) {
+                      const PaletteSource& pal) {
   const std::vector<uint8_t> bytes = bmp_header_bytes(lay, ncols, nrows, pal);
   f.seek(0);
   return f.write(bytes.data(), bytes.size());

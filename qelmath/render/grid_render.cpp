@@ -68,9 +68,9 @@ int32_t render_grid(const RenderRequest& req, float& zmin, float& zmax, RowPaint
   ByteFile out;
   if (!out.open(image_path, ByteFile::Mode::Create)) return -1;
   IntPalette none;
-  const PaletteSpec spec{req.dummysel, req.npal, req.pal ? req.pal : &none};
-  bool ok = ctx.tiff() ? write_tiff_header(out, ctx.lay, ctx.ih, ctx.dh, spec, req.epsg)
-                       : write_bmp_header(out, ctx.lay, nc, nr, spec);
+  const PaletteSource palette{req.dummysel, req.npal, req.pal ? req.pal : &none};
+  bool ok = ctx.tiff() ? write_tiff_header(out, ctx.lay, ctx.ih, ctx.dh, palette, req.epsg)
+                       : write_bmp_header(out, ctx.lay, nc, nr, palette);
   std::vector<float> values(static_cast<size_t>(nc));
   std::vector<uint8_t> row(static_cast<size_t>(ctx.lay.rowbytes), 0);
   for (int32_t r = 0; ok && r < nr; ++r) {

@@ -27,7 +27,7 @@ struct ImageLayout {
 
 // What the palette of an 8-bit image holds: NPAL colours of the integer palette, and
 // an entry for dummies in front unless the dummy selector is negative.
-struct PaletteSpec {
+struct PaletteSource {
   int32_t dummysel = 0;
   int32_t npal = 0;
   const IntPalette* pal = nullptr;
@@ -45,18 +45,18 @@ std::optional<ImageLayout> image_file_layout(std::string_view name, int32_t ncol
                                              int32_t npal, int32_t bpp_in = 0);
 
 std::vector<uint8_t> bmp_header_bytes(const ImageLayout& lay, int32_t ncols, int32_t nrows,
-                                      const PaletteSpec& pal);
+                                      const PaletteSource& pal);
 
 // The TIFF header, directory and everything before the first strip. The strips are
 // listed north row first while the renderers write the rows south row first, so the
 // image stands the way its georeference says.
 std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
-                                       const Dhdr& dhdr, const PaletteSpec& pal, int32_t epsg);
+                                       const Dhdr& dhdr, const PaletteSource& pal, int32_t epsg);
 
 // Write the header from the file's start and leave the file at the first pixel row.
 bool write_bmp_header(ByteFile& f, const ImageLayout& lay, int32_t ncols, int32_t nrows,
-                      const PaletteSpec& pal);
+                      const PaletteSource& pal);
 bool write_tiff_header(ByteFile& f, const ImageLayout& lay, const Ihdr& ihdr, const Dhdr& dhdr,
-                       const PaletteSpec& pal, int32_t epsg);
+                       const PaletteSource& pal, int32_t epsg);
 
 }  // namespace qel::render

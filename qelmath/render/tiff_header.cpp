@@ -16,7 +16,7 @@ struct Entry {
 };
 
 // Colour-map component of entry e of one channel, as 8 bits.
-int32_t colour_map_value(const PaletteSpec& pal, int e, int channel) {
+int32_t colour_map_value(const PaletteSource& pal, int e, int channel) {
   const int32_t npal = std::clamp(pal.npal, 0, 256);
   int colour;  // 1-based colour number, 0 for the dummy entry
   if (pal.dummysel >= 0) {
@@ -32,7 +32,7 @@ int32_t colour_map_value(const PaletteSpec& pal, int e, int channel) {
 }  // namespace
 
 std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
-                                       const Dhdr& dhdr, const PaletteSpec& pal, int32_t epsg) {
+                                       const Dhdr& dhdr, const PaletteSource& pal, int32_t epsg) {
   const uint32_t ncols = static_cast<uint32_t>(std::max(ihdr[ih::NX], 0));
   const uint32_t nrows = static_cast<uint32_t>(std::max(ihdr[ih::NY], 0));
   const bool three_ties = ihdr[ih::SPARE] == 1;
@@ -126,7 +126,7 @@ std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
 }
 
 bool write_tiff_header(ByteFile& f, const ImageLayout& lay, const Ihdr& ihdr, const Dhdr& dhdr,
-                       const PaletteSpec& pal, int32_t epsg) {
+                       const PaletteSource& pal, int32_t epsg) {
   const std::vector<uint8_t> bytes = tiff_header_bytes(lay, ihdr, dhdr, pal, epsg);
   f.seek(0);
   return f.write(bytes.data(), bytes.size());

@@ -188,7 +188,7 @@ TEST(RenderImageFiles, TiffGeoKeysThreeTiePointsAndColourMap) {
 
 // Writes an image the way the renderers do: header, then rows south row first.
 void write_image(const std::filesystem::path& p, const ImageLayout& lay, const qel::Ihdr& ih,
-                 const qel::Dhdr& dh, const PaletteSpec& pal,
+                 const qel::Dhdr& dh, const PaletteSource& pal,
                  const std::vector<std::vector<uint8_t>>& rows_south_first, int32_t epsg = 0) {
   qel::ByteFile f;
   ASSERT_TRUE(f.open(p, qel::ByteFile::Mode::Create));
@@ -210,7 +210,7 @@ TEST(RenderImageFiles, IndependentReaderSeesColoursAndNorthUp) {
   IntPalette pal;
   pal.at(0, 0) = 200, pal.at(0, 1) = 0, pal.at(0, 2) = 0;   // colour 1 red
   pal.at(1, 0) = 0, pal.at(1, 1) = 0, pal.at(1, 2) = 200;   // colour 2 blue
-  const PaletteSpec spec{0, 2, &pal};
+  const PaletteSource palette{0, 2, &pal};
   // South row: red, blue, dummy; north row: blue, blue, red.
   const std::vector<std::vector<uint8_t>> idx = {{1, 2, 0}, {2, 2, 1}};
   const std::vector<std::vector<uint8_t>> bgr = {{0, 0, 200, 200, 0, 0, 255, 255, 255},
@@ -227,7 +227,7 @@ TEST(RenderImageFiles, IndependentReaderSeesColoursAndNorthUp) {
     SCOPED_TRACE(c.name);
     const auto path = dir / c.name;
     const auto lay = *image_file_layout(c.name, nc, nr, 0, c.bits, 2);
-    write_image(path, lay, ih, dh, spec, *c.rows);
+    write_image(path, lay, ih, dh, palette, *c.rows);
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
     FIBITMAP* img = FreeImage_Load(fif, path.c_str(), 0);
     ASSERT_NE(img, nullptr);
