@@ -68,12 +68,10 @@ QEL_EXPORT void OUTPUT_GEOSOFT_HEADERS(const int32_t* unit, const int32_t* es, c
                                        const float* dv, const double* zbase,
                                        const double* zmult, const int32_t* prcs,
                                        const float* zmin, const float* zmax, const float* zmed,
-                                       const float* zmean, const double* zvar, int32_t*) {
-  qel::ByteFile* f = qel::UnitTable::instance().get(*unit);
-  if (f == nullptr) return;
-  qel::geosoft::write_header(*f, header_from(*es, *sf, *ne, *nv, *kx, *x0, *y0, *de, *dv,
-                                             *zbase, *zmult, *prcs, *zmin, *zmax, *zmed,
-                                             *zmean, *zvar));
+                                       const float* zmean, const double* zvar, int32_t* status) {
+  const double x0d = *x0, y0d = *y0, ded = *de, dvd = *dv;
+  OUTPUT_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs,
+                        zmin, zmax, zmed, zmean, zvar, status);
 }
 
 QEL_EXPORT void READ_GEOSOFT_HEADER(const int32_t* unit, int32_t* es, int32_t* sf, int32_t* ne,

@@ -19,6 +19,11 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return !ec && same;
 }
 
+void remove_stale_output(const fs::path& out) {
+  std::error_code ec;
+  if (fs::is_regular_file(out, ec)) fs::remove(out, ec);
+}
+
 bool NewGridFile::create(const fs::path& path) {
   path_ = path;
   created_ = file_.open(path, ByteFile::Mode::Create);

@@ -16,6 +16,10 @@ std::string output_grid_name(const std::string& trimmed);
 // True when both names lead to one existing file.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Removes a regular file left under an output name by an earlier run, for routines
+// without a status whose failure must show as a missing file.
+void remove_stale_output(const std::filesystem::path& out);
+
 // A new output written in place of whatever the name held (truncated on create). It is
 // removed when destroyed unless keep() was called, so a failed writer leaves no
 // half-written grid behind.

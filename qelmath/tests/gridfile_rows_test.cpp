@@ -11,6 +11,7 @@
 #include "gridio/grid_format.h"
 #include "gridio/grid_rows_api.h"
 #include "qelmath/qel_gridfile.h"
+#include "qelmath/qel_system.h"
 
 namespace {
 
@@ -83,6 +84,22 @@ TEST_F(GridfileRows, ShortFilesAndClosedUnitsAreReported) {
   r = 1;
   status = 0;
   GRDRDL(&unit_, h.data(), dhdr_.data(), &r, row.data(), &status);
+  EXPECT_LT(status, 0);
+}
+
+TEST_F(GridfileRows, UnitsFromTheLibrarysOwnOpen) {
+  const std::string name = testdata("geosoft-grids/om_float.grd");
+  int32_t unused = 0;
+  const int32_t unit = FOPEN(name.data(), static_cast<int32_t>(name.size()), &unused);
+  ASSERT_GT(unit, 0);
+  const Ihdr h = grid_ihdr(50, 49);
+  std::vector<float> row(50);
+  int32_t status = 9, r = 49;
+  GRDRDL(&unit, h.data(), dhdr_.data(), &r, row.data(), &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FLOAT_EQ(row[49], 1.8248029947280884f);  // last value of the northern row
+  FCLOSE(&unit);
+  GRDRDL(&unit, h.data(), dhdr_.data(), &r, row.data(), &status);
   EXPECT_LT(status, 0);
 }
 
