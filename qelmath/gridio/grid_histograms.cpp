@@ -257,11 +257,8 @@ int32_t grid_cumulative_histogram(std::string_view file, const Ihdr& ihdr, Dhdr&
         static_cast<float>(t[static_cast<size_t>(k - 1)]));
   const int32_t last = t[NB - 1];
   for (int k = 0; k < NB; ++k) {
-    // Counts spread so thinly that every scaled bin truncates to 0 still give a table
-    // within 1..4096: the even ramp, as for a grid of one value.
-    table[static_cast<size_t>(k)] =
-        last > 0 ? static_cast<int32_t>(int64_t{t[static_cast<size_t>(k)]} * 4095 / last) + 1
-                 : k + 1;
+    const int32_t v = t[static_cast<size_t>(k)];
+    table[static_cast<size_t>(k)] = last > 0 ? static_cast<int32_t>(int64_t{v} * 4095 / last) + 1 : v;
   }
   return 0;
 }
