@@ -212,7 +212,7 @@ void RecordsetImpl::find(const std::string& criteria, const std::vector<Value>& 
     if (!dynaset) {
         std::string sql = "SELECT 1 FROM (SELECT ";
         for (size_t i = 0; i < fields.size(); ++i)
-            sql += (i ? ", " : "") + std::string(":f") + std::to_string(i) + " AS " + quote_identifier(fields[i].name);
+            sql += (i ? ", " : "") + std::string(":f") + std::to_string(i) + " COLLATE NOCASE AS " + quote_identifier(fields[i].name);
         sql += ") WHERE (" + crit + ")";
         StmtUse s(core->statement(sql));
         for (long p = forward ? start + 1 : start - 1; p >= 0 && p < count(); p += forward ? 1 : -1) {
