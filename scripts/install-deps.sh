@@ -10,6 +10,7 @@ packages=(
   libfreeimage-dev
   libblas-dev
   libgtest-dev libgmock-dev
+  libbenchmark-dev
 )
 
 missing=()

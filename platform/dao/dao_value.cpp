@@ -321,7 +321,12 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
         case JetType::Single: return Value(v.as_single());
         case JetType::Double:
         case JetType::Currency: return Value(v.as_double());
-        case JetType::Date: return Value::date(v.as_double());
+        case JetType::Date:
+            if (v.kind() == ValueKind::Text) {
+                // Dates written as text take the literal forms of the statements.
+                if (auto d = parse_date_literal(v.as_text())) return Value::date(*d);
+            }
+            return Value::date(v.as_double());
         case JetType::Text:
         case JetType::Memo: {
             if (v.kind() == ValueKind::Binary) raise(err::TypeMismatch, "Type mismatch");

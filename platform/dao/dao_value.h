@@ -60,6 +60,8 @@ public:
     bool as_bool() const;
     std::string as_text() const;
     const Bytes& as_bytes() const;
+    // The stored text of a Text value without a copy (nullptr for other kinds).
+    const std::string* text_ptr() const noexcept { return kind_ == ValueKind::Text ? &text_ : nullptr; }
     // The raw day number of a date (also of any number).
     double as_date() const { return as_double(); }
 

@@ -511,10 +511,29 @@ void Recordset::Close() {
     if (core && core->open()) core->flush();
 }
 
+namespace {
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
+    }
+    return true;
+}
+}  // namespace
+
 Field Recordset::Fields(std::string_view name) {
     auto& r = impl();
+    // Bulk writers name the fields in the same order for every row: try the field after
+    // the last one named before hashing.
+    int guess = r.next_field < static_cast<int>(r.fields.size()) ? r.next_field : 0;
+    if (!r.fields.empty() && same_name(r.fields[static_cast<size_t>(guess)].name, name)) {
+        r.next_field = guess + 1;
+        return Field(&r, guess);
+    }
     auto it = r.by_name.find(jet::lower(name));
     if (it == r.by_name.end()) raise(err::ItemNotFound, "Item not found in this collection.");
+    r.next_field = it->second + 1;
     return Field(&r, it->second);
 }
 

@@ -49,6 +49,7 @@ public:
     std::vector<char> dirty;
     std::int64_t new_key = 0;
 
+    int next_field = 0;  // callers set fields in the same order row after row
     bool no_match = true;
     bool has_last_modified = false;
     std::int64_t last_modified = 0;

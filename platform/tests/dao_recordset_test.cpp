@@ -222,6 +222,9 @@ TEST_F(DaoRecordset, DatesAreDayNumbers) {
     rs.Fields("Revised") = dao::Value::date(dao::date_serial(2024, 12, 16, 13, 30));
     rs.Update();
     EXPECT_EQ(rs.Fields("Revised").value().kind(), dao::ValueKind::Date);
+    rs.Edit();
+    rs.Fields("Revised") = Value("16-Dec-2024 13:30");
+    rs.Update();
     EXPECT_DOUBLE_EQ(rs.Fields("Revised").value().as_double(), 45642.5625);
     EXPECT_EQ(flat(db_, "SELECT ID FROM [Survey Structure] WHERE Revised > #16-Dec-2024# AND Revised < #12/17/2024#"), "1");
     EXPECT_EQ(flat(db_, "SELECT Format(Revised, 'dd-mmm-yyyy hh:nn') FROM [Survey Structure] WHERE ID = 1"), "16-Dec-2024 13:30");

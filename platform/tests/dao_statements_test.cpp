@@ -116,6 +116,10 @@ const StatementCase kStatements[] = {
       "UPDATE [Survey Structure] SET Code = 'ab' WHERE ID = 1",
       "ALTER TABLE [Survey Structure] DROP COLUMN LineNumber"},
      "SELECT ID, Validated FROM [Survey Structure] WHERE Code = 'AB'", "1,0"},
+    {"NamesWithQuotesAndBlanksStayNames",
+     {"CREATE TABLE [Odd \"Name\" Table] ([Field One] LONG, [Yes] TEXT(8))",
+      "INSERT INTO [Odd \"Name\" Table] ([Field One], [Yes]) VALUES (1, 'No')"},
+     "SELECT [Odd \"Name\" Table].[Field One], [Yes] FROM [Odd \"Name\" Table] WHERE [Yes] = 'no'", "1,No"},
     {"Functions",
      {},
      "SELECT Left(TxLine, 4), Right(TxLine, 1), Mid(TxLine, 6), Mid(TxLine, 2, 3), Len(TxLine), InStr(TxLine, 'a'), "
