@@ -86,6 +86,7 @@ void Database::Close() {
 void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
     layer_state().current_sql = std::string(sql);
     DbCore& c = core();
+    c.trim_statements();
     c.sync_peers();
     c.flush();
     // Copy: executing DDL clears the translation cache the reference points into.
@@ -120,6 +121,7 @@ void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
 Recordset Database::OpenRecordset(std::string_view source, const std::vector<Value>& params) {
     layer_state().current_sql = std::string(source);
     DbCore& c = core();
+    c.trim_statements();
     c.sync_peers();
     return Recordset(detail::open_recordset(core_, std::string(source), params));
 }

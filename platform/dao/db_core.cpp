@@ -204,12 +204,16 @@ sqlite3_stmt* DbCore::statement(const std::string& sql) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v3(db(), sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK) fail(rc);
-    if (stmts_.size() > 500) {  // keep the cache bounded for programs that build many texts
-        for (auto& [k, v] : stmts_) sqlite3_finalize(v);
-        stmts_.clear();
-    }
     stmts_.emplace(sql, s);
     return s;
+}
+
+void DbCore::trim_statements() {
+    // Criteria and statements built with literals make a new text each time; the cache
+    // is emptied now and then, only between calls, when no statement is in use.
+    if (stmts_.size() <= 400) return;
+    for (auto& [k, v] : stmts_) sqlite3_finalize(v);
+    stmts_.clear();
 }
 
 void DbCore::fail(int rc) const {

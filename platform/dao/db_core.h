@@ -59,6 +59,8 @@ public:
     void close();
 
     sqlite3_stmt* statement(const std::string& sql);
+    // Frees cached statements; only at the start of a call of the layer's interface.
+    void trim_statements();
     [[noreturn]] void fail(int rc) const;
     void check(int rc) const {
         if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);

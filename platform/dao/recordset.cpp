@@ -205,6 +205,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core, cons
 void RecordsetImpl::find(const std::string& criteria, const std::vector<Value>& crit_params, bool forward, bool from_edge) {
     ensure_open();
     abandon_edit();
+    core->trim_statements();
+    core->sync_peers();
     std::string crit = jet::translate_expression(criteria);
     long start = from_edge ? (forward ? -1 : count()) : pos;
     if (!from_edge && deleted_here && forward) --start;

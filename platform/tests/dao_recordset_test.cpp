@@ -231,3 +231,17 @@ TEST_F(DaoRecordset, DatesAreDayNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Criteria built with literals give a new text on every call, as the reading store
+// builds them; the layer must keep finding rows while it frees cached statements.
+TEST_F(DaoRecordset, ManyDistinctCriteriaTexts) {
+    dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Survey Structure] ORDER BY Owner,Name");
+    for (int i = 0; i < 1200; ++i) {
+        rs.FindFirst("Name = 'Line " + std::to_string(i) + "N' AND Owner = 1");
+        EXPECT_EQ(rs.NoMatch(), i != 100 && i != 200 && i != 300) << i;
+    }
+}
+
+}  // namespace
