@@ -167,9 +167,26 @@ ByteFile* UnitTable::get(int32_t unit) {
   return it->second.get();
 }
 
-void UnitTable::close(int32_t unit) { units_.erase(unit); }
+void UnitTable::close(int32_t unit) {
+  units_.erase(unit);
+  uses_.erase(unit);
+}
 
-void UnitTable::close_all() { units_.clear(); }
+void UnitTable::close_all() {
+  units_.clear();
+  uses_.clear();
+}
+
+UnitTable::StreamUse UnitTable::stream_use(int32_t unit) const {
+  auto it = uses_.find(unit);
+  return it == uses_.end() ? StreamUse::None : it->second;
+}
+
+void UnitTable::note_stream_use(int32_t unit, StreamUse use) {
+  if (!connected(unit) || use == StreamUse::None) return;
+  StreamUse& u = uses_[unit];
+  if (u != StreamUse::Write) u = use;
+}
 
 std::filesystem::path to_path(const std::string& name) { return std::filesystem::path(name); }
 

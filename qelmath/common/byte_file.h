@@ -78,8 +78,16 @@ class UnitTable {
   void close(int32_t unit);
   void close_all();
 
+  // How the block-stream routines have used a unit since it was opened, so that
+  // closing a stream that was only read never writes into it.
+  enum class StreamUse { None, Read, Write };
+  StreamUse stream_use(int32_t unit) const;
+  // Records a use; a written stream stays a written one.
+  void note_stream_use(int32_t unit, StreamUse use);
+
  private:
   std::map<int32_t, std::unique_ptr<ByteFile>> units_;
+  std::map<int32_t, StreamUse> uses_;
 };
 
 // Local file name from a caller's text; the library accepts "/" and "\" alike when it

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace qel {
@@ -60,5 +61,17 @@ constexpr int OUT_DY = 21;
 constexpr float DUMMY_R4 = -1.0E32f;
 constexpr double DUMMY_LIMIT = -1.0E30;
 inline bool is_dummy(double v) { return !(v > DUMMY_LIMIT); }
+
+// The single-precision entry points widen SHDR into a DHDR of their own, run the
+// double-precision routine and narrow all 22 slots back, so untouched slots come back
+// rounded to single precision.
+inline Dhdr widen(const Shdr& s) {
+  Dhdr d{};
+  for (size_t i = 0; i < d.size(); ++i) d[i] = static_cast<double>(s[i]);
+  return d;
+}
+inline void narrow(const Dhdr& d, Shdr& s) {
+  for (size_t i = 0; i < d.size(); ++i) s[i] = static_cast<float>(d[i]);
+}
 
 }  // namespace qel

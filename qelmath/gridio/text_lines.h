@@ -1,0 +1,32 @@
+// Line-by-line reading of text grid files: CR, LF and CR LF all end a line, so files
+// from any platform read alike.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/byte_file.h"
+
+namespace qel {
+
+class TextLines {
+ public:
+  bool open(const std::filesystem::path& path);
+  // The next line without its end; false at the end of the file or on a read error.
+  bool next(std::string& line);
+  // Lines delivered so far.
+  int64_t count() const { return count_; }
+
+ private:
+  bool fill();
+  ByteFile file_;
+  std::vector<char> buf_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;
+  int64_t count_ = 0;
+};
+
+}  // namespace qel
