@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3
   zlib1g-dev
   libfreeimage-dev
+  gdal-bin
   libblas-dev
   libgtest-dev libgmock-dev
 )

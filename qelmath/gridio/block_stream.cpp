@@ -48,9 +48,12 @@ int32_t open_stream(const std::filesystem::path& path, StreamState& state) {
   state.block = 0;
   if (state.unit < 0) return -EMFILE;
   int error = 0;
-  if (!units.open(state.unit, path, ByteFile::Mode::OpenOrCreate, &error))
-    return -(error != 0 ? error : EIO);
-  return 0;
+  if (units.open(state.unit, path, ByteFile::Mode::OpenOrCreate, &error)) return 0;
+  // A file that may only be read can still be streamed in.
+  if ((error == EACCES || error == EROFS) &&
+      units.open(state.unit, path, ByteFile::Mode::Read))
+    return 0;
+  return -(error != 0 ? error : EIO);
 }
 
 int32_t stream_put(StreamState& s, std::span<const unsigned char> source) {

@@ -17,6 +17,7 @@
 #include "gridio/convert_values.h"
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
+#include "gridio/header_reader.h"
 #include "gridio/text_grid_readers.h"
 
 namespace qel {
@@ -223,7 +224,10 @@ void decode_binary(const Layout& L, uint8_t* raw, std::span<float> out) {
         }
         break;
       case 2:
-        out[i] = is_signed ? static_cast<float>(load<int16_t>(p)) : static_cast<float>(load<uint16_t>(p));
+        if (L.type == gridio::kSignedMagnitude)  // DTED elevations
+          out[i] = static_cast<float>(gridio::decode_signed_magnitude16(load<uint16_t>(p)));
+        else
+          out[i] = is_signed ? static_cast<float>(load<int16_t>(p)) : static_cast<float>(load<uint16_t>(p));
         break;
       default:
         out[i] = is_signed ? static_cast<float>(static_cast<int8_t>(p[0])) : static_cast<float>(p[0]);

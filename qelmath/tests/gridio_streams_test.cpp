@@ -174,6 +174,18 @@ TEST_F(GridioStreams, GetReadsWholeBlocks) {
   close(t);
   // Closing streams that were only read leaves the file as it was.
   EXPECT_EQ(read_file(p), content);
+
+  // A file that may not be written is still read.
+  fs::permissions(p, fs::perms::owner_read, fs::perm_options::replace);
+  if (::access(p.c_str(), W_OK) != 0) {
+    Stream r = open(p);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(get(r, out, 10), 0);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), content.begin()));
+    EXPECT_EQ(put(r, pattern(4096)), -2);
+    close(r);
+  }
+  fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
 }
 
 TEST_F(GridioStreams, FailedBlockReadIsRetriedByTheNextCall) {

@@ -69,6 +69,74 @@ void VAL2BUF(int32_t* offset, void* buffer, const int32_t* count, const void* va
 /* order 1: most significant byte first; anything else: least significant first. */
 double DECODE_VULCAN_BINARY(const char* bytes, int32_t bytes_len, const int32_t* order);
 
+/* ---- 64-bit integers and texts ----
+ * A 64-bit value as a pair of words: high (signed) then low (unsigned bits). The A forms
+ * take int64_t values. All arithmetic wraps modulo 2^64; division by zero gives 0. */
+void ADDI8(const int32_t* a_high, const int32_t* a_low, const int32_t* b_high,
+           const int32_t* b_low, int32_t* c_high, int32_t* c_low);
+void ADDI8A(const int64_t* a, const int64_t* b, int64_t* c);
+void SUBTRACTI8(const int32_t* a_high, const int32_t* a_low, const int32_t* b_high,
+                const int32_t* b_low, int32_t* c_high, int32_t* c_low);
+void SUBTRACTI8A(const int64_t* a, const int64_t* b, int64_t* c);
+void MULTIPLYI8(const int32_t* a_high, const int32_t* a_low, const int32_t* b_high,
+                const int32_t* b_low, int32_t* c_high, int32_t* c_low);
+void MULTIPLYI8A(const int64_t* a, const int64_t* b, int64_t* c);
+void DIVIDEI8(const int32_t* a_high, const int32_t* a_low, const int32_t* b_high,
+              const int32_t* b_low, int32_t* c_high, int32_t* c_low);
+void DIVIDEI8A(const int64_t* a, const int64_t* b, int64_t* c);
+/* -1, 0 or 1 as a is below, equal to or above b. */
+int32_t COMPAREI8(const int32_t* a_high, const int32_t* a_low, const int32_t* b_high,
+                  const int32_t* b_low);
+int32_t COMPAREI8A(const int64_t* a, const int64_t* b);
+/* The value as decimal digits and as a size ("1.50 KB", "1023 bytes"); "*" where a
+ * text does not fit, and as the size of a negative value. */
+void ENCODEI8(const int32_t* value_high, const int32_t* value_low, char* decimal,
+              int32_t decimal_len, char* size, int32_t size_len);
+void ENCODEI8A(const int64_t* value, char* decimal, int32_t decimal_len, char* size,
+               int32_t size_len);
+/* Position of the last character that is neither blank nor NUL (0 if none). */
+void FTAIL(const char* text, int32_t text_len, int32_t* length);
+/* NULs to blanks, leading blanks removed; returns (and sets) the trimmed length. */
+int32_t FTRIM(char* text, int32_t text_len, int32_t* length);
+void FUPPER(char* text, int32_t text_len, const int32_t* count);
+/* Read count numbers from fields separated by blanks or commas; status -1 when a field
+ * cannot be read or there are too few, otherwise left as it was. */
+void PARSE_R8_LIST(const char* text, int32_t text_len, double* values, const int32_t* count,
+                   int32_t* status);
+void PARSE_R4_LIST(const char* text, int32_t text_len, float* values, const int32_t* count,
+                   int32_t* status);
+void PARSE_I4_LIST(const char* text, int32_t text_len, int32_t* values, const int32_t* count,
+                   int32_t* status);
+/* Copies fields into an array of texts of field_len characters each. count > 0: that
+ * many (status 0 when all were found); count 0: all, and count is set to their number. */
+void SPLIT_TEXT_FIELDS(const char* text, int32_t text_len, char* fields, int32_t field_len,
+                       int32_t* count, int32_t* status);
+/* Reads the first field as a real and removes it and its separator from the text. */
+void POP_REAL_FIELD(char* text, int32_t text_len, float* value);
+/* Blanks LF and CR within the first count characters; returns the position of the first
+ * CR after count, 0 when there is none. */
+int32_t BLANK_LINE_ENDS(char* text, int32_t text_len, const int32_t* count);
+/* Both return the trimmed length of the text they write ("*" when it does not fit). */
+int32_t FORMAT_INTEGER_TEXT(const int32_t* value, char* text, int32_t text_len);
+int32_t FORMAT_REAL_TEXT(const float* value, const int32_t* width, const int32_t* decimals,
+                         char* text, int32_t text_len);
+
+/* ---- IBM floating point and SEG-Y traces ----
+ * IBM words are 4 bytes in file order (sign and exponent byte first). */
+void IBMTOSINGLE(const int32_t* count, const void* ibm, float* values);
+void SINGLETOIBM(const int32_t* count, const float* values, void* ibm);
+void SINGLETOIBM_OLD(const int32_t* count, const float* values, void* ibm);
+/* Reads traces of samples_per_trace samples into values or values16 (samples x traces)
+ * and each trace's minimum and maximum into ranges (2 x traces). The status is set only
+ * on failure (preset it to 0): -1 fewer than 2 traces or samples, -2 no memory, -3 a
+ * bad position, -4 the file cannot be opened, -1000 - k when the file ends after k whole
+ * traces. */
+void READ_SEGY_TRACES(const char* name, int32_t name_len, const int32_t* format,
+                      const int32_t* output_type, const int32_t* start,
+                      const int32_t* extra_skip, const int32_t* before, const int32_t* after,
+                      const int32_t* samples_per_trace, const int32_t* traces, float* values,
+                      int16_t* values16, float* ranges, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,15 @@
+// Azimuths of survey lines and angles from vector components.
+#pragma once
+
+namespace orvex::util {
+
+// Degrees clockwise from grid north (the y axis), above -180 up to 180. A segment within
+// about half a degree of east-west gives exactly 90 or -90. A segment of zero length has
+// no azimuth: std::domain_error.
+void segment_azimuth(double x1, double y1, double x2, double y2, double& azimuth);
+
+// The angle (radians, above -pi up to pi) of the vector with sine part a and cosine
+// part b. A b of 0 is first replaced by 1e-9, in the caller's variable too.
+double angle_from_components(double a, double& b);
+
+}  // namespace orvex::util

@@ -1,0 +1,34 @@
+// Dates and times as instruments and exchange files write them, turned into date
+// values (day counts from 30 December 1899, time of day as the fraction). Two-digit
+// years below 50 mean 20xx, the others 19xx.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orvex::util {
+
+// A six-character date ddmmyy. "301299" (written when the instrument has no date)
+// gives 0 and leaves the status alone. A day of 0 or above 31, a month of 0 or above
+// 12, a year above 99 or a part that is not a number: status -1, date left alone.
+// Otherwise status 0; a day beyond the month's end runs into the next month.
+void parse_ddmmyy_date(std::string_view text, double& date, int32_t& status);
+
+// Order modes of parse_date_time.
+inline constexpr int32_t order_year_month_day = 0;
+inline constexpr int32_t order_locale = 2;  // any other value: day-month-year
+
+// A date and a time of day from their two texts; 0 and status -1 when rejected. The
+// date is split at date_separator when given and present, else read by its length
+// (8: four-digit year, 6: two-digit year) in the order of the mode, else by the
+// locale. The time is split at time_separator when given and present, else read as
+// hhmmss or hhmm, else by the locale. An empty date text gives the time alone.
+double parse_date_time(std::string_view date_text, std::string_view time_text, int32_t order_mode,
+                       std::string_view date_separator, std::string_view time_separator,
+                       int32_t& status);
+
+// Second boundaries between 1 January 1970 00:00:00 and the date, both local times.
+// Throws std::overflow_error beyond the 32-bit range.
+int32_t unix_time(double date);
+
+}  // namespace orvex::util

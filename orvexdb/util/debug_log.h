@@ -1,0 +1,30 @@
+// The numbered plain-text debug log. It is off (debug_level 0) unless switched on;
+// while it is on, procedures all over the program append entries to it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvex::util {
+
+// Mode -1 restarts the log: deletes the file, writes the header "Debug for <program>
+// started at : <date>" and restarts the numbering. Any other mode appends the entry
+// "N : text". The first entry announces the log file in a message box; at level 2 or
+// more every entry is also shown. Nothing happens while debug_level is 0 or below.
+// A file that cannot be deleted, created or written throws std::system_error.
+void write_debug_log(int32_t mode, std::string_view text);
+
+// Entry and exit lines of a traced procedure: the nesting depth in dots, then
+// "start <name>" or "exit <name> <totals>". trace_start raises the depth, trace_exit
+// lowers it.
+void trace_start(std::string_view procedure);
+void trace_exit(std::string_view procedure, std::string_view totals = {});
+
+// The running program's name without folder and extension.
+std::string executable_name();
+
+// The log file in the current folder.
+std::string default_debug_log_path();
+
+}  // namespace orvex::util

@@ -1,0 +1,37 @@
+// Switching the debug log on and off: from the command line at program start, from
+// the Debug menu item, and at program exit.
+#pragma once
+
+#include <string>
+
+namespace orvex::util {
+
+struct ProgramVersion {
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+};
+
+// "Start Orvexdb 5.8.0 16-Dec-2025 09:05" for the given date value.
+std::string start_up_line(const ProgramVersion& version, double date);
+
+// The locale's decimal separator (the second character of the text of 1.1) and its
+// counterpart, the other of "." and ",".
+char locale_decimal_separator();
+char decimal_counterpart(char decimal);
+
+// Program start. With read_command_line (the program runs under its own name), the
+// level starts at 0 and the word DEBUG anywhere in the command line (any case) switches
+// the log on; those five characters are blanked out and the command line trimmed. Then
+// the log path becomes the current folder's "orvexdb.debug" and, with the log on, the
+// start-up line is appended. The log is not restarted.
+void debug_at_program_start(std::string& command_line, bool read_command_line,
+                            const ProgramVersion& version);
+
+// The Debug menu item. Returns whether the item is now ticked (the log on).
+bool debug_menu_clicked(const ProgramVersion& version);
+
+// Program exit: with the log on, "Debug Off" and the stop message.
+void debug_at_program_exit();
+
+}  // namespace orvex::util

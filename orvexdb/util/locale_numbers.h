@@ -1,0 +1,26 @@
+// The two readings of numbers in text that the instrument readers rely on: the
+// locale's test of whether a text is a number, and the leading-number reader that
+// always takes "." as the decimal point.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace orvex::util {
+
+// True when the user's locale reads the text (surrounding blanks allowed) as a number:
+// sign, digits, the locale's decimal and group separators, exponent.
+bool is_numeric(std::string_view text);
+
+// The number the locale reads, when the text passes is_numeric.
+std::optional<double> locale_number(std::string_view text);
+
+// The leading number of a text with "." as the decimal point; blanks, tabs and line
+// feeds inside it are skipped; it stops at the first character that cannot continue
+// the number ("1,5" reads as 1). A text that does not start with a number reads as 0.
+double leading_number(std::string_view text);
+
+// Rounded to the nearest integer, halves to the even neighbour.
+double round_half_even(double value);
+
+}  // namespace orvex::util

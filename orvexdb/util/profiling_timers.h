@@ -1,0 +1,19 @@
+// Seventeen millisecond timers (index 0 to 16) that traced procedures use to measure
+// their steps. A timer keeps running after stop_timer; convert_timers turns the totals
+// into seconds and makes the timers idle.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex::util {
+
+void reset_timers();
+void start_timer(int32_t index);
+void stop_timer(int32_t index);
+// Index 0..16 converts that timer; any other index (callers pass -1) converts all.
+void convert_timers(int32_t index);
+
+// The total of a timer as a number (milliseconds, or seconds after convert_timers).
+double timer_total(int32_t index);
+
+}  // namespace orvex::util

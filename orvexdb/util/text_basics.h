@@ -1,0 +1,23 @@
+// Text conventions of the main program: a blank is the space character only, texts are
+// UTF-8 inside, and widths count characters, not bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orvex::util {
+
+// Removes leading and trailing spaces (never tabs).
+std::string_view trim_blanks(std::string_view s);
+std::string trim(std::string_view s);
+
+// Upper-case form used where texts are compared without regard to case.
+std::string upper_case(std::string_view s);
+
+// Number of characters (code points) of a UTF-8 text.
+std::size_t char_count(std::string_view s);
+// The first n characters of a UTF-8 text.
+std::string_view first_chars(std::string_view s, std::size_t n);
+
+}  // namespace orvex::util

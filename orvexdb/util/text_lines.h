@@ -1,0 +1,27 @@
+// Line readers for text files written by instruments and other programs, which end
+// their lines with CR LF, CR alone or LF alone. The caller opens and closes the file.
+#pragma once
+
+#include <istream>
+#include <string>
+
+namespace orvex::util {
+
+// The longest line read_text_line returns; the rest comes with the next call.
+inline constexpr std::size_t max_text_line = 10240;
+
+// The next line, ended by LF, CR LF or a lone CR. Printable ASCII is kept, a tab
+// becomes a blank, every other byte (control characters, bytes of 127 and above) is
+// dropped. Empty at the end of the file or when reading fails.
+std::string read_text_line(std::istream& in);
+// Reads lines until one holds more than blanks or the file ends; returns the last.
+std::string read_nonblank_line(std::istream& in);
+// Empty at the end of the file, else the next line ended by CR or CR LF only (a bare
+// LF stays in the line), decoded from the single-byte code page.
+std::string read_line_unless_eof(std::istream& in);
+// 0 when a CR occurs in the first 512 bytes (read by lines with CR ends), else 1
+// (read with read_text_line); a file starting with a UTF-8 byte-order mark gives 1.
+// The stream is put back at its first byte.
+int detect_line_ends(std::istream& in);
+
+}  // namespace orvex::util

@@ -1,0 +1,79 @@
+#include "render/work_grid_access.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "gridio/geosoft_grid.h"
+
+namespace qel::render {
+
+int32_t read_work_grid_header(const std::filesystem::path& path, Ihdr& ih, Dhdr& dh) {
+  ByteFile f;
+  geosoft::Header h;
+  if (!f.open(path, ByteFile::Mode::Read) || !geosoft::read_header(f, h) ||
+      !geosoft::header_is_plausible(h))
+    return -1;
+  ih = {};
+  dh = {};
+  ih[ih::FORMAT] = 2;
+  ih[ih::BANDS] = 1;
+  ih[ih::DATA_OFFSET] = static_cast<int32_t>(geosoft::HEADER_BYTES);
+  ih[ih::ELEMENT_SIZE] = h.es;
+  ih[ih::SENSE] = h.kx == 1 ? 1 : -2;
+  ih[ih::NUMBER_TYPE] = h.sf;
+  ih[ih::NX] = ih[ih::NX_OUT] = h.ne;
+  ih[ih::NY] = ih[ih::NY_OUT] = h.nv;
+  dh[dh::X0] = dh[dh::OUT_X0] = h.x0;
+  dh[dh::X1] = dh[dh::OUT_X1] = h.x0 + (h.ne - 1) * h.de;
+  dh[dh::Y0] = dh[dh::OUT_Y0] = h.y0;
+  dh[dh::Y1] = dh[dh::OUT_Y1] = h.y0 + (h.nv - 1) * h.dv;
+  dh[dh::DX] = dh[dh::OUT_DX] = h.de;
+  dh[dh::DY] = dh[dh::OUT_DY] = h.dv;
+  dh[dh::DUMMY] = DUMMY_R4;
+  dh[dh::BASE] = h.zbase;
+  dh[dh::MULT] = h.zmult;
+  return 0;
+}
+
+int64_t work_row_offset(const Ihdr& ih, int32_t row) {
+  return geosoft::element_position(ih[ih::SENSE], ih[ih::DATA_OFFSET], ih[ih::ELEMENT_SIZE],
+                                   ih[ih::NX], ih[ih::NY], row + 1, 1) - 1;
+}
+
+bool work_grid_range(ByteFile& grid, const Ihdr& ih, float& zmin, float& zmax) {
+  const int32_t nc = ih[ih::NX], nr = ih[ih::NY];
+  std::vector<float> row(static_cast<size_t>(nc));
+  float lo = std::numeric_limits<float>::max(), hi = -std::numeric_limits<float>::max();
+  bool any = false;
+  for (int32_t r = 0; r < nr; ++r) {
+    if (!grid.read_at(work_row_offset(ih, r), row.data(), row.size() * 4)) return false;
+    for (float v : row) {
+      if (!(v > -1.0E30f) || !std::isfinite(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+      any = true;
+    }
+  }
+  if (!any) return false;
+  zmin = lo;
+  zmax = hi;
+  return true;
+}
+
+bool write_work_header(ByteFile& f, const WorkHeader& w) {
+  geosoft::Header h;
+  h.es = w.es, h.sf = w.sf, h.ne = w.ne, h.nv = w.nv, h.kx = w.kx;
+  h.x0 = w.x0, h.y0 = w.y0, h.de = w.de, h.dv = w.dv, h.zbase = w.zbase, h.zmult = w.zmult;
+  h.prcs = w.prcs;
+  h.zmin = w.zmin, h.zmax = w.zmax, h.zmed = w.zmed, h.zmean = w.zmean;
+  return geosoft::write_header(f, h);
+}
+
+double dummy_tolerance(double dummy) {
+  const float d = std::fabs(static_cast<float>(dummy));
+  if (!std::isfinite(d)) return 0.0;
+  return 2.0 * (static_cast<double>(std::nextafter(d, std::numeric_limits<float>::infinity())) - d);
+}
+
+}  // namespace qel::render

@@ -1,0 +1,74 @@
+// Helpers shared by the rendering tests: scratch folders, whole-file reads, and
+// little-endian fields of written images.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace render_test {
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qelrender_XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::vector<uint8_t> read_all(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_all(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline uint32_t u16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
+inline uint32_t u32(const std::vector<uint8_t>& b, size_t at) { return u16(b, at) | (u16(b, at + 2) << 16); }
+inline double f64(const std::vector<uint8_t>& b, size_t at) {
+  uint64_t bits = u32(b, at) | (static_cast<uint64_t>(u32(b, at + 4)) << 32);
+  double d;
+  std::memcpy(&d, &bits, 8);
+  return d;
+}
+
+struct TiffEntry {
+  uint32_t tag, type, count, value;
+};
+
+inline std::vector<TiffEntry> tiff_directory(const std::vector<uint8_t>& b) {
+  std::vector<TiffEntry> out;
+  const size_t at = u32(b, 4);
+  const uint32_t n = u16(b, at);
+  for (uint32_t i = 0; i < n; ++i) {
+    const size_t e = at + 2 + 12 * i;
+    out.push_back({u16(b, e), u16(b, e + 2), u32(b, e + 4), u32(b, e + 8)});
+  }
+  return out;
+}
+
+inline const TiffEntry* find_tag(const std::vector<TiffEntry>& dir, uint32_t tag) {
+  for (const auto& e : dir)
+    if (e.tag == tag) return &e;
+  return nullptr;
+}
+
+}  // namespace render_test
