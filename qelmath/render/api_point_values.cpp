@@ -8,6 +8,8 @@
 #include "common/grid_header.h"
 #include "render/bicubic.h"
 #include "render/cell_interpolation.h"
+#include "render/grid_file_point_values.h"
+#include "render/local_quadratic_values.h"
 #include "qelmath/qel_gridops.h"
 
 namespace {
@@ -141,4 +143,61 @@ QEL_EXPORT void BICUBIC_GEO_INTERPOLATIONS(const int32_t* mode, const char* grid
   const std::vector<double> xd = widened(x, n), yd = widened(y, n);
   bicubic_geo(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), *nxa, *nya, grid, *npts, xd,
               yd, values, istat);
+}
+
+namespace {
+
+void geoval(const float* grid, const int32_t* ihdr, const qel::Dhdr& d, int32_t npts,
+            const double* x, const double* y, float* values, int32_t* istat) {
+  const qel::Ihdr h = ihdr_of(ihdr);
+  const size_t n = count_of(npts);
+  *istat = qel::geoval(cells_of(grid, h[qel::ih::NX], h[qel::ih::NY]), h, d, npts,
+                       span_of(x, n), span_of(y, n), span_of(values, n));
+}
+
+void xgrdval(int32_t mode, const char* file, int32_t file_len, const int32_t* ihdr,
+             const qel::Dhdr& d, const float* grid, int32_t npts, std::span<const double> x,
+             std::span<const double> y, float* values, int32_t* istat,
+             qel::GridFilePointOptions options) {
+  const qel::Ihdr h = ihdr_of(ihdr);
+  const size_t n = count_of(npts);
+  const int32_t status = qel::grid_file_point_values(
+      mode, qel::text_in(file, file_len), h, d,
+      mode != 0 ? cells_of(grid, h[qel::ih::NX_OUT], h[qel::ih::NY_OUT])
+                : std::span<const float>{},
+      npts, x, y, span_of(values, n), options);
+  *istat = status;
+}
+
+}  // namespace
+
+QEL_EXPORT void GEOVAL(const float* grid, const int32_t* ihdr, const double* dhdr,
+                       const int32_t* npts, const double* x, const double* y, float* values,
+                       int32_t* istat) {
+  geoval(grid, ihdr, dhdr_of(dhdr), *npts, x, y, values, istat);
+}
+
+QEL_EXPORT void GEOVALS(const float* grid, const int32_t* ihdr, const float* shdr,
+                        const int32_t* npts, const double* x, const double* y, float* values,
+                        int32_t* istat) {
+  geoval(grid, ihdr, dhdr_of(shdr), *npts, x, y, values, istat);
+}
+
+QEL_EXPORT void XGRDVALD(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
+                         const int32_t* ihdr, const double* dhdr, const float* grid,
+                         const int32_t* npts, const double* x, const double* y, float* values,
+                         int32_t* istat) {
+  const size_t n = count_of(*npts);
+  xgrdval(*mode, gridfile, gridfile_len, ihdr, dhdr_of(dhdr), grid, *npts, span_of(x, n),
+          span_of(y, n), values, istat, {});
+}
+
+QEL_EXPORT void XGRDVAL(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
+                        const int32_t* ihdr, const float* shdr, const float* grid,
+                        const int32_t* npts, const float* x, const float* y, float* values,
+                        int32_t* istat) {
+  const size_t n = count_of(*npts);
+  const std::vector<double> xd = widened(x, n), yd = widened(y, n);
+  xgrdval(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), grid, *npts, xd, yd, values, istat,
+          {.single_cells = true, .name_required = true});
 }

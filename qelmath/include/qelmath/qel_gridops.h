@@ -50,6 +50,28 @@ void BICUBIC_GEO_INTERPOLATIONS(const int32_t* mode, const char* gridfile,
                                 const int32_t* npts, const float* x, const float* y,
                                 float* values, int32_t* istat);
 
+/* Local quadratic values (biquadratic over the 3 x 3 nodes around a point, a cascade of
+ * lower-order rules where some are dummies) of a grid in memory, south row first, with
+ * the geometry of DHDR 1-6 / SHDR 1-6 and IHDR 8, 9. A negative NPTS interpolates on
+ * log10 values. ISTAT 0, or -1 when NC or NR is below 1. */
+void GEOVAL(const float* grid, const int32_t* ihdr, const double* dhdr, const int32_t* npts,
+            const double* x, const double* y, float* values, int32_t* istat);
+void GEOVALS(const float* grid, const int32_t* ihdr, const float* shdr, const int32_t* npts,
+             const double* x, const double* y, float* values, int32_t* istat);
+
+/* Local quadratic values of a delivered grid (DHDR 17-22, IHDR 14, 15): MODE 0 reads the
+ * grid file (IHDR 4-6 place the nodes), any other MODE uses GRID (rows from the north
+ * when IHDR 6 is -2). A negative NPTS interpolates on log10 values. A point on a node
+ * gets its stored value, a dummy too. ISTAT 0, or -1 for a blank name in file mode (in
+ * either mode for XGRDVAL), a format code 4, 5 or 6, or a grid file that is missing,
+ * short or not of 4-byte reals. XGRDVAL takes SHDR and single-precision points. */
+void XGRDVALD(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
+              const int32_t* ihdr, const double* dhdr, const float* grid, const int32_t* npts,
+              const double* x, const double* y, float* values, int32_t* istat);
+void XGRDVAL(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
+             const int32_t* ihdr, const float* shdr, const float* grid, const int32_t* npts,
+             const float* x, const float* y, float* values, int32_t* istat);
+
 /* ---- end of point values ---- */
 
 #ifdef __cplusplus
