@@ -11,6 +11,7 @@
 #include "render/grid_file_point_values.h"
 #include "render/local_quadratic_values.h"
 #include "qelmath/qel_gridops.h"
+#include "qelmath/qel_gridstats.h"
 
 namespace {
 
@@ -200,4 +201,12 @@ QEL_EXPORT void XGRDVAL(const int32_t* mode, const char* gridfile, int32_t gridf
   const std::vector<double> xd = widened(x, n), yd = widened(y, n);
   xgrdval(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), grid, *npts, xd, yd, values, istat,
           {.single_cells = true, .name_required = true});
+}
+
+QEL_EXPORT void XGRDVALDS(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
+                          const int32_t* ihdr, const float* shdr, const float* grid,
+                          const int32_t* npts, const double* x, const double* y, float* values,
+                          int32_t* istat) {
+  const qel::Dhdr d = dhdr_of(shdr);
+  GRDVALD(mode, gridfile, gridfile_len, ihdr, d.data(), grid, npts, x, y, values, istat);
 }

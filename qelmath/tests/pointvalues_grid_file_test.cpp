@@ -7,6 +7,7 @@
 
 #include "pointvalues_test_util.h"
 #include "qelmath/qel_gridops.h"
+#include "qelmath/qel_gridstats.h"
 #include "render/grid_file_point_values.h"
 #include "render/local_quadratic_values.h"
 
@@ -248,6 +249,36 @@ TEST(PointValuesGridFile, SixteenBitGrid) {
             0);
   EXPECT_EQ(v[0], -32767);
   EXPECT_EQ(v[1], 316);  // 10^2.5 cut toward zero
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointValuesGridFile, SinglePrecisionHeaderEntryIsTheStatisticsLibrarysRoutine) {
+  ScratchDir dir;
+  const TestGrid g = wavy();
+  const std::string file = (dir / "w.grd").string();
+  g.write(file);
+  std::vector<double> x, y;
+  points_over(g, x, y);
+  const qel::Dhdr d = g.dhdr();
+  qel::Shdr s;
+  for (size_t i = 0; i < s.size(); ++i) s[i] = float(d[i]);
+  const qel::Dhdr widened = qel::widen(s);
+  const auto ih = g.ihdr();
+  for (int32_t mode : {0, 1}) {
+    for (int32_t sign : {1, -1}) {
+      int32_t n = sign * static_cast<int32_t>(x.size()), a = 99, b = 99;
+      std::vector<float> va(x.size()), vb(x.size());
+      XGRDVALDS(&mode, file.data(), static_cast<int32_t>(file.size()), ih.data(), s.data(),
+                g.south_first.data(), &n, x.data(), y.data(), va.data(), &a);
+      GRDVALD(&mode, file.data(), static_cast<int32_t>(file.size()), ih.data(), widened.data(),
+              g.south_first.data(), &n, x.data(), y.data(), vb.data(), &b);
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(va, vb) << mode << " " << sign;
+    }
+  }
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ void XGRDVAL(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
              const int32_t* ihdr, const float* shdr, const float* grid, const int32_t* npts,
              const float* x, const float* y, float* values, int32_t* istat);
 
+/* GRDVALD with a single-precision header: SHDR is widened and the result of GRDVALD
+ * returned unchanged. */
+void XGRDVALDS(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
+               const int32_t* ihdr, const float* shdr, const float* grid, const int32_t* npts,
+               const double* x, const double* y, float* values, int32_t* istat);
+
 /* ---- end of point values ---- */
 
 #ifdef __cplusplus
