@@ -62,8 +62,7 @@ void bicubic_geo(int32_t mode, const char* file, int32_t file_len, const int32_t
   refuse_on(qel::bicubic_geo_interpolation(mode, qel::text_in(file, file_len), ihdr_of(ihdr), d,
                                            nxa, nya, mode != 0 ? cells_of(grid, nxa, nya)
                                                                : std::span<const float>{},
-                                           x.first(std::min(n, x.size())),
-                                           y.first(std::min(n, y.size())), span_of(values, n)),
+                                           x, y, span_of(values, n)),
             istat);
 }
 
