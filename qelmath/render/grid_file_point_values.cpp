@@ -50,9 +50,10 @@ struct Element<int16_t> {
       if (dummy(a)) return std::nullopt;
       return a;
     }
-    const auto v = quad_points::log_round_trip(float(a));
-    if (!v) return std::nullopt;
-    return written(*v);
+    // The round trip through log10 is the identity; cutting its rounding error toward
+    // zero would turn many positive nodes (7, 12, 21, ...) into the next lower integer.
+    if (a <= 0) return std::nullopt;
+    return a;
   }
   static std::optional<int16_t> from_rule(float v, bool log) {
     if (!(v > -32767.0f)) return std::nullopt;

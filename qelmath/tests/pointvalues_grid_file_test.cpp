@@ -249,6 +249,13 @@ TEST(PointValuesGridFile, SixteenBitGrid) {
             0);
   EXPECT_EQ(v[0], -32767);
   EXPECT_EQ(v[1], 316);  // 10^2.5 cut toward zero
+  // In log mode a node keeps its own value, a non-positive one gives none.
+  std::vector<int16_t> nodes{7, 12, 21, 0, 28, 30, 32, -5, 34, 38, 39, 40};
+  std::vector<double> nx, ny;
+  for (int32_t k = 0; k < 12; ++k) nx.push_back(k % 4), ny.push_back(k / 4);
+  std::vector<int16_t> w(12, 5);
+  ASSERT_EQ(qel::grid_file_point_values_int16(1, "", ih, geom.dhdr(), nodes, -12, nx, ny, w), 0);
+  EXPECT_EQ(w, (std::vector<int16_t>{7, 12, 21, -32767, 28, 30, 32, -32767, 34, 38, 39, 40}));
 }
 
 }  // namespace
