@@ -8,6 +8,35 @@
 extern "C" {
 #endif
 
+
+/* ---- Grid subsets, resampling, masks and header rewrites ---- */
+
+void GRDSUB(const char* infile, int32_t infile_len, const int32_t* ihdr, const double* dhdr,
+            const char* outfile, int32_t outfile_len, double* x1, double* x2, double* y1, double* y2,
+            int32_t* istat);
+void GRDSUBS(const char* infile, int32_t infile_len, const int32_t* ihdr, float* shdr,
+             const char* outfile, int32_t outfile_len, float* x1, float* x2, float* y1, float* y2,
+             int32_t* istat);
+void GRDLOAD(const char* infile, int32_t infile_len, const int32_t* ihdr, const double* dhdr,
+             float* values, int32_t* istat);
+void GRDLOADS(const char* infile, int32_t infile_len, const int32_t* ihdr, const float* shdr,
+              float* values, int32_t* istat);
+
+void GRDMODIFY(const char* file, int32_t file_len, const double* x0, const double* dx,
+               const double* y0, const double* dy, int32_t* istat);
+void GRDMODIFYS(const char* file, int32_t file_len, const float* x0, const float* dx,
+                const float* y0, const float* dy, int32_t* istat);
+
+void GRDMSK(const char* file, int32_t file_len, const int32_t* ihdr, const double* dhdr,
+            const int32_t* mode, const int32_t* npol, const double* poltab, const float* tol,
+            int32_t* istat);
+void GRDMSKS(const char* file, int32_t file_len, const int32_t* ihdr, const float* shdr,
+             const int32_t* mode, const int32_t* npol, const double* poltab, const float* tol,
+             int32_t* istat);
+void GRID_MASK(const char* file, int32_t file_len, const int32_t* ihdr, const double* dhdr,
+               const int32_t* mode, const float* band, const int32_t* npol, const double* poltab,
+               const float* tol, int32_t* istat);
+
 #ifdef __cplusplus
 }
 #endif
