@@ -37,7 +37,9 @@ TEST(GridopsGeoref, RewritesOnlyOriginAndSpacings) {
     EXPECT_EQ(render_test::f64(after, 36), x0);
     EXPECT_EQ(render_test::f64(after, 44), y0);
     for (size_t i = 0; i < after.size(); ++i)
-      if (i < 20 || i >= 52) ASSERT_EQ(after[i], before[i]) << i;
+      if (i < 20 || i >= 52) {
+        ASSERT_EQ(after[i], before[i]) << i;
+      }
   }
   {  // Single-precision arguments arrive as their exact widened values.
     const float x0 = 0.1f, dx = 0.3f, y0 = -7.7f, dy = 1e-3f;
