@@ -4,8 +4,11 @@
 
 #include "common/abi.h"
 #include "qelmath/qel_gridops.h"
+#include "render/depth_mask.h"
 #include "render/grid_georef.h"
+#include "render/grid_resample.h"
 #include "render/grid_subset.h"
+#include "render/grid_value_mask.h"
 #include "render/polygon_mask.h"
 
 namespace {
@@ -93,4 +96,52 @@ QEL_EXPORT void GRID_MASK(const char* file, int32_t file_len, const int32_t* ihd
                           const double* poltab, const float* tol, int32_t* istat) {
   *istat = qel::render::polygon_mask(qel::text_in(file, file_len), ihdr_in(ihdr), dhdr_in(dhdr), *mode,
                                      *band, polygon_in(*npol, poltab, *tol));
+}
+
+QEL_EXPORT void GRDRESAMP(const char* infile, int32_t infile_len, const int32_t* ihdr, const double* dhdr,
+                          const char* outfile, int32_t outfile_len, double* x1, double* x2,
+                          const double* dxnew, double* y1, double* y2, const double* dynew,
+                          int32_t* istat) {
+  qel::render::GridWindow w{*x1, *x2, *y1, *y2};
+  *istat = qel::render::grid_resample(qel::text_in(infile, infile_len), ihdr_in(ihdr), dhdr_in(dhdr),
+                                      qel::text_in(outfile, outfile_len), w, *dxnew, *dynew);
+  *x1 = w.x1, *x2 = w.x2, *y1 = w.y1, *y2 = w.y2;
+}
+
+QEL_EXPORT void GRDRESAMPS(const char* infile, int32_t infile_len, const int32_t* ihdr, const float* shdr,
+                           const char* outfile, int32_t outfile_len, const float* x1, const float* x2,
+                           const float* dxnew, const float* y1, const float* y2, const float* dynew,
+                           int32_t* istat) {
+  // The caller's window stays as given, also when the extent was found by scanning.
+  qel::render::GridWindow w{*x1, *x2, *y1, *y2};
+  *istat = qel::render::grid_resample(qel::text_in(infile, infile_len), ihdr_in(ihdr), dhdr_in(shdr),
+                                      qel::text_in(outfile, outfile_len), w, *dxnew, *dynew);
+}
+
+QEL_EXPORT void GRDMSKOP(const int32_t* op, const char* file1, int32_t file1_len, const int32_t* ihdr1,
+                         const double* dhdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
+                         const double* dhdr2, int32_t* istat) {
+  *istat = qel::render::grid_value_mask(*op, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(dhdr1),
+                                        qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(dhdr2));
+}
+
+QEL_EXPORT void GRDMSKOPS(const int32_t* op, const char* file1, int32_t file1_len, const int32_t* ihdr1,
+                          const float* shdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
+                          const float* shdr2, int32_t* istat) {
+  *istat = qel::render::grid_value_mask(*op, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(shdr1),
+                                        qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(shdr2));
+}
+
+QEL_EXPORT void GRDMSK2(const int32_t* mode, const char* file1, int32_t file1_len, const int32_t* ihdr1,
+                        const double* dhdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
+                        const double* dhdr2, int32_t* istat) {
+  *istat = qel::render::depth_mask(*mode, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(dhdr1),
+                                   qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(dhdr2));
+}
+
+QEL_EXPORT void GRDMSK2S(const int32_t* mode, const char* file1, int32_t file1_len, const int32_t* ihdr1,
+                         const float* shdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
+                         const float* shdr2, int32_t* istat) {
+  *istat = qel::render::depth_mask(*mode, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(shdr1),
+                                   qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(shdr2));
 }

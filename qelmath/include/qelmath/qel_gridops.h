@@ -22,6 +22,27 @@ void GRDLOAD(const char* infile, int32_t infile_len, const int32_t* ihdr, const 
 void GRDLOADS(const char* infile, int32_t infile_len, const int32_t* ihdr, const float* shdr,
               float* values, int32_t* istat);
 
+void GRDRESAMP(const char* infile, int32_t infile_len, const int32_t* ihdr, const double* dhdr,
+               const char* outfile, int32_t outfile_len, double* x1, double* x2, const double* dxnew,
+               double* y1, double* y2, const double* dynew, int32_t* istat);
+void GRDRESAMPS(const char* infile, int32_t infile_len, const int32_t* ihdr, const float* shdr,
+                const char* outfile, int32_t outfile_len, const float* x1, const float* x2,
+                const float* dxnew, const float* y1, const float* y2, const float* dynew,
+                int32_t* istat);
+
+void GRDMSKOP(const int32_t* op, const char* file1, int32_t file1_len, const int32_t* ihdr1,
+              const double* dhdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
+              const double* dhdr2, int32_t* istat);
+void GRDMSKOPS(const int32_t* op, const char* file1, int32_t file1_len, const int32_t* ihdr1,
+               const float* shdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
+               const float* shdr2, int32_t* istat);
+void GRDMSK2(const int32_t* mode, const char* file1, int32_t file1_len, const int32_t* ihdr1,
+             const double* dhdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
+             const double* dhdr2, int32_t* istat);
+void GRDMSK2S(const int32_t* mode, const char* file1, int32_t file1_len, const int32_t* ihdr1,
+              const float* shdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
+              const float* shdr2, int32_t* istat);
+
 void GRDMODIFY(const char* file, int32_t file_len, const double* x0, const double* dx,
                const double* y0, const double* dy, int32_t* istat);
 void GRDMODIFYS(const char* file, int32_t file_len, const float* x0, const float* dx,
