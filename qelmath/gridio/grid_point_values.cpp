@@ -1,0 +1,206 @@
+#include "gridio/grid_point_values.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/byte_file.h"
+#include "gridio/geosoft_grid.h"
+#include "gridio/local_quadratic.h"
+
+namespace qel {
+
+namespace {
+
+namespace lq = local_quadratic;
+
+// An exact hit on the base cell: the single-precision 0.001 compared in double.
+const double EXACT_HIT = static_cast<double>(0.001f);
+
+bool format_refused(int32_t format) { return format == 4 || format == 5 || format == 6; }
+
+// Base cell and offset along one axis: the cell one step back from the nearest one, cut
+// toward zero, held to the grid.
+template <typename Real>
+void locate_axis(Real v, Real origin, Real step, int32_t count, int32_t& cell, double& offset) {
+  const Real rel = v - origin;
+  const Real q = (rel - step / Real(2)) / step;
+  int32_t k = static_cast<int32_t>(q);  // the inside test bounds q
+  k = std::min(k, count - 1);
+  if (k < 1) k = 0;
+  cell = k;
+  offset = static_cast<double>((rel - static_cast<Real>(k) * step) / step);
+}
+
+template <typename Real>
+std::optional<PointLocation> locate(Real x, Real y, const Ihdr& ihdr, const Dhdr& dhdr) {
+  const int32_t nx = ihdr[ih::NX_OUT], ny = ihdr[ih::NY_OUT];
+  const Real x0 = static_cast<Real>(dhdr[dh::OUT_X0]), x1 = static_cast<Real>(dhdr[dh::OUT_X1]);
+  const Real y0 = static_cast<Real>(dhdr[dh::OUT_Y0]), y1 = static_cast<Real>(dhdr[dh::OUT_Y1]);
+  const Real dx = static_cast<Real>(dhdr[dh::OUT_DX]), dy = static_cast<Real>(dhdr[dh::OUT_DY]);
+  // A grid without cells or spacings has no point inside it.
+  if (nx < 1 || ny < 1 || !(dx > 0) || !(dy > 0)) return std::nullopt;
+  if (!(x0 - dx / 2 <= x && x <= x1 + dx / 2 && y0 - dy / 2 <= y && y <= y1 + dy / 2))
+    return std::nullopt;
+  // Extents that disagree with the cell counts could still put the point far away.
+  const Real span_x = (x - x0) / dx, span_y = (y - y0) / dy;
+  if (!(std::fabs(span_x) < Real(2.0e9)) || !(std::fabs(span_y) < Real(2.0e9))) return std::nullopt;
+  PointLocation p{};
+  locate_axis<Real>(x, x0, dx, nx, p.column, p.tx);
+  locate_axis<Real>(y, y0, dy, ny, p.row, p.ty);
+  return p;
+}
+
+// Reads cells of the grid, from the caller's array or the working grid file.
+class CellReader {
+ public:
+  CellReader(const PointGridSource& src, const Ihdr& ihdr, ByteFile* file)
+      : src_(src), file_(file), nx_(ihdr[ih::NX_OUT]), ny_(ihdr[ih::NY_OUT]),
+        sense_(ihdr[ih::SENSE]), offset_(ihdr[ih::DATA_OFFSET]), es_(ihdr[ih::ELEMENT_SIZE]) {
+    data_end_ = geosoft::HEADER_BYTES + 4 * int64_t{nx_} * ny_;
+  }
+
+  // One cell; a read that fails gives the dummy.
+  float cell(int32_t column, int32_t row) const {
+    if (src_.in_memory) {
+      // In memory only sense -2 stores the north row first.
+      const int64_t stored = sense_ == -2 ? int64_t{ny_} - 1 - row : row;
+      const auto i = static_cast<size_t>(stored * nx_ + column);
+      return i < src_.grid.size() ? src_.grid[i] : DUMMY_R4;
+    }
+    float v;
+    return file_->read_at(position(column, row), &v, sizeof v) ? v : DUMMY_R4;
+  }
+
+  // The nine cells of the block whose south-west cell is (column, row). False when a
+  // block row lies outside the data area or cannot be read: the point then has no value.
+  // Cells beyond a grid narrower than three cells are dummies.
+  bool block(int32_t column, int32_t row, std::array<float, 9>& out) const {
+    for (int k = 0; k < 3; ++k) {
+      const int32_t r = row + k;
+      float* dest = out.data() + 3 * k;
+      if (r < 0 || r >= ny_) {
+        std::fill(dest, dest + 3, DUMMY_R4);
+        continue;
+      }
+      const bool whole = column >= 0 && column + 2 < nx_;
+      if (src_.in_memory || !whole) {
+        for (int c = 0; c < 3; ++c) {
+          const int32_t col = column + c;
+          if (col < 0 || col >= nx_) {
+            dest[c] = DUMMY_R4;
+          } else if (src_.in_memory) {
+            dest[c] = cell(col, r);
+          } else if (!read_in_data(position(col, r), dest + c, 4)) {
+            return false;
+          }
+        }
+        continue;
+      }
+      if (!read_in_data(position(column, r), dest, 12)) return false;
+    }
+    return true;
+  }
+
+ private:
+  int64_t position(int32_t column, int32_t row) const {
+    return geosoft::element_position(sense_, offset_, es_, nx_, ny_, row + 1, column + 1) - 1;
+  }
+  // Block rows are read only when they lie wholly within the data area the header of a
+  // working grid announces.
+  bool read_in_data(int64_t offset, float* dest, size_t bytes) const {
+    if (offset < geosoft::HEADER_BYTES || offset + static_cast<int64_t>(bytes) > data_end_)
+      return false;
+    return file_->read_at(offset, dest, bytes);
+  }
+
+  const PointGridSource& src_;
+  ByteFile* file_;
+  int32_t nx_, ny_, sense_, offset_, es_;
+  int64_t data_end_;
+};
+
+float power_of_ten(double v) { return static_cast<float>(std::pow(10.0, v)); }
+
+}  // namespace
+
+std::optional<PointLocation> locate_point(double x, double y, const Ihdr& ihdr, const Dhdr& dhdr) {
+  return locate<double>(x, y, ihdr, dhdr);
+}
+
+std::optional<PointLocation> locate_point_single(float x, float y, const Ihdr& ihdr,
+                                                 const Dhdr& dhdr) {
+  return locate<float>(x, y, ihdr, dhdr);
+}
+
+int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, int32_t count,
+                              const std::function<std::optional<PointLocation>(int32_t)>& locate,
+                              std::span<float> values) {
+  if (!source.in_memory && source.file.empty()) return -1;
+  const int64_t n = std::min<int64_t>(std::llabs(int64_t{count}), values.size());
+  const bool log_mode = count < 0;
+  std::fill(values.begin(), values.begin() + n, DUMMY_R4);
+  if (format_refused(ihdr[ih::FORMAT])) return -1;
+
+  ByteFile file;
+  if (!source.in_memory) {
+    // A file that cannot be opened is a failure, not a set of missing points.
+    if (!file.open(to_path(std::string(source.file)), ByteFile::Mode::Read)) return -1;
+  } else if (n < 1) {
+    return 0;
+  }
+  const int32_t nx = ihdr[ih::NX_OUT], ny = ihdr[ih::NY_OUT];
+  const CellReader reader(source, ihdr, &file);
+
+  bool cached = false;
+  int32_t cached_column = 0, cached_row = 0;
+  lq::Block block;
+
+  for (int64_t j = 0; j < n; ++j) {
+    const auto where = locate(static_cast<int32_t>(j));
+    if (!where) continue;
+    const float v = reader.cell(where->column, where->row);
+
+    if (std::abs(where->tx) + std::abs(where->ty) < EXACT_HIT) {
+      if (!log_mode) {
+        values[j] = v;
+      } else if (v > 0.0f) {
+        values[j] = power_of_ten(static_cast<float>(std::log10(static_cast<double>(v))));
+      }
+      continue;
+    }
+    // Callers fall back to another grid when the base cell is missing.
+    if (lq::is_dummy_cell(v)) continue;
+
+    const auto px = lq::place_axis(where->column, nx, where->tx);
+    const auto py = lq::place_axis(where->row, ny, where->ty);
+    if (!cached || px.first != cached_column || py.first != cached_row) {
+      std::array<float, 9> raw;
+      if (!reader.block(px.first, py.first, raw)) {
+        cached = false;
+        continue;
+      }
+      block = lq::make_block(raw, log_mode);
+      cached = true;
+      cached_column = px.first;
+      cached_row = py.first;
+    }
+    const auto value = lq::value(block, px.offset, py.offset);
+    if (!value) continue;
+    float result = *value;
+    if (log_mode && result > -1.0E10f) result = power_of_ten(result);
+    values[j] = result;
+  }
+  return 0;
+}
+
+int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, const Dhdr& dhdr,
+                              int32_t count, std::span<const double> x, std::span<const double> y,
+                              std::span<float> values) {
+  return grid_values_at_points(
+      source, ihdr, count,
+      [&](int32_t j) { return locate_point(x[j], y[j], ihdr, dhdr); }, values);
+}
+
+}  // namespace qel

@@ -1,0 +1,52 @@
+// Values of a grid at arbitrary points, by the local quadratic rule over the 3 x 3 block
+// of cells around each point. The grid is the delivered grid of IHDR slots 14-15 and
+// DHDR slots 17-22, held by the caller in memory or read from the working grid file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "common/grid_header.h"
+
+namespace qel {
+
+// Where a point falls: the base cell (0-based, row 0 the southern row) and the point's
+// offset from it in cells. The base cell lies one column west and one row south of the
+// cell nearest to the point, except at the grid's western and southern edges.
+struct PointLocation {
+  int32_t column;
+  int32_t row;
+  double tx;
+  double ty;
+};
+
+// Locates a point in double precision; none when it lies beyond the half-cell margin.
+std::optional<PointLocation> locate_point(double x, double y, const Ihdr& ihdr, const Dhdr& dhdr);
+// The same in single precision throughout, for the single-precision entry point; only
+// the offsets are widened to double at the end.
+std::optional<PointLocation> locate_point_single(float x, float y, const Ihdr& ihdr,
+                                                 const Dhdr& dhdr);
+
+struct PointGridSource {
+  bool in_memory = false;
+  std::string_view file;        // the working grid file (file mode)
+  std::span<const float> grid;  // IHDR(14) x IHDR(15) cells (memory mode)
+};
+
+// The routine's body: `count` points, a negative count meaning logarithmic interpolation;
+// `locate` gives point j's location (0-based j). Fills values[0..|count|) and returns
+// the status: 0, or -1 for a blank name in file mode, a format code 4, 5 or 6 or a file
+// that cannot be opened. Points without a value get -1.0E32.
+int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, int32_t count,
+                              const std::function<std::optional<PointLocation>(int32_t)>& locate,
+                              std::span<float> values);
+
+// Convenience form over double-precision points.
+int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, const Dhdr& dhdr,
+                              int32_t count, std::span<const double> x, std::span<const double> y,
+                              std::span<float> values);
+
+}  // namespace qel
