@@ -4,6 +4,7 @@
 
 #include "common/abi.h"
 #include "qelmath/qel_gridops.h"
+#include "render/contour_mask.h"
 #include "render/depth_mask.h"
 #include "render/grid_georef.h"
 #include "render/grid_resample.h"
@@ -144,4 +145,32 @@ QEL_EXPORT void GRDMSK2S(const int32_t* mode, const char* file1, int32_t file1_l
                          const float* shdr2, int32_t* istat) {
   *istat = qel::render::depth_mask(*mode, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(shdr1),
                                    qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(shdr2));
+}
+
+QEL_EXPORT void CONTMSK(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
+                        const int32_t* mode, const int32_t* npol, const double* poltab, const float* tol,
+                        int32_t* istat) {
+  *istat = qel::render::contour_mask_polygon(qel::text_in(infile, infile_len), qel::text_in(outfile, outfile_len),
+                                             *mode, polygon_in(*npol, poltab, *tol));
+}
+
+QEL_EXPORT void CONTMSKOP(const int32_t* op, const char* infile, int32_t infile_len, const char* outfile,
+                          int32_t outfile_len, const char* gridfile, int32_t gridfile_len, const int32_t* ihdr,
+                          const double* dhdr, int32_t* istat) {
+  *istat = qel::render::contour_mask_grid(*op, qel::text_in(infile, infile_len), qel::text_in(outfile, outfile_len),
+                                          qel::text_in(gridfile, gridfile_len), ihdr_in(ihdr), dhdr_in(dhdr));
+}
+
+QEL_EXPORT void CONTMSKG(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
+                         const char* gridfile, int32_t gridfile_len, const int32_t* ihdr, const double* dhdr,
+                         int32_t* istat) {
+  const int32_t op = 0;
+  CONTMSKOP(&op, infile, infile_len, outfile, outfile_len, gridfile, gridfile_len, ihdr, dhdr, istat);
+}
+
+QEL_EXPORT void CONTMSKGS(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
+                          const char* gridfile, int32_t gridfile_len, const int32_t* ihdr, const float* shdr,
+                          int32_t* istat) {
+  const qel::Dhdr dh = dhdr_in(shdr);
+  CONTMSKG(infile, infile_len, outfile, outfile_len, gridfile, gridfile_len, ihdr, dh.data(), istat);
 }

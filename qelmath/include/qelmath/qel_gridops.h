@@ -114,6 +114,19 @@ void GRDMSK2S(const int32_t* mode, const char* file1, int32_t file1_len, const i
               const float* shdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
               const float* shdr2, int32_t* istat);
 
+void CONTMSK(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
+             const int32_t* mode, const int32_t* npol, const double* poltab, const float* tol,
+             int32_t* istat);
+void CONTMSKOP(const int32_t* op, const char* infile, int32_t infile_len, const char* outfile,
+               int32_t outfile_len, const char* gridfile, int32_t gridfile_len, const int32_t* ihdr,
+               const double* dhdr, int32_t* istat);
+void CONTMSKG(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
+              const char* gridfile, int32_t gridfile_len, const int32_t* ihdr, const double* dhdr,
+              int32_t* istat);
+void CONTMSKGS(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
+               const char* gridfile, int32_t gridfile_len, const int32_t* ihdr, const float* shdr,
+               int32_t* istat);
+
 void GRDMODIFY(const char* file, int32_t file_len, const double* x0, const double* dx,
                const double* y0, const double* dy, int32_t* istat);
 void GRDMODIFYS(const char* file, int32_t file_len, const float* x0, const float* dx,
