@@ -35,16 +35,8 @@ class PalettePainter : public RowPainter {
         px[0] = static_cast<uint8_t>(req_.dummysel < 0 ? o - 1 : o);
         continue;
       }
-      int32_t r = req_.pal->at(o - 1, 0), g = req_.pal->at(o - 1, 1), b = req_.pal->at(o - 1, 2);
-      // Keep valid cells apart from black or white dummies.
-      if (r == 0 && g == 0 && b == 0) r = g = b = 1;
-      if (r == 255 && g == 255 && b == 255) r = g = b = 254;
-      if (ctx.tiff()) {
-        px[0] = static_cast<uint8_t>(r), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(b);
-        px[3] = 255;
-      } else {
-        px[0] = static_cast<uint8_t>(b), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(r);
-      }
+      ctx.put_valid_colour(px, req_.pal->at(o - 1, 0), req_.pal->at(o - 1, 1),
+                           req_.pal->at(o - 1, 2));
     }
     return true;
   }
