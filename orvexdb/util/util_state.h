@@ -29,6 +29,12 @@ struct UtilState {
     std::array<ProfilingTimer, timer_count> timers{};
     // Millisecond clock of the timers, a signed 32-bit count; tests put their own.
     std::function<int32_t()> clock_ms;
+
+    // Settings store: the store chosen at start-up (passed as useVBA by every caller),
+    // and the result and status of the last SaveSetting a caller kept for its log lines.
+    int32_t settings_use_vba = 0;
+    int32_t settings_save_result = 0;
+    int32_t settings_save_status = 0;
 };
 
 UtilState& util_state();
