@@ -11,6 +11,7 @@ packages=(
   gdal-bin
   libblas-dev
   libgtest-dev libgmock-dev
+  libbenchmark-dev
 )
 
 missing=()

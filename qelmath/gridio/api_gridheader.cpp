@@ -30,8 +30,10 @@ QEL_EXPORT void GRDRDH(const char* file, int32_t file_len, int32_t* ihdr, double
 
 QEL_EXPORT void GRDRDHS(const char* file, int32_t file_len, int32_t* ihdr, float* shdr,
                         char* text, int32_t /*text_len*/, int32_t* status) {
-  double dhdr[22];
-  for (int k = 0; k < 22; ++k) dhdr[k] = shdr[k];
-  GRDRDH(file, file_len, ihdr, dhdr, text, qel::gridio::kHeaderTextWidth, status);
-  for (int k = 0; k < 22; ++k) shdr[k] = static_cast<float>(dhdr[k]);
+  qel::Shdr s;
+  std::memcpy(s.data(), shdr, sizeof(float) * s.size());
+  qel::Dhdr d = qel::widen(s);
+  GRDRDH(file, file_len, ihdr, d.data(), text, qel::gridio::kHeaderTextWidth, status);
+  qel::narrow(d, s);
+  std::memcpy(shdr, s.data(), sizeof(float) * s.size());
 }

@@ -18,6 +18,7 @@
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
 #include "gridio/header_reader.h"
+#include "gridio/header_util.h"
 #include "gridio/text_grid_readers.h"
 
 namespace qel {
@@ -51,24 +52,6 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec) && !ec;
 }
 
-// A side file: the exact name, else a case-insensitive match in the same folder.
-std::optional<fs::path> find_side_file(const fs::path& want) {
-  std::error_code ec;
-  if (fs::is_regular_file(want, ec)) return want;
-  const fs::path dir = want.has_parent_path() ? want.parent_path() : fs::path(".");
-  const std::string name = want.filename().string();
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }) &&
-        e.is_regular_file(ec))
-      return e.path();
-  }
-  return std::nullopt;
-}
-
 // The ER Mapper data file beside its header: the header's name without extension,
 // else that base with ".erm", else with ".dat".
 std::optional<fs::path> ermapper_data_file(const std::string& header) {
@@ -78,7 +61,7 @@ std::optional<fs::path> ermapper_data_file(const std::string& header) {
       (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? header.substr(0, dot)
                                                                                 : header;
   for (const char* ext : {"", ".erm", ".dat"})
-    if (auto p = find_side_file(to_path(base + ext))) return p;
+    if (auto p = gridio::find_side_file(to_path(base + ext))) return p;
   return std::nullopt;
 }
 

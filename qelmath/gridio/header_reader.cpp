@@ -216,16 +216,4 @@ int32_t read_grid_header(std::string_view file, GridHeader& out) {
   return 0;
 }
 
-Shdr narrow(const Dhdr& d) {
-  Shdr s{};
-  for (size_t k = 0; k < s.size(); ++k) s[k] = static_cast<float>(d[k]);
-  return s;
-}
-
-Dhdr widen(const Shdr& s) {
-  Dhdr d{};
-  for (size_t k = 0; k < d.size(); ++k) d[k] = s[k];
-  return d;
-}
-
 }  // namespace qel::gridio

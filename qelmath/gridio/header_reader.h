@@ -61,10 +61,6 @@ constexpr int32_t kCannotOpen = -2003;
 // name). Returns the status; `out` holds what was found so far on failure as well.
 int32_t read_grid_header(std::string_view file, GridHeader& out);
 
-// The single-precision form: every DHDR slot rounded to a single real.
-Shdr narrow(const Dhdr& d);
-Dhdr widen(const Shdr& s);
-
 // 2-byte DTED cells are sign and magnitude: the top bit is the sign.
 inline double decode_signed_magnitude16(uint16_t v) {
   double m = static_cast<double>(v & 0x7FFF);

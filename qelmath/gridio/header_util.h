@@ -1,5 +1,5 @@
 // Small helpers shared by the grid header parsers: byte decoding, locale-free number
-// parsing, text normalisation, a line reader and the lookup of side files.
+// parsing, text normalisation and the lookup of side files.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "common/byte_file.h"
 #include "gridio/byte_order.h"
+#include "gridio/text_lines.h"
 
 namespace qel::gridio {
 
@@ -70,22 +71,5 @@ std::string upper_extension(std::string_view path);
 // the same folder whose name matches ignoring case.
 std::optional<std::filesystem::path> find_side_file(const std::filesystem::path& wanted);
 
-// Reads a text file line by line, accepting CR, LF and CR LF as line ends.
-class TextLines {
- public:
-  bool open(const std::filesystem::path& path);
-  bool is_open() const { return file_.is_open(); }
-  // False at the end of the file or on a read error (error() tells them apart).
-  bool next(std::string& line);
-  bool error() const { return error_; }
-
- private:
-  bool fill();
-  ByteFile file_;
-  std::vector<char> buf_;
-  size_t pos_ = 0, len_ = 0;
-  int64_t offset_ = 0;
-  bool eof_ = false, error_ = false;
-};
 
 }  // namespace qel::gridio

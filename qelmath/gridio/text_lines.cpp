@@ -6,6 +6,7 @@ bool TextLines::open(const std::filesystem::path& path) {
   buf_.assign(1 << 16, 0);
   pos_ = end_ = 0;
   eof_ = false;
+  error_ = false;
   count_ = 0;
   return file_.open(path, ByteFile::Mode::Read);
 }
@@ -14,6 +15,7 @@ bool TextLines::fill() {
   if (eof_) return false;
   const int64_t n = file_.read_some(buf_.data(), buf_.size());
   if (n <= 0) {
+    error_ = n < 0;
     eof_ = true;
     return false;
   }

@@ -14,10 +14,13 @@ namespace qel {
 class TextLines {
  public:
   bool open(const std::filesystem::path& path);
+  bool is_open() const { return file_.is_open(); }
   // The next line without its end; false at the end of the file or on a read error.
   bool next(std::string& line);
   // Lines delivered so far.
   int64_t count() const { return count_; }
+  // Whether the last false from next() was a read error rather than the end.
+  bool error() const { return error_; }
 
  private:
   bool fill();
@@ -26,6 +29,7 @@ class TextLines {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;
+  bool error_ = false;
   int64_t count_ = 0;
 };
 

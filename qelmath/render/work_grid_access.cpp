@@ -5,35 +5,16 @@
 #include <vector>
 
 #include "gridio/geosoft_grid.h"
+#include "gridio/header_reader.h"
 
 namespace qel::render {
 
 int32_t read_work_grid_header(const std::filesystem::path& path, Ihdr& ih, Dhdr& dh) {
-  ByteFile f;
-  geosoft::Header h;
-  if (!f.open(path, ByteFile::Mode::Read) || !geosoft::read_header(f, h) ||
-      !geosoft::header_is_plausible(h))
-    return -1;
-  ih = {};
-  dh = {};
-  ih[ih::FORMAT] = 2;
-  ih[ih::BANDS] = 1;
-  ih[ih::DATA_OFFSET] = static_cast<int32_t>(geosoft::HEADER_BYTES);
-  ih[ih::ELEMENT_SIZE] = h.es;
-  ih[ih::SENSE] = h.kx == 1 ? 1 : -2;
-  ih[ih::NUMBER_TYPE] = h.sf;
-  ih[ih::NX] = ih[ih::NX_OUT] = h.ne;
-  ih[ih::NY] = ih[ih::NY_OUT] = h.nv;
-  dh[dh::X0] = dh[dh::OUT_X0] = h.x0;
-  dh[dh::X1] = dh[dh::OUT_X1] = h.x0 + (h.ne - 1) * h.de;
-  dh[dh::Y0] = dh[dh::OUT_Y0] = h.y0;
-  dh[dh::Y1] = dh[dh::OUT_Y1] = h.y0 + (h.nv - 1) * h.dv;
-  dh[dh::DX] = dh[dh::OUT_DX] = h.de;
-  dh[dh::DY] = dh[dh::OUT_DY] = h.dv;
-  dh[dh::DUMMY] = DUMMY_R4;
-  dh[dh::BASE] = h.zbase;
-  dh[dh::MULT] = h.zmult;
-  return 0;
+  gridio::GridHeader h;
+  const int32_t st = gridio::read_grid_header(path.string(), h);
+  ih = h.ihdr;
+  dh = h.dhdr;
+  return st;
 }
 
 int64_t work_row_offset(const Ihdr& ih, int32_t row) {

@@ -11,8 +11,8 @@
 
 namespace qel::render {
 
-// Header of a Geosoft work grid into IHDR/DHDR: 0, or -1 when the file is missing,
-// shorter than a header or not a plausible Geosoft grid.
+// IHDR/DHDR of a grid file through the grid header reader; its status (negative when
+// the file cannot be identified or read).
 int32_t read_work_grid_header(const std::filesystem::path& path, Ihdr& ih, Dhdr& dh);
 
 // 0-based byte offset of the first element of grid row `row` (0 = south row).

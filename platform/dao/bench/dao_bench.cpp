@@ -1,0 +1,126 @@
+// Measures the two paths the importers lean on: adding 139-column reading rows through
+// a recordset inside a transaction, and FindFirst on an indexed column of 100,000 rows.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dao/dao.h"
+
+namespace {
+
+std::filesystem::path temp_file(const char* name) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dao_bench_XXXXXX").string();
+    char* dir = mkdtemp(tmpl.data());
+    if (!dir) std::abort();
+    return std::filesystem::path(dir) / name;
+}
+
+void remove_file(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::remove_all(p.parent_path(), ec);
+}
+
+// A reading row of 139 columns with the mix of types of the readings table.
+struct ReadingSchema {
+    std::vector<std::string> names;
+    std::vector<dao::JetType> types;
+    std::string create;
+};
+
+ReadingSchema reading_schema() {
+    ReadingSchema s;
+    s.create = "CREATE TABLE [Readings Data Table] (ReadingID COUNTER";
+    for (int i = 1; i < 139; ++i) {
+        dao::JetType t;
+        std::string word;
+        if (i % 7 == 0) t = dao::JetType::Text, word = "Text(32)";
+        else if (i % 5 == 0) t = dao::JetType::Long, word = "LONG";
+        else if (i % 3 == 0) t = dao::JetType::Single, word = "SINGLE";
+        else if (i == 100) t = dao::JetType::LongBinary, word = "LONGBINARY";
+        else if (i == 101) t = dao::JetType::Boolean, word = "BIT";
+        else t = dao::JetType::Double, word = "DOUBLE";
+        std::string name = "Col" + std::to_string(i);
+        s.names.push_back(name);
+        s.types.push_back(t);
+        s.create += ", " + name + " " + word;
+    }
+    s.create += ")";
+    return s;
+}
+
+void BM_RecordsetInsert139Columns(benchmark::State& state) {
+    ReadingSchema schema = reading_schema();
+    auto path = temp_file("insert.mdb");
+    dao::Database db = dao::Database::Create(path);
+    db.Execute(schema.create);
+    db.Execute("CREATE UNIQUE INDEX [Readings Data Index] ON [Readings Data Table](ReadingID,Col3,Col7) WITH PRIMARY");
+    dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+    std::vector<dao::Value> values;
+    for (size_t i = 0; i < schema.names.size(); ++i) {
+        switch (schema.types[i]) {
+            case dao::JetType::Text: values.emplace_back("Line 100N"); break;
+            case dao::JetType::Long: values.emplace_back(static_cast<int>(i)); break;
+            case dao::JetType::Single: values.emplace_back(1.25f * static_cast<float>(i)); break;
+            case dao::JetType::LongBinary: values.emplace_back(dao::Bytes(480, 7)); break;
+            case dao::JetType::Boolean: values.emplace_back(true); break;
+            default: values.emplace_back(1000.5 + static_cast<double>(i)); break;
+        }
+    }
+    const int per_transaction = 1000;
+    for (auto _ : state) {
+        db.BeginTrans();
+        for (int r = 0; r < per_transaction; ++r) {
+            rs.AddNew();
+            for (size_t i = 0; i < schema.names.size(); ++i) rs.Fields(schema.names[i]) = values[i];
+            rs.Update();
+        }
+        db.CommitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * per_transaction);
+    rs.Close();
+    db.Close();
+    remove_file(path);
+}
+BENCHMARK(BM_RecordsetInsert139Columns)->Unit(benchmark::kMillisecond);
+
+void BM_FindFirstIndexed100k(benchmark::State& state) {
+    auto path = temp_file("find.mdb");
+    dao::Database db = dao::Database::Create(path);
+    db.Execute("CREATE TABLE [Stations Table] (ID LONG, SurveyLine TEXT(32), Station DOUBLE, MapX DOUBLE, MapY DOUBLE)");
+    db.Execute("CREATE UNIQUE INDEX [Stations Table Index] ON [Stations Table](ID, SurveyLine, Station) WITH PRIMARY");
+    const int rows = 100000;
+    {
+        dao::Recordset rs = db.OpenRecordset("Stations Table");
+        db.BeginTrans();
+        for (int i = 0; i < rows; ++i) {
+            rs.AddNew();
+            rs.Fields("ID") = dao::Value(i + 1);
+            rs.Fields("SurveyLine") = dao::Value("Line " + std::to_string(i / 100) + "N");
+            rs.Fields("Station") = dao::Value(static_cast<double>(i % 100) * 25.0);
+            rs.Fields("MapX") = dao::Value(500000.0 + i);
+            rs.Fields("MapY") = dao::Value(7000000.0 + i);
+            rs.Update();
+        }
+        db.CommitTrans();
+    }
+    dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Stations Table] ORDER BY SurveyLine,Station");
+    unsigned seed = 12345;
+    for (auto _ : state) {
+        seed = seed * 1103515245u + 12345u;
+        int id = static_cast<int>(seed % rows) + 1;
+        rs.FindFirst("ID = " + std::to_string(id));
+        if (rs.NoMatch()) state.SkipWithError("row not found");
+        benchmark::DoNotOptimize(rs.Fields("MapX").value());
+    }
+    rs.Close();
+    db.Close();
+    remove_file(path);
+}
+BENCHMARK(BM_FindFirstIndexed100k)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

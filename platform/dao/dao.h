@@ -1,0 +1,8 @@
+#pragma once
+// The survey database layer in one include.
+#include "dao/dao_error.h"
+#include "dao/dao_value.h"
+#include "dao/database.h"
+#include "dao/layer_state.h"
+#include "dao/recordset.h"
+#include "dao/tabledefs.h"

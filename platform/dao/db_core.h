@@ -1,0 +1,129 @@
+#pragma once
+// Internal: the engine connection behind a Database and its recordsets.
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "dao/dao_value.h"
+#include "dao/jet_translate.h"
+
+namespace dao::detail {
+
+struct ColumnInfo {
+    std::string name;
+    JetType type = JetType::Double;
+    int size = 0;
+};
+
+struct TableInfo {
+    std::string name;  // as stored
+    std::vector<ColumnInfo> columns;
+    int counter = -1;  // index of the counter column
+    int find(std::string_view column) const;
+};
+
+// Resets a cached statement when it leaves scope, so that no statement stays
+// active between calls (a DROP TABLE must never find one running).
+class StmtUse {
+public:
+    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
+    ~StmtUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+void bind_value(sqlite3_stmt* s, int index, const Value& v);
+Value read_value(sqlite3_stmt* s, int column, JetType type, bool typed);
+const char* column_decl(const ColumnInfo& c);
+
+class DbCore : public jet::SchemaLookup {
+public:
+    DbCore(sqlite3* db, std::filesystem::path path);
+    ~DbCore() override;
+
+    sqlite3* db() const;
+    const std::filesystem::path& path() const { return path_; }
+    bool open() const { return db_ != nullptr; }
+    void close();
+
+    sqlite3_stmt* statement(const std::string& sql);
+    // Frees cached statements; only at the start of a call of the layer's interface.
+    void trim_statements();
+    [[noreturn]] void fail(int rc) const;
+    void check(int rc) const {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);
+    }
+    void exec(const std::string& sql);
+    // Runs a statement with bound values; returns the rows changed.
+    long run(const std::string& sql, const std::vector<Value>& params);
+
+    // Translation with the layer's schema knowledge, cached for repeated texts.
+    const jet::Translation& translate(const std::string& jet_sql);
+
+    // Schema: nullptr when the table does not exist.
+    std::shared_ptr<const TableInfo> table(std::string_view name);
+    void schema_changed();
+    std::vector<std::string> table_names();
+
+    // Data definition, each whole or not at all.
+    void create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns);
+    void add_column(const std::string& table, const jet::ColumnDef& column);
+    void drop_column(const std::string& table, const std::string& column);
+    void drop_table(const std::string& table);
+    void rename_table(const std::string& from, const std::string& to);
+    void select_into(const std::string& target, const std::string& select_sql, const std::vector<Value>& params);
+
+    // Transactions. A write batch is a transaction the layer opens itself when rows are
+    // written through recordsets outside a caller's transaction.
+    void begin_trans();
+    void commit_trans();
+    void rollback();
+    int trans_depth() const { return depth_; }
+    void before_write();
+    void after_write();
+    void flush();
+    // Commits the write batches of other connections to the same file, so that what
+    // they wrote is there to read here.
+    void sync_peers();
+
+    // Next counter value of a table, reserved so that it is never handed out twice.
+    std::int64_t reserve_counter(const TableInfo& t);
+
+    // jet::SchemaLookup
+    std::vector<jet::ColumnDef> table_columns(std::string_view table) override;
+    std::vector<std::string> result_columns(const std::string& engine_select) override;
+
+private:
+    class Savepoint;
+    void ensure_catalogue();
+    int schema_version();
+    void check_schema();
+
+    sqlite3* db_;
+    std::filesystem::path path_;
+    std::unordered_map<std::string, sqlite3_stmt*> stmts_;
+    std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
+    std::unordered_map<std::string, jet::Translation> translations_;
+    int known_schema_ = -1;
+    int depth_ = 0;
+    bool batch_ = false;
+    int batch_rows_ = 0;
+    int savepoint_seq_ = 0;
+};
+
+// Name of the layer's own table that keeps each column's type and size.
+inline constexpr const char* kCatalogueTable = "~Kestrine Field Types";
+
+}  // namespace dao::detail

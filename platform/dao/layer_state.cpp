@@ -1,0 +1,12 @@
+#include "dao/layer_state.h"
+
+namespace dao {
+
+LayerState& layer_state() {
+    static LayerState state;
+    return state;
+}
+
+void reset_layer_state() { layer_state() = LayerState{}; }
+
+}  // namespace dao
