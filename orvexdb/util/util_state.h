@@ -1,4 +1,5 @@
-// Program-wide state of the utility layer: the debug log and the profiling timers.
+// Program-wide state of the utility layer: the debug log, the profiling timers, the
+// settings store choice, the program's folders and its loaded libraries.
 // Reached through util_state(); tests call reset_util_state() to start afresh.
 #pragma once
 
@@ -35,6 +36,17 @@ struct UtilState {
     int32_t settings_use_vba = 0;
     int32_t settings_save_result = 0;
     int32_t settings_save_status = 0;
+
+    // Folders filled once at start-up (init_system_folders); program_folder and
+    // temp_folder end in "/".
+    std::string windows_folder;
+    std::string system_folder;
+    std::string temp_folder;
+    std::string program_data_folder;
+    std::string install_folder;
+    std::string program_folder;
+    // The numerical library loaded at start-up; null while it is not loaded.
+    void* qelmath_module = nullptr;
 };
 
 UtilState& util_state();
