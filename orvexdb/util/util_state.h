@@ -3,6 +3,8 @@
 // Reached through util_state(); tests call reset_util_state() to start afresh.
 #pragma once
 
+#include "util/screen_metrics.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,8 @@ struct UtilState {
     std::string program_folder;
     // The numerical library loaded at start-up; null while it is not loaded.
     void* qelmath_module = nullptr;
+    // Filled once at start-up (init_screen_metrics).
+    ScreenMetrics screen_metrics;
 };
 
 UtilState& util_state();
