@@ -1,6 +1,9 @@
-// Program-wide state of the utility layer: the debug log and the profiling timers.
+// Program-wide state of the utility layer: the debug log, the profiling timers, the
+// settings store choice, the program's folders and its loaded libraries.
 // Reached through util_state(); tests call reset_util_state() to start afresh.
 #pragma once
+
+#include "util/screen_metrics.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +32,25 @@ struct UtilState {
     std::array<ProfilingTimer, timer_count> timers{};
     // Millisecond clock of the timers, a signed 32-bit count; tests put their own.
     std::function<int32_t()> clock_ms;
+
+    // Settings store: the store chosen at start-up (passed as useVBA by every caller),
+    // and the result and status of the last SaveSetting a caller kept for its log lines.
+    int32_t settings_use_vba = 0;
+    int32_t settings_save_result = 0;
+    int32_t settings_save_status = 0;
+
+    // Folders filled once at start-up (init_system_folders); program_folder and
+    // temp_folder end in "/".
+    std::string windows_folder;
+    std::string system_folder;
+    std::string temp_folder;
+    std::string program_data_folder;
+    std::string install_folder;
+    std::string program_folder;
+    // The numerical library loaded at start-up; null while it is not loaded.
+    void* qelmath_module = nullptr;
+    // Filled once at start-up (init_screen_metrics).
+    ScreenMetrics screen_metrics;
 };
 
 UtilState& util_state();

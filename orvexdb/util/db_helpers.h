@@ -1,0 +1,54 @@
+// Helpers around the survey database: the audit trail, column changes, distinct
+// counts, value ranges, next IDs and name tests. None of them opens or closes the
+// database. Table and column names go into the statements in brackets (a name already
+// in brackets is taken as it is); a name that cannot be bracketed (one holding "[" or
+// "]") is refused with an error. Every statement run is first kept in current_sql.
+#pragma once
+
+#include "dao/dao.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::util {
+
+// Adds a row to the open audit recordset: the user, the present date and time, the
+// table or area (both cut to 64 characters) and the action (cut to 255). Does nothing
+// while no audit recordset is open; a failure to store the row is shown, not raised.
+void append_audit_record(std::string_view table_name, std::string_view user_name, std::string_view action);
+
+// mode >= 0 adds the column with the type clause (mode 1 then sets every row to the
+// fill value, a number or a quoted text, passed to the database as a value); mode < 0
+// drops it. Failures end it silently.
+void alter_table_column(int32_t mode, dao::Database& db, std::string_view table, std::string_view column,
+                        std::string_view type, std::string_view fill_value);
+
+// The value as a number, or -99999 for Null.
+double field_value_or_null(const dao::Value& value);
+
+// Number of distinct values of the column, with the condition (SQL of the program's
+// own thresholds) as a WHERE clause when not empty. Database errors are raised.
+int32_t count_distinct_values(dao::Database& db, std::string_view table, std::string_view column,
+                              std::string_view condition);
+
+// 0 when the table (exact name) has the column (any letter case), -1 otherwise.
+int16_t field_exists(dao::Database& db, std::string_view table, std::string_view column);
+// -1 when the table (exact name) exists, 0 otherwise; sees tables made since opening.
+int16_t table_exists(dao::Database& db, std::string_view table);
+// -1 when one of list[1..count] equals the name, letter case aside, else 0.
+int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std::string>& list);
+
+// Least and greatest value above -1e30; the outputs keep their values when there is
+// none. A failure is shown.
+void get_field_range(dao::Database& db, std::string_view table, std::string_view column, double& minimum,
+                     double& maximum);
+
+// The greatest value of the ID column plus 1, or 1 for an empty table.
+int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view id_column);
+
+// The name in brackets for a statement; raises for a name that cannot be bracketed.
+std::string bracketed_name(std::string_view name);
+
+}  // namespace orvex::util

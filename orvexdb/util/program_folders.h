@@ -1,0 +1,45 @@
+// The program's folders. On this system the shell folder numbers of the settings
+// layer map onto the usual Linux places, and the program's install folders are the
+// fixed ones below; the program never creates a system folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::util {
+
+// Shell folder numbers the program asks for.
+inline constexpr int32_t CSIDL_PERSONAL = 0x05;      // the user's home
+inline constexpr int32_t CSIDL_APPDATA = 0x1a;       // $XDG_CONFIG_HOME, else ~/.config
+inline constexpr int32_t CSIDL_LOCAL_APPDATA = 0x1c; // $XDG_DATA_HOME, else ~/.local/share
+inline constexpr int32_t CSIDL_WINDOWS = 0x24;       // /usr
+inline constexpr int32_t CSIDL_SYSTEM = 0x25;        // /usr/lib
+inline constexpr int32_t CSIDL_PROGRAM_FILES = 0x26; // /usr/local
+
+// The fixed install folders, in the order they are searched (libraries before data).
+const std::vector<std::string>& fixed_install_folders();
+
+// Fills the six folder names of the utility state. Each step stands on its own, so a
+// failing one leaves only its own name empty. The per-user data folder is created when
+// missing; the install folder is only named.
+void init_system_folders();
+
+// The folder's path without a trailing "/", or empty for an unknown number.
+std::string special_folder_path(int32_t csidl);
+
+// The folder of the running executable, ending in "/".
+std::string get_program_folder();
+
+// 2, as for the family of systems the program was written against; it has no other
+// meaning here and callers only show it.
+int32_t get_os_platform_id();
+
+// Where the data file `target` can be read: the target itself when it exists, the
+// same name in an install folder, or else the file moved to the target from the
+// per-user data folder or the program folder. When the move cannot copy the file the
+// path where it still lies is returned; empty when it is found nowhere.
+std::string relocate_data_file(std::string_view target);
+
+}  // namespace orvex::util

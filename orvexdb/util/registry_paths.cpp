@@ -1,0 +1,177 @@
+#include "util/registry_paths.h"
+
+#include "prompt/prompt.h"
+#include "util/text_basics.h"
+
+#include <array>
+#include <exception>
+#include <utility>
+
+namespace orvex::util {
+
+namespace reg = kestrine::settings;
+
+namespace {
+
+struct HiveName {
+    const char* long_name;
+    const char* short_name;
+    reg::HKey hive;
+};
+
+constexpr std::array<HiveName, 7> hive_names{{
+    {"HKEY_CURRENT_USER", "HKCU", reg::HKEY_CURRENT_USER},
+    {"HKEY_LOCAL_MACHINE", "HKLM", reg::HKEY_LOCAL_MACHINE},
+    {"HKEY_CLASSES_ROOT", "HKCR", reg::HKEY_CLASSES_ROOT},
+    {"HKEY_USERS", "HKUS", reg::HKEY_USERS},
+    {"HKEY_PERFORMANCE_DATA", "HKPD", reg::HKEY_PERFORMANCE_DATA},
+    {"HKEY_DYN_DATA", "HKDD", reg::HKEY_DYN_DATA},
+    {"HKEY_CURRENT_CONFIG", "HKCC", reg::HKEY_CURRENT_CONFIG},
+}};
+
+constexpr uint32_t change_access = reg::KEY_QUERY_VALUE | reg::KEY_SET_VALUE | reg::KEY_CREATE_SUB_KEY |
+                                   reg::KEY_ENUMERATE_SUB_KEYS | reg::KEY_NOTIFY | reg::KEY_CREATE_LINK;
+
+// Every occurrence of `from`, letter case aside, becomes `to`.
+void replace_all_any_case(std::string& text, const std::string& from, std::string_view to)
+{
+    const std::string key = upper_case(from);
+    std::size_t pos = 0;
+    while (true) {
+        const std::string up = upper_case(text);
+        pos = up.find(key, pos);
+        if (pos == std::string::npos)
+            return;
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+void report(const std::string& text) { kestrine::prompt::message_box(text); }
+
+// Opens the sub-key, once more with a leading "\" when the plain path fails.
+reg::HKey open_twice(reg::HKey hive, const std::string& sub_key, uint32_t access)
+{
+    reg::HKey key = 0;
+    if (reg::reg_open_key(hive, sub_key, access, key) == reg::ERROR_SUCCESS)
+        return key;
+    if (reg::reg_open_key(hive, "\\" + sub_key, access, key) == reg::ERROR_SUCCESS)
+        return key;
+    return 0;
+}
+
+}  // namespace
+
+reg::HKey myRegGetKeys(std::string& path, std::string& sub_key)
+{
+    try {
+        const bool leading = path.starts_with('\\');
+        for (const auto& h : hive_names)
+            replace_all_any_case(path, leading ? "\\" + std::string(h.long_name) : std::string(h.long_name),
+                                 h.short_name);
+        std::string root;
+        const auto bs = path.find('\\');
+        if (bs != std::string::npos) {
+            root = upper_case(first_chars(path, 4));
+            sub_key = path.substr(bs + 1);
+        } else {
+            root = upper_case(path);
+            sub_key.clear();
+        }
+        for (const auto& h : hive_names)
+            if (root == h.short_name)
+                return h.hive;
+    } catch (const std::exception& e) {
+        report("An error occurred in myRegGetKeys: " + path + " " + sub_key + " : " + e.what());
+    }
+    return 0;
+}
+
+int32_t myRegKeyExists(std::string_view path)
+{
+    std::string p(path), sub;
+    try {
+        const reg::HKey hive = myRegGetKeys(p, sub);
+        // Asking for the rights to change: a key the user may only read counts as absent.
+        const reg::HKey key = open_twice(hive, sub, change_access);
+        if (key != 0) {
+            reg::reg_close_key(key);
+            return -1;
+        }
+    } catch (const std::exception& e) {
+        report("An error occurred in myRegKeyExists: " + std::string(path) + " : " + e.what());
+    }
+    return 0;
+}
+
+int32_t myRegCreateKey(std::string_view path)
+{
+    std::string p(path), sub;
+    try {
+        const reg::HKey hive = myRegGetKeys(p, sub);
+        reg::HKey key = 0;
+        if (reg::reg_create_key(hive, sub, reg::KEY_ALL_ACCESS, key) != reg::ERROR_SUCCESS &&
+            reg::reg_create_key(hive, "\\" + sub, reg::KEY_ALL_ACCESS, key) != reg::ERROR_SUCCESS)
+            return 0;
+        reg::reg_close_key(key);
+        return key;
+    } catch (const std::exception& e) {
+        report("An error occurred in myRegCreateKey: " + std::string(path) + " : " + e.what());
+    }
+    return 0;
+}
+
+std::string myRegReadString(std::string_view path, std::string_view value_name, std::string_view default_value)
+{
+    std::string p(path), sub;
+    reg::HKey key = 0;
+    try {
+        const reg::HKey hive = myRegGetKeys(p, sub);
+        key = open_twice(hive, sub, reg::KEY_READ);
+        if (key == 0)
+            return std::string(default_value);
+        std::string buffer(255, ' ');
+        uint32_t size = 255;
+        if (reg::reg_query_value(key, value_name, nullptr, &buffer, size) != reg::ERROR_SUCCESS) {
+            buffer.assign(4096, ' ');
+            size = 4096;
+            if (reg::reg_query_value(key, value_name, nullptr, &buffer, size) != reg::ERROR_SUCCESS) {
+                reg::reg_close_key(key);
+                return std::string(default_value);
+            }
+        }
+        reg::reg_close_key(key);
+        key = 0;
+        const auto nul = buffer.find('\0');
+        return trim(buffer.substr(0, nul)).substr(0, size);
+    } catch (const std::exception& e) {
+        if (key != 0)
+            reg::reg_close_key(key);
+        report("An error occurred in myRegReadString: " + std::string(path) + " " + std::string(value_name) +
+               " : " + e.what());
+    }
+    return std::string(default_value);
+}
+
+int32_t myRegWriteString(std::string_view path, std::string_view value_name, std::string_view text)
+{
+    std::string p(path), sub;
+    try {
+        // A key that can be neither found nor made is a failure like any other (0).
+        if (myRegKeyExists(path) == 0 && myRegCreateKey(path) == 0)
+            return 0;
+        const reg::HKey hive = myRegGetKeys(p, sub);
+        const reg::HKey key = open_twice(hive, sub, reg::KEY_WRITE);
+        if (key == 0)
+            return 0;
+        const int32_t rc = reg::reg_set_value(key, value_name, reg::REG_SZ, text);
+        reg::reg_close_key(key);
+        return rc == reg::ERROR_SUCCESS ? key : 0;
+    } catch (const std::exception& e) {
+        report("An error occurred in myRegWriteString: " + std::string(path) + " " + std::string(value_name) +
+               " : " + e.what());
+    }
+    return 0;
+}
+
+}  // namespace orvex::util

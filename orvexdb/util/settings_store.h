@@ -1,0 +1,34 @@
+// The user settings of the program: text values addressed by application, section and
+// name, in one of two stores under HKEY_CURRENT_USER:
+//   useVBA 1               "Software\VB and VBA Program Settings\<application>\<section>"
+//   useVBA 0 (or other)    "Software\<application>\<section>"
+// Reads fall back from one store to the other. Every step is written to the debug log
+// while it is on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvex::util {
+
+// Chooses the store of this installation (1 shared area, 0 the program's own key) and
+// writes "UseHKCU" = "1" under "Vantorel" the first time the own key is chosen. The
+// application name is "Orvexbase" for the executable "Orvexdb", else the executable's
+// own name.
+int32_t check_Fennick_useVBA();
+int32_t check_Fennick_useVBA_for(std::string_view executable);
+
+// The stored text without a NUL and without leading and trailing blanks, or the default
+// when it cannot be read. Never throws.
+std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
+                       std::string_view szRegistryKey, std::string_view value_name,
+                       std::string_view szDefaultRegistrySetting);
+
+// Stores the text followed by one blank, creating the key when missing. Returns 0 when
+// the key was opened or created (status then tells whether the write worked), -1 when
+// it could not be or on any other failure. status is the code of the last store call.
+int32_t SaveSetting(int32_t useVBA, std::string_view application, std::string_view section,
+                    std::string_view value_name, std::string_view value, int32_t& status);
+
+}  // namespace orvex::util
