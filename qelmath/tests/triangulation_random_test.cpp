@@ -126,8 +126,11 @@ TEST(TriangulationRandom, TwoThousandPointsAreADelaunayTriangulation) {
   std::vector<bool> on_hull(n + 1, false);
   for (int32_t k = 1; k <= n; ++k) on_hull[k] = m.list[m.llast[k - 1] - 1] < 0;
   for (const Triangle& t : binned) EXPECT_TRUE(tris.count(t) == 1);
-  for (const Triangle& t : tris)
-    if (binned.count(t) == 0) EXPECT_TRUE(on_hull[t[0]] || on_hull[t[1]] || on_hull[t[2]]);
+  for (const Triangle& t : tris) {
+    if (binned.count(t) == 0) {
+      EXPECT_TRUE(on_hull[t[0]] || on_hull[t[1]] || on_hull[t[2]]);
+    }
+  }
   EXPECT_GT(binned.size(), tris.size() - 20);
   for (int32_t i = 0; i < n; ++i) {
     EXPECT_NEAR(bx[i], x[i], 1e-12);
