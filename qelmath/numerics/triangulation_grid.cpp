@@ -95,14 +95,17 @@ int32_t mesh_regular_grid(int32_t nx, int32_t ny, const T* x, const T* y, int32_
   }
   if (nit_in == 0) return 0;
 
-  // Hull completion where the grid boundary is not convex.
+  // Hull completion where the grid boundary is not convex. Each walk starts at a node
+  // still on the hull with its current first neighbour: after an arc over node NX+1
+  // that node is interior, and a walk starting there would add the same arc again.
   const int64_t max_steps = 4 * static_cast<int64_t>(n) + 16;
+  int32_t n0 = 1;
   for (bool added = true; added;) {
     added = false;
-    int32_t n0 = 1, n1 = 1, n2 = nx + 1;
+    int32_t n1 = n0, n2 = m.list(m.next(m.last(n0)));
     int64_t steps = 0;
     do {
-      if (++steps > max_steps) break;
+      if (++steps > max_steps) return -3;  // the boundary walk does not close
       const int32_t n3 = m.list(m.next(m.last(n2)));
       if (left(n1, n2, n3)) {
         n1 = n2;
