@@ -262,6 +262,32 @@ TEST(GeometryProjection, UtmMatchesKruegerAndRoundTrips) {
   EXPECT_LT(worst_trip, 0.001);
 }
 
+// The map grid (1) and any code without a branch of its own (7, 99) are transverse
+// Mercator too, here with a false origin of their own and a latitude of origin.
+TEST(GeometryProjection, OtherCodesAreTransverseMercator) {
+  for (int32_t code : {1, 7, 99}) {
+    System s;
+    s.projection = code;
+    s.ellipsoid = 1;  // the Australian spheroid of the map grid
+    s.lat0 = -10;
+    s.fn = 5000000;
+    const ProjectionParameters p = make(s);
+    double x0, y0;  // northing of the latitude of origin on the central meridian
+    kruger_tm(6378160.0, 298.25, 0.9996, 0, -10, x0, y0);
+    for (const auto& [dl, lat] : {std::pair{-3.0, -35.0}, {2.5, -12.0}, {0.0, -10.0}}) {
+      double east, north, kx, ky;
+      ASSERT_EQ(qel::ll2en(147 + dl, lat, 55, east, north, p), 0) << code;
+      kruger_tm(6378160.0, 298.25, 0.9996, dl, lat, kx, ky);
+      EXPECT_NEAR(east, 500000 + kx, 0.005) << code;
+      EXPECT_NEAR(north, 5000000 + ky - y0, 0.005) << code;
+      double lon2, lat2;
+      ASSERT_EQ(qel::en2ll(east, north, 55, lon2, lat2, p), 0);
+      EXPECT_NEAR(lon2, 147 + dl, 1e-8);
+      EXPECT_NEAR(lat2, lat, 1e-8);
+    }
+  }
+}
+
 TEST(GeometryProjection, ForwardRefusals) {
   const ProjectionParameters utm = make(System{});
   struct Case {
