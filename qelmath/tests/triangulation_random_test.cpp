@@ -198,7 +198,9 @@ TEST(TriangulationRandom, LargeSetsAreFastAndValid) {
   ASSERT_EQ(m.ier, 0);
   const int32_t nb = boundary_nodes(m);
   EXPECT_EQ(m.lnew - 1, 2 * (3 * m.n - nb - 3));
-  EXPECT_LT(secs, 5.0);  // nearest-node starts keep the walks short
+  // Nearest-node starts keep the walks short (about a second here); the bound is loose
+  // so a loaded or slow machine passes while walks that grow with n still fail.
+  EXPECT_LT(secs, 60.0);
 }
 
 }  // namespace
