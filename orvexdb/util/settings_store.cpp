@@ -34,10 +34,6 @@ std::string before_null(const std::string& buffer)
 
 const std::string shared_area = "Software\\VB and VBA Program Settings\\";
 
-// Creating or opening a key for a write asks for these rights.
-constexpr uint32_t write_access = reg::KEY_QUERY_VALUE | reg::KEY_SET_VALUE | reg::KEY_CREATE_SUB_KEY |
-                                  reg::KEY_ENUMERATE_SUB_KEYS | reg::KEY_NOTIFY | reg::KEY_CREATE_LINK;
-
 // One attempt to open a section key for reading, plain path first, then with "\".
 reg::HKey open_section(bool shared, std::string_view app, std::string_view section)
 {
@@ -144,17 +140,17 @@ int32_t SaveSetting(int32_t useVBA, std::string_view application, std::string_vi
         const std::string sub = std::string(application) + "\\" + std::string(section);
         if (useVBA == 1) {
             const std::string path = shared_area + sub;
-            status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, write_access, key);
+            status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, key_change_access, key);
             log("SaveSetting: " + path + tail + "  Ret: " + code_text(status));
             if (status != reg::ERROR_SUCCESS) {
-                status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, write_access, key);
+                status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, key_change_access, key);
                 log("SaveSetting retry: \\" + path + tail + "  Ret: " + code_text(status));
             }
         } else {
             const std::string path = "Software\\" + sub;
-            status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, write_access, key);
+            status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, key_change_access, key);
             if (status != reg::ERROR_SUCCESS) {
-                status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, write_access, key);
+                status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, key_change_access, key);
                 log("SaveSetting retry: \\" + path + tail + "  Ret: " + code_text(status));
             }
             log("SaveSetting: " + path + tail + "  Ret: " + code_text(status));
