@@ -159,7 +159,14 @@ void grow_field_list(int32_t needed, int32_t& capacity, std::vector<ImportField>
     const bool absent = capacity <= 0;
     if (!absent && static_cast<int64_t>(fields.size()) - 1 >= needed)
         return;
-    const auto size = static_cast<std::size_t>(needed) + 512 + 1;
+    size_field_list(needed + 512, absent, fields, texts, numbers);
+    capacity = needed + 512;
+}
+
+void size_field_list(int32_t upper, bool absent, std::vector<ImportField>& fields, std::vector<std::string>& texts,
+                     std::vector<double>& numbers)
+{
+    const auto size = static_cast<std::size_t>(upper) + 1;
     if (absent) {
         fields.assign(size, ImportField{});
         texts.assign(size, std::string());
@@ -169,7 +176,6 @@ void grow_field_list(int32_t needed, int32_t& capacity, std::vector<ImportField>
         texts.resize(size);
         numbers.resize(size);
     }
-    capacity = needed + 512;
 }
 
 void get_field_list(ImportFieldList& list, std::vector<std::string>& texts, std::vector<double>& numbers,
