@@ -17,10 +17,16 @@ namespace {
 
 bool log_on() { return util_state().debug_level > 0; }
 
+// A log line that cannot be written is a step skipped: the settings themselves are
+// read and written all the same.
 void log(std::string_view text)
 {
-    if (log_on())
-        write_debug_log(0, text);
+    if (!log_on())
+        return;
+    try {
+        write_debug_log(1, text);
+    } catch (const std::exception&) {
+    }
 }
 
 // The number followed by one blank, as the store's status lines show codes.
@@ -121,11 +127,8 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection, std::
     } catch (const std::exception& e) {
         if (key != 0)
             reg::reg_close_key(key);
-        try {
-            log(std::string("GetSetting ErrorHandler: ") + e.what());
-            log("GetSetting return: " + result);
-        } catch (const std::exception&) {
-        }
+        log(std::string("GetSetting ErrorHandler: ") + e.what());
+        log("GetSetting return: " + result);
     }
     return result;
 }
