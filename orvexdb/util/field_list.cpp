@@ -2,6 +2,7 @@
 
 #include "gx/gx_api.h"
 #include "prompt/prompt.h"
+#include "util/code_page.h"
 #include "util/null_text.h"
 
 #include <exception>
@@ -123,7 +124,8 @@ void binary_table_fields(ImportFieldList& list, std::vector<std::string>& texts,
         in.read(descriptor, sizeof descriptor);
         if (!in)
             break;  // the header ends early: the fields it holds are listed
-        const std::string name = trim_api_string(std::string_view(descriptor, 12));
+        // The file's names are single-byte text.
+        const std::string name = utf8_from_cp1252(trim_api_string(std::string_view(descriptor, 12)));
         set_entry(list, name, {descriptor[20] == 0 ? not_importable : 0, 0, 0, 0, 0});
     }
 }
