@@ -102,9 +102,12 @@ TEST_F(DialogsTest, ResultsAndCancel)
     path = "/db/survey";
     status = 1;
     dialogs_->answers.push_back(std::vector<std::string>{"/db/survey2"});
-    show_save_file_dialog(path, "mdb", "Access (*.mdb)|*.mdb", "Save", status);
+    show_save_file_dialog(path, " mdb ", "Access (*.mdb)|*.mdb", "Save", status);
     EXPECT_EQ(path, "/db/survey2.mdb");
     EXPECT_EQ(status, 0);
+    // The dialog gets the extension too, so that it asks about the file written.
+    EXPECT_EQ(dialogs_->requests.back().default_suffix, "mdb");
+    EXPECT_TRUE(dialogs_->requests.back().confirm_overwrite);
     dialogs_->answers.push_back(std::vector<std::string>{"/db/s.mdb"});
     show_save_file_dialog(path, "mdb", "Access (*.mdb)|*.mdb", "Save", status);
     EXPECT_EQ(path, "/db/s.mdb");
@@ -151,8 +154,8 @@ TEST_F(DialogsTest, ScreenMetricsInTwips)
     EXPECT_EQ(m.caption_height, 276);
     EXPECT_EQ(m.vscroll_width, 255);
 
-    // A display of 144 dpi: 10 twips a pixel, halves of products go to the even side.
-    screen->given.dpi_x = 288;  // 5 twips
+    // 288 dpi: 5 twips a pixel.
+    screen->given.dpi_x = 288;
     screen->given.frame_width = 3;
     init_screen_metrics();
     EXPECT_EQ(util_state().screen_metrics.frame_width, 15);

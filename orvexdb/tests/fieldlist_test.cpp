@@ -174,15 +174,16 @@ std::string binary_table(int16_t count, const std::vector<std::pair<std::string,
 
 TEST_F(FieldlistTest, BinaryTableHeader)
 {
-    write_file("t.dat", binary_table(3, {{"EAST", 'N'}, {"BLOB", 0}, {" NORTH ", 'F'}}));
+    write_file("t.dat", binary_table(4, {{"EAST", 'N'}, {"BLOB", 0}, {" NORTH ", 'F'}, {"Temp\xb0" "C", 'N'}}));
     list_.source_type = field_source_binary_table;
     list_.source = path("t.dat");
     get_field_list(list_, texts_, numbers_);
-    ASSERT_EQ(list_.count, 3);
+    ASSERT_EQ(list_.count, 4);
     EXPECT_EQ(list_.fields[1].name, "EAST");
     EXPECT_EQ(list_.fields[1].attributes[field_attr::kind], 0);
     EXPECT_EQ(list_.fields[2].attributes[field_attr::kind], -99999);
     EXPECT_EQ(list_.fields[3].name, "NORTH");
+    EXPECT_EQ(list_.fields[4].name, "Temp\xc2\xb0" "C");  // single-byte text read as such
     EXPECT_TRUE(prompt_->shown().empty());
 
     write_file("empty.dat", binary_table(0, {}));

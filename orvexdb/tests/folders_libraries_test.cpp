@@ -5,7 +5,9 @@
 #include "util/support_libraries.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -67,6 +69,22 @@ TEST_F(FoldersTest, RelocateDataFile)
     write_file("prog/sets.def", "s");
     EXPECT_EQ(relocate_data_file(path("nofolder/sets.def")), path("prog/sets.def"));
     EXPECT_TRUE(fs::exists(path("prog/sets.def")));
+
+    // A copy that breaks off (here at the file-size limit) leaves nothing at the target
+    // and the file where it was.
+    write_file("appdata/big.def", std::string(200000, 'b'));
+    rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string relocated = relocate_data_file(path("work/big.def"));
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(relocated, path("appdata/big.def"));
+    EXPECT_FALSE(fs::exists(path("work/big.def")));
+    EXPECT_EQ(fs::file_size(path("appdata/big.def")), 200000u);
 
     EXPECT_EQ(relocate_data_file(path("work/absent.def")), "");
     EXPECT_EQ(relocate_data_file("   "), "");

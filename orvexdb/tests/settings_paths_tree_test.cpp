@@ -33,6 +33,9 @@ TEST_F(SettingsPathsTest, HiveNamesAreRecognised)
         {"\\HKEY_USERS", reg::HKEY_USERS, "", "HKUS"},
         {"HKEY_DYN_DATA\\x", reg::HKEY_DYN_DATA, "x", "HKDD\\x"},
         {"HKXX\\Software", 0, "Software", "HKXX\\Software"},
+        // A letter that upper-cases to two ("\xef\xac\x81" is one ligature) moves no later name.
+        {"HKCU\\Software\\\xef\xac\x81le\\HKEY_USERS\\x", reg::HKEY_CURRENT_USER,
+         "Software\\\xef\xac\x81le\\HKUS\\x", "HKCU\\Software\\\xef\xac\x81le\\HKUS\\x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -133,6 +133,20 @@ TEST_F(SettingsStoreTest, SaveFailsWhenTheKeyCannotBeMade)
     EXPECT_EQ(status, reg::ERROR_BAD_PATHNAME);  // the retry's code
 }
 
+TEST_F(SettingsStoreTest, ALogThatCannotBeWrittenChangesNoSetting)
+{
+    put_raw(reg::HKEY_CURRENT_USER, "Software\\Vantorel\\Orvexdb", "Last", "a.mdb ");
+    util_state().debug_level = 1;
+    util_state().debug_log_path = path("gone/debug.log");
+    EXPECT_EQ(GetSetting(0, "Vantorel", "Orvexdb", "Last", "dflt"), "a.mdb");
+    int32_t status = -1;
+    EXPECT_EQ(SaveSetting(0, "Vantorel", "Orvexdb", "Next", "b.mdb", status), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stored(reg::HKEY_CURRENT_USER, "Software\\Vantorel\\Orvexdb", "Next"), "b.mdb ");
+    EXPECT_EQ(check_Fennick_useVBA_for("Orvexdb"), 0);
+    EXPECT_EQ(stored(reg::HKEY_CURRENT_USER, "Software\\Vantorel", "UseHKCU"), "1 ");
+}
+
 TEST_F(SettingsStoreTest, FirstRunChoosesOwnStoreAndWritesUseHkcuOnce)
 {
     log_on();

@@ -50,12 +50,7 @@ void debug_at_program_start(std::string& command_line, bool read_command_line,
     if (read_command_line) {
         s.debug_level = 0;
         s.trace_depth = 0;
-        // Searched in an ASCII upper-case copy, so positions match the original text.
-        std::string upper = command_line;
-        for (char& c : upper)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-        const auto pos = upper.find("DEBUG");
+        const auto pos = ascii_upper_case(command_line).find("DEBUG");
         if (pos != std::string::npos) {
             s.debug_level = 1;
             command_line.replace(pos, 5, "     ");

@@ -2,6 +2,7 @@
 
 #include "gx/gx_api.h"
 #include "prompt/prompt.h"
+#include "util/code_page.h"
 #include "util/null_text.h"
 
 #include <exception>
@@ -123,7 +124,8 @@ void binary_table_fields(ImportFieldList& list, std::vector<std::string>& texts,
         in.read(descriptor, sizeof descriptor);
         if (!in)
             break;  // the header ends early: the fields it holds are listed
-        const std::string name = trim_api_string(std::string_view(descriptor, 12));
+        // The file's names are single-byte text.
+        const std::string name = utf8_from_cp1252(trim_api_string(std::string_view(descriptor, 12)));
         set_entry(list, name, {descriptor[20] == 0 ? not_importable : 0, 0, 0, 0, 0});
     }
 }
@@ -159,7 +161,14 @@ void grow_field_list(int32_t needed, int32_t& capacity, std::vector<ImportField>
     const bool absent = capacity <= 0;
     if (!absent && static_cast<int64_t>(fields.size()) - 1 >= needed)
         return;
-    const auto size = static_cast<std::size_t>(needed) + 512 + 1;
+    size_field_list(needed + 512, absent, fields, texts, numbers);
+    capacity = needed + 512;
+}
+
+void size_field_list(int32_t upper, bool absent, std::vector<ImportField>& fields, std::vector<std::string>& texts,
+                     std::vector<double>& numbers)
+{
+    const auto size = static_cast<std::size_t>(upper) + 1;
     if (absent) {
         fields.assign(size, ImportField{});
         texts.assign(size, std::string());
@@ -169,7 +178,6 @@ void grow_field_list(int32_t needed, int32_t& capacity, std::vector<ImportField>
         texts.resize(size);
         numbers.resize(size);
     }
-    capacity = needed + 512;
 }
 
 void get_field_list(ImportFieldList& list, std::vector<std::string>& texts, std::vector<double>& numbers,

@@ -50,6 +50,10 @@ struct ImportFieldList {
 // step with them; nothing happens while there is room already.
 void grow_field_list(int32_t needed, int32_t& capacity, std::vector<ImportField>& fields,
                      std::vector<std::string>& texts, std::vector<double>& numbers);
+// Sizes the entries and both lists to indices 0..upper: afresh when `absent`, else
+// keeping what they hold. New entries start cleared.
+void size_field_list(int32_t upper, bool absent, std::vector<ImportField>& fields, std::vector<std::string>& texts,
+                     std::vector<double>& numbers);
 
 // Rebuilds the entries of the list for its source type. Type 3 reads the Geosoft
 // database open in the program's GX session; type 1 reads the table `source` of

@@ -67,11 +67,13 @@ desktop::FileDialogRequest open_dialog_request(std::string_view path, std::strin
 }
 
 desktop::FileDialogRequest save_dialog_request(std::string_view path, std::string_view filter_list,
-                                               std::string_view title, int32_t filter_index)
+                                               std::string_view title, int32_t filter_index,
+                                               std::string_view default_extension)
 {
     desktop::FileDialogRequest r = common_request(path, filter_list, title, filter_index);
     r.save = true;
     r.confirm_overwrite = true;
+    r.default_suffix = trim(default_extension);
     return r;
 }
 
@@ -100,16 +102,17 @@ void show_open_file_dialog(std::string& path, std::string_view filter_list, std:
 void show_save_file_dialog(std::string& path, std::string_view default_extension, std::string_view filter_list,
                            std::string_view title, int32_t& filter_index_status)
 {
-    const auto request = save_dialog_request(path, filter_list, title, filter_index_status);
+    const auto request = save_dialog_request(path, filter_list, title, filter_index_status, default_extension);
     const auto chosen = desktop::current_file_dialogs().run(request);
     if (!chosen || chosen->empty()) {
         filter_index_status = -1;
         return;
     }
     path = trim((*chosen)[0]);
-    const std::string ext = trim(default_extension);
-    if (!ext.empty() && file_extension(path).empty())
-        path += "." + ext;
+    // The windowed dialog has added it already (and asked about that name); a dialog
+    // that did not gets it here.
+    if (!request.default_suffix.empty() && file_extension(path).empty())
+        path += "." + request.default_suffix;
     filter_index_status = 0;
 }
 

@@ -23,7 +23,8 @@ kestrine::desktop::FileDialogRequest open_dialog_request(std::string_view path, 
                                                          std::string_view title, bool multiple,
                                                          int32_t filter_index);
 kestrine::desktop::FileDialogRequest save_dialog_request(std::string_view path, std::string_view filter_list,
-                                                         std::string_view title, int32_t filter_index);
+                                                         std::string_view title, int32_t filter_index,
+                                                         std::string_view default_extension = {});
 
 // With several files chosen, the path becomes the folder and the names separated by
 // NUL characters; with one, its full path. multiple is a flag (-1 true).

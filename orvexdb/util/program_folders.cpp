@@ -126,8 +126,16 @@ std::string relocate_data_file(std::string_view target)
             if (!is_file(found))
                 continue;
             std::error_code ec;
-            if (!fs::copy_file(found, std::string(target), ec) || ec)
+            const fs::path to{std::string(target)};
+            const bool target_was_there = fs::exists(fs::symlink_status(to, ec));
+            if (!fs::copy_file(found, to, ec) || ec) {
+                // A copy that broke off half-way must not stand at the target, where
+                // the next call would take it for the whole file.
+                std::error_code ignored;
+                if (!target_was_there)
+                    fs::remove(to, ignored);
                 return found;  // the file is still where it was found
+            }
             fs::remove(found, ec);
             return std::string(target);
         }

@@ -29,16 +29,13 @@ constexpr std::array<HiveName, 7> hive_names{{
     {"HKEY_CURRENT_CONFIG", "HKCC", reg::HKEY_CURRENT_CONFIG},
 }};
 
-constexpr uint32_t change_access = reg::KEY_QUERY_VALUE | reg::KEY_SET_VALUE | reg::KEY_CREATE_SUB_KEY |
-                                   reg::KEY_ENUMERATE_SUB_KEYS | reg::KEY_NOTIFY | reg::KEY_CREATE_LINK;
-
-// Every occurrence of `from`, letter case aside, becomes `to`.
+// Every occurrence of `from` (a hive name, plain ASCII), letter case aside, becomes `to`.
 void replace_all_any_case(std::string& text, const std::string& from, std::string_view to)
 {
-    const std::string key = upper_case(from);
+    const std::string key = ascii_upper_case(from);
     std::size_t pos = 0;
     while (true) {
-        const std::string up = upper_case(text);
+        const std::string up = ascii_upper_case(text);
         pos = up.find(key, pos);
         if (pos == std::string::npos)
             return;
@@ -49,18 +46,27 @@ void replace_all_any_case(std::string& text, const std::string& from, std::strin
 
 void report(const std::string& text) { kestrine::prompt::message_box(text); }
 
-// Opens the sub-key, once more with a leading "\" when the plain path fails.
-reg::HKey open_twice(reg::HKey hive, const std::string& sub_key, uint32_t access)
+}  // namespace
+
+reg::HKey open_key_twice(reg::HKey parent, std::string_view sub_key, uint32_t access)
 {
     reg::HKey key = 0;
-    if (reg::reg_open_key(hive, sub_key, access, key) == reg::ERROR_SUCCESS)
+    if (reg::reg_open_key(parent, sub_key, access, key) == reg::ERROR_SUCCESS)
         return key;
-    if (reg::reg_open_key(hive, "\\" + sub_key, access, key) == reg::ERROR_SUCCESS)
+    if (reg::reg_open_key(parent, "\\" + std::string(sub_key), access, key) == reg::ERROR_SUCCESS)
         return key;
     return 0;
 }
 
-}  // namespace
+reg::HKey create_key_twice(reg::HKey parent, std::string_view sub_key, uint32_t access)
+{
+    reg::HKey key = 0;
+    if (reg::reg_create_key(parent, sub_key, access, key) == reg::ERROR_SUCCESS)
+        return key;
+    if (reg::reg_create_key(parent, "\\" + std::string(sub_key), access, key) == reg::ERROR_SUCCESS)
+        return key;
+    return 0;
+}
 
 reg::HKey myRegGetKeys(std::string& path, std::string& sub_key)
 {
@@ -72,10 +78,10 @@ reg::HKey myRegGetKeys(std::string& path, std::string& sub_key)
         std::string root;
         const auto bs = path.find('\\');
         if (bs != std::string::npos) {
-            root = upper_case(first_chars(path, 4));
+            root = ascii_upper_case(first_chars(path, 4));
             sub_key = path.substr(bs + 1);
         } else {
-            root = upper_case(path);
+            root = ascii_upper_case(path);
             sub_key.clear();
         }
         for (const auto& h : hive_names)
@@ -93,7 +99,7 @@ int32_t myRegKeyExists(std::string_view path)
     try {
         const reg::HKey hive = myRegGetKeys(p, sub);
         // Asking for the rights to change: a key the user may only read counts as absent.
-        const reg::HKey key = open_twice(hive, sub, change_access);
+        const reg::HKey key = open_key_twice(hive, sub, key_change_access);
         if (key != 0) {
             reg::reg_close_key(key);
             return -1;
@@ -109,11 +115,9 @@ int32_t myRegCreateKey(std::string_view path)
     std::string p(path), sub;
     try {
         const reg::HKey hive = myRegGetKeys(p, sub);
-        reg::HKey key = 0;
-        if (reg::reg_create_key(hive, sub, reg::KEY_ALL_ACCESS, key) != reg::ERROR_SUCCESS &&
-            reg::reg_create_key(hive, "\\" + sub, reg::KEY_ALL_ACCESS, key) != reg::ERROR_SUCCESS)
-            return 0;
-        reg::reg_close_key(key);
+        const reg::HKey key = create_key_twice(hive, sub, reg::KEY_ALL_ACCESS);
+        if (key != 0)
+            reg::reg_close_key(key);
         return key;
     } catch (const std::exception& e) {
         report("An error occurred in myRegCreateKey: " + std::string(path) + " : " + e.what());
@@ -127,7 +131,7 @@ std::string myRegReadString(std::string_view path, std::string_view value_name, 
     reg::HKey key = 0;
     try {
         const reg::HKey hive = myRegGetKeys(p, sub);
-        key = open_twice(hive, sub, reg::KEY_READ);
+        key = open_key_twice(hive, sub, reg::KEY_READ);
         if (key == 0)
             return std::string(default_value);
         std::string buffer(255, ' ');
@@ -161,7 +165,7 @@ int32_t myRegWriteString(std::string_view path, std::string_view value_name, std
         if (myRegKeyExists(path) == 0 && myRegCreateKey(path) == 0)
             return 0;
         const reg::HKey hive = myRegGetKeys(p, sub);
-        const reg::HKey key = open_twice(hive, sub, reg::KEY_WRITE);
+        const reg::HKey key = open_key_twice(hive, sub, reg::KEY_WRITE);
         if (key == 0)
             return 0;
         const int32_t rc = reg::reg_set_value(key, value_name, reg::REG_SZ, text);

@@ -12,6 +12,20 @@
 
 namespace orvex::util {
 
+// The rights asked for when a key is opened or created to be changed: query value, set
+// value, create sub-key, enumerate sub-keys, notify and create link.
+inline constexpr uint32_t key_change_access =
+    kestrine::settings::KEY_QUERY_VALUE | kestrine::settings::KEY_SET_VALUE |
+    kestrine::settings::KEY_CREATE_SUB_KEY | kestrine::settings::KEY_ENUMERATE_SUB_KEYS |
+    kestrine::settings::KEY_NOTIFY | kestrine::settings::KEY_CREATE_LINK;
+
+// Opens (creates) the sub-key, once more with a leading "" when the plain path fails,
+// as every settings routine does; 0 when neither worked.
+kestrine::settings::HKey open_key_twice(kestrine::settings::HKey parent, std::string_view sub_key,
+                                        uint32_t access);
+kestrine::settings::HKey create_key_twice(kestrine::settings::HKey parent, std::string_view sub_key,
+                                          uint32_t access);
+
 // The hive of the path (0 when it is none of the seven) and the sub-key after its first
 // "\". The path is rewritten to its short-hive form.
 kestrine::settings::HKey myRegGetKeys(std::string& path, std::string& sub_key);

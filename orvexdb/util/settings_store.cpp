@@ -17,10 +17,16 @@ namespace {
 
 bool log_on() { return util_state().debug_level > 0; }
 
+// A log line that cannot be written is a step skipped: the settings themselves are
+// read and written all the same.
 void log(std::string_view text)
 {
-    if (log_on())
-        write_debug_log(0, text);
+    if (!log_on())
+        return;
+    try {
+        write_debug_log(1, text);
+    } catch (const std::exception&) {
+    }
 }
 
 // The number followed by one blank, as the store's status lines show codes.
@@ -33,10 +39,6 @@ std::string before_null(const std::string& buffer)
 }
 
 const std::string shared_area = "Software\\VB and VBA Program Settings\\";
-
-// Creating or opening a key for a write asks for these rights.
-constexpr uint32_t write_access = reg::KEY_QUERY_VALUE | reg::KEY_SET_VALUE | reg::KEY_CREATE_SUB_KEY |
-                                  reg::KEY_ENUMERATE_SUB_KEYS | reg::KEY_NOTIFY | reg::KEY_CREATE_LINK;
 
 // One attempt to open a section key for reading, plain path first, then with "\".
 reg::HKey open_section(bool shared, std::string_view app, std::string_view section)
@@ -125,11 +127,8 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection, std::
     } catch (const std::exception& e) {
         if (key != 0)
             reg::reg_close_key(key);
-        try {
-            log(std::string("GetSetting ErrorHandler: ") + e.what());
-            log("GetSetting return: " + result);
-        } catch (const std::exception&) {
-        }
+        log(std::string("GetSetting ErrorHandler: ") + e.what());
+        log("GetSetting return: " + result);
     }
     return result;
 }
@@ -144,17 +143,17 @@ int32_t SaveSetting(int32_t useVBA, std::string_view application, std::string_vi
         const std::string sub = std::string(application) + "\\" + std::string(section);
         if (useVBA == 1) {
             const std::string path = shared_area + sub;
-            status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, write_access, key);
+            status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, key_change_access, key);
             log("SaveSetting: " + path + tail + "  Ret: " + code_text(status));
             if (status != reg::ERROR_SUCCESS) {
-                status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, write_access, key);
+                status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, key_change_access, key);
                 log("SaveSetting retry: \\" + path + tail + "  Ret: " + code_text(status));
             }
         } else {
             const std::string path = "Software\\" + sub;
-            status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, write_access, key);
+            status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, key_change_access, key);
             if (status != reg::ERROR_SUCCESS) {
-                status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, write_access, key);
+                status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, key_change_access, key);
                 log("SaveSetting retry: \\" + path + tail + "  Ret: " + code_text(status));
             }
             log("SaveSetting: " + path + tail + "  Ret: " + code_text(status));

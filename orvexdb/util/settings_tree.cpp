@@ -3,6 +3,7 @@
 #include "settings/registry.h"
 #include "util/code_page.h"
 #include "util/null_text.h"
+#include "util/registry_paths.h"
 
 #include <algorithm>
 #include <exception>
@@ -14,9 +15,6 @@ namespace reg = kestrine::settings;
 
 namespace {
 
-constexpr uint32_t change_access = reg::KEY_QUERY_VALUE | reg::KEY_SET_VALUE | reg::KEY_CREATE_SUB_KEY |
-                                   reg::KEY_ENUMERATE_SUB_KEYS | reg::KEY_NOTIFY | reg::KEY_CREATE_LINK;
-
 std::string store_path(int32_t useVBA, std::string_view key_path)
 {
     return (useVBA == 1 ? std::string("Software\\VB and VBA Program Settings\\") : std::string("Software\\")) +
@@ -25,13 +23,7 @@ std::string store_path(int32_t useVBA, std::string_view key_path)
 
 reg::HKey open_store_key(int32_t useVBA, std::string_view key_path)
 {
-    const std::string path = store_path(useVBA, key_path);
-    reg::HKey key = 0;
-    if (reg::reg_open_key(reg::HKEY_CURRENT_USER, path, reg::KEY_READ, key) == reg::ERROR_SUCCESS)
-        return key;
-    if (reg::reg_open_key(reg::HKEY_CURRENT_USER, "\\" + path, reg::KEY_READ, key) == reg::ERROR_SUCCESS)
-        return key;
-    return 0;
+    return open_key_twice(reg::HKEY_CURRENT_USER, store_path(useVBA, key_path), reg::KEY_READ);
 }
 
 void print_line(std::ostream* file, std::string_view line)
@@ -144,10 +136,8 @@ int32_t copy_registry_tree(int32_t useVBA, std::string_view source, std::string_
         return -1;
     if (mode == -1) {
         reg::reg_close_key(key);
-        key = 0;
-        const std::string t(target);
-        if (reg::reg_create_key(reg::HKEY_CURRENT_USER, t, change_access, key) != reg::ERROR_SUCCESS &&
-            reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + t, change_access, key) != reg::ERROR_SUCCESS)
+        key = create_key_twice(reg::HKEY_CURRENT_USER, target, key_change_access);
+        if (key == 0)
             return -1;
     }
     SettingPairs pairs;

@@ -20,6 +20,15 @@ std::string upper_case(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper().toStdString();
 }
 
+std::string ascii_upper_case(std::string_view s)
+{
+    std::string up(s);
+    for (char& c : up)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return up;
+}
+
 namespace {
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 }  // namespace

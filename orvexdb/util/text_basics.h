@@ -14,6 +14,9 @@ std::string trim(std::string_view s);
 
 // Upper-case form used where texts are compared without regard to case.
 std::string upper_case(std::string_view s);
+// Only the letters a to z raised: byte positions stay those of the original, so a
+// match found in the copy can be cut out of the original.
+std::string ascii_upper_case(std::string_view s);
 
 // Number of characters (code points) of a UTF-8 text.
 std::size_t char_count(std::string_view s);

@@ -26,6 +26,9 @@ struct FileDialogRequest {
     bool multiple = false;    // open dialog only
     bool path_must_exist = false;
     bool confirm_overwrite = false;  // save dialog only
+    // Save dialog only: added to a chosen name without an extension before the dialog
+    // asks about replacing a file, so that the question is about the file written.
+    std::string default_suffix;
 };
 
 class FileDialogs {

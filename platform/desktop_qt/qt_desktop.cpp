@@ -21,6 +21,8 @@ std::optional<std::vector<std::string>> QtFileDialogs::run(const FileDialogReque
         dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     // Qt asks before a save replaces a file unless told not to; the program keeps that.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
+    if (request.save && !request.default_suffix.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.default_suffix));
     QStringList filters;
     for (const auto& f : request.filters) {
         QString patterns = QString::fromStdString(f.pattern);

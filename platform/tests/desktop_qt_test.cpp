@@ -1,9 +1,11 @@
 // The Qt desktop services under the offscreen platform.
 #include "desktop_qt/qt_desktop.h"
+#include "qt_test_support.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFileDialog>
-#include <QTimer>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -15,23 +17,9 @@
 namespace kestrine::desktop {
 namespace {
 
-void when_shown(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w)
-            act(w);
-        else
-            when_shown(act);
-    });
-}
-
-struct App {
-    int argc = 1;
-    char name[8] = "Kestrel";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
-};
+using kestrine::testing::when_modal;
+using kestrine::testing::when_shown;
+using App = kestrine::testing::QtTestApp;
 
 TEST(DesktopQt, ScreenReportsSaneMetrics)
 {
@@ -88,6 +76,49 @@ TEST(DesktopQt, FileDialogChoosesOrCancels)
     });
     EXPECT_FALSE(QtFileDialogs().run(r).has_value());
     EXPECT_TRUE(confirms);
+    std::filesystem::remove_all(dir);
+}
+
+// A name typed without an extension gets the default one before the dialog asks about
+// replacing a file, so the question is about the file that would be written.
+TEST(DesktopQt, SaveAsksAboutTheNameWithTheDefaultExtension)
+{
+    App app;
+    const auto dir = std::filesystem::temp_directory_path() / "kestrine_desktop_qt_save";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "survey.mdb") << "x";
+    FileDialogRequest r;
+    r.save = true;
+    r.confirm_overwrite = true;
+    r.default_suffix = "mdb";
+    r.filters = {{"Access", "*.mdb"}};
+    r.folder = dir.string();
+
+    QString question;
+    when_shown([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->selectFile("survey");
+        when_modal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                   [&](QWidget* m) {
+                       auto* box = qobject_cast<QMessageBox*>(m);
+                       question = box->text();
+                       box->button(QMessageBox::No)->click();
+                   });
+        static_cast<QDialog*>(d)->accept();  // asks, is told no, and stays open
+        d->reject();
+    });
+    EXPECT_FALSE(QtFileDialogs().run(r).has_value());
+    EXPECT_TRUE(question.contains("survey.mdb")) << question.toStdString();
+
+    when_shown([](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        d->selectFile("fresh");
+        static_cast<QDialog*>(d)->accept();
+    });
+    const auto chosen = QtFileDialogs().run(r);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->at(0), (dir / "fresh.mdb").string());
     std::filesystem::remove_all(dir);
 }
 

@@ -1,37 +1,19 @@
 #include "prompt_qt/qt_prompt.h"
+#include "qt_test_support.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace kestrine::prompt;
 
 namespace {
 
-// Runs `act` on the dialog once it is shown modally, then returns.
-void when_shown(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w)
-            act(w);
-        else
-            when_shown(act);
-    });
-}
-
-struct App {
-    int argc = 1;
-    char name[8] = "Kestrel";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
-};
+using kestrine::testing::when_shown;
+using App = kestrine::testing::QtTestApp;
 
 }  // namespace
 
