@@ -161,9 +161,14 @@ int32_t expand_compressed_grid(const std::filesystem::path& in, const std::files
       case LZRW1:
         rc = expand_lzrw1_block(data, work, out, k);
         break;
-      case ZLIB:
-        rc = expand_zlib_block(data, int64_t{es} * ne * vk, work, out, k);
+      case ZLIB: {
+        // The header's counts come from the file: a product beyond 32 bits (or a
+        // negative row length) cannot be a block's plain size and must not overflow.
+        const int64_t row_bytes = int64_t{es} * ne;
+        const bool sane = row_bytes >= 0 && (vk == 0 || row_bytes <= int64_t{UINT32_MAX} / vk);
+        rc = expand_zlib_block(data, sane ? row_bytes * vk : -1, work, out, k);
         break;
+      }
       default:
         break;  // unknown kinds add nothing, as the format leaves room for them
     }

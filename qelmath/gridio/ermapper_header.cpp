@@ -3,6 +3,8 @@
 
 #include "gridio/header_parsers.h"
 
+#include <cmath>
+
 namespace qel::gridio {
 
 namespace {
@@ -37,16 +39,17 @@ std::optional<double> angle(const std::string& value) {
   size_t start = 0;
   for (int k = 0; k < 3; ++k) {
     size_t colon = value.find(':', start);
-    std::string_view piece = std::string_view(value).substr(
+    std::string_view field = std::string_view(value).substr(
         start, colon == std::string::npos ? std::string::npos : colon - start);
-    auto v = parse_real(piece);
+    auto v = parse_real(field);
     if (!v) return std::nullopt;
     part[k] = *v;
     if (colon == std::string::npos) break;
     start = colon + 1;
   }
   const double frac = (part[1] + part[2] / 60.0) / 60.0;
-  return part[0] >= 0 ? part[0] + frac : part[0] - frac;
+  // "-0:30:00" lies west or south of zero: the sign is the degrees' own, -0 included.
+  return std::signbit(part[0]) ? part[0] - frac : part[0] + frac;
 }
 
 void default_band_names(GridHeader& h, int32_t bands) {

@@ -340,6 +340,18 @@ TEST(GridConvertExpand, DamagedFilesFailWithTheirBlockStatus) {
   write_file(dir / "far.grd", f);
   EXPECT_EQ(qel::expand_compressed_grid(dir / "far.grd", dir / "out.grd"), -21001);
 
+  // Row and block counts whose product overflows: refused, nothing allocated for it.
+  CompressedGridBuilder huge;
+  huge.ne = 0x7FFFFFFF;
+  huge.nv = 0x7FFFFFFF;
+  huge.vb = 0x7FFFFFFF;
+  huge.blocks = {CompressedGridBuilder::zlib_block(two)};
+  write_file(dir / "huge.grd", huge.file());
+  EXPECT_EQ(qel::expand_compressed_grid(dir / "huge.grd", dir / "out.grd"), -29001);
+  huge.ne = -3;
+  write_file(dir / "huge.grd", huge.file());
+  EXPECT_EQ(qel::expand_compressed_grid(dir / "huge.grd", dir / "out.grd"), -29001);
+
   // The output may not be the input: the input stays whole.
   write_file(dir / "self.grd", g.file());
   const auto size = fs::file_size(dir / "self.grd");

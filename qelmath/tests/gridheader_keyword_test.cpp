@@ -97,14 +97,22 @@ TEST(GridHeaderErmapper, BandBlocksAndMissingKeywords) {
 
 TEST(GridHeaderErmapper, GeographicOriginInDegreesMinutesSeconds) {
   ScratchDir dir;
-  std::string text = ers("IEEE4ByteReal", "");
-  text.replace(text.find("CoordinateType\t= EN"), 19, "CoordinateType\t= LATLONG");
-  text.replace(text.find("Eastings\t= 1000"), 15, "Longitude\t= 145:30:00");
-  text.replace(text.find("Northings\t= 5000"), 16, "Latitude\t= -30:15:00");
-  auto r = read(dir.write("geo.ers", text));
-  ASSERT_EQ(r.status, 0);
-  EXPECT_DOUBLE_EQ(r.dh(1), 145.5 + 0.5 * 10);
-  EXPECT_DOUBLE_EQ(r.dh(4), -30.25 - 0.5 * 20);
+  struct Case {
+    const char *longitude, *latitude;
+    double east, north;
+  } cases[] = {{"145:30:00", "-30:15:00", 145.5, -30.25},
+               // Less than a degree west and south: the minutes keep the sign.
+               {"-0:07:30", "-0:30", -0.125, -0.5}};
+  for (const auto& c : cases) {
+    std::string text = ers("IEEE4ByteReal", "");
+    text.replace(text.find("CoordinateType\t= EN"), 19, "CoordinateType\t= LATLONG");
+    text.replace(text.find("Eastings\t= 1000"), 15, std::string("Longitude\t= ") + c.longitude);
+    text.replace(text.find("Northings\t= 5000"), 16, std::string("Latitude\t= ") + c.latitude);
+    auto r = read(dir.write("geo.ers", text));
+    ASSERT_EQ(r.status, 0) << c.longitude;
+    EXPECT_DOUBLE_EQ(r.dh(1), c.east + 0.5 * 10) << c.longitude;
+    EXPECT_DOUBLE_EQ(r.dh(4), c.north - 0.5 * 20) << c.latitude;
+  }
 }
 
 TEST(GridHeaderGxf, KeywordsSenseAndTransform) {
