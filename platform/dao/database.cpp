@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
 #include "dao/layer_state.h"
@@ -14,6 +16,10 @@ using detail::DbCore;
 namespace {
 
 std::shared_ptr<DbCore> connect(const std::filesystem::path& path, int flags) {
+    // The engine's memory statistics take a process-wide lock on every allocation and
+    // the layer reads none of them. This only takes effect before the engine's first use.
+    static std::once_flag engine_setup;
+    std::call_once(engine_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
