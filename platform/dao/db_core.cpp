@@ -181,7 +181,7 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::mo
     // A bulk import of some thousand wide rows per transaction stays in the page cache
     // instead of spilling to the file (and syncing the journal) halfway; temporary
     // sorts and key sets stay in memory. Neither touches what a commit makes durable.
-    exec("PRAGMA temp_store = MEMORY");
+    exec("PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY");
     jet::register_functions(db_);
     ensure_catalogue();
     std::lock_guard lock(registry_mutex);

@@ -151,6 +151,9 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core, cons
         if (ok) {
             rs->dynaset = true;
             rs->table = t;
+            rs->counter_field = -1;
+            for (size_t i = 0; i < rs->fields.size(); ++i)
+                if (t->counter >= 0 && rs->fields[i].table_column == t->counter) rs->counter_field = static_cast<int>(i);
             std::string qt = quote_identifier(t->name);
             rs->key_sql = "SELECT " + qt + ".rowid " + tr.shape.from_clause +
                           (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid";
@@ -379,11 +382,6 @@ void Recordset::AddNew() {
     r.dirty.assign(r.fields.size(), 0);
     r.new_key = 0;
     if (r.table->counter >= 0) {
-        if (r.counter_field == -2) {
-            r.counter_field = -1;
-            for (size_t i = 0; i < r.fields.size(); ++i)
-                if (r.fields[i].table_column == r.table->counter) r.counter_field = static_cast<int>(i);
-        }
         // The counter is known from AddNew on, as callers read it before Update.
         r.new_key = r.core->reserve_counter(*r.table);
         if (r.counter_field >= 0) {
@@ -578,7 +576,7 @@ Field Recordset::Fields(std::string_view name) {
     // Bulk writers name the fields in the same order for every row: try the field after
     // the last one named before anything else.
     RecordsetImpl* r = impl_.get();
-    if (r && r->open && r->core && r->core->open()) {
+    if (r && r->open && r->core->open()) {  // an open recordset always has its connection
         const size_t guess = static_cast<size_t>(r->next_field);
         if (guess < r->fields.size() && same_name(r->fields[guess].name, name)) {
             ++r->next_field;
@@ -618,10 +616,12 @@ Value Field::value() const {
 void Field::set(const Value& v) {
     auto& r = *rs_;
     r.ensure_open();
-    if (!r.dynaset) detail::read_only();
-    if (r.mode == EditMode::None) detail::update_without_edit();
+    if (r.mode == EditMode::None) {  // (AddNew and Edit are for dynasets only)
+        if (!r.dynaset) detail::read_only();
+        detail::update_without_edit();
+    }
+    if (index_ == r.counter_field) detail::counter_not_updatable();
     const auto& f = r.fields[static_cast<size_t>(index_)];
-    if (f.table_column == r.table->counter) detail::counter_not_updatable();
     Value& out = r.buffer[static_cast<size_t>(index_)];
     if (stores_unchanged(v, f.type, f.size)) out.assign_keeping_storage(v);
     else coerce_into(out, v, f.type, f.size, f.name);

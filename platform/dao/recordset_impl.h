@@ -50,7 +50,7 @@ public:
     std::vector<Value> buffer;
     std::vector<char> dirty;
     std::int64_t new_key = 0;
-    int counter_field = -2;  // field of the table's counter, -1 none, -2 not yet known
+    int counter_field = -1;  // field of the table's counter (dynasets), -1 none
 
     // The prepared INSERT of this recordset, valid while the connection's statement
     // generation is unchanged.

@@ -38,11 +38,11 @@ ReadingSchema reading_schema() {
     for (int i = 1; i < 139; ++i) {
         dao::JetType t;
         std::string word;
-        if (i % 7 == 0) t = dao::JetType::Text, word = "Text(32)";
+        if (i == 100) t = dao::JetType::LongBinary, word = "LONGBINARY";  // the reading's raw samples
+        else if (i == 101) t = dao::JetType::Boolean, word = "BIT";
+        else if (i % 7 == 0) t = dao::JetType::Text, word = "Text(32)";
         else if (i % 5 == 0) t = dao::JetType::Long, word = "LONG";
         else if (i % 3 == 0) t = dao::JetType::Single, word = "SINGLE";
-        else if (i == 100) t = dao::JetType::LongBinary, word = "LONGBINARY";
-        else if (i == 101) t = dao::JetType::Boolean, word = "BIT";
         else t = dao::JetType::Double, word = "DOUBLE";
         std::string name = "Col" + std::to_string(i);
         s.names.push_back(name);
