@@ -115,6 +115,16 @@ const Bytes& Value::as_bytes() const {
     return bytes_;
 }
 
+void Value::assign_with_storage(const Value& v) {
+    kind_ = v.kind_;
+    i_ = v.i_;
+    d_ = v.d_;
+    if (kind_ == ValueKind::Text) text_ = v.text_;
+    else text_.clear();
+    if (kind_ == ValueKind::Binary) bytes_ = v.bytes_;
+    else bytes_.clear();
+}
+
 bool Value::operator==(const Value& o) const {
     if (is_null() || o.is_null()) return is_null() && o.is_null();
     if (is_numeric() && o.is_numeric()) return as_double() == o.as_double();
@@ -302,6 +312,21 @@ double now_serial() {
     return date_serial(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+namespace {
+void check_text_size(std::string_view s, int size, std::string_view column) {
+    if (size <= 0 || s.size() <= static_cast<size_t>(size)) return;  // bytes bound the characters
+    // Sizes count characters; the text is UTF-8 inside the program.
+    size_t chars = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++chars;
+    if (chars > static_cast<size_t>(size))
+        raise(err::FieldTooSmall,
+              "The field '" + std::string(column) +
+                  "' is too small to accept the amount of data you attempted to add. "
+                  "Try inserting or pasting less data.");
+}
+}  // namespace
+
 Value coerce_to_column(const Value& v, JetType type, int size, std::string_view column) {
     if (v.is_null()) return v;
     switch (type) {
@@ -331,17 +356,7 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
         case JetType::Memo: {
             if (v.kind() == ValueKind::Binary) raise(err::TypeMismatch, "Type mismatch");
             std::string s = v.as_text();
-            if (type == JetType::Text && size > 0) {
-                // Sizes count characters; the text is UTF-8 inside the program.
-                size_t chars = 0;
-                for (unsigned char c : s)
-                    if ((c & 0xC0) != 0x80) ++chars;
-                if (chars > static_cast<size_t>(size))
-                    raise(err::FieldTooSmall,
-                          "The field '" + std::string(column) +
-                              "' is too small to accept the amount of data you attempted to add. "
-                              "Try inserting or pasting less data.");
-            }
+            if (type == JetType::Text) check_text_size(s, size, column);
             return Value(std::move(s));
         }
         case JetType::LongBinary: {
@@ -354,6 +369,28 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
         }
     }
     return v;
+}
+
+void coerce_into(Value& out, const Value& v, JetType type, int size, std::string_view column) {
+    bool same = false;
+    switch (v.kind()) {
+        case ValueKind::Null: same = true; break;
+        case ValueKind::Boolean: same = type == JetType::Boolean; break;
+        case ValueKind::Long:
+            // A Long within 32 bits stores as it is; as_long raises the overflow.
+            same = (type == JetType::Long || type == JetType::Counter) && (v.as_long(), true);
+            break;
+        case ValueKind::Single: same = type == JetType::Single; break;
+        case ValueKind::Double: same = type == JetType::Double || type == JetType::Currency; break;
+        case ValueKind::Date: same = type == JetType::Date; break;
+        case ValueKind::Text:
+            if (type == JetType::Text) check_text_size(*v.text_ptr(), size, column);
+            same = type == JetType::Text || type == JetType::Memo;
+            break;
+        case ValueKind::Binary: same = type == JetType::LongBinary; break;
+    }
+    if (same) out.assign_keeping_storage(v);
+    else out = coerce_to_column(v, type, size, column);
 }
 
 }  // namespace dao

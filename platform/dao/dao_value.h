@@ -62,12 +62,26 @@ public:
     const Bytes& as_bytes() const;
     // The stored text of a Text value without a copy (nullptr for other kinds).
     const std::string* text_ptr() const noexcept { return kind_ == ValueKind::Text ? &text_ : nullptr; }
+    // The stored number of a Boolean or Long, and of a Single, Double or Date, unchecked.
+    std::int64_t integer_unchecked() const noexcept { return i_; }
+    double real_unchecked() const noexcept { return d_; }
+    // Copies `v` into this value keeping this value's text and byte storage for reuse.
+    void assign_keeping_storage(const Value& v) {
+        if (v.kind_ < ValueKind::Text && text_.empty() && bytes_.empty()) {
+            kind_ = v.kind_;
+            i_ = v.i_;
+            d_ = v.d_;
+        } else {
+            assign_with_storage(v);
+        }
+    }
     // The raw day number of a date (also of any number).
     double as_date() const { return as_double(); }
 
     bool operator==(const Value& other) const;
 
 private:
+    void assign_with_storage(const Value& v);
     ValueKind kind_ = ValueKind::Null;
     std::int64_t i_ = 0;
     double d_ = 0.0;
@@ -97,5 +111,35 @@ double now_serial();
 // The value a column of the given type stores for `v` (Single rounded to float32,
 // Long range-checked and rounded, true as -1, Text(size) length-checked).
 Value coerce_to_column(const Value& v, JetType type, int size, std::string_view column);
+// The same into `out`, reusing its storage: values already of the column's own kind
+// are copied after their checks, without building a new value.
+void coerce_into(Value& out, const Value& v, JetType type, int size, std::string_view column);
+
+// The kind of value a column of the type stores unchanged and unchecked (Null when
+// every value needs a check or a conversion).
+constexpr ValueKind unchecked_kind(JetType type) noexcept {
+    switch (type) {
+        case JetType::Boolean: return ValueKind::Boolean;
+        case JetType::Single: return ValueKind::Single;
+        case JetType::Double:
+        case JetType::Currency: return ValueKind::Double;
+        case JetType::Date: return ValueKind::Date;
+        case JetType::Memo: return ValueKind::Text;
+        case JetType::LongBinary: return ValueKind::Binary;
+        default: return ValueKind::Null;
+    }
+}
+
+// True when `v` is stored unchanged by a column of the type and size, so that the
+// checks of coerce_to_column cannot fail and would change nothing.
+inline bool stores_unchanged(const Value& v, JetType type, int size) noexcept {
+    const ValueKind k = v.kind();
+    if (k == unchecked_kind(type)) return true;
+    if (k == ValueKind::Long)
+        return type == JetType::Long && v.integer_unchecked() >= -2147483648LL && v.integer_unchecked() <= 2147483647LL;
+    // Bytes bound characters from above.
+    if (k == ValueKind::Text) return type == JetType::Text && (size <= 0 || v.text_ptr()->size() <= static_cast<size_t>(size));
+    return false;
+}
 
 }  // namespace dao

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
 #include "dao/layer_state.h"
@@ -13,7 +15,11 @@ using detail::DbCore;
 
 namespace {
 
-std::shared_ptr<DbCore> connect(const std::filesystem::path& path, int flags) {
+std::shared_ptr<DbCore> connect(const std::filesystem::path& path, int flags, bool create = false) {
+    // The engine's memory statistics take a process-wide lock on every allocation and
+    // the layer reads none of them. This only takes effect before the engine's first use.
+    static std::once_flag engine_setup;
+    std::call_once(engine_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -27,6 +33,9 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, int flags) {
         sqlite3_close_v2(db);
         raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
     }
+    // Reading rows are wide (a kilobyte and more): larger pages hold several each, so
+    // bulk imports split and write fewer pages. Only a new, empty file takes it.
+    if (create) sqlite3_exec(db, "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
     return std::make_shared<DbCore>(db, path);
 }
 
@@ -41,7 +50,7 @@ Database::Database(std::shared_ptr<DbCore> core) : core_(std::move(core)) { tabl
 Database Database::Create(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) raise(err::DatabaseExists, "Database '" + path.string() + "' already exists.");
-    Database d(connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    Database d(connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true));
     d.tabledefs_.Refresh();
     return d;
 }

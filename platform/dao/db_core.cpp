@@ -40,27 +40,38 @@ int TableInfo::find(std::string_view column) const {
     return -1;
 }
 
-void bind_value(sqlite3_stmt* s, int index, const Value& v) {
+namespace {
+// Texts go in with their terminator known (length -1) unless they hold a NUL: the
+// engine then need not copy them again to measure them for the size checks.
+int text_length(const std::string& t) {
+    return std::memchr(t.data(), 0, t.size()) ? static_cast<int>(t.size()) : -1;
+}
+}  // namespace
+
+void bind_with(sqlite3_stmt* s, int index, const Value& v, sqlite3_destructor_type keep) {
     switch (v.kind()) {
         case ValueKind::Null: sqlite3_bind_null(s, index); break;
         case ValueKind::Boolean:
-        case ValueKind::Long: sqlite3_bind_int64(s, index, static_cast<sqlite3_int64>(v.as_double())); break;
+        case ValueKind::Long: sqlite3_bind_int64(s, index, v.integer_unchecked()); break;
         case ValueKind::Single:
         case ValueKind::Double:
-        case ValueKind::Date: sqlite3_bind_double(s, index, v.as_double()); break;
+        case ValueKind::Date: sqlite3_bind_double(s, index, v.real_unchecked()); break;
         case ValueKind::Text: {
-            std::string t = v.as_text();
-            sqlite3_bind_text(s, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            const std::string& t = *v.text_ptr();
+            sqlite3_bind_text(s, index, t.c_str(), text_length(t), keep);
             break;
         }
         case ValueKind::Binary: {
             const Bytes& b = v.as_bytes();
             sqlite3_bind_blob(s, index, b.empty() ? "" : reinterpret_cast<const void*>(b.data()),
-                              static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                              static_cast<int>(b.size()), keep);
             break;
         }
     }
 }
+
+void bind_value(sqlite3_stmt* s, int index, const Value& v) { bind_with(s, index, v, SQLITE_TRANSIENT); }
+
 
 Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
     int st = sqlite3_column_type(s, c);
@@ -145,6 +156,7 @@ public:
     }
     ~Savepoint() {
         if (!done_ && core_.db_) {
+            core_.forget_counters();  // what the rollback undoes is read anew
             sqlite3_exec(core_.db_, ("ROLLBACK TO " + name_).c_str(), nullptr, nullptr, nullptr);
             sqlite3_exec(core_.db_, ("RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
         }
@@ -166,6 +178,10 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::mo
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db_, 5000);
+    // A bulk import of some thousand wide rows per transaction stays in the page cache
+    // instead of spilling to the file (and syncing the journal) halfway; temporary
+    // sorts and key sets stay in memory. Neither touches what a commit makes durable.
+    exec("PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY");
     jet::register_functions(db_);
     ensure_catalogue();
     std::lock_guard lock(registry_mutex);
@@ -185,12 +201,14 @@ void DbCore::close() {
         flush();
     } catch (const Error&) {
     }
+    forget_counters();
     while (depth_ > 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         depth_ = 0;
     }
     for (auto& [sql, s] : stmts_) sqlite3_finalize(s);
     stmts_.clear();
+    ++stmt_generation_;
     sqlite3_close_v2(db_);
     db_ = nullptr;
     std::lock_guard lock(registry_mutex);
@@ -199,6 +217,7 @@ void DbCore::close() {
 }
 
 sqlite3_stmt* DbCore::statement(const std::string& sql) {
+    before_statement();
     auto it = stmts_.find(sql);
     if (it != stmts_.end()) return it->second;
     sqlite3_stmt* s = nullptr;
@@ -214,6 +233,7 @@ void DbCore::trim_statements() {
     if (stmts_.size() <= 400) return;
     for (auto& [k, v] : stmts_) sqlite3_finalize(v);
     stmts_.clear();
+    ++stmt_generation_;
 }
 
 void DbCore::fail(int rc) const {
@@ -245,6 +265,7 @@ void DbCore::fail(int rc) const {
 }
 
 void DbCore::exec(const std::string& sql) {
+    before_statement();
     char* e = nullptr;
     int rc = sqlite3_exec(db(), sql.c_str(), nullptr, nullptr, &e);
     sqlite3_free(e);
@@ -552,30 +573,89 @@ void DbCore::sync_peers() {
 }
 
 std::int64_t DbCore::reserve_counter(const TableInfo& t) {
-    std::int64_t seq = 0;
-    bool have = false;
+    CounterHint& hint = counter_hints_[t.name];
+    // (An engine error can end the transaction by itself: then the numbers are read anew.)
+    if (counters_current_ && hint.row > 0 && sqlite3_get_autocommit(db_) == 0) {
+        std::int64_t next = std::max(hint.seq, hint.reserved) + 1;
+        if (next <= 2147483647) return hint.reserved = next;
+    }
+    // Otherwise the number is taken with one keyed update that holds only while the
+    // stored number is still the one seen last; anything else (another statement or
+    // connection, a rollback, a dropped table) makes it miss and the number is read anew.
+    const bool in_transaction = sqlite3_get_autocommit(db()) == 0;
+    if (hint.row > 0 && hint.seq < 2147483647) {
+        if (!counter_stmt_ || counter_generation_ != stmt_generation_) {
+            counter_stmt_ = statement("UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2 AND seq = ?3 AND name = ?4");
+            counter_generation_ = stmt_generation_;
+        }
+        StmtUse s(counter_stmt_, true);  // every parameter is bound each time
+        sqlite3_bind_int64(s.get(), 1, hint.seq + 1);
+        sqlite3_bind_int64(s.get(), 2, hint.row);
+        sqlite3_bind_int64(s.get(), 3, hint.seq);
+        sqlite3_bind_text(s.get(), 4, t.name.c_str(), static_cast<int>(t.name.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_DONE) fail(rc);
+        if (sqlite3_changes(db_) == 1) {
+            hint.reserved = ++hint.seq;
+            counters_current_ = in_transaction;
+            return hint.seq;
+        }
+    }
+    hint = CounterHint{};
+    std::int64_t seq = 0, row = 0;
     {
-        StmtUse s(statement("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
+        StmtUse s(statement("SELECT seq, rowid FROM sqlite_sequence WHERE name = ?1"));
         sqlite3_bind_text(s.get(), 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(s.get()) == SQLITE_ROW) {
             seq = sqlite3_column_int64(s.get(), 0);
-            have = true;
+            row = sqlite3_column_int64(s.get(), 1);
         }
     }
     std::int64_t next = seq + 1;
     if (next > 2147483647) raise(err::Overflow, "Overflow");
-    if (have) {
-        StmtUse s(statement("UPDATE sqlite_sequence SET seq = ?1 WHERE name = ?2"));
+    if (row > 0) {
+        StmtUse s(statement("UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2"));
         sqlite3_bind_int64(s.get(), 1, next);
-        sqlite3_bind_text(s.get(), 2, t.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s.get(), 2, row);
         check(sqlite3_step(s.get()));
     } else {
         StmtUse s(statement("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"));
         sqlite3_bind_text(s.get(), 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(s.get(), 2, next);
         check(sqlite3_step(s.get()));
+        row = sqlite3_last_insert_rowid(db_);
     }
+    hint.row = row;
+    hint.seq = hint.reserved = next;
+    counters_current_ = in_transaction;
     return next;
+}
+
+void DbCore::counter_stored(const TableInfo& t, std::int64_t key) {
+    auto it = counter_hints_.find(t.name);
+    if (it != counter_hints_.end() && key > it->second.seq) it->second.seq = key;
+}
+
+void DbCore::settle_counters() {
+    counters_current_ = false;
+    for (auto& [name, hint] : counter_hints_) {
+        if (hint.reserved <= hint.seq) continue;
+        // Numbers handed out but not stored (a cancelled AddNew) stay spent.
+        StmtUse s(statement("UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2 AND seq = ?3 AND name = ?4"));
+        sqlite3_bind_int64(s.get(), 1, hint.reserved);
+        sqlite3_bind_int64(s.get(), 2, hint.row);
+        sqlite3_bind_int64(s.get(), 3, hint.seq);
+        sqlite3_bind_text(s.get(), 4, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_DONE) fail(rc);
+        if (sqlite3_changes(db_) == 1) hint.seq = hint.reserved;
+        else hint = CounterHint{};
+    }
+}
+
+void DbCore::forget_counters() {
+    counters_current_ = false;
+    counter_hints_.clear();
 }
 
 }  // namespace dao::detail

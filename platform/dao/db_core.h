@@ -31,10 +31,11 @@ struct TableInfo {
 // active between calls (a DROP TABLE must never find one running).
 class StmtUse {
 public:
-    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
+    // `keep_bindings` for statements whose every parameter is bound before each step.
+    explicit StmtUse(sqlite3_stmt* s, bool keep_bindings = false) : s_(s), clear_(!keep_bindings) {}
     ~StmtUse() {
         sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
+        if (clear_) sqlite3_clear_bindings(s_);
     }
     StmtUse(const StmtUse&) = delete;
     StmtUse& operator=(const StmtUse&) = delete;
@@ -42,9 +43,23 @@ public:
 
 private:
     sqlite3_stmt* s_;
+    bool clear_;
 };
 
 void bind_value(sqlite3_stmt* s, int index, const Value& v);
+void bind_with(sqlite3_stmt* s, int index, const Value& v, sqlite3_destructor_type keep);
+// Binds texts and bytes without a copy: `v` must stay as it is until the statement
+// has been stepped and reset. Numbers, the most of a reading row, bind here directly.
+inline void bind_value_in_place(sqlite3_stmt* s, int index, const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Single:
+        case ValueKind::Double:
+        case ValueKind::Date: sqlite3_bind_double(s, index, v.real_unchecked()); break;
+        case ValueKind::Boolean:
+        case ValueKind::Long: sqlite3_bind_int64(s, index, v.integer_unchecked()); break;
+        default: bind_with(s, index, v, SQLITE_STATIC); break;
+    }
+}
 Value read_value(sqlite3_stmt* s, int column, JetType type, bool typed);
 const char* column_decl(const ColumnInfo& c);
 
@@ -59,6 +74,9 @@ public:
     void close();
 
     sqlite3_stmt* statement(const std::string& sql);
+    // Changes whenever cached statements are finalised, so that a holder of a
+    // statement pointer knows to look it up again.
+    std::uint64_t statement_generation() const { return stmt_generation_; }
     // Frees cached statements; only at the start of a call of the layer's interface.
     void trim_statements();
     [[noreturn]] void fail(int rc) const;
@@ -100,6 +118,9 @@ public:
 
     // Next counter value of a table, reserved so that it is never handed out twice.
     std::int64_t reserve_counter(const TableInfo& t);
+    // A recordset stored a row with the counter value `key` (its table numbers on
+    // from the highest value stored).
+    void counter_stored(const TableInfo& t, std::int64_t key);
 
     // jet::SchemaLookup
     std::vector<jet::ColumnDef> table_columns(std::string_view table) override;
@@ -116,6 +137,27 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
     std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
     std::unordered_map<std::string, jet::Translation> translations_;
+    // Where a table's number sits in sqlite_sequence, what it was when last seen and
+    // the highest number handed out. While `counters_current_` holds, no statement but
+    // the recordsets' own inserts has run since the numbers were last written inside
+    // this write transaction, so the seen numbers are the stored ones and further
+    // numbers can be handed out without a statement; they are written before anything
+    // else runs (settle_counters).
+    struct CounterHint {
+        std::int64_t row = 0;
+        std::int64_t seq = 0;
+        std::int64_t reserved = 0;
+    };
+    void settle_counters();
+    void forget_counters();
+    void before_statement() {
+        if (counters_current_) settle_counters();
+    }
+    std::unordered_map<std::string, CounterHint> counter_hints_;
+    bool counters_current_ = false;
+    sqlite3_stmt* counter_stmt_ = nullptr;
+    std::uint64_t counter_generation_ = 0;
+    std::uint64_t stmt_generation_ = 0;
     int known_schema_ = -1;
     int depth_ = 0;
     bool batch_ = false;

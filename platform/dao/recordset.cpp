@@ -1,6 +1,7 @@
 #include "dao/recordset.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dao/dao_error.h"
 #include "dao/jet_tokens.h"
@@ -18,6 +19,11 @@ namespace {
 [[noreturn]] void no_current() { raise(err::NoCurrentRecord, "No current record."); }
 [[noreturn]] void read_only() { raise(err::ReadOnly, "Cannot update. Database or object is read-only."); }
 [[noreturn]] void bad_bookmark() { raise(3159, "Not a valid bookmark."); }
+[[noreturn]] void update_without_edit() {
+    raise(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+}
+[[noreturn]] void counter_not_updatable() { raise(3164, "Field cannot be updated."); }
+[[noreturn]] void item_not_found() { raise(err::ItemNotFound, "Item not found in this collection."); }
 
 bool starts_with_select(const std::string& s) {
     size_t i = 0;
@@ -27,8 +33,12 @@ bool starts_with_select(const std::string& s) {
 }
 }  // namespace
 
-void RecordsetImpl::ensure_open() const {
-    if (!open || !core || !core->open()) raise(err::ObjectClosed, "Object invalid or no longer set.");
+void RecordsetImpl::closed() { raise(err::ObjectClosed, "Object invalid or no longer set."); }
+
+int RecordsetImpl::field_index(std::string_view name) const {
+    auto it = by_name.find(lower(name));
+    if (it == by_name.end()) item_not_found();
+    return it->second;
 }
 
 void RecordsetImpl::index_names() {
@@ -141,6 +151,9 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core, cons
         if (ok) {
             rs->dynaset = true;
             rs->table = t;
+            rs->counter_field = -1;
+            for (size_t i = 0; i < rs->fields.size(); ++i)
+                if (t->counter >= 0 && rs->fields[i].table_column == t->counter) rs->counter_field = static_cast<int>(i);
             std::string qt = quote_identifier(t->name);
             rs->key_sql = "SELECT " + qt + ".rowid " + tr.shape.from_clause +
                           (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid";
@@ -289,7 +302,7 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
 Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : impl_(std::move(impl)) {}
 
 RecordsetImpl& Recordset::impl() const {
-    if (!impl_) raise(err::ObjectClosed, "Object invalid or no longer set.");
+    if (!impl_) RecordsetImpl::closed();
     impl_->ensure_open();
     return *impl_;
 }
@@ -365,14 +378,16 @@ void Recordset::AddNew() {
     if (!r.dynaset) detail::read_only();
     r.abandon_edit();
     r.core->before_write();
-    r.buffer.assign(r.fields.size(), Value());
+    if (r.buffer.size() != r.fields.size()) r.buffer.resize(r.fields.size());
     r.dirty.assign(r.fields.size(), 0);
     r.new_key = 0;
     if (r.table->counter >= 0) {
         // The counter is known from AddNew on, as callers read it before Update.
         r.new_key = r.core->reserve_counter(*r.table);
-        for (size_t i = 0; i < r.fields.size(); ++i)
-            if (r.fields[i].table_column == r.table->counter) r.buffer[i] = Value(r.new_key);
+        if (r.counter_field >= 0) {
+            r.buffer[static_cast<size_t>(r.counter_field)] = Value(r.new_key);
+            r.dirty[static_cast<size_t>(r.counter_field)] = 1;
+        }
     }
     r.mode = EditMode::Add;
 }
@@ -413,12 +428,22 @@ void Recordset::Update() {
             }
             r.insert_sql = "INSERT INTO " + jet::quote_identifier(t.name) + " (" + cols + ") VALUES (" + vals + ")";
         }
-        detail::StmtUse s(r.core->statement(r.insert_sql));
+        if (!r.insert_stmt || r.insert_generation != r.core->statement_generation()) {
+            r.insert_stmt = r.core->statement(r.insert_sql);
+            r.insert_generation = r.core->statement_generation();
+        }
+        // Every parameter is bound for each row, straight from the buffer, which stays
+        // as it is until the statement is reset.
+        detail::StmtUse s(r.insert_stmt, true);
         int i = 1;
-        for (const auto& v : r.buffer) detail::bind_value(s.get(), i++, v);
+        for (size_t k = 0; k < r.buffer.size(); ++k, ++i) {
+            if (r.dirty[k]) detail::bind_value_in_place(s.get(), i, r.buffer[k]);
+            else sqlite3_bind_null(s.get(), i);
+        }
         if (i <= sqlite3_bind_parameter_count(s.get())) sqlite3_bind_int64(s.get(), i, r.new_key);
         int rc = sqlite3_step(s.get());
         if (rc != SQLITE_DONE) r.core->fail(rc);
+        if (t.counter >= 0) r.core->counter_stored(t, r.new_key);
         std::int64_t key = t.counter >= 0 ? r.new_key : sqlite3_last_insert_rowid(r.core->db());
         bool at_end = r.pos >= r.count();
         r.add_key(key);
@@ -436,7 +461,7 @@ void Recordset::Update() {
             detail::StmtUse s(r.core->statement(sql));
             int k = 1;
             for (size_t i = 0; i < r.fields.size(); ++i)
-                if (r.dirty[i]) detail::bind_value(s.get(), k++, r.buffer[i]);
+                if (r.dirty[i]) detail::bind_value_in_place(s.get(), k++, r.buffer[i]);
             sqlite3_bind_int64(s.get(), k, key);
             int rc = sqlite3_step(s.get());
             if (rc != SQLITE_DONE) r.core->fail(rc);
@@ -514,34 +539,66 @@ void Recordset::Close() {
 }
 
 namespace {
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+bool same_name_any_case(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
     }
     return true;
 }
+
+// Names as the caller wrote them mostly match exactly: compare eight bytes at a time
+// and fall back to the letter-case rule on the first difference.
+inline bool same_name(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return same_name_any_case(a, b);
+    }
+    if (n - i >= 4) {
+        std::uint32_t x, y;
+        std::memcpy(&x, a.data() + i, 4);
+        std::memcpy(&y, b.data() + i, 4);
+        if (x != y) return same_name_any_case(a, b);
+        i += 4;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return same_name_any_case(a, b);
+    return true;
+}
 }  // namespace
 
 Field Recordset::Fields(std::string_view name) {
-    auto& r = impl();
     // Bulk writers name the fields in the same order for every row: try the field after
-    // the last one named before hashing.
-    int guess = r.next_field < static_cast<int>(r.fields.size()) ? r.next_field : 0;
-    if (!r.fields.empty() && same_name(r.fields[static_cast<size_t>(guess)].name, name)) {
-        r.next_field = guess + 1;
-        return Field(&r, guess);
+    // the last one named before anything else.
+    RecordsetImpl* r = impl_.get();
+    if (r && r->open && r->core->open()) {  // an open recordset always has its connection
+        const size_t guess = static_cast<size_t>(r->next_field);
+        if (guess < r->fields.size() && same_name(r->fields[guess].name, name)) {
+            ++r->next_field;
+            return Field(r, static_cast<int>(guess));
+        }
     }
-    auto it = r.by_name.find(jet::lower(name));
-    if (it == r.by_name.end()) raise(err::ItemNotFound, "Item not found in this collection.");
-    r.next_field = it->second + 1;
-    return Field(&r, it->second);
+    return find_field(name);
+}
+
+Field Recordset::find_field(std::string_view name) {
+    auto& r = impl();
+    // A field the writer leaves out (the counter, say) costs one more try.
+    const int n = static_cast<int>(r.fields.size());
+    int guess = r.next_field + 1 < n ? r.next_field + 1 : 0;
+    int index = same_name(r.fields[static_cast<size_t>(guess)].name, name) ? guess : r.field_index(name);
+    r.next_field = index + 1;
+    return Field(&r, index);
 }
 
 Field Recordset::Fields(int index) {
     auto& r = impl();
-    if (index < 0 || index >= static_cast<int>(r.fields.size())) raise(err::ItemNotFound, "Item not found in this collection.");
+    if (index < 0 || index >= static_cast<int>(r.fields.size())) detail::item_not_found();
     return Field(&r, index);
 }
 
@@ -549,6 +606,7 @@ int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()
 
 Value Field::value() const {
     rs_->ensure_open();
+    if (rs_->mode == EditMode::Add && !rs_->dirty[static_cast<size_t>(index_)]) return Value();
     if (rs_->mode != EditMode::None) return rs_->buffer[static_cast<size_t>(index_)];
     if (rs_->deleted_here) raise(err::RecordDeleted, "Record is deleted.");
     if (!rs_->have_current) detail::no_current();
@@ -556,13 +614,18 @@ Value Field::value() const {
 }
 
 void Field::set(const Value& v) {
-    rs_->ensure_open();
-    if (!rs_->dynaset) detail::read_only();
-    if (rs_->mode == EditMode::None) raise(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
-    const auto& f = rs_->fields[static_cast<size_t>(index_)];
-    if (f.table_column == rs_->table->counter) raise(3164, "Field cannot be updated.");
-    rs_->buffer[static_cast<size_t>(index_)] = coerce_to_column(v, f.type, f.size, f.name);
-    rs_->dirty[static_cast<size_t>(index_)] = 1;
+    auto& r = *rs_;
+    r.ensure_open();
+    if (r.mode == EditMode::None) {  // (AddNew and Edit are for dynasets only)
+        if (!r.dynaset) detail::read_only();
+        detail::update_without_edit();
+    }
+    if (index_ == r.counter_field) detail::counter_not_updatable();
+    const auto& f = r.fields[static_cast<size_t>(index_)];
+    Value& out = r.buffer[static_cast<size_t>(index_)];
+    if (stores_unchanged(v, f.type, f.size)) out.assign_keeping_storage(v);
+    else coerce_into(out, v, f.type, f.size, f.name);
+    r.dirty[static_cast<size_t>(index_)] = 1;
 }
 
 const std::string& Field::name() const { return rs_->fields[static_cast<size_t>(index_)].name; }

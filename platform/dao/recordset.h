@@ -98,6 +98,7 @@ private:
     friend class Database;
     explicit Recordset(std::unique_ptr<detail::RecordsetImpl> impl);
     detail::RecordsetImpl& impl() const;
+    Field find_field(std::string_view name);
     std::unique_ptr<detail::RecordsetImpl> impl_;
 };
 

@@ -45,9 +45,17 @@ public:
     std::vector<Value> current;
 
     EditMode mode = EditMode::None;
+    // During AddNew a field not set since reads as Null (the counter excepted), so a
+    // new row need not clear the buffer; during Edit the buffer holds the whole row.
     std::vector<Value> buffer;
     std::vector<char> dirty;
     std::int64_t new_key = 0;
+    int counter_field = -1;  // field of the table's counter (dynasets), -1 none
+
+    // The prepared INSERT of this recordset, valid while the connection's statement
+    // generation is unchanged.
+    sqlite3_stmt* insert_stmt = nullptr;
+    std::uint64_t insert_generation = 0;
 
     int next_field = 0;  // callers set fields in the same order row after row
     bool no_match = true;
@@ -55,7 +63,10 @@ public:
     std::int64_t last_modified = 0;
 
     long count() const { return dynaset ? static_cast<long>(keys.size()) : static_cast<long>(rows.size()); }
-    void ensure_open() const;
+    void ensure_open() const {
+        if (!open || !core || !core->open()) closed();
+    }
+    [[noreturn]] static void closed();
     bool load(long p);
     void settle_forward();
     void settle_backward();
@@ -65,6 +76,8 @@ public:
     void add_key(std::int64_t key);
     void load_keys();
     void index_names();
+    // Field by name in any letter case; raises when there is none.
+    int field_index(std::string_view name) const;
     void find(const std::string& criteria, const std::vector<Value>& params, bool forward, bool from_edge);
     void find_snapshot(const std::string& sql, const std::vector<Value>& params, bool forward, long start);
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "dao/dao.h"
 
 namespace {
@@ -36,11 +38,11 @@ ReadingSchema reading_schema() {
     for (int i = 1; i < 139; ++i) {
         dao::JetType t;
         std::string word;
-        if (i % 7 == 0) t = dao::JetType::Text, word = "Text(32)";
+        if (i == 100) t = dao::JetType::LongBinary, word = "LONGBINARY";  // the reading's raw samples
+        else if (i == 101) t = dao::JetType::Boolean, word = "BIT";
+        else if (i % 7 == 0) t = dao::JetType::Text, word = "Text(32)";
         else if (i % 5 == 0) t = dao::JetType::Long, word = "LONG";
         else if (i % 3 == 0) t = dao::JetType::Single, word = "SINGLE";
-        else if (i == 100) t = dao::JetType::LongBinary, word = "LONGBINARY";
-        else if (i == 101) t = dao::JetType::Boolean, word = "BIT";
         else t = dao::JetType::Double, word = "DOUBLE";
         std::string name = "Col" + std::to_string(i);
         s.names.push_back(name);
@@ -51,13 +53,7 @@ ReadingSchema reading_schema() {
     return s;
 }
 
-void BM_RecordsetInsert139Columns(benchmark::State& state) {
-    ReadingSchema schema = reading_schema();
-    auto path = temp_file("insert.mdb");
-    dao::Database db = dao::Database::Create(path);
-    db.Execute(schema.create);
-    db.Execute("CREATE UNIQUE INDEX [Readings Data Index] ON [Readings Data Table](ReadingID,Col3,Col7) WITH PRIMARY");
-    dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+std::vector<dao::Value> reading_values(const ReadingSchema& schema) {
     std::vector<dao::Value> values;
     for (size_t i = 0; i < schema.names.size(); ++i) {
         switch (schema.types[i]) {
@@ -69,22 +65,94 @@ void BM_RecordsetInsert139Columns(benchmark::State& state) {
             default: values.emplace_back(1000.5 + static_cast<double>(i)); break;
         }
     }
-    const int per_transaction = 1000;
-    for (auto _ : state) {
-        db.BeginTrans();
-        for (int r = 0; r < per_transaction; ++r) {
-            rs.AddNew();
-            for (size_t i = 0; i < schema.names.size(); ++i) rs.Fields(schema.names[i]) = values[i];
-            rs.Update();
-        }
-        db.CommitTrans();
+    return values;
+}
+
+dao::Database reading_database(const std::filesystem::path& path, const ReadingSchema& schema) {
+    dao::Database db = dao::Database::Create(path);
+    db.Execute(schema.create);
+    db.Execute("CREATE UNIQUE INDEX [Readings Data Index] ON [Readings Data Table](ReadingID,Col3,Col7) WITH PRIMARY");
+    return db;
+}
+
+constexpr int kRowsPerTransaction = 1000;
+
+// One transaction of rows, kept out of line so that an instruction profile can be
+// limited to it (valgrind --tool=callgrind --toggle-collect='*insert_reading_rows*').
+[[gnu::noinline]] void insert_reading_rows(dao::Database& db, dao::Recordset& rs, const ReadingSchema& schema,
+                                           const std::vector<dao::Value>& values) {
+    db.BeginTrans();
+    for (int r = 0; r < kRowsPerTransaction; ++r) {
+        rs.AddNew();
+        for (size_t i = 0; i < schema.names.size(); ++i) rs.Fields(schema.names[i]) = values[i];
+        rs.Update();
     }
-    state.SetItemsProcessed(state.iterations() * per_transaction);
+    db.CommitTrans();
+}
+
+void BM_RecordsetInsert139Columns(benchmark::State& state) {
+    ReadingSchema schema = reading_schema();
+    auto path = temp_file("insert.mdb");
+    dao::Database db = reading_database(path, schema);
+    dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+    const std::vector<dao::Value> values = reading_values(schema);
+    for (auto _ : state) insert_reading_rows(db, rs, schema, values);
+    state.SetItemsProcessed(state.iterations() * kRowsPerTransaction);
     rs.Close();
     db.Close();
     remove_file(path);
 }
 BENCHMARK(BM_RecordsetInsert139Columns)->Unit(benchmark::kMillisecond);
+
+// The floor for the figure above: the same table (made by the layer, so with the same
+// column declarations, checks and index) filled by one hand-written prepared INSERT
+// bound straight from the values, the counter numbered by the engine.
+[[gnu::noinline]] void insert_reading_rows_plain(sqlite3* db, sqlite3_stmt* insert, const ReadingSchema& schema,
+                                                 const std::vector<dao::Value>& values, const std::string& text) {
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    for (int r = 0; r < kRowsPerTransaction; ++r) {
+        for (size_t i = 0; i < schema.names.size(); ++i) {
+            int k = static_cast<int>(i) + 1;
+            switch (schema.types[i]) {
+                case dao::JetType::Text: sqlite3_bind_text(insert, k, text.c_str(), -1, SQLITE_STATIC); break;
+                case dao::JetType::Long:
+                case dao::JetType::Boolean: sqlite3_bind_int64(insert, k, values[i].as_long()); break;
+                case dao::JetType::LongBinary: {
+                    const dao::Bytes& b = values[i].as_bytes();
+                    sqlite3_bind_blob(insert, k, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
+                    break;
+                }
+                default: sqlite3_bind_double(insert, k, values[i].as_double()); break;
+            }
+        }
+        if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+        sqlite3_reset(insert);
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+}
+
+void BM_PlainSqliteInsert139Columns(benchmark::State& state) {
+    ReadingSchema schema = reading_schema();
+    auto path = temp_file("plain.mdb");
+    reading_database(path, schema).Close();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) std::abort();
+    std::string sql = "INSERT INTO \"Readings Data Table\" (";
+    for (size_t i = 0; i < schema.names.size(); ++i) sql += (i ? ", " : "") + schema.names[i];
+    sql += ") VALUES (";
+    for (size_t i = 0; i < schema.names.size(); ++i) sql += i ? ", ?" : "?";
+    sql += ")";
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr) != SQLITE_OK) std::abort();
+    const std::vector<dao::Value> values = reading_values(schema);
+    const std::string text = "Line 100N";
+    for (auto _ : state) insert_reading_rows_plain(db, insert, schema, values, text);
+    state.SetItemsProcessed(state.iterations() * kRowsPerTransaction);
+    sqlite3_finalize(insert);
+    sqlite3_close_v2(db);
+    remove_file(path);
+}
+BENCHMARK(BM_PlainSqliteInsert139Columns)->Unit(benchmark::kMillisecond);
 
 void BM_FindFirstIndexed100k(benchmark::State& state) {
     auto path = temp_file("find.mdb");
