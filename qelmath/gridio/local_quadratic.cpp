@@ -156,4 +156,15 @@ AxisPlacement place_axis(int32_t base, int32_t count, double offset) {
   return {base - 1, offset};
 }
 
+int16_t int16_result(double v) {
+  if (v > 32767.0) return 32767;
+  if (!(v >= -32767.0)) return INT16_NO_VALUE;
+  return static_cast<int16_t>(std::trunc(v));
+}
+
+int16_t int16_node_value(double node, bool log_values) {
+  if (log_values && !(node > 0.0)) return INT16_NO_VALUE;
+  return int16_result(node);
+}
+
 }  // namespace qel::local_quadratic
