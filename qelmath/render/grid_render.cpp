@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "gridio/grid_statistics.h"
 #include "render/work_grid_access.h"
 
 namespace qel::render {
@@ -48,10 +49,13 @@ int32_t render_grid(const RenderRequest& req, float& zmin, float& zmax, RowPaint
   ctx.dummy_byte = req.dummysel == 1 ? 0 : 255;
 
   if (!(zmin < zmax)) {
-    float lo, hi;
-    if (!work_grid_range(grid, ctx.ih, lo, hi)) return -1;
-    zmin = lo;
-    zmax = hi;
+    // The range comes from the grid's statistics; a copy of the header takes what they
+    // write, so the image is described by the header as read.
+    Dhdr stats_dh = ctx.dh;
+    GridStatistics stats;
+    if (grid_file_statistics(req.grid, ctx.ih, stats_dh, stats) < 0) return -1;
+    zmin = stats.minimum;
+    zmax = stats.maximum;
     if (!(zmin < zmax)) return -1;
   }
   ctx.zmin = zmin;

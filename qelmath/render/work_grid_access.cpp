@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "gridio/geosoft_grid.h"
 #include "gridio/header_reader.h"
@@ -20,26 +19,6 @@ int32_t read_work_grid_header(const std::filesystem::path& path, Ihdr& ih, Dhdr&
 int64_t work_row_offset(const Ihdr& ih, int32_t row) {
   return geosoft::element_position(ih[ih::SENSE], ih[ih::DATA_OFFSET], ih[ih::ELEMENT_SIZE],
                                    ih[ih::NX], ih[ih::NY], row + 1, 1) - 1;
-}
-
-bool work_grid_range(ByteFile& grid, const Ihdr& ih, float& zmin, float& zmax) {
-  const int32_t nc = ih[ih::NX], nr = ih[ih::NY];
-  std::vector<float> row(static_cast<size_t>(nc));
-  float lo = std::numeric_limits<float>::max(), hi = -std::numeric_limits<float>::max();
-  bool any = false;
-  for (int32_t r = 0; r < nr; ++r) {
-    if (!grid.read_at(work_row_offset(ih, r), row.data(), row.size() * 4)) return false;
-    for (float v : row) {
-      if (!(v > -1.0E30f) || !std::isfinite(v)) continue;
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-      any = true;
-    }
-  }
-  if (!any) return false;
-  zmin = lo;
-  zmax = hi;
-  return true;
 }
 
 bool write_work_header(ByteFile& f, const WorkHeader& w) {
