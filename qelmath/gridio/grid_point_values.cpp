@@ -52,8 +52,6 @@ std::optional<PointLocation> locate(Real x, Real y, const Ihdr& ihdr, const Dhdr
   return p;
 }
 
-float power_of_ten(double v) { return static_cast<float>(std::pow(10.0, v)); }
-
 // What differs between grids of reals and of 16-bit integers: how a stored cell enters
 // the rule, and how a value is written out.
 template <typename T>
@@ -66,11 +64,10 @@ struct CellKind<float> {
   // An exact hit: the cell as stored, a dummy too; in log mode its log10 round trip.
   static float node(float v, bool log_mode) {
     if (!log_mode) return v;
-    if (!(v > 0.0f)) return NO_VALUE;
-    return power_of_ten(static_cast<float>(std::log10(static_cast<double>(v))));
+    return lq::log_round_trip(v).value_or(NO_VALUE);
   }
   static float result(float v, bool log_mode) {
-    return log_mode && v > -1.0E10f ? power_of_ten(v) : v;
+    return log_mode && v > -1.0E10f ? lq::power_of_ten(v) : v;
   }
 };
 

@@ -73,6 +73,11 @@ struct AxisPlacement {
 };
 AxisPlacement place_axis(int32_t base, int32_t count, double offset);
 
+// Log mode: 10^w rounded to single precision, and a node's own value as its log10 round
+// trip in single precision (none for v <= 0).
+float power_of_ten(double w);
+std::optional<float> log_round_trip(float v);
+
 // Grids of 16-bit integers: -32767 marks a point without a value, and a result is stored
 // limited to -32767..32767 and cut toward zero (NaN has no value).
 constexpr int16_t INT16_NO_VALUE = -32767;

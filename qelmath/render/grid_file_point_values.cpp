@@ -25,10 +25,10 @@ struct Element<float> {
   static bool dummy(float v) { return local_quadratic::is_dummy_cell(v); }
   static std::optional<float> on_node(float a, bool log) {
     if (!log) return a;  // as stored, a dummy too
-    return quad_points::log_round_trip(a);
+    return local_quadratic::log_round_trip(a);
   }
   static std::optional<float> from_rule(float v, bool log) {
-    if (log && v > -1.0E10f) v = quad_points::power_of_ten(v);
+    if (log && v > -1.0E10f) v = local_quadratic::power_of_ten(v);
     return v;
   }
 };
@@ -43,7 +43,7 @@ struct Element<int16_t> {
   }
   static std::optional<int16_t> from_rule(float v, bool log) {
     if (!(v > -32767.0f)) return std::nullopt;
-    if (log) v = quad_points::power_of_ten(v);
+    if (log) v = local_quadratic::power_of_ten(v);
     return local_quadratic::int16_result(v);
   }
 };

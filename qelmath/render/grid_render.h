@@ -34,6 +34,14 @@ struct RenderContext {
 
   bool is_dummy(float v) const;
   bool tiff() const { return lay.kind == kKindTiff; }
+
+  // A true-colour pixel: RGBA in a TIFF, BGR in a BMP.
+  void put_rgb(uint8_t* px, int32_t r, int32_t g, int32_t b, uint8_t alpha = 255) const;
+  // A valid cell's colour, moved off pure black and white so that it never reads as a
+  // dummy.
+  void put_cell_colour(uint8_t* px, int32_t r, int32_t g, int32_t b) const;
+  // A dummy cell in true colour: the dummy byte, transparent in a TIFF.
+  void put_dummy(uint8_t* px) const { put_rgb(px, dummy_byte, dummy_byte, dummy_byte, 0); }
 };
 
 class RowPainter {

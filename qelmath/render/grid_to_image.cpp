@@ -21,8 +21,7 @@ class PalettePainter : public RowPainter {
         if (ctx.lay.palette) {
           px[0] = 0;
         } else {
-          px[0] = px[1] = px[2] = ctx.dummy_byte;
-          if (ctx.tiff()) px[3] = 0;
+          ctx.put_dummy(px);
         }
         continue;
       }
@@ -35,16 +34,7 @@ class PalettePainter : public RowPainter {
         px[0] = static_cast<uint8_t>(req_.dummysel < 0 ? o - 1 : o);
         continue;
       }
-      int32_t r = req_.pal->at(o - 1, 0), g = req_.pal->at(o - 1, 1), b = req_.pal->at(o - 1, 2);
-      // Keep valid cells apart from black or white dummies.
-      if (r == 0 && g == 0 && b == 0) r = g = b = 1;
-      if (r == 255 && g == 255 && b == 255) r = g = b = 254;
-      if (ctx.tiff()) {
-        px[0] = static_cast<uint8_t>(r), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(b);
-        px[3] = 255;
-      } else {
-        px[0] = static_cast<uint8_t>(b), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(r);
-      }
+      ctx.put_cell_colour(px, req_.pal->at(o - 1, 0), req_.pal->at(o - 1, 1), req_.pal->at(o - 1, 2));
     }
     return true;
   }

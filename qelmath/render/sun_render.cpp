@@ -54,22 +54,13 @@ class SunPainter : public RowPainter {
         dummy = 64 * k + shade == 0;  // lowest value at the darkest shade
       }
       if (dummy) {
-        px[0] = px[1] = px[2] = ctx.dummy_byte;
-        if (ctx.tiff()) px[3] = 0;
+        ctx.put_dummy(px);
         continue;
       }
       const Rgb c = clcrgb(static_cast<float>(k) / 4095.0f, (static_cast<float>(shade) - 31.5f) / 35.0f,
                            1.0f, 5, opt_.table);
-      int32_t r = static_cast<int32_t>(255.0f * c.r), g = static_cast<int32_t>(255.0f * c.g),
-              b = static_cast<int32_t>(255.0f * c.b);
-      if (r == 0 && g == 0 && b == 0) r = g = b = 1;
-      if (r == 255 && g == 255 && b == 255) r = g = b = 254;
-      if (ctx.tiff()) {
-        px[0] = static_cast<uint8_t>(r), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(b);
-        px[3] = 255;
-      } else {
-        px[0] = static_cast<uint8_t>(b), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(r);
-      }
+      ctx.put_cell_colour(px, static_cast<int32_t>(255.0f * c.r), static_cast<int32_t>(255.0f * c.g),
+                          static_cast<int32_t>(255.0f * c.b));
     }
     return true;
   }

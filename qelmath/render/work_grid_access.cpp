@@ -1,8 +1,5 @@
 #include "render/work_grid_access.h"
 
-#include <cmath>
-#include <limits>
-
 #include "gridio/geosoft_grid.h"
 #include "gridio/header_reader.h"
 
@@ -28,12 +25,6 @@ bool write_work_header(ByteFile& f, const WorkHeader& w) {
   h.prcs = w.prcs;
   h.zmin = w.zmin, h.zmax = w.zmax, h.zmed = w.zmed, h.zmean = w.zmean;
   return geosoft::write_header(f, h);
-}
-
-double dummy_tolerance(double dummy) {
-  const float d = std::fabs(static_cast<float>(dummy));
-  if (!std::isfinite(d)) return 0.0;
-  return 2.0 * (static_cast<double>(std::nextafter(d, std::numeric_limits<float>::infinity())) - d);
 }
 
 }  // namespace qel::render

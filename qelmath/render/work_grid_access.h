@@ -28,8 +28,4 @@ struct WorkHeader {
 };
 bool write_work_header(ByteFile& f, const WorkHeader& h);
 
-// Twice the single-precision spacing at the magnitude of the dummy value: the band
-// within which a value counts as that dummy.
-double dummy_tolerance(double dummy);
-
 }  // namespace qel::render

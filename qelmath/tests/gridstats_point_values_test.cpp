@@ -1,7 +1,6 @@
 // Grid values at points: memory and file modes, edges, dummies and the logarithmic option.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -47,17 +46,6 @@ struct PointGrid {
   }
 };
 
-qel::Ihdr ihdr_of(const PointGrid& g) {
-  qel::Ihdr h;
-  std::copy(g.ihdr.begin(), g.ihdr.end(), h.begin());
-  return h;
-}
-qel::Dhdr dhdr_of(const PointGrid& g) {
-  qel::Dhdr h;
-  std::copy(g.dhdr.begin(), g.dhdr.end(), h.begin());
-  return h;
-}
-
 std::vector<float> values_at(PointGrid& g, int32_t memory, const std::string& file,
                              const std::vector<float>& grid, const std::vector<double>& x,
                              const std::vector<double>& y, bool log_mode, int32_t* status) {
@@ -66,6 +54,14 @@ std::vector<float> values_at(PointGrid& g, int32_t memory, const std::string& fi
   GRDVALD(&memory, file.data(), static_cast<int32_t>(file.size()), g.ihdr.data(), g.dhdr.data(),
           grid.data(), &n, x.data(), y.data(), v.data(), status);
   return v;
+}
+
+// The 16-bit grid routine, which has no exported entry.
+int32_t values16(const PointGrid& g, const qel::PointGridSource16& src, int32_t n,
+                 const std::vector<double>& x, const std::vector<double>& y,
+                 std::vector<int16_t>& v) {
+  return qel::grid_values_at_points_int16(src, qel::ihdr_of(g.ihdr.data()),
+                                          qel::dhdr_of(g.dhdr.data()), n, x, y, v);
 }
 
 double biquadratic(double p, double q) {
@@ -300,9 +296,10 @@ TEST(GridstatsPointValues, SixteenBitGridsLimitAndCutTheirResults) {
     const std::vector<double> x = {g.x(c.p), g.x(9)}, y = {g.y(c.q), g.y(1)};
     const int32_t n = c.log_mode ? -2 : 2;
     for (bool memory : {true, false}) {
-      const qel::PointGridSource16 src{memory, memory ? std::string_view() : std::string_view(file), cells};
+      const std::string_view name = memory ? std::string_view() : std::string_view(file);
+      const qel::PointGridSource16 src{memory, name, cells};
       std::vector<int16_t> v(2, 0);
-      EXPECT_EQ(qel::grid_values_at_points_int16(src, ihdr_of(g), dhdr_of(g), n, x, y, v), 0);
+      EXPECT_EQ(values16(g, src, n, x, y, v), 0);
       EXPECT_EQ(v[0], c.want) << c.what << (memory ? " (memory)" : " (file)");
       EXPECT_EQ(v[1], -32767) << c.what;
     }
@@ -315,12 +312,10 @@ TEST(GridstatsPointValues, SixteenBitGridsRefuseLikeReals) {
   const std::vector<int16_t> cells(9, 7);
   std::vector<int16_t> v(1, 0);
   const std::vector<double> x = {g.x(1)}, y = {g.y(1)};
-  EXPECT_EQ(qel::grid_values_at_points_int16({true, "", cells}, ihdr_of(g), dhdr_of(g), 1, x, y, v),
-            -1);
+  EXPECT_EQ(values16(g, {true, "", cells}, 1, x, y, v), -1);
   EXPECT_EQ(v[0], -32767);
   g.ihdr[0] = 2;
-  EXPECT_EQ(qel::grid_values_at_points_int16({false, "", {}}, ihdr_of(g), dhdr_of(g), 1, x, y, v),
-            -1);
+  EXPECT_EQ(values16(g, {false, "", {}}, 1, x, y, v), -1);
 }
 
 TEST(GridstatsPointValues, WeightedStencilExport) {
