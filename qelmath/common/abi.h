@@ -2,7 +2,10 @@
 // Every argument arrives by reference; a text is a pointer followed by its length.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,5 +22,14 @@ int32_t text_out(char* text, int32_t len, std::string_view value);
 
 // A LOGICAL argument is true when its lowest bit is set.
 inline bool logical(int32_t v) { return (v & 1) != 0; }
+
+// The number of elements a count names whose sign selects a mode.
+inline size_t count_of(int32_t count) { return static_cast<size_t>(std::llabs(int64_t{count})); }
+
+// The caller's array of n elements; empty for a null pointer.
+template <typename T>
+std::span<T> span_of(T* p, size_t n) {
+  return p == nullptr ? std::span<T>{} : std::span<T>(p, n);
+}
 
 }  // namespace qel

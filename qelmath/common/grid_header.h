@@ -2,6 +2,7 @@
 // DHDR/SHDR (22 reals) that describe every grid file to the rest of the library.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +73,23 @@ inline Dhdr widen(const Shdr& s) {
 }
 inline void narrow(const Dhdr& d, Shdr& s) {
   for (size_t i = 0; i < d.size(); ++i) s[i] = static_cast<float>(d[i]);
+}
+
+// The caller's header arrays as the exported entry points receive them.
+inline Ihdr ihdr_of(const int32_t* p) {
+  Ihdr h;
+  std::copy_n(p, h.size(), h.begin());
+  return h;
+}
+inline Dhdr dhdr_of(const double* p) {
+  Dhdr h;
+  std::copy_n(p, h.size(), h.begin());
+  return h;
+}
+inline Dhdr dhdr_of(const float* p) {
+  Shdr s;
+  std::copy_n(p, s.size(), s.begin());
+  return widen(s);
 }
 
 }  // namespace qel

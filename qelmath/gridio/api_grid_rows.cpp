@@ -10,20 +10,13 @@
 
 namespace {
 
-qel::Ihdr ihdr_of(const int32_t* p) {
-  qel::Ihdr h;
-  std::copy(p, p + h.size(), h.begin());
-  return h;
-}
+using qel::ihdr_of;
 
 size_t columns(const qel::Ihdr& h) {
   return h[qel::ih::NX_OUT] > 0 ? static_cast<size_t>(h[qel::ih::NX_OUT]) : 0;
 }
 
-template <typename T>
-std::span<T> span_of(T* p, size_t n) {
-  return p == nullptr ? std::span<T>{} : std::span<T>(p, n);
-}
+using qel::span_of;
 
 int32_t read_row(int32_t unit, const int32_t* ihdr, int32_t row, float* values) {
   qel::ByteFile* f = qel::UnitTable::instance().get(unit);

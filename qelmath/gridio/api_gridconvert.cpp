@@ -10,10 +10,8 @@
 QEL_EXPORT void GRDRDG(const char* file, int32_t file_len, const char* outfile, int32_t outfile_len,
                        int32_t* ihdr, double* dhdr, double* xmin, double* xmax, int32_t* xstep,
                        double* ymin, double* ymax, int32_t* ystep, int32_t* status) {
-  qel::Ihdr ih;
-  qel::Dhdr dh;
-  std::copy_n(ihdr, ih.size(), ih.begin());
-  std::copy_n(dhdr, dh.size(), dh.begin());
+  qel::Ihdr ih = qel::ihdr_of(ihdr);
+  qel::Dhdr dh = qel::dhdr_of(dhdr);
   qel::ConvertWindow w{*xmin, *xmax, *ymin, *ymax, *xstep, *ystep};
   const std::string in = qel::text_in(file, file_len);
   const std::string out = qel::text_in(outfile, outfile_len);

@@ -13,21 +13,9 @@
 
 namespace {
 
-qel::Ihdr ihdr_of(const int32_t* p) {
-  qel::Ihdr h;
-  std::copy_n(p, h.size(), h.begin());
-  return h;
-}
-qel::Dhdr dhdr_of(const double* p) {
-  qel::Dhdr h;
-  std::copy_n(p, h.size(), h.begin());
-  return h;
-}
-qel::Dhdr dhdr_of(const float* p) {
-  qel::Dhdr h;
-  std::copy_n(p, h.size(), h.begin());
-  return h;
-}
+using qel::dhdr_of;
+using qel::ihdr_of;
+
 void put(const qel::Ihdr& h, int32_t* p) { std::copy(h.begin(), h.end(), p); }
 void put(const qel::Dhdr& h, double* p) { std::copy(h.begin(), h.end(), p); }
 void put(const qel::Dhdr& h, float* p) {
@@ -43,7 +31,6 @@ std::span<const float> memory_grid(const int32_t* memory, const float* grid, con
   return {grid, cells(ih[qel::ih::NX_OUT], ih[qel::ih::NY_OUT])};
 }
 
-size_t point_count(int32_t count) { return static_cast<size_t>(std::llabs(int64_t{count})); }
 
 }  // namespace
 
@@ -54,7 +41,7 @@ QEL_EXPORT void GRDVALD(const int32_t* memory, const char* file, int32_t file_le
   const qel::Ihdr ih = ihdr_of(ihdr);
   const qel::Dhdr dh = dhdr_of(dhdr);
   const std::string name = qel::text_in(file, file_len);
-  const size_t n = point_count(*count);
+  const size_t n = qel::count_of(*count);
   const qel::PointGridSource src{*memory != 0, name, memory_grid(memory, grid, ih)};
   *status = qel::grid_values_at_points(src, ih, dh, *count, {x, n}, {y, n}, {values, n});
 }
@@ -78,7 +65,7 @@ QEL_EXPORT void GRDVAL(const int32_t* memory, const char* file, int32_t file_len
   }
   const qel::Ihdr ih = ihdr_of(ihdr);
   const qel::Dhdr dh = dhdr_of(shdr);
-  const size_t n = point_count(*count);
+  const size_t n = qel::count_of(*count);
   const qel::PointGridSource src{*memory != 0, name, memory_grid(memory, grid, ih)};
   *status = qel::grid_values_at_points(
       src, ih, *count,

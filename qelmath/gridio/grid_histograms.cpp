@@ -77,7 +77,7 @@ int32_t choose_range(Dhdr& dhdr, bool strict, bool& clipping) {
     if (is_dummy(lo)) return -1;
   }
   const double dummy = dhdr[dh::DUMMY];
-  if (lo > hi || is_header_dummy(lo, dummy, header_dummy_tolerance(dummy))) return -1;
+  if (lo > hi || is_header_dummy(lo, dummy, dummy_tolerance(dummy))) return -1;
   return 0;
 }
 
@@ -275,7 +275,7 @@ int32_t grid_array_histogram(std::span<const float> grid, Ihdr& ihdr, Dhdr& dhdr
   out = ArrayHistogram{};
 
   const double dummy = dhdr[dh::DUMMY];
-  const double tol = header_dummy_tolerance(dummy);
+  const double tol = dummy_tolerance(dummy);
   if (!(dhdr[dh::ZMIN] <= dhdr[dh::ZMAX] && !is_header_dummy(dhdr[dh::HIST_LO], dummy, tol))) {
     const int32_t st = grid_array_statistics(grid, ihdr, dhdr);
     if (!(st >= 0 && dhdr[dh::ZMIN] <= dhdr[dh::ZMAX] &&

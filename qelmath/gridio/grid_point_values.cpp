@@ -52,13 +52,48 @@ std::optional<PointLocation> locate(Real x, Real y, const Ihdr& ihdr, const Dhdr
   return p;
 }
 
-// Reads cells of the grid, from the caller's array or the working grid file.
+// What differs between grids of reals and of 16-bit integers: how a stored cell enters
+// the rule, and how a value is written out.
+template <typename T>
+struct CellKind;
+
+template <>
+struct CellKind<float> {
+  static constexpr float NO_VALUE = DUMMY_R4;
+  static float widen(float v) { return v; }
+  // An exact hit: the cell as stored, a dummy too; in log mode its log10 round trip.
+  static float node(float v, bool log_mode) {
+    if (!log_mode) return v;
+    return lq::log_round_trip(v).value_or(NO_VALUE);
+  }
+  static float result(float v, bool log_mode) {
+    return log_mode && v > -1.0E10f ? lq::power_of_ten(v) : v;
+  }
+};
+
+template <>
+struct CellKind<int16_t> {
+  static constexpr int16_t NO_VALUE = lq::INT16_NO_VALUE;
+  // Only cells below the no-value mark are dummies; -32767 itself takes part.
+  static float widen(int16_t v) { return v < NO_VALUE ? DUMMY_R4 : static_cast<float>(v); }
+  static int16_t node(float v, bool log_mode) { return lq::int16_node_value(v, log_mode); }
+  static int16_t result(float v, bool log_mode) {
+    const double w = static_cast<double>(v);
+    return lq::int16_result(log_mode && v > -1.0E10f ? std::pow(10.0, w) : w);
+  }
+};
+
+// Reads cells of the grid, from the caller's array or the working grid file, widened to
+// the single-precision values the rule works on.
+template <typename T>
 class CellReader {
  public:
-  CellReader(const PointGridSource& src, const Ihdr& ihdr, ByteFile* file)
+  using Kind = CellKind<T>;
+
+  CellReader(const BasicPointGridSource<T>& src, const Ihdr& ihdr, ByteFile* file)
       : src_(src), file_(file), nx_(ihdr[ih::NX_OUT]), ny_(ihdr[ih::NY_OUT]),
         sense_(ihdr[ih::SENSE]), offset_(ihdr[ih::DATA_OFFSET]), es_(ihdr[ih::ELEMENT_SIZE]) {
-    data_end_ = geosoft::HEADER_BYTES + 4 * int64_t{nx_} * ny_;
+    data_end_ = geosoft::HEADER_BYTES + int64_t{sizeof(T)} * nx_ * ny_;
   }
 
   // One cell; a read that fails gives the dummy.
@@ -67,10 +102,10 @@ class CellReader {
       // In memory only sense -2 stores the north row first.
       const int64_t stored = sense_ == -2 ? int64_t{ny_} - 1 - row : row;
       const auto i = static_cast<size_t>(stored * nx_ + column);
-      return i < src_.grid.size() ? src_.grid[i] : DUMMY_R4;
+      return i < src_.grid.size() ? Kind::widen(src_.grid[i]) : DUMMY_R4;
     }
-    float v;
-    return file_->read_at(position(column, row), &v, sizeof v) ? v : DUMMY_R4;
+    T v;
+    return file_->read_at(position(column, row), &v, sizeof v) ? Kind::widen(v) : DUMMY_R4;
   }
 
   // The nine cells of the block whose south-west cell is (column, row). False when a
@@ -88,17 +123,22 @@ class CellReader {
       if (src_.in_memory || !whole) {
         for (int c = 0; c < 3; ++c) {
           const int32_t col = column + c;
+          T v;
           if (col < 0 || col >= nx_) {
             dest[c] = DUMMY_R4;
           } else if (src_.in_memory) {
             dest[c] = cell(col, r);
-          } else if (!read_in_data(position(col, r), dest + c, 4)) {
+          } else if (read_in_data(position(col, r), &v, 1)) {
+            dest[c] = Kind::widen(v);
+          } else {
             return false;
           }
         }
         continue;
       }
-      if (!read_in_data(position(column, r), dest, 12)) return false;
+      T run[3];
+      if (!read_in_data(position(column, r), run, 3)) return false;
+      std::transform(run, run + 3, dest, Kind::widen);
     }
     return true;
   }
@@ -109,38 +149,27 @@ class CellReader {
   }
   // Block rows are read only when they lie wholly within the data area the header of a
   // working grid announces.
-  bool read_in_data(int64_t offset, float* dest, size_t bytes) const {
-    if (offset < geosoft::HEADER_BYTES || offset + static_cast<int64_t>(bytes) > data_end_)
-      return false;
-    return file_->read_at(offset, dest, bytes);
+  bool read_in_data(int64_t offset, T* dest, size_t elements) const {
+    const auto bytes = static_cast<int64_t>(elements * sizeof(T));
+    if (offset < geosoft::HEADER_BYTES || offset + bytes > data_end_) return false;
+    return file_->read_at(offset, dest, static_cast<size_t>(bytes));
   }
 
-  const PointGridSource& src_;
+  const BasicPointGridSource<T>& src_;
   ByteFile* file_;
   int32_t nx_, ny_, sense_, offset_, es_;
   int64_t data_end_;
 };
 
-float power_of_ten(double v) { return static_cast<float>(std::pow(10.0, v)); }
-
-}  // namespace
-
-std::optional<PointLocation> locate_point(double x, double y, const Ihdr& ihdr, const Dhdr& dhdr) {
-  return locate<double>(x, y, ihdr, dhdr);
-}
-
-std::optional<PointLocation> locate_point_single(float x, float y, const Ihdr& ihdr,
-                                                 const Dhdr& dhdr) {
-  return locate<float>(x, y, ihdr, dhdr);
-}
-
-int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, int32_t count,
-                              const std::function<std::optional<PointLocation>(int32_t)>& locate,
-                              std::span<float> values) {
+template <typename T>
+int32_t values_at_points(const BasicPointGridSource<T>& source, const Ihdr& ihdr, int32_t count,
+                         const std::function<std::optional<PointLocation>(int32_t)>& locate,
+                         std::span<T> values) {
+  using Kind = CellKind<T>;
   if (!source.in_memory && source.file.empty()) return -1;
   const int64_t n = std::min<int64_t>(std::llabs(int64_t{count}), values.size());
   const bool log_mode = count < 0;
-  std::fill(values.begin(), values.begin() + n, DUMMY_R4);
+  std::fill(values.begin(), values.begin() + n, Kind::NO_VALUE);
   if (format_refused(ihdr[ih::FORMAT])) return -1;
 
   ByteFile file;
@@ -151,7 +180,7 @@ int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, i
     return 0;
   }
   const int32_t nx = ihdr[ih::NX_OUT], ny = ihdr[ih::NY_OUT];
-  const CellReader reader(source, ihdr, &file);
+  const CellReader<T> reader(source, ihdr, &file);
 
   bool cached = false;
   int32_t cached_column = 0, cached_row = 0;
@@ -163,11 +192,7 @@ int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, i
     const float v = reader.cell(where->column, where->row);
 
     if (std::abs(where->tx) + std::abs(where->ty) < EXACT_HIT) {
-      if (!log_mode) {
-        values[j] = v;
-      } else if (v > 0.0f) {
-        values[j] = power_of_ten(static_cast<float>(std::log10(static_cast<double>(v))));
-      }
+      values[j] = Kind::node(v, log_mode);
       continue;
     }
     // Callers fall back to another grid when the base cell is missing.
@@ -186,13 +211,27 @@ int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, i
       cached_column = px.first;
       cached_row = py.first;
     }
-    const auto value = lq::value(block, px.offset, py.offset);
-    if (!value) continue;
-    float result = *value;
-    if (log_mode && result > -1.0E10f) result = power_of_ten(result);
-    values[j] = result;
+    if (const auto value = lq::value(block, px.offset, py.offset))
+      values[j] = Kind::result(*value, log_mode);
   }
   return 0;
+}
+
+}  // namespace
+
+std::optional<PointLocation> locate_point(double x, double y, const Ihdr& ihdr, const Dhdr& dhdr) {
+  return locate<double>(x, y, ihdr, dhdr);
+}
+
+std::optional<PointLocation> locate_point_single(float x, float y, const Ihdr& ihdr,
+                                                 const Dhdr& dhdr) {
+  return locate<float>(x, y, ihdr, dhdr);
+}
+
+int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, int32_t count,
+                              const std::function<std::optional<PointLocation>(int32_t)>& locate,
+                              std::span<float> values) {
+  return values_at_points<float>(source, ihdr, count, locate, values);
 }
 
 int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, const Dhdr& dhdr,
@@ -201,6 +240,14 @@ int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, c
   return grid_values_at_points(
       source, ihdr, count,
       [&](int32_t j) { return locate_point(x[j], y[j], ihdr, dhdr); }, values);
+}
+
+int32_t grid_values_at_points_int16(const PointGridSource16& source, const Ihdr& ihdr,
+                                    const Dhdr& dhdr, int32_t count, std::span<const double> x,
+                                    std::span<const double> y, std::span<int16_t> values) {
+  return values_at_points<int16_t>(
+      source, ihdr, count, [&](int32_t j) { return locate_point(x[j], y[j], ihdr, dhdr); },
+      values);
 }
 
 }  // namespace qel

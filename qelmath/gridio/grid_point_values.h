@@ -30,11 +30,15 @@ std::optional<PointLocation> locate_point(double x, double y, const Ihdr& ihdr, 
 std::optional<PointLocation> locate_point_single(float x, float y, const Ihdr& ihdr,
                                                  const Dhdr& dhdr);
 
-struct PointGridSource {
+// The grid's cells: `Cell` is float for grids of reals, int16_t for 16-bit grids.
+template <typename Cell>
+struct BasicPointGridSource {
   bool in_memory = false;
-  std::string_view file;        // the working grid file (file mode)
-  std::span<const float> grid;  // IHDR(14) x IHDR(15) cells (memory mode)
+  std::string_view file;       // the working grid file (file mode)
+  std::span<const Cell> grid;  // IHDR(14) x IHDR(15) cells (memory mode)
 };
+using PointGridSource = BasicPointGridSource<float>;
+using PointGridSource16 = BasicPointGridSource<int16_t>;
 
 // The routine's body: `count` points, a negative count meaning logarithmic interpolation;
 // `locate` gives point j's location (0-based j). Fills values[0..|count|) and returns
@@ -48,5 +52,12 @@ int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, i
 int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, const Dhdr& dhdr,
                               int32_t count, std::span<const double> x, std::span<const double> y,
                               std::span<float> values);
+
+// The same body over a grid of 16-bit integers (2-byte elements in file mode): cells
+// below -32767 are dummies, a point without a value gets -32767, and results are limited
+// to -32767..32767 and cut toward zero, with logarithms and powers in double precision.
+int32_t grid_values_at_points_int16(const PointGridSource16& source, const Ihdr& ihdr,
+                                    const Dhdr& dhdr, int32_t count, std::span<const double> x,
+                                    std::span<const double> y, std::span<int16_t> values);
 
 }  // namespace qel

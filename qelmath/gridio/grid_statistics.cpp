@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,16 +71,6 @@ int32_t read_cells(const std::filesystem::path& path, std::span<float> cells) {
 
 }  // namespace
 
-double header_dummy_tolerance(double dummy) {
-  const float a = std::fabs(static_cast<float>(dummy));
-  if (!std::isfinite(a)) return 0.0;
-  const double spacing =
-      a == 0.0f ? static_cast<double>(std::numeric_limits<float>::min())
-                : static_cast<double>(std::nextafter(a, std::numeric_limits<float>::infinity())) -
-                      static_cast<double>(a);
-  return 2.0 * spacing;
-}
-
 bool is_header_dummy(double v, double dummy, double tolerance) {
   return !std::isfinite(v) || std::fabs(v - dummy) <= tolerance;
 }
@@ -132,7 +121,7 @@ int32_t grid_array_statistics(std::span<const float> grid, Ihdr& ihdr, Dhdr& dhd
   const int32_t nx = ihdr[ih::NX], ny = ihdr[ih::NY];
   if (nx < 1 || ny < 1) return -1;
   const double dummy = dhdr[dh::DUMMY];
-  const double tol = header_dummy_tolerance(dummy);
+  const double tol = dummy_tolerance(dummy);
   const size_t cells = std::min(grid.size(), static_cast<size_t>(nx) * static_cast<size_t>(ny));
 
   Accumulator acc;

@@ -7,13 +7,13 @@
 #include <span>
 #include <string_view>
 
+#include "common/dummy_values.h"
 #include "common/grid_header.h"
 
 namespace qel {
 
-// Twice the single-precision spacing at |dummy| (for 0 the smallest normal single):
-// the in-memory routines take a cell this close to DHDR(7) as the dummy.
-double header_dummy_tolerance(double dummy);
+// The in-memory routines take a cell within dummy_tolerance(DHDR(7)) of DHDR(7) as the
+// dummy.
 bool is_header_dummy(double v, double dummy, double tolerance);
 
 struct GridStatistics {

@@ -1,13 +1,13 @@
 #include "gridio/grid_writers.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "common/byte_file.h"
+#include "common/dummy_values.h"
 #include "common/work_memory.h"
 #include "gridio/geosoft_grid.h"
 #include "gridio/grid_output.h"
@@ -65,14 +65,6 @@ int32_t back_transform_i2(int32_t v, int32_t transform) {
   return static_cast<int32_t>(r);
 }
 
-float dummy_tolerance(float dummy) {
-  const float m = std::fabs(dummy);
-  if (!(m >= FLT_MIN) || !std::isfinite(m)) return 2.0f * FLT_MIN;
-  int k = 0;
-  std::frexp(m, &k);  // m = f * 2^k, 0.5 <= f < 1
-  return std::ldexp(1.0f, k - 23);
-}
-
 int32_t write_real_grid(const std::string& name, int32_t mode, std::span<const float> values,
                         const GridPlacement& g, int32_t kx, float dummy, int32_t transform,
                         float constant, ValueRange& range) {
@@ -92,7 +84,7 @@ int32_t write_real_grid(const std::string& name, int32_t mode, std::span<const f
   h.zmin = kRealInitMin, h.zmax = kRealInitMax;
   if (!geosoft::write_header(out.file(), h)) return -1;
 
-  const float tolerance = dummy_tolerance(dummy);
+  const float tolerance = static_cast<float>(dummy_tolerance(dummy));
   float zmin = kRealInitMin, zmax = kRealInitMax;
   std::vector<float> row(ne);
   int64_t unit_pos = 0;  // the unit's file is read from its first byte on

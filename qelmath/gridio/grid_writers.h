@@ -36,8 +36,6 @@ constexpr float LOG_BASE = 2.7182817f;
 float back_transform(float v, int32_t transform);
 // The same with integer powers of e, truncated toward zero and held within 16 bits.
 int32_t back_transform_i2(int32_t v, int32_t transform);
-// Twice the single-precision spacing at |dummy|: values closer than this are dummies.
-float dummy_tolerance(float dummy);
 
 // Writes `name` (its trimmed text: -1 when shorter than 3 characters). `constant` is
 // the value of every cell with SOURCE_CONSTANT. Returns 0 or -1; on -1 no file is left.

@@ -156,4 +156,22 @@ AxisPlacement place_axis(int32_t base, int32_t count, double offset) {
   return {base - 1, offset};
 }
 
+float power_of_ten(double w) { return static_cast<float>(std::pow(10.0, w)); }
+
+std::optional<float> log_round_trip(float v) {
+  if (!(v > 0.0f)) return std::nullopt;
+  return power_of_ten(static_cast<float>(std::log10(static_cast<double>(v))));
+}
+
+int16_t int16_result(double v) {
+  if (v > 32767.0) return 32767;
+  if (!(v >= -32767.0)) return INT16_NO_VALUE;
+  return static_cast<int16_t>(std::trunc(v));
+}
+
+int16_t int16_node_value(double node, bool log_values) {
+  if (log_values && !(node > 0.0)) return INT16_NO_VALUE;
+  return int16_result(node);
+}
+
 }  // namespace qel::local_quadratic

@@ -73,4 +73,18 @@ struct AxisPlacement {
 };
 AxisPlacement place_axis(int32_t base, int32_t count, double offset);
 
+// Log mode: 10^w rounded to single precision, and a node's own value as its log10 round
+// trip in single precision (none for v <= 0).
+float power_of_ten(double w);
+std::optional<float> log_round_trip(float v);
+
+// Grids of 16-bit integers: -32767 marks a point without a value, and a result is stored
+// limited to -32767..32767 and cut toward zero (NaN has no value).
+constexpr int16_t INT16_NO_VALUE = -32767;
+int16_t int16_result(double v);
+// The value stored for a point on a node. In log mode a node of 0 or less has none, and
+// a positive node keeps its own value: the log10 round trip is the identity, and cutting
+// its rounding error toward zero would turn many nodes (8, 11, 13, ...) one lower.
+int16_t int16_node_value(double node, bool log_values);
+
 }  // namespace qel::local_quadratic

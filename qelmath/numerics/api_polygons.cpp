@@ -10,14 +10,13 @@ namespace {
 
 constexpr int32_t kTrue = -1, kFalse = 0;
 
-size_t vertex_count(int32_t npol) { return static_cast<size_t>(std::llabs(static_cast<int64_t>(npol))); }
 std::span<const double> table_in(int32_t npol, const double* t) {
-  return {t, qel::kPolygonRecord * (vertex_count(npol) + 1)};
+  return {t, qel::kPolygonRecord * (qel::count_of(npol) + 1)};
 }
 
 template <typename T, typename Tol>
 void build(int32_t* npol, double* poltab, const T* x, const T* y, Tol tol) {
-  const size_t v = vertex_count(*npol);
+  const size_t v = qel::count_of(*npol);
   const std::vector<double> xd(x, x + v), yd(y, y + v);
   *npol = qel::build_polygon_table(*npol, xd, yd, static_cast<double>(tol),
                                    std::span<double>(poltab, qel::kPolygonRecord * (v + 1)));

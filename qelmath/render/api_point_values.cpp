@@ -15,30 +15,10 @@
 
 namespace {
 
-qel::Ihdr ihdr_of(const int32_t* p) {
-  qel::Ihdr h;
-  std::copy(p, p + h.size(), h.begin());
-  return h;
-}
-
-qel::Dhdr dhdr_of(const double* p) {
-  qel::Dhdr h;
-  std::copy(p, p + h.size(), h.begin());
-  return h;
-}
-
-qel::Dhdr dhdr_of(const float* p) {
-  qel::Shdr s;
-  std::copy(p, p + s.size(), s.begin());
-  return qel::widen(s);
-}
-
-size_t count_of(int32_t npts) { return static_cast<size_t>(std::llabs(int64_t{npts})); }
-
-template <typename T>
-std::span<T> span_of(T* p, size_t n) {
-  return p == nullptr ? std::span<T>{} : std::span<T>(p, n);
-}
+using qel::count_of;
+using qel::dhdr_of;
+using qel::ihdr_of;
+using qel::span_of;
 
 // A grid array of cols x rows values, empty when either count is below 1.
 std::span<const float> cells_of(const float* p, int32_t cols, int32_t rows) {

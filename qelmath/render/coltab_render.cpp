@@ -40,12 +40,7 @@ class ColourTablePainter : public RowPainter {
       Rgb8 c{};
       if (!dummy) c = coltab_colour(values[j], ctx.zmin, ctx.zmax, ctx.dz, opt_, req_.npal, *req_.pal, dummy);
       if (dummy) c = {ctx.dummy_byte, ctx.dummy_byte, ctx.dummy_byte};
-      if (ctx.tiff()) {
-        px[0] = static_cast<uint8_t>(c.r), px[1] = static_cast<uint8_t>(c.g), px[2] = static_cast<uint8_t>(c.b);
-        px[3] = 255;  // dummies stay opaque here
-      } else {
-        px[0] = static_cast<uint8_t>(c.b), px[1] = static_cast<uint8_t>(c.g), px[2] = static_cast<uint8_t>(c.r);
-      }
+      ctx.put_rgb(px, c.r, c.g, c.b);  // dummies stay opaque here
     }
     return true;
   }

@@ -14,8 +14,6 @@
 namespace qel {
 namespace {
 
-constexpr int16_t NO_VALUE_I2 = -32767;
-
 // What differs between grids of reals and of 16-bit integers.
 template <typename T>
 struct Element;
@@ -27,38 +25,26 @@ struct Element<float> {
   static bool dummy(float v) { return local_quadratic::is_dummy_cell(v); }
   static std::optional<float> on_node(float a, bool log) {
     if (!log) return a;  // as stored, a dummy too
-    return quad_points::log_round_trip(a);
+    return local_quadratic::log_round_trip(a);
   }
   static std::optional<float> from_rule(float v, bool log) {
-    if (log && v > -1.0E10f) v = quad_points::power_of_ten(v);
+    if (log && v > -1.0E10f) v = local_quadratic::power_of_ten(v);
     return v;
   }
 };
 
 template <>
 struct Element<int16_t> {
-  static constexpr int16_t no_value = NO_VALUE_I2;
-  static float widen(int16_t v) { return v <= NO_VALUE_I2 ? DUMMY_R4 : float(v); }
-  static bool dummy(int16_t v) { return v <= NO_VALUE_I2; }
-  static int16_t written(float v) {
-    if (v > 32767.0f) return 32767;
-    if (v < -32767.0f) return NO_VALUE_I2;
-    return static_cast<int16_t>(std::trunc(v));
-  }
+  static constexpr int16_t no_value = local_quadratic::INT16_NO_VALUE;
+  static float widen(int16_t v) { return v <= no_value ? DUMMY_R4 : float(v); }
+  static bool dummy(int16_t v) { return v <= no_value; }
   static std::optional<int16_t> on_node(int16_t a, bool log) {
-    if (!log) {
-      if (dummy(a)) return std::nullopt;
-      return a;
-    }
-    // The round trip through log10 is the identity; cutting its rounding error toward
-    // zero would turn many positive nodes (7, 12, 21, ...) into the next lower integer.
-    if (a <= 0) return std::nullopt;
-    return a;
+    return local_quadratic::int16_node_value(a, log);
   }
   static std::optional<int16_t> from_rule(float v, bool log) {
     if (!(v > -32767.0f)) return std::nullopt;
-    if (log) v = quad_points::power_of_ten(v);
-    return written(v);
+    if (log) v = local_quadratic::power_of_ten(v);
+    return local_quadratic::int16_result(v);
   }
 };
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "gridio/grid_statistics.h"
+#include "common/dummy_values.h"
 #include "render/work_grid_access.h"
 
 namespace qel::render {
@@ -13,6 +15,22 @@ bool RenderContext::is_dummy(float v) const {
   // Non-finite values are missing like dummies, never coloured.
   if (!std::isfinite(v)) return true;
   return std::fabs(static_cast<double>(v) - dummy) <= tolerance;
+}
+
+void RenderContext::put_rgb(uint8_t* px, int32_t r, int32_t g, int32_t b, uint8_t alpha) const {
+  const auto red = static_cast<uint8_t>(r), green = static_cast<uint8_t>(g),
+             blue = static_cast<uint8_t>(b);
+  if (tiff()) {
+    px[0] = red, px[1] = green, px[2] = blue, px[3] = alpha;
+  } else {
+    px[0] = blue, px[1] = green, px[2] = red;
+  }
+}
+
+void RenderContext::put_cell_colour(uint8_t* px, int32_t r, int32_t g, int32_t b) const {
+  if (r == 0 && g == 0 && b == 0) r = g = b = 1;
+  if (r == 255 && g == 255 && b == 255) r = g = b = 254;
+  put_rgb(px, r, g, b);
 }
 
 namespace {
@@ -48,10 +66,13 @@ int32_t render_grid(const RenderRequest& req, float& zmin, float& zmax, RowPaint
   ctx.dummy_byte = req.dummysel == 1 ? 0 : 255;
 
   if (!(zmin < zmax)) {
-    float lo, hi;
-    if (!work_grid_range(grid, ctx.ih, lo, hi)) return -1;
-    zmin = lo;
-    zmax = hi;
+    // The range comes from the grid's statistics; a copy of the header takes what they
+    // write, so the image is described by the header as read.
+    Dhdr stats_dh = ctx.dh;
+    GridStatistics stats;
+    if (grid_file_statistics(req.grid, ctx.ih, stats_dh, stats) < 0) return -1;
+    zmin = stats.minimum;
+    zmax = stats.maximum;
     if (!(zmin < zmax)) return -1;
   }
   ctx.zmin = zmin;

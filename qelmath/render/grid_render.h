@@ -35,18 +35,13 @@ struct RenderContext {
   bool is_dummy(float v) const;
   bool tiff() const { return lay.kind == kKindTiff; }
 
-  // A true-colour pixel of a valid cell: kept apart from black or white dummies, in the
-  // byte order of the image kind (RGBA for TIFF, BGR for BMP).
-  void put_valid_colour(uint8_t* px, int32_t r, int32_t g, int32_t b) const {
-    if (r == 0 && g == 0 && b == 0) r = g = b = 1;
-    if (r == 255 && g == 255 && b == 255) r = g = b = 254;
-    if (tiff()) {
-      px[0] = static_cast<uint8_t>(r), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(b);
-      px[3] = 255;
-    } else {
-      px[0] = static_cast<uint8_t>(b), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(r);
-    }
-  }
+  // A true-colour pixel: RGBA in a TIFF, BGR in a BMP.
+  void put_rgb(uint8_t* px, int32_t r, int32_t g, int32_t b, uint8_t alpha = 255) const;
+  // A valid cell's colour, moved off pure black and white so that it never reads as a
+  // dummy.
+  void put_cell_colour(uint8_t* px, int32_t r, int32_t g, int32_t b) const;
+  // A dummy cell in true colour: the dummy byte, transparent in a TIFF.
+  void put_dummy(uint8_t* px) const { put_rgb(px, dummy_byte, dummy_byte, dummy_byte, 0); }
 };
 
 class RowPainter {

@@ -21,8 +21,7 @@ class PalettePainter : public RowPainter {
         if (ctx.lay.palette) {
           px[0] = 0;
         } else {
-          px[0] = px[1] = px[2] = ctx.dummy_byte;
-          if (ctx.tiff()) px[3] = 0;
+          ctx.put_dummy(px);
         }
         continue;
       }
@@ -35,8 +34,7 @@ class PalettePainter : public RowPainter {
         px[0] = static_cast<uint8_t>(req_.dummysel < 0 ? o - 1 : o);
         continue;
       }
-      ctx.put_valid_colour(px, req_.pal->at(o - 1, 0), req_.pal->at(o - 1, 1),
-                           req_.pal->at(o - 1, 2));
+      ctx.put_cell_colour(px, req_.pal->at(o - 1, 0), req_.pal->at(o - 1, 1), req_.pal->at(o - 1, 2));
     }
     return true;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/dummy_values.h"
 #include "common/work_memory.h"
 #include "gridio/grid_point_values.h"
 #include "render/mask_grid_access.h"

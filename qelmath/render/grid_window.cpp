@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/dummy_values.h"
 #include "gridio/geosoft_grid.h"
 #include "render/work_grid_access.h"
 

@@ -97,11 +97,4 @@ std::optional<float> rule_value(const Geometry& g, const NodeOffset& p, BlockMem
   return e->value;
 }
 
-std::optional<float> log_round_trip(float v) {
-  if (!(v > 0)) return std::nullopt;
-  return power_of_ten(static_cast<float>(std::log10(double{v})));
-}
-
-float power_of_ten(float w) { return static_cast<float>(std::pow(10.0, double{w})); }
-
 }  // namespace qel::quad_points

@@ -64,9 +64,4 @@ std::optional<float> rule_value(const Geometry& g, const NodeOffset& p, BlockMem
 float planar_blend(const local_quadratic::Block& b, local_quadratic::Cell p,
                    local_quadratic::Cell q, local_quadratic::Cell r, double t, double u);
 
-// 10^(log10 v) for the node value itself in log mode; none for v <= 0.
-std::optional<float> log_round_trip(float v);
-// 10^w, rounded to single precision.
-float power_of_ten(float w);
-
 }  // namespace qel::quad_points

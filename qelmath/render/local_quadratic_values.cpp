@@ -36,12 +36,12 @@ int32_t geoval(std::span<const float> grid, const Ihdr& ihdr, const Dhdr& dhdr, 
     if (local_quadratic::is_dummy_cell(a)) continue;
     if (std::abs(p->t) + std::abs(p->u) < double{0.001f}) {
       if (!log) values[i] = a;
-      else if (auto v = quad_points::log_round_trip(a)) values[i] = *v;
+      else if (auto v = local_quadratic::log_round_trip(a)) values[i] = *v;
       continue;
     }
     auto v = quad_points::rule_value(g, *p, memory, read);
     if (!v) continue;
-    if (log && *v > -1.0E10f) *v = quad_points::power_of_ten(*v);
+    if (log && *v > -1.0E10f) *v = local_quadratic::power_of_ten(*v);
     values[i] = *v;
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "render/mask_grid_access.h"
 
+#include "common/dummy_values.h"
 #include "gridio/geosoft_grid.h"
 #include "render/work_grid_access.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/byte_file.h"
+#include "common/dummy_values.h"
 #include "common/work_memory.h"
 #include "render/work_grid_access.h"
 

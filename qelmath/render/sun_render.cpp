@@ -54,14 +54,13 @@ class SunPainter : public RowPainter {
         dummy = 64 * k + shade == 0;  // lowest value at the darkest shade
       }
       if (dummy) {
-        px[0] = px[1] = px[2] = ctx.dummy_byte;
-        if (ctx.tiff()) px[3] = 0;
+        ctx.put_dummy(px);
         continue;
       }
       const Rgb c = clcrgb(static_cast<float>(k) / 4095.0f, (static_cast<float>(shade) - 31.5f) / 35.0f,
                            1.0f, 5, opt_.table);
-      ctx.put_valid_colour(px, static_cast<int32_t>(255.0f * c.r), static_cast<int32_t>(255.0f * c.g),
-                           static_cast<int32_t>(255.0f * c.b));
+      ctx.put_cell_colour(px, static_cast<int32_t>(255.0f * c.r), static_cast<int32_t>(255.0f * c.g),
+                          static_cast<int32_t>(255.0f * c.b));
     }
     return true;
   }

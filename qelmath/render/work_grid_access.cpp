@@ -1,9 +1,5 @@
 #include "render/work_grid_access.h"
 
-#include <cmath>
-#include <limits>
-#include <vector>
-
 #include "gridio/geosoft_grid.h"
 #include "gridio/header_reader.h"
 
@@ -22,26 +18,6 @@ int64_t work_row_offset(const Ihdr& ih, int32_t row) {
                                    ih[ih::NX], ih[ih::NY], row + 1, 1) - 1;
 }
 
-bool work_grid_range(ByteFile& grid, const Ihdr& ih, float& zmin, float& zmax) {
-  const int32_t nc = ih[ih::NX], nr = ih[ih::NY];
-  std::vector<float> row(static_cast<size_t>(nc));
-  float lo = std::numeric_limits<float>::max(), hi = -std::numeric_limits<float>::max();
-  bool any = false;
-  for (int32_t r = 0; r < nr; ++r) {
-    if (!grid.read_at(work_row_offset(ih, r), row.data(), row.size() * 4)) return false;
-    for (float v : row) {
-      if (!(v > -1.0E30f) || !std::isfinite(v)) continue;
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-      any = true;
-    }
-  }
-  if (!any) return false;
-  zmin = lo;
-  zmax = hi;
-  return true;
-}
-
 bool write_work_header(ByteFile& f, const WorkHeader& w) {
   geosoft::Header h;
   h.es = w.es, h.sf = w.sf, h.ne = w.ne, h.nv = w.nv, h.kx = w.kx;
@@ -49,12 +25,6 @@ bool write_work_header(ByteFile& f, const WorkHeader& w) {
   h.prcs = w.prcs;
   h.zmin = w.zmin, h.zmax = w.zmax, h.zmed = w.zmed, h.zmean = w.zmean;
   return geosoft::write_header(f, h);
-}
-
-double dummy_tolerance(double dummy) {
-  const float d = std::fabs(static_cast<float>(dummy));
-  if (!std::isfinite(d)) return 0.0;
-  return 2.0 * (static_cast<double>(std::nextafter(d, std::numeric_limits<float>::infinity())) - d);
 }
 
 }  // namespace qel::render

@@ -1,6 +1,6 @@
 // The little the renderers need of Geosoft work grids, on top of the grid-file layer:
-// IHDR/DHDR of a work grid, row positions, the value range, and the header of the
-// files the shading derivatives are written to.
+// IHDR/DHDR of a work grid, row positions, and the header of the files the shading
+// derivatives are written to.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,6 @@ int32_t read_work_grid_header(const std::filesystem::path& path, Ihdr& ih, Dhdr&
 // 0-based byte offset of the first element of grid row `row` (0 = south row).
 int64_t work_row_offset(const Ihdr& ih, int32_t row);
 
-// Least and greatest value above -1.0E30 of a work grid of 4-byte reals; false when
-// the grid cannot be read or holds no such value.
-bool work_grid_range(ByteFile& grid, const Ihdr& ih, float& zmin, float& zmax);
-
 // The Geosoft header fields a derived file needs; everything else is written as blank,
 // zero, or the unknown variance.
 struct WorkHeader {
@@ -31,9 +27,5 @@ struct WorkHeader {
   float zmin = 0, zmax = 0, zmed = 0, zmean = 0;
 };
 bool write_work_header(ByteFile& f, const WorkHeader& h);
-
-// Twice the single-precision spacing at the magnitude of the dummy value: the band
-// within which a value counts as that dummy.
-double dummy_tolerance(double dummy);
 
 }  // namespace qel::render

@@ -11,6 +11,7 @@
 #include "gridio/compressed_grid.h"
 #include "gridio/lzrw1.h"
 #include "qelmath/qel_gridconvert.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -35,14 +36,6 @@ void put(Bytes& b, size_t at, T v) {
 template <typename T>
 void append(Bytes& b, T v) {
   put(b, b.size(), v);
-}
-
-fs::path scratch_dir() {
-  auto d = fs::temp_directory_path() /
-           ("gridconvert_compress_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::create_directories(d);
-  return d;
 }
 
 Bytes pattern(size_t n, unsigned seed, bool compressible) {
@@ -222,7 +215,8 @@ Bytes plain_vectors(int32_t first, int32_t count, int32_t ne) {
 }
 
 TEST(GridConvertExpand, RealCompressedGridMatchesItsPlainTwin) {
-  const fs::path dir = scratch_dir();
+  const test_support::ScratchDir scratch;
+  const fs::path dir = scratch.path();
   const fs::path data = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids";
   const fs::path out = dir / "expanded.grd";
   const std::string in = (data / "om_compress.grd").string();
@@ -243,11 +237,11 @@ TEST(GridConvertExpand, RealCompressedGridMatchesItsPlainTwin) {
   EXPECT_EQ(sf, 2);
   EXPECT_TRUE(std::equal(got.begin() + 8, got.begin() + 512, src.begin() + 8)) << "header copied";
   EXPECT_TRUE(std::equal(got.begin() + 512, got.end(), twin.begin() + 512)) << "same cells";
-  fs::remove_all(dir);
 }
 
 TEST(GridConvertExpand, BlocksOfEveryKindExpandInOrder) {
-  const fs::path dir = scratch_dir();
+  const test_support::ScratchDir scratch;
+  const fs::path dir = scratch.path();
   CompressedGridBuilder g;  // NV 10, vb 4: blocks of 4, 4 and 2 vectors
   g.blocks.push_back(plain_vectors(0, 4, g.ne));  // no signature: copied whole
   g.blocks.push_back(CompressedGridBuilder::lzrw1_block(plain_vectors(4, 4, g.ne), 20));
@@ -280,11 +274,11 @@ TEST(GridConvertExpand, BlocksOfEveryKindExpandInOrder) {
   write_file(dir / "empty.grd", g.file());
   ASSERT_EQ(qel::expand_compressed_grid(dir / "empty.grd", dir / "out.grd"), 0);
   EXPECT_EQ(fs::file_size(dir / "out.grd"), 512u);
-  fs::remove_all(dir);
 }
 
 TEST(GridConvertExpand, DamagedFilesFailWithTheirBlockStatus) {
-  const fs::path dir = scratch_dir();
+  const test_support::ScratchDir scratch;
+  const fs::path dir = scratch.path();
   const Bytes two = plain_vectors(0, 2, 3);
   auto chunk_with = [&](int32_t a, int32_t b, const Bytes& body) {
     Bytes c;
@@ -357,7 +351,6 @@ TEST(GridConvertExpand, DamagedFilesFailWithTheirBlockStatus) {
   const auto size = fs::file_size(dir / "self.grd");
   EXPECT_EQ(qel::expand_compressed_grid(dir / "self.grd", dir / "self.grd"), -20002);
   EXPECT_EQ(fs::file_size(dir / "self.grd"), size);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gridio/text_grid_readers.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -14,13 +15,6 @@ namespace {
 
 class GridConvertTextReaders : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("gridconvert_text_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Opens a reader on the given text.
   qel::TextGridReader& reader_on(const std::string& text) {
     const fs::path p = dir_ / "grid.txt";
@@ -30,7 +24,8 @@ class GridConvertTextReaders : public ::testing::Test {
     return reader_;
   }
 
-  fs::path dir_;
+  test_support::ScratchDir scratch_;
+  fs::path dir_ = scratch_.path();
   qel::TextGridReader reader_;
 };
 

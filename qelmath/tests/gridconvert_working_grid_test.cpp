@@ -12,6 +12,7 @@
 #include "common/grid_header.h"
 #include "gridio/grid_convert.h"
 #include "qelmath/qel_gridconvert.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -108,9 +109,6 @@ std::vector<std::vector<double>> expected_values() {
 class GridConvertWorking : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("gridconvert_work_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "tmp");
     const char* old = std::getenv("TEMP");
     old_temp_ = old ? old : "";
@@ -119,7 +117,6 @@ class GridConvertWorking : public ::testing::Test {
   }
   void TearDown() override {
     if (had_temp_) setenv("TEMP", old_temp_.c_str(), 1); else unsetenv("TEMP");
-    fs::remove_all(dir_);
   }
 
   // A grid of `rows` stored vectors of `values` (already in element bytes) after a
@@ -167,7 +164,8 @@ class GridConvertWorking : public ::testing::Test {
   }
   Working out() { return read_working(dir_ / "out.grd"); }
 
-  fs::path dir_;
+  test_support::ScratchDir scratch_;
+  fs::path dir_ = scratch_.path();
   std::string old_temp_;
   bool had_temp_ = false;
   qel::Ihdr ih_{};

@@ -1,8 +1,6 @@
 // Helpers for the grid-file tests: a scratch folder, whole-file bytes, small grids.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -13,32 +11,17 @@
 
 #include "common/byte_file.h"
 #include "gridio/geosoft_grid.h"
+#include "scratch_dir.h"
 
 namespace gridfile_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder that is the current folder while it lives (some routines write
-// "outfile.grd" there), removed afterwards.
-class ScratchDir {
+// A scratch folder that is the current folder while it lives (some routines write
+// "outfile.grd" there).
+class ScratchDir : public test_support::ScratchDir {
  public:
-  ScratchDir() {
-    std::string tmpl = (fs::temp_directory_path() / "gridfile-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-    old_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path old_;
+  ScratchDir() : test_support::ScratchDir(true) {}
 };
 
 inline std::vector<uint8_t> read_bytes(const fs::path& p) {

@@ -8,6 +8,7 @@
 
 #include "common/work_memory.h"
 #include "gridfile_test_util.h"
+#include "common/dummy_values.h"
 #include "gridio/grid_writers.h"
 #include "qelmath/qel_gridfile.h"
 

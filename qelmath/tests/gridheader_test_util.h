@@ -1,8 +1,6 @@
 // Fixtures for the grid header reader tests: a scratch folder and byte builders.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -11,20 +9,15 @@
 #include <vector>
 
 #include "gridio/header_reader.h"
+#include "scratch_dir.h"
 
 namespace gridheader_test {
 
-class ScratchDir {
+// Files are named relative to the folder and handed over as text.
+class ScratchDir : public test_support::ScratchDir {
  public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "gridhdrXXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  using test_support::ScratchDir::path;
+  std::string path(const std::string& name) const { return (*this / name).string(); }
   std::string write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
     return path(name);
@@ -32,9 +25,6 @@ class ScratchDir {
   std::string write(const std::string& name, const std::vector<unsigned char>& bytes) const {
     return write(name, std::string(bytes.begin(), bytes.end()));
   }
-
- private:
-  std::filesystem::path dir_;
 };
 
 // A byte image built field by field at 0-based offsets.

@@ -9,6 +9,7 @@
 #include "gridio/file_names.h"
 #include "gridio/system_services.h"
 #include "qelmath/qel_system.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,19 +18,6 @@ namespace {
 // A fresh folder that is the current folder for the test's duration.
 class GridioFileNames : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("qel_names_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void touch(const fs::path& p, const std::string& text = "") {
     std::ofstream(p, std::ios::binary) << text;
   }
@@ -37,7 +25,8 @@ class GridioFileNames : public ::testing::Test {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path old_, dir_;
+  test_support::ScratchDir scratch_{true};
+  fs::path dir_ = scratch_.path();
 };
 
 // Restores an environment variable when it leaves scope.

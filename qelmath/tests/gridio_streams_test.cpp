@@ -12,6 +12,7 @@
 #include "gridio/block_stream.h"
 #include "gridio/text_files.h"
 #include "qelmath/qel_system.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -29,16 +30,8 @@ class GridioStreams : public ::testing::Test {
  protected:
   void SetUp() override {
     qel::UnitTable::instance().close_all();
-    dir_ = fs::temp_directory_path() /
-           ("qel_streams_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
   }
-  void TearDown() override {
-    qel::UnitTable::instance().close_all();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { qel::UnitTable::instance().close_all(); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static void write_file(const std::string& p, const Bytes& b) {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
@@ -72,7 +65,8 @@ class GridioStreams : public ::testing::Test {
   }
   static void close(Stream& s) { CLOSBUFF(&s.unit, &s.position, &s.block, s.buffer.data()); }
 
-  fs::path dir_;
+  test_support::ScratchDir scratch_;
+  fs::path dir_ = scratch_.path();
 };
 
 TEST_F(GridioStreams, WrittenStreamsAreWholeBlocks) {

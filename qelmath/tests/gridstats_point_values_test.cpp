@@ -1,11 +1,13 @@
 // Grid values at points: memory and file modes, edges, dummies and the logarithmic option.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "gridfile_test_util.h"
+#include "gridio/grid_point_values.h"
 #include "qelmath/qel_gridstats.h"
 
 namespace {
@@ -52,6 +54,14 @@ std::vector<float> values_at(PointGrid& g, int32_t memory, const std::string& fi
   GRDVALD(&memory, file.data(), static_cast<int32_t>(file.size()), g.ihdr.data(), g.dhdr.data(),
           grid.data(), &n, x.data(), y.data(), v.data(), status);
   return v;
+}
+
+// The 16-bit grid routine, which has no exported entry.
+int32_t values16(const PointGrid& g, const qel::PointGridSource16& src, int32_t n,
+                 const std::vector<double>& x, const std::vector<double>& y,
+                 std::vector<int16_t>& v) {
+  return qel::grid_values_at_points_int16(src, qel::ihdr_of(g.ihdr.data()),
+                                          qel::dhdr_of(g.dhdr.data()), n, x, y, v);
 }
 
 double biquadratic(double p, double q) {
@@ -246,6 +256,66 @@ TEST(GridstatsPointValues, NarrowGridsStayWithinTheirCells) {
   EXPECT_NEAR(v[0], 1 + 2, 1e-5);
   EXPECT_NEAR(v[1], 2.8 + 1.5, 1e-5);
   EXPECT_EQ(v[2], 5.0f);
+}
+
+TEST(GridstatsPointValues, SixteenBitGridsLimitAndCutTheirResults) {
+  // Three rows alike, so the value varies with x only; the point sits p cells east of
+  // the west column and q cells north of the south row (0, 0 is an exact hit).
+  struct Case {
+    const char* what;
+    std::array<int16_t, 3> row;
+    double p, q;
+    bool log_mode;
+    int16_t want;
+  };
+  const Case cases[] = {
+      {"overshoot held at the top", {-32000, 32000, 32000}, 1.5, 1, false, 32767},
+      {"undershoot held at the bottom", {32000, -32000, -32000}, 1.5, 1, false, -32767},
+      {"cut toward zero", {0, 10, 20}, 1.29, 1, false, 12},
+      {"negative cut toward zero", {0, -10, -20}, 1.29, 1, false, -12},
+      {"quadratic through all three", {5, 10, 20}, 1.5, 1, false, 14},
+      {"below -32767 is a dummy, the cascade leaves it out", {-32768, 10, 20}, 1.5, 1, false, 15},
+      {"-32767 itself takes part", {-32767, 10, 20}, 1.5, 1, false, 4110},
+      {"dummy base cell gives no value", {-32768, 10, 20}, 0.7, 1, false, -32767},
+      {"node as stored", {123, 10, 20}, 0, 0, false, 123},
+      {"dummy node, limited", {-32768, 10, 20}, 0, 0, false, -32767},
+      {"log: linear in the exponent", {1, 10, 100}, 1.5, 1, true, 31},
+      {"log: a node keeps its own value", {8, 11, 13}, 0, 0, true, 8},
+      {"log: no logarithm of 0 at a node", {0, 10, 100}, 0, 0, true, -32767},
+      {"log: cells <= 0 come out near 1.0E-8", {0, -3, 0}, 1.5, 1, true, 0},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    PointGrid g(3, 3);
+    g.ihdr[4] = 2;
+    std::vector<int16_t> cells;
+    for (int r = 0; r < 3; ++r) cells.insert(cells.end(), c.row.begin(), c.row.end());
+    write_grid(dir / "g16.grd", real_header(3, 3), cells);
+    const std::string file = (dir / "g16.grd").string();
+    // A point outside after one with a value keeps the no-value mark.
+    const std::vector<double> x = {g.x(c.p), g.x(9)}, y = {g.y(c.q), g.y(1)};
+    const int32_t n = c.log_mode ? -2 : 2;
+    for (bool memory : {true, false}) {
+      const std::string_view name = memory ? std::string_view() : std::string_view(file);
+      const qel::PointGridSource16 src{memory, name, cells};
+      std::vector<int16_t> v(2, 0);
+      EXPECT_EQ(values16(g, src, n, x, y, v), 0);
+      EXPECT_EQ(v[0], c.want) << c.what << (memory ? " (memory)" : " (file)");
+      EXPECT_EQ(v[1], -32767) << c.what;
+    }
+  }
+}
+
+TEST(GridstatsPointValues, SixteenBitGridsRefuseLikeReals) {
+  PointGrid g(3, 3);
+  g.ihdr[0] = 5;
+  const std::vector<int16_t> cells(9, 7);
+  std::vector<int16_t> v(1, 0);
+  const std::vector<double> x = {g.x(1)}, y = {g.y(1)};
+  EXPECT_EQ(values16(g, {true, "", cells}, 1, x, y, v), -1);
+  EXPECT_EQ(v[0], -32767);
+  g.ihdr[0] = 2;
+  EXPECT_EQ(values16(g, {false, "", {}}, 1, x, y, v), -1);
 }
 
 TEST(GridstatsPointValues, WeightedStencilExport) {

@@ -136,10 +136,14 @@ TEST(RenderGridImages, GridToBmpRefusals) {
     EXPECT_EQ(grid_to_bmp_call(c.grid, c.image, 0, 0, 1, zmin, zmax, ipal, 3, 24), -1);
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  // A constant grid has no range; a grid shorter than its header says is refused.
-  render_test::write_work_grid(grid, 2, {{3, 3}, {3, 3}});
+  // A constant grid and one of dummies only have no range; a grid shorter than its
+  // header says is refused.
   float zmin = 0, zmax = 0;
-  EXPECT_EQ(grid_to_bmp_call(grid, out, 0, 0, 1, zmin, zmax, ipal, 3, 24), -1);
+  for (float v : {3.0f, -1.0E32f}) {
+    render_test::write_work_grid(grid, 2, {{v, v}, {v, v}});
+    zmin = zmax = 0;
+    EXPECT_EQ(grid_to_bmp_call(grid, out, 0, 0, 1, zmin, zmax, ipal, 3, 24), -1) << v;
+  }
   render_test::write_work_grid(grid, 2, {{1, 2}, {3, 4}});
   std::filesystem::resize_file(grid, 512 + 12);
   EXPECT_EQ(grid_to_bmp_call(grid, out, 0, 0, 1, zmin, zmax, ipal, 3, 24), -1);
