@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "numerics/triangle_arrays.h"
 #include "numerics/triangulation.h"
 
 namespace qel::tri {
@@ -14,22 +15,6 @@ constexpr int32_t kStackOverflow = -1001;
 constexpr int32_t kStackEmpty = -1002;
 constexpr int32_t kNoBackLink = -1003;
 constexpr int32_t kWrongCount = -1000;
-
-// Triangle arrays (3 x ntri, column-major), 1-based.
-template <typename I>
-struct Tris {
-  I* v;
-  I* adj;
-  I& vert(int32_t i, int32_t t) const { return v[3 * (t - 1) + i - 1]; }
-  I& nb(int32_t i, int32_t t) const { return adj[3 * (t - 1) + i - 1]; }
-};
-
-// Slot i of triangle l that points to k, or 0.
-int32_t adjacent_slot(int32_t l, int32_t k, Tris<int32_t> tr) {
-  for (int32_t i = 1; i <= 3; ++i)
-    if (tr.nb(i, l) == k) return i;
-  return 0;
-}
 
 // True when p lies inside the circumcircle of (1, 2, 3) in the sense of the swap test.
 bool swap_wanted(double x1, double y1, double x2, double y2, double x3, double y3, double xp, double yp) {
@@ -312,7 +297,8 @@ BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int3
     if (count != 2 * n + 1) {
       r.ier = kWrongCount;
     } else {
-      r.ier = compact(npts, count, tr, r.ntri);
+      r.ier = complete_binned_hull(npts, n, x, y, plist, count, tr);
+      if (r.ier == 0) r.ier = compact(npts, count, tr, r.ntri);
     }
   }
   for (int32_t k = 0; k < n; ++k) {
