@@ -7,6 +7,10 @@
 
 namespace qel::tri {
 
+// The walk to a point or the swaps did not settle within their bound; only rounding
+// among points a rounding error apart can cause it.
+constexpr int32_t kNotSettled = -1004;
+
 template <typename I>
 struct Tris {
   I* v;

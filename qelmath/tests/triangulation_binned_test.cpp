@@ -245,4 +245,28 @@ TEST(TriangulationBinned, CompleteHullOnRandomAndAwkwardSets) {
   }
 }
 
+// Points a rounding error apart can make the walk to a point go round in a circle; the
+// call then fails instead of hanging.
+TEST(TriangulationBinned, WalksThatGoRoundInACircleStop) {
+  Binned b({6.0020057173264856e-14, 6.0220731978985492e-14, 1.0000000000000109, 1.5638762875692938e-14,
+            6.8010606378545669e-14, 0.62500000000005118},
+           {0.0006250000000222074, 0.00062500000002228167, 0.37012500000000403, 0.00012500000000578634,
+            0.00062500000002516391, 0.23175000000001894});
+  const std::vector<double> x0 = b.x;
+  b.run();
+  EXPECT_EQ(b.ier, -1004);
+  for (int32_t i = 0; i < b.n; ++i) EXPECT_NEAR(b.x[i], x0[i], 1e-15);  // scaled back
+
+  // A caller's triangle list whose neighbours lead round in a circle.
+  const std::vector<double> x = {0, 1, 0}, y = {0, 0, 1}, z = {1, 2, 3};
+  const V tv = {1, 2, 3, 1, 2, 3}, ta = {2, 0, 0, 1, 0, 0};
+  const int32_t two = 2, unused = 0;
+  const double px = 0.5, py = -5;
+  int32_t itri = 1, ier = 0;
+  float pz = -7;
+  TRIVAL(&px, &py, &unused, &unused, x.data(), y.data(), z.data(), &two, tv.data(), ta.data(), &itri, &pz, &ier);
+  EXPECT_EQ(ier, -1);
+  EXPECT_EQ(pz, -7);
+}
+
 }  // namespace
