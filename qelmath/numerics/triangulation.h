@@ -185,10 +185,12 @@ struct BinnedResult {
 };
 BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int32_t* plist, int32_t* bins,
                              int32_t* trivert, int32_t* triadj);
-// Walks from itri to the triangle holding (px, py); returns the triangle reached.
+// Walks from itri to the triangle holding (px, py); returns the triangle reached, or 0
+// when the walk goes round in a circle.
 int32_t walk_to_triangle(double px, double py, int32_t itri, const double* x, const double* y,
                          const int32_t* trivert, const int32_t* triadj, int32_t ntri);
-// Linear value at (px, py); returns IER (1 for a zero-area triangle, pz unchanged).
+// Linear value at (px, py); returns IER (1 for a zero-area triangle, -1 when no triangle
+// is reached; pz unchanged).
 int32_t triangle_value(double px, double py, const double* x, const double* y, const double* z, int32_t ntri,
                        const int32_t* trivert, const int32_t* triadj, int32_t& itri, float& pz);
 

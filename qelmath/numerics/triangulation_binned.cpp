@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "numerics/triangle_arrays.h"
 #include "numerics/triangulation.h"
 
 namespace qel::tri {
@@ -14,22 +15,6 @@ constexpr int32_t kStackOverflow = -1001;
 constexpr int32_t kStackEmpty = -1002;
 constexpr int32_t kNoBackLink = -1003;
 constexpr int32_t kWrongCount = -1000;
-
-// Triangle arrays (3 x ntri, column-major), 1-based.
-template <typename I>
-struct Tris {
-  I* v;
-  I* adj;
-  I& vert(int32_t i, int32_t t) const { return v[3 * (t - 1) + i - 1]; }
-  I& nb(int32_t i, int32_t t) const { return adj[3 * (t - 1) + i - 1]; }
-};
-
-// Slot i of triangle l that points to k, or 0.
-int32_t adjacent_slot(int32_t l, int32_t k, Tris<int32_t> tr) {
-  for (int32_t i = 1; i <= 3; ++i)
-    if (tr.nb(i, l) == k) return i;
-  return 0;
-}
 
 // True when p lies inside the circumcircle of (1, 2, 3) in the sense of the swap test.
 bool swap_wanted(double x1, double y1, double x2, double y2, double x3, double y3, double xp, double yp) {
@@ -44,13 +29,18 @@ bool swap_wanted(double x1, double y1, double x2, double y2, double x3, double y
   return cosa * sinb + sina * cosb < 0;
 }
 
+// The triangle reached from t, or 0 when the walk goes round in a circle: that needs
+// more moves than there are triangles, which rounding among points a rounding error
+// apart can cause.
 template <typename I>
-int32_t walk(double px, double py, int32_t t, const double* x, const double* y, Tris<I> tr) {
+int32_t walk(double px, double py, int32_t t, const double* x, const double* y, Tris<I> tr, int32_t ntri) {
+  int32_t moves = 0;
   for (int32_t i = 1; i <= 3;) {
     const int32_t q1 = tr.vert(i, t), q2 = tr.vert(i % 3 + 1, t);
     if ((y[q1 - 1] - py) * (x[q2 - 1] - px) > (x[q1 - 1] - px) * (y[q2 - 1] - py)) {
       const int32_t next = tr.nb(i, t);
       if (next == 0) return t;
+      if (++moves > ntri) return 0;
       t = next;
       i = 1;
     } else {
@@ -140,7 +130,8 @@ class Inserter {
     for (int32_t k = 1; k <= n; ++k) {
       const int32_t p = plist[k - 1];
       const double xp = x_[p - 1], yp = y_[p - 1];
-      const int32_t t = walk(xp, yp, nt, x_, y_, tr_);
+      const int32_t t = walk(xp, yp, nt, x_, y_, tr_, nt);
+      if (t == 0) return finish(kNotSettled, nt, count);
       const int32_t q1 = tr_.vert(1, t), q2 = tr_.vert(2, t), q3 = tr_.vert(3, t);
       const int32_t a = tr_.nb(1, t), b = tr_.nb(2, t), c = tr_.nb(3, t);
       set(t, p, q1, q2, nt + 2, a, nt + 1);
@@ -312,7 +303,8 @@ BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int3
     if (count != 2 * n + 1) {
       r.ier = kWrongCount;
     } else {
-      r.ier = compact(npts, count, tr, r.ntri);
+      r.ier = complete_binned_hull(npts, n, x, y, plist, count, tr);
+      if (r.ier == 0) r.ier = compact(npts, count, tr, r.ntri);
     }
   }
   for (int32_t k = 0; k < n; ++k) {
@@ -326,13 +318,14 @@ BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int3
 int32_t walk_to_triangle(double px, double py, int32_t itri, const double* x, const double* y,
                          const int32_t* trivert, const int32_t* triadj, int32_t ntri) {
   const int32_t start = itri >= 1 && itri <= ntri ? itri : ntri;
-  return walk(px, py, start, x, y, Tris<const int32_t>{trivert, triadj});
+  return walk(px, py, start, x, y, Tris<const int32_t>{trivert, triadj}, ntri);
 }
 
 int32_t triangle_value(double px, double py, const double* x, const double* y, const double* z, int32_t ntri,
                        const int32_t* trivert, const int32_t* triadj, int32_t& itri, float& pz) {
   if (ntri < 1) return -1;  // no triangle to walk from
   const int32_t t = walk_to_triangle(px, py, itri, x, y, trivert, triadj, ntri);
+  if (t == 0) return -1;  // the walk went round in a circle
   itri = t;
   const Tris<const int32_t> tr{trivert, triadj};
   const int32_t v1 = tr.vert(1, t), v2 = tr.vert(2, t), v3 = tr.vert(3, t);

@@ -121,17 +121,9 @@ TEST(TriangulationRandom, TwoThousandPointsAreADelaunayTriangulation) {
   ASSERT_EQ(ier, 0);
   std::set<Triangle> binned;
   for (int32_t t = 0; t < ntri; ++t) binned.insert(tritest::normalised({tv[3 * t], tv[3 * t + 1], tv[3 * t + 2]}));
-  // Its enclosing triangle sits at a fixed, finite distance, so thin triangles along
-  // the hull can be missing; everything it does list is a triangle of the mesh.
-  std::vector<bool> on_hull(n + 1, false);
-  for (int32_t k = 1; k <= n; ++k) on_hull[k] = m.list[m.llast[k - 1] - 1] < 0;
-  for (const Triangle& t : binned) EXPECT_TRUE(tris.count(t) == 1);
-  for (const Triangle& t : tris) {
-    if (binned.count(t) == 0) {
-      EXPECT_TRUE(on_hull[t[0]] || on_hull[t[1]] || on_hull[t[2]]);
-    }
-  }
-  EXPECT_GT(binned.size(), tris.size() - 20);
+  // The whole triangulation, thin triangles along the hull included.
+  EXPECT_EQ(ntri, 2 * n - tritest::hull_point_count(x, y, n) - 2);
+  EXPECT_EQ(binned, tris);
   for (int32_t i = 0; i < n; ++i) {
     EXPECT_NEAR(bx[i], x[i], 1e-12);
     EXPECT_NEAR(by[i], y[i], 1e-12);

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "numerics/triangulation.h"
@@ -93,6 +95,76 @@ inline bool any_node_in_circumcircle(const std::vector<double>& x, const std::ve
     }
   }
   return false;
+}
+
+// Orientation of (a, b, c) in extended precision: positive when counterclockwise.
+inline long double orientation(const std::vector<double>& x, const std::vector<double>& y, int32_t a, int32_t b,
+                               int32_t c) {
+  using L = long double;
+  return (L(x[b - 1]) - x[a - 1]) * (L(y[c - 1]) - y[a - 1]) - (L(y[b - 1]) - y[a - 1]) * (L(x[c - 1]) - x[a - 1]);
+}
+
+// Number of the first n points that lie on the convex hull, collinear ones on a hull
+// side included, found by gift wrapping (the points must not all lie on one line).
+inline int32_t hull_point_count(const std::vector<double>& x, const std::vector<double>& y, int32_t n) {
+  const auto dist2 = [&](int32_t a, int32_t b) {
+    const long double dx = x[b - 1] - x[a - 1], dy = y[b - 1] - y[a - 1];
+    return dx * dx + dy * dy;
+  };
+  int32_t start = 1;
+  for (int32_t i = 2; i <= n; ++i)
+    if (y[i - 1] < y[start - 1] || (y[i - 1] == y[start - 1] && x[i - 1] < x[start - 1])) start = i;
+  std::vector<int32_t> corners;
+  int32_t p = start;
+  do {
+    corners.push_back(p);
+    int32_t q = p % n + 1;
+    for (int32_t r = 1; r <= n; ++r) {
+      if (r == p) continue;
+      const long double o = orientation(x, y, p, q, r);
+      if (o < 0 || (o == 0 && dist2(p, r) > dist2(p, q))) q = r;
+    }
+    p = q;
+  } while (p != start && corners.size() <= static_cast<size_t>(n));
+  int32_t count = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    for (size_t k = 0; k < corners.size(); ++k) {
+      const int32_t a = corners[k], b = corners[(k + 1) % corners.size()];
+      if (i == a || (orientation(x, y, a, b, i) == 0 && dist2(a, i) < dist2(a, b) && dist2(b, i) < dist2(a, b))) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+// The first fault of a Delaunay triangle set over the first n points: a triangle that is
+// not counterclockwise, or a point strictly inside a circumcircle (beyond rounding).
+// Empty when there is none.
+inline std::string delaunay_fault(const std::vector<double>& x, const std::vector<double>& y, int32_t n,
+                                  const std::vector<Triangle>& tris) {
+  using L = long double;
+  for (const Triangle& t : tris) {
+    const std::string name = std::to_string(t[0]) + "," + std::to_string(t[1]) + "," + std::to_string(t[2]);
+    if (!(orientation(x, y, t[0], t[1], t[2]) > 0)) return "triangle " + name + " is not counterclockwise";
+    for (int32_t d = 1; d <= n; ++d) {
+      if (d == t[0] || d == t[1] || d == t[2]) continue;
+      L dx[3], dy[3], r2[3];
+      for (int i = 0; i < 3; ++i) {
+        dx[i] = L(x[t[i] - 1]) - x[d - 1];
+        dy[i] = L(y[t[i] - 1]) - y[d - 1];
+        r2[i] = dx[i] * dx[i] + dy[i] * dy[i];
+      }
+      const L m0 = dx[1] * dy[2] - dx[2] * dy[1], m1 = dx[0] * dy[2] - dx[2] * dy[0], m2 = dx[0] * dy[1] - dx[1] * dy[0];
+      const L det = r2[0] * m0 - r2[1] * m1 + r2[2] * m2;
+      const L size = r2[0] * (std::abs(dx[1] * dy[2]) + std::abs(dx[2] * dy[1])) +
+                     r2[1] * (std::abs(dx[0] * dy[2]) + std::abs(dx[2] * dy[0])) +
+                     r2[2] * (std::abs(dx[0] * dy[1]) + std::abs(dx[1] * dy[0]));
+      if (det > 1e-12L * size) return "point " + std::to_string(d) + " inside the circumcircle of " + name;
+    }
+  }
+  return {};
 }
 
 }  // namespace tritest
