@@ -17,6 +17,11 @@ struct Tris {
   I* adj;
   I& vert(int32_t i, int32_t t) const { return v[3 * (t - 1) + i - 1]; }
   I& nb(int32_t i, int32_t t) const { return adj[3 * (t - 1) + i - 1]; }
+  // Triangle t with vertices v1..v3 and the triangles a1..a3 across its sides.
+  void set(int32_t t, I v1, I v2, I v3, I a1, I a2, I a3) const {
+    vert(1, t) = v1, vert(2, t) = v2, vert(3, t) = v3;
+    nb(1, t) = a1, nb(2, t) = a2, nb(3, t) = a3;
+  }
 };
 
 // Slot i of triangle l that points to k, or 0.

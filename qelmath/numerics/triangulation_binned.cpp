@@ -177,12 +177,7 @@ class Inserter {
 
  private:
   void set(int32_t t, int32_t v1, int32_t v2, int32_t v3, int32_t a1, int32_t a2, int32_t a3) {
-    tr_.vert(1, t) = v1;
-    tr_.vert(2, t) = v2;
-    tr_.vert(3, t) = v3;
-    tr_.nb(1, t) = a1;
-    tr_.nb(2, t) = a2;
-    tr_.nb(3, t) = a3;
+    tr_.set(t, v1, v2, v3, a1, a2, a3);
   }
   bool relink(int32_t t, int32_t from, int32_t to) {
     const int32_t slot = adjacent_slot(t, from, tr_);
