@@ -14,6 +14,7 @@
 
 #include "qelmath/qel_gridconvert.h"
 #include "qelmath/qel_gridheader.h"
+#include "sample_grid_values.h"
 
 namespace fs = std::filesystem;
 
@@ -21,20 +22,6 @@ namespace {
 
 const fs::path kGrids = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids";
 
-// om_expected.txt: 49 rows from the south, 50 values from the west, "nan" for a dummy.
-std::vector<std::vector<double>> expected_rows() {
-  std::ifstream f(kGrids / "om_expected.txt");
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(f, line)) {
-    std::istringstream s(line);
-    std::vector<double> r;
-    std::string tok;
-    while (s >> tok) r.push_back(tok == "nan" ? NAN : std::stod(tok));
-    rows.push_back(r);
-  }
-  return rows;
-}
 
 struct Exported {
   int32_t ihdr[17] = {};
@@ -88,7 +75,7 @@ T field(const std::vector<char>& b, size_t off) {
 }
 
 TEST_F(GridConvertRealFiles, EveryStoredFormGivesTheExpectedWorkingGrid) {
-  const auto want = expected_rows();
+  const auto want = test_support::sample_grid_rows();
   ASSERT_EQ(want.size(), 49u);
   // The rotated grid holds the same cells; its rotation is not part of the working grid.
   for (const char* file : {"om_byte.grd", "om_short.grd", "om_long.grd", "om_float.grd",

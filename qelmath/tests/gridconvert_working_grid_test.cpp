@@ -13,6 +13,7 @@
 #include "gridio/grid_convert.h"
 #include "qelmath/qel_gridconvert.h"
 #include "scratch_dir.h"
+#include "sample_grid_values.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -92,19 +93,6 @@ void describe_geosoft(const fs::path& p, qel::Ihdr& ihdr, qel::Dhdr& dhdr) {
                                     : es == 2 ? (sf ? -32767.0 : 65535.0) : (sf ? -127.0 : 255.0);
 }
 
-std::vector<std::vector<double>> expected_values() {
-  std::ifstream f(kGrids / "om_expected.txt");
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(f, line)) {
-    std::istringstream s(line);
-    std::vector<double> r;
-    std::string tok;
-    while (s >> tok) r.push_back(tok == "nan" ? NAN : std::stod(tok));
-    rows.push_back(r);
-  }
-  return rows;
-}
 
 class GridConvertWorking : public ::testing::Test {
  protected:
@@ -174,7 +162,7 @@ class GridConvertWorking : public ::testing::Test {
 };
 
 TEST_F(GridConvertWorking, RealGeosoftGridsOfEveryElementType) {
-  const auto expected = expected_values();
+  const auto expected = test_support::sample_grid_rows();
   ASSERT_EQ(expected.size(), 49u);
   const struct {
     const char* file;

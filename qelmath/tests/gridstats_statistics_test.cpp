@@ -11,6 +11,7 @@
 #include "gridfile_test_util.h"
 #include "qelmath/qel_gridheader.h"
 #include "qelmath/qel_gridstats.h"
+#include "sample_grid_values.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ Described describe(const std::string& path) {
   return d;
 }
 
-// The values of the sample grids, row 0 the southern row; NaN for a dummy.
-std::vector<double> expected_values() {
-  std::ifstream in(testdata("geosoft-grids/om_expected.txt"));
-  std::vector<double> v;
-  std::string tok;
-  while (in >> tok) v.push_back(tok == "nan" ? NAN : std::stod(tok));
-  return v;
-}
 
 struct Reference {
   double min = 1e300, max = -1e300, mean = 0, sd = 0;
@@ -78,7 +71,7 @@ TEST(GridstatsStatistics, RealGridFileAgreesWithItsValuesAndItsWriter) {
   const std::string file = testdata("geosoft-grids/om_float.grd");
   Described d = describe(file);
   ASSERT_EQ(d.status, 0);
-  const Reference r = reference(expected_values());
+  const Reference r = reference(test_support::sample_grid_values());
   const StatOut o = grdstat(file, d.ihdr, d.dhdr);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.valid, r.valid);
@@ -249,7 +242,7 @@ class GridstatsLoad : public ::testing::Test {
 };
 
 void expect_grid(const std::vector<float>& got, bool north_first, double tol) {
-  const auto want = expected_values();
+  const auto want = test_support::sample_grid_values();
   ASSERT_EQ(got.size(), want.size());
   for (int r = 0; r < NY; ++r)
     for (int c = 0; c < NX; ++c) {

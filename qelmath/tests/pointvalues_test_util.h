@@ -10,6 +10,7 @@
 
 #include "common/grid_header.h"
 #include "gridfile_test_util.h"
+#include "sample_grid_values.h"
 
 namespace pointvalues_test {
 
@@ -69,12 +70,11 @@ struct TestGrid {
   }
 };
 
-// om_expected.txt: 49 rows from the south, 50 values each, "nan" for a dummy.
+// The sample grids' published values as stored cells, -1.0E32 for a dummy.
 inline std::vector<float> expected_om_values() {
-  std::ifstream in(gridfile_test::testdata("geosoft-grids/om_expected.txt"));
   std::vector<float> v;
-  std::string word;
-  while (in >> word) v.push_back(word == "nan" ? qel::DUMMY_R4 : std::stof(word));
+  for (double x : test_support::sample_grid_values())
+    v.push_back(std::isnan(x) ? qel::DUMMY_R4 : static_cast<float>(x));
   return v;
 }
 

@@ -17,6 +17,7 @@
 #include "qelmath/qel_colour.h"
 #include "qelmath/qel_gridheader.h"
 #include "render_test_util.h"
+#include "sample_grid_values.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ constexpr int kCols = 50, kRows = 49;  // x 1..50, y -24..24, unit cells
 
 const fs::path kGrid = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_float.grd";
 
-// The published values, south row first; NaN where the cell is blank.
-std::vector<double> expected_values() {
-  std::ifstream in(fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_expected.txt");
-  std::vector<double> v;
-  std::string word;
-  while (in >> word) v.push_back(word == "nan" ? std::nan("") : std::stod(word));
-  return v;
-}
 
 struct Image {
   FIBITMAP* dib = nullptr;
@@ -81,7 +74,7 @@ int32_t render_palette(const fs::path& image, float& zmin, float& zmax, int32_t 
 }
 
 TEST(RenderRealGrid, PaletteImageShowsEveryCellAtItsLevel) {
-  const std::vector<double> want = expected_values();
+  const std::vector<double> want = test_support::sample_grid_values();
   ASSERT_EQ(want.size(), static_cast<size_t>(kCols * kRows));
   double lo = std::numeric_limits<double>::max(), hi = -lo;
   for (double v : want)
@@ -118,7 +111,7 @@ TEST(RenderRealGrid, PaletteImageShowsEveryCellAtItsLevel) {
 
 TEST(RenderRealGrid, GeoTiffCellsReadBackAtTheirCoordinates) {
   if (run("command -v gdallocationinfo").empty()) GTEST_SKIP() << "gdallocationinfo not installed";
-  const std::vector<double> want = expected_values();
+  const std::vector<double> want = test_support::sample_grid_values();
   render_test::ScratchDir dir;
   const fs::path tif = dir / "om.tif", bmp = dir / "om.bmp";
   float zmin = 0, zmax = 0;
@@ -177,7 +170,7 @@ TEST(RenderRealGrid, SunShadedImageFromTheGridsOwnDerivatives) {
   ASSERT_EQ(FreeImage_GetWidth(img.dib), static_cast<unsigned>(kCols));
   ASSERT_EQ(FreeImage_GetHeight(img.dib), static_cast<unsigned>(kRows));
   // Blank cells stay white; valued cells are coloured and the relief varies the shade.
-  const std::vector<double> want = expected_values();
+  const std::vector<double> want = test_support::sample_grid_values();
   int blanks = 0, distinct_mismatch = 0;
   std::vector<C> seen;
   for (int r = 0; r < kRows; ++r) {
