@@ -22,7 +22,6 @@ namespace {
 
 const fs::path kGrids = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids";
 
-
 struct Exported {
   int32_t ihdr[17] = {};
   double dhdr[22] = {};

@@ -93,7 +93,6 @@ void describe_geosoft(const fs::path& p, qel::Ihdr& ihdr, qel::Dhdr& dhdr) {
                                     : es == 2 ? (sf ? -32767.0 : 65535.0) : (sf ? -127.0 : 255.0);
 }
 
-
 class GridConvertWorking : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -33,7 +33,6 @@ Described describe(const std::string& path) {
   return d;
 }
 
-
 struct Reference {
   double min = 1e300, max = -1e300, mean = 0, sd = 0;
   int valid = 0, dummies = 0;

@@ -28,7 +28,6 @@ constexpr int kCols = 50, kRows = 49;  // x 1..50, y -24..24, unit cells
 
 const fs::path kGrid = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_float.grd";
 
-
 struct Image {
   FIBITMAP* dib = nullptr;
   explicit Image(const fs::path& p) { dib = FreeImage_Load(FreeImage_GetFileType(p.c_str(), 0), p.c_str(), 0); }
