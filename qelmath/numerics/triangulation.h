@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace qel::tri {
 
@@ -130,6 +131,53 @@ Interpolated interpolate(int32_t n, T px, T py, Nodes<T> p, const T* z, ConstLis
                          T& pz);
 
 // ---- sorting and checks ---------------------------------------------------------
+
+// Sorts ind(1..n) in place by key(ind(k)), increasing: the quicksort with the middle
+// element as pivot that both the index sort and the binned triangulation use. The
+// shorter side is always continued with, so 128 pending ranges are ample.
+template <typename KeyOf>
+void sort_by_key_middle(int32_t n, int32_t* ind, KeyOf key_of) {
+  const auto key = [&](int32_t pos) { return key_of(ind[pos - 1]); };
+  const auto swap_at = [&](int32_t i, int32_t j) { std::swap(ind[i - 1], ind[j - 1]); };
+  int32_t stack_lo[128], stack_hi[128];
+  int top = 0;
+  int32_t lo = 1, hi = n;
+  for (;;) {
+    while (lo >= hi) {
+      if (top == 0) return;
+      --top;
+      lo = stack_lo[top];
+      hi = stack_hi[top];
+    }
+    const int32_t mid = (lo + hi) / 2;
+    const auto pivot = key(mid);
+    int32_t i = lo, j = hi;
+    for (;;) {
+      while (key(i) < pivot) ++i;
+      while (key(j) > pivot) --j;
+      if (i >= j - 1) break;
+      swap_at(i, j);
+      ++i;
+      --j;
+    }
+    if (j >= i) {
+      if (i < j) swap_at(i, j);
+      --j;
+      ++i;
+    }
+    if (j < mid) {
+      stack_lo[top] = i;
+      stack_hi[top] = hi;
+      hi = j;
+    } else {
+      stack_lo[top] = lo;
+      stack_hi[top] = j;
+      lo = i;
+    }
+    ++top;
+  }
+}
+
 
 void sort_index_middle(int32_t n, const double* a, int32_t* ind);
 template <typename K>

@@ -52,45 +52,7 @@ int32_t walk(double px, double py, int32_t t, const double* x, const double* y, 
 
 // Sorts plist by the bin of each point (bins indexed by point number).
 void sort_by_bin(int32_t n, int32_t* plist, const int32_t* bins) {
-  const auto key = [&](int32_t k) { return bins[plist[k - 1] - 1]; };
-  const auto swap_at = [&](int32_t i, int32_t j) { std::swap(plist[i - 1], plist[j - 1]); };
-  int32_t stack_lo[128], stack_hi[128];
-  int top = 0;
-  int32_t l = 1, r = n;
-  for (;;) {
-    while (r - l < 1) {
-      if (top == 0) return;
-      --top;
-      l = stack_lo[top];
-      r = stack_hi[top];
-    }
-    const int32_t k = (l + r) / 2;
-    const int32_t pivot = key(k);
-    int32_t i = l, j = r;
-    for (;;) {
-      while (key(i) < pivot) ++i;
-      while (key(j) > pivot) --j;
-      if (i >= j - 1) break;
-      swap_at(i, j);
-      ++i;
-      --j;
-    }
-    if (i <= j) {
-      if (i < j) swap_at(i, j);
-      ++i;
-      --j;
-    }
-    if (j < k) {
-      stack_lo[top] = i;
-      stack_hi[top] = r;
-      r = j;
-    } else {
-      stack_lo[top] = l;
-      stack_hi[top] = j;
-      l = i;
-    }
-    ++top;
-  }
+  sort_by_key_middle(n, plist, [&](int32_t p) { return bins[p - 1]; });
 }
 
 class Inserter {

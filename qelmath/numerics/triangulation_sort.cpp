@@ -11,46 +11,7 @@ namespace qel::tri {
 void sort_index_middle(int32_t n, const double* a, int32_t* ind) {
   for (int32_t i = 0; i < n; ++i) ind[i] = i + 1;
   if (n < 2) return;
-  const auto key = [&](int32_t pos) { return a[ind[pos - 1] - 1]; };
-  const auto swap_at = [&](int32_t i, int32_t j) { std::swap(ind[i - 1], ind[j - 1]); };
-  // The shorter side is always continued with, so 128 pending ranges are ample.
-  int32_t stack_lo[128], stack_hi[128];
-  int top = 0;
-  int32_t lo = 1, hi = n;
-  for (;;) {
-    while (lo >= hi) {
-      if (top == 0) return;
-      --top;
-      lo = stack_lo[top];
-      hi = stack_hi[top];
-    }
-    const int32_t mid = (lo + hi) / 2;
-    const double pivot = key(mid);
-    int32_t i = lo, j = hi;
-    for (;;) {
-      while (key(i) < pivot) ++i;
-      while (key(j) > pivot) --j;
-      if (i >= j - 1) break;
-      swap_at(i, j);
-      ++i;
-      --j;
-    }
-    if (j >= i) {
-      if (i < j) swap_at(i, j);
-      --j;
-      ++i;
-    }
-    if (j < mid) {
-      stack_lo[top] = i;
-      stack_hi[top] = hi;
-      hi = j;
-    } else {
-      stack_lo[top] = lo;
-      stack_hi[top] = j;
-      lo = i;
-    }
-    ++top;
-  }
+  sort_by_key_middle(n, ind, [&](int32_t k) { return a[k - 1]; });
 }
 
 template <typename K>
