@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,45 @@ inline size_t count_of(int32_t count) { return static_cast<size_t>(std::llabs(in
 template <typename T>
 std::span<T> span_of(T* p, size_t n) {
   return p == nullptr ? std::span<T>{} : std::span<T>(p, n);
+}
+
+// What an exported routine reports when its body fails: the routine's own status for a
+// failed allocation (-1 where it documents none) and for any other exception.
+struct FailureStatus {
+  int32_t no_memory = -1;
+  int32_t other = -1;
+};
+
+// Every exported routine runs its body through one of these guards, so no C++ exception
+// ever crosses the C boundary into the host program.
+template <typename Body>
+void guarded(int32_t* status, FailureStatus failure, Body&& body) noexcept {
+  try {
+    body();
+  } catch (const std::bad_alloc&) {
+    if (status != nullptr) *status = failure.no_memory;
+  } catch (...) {
+    if (status != nullptr) *status = failure.other;
+  }
+}
+
+// For routines that return their status (or a value): on failure they return on_failure.
+template <typename Result, typename Body>
+Result guarded_value(Result on_failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return on_failure;
+  }
+}
+
+// For routines with no status at all: a failure leaves the outputs as they stand.
+template <typename Body>
+void guarded_void(Body&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+  }
 }
 
 }  // namespace qel
