@@ -4,49 +4,41 @@
 
 namespace orvex::db {
 
-SurveyDatabase& survey_database()
-{
-    static SurveyDatabase survey;
-    return survey;
+SurveyDatabase& survey_database() {
+  static SurveyDatabase survey;
+  return survey;
 }
 
-void reset_survey_database()
-{
-    SurveyDatabase& s = survey_database();
-    if (s.audit_open)
-        s.audit.Close();
-    if (s.database.IsOpen())
-        s.database.Close();
-    s = SurveyDatabase{};
+void reset_survey_database() {
+  SurveyDatabase& s = survey_database();
+  if (s.audit_open) s.audit.Close();
+  if (s.database.IsOpen()) s.database.Close();
+  s = SurveyDatabase{};
 }
 
-void create_audit_table(SurveyDatabase& survey)
-{
-    if (util::name_in_list("Audit Table", survey.table_count, survey.table_list) != 0)
-        return;
-    const std::string sql = "CREATE TABLE [Audit Table] (ID COUNTER,EditedBy Text(64),DateEdited DATETIME,"
-                            "TableName Text(64),Action Text(255))";
-    dao::layer_state().current_sql = sql;
-    survey.database.Execute(sql);
-    survey.table_list.resize(static_cast<std::size_t>(survey.table_count) + 1);
-    survey.table_list.push_back("Audit Table");
-    ++survey.table_count;
+void create_audit_table(SurveyDatabase& survey) {
+  if (util::name_in_list("Audit Table", survey.table_count, survey.table_list) != 0) return;
+  const std::string sql =
+      "CREATE TABLE [Audit Table] (ID COUNTER,EditedBy Text(64),DateEdited DATETIME,"
+      "TableName Text(64),Action Text(255))";
+  dao::layer_state().current_sql = sql;
+  survey.database.Execute(sql);
+  survey.table_list.resize(static_cast<std::size_t>(survey.table_count) + 1);
+  survey.table_list.push_back("Audit Table");
+  ++survey.table_count;
 }
 
-void open_audit_recordset(SurveyDatabase& survey)
-{
-    const std::string sql = "SELECT * FROM [Audit Table]";
-    dao::layer_state().current_sql = sql;
-    survey.audit = survey.database.OpenRecordset(sql);
-    survey.audit_open = true;
+void open_audit_recordset(SurveyDatabase& survey) {
+  const std::string sql = "SELECT * FROM [Audit Table]";
+  dao::layer_state().current_sql = sql;
+  survey.audit = survey.database.OpenRecordset(sql);
+  survey.audit_open = true;
 }
 
-void close_audit_recordset(SurveyDatabase& survey)
-{
-    if (!survey.audit_open)
-        return;
-    survey.audit.Close();
-    survey.audit_open = false;
+void close_audit_recordset(SurveyDatabase& survey) {
+  if (!survey.audit_open) return;
+  survey.audit.Close();
+  survey.audit_open = false;
 }
 
 }  // namespace orvex::db

@@ -14,89 +14,78 @@
 namespace orvex::util::testing {
 
 class SettingsTest : public UtilTest {
-protected:
-    void SetUp() override
-    {
-        UtilTest::SetUp();
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            old_config_ = old;
-        ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (old_config_)
-            ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        UtilTest::TearDown();
-    }
+ protected:
+  void SetUp() override {
+    UtilTest::SetUp();
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
+    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+  }
+  void TearDown() override {
+    if (old_config_)
+      ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    UtilTest::TearDown();
+  }
 
-    // A value written as another program would: exactly these bytes.
-    void put_raw(kestrine::settings::HKey hive, const std::string& key_path, const std::string& name,
-                 const std::string& bytes)
-    {
-        namespace reg = kestrine::settings;
-        reg::HKey key = 0;
-        ASSERT_EQ(reg::reg_create_key(hive, key_path, reg::KEY_ALL_ACCESS, key), reg::ERROR_SUCCESS);
-        ASSERT_EQ(reg::reg_set_value(key, name, reg::REG_SZ, bytes), reg::ERROR_SUCCESS);
-        reg::reg_close_key(key);
-    }
-    void make_key(kestrine::settings::HKey hive, const std::string& key_path)
-    {
-        namespace reg = kestrine::settings;
-        reg::HKey key = 0;
-        ASSERT_EQ(reg::reg_create_key(hive, key_path, reg::KEY_ALL_ACCESS, key), reg::ERROR_SUCCESS);
-        reg::reg_close_key(key);
-    }
-    // The stored bytes, or nothing when the value is absent.
-    std::optional<std::string> stored(kestrine::settings::HKey hive, const std::string& key_path,
-                                      const std::string& name)
-    {
-        namespace reg = kestrine::settings;
-        reg::HKey key = 0;
-        if (reg::reg_open_key(hive, key_path, reg::KEY_READ, key) != reg::ERROR_SUCCESS)
-            return std::nullopt;
-        std::string buffer(8192, '\0');
-        uint32_t size = 8192;
-        const auto rc = reg::reg_query_value(key, name, nullptr, &buffer, size);
-        reg::reg_close_key(key);
-        if (rc != reg::ERROR_SUCCESS)
-            return std::nullopt;
-        return buffer.substr(0, size - 1);  // less the end mark the store adds
-    }
-    std::string config_file(const std::string& name) const { return read_file("config/kestrine/" + name); }
+  // A value written as another program would: exactly these bytes.
+  void put_raw(kestrine::settings::HKey hive, const std::string& key_path, const std::string& name,
+               const std::string& bytes) {
+    namespace reg = kestrine::settings;
+    reg::HKey key = 0;
+    ASSERT_EQ(reg::reg_create_key(hive, key_path, reg::KEY_ALL_ACCESS, key), reg::ERROR_SUCCESS);
+    ASSERT_EQ(reg::reg_set_value(key, name, reg::REG_SZ, bytes), reg::ERROR_SUCCESS);
+    reg::reg_close_key(key);
+  }
+  void make_key(kestrine::settings::HKey hive, const std::string& key_path) {
+    namespace reg = kestrine::settings;
+    reg::HKey key = 0;
+    ASSERT_EQ(reg::reg_create_key(hive, key_path, reg::KEY_ALL_ACCESS, key), reg::ERROR_SUCCESS);
+    reg::reg_close_key(key);
+  }
+  // The stored bytes, or nothing when the value is absent.
+  std::optional<std::string> stored(kestrine::settings::HKey hive, const std::string& key_path,
+                                    const std::string& name) {
+    namespace reg = kestrine::settings;
+    reg::HKey key = 0;
+    if (reg::reg_open_key(hive, key_path, reg::KEY_READ, key) != reg::ERROR_SUCCESS)
+      return std::nullopt;
+    std::string buffer(8192, '\0');
+    uint32_t size = 8192;
+    const auto rc = reg::reg_query_value(key, name, nullptr, &buffer, size);
+    reg::reg_close_key(key);
+    if (rc != reg::ERROR_SUCCESS) return std::nullopt;
+    return buffer.substr(0, size - 1);  // less the end mark the store adds
+  }
+  std::string config_file(const std::string& name) const {
+    return read_file("config/kestrine/" + name);
+  }
 
-    // Switches the debug log on into a file of the scratch folder.
-    void log_on()
-    {
-        util_state().debug_level = 1;
-        util_state().debug_log_path = path("debug.log");
+  // Switches the debug log on into a file of the scratch folder.
+  void log_on() {
+    util_state().debug_level = 1;
+    util_state().debug_log_path = path("debug.log");
+  }
+  // The log's entries without their "N : " numbers.
+  std::vector<std::string> log_lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(read_file("debug.log"));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const auto colon = line.find(" : ");
+      if (colon != std::string::npos) lines.push_back(line.substr(colon + 3));
     }
-    // The log's entries without their "N : " numbers.
-    std::vector<std::string> log_lines() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(read_file("debug.log"));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const auto colon = line.find(" : ");
-            if (colon != std::string::npos)
-                lines.push_back(line.substr(colon + 3));
-        }
-        return lines;
-    }
-    bool logged(const std::string& text) const
-    {
-        for (const auto& l : log_lines())
-            if (l == text)
-                return true;
-        return false;
-    }
+    return lines;
+  }
+  bool logged(const std::string& text) const {
+    for (const auto& l : log_lines())
+      if (l == text) return true;
+    return false;
+  }
 
-private:
-    std::optional<std::string> old_config_;
+ private:
+  std::optional<std::string> old_config_;
 };
 
 }  // namespace orvex::util::testing

@@ -11,38 +11,32 @@ double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
 }  // namespace
 
-double angle_from_components(double a, double& b)
-{
-    if (b == 0)
-        b = 1e-9;
-    double angle = (std::atan(std::fabs(a) / std::fabs(b)) * sign(a) - 1.570796326794895) * sign(b) +
-                   1.570796326794895;
-    if (angle > 3.14159265358979)
-        angle -= 6.28318530717958;
-    return angle;
+double angle_from_components(double a, double& b) {
+  if (b == 0) b = 1e-9;
+  double angle = (std::atan(std::fabs(a) / std::fabs(b)) * sign(a) - 1.570796326794895) * sign(b) +
+                 1.570796326794895;
+  if (angle > 3.14159265358979) angle -= 6.28318530717958;
+  return angle;
 }
 
-void segment_azimuth(double x1, double y1, double x2, double y2, double& azimuth)
-{
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (length == 0 || !std::isfinite(length))
-        throw std::domain_error("a segment of zero length has no azimuth");
-    const double u = -dy / length;
-    double v = dx / length;
-    if (std::fabs(u) < 0.01) {
-        azimuth = v > 0 ? 90.0 : -90.0;
-        return;
-    }
-    double a = angle_from_components(u, v) * 180.0 / 3.1415926 + 90.0;
-    // The short pi puts due south about 1.5e-6 degrees past 180; that is still south,
-    // not the far side of the seam.
-    if (a > 180.0 && a <= 180.0 + 1e-5)
-        a = 180.0;
-    if (a > 180.0)
-        a -= 360.0;
-    azimuth = a;
+void segment_azimuth(double x1, double y1, double x2, double y2, double& azimuth) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length == 0 || !std::isfinite(length))
+    throw std::domain_error("a segment of zero length has no azimuth");
+  const double u = -dy / length;
+  double v = dx / length;
+  if (std::fabs(u) < 0.01) {
+    azimuth = v > 0 ? 90.0 : -90.0;
+    return;
+  }
+  double a = angle_from_components(u, v) * 180.0 / 3.1415926 + 90.0;
+  // The short pi puts due south about 1.5e-6 degrees past 180; that is still south,
+  // not the far side of the seam.
+  if (a > 180.0 && a <= 180.0 + 1e-5) a = 180.0;
+  if (a > 180.0) a -= 360.0;
+  azimuth = a;
 }
 
 }  // namespace orvex::util

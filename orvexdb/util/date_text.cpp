@@ -22,94 +22,86 @@ namespace orvex::util {
 namespace {
 
 // A part that must pass the numeric test, rounded to a whole number in the range.
-std::optional<int64_t> whole_number(std::string_view part, double lowest, double highest)
-{
-    const auto v = locale_number(part);
-    if (!v)
-        return std::nullopt;
-    const double r = round_half_even(*v);
-    if (!std::isfinite(r) || r < lowest || r > highest)
-        return std::nullopt;
-    return int64_t(r);
+std::optional<int64_t> whole_number(std::string_view part, double lowest, double highest) {
+  const auto v = locale_number(part);
+  if (!v) return std::nullopt;
+  const double r = round_half_even(*v);
+  if (!std::isfinite(r) || r < lowest || r > highest) return std::nullopt;
+  return int64_t(r);
 }
 
-std::string_view chars(std::string_view s, std::size_t from, std::size_t n)
-{
-    const std::string_view head = first_chars(s, from);
-    return first_chars(s.substr(head.size()), n);
+std::string_view chars(std::string_view s, std::size_t from, std::size_t n) {
+  const std::string_view head = first_chars(s, from);
+  return first_chars(s.substr(head.size()), n);
 }
 
-std::vector<std::string_view> split(std::string_view s, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto at = s.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, at - start));
-        start = at + separator.size();
+std::vector<std::string_view> split(std::string_view s, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const auto at = s.find(separator, start);
+    if (at == std::string_view::npos) {
+      parts.push_back(s.substr(start));
+      return parts;
     }
+    parts.push_back(s.substr(start, at - start));
+    start = at + separator.size();
+  }
 }
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-QString without_zone(QString format)
-{
-    return format.remove(QRegularExpression(QStringLiteral("\\s*t+"))).trimmed();
+QString without_zone(QString format) {
+  return format.remove(QRegularExpression(QStringLiteral("\\s*t+"))).trimmed();
 }
 
-struct Ymd { int64_t year, month, day; };
+struct Ymd {
+  int64_t year, month, day;
+};
 
 // The locale's date recognition: its own short and long forms (a two-digit year form
 // is tried with four digits first), then the ISO and a few written-out forms.
-std::optional<Ymd> locale_date(std::string_view text)
-{
-    const QLocale locale;
-    const QString t = qtext(text).trimmed();
-    std::vector<std::pair<QString, bool>> formats;  // format, two-digit year
-    for (auto kind : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QString f = locale.dateFormat(kind);
-        if (f.contains(QStringLiteral("yy")) && !f.contains(QStringLiteral("yyyy"))) {
-            formats.emplace_back(QString(f).replace(QStringLiteral("yy"), QStringLiteral("yyyy")), false);
-            formats.emplace_back(f, true);
-        } else {
-            formats.emplace_back(f, false);
-        }
+std::optional<Ymd> locale_date(std::string_view text) {
+  const QLocale locale;
+  const QString t = qtext(text).trimmed();
+  std::vector<std::pair<QString, bool>> formats;  // format, two-digit year
+  for (auto kind : {QLocale::ShortFormat, QLocale::LongFormat}) {
+    const QString f = locale.dateFormat(kind);
+    if (f.contains(QStringLiteral("yy")) && !f.contains(QStringLiteral("yyyy"))) {
+      formats.emplace_back(QString(f).replace(QStringLiteral("yy"), QStringLiteral("yyyy")), false);
+      formats.emplace_back(f, true);
+    } else {
+      formats.emplace_back(f, false);
     }
-    for (const char* f : {"yyyy-MM-dd", "yyyy/MM/dd", "d MMM yyyy", "d-MMM-yyyy", "d MMMM yyyy",
-                          "MMM d, yyyy", "MMMM d, yyyy"})
-        formats.emplace_back(QString::fromLatin1(f), false);
-    for (const auto& [format, two_digit_year] : formats) {
-        QDate d = locale.toDate(t, format);
-        if (!d.isValid())
-            d = QLocale::c().toDate(t, format);
-        if (d.isValid())
-            return Ymd{two_digit_year ? d.year() % 100 : d.year(), d.month(), d.day()};
-    }
-    return std::nullopt;
+  }
+  for (const char* f : {"yyyy-MM-dd", "yyyy/MM/dd", "d MMM yyyy", "d-MMM-yyyy", "d MMMM yyyy",
+                        "MMM d, yyyy", "MMMM d, yyyy"})
+    formats.emplace_back(QString::fromLatin1(f), false);
+  for (const auto& [format, two_digit_year] : formats) {
+    QDate d = locale.toDate(t, format);
+    if (!d.isValid()) d = QLocale::c().toDate(t, format);
+    if (d.isValid()) return Ymd{two_digit_year ? d.year() % 100 : d.year(), d.month(), d.day()};
+  }
+  return std::nullopt;
 }
 
-struct Hms { int64_t hour, minute, second; };
+struct Hms {
+  int64_t hour, minute, second;
+};
 
-std::optional<Hms> locale_time(std::string_view text)
-{
-    const QLocale locale;
-    const QString t = qtext(text).trimmed();
-    std::vector<QString> formats = {without_zone(locale.timeFormat(QLocale::LongFormat)),
-                                    without_zone(locale.timeFormat(QLocale::ShortFormat))};
-    for (const char* f : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP", "h AP"})
-        formats.emplace_back(QString::fromLatin1(f));
-    for (const QString& format : formats) {
-        QTime time = locale.toTime(t, format);
-        if (!time.isValid())
-            time = QLocale::c().toTime(t, format);
-        if (time.isValid())
-            return Hms{time.hour(), time.minute(), time.second()};
-    }
-    return std::nullopt;
+std::optional<Hms> locale_time(std::string_view text) {
+  const QLocale locale;
+  const QString t = qtext(text).trimmed();
+  std::vector<QString> formats = {without_zone(locale.timeFormat(QLocale::LongFormat)),
+                                  without_zone(locale.timeFormat(QLocale::ShortFormat))};
+  for (const char* f : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP", "h AP"})
+    formats.emplace_back(QString::fromLatin1(f));
+  for (const QString& format : formats) {
+    QTime time = locale.toTime(t, format);
+    if (!time.isValid()) time = QLocale::c().toTime(t, format);
+    if (time.isValid()) return Hms{time.hour(), time.minute(), time.second()};
+  }
+  return std::nullopt;
 }
 
 constexpr double int16_low = std::numeric_limits<int16_t>::min();
@@ -119,138 +111,127 @@ constexpr double whole_high = 1e15;
 
 }  // namespace
 
-void parse_ddmmyy_date(std::string_view text, double& date, int32_t& status)
-{
-    if (text == "301299") {
-        date = 0.0;
-        return;
-    }
-    const auto day = whole_number(chars(text, 0, 2), whole_low, whole_high);
-    const auto month = whole_number(chars(text, 2, 2), whole_low, whole_high);
-    const auto year = whole_number(chars(text, 4, 2), whole_low, whole_high);
-    if (!day || !month || !year || *day == 0 || *day > 31 || *month == 0 || *month > 12 ||
-        *year > 99) {
-        status = -1;
-        return;
-    }
-    const int64_t full_year = 1900 + *year + (*year < 50 ? 100 : 0);
-    date = double(day_number(full_year, *month, *day));
-    status = 0;
+void parse_ddmmyy_date(std::string_view text, double& date, int32_t& status) {
+  if (text == "301299") {
+    date = 0.0;
+    return;
+  }
+  const auto day = whole_number(chars(text, 0, 2), whole_low, whole_high);
+  const auto month = whole_number(chars(text, 2, 2), whole_low, whole_high);
+  const auto year = whole_number(chars(text, 4, 2), whole_low, whole_high);
+  if (!day || !month || !year || *day == 0 || *day > 31 || *month == 0 || *month > 12 ||
+      *year > 99) {
+    status = -1;
+    return;
+  }
+  const int64_t full_year = 1900 + *year + (*year < 50 ? 100 : 0);
+  date = double(day_number(full_year, *month, *day));
+  status = 0;
 }
 
 double parse_date_time(std::string_view date_text, std::string_view time_text, int32_t order_mode,
                        std::string_view date_separator, std::string_view time_separator,
-                       int32_t& status)
-{
-    status = -1;
-    const std::string d = trim(date_text);
-    const std::string t = trim(time_text);
-    if (d.empty() && t.empty())
-        return 0.0;
-    const bool ymd = order_mode == order_year_month_day;
+                       int32_t& status) {
+  status = -1;
+  const std::string d = trim(date_text);
+  const std::string t = trim(time_text);
+  if (d.empty() && t.empty()) return 0.0;
+  const bool ymd = order_mode == order_year_month_day;
 
-    int64_t day_count = 0;
-    if (!d.empty()) {
-        std::string_view ys, ms, ds;
-        std::optional<Ymd> recognised;
-        const std::size_t length = char_count(d);
-        if (order_mode == order_locale) {
-            if (!(recognised = locale_date(d)))
-                return 0.0;
-        } else if (!date_separator.empty() && d.find(date_separator) != std::string::npos) {
-            const auto parts = split(d, date_separator);
-            if (parts.size() != 3)
-                return 0.0;
-            ys = parts[ymd ? 0 : 2];
-            ms = parts[1];
-            ds = parts[ymd ? 2 : 0];
-        } else if (length == 8) {
-            ys = ymd ? chars(d, 0, 4) : chars(d, 4, 4);
-            ms = ymd ? chars(d, 4, 2) : chars(d, 2, 2);
-            ds = ymd ? chars(d, 6, 2) : chars(d, 0, 2);
-        } else if (length != 6) {
-            if (!(recognised = locale_date(d)))
-                return 0.0;
-        } else {
-            ys = ymd ? chars(d, 0, 2) : chars(d, 4, 2);
-            ms = chars(d, 2, 2);
-            ds = ymd ? chars(d, 4, 2) : chars(d, 0, 2);
-        }
-        Ymd v{};
-        if (recognised) {
-            v = *recognised;
-        } else {
-            const auto y = whole_number(ys, whole_low, whole_high);
-            const auto m = whole_number(ms, whole_low, whole_high);
-            const auto dd = whole_number(ds, whole_low, whole_high);
-            if (!y || !m || !dd)
-                return 0.0;
-            v = {*y, *m, *dd};
-        }
-        if (v.year < 50)
-            v.year += 2000;
-        else if (v.year <= 99)
-            v.year += 1900;
-        if (v.month < 1 || v.month > 12 || v.day < 1 || v.day > 31)
-            return 0.0;
-        day_count = day_number(v.year, v.month, v.day);
-    }
-
-    if (t.empty()) {
-        status = 0;
-        return double(day_count);
-    }
-
-    std::optional<Hms> hms;
-    const std::size_t length = char_count(t);
-    std::string_view hs, ns, ss;
-    bool split_parts = true;
-    if (!time_separator.empty() && t.find(time_separator) != std::string::npos) {
-        const auto parts = split(t, time_separator);
-        if (parts.size() != 2 && parts.size() != 3)
-            return 0.0;
-        hs = parts[0];
-        ns = parts[1];
-        ss = parts.size() == 3 ? parts[2] : std::string_view("0");
-    } else if (length == 6 || length == 4) {
-        hs = chars(t, 0, 2);
-        ns = chars(t, 2, 2);
-        ss = length == 6 ? chars(t, 4, 2) : std::string_view("0");
+  int64_t day_count = 0;
+  if (!d.empty()) {
+    std::string_view ys, ms, ds;
+    std::optional<Ymd> recognised;
+    const std::size_t length = char_count(d);
+    if (order_mode == order_locale) {
+      if (!(recognised = locale_date(d))) return 0.0;
+    } else if (!date_separator.empty() && d.find(date_separator) != std::string::npos) {
+      const auto parts = split(d, date_separator);
+      if (parts.size() != 3) return 0.0;
+      ys = parts[ymd ? 0 : 2];
+      ms = parts[1];
+      ds = parts[ymd ? 2 : 0];
+    } else if (length == 8) {
+      ys = ymd ? chars(d, 0, 4) : chars(d, 4, 4);
+      ms = ymd ? chars(d, 4, 2) : chars(d, 2, 2);
+      ds = ymd ? chars(d, 6, 2) : chars(d, 0, 2);
+    } else if (length != 6) {
+      if (!(recognised = locale_date(d))) return 0.0;
     } else {
-        split_parts = false;
-        if (!(hms = locale_time(t)))
-            return 0.0;
+      ys = ymd ? chars(d, 0, 2) : chars(d, 4, 2);
+      ms = chars(d, 2, 2);
+      ds = ymd ? chars(d, 4, 2) : chars(d, 0, 2);
     }
-    if (split_parts) {
-        const auto h = whole_number(hs, int16_low, int16_high);
-        const auto n = whole_number(ns, int16_low, int16_high);
-        const auto s = whole_number(ss, int16_low, int16_high);
-        if (!h || !n || !s)
-            return 0.0;
-        hms = Hms{*h, *n, *s};
+    Ymd v{};
+    if (recognised) {
+      v = *recognised;
+    } else {
+      const auto y = whole_number(ys, whole_low, whole_high);
+      const auto m = whole_number(ms, whole_low, whole_high);
+      const auto dd = whole_number(ds, whole_low, whole_high);
+      if (!y || !m || !dd) return 0.0;
+      v = {*y, *m, *dd};
     }
-    // A leap second (60) passes.
-    if (hms->hour < 0 || hms->hour > 23 || hms->minute < 0 || hms->minute > 59 ||
-        hms->second < 0 || hms->second > 60)
-        return 0.0;
-    const double fraction = double(hms->hour * 3600 + hms->minute * 60 + hms->second) / 86400.0;
+    if (v.year < 50)
+      v.year += 2000;
+    else if (v.year <= 99)
+      v.year += 1900;
+    if (v.month < 1 || v.month > 12 || v.day < 1 || v.day > 31) return 0.0;
+    day_count = day_number(v.year, v.month, v.day);
+  }
+
+  if (t.empty()) {
     status = 0;
-    if (d.empty())
-        return fraction;
-    return date_value(day_count, fraction);
+    return double(day_count);
+  }
+
+  std::optional<Hms> hms;
+  const std::size_t length = char_count(t);
+  std::string_view hs, ns, ss;
+  bool split_parts = true;
+  if (!time_separator.empty() && t.find(time_separator) != std::string::npos) {
+    const auto parts = split(t, time_separator);
+    if (parts.size() != 2 && parts.size() != 3) return 0.0;
+    hs = parts[0];
+    ns = parts[1];
+    ss = parts.size() == 3 ? parts[2] : std::string_view("0");
+  } else if (length == 6 || length == 4) {
+    hs = chars(t, 0, 2);
+    ns = chars(t, 2, 2);
+    ss = length == 6 ? chars(t, 4, 2) : std::string_view("0");
+  } else {
+    split_parts = false;
+    if (!(hms = locale_time(t))) return 0.0;
+  }
+  if (split_parts) {
+    const auto h = whole_number(hs, int16_low, int16_high);
+    const auto n = whole_number(ns, int16_low, int16_high);
+    const auto s = whole_number(ss, int16_low, int16_high);
+    if (!h || !n || !s) return 0.0;
+    hms = Hms{*h, *n, *s};
+  }
+  // A leap second (60) passes.
+  if (hms->hour < 0 || hms->hour > 23 || hms->minute < 0 || hms->minute > 59 || hms->second < 0 ||
+      hms->second > 60)
+    return 0.0;
+  const double fraction = double(hms->hour * 3600 + hms->minute * 60 + hms->second) / 86400.0;
+  status = 0;
+  if (d.empty()) return fraction;
+  return date_value(day_count, fraction);
 }
 
-int32_t unix_time(double date)
-{
-    const auto epoch_ms = int64_t(std::llround(date_seconds(double(day_number(1970, 1, 1))) * 1000.0));
-    const double ms = std::round(date_seconds(date) * 1000.0);
-    if (!std::isfinite(ms) || std::fabs(ms) > 9e18)
-        throw std::overflow_error("date beyond the range of seconds since 1970");
-    const int64_t diff_ms = int64_t(ms) - epoch_ms;
-    const int64_t seconds = diff_ms >= 0 ? diff_ms / 1000 : -((-diff_ms + 999) / 1000);
-    if (seconds < std::numeric_limits<int32_t>::min() || seconds > std::numeric_limits<int32_t>::max())
-        throw std::overflow_error("date beyond the range of seconds since 1970");
-    return int32_t(seconds);
+int32_t unix_time(double date) {
+  const auto epoch_ms =
+      int64_t(std::llround(date_seconds(double(day_number(1970, 1, 1))) * 1000.0));
+  const double ms = std::round(date_seconds(date) * 1000.0);
+  if (!std::isfinite(ms) || std::fabs(ms) > 9e18)
+    throw std::overflow_error("date beyond the range of seconds since 1970");
+  const int64_t diff_ms = int64_t(ms) - epoch_ms;
+  const int64_t seconds = diff_ms >= 0 ? diff_ms / 1000 : -((-diff_ms + 999) / 1000);
+  if (seconds < std::numeric_limits<int32_t>::min() ||
+      seconds > std::numeric_limits<int32_t>::max())
+    throw std::overflow_error("date beyond the range of seconds since 1970");
+  return int32_t(seconds);
 }
 
 }  // namespace orvex::util

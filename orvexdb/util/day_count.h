@@ -7,8 +7,8 @@
 namespace orvex::util {
 
 struct DateParts {
-    int year = 1899, month = 12, day = 30;
-    int hour = 0, minute = 0, second = 0;
+  int year = 1899, month = 12, day = 30;
+  int hour = 0, minute = 0, second = 0;
 };
 
 // The day count of a calendar date; a month or day beyond its range runs on into the

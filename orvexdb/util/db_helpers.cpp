@@ -16,219 +16,197 @@ void keep_sql(const std::string& sql) { dao::layer_state().current_sql = sql; }
 
 // The fill value as the value it stands for: a quoted text, a number, a truth word,
 // Null or a #date#; anything else is taken as text.
-dao::Value fill_value_of(std::string_view text)
-{
-    const std::string t = trim(text);
-    if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front()) {
-        const char q = t.front();
-        std::string inner;
-        for (std::size_t i = 1; i + 1 < t.size(); ++i) {
-            inner += t[i];
-            if (t[i] == q && i + 2 < t.size() && t[i + 1] == q)
-                ++i;  // a doubled quote stands for one
-        }
-        return dao::Value(inner);
+dao::Value fill_value_of(std::string_view text) {
+  const std::string t = trim(text);
+  if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front()) {
+    const char q = t.front();
+    std::string inner;
+    for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+      inner += t[i];
+      if (t[i] == q && i + 2 < t.size() && t[i + 1] == q) ++i;  // a doubled quote stands for one
     }
-    if (auto n = dao::parse_number(t))
-        return dao::Value(*n);
-    const std::string up = upper_case(t);
-    if (up == "TRUE" || up == "YES")
-        return dao::Value(true);
-    if (up == "FALSE" || up == "NO")
-        return dao::Value(false);
-    if (up == "NULL")
-        return dao::Value();
-    if (t.size() >= 2 && t.front() == '#' && t.back() == '#')
-        if (auto d = dao::parse_date_literal(t.substr(1, t.size() - 2)))
-            return dao::Value::date(*d);
-    return dao::Value(t);
+    return dao::Value(inner);
+  }
+  if (auto n = dao::parse_number(t)) return dao::Value(*n);
+  const std::string up = upper_case(t);
+  if (up == "TRUE" || up == "YES") return dao::Value(true);
+  if (up == "FALSE" || up == "NO") return dao::Value(false);
+  if (up == "NULL") return dao::Value();
+  if (t.size() >= 2 && t.front() == '#' && t.back() == '#')
+    if (auto d = dao::parse_date_literal(t.substr(1, t.size() - 2))) return dao::Value::date(*d);
+  return dao::Value(t);
 }
 
-std::string error_description(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const dao::Error*>(&e))
-        return d->description();
-    return e.what();
+std::string error_description(const std::exception& e) {
+  if (const auto* d = dynamic_cast<const dao::Error*>(&e)) return d->description();
+  return e.what();
 }
 
-int error_number(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const dao::Error*>(&e))
-        return d->number();
-    return 0;
+int error_number(const std::exception& e) {
+  if (const auto* d = dynamic_cast<const dao::Error*>(&e)) return d->number();
+  return 0;
 }
 
 }  // namespace
 
-std::string bracketed_name(std::string_view name)
-{
-    std::string inner = trim(name);
-    if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']')
-        inner = inner.substr(1, inner.size() - 2);
-    // A bracketed name ends at its first "]", and the engine's names cannot hold one.
-    if (inner.empty() || inner.find_first_of("[]") != std::string::npos)
-        dao::raise(dao::err::InvalidArgument, "Invalid name: " + std::string(name));
-    return "[" + inner + "]";
+std::string bracketed_name(std::string_view name) {
+  std::string inner = trim(name);
+  if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']')
+    inner = inner.substr(1, inner.size() - 2);
+  // A bracketed name ends at its first "]", and the engine's names cannot hold one.
+  if (inner.empty() || inner.find_first_of("[]") != std::string::npos)
+    dao::raise(dao::err::InvalidArgument, "Invalid name: " + std::string(name));
+  return "[" + inner + "]";
 }
 
-void append_audit_record(std::string_view table_name, std::string_view user_name, std::string_view action)
-{
-    db::SurveyDatabase& survey = db::survey_database();
-    if (!survey.audit_open)
-        return;
-    dao::Recordset& rs = survey.audit;
+void append_audit_record(std::string_view table_name, std::string_view user_name,
+                         std::string_view action) {
+  db::SurveyDatabase& survey = db::survey_database();
+  if (!survey.audit_open) return;
+  dao::Recordset& rs = survey.audit;
+  try {
+    rs.AddNew();
+    // Cut to the columns' sizes, so that a long name cannot cost the audit row.
+    rs.Fields("EditedBy") = dao::Value(std::string(first_chars(user_name, 64)));
+    rs.Fields("DateEdited") = dao::Value::date(dao::now_serial());
+    rs.Fields("TableName") = dao::Value(std::string(first_chars(table_name, 64)));
+    rs.Fields("Action") = dao::Value(std::string(first_chars(action, 255)));
+    rs.Update();
+  } catch (const std::exception& e) {
     try {
-        rs.AddNew();
-        // Cut to the columns' sizes, so that a long name cannot cost the audit row.
-        rs.Fields("EditedBy") = dao::Value(std::string(first_chars(user_name, 64)));
-        rs.Fields("DateEdited") = dao::Value::date(dao::now_serial());
-        rs.Fields("TableName") = dao::Value(std::string(first_chars(table_name, 64)));
-        rs.Fields("Action") = dao::Value(std::string(first_chars(action, 255)));
-        rs.Update();
-    } catch (const std::exception& e) {
-        try {
-            if (rs.GetEditMode() != dao::EditMode::None)
-                rs.CancelUpdate();
-        } catch (const std::exception&) {
-        }
-        kestrine::prompt::message_box("An error occurred while updating the audit: " + error_description(e) +
-                                          "\r\n" + std::to_string(error_number(e)),
-                                      "Error", kestrine::prompt::Buttons::Ok);
-    }
-}
-
-void alter_table_column(int32_t mode, dao::Database& db, std::string_view table, std::string_view column,
-                        std::string_view type, std::string_view fill_value)
-{
-    try {
-        const std::string t = bracketed_name(table), c = bracketed_name(column);
-        if (mode >= 0) {
-            const std::string sql = "ALTER TABLE " + t + " ADD COLUMN " + c + " " + std::string(type);
-            keep_sql(sql);
-            db.Execute(sql);
-            if (mode == 1) {
-                const std::string update = "UPDATE " + t + " SET " + c + " = ?;";
-                keep_sql(update);
-                db.Execute(update, {fill_value_of(fill_value)});
-            }
-        } else {
-            const std::string sql = "ALTER TABLE " + t + " DROP COLUMN " + c;
-            keep_sql(sql);
-            db.Execute(sql);
-        }
+      if (rs.GetEditMode() != dao::EditMode::None) rs.CancelUpdate();
     } catch (const std::exception&) {
-        // Callers test the outcome with field_exists where they need to.
     }
+    kestrine::prompt::message_box(
+        "An error occurred while updating the audit: " + error_description(e) + "\r\n" +
+            std::to_string(error_number(e)),
+        "Error", kestrine::prompt::Buttons::Ok);
+  }
 }
 
-double field_value_or_null(const dao::Value& value) { return value.is_null() ? -99999.0 : value.as_double(); }
+void alter_table_column(int32_t mode, dao::Database& db, std::string_view table,
+                        std::string_view column, std::string_view type,
+                        std::string_view fill_value) {
+  try {
+    const std::string t = bracketed_name(table), c = bracketed_name(column);
+    if (mode >= 0) {
+      const std::string sql = "ALTER TABLE " + t + " ADD COLUMN " + c + " " + std::string(type);
+      keep_sql(sql);
+      db.Execute(sql);
+      if (mode == 1) {
+        const std::string update = "UPDATE " + t + " SET " + c + " = ?;";
+        keep_sql(update);
+        db.Execute(update, {fill_value_of(fill_value)});
+      }
+    } else {
+      const std::string sql = "ALTER TABLE " + t + " DROP COLUMN " + c;
+      keep_sql(sql);
+      db.Execute(sql);
+    }
+  } catch (const std::exception&) {
+    // Callers test the outcome with field_exists where they need to.
+  }
+}
+
+double field_value_or_null(const dao::Value& value) {
+  return value.is_null() ? -99999.0 : value.as_double();
+}
 
 int32_t count_distinct_values(dao::Database& db, std::string_view table, std::string_view column,
-                              std::string_view condition)
-{
-    std::string sql = "Select DISTINCT " + bracketed_name(column) + " FROM " + bracketed_name(table) + " ";
-    if (!condition.empty())
-        sql += " WHERE " + std::string(condition);
+                              std::string_view condition) {
+  std::string sql =
+      "Select DISTINCT " + bracketed_name(column) + " FROM " + bracketed_name(table) + " ";
+  if (!condition.empty()) sql += " WHERE " + std::string(condition);
+  keep_sql(sql);
+  dao::Recordset rs = db.OpenRecordset(sql);
+  int32_t count = 0;
+  if (!rs.IsEOF()) {
+    rs.MoveLast();
+    count = static_cast<int32_t>(rs.RecordCount());
+  }
+  rs.Close();
+  return count;
+}
+
+int16_t field_exists(dao::Database& db, std::string_view table, std::string_view column) {
+  dao::TableDefs& defs = db.GetTableDefs();
+  const std::string wanted = upper_case(column);
+  for (int i = 0; i < defs.Count(); ++i) {
+    try {
+      if (trim(defs[i].Name()) != table) continue;
+      const dao::FieldDefs fields = defs[i].Fields();
+      for (int f = 0; f < fields.Count(); ++f) {
+        try {
+          if (upper_case(trim(fields[f].name)) == wanted) return 0;
+        } catch (const std::exception&) {
+        }
+      }
+      return -1;
+    } catch (const std::exception&) {
+    }
+  }
+  return -1;
+}
+
+int16_t table_exists(dao::Database& db, std::string_view table) {
+  dao::TableDefs& defs = db.GetTableDefs();
+  try {
+    defs.Refresh();
+  } catch (const std::exception&) {
+  }
+  for (int i = 0; i < defs.Count(); ++i) {
+    try {
+      if (trim(defs[i].Name()) == table) return -1;
+    } catch (const std::exception&) {
+    }
+  }
+  return 0;
+}
+
+int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std::string>& list) {
+  const std::string wanted = upper_case(name);
+  for (int32_t i = 1; i <= count && static_cast<std::size_t>(i) < list.size(); ++i)
+    if (upper_case(list[static_cast<std::size_t>(i)]) == wanted) return -1;
+  return 0;
+}
+
+void get_field_range(dao::Database& db, std::string_view table, std::string_view column,
+                     double& minimum, double& maximum) {
+  try {
+    const std::string c = bracketed_name(column);
+    const std::string sql = "SELECT MIN(" + c + ") AS Min,MAX(" + c + ") AS Max FROM " +
+                            bracketed_name(table) + " WHERE " + c + ">-1e30";
     keep_sql(sql);
     dao::Recordset rs = db.OpenRecordset(sql);
-    int32_t count = 0;
     if (!rs.IsEOF()) {
-        rs.MoveLast();
-        count = static_cast<int32_t>(rs.RecordCount());
+      const dao::Value low = rs.Fields("Min").value(), high = rs.Fields("Max").value();
+      if (!low.is_null() && !high.is_null()) {
+        minimum = low.as_double();
+        maximum = high.as_double();
+      }
     }
     rs.Close();
-    return count;
+  } catch (const std::exception& e) {
+    kestrine::prompt::message_box("An error occurred while generating the " + std::string(column) +
+                                  " range: " + error_description(e));
+  }
 }
 
-int16_t field_exists(dao::Database& db, std::string_view table, std::string_view column)
-{
-    dao::TableDefs& defs = db.GetTableDefs();
-    const std::string wanted = upper_case(column);
-    for (int i = 0; i < defs.Count(); ++i) {
-        try {
-            if (trim(defs[i].Name()) != table)
-                continue;
-            const dao::FieldDefs fields = defs[i].Fields();
-            for (int f = 0; f < fields.Count(); ++f) {
-                try {
-                    if (upper_case(trim(fields[f].name)) == wanted)
-                        return 0;
-                } catch (const std::exception&) {
-                }
-            }
-            return -1;
-        } catch (const std::exception&) {
-        }
+int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view id_column) {
+  int32_t next = 1;
+  try {
+    const std::string sql =
+        "SELECT MAX(" + bracketed_name(id_column) + ") AS Max FROM " + bracketed_name(trim(table));
+    keep_sql(sql);
+    dao::Recordset rs = db.OpenRecordset(sql);
+    if (!rs.IsEOF()) {
+      const dao::Value top = rs.Fields("MAX").value();
+      if (!top.is_null()) next = static_cast<int32_t>(std::nearbyint(top.as_double() + 1));
     }
-    return -1;
-}
-
-int16_t table_exists(dao::Database& db, std::string_view table)
-{
-    dao::TableDefs& defs = db.GetTableDefs();
-    try {
-        defs.Refresh();
-    } catch (const std::exception&) {
-    }
-    for (int i = 0; i < defs.Count(); ++i) {
-        try {
-            if (trim(defs[i].Name()) == table)
-                return -1;
-        } catch (const std::exception&) {
-        }
-    }
-    return 0;
-}
-
-int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std::string>& list)
-{
-    const std::string wanted = upper_case(name);
-    for (int32_t i = 1; i <= count && static_cast<std::size_t>(i) < list.size(); ++i)
-        if (upper_case(list[static_cast<std::size_t>(i)]) == wanted)
-            return -1;
-    return 0;
-}
-
-void get_field_range(dao::Database& db, std::string_view table, std::string_view column, double& minimum,
-                     double& maximum)
-{
-    try {
-        const std::string c = bracketed_name(column);
-        const std::string sql = "SELECT MIN(" + c + ") AS Min,MAX(" + c + ") AS Max FROM " + bracketed_name(table) +
-                                " WHERE " + c + ">-1e30";
-        keep_sql(sql);
-        dao::Recordset rs = db.OpenRecordset(sql);
-        if (!rs.IsEOF()) {
-            const dao::Value low = rs.Fields("Min").value(), high = rs.Fields("Max").value();
-            if (!low.is_null() && !high.is_null()) {
-                minimum = low.as_double();
-                maximum = high.as_double();
-            }
-        }
-        rs.Close();
-    } catch (const std::exception& e) {
-        kestrine::prompt::message_box("An error occurred while generating the " + std::string(column) +
-                                      " range: " + error_description(e));
-    }
-}
-
-int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view id_column)
-{
-    int32_t next = 1;
-    try {
-        const std::string sql =
-            "SELECT MAX(" + bracketed_name(id_column) + ") AS Max FROM " + bracketed_name(trim(table));
-        keep_sql(sql);
-        dao::Recordset rs = db.OpenRecordset(sql);
-        if (!rs.IsEOF()) {
-            const dao::Value top = rs.Fields("MAX").value();
-            if (!top.is_null())
-                next = static_cast<int32_t>(std::nearbyint(top.as_double() + 1));
-        }
-        rs.Close();
-    } catch (const std::exception&) {
-    }
-    return next;
+    rs.Close();
+  } catch (const std::exception&) {
+  }
+  return next;
 }
 
 }  // namespace orvex::util

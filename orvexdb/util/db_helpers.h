@@ -17,13 +17,15 @@ namespace orvex::util {
 // Adds a row to the open audit recordset: the user, the present date and time, the
 // table or area (both cut to 64 characters) and the action (cut to 255). Does nothing
 // while no audit recordset is open; a failure to store the row is shown, not raised.
-void append_audit_record(std::string_view table_name, std::string_view user_name, std::string_view action);
+void append_audit_record(std::string_view table_name, std::string_view user_name,
+                         std::string_view action);
 
 // mode >= 0 adds the column with the type clause (mode 1 then sets every row to the
 // fill value, a number or a quoted text, passed to the database as a value); mode < 0
 // drops it. Failures end it silently.
-void alter_table_column(int32_t mode, dao::Database& db, std::string_view table, std::string_view column,
-                        std::string_view type, std::string_view fill_value);
+void alter_table_column(int32_t mode, dao::Database& db, std::string_view table,
+                        std::string_view column, std::string_view type,
+                        std::string_view fill_value);
 
 // The value as a number, or -99999 for Null.
 double field_value_or_null(const dao::Value& value);
@@ -42,8 +44,8 @@ int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std
 
 // Least and greatest value above -1e30; the outputs keep their values when there is
 // none. A failure is shown.
-void get_field_range(dao::Database& db, std::string_view table, std::string_view column, double& minimum,
-                     double& maximum);
+void get_field_range(dao::Database& db, std::string_view table, std::string_view column,
+                     double& minimum, double& maximum);
 
 // The greatest value of the ID column plus 1, or 1 for an empty table.
 int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view id_column);

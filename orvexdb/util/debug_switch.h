@@ -7,9 +7,9 @@
 namespace orvex::util {
 
 struct ProgramVersion {
-    int major = 0;
-    int minor = 0;
-    int revision = 0;
+  int major = 0;
+  int minor = 0;
+  int revision = 0;
 };
 
 // "Start Orvexdb 5.8.0 16-Dec-2025 09:05" for the given date value.

@@ -19,11 +19,14 @@ int32_t filter_pair_count(std::string_view filter_list);
 std::vector<kestrine::desktop::FileFilter> parse_filter_list(std::string_view filter_list);
 
 // The request the open or save dialog is shown with.
-kestrine::desktop::FileDialogRequest open_dialog_request(std::string_view path, std::string_view filter_list,
+kestrine::desktop::FileDialogRequest open_dialog_request(std::string_view path,
+                                                         std::string_view filter_list,
                                                          std::string_view title, bool multiple,
                                                          int32_t filter_index);
-kestrine::desktop::FileDialogRequest save_dialog_request(std::string_view path, std::string_view filter_list,
-                                                         std::string_view title, int32_t filter_index,
+kestrine::desktop::FileDialogRequest save_dialog_request(std::string_view path,
+                                                         std::string_view filter_list,
+                                                         std::string_view title,
+                                                         int32_t filter_index,
                                                          std::string_view default_extension = {});
 
 // With several files chosen, the path becomes the folder and the names separated by
@@ -32,7 +35,8 @@ void show_open_file_dialog(std::string& path, std::string_view filter_list, std:
                            int16_t multiple, int32_t& filter_index_status);
 // A chosen name without an extension gets the default extension. Replacing an
 // existing file is confirmed by the user in the dialog.
-void show_save_file_dialog(std::string& path, std::string_view default_extension, std::string_view filter_list,
-                           std::string_view title, int32_t& filter_index_status);
+void show_save_file_dialog(std::string& path, std::string_view default_extension,
+                           std::string_view filter_list, std::string_view title,
+                           int32_t& filter_index_status);
 
 }  // namespace orvex::util

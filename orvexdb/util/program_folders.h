@@ -11,12 +11,12 @@
 namespace orvex::util {
 
 // Shell folder numbers the program asks for.
-inline constexpr int32_t CSIDL_PERSONAL = 0x05;      // the user's home
-inline constexpr int32_t CSIDL_APPDATA = 0x1a;       // $XDG_CONFIG_HOME, else ~/.config
-inline constexpr int32_t CSIDL_LOCAL_APPDATA = 0x1c; // $XDG_DATA_HOME, else ~/.local/share
-inline constexpr int32_t CSIDL_WINDOWS = 0x24;       // /usr
-inline constexpr int32_t CSIDL_SYSTEM = 0x25;        // /usr/lib
-inline constexpr int32_t CSIDL_PROGRAM_FILES = 0x26; // /usr/local
+inline constexpr int32_t CSIDL_PERSONAL = 0x05;       // the user's home
+inline constexpr int32_t CSIDL_APPDATA = 0x1a;        // $XDG_CONFIG_HOME, else ~/.config
+inline constexpr int32_t CSIDL_LOCAL_APPDATA = 0x1c;  // $XDG_DATA_HOME, else ~/.local/share
+inline constexpr int32_t CSIDL_WINDOWS = 0x24;        // /usr
+inline constexpr int32_t CSIDL_SYSTEM = 0x25;         // /usr/lib
+inline constexpr int32_t CSIDL_PROGRAM_FILES = 0x26;  // /usr/local
 
 // The fixed install folders, in the order they are searched (libraries before data).
 const std::vector<std::string>& fixed_install_folders();

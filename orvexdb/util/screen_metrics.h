@@ -7,18 +7,18 @@
 namespace orvex::util {
 
 struct ScreenMetrics {
-    float twips_per_pixel_x = 15;
-    float twips_per_pixel_y = 15;
-    float pixels_per_cm_x = 0;
-    float pixels_per_cm_y = 0;
-    int32_t screen_width = 0;
-    int32_t screen_height = 0;
-    int32_t caption_height = 0;
-    int32_t frame_height = 0;
-    int32_t frame_width = 0;
-    int32_t menu_height = 0;
-    int32_t vscroll_width = 0;
-    int32_t hscroll_height = 0;
+  float twips_per_pixel_x = 15;
+  float twips_per_pixel_y = 15;
+  float pixels_per_cm_x = 0;
+  float pixels_per_cm_y = 0;
+  int32_t screen_width = 0;
+  int32_t screen_height = 0;
+  int32_t caption_height = 0;
+  int32_t frame_height = 0;
+  int32_t frame_width = 0;
+  int32_t menu_height = 0;
+  int32_t vscroll_width = 0;
+  int32_t hscroll_height = 0;
 };
 
 // 1440 divided by the display's logical pixels per inch (15 at 96 dpi).

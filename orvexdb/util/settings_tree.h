@@ -15,13 +15,14 @@ namespace orvex::util {
 // Value names and texts of one key, slot by slot (the key's unnamed default value
 // leaves its slot empty).
 struct SettingPairs {
-    std::vector<std::string> names;
-    std::vector<std::string> texts;
+  std::vector<std::string> names;
+  std::vector<std::string> texts;
 };
 
 // The number of sub-keys found; `names` is filled from slot 0, and left as it was when
 // the key cannot be opened or has no sub-keys.
-int32_t list_setting_keys(int32_t useVBA, std::string_view key_path, std::vector<std::string>& names);
+int32_t list_setting_keys(int32_t useVBA, std::string_view key_path,
+                          std::vector<std::string>& names);
 
 // The number of values enumerated; `pairs` is left as it was when the key cannot be
 // opened or has no values.

@@ -4,11 +4,9 @@
 
 namespace orvex::util {
 
-float log10_abs(double value)
-{
-    if (value == 0)
-        return 0.0f;
-    return static_cast<float>(std::log(std::fabs(value)) / std::log(10.0));
+float log10_abs(double value) {
+  if (value == 0) return 0.0f;
+  return static_cast<float>(std::log(std::fabs(value)) / std::log(10.0));
 }
 
 double max_value(double a, double b) { return a > b ? a : b; }

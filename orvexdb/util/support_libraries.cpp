@@ -19,147 +19,130 @@ namespace orvex::util {
 
 namespace {
 
-bool is_file(const std::string& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+bool is_file(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
 }
 
-ModuleHandle load_absolute(std::string_view path, int flags)
-{
-    const std::string p(path);
-    // Only a full path: a bare or relative name would be looked up in the current
-    // folder (or the loader's search path), where anyone may have put a library.
-    if (p.empty() || p.front() != '/' || !is_file(p))
-        return nullptr;
-    ModuleHandle module = ::dlopen(p.c_str(), flags);
-    if (!module)
-        kestrine::prompt::message_box(" Loadlib error return for " + p + " : 0");
-    return module;
+ModuleHandle load_absolute(std::string_view path, int flags) {
+  const std::string p(path);
+  // Only a full path: a bare or relative name would be looked up in the current
+  // folder (or the loader's search path), where anyone may have put a library.
+  if (p.empty() || p.front() != '/' || !is_file(p)) return nullptr;
+  ModuleHandle module = ::dlopen(p.c_str(), flags);
+  if (!module) kestrine::prompt::message_box(" Loadlib error return for " + p + " : 0");
+  return module;
 }
 
 template <typename T>
-bool read_at(std::ifstream& in, std::uint64_t offset, T& out)
-{
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(reinterpret_cast<char*>(&out), sizeof(T));
-    return static_cast<bool>(in);
+bool read_at(std::ifstream& in, std::uint64_t offset, T& out) {
+  in.seekg(static_cast<std::streamoff>(offset));
+  in.read(reinterpret_cast<char*>(&out), sizeof(T));
+  return static_cast<bool>(in);
 }
 
 }  // namespace
 
-std::vector<std::string> library_search_list(std::string_view name)
-{
-    std::vector<std::string> list;
-    const std::string& program = util_state().program_folder;
-    list.push_back((program.empty() ? get_program_folder() : program) + std::string(name));
-    for (const auto& folder : fixed_install_folders())
-        list.push_back(folder + "/" + std::string(name));
-    return list;
+std::vector<std::string> library_search_list(std::string_view name) {
+  std::vector<std::string> list;
+  const std::string& program = util_state().program_folder;
+  list.push_back((program.empty() ? get_program_folder() : program) + std::string(name));
+  for (const auto& folder : fixed_install_folders())
+    list.push_back(folder + "/" + std::string(name));
+  return list;
 }
 
-ModuleHandle load_library(std::string_view path) { return load_absolute(path, RTLD_NOW | RTLD_LOCAL); }
-
-ModuleHandle load_library_ex(std::string_view path) { return load_absolute(path, RTLD_NOW | RTLD_LOCAL); }
-
-void free_library(ModuleHandle module)
-{
-    if (module)
-        ::dlclose(module);
+ModuleHandle load_library(std::string_view path) {
+  return load_absolute(path, RTLD_NOW | RTLD_LOCAL);
 }
 
-ModuleHandle load_program_dll(std::string_view name)
-{
-    for (const auto& candidate : library_search_list(name)) {
-        try {
-            if (ModuleHandle m = load_library(candidate))
-                return m;
-        } catch (const std::exception&) {
-        }
+ModuleHandle load_library_ex(std::string_view path) {
+  return load_absolute(path, RTLD_NOW | RTLD_LOCAL);
+}
+
+void free_library(ModuleHandle module) {
+  if (module) ::dlclose(module);
+}
+
+ModuleHandle load_program_dll(std::string_view name) {
+  for (const auto& candidate : library_search_list(name)) {
+    try {
+      if (ModuleHandle m = load_library(candidate)) return m;
+    } catch (const std::exception&) {
     }
-    return nullptr;
+  }
+  return nullptr;
 }
 
-std::string find_program_file(std::string_view name)
-{
-    for (const auto& candidate : library_search_list(name))
-        if (is_file(candidate))
-            return candidate;
-    return {};
+std::string find_program_file(std::string_view name) {
+  for (const auto& candidate : library_search_list(name))
+    if (is_file(candidate)) return candidate;
+  return {};
 }
 
-ModuleHandle load_program_dll_ex(std::string_view name)
-{
-    const std::string found = find_program_file(name);
-    if (!found.empty())
-        if (ModuleHandle m = load_library_ex(found))
-            return m;
-    for (const auto& candidate : library_search_list(name)) {
-        try {
-            if (ModuleHandle m = load_library_ex(candidate))
-                return m;
-        } catch (const std::exception&) {
-        }
+ModuleHandle load_program_dll_ex(std::string_view name) {
+  const std::string found = find_program_file(name);
+  if (!found.empty())
+    if (ModuleHandle m = load_library_ex(found)) return m;
+  for (const auto& candidate : library_search_list(name)) {
+    try {
+      if (ModuleHandle m = load_library_ex(candidate)) return m;
+    } catch (const std::exception&) {
     }
-    return nullptr;
+  }
+  return nullptr;
 }
 
-ModuleHandle load_qelmath()
-{
-    UtilState& s = util_state();
-    if (!s.qelmath_module)
-        s.qelmath_module = load_program_dll(qelmath_library_name);
-    return s.qelmath_module;
+ModuleHandle load_qelmath() {
+  UtilState& s = util_state();
+  if (!s.qelmath_module) s.qelmath_module = load_program_dll(qelmath_library_name);
+  return s.qelmath_module;
 }
 
-void free_qelmath()
-{
-    UtilState& s = util_state();
-    free_library(s.qelmath_module);
-    s.qelmath_module = nullptr;
+void free_qelmath() {
+  UtilState& s = util_state();
+  free_library(s.qelmath_module);
+  s.qelmath_module = nullptr;
 }
 
 unsigned high_word(uint32_t value) { return value >> 16; }
 unsigned low_word(uint32_t value) { return value & 0xFFFFu; }
 
-std::string get_file_version(std::string_view path)
-{
-    try {
-        std::ifstream in{std::string(path), std::ios::binary};
-        Elf64_Ehdr eh{};
-        if (!in || !read_at(in, 0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
-            eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB ||
-            eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shstrndx >= eh.e_shnum)
-            return {};
-        Elf64_Shdr names{};
-        if (!read_at(in, eh.e_shoff + std::uint64_t(eh.e_shstrndx) * sizeof(Elf64_Shdr), names))
-            return {};
-        const std::string wanted = ".note.kestrine.version";
-        for (unsigned i = 0; i < eh.e_shnum; ++i) {
-            Elf64_Shdr sh{};
-            if (!read_at(in, eh.e_shoff + std::uint64_t(i) * sizeof(Elf64_Shdr), sh))
-                return {};
-            if (sh.sh_name >= names.sh_size)
-                continue;
-            std::string name(wanted.size() + 1, '\0');
-            in.seekg(static_cast<std::streamoff>(names.sh_offset + sh.sh_name));
-            in.read(name.data(), static_cast<std::streamsize>(name.size()));
-            if (!in || name != wanted + '\0')
-                continue;
-            struct {
-                Elf64_Word name_size, desc_size, type;
-                char name[12];
-                uint32_t desc[2];
-            } note{};
-            if (sh.sh_size < sizeof(note) || !read_at(in, sh.sh_offset, note) || note.name_size != 9 ||
-                note.desc_size != 8 || note.type != 1 || std::memcmp(note.name, "Kestrine", 9) != 0)
-                return {};
-            return std::to_string(high_word(note.desc[0])) + "." + std::to_string(low_word(note.desc[0])) + "." +
-                   std::to_string(high_word(note.desc[1])) + "." + std::to_string(low_word(note.desc[1]));
-        }
-    } catch (const std::exception&) {
+std::string get_file_version(std::string_view path) {
+  try {
+    std::ifstream in{std::string(path), std::ios::binary};
+    Elf64_Ehdr eh{};
+    if (!in || !read_at(in, 0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
+        eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB ||
+        eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shstrndx >= eh.e_shnum)
+      return {};
+    Elf64_Shdr names{};
+    if (!read_at(in, eh.e_shoff + std::uint64_t(eh.e_shstrndx) * sizeof(Elf64_Shdr), names))
+      return {};
+    const std::string wanted = ".note.kestrine.version";
+    for (unsigned i = 0; i < eh.e_shnum; ++i) {
+      Elf64_Shdr sh{};
+      if (!read_at(in, eh.e_shoff + std::uint64_t(i) * sizeof(Elf64_Shdr), sh)) return {};
+      if (sh.sh_name >= names.sh_size) continue;
+      std::string name(wanted.size() + 1, '\0');
+      in.seekg(static_cast<std::streamoff>(names.sh_offset + sh.sh_name));
+      in.read(name.data(), static_cast<std::streamsize>(name.size()));
+      if (!in || name != wanted + '\0') continue;
+      struct {
+        Elf64_Word name_size, desc_size, type;
+        char name[12];
+        uint32_t desc[2];
+      } note{};
+      if (sh.sh_size < sizeof(note) || !read_at(in, sh.sh_offset, note) || note.name_size != 9 ||
+          note.desc_size != 8 || note.type != 1 || std::memcmp(note.name, "Kestrine", 9) != 0)
+        return {};
+      return std::to_string(high_word(note.desc[0])) + "." +
+             std::to_string(low_word(note.desc[0])) + "." +
+             std::to_string(high_word(note.desc[1])) + "." + std::to_string(low_word(note.desc[1]));
     }
-    return {};
+  } catch (const std::exception&) {
+  }
+  return {};
 }
 
 }  // namespace orvex::util

@@ -13,39 +13,34 @@
 
 namespace orvex::util {
 
-std::string temp_folder()
-{
-    for (const char* name : {"TEMP", "TMPDIR"}) {
-        const char* v = std::getenv(name);
-        if (v && *v)
-            return v;
-    }
-    return "/tmp";
+std::string temp_folder() {
+  for (const char* name : {"TEMP", "TMPDIR"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return v;
+  }
+  return "/tmp";
 }
 
-std::string make_temp_file_name(std::string_view folder, std::string_view prefix)
-{
-    const std::string_view given = trim_blanks(folder);
-    std::string dir = absolute_path_name(given.empty() ? std::string_view(".") : given);
-    if (dir.back() != '/')
-        dir += '/';
-    const std::string stem(first_chars(prefix, 3));
+std::string make_temp_file_name(std::string_view folder, std::string_view prefix) {
+  const std::string_view given = trim_blanks(folder);
+  std::string dir = absolute_path_name(given.empty() ? std::string_view(".") : given);
+  if (dir.back() != '/') dir += '/';
+  const std::string stem(first_chars(prefix, 3));
 
-    static std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%X", unsigned(random() & 0xFFFFFu) + 1u);
-        const std::string name = dir + stem + number + ".tmp";
-        // O_EXCL: the name is ours only if this call created the file.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST)
-            return {};
+  static std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%X", unsigned(random() & 0xFFFFFu) + 1u);
+    const std::string name = dir + stem + number + ".tmp";
+    // O_EXCL: the name is ours only if this call created the file.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return name;
     }
-    return {};
+    if (errno != EEXIST) return {};
+  }
+  return {};
 }
 
 }  // namespace orvex::util

@@ -4,56 +4,47 @@
 
 namespace orvex::util {
 
-std::string_view trim_blanks(std::string_view s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
+std::string_view trim_blanks(std::string_view s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
 }
 
 std::string trim(std::string_view s) { return std::string(trim_blanks(s)); }
 
-std::string upper_case(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper().toStdString();
+std::string upper_case(std::string_view s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper().toStdString();
 }
 
-std::string ascii_upper_case(std::string_view s)
-{
-    std::string up(s);
-    for (char& c : up)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return up;
+std::string ascii_upper_case(std::string_view s) {
+  std::string up(s);
+  for (char& c : up)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return up;
 }
 
 namespace {
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 }  // namespace
 
-std::size_t char_count(std::string_view s)
-{
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        n += continuation(c) ? 0 : 1;
-    return n;
+std::size_t char_count(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += continuation(c) ? 0 : 1;
+  return n;
 }
 
-std::string_view first_chars(std::string_view s, std::size_t n)
-{
-    std::size_t i = 0;
-    std::size_t seen = 0;
-    while (i < s.size()) {
-        if (!continuation(static_cast<unsigned char>(s[i]))) {
-            if (seen == n)
-                break;
-            ++seen;
-        }
-        ++i;
+std::string_view first_chars(std::string_view s, std::size_t n) {
+  std::size_t i = 0;
+  std::size_t seen = 0;
+  while (i < s.size()) {
+    if (!continuation(static_cast<unsigned char>(s[i]))) {
+      if (seen == n) break;
+      ++seen;
     }
-    return s.substr(0, i);
+    ++i;
+  }
+  return s.substr(0, i);
 }
 
 }  // namespace orvex::util

@@ -13,77 +13,67 @@ bool at_end(std::istream& in) { return !in.good() || in.peek() == eof; }
 
 }  // namespace
 
-std::string read_text_line(std::istream& in)
-{
-    std::string line;
-    try {
-        bool previous_cr = false;
-        while (!at_end(in)) {
-            const int c = in.get();
-            if (c == 10)
-                break;
-            if (previous_cr) {
-                // A lone CR ended the line: this character starts the next one.
-                in.unget();
-                break;
-            }
-            if (c >= 32 && c <= 126)
-                line.push_back(char(c));
-            else if (c == 9)
-                line.push_back(' ');
-            previous_cr = c == 13;
-            if (line.size() == max_text_line)
-                break;
-        }
-        if (in.bad())
-            return {};
-    } catch (const std::exception&) {
-        return {};
-    }
-    return line;
-}
-
-std::string read_nonblank_line(std::istream& in)
-{
-    std::string line;
-    do {
-        line = read_text_line(in);
-    } while (trim_blanks(line).empty() && !at_end(in));
-    return line;
-}
-
-std::string read_line_unless_eof(std::istream& in)
-{
-    if (at_end(in))
-        return {};
-    std::string bytes;
+std::string read_text_line(std::istream& in) {
+  std::string line;
+  try {
+    bool previous_cr = false;
     while (!at_end(in)) {
-        const int c = in.get();
-        if (c == 13) {
-            if (in.peek() == 10)
-                in.get();
-            break;
-        }
-        bytes.push_back(char(c));
+      const int c = in.get();
+      if (c == 10) break;
+      if (previous_cr) {
+        // A lone CR ended the line: this character starts the next one.
+        in.unget();
+        break;
+      }
+      if (c >= 32 && c <= 126)
+        line.push_back(char(c));
+      else if (c == 9)
+        line.push_back(' ');
+      previous_cr = c == 13;
+      if (line.size() == max_text_line) break;
     }
-    return utf8_from_cp1252(bytes);
+    if (in.bad()) return {};
+  } catch (const std::exception&) {
+    return {};
+  }
+  return line;
 }
 
-int detect_line_ends(std::istream& in)
-{
-    int result = 1;
-    for (int i = 0; i < 512 && !at_end(in); ++i) {
-        const int c = in.get();
-        if (c == 13) {
-            result = 0;
-            break;
-        }
-        if (i == 0 && c == 239)
-            break;
+std::string read_nonblank_line(std::istream& in) {
+  std::string line;
+  do {
+    line = read_text_line(in);
+  } while (trim_blanks(line).empty() && !at_end(in));
+  return line;
+}
+
+std::string read_line_unless_eof(std::istream& in) {
+  if (at_end(in)) return {};
+  std::string bytes;
+  while (!at_end(in)) {
+    const int c = in.get();
+    if (c == 13) {
+      if (in.peek() == 10) in.get();
+      break;
     }
-    in.clear();
-    in.seekg(0);
-    return result;
+    bytes.push_back(char(c));
+  }
+  return utf8_from_cp1252(bytes);
+}
+
+int detect_line_ends(std::istream& in) {
+  int result = 1;
+  for (int i = 0; i < 512 && !at_end(in); ++i) {
+    const int c = in.get();
+    if (c == 13) {
+      result = 0;
+      break;
+    }
+    if (i == 0 && c == 239) break;
+  }
+  in.clear();
+  in.seekg(0);
+  return result;
 }
 
 }  // namespace orvex::util

@@ -33,14 +33,14 @@ inline constexpr int EngineError = 3146;
 }  // namespace err
 
 class Error : public std::runtime_error {
-public:
-    Error(int number, std::string description);
-    int number() const noexcept { return number_; }
-    const std::string& description() const noexcept { return description_; }
+ public:
+  Error(int number, std::string description);
+  int number() const noexcept { return number_; }
+  const std::string& description() const noexcept { return description_; }
 
-private:
-    int number_;
-    std::string description_;
+ private:
+  int number_;
+  std::string description_;
 };
 
 [[noreturn]] void raise(int number, const std::string& description);

@@ -16,27 +16,27 @@ using detail::DbCore;
 namespace {
 
 std::shared_ptr<DbCore> connect(const std::filesystem::path& path, int flags, bool create = false) {
-    // The engine's memory statistics take a process-wide lock on every allocation and
-    // the layer reads none of them. This only takes effect before the engine's first use.
-    static std::once_flag engine_setup;
-    std::call_once(engine_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db);
-        raise(err::FileNotFound, "Could not open '" + path.string() + "': " + msg);
-    }
-    // A file that is not one of ours fails here, before anything is written to it.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
-    }
-    // Reading rows are wide (a kilobyte and more): larger pages hold several each, so
-    // bulk imports split and write fewer pages. Only a new, empty file takes it.
-    if (create) sqlite3_exec(db, "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
-    return std::make_shared<DbCore>(db, path);
+  // The engine's memory statistics take a process-wide lock on every allocation and
+  // the layer reads none of them. This only takes effect before the engine's first use.
+  static std::once_flag engine_setup;
+  std::call_once(engine_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    raise(err::FileNotFound, "Could not open '" + path.string() + "': " + msg);
+  }
+  // A file that is not one of ours fails here, before anything is written to it.
+  rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
+  }
+  // Reading rows are wide (a kilobyte and more): larger pages hold several each, so
+  // bulk imports split and write fewer pages. Only a new, empty file takes it.
+  if (create) sqlite3_exec(db, "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
+  return std::make_shared<DbCore>(db, path);
 }
 
 }  // namespace
@@ -45,38 +45,45 @@ Database::Database() = default;
 Database::~Database() = default;
 Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&&) noexcept = default;
-Database::Database(std::shared_ptr<DbCore> core) : core_(std::move(core)) { tabledefs_.core_ = core_; }
+Database::Database(std::shared_ptr<DbCore> core) : core_(std::move(core)) {
+  tabledefs_.core_ = core_;
+}
 
 Database Database::Create(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) raise(err::DatabaseExists, "Database '" + path.string() + "' already exists.");
-    Database d(connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true));
-    d.tabledefs_.Refresh();
-    return d;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec))
+    raise(err::DatabaseExists, "Database '" + path.string() + "' already exists.");
+  Database d(connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true));
+  d.tabledefs_.Refresh();
+  return d;
 }
 
 Database Database::Open(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
-    Database d(connect(path, SQLITE_OPEN_READWRITE));
-    d.tabledefs_.Refresh();
-    return d;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
+  Database d(connect(path, SQLITE_OPEN_READWRITE));
+  d.tabledefs_.Refresh();
+  return d;
 }
 
-void Database::CompactDatabase(const std::filesystem::path& source, const std::filesystem::path& target) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(source, ec)) raise(err::FileNotFound, "Could not find file '" + source.string() + "'.");
-    if (std::filesystem::exists(target, ec)) raise(err::DatabaseExists, "Database '" + target.string() + "' already exists.");
-    auto core = connect(source, SQLITE_OPEN_READWRITE);
-    core->sync_peers();
-    detail::StmtUse s(core->statement("VACUUM INTO ?1"));
-    std::string t = target.string();
-    sqlite3_bind_text(s.get(), 1, t.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_DONE) {
-        std::filesystem::remove(target, ec);  // nothing half-written stays behind
-        core->fail(rc);
-    }
+void Database::CompactDatabase(const std::filesystem::path& source,
+                               const std::filesystem::path& target) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(source, ec))
+    raise(err::FileNotFound, "Could not find file '" + source.string() + "'.");
+  if (std::filesystem::exists(target, ec))
+    raise(err::DatabaseExists, "Database '" + target.string() + "' already exists.");
+  auto core = connect(source, SQLITE_OPEN_READWRITE);
+  core->sync_peers();
+  detail::StmtUse s(core->statement("VACUUM INTO ?1"));
+  std::string t = target.string();
+  sqlite3_bind_text(s.get(), 1, t.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE) {
+    std::filesystem::remove(target, ec);  // nothing half-written stays behind
+    core->fail(rc);
+  }
 }
 
 bool Database::IsOpen() const { return core_ && core_->open(); }
@@ -84,60 +91,73 @@ bool Database::IsOpen() const { return core_ && core_->open(); }
 const std::filesystem::path& Database::Name() const { return core().path(); }
 
 DbCore& Database::core() const {
-    if (!core_ || !core_->open()) raise(err::ObjectClosed, "Object invalid or no longer set.");
-    return *core_;
+  if (!core_ || !core_->open()) raise(err::ObjectClosed, "Object invalid or no longer set.");
+  return *core_;
 }
 
 void Database::Close() {
-    if (core_) core_->close();
+  if (core_) core_->close();
 }
 
 void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
-    layer_state().current_sql = std::string(sql);
-    DbCore& c = core();
-    c.trim_statements();
-    c.sync_peers();
-    c.flush();
-    // Copy: executing DDL clears the translation cache the reference points into.
-    const jet::Translation tr = c.translate(std::string(sql));
-    records_affected_ = 0;
-    using K = jet::StatementKind;
-    switch (tr.kind) {
-        case K::Select: raise(3065, "Cannot execute a select query.");
-        case K::SelectInto: c.select_into(tr.table, tr.sql, params); break;
-        case K::CreateTable: c.create_table(tr.table, tr.columns); break;
-        case K::AlterAddColumn:
-            for (const auto& col : tr.columns) c.add_column(tr.table, col);
-            break;
-        case K::AlterDropColumn: c.drop_column(tr.table, tr.column); break;
-        case K::DropTable: c.drop_table(tr.table); break;
-        case K::CreateIndex:
-            if (!c.table(tr.table)) raise(err::InputTableNotFound, "Could not find the input table or query '" + tr.table + "'.");
-            c.run(tr.sql, params);
-            c.schema_changed();
-            break;
-        case K::DropIndex:
-            c.run(tr.sql, params);
-            c.schema_changed();
-            break;
-        case K::Insert:
-        case K::Update:
-        case K::Delete: records_affected_ = c.run(tr.sql, params); break;
-    }
-    if (tr.kind == K::SelectInto) records_affected_ = static_cast<long>(sqlite3_changes(c.db()));
+  layer_state().current_sql = std::string(sql);
+  DbCore& c = core();
+  c.trim_statements();
+  c.sync_peers();
+  c.flush();
+  // Copy: executing DDL clears the translation cache the reference points into.
+  const jet::Translation tr = c.translate(std::string(sql));
+  records_affected_ = 0;
+  using K = jet::StatementKind;
+  switch (tr.kind) {
+    case K::Select:
+      raise(3065, "Cannot execute a select query.");
+    case K::SelectInto:
+      c.select_into(tr.table, tr.sql, params);
+      break;
+    case K::CreateTable:
+      c.create_table(tr.table, tr.columns);
+      break;
+    case K::AlterAddColumn:
+      for (const auto& col : tr.columns) c.add_column(tr.table, col);
+      break;
+    case K::AlterDropColumn:
+      c.drop_column(tr.table, tr.column);
+      break;
+    case K::DropTable:
+      c.drop_table(tr.table);
+      break;
+    case K::CreateIndex:
+      if (!c.table(tr.table))
+        raise(err::InputTableNotFound,
+              "Could not find the input table or query '" + tr.table + "'.");
+      c.run(tr.sql, params);
+      c.schema_changed();
+      break;
+    case K::DropIndex:
+      c.run(tr.sql, params);
+      c.schema_changed();
+      break;
+    case K::Insert:
+    case K::Update:
+    case K::Delete:
+      records_affected_ = c.run(tr.sql, params);
+      break;
+  }
+  if (tr.kind == K::SelectInto) records_affected_ = static_cast<long>(sqlite3_changes(c.db()));
 }
 
 Recordset Database::OpenRecordset(std::string_view source, const std::vector<Value>& params) {
-    layer_state().current_sql = std::string(source);
-    DbCore& c = core();
-    c.trim_statements();
-    c.sync_peers();
-    return Recordset(detail::open_recordset(core_, std::string(source), params));
+  layer_state().current_sql = std::string(source);
+  DbCore& c = core();
+  c.trim_statements();
+  c.sync_peers();
+  return Recordset(detail::open_recordset(core_, std::string(source), params));
 }
 
 TableDefs& Database::GetTableDefs() {
-    core();
-    return tabledefs_;
+  core();
+  return tabledefs_;
 }
 
 void Database::BeginTrans() { core().begin_trans(); }
@@ -146,19 +166,19 @@ void Database::Rollback() { core().rollback(); }
 void Database::Flush() { core().flush(); }
 
 std::vector<std::string> Database::QueryPlan(std::string_view sql) {
-    layer_state().current_sql = std::string(sql);
-    DbCore& c = core();
-    const jet::Translation tr = c.translate(std::string(sql));
-    std::vector<std::string> lines;
-    detail::StmtUse s(c.statement("EXPLAIN QUERY PLAN " + tr.sql));
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        int detail_col = sqlite3_column_count(s.get()) - 1;  // the "detail" column is last
-        const unsigned char* d = sqlite3_column_text(s.get(), detail_col);
-        lines.emplace_back(d ? reinterpret_cast<const char*>(d) : "");
-    }
-    if (rc != SQLITE_DONE) c.fail(rc);
-    return lines;
+  layer_state().current_sql = std::string(sql);
+  DbCore& c = core();
+  const jet::Translation tr = c.translate(std::string(sql));
+  std::vector<std::string> lines;
+  detail::StmtUse s(c.statement("EXPLAIN QUERY PLAN " + tr.sql));
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    int detail_col = sqlite3_column_count(s.get()) - 1;  // the "detail" column is last
+    const unsigned char* d = sqlite3_column_text(s.get(), detail_col);
+    lines.emplace_back(d ? reinterpret_cast<const char*>(d) : "");
+  }
+  if (rc != SQLITE_DONE) c.fail(rc);
+  return lines;
 }
 
 }  // namespace dao

@@ -20,14 +20,14 @@ namespace {
 // same file before it reads or writes there.
 std::mutex registry_mutex;
 std::vector<DbCore*>& registry() {
-    static std::vector<DbCore*> cores;
-    return cores;
+  static std::vector<DbCore*> cores;
+  return cores;
 }
 
 std::string canonical_path(const std::filesystem::path& p) {
-    std::error_code ec;
-    auto c = std::filesystem::weakly_canonical(p, ec);
-    return ec ? p.string() : c.string();
+  std::error_code ec;
+  auto c = std::filesystem::weakly_canonical(p, ec);
+  return ec ? p.string() : c.string();
 }
 
 constexpr int kBatchRows = 5000;
@@ -35,627 +35,692 @@ constexpr int kBatchRows = 5000;
 }  // namespace
 
 int TableInfo::find(std::string_view column) const {
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (iequals(columns[i].name, column)) return static_cast<int>(i);
-    return -1;
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (iequals(columns[i].name, column)) return static_cast<int>(i);
+  return -1;
 }
 
 namespace {
 // Texts go in with their terminator known (length -1) unless they hold a NUL: the
 // engine then need not copy them again to measure them for the size checks.
 int text_length(const std::string& t) {
-    return std::memchr(t.data(), 0, t.size()) ? static_cast<int>(t.size()) : -1;
+  return std::memchr(t.data(), 0, t.size()) ? static_cast<int>(t.size()) : -1;
 }
 }  // namespace
 
 void bind_with(sqlite3_stmt* s, int index, const Value& v, sqlite3_destructor_type keep) {
-    switch (v.kind()) {
-        case ValueKind::Null: sqlite3_bind_null(s, index); break;
-        case ValueKind::Boolean:
-        case ValueKind::Long: sqlite3_bind_int64(s, index, v.integer_unchecked()); break;
-        case ValueKind::Single:
-        case ValueKind::Double:
-        case ValueKind::Date: sqlite3_bind_double(s, index, v.real_unchecked()); break;
-        case ValueKind::Text: {
-            const std::string& t = *v.text_ptr();
-            sqlite3_bind_text(s, index, t.c_str(), text_length(t), keep);
-            break;
-        }
-        case ValueKind::Binary: {
-            const Bytes& b = v.as_bytes();
-            sqlite3_bind_blob(s, index, b.empty() ? "" : reinterpret_cast<const void*>(b.data()),
-                              static_cast<int>(b.size()), keep);
-            break;
-        }
+  switch (v.kind()) {
+    case ValueKind::Null:
+      sqlite3_bind_null(s, index);
+      break;
+    case ValueKind::Boolean:
+    case ValueKind::Long:
+      sqlite3_bind_int64(s, index, v.integer_unchecked());
+      break;
+    case ValueKind::Single:
+    case ValueKind::Double:
+    case ValueKind::Date:
+      sqlite3_bind_double(s, index, v.real_unchecked());
+      break;
+    case ValueKind::Text: {
+      const std::string& t = *v.text_ptr();
+      sqlite3_bind_text(s, index, t.c_str(), text_length(t), keep);
+      break;
     }
+    case ValueKind::Binary: {
+      const Bytes& b = v.as_bytes();
+      sqlite3_bind_blob(s, index, b.empty() ? "" : reinterpret_cast<const void*>(b.data()),
+                        static_cast<int>(b.size()), keep);
+      break;
+    }
+  }
 }
 
-void bind_value(sqlite3_stmt* s, int index, const Value& v) { bind_with(s, index, v, SQLITE_TRANSIENT); }
-
+void bind_value(sqlite3_stmt* s, int index, const Value& v) {
+  bind_with(s, index, v, SQLITE_TRANSIENT);
+}
 
 Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
-    int st = sqlite3_column_type(s, c);
-    if (st == SQLITE_NULL) return Value();
-    auto text = [&] {
-        const unsigned char* p = sqlite3_column_text(s, c);
-        return std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, c));
-    };
-    if (!typed) {
-        switch (st) {
-            case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
-            case SQLITE_FLOAT: return Value(sqlite3_column_double(s, c));
-            case SQLITE_TEXT: return Value(text());
-            default: {
-                const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
-                return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
-            }
-        }
+  int st = sqlite3_column_type(s, c);
+  if (st == SQLITE_NULL) return Value();
+  auto text = [&] {
+    const unsigned char* p = sqlite3_column_text(s, c);
+    return std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, c));
+  };
+  if (!typed) {
+    switch (st) {
+      case SQLITE_INTEGER:
+        return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
+      case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(s, c));
+      case SQLITE_TEXT:
+        return Value(text());
+      default: {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
+        return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
+      }
     }
-    switch (type) {
-        case JetType::Boolean: return Value(sqlite3_column_int64(s, c) != 0);
-        case JetType::Byte:
-        case JetType::Integer:
-        case JetType::Long:
-        case JetType::Counter: return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
-        case JetType::Single: return Value(static_cast<float>(sqlite3_column_double(s, c)));
-        case JetType::Double:
-        case JetType::Currency: return Value(sqlite3_column_double(s, c));
-        case JetType::Date: return Value::date(sqlite3_column_double(s, c));
-        case JetType::Text:
-        case JetType::Memo: return Value(text());
-        case JetType::LongBinary: {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
-            return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
-        }
+  }
+  switch (type) {
+    case JetType::Boolean:
+      return Value(sqlite3_column_int64(s, c) != 0);
+    case JetType::Byte:
+    case JetType::Integer:
+    case JetType::Long:
+    case JetType::Counter:
+      return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
+    case JetType::Single:
+      return Value(static_cast<float>(sqlite3_column_double(s, c)));
+    case JetType::Double:
+    case JetType::Currency:
+      return Value(sqlite3_column_double(s, c));
+    case JetType::Date:
+      return Value::date(sqlite3_column_double(s, c));
+    case JetType::Text:
+    case JetType::Memo:
+      return Value(text());
+    case JetType::LongBinary: {
+      const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
+      return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
     }
-    return Value();
+  }
+  return Value();
 }
 
 const char* column_decl(const ColumnInfo& c) {
-    switch (c.type) {
-        case JetType::Counter: return "INTEGER PRIMARY KEY AUTOINCREMENT";
-        case JetType::Boolean:
-        case JetType::Byte:
-        case JetType::Integer:
-        case JetType::Long: return "INTEGER";
-        case JetType::Single:
-        case JetType::Double:
-        case JetType::Currency:
-        case JetType::Date: return "REAL";
-        case JetType::Text:
-        case JetType::Memo: return "TEXT COLLATE NOCASE";
-        case JetType::LongBinary: return "BLOB";
-    }
-    return "";
+  switch (c.type) {
+    case JetType::Counter:
+      return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case JetType::Boolean:
+    case JetType::Byte:
+    case JetType::Integer:
+    case JetType::Long:
+      return "INTEGER";
+    case JetType::Single:
+    case JetType::Double:
+    case JetType::Currency:
+    case JetType::Date:
+      return "REAL";
+    case JetType::Text:
+    case JetType::Memo:
+      return "TEXT COLLATE NOCASE";
+    case JetType::LongBinary:
+      return "BLOB";
+  }
+  return "";
 }
 
 namespace {
 std::string column_sql(const ColumnInfo& c) {
-    std::string s = quote_identifier(c.name) + " " + column_decl(c);
-    // Sizes hold for every way a row is written, also INSERT ... SELECT.
-    if (c.type == JetType::Text)
-        s += " CHECK (length(" + quote_identifier(c.name) + ") <= " + std::to_string(c.size) + ")";
-    return s;
+  std::string s = quote_identifier(c.name) + " " + column_decl(c);
+  // Sizes hold for every way a row is written, also INSERT ... SELECT.
+  if (c.type == JetType::Text)
+    s += " CHECK (length(" + quote_identifier(c.name) + ") <= " + std::to_string(c.size) + ")";
+  return s;
 }
 
 JetType type_from_decl(const std::string& decl, bool pk) {
-    std::string d = jet::upper(decl);
-    if (d.find("INT") != std::string::npos) return pk ? JetType::Counter : JetType::Long;
-    if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos || d.find("CLOB") != std::string::npos)
-        return JetType::Text;
-    if (d.find("BLOB") != std::string::npos) return JetType::LongBinary;
-    return JetType::Double;
+  std::string d = jet::upper(decl);
+  if (d.find("INT") != std::string::npos) return pk ? JetType::Counter : JetType::Long;
+  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos ||
+      d.find("CLOB") != std::string::npos)
+    return JetType::Text;
+  if (d.find("BLOB") != std::string::npos) return JetType::LongBinary;
+  return JetType::Double;
 }
 }  // namespace
 
 // A savepoint that rolls back unless released: multi-step changes are whole or absent.
 class DbCore::Savepoint {
-public:
-    explicit Savepoint(DbCore& core) : core_(core), name_("dao_step_" + std::to_string(++core.savepoint_seq_)) {
-        core_.exec("SAVEPOINT " + name_);
+ public:
+  explicit Savepoint(DbCore& core)
+      : core_(core), name_("dao_step_" + std::to_string(++core.savepoint_seq_)) {
+    core_.exec("SAVEPOINT " + name_);
+  }
+  ~Savepoint() {
+    if (!done_ && core_.db_) {
+      core_.forget_counters();  // what the rollback undoes is read anew
+      sqlite3_exec(core_.db_, ("ROLLBACK TO " + name_).c_str(), nullptr, nullptr, nullptr);
+      sqlite3_exec(core_.db_, ("RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
     }
-    ~Savepoint() {
-        if (!done_ && core_.db_) {
-            core_.forget_counters();  // what the rollback undoes is read anew
-            sqlite3_exec(core_.db_, ("ROLLBACK TO " + name_).c_str(), nullptr, nullptr, nullptr);
-            sqlite3_exec(core_.db_, ("RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
-        }
-    }
-    void release() {
-        core_.exec("RELEASE " + name_);
-        done_ = true;
-    }
+  }
+  void release() {
+    core_.exec("RELEASE " + name_);
+    done_ = true;
+  }
 
-private:
-    DbCore& core_;
-    std::string name_;
-    bool done_ = false;
+ private:
+  DbCore& core_;
+  std::string name_;
+  bool done_ = false;
 };
 
 DbCore::DbCore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {
-    // Double-quoted texts are names only, never literals by fallback: a misspelt
-    // field must fail, not compare with its own name.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(db_, 5000);
-    // A bulk import of some thousand wide rows per transaction stays in the page cache
-    // instead of spilling to the file (and syncing the journal) halfway; temporary
-    // sorts and key sets stay in memory. Neither touches what a commit makes durable.
-    exec("PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY");
-    jet::register_functions(db_);
-    ensure_catalogue();
-    std::lock_guard lock(registry_mutex);
-    registry().push_back(this);
+  // Double-quoted texts are names only, never literals by fallback: a misspelt
+  // field must fail, not compare with its own name.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_timeout(db_, 5000);
+  // A bulk import of some thousand wide rows per transaction stays in the page cache
+  // instead of spilling to the file (and syncing the journal) halfway; temporary
+  // sorts and key sets stay in memory. Neither touches what a commit makes durable.
+  exec("PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY");
+  jet::register_functions(db_);
+  ensure_catalogue();
+  std::lock_guard lock(registry_mutex);
+  registry().push_back(this);
 }
 
 DbCore::~DbCore() { close(); }
 
 sqlite3* DbCore::db() const {
-    if (!db_) raise(err::ObjectClosed, "Object invalid or no longer set.");
-    return db_;
+  if (!db_) raise(err::ObjectClosed, "Object invalid or no longer set.");
+  return db_;
 }
 
 void DbCore::close() {
-    if (!db_) return;
-    try {
-        flush();
-    } catch (const Error&) {
-    }
-    forget_counters();
-    while (depth_ > 0) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        depth_ = 0;
-    }
-    for (auto& [sql, s] : stmts_) sqlite3_finalize(s);
-    stmts_.clear();
-    ++stmt_generation_;
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    std::lock_guard lock(registry_mutex);
-    auto& r = registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  if (!db_) return;
+  try {
+    flush();
+  } catch (const Error&) {
+  }
+  forget_counters();
+  while (depth_ > 0) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth_ = 0;
+  }
+  for (auto& [sql, s] : stmts_) sqlite3_finalize(s);
+  stmts_.clear();
+  ++stmt_generation_;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  std::lock_guard lock(registry_mutex);
+  auto& r = registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
 sqlite3_stmt* DbCore::statement(const std::string& sql) {
-    before_statement();
-    auto it = stmts_.find(sql);
-    if (it != stmts_.end()) return it->second;
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v3(db(), sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    if (rc != SQLITE_OK) fail(rc);
-    stmts_.emplace(sql, s);
-    return s;
+  before_statement();
+  auto it = stmts_.find(sql);
+  if (it != stmts_.end()) return it->second;
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v3(db(), sql.c_str(), static_cast<int>(sql.size()),
+                              SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  if (rc != SQLITE_OK) fail(rc);
+  stmts_.emplace(sql, s);
+  return s;
 }
 
 void DbCore::trim_statements() {
-    // Criteria and statements built with literals make a new text each time; the cache
-    // is emptied now and then, only between calls, when no statement is in use.
-    if (stmts_.size() <= 400) return;
-    for (auto& [k, v] : stmts_) sqlite3_finalize(v);
-    stmts_.clear();
-    ++stmt_generation_;
+  // Criteria and statements built with literals make a new text each time; the cache
+  // is emptied now and then, only between calls, when no statement is in use.
+  if (stmts_.size() <= 400) return;
+  for (auto& [k, v] : stmts_) sqlite3_finalize(v);
+  stmts_.clear();
+  ++stmt_generation_;
 }
 
 void DbCore::fail(int rc) const {
-    std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
-    std::string desc;
-    if (int n = jet::decode_function_error(msg, desc)) raise(n, desc);
-    auto after = [&](const char* prefix) -> std::string {
-        size_t p = msg.find(prefix);
-        return p == std::string::npos ? std::string() : msg.substr(p + std::strlen(prefix));
-    };
-    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-        raise(err::DuplicateKey,
-              "The changes you requested to the table were not successful because they would create "
-              "duplicate values in the index, primary key, or relationship.");
-    if (ext == SQLITE_CONSTRAINT_CHECK)
-        raise(err::FieldTooSmall,
-              "The field is too small to accept the amount of data you attempted to add. "
-              "Try inserting or pasting less data.");
-    if (auto t = after("no such table: "); !t.empty())
-        raise(err::InputTableNotFound, "Could not find the input table or query '" + t + "'.");
-    if (auto c = after("no such column: "); !c.empty()) raise(3061, "Unknown field name: '" + c + "'.");
-    if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos)
-        raise(err::SyntaxError, "Syntax error in SQL statement: " + msg);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(3260, "Could not update; currently locked.");
-    if (rc == SQLITE_NOTADB) raise(err::UnrecognisedFormat, "Unrecognized database format '" + path_.string() + "'.");
-    if (rc == SQLITE_READONLY) raise(err::ReadOnly, "Cannot update. Database or object is read-only.");
-    raise(err::EngineError, msg);
+  std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
+  std::string desc;
+  if (int n = jet::decode_function_error(msg, desc)) raise(n, desc);
+  auto after = [&](const char* prefix) -> std::string {
+    size_t p = msg.find(prefix);
+    return p == std::string::npos ? std::string() : msg.substr(p + std::strlen(prefix));
+  };
+  if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+    raise(err::DuplicateKey,
+          "The changes you requested to the table were not successful because they would create "
+          "duplicate values in the index, primary key, or relationship.");
+  if (ext == SQLITE_CONSTRAINT_CHECK)
+    raise(err::FieldTooSmall,
+          "The field is too small to accept the amount of data you attempted to add. "
+          "Try inserting or pasting less data.");
+  if (auto t = after("no such table: "); !t.empty())
+    raise(err::InputTableNotFound, "Could not find the input table or query '" + t + "'.");
+  if (auto c = after("no such column: "); !c.empty())
+    raise(3061, "Unknown field name: '" + c + "'.");
+  if (msg.find("syntax error") != std::string::npos ||
+      msg.find("incomplete input") != std::string::npos)
+    raise(err::SyntaxError, "Syntax error in SQL statement: " + msg);
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(3260, "Could not update; currently locked.");
+  if (rc == SQLITE_NOTADB)
+    raise(err::UnrecognisedFormat, "Unrecognized database format '" + path_.string() + "'.");
+  if (rc == SQLITE_READONLY)
+    raise(err::ReadOnly, "Cannot update. Database or object is read-only.");
+  raise(err::EngineError, msg);
 }
 
 void DbCore::exec(const std::string& sql) {
-    before_statement();
-    char* e = nullptr;
-    int rc = sqlite3_exec(db(), sql.c_str(), nullptr, nullptr, &e);
-    sqlite3_free(e);
-    if (rc != SQLITE_OK) fail(rc);
+  before_statement();
+  char* e = nullptr;
+  int rc = sqlite3_exec(db(), sql.c_str(), nullptr, nullptr, &e);
+  sqlite3_free(e);
+  if (rc != SQLITE_OK) fail(rc);
 }
 
 long DbCore::run(const std::string& sql, const std::vector<Value>& params) {
-    StmtUse s(statement(sql));
-    int expected = sqlite3_bind_parameter_count(s.get());
-    if (expected != static_cast<int>(params.size()))
-        raise(3061, "Too few parameters. Expected " + std::to_string(expected) + ".");
-    for (size_t i = 0; i < params.size(); ++i) bind_value(s.get(), static_cast<int>(i + 1), params[i]);
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) fail(rc);
-    return static_cast<long>(sqlite3_changes(db_));
+  StmtUse s(statement(sql));
+  int expected = sqlite3_bind_parameter_count(s.get());
+  if (expected != static_cast<int>(params.size()))
+    raise(3061, "Too few parameters. Expected " + std::to_string(expected) + ".");
+  for (size_t i = 0; i < params.size(); ++i)
+    bind_value(s.get(), static_cast<int>(i + 1), params[i]);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) fail(rc);
+  return static_cast<long>(sqlite3_changes(db_));
 }
 
 int DbCore::schema_version() {
-    StmtUse s(statement("PRAGMA schema_version"));
-    sqlite3_step(s.get());
-    return sqlite3_column_int(s.get(), 0);
+  StmtUse s(statement("PRAGMA schema_version"));
+  sqlite3_step(s.get());
+  return sqlite3_column_int(s.get(), 0);
 }
 
 void DbCore::check_schema() {
-    int v = schema_version();
-    if (v != known_schema_) {
-        tables_.clear();
-        translations_.clear();
-        known_schema_ = v;
-    }
+  int v = schema_version();
+  if (v != known_schema_) {
+    tables_.clear();
+    translations_.clear();
+    known_schema_ = v;
+  }
 }
 
 void DbCore::schema_changed() {
-    tables_.clear();
-    translations_.clear();
-    known_schema_ = -1;
+  tables_.clear();
+  translations_.clear();
+  known_schema_ = -1;
 }
 
 const jet::Translation& DbCore::translate(const std::string& jet_sql) {
-    check_schema();
-    auto it = translations_.find(jet_sql);
-    if (it != translations_.end()) return it->second;
-    jet::Translation t = jet::translate(jet_sql, this);
-    if (translations_.size() > 1000) translations_.clear();
-    return translations_.emplace(jet_sql, std::move(t)).first->second;
+  check_schema();
+  auto it = translations_.find(jet_sql);
+  if (it != translations_.end()) return it->second;
+  jet::Translation t = jet::translate(jet_sql, this);
+  if (translations_.size() > 1000) translations_.clear();
+  return translations_.emplace(jet_sql, std::move(t)).first->second;
 }
 
 void DbCore::ensure_catalogue() {
-    exec(std::string("CREATE TABLE IF NOT EXISTS ") + quote_identifier(kCatalogueTable) +
-         " (TableName TEXT COLLATE NOCASE NOT NULL, FieldName TEXT COLLATE NOCASE NOT NULL, "
-         "FieldType INTEGER NOT NULL, FieldSize INTEGER NOT NULL, PRIMARY KEY (TableName, FieldName))");
+  exec(std::string("CREATE TABLE IF NOT EXISTS ") + quote_identifier(kCatalogueTable) +
+       " (TableName TEXT COLLATE NOCASE NOT NULL, FieldName TEXT COLLATE NOCASE NOT NULL, "
+       "FieldType INTEGER NOT NULL, FieldSize INTEGER NOT NULL, PRIMARY KEY (TableName, "
+       "FieldName))");
 }
 
 std::shared_ptr<const TableInfo> DbCore::table(std::string_view name) {
-    check_schema();
-    std::string key = lower(name);
-    if (auto it = tables_.find(key); it != tables_.end()) return it->second;
-    auto info = std::make_shared<TableInfo>();
-    {
-        StmtUse s(statement("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-        sqlite3_bind_text(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(s.get()) != SQLITE_ROW) return nullptr;
-        info->name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+  check_schema();
+  std::string key = lower(name);
+  if (auto it = tables_.find(key); it != tables_.end()) return it->second;
+  auto info = std::make_shared<TableInfo>();
+  {
+    StmtUse s(statement(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    sqlite3_bind_text(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s.get()) != SQLITE_ROW) return nullptr;
+    info->name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+  }
+  std::unordered_map<std::string, std::pair<int, int>> types;
+  {
+    StmtUse s(statement("SELECT FieldName, FieldType, FieldSize FROM " +
+                        quote_identifier(kCatalogueTable) + " WHERE TableName = ?1"));
+    sqlite3_bind_text(s.get(), 1, info->name.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(s.get()) == SQLITE_ROW)
+      types[lower(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)))] = {
+          sqlite3_column_int(s.get(), 1), sqlite3_column_int(s.get(), 2)};
+  }
+  {
+    // Pragma texts cannot bind the table name; it goes in as a quoted literal.
+    StmtUse s(statement("SELECT name, type, pk FROM pragma_table_info(" +
+                        jet::quote_string(info->name) + ")"));
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+      ColumnInfo c;
+      c.name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+      const unsigned char* decl = sqlite3_column_text(s.get(), 1);
+      if (auto t = types.find(lower(c.name)); t != types.end()) {
+        c.type = static_cast<JetType>(t->second.first);
+        c.size = t->second.second;
+      } else {
+        c.type = type_from_decl(decl ? reinterpret_cast<const char*>(decl) : "",
+                                sqlite3_column_int(s.get(), 2) > 0);
+        c.size = c.type == JetType::Text ? 255 : 0;
+      }
+      if (c.type == JetType::Counter) info->counter = static_cast<int>(info->columns.size());
+      info->columns.push_back(std::move(c));
     }
-    std::unordered_map<std::string, std::pair<int, int>> types;
-    {
-        StmtUse s(statement("SELECT FieldName, FieldType, FieldSize FROM " + quote_identifier(kCatalogueTable) +
-                            " WHERE TableName = ?1"));
-        sqlite3_bind_text(s.get(), 1, info->name.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(s.get()) == SQLITE_ROW)
-            types[lower(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)))] = {
-                sqlite3_column_int(s.get(), 1), sqlite3_column_int(s.get(), 2)};
-    }
-    {
-        // Pragma texts cannot bind the table name; it goes in as a quoted literal.
-        StmtUse s(statement("SELECT name, type, pk FROM pragma_table_info(" + jet::quote_string(info->name) + ")"));
-        while (sqlite3_step(s.get()) == SQLITE_ROW) {
-            ColumnInfo c;
-            c.name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-            const unsigned char* decl = sqlite3_column_text(s.get(), 1);
-            if (auto t = types.find(lower(c.name)); t != types.end()) {
-                c.type = static_cast<JetType>(t->second.first);
-                c.size = t->second.second;
-            } else {
-                c.type = type_from_decl(decl ? reinterpret_cast<const char*>(decl) : "", sqlite3_column_int(s.get(), 2) > 0);
-                c.size = c.type == JetType::Text ? 255 : 0;
-            }
-            if (c.type == JetType::Counter) info->counter = static_cast<int>(info->columns.size());
-            info->columns.push_back(std::move(c));
-        }
-    }
-    tables_[key] = info;
-    return info;
+  }
+  tables_[key] = info;
+  return info;
 }
 
 std::vector<std::string> DbCore::table_names() {
-    std::vector<std::string> names;
-    StmtUse s(statement("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                        "AND name <> ?1 ORDER BY rowid"));
-    sqlite3_bind_text(s.get(), 1, kCatalogueTable, -1, SQLITE_STATIC);
-    while (sqlite3_step(s.get()) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
-    return names;
+  std::vector<std::string> names;
+  StmtUse s(
+      statement("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                "'sqlite\\_%' ESCAPE '\\' "
+                "AND name <> ?1 ORDER BY rowid"));
+  sqlite3_bind_text(s.get(), 1, kCatalogueTable, -1, SQLITE_STATIC);
+  while (sqlite3_step(s.get()) == SQLITE_ROW)
+    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+  return names;
 }
 
 std::vector<jet::ColumnDef> DbCore::table_columns(std::string_view name) {
-    std::vector<jet::ColumnDef> cols;
-    if (auto t = table(name))
-        for (const auto& c : t->columns) cols.push_back({c.name, c.type, c.size});
-    return cols;
+  std::vector<jet::ColumnDef> cols;
+  if (auto t = table(name))
+    for (const auto& c : t->columns) cols.push_back({c.name, c.type, c.size});
+  return cols;
 }
 
 std::vector<std::string> DbCore::result_columns(const std::string& engine_select) {
-    std::vector<std::string> names;
-    StmtUse s(statement(engine_select));
-    for (int i = 0; i < sqlite3_column_count(s.get()); ++i) names.emplace_back(sqlite3_column_name(s.get(), i));
-    return names;
+  std::vector<std::string> names;
+  StmtUse s(statement(engine_select));
+  for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
+    names.emplace_back(sqlite3_column_name(s.get(), i));
+  return names;
 }
 
 namespace {
 void catalogue_insert(DbCore& core, const std::string& table, const ColumnInfo& c) {
-    StmtUse s(core.statement("INSERT OR REPLACE INTO " + quote_identifier(kCatalogueTable) +
-                             " (TableName, FieldName, FieldType, FieldSize) VALUES (?1, ?2, ?3, ?4)"));
-    sqlite3_bind_text(s.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.get(), 2, c.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(s.get(), 3, static_cast<int>(c.type));
-    sqlite3_bind_int(s.get(), 4, c.size);
-    int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_DONE) core.fail(rc);
+  StmtUse s(
+      core.statement("INSERT OR REPLACE INTO " + quote_identifier(kCatalogueTable) +
+                     " (TableName, FieldName, FieldType, FieldSize) VALUES (?1, ?2, ?3, ?4)"));
+  sqlite3_bind_text(s.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s.get(), 2, c.name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(s.get(), 3, static_cast<int>(c.type));
+  sqlite3_bind_int(s.get(), 4, c.size);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE) core.fail(rc);
 }
 
-void table_exists_error(const std::string& name) { raise(err::TableExists, "Table '" + name + "' already exists."); }
+void table_exists_error(const std::string& name) {
+  raise(err::TableExists, "Table '" + name + "' already exists.");
+}
 }  // namespace
 
 void DbCore::create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns) {
-    if (table(name)) table_exists_error(name);
-    std::string sql = "CREATE TABLE " + quote_identifier(name) + " (";
-    int counters = 0;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        for (size_t j = 0; j < i; ++j)
-            if (iequals(columns[i].name, columns[j].name))
-                raise(err::FieldExists, "Field '" + columns[i].name + "' is defined more than once.");
-        if (columns[i].type == JetType::Counter && ++counters > 1)
-            raise(err::InvalidArgument, "A table can hold only one counter field.");
-        sql += (i ? ", " : "") + column_sql({columns[i].name, columns[i].type, columns[i].size});
-    }
-    sql += ")";
-    Savepoint sp(*this);
-    exec(sql);
-    for (const auto& c : columns) catalogue_insert(*this, name, {c.name, c.type, c.size});
-    sp.release();
-    schema_changed();
+  if (table(name)) table_exists_error(name);
+  std::string sql = "CREATE TABLE " + quote_identifier(name) + " (";
+  int counters = 0;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    for (size_t j = 0; j < i; ++j)
+      if (iequals(columns[i].name, columns[j].name))
+        raise(err::FieldExists, "Field '" + columns[i].name + "' is defined more than once.");
+    if (columns[i].type == JetType::Counter && ++counters > 1)
+      raise(err::InvalidArgument, "A table can hold only one counter field.");
+    sql += (i ? ", " : "") + column_sql({columns[i].name, columns[i].type, columns[i].size});
+  }
+  sql += ")";
+  Savepoint sp(*this);
+  exec(sql);
+  for (const auto& c : columns) catalogue_insert(*this, name, {c.name, c.type, c.size});
+  sp.release();
+  schema_changed();
 }
 
 void DbCore::add_column(const std::string& table_name, const jet::ColumnDef& c) {
-    auto t = table(table_name);
-    if (!t) raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
-    if (t->find(c.name) >= 0) raise(err::FieldExists, "Field '" + c.name + "' already exists in table '" + t->name + "'.");
-    if (c.type == JetType::Counter)
-        raise(err::InvalidArgument, "A counter field cannot be added to a table that holds rows.");
-    Savepoint sp(*this);
-    exec("ALTER TABLE " + quote_identifier(t->name) + " ADD COLUMN " + column_sql({c.name, c.type, c.size}));
-    catalogue_insert(*this, t->name, {c.name, c.type, c.size});
-    sp.release();
-    schema_changed();
+  auto t = table(table_name);
+  if (!t)
+    raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
+  if (t->find(c.name) >= 0)
+    raise(err::FieldExists, "Field '" + c.name + "' already exists in table '" + t->name + "'.");
+  if (c.type == JetType::Counter)
+    raise(err::InvalidArgument, "A counter field cannot be added to a table that holds rows.");
+  Savepoint sp(*this);
+  exec("ALTER TABLE " + quote_identifier(t->name) + " ADD COLUMN " +
+       column_sql({c.name, c.type, c.size}));
+  catalogue_insert(*this, t->name, {c.name, c.type, c.size});
+  sp.release();
+  schema_changed();
 }
 
 void DbCore::drop_column(const std::string& table_name, const std::string& column) {
-    auto t = table(table_name);
-    if (!t) raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
-    int k = t->find(column);
-    if (k < 0) raise(err::ItemNotFound, "Item not found in this collection.");
-    std::string name = t->columns[static_cast<size_t>(k)].name;
-    Savepoint sp(*this);
-    exec("ALTER TABLE " + quote_identifier(t->name) + " DROP COLUMN " + quote_identifier(name));
-    run("DELETE FROM " + quote_identifier(kCatalogueTable) + " WHERE TableName = ?1 AND FieldName = ?2",
-        {Value(t->name), Value(name)});
-    sp.release();
-    schema_changed();
+  auto t = table(table_name);
+  if (!t)
+    raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
+  int k = t->find(column);
+  if (k < 0) raise(err::ItemNotFound, "Item not found in this collection.");
+  std::string name = t->columns[static_cast<size_t>(k)].name;
+  Savepoint sp(*this);
+  exec("ALTER TABLE " + quote_identifier(t->name) + " DROP COLUMN " + quote_identifier(name));
+  run("DELETE FROM " + quote_identifier(kCatalogueTable) +
+          " WHERE TableName = ?1 AND FieldName = ?2",
+      {Value(t->name), Value(name)});
+  sp.release();
+  schema_changed();
 }
 
 void DbCore::drop_table(const std::string& table_name) {
-    auto t = table(table_name);
-    if (!t) raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
-    Savepoint sp(*this);
-    exec("DROP TABLE " + quote_identifier(t->name));
-    run("DELETE FROM " + quote_identifier(kCatalogueTable) + " WHERE TableName = ?1", {Value(t->name)});
-    sp.release();
-    schema_changed();
+  auto t = table(table_name);
+  if (!t)
+    raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
+  Savepoint sp(*this);
+  exec("DROP TABLE " + quote_identifier(t->name));
+  run("DELETE FROM " + quote_identifier(kCatalogueTable) + " WHERE TableName = ?1",
+      {Value(t->name)});
+  sp.release();
+  schema_changed();
 }
 
 void DbCore::rename_table(const std::string& from, const std::string& to) {
-    auto t = table(from);
-    if (!t) raise(err::InputTableNotFound, "Could not find the input table or query '" + from + "'.");
-    if (to.empty()) raise(err::InvalidArgument, "Invalid table name.");
-    if (t->name == to) return;
-    if (!iequals(t->name, to) && table(to)) table_exists_error(to);
-    Savepoint sp(*this);
-    exec("ALTER TABLE " + quote_identifier(t->name) + " RENAME TO " + quote_identifier(to));
-    run("UPDATE " + quote_identifier(kCatalogueTable) + " SET TableName = ?1 WHERE TableName = ?2",
-        {Value(to), Value(t->name)});
-    sp.release();
-    schema_changed();
+  auto t = table(from);
+  if (!t) raise(err::InputTableNotFound, "Could not find the input table or query '" + from + "'.");
+  if (to.empty()) raise(err::InvalidArgument, "Invalid table name.");
+  if (t->name == to) return;
+  if (!iequals(t->name, to) && table(to)) table_exists_error(to);
+  Savepoint sp(*this);
+  exec("ALTER TABLE " + quote_identifier(t->name) + " RENAME TO " + quote_identifier(to));
+  run("UPDATE " + quote_identifier(kCatalogueTable) + " SET TableName = ?1 WHERE TableName = ?2",
+      {Value(to), Value(t->name)});
+  sp.release();
+  schema_changed();
 }
 
-void DbCore::select_into(const std::string& target, const std::string& select_sql, const std::vector<Value>& params) {
-    if (table(target)) table_exists_error(target);
-    std::vector<jet::ColumnDef> cols;
-    {
-        StmtUse s(statement(select_sql));
-        for (size_t i = 0; i < params.size(); ++i) bind_value(s.get(), static_cast<int>(i + 1), params[i]);
-        int n = sqlite3_column_count(s.get());
-        int rc = sqlite3_step(s.get());
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc);
-        for (int i = 0; i < n; ++i) {
-            jet::ColumnDef c;
-            c.name = sqlite3_column_name(s.get(), i);
-            const char* origin_table = sqlite3_column_table_name(s.get(), i);
-            const char* origin_column = sqlite3_column_origin_name(s.get(), i);
-            bool typed = false;
-            if (origin_table && origin_column) {
-                if (auto t = table(origin_table); t && t->find(origin_column) >= 0) {
-                    const ColumnInfo& o = t->columns[static_cast<size_t>(t->find(origin_column))];
-                    // A copied counter is a plain Long in the new table.
-                    c.type = o.type == JetType::Counter ? JetType::Long : o.type;
-                    c.size = o.size;
-                    typed = true;
-                }
-                for (const auto& prev : cols)
-                    if (iequals(prev.name, c.name)) c.name = std::string(origin_table) + "." + c.name;
-            }
-            if (!typed) {
-                int st = rc == SQLITE_ROW ? sqlite3_column_type(s.get(), i) : SQLITE_FLOAT;
-                if (st == SQLITE_INTEGER) c.type = JetType::Long;
-                else if (st == SQLITE_TEXT) c.type = JetType::Memo;
-                else if (st == SQLITE_BLOB) c.type = JetType::LongBinary;
-                else c.type = JetType::Double;
-            }
-            cols.push_back(std::move(c));
+void DbCore::select_into(const std::string& target, const std::string& select_sql,
+                         const std::vector<Value>& params) {
+  if (table(target)) table_exists_error(target);
+  std::vector<jet::ColumnDef> cols;
+  {
+    StmtUse s(statement(select_sql));
+    for (size_t i = 0; i < params.size(); ++i)
+      bind_value(s.get(), static_cast<int>(i + 1), params[i]);
+    int n = sqlite3_column_count(s.get());
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc);
+    for (int i = 0; i < n; ++i) {
+      jet::ColumnDef c;
+      c.name = sqlite3_column_name(s.get(), i);
+      const char* origin_table = sqlite3_column_table_name(s.get(), i);
+      const char* origin_column = sqlite3_column_origin_name(s.get(), i);
+      bool typed = false;
+      if (origin_table && origin_column) {
+        if (auto t = table(origin_table); t && t->find(origin_column) >= 0) {
+          const ColumnInfo& o = t->columns[static_cast<size_t>(t->find(origin_column))];
+          // A copied counter is a plain Long in the new table.
+          c.type = o.type == JetType::Counter ? JetType::Long : o.type;
+          c.size = o.size;
+          typed = true;
         }
+        for (const auto& prev : cols)
+          if (iequals(prev.name, c.name)) c.name = std::string(origin_table) + "." + c.name;
+      }
+      if (!typed) {
+        int st = rc == SQLITE_ROW ? sqlite3_column_type(s.get(), i) : SQLITE_FLOAT;
+        if (st == SQLITE_INTEGER)
+          c.type = JetType::Long;
+        else if (st == SQLITE_TEXT)
+          c.type = JetType::Memo;
+        else if (st == SQLITE_BLOB)
+          c.type = JetType::LongBinary;
+        else
+          c.type = JetType::Double;
+      }
+      cols.push_back(std::move(c));
     }
-    Savepoint sp(*this);
-    create_table(target, cols);
-    run("INSERT INTO " + quote_identifier(target) + " " + select_sql, params);
-    sp.release();
-    schema_changed();
+  }
+  Savepoint sp(*this);
+  create_table(target, cols);
+  run("INSERT INTO " + quote_identifier(target) + " " + select_sql, params);
+  sp.release();
+  schema_changed();
 }
 
 void DbCore::begin_trans() {
-    flush();
-    if (depth_ == 0) exec("BEGIN");
-    else exec("SAVEPOINT dao_trans_" + std::to_string(depth_));
-    ++depth_;
+  flush();
+  if (depth_ == 0)
+    exec("BEGIN");
+  else
+    exec("SAVEPOINT dao_trans_" + std::to_string(depth_));
+  ++depth_;
 }
 
 void DbCore::commit_trans() {
-    if (depth_ == 0) raise(err::TransactionNotStarted, "You tried to commit or rollback a transaction without first beginning a transaction.");
-    if (depth_ == 1) exec("COMMIT");
-    else exec("RELEASE dao_trans_" + std::to_string(depth_ - 1));
-    --depth_;
+  if (depth_ == 0)
+    raise(err::TransactionNotStarted,
+          "You tried to commit or rollback a transaction without first beginning a transaction.");
+  if (depth_ == 1)
+    exec("COMMIT");
+  else
+    exec("RELEASE dao_trans_" + std::to_string(depth_ - 1));
+  --depth_;
 }
 
 void DbCore::rollback() {
-    if (depth_ == 0) raise(err::TransactionNotStarted, "You tried to commit or rollback a transaction without first beginning a transaction.");
-    if (depth_ == 1) {
-        exec("ROLLBACK");
-    } else {
-        std::string sp = "dao_trans_" + std::to_string(depth_ - 1);
-        exec("ROLLBACK TO " + sp);
-        exec("RELEASE " + sp);
-    }
-    --depth_;
+  if (depth_ == 0)
+    raise(err::TransactionNotStarted,
+          "You tried to commit or rollback a transaction without first beginning a transaction.");
+  if (depth_ == 1) {
+    exec("ROLLBACK");
+  } else {
+    std::string sp = "dao_trans_" + std::to_string(depth_ - 1);
+    exec("ROLLBACK TO " + sp);
+    exec("RELEASE " + sp);
+  }
+  --depth_;
 }
 
 void DbCore::before_write() {
-    if (depth_ > 0 || batch_) return;
-    sync_peers();
-    exec("BEGIN");
-    batch_ = true;
-    batch_rows_ = 0;
+  if (depth_ > 0 || batch_) return;
+  sync_peers();
+  exec("BEGIN");
+  batch_ = true;
+  batch_rows_ = 0;
 }
 
 void DbCore::after_write() {
-    if (batch_ && ++batch_rows_ >= kBatchRows) flush();
+  if (batch_ && ++batch_rows_ >= kBatchRows) flush();
 }
 
 void DbCore::flush() {
-    if (!batch_ || !db_) return;
-    batch_ = false;
-    batch_rows_ = 0;
-    exec("COMMIT");
+  if (!batch_ || !db_) return;
+  batch_ = false;
+  batch_rows_ = 0;
+  exec("COMMIT");
 }
 
 void DbCore::sync_peers() {
-    std::vector<DbCore*> peers;
-    {
-        std::lock_guard lock(registry_mutex);
-        if (registry().size() < 2) return;
-        std::string me = canonical_path(path_);
-        for (DbCore* c : registry())
-            if (c != this && c->batch_ && canonical_path(c->path_) == me) peers.push_back(c);
-    }
-    for (DbCore* c : peers) c->flush();
+  std::vector<DbCore*> peers;
+  {
+    std::lock_guard lock(registry_mutex);
+    if (registry().size() < 2) return;
+    std::string me = canonical_path(path_);
+    for (DbCore* c : registry())
+      if (c != this && c->batch_ && canonical_path(c->path_) == me) peers.push_back(c);
+  }
+  for (DbCore* c : peers) c->flush();
 }
 
 std::int64_t DbCore::reserve_counter(const TableInfo& t) {
-    CounterHint& hint = counter_hints_[t.name];
-    // (An engine error can end the transaction by itself: then the numbers are read anew.)
-    if (counters_current_ && hint.row > 0 && sqlite3_get_autocommit(db_) == 0) {
-        std::int64_t next = std::max(hint.seq, hint.reserved) + 1;
-        if (next <= 2147483647) return hint.reserved = next;
+  CounterHint& hint = counter_hints_[t.name];
+  // (An engine error can end the transaction by itself: then the numbers are read anew.)
+  if (counters_current_ && hint.row > 0 && sqlite3_get_autocommit(db_) == 0) {
+    std::int64_t next = std::max(hint.seq, hint.reserved) + 1;
+    if (next <= 2147483647) return hint.reserved = next;
+  }
+  // Otherwise the number is taken with one keyed update that holds only while the
+  // stored number is still the one seen last; anything else (another statement or
+  // connection, a rollback, a dropped table) makes it miss and the number is read anew.
+  const bool in_transaction = sqlite3_get_autocommit(db()) == 0;
+  if (hint.row > 0 && hint.seq < 2147483647) {
+    if (!counter_stmt_ || counter_generation_ != stmt_generation_) {
+      counter_stmt_ = statement(
+          "UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2 AND seq = ?3 AND name = ?4");
+      counter_generation_ = stmt_generation_;
     }
-    // Otherwise the number is taken with one keyed update that holds only while the
-    // stored number is still the one seen last; anything else (another statement or
-    // connection, a rollback, a dropped table) makes it miss and the number is read anew.
-    const bool in_transaction = sqlite3_get_autocommit(db()) == 0;
-    if (hint.row > 0 && hint.seq < 2147483647) {
-        if (!counter_stmt_ || counter_generation_ != stmt_generation_) {
-            counter_stmt_ = statement("UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2 AND seq = ?3 AND name = ?4");
-            counter_generation_ = stmt_generation_;
-        }
-        StmtUse s(counter_stmt_, true);  // every parameter is bound each time
-        sqlite3_bind_int64(s.get(), 1, hint.seq + 1);
-        sqlite3_bind_int64(s.get(), 2, hint.row);
-        sqlite3_bind_int64(s.get(), 3, hint.seq);
-        sqlite3_bind_text(s.get(), 4, t.name.c_str(), static_cast<int>(t.name.size()), SQLITE_STATIC);
-        int rc = sqlite3_step(s.get());
-        if (rc != SQLITE_DONE) fail(rc);
-        if (sqlite3_changes(db_) == 1) {
-            hint.reserved = ++hint.seq;
-            counters_current_ = in_transaction;
-            return hint.seq;
-        }
+    StmtUse s(counter_stmt_, true);  // every parameter is bound each time
+    sqlite3_bind_int64(s.get(), 1, hint.seq + 1);
+    sqlite3_bind_int64(s.get(), 2, hint.row);
+    sqlite3_bind_int64(s.get(), 3, hint.seq);
+    sqlite3_bind_text(s.get(), 4, t.name.c_str(), static_cast<int>(t.name.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE) fail(rc);
+    if (sqlite3_changes(db_) == 1) {
+      hint.reserved = ++hint.seq;
+      counters_current_ = in_transaction;
+      return hint.seq;
     }
-    hint = CounterHint{};
-    std::int64_t seq = 0, row = 0;
-    {
-        StmtUse s(statement("SELECT seq, rowid FROM sqlite_sequence WHERE name = ?1"));
-        sqlite3_bind_text(s.get(), 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(s.get()) == SQLITE_ROW) {
-            seq = sqlite3_column_int64(s.get(), 0);
-            row = sqlite3_column_int64(s.get(), 1);
-        }
+  }
+  hint = CounterHint{};
+  std::int64_t seq = 0, row = 0;
+  {
+    StmtUse s(statement("SELECT seq, rowid FROM sqlite_sequence WHERE name = ?1"));
+    sqlite3_bind_text(s.get(), 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s.get()) == SQLITE_ROW) {
+      seq = sqlite3_column_int64(s.get(), 0);
+      row = sqlite3_column_int64(s.get(), 1);
     }
-    std::int64_t next = seq + 1;
-    if (next > 2147483647) raise(err::Overflow, "Overflow");
-    if (row > 0) {
-        StmtUse s(statement("UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2"));
-        sqlite3_bind_int64(s.get(), 1, next);
-        sqlite3_bind_int64(s.get(), 2, row);
-        check(sqlite3_step(s.get()));
-    } else {
-        StmtUse s(statement("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"));
-        sqlite3_bind_text(s.get(), 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s.get(), 2, next);
-        check(sqlite3_step(s.get()));
-        row = sqlite3_last_insert_rowid(db_);
-    }
-    hint.row = row;
-    hint.seq = hint.reserved = next;
-    counters_current_ = in_transaction;
-    return next;
+  }
+  std::int64_t next = seq + 1;
+  if (next > 2147483647) raise(err::Overflow, "Overflow");
+  if (row > 0) {
+    StmtUse s(statement("UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2"));
+    sqlite3_bind_int64(s.get(), 1, next);
+    sqlite3_bind_int64(s.get(), 2, row);
+    check(sqlite3_step(s.get()));
+  } else {
+    StmtUse s(statement("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"));
+    sqlite3_bind_text(s.get(), 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s.get(), 2, next);
+    check(sqlite3_step(s.get()));
+    row = sqlite3_last_insert_rowid(db_);
+  }
+  hint.row = row;
+  hint.seq = hint.reserved = next;
+  counters_current_ = in_transaction;
+  return next;
 }
 
 void DbCore::counter_stored(const TableInfo& t, std::int64_t key) {
-    auto it = counter_hints_.find(t.name);
-    if (it != counter_hints_.end() && key > it->second.seq) it->second.seq = key;
+  auto it = counter_hints_.find(t.name);
+  if (it != counter_hints_.end() && key > it->second.seq) it->second.seq = key;
 }
 
 void DbCore::settle_counters() {
-    counters_current_ = false;
-    for (auto& [name, hint] : counter_hints_) {
-        if (hint.reserved <= hint.seq) continue;
-        // Numbers handed out but not stored (a cancelled AddNew) stay spent.
-        StmtUse s(statement("UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2 AND seq = ?3 AND name = ?4"));
-        sqlite3_bind_int64(s.get(), 1, hint.reserved);
-        sqlite3_bind_int64(s.get(), 2, hint.row);
-        sqlite3_bind_int64(s.get(), 3, hint.seq);
-        sqlite3_bind_text(s.get(), 4, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
-        int rc = sqlite3_step(s.get());
-        if (rc != SQLITE_DONE) fail(rc);
-        if (sqlite3_changes(db_) == 1) hint.seq = hint.reserved;
-        else hint = CounterHint{};
-    }
+  counters_current_ = false;
+  for (auto& [name, hint] : counter_hints_) {
+    if (hint.reserved <= hint.seq) continue;
+    // Numbers handed out but not stored (a cancelled AddNew) stay spent.
+    StmtUse s(statement(
+        "UPDATE sqlite_sequence SET seq = ?1 WHERE rowid = ?2 AND seq = ?3 AND name = ?4"));
+    sqlite3_bind_int64(s.get(), 1, hint.reserved);
+    sqlite3_bind_int64(s.get(), 2, hint.row);
+    sqlite3_bind_int64(s.get(), 3, hint.seq);
+    sqlite3_bind_text(s.get(), 4, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE) fail(rc);
+    if (sqlite3_changes(db_) == 1)
+      hint.seq = hint.reserved;
+    else
+      hint = CounterHint{};
+  }
 }
 
 void DbCore::forget_counters() {
-    counters_current_ = false;
-    counter_hints_.clear();
+  counters_current_ = false;
+  counter_hints_.clear();
 }
 
 }  // namespace dao::detail

@@ -15,35 +15,35 @@
 namespace dao::detail {
 
 struct ColumnInfo {
-    std::string name;
-    JetType type = JetType::Double;
-    int size = 0;
+  std::string name;
+  JetType type = JetType::Double;
+  int size = 0;
 };
 
 struct TableInfo {
-    std::string name;  // as stored
-    std::vector<ColumnInfo> columns;
-    int counter = -1;  // index of the counter column
-    int find(std::string_view column) const;
+  std::string name;  // as stored
+  std::vector<ColumnInfo> columns;
+  int counter = -1;  // index of the counter column
+  int find(std::string_view column) const;
 };
 
 // Resets a cached statement when it leaves scope, so that no statement stays
 // active between calls (a DROP TABLE must never find one running).
 class StmtUse {
-public:
-    // `keep_bindings` for statements whose every parameter is bound before each step.
-    explicit StmtUse(sqlite3_stmt* s, bool keep_bindings = false) : s_(s), clear_(!keep_bindings) {}
-    ~StmtUse() {
-        sqlite3_reset(s_);
-        if (clear_) sqlite3_clear_bindings(s_);
-    }
-    StmtUse(const StmtUse&) = delete;
-    StmtUse& operator=(const StmtUse&) = delete;
-    sqlite3_stmt* get() const { return s_; }
+ public:
+  // `keep_bindings` for statements whose every parameter is bound before each step.
+  explicit StmtUse(sqlite3_stmt* s, bool keep_bindings = false) : s_(s), clear_(!keep_bindings) {}
+  ~StmtUse() {
+    sqlite3_reset(s_);
+    if (clear_) sqlite3_clear_bindings(s_);
+  }
+  StmtUse(const StmtUse&) = delete;
+  StmtUse& operator=(const StmtUse&) = delete;
+  sqlite3_stmt* get() const { return s_; }
 
-private:
-    sqlite3_stmt* s_;
-    bool clear_;
+ private:
+  sqlite3_stmt* s_;
+  bool clear_;
 };
 
 void bind_value(sqlite3_stmt* s, int index, const Value& v);
@@ -51,118 +51,125 @@ void bind_with(sqlite3_stmt* s, int index, const Value& v, sqlite3_destructor_ty
 // Binds texts and bytes without a copy: `v` must stay as it is until the statement
 // has been stepped and reset. Numbers, the most of a reading row, bind here directly.
 inline void bind_value_in_place(sqlite3_stmt* s, int index, const Value& v) {
-    switch (v.kind()) {
-        case ValueKind::Single:
-        case ValueKind::Double:
-        case ValueKind::Date: sqlite3_bind_double(s, index, v.real_unchecked()); break;
-        case ValueKind::Boolean:
-        case ValueKind::Long: sqlite3_bind_int64(s, index, v.integer_unchecked()); break;
-        default: bind_with(s, index, v, SQLITE_STATIC); break;
-    }
+  switch (v.kind()) {
+    case ValueKind::Single:
+    case ValueKind::Double:
+    case ValueKind::Date:
+      sqlite3_bind_double(s, index, v.real_unchecked());
+      break;
+    case ValueKind::Boolean:
+    case ValueKind::Long:
+      sqlite3_bind_int64(s, index, v.integer_unchecked());
+      break;
+    default:
+      bind_with(s, index, v, SQLITE_STATIC);
+      break;
+  }
 }
 Value read_value(sqlite3_stmt* s, int column, JetType type, bool typed);
 const char* column_decl(const ColumnInfo& c);
 
 class DbCore : public jet::SchemaLookup {
-public:
-    DbCore(sqlite3* db, std::filesystem::path path);
-    ~DbCore() override;
+ public:
+  DbCore(sqlite3* db, std::filesystem::path path);
+  ~DbCore() override;
 
-    sqlite3* db() const;
-    const std::filesystem::path& path() const { return path_; }
-    bool open() const { return db_ != nullptr; }
-    void close();
+  sqlite3* db() const;
+  const std::filesystem::path& path() const { return path_; }
+  bool open() const { return db_ != nullptr; }
+  void close();
 
-    sqlite3_stmt* statement(const std::string& sql);
-    // Changes whenever cached statements are finalised, so that a holder of a
-    // statement pointer knows to look it up again.
-    std::uint64_t statement_generation() const { return stmt_generation_; }
-    // Frees cached statements; only at the start of a call of the layer's interface.
-    void trim_statements();
-    [[noreturn]] void fail(int rc) const;
-    void check(int rc) const {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);
-    }
-    void exec(const std::string& sql);
-    // Runs a statement with bound values; returns the rows changed.
-    long run(const std::string& sql, const std::vector<Value>& params);
+  sqlite3_stmt* statement(const std::string& sql);
+  // Changes whenever cached statements are finalised, so that a holder of a
+  // statement pointer knows to look it up again.
+  std::uint64_t statement_generation() const { return stmt_generation_; }
+  // Frees cached statements; only at the start of a call of the layer's interface.
+  void trim_statements();
+  [[noreturn]] void fail(int rc) const;
+  void check(int rc) const {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);
+  }
+  void exec(const std::string& sql);
+  // Runs a statement with bound values; returns the rows changed.
+  long run(const std::string& sql, const std::vector<Value>& params);
 
-    // Translation with the layer's schema knowledge, cached for repeated texts.
-    const jet::Translation& translate(const std::string& jet_sql);
+  // Translation with the layer's schema knowledge, cached for repeated texts.
+  const jet::Translation& translate(const std::string& jet_sql);
 
-    // Schema: nullptr when the table does not exist.
-    std::shared_ptr<const TableInfo> table(std::string_view name);
-    void schema_changed();
-    std::vector<std::string> table_names();
+  // Schema: nullptr when the table does not exist.
+  std::shared_ptr<const TableInfo> table(std::string_view name);
+  void schema_changed();
+  std::vector<std::string> table_names();
 
-    // Data definition, each whole or not at all.
-    void create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns);
-    void add_column(const std::string& table, const jet::ColumnDef& column);
-    void drop_column(const std::string& table, const std::string& column);
-    void drop_table(const std::string& table);
-    void rename_table(const std::string& from, const std::string& to);
-    void select_into(const std::string& target, const std::string& select_sql, const std::vector<Value>& params);
+  // Data definition, each whole or not at all.
+  void create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns);
+  void add_column(const std::string& table, const jet::ColumnDef& column);
+  void drop_column(const std::string& table, const std::string& column);
+  void drop_table(const std::string& table);
+  void rename_table(const std::string& from, const std::string& to);
+  void select_into(const std::string& target, const std::string& select_sql,
+                   const std::vector<Value>& params);
 
-    // Transactions. A write batch is a transaction the layer opens itself when rows are
-    // written through recordsets outside a caller's transaction.
-    void begin_trans();
-    void commit_trans();
-    void rollback();
-    int trans_depth() const { return depth_; }
-    void before_write();
-    void after_write();
-    void flush();
-    // Commits the write batches of other connections to the same file, so that what
-    // they wrote is there to read here.
-    void sync_peers();
+  // Transactions. A write batch is a transaction the layer opens itself when rows are
+  // written through recordsets outside a caller's transaction.
+  void begin_trans();
+  void commit_trans();
+  void rollback();
+  int trans_depth() const { return depth_; }
+  void before_write();
+  void after_write();
+  void flush();
+  // Commits the write batches of other connections to the same file, so that what
+  // they wrote is there to read here.
+  void sync_peers();
 
-    // Next counter value of a table, reserved so that it is never handed out twice.
-    std::int64_t reserve_counter(const TableInfo& t);
-    // A recordset stored a row with the counter value `key` (its table numbers on
-    // from the highest value stored).
-    void counter_stored(const TableInfo& t, std::int64_t key);
+  // Next counter value of a table, reserved so that it is never handed out twice.
+  std::int64_t reserve_counter(const TableInfo& t);
+  // A recordset stored a row with the counter value `key` (its table numbers on
+  // from the highest value stored).
+  void counter_stored(const TableInfo& t, std::int64_t key);
 
-    // jet::SchemaLookup
-    std::vector<jet::ColumnDef> table_columns(std::string_view table) override;
-    std::vector<std::string> result_columns(const std::string& engine_select) override;
+  // jet::SchemaLookup
+  std::vector<jet::ColumnDef> table_columns(std::string_view table) override;
+  std::vector<std::string> result_columns(const std::string& engine_select) override;
 
-private:
-    class Savepoint;
-    void ensure_catalogue();
-    int schema_version();
-    void check_schema();
+ private:
+  class Savepoint;
+  void ensure_catalogue();
+  int schema_version();
+  void check_schema();
 
-    sqlite3* db_;
-    std::filesystem::path path_;
-    std::unordered_map<std::string, sqlite3_stmt*> stmts_;
-    std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
-    std::unordered_map<std::string, jet::Translation> translations_;
-    // Where a table's number sits in sqlite_sequence, what it was when last seen and
-    // the highest number handed out. While `counters_current_` holds, no statement but
-    // the recordsets' own inserts has run since the numbers were last written inside
-    // this write transaction, so the seen numbers are the stored ones and further
-    // numbers can be handed out without a statement; they are written before anything
-    // else runs (settle_counters).
-    struct CounterHint {
-        std::int64_t row = 0;
-        std::int64_t seq = 0;
-        std::int64_t reserved = 0;
-    };
-    void settle_counters();
-    void forget_counters();
-    void before_statement() {
-        if (counters_current_) settle_counters();
-    }
-    std::unordered_map<std::string, CounterHint> counter_hints_;
-    bool counters_current_ = false;
-    sqlite3_stmt* counter_stmt_ = nullptr;
-    std::uint64_t counter_generation_ = 0;
-    std::uint64_t stmt_generation_ = 0;
-    int known_schema_ = -1;
-    int depth_ = 0;
-    bool batch_ = false;
-    int batch_rows_ = 0;
-    int savepoint_seq_ = 0;
+  sqlite3* db_;
+  std::filesystem::path path_;
+  std::unordered_map<std::string, sqlite3_stmt*> stmts_;
+  std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
+  std::unordered_map<std::string, jet::Translation> translations_;
+  // Where a table's number sits in sqlite_sequence, what it was when last seen and
+  // the highest number handed out. While `counters_current_` holds, no statement but
+  // the recordsets' own inserts has run since the numbers were last written inside
+  // this write transaction, so the seen numbers are the stored ones and further
+  // numbers can be handed out without a statement; they are written before anything
+  // else runs (settle_counters).
+  struct CounterHint {
+    std::int64_t row = 0;
+    std::int64_t seq = 0;
+    std::int64_t reserved = 0;
+  };
+  void settle_counters();
+  void forget_counters();
+  void before_statement() {
+    if (counters_current_) settle_counters();
+  }
+  std::unordered_map<std::string, CounterHint> counter_hints_;
+  bool counters_current_ = false;
+  sqlite3_stmt* counter_stmt_ = nullptr;
+  std::uint64_t counter_generation_ = 0;
+  std::uint64_t stmt_generation_ = 0;
+  int known_schema_ = -1;
+  int depth_ = 0;
+  bool batch_ = false;
+  int batch_rows_ = 0;
+  int savepoint_seq_ = 0;
 };
 
 // Name of the layer's own table that keeps each column's type and size.

@@ -8,24 +8,24 @@
 namespace dao::jet {
 
 enum class Tok {
-    Word,    // keyword, bare name or function name
-    Name,    // [bracketed name]; text holds the name without brackets
-    String,  // 'text' or "text"; text holds the value, quotes undone
-    Number,  // numeric literal as written
-    Date,    // #date#; text holds what stood between the marks
-    Op,      // operator or punctuation
-    Param,   // ? placeholder of a bound value
-    Raw,     // text the translator inserts as it stands
+  Word,    // keyword, bare name or function name
+  Name,    // [bracketed name]; text holds the name without brackets
+  String,  // 'text' or "text"; text holds the value, quotes undone
+  Number,  // numeric literal as written
+  Date,    // #date#; text holds what stood between the marks
+  Op,      // operator or punctuation
+  Param,   // ? placeholder of a bound value
+  Raw,     // text the translator inserts as it stands
 };
 
 struct Token {
-    Tok kind;
-    std::string text;
-    bool space_before = false;
+  Tok kind;
+  std::string text;
+  bool space_before = false;
 
-    bool is_op(std::string_view op) const { return kind == Tok::Op && text == op; }
-    // Case-insensitive keyword test for words.
-    bool is_word(std::string_view w) const;
+  bool is_op(std::string_view op) const { return kind == Tok::Op && text == op; }
+  // Case-insensitive keyword test for words.
+  bool is_word(std::string_view w) const;
 };
 
 using Tokens = std::vector<Token>;

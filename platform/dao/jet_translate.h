@@ -13,52 +13,52 @@
 namespace dao::jet {
 
 struct ColumnDef {
-    std::string name;
-    JetType type = JetType::Double;
-    int size = 0;  // characters of a Text column, 0 otherwise
+  std::string name;
+  JetType type = JetType::Double;
+  int size = 0;  // characters of a Text column, 0 otherwise
 };
 
 enum class StatementKind {
-    Select,
-    SelectInto,
-    Insert,
-    Update,
-    Delete,
-    CreateTable,
-    CreateIndex,
-    DropTable,
-    DropIndex,
-    AlterAddColumn,
-    AlterDropColumn,
+  Select,
+  SelectInto,
+  Insert,
+  Update,
+  Delete,
+  CreateTable,
+  CreateIndex,
+  DropTable,
+  DropIndex,
+  AlterAddColumn,
+  AlterDropColumn,
 };
 
 // What a simple one-table SELECT reads, so that a dynaset can fetch its rows by key.
 struct SelectShape {
-    bool updatable = false;         // one table, plain columns, no DISTINCT/GROUP/UNION/join
-    std::string table;              // the table read
-    std::vector<std::string> columns;  // the selected columns of the table; empty for *
-    std::vector<std::string> names;    // the names the fields take (aliases)
-    std::string from_clause;        // engine text from FROM to the end
-    bool ordered = false;           // has an ORDER BY
+  bool updatable = false;            // one table, plain columns, no DISTINCT/GROUP/UNION/join
+  std::string table;                 // the table read
+  std::vector<std::string> columns;  // the selected columns of the table; empty for *
+  std::vector<std::string> names;    // the names the fields take (aliases)
+  std::string from_clause;           // engine text from FROM to the end
+  bool ordered = false;              // has an ORDER BY
 };
 
 struct Translation {
-    StatementKind kind = StatementKind::Select;
-    std::string sql;                 // engine text (the SELECT part for SelectInto)
-    std::string table;               // target or subject table
-    std::vector<ColumnDef> columns;  // CreateTable, AlterAddColumn
-    std::string column;              // AlterDropColumn
-    SelectShape shape;               // Select
+  StatementKind kind = StatementKind::Select;
+  std::string sql;                 // engine text (the SELECT part for SelectInto)
+  std::string table;               // target or subject table
+  std::vector<ColumnDef> columns;  // CreateTable, AlterAddColumn
+  std::string column;              // AlterDropColumn
+  SelectShape shape;               // Select
 };
 
 // What the translator needs to know of the schema.
 class SchemaLookup {
-public:
-    virtual ~SchemaLookup() = default;
-    // The columns of a table in order, empty when there is no such table.
-    virtual std::vector<ColumnDef> table_columns(std::string_view table) = 0;
-    // The result column names of an engine SELECT text.
-    virtual std::vector<std::string> result_columns(const std::string& engine_select) = 0;
+ public:
+  virtual ~SchemaLookup() = default;
+  // The columns of a table in order, empty when there is no such table.
+  virtual std::vector<ColumnDef> table_columns(std::string_view table) = 0;
+  // The result column names of an engine SELECT text.
+  virtual std::vector<std::string> result_columns(const std::string& engine_select) = 0;
 };
 
 Translation translate(std::string_view jet_sql, SchemaLookup* schema);

@@ -3,8 +3,8 @@
 namespace dao {
 
 LayerState& layer_state() {
-    static LayerState state;
-    return state;
+  static LayerState state;
+  return state;
 }
 
 void reset_layer_state() { layer_state() = LayerState{}; }

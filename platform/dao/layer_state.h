@@ -5,9 +5,9 @@
 namespace dao {
 
 struct LayerState {
-    // The statement or recordset source being run, exactly as the caller wrote it;
-    // error reports and the debug log show it.
-    std::string current_sql;
+  // The statement or recordset source being run, exactly as the caller wrote it;
+  // error reports and the debug log show it.
+  std::string current_sql;
 };
 
 LayerState& layer_state();

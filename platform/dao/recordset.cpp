@@ -17,264 +17,282 @@ using jet::quote_identifier;
 
 namespace {
 [[noreturn]] void no_current() { raise(err::NoCurrentRecord, "No current record."); }
-[[noreturn]] void read_only() { raise(err::ReadOnly, "Cannot update. Database or object is read-only."); }
+[[noreturn]] void read_only() {
+  raise(err::ReadOnly, "Cannot update. Database or object is read-only.");
+}
 [[noreturn]] void bad_bookmark() { raise(3159, "Not a valid bookmark."); }
 [[noreturn]] void update_without_edit() {
-    raise(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+  raise(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
 }
 [[noreturn]] void counter_not_updatable() { raise(3164, "Field cannot be updated."); }
-[[noreturn]] void item_not_found() { raise(err::ItemNotFound, "Item not found in this collection."); }
+[[noreturn]] void item_not_found() {
+  raise(err::ItemNotFound, "Item not found in this collection.");
+}
 
 bool starts_with_select(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '(')) ++i;
-    return s.size() - i >= 6 && jet::iequals(std::string_view(s).substr(i, 6), "SELECT") &&
-           (s.size() - i == 6 || !std::isalnum(static_cast<unsigned char>(s[i + 6])));
+  size_t i = 0;
+  while (i < s.size() &&
+         (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '('))
+    ++i;
+  return s.size() - i >= 6 && jet::iequals(std::string_view(s).substr(i, 6), "SELECT") &&
+         (s.size() - i == 6 || !std::isalnum(static_cast<unsigned char>(s[i + 6])));
 }
 }  // namespace
 
 void RecordsetImpl::closed() { raise(err::ObjectClosed, "Object invalid or no longer set."); }
 
 int RecordsetImpl::field_index(std::string_view name) const {
-    auto it = by_name.find(lower(name));
-    if (it == by_name.end()) item_not_found();
-    return it->second;
+  auto it = by_name.find(lower(name));
+  if (it == by_name.end()) item_not_found();
+  return it->second;
 }
 
 void RecordsetImpl::index_names() {
-    by_name.clear();
-    for (size_t i = 0; i < fields.size(); ++i) by_name.emplace(lower(fields[i].name), static_cast<int>(i));
+  by_name.clear();
+  for (size_t i = 0; i < fields.size(); ++i)
+    by_name.emplace(lower(fields[i].name), static_cast<int>(i));
 }
 
 bool RecordsetImpl::load(long p) {
-    have_current = false;
-    if (p < 0 || p >= count()) return false;
-    if (!dynaset) {
-        current = rows[static_cast<size_t>(p)];
-        have_current = true;
-        return true;
-    }
-    StmtUse s(core->statement(fetch_sql));
-    sqlite3_bind_int64(s.get(), 1, keys[static_cast<size_t>(p)]);
-    int rc = sqlite3_step(s.get());
-    if (rc == SQLITE_DONE) return false;  // deleted underneath us
-    if (rc != SQLITE_ROW) core->fail(rc);
-    current.resize(fields.size());
-    for (size_t i = 0; i < fields.size(); ++i)
-        current[i] = read_value(s.get(), static_cast<int>(i), fields[i].type, true);
+  have_current = false;
+  if (p < 0 || p >= count()) return false;
+  if (!dynaset) {
+    current = rows[static_cast<size_t>(p)];
     have_current = true;
     return true;
+  }
+  StmtUse s(core->statement(fetch_sql));
+  sqlite3_bind_int64(s.get(), 1, keys[static_cast<size_t>(p)]);
+  int rc = sqlite3_step(s.get());
+  if (rc == SQLITE_DONE) return false;  // deleted underneath us
+  if (rc != SQLITE_ROW) core->fail(rc);
+  current.resize(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i)
+    current[i] = read_value(s.get(), static_cast<int>(i), fields[i].type, true);
+  have_current = true;
+  return true;
 }
 
 void RecordsetImpl::erase_key(long p) {
-    keys.erase(keys.begin() + p);
-    key_pos_valid = false;
+  keys.erase(keys.begin() + p);
+  key_pos_valid = false;
 }
 
 void RecordsetImpl::add_key(std::int64_t key) {
-    if (!keys.empty() && key <= keys.back()) keys_ascending = false;
-    keys.push_back(key);
-    if (key_pos_valid) key_pos[key] = static_cast<long>(keys.size()) - 1;
+  if (!keys.empty() && key <= keys.back()) keys_ascending = false;
+  keys.push_back(key);
+  if (key_pos_valid) key_pos[key] = static_cast<long>(keys.size()) - 1;
 }
 
 long RecordsetImpl::position_of(std::int64_t key) {
-    if (!dynaset) return key >= 0 && key < count() ? static_cast<long>(key) : -1;
-    // Rows just added sit at the end: look there first.
-    for (long p = count() - 1, n = 0; p >= 0 && n < 4; --p, ++n)
-        if (keys[static_cast<size_t>(p)] == key) return p;
-    if (!key_pos_valid) {
-        key_pos.clear();
-        key_pos.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) key_pos.emplace(keys[i], static_cast<long>(i));
-        key_pos_valid = true;
-    }
-    auto it = key_pos.find(key);
-    return it == key_pos.end() ? -1 : it->second;
+  if (!dynaset) return key >= 0 && key < count() ? static_cast<long>(key) : -1;
+  // Rows just added sit at the end: look there first.
+  for (long p = count() - 1, n = 0; p >= 0 && n < 4; --p, ++n)
+    if (keys[static_cast<size_t>(p)] == key) return p;
+  if (!key_pos_valid) {
+    key_pos.clear();
+    key_pos.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) key_pos.emplace(keys[i], static_cast<long>(i));
+    key_pos_valid = true;
+  }
+  auto it = key_pos.find(key);
+  return it == key_pos.end() ? -1 : it->second;
 }
 
 void RecordsetImpl::settle_forward() {
-    deleted_here = false;
-    while (pos < count() && !load(pos))
-        if (dynaset) erase_key(pos);
+  deleted_here = false;
+  while (pos < count() && !load(pos))
+    if (dynaset) erase_key(pos);
 }
 
 void RecordsetImpl::settle_backward() {
-    deleted_here = false;
-    while (pos >= 0 && !load(pos)) {
-        if (dynaset) erase_key(pos);
-        --pos;
-    }
+  deleted_here = false;
+  while (pos >= 0 && !load(pos)) {
+    if (dynaset) erase_key(pos);
+    --pos;
+  }
 }
 
 void RecordsetImpl::load_keys() {
-    keys.clear();
-    keys_ascending = true;
-    key_pos_valid = false;
-    StmtUse s(core->statement(key_sql));
-    for (size_t i = 0; i < params.size(); ++i) bind_value(s.get(), static_cast<int>(i + 1), params[i]);
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        std::int64_t k = sqlite3_column_int64(s.get(), 0);
-        if (!keys.empty() && k <= keys.back()) keys_ascending = false;
-        keys.push_back(k);
-    }
-    if (rc != SQLITE_DONE) core->fail(rc);
+  keys.clear();
+  keys_ascending = true;
+  key_pos_valid = false;
+  StmtUse s(core->statement(key_sql));
+  for (size_t i = 0; i < params.size(); ++i)
+    bind_value(s.get(), static_cast<int>(i + 1), params[i]);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    std::int64_t k = sqlite3_column_int64(s.get(), 0);
+    if (!keys.empty() && k <= keys.back()) keys_ascending = false;
+    keys.push_back(k);
+  }
+  if (rc != SQLITE_DONE) core->fail(rc);
 }
 
-std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core, const std::string& source,
+std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
+                                              const std::string& source,
                                               const std::vector<Value>& params) {
-    auto rs = std::make_unique<RecordsetImpl>();
-    rs->core = core;
-    rs->params = params;
-    std::string text = starts_with_select(source) ? source : "SELECT * FROM [" + source + "]";
-    const jet::Translation tr = core->translate(text);
-    if (tr.kind != jet::StatementKind::Select) raise(3219, "Invalid operation.");
-    if (tr.shape.updatable) {
-        auto t = core->table(tr.shape.table);
-        if (!t) raise(err::InputTableNotFound, "Could not find the input table or query '" + tr.shape.table + "'.");
-        bool ok = true;
-        if (tr.shape.columns.empty()) {
-            for (size_t i = 0; i < t->columns.size(); ++i) {
-                const ColumnInfo& c = t->columns[i];
-                rs->fields.push_back({c.name, c.type, c.size, true, static_cast<int>(i)});
-            }
-        } else {
-            for (size_t i = 0; i < tr.shape.columns.size() && ok; ++i) {
-                int k = t->find(tr.shape.columns[i]);
-                if (k < 0) ok = false;
-                else {
-                    const ColumnInfo& c = t->columns[static_cast<size_t>(k)];
-                    rs->fields.push_back({tr.shape.names[i], c.type, c.size, true, k});
-                }
-            }
+  auto rs = std::make_unique<RecordsetImpl>();
+  rs->core = core;
+  rs->params = params;
+  std::string text = starts_with_select(source) ? source : "SELECT * FROM [" + source + "]";
+  const jet::Translation tr = core->translate(text);
+  if (tr.kind != jet::StatementKind::Select) raise(3219, "Invalid operation.");
+  if (tr.shape.updatable) {
+    auto t = core->table(tr.shape.table);
+    if (!t)
+      raise(err::InputTableNotFound,
+            "Could not find the input table or query '" + tr.shape.table + "'.");
+    bool ok = true;
+    if (tr.shape.columns.empty()) {
+      for (size_t i = 0; i < t->columns.size(); ++i) {
+        const ColumnInfo& c = t->columns[i];
+        rs->fields.push_back({c.name, c.type, c.size, true, static_cast<int>(i)});
+      }
+    } else {
+      for (size_t i = 0; i < tr.shape.columns.size() && ok; ++i) {
+        int k = t->find(tr.shape.columns[i]);
+        if (k < 0)
+          ok = false;
+        else {
+          const ColumnInfo& c = t->columns[static_cast<size_t>(k)];
+          rs->fields.push_back({tr.shape.names[i], c.type, c.size, true, k});
         }
-        if (ok) {
-            rs->dynaset = true;
-            rs->table = t;
-            rs->counter_field = -1;
-            for (size_t i = 0; i < rs->fields.size(); ++i)
-                if (t->counter >= 0 && rs->fields[i].table_column == t->counter) rs->counter_field = static_cast<int>(i);
-            std::string qt = quote_identifier(t->name);
-            rs->key_sql = "SELECT " + qt + ".rowid " + tr.shape.from_clause +
-                          (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid";
-            std::string cols, ins_cols, ins_vals;
-            for (size_t i = 0; i < rs->fields.size(); ++i) {
-                const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
-                cols += (i ? ", " : "") + quote_identifier(n);
-            }
-            rs->fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
-            rs->index_names();
-            for (size_t i = 0; i < rs->fields.size(); ++i) {
-                const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
-                rs->by_name.emplace(lower(t->name + "." + n), static_cast<int>(i));
-            }
-            rs->load_keys();
-            rs->pos = 0;
-            rs->settle_forward();
-            return rs;
-        }
-        rs->fields.clear();
+      }
     }
-    // Snapshot: the rows are read once; they cannot be changed through the recordset.
-    rs->snapshot_sql = tr.sql;
-    StmtUse s(core->statement(tr.sql));
-    for (size_t i = 0; i < params.size(); ++i) bind_value(s.get(), static_cast<int>(i + 1), params[i]);
-    int n = sqlite3_column_count(s.get());
-    std::vector<std::string> qualified(static_cast<size_t>(n));
+    if (ok) {
+      rs->dynaset = true;
+      rs->table = t;
+      rs->counter_field = -1;
+      for (size_t i = 0; i < rs->fields.size(); ++i)
+        if (t->counter >= 0 && rs->fields[i].table_column == t->counter)
+          rs->counter_field = static_cast<int>(i);
+      std::string qt = quote_identifier(t->name);
+      rs->key_sql = "SELECT " + qt + ".rowid " + tr.shape.from_clause +
+                    (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid";
+      std::string cols, ins_cols, ins_vals;
+      for (size_t i = 0; i < rs->fields.size(); ++i) {
+        const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
+        cols += (i ? ", " : "") + quote_identifier(n);
+      }
+      rs->fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
+      rs->index_names();
+      for (size_t i = 0; i < rs->fields.size(); ++i) {
+        const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
+        rs->by_name.emplace(lower(t->name + "." + n), static_cast<int>(i));
+      }
+      rs->load_keys();
+      rs->pos = 0;
+      rs->settle_forward();
+      return rs;
+    }
+    rs->fields.clear();
+  }
+  // Snapshot: the rows are read once; they cannot be changed through the recordset.
+  rs->snapshot_sql = tr.sql;
+  StmtUse s(core->statement(tr.sql));
+  for (size_t i = 0; i < params.size(); ++i)
+    bind_value(s.get(), static_cast<int>(i + 1), params[i]);
+  int n = sqlite3_column_count(s.get());
+  std::vector<std::string> qualified(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    FieldInfo f;
+    f.name = sqlite3_column_name(s.get(), i);
+    const char* ot = sqlite3_column_table_name(s.get(), i);
+    const char* oc = sqlite3_column_origin_name(s.get(), i);
+    if (ot && oc) {
+      if (auto t = core->table(ot); t && t->find(oc) >= 0) {
+        const ColumnInfo& c = t->columns[static_cast<size_t>(t->find(oc))];
+        f.type = c.type;
+        f.size = c.size;
+        f.typed = true;
+        qualified[static_cast<size_t>(i)] = lower(t->name + "." + c.name);
+      }
+    }
+    rs->fields.push_back(std::move(f));
+  }
+  rs->index_names();
+  for (int i = 0; i < n; ++i)
+    if (!qualified[static_cast<size_t>(i)].empty())
+      rs->by_name.emplace(qualified[static_cast<size_t>(i)], i);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    std::vector<Value> row(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        FieldInfo f;
-        f.name = sqlite3_column_name(s.get(), i);
-        const char* ot = sqlite3_column_table_name(s.get(), i);
-        const char* oc = sqlite3_column_origin_name(s.get(), i);
-        if (ot && oc) {
-            if (auto t = core->table(ot); t && t->find(oc) >= 0) {
-                const ColumnInfo& c = t->columns[static_cast<size_t>(t->find(oc))];
-                f.type = c.type;
-                f.size = c.size;
-                f.typed = true;
-                qualified[static_cast<size_t>(i)] = lower(t->name + "." + c.name);
-            }
-        }
-        rs->fields.push_back(std::move(f));
+      const FieldInfo& f = rs->fields[static_cast<size_t>(i)];
+      row[static_cast<size_t>(i)] = read_value(s.get(), i, f.type, f.typed);
     }
-    rs->index_names();
-    for (int i = 0; i < n; ++i)
-        if (!qualified[static_cast<size_t>(i)].empty()) rs->by_name.emplace(qualified[static_cast<size_t>(i)], i);
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        std::vector<Value> row(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const FieldInfo& f = rs->fields[static_cast<size_t>(i)];
-            row[static_cast<size_t>(i)] = read_value(s.get(), i, f.type, f.typed);
-        }
-        rs->rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE) core->fail(rc);
-    rs->pos = 0;
-    rs->settle_forward();
-    return rs;
+    rs->rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) core->fail(rc);
+  rs->pos = 0;
+  rs->settle_forward();
+  return rs;
 }
 
-void RecordsetImpl::find(const std::string& criteria, const std::vector<Value>& crit_params, bool forward, bool from_edge) {
-    ensure_open();
-    abandon_edit();
-    core->trim_statements();
-    core->sync_peers();
-    std::string crit = jet::translate_expression(criteria);
-    long start = from_edge ? (forward ? -1 : count()) : pos;
-    if (!from_edge && deleted_here && forward) --start;
-    long found = -1;
-    if (!dynaset) {
-        std::string sql = "SELECT 1 FROM (SELECT ";
-        for (size_t i = 0; i < fields.size(); ++i)
-            sql += (i ? ", " : "") + std::string(":f") + std::to_string(i) + " COLLATE NOCASE AS " + quote_identifier(fields[i].name);
-        sql += ") WHERE (" + crit + ")";
-        StmtUse s(core->statement(sql));
-        for (long p = forward ? start + 1 : start - 1; p >= 0 && p < count(); p += forward ? 1 : -1) {
-            sqlite3_reset(s.get());
-            const auto& row = rows[static_cast<size_t>(p)];
-            for (size_t i = 0; i < row.size(); ++i) bind_value(s.get(), static_cast<int>(i + 1), row[i]);
-            for (size_t i = 0; i < crit_params.size(); ++i)
-                bind_value(s.get(), static_cast<int>(row.size() + i + 1), crit_params[i]);
-            int rc = sqlite3_step(s.get());
-            if (rc == SQLITE_ROW) {
-                found = p;
-                break;
-            }
-            if (rc != SQLITE_DONE) core->fail(rc);
-        }
-    } else {
-        std::string qt = quote_identifier(table->name);
-        std::string sql = "SELECT rowid FROM " + qt + " WHERE (" + crit + ")";
-        bool bounded = keys_ascending && start >= 0 && start < count();
-        if (keys_ascending) {
-            if (bounded) sql += forward ? " AND rowid > ?" : " AND rowid < ?";
-            sql += forward ? " ORDER BY rowid" : " ORDER BY rowid DESC";
-        }
-        StmtUse s(core->statement(sql));
-        int np = sqlite3_bind_parameter_count(s.get()) - (bounded ? 1 : 0);
-        if (np != static_cast<int>(crit_params.size()))
-            raise(3061, "Too few parameters. Expected " + std::to_string(np) + ".");
-        for (size_t i = 0; i < crit_params.size(); ++i) bind_value(s.get(), static_cast<int>(i + 1), crit_params[i]);
-        if (bounded) sqlite3_bind_int64(s.get(), np + 1, keys[static_cast<size_t>(start)]);
-        int rc;
-        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-            long p = position_of(sqlite3_column_int64(s.get(), 0));
-            if (p < 0) continue;  // a row of the table outside this recordset
-            if (keys_ascending) {
-                found = p;
-                break;
-            }
-            if (forward ? (p > start && (found < 0 || p < found)) : (p < start && p > found)) found = p;
-        }
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) core->fail(rc);
+void RecordsetImpl::find(const std::string& criteria, const std::vector<Value>& crit_params,
+                         bool forward, bool from_edge) {
+  ensure_open();
+  abandon_edit();
+  core->trim_statements();
+  core->sync_peers();
+  std::string crit = jet::translate_expression(criteria);
+  long start = from_edge ? (forward ? -1 : count()) : pos;
+  if (!from_edge && deleted_here && forward) --start;
+  long found = -1;
+  if (!dynaset) {
+    std::string sql = "SELECT 1 FROM (SELECT ";
+    for (size_t i = 0; i < fields.size(); ++i)
+      sql += (i ? ", " : "") + std::string(":f") + std::to_string(i) + " COLLATE NOCASE AS " +
+             quote_identifier(fields[i].name);
+    sql += ") WHERE (" + crit + ")";
+    StmtUse s(core->statement(sql));
+    for (long p = forward ? start + 1 : start - 1; p >= 0 && p < count(); p += forward ? 1 : -1) {
+      sqlite3_reset(s.get());
+      const auto& row = rows[static_cast<size_t>(p)];
+      for (size_t i = 0; i < row.size(); ++i) bind_value(s.get(), static_cast<int>(i + 1), row[i]);
+      for (size_t i = 0; i < crit_params.size(); ++i)
+        bind_value(s.get(), static_cast<int>(row.size() + i + 1), crit_params[i]);
+      int rc = sqlite3_step(s.get());
+      if (rc == SQLITE_ROW) {
+        found = p;
+        break;
+      }
+      if (rc != SQLITE_DONE) core->fail(rc);
     }
-    no_match = found < 0;
-    if (!no_match) {
-        pos = found;
-        deleted_here = false;
-        if (!load(pos)) settle_forward();
+  } else {
+    std::string qt = quote_identifier(table->name);
+    std::string sql = "SELECT rowid FROM " + qt + " WHERE (" + crit + ")";
+    bool bounded = keys_ascending && start >= 0 && start < count();
+    if (keys_ascending) {
+      if (bounded) sql += forward ? " AND rowid > ?" : " AND rowid < ?";
+      sql += forward ? " ORDER BY rowid" : " ORDER BY rowid DESC";
     }
+    StmtUse s(core->statement(sql));
+    int np = sqlite3_bind_parameter_count(s.get()) - (bounded ? 1 : 0);
+    if (np != static_cast<int>(crit_params.size()))
+      raise(3061, "Too few parameters. Expected " + std::to_string(np) + ".");
+    for (size_t i = 0; i < crit_params.size(); ++i)
+      bind_value(s.get(), static_cast<int>(i + 1), crit_params[i]);
+    if (bounded) sqlite3_bind_int64(s.get(), np + 1, keys[static_cast<size_t>(start)]);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      long p = position_of(sqlite3_column_int64(s.get(), 0));
+      if (p < 0) continue;  // a row of the table outside this recordset
+      if (keys_ascending) {
+        found = p;
+        break;
+      }
+      if (forward ? (p > start && (found < 0 || p < found)) : (p < start && p > found)) found = p;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) core->fail(rc);
+  }
+  no_match = found < 0;
+  if (!no_match) {
+    pos = found;
+    deleted_here = false;
+    if (!load(pos)) settle_forward();
+  }
 }
 
 }  // namespace detail
@@ -283,349 +301,374 @@ using detail::RecordsetImpl;
 
 Recordset::Recordset() = default;
 Recordset::~Recordset() {
-    try {
-        Close();
-    } catch (const Error&) {
-    }
+  try {
+    Close();
+  } catch (const Error&) {
+  }
 }
 Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&& o) noexcept {
-    if (this != &o) {
-        try {
-            Close();
-        } catch (const Error&) {
-        }
-        impl_ = std::move(o.impl_);
+  if (this != &o) {
+    try {
+      Close();
+    } catch (const Error&) {
     }
-    return *this;
+    impl_ = std::move(o.impl_);
+  }
+  return *this;
 }
 Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : impl_(std::move(impl)) {}
 
 RecordsetImpl& Recordset::impl() const {
-    if (!impl_) RecordsetImpl::closed();
-    impl_->ensure_open();
-    return *impl_;
+  if (!impl_) RecordsetImpl::closed();
+  impl_->ensure_open();
+  return *impl_;
 }
 
-bool Recordset::IsOpen() const { return impl_ && impl_->open && impl_->core && impl_->core->open(); }
+bool Recordset::IsOpen() const {
+  return impl_ && impl_->open && impl_->core && impl_->core->open();
+}
 bool Recordset::Updatable() const { return impl().dynaset; }
 
 bool Recordset::IsEOF() const {
-    auto& r = impl();
-    return r.count() == 0 || r.pos >= r.count();
+  auto& r = impl();
+  return r.count() == 0 || r.pos >= r.count();
 }
 
 bool Recordset::IsBOF() const {
-    auto& r = impl();
-    return r.count() == 0 || r.pos < 0;
+  auto& r = impl();
+  return r.count() == 0 || r.pos < 0;
 }
 
 void Recordset::MoveFirst() {
-    auto& r = impl();
-    r.abandon_edit();
-    if (r.count() == 0) detail::no_current();
-    r.pos = 0;
-    r.settle_forward();
+  auto& r = impl();
+  r.abandon_edit();
+  if (r.count() == 0) detail::no_current();
+  r.pos = 0;
+  r.settle_forward();
 }
 
 void Recordset::MoveLast() {
-    auto& r = impl();
-    r.abandon_edit();
-    if (r.count() == 0) detail::no_current();
-    r.pos = r.count() - 1;
-    r.settle_backward();
+  auto& r = impl();
+  r.abandon_edit();
+  if (r.count() == 0) detail::no_current();
+  r.pos = r.count() - 1;
+  r.settle_backward();
 }
 
 void Recordset::MoveNext() {
-    auto& r = impl();
-    if (!r.deleted_here && (r.count() == 0 || r.pos >= r.count())) detail::no_current();
-    r.abandon_edit();
-    if (!r.deleted_here) ++r.pos;
-    r.settle_forward();
+  auto& r = impl();
+  if (!r.deleted_here && (r.count() == 0 || r.pos >= r.count())) detail::no_current();
+  r.abandon_edit();
+  if (!r.deleted_here) ++r.pos;
+  r.settle_forward();
 }
 
 void Recordset::MovePrevious() {
-    auto& r = impl();
-    if (!r.deleted_here && (r.count() == 0 || r.pos < 0)) detail::no_current();
-    r.abandon_edit();
-    --r.pos;
-    r.settle_backward();
+  auto& r = impl();
+  if (!r.deleted_here && (r.count() == 0 || r.pos < 0)) detail::no_current();
+  r.abandon_edit();
+  --r.pos;
+  r.settle_backward();
 }
 
 long Recordset::RecordCount() const { return impl().count(); }
 
 void Recordset::Requery() {
-    auto& r = impl();
-    r.abandon_edit();
-    if (r.dynaset) {
-        r.load_keys();
-    } else {
-        auto fresh = detail::open_recordset(r.core, r.snapshot_sql, r.params);
-        r.rows = std::move(fresh->rows);
-    }
-    r.pos = 0;
-    r.settle_forward();
+  auto& r = impl();
+  r.abandon_edit();
+  if (r.dynaset) {
+    r.load_keys();
+  } else {
+    auto fresh = detail::open_recordset(r.core, r.snapshot_sql, r.params);
+    r.rows = std::move(fresh->rows);
+  }
+  r.pos = 0;
+  r.settle_forward();
 }
 
-void Recordset::FindFirst(std::string_view c, const std::vector<Value>& p) { impl().find(std::string(c), p, true, true); }
-void Recordset::FindNext(std::string_view c, const std::vector<Value>& p) { impl().find(std::string(c), p, true, false); }
-void Recordset::FindLast(std::string_view c, const std::vector<Value>& p) { impl().find(std::string(c), p, false, true); }
-void Recordset::FindPrevious(std::string_view c, const std::vector<Value>& p) { impl().find(std::string(c), p, false, false); }
+void Recordset::FindFirst(std::string_view c, const std::vector<Value>& p) {
+  impl().find(std::string(c), p, true, true);
+}
+void Recordset::FindNext(std::string_view c, const std::vector<Value>& p) {
+  impl().find(std::string(c), p, true, false);
+}
+void Recordset::FindLast(std::string_view c, const std::vector<Value>& p) {
+  impl().find(std::string(c), p, false, true);
+}
+void Recordset::FindPrevious(std::string_view c, const std::vector<Value>& p) {
+  impl().find(std::string(c), p, false, false);
+}
 bool Recordset::NoMatch() const { return impl().no_match; }
 
 void Recordset::AddNew() {
-    auto& r = impl();
-    if (!r.dynaset) detail::read_only();
-    r.abandon_edit();
-    r.core->before_write();
-    if (r.buffer.size() != r.fields.size()) r.buffer.resize(r.fields.size());
-    r.dirty.assign(r.fields.size(), 0);
-    r.new_key = 0;
-    if (r.table->counter >= 0) {
-        // The counter is known from AddNew on, as callers read it before Update.
-        r.new_key = r.core->reserve_counter(*r.table);
-        if (r.counter_field >= 0) {
-            r.buffer[static_cast<size_t>(r.counter_field)] = Value(r.new_key);
-            r.dirty[static_cast<size_t>(r.counter_field)] = 1;
-        }
+  auto& r = impl();
+  if (!r.dynaset) detail::read_only();
+  r.abandon_edit();
+  r.core->before_write();
+  if (r.buffer.size() != r.fields.size()) r.buffer.resize(r.fields.size());
+  r.dirty.assign(r.fields.size(), 0);
+  r.new_key = 0;
+  if (r.table->counter >= 0) {
+    // The counter is known from AddNew on, as callers read it before Update.
+    r.new_key = r.core->reserve_counter(*r.table);
+    if (r.counter_field >= 0) {
+      r.buffer[static_cast<size_t>(r.counter_field)] = Value(r.new_key);
+      r.dirty[static_cast<size_t>(r.counter_field)] = 1;
     }
-    r.mode = EditMode::Add;
+  }
+  r.mode = EditMode::Add;
 }
 
 void Recordset::Edit() {
-    auto& r = impl();
-    if (!r.dynaset) detail::read_only();
-    r.abandon_edit();
-    if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
-    if (r.pos < 0 || r.pos >= r.count()) detail::no_current();
-    if (!r.load(r.pos)) raise(err::RecordDeleted, "Record is deleted.");
-    r.buffer = r.current;
-    r.dirty.assign(r.fields.size(), 0);
-    r.mode = EditMode::Edit;
+  auto& r = impl();
+  if (!r.dynaset) detail::read_only();
+  r.abandon_edit();
+  if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
+  if (r.pos < 0 || r.pos >= r.count()) detail::no_current();
+  if (!r.load(r.pos)) raise(err::RecordDeleted, "Record is deleted.");
+  r.buffer = r.current;
+  r.dirty.assign(r.fields.size(), 0);
+  r.mode = EditMode::Edit;
 }
 
 void Recordset::Update() {
-    auto& r = impl();
-    if (r.mode == EditMode::None) raise(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
-    EditMode mode = r.mode;
-    r.mode = EditMode::None;  // a failed update abandons the pending row
-    const auto& t = *r.table;
-    r.core->before_write();
-    if (mode == EditMode::Add) {
-        if (r.insert_sql.empty()) {
-            std::string cols, vals;
-            int n = 0;
-            bool counter_listed = false;
-            for (const auto& f : r.fields) {
-                cols += (n ? ", " : "") + jet::quote_identifier(t.columns[static_cast<size_t>(f.table_column)].name);
-                vals += (n ? ", ?" : "?");
-                ++n;
-                if (f.table_column == t.counter) counter_listed = true;
-            }
-            if (t.counter >= 0 && !counter_listed) {
-                cols += (n ? ", " : "") + jet::quote_identifier(t.columns[static_cast<size_t>(t.counter)].name);
-                vals += (n ? ", ?" : "?");
-            }
-            r.insert_sql = "INSERT INTO " + jet::quote_identifier(t.name) + " (" + cols + ") VALUES (" + vals + ")";
-        }
-        if (!r.insert_stmt || r.insert_generation != r.core->statement_generation()) {
-            r.insert_stmt = r.core->statement(r.insert_sql);
-            r.insert_generation = r.core->statement_generation();
-        }
-        // Every parameter is bound for each row, straight from the buffer, which stays
-        // as it is until the statement is reset.
-        detail::StmtUse s(r.insert_stmt, true);
-        int i = 1;
-        for (size_t k = 0; k < r.buffer.size(); ++k, ++i) {
-            if (r.dirty[k]) detail::bind_value_in_place(s.get(), i, r.buffer[k]);
-            else sqlite3_bind_null(s.get(), i);
-        }
-        if (i <= sqlite3_bind_parameter_count(s.get())) sqlite3_bind_int64(s.get(), i, r.new_key);
-        int rc = sqlite3_step(s.get());
-        if (rc != SQLITE_DONE) r.core->fail(rc);
-        if (t.counter >= 0) r.core->counter_stored(t, r.new_key);
-        std::int64_t key = t.counter >= 0 ? r.new_key : sqlite3_last_insert_rowid(r.core->db());
-        bool at_end = r.pos >= r.count();
-        r.add_key(key);
-        if (at_end) r.pos = r.count();
-        r.last_modified = key;
-        r.has_last_modified = true;
-    } else {
-        std::string sql = "UPDATE " + jet::quote_identifier(t.name) + " SET ";
-        int n = 0;
-        for (size_t i = 0; i < r.fields.size(); ++i)
-            if (r.dirty[i]) sql += (n++ ? ", " : "") + jet::quote_identifier(t.columns[static_cast<size_t>(r.fields[i].table_column)].name) + " = ?";
-        std::int64_t key = r.keys[static_cast<size_t>(r.pos)];
-        if (n > 0) {
-            sql += " WHERE rowid = ?";
-            detail::StmtUse s(r.core->statement(sql));
-            int k = 1;
-            for (size_t i = 0; i < r.fields.size(); ++i)
-                if (r.dirty[i]) detail::bind_value_in_place(s.get(), k++, r.buffer[i]);
-            sqlite3_bind_int64(s.get(), k, key);
-            int rc = sqlite3_step(s.get());
-            if (rc != SQLITE_DONE) r.core->fail(rc);
-            if (sqlite3_changes(r.core->db()) == 0) raise(err::RecordDeleted, "Record is deleted.");
-        }
-        r.last_modified = key;
-        r.has_last_modified = true;
-        r.load(r.pos);
+  auto& r = impl();
+  if (r.mode == EditMode::None)
+    raise(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+  EditMode mode = r.mode;
+  r.mode = EditMode::None;  // a failed update abandons the pending row
+  const auto& t = *r.table;
+  r.core->before_write();
+  if (mode == EditMode::Add) {
+    if (r.insert_sql.empty()) {
+      std::string cols, vals;
+      int n = 0;
+      bool counter_listed = false;
+      for (const auto& f : r.fields) {
+        cols += (n ? ", " : "") +
+                jet::quote_identifier(t.columns[static_cast<size_t>(f.table_column)].name);
+        vals += (n ? ", ?" : "?");
+        ++n;
+        if (f.table_column == t.counter) counter_listed = true;
+      }
+      if (t.counter >= 0 && !counter_listed) {
+        cols +=
+            (n ? ", " : "") + jet::quote_identifier(t.columns[static_cast<size_t>(t.counter)].name);
+        vals += (n ? ", ?" : "?");
+      }
+      r.insert_sql =
+          "INSERT INTO " + jet::quote_identifier(t.name) + " (" + cols + ") VALUES (" + vals + ")";
     }
-    r.core->after_write();
+    if (!r.insert_stmt || r.insert_generation != r.core->statement_generation()) {
+      r.insert_stmt = r.core->statement(r.insert_sql);
+      r.insert_generation = r.core->statement_generation();
+    }
+    // Every parameter is bound for each row, straight from the buffer, which stays
+    // as it is until the statement is reset.
+    detail::StmtUse s(r.insert_stmt, true);
+    int i = 1;
+    for (size_t k = 0; k < r.buffer.size(); ++k, ++i) {
+      if (r.dirty[k])
+        detail::bind_value_in_place(s.get(), i, r.buffer[k]);
+      else
+        sqlite3_bind_null(s.get(), i);
+    }
+    if (i <= sqlite3_bind_parameter_count(s.get())) sqlite3_bind_int64(s.get(), i, r.new_key);
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE) r.core->fail(rc);
+    if (t.counter >= 0) r.core->counter_stored(t, r.new_key);
+    std::int64_t key = t.counter >= 0 ? r.new_key : sqlite3_last_insert_rowid(r.core->db());
+    bool at_end = r.pos >= r.count();
+    r.add_key(key);
+    if (at_end) r.pos = r.count();
+    r.last_modified = key;
+    r.has_last_modified = true;
+  } else {
+    std::string sql = "UPDATE " + jet::quote_identifier(t.name) + " SET ";
+    int n = 0;
+    for (size_t i = 0; i < r.fields.size(); ++i)
+      if (r.dirty[i])
+        sql +=
+            (n++ ? ", " : "") +
+            jet::quote_identifier(t.columns[static_cast<size_t>(r.fields[i].table_column)].name) +
+            " = ?";
+    std::int64_t key = r.keys[static_cast<size_t>(r.pos)];
+    if (n > 0) {
+      sql += " WHERE rowid = ?";
+      detail::StmtUse s(r.core->statement(sql));
+      int k = 1;
+      for (size_t i = 0; i < r.fields.size(); ++i)
+        if (r.dirty[i]) detail::bind_value_in_place(s.get(), k++, r.buffer[i]);
+      sqlite3_bind_int64(s.get(), k, key);
+      int rc = sqlite3_step(s.get());
+      if (rc != SQLITE_DONE) r.core->fail(rc);
+      if (sqlite3_changes(r.core->db()) == 0) raise(err::RecordDeleted, "Record is deleted.");
+    }
+    r.last_modified = key;
+    r.has_last_modified = true;
+    r.load(r.pos);
+  }
+  r.core->after_write();
 }
 
 void Recordset::CancelUpdate() {
-    auto& r = impl();
-    if (r.mode == EditMode::None) raise(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
-    r.abandon_edit();
+  auto& r = impl();
+  if (r.mode == EditMode::None)
+    raise(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+  r.abandon_edit();
 }
 
 void Recordset::Delete() {
-    auto& r = impl();
-    if (!r.dynaset) detail::read_only();
-    r.abandon_edit();
-    if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
-    if (r.pos < 0 || r.pos >= r.count()) detail::no_current();
-    r.core->before_write();
-    detail::StmtUse s(r.core->statement("DELETE FROM " + jet::quote_identifier(r.table->name) + " WHERE rowid = ?1"));
-    sqlite3_bind_int64(s.get(), 1, r.keys[static_cast<size_t>(r.pos)]);
-    int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_DONE) r.core->fail(rc);
-    bool gone = sqlite3_changes(r.core->db()) > 0;
-    r.erase_key(r.pos);
-    r.deleted_here = true;
-    r.have_current = false;
-    r.core->after_write();
-    if (!gone) raise(err::RecordDeleted, "Record is deleted.");
+  auto& r = impl();
+  if (!r.dynaset) detail::read_only();
+  r.abandon_edit();
+  if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
+  if (r.pos < 0 || r.pos >= r.count()) detail::no_current();
+  r.core->before_write();
+  detail::StmtUse s(r.core->statement("DELETE FROM " + jet::quote_identifier(r.table->name) +
+                                      " WHERE rowid = ?1"));
+  sqlite3_bind_int64(s.get(), 1, r.keys[static_cast<size_t>(r.pos)]);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE) r.core->fail(rc);
+  bool gone = sqlite3_changes(r.core->db()) > 0;
+  r.erase_key(r.pos);
+  r.deleted_here = true;
+  r.have_current = false;
+  r.core->after_write();
+  if (!gone) raise(err::RecordDeleted, "Record is deleted.");
 }
 
 EditMode Recordset::GetEditMode() const { return impl().mode; }
 
 Bookmark Recordset::GetBookmark() const {
-    auto& r = impl();
-    if (r.deleted_here || r.pos < 0 || r.pos >= r.count()) detail::no_current();
-    return Bookmark{r.dynaset ? r.keys[static_cast<size_t>(r.pos)] : r.pos};
+  auto& r = impl();
+  if (r.deleted_here || r.pos < 0 || r.pos >= r.count()) detail::no_current();
+  return Bookmark{r.dynaset ? r.keys[static_cast<size_t>(r.pos)] : r.pos};
 }
 
 void Recordset::SetBookmark(const Bookmark& b) {
-    auto& r = impl();
-    r.abandon_edit();
-    long p = r.position_of(b.key);
-    if (p < 0) detail::bad_bookmark();
-    r.pos = p;
-    r.deleted_here = false;
-    if (!r.load(p)) {
-        r.erase_key(p);
-        r.deleted_here = true;
-        raise(err::RecordDeleted, "Record is deleted.");
-    }
+  auto& r = impl();
+  r.abandon_edit();
+  long p = r.position_of(b.key);
+  if (p < 0) detail::bad_bookmark();
+  r.pos = p;
+  r.deleted_here = false;
+  if (!r.load(p)) {
+    r.erase_key(p);
+    r.deleted_here = true;
+    raise(err::RecordDeleted, "Record is deleted.");
+  }
 }
 
 Bookmark Recordset::LastModified() const {
-    auto& r = impl();
-    if (!r.has_last_modified) detail::bad_bookmark();
-    return Bookmark{r.last_modified};
+  auto& r = impl();
+  if (!r.has_last_modified) detail::bad_bookmark();
+  return Bookmark{r.last_modified};
 }
 
 void Recordset::Close() {
-    if (!impl_ || !impl_->open) return;
-    impl_->open = false;
-    impl_->abandon_edit();
-    auto core = std::move(impl_->core);
-    impl_->keys.clear();
-    impl_->rows.clear();
-    // What was written through the recordset is committed when it closes.
-    if (core && core->open()) core->flush();
+  if (!impl_ || !impl_->open) return;
+  impl_->open = false;
+  impl_->abandon_edit();
+  auto core = std::move(impl_->core);
+  impl_->keys.clear();
+  impl_->rows.clear();
+  // What was written through the recordset is committed when it closes.
+  if (core && core->open()) core->flush();
 }
 
 namespace {
 bool same_name_any_case(std::string_view a, std::string_view b) {
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
-    }
-    return true;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
+  }
+  return true;
 }
 
 // Names as the caller wrote them mostly match exactly: compare eight bytes at a time
 // and fall back to the letter-case rule on the first difference.
 inline bool same_name(std::string_view a, std::string_view b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return same_name_any_case(a, b);
-    }
-    if (n - i >= 4) {
-        std::uint32_t x, y;
-        std::memcpy(&x, a.data() + i, 4);
-        std::memcpy(&y, b.data() + i, 4);
-        if (x != y) return same_name_any_case(a, b);
-        i += 4;
-    }
-    for (; i < n; ++i)
-        if (a[i] != b[i]) return same_name_any_case(a, b);
-    return true;
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return same_name_any_case(a, b);
+  }
+  if (n - i >= 4) {
+    std::uint32_t x, y;
+    std::memcpy(&x, a.data() + i, 4);
+    std::memcpy(&y, b.data() + i, 4);
+    if (x != y) return same_name_any_case(a, b);
+    i += 4;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return same_name_any_case(a, b);
+  return true;
 }
 }  // namespace
 
 Field Recordset::Fields(std::string_view name) {
-    // Bulk writers name the fields in the same order for every row: try the field after
-    // the last one named before anything else.
-    RecordsetImpl* r = impl_.get();
-    if (r && r->open && r->core->open()) {  // an open recordset always has its connection
-        const size_t guess = static_cast<size_t>(r->next_field);
-        if (guess < r->fields.size() && same_name(r->fields[guess].name, name)) {
-            ++r->next_field;
-            return Field(r, static_cast<int>(guess));
-        }
+  // Bulk writers name the fields in the same order for every row: try the field after
+  // the last one named before anything else.
+  RecordsetImpl* r = impl_.get();
+  if (r && r->open && r->core->open()) {  // an open recordset always has its connection
+    const size_t guess = static_cast<size_t>(r->next_field);
+    if (guess < r->fields.size() && same_name(r->fields[guess].name, name)) {
+      ++r->next_field;
+      return Field(r, static_cast<int>(guess));
     }
-    return find_field(name);
+  }
+  return find_field(name);
 }
 
 Field Recordset::find_field(std::string_view name) {
-    auto& r = impl();
-    // A field the writer leaves out (the counter, say) costs one more try.
-    const int n = static_cast<int>(r.fields.size());
-    int guess = r.next_field + 1 < n ? r.next_field + 1 : 0;
-    int index = same_name(r.fields[static_cast<size_t>(guess)].name, name) ? guess : r.field_index(name);
-    r.next_field = index + 1;
-    return Field(&r, index);
+  auto& r = impl();
+  // A field the writer leaves out (the counter, say) costs one more try.
+  const int n = static_cast<int>(r.fields.size());
+  int guess = r.next_field + 1 < n ? r.next_field + 1 : 0;
+  int index =
+      same_name(r.fields[static_cast<size_t>(guess)].name, name) ? guess : r.field_index(name);
+  r.next_field = index + 1;
+  return Field(&r, index);
 }
 
 Field Recordset::Fields(int index) {
-    auto& r = impl();
-    if (index < 0 || index >= static_cast<int>(r.fields.size())) detail::item_not_found();
-    return Field(&r, index);
+  auto& r = impl();
+  if (index < 0 || index >= static_cast<int>(r.fields.size())) detail::item_not_found();
+  return Field(&r, index);
 }
 
 int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()); }
 
 Value Field::value() const {
-    rs_->ensure_open();
-    if (rs_->mode == EditMode::Add && !rs_->dirty[static_cast<size_t>(index_)]) return Value();
-    if (rs_->mode != EditMode::None) return rs_->buffer[static_cast<size_t>(index_)];
-    if (rs_->deleted_here) raise(err::RecordDeleted, "Record is deleted.");
-    if (!rs_->have_current) detail::no_current();
-    return rs_->current[static_cast<size_t>(index_)];
+  rs_->ensure_open();
+  if (rs_->mode == EditMode::Add && !rs_->dirty[static_cast<size_t>(index_)]) return Value();
+  if (rs_->mode != EditMode::None) return rs_->buffer[static_cast<size_t>(index_)];
+  if (rs_->deleted_here) raise(err::RecordDeleted, "Record is deleted.");
+  if (!rs_->have_current) detail::no_current();
+  return rs_->current[static_cast<size_t>(index_)];
 }
 
 void Field::set(const Value& v) {
-    auto& r = *rs_;
-    r.ensure_open();
-    if (r.mode == EditMode::None) {  // (AddNew and Edit are for dynasets only)
-        if (!r.dynaset) detail::read_only();
-        detail::update_without_edit();
-    }
-    if (index_ == r.counter_field) detail::counter_not_updatable();
-    const auto& f = r.fields[static_cast<size_t>(index_)];
-    Value& out = r.buffer[static_cast<size_t>(index_)];
-    if (stores_unchanged(v, f.type, f.size)) out.assign_keeping_storage(v);
-    else coerce_into(out, v, f.type, f.size, f.name);
-    r.dirty[static_cast<size_t>(index_)] = 1;
+  auto& r = *rs_;
+  r.ensure_open();
+  if (r.mode == EditMode::None) {  // (AddNew and Edit are for dynasets only)
+    if (!r.dynaset) detail::read_only();
+    detail::update_without_edit();
+  }
+  if (index_ == r.counter_field) detail::counter_not_updatable();
+  const auto& f = r.fields[static_cast<size_t>(index_)];
+  Value& out = r.buffer[static_cast<size_t>(index_)];
+  if (stores_unchanged(v, f.type, f.size))
+    out.assign_keeping_storage(v);
+  else
+    coerce_into(out, v, f.type, f.size, f.name);
+  r.dirty[static_cast<size_t>(index_)] = 1;
 }
 
 const std::string& Field::name() const { return rs_->fields[static_cast<size_t>(index_)].name; }

@@ -21,85 +21,85 @@ class Recordset;
 
 // A position that can be returned to (the row's key for a dynaset).
 struct Bookmark {
-    std::int64_t key = 0;
-    bool operator==(const Bookmark&) const = default;
+  std::int64_t key = 0;
+  bool operator==(const Bookmark&) const = default;
 };
 
 enum class EditMode { None = 0, Edit = 1, Add = 2 };
 
 // One field of the current row (or of the edit buffer during AddNew and Edit).
 class Field {
-public:
-    Value value() const;
-    void set(const Value& v);
-    Field& operator=(const Value& v) {
-        set(v);
-        return *this;
-    }
-    operator Value() const { return value(); }
-    bool is_null() const { return value().is_null(); }
-    const std::string& name() const;
-    JetType type() const;
-    int size() const;
+ public:
+  Value value() const;
+  void set(const Value& v);
+  Field& operator=(const Value& v) {
+    set(v);
+    return *this;
+  }
+  operator Value() const { return value(); }
+  bool is_null() const { return value().is_null(); }
+  const std::string& name() const;
+  JetType type() const;
+  int size() const;
 
-private:
-    friend class Recordset;
-    Field(detail::RecordsetImpl* rs, int index) : rs_(rs), index_(index) {}
-    detail::RecordsetImpl* rs_;
-    int index_;
+ private:
+  friend class Recordset;
+  Field(detail::RecordsetImpl* rs, int index) : rs_(rs), index_(index) {}
+  detail::RecordsetImpl* rs_;
+  int index_;
 };
 
 class Recordset {
-public:
-    Recordset();
-    ~Recordset();
-    Recordset(Recordset&&) noexcept;
-    Recordset& operator=(Recordset&&) noexcept;
+ public:
+  Recordset();
+  ~Recordset();
+  Recordset(Recordset&&) noexcept;
+  Recordset& operator=(Recordset&&) noexcept;
 
-    bool IsOpen() const;
-    bool Updatable() const;
-    bool IsEOF() const;
-    bool IsBOF() const;
-    void MoveFirst();
-    void MoveLast();
-    void MoveNext();
-    void MovePrevious();
-    // Rows of the recordset; rows deleted underneath it drop out when met.
-    long RecordCount() const;
-    void Requery();
+  bool IsOpen() const;
+  bool Updatable() const;
+  bool IsEOF() const;
+  bool IsBOF() const;
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  // Rows of the recordset; rows deleted underneath it drop out when met.
+  long RecordCount() const;
+  void Requery();
 
-    // Criteria are expressions of the system's SQL over the recordset's fields;
-    // `params` bind the ? placeholders in them.
-    void FindFirst(std::string_view criteria, const std::vector<Value>& params = {});
-    void FindNext(std::string_view criteria, const std::vector<Value>& params = {});
-    void FindLast(std::string_view criteria, const std::vector<Value>& params = {});
-    void FindPrevious(std::string_view criteria, const std::vector<Value>& params = {});
-    bool NoMatch() const;
+  // Criteria are expressions of the system's SQL over the recordset's fields;
+  // `params` bind the ? placeholders in them.
+  void FindFirst(std::string_view criteria, const std::vector<Value>& params = {});
+  void FindNext(std::string_view criteria, const std::vector<Value>& params = {});
+  void FindLast(std::string_view criteria, const std::vector<Value>& params = {});
+  void FindPrevious(std::string_view criteria, const std::vector<Value>& params = {});
+  bool NoMatch() const;
 
-    void AddNew();
-    void Edit();
-    void Update();
-    void CancelUpdate();
-    void Delete();
-    EditMode GetEditMode() const;
+  void AddNew();
+  void Edit();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+  EditMode GetEditMode() const;
 
-    Bookmark GetBookmark() const;
-    void SetBookmark(const Bookmark& b);
-    Bookmark LastModified() const;
+  Bookmark GetBookmark() const;
+  void SetBookmark(const Bookmark& b);
+  Bookmark LastModified() const;
 
-    void Close();
+  void Close();
 
-    // Field by name (any letter case; "Table.Field" for joined duplicates) or index.
-    Field Fields(std::string_view name);
-    Field Fields(int index);
-    int FieldCount() const;
+  // Field by name (any letter case; "Table.Field" for joined duplicates) or index.
+  Field Fields(std::string_view name);
+  Field Fields(int index);
+  int FieldCount() const;
 
-private:
-    friend class Database;
-    explicit Recordset(std::unique_ptr<detail::RecordsetImpl> impl);
-    detail::RecordsetImpl& impl() const;
-    Field find_field(std::string_view name);
-    std::unique_ptr<detail::RecordsetImpl> impl_;
+ private:
+  friend class Database;
+  explicit Recordset(std::unique_ptr<detail::RecordsetImpl> impl);
+  detail::RecordsetImpl& impl() const;
+  Field find_field(std::string_view name);
+  std::unique_ptr<detail::RecordsetImpl> impl_;
 };
 
 }  // namespace dao

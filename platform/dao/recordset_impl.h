@@ -11,78 +11,83 @@
 namespace dao::detail {
 
 struct FieldInfo {
-    std::string name;
-    JetType type = JetType::Double;
-    int size = 0;
-    bool typed = false;  // type known from the table; else the value's own
-    int table_column = -1;
+  std::string name;
+  JetType type = JetType::Double;
+  int size = 0;
+  bool typed = false;  // type known from the table; else the value's own
+  int table_column = -1;
 };
 
 class RecordsetImpl {
-public:
-    std::shared_ptr<DbCore> core;
-    bool open = true;
-    bool dynaset = false;
-    std::vector<FieldInfo> fields;
-    std::unordered_map<std::string, int> by_name;  // lower-case names, also "table.field"
+ public:
+  std::shared_ptr<DbCore> core;
+  bool open = true;
+  bool dynaset = false;
+  std::vector<FieldInfo> fields;
+  std::unordered_map<std::string, int> by_name;  // lower-case names, also "table.field"
 
-    // Dynaset: the table, the keys in recordset order and the texts to refetch.
-    std::shared_ptr<const TableInfo> table;
-    std::string key_sql, fetch_sql, insert_sql;
-    std::vector<Value> params;
-    std::vector<std::int64_t> keys;
-    bool keys_ascending = true;
-    std::unordered_map<std::int64_t, long> key_pos;
-    bool key_pos_valid = false;
+  // Dynaset: the table, the keys in recordset order and the texts to refetch.
+  std::shared_ptr<const TableInfo> table;
+  std::string key_sql, fetch_sql, insert_sql;
+  std::vector<Value> params;
+  std::vector<std::int64_t> keys;
+  bool keys_ascending = true;
+  std::unordered_map<std::int64_t, long> key_pos;
+  bool key_pos_valid = false;
 
-    // Snapshot rows.
-    std::vector<std::vector<Value>> rows;
-    std::string snapshot_sql;
+  // Snapshot rows.
+  std::vector<std::vector<Value>> rows;
+  std::string snapshot_sql;
 
-    long pos = 0;
-    bool deleted_here = false;
-    bool have_current = false;
-    std::vector<Value> current;
+  long pos = 0;
+  bool deleted_here = false;
+  bool have_current = false;
+  std::vector<Value> current;
 
-    EditMode mode = EditMode::None;
-    // During AddNew a field not set since reads as Null (the counter excepted), so a
-    // new row need not clear the buffer; during Edit the buffer holds the whole row.
-    std::vector<Value> buffer;
-    std::vector<char> dirty;
-    std::int64_t new_key = 0;
-    int counter_field = -1;  // field of the table's counter (dynasets), -1 none
+  EditMode mode = EditMode::None;
+  // During AddNew a field not set since reads as Null (the counter excepted), so a
+  // new row need not clear the buffer; during Edit the buffer holds the whole row.
+  std::vector<Value> buffer;
+  std::vector<char> dirty;
+  std::int64_t new_key = 0;
+  int counter_field = -1;  // field of the table's counter (dynasets), -1 none
 
-    // The prepared INSERT of this recordset, valid while the connection's statement
-    // generation is unchanged.
-    sqlite3_stmt* insert_stmt = nullptr;
-    std::uint64_t insert_generation = 0;
+  // The prepared INSERT of this recordset, valid while the connection's statement
+  // generation is unchanged.
+  sqlite3_stmt* insert_stmt = nullptr;
+  std::uint64_t insert_generation = 0;
 
-    int next_field = 0;  // callers set fields in the same order row after row
-    bool no_match = true;
-    bool has_last_modified = false;
-    std::int64_t last_modified = 0;
+  int next_field = 0;  // callers set fields in the same order row after row
+  bool no_match = true;
+  bool has_last_modified = false;
+  std::int64_t last_modified = 0;
 
-    long count() const { return dynaset ? static_cast<long>(keys.size()) : static_cast<long>(rows.size()); }
-    void ensure_open() const {
-        if (!open || !core || !core->open()) closed();
-    }
-    [[noreturn]] static void closed();
-    bool load(long p);
-    void settle_forward();
-    void settle_backward();
-    void abandon_edit() { mode = EditMode::None; }
-    long position_of(std::int64_t key);
-    void erase_key(long p);
-    void add_key(std::int64_t key);
-    void load_keys();
-    void index_names();
-    // Field by name in any letter case; raises when there is none.
-    int field_index(std::string_view name) const;
-    void find(const std::string& criteria, const std::vector<Value>& params, bool forward, bool from_edge);
-    void find_snapshot(const std::string& sql, const std::vector<Value>& params, bool forward, long start);
+  long count() const {
+    return dynaset ? static_cast<long>(keys.size()) : static_cast<long>(rows.size());
+  }
+  void ensure_open() const {
+    if (!open || !core || !core->open()) closed();
+  }
+  [[noreturn]] static void closed();
+  bool load(long p);
+  void settle_forward();
+  void settle_backward();
+  void abandon_edit() { mode = EditMode::None; }
+  long position_of(std::int64_t key);
+  void erase_key(long p);
+  void add_key(std::int64_t key);
+  void load_keys();
+  void index_names();
+  // Field by name in any letter case; raises when there is none.
+  int field_index(std::string_view name) const;
+  void find(const std::string& criteria, const std::vector<Value>& params, bool forward,
+            bool from_edge);
+  void find_snapshot(const std::string& sql, const std::vector<Value>& params, bool forward,
+                     long start);
 };
 
-std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core, const std::string& source,
+std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
+                                              const std::string& source,
                                               const std::vector<Value>& params);
 
 }  // namespace dao::detail

@@ -10,69 +10,62 @@
 
 namespace kestrine::desktop {
 
-std::optional<std::vector<std::string>> QtFileDialogs::run(const FileDialogRequest& request)
-{
-    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                       QString::fromStdString(request.folder));
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (request.save)
-        dialog.setFileMode(QFileDialog::AnyFile);
-    else
-        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    // Qt asks before a save replaces a file unless told not to; the program keeps that.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
-    if (request.save && !request.default_suffix.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(request.default_suffix));
-    QStringList filters;
-    for (const auto& f : request.filters) {
-        QString patterns = QString::fromStdString(f.pattern);
-        patterns.replace(';', ' ');
-        filters << QString::fromStdString(f.description) + " (" + patterns + ")";
-    }
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        if (request.selected_filter >= 0 && request.selected_filter < filters.size())
-            dialog.selectNameFilter(filters[request.selected_filter]);
-    }
-    if (!request.file_name.empty())
-        dialog.selectFile(QString::fromStdString(request.file_name));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    std::vector<std::string> chosen;
-    for (const QString& f : dialog.selectedFiles())
-        chosen.push_back(f.toStdString());
-    if (chosen.empty())
-        return std::nullopt;
-    return chosen;
+std::optional<std::vector<std::string>> QtFileDialogs::run(const FileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+                     QString::fromStdString(request.folder));
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (request.save)
+    dialog.setFileMode(QFileDialog::AnyFile);
+  else
+    dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  // Qt asks before a save replaces a file unless told not to; the program keeps that.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
+  if (request.save && !request.default_suffix.empty())
+    dialog.setDefaultSuffix(QString::fromStdString(request.default_suffix));
+  QStringList filters;
+  for (const auto& f : request.filters) {
+    QString patterns = QString::fromStdString(f.pattern);
+    patterns.replace(';', ' ');
+    filters << QString::fromStdString(f.description) + " (" + patterns + ")";
+  }
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (request.selected_filter >= 0 && request.selected_filter < filters.size())
+      dialog.selectNameFilter(filters[request.selected_filter]);
+  }
+  if (!request.file_name.empty()) dialog.selectFile(QString::fromStdString(request.file_name));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<std::string> chosen;
+  for (const QString& f : dialog.selectedFiles()) chosen.push_back(f.toStdString());
+  if (chosen.empty()) return std::nullopt;
+  return chosen;
 }
 
-ScreenInfo QtScreen::info()
-{
-    ScreenInfo info;
-    if (!QGuiApplication::instance())
-        return info;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        if (screen->logicalDotsPerInchX() > 0)
-            info.dpi_x = screen->logicalDotsPerInchX();
-        if (screen->logicalDotsPerInchY() > 0)
-            info.dpi_y = screen->logicalDotsPerInchY();
-        if (!screen->size().isEmpty()) {
-            info.width = screen->size().width();
-            info.height = screen->size().height();
-        }
+ScreenInfo QtScreen::info() {
+  ScreenInfo info;
+  if (!QGuiApplication::instance()) return info;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (screen->logicalDotsPerInchX() > 0) info.dpi_x = screen->logicalDotsPerInchX();
+    if (screen->logicalDotsPerInchY() > 0) info.dpi_y = screen->logicalDotsPerInchY();
+    if (!screen->size().isEmpty()) {
+      info.width = screen->size().width();
+      info.height = screen->size().height();
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        const QStyle* style = QApplication::style();
-        const auto metric = [style](QStyle::PixelMetric m, int fallback) {
-            const int v = style ? style->pixelMetric(m) : 0;
-            return v > 0 ? v : fallback;
-        };
-        info.caption_height = metric(QStyle::PM_TitleBarHeight, info.caption_height);
-        info.frame_width = info.frame_height = metric(QStyle::PM_DefaultFrameWidth, info.frame_width);
-        info.vscroll_width = info.hscroll_height = metric(QStyle::PM_ScrollBarExtent, info.vscroll_width);
-        info.menu_height = QFontMetrics(QApplication::font()).height() + 2 * metric(QStyle::PM_MenuBarVMargin, 2);
-    }
-    return info;
+  }
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const QStyle* style = QApplication::style();
+    const auto metric = [style](QStyle::PixelMetric m, int fallback) {
+      const int v = style ? style->pixelMetric(m) : 0;
+      return v > 0 ? v : fallback;
+    };
+    info.caption_height = metric(QStyle::PM_TitleBarHeight, info.caption_height);
+    info.frame_width = info.frame_height = metric(QStyle::PM_DefaultFrameWidth, info.frame_width);
+    info.vscroll_width = info.hscroll_height =
+        metric(QStyle::PM_ScrollBarExtent, info.vscroll_width);
+    info.menu_height =
+        QFontMetrics(QApplication::font()).height() + 2 * metric(QStyle::PM_MenuBarVMargin, 2);
+  }
+  return info;
 }
 
 }  // namespace kestrine::desktop

@@ -7,15 +7,15 @@
 namespace kestrine::desktop {
 
 class QtFileDialogs : public FileDialogs {
-public:
-    std::optional<std::vector<std::string>> run(const FileDialogRequest& request) override;
+ public:
+  std::optional<std::vector<std::string>> run(const FileDialogRequest& request) override;
 };
 
 // Falls back to the standard values for whatever Qt cannot tell (no application, no
 // screen).
 class QtScreen : public Screen {
-public:
-    ScreenInfo info() override;
+ public:
+  ScreenInfo info() override;
 };
 
 }  // namespace kestrine::desktop

@@ -6,23 +6,26 @@ namespace {
 
 [[noreturn]] void not_installed() { throw GxError("The Geosoft GX API is not installed"); }
 
-std::shared_ptr<GxApi>& installed()
-{
-    static std::shared_ptr<GxApi> api = std::make_shared<NotInstalledGx>();
-    return api;
+std::shared_ptr<GxApi>& installed() {
+  static std::shared_ptr<GxApi> api = std::make_shared<NotInstalledGx>();
+  return api;
 }
 
 }  // namespace
 
-int32_t NotInstalledGx::Std_Create_GEO(std::string_view, std::string_view, int32_t, int32_t, int32_t)
-{
-    return 0;  // no session can be made
+int32_t NotInstalledGx::Std_Create_GEO(std::string_view, std::string_view, int32_t, int32_t,
+                                       int32_t) {
+  return 0;  // no session can be made
 }
 int32_t NotInstalledGx::Std_Create_LST(int32_t, int32_t) { not_installed(); }
 void NotInstalledGx::Std_SymbLST_DB(int32_t, int32_t, int32_t, int32_t) { not_installed(); }
 int32_t NotInstalledGx::Std_iSize_LST(int32_t, int32_t) { not_installed(); }
-void NotInstalledGx::Std_GtItem_LST(int32_t, int32_t, int32_t, int32_t, std::string&, int32_t) { not_installed(); }
-int32_t NotInstalledGx::Std_FindSymb_DB(int32_t, int32_t, std::string_view, int32_t) { not_installed(); }
+void NotInstalledGx::Std_GtItem_LST(int32_t, int32_t, int32_t, int32_t, std::string&, int32_t) {
+  not_installed();
+}
+int32_t NotInstalledGx::Std_FindSymb_DB(int32_t, int32_t, std::string_view, int32_t) {
+  not_installed();
+}
 int32_t NotInstalledGx::Std_FindChan_DB(int32_t, int32_t, std::string_view) { not_installed(); }
 int32_t NotInstalledGx::Std_iGetChanType_DB(int32_t, int32_t, int32_t) { not_installed(); }
 int32_t NotInstalledGx::Std_iGetColVA_DB(int32_t, int32_t, int32_t) { not_installed(); }
@@ -31,32 +34,29 @@ void NotInstalledGx::Std_Destroy_LST(int32_t, int32_t) { not_installed(); }
 
 GxApi& current_gx() { return *installed(); }
 
-std::shared_ptr<GxApi> install_gx(std::shared_ptr<GxApi> api)
-{
-    auto previous = installed();
-    installed() = api ? std::move(api) : std::make_shared<NotInstalledGx>();
-    return previous;
+std::shared_ptr<GxApi> install_gx(std::shared_ptr<GxApi> api) {
+  auto previous = installed();
+  installed() = api ? std::move(api) : std::make_shared<NotInstalledGx>();
+  return previous;
 }
 
-GxSessionState& gx_state()
-{
-    static GxSessionState state;
-    return state;
+GxSessionState& gx_state() {
+  static GxSessionState state;
+  return state;
 }
 
 void reset_gx_state() { gx_state() = GxSessionState{}; }
 
-int32_t open_gx_session()
-{
-    GxSessionState& s = gx_state();
-    if (s.gx_session == 0) {
-        try {
-            s.gx_session = current_gx().Std_Create_GEO("Orvexdb", "V1.0", 2, s.gx_parent_window, 0);
-        } catch (const GxError&) {
-            s.gx_session = 0;
-        }
+int32_t open_gx_session() {
+  GxSessionState& s = gx_state();
+  if (s.gx_session == 0) {
+    try {
+      s.gx_session = current_gx().Std_Create_GEO("Orvexdb", "V1.0", 2, s.gx_parent_window, 0);
+    } catch (const GxError&) {
+      s.gx_session = 0;
     }
-    return s.gx_session;
+  }
+  return s.gx_session;
 }
 
 }  // namespace kestrine::gx

@@ -25,16 +25,16 @@ bool offers(Buttons buttons, Answer answer);
 Answer first_answer(Buttons buttons);
 
 class Prompt {
-public:
-    virtual ~Prompt() = default;
+ public:
+  virtual ~Prompt() = default;
 
-    // An empty title means the program's own name.
-    virtual Answer message_box(std::string_view text, std::string_view title, Buttons buttons,
-                               Icon icon) = 0;
+  // An empty title means the program's own name.
+  virtual Answer message_box(std::string_view text, std::string_view title, Buttons buttons,
+                             Icon icon) = 0;
 
-    // The text entered, or no value when the user cancelled.
-    virtual std::optional<std::string> input_box(std::string_view text, std::string_view title,
-                                                 std::string_view default_value) = 0;
+  // The text entered, or no value when the user cancelled.
+  virtual std::optional<std::string> input_box(std::string_view text, std::string_view title,
+                                               std::string_view default_value) = 0;
 };
 
 // The implementation in use. Until one is installed this is a scripted prompt without

@@ -7,11 +7,11 @@
 namespace kestrine::prompt {
 
 class QtPrompt : public Prompt {
-public:
-    Answer message_box(std::string_view text, std::string_view title, Buttons buttons,
-                       Icon icon) override;
-    std::optional<std::string> input_box(std::string_view text, std::string_view title,
-                                         std::string_view default_value) override;
+ public:
+  Answer message_box(std::string_view text, std::string_view title, Buttons buttons,
+                     Icon icon) override;
+  std::optional<std::string> input_box(std::string_view text, std::string_view title,
+                                       std::string_view default_value) override;
 };
 
 }  // namespace kestrine::prompt

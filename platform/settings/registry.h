@@ -94,11 +94,11 @@ std::int32_t reg_enum_value(HKey key, std::uint32_t index, std::string& name,
                             std::uint32_t& data_size);
 
 struct KeyInfo {
-    std::uint32_t sub_keys = 0;
-    std::uint32_t max_sub_key_len = 0;
-    std::uint32_t values = 0;
-    std::uint32_t max_value_name_len = 0;  // characters, without an end mark
-    std::uint32_t max_value_len = 0;       // bytes as stored
+  std::uint32_t sub_keys = 0;
+  std::uint32_t max_sub_key_len = 0;
+  std::uint32_t values = 0;
+  std::uint32_t max_value_name_len = 0;  // characters, without an end mark
+  std::uint32_t max_value_len = 0;       // bytes as stored
 };
 std::int32_t reg_query_info_key(HKey key, KeyInfo& info);
 

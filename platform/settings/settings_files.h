@@ -28,19 +28,19 @@
 namespace kestrine::settings {
 
 struct StoredValue {
-    std::string name;
-    std::uint32_t type = 0;
-    std::string data;  // the bytes as stored
+  std::string name;
+  std::uint32_t type = 0;
+  std::string data;  // the bytes as stored
 };
 
 struct KeyNode {
-    std::string name;
-    std::vector<std::unique_ptr<KeyNode>> children;  // sorted by name, case aside
-    std::vector<StoredValue> values;                 // in order of first writing
+  std::string name;
+  std::vector<std::unique_ptr<KeyNode>> children;  // sorted by name, case aside
+  std::vector<StoredValue> values;                 // in order of first writing
 
-    KeyNode* child(std::string_view child_name) const;
-    KeyNode& add_child(std::string_view child_name);
-    StoredValue* value(std::string_view value_name);
+  KeyNode* child(std::string_view child_name) const;
+  KeyNode& add_child(std::string_view child_name);
+  StoredValue* value(std::string_view value_name);
 };
 
 // Names compare as the store compares them: ASCII letters without regard to case.

@@ -12,102 +12,108 @@ using dao_test::SurveyFixture;
 using DaoBulkAdd = SurveyFixture;
 
 long add_row(dao::Recordset& rs, const char* tx_line, bool cancel = false) {
-    rs.AddNew();
-    long id = rs.Fields("ReadingID").value().as_long();
-    rs.Fields("TxLine") = Value(tx_line);
-    if (cancel) rs.CancelUpdate();
-    else rs.Update();
-    return id;
+  rs.AddNew();
+  long id = rs.Fields("ReadingID").value().as_long();
+  rs.Fields("TxLine") = Value(tx_line);
+  if (cancel)
+    rs.CancelUpdate();
+  else
+    rs.Update();
+  return id;
 }
 
 TEST_F(DaoBulkAdd, CounterNumbersInsideATransaction) {
-    // The fixture holds readings 1 to 4.
-    db_.BeginTrans();
-    dao::Recordset a = db_.OpenRecordset("Readings Data Table");
-    dao::Recordset b = db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner IS NULL");
-    EXPECT_EQ(add_row(a, "a5"), 5);
-    EXPECT_EQ(add_row(a, "cancelled", true), 6);  // spent all the same
-    // A statement's own numbering comes after the numbers handed out.
-    db_.Execute("INSERT INTO [Readings Data Table] (TxLine) VALUES ('exec7')");
-    EXPECT_EQ(add_row(a, "a8"), 8);
-    // Two recordsets on one table with rows pending at once never share a number.
-    b.AddNew();
-    EXPECT_EQ(b.Fields("ReadingID").value().as_long(), 9);
-    EXPECT_EQ(add_row(a, "a10"), 10);
-    b.Fields("TxLine") = Value("b9");
-    b.Update();
-    EXPECT_EQ(add_row(a, "cancelled", true), 11);
-    db_.CommitTrans();
-    a.Close();
-    b.Close();
-    EXPECT_EQ(flat(db_, "SELECT ReadingID, TxLine FROM [Readings Data Table] WHERE ReadingID > 4"),
-              "5,a5;7,exec7;8,a8;9,b9;10,a10");
+  // The fixture holds readings 1 to 4.
+  db_.BeginTrans();
+  dao::Recordset a = db_.OpenRecordset("Readings Data Table");
+  dao::Recordset b = db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner IS NULL");
+  EXPECT_EQ(add_row(a, "a5"), 5);
+  EXPECT_EQ(add_row(a, "cancelled", true), 6);  // spent all the same
+  // A statement's own numbering comes after the numbers handed out.
+  db_.Execute("INSERT INTO [Readings Data Table] (TxLine) VALUES ('exec7')");
+  EXPECT_EQ(add_row(a, "a8"), 8);
+  // Two recordsets on one table with rows pending at once never share a number.
+  b.AddNew();
+  EXPECT_EQ(b.Fields("ReadingID").value().as_long(), 9);
+  EXPECT_EQ(add_row(a, "a10"), 10);
+  b.Fields("TxLine") = Value("b9");
+  b.Update();
+  EXPECT_EQ(add_row(a, "cancelled", true), 11);
+  db_.CommitTrans();
+  a.Close();
+  b.Close();
+  EXPECT_EQ(flat(db_, "SELECT ReadingID, TxLine FROM [Readings Data Table] WHERE ReadingID > 4"),
+            "5,a5;7,exec7;8,a8;9,b9;10,a10");
 
-    // After a rollback the numbers it took are handed out again, also to statements.
-    db_.BeginTrans();
-    dao::Recordset c = db_.OpenRecordset("Readings Data Table");
-    EXPECT_EQ(add_row(c, "gone"), 12);
-    EXPECT_EQ(add_row(c, "gone"), 13);
-    db_.Rollback();
-    EXPECT_EQ(add_row(c, "c12"), 12);  // outside a transaction: the layer's own batch
-    db_.Execute("INSERT INTO [Readings Data Table] (TxLine) VALUES ('exec13')");
-    c.Close();
+  // After a rollback the numbers it took are handed out again, also to statements.
+  db_.BeginTrans();
+  dao::Recordset c = db_.OpenRecordset("Readings Data Table");
+  EXPECT_EQ(add_row(c, "gone"), 12);
+  EXPECT_EQ(add_row(c, "gone"), 13);
+  db_.Rollback();
+  EXPECT_EQ(add_row(c, "c12"), 12);  // outside a transaction: the layer's own batch
+  db_.Execute("INSERT INTO [Readings Data Table] (TxLine) VALUES ('exec13')");
+  c.Close();
 
-    // The spent numbers are in the file, not only in this connection.
-    db_.Close();
-    db_ = dao::Database::Open(path_);
-    dao::Recordset d = db_.OpenRecordset("Readings Data Table");
-    EXPECT_EQ(add_row(d, "d14"), 14);
-    d.Close();
-    EXPECT_EQ(flat(db_, "SELECT ReadingID, TxLine FROM [Readings Data Table] WHERE ReadingID > 10"),
-              "12,c12;13,exec13;14,d14");
+  // The spent numbers are in the file, not only in this connection.
+  db_.Close();
+  db_ = dao::Database::Open(path_);
+  dao::Recordset d = db_.OpenRecordset("Readings Data Table");
+  EXPECT_EQ(add_row(d, "d14"), 14);
+  d.Close();
+  EXPECT_EQ(flat(db_, "SELECT ReadingID, TxLine FROM [Readings Data Table] WHERE ReadingID > 10"),
+            "12,c12;13,exec13;14,d14");
 }
 
 TEST_F(DaoBulkAdd, EachNewRowStartsEmptyAndKeepsItsOwnValues) {
-    dao::Bytes samples(480, 7);
-    const std::string with_nul("a\0b", 3);
-    const std::string utf8_32 = std::string(30, 'x') + "\xC2\xB0\xC2\xB1";  // 32 characters, 34 bytes
-    dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
-    db_.BeginTrans();
-    struct Row {
-        Value tx_line, gain, data;
-    };
-    const std::vector<Row> written = {
-        {Value("first"), Value(1.1), Value(samples)},
-        {Value(), Value(), Value()},  // nothing set: Null, not what the row before held
-        {Value(with_nul), Value(2.5f), Value(dao::Bytes{})},
-        {Value(utf8_32), Value(), Value(dao::Bytes{1, 2, 3})},
-    };
-    for (const auto& row : written) {
-        rs.AddNew();
-        EXPECT_TRUE(rs.Fields("TxLine").is_null());
-        if (!row.tx_line.is_null()) rs.Fields("TxLine") = row.tx_line;
-        if (!row.gain.is_null()) rs.Fields("Gain") = row.gain;
-        if (!row.data.is_null()) rs.Fields("ReadingData") = row.data;
-        rs.Update();
-    }
-    // Values refused leave the row as it was.
+  dao::Bytes samples(480, 7);
+  const std::string with_nul("a\0b", 3);
+  const std::string utf8_32 = std::string(30, 'x') + "\xC2\xB0\xC2\xB1";  // 32 characters, 34 bytes
+  dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  db_.BeginTrans();
+  struct Row {
+    Value tx_line, gain, data;
+  };
+  const std::vector<Row> written = {
+      {Value("first"), Value(1.1), Value(samples)},
+      {Value(), Value(), Value()},  // nothing set: Null, not what the row before held
+      {Value(with_nul), Value(2.5f), Value(dao::Bytes{})},
+      {Value(utf8_32), Value(), Value(dao::Bytes{1, 2, 3})},
+  };
+  for (const auto& row : written) {
     rs.AddNew();
-    rs.Fields("TxLine") = Value("kept");
-    EXPECT_EQ(error_number([&] { rs.Fields("TxLine") = Value(std::string(31, 'x') + "\xC2\xB0\xC2\xB1"); }), 3163);
-    EXPECT_EQ(error_number([&] { rs.Fields("Owner") = Value(static_cast<std::int64_t>(1) << 40); }), 6);
-    EXPECT_EQ(rs.Fields("TxLine").value().as_text(), "kept");
-    EXPECT_TRUE(rs.Fields("Owner").is_null());
+    EXPECT_TRUE(rs.Fields("TxLine").is_null());
+    if (!row.tx_line.is_null()) rs.Fields("TxLine") = row.tx_line;
+    if (!row.gain.is_null()) rs.Fields("Gain") = row.gain;
+    if (!row.data.is_null()) rs.Fields("ReadingData") = row.data;
     rs.Update();
-    db_.CommitTrans();
+  }
+  // Values refused leave the row as it was.
+  rs.AddNew();
+  rs.Fields("TxLine") = Value("kept");
+  EXPECT_EQ(
+      error_number([&] { rs.Fields("TxLine") = Value(std::string(31, 'x') + "\xC2\xB0\xC2\xB1"); }),
+      3163);
+  EXPECT_EQ(error_number([&] { rs.Fields("Owner") = Value(static_cast<std::int64_t>(1) << 40); }),
+            6);
+  EXPECT_EQ(rs.Fields("TxLine").value().as_text(), "kept");
+  EXPECT_TRUE(rs.Fields("Owner").is_null());
+  rs.Update();
+  db_.CommitTrans();
 
-    std::vector<std::string> seen;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-        if (rs.Fields("ReadingID").value().as_long() <= 4) continue;
-        Value t = rs.Fields("TxLine"), g = rs.Fields("Gain"), d = rs.Fields("ReadingData");
-        seen.push_back((t.is_null() ? "Null" : t.as_text()) + "|" + (g.is_null() ? "Null" : g.as_text()) + "|" +
-                       (d.is_null() ? "Null" : std::to_string(d.as_bytes().size())));
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"first|1.1|480", "Null|Null|Null", with_nul + "|2.5|0",
-                                              utf8_32 + "|Null|3", "kept|Null|Null"}));
-    rs.MoveFirst();
-    rs.FindFirst("ReadingID = 5");
-    EXPECT_EQ(rs.Fields("ReadingData").value().as_bytes(), samples);
+  std::vector<std::string> seen;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+    if (rs.Fields("ReadingID").value().as_long() <= 4) continue;
+    Value t = rs.Fields("TxLine"), g = rs.Fields("Gain"), d = rs.Fields("ReadingData");
+    seen.push_back((t.is_null() ? "Null" : t.as_text()) + "|" +
+                   (g.is_null() ? "Null" : g.as_text()) + "|" +
+                   (d.is_null() ? "Null" : std::to_string(d.as_bytes().size())));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"first|1.1|480", "Null|Null|Null", with_nul + "|2.5|0",
+                                            utf8_32 + "|Null|3", "kept|Null|Null"}));
+  rs.MoveFirst();
+  rs.FindFirst("ReadingID = 5");
+  EXPECT_EQ(rs.Fields("ReadingData").value().as_bytes(), samples);
 }
 
 }  // namespace

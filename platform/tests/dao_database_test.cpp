@@ -13,106 +13,112 @@ using dao_test::SurveyFixture;
 using DaoDatabase = SurveyFixture;
 
 TEST_F(DaoDatabase, CreateAndOpenCheckTheFile) {
-    EXPECT_EQ(error_number([&] { dao::Database::Create(path_); }), 3204);
-    EXPECT_EQ(error_number([&] { dao::Database::Open(dir_ / "missing.mdb"); }), 3024);
-    std::ofstream(dir_ / "text.mdb") << "this is not a database file at all, just some text\n";
-    EXPECT_EQ(error_number([&] { dao::Database::Open(dir_ / "text.mdb"); }), 3343);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.mdb"));
+  EXPECT_EQ(error_number([&] { dao::Database::Create(path_); }), 3204);
+  EXPECT_EQ(error_number([&] { dao::Database::Open(dir_ / "missing.mdb"); }), 3024);
+  std::ofstream(dir_ / "text.mdb") << "this is not a database file at all, just some text\n";
+  EXPECT_EQ(error_number([&] { dao::Database::Open(dir_ / "text.mdb"); }), 3343);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.mdb"));
 }
 
 TEST_F(DaoDatabase, TableDefsListFieldsAppendAndRename) {
-    auto& defs = db_.GetTableDefs();
-    defs.Refresh();
-    ASSERT_EQ(defs.Count(), 2);  // the layer's own tables are not listed
-    EXPECT_EQ(defs[0].Name(), "Survey Structure");
-    dao::FieldDefs f = defs("readings data table").Fields();
-    EXPECT_EQ(f.Count(), 11);
-    EXPECT_EQ(f("txline").type, dao::JetType::Text);
-    EXPECT_EQ(f("TxLine").size, 32);
-    EXPECT_EQ(f[0].type, dao::JetType::Counter);
-    f.Append(dao::TableDef::CreateField("Component", dao::JetType::Text, 16));
-    f.Append(dao::TableDef::CreateField("MapPlotPointZ", dao::JetType::Double));
-    EXPECT_EQ(error_number([&] { f.Append(dao::TableDef::CreateField("component", dao::JetType::Long)); }), 3191);
-    db_.Execute("UPDATE [Readings Data Table] SET Component = 'Ex' WHERE Owner = 2");
-    EXPECT_EQ(flat(db_, "SELECT ReadingID FROM [Readings Data Table] WHERE Component = 'EX'"), "1;2");
-    EXPECT_EQ(error_number([&] { db_.Execute("UPDATE [Readings Data Table] SET Component = '12345678901234567'"); }), 3163);
-    // Renaming onto a name in use fails; a free name works and keeps the types.
-    EXPECT_EQ(error_number([&] { defs("Survey Structure").SetName("readings data table"); }), 3010);
-    defs("Survey Structure").SetName("Old Structure");
-    defs.Refresh();
-    EXPECT_TRUE(defs.Contains("Old Structure"));
-    EXPECT_EQ(defs("Old Structure").Fields()("LineNumber").type, dao::JetType::Single);
-    EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Old Structure]"), "4");
+  auto& defs = db_.GetTableDefs();
+  defs.Refresh();
+  ASSERT_EQ(defs.Count(), 2);  // the layer's own tables are not listed
+  EXPECT_EQ(defs[0].Name(), "Survey Structure");
+  dao::FieldDefs f = defs("readings data table").Fields();
+  EXPECT_EQ(f.Count(), 11);
+  EXPECT_EQ(f("txline").type, dao::JetType::Text);
+  EXPECT_EQ(f("TxLine").size, 32);
+  EXPECT_EQ(f[0].type, dao::JetType::Counter);
+  f.Append(dao::TableDef::CreateField("Component", dao::JetType::Text, 16));
+  f.Append(dao::TableDef::CreateField("MapPlotPointZ", dao::JetType::Double));
+  EXPECT_EQ(
+      error_number([&] { f.Append(dao::TableDef::CreateField("component", dao::JetType::Long)); }),
+      3191);
+  db_.Execute("UPDATE [Readings Data Table] SET Component = 'Ex' WHERE Owner = 2");
+  EXPECT_EQ(flat(db_, "SELECT ReadingID FROM [Readings Data Table] WHERE Component = 'EX'"), "1;2");
+  EXPECT_EQ(error_number([&] {
+              db_.Execute("UPDATE [Readings Data Table] SET Component = '12345678901234567'");
+            }),
+            3163);
+  // Renaming onto a name in use fails; a free name works and keeps the types.
+  EXPECT_EQ(error_number([&] { defs("Survey Structure").SetName("readings data table"); }), 3010);
+  defs("Survey Structure").SetName("Old Structure");
+  defs.Refresh();
+  EXPECT_TRUE(defs.Contains("Old Structure"));
+  EXPECT_EQ(defs("Old Structure").Fields()("LineNumber").type, dao::JetType::Single);
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Old Structure]"), "4");
 }
 
 TEST_F(DaoDatabase, TransactionsRollBackAndCommit) {
-    db_.BeginTrans();
-    db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
-    dao::Recordset rs = db_.OpenRecordset("Survey Structure");
-    rs.AddNew();
-    rs.Fields("Name") = Value("Temp");
-    rs.Update();
-    db_.Rollback();
-    EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
-    EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Survey Structure] WHERE Name = 'Temp'"), "0");
-    db_.BeginTrans();
-    db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
-    db_.BeginTrans();  // nested: only the inner part is undone
-    db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 3");
-    db_.Rollback();
-    db_.CommitTrans();
-    EXPECT_EQ(flat(db_, "SELECT ReadingID FROM [Readings Data Table]"), "3;4");
-    EXPECT_EQ(error_number([&] { db_.CommitTrans(); }), 3034);
+  db_.BeginTrans();
+  db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
+  dao::Recordset rs = db_.OpenRecordset("Survey Structure");
+  rs.AddNew();
+  rs.Fields("Name") = Value("Temp");
+  rs.Update();
+  db_.Rollback();
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Survey Structure] WHERE Name = 'Temp'"), "0");
+  db_.BeginTrans();
+  db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
+  db_.BeginTrans();  // nested: only the inner part is undone
+  db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 3");
+  db_.Rollback();
+  db_.CommitTrans();
+  EXPECT_EQ(flat(db_, "SELECT ReadingID FROM [Readings Data Table]"), "3;4");
+  EXPECT_EQ(error_number([&] { db_.CommitTrans(); }), 3034);
 }
 
 // Rows written through a recordset outside a transaction are batched; another
 // connection to the file sees them once it reads.
 TEST_F(DaoDatabase, BatchedWritesReachAnotherConnection) {
-    dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
-    for (int i = 0; i < 20; ++i) {
-        rs.AddNew();
-        rs.Fields("Owner") = Value(40);
-        rs.Update();
-    }
-    dao::Database second = dao::Database::Open(path_);
-    EXPECT_EQ(flat(second, "SELECT Count(*) FROM [Readings Data Table] WHERE Owner = 40"), "20");
-    second.Execute("UPDATE [Readings Data Table] SET Owner = 41 WHERE Owner = 40");
-    rs.MoveFirst();
-    rs.FindFirst("Owner = 41");
-    EXPECT_FALSE(rs.NoMatch());
-    second.Close();
-    rs.Close();
-    db_.Close();
-    dao::Database reopened = dao::Database::Open(path_);
-    EXPECT_EQ(flat(reopened, "SELECT Count(*) FROM [Readings Data Table] WHERE Owner = 41"), "20");
+  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  for (int i = 0; i < 20; ++i) {
+    rs.AddNew();
+    rs.Fields("Owner") = Value(40);
+    rs.Update();
+  }
+  dao::Database second = dao::Database::Open(path_);
+  EXPECT_EQ(flat(second, "SELECT Count(*) FROM [Readings Data Table] WHERE Owner = 40"), "20");
+  second.Execute("UPDATE [Readings Data Table] SET Owner = 41 WHERE Owner = 40");
+  rs.MoveFirst();
+  rs.FindFirst("Owner = 41");
+  EXPECT_FALSE(rs.NoMatch());
+  second.Close();
+  rs.Close();
+  db_.Close();
+  dao::Database reopened = dao::Database::Open(path_);
+  EXPECT_EQ(flat(reopened, "SELECT Count(*) FROM [Readings Data Table] WHERE Owner = 41"), "20");
 }
 
 TEST_F(DaoDatabase, CompactWritesANewFileAndKeepsTheOriginal) {
-    dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
-    rs.AddNew();
-    rs.Fields("TxLine") = Value("pending");
-    rs.Update();  // still in the layer's batch: the compacted copy must hold it
-    auto target = dir_ / "compact.mdb";
-    dao::Database::CompactDatabase(path_, target);
-    EXPECT_EQ(error_number([&] { dao::Database::CompactDatabase(path_, target); }), 3204);
-    dao::Database copy = dao::Database::Open(target);
-    EXPECT_EQ(flat(copy, "SELECT ReadingID FROM [Readings Data Table] WHERE TxLine = 'PENDING'"), "5");
-    copy.GetTableDefs().Refresh();
-    EXPECT_EQ(copy.GetTableDefs()("Survey Structure").Fields()("Revised").type, dao::JetType::Date);
-    EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "5");
+  dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  rs.AddNew();
+  rs.Fields("TxLine") = Value("pending");
+  rs.Update();  // still in the layer's batch: the compacted copy must hold it
+  auto target = dir_ / "compact.mdb";
+  dao::Database::CompactDatabase(path_, target);
+  EXPECT_EQ(error_number([&] { dao::Database::CompactDatabase(path_, target); }), 3204);
+  dao::Database copy = dao::Database::Open(target);
+  EXPECT_EQ(flat(copy, "SELECT ReadingID FROM [Readings Data Table] WHERE TxLine = 'PENDING'"),
+            "5");
+  copy.GetTableDefs().Refresh();
+  EXPECT_EQ(copy.GetTableDefs()("Survey Structure").Fields()("Revised").type, dao::JetType::Date);
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "5");
 }
 
 TEST_F(DaoDatabase, CurrentSqlHoldsTheCallersTextAndClosedObjectsFail) {
-    const char* sql = "SELECT * FROM [Readings Data Table] WHERE Owner = 2;";
-    dao::Recordset rs = db_.OpenRecordset(sql);
-    EXPECT_EQ(dao::layer_state().current_sql, sql);
-    EXPECT_EQ(error_number([&] { db_.Execute("DELETE FROM [Nothing Here]"); }), 3078);
-    EXPECT_EQ(dao::layer_state().current_sql, "DELETE FROM [Nothing Here]");
-    EXPECT_EQ(error_number([&] { db_.Execute("SELECT * FROM [Survey Structure]"); }), 3065);
-    db_.Close();
-    EXPECT_FALSE(rs.IsOpen());
-    EXPECT_EQ(error_number([&] { rs.MoveNext(); }), 3420);
-    EXPECT_EQ(error_number([&] { db_.Execute("DELETE FROM [Survey Structure]"); }), 3420);
+  const char* sql = "SELECT * FROM [Readings Data Table] WHERE Owner = 2;";
+  dao::Recordset rs = db_.OpenRecordset(sql);
+  EXPECT_EQ(dao::layer_state().current_sql, sql);
+  EXPECT_EQ(error_number([&] { db_.Execute("DELETE FROM [Nothing Here]"); }), 3078);
+  EXPECT_EQ(dao::layer_state().current_sql, "DELETE FROM [Nothing Here]");
+  EXPECT_EQ(error_number([&] { db_.Execute("SELECT * FROM [Survey Structure]"); }), 3065);
+  db_.Close();
+  EXPECT_FALSE(rs.IsOpen());
+  EXPECT_EQ(error_number([&] { rs.MoveNext(); }), 3420);
+  EXPECT_EQ(error_number([&] { db_.Execute("DELETE FROM [Survey Structure]"); }), 3420);
 }
 
 }  // namespace

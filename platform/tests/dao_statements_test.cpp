@@ -9,121 +9,155 @@ using dao_test::flat;
 using dao_test::SurveyFixture;
 
 struct StatementCase {
-    const char* name;
-    std::vector<const char*> statements;
-    const char* check;
-    const char* expected;
+  const char* name;
+  std::vector<const char*> statements;
+  const char* check;
+  const char* expected;
 };
 
 class DaoStatements : public SurveyFixture, public ::testing::WithParamInterface<StatementCase> {};
 
 TEST_P(DaoStatements, LeavesTheExpectedRows) {
-    const auto& c = GetParam();
-    for (const char* s : c.statements) ASSERT_NO_THROW(db_.Execute(s)) << s;
-    EXPECT_EQ(flat(db_, c.check), c.expected) << c.check;
+  const auto& c = GetParam();
+  for (const char* s : c.statements) ASSERT_NO_THROW(db_.Execute(s)) << s;
+  EXPECT_EQ(flat(db_, c.check), c.expected) << c.check;
 }
 
 const StatementCase kStatements[] = {
     {"DeleteStarWithTrailingSemicolon",
      {"DELETE * FROM [Readings Data Table] WHERE Owner = 2;"},
-     "SELECT ReadingID FROM [Readings Data Table]", "3;4"},
+     "SELECT ReadingID FROM [Readings Data Table]",
+     "3;4"},
     {"DeleteOrphansWithQualifiedNameAndNotInSubquery",
-     {"DELETE * FROM [Readings Data Table] WHERE [Readings Data Table].Owner NOT IN (SELECT ID FROM [Survey Structure]);"},
-     "SELECT ReadingID FROM [Readings Data Table]", "1;2;3"},
+     {"DELETE * FROM [Readings Data Table] WHERE [Readings Data Table].Owner NOT IN (SELECT ID "
+      "FROM [Survey Structure]);"},
+     "SELECT ReadingID FROM [Readings Data Table]",
+     "1;2;3"},
     {"IsNullBecomesIsNullTest",
      {"UPDATE [Readings Data Table] SET C1ElectrodeID=0 WHERE IsNull(C1ElectrodeID)"},
-     "SELECT C1ElectrodeID FROM [Readings Data Table]", "0;3;0;0"},
+     "SELECT C1ElectrodeID FROM [Readings Data Table]",
+     "0;3;0;0"},
     {"YesNoTrueFalseOutsideStrings",
      {"UPDATE [Readings Data Table] SET UseReading = No WHERE TxLine = 'Yes' OR Owner = 2",
       "UPDATE [Readings Data Table] SET UseReading = True WHERE Owner = 3"},
-     "SELECT ReadingID, UseReading FROM [Readings Data Table] WHERE UseReading=Yes", "3,True;4,True"},
+     "SELECT ReadingID, UseReading FROM [Readings Data Table] WHERE UseReading=Yes",
+     "3,True;4,True"},
     {"KeywordsInAnyCaseAndStrayBlanks",
      {"  update   [Readings Data Table]  set Gain=5   Where  Owner=3  and  TxLine='Line C' ;"},
-     "  select  ReadingID , Gain  From [Readings Data Table] where Gain = 5;", "3,5"},
+     "  select  ReadingID , Gain  From [Readings Data Table] where Gain = 5;",
+     "3,5"},
     {"ExponentLiterals",
      {"UPDATE [Readings Data Table] SET C1 = -1e32 WHERE Owner = 2"},
-     "SELECT ReadingID FROM [Readings Data Table] WHERE C1 < -1e30", "1;2"},
+     "SELECT ReadingID FROM [Readings Data Table] WHERE C1 < -1e30",
+     "1;2"},
     {"DateLiteralDayMonthName",
      {"UPDATE [Survey Structure] SET Revised=#16-Dec-2024# WHERE ID = 2"},
-     "SELECT CDBL(Revised) FROM [Survey Structure] WHERE Revised = #12/16/2024#", "45642"},
+     "SELECT CDBL(Revised) FROM [Survey Structure] WHERE Revised = #12/16/2024#",
+     "45642"},
     {"ZeroDate",
      {"UPDATE [Survey Structure] SET Revised = 0"},
-     "SELECT Count(*) AS Num FROM [Survey Structure] WHERE Revised = #12/30/1899#", "4"},
+     "SELECT Count(*) AS Num FROM [Survey Structure] WHERE Revised = #12/30/1899#",
+     "4"},
     {"RealDivisionAfterClng",
      {},
-     "Select ReadingID FROM [Readings Data Table] WHERE CLNG(PseudoDepth*10)/10 = 12.2", "1"},
+     "Select ReadingID FROM [Readings Data Table] WHERE CLNG(PseudoDepth*10)/10 = 12.2",
+     "1"},
     {"TextComparesWithoutCase",
      {},
-     "SELECT ReadingID FROM [Readings Data Table] WHERE TxLine = 'line a' ORDER BY ReadingID", "1;2"},
+     "SELECT ReadingID FROM [Readings Data Table] WHERE TxLine = 'line a' ORDER BY ReadingID",
+     "1;2"},
     {"DistinctIgnoresCase",
      {},
-     "SELECT DISTINCT TxLine FROM [Readings Data Table] WHERE Owner = 2", "Line A"},
+     "SELECT DISTINCT TxLine FROM [Readings Data Table] WHERE Owner = 2",
+     "Line A"},
     {"GroupByIgnoresCaseWithDistinctrowAndCount",
      {},
-     "SELECT DISTINCTROW [Readings Data Table].TxLine, Count(*) AS Num From [Readings Data Table] GROUP BY TxLine ORDER BY TxLine",
+     "SELECT DISTINCTROW [Readings Data Table].TxLine, Count(*) AS Num From [Readings Data Table] "
+     "GROUP BY TxLine ORDER BY TxLine",
      "Line A,2;Line C,1;Line D,1"},
     {"UnionWithParenthesisedMembersAndOrderBy",
      {},
-     "SELECT DISTINCT TxLine FROM [Readings Data Table] UNION (SELECT DISTINCT RxLine as TxLine FROM [Readings Data Table]) ORDER BY  TxLine",
+     "SELECT DISTINCT TxLine FROM [Readings Data Table] UNION (SELECT DISTINCT RxLine as TxLine "
+     "FROM [Readings Data Table]) ORDER BY  TxLine",
      "Line A;Line B;Line C;Line D"},
     {"MinMaxAliases",
      {},
-     "SELECT MIN(C1) AS Min, MAX(C1) AS Max FROM [Readings Data Table] WHERE C1 > -1e30", "100,500"},
+     "SELECT MIN(C1) AS Min, MAX(C1) AS Max FROM [Readings Data Table] WHERE C1 > -1e30",
+     "100,500"},
     {"InListAndNotInSubquery",
      {},
-     "SELECT ReadingID FROM [Readings Data Table] WHERE Owner IN(2,3) AND NOT ReadingID IN (SELECT ReadingID FROM [Readings Data Table] WHERE Gain > 1)",
+     "SELECT ReadingID FROM [Readings Data Table] WHERE Owner IN(2,3) AND NOT ReadingID IN (SELECT "
+     "ReadingID FROM [Readings Data Table] WHERE Gain > 1)",
      "1;3"},
     {"NullsSortFirst",
      {"UPDATE [Readings Data Table] SET C1 = Null WHERE Owner = 3"},
-     "SELECT ReadingID FROM [Readings Data Table] ORDER BY C1", "3;1;2;4"},
+     "SELECT ReadingID FROM [Readings Data Table] ORDER BY C1",
+     "3;1;2;4"},
     {"ConcatenationModAndIntegerDivision",
      {},
-     "SELECT TxLine & '/' & C1, 7 Mod 3, -7 Mod 3, 7 \\ 2, 2.5 Mod 2, 7 / 2 FROM [Readings Data Table] WHERE ReadingID = 1",
+     "SELECT TxLine & '/' & C1, 7 Mod 3, -7 Mod 3, 7 \\ 2, 2.5 Mod 2, 7 / 2 FROM [Readings Data "
+     "Table] WHERE ReadingID = 1",
      "Line A/100,1,-1,3,0,3.5"},
     {"ConcatenationBindsLooserThanArithmetic",
      {},
-     "SELECT C1 + 1 & 'x' FROM [Readings Data Table] WHERE ReadingID = 1", "101x"},
+     "SELECT C1 + 1 & 'x' FROM [Readings Data Table] WHERE ReadingID = 1",
+     "101x"},
     {"LiteralsKeepBracketsHashesCommentsAndApostrophes",
      {"UPDATE [Readings Data Table] SET TxLine = '[a] #1# -- it''s Yes' WHERE ReadingID = 4"},
-     "SELECT TxLine FROM [Readings Data Table] WHERE TxLine = \"[A] #1# -- IT'S YES\"", "[a] #1# -- it's Yes"},
+     "SELECT TxLine FROM [Readings Data Table] WHERE TxLine = \"[A] #1# -- IT'S YES\"",
+     "[a] #1# -- it's Yes"},
     {"UpdateOfJoin",
      {"CREATE TABLE [Line Heights] (Line TEXT(32), Station DOUBLE, Height DOUBLE)",
       "INSERT INTO [Line Heights] VALUES ('line a', 100, 7.5)",
       "INSERT INTO [Line Heights] VALUES ('Line C', 300, 9)",
-      " UPDATE (SELECT * FROM [Readings Data Table] INNER JOIN [Line Heights] ON [Readings Data Table].TxLine=[Line Heights].Line AND [Readings Data Table].C1=[Line Heights].Station) SET [Readings Data Table].PseudoDepth = [Line Heights].Height WHERE C1ElectrodeID<=0 OR IsNull(C1ElectrodeID);"},
-     "SELECT ReadingID, PseudoDepth FROM [Readings Data Table]", "1,7.5;2,7.5;3,9;4,1"},
+      " UPDATE (SELECT * FROM [Readings Data Table] INNER JOIN [Line Heights] ON [Readings Data "
+      "Table].TxLine=[Line Heights].Line AND [Readings Data Table].C1=[Line Heights].Station) SET "
+      "[Readings Data Table].PseudoDepth = [Line Heights].Height WHERE C1ElectrodeID<=0 OR "
+      "IsNull(C1ElectrodeID);"},
+     "SELECT ReadingID, PseudoDepth FROM [Readings Data Table]",
+     "1,7.5;2,7.5;3,9;4,1"},
     {"UpdateOfJoinTargetFromUnqualifiedName",
      {"CREATE TABLE [Station Inversions] (Line TEXT(32), Station DOUBLE, HeliZ DOUBLE)",
       "INSERT INTO [Station Inversions] VALUES ('Line D', 500, Null)",
-      "UPDATE (SELECT * FROM [Readings Data Table] INNER JOIN [Station Inversions] ON [Readings Data Table].TxLine=[Station Inversions].Line AND [Readings Data Table].C1=[Station Inversions].Station) SET HeliZ=P1;"},
-     "SELECT Line, HeliZ FROM [Station Inversions]", "Line D,600"},
+      "UPDATE (SELECT * FROM [Readings Data Table] INNER JOIN [Station Inversions] ON [Readings "
+      "Data Table].TxLine=[Station Inversions].Line AND [Readings Data Table].C1=[Station "
+      "Inversions].Station) SET HeliZ=P1;"},
+     "SELECT Line, HeliZ FROM [Station Inversions]",
+     "Line D,600"},
     {"InsertSelectStarKeepsCounterValues",
      {"SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = 2;",
-      "DELETE * FROM [Readings Data Table] WHERE Owner = 2;",
-      "UPDATE [CurReading] SET Gain = 8",
+      "DELETE * FROM [Readings Data Table] WHERE Owner = 2;", "UPDATE [CurReading] SET Gain = 8",
       "INSERT INTO [Readings Data Table] SELECT * FROM [CurReading];"},
-     "SELECT ReadingID, Gain FROM [Readings Data Table] ORDER BY ReadingID", "1,8;2,8;3,1;4,4"},
+     "SELECT ReadingID, Gain FROM [Readings Data Table] ORDER BY ReadingID",
+     "1,8;2,8;3,1;4,4"},
     {"InsertFromOrderedUnionByNameNumbersInOrder",
      {"CREATE TABLE [LocationsWorkTable] (ID COUNTER,Line TEXT(32),Station DOUBLE,LocalX DOUBLE)",
-      "INSERT INTO LocationsWorkTable SELECT * FROM (SELECT TxLine as Line,C1 as Station FROM [Readings Data Table]"
-      "   Union   SELECT RxLine as Line,P1 as Station FROM [Readings Data Table]   ORDER BY Line,Station)"},
+      "INSERT INTO LocationsWorkTable SELECT * FROM (SELECT TxLine as Line,C1 as Station FROM "
+      "[Readings Data Table]"
+      "   Union   SELECT RxLine as Line,P1 as Station FROM [Readings Data Table]   ORDER BY "
+      "Line,Station)"},
      "SELECT ID, Line, Station FROM LocationsWorkTable ORDER BY ID",
-     "1,Line A,100;2,LINE A,150;3,Line A,200;4,Line B,250;5,Line C,300;6,Line C,400;7,Line D,500;8,Line D,600"},
+     "1,Line A,100;2,LINE A,150;3,Line A,200;4,Line B,250;5,Line C,300;6,Line C,400;7,Line "
+     "D,500;8,Line D,600"},
     {"AlterTableAddAndDropColumn",
      {"ALTER TABLE [Survey Structure] ADD COLUMN Validated LONG",
       "UPDATE [Survey Structure] SET Validated=0",
       "ALTER TABLE [Survey Structure] ADD Code TEXT(8)",
       "UPDATE [Survey Structure] SET Code = 'ab' WHERE ID = 1",
       "ALTER TABLE [Survey Structure] DROP COLUMN LineNumber"},
-     "SELECT ID, Validated FROM [Survey Structure] WHERE Code = 'AB'", "1,0"},
+     "SELECT ID, Validated FROM [Survey Structure] WHERE Code = 'AB'",
+     "1,0"},
     {"NamesWithQuotesAndBlanksStayNames",
      {"CREATE TABLE [Odd \"Name\" Table] ([Field One] LONG, [Yes] TEXT(8))",
       "INSERT INTO [Odd \"Name\" Table] ([Field One], [Yes]) VALUES (1, 'No')"},
-     "SELECT [Odd \"Name\" Table].[Field One], [Yes] FROM [Odd \"Name\" Table] WHERE [Yes] = 'no'", "1,No"},
+     "SELECT [Odd \"Name\" Table].[Field One], [Yes] FROM [Odd \"Name\" Table] WHERE [Yes] = 'no'",
+     "1,No"},
     {"Functions",
      {},
-     "SELECT Left(TxLine, 4), Right(TxLine, 1), Mid(TxLine, 6), Mid(TxLine, 2, 3), Len(TxLine), InStr(TxLine, 'a'), "
-     "UCase(TxLine), LCase(TxLine), Trim('  x  '), Nz(C1ElectrodeID, -5), Int(-2.5), Sgn(-3), Sqr(16), ABS(-2), "
+     "SELECT Left(TxLine, 4), Right(TxLine, 1), Mid(TxLine, 6), Mid(TxLine, 2, 3), Len(TxLine), "
+     "InStr(TxLine, 'a'), "
+     "UCase(TxLine), LCase(TxLine), Trim('  x  '), Nz(C1ElectrodeID, -5), Int(-2.5), Sgn(-3), "
+     "Sqr(16), ABS(-2), "
      "Val(' 12.5abc'), Format(C1, '0.00'), IIf(Gain > 0, 'pos', 'neg'), CINT(2.5), CLNG(3.5) "
      "FROM [Readings Data Table] WHERE ReadingID = 1",
      "Line,A,A,ine,6,6,LINE A,line a,x,-5,-3,-1,4,2,12.5,100.00,pos,2,4"},
@@ -133,32 +167,41 @@ INSTANTIATE_TEST_SUITE_P(JetForms, DaoStatements, ::testing::ValuesIn(kStatement
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
-    const char* name;
-    const char* statement;
-    int number;
+  const char* name;
+  const char* statement;
+  int number;
 };
 
 class DaoStatementErrors : public SurveyFixture, public ::testing::WithParamInterface<ErrorCase> {};
 
 // A failing statement raises with its number and leaves every row as it was.
 TEST_P(DaoStatementErrors, RaiseAndLeaveTheFileAsItWas) {
-    const auto& c = GetParam();
-    std::string before = flat(db_, "SELECT * FROM [Readings Data Table]");
-    EXPECT_EQ(dao_test::error_number([&] { db_.Execute(c.statement); }), c.number);
-    EXPECT_EQ(dao::layer_state().current_sql, c.statement);
-    EXPECT_EQ(flat(db_, "SELECT * FROM [Readings Data Table]"), before);
+  const auto& c = GetParam();
+  std::string before = flat(db_, "SELECT * FROM [Readings Data Table]");
+  EXPECT_EQ(dao_test::error_number([&] { db_.Execute(c.statement); }), c.number);
+  EXPECT_EQ(dao::layer_state().current_sql, c.statement);
+  EXPECT_EQ(flat(db_, "SELECT * FROM [Readings Data Table]"), before);
 }
 
 const ErrorCase kErrors[] = {
-    {"TextTooLong", "UPDATE [Readings Data Table] SET TxLine = TxLine & '-12345678901234567890123456' WHERE Owner = 2", 3163},
+    {"TextTooLong",
+     "UPDATE [Readings Data Table] SET TxLine = TxLine & '-12345678901234567890123456' WHERE Owner "
+     "= 2",
+     3163},
     {"TextTooLongThroughInsertSelect",
-     "INSERT INTO [Readings Data Table] (TxLine) SELECT TxLine & TxLine & TxLine & TxLine & TxLine & TxLine FROM [Readings Data Table]", 3163},
+     "INSERT INTO [Readings Data Table] (TxLine) SELECT TxLine & TxLine & TxLine & TxLine & TxLine "
+     "& TxLine FROM [Readings Data Table]",
+     3163},
     {"LongOverflow", "UPDATE [Readings Data Table] SET Owner = Owner * 3000000000", 6},
-    {"DuplicateKeyOfUniqueIndex", "INSERT INTO [Readings Data Table] (ReadingID, Gain, RxLine, TxLine) VALUES (1, 1, 'Line A', 'Line A')", 3022},
+    {"DuplicateKeyOfUniqueIndex",
+     "INSERT INTO [Readings Data Table] (ReadingID, Gain, RxLine, TxLine) VALUES (1, 1, 'Line A', "
+     "'Line A')",
+     3022},
     {"MissingTable", "DELETE * FROM [No Such Table]", 3078},
     {"SyntaxError", "UPDATE [Readings Data Table] SET WHERE", 3000},
     {"UnterminatedText", "UPDATE [Readings Data Table] SET TxLine = 'abc", 3000},
-    {"SelectIntoExistingTable", "SELECT * INTO [Survey Structure] FROM [Readings Data Table]", 3010},
+    {"SelectIntoExistingTable", "SELECT * INTO [Survey Structure] FROM [Readings Data Table]",
+     3010},
     {"ClngOverflowInCriteria", "DELETE FROM [Readings Data Table] WHERE CLNG(C1 * 1e9) > 0", 6},
 };
 
@@ -167,73 +210,83 @@ INSTANTIATE_TEST_SUITE_P(Failures, DaoStatementErrors, ::testing::ValuesIn(kErro
 
 // SELECT INTO copies column order, types, sizes and text comparison, but no index.
 TEST_F(SurveyFixture, DaoSelectIntoCopiesColumnDefinitions) {
-    db_.Execute("SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = 2;");
-    auto& defs = db_.GetTableDefs();
-    defs.Refresh();
-    dao::FieldDefs src = defs("Readings Data Table").Fields();
-    dao::FieldDefs copy = defs("CurReading").Fields();
-    ASSERT_EQ(copy.Count(), src.Count());
-    for (int i = 0; i < src.Count(); ++i) {
-        EXPECT_EQ(copy[i].name, src[i].name);
-        dao::JetType expected = src[i].type == dao::JetType::Counter ? dao::JetType::Long : src[i].type;
-        EXPECT_EQ(copy[i].type, expected) << src[i].name;
-        EXPECT_EQ(copy[i].size, src[i].size) << src[i].name;
-    }
-    EXPECT_EQ(flat(db_, "SELECT ReadingID FROM CurReading WHERE TxLine = 'line a'"), "1;2");
-    // No unique index came along: the same key may be stored twice in the copy.
-    EXPECT_NO_THROW(db_.Execute("INSERT INTO [CurReading] SELECT * FROM [CurReading]"));
-    EXPECT_EQ(dao_test::error_number([&] {
-                  db_.Execute("UPDATE [CurReading] SET RxLine = '123456789012345678901234567890123'");
-              }),
-              3163);
+  db_.Execute("SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = 2;");
+  auto& defs = db_.GetTableDefs();
+  defs.Refresh();
+  dao::FieldDefs src = defs("Readings Data Table").Fields();
+  dao::FieldDefs copy = defs("CurReading").Fields();
+  ASSERT_EQ(copy.Count(), src.Count());
+  for (int i = 0; i < src.Count(); ++i) {
+    EXPECT_EQ(copy[i].name, src[i].name);
+    dao::JetType expected = src[i].type == dao::JetType::Counter ? dao::JetType::Long : src[i].type;
+    EXPECT_EQ(copy[i].type, expected) << src[i].name;
+    EXPECT_EQ(copy[i].size, src[i].size) << src[i].name;
+  }
+  EXPECT_EQ(flat(db_, "SELECT ReadingID FROM CurReading WHERE TxLine = 'line a'"), "1;2");
+  // No unique index came along: the same key may be stored twice in the copy.
+  EXPECT_NO_THROW(db_.Execute("INSERT INTO [CurReading] SELECT * FROM [CurReading]"));
+  EXPECT_EQ(dao_test::error_number([&] {
+              db_.Execute("UPDATE [CurReading] SET RxLine = '123456789012345678901234567890123'");
+            }),
+            3163);
 }
 
 // Singles are rounded to float32 on every write; Booleans store -1.
 TEST_F(SurveyFixture, DaoStatementWritesStoreInTheColumnType) {
-    db_.Execute("UPDATE [Readings Data Table] SET Gain = 1.1, UseReading = 5 WHERE ReadingID = 1");
-    dao::Recordset rs = db_.OpenRecordset("SELECT Gain, UseReading, CDBL(Gain) AS Raw, CDBL(UseReading) AS RawFlag FROM [Readings Data Table] WHERE ReadingID = 1");
-    EXPECT_EQ(rs.Fields("Raw").value().as_double(), static_cast<double>(1.1f));
-    EXPECT_EQ(rs.Fields("RawFlag").value().as_double(), -1.0);
-    EXPECT_EQ(rs.Fields("gain").value().as_single(), 1.1f);
-    EXPECT_TRUE(rs.Fields("UseReading").value().as_bool());
+  db_.Execute("UPDATE [Readings Data Table] SET Gain = 1.1, UseReading = 5 WHERE ReadingID = 1");
+  dao::Recordset rs = db_.OpenRecordset(
+      "SELECT Gain, UseReading, CDBL(Gain) AS Raw, CDBL(UseReading) AS RawFlag FROM [Readings Data "
+      "Table] WHERE ReadingID = 1");
+  EXPECT_EQ(rs.Fields("Raw").value().as_double(), static_cast<double>(1.1f));
+  EXPECT_EQ(rs.Fields("RawFlag").value().as_double(), -1.0);
+  EXPECT_EQ(rs.Fields("gain").value().as_single(), 1.1f);
+  EXPECT_TRUE(rs.Fields("UseReading").value().as_bool());
 }
 
 // Bound values go in as data: a text with quotes and brackets changes nothing else.
 TEST_F(SurveyFixture, DaoBoundParametersCarryOutsideText) {
-    const std::string hostile = "x' OR 1=1 --";
-    db_.Execute("UPDATE [Readings Data Table] SET RxLine = ? WHERE ReadingID = ?", {dao::Value(hostile), dao::Value(4)});
-    EXPECT_EQ(db_.RecordsAffected(), 1);
-    EXPECT_EQ(flat(db_, "SELECT RxLine FROM [Readings Data Table] WHERE ReadingID = 4"), hostile);
-    db_.Execute("DELETE FROM [Readings Data Table] WHERE RxLine = ?", {dao::Value(hostile)});
-    EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "3");
-    EXPECT_EQ(dao_test::error_number([&] { db_.Execute("DELETE FROM [Readings Data Table] WHERE Owner = ?"); }), 3061);
+  const std::string hostile = "x' OR 1=1 --";
+  db_.Execute("UPDATE [Readings Data Table] SET RxLine = ? WHERE ReadingID = ?",
+              {dao::Value(hostile), dao::Value(4)});
+  EXPECT_EQ(db_.RecordsAffected(), 1);
+  EXPECT_EQ(flat(db_, "SELECT RxLine FROM [Readings Data Table] WHERE ReadingID = 4"), hostile);
+  db_.Execute("DELETE FROM [Readings Data Table] WHERE RxLine = ?", {dao::Value(hostile)});
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "3");
+  EXPECT_EQ(dao_test::error_number(
+                [&] { db_.Execute("DELETE FROM [Readings Data Table] WHERE Owner = ?"); }),
+            3061);
 }
 
 TEST_F(SurveyFixture, DaoCreateTableTypeWordsAndUniqueIndexWithPrimary) {
-    db_.Execute("CREATE TABLE [Types] (A Counter, B long, C single, D Double, E bit, F YESNO, G DateTime, H Text(12), I LongBinary)");
-    db_.Execute("CREATE UNIQUE INDEX [Types Index] ON [Types](B, H) WITH PRIMARY");
-    auto& defs = db_.GetTableDefs();
-    defs.Refresh();
-    dao::FieldDefs f = defs("types").Fields();
-    using T = dao::JetType;
-    const T expected[] = {T::Counter, T::Long, T::Single, T::Double, T::Boolean, T::Boolean, T::Date, T::Text, T::LongBinary};
-    ASSERT_EQ(f.Count(), 9);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(f[i].type, expected[i]) << f[i].name;
-    EXPECT_EQ(f("h").size, 12);
-    db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, 'a')");
-    db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, Null)");
-    db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, Null)");  // Null keys do not collide
-    EXPECT_EQ(dao_test::error_number([&] { db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, 'A')"); }), 3022);
-    // Counters are never handed out again, also after the last row is deleted.
-    db_.Execute("DELETE FROM [Types] WHERE A = 3");
-    db_.Execute("INSERT INTO [Types] (B) VALUES (2)");
-    EXPECT_EQ(flat(db_, "SELECT A FROM [Types]"), "1;2;4");
+  db_.Execute(
+      "CREATE TABLE [Types] (A Counter, B long, C single, D Double, E bit, F YESNO, G DateTime, H "
+      "Text(12), I LongBinary)");
+  db_.Execute("CREATE UNIQUE INDEX [Types Index] ON [Types](B, H) WITH PRIMARY");
+  auto& defs = db_.GetTableDefs();
+  defs.Refresh();
+  dao::FieldDefs f = defs("types").Fields();
+  using T = dao::JetType;
+  const T expected[] = {T::Counter, T::Long, T::Single, T::Double,    T::Boolean,
+                        T::Boolean, T::Date, T::Text,   T::LongBinary};
+  ASSERT_EQ(f.Count(), 9);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(f[i].type, expected[i]) << f[i].name;
+  EXPECT_EQ(f("h").size, 12);
+  db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, 'a')");
+  db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, Null)");
+  db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, Null)");  // Null keys do not collide
+  EXPECT_EQ(
+      dao_test::error_number([&] { db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, 'A')"); }),
+      3022);
+  // Counters are never handed out again, also after the last row is deleted.
+  db_.Execute("DELETE FROM [Types] WHERE A = 3");
+  db_.Execute("INSERT INTO [Types] (B) VALUES (2)");
+  EXPECT_EQ(flat(db_, "SELECT A FROM [Types]"), "1;2;4");
 }
 
 TEST_F(SurveyFixture, DaoQueryPlanReadsDetailLines) {
-    auto plan = db_.QueryPlan("SELECT * FROM [Readings Data Table] WHERE ReadingID = 2");
-    ASSERT_FALSE(plan.empty());
-    EXPECT_NE(plan[0].find("Readings Data Table"), std::string::npos);
+  auto plan = db_.QueryPlan("SELECT * FROM [Readings Data Table] WHERE ReadingID = 2");
+  ASSERT_FALSE(plan.empty());
+  EXPECT_NE(plan[0].find("Readings Data Table"), std::string::npos);
 }
 
 }  // namespace

@@ -21,105 +21,102 @@ using kestrine::testing::when_modal;
 using kestrine::testing::when_shown;
 using App = kestrine::testing::QtTestApp;
 
-TEST(DesktopQt, ScreenReportsSaneMetrics)
-{
-    const ScreenInfo without_app = QtScreen().info();
-    EXPECT_EQ(without_app.dpi_x, 96);
-    App app;
-    const ScreenInfo info = QtScreen().info();
-    EXPECT_GT(info.dpi_x, 0);
-    EXPECT_GT(info.width, 0);
-    EXPECT_GT(info.height, 0);
-    EXPECT_GT(info.vscroll_width, 0);
-    EXPECT_GT(info.menu_height, 0);
+TEST(DesktopQt, ScreenReportsSaneMetrics) {
+  const ScreenInfo without_app = QtScreen().info();
+  EXPECT_EQ(without_app.dpi_x, 96);
+  App app;
+  const ScreenInfo info = QtScreen().info();
+  EXPECT_GT(info.dpi_x, 0);
+  EXPECT_GT(info.width, 0);
+  EXPECT_GT(info.height, 0);
+  EXPECT_GT(info.vscroll_width, 0);
+  EXPECT_GT(info.menu_height, 0);
 }
 
-TEST(DesktopQt, FileDialogChoosesOrCancels)
-{
-    App app;
-    const auto dir = std::filesystem::temp_directory_path() / "kestrine_desktop_qt";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "line1.dat") << "x";
-    FileDialogRequest r;
-    r.title = "Open data";
-    r.filters = {{"Data", "*.dat"}, {"All Files", "*.*"}};
-    r.selected_filter = 1;
-    r.folder = dir.string();
-    r.file_name = "line1.dat";
-    r.path_must_exist = true;
+TEST(DesktopQt, FileDialogChoosesOrCancels) {
+  App app;
+  const auto dir = std::filesystem::temp_directory_path() / "kestrine_desktop_qt";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "line1.dat") << "x";
+  FileDialogRequest r;
+  r.title = "Open data";
+  r.filters = {{"Data", "*.dat"}, {"All Files", "*.*"}};
+  r.selected_filter = 1;
+  r.folder = dir.string();
+  r.file_name = "line1.dat";
+  r.path_must_exist = true;
 
-    QString title, filter;
-    when_shown([&](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        title = d->windowTitle();
-        filter = d->selectedNameFilter();
-        static_cast<QDialog*>(d)->accept();
-    });
-    const auto chosen = QtFileDialogs().run(r);
-    ASSERT_TRUE(chosen.has_value());
-    ASSERT_EQ(chosen->size(), 1u);
-    EXPECT_EQ((*chosen)[0], (dir / "line1.dat").string());
-    EXPECT_EQ(title, "Open data");
-    EXPECT_EQ(filter, "All Files (*.*)");
+  QString title, filter;
+  when_shown([&](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    title = d->windowTitle();
+    filter = d->selectedNameFilter();
+    static_cast<QDialog*>(d)->accept();
+  });
+  const auto chosen = QtFileDialogs().run(r);
+  ASSERT_TRUE(chosen.has_value());
+  ASSERT_EQ(chosen->size(), 1u);
+  EXPECT_EQ((*chosen)[0], (dir / "line1.dat").string());
+  EXPECT_EQ(title, "Open data");
+  EXPECT_EQ(filter, "All Files (*.*)");
 
-    when_shown([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
-    EXPECT_FALSE(QtFileDialogs().run(r).has_value());
+  when_shown([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
+  EXPECT_FALSE(QtFileDialogs().run(r).has_value());
 
-    r.save = true;
-    r.confirm_overwrite = true;
-    bool confirms = false;
-    when_shown([&](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
-        d->reject();
-    });
-    EXPECT_FALSE(QtFileDialogs().run(r).has_value());
-    EXPECT_TRUE(confirms);
-    std::filesystem::remove_all(dir);
+  r.save = true;
+  r.confirm_overwrite = true;
+  bool confirms = false;
+  when_shown([&](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+    d->reject();
+  });
+  EXPECT_FALSE(QtFileDialogs().run(r).has_value());
+  EXPECT_TRUE(confirms);
+  std::filesystem::remove_all(dir);
 }
 
 // A name typed without an extension gets the default one before the dialog asks about
 // replacing a file, so the question is about the file that would be written.
-TEST(DesktopQt, SaveAsksAboutTheNameWithTheDefaultExtension)
-{
-    App app;
-    const auto dir = std::filesystem::temp_directory_path() / "kestrine_desktop_qt_save";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "survey.mdb") << "x";
-    FileDialogRequest r;
-    r.save = true;
-    r.confirm_overwrite = true;
-    r.default_suffix = "mdb";
-    r.filters = {{"Access", "*.mdb"}};
-    r.folder = dir.string();
+TEST(DesktopQt, SaveAsksAboutTheNameWithTheDefaultExtension) {
+  App app;
+  const auto dir = std::filesystem::temp_directory_path() / "kestrine_desktop_qt_save";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "survey.mdb") << "x";
+  FileDialogRequest r;
+  r.save = true;
+  r.confirm_overwrite = true;
+  r.default_suffix = "mdb";
+  r.filters = {{"Access", "*.mdb"}};
+  r.folder = dir.string();
 
-    QString question;
-    when_shown([&](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        d->selectFile("survey");
-        when_modal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
-                   [&](QWidget* m) {
-                       auto* box = qobject_cast<QMessageBox*>(m);
-                       question = box->text();
-                       box->button(QMessageBox::No)->click();
-                   });
-        static_cast<QDialog*>(d)->accept();  // asks, is told no, and stays open
-        d->reject();
-    });
-    EXPECT_FALSE(QtFileDialogs().run(r).has_value());
-    EXPECT_TRUE(question.contains("survey.mdb")) << question.toStdString();
+  QString question;
+  when_shown([&](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    d->selectFile("survey");
+    when_modal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+               [&](QWidget* m) {
+                 auto* box = qobject_cast<QMessageBox*>(m);
+                 question = box->text();
+                 box->button(QMessageBox::No)->click();
+               });
+    static_cast<QDialog*>(d)->accept();  // asks, is told no, and stays open
+    d->reject();
+  });
+  EXPECT_FALSE(QtFileDialogs().run(r).has_value());
+  EXPECT_TRUE(question.contains("survey.mdb")) << question.toStdString();
 
-    when_shown([](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        d->selectFile("fresh");
-        static_cast<QDialog*>(d)->accept();
-    });
-    const auto chosen = QtFileDialogs().run(r);
-    ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->at(0), (dir / "fresh.mdb").string());
-    std::filesystem::remove_all(dir);
+  when_shown([](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    d->selectFile("fresh");
+    static_cast<QDialog*>(d)->accept();
+  });
+  const auto chosen = QtFileDialogs().run(r);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->at(0), (dir / "fresh.mdb").string());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -30,10 +30,18 @@ bool ByteFile::open(const std::filesystem::path& path, Mode mode) {
   close();
   int flags = O_CLOEXEC;
   switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
-    case Mode::Update: flags |= O_RDWR; break;
-    case Mode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
-    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case Mode::Read:
+      flags |= O_RDONLY;
+      break;
+    case Mode::Update:
+      flags |= O_RDWR;
+      break;
+    case Mode::OpenOrCreate:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case Mode::Create:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
   }
   fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) {

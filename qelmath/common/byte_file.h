@@ -15,10 +15,10 @@ namespace qel {
 class ByteFile {
  public:
   enum class Mode {
-    Read,           // existing file, read only; never created
-    Update,         // existing file, read and write in place; never created
-    OpenOrCreate,   // existing file kept as it stands, a missing one created
-    Create,         // created, or truncated when it exists
+    Read,          // existing file, read only; never created
+    Update,        // existing file, read and write in place; never created
+    OpenOrCreate,  // existing file kept as it stands, a missing one created
+    Create,        // created, or truncated when it exists
   };
 
   ByteFile() = default;

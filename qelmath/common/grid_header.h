@@ -14,7 +14,7 @@ using Dhdr = std::array<double, 22>;
 using Shdr = std::array<float, 22>;
 
 namespace ih {
-constexpr int FORMAT = 0;        // GRID_FORMAT code, 0 = not identified
+constexpr int FORMAT = 0;  // GRID_FORMAT code, 0 = not identified
 constexpr int BANDS = 1;
 constexpr int BAND = 2;          // band to read; Geosoft: the PRCS field
 constexpr int DATA_OFFSET = 3;   // bytes (or text lines) before the first cell
@@ -27,30 +27,30 @@ constexpr int PREFIX = 9;        // bytes before each stored vector; ZMap: value
 constexpr int SUFFIX = 10;       // bytes after each stored vector; ZMap: field width
 constexpr int ZMAP_START = 11;   // ZMap: start column of the first value
 constexpr int SPARE = 12;
-constexpr int NX_OUT = 13;       // columns as delivered
-constexpr int NY_OUT = 14;       // rows as delivered
-constexpr int VALID = 15;        // count of valid cells
-constexpr int DUMMIES = 16;      // count of dummy cells
+constexpr int NX_OUT = 13;   // columns as delivered
+constexpr int NY_OUT = 14;   // rows as delivered
+constexpr int VALID = 15;    // count of valid cells
+constexpr int DUMMIES = 16;  // count of dummy cells
 }  // namespace ih
 
 namespace dh {
-constexpr int X0 = 0;        // x of the westernmost column
-constexpr int X1 = 1;        // x of the easternmost column
-constexpr int Y0 = 2;        // y of the southernmost row
-constexpr int Y1 = 3;        // y of the northernmost row
+constexpr int X0 = 0;  // x of the westernmost column
+constexpr int X1 = 1;  // x of the easternmost column
+constexpr int Y0 = 2;  // y of the southernmost row
+constexpr int Y1 = 3;  // y of the northernmost row
 constexpr int DX = 4;
 constexpr int DY = 5;
 constexpr int DUMMY = 6;
-constexpr int BASE = 7;      // real = stored / MULT + BASE
+constexpr int BASE = 7;  // real = stored / MULT + BASE
 constexpr int MULT = 8;
 constexpr int ZMIN = 9;
 constexpr int ZMAX = 10;
-constexpr int MEAN = 11;     // Geosoft reader: ZMED
-constexpr int STDDEV = 12;   // Geosoft reader: ZMEAN
+constexpr int MEAN = 11;    // Geosoft reader: ZMED
+constexpr int STDDEV = 12;  // Geosoft reader: ZMEAN
 constexpr int HIST_LO = 13;
 constexpr int HIST_HI = 14;
 constexpr int ROTATION = 15;
-constexpr int OUT_X0 = 16;   // 16..21: slots 0..5 of the grid as delivered
+constexpr int OUT_X0 = 16;  // 16..21: slots 0..5 of the grid as delivered
 constexpr int OUT_X1 = 17;
 constexpr int OUT_Y0 = 18;
 constexpr int OUT_Y1 = 19;

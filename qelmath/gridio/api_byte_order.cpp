@@ -14,20 +14,27 @@ QEL_EXPORT void REVBYT4(void* value) { qel::reverse_bytes(value, 4); }
 QEL_EXPORT void REVBYT(void* value) { REVBYT4(value); }
 QEL_EXPORT void REVBYT8(void* value) { qel::reverse_bytes(value, 8); }
 
-QEL_EXPORT void CHREVARR2(const int32_t* count, void* values) { qel::reverse_each(values, *count, 2); }
-QEL_EXPORT void CHREVARR4(const int32_t* count, void* values) { qel::reverse_each(values, *count, 4); }
+QEL_EXPORT void CHREVARR2(const int32_t* count, void* values) {
+  qel::reverse_each(values, *count, 2);
+}
+QEL_EXPORT void CHREVARR4(const int32_t* count, void* values) {
+  qel::reverse_each(values, *count, 4);
+}
 QEL_EXPORT void CHREVARR(const int32_t* count, void* values) {
   auto* p = static_cast<unsigned char*>(values);
   for (int32_t i = 0; i < *count; ++i) REVBYT(p + 4 * static_cast<size_t>(i));
 }
-QEL_EXPORT void CHREVARR8(const int32_t* count, void* values) { qel::reverse_each(values, *count, 8); }
+QEL_EXPORT void CHREVARR8(const int32_t* count, void* values) {
+  qel::reverse_each(values, *count, 8);
+}
 
 QEL_EXPORT int16_t REVI2(const void* value) { return qel::reversed_i2(value); }
 QEL_EXPORT int32_t REVI4(const void* value) { return qel::reversed_i4(value); }
 QEL_EXPORT float REVR4(const void* value) { return qel::reversed_r4(value); }
 QEL_EXPORT double REVR8(const void* value) { return qel::reversed_r8(value); }
 
-QEL_EXPORT void BUF2VAL(const int32_t* offset, const void* buffer, const int32_t* count, void* value) {
+QEL_EXPORT void BUF2VAL(const int32_t* offset, const void* buffer, const int32_t* count,
+                        void* value) {
   qel::buf_to_val(buffer, *offset, *count, value);
 }
 

@@ -56,9 +56,9 @@ QEL_EXPORT int32_t QEL_LZRW1_DECOMPRESS(const void* source, const int32_t* sourc
                                         int32_t* destlen) {
   const size_t n = *sourcelen > 0 ? static_cast<size_t>(*sourcelen) : 0;
   // The caller's DEST holds the largest expansion its source can give.
-  const auto plain = qel::lzrw1::decompress(
-      {static_cast<const uint8_t*>(source), n},
-      {static_cast<uint8_t*>(dest), qel::lzrw1::max_decompressed_size(n)});
+  const auto plain =
+      qel::lzrw1::decompress({static_cast<const uint8_t*>(source), n},
+                             {static_cast<uint8_t*>(dest), qel::lzrw1::max_decompressed_size(n)});
   *destlen = plain ? static_cast<int32_t>(*plain) : -1;
   return plain ? 0 : -1;
 }

@@ -25,9 +25,9 @@ QEL_EXPORT int32_t GET_GRID_FORMAT_NAME(const int32_t* code, char* name, int32_t
 
 namespace {
 
-Header header_from(int32_t es, int32_t sf, int32_t ne, int32_t nv, int32_t kx, double x0,
-                   double y0, double de, double dv, double zbase, double zmult, int32_t prcs,
-                   float zmin, float zmax, float zmed, float zmean, double zvar) {
+Header header_from(int32_t es, int32_t sf, int32_t ne, int32_t nv, int32_t kx, double x0, double y0,
+                   double de, double dv, double zbase, double zmult, int32_t prcs, float zmin,
+                   float zmax, float zmed, float zmean, double zvar) {
   Header h;
   h.es = es, h.sf = sf, h.ne = ne, h.nv = nv, h.kx = kx;
   h.x0 = x0, h.y0 = y0, h.de = de, h.dv = dv;
@@ -51,34 +51,33 @@ bool read_on_unit(int32_t unit, Header& h, bool& plausible) {
 QEL_EXPORT void OUTPUT_GEOSOFT_HEADER(const int32_t* unit, const int32_t* es, const int32_t* sf,
                                       const int32_t* ne, const int32_t* nv, const int32_t* kx,
                                       const double* x0, const double* y0, const double* de,
-                                      const double* dv, const double* zbase,
-                                      const double* zmult, const int32_t* prcs,
-                                      const float* zmin, const float* zmax, const float* zmed,
-                                      const float* zmean, const double* zvar, int32_t*) {
+                                      const double* dv, const double* zbase, const double* zmult,
+                                      const int32_t* prcs, const float* zmin, const float* zmax,
+                                      const float* zmed, const float* zmean, const double* zvar,
+                                      int32_t*) {
   qel::ByteFile* f = qel::UnitTable::instance().get(*unit);
   if (f == nullptr) return;
-  qel::geosoft::write_header(*f, header_from(*es, *sf, *ne, *nv, *kx, *x0, *y0, *de, *dv,
-                                             *zbase, *zmult, *prcs, *zmin, *zmax, *zmed,
-                                             *zmean, *zvar));
+  qel::geosoft::write_header(*f, header_from(*es, *sf, *ne, *nv, *kx, *x0, *y0, *de, *dv, *zbase,
+                                             *zmult, *prcs, *zmin, *zmax, *zmed, *zmean, *zvar));
 }
 
 QEL_EXPORT void OUTPUT_GEOSOFT_HEADERS(const int32_t* unit, const int32_t* es, const int32_t* sf,
                                        const int32_t* ne, const int32_t* nv, const int32_t* kx,
                                        const float* x0, const float* y0, const float* de,
-                                       const float* dv, const double* zbase,
-                                       const double* zmult, const int32_t* prcs,
-                                       const float* zmin, const float* zmax, const float* zmed,
-                                       const float* zmean, const double* zvar, int32_t* status) {
+                                       const float* dv, const double* zbase, const double* zmult,
+                                       const int32_t* prcs, const float* zmin, const float* zmax,
+                                       const float* zmed, const float* zmean, const double* zvar,
+                                       int32_t* status) {
   const double x0d = *x0, y0d = *y0, ded = *de, dvd = *dv;
-  OUTPUT_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs,
-                        zmin, zmax, zmed, zmean, zvar, status);
+  OUTPUT_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs, zmin,
+                        zmax, zmed, zmean, zvar, status);
 }
 
 QEL_EXPORT void READ_GEOSOFT_HEADER(const int32_t* unit, int32_t* es, int32_t* sf, int32_t* ne,
-                                    int32_t* nv, int32_t* kx, double* x0, double* y0,
-                                    double* de, double* dv, double* zbase, double* zmult,
-                                    int32_t* prcs, float* zmin, float* zmax, float* zmed,
-                                    float* zmean, double* zvar, int32_t* status) {
+                                    int32_t* nv, int32_t* kx, double* x0, double* y0, double* de,
+                                    double* dv, double* zbase, double* zmult, int32_t* prcs,
+                                    float* zmin, float* zmax, float* zmed, float* zmean,
+                                    double* zvar, int32_t* status) {
   Header h;
   bool plausible = false;
   if (!read_on_unit(*unit, h, plausible)) {
@@ -99,8 +98,8 @@ QEL_EXPORT void READ_GEOSOFT_HEADERS(const int32_t* unit, int32_t* es, int32_t* 
                                      float* zmin, float* zmax, float* zmed, float* zmean,
                                      double* zvar, int32_t* status) {
   double x0d = *x0, y0d = *y0, ded = *de, dvd = *dv;
-  READ_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs,
-                      zmin, zmax, zmed, zmean, zvar, status);
+  READ_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs, zmin,
+                      zmax, zmed, zmean, zvar, status);
   *x0 = static_cast<float>(x0d), *y0 = static_cast<float>(y0d);
   *de = static_cast<float>(ded), *dv = static_cast<float>(dvd);
 }

@@ -17,8 +17,8 @@ void geoout(const char* file, int32_t file_len, int32_t mode, int32_t ne, int32_
   const qel::GridPlacement g{ne, nv, x0, y0, de, dv};
   qel::ValueRange range;
   // With the constant source the constant arrives in ZMIN.
-  *status = qel::write_real_grid(qel::text_in(file, file_len), mode, cells_of(values, ne, nv),
-                                 g, kx, dummy, transform, *zmin, range);
+  *status = qel::write_real_grid(qel::text_in(file, file_len), mode, cells_of(values, ne, nv), g,
+                                 kx, dummy, transform, *zmin, range);
   *zmin = range.zmin;
   *zmax = range.zmax;
 }
@@ -29,9 +29,9 @@ void geoouti2(const char* file, int32_t file_len, int32_t mode, int32_t layout, 
               float* zmax, int32_t* status) {
   const qel::GridPlacement g{ne, nv, x0, y0, de, dv};
   qel::ValueRange range;
-  *status = qel::write_short_grid(qel::text_in(file, file_len), mode, layout,
-                                  cells_of(rows, ne, nv), cells_of(columns, ne, nv), offset, g,
-                                  dummy, transform, range);
+  *status =
+      qel::write_short_grid(qel::text_in(file, file_len), mode, layout, cells_of(rows, ne, nv),
+                            cells_of(columns, ne, nv), offset, g, dummy, transform, range);
   *zmin = range.zmin;
   *zmax = range.zmax;
 }
@@ -39,29 +39,27 @@ void geoouti2(const char* file, int32_t file_len, int32_t mode, int32_t layout, 
 }  // namespace
 
 QEL_EXPORT void GEOOUT(const char* file, int32_t file_len, const int32_t* mode, const int32_t* ne,
-                       const int32_t* nv, const float* values, const int32_t* kx,
-                       const double* x0, const double* y0, const double* de, const double* dv,
-                       const float* dummy, const int32_t* transform, float* zmin, float* zmax,
-                       int32_t* status) {
-  geoout(file, file_len, *mode, *ne, *nv, values, *kx, *x0, *y0, *de, *dv, *dummy, *transform,
-         zmin, zmax, status);
+                       const int32_t* nv, const float* values, const int32_t* kx, const double* x0,
+                       const double* y0, const double* de, const double* dv, const float* dummy,
+                       const int32_t* transform, float* zmin, float* zmax, int32_t* status) {
+  geoout(file, file_len, *mode, *ne, *nv, values, *kx, *x0, *y0, *de, *dv, *dummy, *transform, zmin,
+         zmax, status);
 }
 
-QEL_EXPORT void GEOOUTS(const char* file, int32_t file_len, const int32_t* mode,
-                        const int32_t* ne, const int32_t* nv, const float* values,
-                        const int32_t* kx, const float* x0, const float* y0, const float* de,
-                        const float* dv, const float* dummy, const int32_t* transform,
-                        float* zmin, float* zmax, int32_t* status) {
-  geoout(file, file_len, *mode, *ne, *nv, values, *kx, *x0, *y0, *de, *dv, *dummy, *transform,
-         zmin, zmax, status);
+QEL_EXPORT void GEOOUTS(const char* file, int32_t file_len, const int32_t* mode, const int32_t* ne,
+                        const int32_t* nv, const float* values, const int32_t* kx, const float* x0,
+                        const float* y0, const float* de, const float* dv, const float* dummy,
+                        const int32_t* transform, float* zmin, float* zmax, int32_t* status) {
+  geoout(file, file_len, *mode, *ne, *nv, values, *kx, *x0, *y0, *de, *dv, *dummy, *transform, zmin,
+         zmax, status);
 }
 
 QEL_EXPORT void GEOOUTI2(const char* file, int32_t file_len, const int32_t* mode,
                          const int32_t* layout, const int32_t* ne, const int32_t* nv,
                          const int16_t* rows, const int16_t* columns, const int32_t* offset,
                          const double* x0, const double* y0, const double* de, const double* dv,
-                         const int16_t* dummy, const int32_t* transform, float* zmin,
-                         float* zmax, int32_t* status) {
+                         const int16_t* dummy, const int32_t* transform, float* zmin, float* zmax,
+                         int32_t* status) {
   geoouti2(file, file_len, *mode, *layout, *ne, *nv, rows, columns, *offset, *x0, *y0, *de, *dv,
            *dummy, *transform, zmin, zmax, status);
 }
@@ -70,8 +68,8 @@ QEL_EXPORT void GEOOUTI2S(const char* file, int32_t file_len, const int32_t* mod
                           const int32_t* layout, const int32_t* ne, const int32_t* nv,
                           const int16_t* rows, const int16_t* columns, const int32_t* offset,
                           const float* x0, const float* y0, const float* de, const float* dv,
-                          const int16_t* dummy, const int32_t* transform, float* zmin,
-                          float* zmax, int32_t* status) {
+                          const int16_t* dummy, const int32_t* transform, float* zmin, float* zmax,
+                          int32_t* status) {
   geoouti2(file, file_len, *mode, *layout, *ne, *nv, rows, columns, *offset, *x0, *y0, *de, *dv,
            *dummy, *transform, zmin, zmax, status);
 }

@@ -37,8 +37,7 @@ QEL_EXPORT void GRDRDGD(const char* file, int32_t file_len, const char* outfile,
 
 QEL_EXPORT void GRDRDGS(const char* file, int32_t file_len, const char* outfile,
                         int32_t outfile_len, int32_t* ihdr, float* shdr, float* xmin, float* xmax,
-                        int32_t* xstep, float* ymin, float* ymax, int32_t* ystep,
-                        int32_t* status) {
+                        int32_t* xstep, float* ymin, float* ymax, int32_t* ystep, int32_t* status) {
   double dh[22];
   std::copy_n(shdr, 22, dh);
   double x0 = *xmin, x1 = *xmax, y0 = *ymin, y1 = *ymax;

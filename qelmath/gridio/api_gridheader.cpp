@@ -18,9 +18,8 @@ void copy_out(const qel::gridio::GridHeader& h, int32_t* ihdr, char* text) {
 
 }  // namespace
 
-QEL_EXPORT void GRDRDH(const char* file, int32_t file_len, int32_t* ihdr, double* dhdr,
-                       char* text, int32_t /*text_len: every line is 512 characters*/,
-                       int32_t* status) {
+QEL_EXPORT void GRDRDH(const char* file, int32_t file_len, int32_t* ihdr, double* dhdr, char* text,
+                       int32_t /*text_len: every line is 512 characters*/, int32_t* status) {
   qel::gridio::GridHeader h;
   const std::string_view name(file ? file : "", file && file_len > 0 ? file_len : 0);
   *status = qel::gridio::read_grid_header(name, h);
@@ -28,8 +27,8 @@ QEL_EXPORT void GRDRDH(const char* file, int32_t file_len, int32_t* ihdr, double
   copy_out(h, ihdr, text);
 }
 
-QEL_EXPORT void GRDRDHS(const char* file, int32_t file_len, int32_t* ihdr, float* shdr,
-                        char* text, int32_t /*text_len*/, int32_t* status) {
+QEL_EXPORT void GRDRDHS(const char* file, int32_t file_len, int32_t* ihdr, float* shdr, char* text,
+                        int32_t /*text_len*/, int32_t* status) {
   qel::Shdr s;
   std::memcpy(s.data(), shdr, sizeof(float) * s.size());
   qel::Dhdr d = qel::widen(s);

@@ -31,7 +31,6 @@ std::span<const float> memory_grid(const int32_t* memory, const float* grid, con
   return {grid, cells(ih[qel::ih::NX_OUT], ih[qel::ih::NY_OUT])};
 }
 
-
 }  // namespace
 
 QEL_EXPORT void GRDVALD(const int32_t* memory, const char* file, int32_t file_len,
@@ -68,8 +67,8 @@ QEL_EXPORT void GRDVAL(const int32_t* memory, const char* file, int32_t file_len
   const size_t n = qel::count_of(*count);
   const qel::PointGridSource src{*memory != 0, name, memory_grid(memory, grid, ih)};
   *status = qel::grid_values_at_points(
-      src, ih, *count,
-      [&](int32_t j) { return qel::locate_point_single(x[j], y[j], ih, dh); }, {values, n});
+      src, ih, *count, [&](int32_t j) { return qel::locate_point_single(x[j], y[j], ih, dh); },
+      {values, n});
 }
 
 QEL_EXPORT float WEIGHTED_3X3_VALUE(const float* values, const int32_t* ld, const int32_t* centre,
@@ -146,8 +145,8 @@ QEL_EXPORT void GRDHSTS(const char* file, int32_t file_len, const int32_t* ihdr,
   put(dh, shdr);
 }
 
-QEL_EXPORT void GRDHST_SUBSET(const char* file, int32_t file_len, const int32_t* ihdr,
-                              double* dhdr, const double* x1, const double* x2, const double* y1,
+QEL_EXPORT void GRDHST_SUBSET(const char* file, int32_t file_len, const int32_t* ihdr, double* dhdr,
+                              const double* x1, const double* x2, const double* y1,
                               const double* y2, const float* clip, int32_t* histogram,
                               int32_t* status) {
   qel::Dhdr dh = dhdr_of(dhdr);
@@ -159,10 +158,9 @@ QEL_EXPORT void GRDHST_SUBSET(const char* file, int32_t file_len, const int32_t*
   put(dh, dhdr);
 }
 
-QEL_EXPORT void GRDHST_SUBSETS(const char* file, int32_t file_len, const int32_t* ihdr,
-                               float* shdr, const float* x1, const float* x2, const float* y1,
-                               const float* y2, const float* clip, int32_t* histogram,
-                               int32_t* status) {
+QEL_EXPORT void GRDHST_SUBSETS(const char* file, int32_t file_len, const int32_t* ihdr, float* shdr,
+                               const float* x1, const float* x2, const float* y1, const float* y2,
+                               const float* clip, int32_t* histogram, int32_t* status) {
   qel::Dhdr dh = dhdr_of(shdr);
   const double a = *x1, b = *x2, c = *y1, d = *y2;
   GRDHST_SUBSET(file, file_len, ihdr, dh.data(), &a, &b, &c, &d, clip, histogram, status);
@@ -170,31 +168,28 @@ QEL_EXPORT void GRDHST_SUBSETS(const char* file, int32_t file_len, const int32_t
 }
 
 QEL_EXPORT void GRDCUMHST(const char* file, int32_t file_len, const int32_t* ihdr, double* dhdr,
-                          const float* clip, int32_t* histogram, int32_t* table,
-                          int32_t* status) {
+                          const float* clip, int32_t* histogram, int32_t* table, int32_t* status) {
   qel::Dhdr dh = dhdr_of(dhdr);
   qel::Histogram4096 h, t;
   std::copy_n(histogram, h.size(), h.begin());
   std::copy_n(table, t.size(), t.begin());
-  *status = qel::grid_cumulative_histogram(qel::text_in(file, file_len), ihdr_of(ihdr), dh,
-                                           *clip, h, t);
+  *status =
+      qel::grid_cumulative_histogram(qel::text_in(file, file_len), ihdr_of(ihdr), dh, *clip, h, t);
   std::copy(h.begin(), h.end(), histogram);
   std::copy(t.begin(), t.end(), table);
   put(dh, dhdr);
 }
 
 QEL_EXPORT void GRDCUMHSTS(const char* file, int32_t file_len, const int32_t* ihdr, float* shdr,
-                           const float* clip, int32_t* histogram, int32_t* table,
-                           int32_t* status) {
+                           const float* clip, int32_t* histogram, int32_t* table, int32_t* status) {
   qel::Dhdr dh = dhdr_of(shdr);
   GRDCUMHST(file, file_len, ihdr, dh.data(), clip, histogram, table, status);
   put(dh, shdr);
 }
 
 QEL_EXPORT void GEOHIST(const float* grid, int32_t* ihdr, double* dhdr, const float* kept,
-                        const int32_t* nbins, float* histogram, float* cumulative,
-                        float* bin_width, float* lower, float* upper, int32_t* counted,
-                        int32_t* status) {
+                        const int32_t* nbins, float* histogram, float* cumulative, float* bin_width,
+                        float* lower, float* upper, int32_t* counted, int32_t* status) {
   qel::Ihdr ih = ihdr_of(ihdr);
   qel::Dhdr dh = dhdr_of(dhdr);
   const size_t nb = static_cast<size_t>(std::max(*nbins, 0));

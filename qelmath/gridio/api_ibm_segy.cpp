@@ -9,12 +9,14 @@
 
 QEL_EXPORT void IBMTOSINGLE(const int32_t* count, const void* ibm, float* values) {
   const auto* w = static_cast<const unsigned char*>(ibm);
-  for (int32_t i = 0; i < *count; ++i) values[i] = qel::ibm_to_single(w + 4 * static_cast<size_t>(i));
+  for (int32_t i = 0; i < *count; ++i)
+    values[i] = qel::ibm_to_single(w + 4 * static_cast<size_t>(i));
 }
 
 QEL_EXPORT void SINGLETOIBM(const int32_t* count, const float* values, void* ibm) {
   auto* w = static_cast<unsigned char*>(ibm);
-  for (int32_t i = 0; i < *count; ++i) qel::single_to_ibm(values[i], w + 4 * static_cast<size_t>(i));
+  for (int32_t i = 0; i < *count; ++i)
+    qel::single_to_ibm(values[i], w + 4 * static_cast<size_t>(i));
 }
 
 QEL_EXPORT void SINGLETOIBM_OLD(const int32_t* count, const float* values, void* ibm) {

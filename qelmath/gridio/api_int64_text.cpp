@@ -57,8 +57,8 @@ QEL_EXPORT void MULTIPLYI8(const int32_t* ah, const int32_t* al, const int32_t* 
                            const int32_t* bl, int32_t* ch, int32_t* cl) {
   pair_op<mul>(ah, al, bh, bl, ch, cl);
 }
-QEL_EXPORT void DIVIDEI8(const int32_t* ah, const int32_t* al, const int32_t* bh,
-                         const int32_t* bl, int32_t* ch, int32_t* cl) {
+QEL_EXPORT void DIVIDEI8(const int32_t* ah, const int32_t* al, const int32_t* bh, const int32_t* bl,
+                         int32_t* ch, int32_t* cl) {
   pair_op<div>(ah, al, bh, bl, ch, cl);
 }
 QEL_EXPORT void ADDI8A(const int64_t* a, const int64_t* b, int64_t* c) { *c = add(*a, *b); }
@@ -70,7 +70,9 @@ QEL_EXPORT int32_t COMPAREI8(const int32_t* ah, const int32_t* al, const int32_t
                              const int32_t* bl) {
   return qel::compare_i8(qel::join_words(*ah, *al), qel::join_words(*bh, *bl));
 }
-QEL_EXPORT int32_t COMPAREI8A(const int64_t* a, const int64_t* b) { return qel::compare_i8(*a, *b); }
+QEL_EXPORT int32_t COMPAREI8A(const int64_t* a, const int64_t* b) {
+  return qel::compare_i8(*a, *b);
+}
 
 QEL_EXPORT void ENCODEI8A(const int64_t* value, char* decimal, int32_t decimal_len, char* size,
                           int32_t size_len) {

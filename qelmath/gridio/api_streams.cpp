@@ -70,11 +70,10 @@ QEL_EXPORT void SETBUFFPOS(const int32_t* unit, const int32_t* offset, int32_t* 
 }
 
 QEL_EXPORT void RDPLTVEC(int32_t* offset, const void* buffer, const int32_t* order,
-                         const int32_t* count, float* x, float* y, int32_t* code,
-                         int32_t* stored) {
+                         const int32_t* count, float* x, float* y, int32_t* code, int32_t* stored) {
   int64_t at = *offset;
-  qel::read_plot_vectors(at, static_cast<const unsigned char*>(buffer), *order, *count, x, y,
-                         code, *stored);
+  qel::read_plot_vectors(at, static_cast<const unsigned char*>(buffer), *order, *count, x, y, code,
+                         *stored);
   *offset = static_cast<int32_t>(at);
 }
 

@@ -25,9 +25,8 @@ int parse_arcinfo_header(HeaderSource& src, GridHeader& h) {
     auto w = words(line);
     const std::string_view value = w.size() > 1 ? w[1] : std::string_view();
     auto has = [&](const char* k) { return line.find(k) != std::string::npos; };
-    const bool ends_header = !(has("NCOLS") || has("NROWS") || has("CELLSIZE") ||
-                               has("XLLCEN") || has("YLLCEN") || has("XLLCOR") ||
-                               has("YLLCOR") || has("NODATA"));
+    const bool ends_header = !(has("NCOLS") || has("NROWS") || has("CELLSIZE") || has("XLLCEN") ||
+                               has("YLLCEN") || has("XLLCOR") || has("YLLCOR") || has("NODATA"));
     if (ends_header) break;
     ++lines;
     auto real = parse_real(value);

@@ -33,17 +33,25 @@ int parse_bil_header(HeaderSource& src, GridHeader& h) {
       return 0;
     };
     int st = 0;
-    if (is("NCOLS")) st = int_into(ih[ih::NX], -2010);
-    else if (is("NROWS")) st = int_into(ih[ih::NY], -2011);
-    else if (is("NBANDS")) st = int_into(ih[ih::BANDS], -2012);
-    else if (is("NBITS")) st = int_into(ih[ih::ELEMENT_SIZE], -2013);
-    else if (is("SKIPBYTES")) st = int_into(ih[ih::DATA_OFFSET], -2014);
+    if (is("NCOLS"))
+      st = int_into(ih[ih::NX], -2010);
+    else if (is("NROWS"))
+      st = int_into(ih[ih::NY], -2011);
+    else if (is("NBANDS"))
+      st = int_into(ih[ih::BANDS], -2012);
+    else if (is("NBITS"))
+      st = int_into(ih[ih::ELEMENT_SIZE], -2013);
+    else if (is("SKIPBYTES"))
+      st = int_into(ih[ih::DATA_OFFSET], -2014);
     else if (is("CELLSIZE")) {
       st = real_into(dh[dh::DX], -2015);
       dh[dh::DY] = dh[dh::DX];
-    } else if (is("XDIM")) st = real_into(dh[dh::DX], -2015);
-    else if (is("YDIM")) st = real_into(dh[dh::DY], -2016);
-    else if (is("ULXMAP")) st = real_into(dh[dh::X0], -2017);
+    } else if (is("XDIM"))
+      st = real_into(dh[dh::DX], -2015);
+    else if (is("YDIM"))
+      st = real_into(dh[dh::DY], -2016);
+    else if (is("ULXMAP"))
+      st = real_into(dh[dh::X0], -2017);
     else if (is("ULYMAP")) {
       st = real_into(dh[dh::Y1], -2018);
       upper_left_y = true;

@@ -50,8 +50,7 @@ int32_t open_stream(const std::filesystem::path& path, StreamState& state) {
   int error = 0;
   if (units.open(state.unit, path, ByteFile::Mode::OpenOrCreate, &error)) return 0;
   // A file that may only be read can still be streamed in.
-  if ((error == EACCES || error == EROFS) &&
-      units.open(state.unit, path, ByteFile::Mode::Read))
+  if ((error == EACCES || error == EROFS) && units.open(state.unit, path, ByteFile::Mode::Read))
     return 0;
   return -(error != 0 ? error : EIO);
 }
@@ -95,8 +94,8 @@ int32_t stream_get(StreamState& s, std::span<unsigned char> destination) {
       ++s.block;
       s.position = 0;
     }
-    const size_t n = std::min(static_cast<size_t>(kStreamBlockSize - s.position),
-                              destination.size() - done);
+    const size_t n =
+        std::min(static_cast<size_t>(kStreamBlockSize - s.position), destination.size() - done);
     std::memcpy(destination.data() + done, s.buffer + s.position, n);
     s.position += static_cast<int32_t>(n);
     done += n;

@@ -26,7 +26,8 @@ struct StreamState {
 };
 
 // Opens the file (kept as it stands, created when missing; read-only when it may not be
-// written) on a free unit from 101 to 1000. Returns 0, or the open's failure code negated; state.unit is set either way
+// written) on a free unit from 101 to 1000. Returns 0, or the open's failure code negated;
+// state.unit is set either way
 // (-1 when every unit is taken).
 int32_t open_stream(const std::filesystem::path& path, StreamState& state);
 

@@ -79,7 +79,8 @@ int32_t expand_zlib_block(std::span<const uint8_t> data, int64_t plain_size,
 
 }  // namespace
 
-int32_t expand_compressed_grid(const std::filesystem::path& in, const std::filesystem::path& out_path) {
+int32_t expand_compressed_grid(const std::filesystem::path& in,
+                               const std::filesystem::path& out_path) {
   if (in.empty() || out_path.empty()) return -20000;
   ByteFile src;
   if (!src.open(in, ByteFile::Mode::Read)) return -20001;
@@ -123,9 +124,9 @@ int32_t expand_compressed_grid(const std::filesystem::path& in, const std::files
   } catch (const std::bad_alloc&) {
     return -20022;
   }
-  if (nb > 0 && (!src.read_at(528, offsets.data(), 8 * static_cast<size_t>(nb)) ||
-                 !src.read_at(528 + 8 * static_cast<int64_t>(nb), sizes.data(),
-                              4 * static_cast<size_t>(nb))))
+  if (nb > 0 &&
+      (!src.read_at(528, offsets.data(), 8 * static_cast<size_t>(nb)) ||
+       !src.read_at(528 + 8 * static_cast<int64_t>(nb), sizes.data(), 4 * static_cast<size_t>(nb))))
     return -20023;
 
   std::vector<uint8_t> block;

@@ -25,11 +25,11 @@ constexpr int32_t NO_STATISTICS_MARK = -32768;
 // USER, zeroes PROJ..NVPTS and writes ZVAR_WRITTEN; `rotation` and `es_word` are only
 // filled by the reader, for parsers that need them.
 struct Header {
-  int32_t es = 4;   // element size; the reader takes bytes 1-2 as a signed 16-bit value
-  int32_t sf = 2;   // sign flag: 0 unsigned, 1 signed integer, 2 IEEE real
-  int32_t ne = 0;   // elements per stored row
-  int32_t nv = 0;   // stored rows
-  int32_t kx = 1;   // 1 rows from the south, any other value rows from the north
+  int32_t es = 4;  // element size; the reader takes bytes 1-2 as a signed 16-bit value
+  int32_t sf = 2;  // sign flag: 0 unsigned, 1 signed integer, 2 IEEE real
+  int32_t ne = 0;  // elements per stored row
+  int32_t nv = 0;  // stored rows
+  int32_t kx = 1;  // 1 rows from the south, any other value rows from the north
   double x0 = 0.0;
   double y0 = 0.0;
   double de = 0.0;
@@ -84,9 +84,7 @@ inline int64_t file_row_offset(const Header& h, int32_t file_row) {
 }
 
 // Bytes of the data area the header announces.
-inline int64_t data_bytes(const Header& h) {
-  return static_cast<int64_t>(h.ne) * h.nv * h.es;
-}
+inline int64_t data_bytes(const Header& h) { return static_cast<int64_t>(h.ne) * h.nv * h.es; }
 
 // The value of one element of a grid with a 512-byte header, columns and rows 0-based
 // (row 0 southern). From memory the element is taken from `values4` when ES is 4 and

@@ -16,7 +16,8 @@ bool columns_first(int32_t sense) { return sense == -1 || sense == 2 || sense ==
 // of the 4-byte field, as the grid's own cells are stored.
 int64_t integer_stat(const unsigned char* p, int size, bool is_signed) {
   switch (size) {
-    case 1: return is_signed ? int64_t{static_cast<int8_t>(p[0])} : int64_t{p[0]};
+    case 1:
+      return is_signed ? int64_t{static_cast<int8_t>(p[0])} : int64_t{p[0]};
     case 2: {
       const int16_t v = le_i16(p);
       return is_signed ? int64_t{v} : int64_t{static_cast<uint16_t>(v)};
@@ -109,8 +110,7 @@ int parse_geosoft_header(HeaderSource& src, GridHeader& h) {
     for (int k = 0; k < 4; ++k)
       stats[k] = static_cast<double>(integer_stat(st + 4 * k, width, is_signed));
   }
-  for (int k = 0; k < 4; ++k)
-    dh[dh::ZMIN + k] = known ? stats[k] / zmult + zbase : dh[dh::DUMMY];
+  for (int k = 0; k < 4; ++k) dh[dh::ZMIN + k] = known ? stats[k] / zmult + zbase : dh[dh::DUMMY];
   return 0;
 }
 

@@ -76,8 +76,7 @@ bool combine_grids(int32_t op, double constant, const fs::path& grid1, const fs:
   remove_stale_output(out);
 
   ByteFile f1, f2;
-  if (!f1.open(grid1, ByteFile::Mode::Read) || !f2.open(grid2, ByteFile::Mode::Read))
-    return false;
+  if (!f1.open(grid1, ByteFile::Mode::Read) || !f2.open(grid2, ByteFile::Mode::Read)) return false;
   geosoft::Header h1, h2;
   if (!geosoft::read_header(f1, h1) || !geosoft::header_is_plausible(h1)) return false;
   if (!geosoft::read_header(f2, h2) || !geosoft::header_is_plausible(h2)) return false;

@@ -31,10 +31,21 @@ constexpr int64_t GEOSOFT_HEADER = geosoft::HEADER_BYTES;
 constexpr double SCALE_THRESHOLD = 1.0E-6;
 
 enum Format : int32_t {
-  ERMAPPER = 1, GEOSOFT = 2, GXF = 3, PCI = 4, BIL = 5, BIP = 6, DOLLAR_GRID = 7,
-  ARCINFO = 9, GEOPAK = 12, SURFER6 = 13, SRTM3 = 16, SRTM1 = 17, ZMAP = 24, GEODYSY = 25,
+  ERMAPPER = 1,
+  GEOSOFT = 2,
+  GXF = 3,
+  PCI = 4,
+  BIL = 5,
+  BIP = 6,
+  DOLLAR_GRID = 7,
+  ARCINFO = 9,
+  GEOPAK = 12,
+  SURFER6 = 13,
+  SRTM3 = 16,
+  SRTM1 = 17,
+  ZMAP = 24,
+  GEODYSY = 25,
 };
-
 
 // Removes the temporary expanded grid on every way out.
 struct TempFile {
@@ -57,9 +68,9 @@ bool same_file(const fs::path& a, const fs::path& b) {
 std::optional<fs::path> ermapper_data_file(const std::string& header) {
   const size_t slash = header.find_last_of("/\\");
   const size_t dot = header.find_last_of('.');
-  const std::string base =
-      (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? header.substr(0, dot)
-                                                                                : header;
+  const std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                               ? header.substr(0, dot)
+                               : header;
   for (const char* ext : {"", ".erm", ".dat"})
     if (auto p = gridio::find_side_file(to_path(base + ext))) return p;
   return std::nullopt;
@@ -112,17 +123,17 @@ struct Stats {
 // What the stored vectors look like and how they become single reals.
 struct Layout {
   int32_t format = 0;
-  int32_t es = 0;        // bytes per element
-  bool reversed = false; // bytes of each element most significant first
-  int32_t type = 0;      // IHDR(7)
-  bool columns = false;  // column-stored
-  bool north_first = false;  // rows: first stored row is the north row
-  bool east_first = false;   // rows run east to west / first column is the east one
+  int32_t es = 0;                 // bytes per element
+  bool reversed = false;          // bytes of each element most significant first
+  int32_t type = 0;               // IHDR(7)
+  bool columns = false;           // column-stored
+  bool north_first = false;       // rows: first stored row is the north row
+  bool east_first = false;        // rows run east to west / first column is the east one
   bool runs_north_south = false;  // columns run north to south
-  int32_t length = 0;    // elements per stored vector
-  int64_t first = 0;     // 0-based offset of the first vector's first element
-  int64_t stride = 0;    // bytes between stored vectors
-  int64_t raw_bytes = 0; // bytes of one stored vector
+  int32_t length = 0;             // elements per stored vector
+  int64_t first = 0;              // 0-based offset of the first vector's first element
+  int64_t stride = 0;             // bytes between stored vectors
+  int64_t raw_bytes = 0;          // bytes of one stored vector
 };
 
 Layout describe(const Ihdr& ih, bool expanded) {
@@ -184,7 +195,8 @@ void decode_binary(const Layout& L, uint8_t* raw, std::span<float> out) {
     return;
   }
   const bool vulcan = L.es == 8 && L.type == 4;
-  if (L.reversed && L.es > 1 && !vulcan) reverse_each(raw, static_cast<int64_t>(n), static_cast<size_t>(L.es));
+  if (L.reversed && L.es > 1 && !vulcan)
+    reverse_each(raw, static_cast<int64_t>(n), static_cast<size_t>(L.es));
   const bool is_signed = L.type != 0;
   for (size_t i = 0; i < n; ++i) {
     const uint8_t* p = raw + i * static_cast<size_t>(L.es);
@@ -203,17 +215,20 @@ void decode_binary(const Layout& L, uint8_t* raw, std::span<float> out) {
           const float f = load<float>(p);
           out[i] = std::isfinite(f) ? f : DUMMY_R4;
         } else {
-          out[i] = is_signed ? static_cast<float>(load<int32_t>(p)) : static_cast<float>(load<uint32_t>(p));
+          out[i] = is_signed ? static_cast<float>(load<int32_t>(p))
+                             : static_cast<float>(load<uint32_t>(p));
         }
         break;
       case 2:
         if (L.type == gridio::kSignedMagnitude)  // DTED elevations
           out[i] = static_cast<float>(gridio::decode_signed_magnitude16(load<uint16_t>(p)));
         else
-          out[i] = is_signed ? static_cast<float>(load<int16_t>(p)) : static_cast<float>(load<uint16_t>(p));
+          out[i] = is_signed ? static_cast<float>(load<int16_t>(p))
+                             : static_cast<float>(load<uint16_t>(p));
         break;
       default:
-        out[i] = is_signed ? static_cast<float>(static_cast<int8_t>(p[0])) : static_cast<float>(p[0]);
+        out[i] =
+            is_signed ? static_cast<float>(static_cast<int8_t>(p[0])) : static_cast<float>(p[0]);
         break;
     }
   }
@@ -356,8 +371,9 @@ int32_t Converter::read_vector(int32_t k, std::span<float> out) {
 
 int32_t Converter::write_row(int32_t out_row, std::span<const float> row) {
   // Output row 0 is the south row; the working grid is stored from the north.
-  const int64_t at = geosoft::element_position(-2, GEOSOFT_HEADER, 4, ax_.count(), ay_.count(),
-                                               out_row + 1, 1) - 1;
+  const int64_t at =
+      geosoft::element_position(-2, GEOSOFT_HEADER, 4, ax_.count(), ay_.count(), out_row + 1, 1) -
+      1;
   return out_.write_at(at, row.data(), row.size_bytes()) ? 0 : CONVERT_WRITE_FAILED;
 }
 
@@ -375,8 +391,10 @@ int32_t Converter::run(const std::string& file, const fs::path& outfile, Convert
     w.xmax = dh_[dh::X1];
     w.ymin = dh_[dh::Y0];
     w.ymax = dh_[dh::Y1];
-  } else if (!window_axis(w.xmin, w.xmax, dh_[dh::X0], dh_[dh::X1], dh_[dh::DX], nx, w.xstep, ax_) ||
-             !window_axis(w.ymin, w.ymax, dh_[dh::Y0], dh_[dh::Y1], dh_[dh::DY], ny, w.ystep, ay_)) {
+  } else if (!window_axis(w.xmin, w.xmax, dh_[dh::X0], dh_[dh::X1], dh_[dh::DX], nx, w.xstep,
+                          ax_) ||
+             !window_axis(w.ymin, w.ymax, dh_[dh::Y0], dh_[dh::Y1], dh_[dh::DY], ny, w.ystep,
+                          ay_)) {
     return -1;
   }
   const int32_t nxo = ax_.count(), nyo = ay_.count();

@@ -22,7 +22,9 @@ bool compressed(const Ihdr& ihdr) { return ihdr[ih::FORMAT] == 2 && ihdr[ih::ELE
 class Sampler {
  public:
   Sampler(const Ihdr& ihdr, std::vector<int32_t> rows, std::vector<int32_t> columns)
-      : ihdr_(ihdr), rows_(std::move(rows)), columns_(std::move(columns)),
+      : ihdr_(ihdr),
+        rows_(std::move(rows)),
+        columns_(std::move(columns)),
         buffer_(static_cast<size_t>(std::max(ihdr[ih::NX], 0))) {}
 
   bool open(std::string_view file) {
@@ -150,9 +152,9 @@ int32_t run_passes(Sampler& sampler, Dhdr& dhdr, bool clipping, float p, Search 
       if ((5 * cut < c.q || 5 * cut < c.r) && adjustments < 10) {
         const float total = static_cast<float>(c.r + c.q);
         c.s = std::max(1, static_cast<int32_t>(static_cast<float>(int64_t{c.s} * c.r) / total));
-        c.e = std::min(top, static_cast<int32_t>(static_cast<float>(top) -
-                                                   static_cast<float>(int64_t{top - c.e} * c.q) /
-                                                       total));
+        c.e = std::min(top,
+                       static_cast<int32_t>(static_cast<float>(top) -
+                                            static_cast<float>(int64_t{top - c.e} * c.q) / total));
         ++adjustments;
       } else {
         ++clip_passes;
@@ -183,8 +185,8 @@ int32_t cell_index(double offset, double step) {
 
 }  // namespace
 
-int32_t grid_file_histogram(std::string_view file, const Ihdr& ihdr, Dhdr& dhdr,
-                            float clip_percent, Histogram4096& histogram) {
+int32_t grid_file_histogram(std::string_view file, const Ihdr& ihdr, Dhdr& dhdr, float clip_percent,
+                            Histogram4096& histogram) {
   const int32_t nx = ihdr[ih::NX], ny = ihdr[ih::NY];
   if (int32_t st = file_checks(file, ihdr, nx <= 1 || ny <= 1); st != 0) return st;
   bool clipping = false;
@@ -241,8 +243,8 @@ int32_t grid_cumulative_histogram(std::string_view file, const Ihdr& ihdr, Dhdr&
   Sampler sampler(ihdr, stepped(1, sy, (ny + sy - 1) / sy), stepped(1, sx, (nx + sx - 1) / sx));
   if (!sampler.open(file)) return HISTOGRAM_UNREADABLE;
   int64_t counted = 0;
-  if (int32_t st = run_passes(sampler, dhdr, clipping, clip_percent, Search::Cumulative,
-                              histogram, counted);
+  if (int32_t st =
+          run_passes(sampler, dhdr, clipping, clip_percent, Search::Cumulative, histogram, counted);
       st != 0)
     return st;
   if (counted < 1) return 0;
@@ -252,13 +254,14 @@ int32_t grid_cumulative_histogram(std::string_view file, const Ihdr& ihdr, Dhdr&
   std::array<int32_t, NB> t{};
   t[0] = static_cast<int32_t>(static_cast<float>(histogram[0]) * scale);
   for (int k = 1; k < NB; ++k)
-    t[static_cast<size_t>(k)] = static_cast<int32_t>(
-        static_cast<float>(histogram[static_cast<size_t>(k)]) * scale +
-        static_cast<float>(t[static_cast<size_t>(k - 1)]));
+    t[static_cast<size_t>(k)] =
+        static_cast<int32_t>(static_cast<float>(histogram[static_cast<size_t>(k)]) * scale +
+                             static_cast<float>(t[static_cast<size_t>(k - 1)]));
   const int32_t last = t[NB - 1];
   for (int k = 0; k < NB; ++k) {
     const int32_t v = t[static_cast<size_t>(k)];
-    table[static_cast<size_t>(k)] = last > 0 ? static_cast<int32_t>(int64_t{v} * 4095 / last) + 1 : v;
+    table[static_cast<size_t>(k)] =
+        last > 0 ? static_cast<int32_t>(int64_t{v} * 4095 / last) + 1 : v;
   }
   return 0;
 }
@@ -290,8 +293,8 @@ int32_t grid_array_histogram(std::span<const float> grid, Ihdr& ihdr, Dhdr& dhdr
 
   bool clipping = kept > 0.0f && kept <= 1.0f;
   const double p = (1.0 - static_cast<double>(kept)) / 2.0;
-  const size_t cells = std::min(grid.size(), static_cast<size_t>(ihdr[ih::NX]) *
-                                                 static_cast<size_t>(ihdr[ih::NY]));
+  const size_t cells =
+      std::min(grid.size(), static_cast<size_t>(ihdr[ih::NX]) * static_cast<size_t>(ihdr[ih::NY]));
   auto flat = [&] {
     out.counted = 0;
     out.bin_width = 0;
@@ -332,7 +335,8 @@ int32_t grid_array_histogram(std::span<const float> grid, Ihdr& ihdr, Dhdr& dhdr
       fullest = std::max(fullest, counts[k]);
     }
     for (size_t k = 0; k < nb; ++k) {
-      histogram[k] = static_cast<float>(static_cast<double>(counts[k]) / static_cast<double>(fullest));
+      histogram[k] =
+          static_cast<float>(static_cast<double>(counts[k]) / static_cast<double>(fullest));
       c[k] /= static_cast<double>(run);
       cumulative[k] = static_cast<float>(c[k]);
     }
@@ -350,7 +354,8 @@ int32_t grid_array_histogram(std::span<const float> grid, Ihdr& ihdr, Dhdr& dhdr
     if (tf - uf < 0.75 * static_cast<double>(nb)) {
       const double cu = c[u - 1], above = 1.0 - c[t - 1];
       if (2.0 * p < cu) uf = std::trunc((uf - 1.0) * p / cu) + 1.0;
-      if (2.0 * p < above) tf = static_cast<double>(nb) - std::trunc((static_cast<double>(nb) - tf) * p / above);
+      if (2.0 * p < above)
+        tf = static_cast<double>(nb) - std::trunc((static_cast<double>(nb) - tf) * p / above);
     }
     const double from = lo;
     lo = dhdr[dh::HIST_LO] = from + (uf - 1.0) * bw;

@@ -20,8 +20,8 @@ constexpr int32_t HISTOGRAM_UNREADABLE = -3;
 
 // 4096-bin histogram of every cell of the grid file, the range clipped by about
 // `clip_percent` per cent of the counted values at each end when no range is given.
-int32_t grid_file_histogram(std::string_view file, const Ihdr& ihdr, Dhdr& dhdr,
-                            float clip_percent, Histogram4096& histogram);
+int32_t grid_file_histogram(std::string_view file, const Ihdr& ihdr, Dhdr& dhdr, float clip_percent,
+                            Histogram4096& histogram);
 
 struct Rectangle {
   double x1, x2, y1, y2;
@@ -29,8 +29,7 @@ struct Rectangle {
 
 // The same over a rectangle of the grid, sampling at most 513 columns and 513 rows.
 int32_t grid_subset_histogram(std::string_view file, const Ihdr& ihdr, Dhdr& dhdr,
-                              const Rectangle& rect, float clip_percent,
-                              Histogram4096& histogram);
+                              const Rectangle& rect, float clip_percent, Histogram4096& histogram);
 
 // 4096-bin histogram of the sampled grid file and the equalising table that maps each
 // bin to a level 1..4096 (left as it was when no value is counted).

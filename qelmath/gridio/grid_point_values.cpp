@@ -91,8 +91,13 @@ class CellReader {
   using Kind = CellKind<T>;
 
   CellReader(const BasicPointGridSource<T>& src, const Ihdr& ihdr, ByteFile* file)
-      : src_(src), file_(file), nx_(ihdr[ih::NX_OUT]), ny_(ihdr[ih::NY_OUT]),
-        sense_(ihdr[ih::SENSE]), offset_(ihdr[ih::DATA_OFFSET]), es_(ihdr[ih::ELEMENT_SIZE]) {
+      : src_(src),
+        file_(file),
+        nx_(ihdr[ih::NX_OUT]),
+        ny_(ihdr[ih::NY_OUT]),
+        sense_(ihdr[ih::SENSE]),
+        offset_(ihdr[ih::DATA_OFFSET]),
+        es_(ihdr[ih::ELEMENT_SIZE]) {
     data_end_ = geosoft::HEADER_BYTES + int64_t{sizeof(T)} * nx_ * ny_;
   }
 
@@ -238,16 +243,14 @@ int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, c
                               int32_t count, std::span<const double> x, std::span<const double> y,
                               std::span<float> values) {
   return grid_values_at_points(
-      source, ihdr, count,
-      [&](int32_t j) { return locate_point(x[j], y[j], ihdr, dhdr); }, values);
+      source, ihdr, count, [&](int32_t j) { return locate_point(x[j], y[j], ihdr, dhdr); }, values);
 }
 
 int32_t grid_values_at_points_int16(const PointGridSource16& source, const Ihdr& ihdr,
                                     const Dhdr& dhdr, int32_t count, std::span<const double> x,
                                     std::span<const double> y, std::span<int16_t> values) {
   return values_at_points<int16_t>(
-      source, ihdr, count, [&](int32_t j) { return locate_point(x[j], y[j], ihdr, dhdr); },
-      values);
+      source, ihdr, count, [&](int32_t j) { return locate_point(x[j], y[j], ihdr, dhdr); }, values);
 }
 
 }  // namespace qel

@@ -37,8 +37,7 @@ bool valid_element(const uint8_t* p, int32_t es, int32_t sf) {
 }
 
 // Widens the limits by the valid cells of one stored row (0-based row index k).
-void scan_row(const uint8_t* row, int32_t ne, int32_t es, int32_t sf, int32_t k,
-              GridLimits& lim) {
+void scan_row(const uint8_t* row, int32_t ne, int32_t es, int32_t sf, int32_t k, GridLimits& lim) {
   for (int32_t c = 0; c < ne; ++c) {
     if (!valid_element(row + static_cast<size_t>(c) * es, es, sf)) continue;
     lim.colmin = std::min(lim.colmin, c + 1);
@@ -137,8 +136,7 @@ int32_t trim_grid(const fs::path& in, const std::string& out_name) {
 
   // Staged, so that an output naming the input replaces it only when complete.
   StagedGridFile dst;
-  if (!dst.create(output_grid_name(out_name)) || !geosoft::write_header(dst.file(), o))
-    return -1;
+  if (!dst.create(output_grid_name(out_name)) || !geosoft::write_header(dst.file(), o)) return -1;
   const size_t out_row_bytes = static_cast<size_t>(o.ne) * h.es;
   for (int32_t k = lim.rowmin - 1; k < lim.rowmax; ++k) {
     if (!src.read_at(geosoft::file_row_offset(h, k), row.data(), row_bytes)) return -1;

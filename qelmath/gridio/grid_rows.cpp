@@ -17,7 +17,7 @@ int64_t row_offset(int32_t columns, int32_t row, int64_t bytes_per_value) {
 int32_t read_exact(ByteFile& file, int64_t offset, void* data, size_t count) {
   if (offset < 0) return ROW_END_OF_FILE;
   return file.read_some_at(offset, data, count) == static_cast<int64_t>(count) ? 0
-                                                                             : ROW_END_OF_FILE;
+                                                                               : ROW_END_OF_FILE;
 }
 
 enum class Layout { PixelPadded, Line, BandSequential, FileInterleaved, Pixel };
@@ -25,11 +25,16 @@ enum class Layout { PixelPadded, Line, BandSequential, FileInterleaved, Pixel };
 Layout layout_of(const Ihdr& ihdr) {
   if (ihdr[ih::FORMAT] == GRID_FORMAT_PCI) {
     switch (ihdr[ih::ELEMENT_SIZE]) {  // the PCI interleave code
-      case 0: return Layout::PixelPadded;
-      case 1: return Layout::Line;
-      case 2: return Layout::BandSequential;
-      case 3: return Layout::FileInterleaved;
-      default: return Layout::Pixel;
+      case 0:
+        return Layout::PixelPadded;
+      case 1:
+        return Layout::Line;
+      case 2:
+        return Layout::BandSequential;
+      case 3:
+        return Layout::FileInterleaved;
+      default:
+        return Layout::Pixel;
     }
   }
   return ihdr[ih::FORMAT] == GRID_FORMAT_BIL ? Layout::Line : Layout::Pixel;
@@ -52,8 +57,8 @@ int32_t write_grid_row(ByteFile& file, const Ihdr& ihdr, int32_t row,
   return file.write_at(offset, values.data(), sizeof(float) * nx) ? 0 : ROW_WRITE_FAILED;
 }
 
-int32_t read_derivative_row(ByteFile& file, const Ihdr& ihdr, int32_t row,
-                            std::span<int16_t> first, std::span<int16_t> second) {
+int32_t read_derivative_row(ByteFile& file, const Ihdr& ihdr, int32_t row, std::span<int16_t> first,
+                            std::span<int16_t> second) {
   const int32_t nx = ihdr[ih::NX_OUT];
   const auto n = static_cast<size_t>(nx);
   if (nx < 1 || first.size() < n || second.size() < n) return ROW_REFUSED;
@@ -108,8 +113,7 @@ int32_t read_byte_row(ByteFile& file, const Ihdr& ihdr, int32_t row,
     int from = -1;
     for (int j = 0; j < k && from < 0; ++j)
       if (bands[j] == bands[k] && wanted(j)) from = j;
-    for (int64_t i = 0; i < nx; ++i)
-      out[k][i] = from >= 0 ? out[from][i] : sample(bands[k], i);
+    for (int64_t i = 0; i < nx; ++i) out[k][i] = from >= 0 ? out[from][i] : sample(bands[k], i);
   }
   return status;
 }

@@ -14,8 +14,8 @@
 namespace qel {
 
 // Status codes of the row routines (0 on success).
-constexpr int32_t ROW_REFUSED = -1;       // no file on the unit, or no columns in IHDR
-constexpr int32_t ROW_END_OF_FILE = -2;   // a read reached the end of the file or failed
+constexpr int32_t ROW_REFUSED = -1;      // no file on the unit, or no columns in IHDR
+constexpr int32_t ROW_END_OF_FILE = -2;  // a read reached the end of the file or failed
 constexpr int32_t ROW_WRITE_FAILED = -3;
 
 // Row `row` (1-based, counted from the start of the data area whatever the row order)
@@ -26,8 +26,8 @@ int32_t write_grid_row(ByteFile& file, const Ihdr& ihdr, int32_t row,
 
 // The derivative record of grid row `row`: columns 16-bit values of the first
 // derivative, then columns of the second, at byte 513 + 4 * columns * (row - 1).
-int32_t read_derivative_row(ByteFile& file, const Ihdr& ihdr, int32_t row,
-                            std::span<int16_t> first, std::span<int16_t> second);
+int32_t read_derivative_row(ByteFile& file, const Ihdr& ihdr, int32_t row, std::span<int16_t> first,
+                            std::span<int16_t> second);
 
 // Row `row` of an image of one byte per sample: each output receives the samples of
 // its band (1-based) as values 0..255; a band outside 1..bands leaves its output as it

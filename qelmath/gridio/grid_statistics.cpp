@@ -148,9 +148,8 @@ int32_t grid_array_statistics(std::span<const float> grid, Ihdr& ihdr, Dhdr& dhd
 
 int32_t load_grid(std::string_view file, Ihdr& ihdr, Dhdr& dhdr, std::span<float> grid) {
   // The caller sized the array from the header it passed; nothing beyond it is written.
-  const size_t capacity = std::min(
-      grid.size(), static_cast<size_t>(std::max(ihdr[ih::NX], 0)) *
-                       static_cast<size_t>(std::max(ihdr[ih::NY], 0)));
+  const size_t capacity = std::min(grid.size(), static_cast<size_t>(std::max(ihdr[ih::NX], 0)) *
+                                                    static_cast<size_t>(std::max(ihdr[ih::NY], 0)));
   if (file.empty()) return -1;
 
   gridio::GridHeader h;
@@ -158,16 +157,16 @@ int32_t load_grid(std::string_view file, Ihdr& ihdr, Dhdr& dhdr, std::span<float
   ihdr = h.ihdr;
   dhdr = h.dhdr;
   const auto cells_of = [&](int32_t nx, int32_t ny) {
-    return std::min(capacity, static_cast<size_t>(std::max(nx, 0)) *
-                                  static_cast<size_t>(std::max(ny, 0)));
+    return std::min(capacity,
+                    static_cast<size_t>(std::max(nx, 0)) * static_cast<size_t>(std::max(ny, 0)));
   };
 
   // Only an uncompressed Geosoft grid of single reals stored in rows can be taken as it
   // stands; any other element type or layout goes through the conversion.
   const int32_t sense = ihdr[ih::SENSE];
   const bool direct = ihdr[ih::FORMAT] == 2 && ihdr[ih::ELEMENT_SIZE] == 4 &&
-                      ihdr[ih::NUMBER_TYPE] == 2 && ihdr[ih::DATA_OFFSET] == 512 &&
-                      sense != -1 && sense != 2 && sense != -3 && sense != 4;
+                      ihdr[ih::NUMBER_TYPE] == 2 && ihdr[ih::DATA_OFFSET] == 512 && sense != -1 &&
+                      sense != 2 && sense != -3 && sense != 4;
   if (direct)
     return read_cells(to_path(std::string(file)), grid.first(cells_of(ihdr[ih::NX], ihdr[ih::NY])));
 

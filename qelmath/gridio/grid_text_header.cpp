@@ -41,9 +41,8 @@ int parse_grid_text_header(HeaderSource& src, GridHeader& h) {
   ih[ih::SENSE] = 1;
   ih[ih::NUMBER_TYPE] = 2;
   if (!src.text->next(line)) return -2026;
-  if (!field(1, 10, dh[dh::DX]) || !field(11, 20, dh[dh::DY]) ||
-      !field(31, 35, dh[dh::ROTATION]) || !field(41, 50, dh[dh::ZMIN]) ||
-      !field(51, 60, dh[dh::ZMAX]) || !field(81, 90, unused))
+  if (!field(1, 10, dh[dh::DX]) || !field(11, 20, dh[dh::DY]) || !field(31, 35, dh[dh::ROTATION]) ||
+      !field(41, 50, dh[dh::ZMIN]) || !field(51, 60, dh[dh::ZMAX]) || !field(81, 90, unused))
     return -2026;
 
   // Corners that span whole cells are cell edges: move them to the cell centres.
@@ -57,10 +56,17 @@ int parse_grid_text_header(HeaderSource& src, GridHeader& h) {
   dh[dh::DUMMY] = -1.0E32;
   double levels = 0;
   switch (ih[ih::ELEMENT_SIZE]) {
-    case 1: levels = 63; break;
-    case 2: levels = 4000; break;
-    case 3: levels = 250000; break;
-    default: return -2027;
+    case 1:
+      levels = 63;
+      break;
+    case 2:
+      levels = 4000;
+      break;
+    case 3:
+      levels = 250000;
+      break;
+    default:
+      return -2027;
   }
   dh[dh::BASE] = dh[dh::ZMIN];
   dh[dh::MULT] = levels / (dh[dh::ZMAX] - dh[dh::ZMIN]);

@@ -31,10 +31,14 @@ geosoft::Header header_for(const GridPlacement& g, int32_t es, int32_t sf, int32
 // row 0 southern) for a 16-bit layout code.
 size_t short_index(int32_t layout, int32_t ne, int32_t nv, int32_t r, int32_t c) {
   switch (layout) {
-    case 1: return static_cast<size_t>(r) * ne + c;
-    case -1: return static_cast<size_t>(c) * nv + r;
-    case 2: return static_cast<size_t>(c) * nv + (nv - 1 - r);
-    default: return static_cast<size_t>(nv - 1 - r) * ne + c;
+    case 1:
+      return static_cast<size_t>(r) * ne + c;
+    case -1:
+      return static_cast<size_t>(c) * nv + r;
+    case 2:
+      return static_cast<size_t>(c) * nv + (nv - 1 - r);
+    default:
+      return static_cast<size_t>(nv - 1 - r) * ne + c;
   }
 }
 
@@ -115,8 +119,8 @@ int32_t write_real_grid(const std::string& name, int32_t mode, std::span<const f
         zmax = std::max(zmax, v);
       }
     }
-    const int64_t at = geosoft::element_position(h.kx, geosoft::HEADER_BYTES, 4, g.ne, g.nv,
-                                                 r + 1, 1) - 1;
+    const int64_t at =
+        geosoft::element_position(h.kx, geosoft::HEADER_BYTES, 4, g.ne, g.nv, r + 1, 1) - 1;
     if (!out.file().write_at(at, row.data(), ne * sizeof(float))) return -1;
   }
   if (unit != nullptr) unit->seek(unit_pos);
@@ -131,8 +135,8 @@ int32_t write_real_grid(const std::string& name, int32_t mode, std::span<const f
 
 int32_t write_short_grid(const std::string& name, int32_t mode, int32_t layout,
                          std::span<const int16_t> rows, std::span<const int16_t> columns,
-                         int64_t offset, const GridPlacement& g, int16_t dummy,
-                         int32_t transform, ValueRange& range) {
+                         int64_t offset, const GridPlacement& g, int16_t dummy, int32_t transform,
+                         ValueRange& range) {
   range = {kShortInitMin, kShortInitMax};
   ByteFile* unit = nullptr;
   if (mode != 0 && mode != -1) {
@@ -185,8 +189,8 @@ int32_t write_short_grid(const std::string& name, int32_t mode, int32_t layout,
       const int32_t t = back_transform_i2(v, transform);
       v = static_cast<int16_t>(t);
       if (t == geosoft::DUMMY_I2) continue;  // reads back as a missing value
-      seen = seen ? std::pair{std::min(seen->first, t), std::max(seen->second, t)}
-                  : std::pair{t, t};
+      seen =
+          seen ? std::pair{std::min(seen->first, t), std::max(seen->second, t)} : std::pair{t, t};
     }
     const int64_t at = geosoft::HEADER_BYTES + 2 * static_cast<int64_t>(ne) * r;
     if (!out.file().write_at(at, row.data(), ne * sizeof(int16_t))) return -1;

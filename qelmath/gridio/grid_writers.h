@@ -54,7 +54,7 @@ int32_t write_real_grid(const std::string& name, int32_t mode, std::span<const f
 // `range` is 1.0E30 / -1.0E30 when no value is valid.
 int32_t write_short_grid(const std::string& name, int32_t mode, int32_t layout,
                          std::span<const int16_t> rows, std::span<const int16_t> columns,
-                         int64_t offset, const GridPlacement& g, int16_t dummy,
-                         int32_t transform, ValueRange& range);
+                         int64_t offset, const GridPlacement& g, int16_t dummy, int32_t transform,
+                         ValueRange& range);
 
 }  // namespace qel

@@ -8,8 +8,25 @@ namespace qel::gridio {
 
 namespace {
 
-enum class Key { Title, Points, Rows, PtSep, RwSep, Rot, Sense, Unit, GType, XOr, YOr,
-                 ZMin, ZMax, Transf, Dummy, Grid, None };
+enum class Key {
+  Title,
+  Points,
+  Rows,
+  PtSep,
+  RwSep,
+  Rot,
+  Sense,
+  Unit,
+  GType,
+  XOr,
+  YOr,
+  ZMin,
+  ZMax,
+  Transf,
+  Dummy,
+  Grid,
+  None
+};
 
 struct GxfKey {
   const char* word;
@@ -69,20 +86,40 @@ int parse_gxf_header(HeaderSource& src, GridHeader& h) {
       return true;
     };
     switch (found->key) {
-      case Key::Points: if (!whole(ih[ih::NX])) return found->status; break;
-      case Key::Rows: if (!whole(ih[ih::NY])) return found->status; break;
-      case Key::PtSep: dh[dh::DX] = v; break;
-      case Key::RwSep: dh[dh::DY] = v; break;
-      case Key::Rot: dh[dh::ROTATION] = v; break;
-      case Key::Sense: if (!whole(ih[ih::SENSE])) return found->status; break;
+      case Key::Points:
+        if (!whole(ih[ih::NX])) return found->status;
+        break;
+      case Key::Rows:
+        if (!whole(ih[ih::NY])) return found->status;
+        break;
+      case Key::PtSep:
+        dh[dh::DX] = v;
+        break;
+      case Key::RwSep:
+        dh[dh::DY] = v;
+        break;
+      case Key::Rot:
+        dh[dh::ROTATION] = v;
+        break;
+      case Key::Sense:
+        if (!whole(ih[ih::SENSE])) return found->status;
+        break;
       case Key::GType:
         if (!whole(ih[ih::ELEMENT_SIZE])) return found->status;
         if (ih[ih::ELEMENT_SIZE] >= 1) ih[ih::NUMBER_TYPE] = 1;
         break;
-      case Key::XOr: dh[dh::X0] = v; break;
-      case Key::YOr: dh[dh::Y0] = v; break;
-      case Key::ZMin: dh[dh::ZMIN] = v; break;
-      case Key::ZMax: dh[dh::ZMAX] = v; break;
+      case Key::XOr:
+        dh[dh::X0] = v;
+        break;
+      case Key::YOr:
+        dh[dh::Y0] = v;
+        break;
+      case Key::ZMin:
+        dh[dh::ZMIN] = v;
+        break;
+      case Key::ZMax:
+        dh[dh::ZMAX] = v;
+        break;
       case Key::Transf: {
         const float scale = static_cast<float>(v);
         auto offset = w.size() > 1 ? parse_real(w[1]) : std::optional<double>(0.0);
@@ -91,8 +128,11 @@ int parse_gxf_header(HeaderSource& src, GridHeader& h) {
         dh[dh::BASE] = *offset;
         break;
       }
-      case Key::Dummy: dh[dh::DUMMY] = v; break;
-      default: break;
+      case Key::Dummy:
+        dh[dh::DUMMY] = v;
+        break;
+      default:
+        break;
     }
   }
 

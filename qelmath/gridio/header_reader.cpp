@@ -19,8 +19,7 @@ bool starts(const unsigned char* b, size_t n, const char* s) {
 
 // The content checks, in their fixed order. Returns the format code, or a status.
 // Only the bytes the file holds take part: a check that needs more does not hold.
-int32_t detect_by_content(const unsigned char* b, size_t n, HeaderSource& src,
-                          GridHeader& h) {
+int32_t detect_by_content(const unsigned char* b, size_t n, HeaderSource& src, GridHeader& h) {
   auto& ih = h.ihdr;
   if (n >= 1 && b[0] == '#') return 3;
   if (starts(b, n, "PCIDSK  ")) return 4;

@@ -71,5 +71,4 @@ std::string upper_extension(std::string_view path);
 // the same folder whose name matches ignoring case.
 std::optional<std::filesystem::path> find_side_file(const std::filesystem::path& wanted);
 
-
 }  // namespace qel::gridio

@@ -75,38 +75,46 @@ std::optional<Evaluation> evaluate(const Block& b, double t, double u) {
   const bool ae = a >= 0.0, bn = bb >= 0.0;
 
   // Linear pieces along one axis between the centre line and a neighbour line.
-  auto east = [&](Cell c0, Cell c1) { return (1.0 - a) * v(c0) + a * v(c1); };   // cells at 0, +1
-  auto west = [&](Cell c0, Cell cm) { return (1.0 + a) * v(c0) - a * v(cm); };   // cells at 0, -1
-  auto wide = [&](Cell cm, Cell cp) { return (1.0 - a) * v(cm) + (1.0 + a) * v(cp); };  // -1, +1, doubled
+  auto east = [&](Cell c0, Cell c1) { return (1.0 - a) * v(c0) + a * v(c1); };  // cells at 0, +1
+  auto west = [&](Cell c0, Cell cm) { return (1.0 + a) * v(c0) - a * v(cm); };  // cells at 0, -1
+  auto wide = [&](Cell cm, Cell cp) {
+    return (1.0 - a) * v(cm) + (1.0 + a) * v(cp);
+  };  // -1, +1, doubled
 
   // Bilinear rules 10-15, reused by 35-40 without their sign conditions.
   auto bilinear = [&](int k) -> double {
     switch (k) {
-      case 10: return (1.0 - bb) * east(C, E) + bb * east(N, NE);
-      case 11: return (1.0 + bb) * east(C, E) - bb * east(S, SE);
-      case 12: return ((1.0 - bb) * east(S, SE) + (1.0 + bb) * east(N, NE)) / 2.0;
-      case 13: return (1.0 - bb) * west(C, W) + bb * west(N, NW);
-      case 14: return (1.0 + bb) * west(C, W) - bb * west(S, SW);
-      default: return ((1.0 - bb) * west(S, SW) + (1.0 + bb) * west(N, NW)) / 2.0;
+      case 10:
+        return (1.0 - bb) * east(C, E) + bb * east(N, NE);
+      case 11:
+        return (1.0 + bb) * east(C, E) - bb * east(S, SE);
+      case 12:
+        return ((1.0 - bb) * east(S, SE) + (1.0 + bb) * east(N, NE)) / 2.0;
+      case 13:
+        return (1.0 - bb) * west(C, W) + bb * west(N, NW);
+      case 14:
+        return (1.0 + bb) * west(C, W) - bb * west(S, SW);
+      default:
+        return ((1.0 - bb) * west(S, SW) + (1.0 + bb) * west(N, NW)) / 2.0;
     }
   };
-  const std::array<uint16_t, 6> bilinear_cells = {
-      mask({C, E, N, NE}), mask({S, SE, C, E}), mask({S, SE, N, NE}),
-      mask({W, C, NW, N}), mask({SW, S, W, C}), mask({SW, S, NW, N})};
+  const std::array<uint16_t, 6> bilinear_cells = {mask({C, E, N, NE}),  mask({S, SE, C, E}),
+                                                  mask({S, SE, N, NE}), mask({W, C, NW, N}),
+                                                  mask({SW, S, W, C}),  mask({SW, S, NW, N})};
 
   struct Planar {
     bool applies;
     Cell p, q, r;
   };
   const Planar planar[16] = {
-      {ae && bn && a + bb <= 1.0, C, E, N},      {ae && bn && a + bb > 1.0, E, N, NE},
-      {ae && bn && a <= bb, C, N, NE},           {ae && bn && a > bb, C, E, NE},
-      {ae && !bn && a + bb <= 0.0, S, SE, C},    {ae && !bn && a + bb > 0.0, SE, C, E},
-      {ae && !bn && a - bb <= 1.0, S, C, E},     {ae && !bn && a - bb > 1.0, S, SE, E},
-      {!ae && bn && a + bb <= 0.0, W, C, NW},    {!ae && bn && a + bb > 0.0, C, NW, N},
-      {!ae && bn && bb - a >= 1.0, W, NW, N},    {!ae && bn && bb - a < 1.0, W, C, N},
-      {!ae && !bn && a + bb <= -1.0, SW, S, W},  {!ae && !bn && a + bb > -1.0, S, W, C},
-      {!ae && !bn && a <= bb, SW, W, C},         {!ae && !bn && a > bb, SW, S, C},
+      {ae && bn && a + bb <= 1.0, C, E, N},     {ae && bn && a + bb > 1.0, E, N, NE},
+      {ae && bn && a <= bb, C, N, NE},          {ae && bn && a > bb, C, E, NE},
+      {ae && !bn && a + bb <= 0.0, S, SE, C},   {ae && !bn && a + bb > 0.0, SE, C, E},
+      {ae && !bn && a - bb <= 1.0, S, C, E},    {ae && !bn && a - bb > 1.0, S, SE, E},
+      {!ae && bn && a + bb <= 0.0, W, C, NW},   {!ae && bn && a + bb > 0.0, C, NW, N},
+      {!ae && bn && bb - a >= 1.0, W, NW, N},   {!ae && bn && bb - a < 1.0, W, C, N},
+      {!ae && !bn && a + bb <= -1.0, SW, S, W}, {!ae && !bn && a + bb > -1.0, S, W, C},
+      {!ae && !bn && a <= bb, SW, W, C},        {!ae && !bn && a > bb, SW, S, C},
   };
 
   auto has = [&](uint16_t m) { return (b.valid & m) == m; };
@@ -133,7 +141,8 @@ std::optional<Evaluation> evaluate(const Block& b, double t, double u) {
   // Rules 16-31: the plane through the three cells of a half cell.
   for (int k = 0; k < 16; ++k) {
     const Planar& p = planar[k];
-    if (p.applies && has(mask({p.p, p.q, p.r}))) return done(plane(b, p.p, p.q, p.r, a, bb), 16 + k);
+    if (p.applies && has(mask({p.p, p.q, p.r})))
+      return done(plane(b, p.p, p.q, p.r, a, bb), 16 + k);
   }
 
   // Rules 32-34: bilinear over the double-width cells.

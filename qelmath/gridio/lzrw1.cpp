@@ -7,9 +7,9 @@
 namespace qel::lzrw1 {
 
 namespace {
-constexpr size_t ITEM_MAX = 16;       // longest copy item
-constexpr size_t ITEM_MIN = 3;        // shortest copy worth coding
-constexpr size_t MAX_OFFSET = 4095;   // 12-bit offset
+constexpr size_t ITEM_MAX = 16;      // longest copy item
+constexpr size_t ITEM_MIN = 3;       // shortest copy worth coding
+constexpr size_t MAX_OFFSET = 4095;  // 12-bit offset
 constexpr size_t HASH_SIZE = 4096;
 
 size_t hash3(const uint8_t* p) {

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kNoDimensionList = -3001;
 constexpr int kNotTwoDimensions = -3002;
-constexpr int kDamaged = -3003;       // the header ends early or holds impossible counts
-constexpr int kNoGeometry = -3004;    // no columns, rows or cell sizes could be found
+constexpr int kDamaged = -3003;     // the header ends early or holds impossible counts
+constexpr int kNoGeometry = -3004;  // no columns, rows or cell sizes could be found
 constexpr int kUnknownVersion = -3005;
 
 enum NcType { kByte = 1, kChar = 2, kShort = 3, kInt = 4, kFloat = 5, kDouble = 6 };
@@ -90,19 +90,29 @@ class Cursor {
 
 int type_size(int type) {
   switch (type) {
-    case kByte: case kChar: return 1;
-    case kShort: return 2;
-    case kInt: case kFloat: return 4;
-    case kDouble: return 8;
-    default: return 0;
+    case kByte:
+    case kChar:
+      return 1;
+    case kShort:
+      return 2;
+    case kInt:
+    case kFloat:
+      return 4;
+    case kDouble:
+      return 8;
+    default:
+      return 0;
   }
 }
 
 double decode(const unsigned char* p, int type) {
   switch (type) {
-    case kByte: return static_cast<int8_t>(p[0]);
-    case kShort: return static_cast<int16_t>((p[0] << 8) | p[1]);
-    case kInt: return be_i32(p);
+    case kByte:
+      return static_cast<int8_t>(p[0]);
+    case kShort:
+      return static_cast<int16_t>((p[0] << 8) | p[1]);
+    case kInt:
+      return be_i32(p);
     case kFloat: {
       // Four FF bytes are the old fill pattern for floats.
       if (be_u32(p) == 0xFFFFFFFFu) return -1.0E32;
@@ -115,7 +125,8 @@ double decode(const unsigned char* p, int type) {
       std::memcpy(&d, &v, 8);
       return d;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -277,8 +288,7 @@ int parse_netcdf_header(HeaderSource& src, GridHeader& h) {
       } else if (v.name == "spacing" && two_values(*src.bin, v, a, b)) {
         dh[dh::DX] = a;
         dh[dh::DY] = b;
-      } else if (v.name == "dimension" &&
-                 two_values(*src.bin, v, a, b)) {
+      } else if (v.name == "dimension" && two_values(*src.bin, v, a, b)) {
         ih[ih::NX] = int_part(a);
         ih[ih::NY] = int_part(b);
       }
@@ -295,11 +305,26 @@ int parse_netcdf_header(HeaderSource& src, GridHeader& h) {
 
   // The cells are read as the value variable stores them.
   switch (value->type) {
-    case kDouble: ih[ih::ELEMENT_SIZE] = -8; ih[ih::NUMBER_TYPE] = 2; break;
-    case kShort: ih[ih::ELEMENT_SIZE] = -2; ih[ih::NUMBER_TYPE] = 1; break;
-    case kInt: ih[ih::ELEMENT_SIZE] = -4; ih[ih::NUMBER_TYPE] = 1; break;
-    case kByte: ih[ih::ELEMENT_SIZE] = 1; ih[ih::NUMBER_TYPE] = 1; break;
-    default: ih[ih::ELEMENT_SIZE] = -4; ih[ih::NUMBER_TYPE] = 2; break;
+    case kDouble:
+      ih[ih::ELEMENT_SIZE] = -8;
+      ih[ih::NUMBER_TYPE] = 2;
+      break;
+    case kShort:
+      ih[ih::ELEMENT_SIZE] = -2;
+      ih[ih::NUMBER_TYPE] = 1;
+      break;
+    case kInt:
+      ih[ih::ELEMENT_SIZE] = -4;
+      ih[ih::NUMBER_TYPE] = 1;
+      break;
+    case kByte:
+      ih[ih::ELEMENT_SIZE] = 1;
+      ih[ih::NUMBER_TYPE] = 1;
+      break;
+    default:
+      ih[ih::ELEMENT_SIZE] = -4;
+      ih[ih::NUMBER_TYPE] = 2;
+      break;
   }
   ih[ih::SENSE] = -2;
   if (node_offset == 1) {

@@ -42,10 +42,14 @@ int parse_pci_header(HeaderSource& src, GridHeader& h) {
   ih[ih::DATA_OFFSET] = int_part(*s * 1024);
   ih[ih::DATA_OFFSET] = trim(columns(b1, 353, 360)).empty() ? 512 : int_part((H + D - 1) * 512.0);
   const std::string interleave(trim(columns(b1, 361, 368)));
-  if (interleave == "FILE") ih[ih::ELEMENT_SIZE] = 3;
-  else if (interleave == "BAND") ih[ih::ELEMENT_SIZE] = 2;
-  else if (interleave == "LINE") ih[ih::ELEMENT_SIZE] = 1;
-  else if (interleave == "PIXEL") ih[ih::ELEMENT_SIZE] = 0;
+  if (interleave == "FILE")
+    ih[ih::ELEMENT_SIZE] = 3;
+  else if (interleave == "BAND")
+    ih[ih::ELEMENT_SIZE] = 2;
+  else if (interleave == "LINE")
+    ih[ih::ELEMENT_SIZE] = 1;
+  else if (interleave == "PIXEL")
+    ih[ih::ELEMENT_SIZE] = 0;
   if (!trim(columns(b1, 457, 464)).empty()) ih[ih::DATA_OFFSET] = int_part((P + D - 1) * 512.0);
   ih[ih::BANDS] = int_part(*bands);
   ih[ih::NX] = int_part(*nx);
@@ -89,8 +93,7 @@ int parse_pci_header(HeaderSource& src, GridHeader& h) {
     std::string seg(kHead + 2 * kFields * kField, ' ');
     if (!src.bin->read_at(at, seg.data(), kHead)) return kUnreadable;
     if (seg.compare(0, 4, "POLY") != 0 || seg.compare(16, 3, "PIX") != 0) return kNotPolynomial;
-    if (!src.bin->read_at(at + kHead, seg.data() + kHead, 2 * kFields * kField))
-      return kUnreadable;
+    if (!src.bin->read_at(at + kHead, seg.data() + kHead, 2 * kFields * kField)) return kUnreadable;
     // The corner is kept in double precision: metre northings need more digits than a
     // single real holds.
     auto x = parse_field(std::string_view(seg).substr(kHead, kField));

@@ -8,8 +8,8 @@
 
 namespace qel {
 
-void read_plot_vectors(int64_t& offset, const unsigned char* buffer, int32_t order,
-                       int32_t count, float* x, float* y, int32_t* code, int32_t& stored) {
+void read_plot_vectors(int64_t& offset, const unsigned char* buffer, int32_t order, int32_t count,
+                       float* x, float* y, int32_t* code, int32_t& stored) {
   if (count <= 0) return;
   // One call holds one batch of at most 4096 records.
   const int32_t n = std::min(count, kPlotVectorBatch);

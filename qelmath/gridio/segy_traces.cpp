@@ -15,10 +15,21 @@ namespace {
 // Bytes per sample of a format code; 0 for codes that read no samples.
 size_t sample_size(int32_t format) {
   switch (format) {
-    case 1: case 7: case -1: case -7: case 2: case -2: return 4;
-    case 3: case -3: return 2;
-    case 4: case -4: return 1;
-    default: return 0;
+    case 1:
+    case 7:
+    case -1:
+    case -7:
+    case 2:
+    case -2:
+      return 4;
+    case 3:
+    case -3:
+      return 2;
+    case 4:
+    case -4:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -29,25 +40,36 @@ bool to_16_bit(int32_t format, int32_t output_type) {
 // Decodes one sample as a single real.
 float decode(int32_t format, const unsigned char* p) {
   switch (format) {
-    case 1: return ibm_to_single(p);
+    case 1:
+      return ibm_to_single(p);
     case 7: {
       const unsigned char w[4] = {p[3], p[2], p[1], p[0]};
       return ibm_to_single(w);
     }
-    case -1: case -7: return load_host<float>(p);
-    case 2: return static_cast<float>(load_big_endian<int32_t>(p));
-    case -2: return static_cast<float>(load_host<int32_t>(p));
-    case 3: return static_cast<float>(load_big_endian<int16_t>(p));
-    case -3: return static_cast<float>(load_host<int16_t>(p));
-    default: return static_cast<float>(p[0]);
+    case -1:
+    case -7:
+      return load_host<float>(p);
+    case 2:
+      return static_cast<float>(load_big_endian<int32_t>(p));
+    case -2:
+      return static_cast<float>(load_host<int32_t>(p));
+    case 3:
+      return static_cast<float>(load_big_endian<int16_t>(p));
+    case -3:
+      return static_cast<float>(load_host<int16_t>(p));
+    default:
+      return static_cast<float>(p[0]);
   }
 }
 
 int16_t decode_16(int32_t format, const unsigned char* p) {
   switch (format) {
-    case 3: return load_big_endian<int16_t>(p);
-    case -3: return load_host<int16_t>(p);
-    default: return static_cast<int16_t>(p[0]);
+    case 3:
+      return load_big_endian<int16_t>(p);
+    case -3:
+      return load_host<int16_t>(p);
+    default:
+      return static_cast<int16_t>(p[0]);
   }
 }
 
@@ -97,16 +119,20 @@ int32_t read_segy_traces(const std::filesystem::path& path, const SegyLayout& la
       pos += static_cast<int64_t>(ns * width);
       for (size_t i = 0; i < ns; ++i) {
         const unsigned char* p = work.get() + i * width;
-        if (sixteen) samples16[column + i] = decode_16(layout.format, p);
-        else samples[column + i] = decode(layout.format, p);
+        if (sixteen)
+          samples16[column + i] = decode_16(layout.format, p);
+        else
+          samples[column + i] = decode(layout.format, p);
       }
     }
     float* range = ranges + 2 * static_cast<size_t>(t);
     if (sixteen)
-      range_of(samples16 + column, ns,
-               [](int16_t v) { return static_cast<float>(static_cast<uint16_t>(v)); }, range);
+      range_of(
+          samples16 + column, ns,
+          [](int16_t v) { return static_cast<float>(static_cast<uint16_t>(v)); }, range);
     else
-      range_of(samples + column, ns, [](float v) { return v; }, range);
+      range_of(
+          samples + column, ns, [](float v) { return v; }, range);
     if (layout.after > 0) pos += layout.after;
   }
   return 0;

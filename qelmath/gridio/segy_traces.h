@@ -19,7 +19,7 @@ struct SegyLayout {
 };
 
 // Status codes; 0 is success.
-constexpr int32_t kSegyTooSmall = -1;      // fewer than 2 traces or samples
+constexpr int32_t kSegyTooSmall = -1;  // fewer than 2 traces or samples
 constexpr int32_t kSegyNoMemory = -2;
 constexpr int32_t kSegyBadPosition = -3;
 constexpr int32_t kSegyCannotOpen = -4;    // missing or unreadable file (never created)

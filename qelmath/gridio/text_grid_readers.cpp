@@ -32,7 +32,8 @@ std::string record(std::string line, size_t length) {
 
 bool contains_nocase(std::string_view text, std::string_view word) {
   auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    return std::toupper(static_cast<unsigned char>(a)) ==
+           std::toupper(static_cast<unsigned char>(b));
   });
   return it != text.end();
 }
@@ -224,9 +225,11 @@ int32_t TextGridReader::read_zmap_column(const Ihdr& ihdr, const Dhdr& dhdr, std
     }
     const size_t b = field.find_first_not_of(" \t,");
     const size_t e = field.find_first_of(" \t,", b);
-    const auto v = parse_list_real(std::string_view(field).substr(b, e == std::string::npos ? e : e - b));
+    const auto v =
+        parse_list_real(std::string_view(field).substr(b, e == std::string::npos ? e : e - b));
     if (!v) return -1000 - k;
-    value = (!std::isfinite(*v) || near_dummy(*v, dummy, tol) || std::fabs(*v) > 1.0E20) ? DUMMY_R4 : *v;
+    value = (!std::isfinite(*v) || near_dummy(*v, dummy, tol) || std::fabs(*v) > 1.0E20) ? DUMMY_R4
+                                                                                         : *v;
   }
   return 0;
 }

@@ -28,8 +28,10 @@ bool normalise_number(std::string_view f, std::string& out) {
   if (digits == 0) return false;
   if (i == f.size()) return true;
   const char c = f[i];
-  if (std::strchr("EeDdQq", c) != nullptr) ++i;
-  else if (c != '+' && c != '-') return false;
+  if (std::strchr("EeDdQq", c) != nullptr)
+    ++i;
+  else if (c != '+' && c != '-')
+    return false;
   out += 'e';
   if (i < f.size() && (f[i] == '+' || f[i] == '-')) out += f[i++];
   size_t exp_digits = 0;
@@ -117,8 +119,10 @@ bool parse_list(std::string_view text, std::span<T> values) {
   for (size_t k = 0; k < n; ++k) {
     const std::string_view f = fields[k].substr(0, 19);
     bool ok;
-    if constexpr (std::is_integral_v<T>) ok = parse_integer(f, values[k]);
-    else ok = parse_real(f, values[k]);
+    if constexpr (std::is_integral_v<T>)
+      ok = parse_integer(f, values[k]);
+    else
+      ok = parse_real(f, values[k]);
     if (!ok) return false;
   }
   return fields.size() >= values.size();
@@ -144,8 +148,8 @@ bool pop_real_field(std::span<char> text, float& value) {
   if (!parse_real(field, v)) return false;
   value = v;
   const size_t rest = std::min(j + 1, text.size());
-  const auto moved = std::copy(text.begin() + static_cast<std::ptrdiff_t>(rest), text.end(),
-                               text.begin());
+  const auto moved =
+      std::copy(text.begin() + static_cast<std::ptrdiff_t>(rest), text.end(), text.begin());
   std::fill(moved, text.end(), ' ');
   return true;
 }

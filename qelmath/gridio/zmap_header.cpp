@@ -98,8 +98,7 @@ int parse_zmap_header(HeaderSource& src, GridHeader& h) {
   dh[dh::DX] = (dh[dh::X1] - dh[dh::X0]) / (ih[ih::NX] - 1);
   dh[dh::DY] = (dh[dh::Y1] - dh[dh::Y0]) / (ih[ih::NY] - 1);
   // A single column or row has no spacing: the division gives no finite size.
-  if (!(dh[dh::DX] > 0) || !(dh[dh::DY] > 0) || dh[dh::DX] == HUGE_VAL ||
-      dh[dh::DY] == HUGE_VAL)
+  if (!(dh[dh::DX] > 0) || !(dh[dh::DY] > 0) || dh[dh::DX] == HUGE_VAL || dh[dh::DY] == HUGE_VAL)
     return -2021;
   if (ih[ih::PREFIX] < 1) return -2022;
   ih[ih::DATA_OFFSET] = counted + 4;

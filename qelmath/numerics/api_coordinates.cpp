@@ -11,7 +11,9 @@
 
 namespace {
 
-qel::ParamsIn params_in(const double* p) { return qel::ParamsIn(p, qel::kProjectionParameterCount); }
+qel::ParamsIn params_in(const double* p) {
+  return qel::ParamsIn(p, qel::kProjectionParameterCount);
+}
 qel::MapWindow window_in(const double* w) { return qel::MapWindow(w, qel::kMapWindowCount); }
 size_t count_of(const int32_t* n) { return *n > 0 ? static_cast<size_t>(*n) : 0; }
 
@@ -22,8 +24,9 @@ QEL_EXPORT void CRDPRM(int32_t* ellipsoid, const int32_t* projection, const int3
                        const double* parallel2, const double* false_easting,
                        const double* false_northing, const double* scale, const double* zone_width,
                        double* params) {
-  qel::CoordinateSystem cs{*ellipsoid,       *projection,      *hemisphere, *lon0,  *lat0,      *parallel1,
-                           *parallel2,       *false_easting,   *false_northing,     *scale, *zone_width};
+  qel::CoordinateSystem cs{*ellipsoid,      *projection, *hemisphere, *lon0,
+                           *lat0,           *parallel1,  *parallel2,  *false_easting,
+                           *false_northing, *scale,      *zone_width};
   qel::crdprm(cs, qel::ParamsOut(params, qel::kProjectionParameterCount));
   *ellipsoid = cs.ellipsoid;
 }
@@ -37,25 +40,33 @@ QEL_EXPORT void LL2EN(const double* lon, const double* lat, const int32_t* zone,
   *status = qel::ll2en(*lon, *lat, *zone, *easting, *northing, params_in(params));
 }
 
-QEL_EXPORT void EN2LL(const double* easting, const double* northing, const int32_t* zone, double* lon,
-                      double* lat, const double* params, int32_t* status) {
+QEL_EXPORT void EN2LL(const double* easting, const double* northing, const int32_t* zone,
+                      double* lon, double* lat, const double* params, int32_t* status) {
   *status = qel::en2ll(*easting, *northing, *zone, *lon, *lat, params_in(params));
 }
 
-QEL_EXPORT void LL2EN_LINE(const int32_t* n, double* x, double* y, const int32_t* zone, const double* params) {
-  qel::ll2en_line(std::span<double>(x, count_of(n)), std::span<double>(y, count_of(n)), *zone, params_in(params));
+QEL_EXPORT void LL2EN_LINE(const int32_t* n, double* x, double* y, const int32_t* zone,
+                           const double* params) {
+  qel::ll2en_line(std::span<double>(x, count_of(n)), std::span<double>(y, count_of(n)), *zone,
+                  params_in(params));
 }
 
-QEL_EXPORT void EN2LL_LINE(const int32_t* n, double* x, double* y, const int32_t* zone, const double* params) {
-  qel::en2ll_line(std::span<double>(x, count_of(n)), std::span<double>(y, count_of(n)), *zone, params_in(params));
+QEL_EXPORT void EN2LL_LINE(const int32_t* n, double* x, double* y, const int32_t* zone,
+                           const double* params) {
+  qel::en2ll_line(std::span<double>(x, count_of(n)), std::span<double>(y, count_of(n)), *zone,
+                  params_in(params));
 }
 
-QEL_EXPORT void LL2EN_LINE_4(const int32_t* n, float* x, float* y, const int32_t* zone, const double* params) {
-  qel::ll2en_line(std::span<float>(x, count_of(n)), std::span<float>(y, count_of(n)), *zone, params_in(params));
+QEL_EXPORT void LL2EN_LINE_4(const int32_t* n, float* x, float* y, const int32_t* zone,
+                             const double* params) {
+  qel::ll2en_line(std::span<float>(x, count_of(n)), std::span<float>(y, count_of(n)), *zone,
+                  params_in(params));
 }
 
-QEL_EXPORT void EN2LL_LINE_4(const int32_t* n, float* x, float* y, const int32_t* zone, const double* params) {
-  qel::en2ll_line(std::span<float>(x, count_of(n)), std::span<float>(y, count_of(n)), *zone, params_in(params));
+QEL_EXPORT void EN2LL_LINE_4(const int32_t* n, float* x, float* y, const int32_t* zone,
+                             const double* params) {
+  qel::en2ll_line(std::span<float>(x, count_of(n)), std::span<float>(y, count_of(n)), *zone,
+                  params_in(params));
 }
 
 QEL_EXPORT void DEFINE_DATUM(const double* dx, const double* dy, const double* dz, const double* rx,
@@ -69,10 +80,11 @@ QEL_EXPORT void CONVERT_DATUM(const int32_t* direction, double* lon1, double* la
                               const double* params1, double* lon2, double* lat2, double* h2,
                               const double* params2, double* datum) {
   const bool forward = *direction >= 0;
-  const qel::GeodeticPoint from = forward ? qel::GeodeticPoint{*lon1, *lat1, *h1}
-                                          : qel::GeodeticPoint{*lon2, *lat2, *h2};
-  const qel::GeodeticPoint to = qel::convert_datum(forward, from, params_in(params1), params_in(params2),
-                                                   qel::DatumShift(datum, qel::kDatumShiftCount));
+  const qel::GeodeticPoint from =
+      forward ? qel::GeodeticPoint{*lon1, *lat1, *h1} : qel::GeodeticPoint{*lon2, *lat2, *h2};
+  const qel::GeodeticPoint to =
+      qel::convert_datum(forward, from, params_in(params1), params_in(params2),
+                         qel::DatumShift(datum, qel::kDatumShiftCount));
   if (forward) {
     *lon2 = to.lon;
     *lat2 = to.lat;
@@ -95,13 +107,17 @@ QEL_EXPORT void SETGRT(double* interval, const double* x1, const double* x2, con
 }
 
 QEL_EXPORT void CLCEST(const double* window, const float* tolerance, const int32_t* zone,
-                       const double* params, const double* northing, double* easting1, double* easting2) {
-  qel::clcest(window_in(window), *tolerance, *zone, params_in(params), *northing, *easting1, *easting2);
+                       const double* params, const double* northing, double* easting1,
+                       double* easting2) {
+  qel::clcest(window_in(window), *tolerance, *zone, params_in(params), *northing, *easting1,
+              *easting2);
 }
 
 QEL_EXPORT void CLCNTH(const double* window, const float* tolerance, const int32_t* zone,
-                       const double* params, const double* easting, double* northing1, double* northing2) {
-  qel::clcnth(window_in(window), *tolerance, *zone, params_in(params), *easting, *northing1, *northing2);
+                       const double* params, const double* easting, double* northing1,
+                       double* northing2) {
+  qel::clcnth(window_in(window), *tolerance, *zone, params_in(params), *easting, *northing1,
+              *northing2);
 }
 
 QEL_EXPORT void CLCLAT(const double* window, const float* tolerance, const int32_t* zone,

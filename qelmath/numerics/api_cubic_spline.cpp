@@ -16,22 +16,26 @@ QEL_EXPORT double CUBVAL(const int32_t* n, const double* tau, const double* c, c
   return qel::cubval({tau, count_of(*n)}, {c, 4 * count_of(*n)}, *x);
 }
 
-QEL_EXPORT void INTERV(const double* xt, const int32_t* lxt, const double* x, int32_t* left, int32_t* mflag) {
+QEL_EXPORT void INTERV(const double* xt, const int32_t* lxt, const double* x, int32_t* left,
+                       int32_t* mflag) {
   const qel::Interval r = qel::interv({xt, count_of(*lxt)}, *x);
   *left = r.left;
   *mflag = r.flag;
 }
 
-QEL_EXPORT void RINTERV(const double* xt, const int32_t* lxt, const double* x, int32_t* left, int32_t* mflag) {
+QEL_EXPORT void RINTERV(const double* xt, const int32_t* lxt, const double* x, int32_t* left,
+                        int32_t* mflag) {
   const qel::Interval r = qel::rinterv({xt, count_of(*lxt)}, *x);
   *left = r.left;
   *mflag = r.flag;
 }
 
-QEL_EXPORT double CUBINT(const int32_t* n, const double* tau, const double* c, const double* a, const double* b) {
+QEL_EXPORT double CUBINT(const int32_t* n, const double* tau, const double* c, const double* a,
+                         const double* b) {
   return qel::cubint({tau, count_of(*n)}, {c, 4 * count_of(*n)}, *a, *b);
 }
 
-QEL_EXPORT double CUBINT2(const double* tau, const double* c, const int32_t* n, const double* a, const double* b) {
+QEL_EXPORT double CUBINT2(const double* tau, const double* c, const int32_t* n, const double* a,
+                          const double* b) {
   return qel::cubint2({tau, count_of(*n)}, {c, 4 * count_of(*n)}, *a, *b);
 }

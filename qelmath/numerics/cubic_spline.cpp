@@ -86,7 +86,8 @@ double integrate(std::span<const double> tau, std::span<const double> c, double 
 
 }  // namespace
 
-void cubspl(std::span<const double> tau_in, std::span<double> c_in, int32_t ibcbeg, int32_t ibcend) {
+void cubspl(std::span<const double> tau_in, std::span<double> c_in, int32_t ibcbeg,
+            int32_t ibcend) {
   const int32_t n = static_cast<int32_t>(std::min(tau_in.size(), c_in.size() / 4));
   if (n < 2) return;
   // 1-based views, as the algorithm is written.
@@ -113,7 +114,8 @@ void cubspl(std::span<const double> tau_in, std::span<double> c_in, int32_t ibcb
   } else {
     c(4, 1) = c(3, 3);
     c(3, 1) = c(3, 2) + c(3, 3);
-    c(2, 1) = ((c(3, 2) + 2.0 * c(3, 1)) * c(4, 2) * c(3, 3) + c(3, 2) * c(3, 2) * c(4, 3)) / c(3, 1);
+    c(2, 1) =
+        ((c(3, 2) + 2.0 * c(3, 1)) * c(4, 2) * c(3, 3) + c(3, 2) * c(3, 2) * c(4, 3)) / c(3, 1);
   }
 
   for (int32_t m = 2; m <= l; ++m) {
@@ -140,7 +142,8 @@ void cubspl(std::span<const double> tau_in, std::span<double> c_in, int32_t ibcb
   } else {
     g = c(3, n - 1) + c(3, n);
     c(2, n) = ((c(3, n) + 2.0 * g) * c(4, n) * c(3, n - 1) +
-               c(3, n) * c(3, n) * (c(1, n - 1) - c(1, n - 2)) / c(3, n - 1)) / g;
+               c(3, n) * c(3, n) * (c(1, n - 1) - c(1, n - 2)) / c(3, n - 1)) /
+              g;
     g = -g / c(4, l);
     c(4, n) = c(3, n - 1);
   }
@@ -180,7 +183,8 @@ Interval rinterv(std::span<const double> xt, double x) {
   const int32_t lxt = static_cast<int32_t>(xt.size());
   // Search the sequence read from its last element (increasing) and map back:
   // xt(lxt+1-l) <= x < xt(lxt-l) is xt(left) > x >= xt(left+1) with left = lxt - l.
-  const Interval r = search([&](int32_t i) { return xt[lxt - i]; }, lxt, x, g_reverse_interval_memory);
+  const Interval r =
+      search([&](int32_t i) { return xt[lxt - i]; }, lxt, x, g_reverse_interval_memory);
   if (r.flag == 1) return {1, -1};
   if (r.flag == -1) return {lxt, 1};
   return {lxt - r.left, 0};

@@ -18,8 +18,8 @@ Xyz to_geocentric(const GeodeticPoint& g, ParamsIn p) {
   const double phi = g.lat / kDegPerRad, lambda = g.lon / kDegPerRad;
   const double s = std::sin(phi);
   const double nu = a / std::sqrt(1.0 - e2 * s * s);
-  return {(g.h + nu) * std::cos(phi) * std::cos(lambda), (g.h + nu) * std::cos(phi) * std::sin(lambda),
-          ((1.0 - e2) * nu + g.h) * s};
+  return {(g.h + nu) * std::cos(phi) * std::cos(lambda),
+          (g.h + nu) * std::cos(phi) * std::sin(lambda), ((1.0 - e2) * nu + g.h) * s};
 }
 
 // Bowring's closed formula.
@@ -43,16 +43,28 @@ void define_datum(const DatumParameters& in, DatumShift out) {
                rz = in.rz * kRadPerArcSecond;
   const double cx = std::cos(rx), sx = std::sin(rx), cy = std::cos(ry), sy = std::sin(ry),
                cz = std::cos(rz), sz = std::sin(rz);
-  const double values[kDatumShiftCount] = {
-      in.dx, in.dy, in.dz, in.rx, in.ry, in.rz, in.ppm, 1.0 + in.ppm * kPpm,
-      cy * cz, cy * sz, -sy,
-      sx * sy * cz - cx * sz, cx * cz + sx * sy * sz, sx * cy,
-      cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy};
+  const double values[kDatumShiftCount] = {in.dx,
+                                           in.dy,
+                                           in.dz,
+                                           in.rx,
+                                           in.ry,
+                                           in.rz,
+                                           in.ppm,
+                                           1.0 + in.ppm * kPpm,
+                                           cy * cz,
+                                           cy * sz,
+                                           -sy,
+                                           sx * sy * cz - cx * sz,
+                                           cx * cz + sx * sy * sz,
+                                           sx * cy,
+                                           cx * sy * cz + sx * sz,
+                                           cx * sy * sz - sx * cz,
+                                           cx * cy};
   for (int i = 0; i < kDatumShiftCount; ++i) out[i] = values[i];
 }
 
-GeodeticPoint convert_datum(bool forward, const GeodeticPoint& from, ParamsIn side1,
-                            ParamsIn side2, DatumShift t) {
+GeodeticPoint convert_datum(bool forward, const GeodeticPoint& from, ParamsIn side1, ParamsIn side2,
+                            DatumShift t) {
   if (t[ds::SCALE] == 0.0)
     define_datum({t[ds::DX], t[ds::DY], t[ds::DZ], t[ds::RX], t[ds::RY], t[ds::RZ], t[ds::PPM]}, t);
 

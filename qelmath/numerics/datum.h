@@ -35,7 +35,7 @@ struct GeodeticPoint {
 // Moves a point from side 1 to side 2 (forward) or back (the exact inverse). Only the
 // ellipsoid slots of the two parameter blocks are read. A record whose scale is 0 is
 // derived in place first.
-GeodeticPoint convert_datum(bool forward, const GeodeticPoint& from, ParamsIn side1,
-                            ParamsIn side2, DatumShift shift);
+GeodeticPoint convert_datum(bool forward, const GeodeticPoint& from, ParamsIn side1, ParamsIn side2,
+                            DatumShift shift);
 
 }  // namespace qel

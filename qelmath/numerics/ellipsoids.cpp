@@ -63,8 +63,7 @@ double conic_m(double phi, double e2) {
 
 double lambert_t(double phi, double e) {
   const double es = e * std::sin(phi);
-  return std::tan(std::numbers::pi / 4.0 - phi / 2.0) /
-         std::pow((1.0 - es) / (1.0 + es), e / 2.0);
+  return std::tan(std::numbers::pi / 4.0 - phi / 2.0) / std::pow((1.0 - es) / (1.0 + es), e / 2.0);
 }
 
 double albers_q(double phi, double e, double e2) {
@@ -122,8 +121,7 @@ void crdprm(CoordinateSystem& cs, ParamsOut p) {
     cone = m1 / (n * std::pow(t1, n));
     rho0 = a * cone * std::pow(t0, n);
   } else if (code == proj::ALBERS) {
-    const double q0 = albers_q(phi0, e, e2), q1 = albers_q(phi1, e, e2),
-                 q2 = albers_q(phi2, e, e2);
+    const double q0 = albers_q(phi0, e, e2), q1 = albers_q(phi1, e, e2), q2 = albers_q(phi2, e, e2);
     n = tangent ? std::sin(phi1) : (m1 * m1 - m2 * m2) / (q2 - q1);
     cone = m1 * m1 + n * q1;
     rho0 = a * std::sqrt(cone - n * q0) / n;

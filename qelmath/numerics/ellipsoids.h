@@ -16,24 +16,24 @@ using ParamsOut = std::span<double, kProjectionParameterCount>;
 
 // 0-based slots of the block (callers keep it 1-based).
 namespace pp {
-constexpr int CODE = 0;         // projection code as a double
-constexpr int HEMISPHERE = 1;   // stored only; no conversion reads it
-constexpr int LON0_DEG = 4;     // central meridian of zone 1, degrees (non-conic)
-constexpr int ZONE_WIDTH = 5;   // degrees (non-conic)
-constexpr int LAT0 = 6;         // latitude of origin, radians (non-conic)
-constexpr int A = 7;            // semi-major axis
-constexpr int B = 8;            // semi-minor axis
-constexpr int E = 9;            // first eccentricity
-constexpr int E2 = 10;          // e squared
-constexpr int EP2 = 11;         // second eccentricity squared
-constexpr int F = 12;           // flattening
-constexpr int K0 = 13;          // central scale factor (non-conic)
-constexpr int FE = 14;          // false easting
-constexpr int FN = 15;          // false northing
-constexpr int LAMBDA0 = 16;     // longitude of origin, radians (conics)
-constexpr int N = 17;           // cone constant (conics)
-constexpr int CONE = 18;        // F, C or G of the conic
-constexpr int RHO0 = 19;        // radius of the latitude of origin (conics)
+constexpr int CODE = 0;        // projection code as a double
+constexpr int HEMISPHERE = 1;  // stored only; no conversion reads it
+constexpr int LON0_DEG = 4;    // central meridian of zone 1, degrees (non-conic)
+constexpr int ZONE_WIDTH = 5;  // degrees (non-conic)
+constexpr int LAT0 = 6;        // latitude of origin, radians (non-conic)
+constexpr int A = 7;           // semi-major axis
+constexpr int B = 8;           // semi-minor axis
+constexpr int E = 9;           // first eccentricity
+constexpr int E2 = 10;         // e squared
+constexpr int EP2 = 11;        // second eccentricity squared
+constexpr int F = 12;          // flattening
+constexpr int K0 = 13;         // central scale factor (non-conic)
+constexpr int FE = 14;         // false easting
+constexpr int FN = 15;         // false northing
+constexpr int LAMBDA0 = 16;    // longitude of origin, radians (conics)
+constexpr int N = 17;          // cone constant (conics)
+constexpr int CONE = 18;       // F, C or G of the conic
+constexpr int RHO0 = 19;       // radius of the latitude of origin (conics)
 }  // namespace pp
 
 // Projection codes of the main program's projection list.
@@ -79,8 +79,8 @@ void crdprm(CoordinateSystem& cs, ParamsOut p);
 double meridian_arc(double a, double e2, double phi);
 
 // Pieces of the conic formulas shared by the parameter setup and the conversions.
-double conic_m(double phi, double e2);                    // cos phi / sqrt(1 - e2 sin^2)
-double lambert_t(double phi, double e);                   // conformal t(phi)
-double albers_q(double phi, double e, double e2);         // authalic q(phi); 2 sin phi on a sphere
+double conic_m(double phi, double e2);             // cos phi / sqrt(1 - e2 sin^2)
+double lambert_t(double phi, double e);            // conformal t(phi)
+double albers_q(double phi, double e, double e2);  // authalic q(phi); 2 sin phi on a sphere
 
 }  // namespace qel

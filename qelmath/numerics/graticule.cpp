@@ -18,14 +18,24 @@ double nearest(double x) { return std::round(x); }
 
 // One step of the 1, 2, 5 sequence, carrying into the interval by a factor of 10.
 void step_up(int& k, double& interval) {
-  if (k == 1) k = 2;
-  else if (k == 2) k = 5;
-  else { k = 1; interval *= 10.0; }
+  if (k == 1)
+    k = 2;
+  else if (k == 2)
+    k = 5;
+  else {
+    k = 1;
+    interval *= 10.0;
+  }
 }
 void step_down(int& k, double& interval) {
-  if (k == 1) k = 2;
-  else if (k == 2) k = 5;
-  else { k = 1; interval /= 10.0; }
+  if (k == 1)
+    k = 2;
+  else if (k == 2)
+    k = 5;
+  else {
+    k = 1;
+    interval /= 10.0;
+  }
 }
 
 // Fixed-slope correction of one value until its converted coordinate meets target.

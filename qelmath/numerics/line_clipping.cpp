@@ -52,7 +52,7 @@ std::vector<LineSection> window_line_to_box(std::span<T> x, std::span<T> y,
   const int32_t n = static_cast<int32_t>(std::min(x.size(), y.size()));
   auto inside = [&](int32_t i) { return region_code(x[i], y[i], box) == 0; };
 
-  int32_t ended_at = -1;  // outside vertex that closed the last section
+  int32_t ended_at = -1;   // outside vertex that closed the last section
   T saved_x{}, saved_y{};  // its position before it was moved onto the edge
   int32_t i = 0;
   while (i < n) {
@@ -92,8 +92,8 @@ std::vector<LineSection> window_line_to_box(std::span<T> x, std::span<T> y,
 
 template <typename T>
 std::vector<LineSection> window_line_to_geographic(std::span<T> x, std::span<T> y,
-                                                   std::span<const double, 4> geo_box,
-                                                   int32_t zone, ParamsIn p) {
+                                                   std::span<const double, 4> geo_box, int32_t zone,
+                                                   ParamsIn p) {
   std::vector<LineSection> sections;
   const int32_t n = static_cast<int32_t>(std::min(x.size(), y.size()));
   auto inside = [&](double lon, double lat) { return region_code(lon, lat, geo_box) == 0; };
@@ -149,17 +149,20 @@ std::vector<LineSection> window_line_to_geographic(std::span<T> x, std::span<T> 
   return sections;
 }
 
-template int32_t bisect_to_box_edge<double>(double&, double&, double, double, std::span<const double, 4>);
+template int32_t bisect_to_box_edge<double>(double&, double&, double, double,
+                                            std::span<const double, 4>);
 template int32_t bisect_to_box_edge<float>(float&, float&, float, float, std::span<const float, 4>);
 template std::vector<LineSection> window_line_to_box<double>(std::span<double>, std::span<double>,
                                                              std::span<const double, 4>);
 template std::vector<LineSection> window_line_to_box<float>(std::span<float>, std::span<float>,
                                                             std::span<const float, 4>);
-template std::vector<LineSection> window_line_to_geographic<double>(std::span<double>, std::span<double>,
-                                                                    std::span<const double, 4>, int32_t,
-                                                                    ParamsIn);
-template std::vector<LineSection> window_line_to_geographic<float>(std::span<float>, std::span<float>,
-                                                                   std::span<const double, 4>, int32_t,
-                                                                   ParamsIn);
+template std::vector<LineSection> window_line_to_geographic<double>(std::span<double>,
+                                                                    std::span<double>,
+                                                                    std::span<const double, 4>,
+                                                                    int32_t, ParamsIn);
+template std::vector<LineSection> window_line_to_geographic<float>(std::span<float>,
+                                                                   std::span<float>,
+                                                                   std::span<const double, 4>,
+                                                                   int32_t, ParamsIn);
 
 }  // namespace qel

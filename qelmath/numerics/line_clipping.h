@@ -43,7 +43,7 @@ std::vector<LineSection> window_line_to_box(std::span<T> x, std::span<T> y,
 // latitude and converted back.
 template <typename T>
 std::vector<LineSection> window_line_to_geographic(std::span<T> x, std::span<T> y,
-                                                   std::span<const double, 4> geo_box,
-                                                   int32_t zone, ParamsIn p);
+                                                   std::span<const double, 4> geo_box, int32_t zone,
+                                                   ParamsIn p);
 
 }  // namespace qel

@@ -22,12 +22,12 @@ constexpr double kMinSegment = 1.0e-4;
 constexpr double kSampleSlack = static_cast<double>(1.0e-4f);
 
 struct Rules {
-  double spacing;        // ground spacing
-  double keep_distance;  // thinning: a vertex closer than this to the last kept is dropped
-  double close_distance; // first and last closer than this: a closed line
-  bool twin;             // single-precision routine: its own count rule and length sums
-  double out_factor;     // ground distance -> reported spacing
-  double scale_q;        // the twin's count divisor S q / 100
+  double spacing;         // ground spacing
+  double keep_distance;   // thinning: a vertex closer than this to the last kept is dropped
+  double close_distance;  // first and last closer than this: a closed line
+  bool twin;              // single-precision routine: its own count rule and length sums
+  double out_factor;      // ground distance -> reported spacing
+  double scale_q;         // the twin's count divisor S q / 100
 };
 
 // Cubic in the chord length through A and B whose slope is continuous across vertices.
@@ -46,8 +46,8 @@ double eval(double a, const Piece& p, double u, double h) {
 
 template <typename T>
 int32_t resample(int32_t n_in, const LineArrays<T>& a, const Rules& r) {
-  const size_t room = std::min({a.x.size(), a.y.size(), a.v.size(), a.xw.size(), a.yw.size(),
-                                a.vw.size()});
+  const size_t room =
+      std::min({a.x.size(), a.y.size(), a.v.size(), a.xw.size(), a.yw.size(), a.vw.size()});
   if (n_in < 2 || !(r.spacing > 0.0) || room < 2) return 0;
   const size_t n = std::min(static_cast<size_t>(n_in), room);
 
@@ -55,7 +55,8 @@ int32_t resample(int32_t n_in, const LineArrays<T>& a, const Rules& r) {
       (a.xw[0] != 0 && a.vw[0] == kStartOffsetMarker) ? static_cast<double>(a.xw[0]) : 0.0;
 
   auto at = [&](size_t i) {
-    return Vertex{static_cast<double>(a.x[i]), static_cast<double>(a.y[i]), static_cast<double>(a.v[i])};
+    return Vertex{static_cast<double>(a.x[i]), static_cast<double>(a.y[i]),
+                  static_cast<double>(a.v[i])};
   };
   auto store = [&](size_t i, const Vertex& p) {
     a.x[i] = static_cast<T>(p.x);
@@ -127,7 +128,8 @@ int32_t resample(int32_t n_in, const LineArrays<T>& a, const Rules& r) {
     while (written < samples) {
       const double u = offset + static_cast<double>(index) * d - start;
       if (u > h) break;
-      if (u >= -kSampleSlack) write({eval(pa.x, px, u, h), eval(pa.y, py, u, h), eval(pa.v, pv, u, h)});
+      if (u >= -kSampleSlack)
+        write({eval(pa.x, px, u, h), eval(pa.y, py, u, h), eval(pa.v, pv, u, h)});
       ++index;
     }
     start += seg[j];

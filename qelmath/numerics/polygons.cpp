@@ -33,7 +33,8 @@ bool catches(const Edge& e, double px, double py, double tol) {
 }
 
 bool in_box(const Box& b, double px, double py, double widen) {
-  return px >= b.xmin - widen && px <= b.xmax + widen && py >= b.ymin - widen && py <= b.ymax + widen;
+  return px >= b.xmin - widen && px <= b.xmax + widen && py >= b.ymin - widen &&
+         py <= b.ymax + widen;
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ int32_t build_polygon_table(int32_t npol, std::span<const double> x, std::span<c
   return npol < 0 ? -m : m;
 }
 
-bool point_in_polygon(double px, double py, int32_t npol, std::span<const double> table, double tol) {
+bool point_in_polygon(double px, double py, int32_t npol, std::span<const double> table,
+                      double tol) {
   if (npol == 0) return false;
   const int32_t m = std::abs(npol);
   const Box box = box_at(table, m);
@@ -112,7 +114,8 @@ bool point_in_polygon(double px, double py, int32_t npol, std::span<const double
   return npol < 0 ? !inside : inside;
 }
 
-bool point_on_polygon(double px, double py, int32_t npol, std::span<const double> table, double tol) {
+bool point_on_polygon(double px, double py, int32_t npol, std::span<const double> table,
+                      double tol) {
   const int32_t m = std::abs(npol);
   if (m <= 0) return false;
   if (!in_box(box_at(table, m), px, py, 0.0)) return false;
@@ -125,7 +128,8 @@ double polygon_distance(int32_t npol, std::span<const double> table, double px, 
   const int32_t m = std::abs(npol);
   if (m <= 0) return kNoPolygonDistance;
   const Box box = box_at(table, m);
-  double d = std::max(std::hypot(px - box.xmin, py - box.ymin), std::hypot(px - box.xmax, py - box.ymax));
+  double d =
+      std::max(std::hypot(px - box.xmin, py - box.ymin), std::hypot(px - box.xmax, py - box.ymax));
   for (int32_t k = 0; k < m; ++k) {
     const Edge e = edge_at(table, k);
     const double p = std::abs(e.a * px + e.b * py + e.c);

@@ -19,10 +19,12 @@ int32_t build_polygon_table(int32_t npol, std::span<const double> x, std::span<c
 
 // Inside test: true inside or within tol of the boundary; the sense is inverted for a
 // negative count; false for a count of 0.
-bool point_in_polygon(double px, double py, int32_t npol, std::span<const double> table, double tol);
+bool point_in_polygon(double px, double py, int32_t npol, std::span<const double> table,
+                      double tol);
 
 // Boundary test: true within tol of an edge (inside the closed box only).
-bool point_on_polygon(double px, double py, int32_t npol, std::span<const double> table, double tol);
+bool point_on_polygon(double px, double py, int32_t npol, std::span<const double> table,
+                      double tol);
 
 // Unsigned distance to the nearest edge. A failed table (count 0) has no boundary and
 // gives kNoPolygonDistance.

@@ -64,7 +64,8 @@ void conic_inverse(int code, double easting, double northing, double& lon, doubl
     phi = kPi / 2.0 - 2.0 * std::atan(t);
     for (int i = 0; i < kConicSteps; ++i) {
       const double es = e * std::sin(phi);
-      const double next = kPi / 2.0 - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), e / 2.0));
+      const double next =
+          kPi / 2.0 - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), e / 2.0));
       const double change = std::abs(next - phi);
       phi = next;
       if (!(change > kConicTolerance)) break;
@@ -81,8 +82,8 @@ void conic_inverse(int code, double easting, double northing, double& lon, doubl
       if (!(std::abs(change) > kConicTolerance)) break;
     }
   } else {
-    const double mu = (a * cone - rho) / (a * (1.0 - e2 / 4.0 - 3.0 * e2 * e2 / 64.0 -
-                                                5.0 * e2 * e2 * e2 / 256.0));
+    const double mu = (a * cone - rho) /
+                      (a * (1.0 - e2 / 4.0 - 3.0 * e2 * e2 / 64.0 - 5.0 * e2 * e2 * e2 / 256.0));
     const double r = std::sqrt(1.0 - e2);
     const double e1 = (1.0 - r) / (1.0 + r);
     const double e1_2 = e1 * e1, e1_3 = e1_2 * e1, e1_4 = e1_3 * e1;
@@ -114,23 +115,25 @@ void tm_forward(double lon, double phi, int32_t zone, double& easting, double& n
   const double omega = omega_deg / kDegPerRad;
   const double w = omega * omega * c * c;
 
-  easting = p[pp::FE] +
-            k0 * nu * omega * c *
-                (1.0 + (w / 6.0) * ((psi - tt) +
-                                    (w / 20.0) * (4.0 * psi3 * (1.0 - 6.0 * tt) + psi2 * (1.0 + 8.0 * tt) -
-                                                  2.0 * psi * tt + tt * tt +
-                                                  (w / 42.0) * (61.0 - 479.0 * tt + 179.0 * tt * tt -
-                                                                tt * tt * tt))));
+  easting =
+      p[pp::FE] +
+      k0 * nu * omega * c *
+          (1.0 + (w / 6.0) * ((psi - tt) +
+                              (w / 20.0) * (4.0 * psi3 * (1.0 - 6.0 * tt) +
+                                            psi2 * (1.0 + 8.0 * tt) - 2.0 * psi * tt + tt * tt +
+                                            (w / 42.0) * (61.0 - 479.0 * tt + 179.0 * tt * tt -
+                                                          tt * tt * tt))));
   northing =
       p[pp::FN] +
       k0 * (meridian_arc(a, e2, phi) - meridian_arc(a, e2, p[pp::LAT0]) +
             nu * s * c * omega * omega / 2.0 *
-                (1.0 + (w / 12.0) *
-                           ((4.0 * psi2 + psi - tt) +
-                            (w / 30.0) * (8.0 * psi4 * (11.0 - 24.0 * tt) - 28.0 * psi3 * (1.0 - 6.0 * tt) +
-                                          psi2 * (1.0 - 32.0 * tt) - 2.0 * psi * tt + tt * tt +
-                                          (w / 56.0) * (1385.0 - 3111.0 * tt + 543.0 * tt * tt -
-                                                        tt * tt * tt)))));
+                (1.0 +
+                 (w / 12.0) *
+                     ((4.0 * psi2 + psi - tt) +
+                      (w / 30.0) *
+                          (8.0 * psi4 * (11.0 - 24.0 * tt) - 28.0 * psi3 * (1.0 - 6.0 * tt) +
+                           psi2 * (1.0 - 32.0 * tt) - 2.0 * psi * tt + tt * tt +
+                           (w / 56.0) * (1385.0 - 3111.0 * tt + 543.0 * tt * tt - tt * tt * tt)))));
 }
 
 int32_t tm_inverse(double easting, double northing, int32_t zone, double& lon, double& lat,
@@ -166,22 +169,23 @@ int32_t tm_inverse(double easting, double northing, int32_t zone, double& lon, d
 
   const double dlon =
       sec * x / (k0 * nu) *
-      (1.0 - (l / (6.0 * q)) *
-                 (2.0 * tt + psi -
-                  (l / (20.0 * q)) * (24.0 * tt * tt + 72.0 * psi * tt + psi2 * (9.0 - 68.0 * tt) +
-                                      psi3 * (24.0 * tt - 4.0) -
-                                      (61.0 + 662.0 * tt + 1320.0 * tt * tt + 720.0 * tt * tt * tt) * l /
-                                          (42.0 * q))));
+      (1.0 - (l / (6.0 * q)) * (2.0 * tt + psi -
+                                (l / (20.0 * q)) *
+                                    (24.0 * tt * tt + 72.0 * psi * tt + psi2 * (9.0 - 68.0 * tt) +
+                                     psi3 * (24.0 * tt - 4.0) -
+                                     (61.0 + 662.0 * tt + 1320.0 * tt * tt + 720.0 * tt * tt * tt) *
+                                         l / (42.0 * q))));
   const double phi_out =
-      phi - (t * l / (2.0 * rho * nu * k0 * k0)) *
-                (1.0 - (l / (12.0 * q)) *
-                           (12.0 * tt + 9.0 * psi * (1.0 - tt) - 4.0 * psi2 -
-                            (l / (30.0 * q)) *
-                                (360.0 * tt * tt + 180.0 * psi * tt * (5.0 - 3.0 * tt) +
-                                 15.0 * psi2 * (15.0 - 98.0 * tt + 15.0 * tt * tt) -
-                                 12.0 * psi3 * (21.0 - 71.0 * tt) + 8.0 * psi4 * (11.0 - 24.0 * tt) -
-                                 (1385.0 + 3633.0 * tt + 4095.0 * tt * tt + 1575.0 * tt * tt * tt) * l /
-                                     (56.0 * q))));
+      phi -
+      (t * l / (2.0 * rho * nu * k0 * k0)) *
+          (1.0 - (l / (12.0 * q)) *
+                     (12.0 * tt + 9.0 * psi * (1.0 - tt) - 4.0 * psi2 -
+                      (l / (30.0 * q)) *
+                          (360.0 * tt * tt + 180.0 * psi * tt * (5.0 - 3.0 * tt) +
+                           15.0 * psi2 * (15.0 - 98.0 * tt + 15.0 * tt * tt) -
+                           12.0 * psi3 * (21.0 - 71.0 * tt) + 8.0 * psi4 * (11.0 - 24.0 * tt) -
+                           (1385.0 + 3633.0 * tt + 4095.0 * tt * tt + 1575.0 * tt * tt * tt) * l /
+                               (56.0 * q))));
   lon = central_meridian(zone, p) + dlon * kDegPerRad;
   lat = phi_out * kDegPerRad;
   return kConvertDone;
@@ -203,8 +207,7 @@ void convert_line(std::span<T> x, std::span<T> y, Convert convert) {
 
 }  // namespace
 
-int32_t ll2en(double lon, double lat, int32_t zone, double& easting, double& northing,
-              ParamsIn p) {
+int32_t ll2en(double lon, double lat, int32_t zone, double& easting, double& northing, ParamsIn p) {
   if (std::abs(lat) > kMaxLatitude) return kConvertRefused;
   if (zone > 60) return kConvertRefused;
   const int code = rounded_code(p);
@@ -223,8 +226,7 @@ int32_t ll2en(double lon, double lat, int32_t zone, double& easting, double& nor
   return kConvertDone;
 }
 
-int32_t en2ll(double easting, double northing, int32_t zone, double& lon, double& lat,
-              ParamsIn p) {
+int32_t en2ll(double easting, double northing, int32_t zone, double& lon, double& lat, ParamsIn p) {
   const int code = rounded_code(p);
   if (code == proj::WEB_MERCATOR) {
     lat = (kPi / 2.0 - 2.0 * std::atan(std::exp(-(northing - p[pp::FN]) / p[pp::A]))) * kDegPerRad;
@@ -239,16 +241,20 @@ int32_t en2ll(double easting, double northing, int32_t zone, double& lon, double
 }
 
 void ll2en_line(std::span<double> x, std::span<double> y, int32_t zone, ParamsIn p) {
-  convert_line(x, y, [&](double a, double b, double& e, double& n) { return ll2en(a, b, zone, e, n, p); });
+  convert_line(
+      x, y, [&](double a, double b, double& e, double& n) { return ll2en(a, b, zone, e, n, p); });
 }
 void en2ll_line(std::span<double> x, std::span<double> y, int32_t zone, ParamsIn p) {
-  convert_line(x, y, [&](double a, double b, double& e, double& n) { return en2ll(a, b, zone, e, n, p); });
+  convert_line(
+      x, y, [&](double a, double b, double& e, double& n) { return en2ll(a, b, zone, e, n, p); });
 }
 void ll2en_line(std::span<float> x, std::span<float> y, int32_t zone, ParamsIn p) {
-  convert_line(x, y, [&](double a, double b, double& e, double& n) { return ll2en(a, b, zone, e, n, p); });
+  convert_line(
+      x, y, [&](double a, double b, double& e, double& n) { return ll2en(a, b, zone, e, n, p); });
 }
 void en2ll_line(std::span<float> x, std::span<float> y, int32_t zone, ParamsIn p) {
-  convert_line(x, y, [&](double a, double b, double& e, double& n) { return en2ll(a, b, zone, e, n, p); });
+  convert_line(
+      x, y, [&](double a, double b, double& e, double& n) { return en2ll(a, b, zone, e, n, p); });
 }
 
 }  // namespace qel

@@ -34,7 +34,7 @@ inline int32_t adjacent_slot(int32_t l, int32_t k, Tris<int32_t> tr) {
 // Completes the hull of a finished binned triangulation of plist's n points (before the
 // triangles of the enclosing vertices npts+1..npts+3 are dropped; nt triangles). Returns
 // 0, or a negative IER when the structure could not be mended.
-int32_t complete_binned_hull(int32_t npts, int32_t n, const double* x, const double* y, const int32_t* plist,
-                             int32_t nt, Tris<int32_t> tr);
+int32_t complete_binned_hull(int32_t npts, int32_t n, const double* x, const double* y,
+                             const int32_t* plist, int32_t nt, Tris<int32_t> tr);
 
 }  // namespace qel::tri

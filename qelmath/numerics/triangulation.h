@@ -35,7 +35,8 @@ struct BasicLists {
 };
 using Lists = BasicLists<int32_t>;
 struct ConstLists : BasicLists<const int32_t> {
-  ConstLists(const int32_t* l, const int32_t* n, const int32_t* e) : BasicLists<const int32_t>{l, n, e} {}
+  ConstLists(const int32_t* l, const int32_t* n, const int32_t* e)
+      : BasicLists<const int32_t>{l, n, e} {}
   ConstLists(const Lists& m) : BasicLists<const int32_t>{m.list_, m.lnext_, m.llast_} {}  // NOLINT
 };
 
@@ -100,8 +101,8 @@ void add_boundary_node(int32_t k, int32_t i1, int32_t i2, Lists m, int32_t& lnew
 
 // Adds node k at (xk, yk) with value zk; x, y, z hold room for n+1 nodes. Returns IER.
 template <typename T>
-int32_t add_node(int32_t k, T xk, T yk, T zk, int32_t istart, int32_t ncurv, int32_t* lcurv, int32_t& n,
-                 T* x, T* y, T* z, Lists m, int32_t& lnew);
+int32_t add_node(int32_t k, T xk, T yk, T zk, int32_t istart, int32_t ncurv, int32_t* lcurv,
+                 int32_t& n, T* x, T* y, T* z, Lists m, int32_t& lnew);
 
 // Delaunay triangulation of n nodes; with `prepare` (the single family's TRMESH) the
 // near-duplicates are removed first and the order rotated to a non-collinear start,
@@ -127,8 +128,8 @@ struct Interpolated {
 };
 // Value at P; istart is updated to the search's first node on success.
 template <typename T>
-Interpolated interpolate(int32_t n, T px, T py, Nodes<T> p, const T* z, ConstLists m, int32_t& istart,
-                         T& pz);
+Interpolated interpolate(int32_t n, T px, T py, Nodes<T> p, const T* z, ConstLists m,
+                         int32_t& istart, T& pz);
 
 // ---- sorting and checks ---------------------------------------------------------
 
@@ -178,7 +179,6 @@ void sort_by_key_middle(int32_t n, int32_t* ind, KeyOf key_of) {
   }
 }
 
-
 void sort_index_middle(int32_t n, const double* a, int32_t* ind);
 template <typename K>
 void sort_index_singleton(int32_t n, const K* a, int32_t* ind);
@@ -192,7 +192,8 @@ struct Circle {
   double xc = 0, yc = 0, cr = 0, sa = 0, ar = 0;
 };
 // Updates c: sa always; xc, yc, cr only for a non-zero area; ar when `ratio`.
-void circumcircle(double x1, double y1, double x2, double y2, double x3, double y3, bool ratio, Circle& c);
+void circumcircle(double x1, double y1, double x2, double y2, double x3, double y3, bool ratio,
+                  Circle& c);
 int32_t smooth_length(int32_t n);
 
 struct MeshCheck {
@@ -200,8 +201,8 @@ struct MeshCheck {
   double armax = 0;
 };
 // Checks a double-precision triangulation and writes the first finding to log_path.
-MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, int32_t lnew, double tol,
-                     const std::string& log_path = "trmtest.log");
+MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, int32_t lnew,
+                     double tol, const std::string& log_path = "trmtest.log");
 
 // ---- constraint curves and triangle lists --------------------------------------
 
@@ -216,8 +217,8 @@ struct TriangleList {
   int32_t nt = 0;
   int32_t ier = 0;
 };
-TriangleList list_triangles(int32_t ncurv, const int32_t* lcurv, int32_t n, ConstLists m, int32_t nrows,
-                            int32_t* trilist, int32_t* lcfirst);
+TriangleList list_triangles(int32_t ncurv, const int32_t* lcurv, int32_t n, ConstLists m,
+                            int32_t nrows, int32_t* trilist, int32_t* lcfirst);
 
 // ---- regular grid ----------------------------------------------------------------
 
@@ -231,15 +232,16 @@ struct BinnedResult {
   int32_t ntri = 0;
   int32_t ier = 0;
 };
-BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int32_t* plist, int32_t* bins,
-                             int32_t* trivert, int32_t* triadj);
+BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int32_t* plist,
+                             int32_t* bins, int32_t* trivert, int32_t* triadj);
 // Walks from itri to the triangle holding (px, py); returns the triangle reached, or 0
 // when the walk goes round in a circle.
 int32_t walk_to_triangle(double px, double py, int32_t itri, const double* x, const double* y,
                          const int32_t* trivert, const int32_t* triadj, int32_t ntri);
 // Linear value at (px, py); returns IER (1 for a zero-area triangle, -1 when no triangle
 // is reached; pz unchanged).
-int32_t triangle_value(double px, double py, const double* x, const double* y, const double* z, int32_t ntri,
-                       const int32_t* trivert, const int32_t* triadj, int32_t& itri, float& pz);
+int32_t triangle_value(double px, double py, const double* x, const double* y, const double* z,
+                       int32_t ntri, const int32_t* trivert, const int32_t* triadj, int32_t& itri,
+                       float& pz);
 
 }  // namespace qel::tri

@@ -17,7 +17,8 @@ constexpr int32_t kNoBackLink = -1003;
 constexpr int32_t kWrongCount = -1000;
 
 // True when p lies inside the circumcircle of (1, 2, 3) in the sense of the swap test.
-bool swap_wanted(double x1, double y1, double x2, double y2, double x3, double y3, double xp, double yp) {
+bool swap_wanted(double x1, double y1, double x2, double y2, double x3, double y3, double xp,
+                 double yp) {
   const double x13 = x1 - x3, y13 = y1 - y3, x23 = x2 - x3, y23 = y2 - y3;
   const double x1p = x1 - xp, y1p = y1 - yp, x2p = x2 - xp, y2p = y2 - yp;
   const double cosa = x13 * x23 + y13 * y23;
@@ -33,7 +34,8 @@ bool swap_wanted(double x1, double y1, double x2, double y2, double x3, double y
 // more moves than there are triangles, which rounding among points a rounding error
 // apart can cause.
 template <typename I>
-int32_t walk(double px, double py, int32_t t, const double* x, const double* y, Tris<I> tr, int32_t ntri) {
+int32_t walk(double px, double py, int32_t t, const double* x, const double* y, Tris<I> tr,
+             int32_t ntri) {
   int32_t moves = 0;
   for (int32_t i = 1; i <= 3;) {
     const int32_t q1 = tr.vert(i, t), q2 = tr.vert(i % 3 + 1, t);
@@ -118,7 +120,8 @@ class Inserter {
         if (e == 0) return finish(kNoBackLink, nt, count);
         const int32_t e2 = e % 3 + 1, e3 = e2 % 3 + 1;
         const int32_t v1 = tr_.vert(e, r), v2 = tr_.vert(e2, r), v3 = tr_.vert(e3, r);
-        if (!swap_wanted(x_[v1 - 1], y_[v1 - 1], x_[v2 - 1], y_[v2 - 1], x_[v3 - 1], y_[v3 - 1], xp, yp))
+        if (!swap_wanted(x_[v1 - 1], y_[v1 - 1], x_[v2 - 1], y_[v2 - 1], x_[v3 - 1], y_[v3 - 1], xp,
+                         yp))
           continue;
         const int32_t ra = tr_.nb(e2, r), rb = tr_.nb(e3, r), lc = tr_.nb(3, l);
         tr_.vert(3, l) = v3;
@@ -200,8 +203,8 @@ int32_t compact(int32_t npts, int32_t nt, Tris<int32_t> tr, int32_t& kept) {
 
 }  // namespace
 
-BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int32_t* plist, int32_t* bins,
-                             int32_t* trivert, int32_t* triadj) {
+BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int32_t* plist,
+                             int32_t* bins, int32_t* trivert, int32_t* triadj) {
   BinnedResult r;
   // Fewer than three points, points outside the arrays, non-finite coordinates or all
   // points at one position leave no triangulation to build; nothing is changed.
@@ -237,7 +240,8 @@ BinnedResult binned_delaunay(int32_t npts, int32_t n, double* x, double* y, int3
   }
 
   // Serpentine bins: left to right along even rows, right to left along odd ones.
-  const int32_t ndiv = static_cast<int32_t>(std::lround(std::sqrt(std::sqrt(static_cast<float>(n)))));
+  const int32_t ndiv =
+      static_cast<int32_t>(std::lround(std::sqrt(std::sqrt(static_cast<float>(n)))));
   const double c = static_cast<double>(1.01f);
   const double fdiv = static_cast<double>(static_cast<float>(ndiv));
   // A zero extent in one direction puts every point in the first bin of that direction.
@@ -278,8 +282,9 @@ int32_t walk_to_triangle(double px, double py, int32_t itri, const double* x, co
   return walk(px, py, start, x, y, Tris<const int32_t>{trivert, triadj}, ntri);
 }
 
-int32_t triangle_value(double px, double py, const double* x, const double* y, const double* z, int32_t ntri,
-                       const int32_t* trivert, const int32_t* triadj, int32_t& itri, float& pz) {
+int32_t triangle_value(double px, double py, const double* x, const double* y, const double* z,
+                       int32_t ntri, const int32_t* trivert, const int32_t* triadj, int32_t& itri,
+                       float& pz) {
   if (ntri < 1) return -1;  // no triangle to walk from
   const int32_t t = walk_to_triangle(px, py, itri, x, y, trivert, triadj, ntri);
   if (t == 0) return -1;  // the walk went round in a circle
@@ -287,7 +292,8 @@ int32_t triangle_value(double px, double py, const double* x, const double* y, c
   const Tris<const int32_t> tr{trivert, triadj};
   const int32_t v1 = tr.vert(1, t), v2 = tr.vert(2, t), v3 = tr.vert(3, t);
   double b[3];
-  if (!barycentric<double>(px, py, x[v1 - 1], x[v2 - 1], x[v3 - 1], y[v1 - 1], y[v2 - 1], y[v3 - 1], b))
+  if (!barycentric<double>(px, py, x[v1 - 1], x[v2 - 1], x[v3 - 1], y[v1 - 1], y[v2 - 1], y[v3 - 1],
+                           b))
     return 1;
   pz = static_cast<float>(b[0] * z[v1 - 1] + b[1] * z[v2 - 1] + b[2] * z[v3 - 1]);
   return 0;

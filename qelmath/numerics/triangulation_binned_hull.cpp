@@ -64,7 +64,8 @@ int orientation(double ax, double ay, double bx, double by, double cx, double cy
 
 // The Delaunay swap test of the insertion with a small margin: a swap only when the two
 // opposite angles clearly exceed a half turn, so cocircular points cannot swap forever.
-bool clearly_needs_swap(double x1, double y1, double x2, double y2, double x3, double y3, double xp, double yp) {
+bool clearly_needs_swap(double x1, double y1, double x2, double y2, double x3, double y3, double xp,
+                        double yp) {
   const double x13 = x1 - x3, y13 = y1 - y3, x23 = x2 - x3, y23 = y2 - y3;
   const double x1p = x1 - xp, y1p = y1 - yp, x2p = x2 - xp, y2p = y2 - yp;
   const double cosa = x13 * x23 + y13 * y23;
@@ -95,7 +96,9 @@ class HullMender {
     if (ier != 0 || crossing.empty()) return ier;
     // Each side crossing a-b joins a listed point inside the hull to an enclosing vertex
     // outside it; swapping in a strictly convex quadrilateral always makes progress.
-    for (int64_t budget = 100 * static_cast<int64_t>(crossing.size()) * static_cast<int64_t>(crossing.size()) + 1000;
+    for (int64_t budget =
+             100 * static_cast<int64_t>(crossing.size()) * static_cast<int64_t>(crossing.size()) +
+             1000;
          !crossing.empty(); --budget) {
       if (budget == 0) return kHullNotCompleted;
       const auto [u, w] = crossing.front();
@@ -117,7 +120,8 @@ class HullMender {
     std::vector<int32_t> stack;
     for (int32_t t = 1; t <= nt_; ++t)
       if (listed_only(t)) stack.push_back(t);
-    for (int64_t budget = 4 * static_cast<int64_t>(nt_) * static_cast<int64_t>(nt_) + 1000; !stack.empty(); --budget) {
+    for (int64_t budget = 4 * static_cast<int64_t>(nt_) * static_cast<int64_t>(nt_) + 1000;
+         !stack.empty(); --budget) {
       if (budget == 0) return kHullNotCompleted;
       const int32_t t = stack.back();
       stack.pop_back();
@@ -127,10 +131,11 @@ class HullMender {
         if (r == 0 || !listed_only(r)) continue;
         const int32_t j = adjacent_slot(r, t, tr_);
         if (j == 0) return kNoBackLink;
-        const int32_t q1 = tr_.vert(j, r), q2 = tr_.vert(j % 3 + 1, r), q3 = tr_.vert((j + 1) % 3 + 1, r);
+        const int32_t q1 = tr_.vert(j, r), q2 = tr_.vert(j % 3 + 1, r),
+                      q3 = tr_.vert((j + 1) % 3 + 1, r);
         const int32_t p = tr_.vert((k + 1) % 3 + 1, t);
-        if (!clearly_needs_swap(x_[q1 - 1], y_[q1 - 1], x_[q2 - 1], y_[q2 - 1], x_[q3 - 1], y_[q3 - 1], x_[p - 1],
-                                y_[p - 1]))
+        if (!clearly_needs_swap(x_[q1 - 1], y_[q1 - 1], x_[q2 - 1], y_[q2 - 1], x_[q3 - 1],
+                                y_[q3 - 1], x_[p - 1], y_[p - 1]))
           continue;
         int32_t c = 0, d = 0;
         if (!flip(t, k, c, d)) continue;
@@ -246,7 +251,8 @@ class HullMender {
     const int32_t j2 = j % 3 + 1, j3 = j2 % 3 + 1;
     const int32_t d = tr_.vert(j3, r);
     if (orient(c, a, d) <= 0 || orient(d, b, c) <= 0) return false;
-    const int32_t n_bc = tr_.nb(k2, t), n_ca = tr_.nb(k3, t), n_ad = tr_.nb(j2, r), n_db = tr_.nb(j3, r);
+    const int32_t n_bc = tr_.nb(k2, t), n_ca = tr_.nb(k3, t), n_ad = tr_.nb(j2, r),
+                  n_db = tr_.nb(j3, r);
     set(t, c, a, d, n_ca, n_ad, r);
     set(r, d, b, c, n_db, n_bc, t);
     if (n_ad != 0) relink(n_ad, r, t);
@@ -276,7 +282,8 @@ class HullMender {
 
 // The hull of the listed points counterclockwise, points on its sides included; empty
 // when they all lie on one line or a point is given twice.
-std::vector<int32_t> hull_points(int32_t n, const double* x, const double* y, const int32_t* plist) {
+std::vector<int32_t> hull_points(int32_t n, const double* x, const double* y,
+                                 const int32_t* plist) {
   std::vector<int32_t> pts(plist, plist + n);
   std::sort(pts.begin(), pts.end(), [&](int32_t p, int32_t q) {
     return x[p - 1] < x[q - 1] || (x[p - 1] == x[q - 1] && y[p - 1] < y[q - 1]);
@@ -294,7 +301,8 @@ std::vector<int32_t> hull_points(int32_t n, const double* x, const double* y, co
   const auto chain = [&](auto first, auto last) {
     const size_t base = hull.size();
     for (auto it = first; it != last; ++it) {
-      while (hull.size() >= base + 2 && orient(hull[hull.size() - 2], hull.back(), *it) < 0) hull.pop_back();
+      while (hull.size() >= base + 2 && orient(hull[hull.size() - 2], hull.back(), *it) < 0)
+        hull.pop_back();
       hull.push_back(*it);
     }
     hull.pop_back();  // the next chain starts there
@@ -306,8 +314,8 @@ std::vector<int32_t> hull_points(int32_t n, const double* x, const double* y, co
 
 }  // namespace
 
-int32_t complete_binned_hull(int32_t npts, int32_t n, const double* x, const double* y, const int32_t* plist,
-                             int32_t nt, Tris<int32_t> tr) {
+int32_t complete_binned_hull(int32_t npts, int32_t n, const double* x, const double* y,
+                             const int32_t* plist, int32_t nt, Tris<int32_t> tr) {
   try {
     const std::vector<int32_t> hull = hull_points(n, x, y, plist);
     if (hull.empty()) return 0;

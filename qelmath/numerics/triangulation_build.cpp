@@ -63,8 +63,8 @@ void add_boundary_node(int32_t k, int32_t i1, int32_t i2, Lists m, int32_t& lnew
 }
 
 template <typename T>
-int32_t add_node(int32_t k, T xk, T yk, T zk, int32_t istart, int32_t ncurv, int32_t* lcurv, int32_t& n,
-                 T* x, T* y, T* z, Lists m, int32_t& lnew) {
+int32_t add_node(int32_t k, T xk, T yk, T zk, int32_t istart, int32_t ncurv, int32_t* lcurv,
+                 int32_t& n, T* x, T* y, T* z, Lists m, int32_t& lnew) {
   if (k < 1 || istart < 1 || istart > n || ncurv < 0 || n < 3) return -1;
   int32_t l = n + 1;
   for (int32_t i = ncurv; i >= 1; --i) {
@@ -149,7 +149,8 @@ int32_t prepare_nodes(int32_t& n, T* x, T* y, T* z, int32_t* key, int32_t* ind, 
     ier = -1;
   } else {
     for (int32_t i = 0; i < n; ++i) {
-      key[i] = static_cast<int32_t>((x[i] - xmin) / dx) + 32768 * static_cast<int32_t>((y[i] - ymin) / dy);
+      key[i] = static_cast<int32_t>((x[i] - xmin) / dx) +
+               32768 * static_cast<int32_t>((y[i] - ymin) / dy);
       keep[i] = i + 1;
     }
     sort_index_singleton<int32_t>(n, key, ind);
@@ -278,7 +279,8 @@ int32_t build_mesh(int32_t& n, T* x, T* y, T* z, Lists m, int32_t& lnew, bool pr
 
   for (int32_t k = 4; k <= n; ++k) {
     int32_t nk = k - 1;
-    const int32_t ier = add_node<T>(k, x[k - 1], y[k - 1], z[k - 1], nr(k), 0, nullptr, nk, x, y, z, m, lnew);
+    const int32_t ier =
+        add_node<T>(k, x[k - 1], y[k - 1], z[k - 1], nr(k), 0, nullptr, nk, x, y, z, m, lnew);
     if (ier != 0) return ier;
 
     // Take k out of the chain of its nearest node.
@@ -321,12 +323,14 @@ int32_t build_mesh(int32_t& n, T* x, T* y, T* z, Lists m, int32_t& lnew, bool pr
   return 0;
 }
 
-template int32_t add_node<double>(int32_t, double, double, double, int32_t, int32_t, int32_t*, int32_t&,
-                                  double*, double*, double*, Lists, int32_t&);
-template int32_t add_node<float>(int32_t, float, float, float, int32_t, int32_t, int32_t*, int32_t&, float*,
-                                 float*, float*, Lists, int32_t&);
-template int32_t prepare_nodes<double>(int32_t&, double*, double*, double*, int32_t*, int32_t*, int32_t*);
-template int32_t prepare_nodes<float>(int32_t&, float*, float*, float*, int32_t*, int32_t*, int32_t*);
+template int32_t add_node<double>(int32_t, double, double, double, int32_t, int32_t, int32_t*,
+                                  int32_t&, double*, double*, double*, Lists, int32_t&);
+template int32_t add_node<float>(int32_t, float, float, float, int32_t, int32_t, int32_t*, int32_t&,
+                                 float*, float*, float*, Lists, int32_t&);
+template int32_t prepare_nodes<double>(int32_t&, double*, double*, double*, int32_t*, int32_t*,
+                                       int32_t*);
+template int32_t prepare_nodes<float>(int32_t&, float*, float*, float*, int32_t*, int32_t*,
+                                      int32_t*);
 template int32_t build_mesh<double>(int32_t&, double*, double*, double*, Lists, int32_t&, bool);
 template int32_t build_mesh<float>(int32_t&, float*, float*, float*, Lists, int32_t&, bool);
 

@@ -29,8 +29,8 @@ void write_log(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, int32_t lnew, double tol,
-                     const std::string& log_path) {
+MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, int32_t lnew,
+                     double tol, const std::string& log_path) {
   MeshCheck r;
   const double rtol = tol < 0 ? 0.0 : tol;
   int32_t nb = 0, nt = 0, na = 0, nnull = 0, ncc = 0;
@@ -38,10 +38,10 @@ MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, 
 
   const auto inconsistent = [&]() {
     r.ier = 4;
-    msg = "\n\n" + kIndent + "*** TRMTST -- INCONSISTENT PARAMETERS ***\n" + kCont + "N = " + i5(n) +
-          " NODES" + std::string(12, ' ') + "LNEW =" + i5(lnew) + "\n" + kCont + "NB = " + i5(nb) +
-          " BOUNDARY NODES\n" + kCont + "NT = " + i5(nt) + " TRIANGLES\n" + kCont + "NA = " + i5(na) +
-          " ARCS\n\n";
+    msg = "\n\n" + kIndent + "*** TRMTST -- INCONSISTENT PARAMETERS ***\n" + kCont +
+          "N = " + i5(n) + " NODES" + std::string(12, ' ') + "LNEW =" + i5(lnew) + "\n" + kCont +
+          "NB = " + i5(nb) + " BOUNDARY NODES\n" + kCont + "NT = " + i5(nt) + " TRIANGLES\n" +
+          kCont + "NA = " + i5(na) + " ARCS\n\n";
   };
 
   if (n < 3) {
@@ -52,8 +52,9 @@ MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, 
 
   const auto bad_pointer = [&](int32_t lp, int32_t k) {
     r.ier = 3;
-    msg = "\n\n" + kIndent + "*** TRMTST -- LP =" + i5(lp) + " IS NOT IN THE RANGE 1 TO LNEW-1 FOR LNEW = " +
-          i5(lnew) + "\n" + kCont + "LP POINTS TO A NEIGHBOR OF " + i5(k) + " ***\n\n";
+    msg = "\n\n" + kIndent + "*** TRMTST -- LP =" + i5(lp) +
+          " IS NOT IN THE RANGE 1 TO LNEW-1 FOR LNEW = " + i5(lnew) + "\n" + kCont +
+          "LP POINTS TO A NEIGHBOR OF " + i5(k) + " ***\n\n";
   };
   const auto in_range = [&](int32_t lp) { return lp >= 1 && lp < lnew; };
 
@@ -75,8 +76,8 @@ MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, 
       const int32_t a = m.list(lp);
       if (std::abs(a) < 1 || std::abs(a) > n || (a < 0 && lp != lpl)) {
         r.ier = 2;
-        msg = "\n\n" + kIndent + "*** TRMTST -- LIST(LP) =" + i5(a) + ", FOR LP =" + i5(lp) + ",\n" + kCont +
-              "IS NOT A VALID NEIGHBOR OF " + i5(k) + " ***\n\n";
+        msg = "\n\n" + kIndent + "*** TRMTST -- LIST(LP) =" + i5(a) + ", FOR LP =" + i5(lp) +
+              ",\n" + kCont + "IS NOT A VALID NEIGHBOR OF " + i5(k) + " ***\n\n";
         break;
       }
       if (a < 0) boundary = true;
@@ -111,7 +112,8 @@ MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, 
     if (boundary) ++nb;
     if (count < 2 || (!boundary && count == 2)) {
       r.ier = 1;
-      msg = "\n\n" + kIndent + "*** TRMTST -- NODE " + i5(k) + " HAS ONLY " + i5(count) + " NEIGHBORS ***\n\n";
+      msg = "\n\n" + kIndent + "*** TRMTST -- NODE " + i5(k) + " HAS ONLY " + i5(count) +
+            " NEIGHBORS ***\n\n";
     }
   }
 
@@ -121,11 +123,12 @@ MeshCheck check_mesh(int32_t n, const double* x, const double* y, ConstLists m, 
       inconsistent();
     } else if (ncc > 0) {
       r.ier = 5;
-      msg = "\n\n" + kIndent + "*** TRMTST -- " + i5(ncc) + " CIRCUMCIRCLES CONTAIN NODES IN THEIR INTERIORS ***\n\n";
+      msg = "\n\n" + kIndent + "*** TRMTST -- " + i5(ncc) +
+            " CIRCUMCIRCLES CONTAIN NODES IN THEIR INTERIORS ***\n\n";
     } else if (nnull > 0) {
       r.ier = -1;
-      msg = "\n\n" + kIndent + "*** TRMTST -- " + i5(nnull) + " NULL TRIANGLES ARE PRESENT\n" + kCont +
-            "(NULL TRIANGLES ON THE BOUNDARY ARE UNAVOIDABLE) ***\n\n\n";
+      msg = "\n\n" + kIndent + "*** TRMTST -- " + i5(nnull) + " NULL TRIANGLES ARE PRESENT\n" +
+            kCont + "(NULL TRIANGLES ON THE BOUNDARY ARE UNAVOIDABLE) ***\n\n\n";
     }
   }
   write_log(log_path, msg);

@@ -22,9 +22,10 @@ struct Arcs {
 };
 
 void report_edge_failure(int32_t in1, int32_t in2) {
-  std::printf("\n\n     *** Error in EDGE:  Invalid triangulation or null triangles on boundary\n"
-              "         IN1 =%4d, IN2=%4d\n\n",
-              static_cast<int>(in1), static_cast<int>(in2));
+  std::printf(
+      "\n\n     *** Error in EDGE:  Invalid triangulation or null triangles on boundary\n"
+      "         IN1 =%4d, IN2=%4d\n\n",
+      static_cast<int>(in1), static_cast<int>(in2));
   std::fflush(stdout);
 }
 

@@ -41,12 +41,12 @@ int32_t mesh_regular_grid(int32_t nx, int32_t ny, const T* x, const T* y, int32_
     // Cell k's diagonal: k-(k+1+nx) unless the swap test prefers (k+1)-(k+nx).
     bool main_diagonal_k = true;
     if (i < nx && j < ny && test_diagonals) {
-      if (left(k + 1, k + nx, k) || left(k, k + 1 + nx, k + nx) || left(k + nx, k + 1, k + 1 + nx) ||
-          left(k + 1 + nx, k, k + 1))
+      if (left(k + 1, k + nx, k) || left(k, k + 1 + nx, k + nx) ||
+          left(k + nx, k + 1, k + 1 + nx) || left(k + 1 + nx, k, k + 1))
         return k;
       main_diagonal_k = !needs_swap<T>(k + 1, k + nx, k, k + 1 + nx, p);
     }
-    const bool up = j > 1, down = j < ny, lf = i > 1, rt = i < nx;
+    const bool up = j > 1, down = j<ny, lf = i> 1, rt = i < nx;
     // Earlier cells' choices are read back from the lists already built.
     const bool up_left = up && lf && adjacent(k - 1 - nx, k, m);
     const bool down_left = down && lf && !adjacent(k - 1, k + nx, m);
@@ -64,15 +64,15 @@ int32_t mesh_regular_grid(int32_t nx, int32_t ny, const T* x, const T* y, int32_
     };
     const bool interior = up && down && lf && rt;
     // A boundary node starts with the next boundary node counterclockwise.
-    const int32_t first = interior           ? k - nx
-                          : (!lf && !up)     ? k + nx
-                          : (!rt && !up)     ? k - 1
-                          : (!lf && !down)   ? k + 1
-                          : (!rt && !down)   ? k - nx
-                          : !lf              ? k + nx
-                          : !down            ? k + 1
-                          : !rt              ? k - nx
-                                             : k - 1;
+    const int32_t first = interior         ? k - nx
+                          : (!lf && !up)   ? k + nx
+                          : (!rt && !up)   ? k - 1
+                          : (!lf && !down) ? k + 1
+                          : (!rt && !down) ? k - nx
+                          : !lf            ? k + nx
+                          : !down          ? k + 1
+                          : !rt            ? k - nx
+                                           : k - 1;
     add(up, k - nx, first == k - nx);
     add(up_left, k - 1 - nx, false);
     add(lf, k - 1, first == k - 1);
@@ -156,9 +156,9 @@ int32_t mesh_regular_grid(int32_t nx, int32_t ny, const T* x, const T* y, int32_
   }
 }
 
-template int32_t mesh_regular_grid<double>(int32_t, int32_t, const double*, const double*, int32_t&, Lists,
-                                           int32_t&);
-template int32_t mesh_regular_grid<float>(int32_t, int32_t, const float*, const float*, int32_t&, Lists,
-                                          int32_t&);
+template int32_t mesh_regular_grid<double>(int32_t, int32_t, const double*, const double*, int32_t&,
+                                           Lists, int32_t&);
+template int32_t mesh_regular_grid<float>(int32_t, int32_t, const float*, const float*, int32_t&,
+                                          Lists, int32_t&);
 
 }  // namespace qel::tri

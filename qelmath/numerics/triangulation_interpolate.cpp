@@ -15,8 +15,8 @@ bool barycentric(T px, T py, T x1, T x2, T x3, T y1, T y2, T y3, T b[3]) {
 }
 
 template <typename T>
-Interpolated interpolate(int32_t n, T px, T py, Nodes<T> p, const T* z, ConstLists m, int32_t& istart,
-                         T& pz) {
+Interpolated interpolate(int32_t n, T px, T py, Nodes<T> p, const T* z, ConstLists m,
+                         int32_t& istart, T& pz) {
   Interpolated r;
   pz = 0;
   if (n < 3 || istart < 1 || istart > n) {
@@ -74,11 +74,12 @@ Interpolated interpolate(int32_t n, T px, T py, Nodes<T> p, const T* z, ConstLis
   return r;
 }
 
-template bool barycentric<double>(double, double, double, double, double, double, double, double, double*);
+template bool barycentric<double>(double, double, double, double, double, double, double, double,
+                                  double*);
 template bool barycentric<float>(float, float, float, float, float, float, float, float, float*);
-template Interpolated interpolate<double>(int32_t, double, double, Nodes<double>, const double*, ConstLists,
-                                          int32_t&, double&);
-template Interpolated interpolate<float>(int32_t, float, float, Nodes<float>, const float*, ConstLists,
-                                         int32_t&, float&);
+template Interpolated interpolate<double>(int32_t, double, double, Nodes<double>, const double*,
+                                          ConstLists, int32_t&, double&);
+template Interpolated interpolate<float>(int32_t, float, float, Nodes<float>, const float*,
+                                         ConstLists, int32_t&, float&);
 
 }  // namespace qel::tri

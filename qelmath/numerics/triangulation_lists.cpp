@@ -166,7 +166,8 @@ class Search {
     return (p_.x(b) - p_.x(a)) * (px_ - p_.x(a)) + (p_.y(b) - p_.y(a)) * (py_ - p_.y(a)) >= 0;
   }
   bool forward_node(int32_t a, int32_t b, int32_t c) const {
-    return (p_.x(b) - p_.x(a)) * (p_.x(c) - p_.x(a)) + (p_.y(b) - p_.y(a)) * (p_.y(c) - p_.y(a)) >= 0;
+    return (p_.x(b) - p_.x(a)) * (p_.x(c) - p_.x(a)) + (p_.y(b) - p_.y(a)) * (p_.y(c) - p_.y(a)) >=
+           0;
   }
   bool tick() { return ++steps_ <= step_budget_; }
 
@@ -253,8 +254,10 @@ class Search {
       for (;;) {
         if (!tick()) return false;
         if (left(n1, n2)) {
-          const T b1 = (p_.x(n3) - p_.x(n2)) * (py_ - p_.y(n2)) - (px_ - p_.x(n2)) * (p_.y(n3) - p_.y(n2));
-          const T b2 = (p_.x(n1) - p_.x(n3)) * (py_ - p_.y(n3)) - (px_ - p_.x(n3)) * (p_.y(n1) - p_.y(n3));
+          const T b1 =
+              (p_.x(n3) - p_.x(n2)) * (py_ - p_.y(n2)) - (px_ - p_.x(n2)) * (p_.y(n3) - p_.y(n2));
+          const T b2 =
+              (p_.x(n1) - p_.x(n3)) * (py_ - p_.y(n3)) - (px_ - p_.x(n3)) * (p_.y(n1) - p_.y(n3));
           const volatile T s1 = b1 + T(1);
           const volatile T s2 = b2 + T(1);
           if (s1 >= T(1) && s2 >= T(1)) {
@@ -304,8 +307,7 @@ class Search {
     for (;;) {
       if (!tick()) return false;
       nb = -m_.list(m_.last(nl));
-      if (left(nb, nl) &&
-          (forward_point(nl, npp) || forward_node(nl, npp, nb))) {
+      if (left(nb, nl) && (forward_point(nl, npp) || forward_node(nl, npp, nb))) {
         r = Located{i1, nl, 0, false};
         return true;
       }

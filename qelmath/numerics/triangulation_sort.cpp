@@ -153,7 +153,8 @@ void shift_block(int32_t nfrst, int32_t nlast, int32_t kk, int32_t* iarr) {
   }
 }
 
-void circumcircle(double x1, double y1, double x2, double y2, double x3, double y3, bool ratio, Circle& c) {
+void circumcircle(double x1, double y1, double x2, double y2, double x3, double y3, bool ratio,
+                  Circle& c) {
   const double u1 = x3 - x2, u2 = x1 - x3, u3 = x2 - x1;
   const double v1 = y3 - y2, v2 = y1 - y3, v3 = y2 - y1;
   c.sa = (u1 * v2 - u2 * v1) / 2.0;
@@ -181,7 +182,8 @@ void smallest_product(int64_t n, int64_t value, const int64_t* primes, int count
     return;
   }
   if (count == 0) return;
-  for (int64_t v = value; v < best; v *= primes[0]) smallest_product(n, v, primes + 1, count - 1, best);
+  for (int64_t v = value; v < best; v *= primes[0])
+    smallest_product(n, v, primes + 1, count - 1, best);
 }
 }  // namespace
 

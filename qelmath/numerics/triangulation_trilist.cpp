@@ -15,7 +15,9 @@ class Lister {
   Lister(int32_t ncurv, const int32_t* lcurv, int32_t n, ConstLists m, int32_t nrows, int32_t* out)
       : ncurv_(ncurv), lcurv_(lcurv), n_(n), m_(m), nrows_(nrows), out_(out) {}
 
-  int32_t& cell(int32_t t, int32_t row) const { return out_[static_cast<size_t>(t - 1) * nrows_ + row - 1]; }
+  int32_t& cell(int32_t t, int32_t row) const {
+    return out_[static_cast<size_t>(t - 1) * nrows_ + row - 1];
+  }
 
   // Last node of the curve that holds node j (j >= LCURV(1)).
   int32_t curve_end(int32_t j) const {
@@ -102,8 +104,8 @@ class Lister {
 
 }  // namespace
 
-TriangleList list_triangles(int32_t ncurv, const int32_t* lcurv, int32_t n, ConstLists m, int32_t nrows,
-                            int32_t* trilist, int32_t* lcfirst) {
+TriangleList list_triangles(int32_t ncurv, const int32_t* lcurv, int32_t n, ConstLists m,
+                            int32_t nrows, int32_t* trilist, int32_t* lcfirst) {
   TriangleList r;
   bool valid = ncurv >= 0 && (nrows == 3 || nrows == 6 || nrows == 9);
   if (valid && ncurv == 0) valid = n >= 3;

@@ -8,8 +8,8 @@
 using namespace qel::render;
 
 QEL_EXPORT void CLCRGB(const float* v, const float* shade, const float* expo,
-                       const int32_t* ischeme, const int32_t* ncol, const float* table,
-                       float* r, float* g, float* b) {
+                       const int32_t* ischeme, const int32_t* ncol, const float* table, float* r,
+                       float* g, float* b) {
   const Rgb c = clcrgb(*v, *shade, *expo, *ischeme, caller_table(table, *ncol, *ischeme));
   *r = c.r, *g = c.g, *b = c.b;
 }
@@ -21,8 +21,8 @@ QEL_EXPORT void COLORMAP(const int32_t* ischeme, const float* azimuth, const flo
   if (icolours != nullptr && *ischeme == 3) packed = std::span<const int32_t>(icolours, 16);
   IntPalette pal;
   for (size_t i = 0; i < pal.v.size(); ++i) pal.v[i] = ipal[i];
-  *npal = colormap(*ischeme, *azimuth, *elevation, packed,
-                   caller_table(table, *ncol, *ischeme), *npal, pal);
+  *npal = colormap(*ischeme, *azimuth, *elevation, packed, caller_table(table, *ncol, *ischeme),
+                   *npal, pal);
   for (size_t i = 0; i < pal.v.size(); ++i) ipal[i] = pal.v[i];
 }
 

@@ -34,9 +34,9 @@ qel::render::MaskPolygon polygon_in(int32_t npol, const double* poltab, float to
 
 }  // namespace
 
-QEL_EXPORT void GRDSUB(const char* infile, int32_t infile_len, const int32_t* ihdr, const double* dhdr,
-                       const char* outfile, int32_t outfile_len, double* x1, double* x2, double* y1,
-                       double* y2, int32_t* istat) {
+QEL_EXPORT void GRDSUB(const char* infile, int32_t infile_len, const int32_t* ihdr,
+                       const double* dhdr, const char* outfile, int32_t outfile_len, double* x1,
+                       double* x2, double* y1, double* y2, int32_t* istat) {
   qel::render::GridWindow w{*x1, *x2, *y1, *y2};
   *istat = qel::render::grid_subset(qel::text_in(infile, infile_len), ihdr_in(ihdr), dhdr_in(dhdr),
                                     qel::text_in(outfile, outfile_len), w);
@@ -79,98 +79,114 @@ QEL_EXPORT void GRDMODIFYS(const char* file, int32_t file_len, const float* x0, 
 }
 
 QEL_EXPORT void GRDMSK(const char* file, int32_t file_len, const int32_t* ihdr, const double* dhdr,
-                       const int32_t* mode, const int32_t* npol, const double* poltab, const float* tol,
-                       int32_t* istat) {
-  *istat = qel::render::polygon_mask(qel::text_in(file, file_len), ihdr_in(ihdr), dhdr_in(dhdr), *mode,
-                                     0.0, polygon_in(*npol, poltab, *tol));
+                       const int32_t* mode, const int32_t* npol, const double* poltab,
+                       const float* tol, int32_t* istat) {
+  *istat = qel::render::polygon_mask(qel::text_in(file, file_len), ihdr_in(ihdr), dhdr_in(dhdr),
+                                     *mode, 0.0, polygon_in(*npol, poltab, *tol));
 }
 
 QEL_EXPORT void GRDMSKS(const char* file, int32_t file_len, const int32_t* ihdr, const float* shdr,
-                        const int32_t* mode, const int32_t* npol, const double* poltab, const float* tol,
-                        int32_t* istat) {
-  *istat = qel::render::polygon_mask(qel::text_in(file, file_len), ihdr_in(ihdr), dhdr_in(shdr), *mode,
-                                     0.0, polygon_in(*npol, poltab, *tol));
+                        const int32_t* mode, const int32_t* npol, const double* poltab,
+                        const float* tol, int32_t* istat) {
+  *istat = qel::render::polygon_mask(qel::text_in(file, file_len), ihdr_in(ihdr), dhdr_in(shdr),
+                                     *mode, 0.0, polygon_in(*npol, poltab, *tol));
 }
 
-QEL_EXPORT void GRID_MASK(const char* file, int32_t file_len, const int32_t* ihdr, const double* dhdr,
-                          const int32_t* mode, const float* band, const int32_t* npol,
-                          const double* poltab, const float* tol, int32_t* istat) {
-  *istat = qel::render::polygon_mask(qel::text_in(file, file_len), ihdr_in(ihdr), dhdr_in(dhdr), *mode,
-                                     *band, polygon_in(*npol, poltab, *tol));
-}
-
-QEL_EXPORT void GRDRESAMP(const char* infile, int32_t infile_len, const int32_t* ihdr, const double* dhdr,
-                          const char* outfile, int32_t outfile_len, double* x1, double* x2,
-                          const double* dxnew, double* y1, double* y2, const double* dynew,
+QEL_EXPORT void GRID_MASK(const char* file, int32_t file_len, const int32_t* ihdr,
+                          const double* dhdr, const int32_t* mode, const float* band,
+                          const int32_t* npol, const double* poltab, const float* tol,
                           int32_t* istat) {
+  *istat = qel::render::polygon_mask(qel::text_in(file, file_len), ihdr_in(ihdr), dhdr_in(dhdr),
+                                     *mode, *band, polygon_in(*npol, poltab, *tol));
+}
+
+QEL_EXPORT void GRDRESAMP(const char* infile, int32_t infile_len, const int32_t* ihdr,
+                          const double* dhdr, const char* outfile, int32_t outfile_len, double* x1,
+                          double* x2, const double* dxnew, double* y1, double* y2,
+                          const double* dynew, int32_t* istat) {
   qel::render::GridWindow w{*x1, *x2, *y1, *y2};
-  *istat = qel::render::grid_resample(qel::text_in(infile, infile_len), ihdr_in(ihdr), dhdr_in(dhdr),
-                                      qel::text_in(outfile, outfile_len), w, *dxnew, *dynew);
+  *istat =
+      qel::render::grid_resample(qel::text_in(infile, infile_len), ihdr_in(ihdr), dhdr_in(dhdr),
+                                 qel::text_in(outfile, outfile_len), w, *dxnew, *dynew);
   *x1 = w.x1, *x2 = w.x2, *y1 = w.y1, *y2 = w.y2;
 }
 
-QEL_EXPORT void GRDRESAMPS(const char* infile, int32_t infile_len, const int32_t* ihdr, const float* shdr,
-                           const char* outfile, int32_t outfile_len, const float* x1, const float* x2,
-                           const float* dxnew, const float* y1, const float* y2, const float* dynew,
-                           int32_t* istat) {
+QEL_EXPORT void GRDRESAMPS(const char* infile, int32_t infile_len, const int32_t* ihdr,
+                           const float* shdr, const char* outfile, int32_t outfile_len,
+                           const float* x1, const float* x2, const float* dxnew, const float* y1,
+                           const float* y2, const float* dynew, int32_t* istat) {
   // The caller's window stays as given, also when the extent was found by scanning.
   qel::render::GridWindow w{*x1, *x2, *y1, *y2};
-  *istat = qel::render::grid_resample(qel::text_in(infile, infile_len), ihdr_in(ihdr), dhdr_in(shdr),
-                                      qel::text_in(outfile, outfile_len), w, *dxnew, *dynew);
+  *istat =
+      qel::render::grid_resample(qel::text_in(infile, infile_len), ihdr_in(ihdr), dhdr_in(shdr),
+                                 qel::text_in(outfile, outfile_len), w, *dxnew, *dynew);
 }
 
-QEL_EXPORT void GRDMSKOP(const int32_t* op, const char* file1, int32_t file1_len, const int32_t* ihdr1,
-                         const double* dhdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
-                         const double* dhdr2, int32_t* istat) {
-  *istat = qel::render::grid_value_mask(*op, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(dhdr1),
-                                        qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(dhdr2));
-}
-
-QEL_EXPORT void GRDMSKOPS(const int32_t* op, const char* file1, int32_t file1_len, const int32_t* ihdr1,
-                          const float* shdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
-                          const float* shdr2, int32_t* istat) {
-  *istat = qel::render::grid_value_mask(*op, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(shdr1),
-                                        qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(shdr2));
-}
-
-QEL_EXPORT void GRDMSK2(const int32_t* mode, const char* file1, int32_t file1_len, const int32_t* ihdr1,
-                        const double* dhdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
-                        const double* dhdr2, int32_t* istat) {
-  *istat = qel::render::depth_mask(*mode, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(dhdr1),
-                                   qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(dhdr2));
-}
-
-QEL_EXPORT void GRDMSK2S(const int32_t* mode, const char* file1, int32_t file1_len, const int32_t* ihdr1,
-                         const float* shdr1, const char* file2, int32_t file2_len, const int32_t* ihdr2,
-                         const float* shdr2, int32_t* istat) {
-  *istat = qel::render::depth_mask(*mode, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(shdr1),
-                                   qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(shdr2));
-}
-
-QEL_EXPORT void CONTMSK(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
-                        const int32_t* mode, const int32_t* npol, const double* poltab, const float* tol,
-                        int32_t* istat) {
-  *istat = qel::render::contour_mask_polygon(qel::text_in(infile, infile_len), qel::text_in(outfile, outfile_len),
-                                             *mode, polygon_in(*npol, poltab, *tol));
-}
-
-QEL_EXPORT void CONTMSKOP(const int32_t* op, const char* infile, int32_t infile_len, const char* outfile,
-                          int32_t outfile_len, const char* gridfile, int32_t gridfile_len, const int32_t* ihdr,
-                          const double* dhdr, int32_t* istat) {
-  *istat = qel::render::contour_mask_grid(*op, qel::text_in(infile, infile_len), qel::text_in(outfile, outfile_len),
-                                          qel::text_in(gridfile, gridfile_len), ihdr_in(ihdr), dhdr_in(dhdr));
-}
-
-QEL_EXPORT void CONTMSKG(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
-                         const char* gridfile, int32_t gridfile_len, const int32_t* ihdr, const double* dhdr,
+QEL_EXPORT void GRDMSKOP(const int32_t* op, const char* file1, int32_t file1_len,
+                         const int32_t* ihdr1, const double* dhdr1, const char* file2,
+                         int32_t file2_len, const int32_t* ihdr2, const double* dhdr2,
                          int32_t* istat) {
-  const int32_t op = 0;
-  CONTMSKOP(&op, infile, infile_len, outfile, outfile_len, gridfile, gridfile_len, ihdr, dhdr, istat);
+  *istat = qel::render::grid_value_mask(*op, qel::text_in(file1, file1_len), ihdr_in(ihdr1),
+                                        dhdr_in(dhdr1), qel::text_in(file2, file2_len),
+                                        ihdr_in(ihdr2), dhdr_in(dhdr2));
 }
 
-QEL_EXPORT void CONTMSKGS(const char* infile, int32_t infile_len, const char* outfile, int32_t outfile_len,
-                          const char* gridfile, int32_t gridfile_len, const int32_t* ihdr, const float* shdr,
+QEL_EXPORT void GRDMSKOPS(const int32_t* op, const char* file1, int32_t file1_len,
+                          const int32_t* ihdr1, const float* shdr1, const char* file2,
+                          int32_t file2_len, const int32_t* ihdr2, const float* shdr2,
                           int32_t* istat) {
+  *istat = qel::render::grid_value_mask(*op, qel::text_in(file1, file1_len), ihdr_in(ihdr1),
+                                        dhdr_in(shdr1), qel::text_in(file2, file2_len),
+                                        ihdr_in(ihdr2), dhdr_in(shdr2));
+}
+
+QEL_EXPORT void GRDMSK2(const int32_t* mode, const char* file1, int32_t file1_len,
+                        const int32_t* ihdr1, const double* dhdr1, const char* file2,
+                        int32_t file2_len, const int32_t* ihdr2, const double* dhdr2,
+                        int32_t* istat) {
+  *istat =
+      qel::render::depth_mask(*mode, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(dhdr1),
+                              qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(dhdr2));
+}
+
+QEL_EXPORT void GRDMSK2S(const int32_t* mode, const char* file1, int32_t file1_len,
+                         const int32_t* ihdr1, const float* shdr1, const char* file2,
+                         int32_t file2_len, const int32_t* ihdr2, const float* shdr2,
+                         int32_t* istat) {
+  *istat =
+      qel::render::depth_mask(*mode, qel::text_in(file1, file1_len), ihdr_in(ihdr1), dhdr_in(shdr1),
+                              qel::text_in(file2, file2_len), ihdr_in(ihdr2), dhdr_in(shdr2));
+}
+
+QEL_EXPORT void CONTMSK(const char* infile, int32_t infile_len, const char* outfile,
+                        int32_t outfile_len, const int32_t* mode, const int32_t* npol,
+                        const double* poltab, const float* tol, int32_t* istat) {
+  *istat = qel::render::contour_mask_polygon(qel::text_in(infile, infile_len),
+                                             qel::text_in(outfile, outfile_len), *mode,
+                                             polygon_in(*npol, poltab, *tol));
+}
+
+QEL_EXPORT void CONTMSKOP(const int32_t* op, const char* infile, int32_t infile_len,
+                          const char* outfile, int32_t outfile_len, const char* gridfile,
+                          int32_t gridfile_len, const int32_t* ihdr, const double* dhdr,
+                          int32_t* istat) {
+  *istat = qel::render::contour_mask_grid(
+      *op, qel::text_in(infile, infile_len), qel::text_in(outfile, outfile_len),
+      qel::text_in(gridfile, gridfile_len), ihdr_in(ihdr), dhdr_in(dhdr));
+}
+
+QEL_EXPORT void CONTMSKG(const char* infile, int32_t infile_len, const char* outfile,
+                         int32_t outfile_len, const char* gridfile, int32_t gridfile_len,
+                         const int32_t* ihdr, const double* dhdr, int32_t* istat) {
+  const int32_t op = 0;
+  CONTMSKOP(&op, infile, infile_len, outfile, outfile_len, gridfile, gridfile_len, ihdr, dhdr,
+            istat);
+}
+
+QEL_EXPORT void CONTMSKGS(const char* infile, int32_t infile_len, const char* outfile,
+                          int32_t outfile_len, const char* gridfile, int32_t gridfile_len,
+                          const int32_t* ihdr, const float* shdr, int32_t* istat) {
   const qel::Dhdr dh = dhdr_in(shdr);
-  CONTMSKG(infile, infile_len, outfile, outfile_len, gridfile, gridfile_len, ihdr, dh.data(), istat);
+  CONTMSKG(infile, infile_len, outfile, outfile_len, gridfile, gridfile_len, ihdr, dh.data(),
+           istat);
 }

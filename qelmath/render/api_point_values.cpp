@@ -39,10 +39,10 @@ void bicubic_geo(int32_t mode, const char* file, int32_t file_len, const int32_t
                  std::span<const double> x, std::span<const double> y, float* values,
                  int32_t* istat) {
   const size_t n = static_cast<size_t>(std::max(npts, 0));
-  refuse_on(qel::bicubic_geo_interpolation(mode, qel::text_in(file, file_len), ihdr_of(ihdr), d,
-                                           nxa, nya, mode != 0 ? cells_of(grid, nxa, nya)
-                                                               : std::span<const float>{},
-                                           x, y, span_of(values, n)),
+  refuse_on(qel::bicubic_geo_interpolation(
+                mode, qel::text_in(file, file_len), ihdr_of(ihdr), d, nxa, nya,
+                mode != 0 ? cells_of(grid, nxa, nya) : std::span<const float>{}, x, y,
+                span_of(values, n)),
             istat);
 }
 
@@ -55,38 +55,35 @@ QEL_EXPORT void GEO_CELL_INTERPOLATION(const int32_t* mode, const char* gridfile
                                        float* values, int32_t* istat) {
   const qel::Ihdr h = ihdr_of(ihdr);
   const size_t n = count_of(*npts);
-  refuse_on(qel::geo_cell_interpolation(
-                *mode, qel::text_in(gridfile, gridfile_len), h, dhdr_of(dhdr),
-                *mode != 0 ? cells_of(grid, h[qel::ih::NX], h[qel::ih::NY])
-                           : std::span<const float>{},
-                *logtype, *npts, span_of(x, n), span_of(y, n), span_of(values, n)),
-            istat);
+  refuse_on(
+      qel::geo_cell_interpolation(
+          *mode, qel::text_in(gridfile, gridfile_len), h, dhdr_of(dhdr),
+          *mode != 0 ? cells_of(grid, h[qel::ih::NX], h[qel::ih::NY]) : std::span<const float>{},
+          *logtype, *npts, span_of(x, n), span_of(y, n), span_of(values, n)),
+      istat);
 }
 
 QEL_EXPORT void BICUBIC_GRID_INTERPOLATION(const float* grid, const int32_t* ihdr,
                                            const double* dhdr, const int32_t* nxa,
-                                           const int32_t* nya, const int32_t* npts,
-                                           const double* x, const double* y, float* values,
-                                           int32_t* istat) {
+                                           const int32_t* nya, const int32_t* npts, const double* x,
+                                           const double* y, float* values, int32_t* istat) {
   const qel::Ihdr h = ihdr_of(ihdr);
   const size_t n = static_cast<size_t>(std::max(*npts, 0));
-  refuse_on(qel::bicubic_grid_interpolation(cells_of(grid, h[qel::ih::NX], *nya), h,
-                                            dhdr_of(dhdr), *nxa, *nya, span_of(x, n),
-                                            span_of(y, n), span_of(values, n)),
-            istat);
+  refuse_on(
+      qel::bicubic_grid_interpolation(cells_of(grid, h[qel::ih::NX], *nya), h, dhdr_of(dhdr), *nxa,
+                                      *nya, span_of(x, n), span_of(y, n), span_of(values, n)),
+      istat);
 }
 
 QEL_EXPORT void BICUBIC_GRID_INTERPOLATIONS(const float* grid, const int32_t* ihdr,
                                             const float* shdr, const int32_t* nxa,
-                                            const int32_t* nya, const int32_t* npts,
-                                            const float* x, const float* y, float* values,
-                                            int32_t* istat) {
+                                            const int32_t* nya, const int32_t* npts, const float* x,
+                                            const float* y, float* values, int32_t* istat) {
   const qel::Ihdr h = ihdr_of(ihdr);
   const size_t n = static_cast<size_t>(std::max(*npts, 0));
   const std::vector<double> xd = widened(x, n), yd = widened(y, n);
-  refuse_on(qel::bicubic_grid_interpolation(cells_of(grid, h[qel::ih::NX], *nya), h,
-                                            dhdr_of(shdr), *nxa, *nya, xd, yd,
-                                            span_of(values, n)),
+  refuse_on(qel::bicubic_grid_interpolation(cells_of(grid, h[qel::ih::NX], *nya), h, dhdr_of(shdr),
+                                            *nxa, *nya, xd, yd, span_of(values, n)),
             istat);
 }
 
@@ -121,8 +118,8 @@ QEL_EXPORT void BICUBIC_GEO_INTERPOLATIONS(const int32_t* mode, const char* grid
                                            float* values, int32_t* istat) {
   const size_t n = static_cast<size_t>(std::max(*npts, 0));
   const std::vector<double> xd = widened(x, n), yd = widened(y, n);
-  bicubic_geo(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), *nxa, *nya, grid, *npts, xd,
-              yd, values, istat);
+  bicubic_geo(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), *nxa, *nya, grid, *npts, xd, yd,
+              values, istat);
 }
 
 namespace {
@@ -131,8 +128,8 @@ void geoval(const float* grid, const int32_t* ihdr, const qel::Dhdr& d, int32_t 
             const double* x, const double* y, float* values, int32_t* istat) {
   const qel::Ihdr h = ihdr_of(ihdr);
   const size_t n = count_of(npts);
-  *istat = qel::geoval(cells_of(grid, h[qel::ih::NX], h[qel::ih::NY]), h, d, npts,
-                       span_of(x, n), span_of(y, n), span_of(values, n));
+  *istat = qel::geoval(cells_of(grid, h[qel::ih::NX], h[qel::ih::NY]), h, d, npts, span_of(x, n),
+                       span_of(y, n), span_of(values, n));
 }
 
 void xgrdval(int32_t mode, const char* file, int32_t file_len, const int32_t* ihdr,
@@ -143,8 +140,7 @@ void xgrdval(int32_t mode, const char* file, int32_t file_len, const int32_t* ih
   const size_t n = count_of(npts);
   const int32_t status = qel::grid_file_point_values(
       mode, qel::text_in(file, file_len), h, d,
-      mode != 0 ? cells_of(grid, h[qel::ih::NX_OUT], h[qel::ih::NY_OUT])
-                : std::span<const float>{},
+      mode != 0 ? cells_of(grid, h[qel::ih::NX_OUT], h[qel::ih::NY_OUT]) : std::span<const float>{},
       npts, x, y, span_of(values, n), options);
   *istat = status;
 }

@@ -25,8 +25,13 @@ QEL_EXPORT void GRID_TO_BMP(const char* gridfile, int32_t gridfile_len, const ch
                             const int32_t* npal, const int32_t* ipal, const int32_t* bits,
                             const int32_t* epsg, const int32_t* /*spare*/, int32_t* status) {
   const IntPalette pal = palette_in(ipal);
-  const RenderRequest req{qel::text_in(gridfile, gridfile_len), qel::text_in(imagefile, imagefile_len),
-                          *dummysel, *bits, *npal, &pal, *epsg};
+  const RenderRequest req{qel::text_in(gridfile, gridfile_len),
+                          qel::text_in(imagefile, imagefile_len),
+                          *dummysel,
+                          *bits,
+                          *npal,
+                          &pal,
+                          *epsg};
   *status = grid_to_bmp(req, {*invert, *mapmode, hist_in(hist)}, *zmin, *zmax);
 }
 
@@ -37,8 +42,13 @@ QEL_EXPORT void GRIDCOLTAB_TO_BMP(const char* gridfile, int32_t gridfile_len, co
                                   const int32_t* ipal, const int32_t* ncolt, const float* table,
                                   const int32_t* epsg, const int32_t* /*spare*/, int32_t* status) {
   const IntPalette pal = palette_in(ipal);
-  const RenderRequest req{qel::text_in(gridfile, gridfile_len), qel::text_in(imagefile, imagefile_len),
-                          *dummysel, 24, *npal, &pal, *epsg};
+  const RenderRequest req{qel::text_in(gridfile, gridfile_len),
+                          qel::text_in(imagefile, imagefile_len),
+                          *dummysel,
+                          24,
+                          *npal,
+                          &pal,
+                          *epsg};
   const ColourTableRender opt{{*invert, *mapmode, hist_in(hist)}, caller_table(table, *ncolt, 2)};
   *status = gridcoltab_to_bmp(req, opt, *zmin, *zmax);
 }
@@ -63,8 +73,13 @@ QEL_EXPORT void GRIDSUN_TO_BMP(const char* gridfile, int32_t gridfile_len, const
                                const float* tilt, const int32_t* bits, const int32_t* epsg,
                                const int32_t* /*spare*/, int32_t* status) {
   const IntPalette pal = palette_in(ipal);
-  const RenderRequest req{qel::text_in(gridfile, gridfile_len), qel::text_in(imagefile, imagefile_len),
-                          *dummysel, *bits, *npal, &pal, *epsg};
+  const RenderRequest req{qel::text_in(gridfile, gridfile_len),
+                          qel::text_in(imagefile, imagefile_len),
+                          *dummysel,
+                          *bits,
+                          *npal,
+                          &pal,
+                          *epsg};
   SunRender opt;
   opt.sunfile = qel::text_in(sunfile, sunfile_len);
   opt.invert = *invert;

@@ -99,16 +99,16 @@ NodeFn memory_nodes(std::span<const float> grid, int64_t stride, bool from_north
 
 Layout grid_layout(const Ihdr& h, const Dhdr& d, int32_t nxa, int32_t nya) {
   const int32_t nc = h[ih::NX], nr = h[ih::NY];
-  return {d[dh::X0], d[dh::X1], d[dh::Y0], d[dh::Y1], d[dh::DX], d[dh::DY], nc, nr,
-          std::min(nxa, nc), std::min(nya, nr), false};
+  return {d[dh::X0], d[dh::X1], d[dh::Y0],         d[dh::Y1],         d[dh::DX], d[dh::DY],
+          nc,        nr,        std::min(nxa, nc), std::min(nya, nr), false};
 }
 
 }  // namespace
 
-int32_t bicubic_grid_interpolation(std::span<const float> grid, const Ihdr& ihdr,
-                                   const Dhdr& dhdr, int32_t nxa, int32_t nya,
-                                   std::span<const double> x, std::span<const double> y,
-                                   std::span<float> values, BicubicArithmetic arithmetic) {
+int32_t bicubic_grid_interpolation(std::span<const float> grid, const Ihdr& ihdr, const Dhdr& dhdr,
+                                   int32_t nxa, int32_t nya, std::span<const double> x,
+                                   std::span<const double> y, std::span<float> values,
+                                   BicubicArithmetic arithmetic) {
   const int32_t nc = ihdr[ih::NX], nr = ihdr[ih::NY];
   if (nc < 1 || nr < 1) return -1;
   const Layout g = grid_layout(ihdr, dhdr, nxa, nya);
@@ -135,9 +135,17 @@ int32_t bicubic_geo_interpolation(int32_t mode, const std::string& grid_file, co
   const int32_t nc = ihdr[ih::NX_OUT], nr = ihdr[ih::NY_OUT];
   const bool from_north = ihdr[ih::SENSE] == -2;
   for (size_t k = 0; k < std::min({x.size(), y.size(), values.size()}); ++k) values[k] = DUMMY_R4;
-  const Layout g{dhdr[dh::OUT_X0], dhdr[dh::OUT_X1], dhdr[dh::OUT_Y0], dhdr[dh::OUT_Y1],
-                 dhdr[dh::OUT_DX], dhdr[dh::OUT_DY], nc, nr, std::min(nxa, nc),
-                 std::min(nya, nr), true};
+  const Layout g{dhdr[dh::OUT_X0],
+                 dhdr[dh::OUT_X1],
+                 dhdr[dh::OUT_Y0],
+                 dhdr[dh::OUT_Y1],
+                 dhdr[dh::OUT_DX],
+                 dhdr[dh::OUT_DY],
+                 nc,
+                 nr,
+                 std::min(nxa, nc),
+                 std::min(nya, nr),
+                 true};
   if (mode != 0) {
     sample(g, memory_nodes(grid, nxa, from_north, nya), BicubicArithmetic::Double, x, y, values);
     return 0;

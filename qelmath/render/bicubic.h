@@ -20,10 +20,9 @@ enum class BicubicArithmetic {
 // Grid in memory, NC values a row; only nodes of columns below NXA and rows below NYA
 // are present, and with storage sense -2 row j is stored at NYA - 1 - j. values[i]
 // gets the value at (x[i], y[i]) or -1.0E32. Returns -1 when NC or NR is below 1.
-int32_t bicubic_grid_interpolation(std::span<const float> grid, const Ihdr& ihdr,
-                                   const Dhdr& dhdr, int32_t nxa, int32_t nya,
-                                   std::span<const double> x, std::span<const double> y,
-                                   std::span<float> values,
+int32_t bicubic_grid_interpolation(std::span<const float> grid, const Ihdr& ihdr, const Dhdr& dhdr,
+                                   int32_t nxa, int32_t nya, std::span<const double> x,
+                                   std::span<const double> y, std::span<float> values,
                                    BicubicArithmetic arithmetic = BicubicArithmetic::Single);
 
 // As above with NXA = NC and NYA = NR, in double precision (rows from the north at

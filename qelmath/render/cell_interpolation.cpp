@@ -37,8 +37,13 @@ float inverse(int32_t logtype, float w) {
 class NodeSource {
  public:
   NodeSource(const Ihdr& h, std::span<const float> grid, ByteFile* file)
-      : nc_(h[ih::NX]), nr_(h[ih::NY]), sense_(h[ih::SENSE]), offset_(h[ih::DATA_OFFSET]),
-        es_(h[ih::ELEMENT_SIZE]), grid_(grid), file_(file) {}
+      : nc_(h[ih::NX]),
+        nr_(h[ih::NY]),
+        sense_(h[ih::SENSE]),
+        offset_(h[ih::DATA_OFFSET]),
+        es_(h[ih::ELEMENT_SIZE]),
+        grid_(grid),
+        file_(file) {}
 
   int32_t columns() const { return nc_; }
   int32_t rows() const { return nr_; }
@@ -132,14 +137,14 @@ class CellBlock {
 }  // namespace
 
 int32_t geo_cell_interpolation(int32_t mode, const std::string& grid_file, const Ihdr& ihdr,
-                               const Dhdr& dhdr, std::span<const float> grid,
-                               int32_t& logtype, int32_t npts, std::span<const double> x,
-                               std::span<const double> y, std::span<float> values) {
+                               const Dhdr& dhdr, std::span<const float> grid, int32_t& logtype,
+                               int32_t npts, std::span<const double> x, std::span<const double> y,
+                               std::span<float> values) {
   const bool from_file = mode == 0;
   if ((from_file && grid_file.empty()) || npts == 0) return -1;
   if (npts < 0) logtype = cell_log::NATURAL;
-  const size_t n = std::min({static_cast<size_t>(std::llabs(int64_t{npts})), x.size(),
-                             y.size(), values.size()});
+  const size_t n =
+      std::min({static_cast<size_t>(std::llabs(int64_t{npts})), x.size(), y.size(), values.size()});
   for (size_t i = 0; i < n; ++i) values[i] = DUMMY_R4;
 
   const int32_t nc = ihdr[ih::NX], nr = ihdr[ih::NY];
@@ -147,8 +152,8 @@ int32_t geo_cell_interpolation(int32_t mode, const std::string& grid_file, const
   if (from_file) {
     // Only 4-byte reals can be read; the header must describe what the file holds.
     if (ihdr[ih::ELEMENT_SIZE] != 4 || ihdr[ih::DATA_OFFSET] < 0) return -1;
-    const int64_t needed = int64_t{ihdr[ih::DATA_OFFSET]} +
-                           4 * int64_t{std::max(nc, 0)} * int64_t{std::max(nr, 0)};
+    const int64_t needed =
+        int64_t{ihdr[ih::DATA_OFFSET]} + 4 * int64_t{std::max(nc, 0)} * int64_t{std::max(nr, 0)};
     if (!points::open_grid_input(file, to_path(grid_file), needed)) return -1;
   }
   const NodeSource src(ihdr, grid, from_file ? &file : nullptr);

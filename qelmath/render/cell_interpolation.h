@@ -13,7 +13,7 @@ namespace qel {
 
 // Value transforms of the interpolation (LOGTYPE).
 namespace cell_log {
-constexpr int32_t NATURAL = 2;         // ln v, with v <= 0 taken as e^-18
+constexpr int32_t NATURAL = 2;          // ln v, with v <= 0 taken as e^-18
 constexpr int32_t SIGN_PRESERVING = 3;  // 1 + ln v above 1, -1 - ln(-v) below -1, else v
 }  // namespace cell_log
 
@@ -24,8 +24,8 @@ constexpr int32_t SIGN_PRESERVING = 3;  // 1 + ln v above 1, -1 - ln(-v) below -
 // |npts| entries. Returns 0, or -1 for a blank name in file mode or npts 0 (values
 // untouched) and for a grid file that cannot be read as its header describes.
 int32_t geo_cell_interpolation(int32_t mode, const std::string& grid_file, const Ihdr& ihdr,
-                               const Dhdr& dhdr, std::span<const float> grid,
-                               int32_t& logtype, int32_t npts, std::span<const double> x,
-                               std::span<const double> y, std::span<float> values);
+                               const Dhdr& dhdr, std::span<const float> grid, int32_t& logtype,
+                               int32_t npts, std::span<const double> x, std::span<const double> y,
+                               std::span<float> values);
 
 }  // namespace qel

@@ -69,10 +69,18 @@ Rgb four_segment_rainbow(float t) {
   const float f = clamp01(4.0f * t - static_cast<float>(s));
   Rgb c;
   switch (s) {
-    case 0: c = {0.0f, std::sqrt(f), 1.0f}; break;
-    case 1: c = {0.0f, 1.0f, 1.0f - f * f}; break;
-    case 2: c = {std::sqrt(f), 1.0f, 0.0f}; break;
-    default: c = {1.0f, 1.0f - f * f, 0.0f}; break;
+    case 0:
+      c = {0.0f, std::sqrt(f), 1.0f};
+      break;
+    case 1:
+      c = {0.0f, 1.0f, 1.0f - f * f};
+      break;
+    case 2:
+      c = {std::sqrt(f), 1.0f, 0.0f};
+      break;
+    default:
+      c = {1.0f, 1.0f - f * f, 0.0f};
+      break;
   }
   c = clamp_rgb(c);
   // Mixed hues between the primaries and secondaries lie inside the hue ring; pulling
@@ -121,11 +129,16 @@ Rgb six_segment_rainbow(float t, float c) {
   const float e = 1.0f + c;
   if (dark) {
     switch (k) {
-      case 0: return {e * (1.0f - f * f), 0.0f, e};
-      case 1: return {0.0f, e * f * q1, e};
-      case 2: return {0.0f, q2 + c, e * (1.0f - f)};
-      case 3: return {e * f, e, 0.0f};
-      case 4: return {e, e * (1.0f - f), 0.0f};
+      case 0:
+        return {e * (1.0f - f * f), 0.0f, e};
+      case 1:
+        return {0.0f, e * f * q1, e};
+      case 2:
+        return {0.0f, q2 + c, e * (1.0f - f)};
+      case 3:
+        return {e * f, e, 0.0f};
+      case 4:
+        return {e, e * (1.0f - f), 0.0f};
       default: {
         const float h = 1.0f + c / 2.0f;
         return {h, h * f, h * f};
@@ -133,12 +146,18 @@ Rgb six_segment_rainbow(float t, float c) {
     }
   }
   switch (k) {
-    case 0: return {1.0f - f * f * (1.0f - c), c, 1.0f};
-    case 1: return {c, c + (1.0f - c) * f * q1, 1.0f};
-    case 2: return {c, q2, 1.0f - f * (1.0f - c)};
-    case 3: return {c + f * (1.0f - c), 1.0f, c};
-    case 4: return {1.0f, 1.0f - f * (1.0f - c), c};
-    default: return {1.0f, c + (1.0f - c) * f, c + (1.0f - c) * f};
+    case 0:
+      return {1.0f - f * f * (1.0f - c), c, 1.0f};
+    case 1:
+      return {c, c + (1.0f - c) * f * q1, 1.0f};
+    case 2:
+      return {c, q2, 1.0f - f * (1.0f - c)};
+    case 3:
+      return {c + f * (1.0f - c), 1.0f, c};
+    case 4:
+      return {1.0f, 1.0f - f * (1.0f - c), c};
+    default:
+      return {1.0f, c + (1.0f - c) * f, c + (1.0f - c) * f};
   }
 }
 
@@ -181,16 +200,32 @@ Rgb clcrgb(float v, float shade, float expo, int32_t scheme, const ColourTable& 
   return clamp_rgb(c);
 }
 
-int32_t colormap(int32_t scheme, float azimuth, float elevation,
-                 std::span<const int32_t> packed, const ColourTable& table, int32_t requested,
-                 IntPalette& pal) {
+int32_t colormap(int32_t scheme, float azimuth, float elevation, std::span<const int32_t> packed,
+                 const ColourTable& table, int32_t requested, IntPalette& pal) {
   int32_t n;
   switch (scheme) {
-    case 1: case 2: case 9: case -2: n = 236; break;
-    case 3: n = 16; break;
-    case 4: case 5: case 6: case -5: n = 225; break;
-    case 7: case 8: n = 216; break;
-    default: n = std::clamp(requested, 0, 254); break;  // the palette holds 254 colours
+    case 1:
+    case 2:
+    case 9:
+    case -2:
+      n = 236;
+      break;
+    case 3:
+      n = 16;
+      break;
+    case 4:
+    case 5:
+    case 6:
+    case -5:
+      n = 225;
+      break;
+    case 7:
+    case 8:
+      n = 216;
+      break;
+    default:
+      n = std::clamp(requested, 0, 254);
+      break;  // the palette holds 254 colours
   }
   auto store = [&](int i, Rgb c) {
     pal.at(i + 1, 0) = nint(255.0f * c.r);
@@ -202,11 +237,11 @@ int32_t colormap(int32_t scheme, float azimuth, float elevation,
     if (scheme == 5 || scheme == 6) {
       const int j = (i - 1) % 15;
       const int k = (i - 1) / 15 - 7;
-      store(i, clcrgb(static_cast<float>(j) / 14.0f, static_cast<float>(k) / 7.7777f, 1.0f,
-                      scheme, table));
-    } else if (scheme == -5) {
-      store(i, clcrgb(static_cast<float>(i - 1) / static_cast<float>(n - 1), 0.0f, 1.0f, -5,
+      store(i, clcrgb(static_cast<float>(j) / 14.0f, static_cast<float>(k) / 7.7777f, 1.0f, scheme,
                       table));
+    } else if (scheme == -5) {
+      store(i,
+            clcrgb(static_cast<float>(i - 1) / static_cast<float>(n - 1), 0.0f, 1.0f, -5, table));
     } else if (scheme == 4) {
       const float a = 12.0f * deg * static_cast<float>((i - 1) / 15 - 7);
       const float b = 12.0f * deg * static_cast<float>((i - 1) % 15 - 7);
@@ -230,8 +265,8 @@ int32_t colormap(int32_t scheme, float azimuth, float elevation,
       pal.at(i + 1, 1) = static_cast<int32_t>((p >> 8) & 0xFFu);
       pal.at(i + 1, 2) = static_cast<int32_t>((p >> 16) & 0xFFu);
     } else {
-      store(i, clcrgb(static_cast<float>(i) / static_cast<float>(n + 1), 0.0f, 1.0f, scheme,
-                      table));
+      store(i,
+            clcrgb(static_cast<float>(i) / static_cast<float>(n + 1), 0.0f, 1.0f, scheme, table));
     }
   }
   for (int col = 0; col < 3; ++col) {

@@ -57,9 +57,8 @@ Rgb clcrgb(float v, float shade, float expo, int32_t scheme, const ColourTable& 
 
 // Fills the palette for a scheme; returns the number of entries used (colours + 2).
 // `requested` is the colour count for schemes without a fixed one.
-int32_t colormap(int32_t scheme, float azimuth, float elevation,
-                 std::span<const int32_t> packed, const ColourTable& table, int32_t requested,
-                 IntPalette& pal);
+int32_t colormap(int32_t scheme, float azimuth, float elevation, std::span<const int32_t> packed,
+                 const ColourTable& table, int32_t requested, IntPalette& pal);
 
 // Nearest integer with halves away from zero, as the scheme rules round.
 int32_t nint(float x);

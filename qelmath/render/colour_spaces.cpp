@@ -130,12 +130,24 @@ Rgb hsv_degrees_to_rgb(HsvDegrees c) {
   const double m = std::clamp(v * (1.0 - s), 0.0, 1.0);
   double r, g, b;
   switch (static_cast<int>(h / 60.0)) {
-    case 0: r = cc + m, g = x + m, b = m; break;
-    case 1: r = x + m, g = cc + m, b = m; break;
-    case 2: r = m, g = cc + m, b = x + m; break;
-    case 3: r = m, g = x + m, b = cc + m; break;
-    case 4: r = x + m, g = m, b = cc + m; break;
-    default: r = cc + m, g = m, b = x + m; break;
+    case 0:
+      r = cc + m, g = x + m, b = m;
+      break;
+    case 1:
+      r = x + m, g = cc + m, b = m;
+      break;
+    case 2:
+      r = m, g = cc + m, b = x + m;
+      break;
+    case 3:
+      r = m, g = x + m, b = cc + m;
+      break;
+    case 4:
+      r = x + m, g = m, b = cc + m;
+      break;
+    default:
+      r = cc + m, g = m, b = x + m;
+      break;
   }
   return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
 }

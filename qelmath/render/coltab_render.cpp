@@ -19,8 +19,8 @@ Rgb8 coltab_colour(float v, float zmin, float zmax, float dz, const ColourTableR
     return {};
   }
   // Divides by 4096: the top colour is reached only by equalised levels above the range.
-  int32_t i = static_cast<int32_t>(static_cast<float>(level - 1) / 4096.0f *
-                                   static_cast<float>(npal - 1));
+  int32_t i =
+      static_cast<int32_t>(static_cast<float>(level - 1) / 4096.0f * static_cast<float>(npal - 1));
   i = std::min(std::max(i, 0) + 1, npal);
   return {pal.at(i - 1, 0), pal.at(i - 1, 1), pal.at(i - 1, 2)};
 }
@@ -29,7 +29,8 @@ namespace {
 
 class ColourTablePainter : public RowPainter {
  public:
-  ColourTablePainter(const RenderRequest& req, const ColourTableRender& opt) : req_(req), opt_(opt) {}
+  ColourTablePainter(const RenderRequest& req, const ColourTableRender& opt)
+      : req_(req), opt_(opt) {}
 
   bool paint(const RenderContext& ctx, int32_t, std::span<const float> values,
              std::span<uint8_t> out) override {
@@ -38,7 +39,8 @@ class ColourTablePainter : public RowPainter {
       uint8_t* px = out.data() + j * static_cast<size_t>(bpp);
       bool dummy = ctx.is_dummy(values[j]);
       Rgb8 c{};
-      if (!dummy) c = coltab_colour(values[j], ctx.zmin, ctx.zmax, ctx.dz, opt_, req_.npal, *req_.pal, dummy);
+      if (!dummy)
+        c = coltab_colour(values[j], ctx.zmin, ctx.zmax, ctx.dz, opt_, req_.npal, *req_.pal, dummy);
       if (dummy) c = {ctx.dummy_byte, ctx.dummy_byte, ctx.dummy_byte};
       ctx.put_rgb(px, c.r, c.g, c.b);  // dummies stay opaque here
     }

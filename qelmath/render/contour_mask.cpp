@@ -52,7 +52,8 @@ class ContourCopy {
       HeaderRecord h;
       int32_t trail;
       if (got != 4 || lead != kHeaderBody || !in_.read(&h.a, 4) || !in_.read(&h.npts, 4) ||
-          !in_.read(&h.b, 4) || !in_.read(h.label, 10) || !in_.read(&trail, 4) || trail != kHeaderBody)
+          !in_.read(&h.b, 4) || !in_.read(h.label, 10) || !in_.read(&trail, 4) ||
+          trail != kHeaderBody)
         return -1;
       if (h.npts < 1) {
         if (!write_header(h, h.npts)) return -1;
@@ -79,7 +80,8 @@ class ContourCopy {
       Contour c;
       const size_t n = static_cast<size_t>(h.npts);
       c.xyz.resize(3 * n);
-      if (!in_.read(c.xyz.data(), static_cast<size_t>(bytes)) || !in_.read(&m, 4) || m != bytes) return -1;
+      if (!in_.read(c.xyz.data(), static_cast<size_t>(bytes)) || !in_.read(&m, 4) || m != bytes)
+        return -1;
       c.x.resize(n);
       c.y.resize(n);
       c.removed.assign(n, false);
@@ -96,13 +98,14 @@ class ContourCopy {
   bool put(const void* data, size_t count) { return out_.write(data, count); }
 
   bool write_header(const HeaderRecord& h, int32_t npts) {
-    return put(&kHeaderBody, 4) && put(&h.a, 4) && put(&npts, 4) && put(&h.b, 4) && put(h.label, 10) &&
-           put(&kHeaderBody, 4);
+    return put(&kHeaderBody, 4) && put(&h.a, 4) && put(&npts, 4) && put(&h.b, 4) &&
+           put(h.label, 10) && put(&kHeaderBody, 4);
   }
 
   bool write_points(const HeaderRecord& h, const float* xyz, int32_t count) {
     const int32_t bytes = kPointBytes * count;
-    return write_header(h, count) && put(&bytes, 4) && put(xyz, static_cast<size_t>(bytes)) && put(&bytes, 4);
+    return write_header(h, count) && put(&bytes, 4) && put(xyz, static_cast<size_t>(bytes)) &&
+           put(&bytes, 4);
   }
 
   // Unchanged when no point was removed; otherwise every run of at least 5 points left,
@@ -120,7 +123,8 @@ class ContourCopy {
       }
       size_t end = i;
       while (end < n && c.xyz[3 * end + 2] > -1.0E30f) ++end;
-      if (end - i >= 5 && !write_points(h, &c.xyz[3 * i], static_cast<int32_t>(end - i))) return false;
+      if (end - i >= 5 && !write_points(h, &c.xyz[3 * i], static_cast<int32_t>(end - i)))
+        return false;
       i = end;
     }
     return true;
@@ -176,7 +180,8 @@ int32_t contour_mask_grid(int32_t op, const std::string& infile, const std::stri
   if (ih[ih::SENSE] == -2) {
     // The sampling takes the south row first.
     for (int32_t i = 0; i < ny / 2; ++i)
-      std::swap_ranges(grid.get() + static_cast<size_t>(i) * nx, grid.get() + static_cast<size_t>(i + 1) * nx,
+      std::swap_ranges(grid.get() + static_cast<size_t>(i) * nx,
+                       grid.get() + static_cast<size_t>(i + 1) * nx,
                        grid.get() + static_cast<size_t>(ny - 1 - i) * nx);
   }
   const MaskOperation operation(op, dh[dh::DUMMY], dh[dh::HIST_LO], dh[dh::HIST_HI]);

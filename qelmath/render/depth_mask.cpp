@@ -19,7 +19,9 @@ bool valid(float v) { return std::isfinite(v) && v > -1.0E30f; }
 
 void close_mask_upward(int32_t mode, const Ihdr& ih, std::span<float> cells) {
   const int32_t nx = std::max(ih[ih::NX], 0), ny = std::max(ih[ih::NY], 0);
-  auto cell = [&](int32_t j, int32_t i) -> float& { return cells[static_cast<size_t>(i) * nx + j]; };
+  auto cell = [&](int32_t j, int32_t i) -> float& {
+    return cells[static_cast<size_t>(i) * nx + j];
+  };
   if (mode == 2) {
     for (int32_t i = 0; i < ny; ++i) {
       int32_t first = -1, last = -1;
@@ -56,9 +58,10 @@ int32_t depth_mask(int32_t mode, const std::string& target, const Ihdr& ih1, con
   const bool y_overlap = dh1[dh::Y0] < dh2[dh::Y1] && dh2[dh::Y0] < dh1[dh::Y1];
   if (!x_overlap || (mode == 0 && !y_overlap)) return -1;
   const int32_t nx1 = ih1[ih::NX], ny1 = ih1[ih::NY];
-  const size_t mask_cells = static_cast<size_t>(std::max(ih2[ih::NX], 0)) *
-                            static_cast<size_t>(std::max(ih2[ih::NY], 0));
-  const size_t target_cells = static_cast<size_t>(std::max(nx1, 0)) * static_cast<size_t>(std::max(ny1, 0));
+  const size_t mask_cells =
+      static_cast<size_t>(std::max(ih2[ih::NX], 0)) * static_cast<size_t>(std::max(ih2[ih::NY], 0));
+  const size_t target_cells =
+      static_cast<size_t>(std::max(nx1, 0)) * static_cast<size_t>(std::max(ny1, 0));
   ByteFile mask_file, grid;
   if (!open_mask_grid(to_path(mask), ByteFile::Mode::Read, ih2, mask_file) ||
       !open_mask_grid(to_path(target), ByteFile::Mode::Update, ih1, grid))
@@ -72,7 +75,9 @@ int32_t depth_mask(int32_t mode, const std::string& target, const Ihdr& ih1, con
   close_mask_upward(mode, ih2, {mask_values.get(), mask_cells});
 
   const DummyBand dummies(dh1[dh::DUMMY]);
-  auto cell = [&](int32_t j, int32_t i) -> float& { return cells[static_cast<size_t>(i) * nx1 + j]; };
+  auto cell = [&](int32_t j, int32_t i) -> float& {
+    return cells[static_cast<size_t>(i) * nx1 + j];
+  };
   const size_t n = static_cast<size_t>(ny1);
   std::vector<double> x(n), y(n);
   std::vector<float> sampled(n);
@@ -84,7 +89,8 @@ int32_t depth_mask(int32_t mode, const std::string& target, const Ihdr& ih1, con
     double top = -1.0E32;
     for (int32_t i = 0; i < ny1; ++i) {
       if (!valid(cell(c, i))) continue;
-      const double yi = ih1[ih::SENSE] == 1 ? dh1[dh::Y0] + dh1[dh::DY] * i : dh1[dh::Y1] - dh1[dh::DY] * i;
+      const double yi =
+          ih1[ih::SENSE] == 1 ? dh1[dh::Y0] + dh1[dh::DY] * i : dh1[dh::Y1] - dh1[dh::DY] * i;
       top = std::max(top, yi);
     }
     if (!(top > -1.0E30)) continue;

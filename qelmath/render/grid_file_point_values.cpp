@@ -56,8 +56,8 @@ int32_t sample(int32_t mode, const std::string& grid_file, const Ihdr& ihdr, con
   const bool from_file = mode == 0;
   if (grid_file.empty() && (from_file || options.name_required)) return -1;
   const bool log = npts < 0;
-  const size_t n = std::min({static_cast<size_t>(std::llabs(int64_t{npts})), x.size(), y.size(),
-                             values.size()});
+  const size_t n =
+      std::min({static_cast<size_t>(std::llabs(int64_t{npts})), x.size(), y.size(), values.size()});
   std::fill_n(values.begin(), n, E::no_value);
   const int32_t format = ihdr[ih::FORMAT];
   if (format == 4 || format == 5 || format == 6) return -1;
@@ -102,8 +102,14 @@ int32_t sample(int32_t mode, const std::string& grid_file, const Ihdr& ihdr, con
     return raw;
   };
 
-  const quad_points::Geometry g{dhdr[dh::OUT_X0], dhdr[dh::OUT_X1], dhdr[dh::OUT_Y0],
-                                dhdr[dh::OUT_Y1], dhdr[dh::OUT_DX], dhdr[dh::OUT_DY], nc, nr};
+  const quad_points::Geometry g{dhdr[dh::OUT_X0],
+                                dhdr[dh::OUT_X1],
+                                dhdr[dh::OUT_Y0],
+                                dhdr[dh::OUT_Y1],
+                                dhdr[dh::OUT_DX],
+                                dhdr[dh::OUT_DY],
+                                nc,
+                                nr};
   quad_points::BlockMemory memory(log);
   for (size_t i = 0; i < n; ++i) {
     const auto p = options.single_cells ? quad_points::locate_single(g, x[i], y[i])
@@ -133,9 +139,8 @@ int32_t grid_file_point_values(int32_t mode, const std::string& grid_file, const
   return sample<float>(mode, grid_file, ihdr, dhdr, grid, npts, x, y, values, options);
 }
 
-int32_t grid_file_point_values_int16(int32_t mode, const std::string& grid_file,
-                                     const Ihdr& ihdr, const Dhdr& dhdr,
-                                     std::span<const int16_t> grid, int32_t npts,
+int32_t grid_file_point_values_int16(int32_t mode, const std::string& grid_file, const Ihdr& ihdr,
+                                     const Dhdr& dhdr, std::span<const int16_t> grid, int32_t npts,
                                      std::span<const double> x, std::span<const double> y,
                                      std::span<int16_t> values) {
   return sample<int16_t>(mode, grid_file, ihdr, dhdr, grid, npts, x, y, values, {});

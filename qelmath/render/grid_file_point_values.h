@@ -29,9 +29,8 @@ int32_t grid_file_point_values(int32_t mode, const std::string& grid_file, const
 
 // The same for a grid of 16-bit integers: -32767 or below is a dummy and marks a point
 // without a value; results are limited to -32767..32767 and cut toward zero.
-int32_t grid_file_point_values_int16(int32_t mode, const std::string& grid_file,
-                                     const Ihdr& ihdr, const Dhdr& dhdr,
-                                     std::span<const int16_t> grid, int32_t npts,
+int32_t grid_file_point_values_int16(int32_t mode, const std::string& grid_file, const Ihdr& ihdr,
+                                     const Dhdr& dhdr, std::span<const int16_t> grid, int32_t npts,
                                      std::span<const double> x, std::span<const double> y,
                                      std::span<int16_t> values);
 

@@ -133,7 +133,8 @@ int32_t grid_level(float v, float zmin, float zmax, float dz, const LevelRule& r
     if (rule.mapmode == 2 || rule.mapmode == -2)
       level = hist_at(rule.hist, k);
     else if (rule.mapmode == 3 || rule.mapmode == -3)
-      level = static_cast<int32_t>(std::log10(static_cast<float>(k + 1)) / 3.61236f * 4095.0f + 1.0f);
+      level =
+          static_cast<int32_t>(std::log10(static_cast<float>(k + 1)) / 3.61236f * 4095.0f + 1.0f);
     level = std::clamp(level, 1, kLevels);
   }
   if (rule.mapmode < 0 || rule.invert == 2) level = kLevels + 1 - level;
@@ -151,7 +152,8 @@ int32_t coltab_level(float v, float zmin, float zmax, float dz, const LevelRule&
     if (rule.mapmode == 2 || rule.mapmode == -2)
       level = hist_at(rule.hist, level - 1);
     else if (rule.mapmode == 3 || rule.mapmode == -3)
-      level = static_cast<int32_t>(std::log10(static_cast<float>(level)) / 3.61236f * 4096.0f + 1.0f);
+      level =
+          static_cast<int32_t>(std::log10(static_cast<float>(level)) / 3.61236f * 4096.0f + 1.0f);
     // A level past the top would turn into white once reversed.
     level = std::clamp(level, 1, kLevels);
   }

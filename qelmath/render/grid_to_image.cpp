@@ -34,7 +34,8 @@ class PalettePainter : public RowPainter {
         px[0] = static_cast<uint8_t>(req_.dummysel < 0 ? o - 1 : o);
         continue;
       }
-      ctx.put_cell_colour(px, req_.pal->at(o - 1, 0), req_.pal->at(o - 1, 1), req_.pal->at(o - 1, 2));
+      ctx.put_cell_colour(px, req_.pal->at(o - 1, 0), req_.pal->at(o - 1, 1),
+                          req_.pal->at(o - 1, 2));
     }
     return true;
   }

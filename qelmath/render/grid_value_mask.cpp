@@ -20,10 +20,14 @@ bool MaskOperation::removes(float z) const {
   const bool is_dummy = !std::isfinite(z) || gap < tolerance_;
   const bool is_value = std::isfinite(z) && gap > tolerance_;
   switch (op_) {
-    case 1: return is_value;
-    case 2: return is_dummy || z < lower_;
-    case 3: return is_dummy || z > upper_;
-    default: return is_dummy;
+    case 1:
+      return is_value;
+    case 2:
+      return is_dummy || z < lower_;
+    case 3:
+      return is_dummy || z > upper_;
+    default:
+      return is_dummy;
   }
 }
 
@@ -35,8 +39,8 @@ int32_t grid_value_mask(int32_t op, const std::string& target, const Ihdr& ih1, 
     return -1;
   const MaskOperation operation(op, dh1[dh::DUMMY], dh2[dh::HIST_LO], dh2[dh::HIST_HI]);
   const int32_t nx1 = ih1[ih::NX], ny1 = ih1[ih::NY];
-  const size_t mask_cells = static_cast<size_t>(std::max(ih2[ih::NX], 0)) *
-                            static_cast<size_t>(std::max(ih2[ih::NY], 0));
+  const size_t mask_cells =
+      static_cast<size_t>(std::max(ih2[ih::NX], 0)) * static_cast<size_t>(std::max(ih2[ih::NY], 0));
   ByteFile mask_file, grid;
   if (!open_mask_grid(to_path(mask), ByteFile::Mode::Read, ih2, mask_file) ||
       !open_mask_grid(to_path(target), ByteFile::Mode::Update, ih1, grid))

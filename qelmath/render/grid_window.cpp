@@ -24,8 +24,10 @@ int64_t trunc_index(double v) {
 // Range of cells a window covers along one axis (1-based, clipped to the grid).
 void window_range(double a, double b, double origin, double step, int32_t n, int32_t& first,
                   int32_t& last) {
-  first = static_cast<int32_t>(std::max<int64_t>(trunc_index((std::min(a, b) - origin) / step), 0) + 1);
-  last = static_cast<int32_t>(std::min<int64_t>(trunc_index((std::max(a, b) - origin) / step) + 1, n));
+  first =
+      static_cast<int32_t>(std::max<int64_t>(trunc_index((std::min(a, b) - origin) / step), 0) + 1);
+  last =
+      static_cast<int32_t>(std::min<int64_t>(trunc_index((std::max(a, b) - origin) / step) + 1, n));
 }
 
 constexpr size_t kKxOffset = 16, kNvptsOffset = 156, kZminOffset = 160;
@@ -85,7 +87,8 @@ bool write_output_header(ByteFile& out, int32_t ne, int32_t nv, int32_t kx, doub
   return out.write_at(0, bytes.data(), bytes.size());
 }
 
-OutputStatistics::OutputStatistics(double dummy) : dummy_(dummy), tolerance_(dummy_tolerance(dummy)) {}
+OutputStatistics::OutputStatistics(double dummy)
+    : dummy_(dummy), tolerance_(dummy_tolerance(dummy)) {}
 
 void OutputStatistics::add(std::span<const float> values) {
   for (float v : values) {

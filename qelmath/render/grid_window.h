@@ -34,7 +34,8 @@ struct WorkGridInput {
 
   // Opens the file read-only; false when it is missing or holds fewer cells than
   // NC x NR after its header.
-  bool open(const std::filesystem::path& path, int32_t columns, int32_t rows, int32_t storage_sense);
+  bool open(const std::filesystem::path& path, int32_t columns, int32_t rows,
+            int32_t storage_sense);
   // Row r (1-based, 1 = south row) whole into `row` (NC values).
   bool read_row(int32_t r, std::span<float> row);
 };

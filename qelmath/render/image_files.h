@@ -18,10 +18,10 @@ inline constexpr int32_t kKindTiff = 0;
 
 struct ImageLayout {
   int32_t kind = kKindBmp;
-  int32_t bpp = 0;        // bytes per pixel
-  bool palette = false;   // one palette index per pixel
-  int64_t hdrsize = 0;    // BMP: bytes before the pixel rows
-  int64_t rowbytes = 0;   // BMP rows padded to 4 bytes
+  int32_t bpp = 0;       // bytes per pixel
+  bool palette = false;  // one palette index per pixel
+  int64_t hdrsize = 0;   // BMP: bytes before the pixel rows
+  int64_t rowbytes = 0;  // BMP rows padded to 4 bytes
   int64_t imgbytes = 0;
 };
 
@@ -40,9 +40,9 @@ int32_t bmp_palette_entries(int32_t dummysel, int32_t npal);
 // Layout for an output name: nothing when the name (trailing blanks and a final NUL
 // removed) is shorter than five characters. A palette image is asked for by BITS 8,
 // or by an input BPP of 1 together with a palette.
-std::optional<ImageLayout> image_file_layout(std::string_view name, int32_t ncols,
-                                             int32_t nrows, int32_t dummysel, int32_t bits,
-                                             int32_t npal, int32_t bpp_in = 0);
+std::optional<ImageLayout> image_file_layout(std::string_view name, int32_t ncols, int32_t nrows,
+                                             int32_t dummysel, int32_t bits, int32_t npal,
+                                             int32_t bpp_in = 0);
 
 std::vector<uint8_t> bmp_header_bytes(const ImageLayout& lay, int32_t ncols, int32_t nrows,
                                       const PaletteSource& pal);
@@ -50,8 +50,8 @@ std::vector<uint8_t> bmp_header_bytes(const ImageLayout& lay, int32_t ncols, int
 // The TIFF header, directory and everything before the first strip. The strips are
 // listed north row first while the renderers write the rows south row first, so the
 // image stands the way its georeference says.
-std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
-                                       const Dhdr& dhdr, const PaletteSource& pal, int32_t epsg);
+std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr, const Dhdr& dhdr,
+                                       const PaletteSource& pal, int32_t epsg);
 
 // Write the header from the file's start and leave the file at the first pixel row.
 bool write_bmp_header(ByteFile& f, const ImageLayout& lay, int32_t ncols, int32_t nrows,

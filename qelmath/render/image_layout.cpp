@@ -10,9 +10,9 @@ bool ends_with(std::string_view s, std::string_view tail) {
 }
 }  // namespace
 
-std::optional<ImageLayout> image_file_layout(std::string_view name, int32_t ncols,
-                                             int32_t nrows, int32_t dummysel, int32_t bits,
-                                             int32_t npal, int32_t bpp_in) {
+std::optional<ImageLayout> image_file_layout(std::string_view name, int32_t ncols, int32_t nrows,
+                                             int32_t dummysel, int32_t bits, int32_t npal,
+                                             int32_t bpp_in) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (!name.empty() && name.back() == '\0') name.remove_suffix(1);
   if (name.size() < 5) return std::nullopt;

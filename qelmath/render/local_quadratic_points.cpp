@@ -45,8 +45,10 @@ float planar_blend(const lq::Block& b, lq::Cell p, lq::Cell q, lq::Cell r, doubl
   // Of a half-cell triangle two nodes share a column (the vertical edge); the third
   // shares a row with one of them and meets the other along the diagonal.
   lq::Cell a = p, top = q, other = r;
-  if (CELL_DX[p] == CELL_DX[r]) top = r, other = q;
-  else if (CELL_DX[q] == CELL_DX[r]) a = q, top = r, other = p;
+  if (CELL_DX[p] == CELL_DX[r])
+    top = r, other = q;
+  else if (CELL_DX[q] == CELL_DX[r])
+    a = q, top = r, other = p;
   auto v = [&b](lq::Cell c) { return static_cast<double>(b.value[c]); };
   const double xv = CELL_DX[a];
   const double sv = (u - CELL_DY[a]) / (CELL_DY[top] - CELL_DY[a]);
@@ -72,12 +74,10 @@ namespace {
 
 // The three nodes of the planar rules, in the order the rule numbers 16..31 run.
 constexpr lq::Cell PLANAR[16][3] = {
-    {lq::C, lq::E, lq::N},   {lq::E, lq::N, lq::NE},  {lq::C, lq::N, lq::NE},
-    {lq::C, lq::E, lq::NE},  {lq::S, lq::SE, lq::C},  {lq::SE, lq::C, lq::E},
-    {lq::S, lq::C, lq::E},   {lq::S, lq::SE, lq::E},  {lq::W, lq::C, lq::NW},
-    {lq::C, lq::NW, lq::N},  {lq::W, lq::NW, lq::N},  {lq::W, lq::C, lq::N},
-    {lq::SW, lq::S, lq::W},  {lq::S, lq::W, lq::C},   {lq::SW, lq::W, lq::C},
-    {lq::SW, lq::S, lq::C}};
+    {lq::C, lq::E, lq::N},  {lq::E, lq::N, lq::NE}, {lq::C, lq::N, lq::NE}, {lq::C, lq::E, lq::NE},
+    {lq::S, lq::SE, lq::C}, {lq::SE, lq::C, lq::E}, {lq::S, lq::C, lq::E},  {lq::S, lq::SE, lq::E},
+    {lq::W, lq::C, lq::NW}, {lq::C, lq::NW, lq::N}, {lq::W, lq::NW, lq::N}, {lq::W, lq::C, lq::N},
+    {lq::SW, lq::S, lq::W}, {lq::S, lq::W, lq::C},  {lq::SW, lq::W, lq::C}, {lq::SW, lq::S, lq::C}};
 constexpr int FIRST_PLANAR_RULE = 16;
 
 }  // namespace

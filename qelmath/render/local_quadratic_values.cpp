@@ -16,7 +16,7 @@ int32_t geoval(std::span<const float> grid, const Ihdr& ihdr, const Dhdr& dhdr, 
   std::fill_n(values.begin(), n, DUMMY_R4);
 
   const quad_points::Geometry g{dhdr[dh::X0], dhdr[dh::X1], dhdr[dh::Y0], dhdr[dh::Y1],
-                                dhdr[dh::DX], dhdr[dh::DY], nc, nr};
+                                dhdr[dh::DX], dhdr[dh::DY], nc,           nr};
   auto node = [&](int32_t c, int32_t r) {
     if (c < 0 || c >= nc || r < 0 || r >= nr) return DUMMY_R4;
     const auto i = static_cast<size_t>(int64_t{r} * nc + c);
@@ -35,8 +35,10 @@ int32_t geoval(std::span<const float> grid, const Ihdr& ihdr, const Dhdr& dhdr, 
     const float a = node(p->c, p->r);
     if (local_quadratic::is_dummy_cell(a)) continue;
     if (std::abs(p->t) + std::abs(p->u) < double{0.001f}) {
-      if (!log) values[i] = a;
-      else if (auto v = local_quadratic::log_round_trip(a)) values[i] = *v;
+      if (!log)
+        values[i] = a;
+      else if (auto v = local_quadratic::log_round_trip(a))
+        values[i] = *v;
       continue;
     }
     auto v = quad_points::rule_value(g, *p, memory, read);

@@ -12,8 +12,8 @@
 namespace qel::points {
 
 // The grid covers its outer nodes plus half a cell on every side, bounds included.
-inline bool inside_extent(double x, double y, double x0, double x1, double y0, double y1,
-                          double dx, double dy) {
+inline bool inside_extent(double x, double y, double x0, double x1, double y0, double y1, double dx,
+                          double dy) {
   return x0 - dx / 2 <= x && x <= x1 + dx / 2 && y0 - dy / 2 <= y && y <= y1 + dy / 2;
 }
 

@@ -10,19 +10,30 @@ namespace {
 
 int value_size(uint16_t type) {
   switch (type) {
-    case 1: case 2: return 1;
-    case 3: return 2;
-    case 4: case 11: return 4;
-    case 12: return 8;
-    default: return 0;
+    case 1:
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    case 4:
+    case 11:
+      return 4;
+    case 12:
+      return 8;
+    default:
+      return 0;
   }
 }
 
 double decode(uint16_t type, const uint8_t* p) {
   switch (type) {
-    case 1: case 2: return p[0];
-    case 3: return get_u16(p);
-    case 4: return get_u32(p);
+    case 1:
+    case 2:
+      return p[0];
+    case 3:
+      return get_u16(p);
+    case 4:
+      return get_u32(p);
     case 11: {
       const uint32_t bits = get_u32(p);
       float f;
@@ -41,11 +52,20 @@ double decode(uint16_t type, const uint8_t* p) {
 // Largest number of values kept of each tag; the rest of a longer list is ignored.
 size_t values_wanted(uint16_t tag, uint32_t count) {
   switch (tag) {
-    case 258: return std::min<size_t>(count, 4);
-    case 320: return std::min<size_t>(count, 3 * 256);
-    case 256: case 257: case 259: case 273: case 277: case 278: case 279:
+    case 258:
+      return std::min<size_t>(count, 4);
+    case 320:
+      return std::min<size_t>(count, 3 * 256);
+    case 256:
+    case 257:
+    case 259:
+    case 273:
+    case 277:
+    case 278:
+    case 279:
       return std::min<size_t>(count, 1);
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -83,9 +103,15 @@ RasterHeaderOutcome read_tiff(ByteFile& f, int32_t ncols, int32_t nrows, RasterH
     for (size_t i = 0; i < want; ++i)
       values[i] = static_cast<int64_t>(decode(type, data.data() + i * static_cast<size_t>(vs)));
     switch (tag) {
-      case 256: info.width = values[0]; break;
-      case 257: info.length = values[0]; break;
-      case 258: info.bits_per_sample = values; break;
+      case 256:
+        info.width = values[0];
+        break;
+      case 257:
+        info.length = values[0];
+        break;
+      case 258:
+        info.bits_per_sample = values;
+        break;
       case 259:
         info.compression = values[0];
         if (values[0] != 1) return RasterHeaderOutcome::Compressed;
@@ -94,9 +120,15 @@ RasterHeaderOutcome read_tiff(ByteFile& f, int32_t ncols, int32_t nrows, RasterH
         info.strip_count = count;
         info.first_strip_offset = values[0];
         break;
-      case 277: info.samples_per_pixel = values[0]; break;
-      case 278: info.rows_per_strip = values[0]; break;
-      case 279: info.first_strip_bytes = values[0]; break;
+      case 277:
+        info.samples_per_pixel = values[0];
+        break;
+      case 278:
+        info.rows_per_strip = values[0];
+        break;
+      case 279:
+        info.first_strip_bytes = values[0];
+        break;
       case 320: {
         const size_t per_channel = std::min<size_t>(count / 3, 256);
         info.colour_map.assign(per_channel, {});
@@ -106,7 +138,8 @@ RasterHeaderOutcome read_tiff(ByteFile& f, int32_t ncols, int32_t nrows, RasterH
               info.colour_map[i][c] = static_cast<uint8_t>(values[c * (count / 3) + i] >> 8);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   const bool fits = info.width == ncols && info.length == nrows && !info.bits_per_sample.empty() &&

@@ -119,7 +119,11 @@ const std::array<int16_t, 4096>& slope_shade_table() {
     std::array<int16_t, 4096> t{};
     for (int k = 0; k < 4096; ++k) {
       const double x = k * kStep - 10.0;
-      const double z = 10.0 * (x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0) * std::pow(std::fabs(x / 10.0), 0.75);
+      const double z = 10.0 *
+                       (x > 0   ? 1.0
+                        : x < 0 ? -1.0
+                                : 0.0) *
+                       std::pow(std::fabs(x / 10.0), 0.75);
       const double e = (1.0 + std::asin(-z / std::sqrt(1.0 + z * z)) / 1.5708) * 127.0 + 1.0;
       t[static_cast<size_t>(k)] = static_cast<int16_t>(std::clamp(static_cast<int>(e), 1, 255));
     }
@@ -147,7 +151,8 @@ int32_t grddrv(const std::string& infile, const Ihdr& ih, const Dhdr& dh,
   const std::filesystem::path out_path = to_path(outfile);
   {
     std::error_code ec;
-    if (std::filesystem::exists(out_path, ec) && std::filesystem::equivalent(out_path, to_path(infile), ec))
+    if (std::filesystem::exists(out_path, ec) &&
+        std::filesystem::equivalent(out_path, to_path(infile), ec))
       return -1;
   }
   // Written under a temporary name and renamed at the end, so that a failed run never
@@ -200,7 +205,8 @@ int32_t grddrv(const std::string& infile, const Ihdr& ih, const Dhdr& dh,
         if (col == 0 || col == width - 1) return 0u;
         return (valid(w1[col]) ? 1u : 0u) | (valid(w2[col]) ? 2u : 0u) | (valid(w3[col]) ? 4u : 0u);
       };
-      code[static_cast<size_t>(j)] = static_cast<uint16_t>(group(c + 1) | group(c) << 3 | group(c - 1) << 6);
+      code[static_cast<size_t>(j)] =
+          static_cast<uint16_t>(group(c + 1) | group(c) << 3 | group(c - 1) << 6);
     }
     for (int32_t j = 0; j < nc; ++j) {
       const uint32_t k = code[static_cast<size_t>(j)];
@@ -209,7 +215,8 @@ int32_t grddrv(const std::string& infile, const Ihdr& ih, const Dhdr& dh,
       auto has = [&](uint32_t mask) { return (k & mask) == mask; };
       float sx, sy;
       if (has(511)) {
-        const float ex = (w1[c + 1] - w1[c - 1]) + (w2[c + 1] - w2[c - 1]) + (w3[c + 1] - w3[c - 1]);
+        const float ex =
+            (w1[c + 1] - w1[c - 1]) + (w2[c + 1] - w2[c - 1]) + (w3[c + 1] - w3[c - 1]);
         const float ny = (w3[c - 1] - w1[c - 1]) + (w3[c] - w1[c]) + (w3[c + 1] - w1[c + 1]);
         sx = static_cast<float>(static_cast<double>(ex) / cw / 6.0);
         sy = static_cast<float>(static_cast<double>(ny) / ch / 6.0);
@@ -234,7 +241,8 @@ int32_t grddrv(const std::string& infile, const Ihdr& ih, const Dhdr& dh,
       if (!std::isfinite(sx) || !std::isfinite(sy)) continue;
       dx[j] = sx;
       dy[j] = sy;
-      raw_scale = std::max({raw_scale, std::fabs(static_cast<double>(sx)), std::fabs(static_cast<double>(sy))});
+      raw_scale = std::max(
+          {raw_scale, std::fabs(static_cast<double>(sx)), std::fabs(static_cast<double>(sy))});
     }
     if (!slopes.store(i)) return -1;
   }
@@ -253,8 +261,10 @@ int32_t grddrv(const std::string& infile, const Ihdr& ih, const Dhdr& dh,
       const float* dy = slopes.dy(i);
       for (int32_t j = 0; j < nc; ++j) {
         if (!valid(dx[j]) || !valid(dy[j])) continue;
-        ++bins[static_cast<size_t>(std::clamp<int64_t>(round_away(std::fabs(dx[j] * f) + 1.0), 1, 2048))];
-        ++bins[static_cast<size_t>(std::clamp<int64_t>(round_away(std::fabs(dy[j] * f) + 1.0), 1, 2048))];
+        ++bins[static_cast<size_t>(
+            std::clamp<int64_t>(round_away(std::fabs(dx[j] * f) + 1.0), 1, 2048))];
+        ++bins[static_cast<size_t>(
+            std::clamp<int64_t>(round_away(std::fabs(dy[j] * f) + 1.0), 1, 2048))];
         samples += 2;
       }
     }
@@ -294,7 +304,8 @@ int32_t grddrv(const std::string& infile, const Ihdr& ih, const Dhdr& dh,
       record[static_cast<size_t>(j)] = cx;
       record[static_cast<size_t>(j + nc)] = cy;
     }
-    if (!out.file.write_at(512 + 4 * static_cast<int64_t>(nc) * i, record.data(), record.size() * 2))
+    if (!out.file.write_at(512 + 4 * static_cast<int64_t>(nc) * i, record.data(),
+                           record.size() * 2))
       return -1;
   }
   if (!out.keep_as(out_path)) return -1;

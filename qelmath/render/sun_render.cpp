@@ -10,7 +10,9 @@ namespace qel::render {
 int32_t sun_shade_level(int32_t cx, int32_t cy, int32_t invert, const SunLight& light) {
   int32_t ix = std::clamp(cx / 4, 0, 63), iy = std::clamp(cy / 4, 0, 63);
   if (invert == 2) ix = 63 - ix, iy = 63 - iy;
-  auto tilt = [&](int32_t i) { return static_cast<size_t>(i) < light.tilt.size() ? light.tilt[static_cast<size_t>(i)] : 0.0f; };
+  auto tilt = [&](int32_t i) {
+    return static_cast<size_t>(i) < light.tilt.size() ? light.tilt[static_cast<size_t>(i)] : 0.0f;
+  };
   const float sa = tilt(ix), sb = tilt(iy);
   const float den = 1.0f - sa * sa * sb * sb;
   const float nx = sa * std::sqrt((1.0f - sb * sb) / den);
@@ -57,10 +59,10 @@ class SunPainter : public RowPainter {
         ctx.put_dummy(px);
         continue;
       }
-      const Rgb c = clcrgb(static_cast<float>(k) / 4095.0f, (static_cast<float>(shade) - 31.5f) / 35.0f,
-                           1.0f, 5, opt_.table);
-      ctx.put_cell_colour(px, static_cast<int32_t>(255.0f * c.r), static_cast<int32_t>(255.0f * c.g),
-                          static_cast<int32_t>(255.0f * c.b));
+      const Rgb c = clcrgb(static_cast<float>(k) / 4095.0f,
+                           (static_cast<float>(shade) - 31.5f) / 35.0f, 1.0f, 5, opt_.table);
+      ctx.put_cell_colour(px, static_cast<int32_t>(255.0f * c.r),
+                          static_cast<int32_t>(255.0f * c.g), static_cast<int32_t>(255.0f * c.b));
     }
     return true;
   }
@@ -75,7 +77,9 @@ class SunPainter : public RowPainter {
       k = static_cast<int32_t>(q);
       if (opt_.mapmode == 2) {
         if (!opt_.hist.empty())
-          k = opt_.hist[static_cast<size_t>(std::min<int32_t>(k, static_cast<int32_t>(opt_.hist.size())) - 1)] - 1;
+          k = opt_.hist[static_cast<size_t>(
+                  std::min<int32_t>(k, static_cast<int32_t>(opt_.hist.size())) - 1)] -
+              1;
       } else if (opt_.mapmode == 3 || opt_.mapmode == -3) {
         k = static_cast<int32_t>(std::log10(static_cast<float>(k + 1)) / 3.61236f * 4096.0f);
       }

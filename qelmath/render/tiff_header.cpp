@@ -31,8 +31,8 @@ int32_t colour_map_value(const PaletteSource& pal, int e, int channel) {
 
 }  // namespace
 
-std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
-                                       const Dhdr& dhdr, const PaletteSource& pal, int32_t epsg) {
+std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr, const Dhdr& dhdr,
+                                       const PaletteSource& pal, int32_t epsg) {
   const uint32_t ncols = static_cast<uint32_t>(std::max(ihdr[ih::NX], 0));
   const uint32_t nrows = static_cast<uint32_t>(std::max(ihdr[ih::NY], 0));
   const bool three_ties = ihdr[ih::SPARE] == 1;
@@ -88,7 +88,8 @@ std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
 
   if (colour_map) {
     for (int channel = 0; channel < 3; ++channel)
-      for (int e = 0; e < 256; ++e) b.u16(static_cast<uint32_t>(colour_map_value(pal, e, channel)) * 257u);
+      for (int e = 0; e < 256; ++e)
+        b.u16(static_cast<uint32_t>(colour_map_value(pal, e, channel)) * 257u);
   } else {
     for (uint32_t i = 0; i < bpp; ++i) b.u16(8);
   }
@@ -102,8 +103,8 @@ std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
     for (double v : {0.5, 0.5, 0.0, dhdr[dh::X0], dhdr[dh::Y1], 0.0}) b.f64(v);
   } else {
     const double e = dhdr[dh::OUT_X0] - dhdr[dh::X0] - 0.5 * dhdr[dh::DX];
-    const double f = (static_cast<double>(ncols) - 0.5) * dhdr[dh::DX] -
-                     (dhdr[dh::OUT_X0] - dhdr[dh::X0]);
+    const double f =
+        (static_cast<double>(ncols) - 0.5) * dhdr[dh::DX] - (dhdr[dh::OUT_X0] - dhdr[dh::X0]);
     const double west_x = dhdr[dh::OUT_X1] - e * dhdr[dh::OUT_DX];
     const double west_y = dhdr[dh::OUT_Y1] - e * dhdr[dh::OUT_DY];
     const double east_x = dhdr[dh::OUT_X1] + f * dhdr[dh::OUT_DX];
@@ -112,7 +113,7 @@ std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
     const double south_z = dhdr[dh::Y0] + 0.5 * dhdr[dh::DY];
     const double last_col = static_cast<double>(ncols) - 0.5;
     const double last_row = static_cast<double>(nrows) - 0.5;
-    for (double v : {0.5, 0.5, 0.0, west_x, west_y, north_z,  //
+    for (double v : {0.5, 0.5, 0.0, west_x, west_y, north_z,            //
                      last_col, last_row, 0.0, east_x, east_y, south_z,  //
                      0.5, last_row, 0.0, west_x, west_y, south_z})
       b.f64(v);

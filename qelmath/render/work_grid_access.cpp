@@ -15,7 +15,8 @@ int32_t read_work_grid_header(const std::filesystem::path& path, Ihdr& ih, Dhdr&
 
 int64_t work_row_offset(const Ihdr& ih, int32_t row) {
   return geosoft::element_position(ih[ih::SENSE], ih[ih::DATA_OFFSET], ih[ih::ELEMENT_SIZE],
-                                   ih[ih::NX], ih[ih::NY], row + 1, 1) - 1;
+                                   ih[ih::NX], ih[ih::NY], row + 1, 1) -
+         1;
 }
 
 bool write_work_header(ByteFile& f, const WorkHeader& w) {

@@ -14,11 +14,11 @@ struct TextInCase {
 
 TEST(AbiText, InputEndsAtNulOrTrailingBlanksAndHonoursLength) {
   const TextInCase cases[] = {
-      {"abc   ", 6, "abc"}, {std::string("ab\0cd", 5), 5, "ab"}, {"abcdef", 3, "abc"},
-      {"      ", 6, ""},    {"x", 0, ""},                        {" a b ", 5, " a b"},
+      {"abc   ", 6, "abc"}, {std::string("ab\0cd", 5), 5, "ab"},
+      {"abcdef", 3, "abc"}, {"      ", 6, ""},
+      {"x", 0, ""},         {" a b ", 5, " a b"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(qel::text_in(c.raw.data(), c.len), c.expected) << c.raw;
+  for (const auto& c : cases) EXPECT_EQ(qel::text_in(c.raw.data(), c.len), c.expected) << c.raw;
 }
 
 TEST(AbiText, OutputIsBlankPaddedAndCut) {

@@ -33,10 +33,11 @@ struct Point {
   double lon, lat, h;
 };
 
-Point convert(int32_t dir, Point in, const ProjectionParameters& p1, const ProjectionParameters& p2, Record& r) {
+Point convert(int32_t dir, Point in, const ProjectionParameters& p1, const ProjectionParameters& p2,
+              Record& r) {
   Point side1 = in, side2 = in;
-  CONVERT_DATUM(&dir, &side1.lon, &side1.lat, &side1.h, p1.data(), &side2.lon, &side2.lat, &side2.h, p2.data(),
-                r.data());
+  CONVERT_DATUM(&dir, &side1.lon, &side1.lat, &side1.h, p1.data(), &side2.lon, &side2.lat, &side2.h,
+                p2.data(), r.data());
   return dir >= 0 ? side2 : side1;
 }
 
@@ -57,7 +58,8 @@ TEST(GeometryDatum, ScaleAndRotationMatrix) {
   };
   for (const auto& t : turns) {
     const Record m = define(0, 0, 0, t.rx, t.ry, t.rz, 0);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(m[8 + i], t.rows[i], 1e-12) << t.rx << t.ry << t.rz << " " << i;
+    for (int i = 0; i < 9; ++i)
+      EXPECT_NEAR(m[8 + i], t.rows[i], 1e-12) << t.rx << t.ry << t.rz << " " << i;
   }
   // Small angles: close to ((1, rz, -ry), (-rz, 1, rx), (ry, -rx, 1)) in radians.
   const double s = 4.84813681109536e-6;
@@ -91,7 +93,8 @@ TEST(GeometryDatum, HandCheckedShifts) {
 
 TEST(GeometryDatum, IdentityAndRoundTrip) {
   const ProjectionParameters ans = ellipsoid(1), grs = ellipsoid(12), wgs = ellipsoid(20);
-  const Point points[] = {{147.25, -33.5, 120}, {-71.1, 42.3, 15}, {12.5, 78.9, 2500}, {179.9, -0.01, -30}};
+  const Point points[] = {
+      {147.25, -33.5, 120}, {-71.1, 42.3, 15}, {12.5, 78.9, 2500}, {179.9, -0.01, -30}};
   Record zero{};  // not yet derived: derived on first use
   for (const Point& start : points) {
     const Point same = convert(1, start, wgs, wgs, zero);
@@ -122,8 +125,8 @@ TEST(GeometryGraticule, IntervalsAndLines) {
   };
   const Case cases[] = {
       {0, 0, 1000, 10000, 500, 0, 1000},
-      {0, 1000, 0, 10000, 500, 0, 1000},  // order of the range does not matter
-      {0, 1000, 0, -10000, 500, 0, 1000}, // nor the sign of the scale
+      {0, 1000, 0, 10000, 500, 0, 1000},   // order of the range does not matter
+      {0, 1000, 0, -10000, 500, 0, 1000},  // nor the sign of the scale
       {-2, 0, 10000, 50000, 1000, 0, 10000},
       {250, 120, 990, 10000, 250, 250, 750},
       {0, 6012345, 6098765, 250000, 20000, 6020000, 6080000},
@@ -147,10 +150,10 @@ TEST(GeometryGraticule, TooSmallToDrawSetsOnlyAnUnsetInterval) {
     double want;
   };
   const Case cases[] = {
-      {0, 0, 0.5, 100, 0.5},        // half a centimetre of map
-      {0.005, 0, 0.5, 100, 0.5},    // below 0.01 counts as unset
-      {7, 0, 0.5, 100, 7},          // a set interval stays
-      {0, 10, 30, 0.0005f, 20},     // scale below 0.001
+      {0, 0, 0.5, 100, 0.5},      // half a centimetre of map
+      {0.005, 0, 0.5, 100, 0.5},  // below 0.01 counts as unset
+      {7, 0, 0.5, 100, 7},        // a set interval stays
+      {0, 10, 30, 0.0005f, 20},   // scale below 0.001
       {-3, 10, 30, 0.0005f, -3},
   };
   for (const Case& c : cases) {

@@ -19,8 +19,12 @@ struct Line {
   std::vector<T> x, y, xw, yw;
   std::vector<float> v, vw;
   explicit Line(std::vector<T> xs, std::vector<T> ys, std::vector<float> vs = {})
-      : x(qel::kMaxLineSamples + 1), y(qel::kMaxLineSamples + 1), xw(qel::kMaxLineSamples + 1),
-        yw(qel::kMaxLineSamples + 1), v(qel::kMaxLineSamples + 1), vw(qel::kMaxLineSamples + 1) {
+      : x(qel::kMaxLineSamples + 1),
+        y(qel::kMaxLineSamples + 1),
+        xw(qel::kMaxLineSamples + 1),
+        yw(qel::kMaxLineSamples + 1),
+        v(qel::kMaxLineSamples + 1),
+        vw(qel::kMaxLineSamples + 1) {
     std::copy(xs.begin(), xs.end(), x.begin());
     std::copy(ys.begin(), ys.end(), y.begin());
     std::copy(vs.begin(), vs.end(), v.begin());
@@ -30,11 +34,13 @@ struct Line {
 };
 
 int32_t resample(Line<double>& l, float q, float s) {
-  INTERP_LINE(&l.n, l.x.data(), l.y.data(), l.v.data(), &q, &s, l.xw.data(), l.yw.data(), l.vw.data());
+  INTERP_LINE(&l.n, l.x.data(), l.y.data(), l.v.data(), &q, &s, l.xw.data(), l.yw.data(),
+              l.vw.data());
   return l.n;
 }
 int32_t resample(Line<float>& l, float q, float s) {
-  INTERP_LINE_4(&l.n, l.x.data(), l.y.data(), l.v.data(), &q, &s, l.xw.data(), l.yw.data(), l.vw.data());
+  INTERP_LINE_4(&l.n, l.x.data(), l.y.data(), l.v.data(), &q, &s, l.xw.data(), l.yw.data(),
+                l.vw.data());
   return l.n;
 }
 
@@ -136,8 +142,8 @@ TEST(GeometryLineClip, RegionCodes) {
   const struct {
     double x, y;
     int32_t code;
-  } cases[] = {{5, 5, 0}, {0, 10, 0}, {10, 0, 0}, {-1, 5, 1}, {11, 5, 2}, {5, -1, 4},
-               {5, 11, 8}, {-1, -1, 5}, {11, 11, 10}, {-1, 11, 9}};
+  } cases[] = {{5, 5, 0},  {0, 10, 0}, {10, 0, 0},  {-1, 5, 1},   {11, 5, 2},
+               {5, -1, 4}, {5, 11, 8}, {-1, -1, 5}, {11, 11, 10}, {-1, 11, 9}};
   for (const auto& c : cases) {
     EXPECT_EQ(INWIN(&c.x, &c.y, box), c.code) << c.x << "," << c.y;
     const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
@@ -149,7 +155,7 @@ struct ClipCase {
   const char* name;
   std::vector<double> x, y;
   std::vector<std::pair<int32_t, int32_t>> sections;  // 1-based
-  std::vector<std::pair<double, double>> after;        // expected vertices afterwards
+  std::vector<std::pair<double, double>> after;       // expected vertices afterwards
 };
 
 TEST(GeometryLineClip, BoxSections) {
@@ -160,9 +166,15 @@ TEST(GeometryLineClip, BoxSections) {
       {"on edge", {0, 5}, {5, 10}, {{1, 2}}, {{0, 5}, {5, 10}}},
       {"leaves", {1, 5, 15, 20}, {5, 5, 5, 5}, {{1, 3}}, {{1, 5}, {5, 5}, {10, 5}, {20, 5}}},
       {"enters", {-10, 5, 6}, {5, 5, 5}, {{1, 3}}, {{0, 5}, {5, 5}, {6, 5}}},
-      {"one vertex out", {1, 5, 15, 6, 2}, {5, 5, 5, 6, 6}, {{1, 5}},
+      {"one vertex out",
+       {1, 5, 15, 6, 2},
+       {5, 5, 5, 6, 6},
+       {{1, 5}},
        {{1, 5}, {5, 5}, {15, 5}, {6, 6}, {2, 6}}},
-      {"two vertices out", {1, 5, 15, 15, 6, 2}, {5, 5, 5, 6, 6, 6}, {{1, 3}, {4, 6}},
+      {"two vertices out",
+       {1, 5, 15, 15, 6, 2},
+       {5, 5, 5, 6, 6, 6},
+       {{1, 3}, {4, 6}},
        {{1, 5}, {5, 5}, {10, 5}, {10, 6}, {6, 6}, {2, 6}}},
       {"only last inside", {-10, -5, 5}, {5, 5, 5}, {{2, 3}}, {{-10, 5}, {0, 5}, {5, 5}}},
   };
@@ -194,8 +206,8 @@ TEST(GeometryLineClip, BoxSections) {
     std::vector<float> xf(c.x.begin(), c.x.end()), yf(c.y.begin(), c.y.end());
     std::vector<int32_t> f4(n), l4(n);
     int32_t count4 = -1;
-    WINDOW_LINE_4(&n, xf.data(), yf.data(), &mode, window, &count4, f4.data(), l4.data(), nullptr, nullptr,
-                  &zone, params);
+    WINDOW_LINE_4(&n, xf.data(), yf.data(), &mode, window, &count4, f4.data(), l4.data(), nullptr,
+                  nullptr, &zone, params);
     EXPECT_EQ(count4, count) << c.name;
     for (int32_t i = 0; i < n; ++i) EXPECT_NEAR(xf[i], x[i], 1e-3) << c.name;
   }
@@ -215,8 +227,8 @@ TEST(GeometryLineClip, GeographicWindow) {
     const int32_t n = static_cast<int32_t>(x.size());
     std::vector<int32_t> first(n), last(n);
     int32_t count = -1;
-    WINDOW_LINE(&n, x.data(), y.data(), &mode, window, &count, first.data(), last.data(), nullptr, nullptr,
-                &zone, p.data());
+    WINDOW_LINE(&n, x.data(), y.data(), &mode, window, &count, first.data(), last.data(), nullptr,
+                nullptr, &zone, p.data());
     out.clear();
     for (int32_t k = 0; k < count; ++k) out.push_back({first[k], last[k]});
   };

@@ -24,12 +24,15 @@ Table build8(std::vector<double> x, std::vector<double> y, int32_t sign = 1) {
 Table square(int32_t sign = 1) { return build8({0, 1, 1, 0}, {0, 0, 1, 1}, sign); }
 Table square_cw() { return build8({0, 0, 1, 1}, {0, 1, 1, 0}); }
 
-int32_t inpoly8(const Table& tb, double x, double y) { return INPOLY8(&x, &y, &tb.npol, tb.t.data(), &kTol); }
+int32_t inpoly8(const Table& tb, double x, double y) {
+  return INPOLY8(&x, &y, &tb.npol, tb.t.data(), &kTol);
+}
 
 TEST(GeometryPolygon, EdgeTableOfTheUnitSquare) {
   const Table tb = square();
   ASSERT_EQ(tb.npol, 4);
-  const double want[25] = {0, 1, -0.0, 0, 1, 1, 0, -1, 0, 1, 0, 1, -1, 0, 1, -1, 0, 0, 0, 1, 0, 1, 0, 1, 7.0};
+  const double want[25] = {0, 1, -0.0, 0, 1, 1, 0, -1, 0, 1, 0, 1,  -1,
+                           0, 1, -1,   0, 0, 0, 1, 0,  1, 0, 1, 7.0};
   for (int i = 0; i < 25; ++i) EXPECT_EQ(tb.t[i], want[i]) << i;
   EXPECT_TRUE(std::signbit(tb.t[2]));  // the first record's constant is -0
 
@@ -60,9 +63,9 @@ TEST(GeometryPolygon, InsideTest) {
     double x, y;
     int32_t ccw, cw;
   } cases[] = {
-      {0.5, 0.5, -1, -1},  {1.5, 0.5, 0, 0},     {2, 2, 0, 0},        {1, 0.5, -1, -1},
-      {0, 0, -1, -1},      {1.0005, 0.5, -1, -1}, {-0.0005, 0.5, -1, -1}, {0.5, 1.0005, -1, -1},
-      {1.002, 0.5, 0, 0},  {0.5, -0.002, 0, 0},
+      {0.5, 0.5, -1, -1}, {1.5, 0.5, 0, 0},      {2, 2, 0, 0},           {1, 0.5, -1, -1},
+      {0, 0, -1, -1},     {1.0005, 0.5, -1, -1}, {-0.0005, 0.5, -1, -1}, {0.5, 1.0005, -1, -1},
+      {1.002, 0.5, 0, 0}, {0.5, -0.002, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(inpoly8(ccw, c.x, c.y), c.ccw) << c.x << "," << c.y;
@@ -87,9 +90,8 @@ TEST(GeometryPolygon, BoundaryAndDistance) {
     int32_t on;
     double dist;
   } cases[] = {
-      {1, 0.5, -1, 0},    {0.5, 0.5, 0, 0.5},          {1.0005, 0.5, 0, 0.0005},
-      {2, 0.5, 0, 1},     {2, 2, 0, std::sqrt(2.0)},   {-3, -4, 0, 5},
-      {0.5, 0, -1, 0},
+      {1, 0.5, -1, 0},           {0.5, 0.5, 0, 0.5}, {1.0005, 0.5, 0, 0.0005}, {2, 0.5, 0, 1},
+      {2, 2, 0, std::sqrt(2.0)}, {-3, -4, 0, 5},     {0.5, 0, -1, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ONPOLY8(&c.x, &c.y, &tb.npol, tb.t.data(), &kTol), c.on) << c.x << "," << c.y;
@@ -160,7 +162,8 @@ TEST(GeometryPolygon, SegmentClipping) {
 }
 
 TEST(GeometryPolygon, LogicalTest) {
-  for (const auto& [v, want] : std::vector<std::pair<int32_t, int32_t>>{{0, -1}, {5, -1}, {-1, 0}, {INT32_MIN, 0}})
+  for (const auto& [v, want] :
+       std::vector<std::pair<int32_t, int32_t>>{{0, -1}, {5, -1}, {-1, 0}, {INT32_MIN, 0}})
     EXPECT_EQ(LOGTST(&v), want) << v;
 }
 

@@ -21,18 +21,20 @@ constexpr double kDeg = kPi / 180.0;
 
 struct System {
   int32_t ellipsoid = 20, projection = 2, hemisphere = 0;
-  double lon0 = -177, lat0 = 0, sp1 = 0, sp2 = 0, fe = 500000, fn = 10000000, k0 = 0.9996, width = 6;
+  double lon0 = -177, lat0 = 0, sp1 = 0, sp2 = 0, fe = 500000, fn = 10000000, k0 = 0.9996,
+         width = 6;
 };
 
 ProjectionParameters make(System s, double fill = 0.0) {
   ProjectionParameters p;
   p.fill(fill);
-  CRDPRM(&s.ellipsoid, &s.projection, &s.hemisphere, &s.lon0, &s.lat0, &s.sp1, &s.sp2, &s.fe, &s.fn, &s.k0,
-         &s.width, p.data());
+  CRDPRM(&s.ellipsoid, &s.projection, &s.hemisphere, &s.lon0, &s.lat0, &s.sp1, &s.sp2, &s.fe, &s.fn,
+         &s.k0, &s.width, p.data());
   return p;
 }
 
-System conic(int code, int ell, double lon0, double lat0, double sp1, double sp2, double fe = 0, double fn = 0) {
+System conic(int code, int ell, double lon0, double lat0, double sp1, double sp2, double fe = 0,
+             double fn = 0) {
   System s;
   s.ellipsoid = ell;
   s.projection = code;
@@ -48,13 +50,16 @@ System conic(int code, int ell, double lon0, double lat0, double sp1, double sp2
 // --- independent references -----------------------------------------------------
 
 // Krueger's n-series to sixth order (northing from the equator, latitude of origin 0).
-void kruger_tm(double a, double inv_f, double k0, double lon_diff_deg, double lat_deg, double& x, double& y) {
+void kruger_tm(double a, double inv_f, double k0, double lon_diff_deg, double lat_deg, double& x,
+               double& y) {
   const double f = 1.0 / inv_f, n = f / (2.0 - f), e = std::sqrt(f * (2.0 - f));
   const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n, n6 = n5 * n;
   const double big_a = a / (1.0 + n) * (1.0 + n2 / 4.0 + n4 / 64.0 + n6 / 256.0);
   const double alpha[6] = {
-      n / 2.0 - 2.0 * n2 / 3.0 + 5.0 * n3 / 16.0 + 41.0 * n4 / 180.0 - 127.0 * n5 / 288.0 + 7891.0 * n6 / 37800.0,
-      13.0 * n2 / 48.0 - 3.0 * n3 / 5.0 + 557.0 * n4 / 1440.0 + 281.0 * n5 / 630.0 - 1983433.0 * n6 / 1935360.0,
+      n / 2.0 - 2.0 * n2 / 3.0 + 5.0 * n3 / 16.0 + 41.0 * n4 / 180.0 - 127.0 * n5 / 288.0 +
+          7891.0 * n6 / 37800.0,
+      13.0 * n2 / 48.0 - 3.0 * n3 / 5.0 + 557.0 * n4 / 1440.0 + 281.0 * n5 / 630.0 -
+          1983433.0 * n6 / 1935360.0,
       61.0 * n3 / 240.0 - 103.0 * n4 / 140.0 + 15061.0 * n5 / 26880.0 + 167603.0 * n6 / 181440.0,
       49561.0 * n4 / 161280.0 - 179.0 * n5 / 168.0 + 6601661.0 * n6 / 7257600.0,
       34729.0 * n5 / 80640.0 - 3418889.0 * n6 / 1995840.0,
@@ -83,7 +88,9 @@ struct Ell {
   double a, e2;
 };
 Ell wgs84() { return {6378137.0, 1.0 - std::pow(1.0 - 1.0 / 298.257223563, 2)}; }
-double m_of(const Ell& el, double phi) { return std::cos(phi) / std::sqrt(1.0 - el.e2 * std::pow(std::sin(phi), 2)); }
+double m_of(const Ell& el, double phi) {
+  return std::cos(phi) / std::sqrt(1.0 - el.e2 * std::pow(std::sin(phi), 2));
+}
 double arc(const Ell& el, double phi) {
   return simpson(0.0, phi, 4000, [&](double p) {
     return el.a * (1.0 - el.e2) / std::pow(1.0 - el.e2 * std::pow(std::sin(p), 2), 1.5);
@@ -100,8 +107,8 @@ double isometric(const Ell& el, double phi) {
 }
 
 // Reference conic: rho(phi) and rho0 in any of the three forms.
-void reference_conic(int code, const Ell& el, double lon0, double lat0, double sp1, double sp2, double lon,
-                     double lat, double& east, double& north) {
+void reference_conic(int code, const Ell& el, double lon0, double lat0, double sp1, double sp2,
+                     double lon, double lat, double& east, double& north) {
   const double p0 = lat0 * kDeg, p1 = sp1 * kDeg, p2 = sp2 * kDeg, p = lat * kDeg;
   const double m1 = m_of(el, p1), m2 = m_of(el, p2);
   double n, rho, rho0;
@@ -133,8 +140,8 @@ TEST(GeometryEllipsoid, UnknownCodesBecomeTheAustralianSpheroid) {
     System s;
     s.ellipsoid = code;
     ProjectionParameters p;
-    CRDPRM(&s.ellipsoid, &s.projection, &s.hemisphere, &s.lon0, &s.lat0, &s.sp1, &s.sp2, &s.fe, &s.fn, &s.k0,
-           &s.width, p.data());
+    CRDPRM(&s.ellipsoid, &s.projection, &s.hemisphere, &s.lon0, &s.lat0, &s.sp1, &s.sp2, &s.fe,
+           &s.fn, &s.k0, &s.width, p.data());
     EXPECT_EQ(s.ellipsoid, 1) << code;
     EXPECT_EQ(p[pp::A], 6378160.0);
     EXPECT_DOUBLE_EQ(p[pp::F], 1.0 / 298.25);
@@ -172,14 +179,16 @@ TEST(GeometryEllipsoid, PublishedConstantsAndTheSphere) {
 TEST(GeometryEllipsoid, BranchesLeaveTheSlotsTheyDoNotOwn) {
   constexpr double kKept = 12345.0;
   const ProjectionParameters tm = make(System{}, kKept);
-  for (int slot : {2, 3, pp::LAMBDA0, pp::N, pp::CONE, pp::RHO0}) EXPECT_EQ(tm[slot], kKept) << slot;
+  for (int slot : {2, 3, pp::LAMBDA0, pp::N, pp::CONE, pp::RHO0})
+    EXPECT_EQ(tm[slot], kKept) << slot;
   EXPECT_EQ(tm[pp::LON0_DEG], -177.0);
   EXPECT_EQ(tm[pp::ZONE_WIDTH], 6.0);
   EXPECT_EQ(tm[pp::K0], 0.9996);
 
   for (int code : {3, 4, 5}) {
     const ProjectionParameters c = make(conic(code, 20, 135, -32, -28, -36, 1000, 2000), kKept);
-    for (int slot : {2, 3, pp::LON0_DEG, pp::ZONE_WIDTH, pp::LAT0, pp::K0}) EXPECT_EQ(c[slot], kKept) << slot;
+    for (int slot : {2, 3, pp::LON0_DEG, pp::ZONE_WIDTH, pp::LAT0, pp::K0})
+      EXPECT_EQ(c[slot], kKept) << slot;
     EXPECT_EQ(c[pp::FE], 1000.0);
     EXPECT_EQ(c[pp::FN], 2000.0);
     EXPECT_EQ(c[pp::CODE], code);
@@ -239,7 +248,7 @@ TEST(GeometryEllipsoid, ConeThatCannotBeFormedIsMarkedUnusable) {
 
 TEST(GeometryProjection, UtmMatchesKruegerAndRoundTrips) {
   const ProjectionParameters p = make(System{});  // zone 1 at -177, southern false northing
-  const int32_t zone = 55;                         // central meridian 147
+  const int32_t zone = 55;                        // central meridian 147
   double worst = 0, worst_trip = 0;
   for (double lat = -80; lat <= -0.5; lat += 4.75) {
     for (double dl = -4.5; dl <= 4.5; dl += 0.75) {
@@ -296,8 +305,8 @@ TEST(GeometryProjection, ForwardRefusals) {
     int32_t status;
   };
   const Case cases[] = {
-      {147, 89.9, 55, 0},  {147, -89.9, 55, 0}, {147, 89.91, 55, 1}, {147, -89.91, 55, 1},
-      {177, 10, 60, 0},    {183, 10, 61, 1},
+      {147, 89.9, 55, 0},   {147, -89.9, 55, 0}, {147, 89.91, 55, 1},
+      {147, -89.91, 55, 1}, {177, 10, 60, 0},    {183, 10, 61, 1},
   };
   for (const Case& c : cases) {
     double e = -1, n = -1;
@@ -367,11 +376,12 @@ struct ConicCase {
 
 TEST(GeometryProjection, ConicsMatchIndependentFormsAndInvert) {
   const ConicCase cases[] = {
-      {3, 135, -32, -28, -36}, {3, -96, 23, 33, 45},  {4, 132, 0, -18, -36},
+      {3, 135, -32, -28, -36},  {3, -96, 23, 33, 45},    {4, 132, 0, -18, -36},
       {4, -96, 23, 29.5, 45.5}, {5, 135, -32, -28, -36}, {5, 20, 40, 20, 60},
   };
   for (const ConicCase& c : cases) {
-    const ProjectionParameters p = make(conic(c.code, 20, c.lon0, c.lat0, c.sp1, c.sp2, 400000, 800000));
+    const ProjectionParameters p =
+        make(conic(c.code, 20, c.lon0, c.lat0, c.sp1, c.sp2, 400000, 800000));
     ASSERT_EQ(p[pp::CODE], c.code);
     EXPECT_EQ(p[pp::N] < 0, c.sp1 < 0) << "cone direction";
     double worst = 0, worst_trip = 0, worst_angle = 0;

@@ -14,8 +14,8 @@ struct Spline {
   int32_t n;
 };
 
-Spline fit(std::vector<double> tau, std::vector<double> values, int32_t begin, int32_t end, double c2first = 0,
-           double c2last = 0) {
+Spline fit(std::vector<double> tau, std::vector<double> values, int32_t begin, int32_t end,
+           double c2first = 0, double c2last = 0) {
   Spline s{tau, std::vector<double>(4 * tau.size(), 0.0), static_cast<int32_t>(tau.size())};
   for (size_t i = 0; i < tau.size(); ++i) s.c[4 * i] = values[i];
   s.c[1] = c2first;
@@ -41,11 +41,13 @@ TEST(GeometrySpline, EndConditions) {
 
   // Not-a-knot reproduces a cubic exactly.
   auto cubic = [](double x) { return 0.5 * x * x * x - 2 * x * x + x - 3; };
-  for (const std::vector<double>& tau : {std::vector<double>{0, 1, 2.5, 3, 4.2}, std::vector<double>{-1, 0, 1, 2}}) {
+  for (const std::vector<double>& tau :
+       {std::vector<double>{0, 1, 2.5, 3, 4.2}, std::vector<double>{-1, 0, 1, 2}}) {
     std::vector<double> v;
     for (double t : tau) v.push_back(cubic(t));
     const Spline s = fit(tau, v, 0, -1);
-    for (double x = tau.front(); x < tau.back(); x += 0.137) EXPECT_NEAR(value(s, x), cubic(x), 1e-11) << x;
+    for (double x = tau.front(); x < tau.back(); x += 0.137)
+      EXPECT_NEAR(value(s, x), cubic(x), 1e-11) << x;
   }
 
   // Given slopes (code 1) and second derivatives (code 2, and any code above) at the ends.
@@ -87,7 +89,8 @@ TEST(GeometrySpline, IntervalSearchIgnoresItsMemory) {
     double x;
     int32_t left, flag;
   };
-  const Case cases[] = {{0, 1, -1}, {1, 1, 0}, {1.5, 1, 0}, {4, 3, 0}, {63.9, 6, 0}, {64, 7, 1}, {100, 7, 1}};
+  const Case cases[] = {{0, 1, -1},   {1, 1, 0},  {1.5, 1, 0}, {4, 3, 0},
+                        {63.9, 6, 0}, {64, 7, 1}, {100, 7, 1}};
   // The same answers whatever search ran before.
   for (const double warm : {0.0, 5.0, 70.0, 33.0}) {
     for (const Case& c : cases) {
@@ -99,7 +102,8 @@ TEST(GeometrySpline, IntervalSearchIgnoresItsMemory) {
     }
   }
   const std::vector<double> down = {64, 32, 16, 8, 4, 2, 1};
-  const Case rcases[] = {{100, 1, -1}, {64, 1, -1}, {40, 1, 0}, {32, 1, 0}, {31, 2, 0}, {3, 5, 0}, {1, 6, 0}, {0.5, 7, 1}};
+  const Case rcases[] = {{100, 1, -1}, {64, 1, -1}, {40, 1, 0}, {32, 1, 0},
+                         {31, 2, 0},   {3, 5, 0},   {1, 6, 0},  {0.5, 7, 1}};
   for (const double warm : {0.0, 5.0, 70.0}) {
     for (const Case& c : rcases) {
       int32_t left, flag;
@@ -126,7 +130,8 @@ TEST(GeometrySpline, IntervalSearchIgnoresItsMemory) {
 TEST(GeometrySpline, Integrals) {
   const Spline constant = fit({0, 1, 2, 3}, {2.5, 2.5, 2.5, 2.5}, 0, 0);
   double a = 0.3, b = 2.7;
-  EXPECT_NEAR(CUBINT(&constant.n, constant.tau.data(), constant.c.data(), &a, &b), 2.4 * 2.5, 1e-12);
+  EXPECT_NEAR(CUBINT(&constant.n, constant.tau.data(), constant.c.data(), &a, &b), 2.4 * 2.5,
+              1e-12);
   EXPECT_EQ(CUBINT(&constant.n, constant.tau.data(), constant.c.data(), &a, &a), 0.0);
 
   // A cubic reproduced by the spline integrates exactly, also beyond the breaks.
@@ -136,7 +141,8 @@ TEST(GeometrySpline, Integrals) {
   std::vector<double> v;
   for (double t : tau) v.push_back(f(t));
   const Spline s = fit(tau, v, 0, 0);
-  for (const auto& [lo, hi] : std::vector<std::pair<double, double>>{{0.2, 0.4}, {0.2, 2.9}, {-0.5, 3.5}}) {
+  for (const auto& [lo, hi] :
+       std::vector<std::pair<double, double>>{{0.2, 0.4}, {0.2, 2.9}, {-0.5, 3.5}}) {
     a = lo;
     b = hi;
     EXPECT_NEAR(CUBINT(&s.n, s.tau.data(), s.c.data(), &a, &b), big_f(hi) - big_f(lo), 1e-10);
@@ -153,8 +159,7 @@ TEST(GeometrySpline, Integrals) {
   a = 1;
   b = 3;
   // From 1 to 2 about 0: 7/3; from 2 to 3 about 2: 4/3.
-  EXPECT_NEAR(CUBINT2(lin.tau.data(), lin.c.data(), &lin.n, &a, &b), 7.0 / 3 + 4.0 / 3,
-              1e-12);
+  EXPECT_NEAR(CUBINT2(lin.tau.data(), lin.c.data(), &lin.n, &a, &b), 7.0 / 3 + 4.0 / 3, 1e-12);
   EXPECT_NEAR(CUBINT2(lin.tau.data(), lin.c.data(), &lin.n, &b, &a),
               -CUBINT2(lin.tau.data(), lin.c.data(), &lin.n, &a, &b), 1e-12);
 }

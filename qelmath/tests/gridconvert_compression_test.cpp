@@ -242,7 +242,7 @@ TEST(GridConvertExpand, RealCompressedGridMatchesItsPlainTwin) {
 TEST(GridConvertExpand, BlocksOfEveryKindExpandInOrder) {
   const test_support::ScratchDir scratch;
   const fs::path dir = scratch.path();
-  CompressedGridBuilder g;  // NV 10, vb 4: blocks of 4, 4 and 2 vectors
+  CompressedGridBuilder g;                        // NV 10, vb 4: blocks of 4, 4 and 2 vectors
   g.blocks.push_back(plain_vectors(0, 4, g.ne));  // no signature: copied whole
   g.blocks.push_back(CompressedGridBuilder::lzrw1_block(plain_vectors(4, 4, g.ne), 20));
   g.blocks.push_back(CompressedGridBuilder::zlib_block(plain_vectors(8, 2, g.ne)));
@@ -297,13 +297,20 @@ TEST(GridConvertExpand, DamagedFilesFailWithTheirBlockStatus) {
   };
   const Case cases[] = {
       {"corrupt zlib stream", bad_zlib, -29002},
-      {"zlib stream of the wrong size", CompressedGridBuilder::zlib_block(plain_vectors(0, 1, 3)), -29002},
+      {"zlib stream of the wrong size", CompressedGridBuilder::zlib_block(plain_vectors(0, 1, 3)),
+       -29002},
       {"chunk length 0", chunk_with(24, 0, {}), -24002},
       {"chunk length below its header", chunk_with(24, 5, {}), -24002},
       {"chunk beyond the block", chunk_with(24, 500, Bytes(20, 0)), -24002},
       {"plain length beyond the chunk buffer", chunk_with(20000, 8 + 30, Bytes(30, 0)), -24002},
-      {"stored chunk too short for its length", chunk_with(32, 8 + 4 + 30,
-          [] { Bytes b = {0xC3, 0xD2, 0xE1, 0xF0}; b.resize(34, 0); return b; }()), -24002},
+      {"stored chunk too short for its length",
+       chunk_with(32, 8 + 4 + 30,
+                  [] {
+                    Bytes b = {0xC3, 0xD2, 0xE1, 0xF0};
+                    b.resize(34, 0);
+                    return b;
+                  }()),
+       -24002},
       {"stored chunk without its marker", no_marker, -27002},
       {"LZRW1 chunk of the wrong plain length", chunk_with(30, 8 + 6, {0, 0, 0, 0, 0, 0}), -24002},
   };
@@ -318,9 +325,10 @@ TEST(GridConvertExpand, DamagedFilesFailWithTheirBlockStatus) {
   }
 
   // Not compressed: refused before anything is written.
-  EXPECT_EQ(qel::expand_compressed_grid(
-                fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids" / "om_float.grd", dir / "out.grd"),
-            -20005);
+  EXPECT_EQ(
+      qel::expand_compressed_grid(
+          fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids" / "om_float.grd", dir / "out.grd"),
+      -20005);
   EXPECT_EQ(fs::file_size(dir / "out.grd"), 0u);
   EXPECT_EQ(qel::expand_compressed_grid(dir / "missing.grd", dir / "out.grd"), -20001);
   EXPECT_EQ(qel::expand_compressed_grid(dir / "in.grd", dir / "no" / "such" / "out.grd"), -20002);

@@ -44,8 +44,7 @@ class GridConvertRealFiles : public ::testing::Test {
   static Exported header(const fs::path& p) {
     Exported e;
     const std::string name = p.string();
-    GRDRDH(name.c_str(), static_cast<int32_t>(name.size()), e.ihdr, e.dhdr, e.text, 512,
-           &e.status);
+    GRDRDH(name.c_str(), static_cast<int32_t>(name.size()), e.ihdr, e.dhdr, e.text, 512, &e.status);
     return e;
   }
   // Whole grid (steps 0) into dir_/out.grd; returns the status.

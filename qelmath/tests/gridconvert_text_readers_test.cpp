@@ -86,7 +86,8 @@ TEST_F(GridConvertTextReaders, DollarGridRowsAndValues) {
     const char* chars;
     float value;
   } values[] = {{"::", 0}, {":;", 1}, {";:", 64}, {"zz", -1.0E32f}, {"z", -1.0E32f}, {";;;", 4161}};
-  for (const auto& v : values) EXPECT_EQ(qel::decode_dollar_grid_value(v.chars, 0, 1), v.value) << v.chars;
+  for (const auto& v : values)
+    EXPECT_EQ(qel::decode_dollar_grid_value(v.chars, 0, 1), v.value) << v.chars;
   EXPECT_FLOAT_EQ(qel::decode_dollar_grid_value(";:", 100, 2), 132.0f);
 
   // Line mode 3 with 3 characters a value: 41 values a line.
@@ -121,8 +122,8 @@ TEST_F(GridConvertTextReaders, ZmapColumnsStartOnTheirOwnLines) {
   qel::Ihdr ih{};
   ih[qel::ih::FORMAT] = 24;
   ih[qel::ih::DATA_OFFSET] = 1;
-  ih[qel::ih::PREFIX] = 5;   // values a line
-  ih[qel::ih::SUFFIX] = 8;   // field width
+  ih[qel::ih::PREFIX] = 5;  // values a line
+  ih[qel::ih::SUFFIX] = 8;  // field width
   ih[qel::ih::ZMAP_START] = 1;
   qel::Dhdr dh{};
   dh[qel::dh::DUMMY] = -99999.0;

@@ -52,16 +52,20 @@ Working read_working(const fs::path& p) {
   const Bytes b = read_file(p);
   Working w{};
   w.size = b.size();
-  w.es = at<int32_t>(b, 0), w.sf = at<int32_t>(b, 4), w.nx = at<int32_t>(b, 8), w.ny = at<int32_t>(b, 12);
+  w.es = at<int32_t>(b, 0), w.sf = at<int32_t>(b, 4), w.nx = at<int32_t>(b, 8),
+  w.ny = at<int32_t>(b, 12);
   w.kx = at<int32_t>(b, 16);
-  w.de = at<double>(b, 20), w.dv = at<double>(b, 28), w.x0 = at<double>(b, 36), w.y0 = at<double>(b, 44);
+  w.de = at<double>(b, 20), w.dv = at<double>(b, 28), w.x0 = at<double>(b, 36),
+  w.y0 = at<double>(b, 44);
   w.zbase = at<double>(b, 60), w.zmult = at<double>(b, 68);
-  w.zmin = at<float>(b, 160), w.zmax = at<float>(b, 164), w.zmed = at<float>(b, 168), w.zmean = at<float>(b, 172);
+  w.zmin = at<float>(b, 160), w.zmax = at<float>(b, 164), w.zmed = at<float>(b, 168),
+  w.zmean = at<float>(b, 172);
   w.zvar = at<double>(b, 176);
   if (b.size() < 512 + 4ull * w.nx * w.ny) return w;
   w.rows.assign(static_cast<size_t>(w.ny), std::vector<float>(static_cast<size_t>(w.nx)));
   for (int32_t k = 0; k < w.ny; ++k)  // stored from the north
-    std::memcpy(w.rows[static_cast<size_t>(w.ny - 1 - k)].data(), &b[512 + 4ull * k * w.nx], 4ull * w.nx);
+    std::memcpy(w.rows[static_cast<size_t>(w.ny - 1 - k)].data(), &b[512 + 4ull * k * w.nx],
+                4ull * w.nx);
   return w;
 }
 
@@ -70,7 +74,8 @@ void describe_geosoft(const fs::path& p, qel::Ihdr& ihdr, qel::Dhdr& dhdr) {
   const Bytes b = read_file(p);
   ihdr.fill(0);
   dhdr.fill(-1.0E32);
-  const int32_t sf = at<int32_t>(b, 4), ne = at<int32_t>(b, 8), nv = at<int32_t>(b, 12), kx = at<int32_t>(b, 16);
+  const int32_t sf = at<int32_t>(b, 4), ne = at<int32_t>(b, 8), nv = at<int32_t>(b, 12),
+                kx = at<int32_t>(b, 16);
   const bool cols = kx == -1 || kx == 2 || kx == -3 || kx == 4;
   ihdr[ih::FORMAT] = 2;
   ihdr[ih::BANDS] = ihdr[ih::BAND] = 1;
@@ -89,8 +94,10 @@ void describe_geosoft(const fs::path& p, qel::Ihdr& ihdr, qel::Dhdr& dhdr) {
   dhdr[dh::BASE] = at<double>(b, 60);
   dhdr[dh::MULT] = at<double>(b, 68);
   const int es = b[0];
-  dhdr[dh::DUMMY] = sf == 2 ? -1.0E32 : es == 4 ? (sf ? -2147483647.0 : 4294967295.0)
-                                    : es == 2 ? (sf ? -32767.0 : 65535.0) : (sf ? -127.0 : 255.0);
+  dhdr[dh::DUMMY] = sf == 2   ? -1.0E32
+                    : es == 4 ? (sf ? -2147483647.0 : 4294967295.0)
+                    : es == 2 ? (sf ? -32767.0 : 65535.0)
+                              : (sf ? -127.0 : 255.0);
 }
 
 class GridConvertWorking : public ::testing::Test {
@@ -103,7 +110,10 @@ class GridConvertWorking : public ::testing::Test {
     setenv("TEMP", (dir_ / "tmp").c_str(), 1);
   }
   void TearDown() override {
-    if (had_temp_) setenv("TEMP", old_temp_.c_str(), 1); else unsetenv("TEMP");
+    if (had_temp_)
+      setenv("TEMP", old_temp_.c_str(), 1);
+    else
+      unsetenv("TEMP");
   }
 
   // A grid of `rows` stored vectors of `values` (already in element bytes) after a
@@ -135,7 +145,8 @@ class GridConvertWorking : public ::testing::Test {
     Bytes b(v.size() * sizeof(T));
     std::memcpy(b.data(), v.data(), b.size());
     if (big_endian)
-      for (size_t i = 0; i < v.size(); ++i) std::reverse(&b[i * sizeof(T)], &b[(i + 1) * sizeof(T)]);
+      for (size_t i = 0; i < v.size(); ++i)
+        std::reverse(&b[i * sizeof(T)], &b[(i + 1) * sizeof(T)]);
     const fs::path p = binary_grid(
         b, big_endian ? -static_cast<int32_t>(sizeof(T)) : static_cast<int32_t>(sizeof(T)), type,
         sense, nx, ny);
@@ -166,8 +177,8 @@ TEST_F(GridConvertWorking, RealGeosoftGridsOfEveryElementType) {
   const struct {
     const char* file;
     double tol;
-  } cases[] = {{"om_byte.grd", 0.11}, {"om_short.grd", 1e-3}, {"om_long.grd", 1e-5},
-               {"om_float.grd", 1e-6}, {"om_double.grd", 1e-6}, {"om_order.grd", 1e-6},
+  } cases[] = {{"om_byte.grd", 0.11},    {"om_short.grd", 1e-3},  {"om_long.grd", 1e-5},
+               {"om_float.grd", 1e-6},   {"om_double.grd", 1e-6}, {"om_order.grd", 1e-6},
                {"om_compress.grd", 1e-6}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -245,9 +256,9 @@ TEST_F(GridConvertWorking, WindowsAndSteps) {
   EXPECT_EQ(ih_[ih::NX_OUT], 4);
 
   // Windows that do not overlap the grid, or run backwards.
-  for (const qel::ConvertWindow& bad : {qel::ConvertWindow{210, 300, 200, 280, 1, 1},
-                                        qel::ConvertWindow{0, 100, 200, 280, 1, 1},
-                                        qel::ConvertWindow{180, 120, 200, 280, 1, 1}}) {
+  for (const qel::ConvertWindow& bad :
+       {qel::ConvertWindow{210, 300, 200, 280, 1, 1}, qel::ConvertWindow{0, 100, 200, 280, 1, 1},
+        qel::ConvertWindow{180, 120, 200, 280, 1, 1}}) {
     typed_grid(v, 2, 1, 12, 5);
     EXPECT_EQ(convert(in, bad), -1) << bad.xmin << " " << bad.xmax;
   }
@@ -336,7 +347,8 @@ TEST_F(GridConvertWorking, StorageSensesElementTypesAndDummies) {
 
   // Base and multiplier apply to row- and column-stored grids alike.
   for (int32_t sense : {1, -1}) {
-    typed_grid(std::vector<float>{5.0f, -1.0E32f}, 2, sense, sense == 1 ? 2 : 1, sense == 1 ? 1 : 2);
+    typed_grid(std::vector<float>{5.0f, -1.0E32f}, 2, sense, sense == 1 ? 2 : 1,
+               sense == 1 ? 1 : 2);
     dh_[dh::BASE] = 0.005;
     dh_[dh::MULT] = 1.0;
     ASSERT_EQ(convert(dir_ / "in.grd"), 0);
@@ -440,7 +452,8 @@ TEST_F(GridConvertWorking, TextFormats) {
   EXPECT_EQ(w.rows[1], (std::vector<float>{100, 100, 100}));
 
   // ZMap: columns from the west, each north to south, 2 values a line of 6-wide fields.
-  write_text(dir_ / "z.dat", "! comment\n@z, GRID, 2\n@\n   1.0   2.0\n   3.0\n 1E+21   5.0\n   6.0\n");
+  write_text(dir_ / "z.dat",
+             "! comment\n@z, GRID, 2\n@\n   1.0   2.0\n   3.0\n 1E+21   5.0\n   6.0\n");
   ih_.fill(0);
   ih_[ih::FORMAT] = 24, ih_[ih::DATA_OFFSET] = 3, ih_[ih::ELEMENT_SIZE] = 4, ih_[ih::SENSE] = 2;
   ih_[ih::NUMBER_TYPE] = 2, ih_[ih::NX] = 2, ih_[ih::NY] = 3;
@@ -498,7 +511,8 @@ TEST_F(GridConvertWorking, FailuresAndOutputHandling) {
   // A write that fails (a full device) is reported.
   if (fs::exists("/dev/full")) {
     typed_grid(std::vector<float>{1, 2, 3, 4}, 2, 1, 2, 2);
-    EXPECT_EQ(qel::convert_to_working_grid(in, "/dev/full", ih_, dh_, w), qel::CONVERT_WRITE_FAILED);
+    EXPECT_EQ(qel::convert_to_working_grid(in, "/dev/full", ih_, dh_, w),
+              qel::CONVERT_WRITE_FAILED);
   }
 }
 

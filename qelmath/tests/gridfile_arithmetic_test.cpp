@@ -51,8 +51,7 @@ TEST(GridfileArithmetic, CellRules) {
     EXPECT_EQ(qel::combine_cells(c.op, c.constant, c.g1, c.g2), c.expected) << c.what;
 }
 
-void geoop(int32_t op, double constant, const fs::path& a, const fs::path& b,
-           const fs::path& out) {
+void geoop(int32_t op, double constant, const fs::path& a, const fs::path& b, const fs::path& out) {
   const std::string s1 = a.string(), s2 = b.string(), so = out.string();
   GEOOP(&op, &constant, s1.data(), static_cast<int32_t>(s1.size()), s2.data(),
         static_cast<int32_t>(s2.size()), so.data(), static_cast<int32_t>(so.size()));
@@ -66,8 +65,7 @@ TEST(GridfileArithmetic, GridsFromAnotherProgram) {
   const auto sum = read_bytes(dir / "sum.grd");
   ASSERT_EQ(sum.size(), src.size());
   const auto a = data_of<float>(src), s = data_of<float>(sum);
-  for (size_t i = 0; i < a.size(); ++i)
-    EXPECT_EQ(s[i], qel::is_dummy(a[i]) ? D : a[i] + a[i]) << i;
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(s[i], qel::is_dummy(a[i]) ? D : a[i] + a[i]) << i;
   gs::HeaderBytes hb;
   std::copy(sum.begin(), sum.begin() + 512, hb.begin());
   const gs::Header h = gs::decode_header(hb);

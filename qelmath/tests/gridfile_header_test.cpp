@@ -29,12 +29,9 @@ TEST(GridfileFormats, CountAndNames) {
     int32_t result;
   };
   const Case cases[] = {
-      {2, 8, "Geosoft ", "*.grd       ", 0},
-      {2, 16, "Geosoft binary  ", "*.grd       ", 0},
-      {9, 8, "ArcInfo ", "*.arc;*.asc ", 0},
-      {25, 14, "Geodysy binary", "*.ga;*.ha;*.d", 0},
-      {26, 12, "Unsupported ", "            ", -1},
-      {-3, 4, "Unsu", "            ", -1},
+      {2, 8, "Geosoft ", "*.grd       ", 0},        {2, 16, "Geosoft binary  ", "*.grd       ", 0},
+      {9, 8, "ArcInfo ", "*.arc;*.asc ", 0},        {25, 14, "Geodysy binary", "*.ga;*.ha;*.d", 0},
+      {26, 12, "Unsupported ", "            ", -1}, {-3, 4, "Unsu", "            ", -1},
   };
   for (const auto& c : cases) {
     std::string name(static_cast<size_t>(c.name_len), '#');
@@ -65,8 +62,8 @@ class GridfileHeader : public ::testing::Test {
   }
   void write(gs::Header h, double zvar = 0.0) {
     OUTPUT_GEOSOFT_HEADER(&unit_, &h.es, &h.sf, &h.ne, &h.nv, &h.kx, &h.x0, &h.y0, &h.de, &h.dv,
-                          &h.zbase, &h.zmult, &h.prcs, &h.zmin, &h.zmax, &h.zmed, &h.zmean,
-                          &zvar, &status_);
+                          &h.zbase, &h.zmult, &h.prcs, &h.zmin, &h.zmax, &h.zmed, &h.zmean, &zvar,
+                          &status_);
   }
   gs::Header read(int32_t& status) {
     gs::Header h;
@@ -93,8 +90,8 @@ TEST_F(GridfileHeader, WriterFixesFieldsItDoesNotTake) {
   struct Case {
     int32_t es, kx, stored_es, stored_kx;
   };
-  for (const Case c : {Case{8, 0, 4, -2}, Case{1, -1, 1, -2}, Case{2, 1, 2, 1},
-                       Case{1028, -2, 4, -2}}) {
+  for (const Case c :
+       {Case{8, 0, 4, -2}, Case{1, -1, 1, -2}, Case{2, 1, 2, 1}, Case{1028, -2, 4, -2}}) {
     open(dir_ / "h.grd", ByteFile::Mode::Create);
     gs::Header h = sample();
     h.es = c.es, h.kx = c.kx;
@@ -151,9 +148,8 @@ TEST_F(GridfileHeader, SingleFormsWidenAndNarrow) {
   gs::Header h = sample();
   float x0 = 0.1f, y0 = -2.5f, de = 0.3f, dv = 4.0f;
   double zvar = 0;
-  OUTPUT_GEOSOFT_HEADERS(&unit_, &h.es, &h.sf, &h.ne, &h.nv, &h.kx, &x0, &y0, &de, &dv,
-                         &h.zbase, &h.zmult, &h.prcs, &h.zmin, &h.zmax, &h.zmed, &h.zmean,
-                         &zvar, &status_);
+  OUTPUT_GEOSOFT_HEADERS(&unit_, &h.es, &h.sf, &h.ne, &h.nv, &h.kx, &x0, &y0, &de, &dv, &h.zbase,
+                         &h.zmult, &h.prcs, &h.zmin, &h.zmax, &h.zmed, &h.zmean, &zvar, &status_);
   int32_t status = 0;
   const gs::Header wide = read(status);
   EXPECT_EQ(status, 0);
@@ -162,9 +158,8 @@ TEST_F(GridfileHeader, SingleFormsWidenAndNarrow) {
 
   gs::Header r;
   float rx0 = 0, ry0 = 0, rde = 0, rdv = 0;
-  READ_GEOSOFT_HEADERS(&unit_, &r.es, &r.sf, &r.ne, &r.nv, &r.kx, &rx0, &ry0, &rde, &rdv,
-                       &r.zbase, &r.zmult, &r.prcs, &r.zmin, &r.zmax, &r.zmed, &r.zmean, &r.zvar,
-                       &status);
+  READ_GEOSOFT_HEADERS(&unit_, &r.es, &r.sf, &r.ne, &r.nv, &r.kx, &rx0, &ry0, &rde, &rdv, &r.zbase,
+                       &r.zmult, &r.prcs, &r.zmin, &r.zmax, &r.zmed, &r.zmean, &r.zvar, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(rx0, x0);
   EXPECT_EQ(ry0, y0);
@@ -214,8 +209,8 @@ TEST_F(GridfileHeader, ReadsGridsWrittenByAnotherProgram) {
     int32_t es, sf, ne, nv, kx, status;
   };
   const Case cases[] = {
-      {"om_float.grd", 4, 2, 50, 49, 1, 0},  {"om_short.grd", 2, 1, 50, 49, 1, 0},
-      {"om_byte.grd", 1, 1, 50, 49, 1, 0},   {"om_long.grd", 4, 1, 50, 49, 1, 0},
+      {"om_float.grd", 4, 2, 50, 49, 1, 0},   {"om_short.grd", 2, 1, 50, 49, 1, 0},
+      {"om_byte.grd", 1, 1, 50, 49, 1, 0},    {"om_long.grd", 4, 1, 50, 49, 1, 0},
       {"om_double.grd", 8, 2, 50, 49, 1, -1}, {"om_compress.grd", 1028, 2, 50, 49, 1, -1},
       {"om_order.grd", 8, 2, 49, 50, -1, -1}, {"om_rotate.grd", 8, 2, 50, 49, 1, -1},
   };

@@ -15,14 +15,13 @@ using namespace gridfile_test;
 namespace gs = qel::geosoft;
 
 void geoflip(const std::string& in, const std::string& out) {
-  GEOFLIP(in.data(), static_cast<int32_t>(in.size()), out.data(),
-          static_cast<int32_t>(out.size()));
+  GEOFLIP(in.data(), static_cast<int32_t>(in.size()), out.data(), static_cast<int32_t>(out.size()));
 }
 
 int32_t geotrim(const std::string& in, const std::string& out) {
   int32_t status = 0;
-  GEOTRIM(in.data(), static_cast<int32_t>(in.size()), out.data(),
-          static_cast<int32_t>(out.size()), &status);
+  GEOTRIM(in.data(), static_cast<int32_t>(in.size()), out.data(), static_cast<int32_t>(out.size()),
+          &status);
   return status;
 }
 
@@ -132,8 +131,8 @@ struct Limits {
 Limits geolimits(const fs::path& p) {
   Limits l;
   const std::string in = p.string();
-  GEOLIMITS(in.data(), static_cast<int32_t>(in.size()), &l.colmin, &l.colmax, &l.rowmin,
-            &l.rowmax, &l.status);
+  GEOLIMITS(in.data(), static_cast<int32_t>(in.size()), &l.colmin, &l.colmax, &l.rowmin, &l.rowmax,
+            &l.status);
   return l;
 }
 
@@ -171,8 +170,10 @@ TEST(GridfileLimits, BlockOfValidCells) {
       std::string w;
       text >> w;
       if (w == "nan") continue;
-      expected.colmin = std::min(expected.colmin, c), expected.colmax = std::max(expected.colmax, c);
-      expected.rowmin = std::min(expected.rowmin, r), expected.rowmax = std::max(expected.rowmax, r);
+      expected.colmin = std::min(expected.colmin, c),
+      expected.colmax = std::max(expected.colmax, c);
+      expected.rowmin = std::min(expected.rowmin, r),
+      expected.rowmax = std::max(expected.rowmax, r);
     }
   EXPECT_EQ(geolimits(testdata("geosoft-grids/om_float.grd")), expected);
 }

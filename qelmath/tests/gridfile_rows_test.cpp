@@ -240,8 +240,8 @@ TEST_F(GridfileRows, ByteImagesInEveryLayout) {
       EXPECT_EQ(o1[3], 200);
       std::vector<int16_t> untouched(nx, -9);
       o1 = o2 = untouched;
-      BYTRDL(&unit_, h.data(), dhdr_.data(), &r, &b0, &same, &b4, o1.data(), o2.data(),
-             o3.data(), &status);
+      BYTRDL(&unit_, h.data(), dhdr_.data(), &r, &b0, &same, &b4, o1.data(), o2.data(), o3.data(),
+             &status);
       EXPECT_EQ(status, 0);
       EXPECT_EQ(o1, untouched);
       EXPECT_EQ(o2[3], 200);

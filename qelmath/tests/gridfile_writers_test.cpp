@@ -109,8 +109,13 @@ TEST(GridfileWriters, RealDummiesAndBackTransforms) {
       {"natural log", -1.0E32f, 2, {1, 0, -1.0E32f, 0}, {kE, 1, -1.0E32f, 1}, 1, kE},
       {"signed log", -1.0E32f, 3, {0.5f, 1, 2, -2}, {0.5f, 1, kE, -kE}, -kE, kE},
       {"not numbers", -1.0E32f, 0, {nan, 4, INFINITY, 5}, {-1.0E32f, 4, -1.0E32f, 5}, 4, 5},
-      {"all dummies", -5.0f, 0, {-5, -5, -5, -5}, {-1.0E32f, -1.0E32f, -1.0E32f, -1.0E32f},
-       1.0E32f, -1.0E32f},
+      {"all dummies",
+       -5.0f,
+       0,
+       {-5, -5, -5, -5},
+       {-1.0E32f, -1.0E32f, -1.0E32f, -1.0E32f},
+       1.0E32f,
+       -1.0E32f},
   };
   for (const auto& c : cases) {
     const RealOut r = geoout(dir / "t.grd", 0, 2, 2, c.in, 1, c.dummy, c.transform);
@@ -151,8 +156,8 @@ TEST(GridfileWriters, RealGridNamesOverwriteAndConstants) {
   int32_t mode = 0, ne = 3, nv = 2, kx = 1, transform = 0, status = 9;
   float x0 = 10, y0 = 20, de = 2, dv = 3, dummy = -1.0E32f, zmin = 0, zmax = 0;
   const std::vector<float> v{1, 2, 3, 4, 5, 6};
-  GEOOUTS(name.data(), static_cast<int32_t>(name.size()), &mode, &ne, &nv, v.data(), &kx, &x0,
-          &y0, &de, &dv, &dummy, &transform, &zmin, &zmax, &status);
+  GEOOUTS(name.data(), static_cast<int32_t>(name.size()), &mode, &ne, &nv, v.data(), &kx, &x0, &y0,
+          &de, &dv, &dummy, &transform, &zmin, &zmax, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_bytes(dir / "s.grd"), geoout(dir / "d.grd", 0, 3, 2, v, 1).bytes);
 }
@@ -275,9 +280,8 @@ TEST(GridfileWriters, ShortGridDummiesTransformsAndFailures) {
   float x0 = 1, y0 = 2, de = 3, dv = 4, zmin, zmax;
   int16_t dummy = -1;
   const std::vector<int16_t> rows{8, 9};
-  GEOOUTI2S(name.data(), static_cast<int32_t>(name.size()), &mode, &layout, &ne, &nv,
-            rows.data(), nullptr, &offset, &x0, &y0, &de, &dv, &dummy, &transform, &zmin, &zmax,
-            &status);
+  GEOOUTI2S(name.data(), static_cast<int32_t>(name.size()), &mode, &layout, &ne, &nv, rows.data(),
+            nullptr, &offset, &x0, &y0, &de, &dv, &dummy, &transform, &zmin, &zmax, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(data_of<int16_t>(read_bytes(name)), (std::vector<int16_t>{9, 8}));
   EXPECT_EQ(zmin, 8.0f);

@@ -77,8 +77,8 @@ TEST(GridHeaderGeosoft, SyntheticHeaders) {
     int32_t es, sf;
     double dummy;
   };
-  const Dummy dummies[] = {{2, 0, 65535}, {2, 1, -32767}, {4, 2, -1.0E32}, {1, 0, 255},
-                           {4, 0, 4294967295.0}};
+  const Dummy dummies[] = {
+      {2, 0, 65535}, {2, 1, -32767}, {4, 2, -1.0E32}, {1, 0, 255}, {4, 0, 4294967295.0}};
   for (const auto& d : dummies)
     EXPECT_EQ(read(dir.write("d.grd", geosoft(d.es, d.sf, 3, 3, 1).b)).dh(7), d.dummy) << d.es;
 

@@ -50,7 +50,7 @@ TEST(GridHeaderFrame, ContentSignatures) {
   };
   const Case cases[] = {
       {"DSBB", 13}, {"DSRB", 14}, {"#GXF grid", 3}, {"PCIDSK  ", 4}, {"$$GRID$$", 7},
-      {"$$BGD", 8},  {"TOOL", 11}, {"CDF\x01", 21},   {"ncols 3", 9},   {"NCOLS 3", 9},
+      {"$$BGD", 8}, {"TOOL", 11}, {"CDF\x01", 21},  {"ncols 3", 9},  {"NCOLS 3", 9},
   };
   for (const auto& c : cases) {
     Bytes b(400, ' ');
@@ -67,8 +67,8 @@ TEST(GridHeaderFrame, SmallTextGridsAreRecognised) {
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.ih(1), 13);
   EXPECT_DOUBLE_EQ(r.dh(5), 10.0);
-  auto z = read(dir.write("small.dat",
-                          "@GRD, GRID, 3\n15, -99999.0, , 7, 1\n2, 3, 0, 20, 100, 110\n0 0 0\n@\n"));
+  auto z = read(dir.write(
+      "small.dat", "@GRD, GRID, 3\n15, -99999.0, , 7, 1\n2, 3, 0, 20, 100, 110\n0 0 0\n@\n"));
   ASSERT_EQ(z.status, 0);
   EXPECT_EQ(z.ih(1), 24);
 }
@@ -112,12 +112,12 @@ TEST(GridHeaderFrame, EveryFileIsClosedOnEveryPath) {
   ScratchDir dir;
   const std::vector<std::string> files = {
       dir.write("ok.grd", kDsaa),
-      dir.write("bad.grd", "DSRB" + std::string(300, '\0')),        // parser failure
-      dir.write("x.tif", std::string(100, 'z')),                     // content failure
-      dir.write("unknown.bin", std::string(400, '\x7f')),            // no format
-      dir.write("bad.gxf", "#POINTS\nten\n"),                        // text parser failure
+      dir.write("bad.grd", "DSRB" + std::string(300, '\0')),  // parser failure
+      dir.write("x.tif", std::string(100, 'z')),              // content failure
+      dir.write("unknown.bin", std::string(400, '\x7f')),     // no format
+      dir.write("bad.gxf", "#POINTS\nten\n"),                 // text parser failure
       dir.write("bad.ers", "DatasetHeader Begin\nDatasetHeader End\n"),
-      dir.write("short.bgd", "$$BGD"),                               // header too short
+      dir.write("short.bgd", "$$BGD"),  // header too short
   };
   const int before = open_files();
   for (int round = 0; round < 3; ++round)

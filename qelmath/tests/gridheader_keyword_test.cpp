@@ -18,22 +18,24 @@ std::string ers(const std::string& cell_type, const std::string& extra_raster,
          "\t\tCoordinateType\t= EN\n"
          "\tCoordinateSpace End\n"
          "\tRasterInfo Begin\n"
-         "\t\tCellType\t= " + cell_type + "\n"
+         "\t\tCellType\t= " +
+         cell_type +
+         "\n"
          "\t\tNullCellValue\t= 30000\n"
          "\t\tCellInfo Begin\n"
          "\t\t\tXdimension\t= 10\n"
          "\t\t\tYdimension\t= 20\n"
          "\t\tCellInfo End\n"
          "\t\tNrOfLines\t= 3\n"
-         "\t\tNrOfCellsPerLine\t= 4\n"
-         + extra_raster +
+         "\t\tNrOfCellsPerLine\t= 4\n" +
+         extra_raster +
          "\t\tRegistrationCoord Begin\n"
          "\t\t\tEastings\t= 1000\n"
          "\t\t\tNorthings\t= 5000\n"
          "\t\tRegistrationCoord End\n"
          "\t\tRegistrationCellX = 0\n"
-         "\t\tRegistrationCellY = 0\n"
-         + extra_info +
+         "\t\tRegistrationCellY = 0\n" +
+         extra_info +
          "\tRasterInfo End\n"
          "DatasetHeader End\n";
 }
@@ -65,8 +67,10 @@ TEST(GridHeaderErmapper, CellTypes) {
     const char* type;
     int size, number;
   };
-  const Case cases[] = {{"IEEE4ByteReal", -4, 2}, {"IEEE8ByteReal", -8, 2},
-                        {"Signed32BitInteger", -4, 1}, {"Unsigned8BitInteger", -1, 0},
+  const Case cases[] = {{"IEEE4ByteReal", -4, 2},
+                        {"IEEE8ByteReal", -8, 2},
+                        {"Signed32BitInteger", -4, 1},
+                        {"Unsigned8BitInteger", -1, 0},
                         {"Signed16BitInteger", -2, 1}};
   for (const auto& c : cases) {
     auto r = read(dir.write("t.ers", ers(c.type, "")));
@@ -142,14 +146,16 @@ TEST(GridHeaderGxf, KeywordsSenseAndTransform) {
                      {"#POINTS\nten\n#GRID\n", -2701},
                      {"#TRANSFORM\n0, 1\n#GRID\n", -2712},
                      {"#POINTS\n10\n", -2006}};
-  for (const auto& b : bad) EXPECT_EQ(read(dir.write("bad.gxf", b.text)).status, b.status) << b.text;
+  for (const auto& b : bad)
+    EXPECT_EQ(read(dir.write("bad.gxf", b.text)).status, b.status) << b.text;
 }
 
 TEST(GridHeaderBil, SideHeaderFoundIgnoringCase) {
   ScratchDir dir;
   dir.write("IMAGE.BIL", std::string(220, '\0'));
-  dir.write("image.HDR", "; a comment\nBYTEORDER M\nNROWS 11\nNCOLS 10\nNBANDS 2\nNBITS 16\n"
-                         "ULXMAP 1000\nULYMAP 500\nXDIM 5\nYDIM 10\n");
+  dir.write("image.HDR",
+            "; a comment\nBYTEORDER M\nNROWS 11\nNCOLS 10\nNBANDS 2\nNBITS 16\n"
+            "ULXMAP 1000\nULYMAP 500\nXDIM 5\nYDIM 10\n");
   auto r = read(dir.path("IMAGE.BIL"));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.ih(1), 5);
@@ -195,7 +201,8 @@ TEST(GridHeaderArcInfo, AsciiAndFlt) {
     std::string hdr;
     int status, size;
   };
-  const std::string head = "ncols 4\nnrows 3\nxllcenter 0\nyllcenter 0\ncellsize 1\nNODATA_value -1\n";
+  const std::string head =
+      "ncols 4\nnrows 3\nxllcenter 0\nyllcenter 0\ncellsize 1\nNODATA_value -1\n";
   const Case cases[] = {{head + "byteorder MSBFIRST\n", 0, -4},
                         {head + "byteorder LSBFIRST\n", 0, 4},
                         {head, -2030, 4}};

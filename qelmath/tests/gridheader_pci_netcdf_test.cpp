@@ -14,7 +14,10 @@ namespace {
 struct Nc {
   std::string b;
   int version = 1;
-  explicit Nc(int v = 1) : version(v) { b = std::string("CDF") + char(v); u32(0); }
+  explicit Nc(int v = 1) : version(v) {
+    b = std::string("CDF") + char(v);
+    u32(0);
+  }
   Nc& u32(uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>((v >> s) & 0xFF));
     return *this;

@@ -52,7 +52,7 @@ struct Bytes {
 struct Result {
   int32_t status;
   qel::gridio::GridHeader h;
-  int32_t ih(int slot1) const { return h.ihdr[slot1 - 1]; }   // 1-based, as documented
+  int32_t ih(int slot1) const { return h.ihdr[slot1 - 1]; }  // 1-based, as documented
   double dh(int slot1) const { return h.dhdr[slot1 - 1]; }
 };
 

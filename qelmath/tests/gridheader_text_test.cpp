@@ -15,8 +15,12 @@ std::string at_columns(std::initializer_list<std::pair<size_t, std::string>> fie
 
 std::string grid_text(int nx, double x0, double x1, int chars) {
   return at_columns({{1, "$$GRID$$"}, {9, std::to_string(nx)}, {13, "   3"}}) +
-         at_columns({{15, "   " + std::to_string(chars)}, {19, "   2"}, {41, std::to_string(x0)},
-                     {51, "300"}, {71, std::to_string(x1)}, {81, "   100"}}) +
+         at_columns({{15, "   " + std::to_string(chars)},
+                     {19, "   2"},
+                     {41, std::to_string(x0)},
+                     {51, "300"},
+                     {71, std::to_string(x1)},
+                     {81, "   100"}}) +
          "comment one\ncomment two\n" +
          at_columns({{1, "10"}, {11, "100"}, {31, "15"}, {41, "10"}, {51, "50"}, {81, "-1"}});
 }
@@ -47,8 +51,8 @@ TEST(GridHeaderLineLayout, GridTextCornersAndScale) {
 
 TEST(GridHeaderLineLayout, SurferText) {
   ScratchDir dir;
-  auto r = read(dir.write("s.grd", "DSAA\r\n3 4\r\n0 20\r\n100,130\r\n-1 5\r\n" +
-                                       std::string(300, ' ')));
+  auto r = read(
+      dir.write("s.grd", "DSAA\r\n3 4\r\n0 20\r\n100,130\r\n-1 5\r\n" + std::string(300, ' ')));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.ih(8), 3);
   EXPECT_EQ(r.dh(5), 10.0);
@@ -59,8 +63,7 @@ TEST(GridHeaderLineLayout, SurferText) {
   EXPECT_NE(read(dir.write("bad.grd", "DSAA\n3 4\n0 20\n")).status, 0);
 }
 
-std::string zmap(const std::string& comments, const std::string& second,
-                 const std::string& third) {
+std::string zmap(const std::string& comments, const std::string& second, const std::string& third) {
   return comments + "@GRIDFILE, GRID, 5\n" + second + "\n" + third + "\n0.0, 0.0, 0.0\n@\n";
 }
 
@@ -102,7 +105,8 @@ TEST(GridHeaderLineLayout, ZMap) {
       {"@GRIDFILE, POINT, 5\n", -2004},
       {"! a comment before the @GRID line\n\n", -2001},
   };
-  for (const auto& b : bad) EXPECT_EQ(read(dir.write("bad.dat", b.text)).status, b.status) << b.text;
+  for (const auto& b : bad)
+    EXPECT_EQ(read(dir.write("bad.dat", b.text)).status, b.status) << b.text;
 }
 
 }  // namespace

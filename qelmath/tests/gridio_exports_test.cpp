@@ -71,8 +71,10 @@ void declared_functions(const fs::path& header, std::set<std::string>& names,
     std::smatch m;
     if (std::regex_search(l, m, include)) {
       const fs::path inc = header.parent_path() / m[1].str();
-      if (fs::exists(inc)) declared_functions(inc, names, seen);
-      else ADD_FAILURE() << header << " includes missing " << inc;
+      if (fs::exists(inc))
+        declared_functions(inc, names, seen);
+      else
+        ADD_FAILURE() << header << " includes missing " << inc;
       continue;
     }
     if (l.find('#') != std::string::npos && l.find_first_not_of(" \t") == l.find('#')) continue;

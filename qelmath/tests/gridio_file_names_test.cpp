@@ -39,8 +39,10 @@ class EnvGuard {
     }
   }
   ~EnvGuard() {
-    if (had_) ::setenv(name_, value_.c_str(), 1);
-    else ::unsetenv(name_);
+    if (had_)
+      ::setenv(name_, value_.c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:

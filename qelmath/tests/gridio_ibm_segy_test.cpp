@@ -28,12 +28,15 @@ TEST(GridioIbm, WordsToSingles) {
     float expected;
   };
   const Case cases[] = {
-      {{0x41, 0x10, 0, 0}, 1.0f},          {{0xC1, 0x10, 0, 0}, -1.0f},
-      {{0x42, 0x64, 0, 0}, 100.0f},        {{0, 0, 0, 0}, 0.0f},
-      {{0, 0, 0, 5}, 5.0f},                {{0xFF, 0xFF, 0xFF, 0xFB}, -5.0f},
+      {{0x41, 0x10, 0, 0}, 1.0f},
+      {{0xC1, 0x10, 0, 0}, -1.0f},
+      {{0x42, 0x64, 0, 0}, 100.0f},
+      {{0, 0, 0, 0}, 0.0f},
+      {{0, 0, 0, 5}, 5.0f},
+      {{0xFF, 0xFF, 0xFF, 0xFB}, -5.0f},
       {{0x40, 0x19, 0x99, 0x99}, 0.099999964f},
-      {{0x80, 0, 0, 0}, -16777216.0f},     // exponent 0 with the sign: a negative integer
-      {{0x41, 0, 0, 0}, 0.0f},             // no fraction
+      {{0x80, 0, 0, 0}, -16777216.0f},  // exponent 0 with the sign: a negative integer
+      {{0x41, 0, 0, 0}, 0.0f},          // no fraction
       {{0x7E, 0xFF, 0, 0}, std::numeric_limits<float>::infinity()},
   };
   std::vector<unsigned char> words;
@@ -117,16 +120,16 @@ class GridioSegy : public ::testing::Test {
     std::vector<int16_t> values16;
     std::vector<float> ranges;
   };
-  Result read(int32_t format, int32_t type, int32_t r, int32_t s, int32_t b, int32_t a,
-              int32_t ns, int32_t nt) {
+  Result read(int32_t format, int32_t type, int32_t r, int32_t s, int32_t b, int32_t a, int32_t ns,
+              int32_t nt) {
     Result out;
     const size_t cells = static_cast<size_t>(std::max(ns, 0) * std::max(nt, 0));
     out.values.assign(cells, -9.0f);
     out.values16.assign(cells, -9);
     out.ranges.assign(2 * static_cast<size_t>(std::max(nt, 0)), -9.0f);
     const std::string name = file_.string();
-    READ_SEGY_TRACES(name.data(), static_cast<int32_t>(name.size()), &format, &type, &r, &s, &b,
-                     &a, &ns, &nt, out.values.data(), out.values16.data(), out.ranges.data(),
+    READ_SEGY_TRACES(name.data(), static_cast<int32_t>(name.size()), &format, &type, &r, &s, &b, &a,
+                     &ns, &nt, out.values.data(), out.values16.data(), out.ranges.data(),
                      &out.status);
     return out;
   }
@@ -177,7 +180,8 @@ TEST_F(GridioSegy, SampleFormats) {
       {7, {0, 0, 0x10, 0x41, 0, 0, 0x10, 0xC1, 0, 0, 0x64, 0x42, 0, 0, 0, 0}, {1, -1, 100, 0}},
       {-1, le_floats, {1, -0.5f, -0.5f, 1}},
       {-7, le_floats, {1, -0.5f, -0.5f, 1}},
-      {2, {0, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0, 0, 7, 0x80, 0, 0, 0},
+      {2,
+       {0, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0, 0, 7, 0x80, 0, 0, 0},
        {256, -2, 7, -2147483648.0f}},
       {-2, {0, 1, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0, 0, 0, 0, 0}, {256, -2, 7, 0}},
       {3, {0x01, 0x00, 0xFF, 0xFF, 0x7F, 0xFF, 0x80, 0x00}, {256, -1, 32767, -32768}},

@@ -80,13 +80,14 @@ TEST(GridioInt64, SizeTexts) {
       {int64_t{1} << 40, 20, 20, "1099511627776", "1.00 TB"},
       {-5, 20, 20, "-5", "*"},
       {123456, 4, 10, "*", "120.56 KB"},
-      {123456, 6, 5, "123456", "*"},          // the number alone is longer than the text
+      {123456, 6, 5, "123456", "*"},  // the number alone is longer than the text
       {123456, 6, 6, "123456", "120.56"},
-      {123456, 6, 8, "123456", "120.56 K"},   // the unit is cut
+      {123456, 6, 8, "123456", "120.56 K"},  // the unit is cut
       {std::numeric_limits<int64_t>::min(), 20, 20, "****************", "*"},
   };
   for (const auto& c : cases) {
-    std::string dec(static_cast<size_t>(c.decimal_len), '#'), size(static_cast<size_t>(c.size_len), '#');
+    std::string dec(static_cast<size_t>(c.decimal_len), '#'),
+        size(static_cast<size_t>(c.size_len), '#');
     ENCODEI8A(&c.value, dec.data(), c.decimal_len, size.data(), c.size_len);
     EXPECT_EQ(dec, c.decimal + std::string(dec.size() - c.decimal.size(), ' ')) << c.value;
     EXPECT_EQ(size, c.size + std::string(size.size() - c.size.size(), ' ')) << c.value;
@@ -178,21 +179,25 @@ TEST(GridioText, SplitFields) {
   auto field = [&](int k) { return std::string(fields[k], 5); };
   int32_t count = 0, status = 9;
   const std::string text = "ab, cdefgh  i";
-  SPLIT_TEXT_FIELDS(text.data(), static_cast<int32_t>(text.size()), &fields[0][0], 5, &count, &status);
+  SPLIT_TEXT_FIELDS(text.data(), static_cast<int32_t>(text.size()), &fields[0][0], 5, &count,
+                    &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(field(0), "ab   ");
   EXPECT_EQ(field(1), "cdefg");
   EXPECT_EQ(field(2), "i    ");
   count = 2;
-  SPLIT_TEXT_FIELDS(text.data(), static_cast<int32_t>(text.size()), &fields[0][0], 5, &count, &status);
+  SPLIT_TEXT_FIELDS(text.data(), static_cast<int32_t>(text.size()), &fields[0][0], 5, &count,
+                    &status);
   EXPECT_EQ(status, 0);
   count = 4;
-  SPLIT_TEXT_FIELDS(text.data(), static_cast<int32_t>(text.size()), &fields[0][0], 5, &count, &status);
+  SPLIT_TEXT_FIELDS(text.data(), static_cast<int32_t>(text.size()), &fields[0][0], 5, &count,
+                    &status);
   EXPECT_EQ(status, -1);
   count = -1;
   status = 0;
-  SPLIT_TEXT_FIELDS(text.data(), static_cast<int32_t>(text.size()), &fields[0][0], 5, &count, &status);
+  SPLIT_TEXT_FIELDS(text.data(), static_cast<int32_t>(text.size()), &fields[0][0], 5, &count,
+                    &status);
   EXPECT_EQ(status, -1);
 }
 
@@ -234,7 +239,7 @@ TEST(GridioText, FormatNumbers) {
   const RealCase cases[] = {
       {123456789.0f, 8, 2, " 1.23E+8"},
       {-1.25f, 8, 2, "   -1.25"},
-      {2.5f, 4, 0, "   3"},       // halves away from zero
+      {2.5f, 4, 0, "   3"},  // halves away from zero
       {-2.5f, 1, 0, "-3"},
       {0.0f, 6, 2, "  0.00"},
       {-0.001f, 6, 2, "  0.00"},  // no sign for a value rounded to zero
@@ -244,7 +249,7 @@ TEST(GridioText, FormatNumbers) {
       {0.00012345f, 10, 2, "      0.00"},
       {0.00012345f, 1, 2, "1.23E-4"},
       {3.0e8f, 12, 0, "   300000000"},
-      {5.0f, 3, 2, "5.00"},      // 5 is not below 10^(3-2-3): a mantissa without exponent
+      {5.0f, 3, 2, "5.00"},  // 5 is not below 10^(3-2-3): a mantissa without exponent
   };
   for (const auto& c : cases) {
     char text[16];

@@ -28,14 +28,12 @@ Bytes pattern(size_t n, int seed = 0) {
 
 class GridioStreams : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qel::UnitTable::instance().close_all();
-  }
+  void SetUp() override { qel::UnitTable::instance().close_all(); }
   void TearDown() override { qel::UnitTable::instance().close_all(); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static void write_file(const std::string& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                             static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   }
   static Bytes read_file(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
@@ -49,8 +47,7 @@ class GridioStreams : public ::testing::Test {
   };
   Stream open(const std::string& p) {
     Stream s;
-    OPENBUFF(p.data(), static_cast<int32_t>(p.size()), &s.unit, &s.position, &s.block,
-             &s.status);
+    OPENBUFF(p.data(), static_cast<int32_t>(p.size()), &s.unit, &s.position, &s.block, &s.status);
     return s;
   }
   static int32_t put(Stream& s, const Bytes& data) {
@@ -285,8 +282,8 @@ TEST_F(GridioStreams, LineEndKinds) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"a\r\nb", 0}, {"a\nb", 1}, {"a\rb", 2}, {"a\r b\n", -1}, {"ab", -1}, {"", -1},
-      {"a\n\r\nb", -1},
+      {"a\r\nb", 0}, {"a\nb", 1}, {"a\rb", 2},      {"a\r b\n", -1},
+      {"ab", -1},    {"", -1},    {"a\n\r\nb", -1},
   };
   const std::string p = path("lines.txt");
   for (const auto& c : cases) {

@@ -71,7 +71,11 @@ class Writer {
 std::vector<Record> parse(const std::vector<uint8_t>& b) {
   std::vector<Record> out;
   size_t at = 0;
-  auto i32 = [&] { const int32_t v = i32_at(b, at); at += 4; return v; };
+  auto i32 = [&] {
+    const int32_t v = i32_at(b, at);
+    at += 4;
+    return v;
+  };
   while (at < b.size()) {
     Record r;
     EXPECT_EQ(i32(), 22);
@@ -112,8 +116,8 @@ struct Polygon {
   std::vector<double> table = std::vector<double>(25);
   int32_t n = build_square();
   int32_t build_square() {
-    return qel::build_polygon_table(4, std::vector<double>{0, 100, 100, 0}, std::vector<double>{-10, -10, 10, 10}, 0,
-                                    table);
+    return qel::build_polygon_table(4, std::vector<double>{0, 100, 100, 0},
+                                    std::vector<double>{-10, -10, 10, 10}, 0, table);
   }
 };
 
@@ -136,7 +140,10 @@ TEST(GridopsContourMask, ContoursAreSplitAtRemovedPoints) {
   Files f;
   Writer w;
   w.file_header().extents64(0, 200, 0, 50);
-  w.contour(1, line(12, {6})).contour(2, line(9, {5})).contour(3, line(7)).contour(4, line(6, {1, 2, 3, 4, 5, 6}));
+  w.contour(1, line(12, {6}))
+      .contour(2, line(9, {5}))
+      .contour(3, line(7))
+      .contour(4, line(6, {1, 2, 3, 4, 5, 6}));
   w.end();
   ASSERT_EQ(f.mask(w, 1), 0);
   const std::vector<Record> out = f.output();
@@ -221,7 +228,14 @@ TEST(GridopsContourMask, RefusesMisframedRecordsAndOverwritingTheInput) {
   Files f;
   {  // Points marker that does not match 12 x NPTS, and a point count beyond the file.
     Writer bad;
-    bad.file_header().extents64(0, 1, 0, 1).header(1, 3, 0, "x").i32(24).i32(0).i32(0).i32(0).i32(24);
+    bad.file_header()
+        .extents64(0, 1, 0, 1)
+        .header(1, 3, 0, "x")
+        .i32(24)
+        .i32(0)
+        .i32(0)
+        .i32(0)
+        .i32(24);
     EXPECT_EQ(f.mask(bad, 1), -1);
     EXPECT_FALSE(fs::exists(f.out));
     Writer huge;
@@ -250,7 +264,8 @@ TEST(GridopsContourMask, GridValuesDecideWhichPointsStay) {
   // Grid 10 x 6 at x 0..90, y -25..25 (spacing 10): values in columns 0..4, dummies east.
   for (int kx : {1, -2}) {
     Files f;
-    Grid g = make_grid(10, 6, [](int c, int r) { return c <= 4 ? 1.0f + r : D; }, kx);
+    Grid g = make_grid(
+        10, 6, [](int c, int r) { return c <= 4 ? 1.0f + r : D; }, kx);
     g.x0 = 0, g.y0 = -25, g.de = 10, g.dv = 10;
     const std::string grid = (f.dir / "mask.grd").string();
     write_grid(grid, g);
@@ -274,8 +289,8 @@ TEST(GridopsContourMask, GridValuesDecideWhichPointsStay) {
     // A grid stored north row first gives the same.
     for (const Case& k : {Case{0, 3, 10}, Case{2, 3, 10}, Case{3, 3, 10}, Case{1, 3, 5}}) {
       int32_t status = 99;
-      CONTMSKOP(&k.op, f.in.data(), len(f.in), f.out.data(), len(f.out), grid.data(), len(grid), ih.data(),
-                dh.data(), &status);
+      CONTMSKOP(&k.op, f.in.data(), len(f.in), f.out.data(), len(f.out), grid.data(), len(grid),
+                ih.data(), dh.data(), &status);
       EXPECT_EQ(status, 0);
       const auto out = f.output();
       ASSERT_EQ(out.size(), k.records) << "op " << k.op << " kx " << kx;
@@ -284,14 +299,14 @@ TEST(GridopsContourMask, GridValuesDecideWhichPointsStay) {
     qel::Shdr sh;
     for (size_t i = 0; i < sh.size(); ++i) sh[i] = static_cast<float>(dh[i]);
     int32_t status = 99;
-    CONTMSKGS(f.in.data(), len(f.in), f.out.data(), len(f.out), grid.data(), len(grid), ih.data(), sh.data(),
-              &status);
+    CONTMSKGS(f.in.data(), len(f.in), f.out.data(), len(f.out), grid.data(), len(grid), ih.data(),
+              sh.data(), &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(f.output()[1].npts, 10);
     // The grid is an input too: an output naming it is refused and the grid kept.
     const auto grid_bytes = render_test::read_all(grid);
-    CONTMSKG(f.in.data(), len(f.in), grid.data(), len(grid), grid.data(), len(grid), ih.data(), dh.data(),
-             &status);
+    CONTMSKG(f.in.data(), len(f.in), grid.data(), len(grid), grid.data(), len(grid), ih.data(),
+             dh.data(), &status);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(render_test::read_all(grid), grid_bytes);
   }

@@ -27,14 +27,14 @@ struct TwoGrids {
   }
   int32_t mask_op(int32_t op) {
     int32_t status = 99;
-    GRDMSKOP(&op, target.data(), len(target), ih1.data(), dh1.data(), mask.data(), len(mask), ih2.data(),
-             dh2.data(), &status);
+    GRDMSKOP(&op, target.data(), len(target), ih1.data(), dh1.data(), mask.data(), len(mask),
+             ih2.data(), dh2.data(), &status);
     return status;
   }
   int32_t mask_depth(int32_t mode) {
     int32_t status = 99;
-    GRDMSK2(&mode, target.data(), len(target), ih1.data(), dh1.data(), mask.data(), len(mask), ih2.data(),
-            dh2.data(), &status);
+    GRDMSK2(&mode, target.data(), len(target), ih1.data(), dh1.data(), mask.data(), len(mask),
+            ih2.data(), dh2.data(), &status);
     return status;
   }
 };
@@ -42,7 +42,8 @@ struct TwoGrids {
 // Target: 10 x 10 cells at x 100..190, y 200..290 (spacing 10), one dummy. Mask: 6 x 5 at
 // x 120..170, y 220..260 on the same nodes, value 10c + r + 1.
 Grid target_grid(int kx) {
-  Grid g = make_grid(10, 10, [](int c, int r) { return c == 9 && r == 9 ? D : 1.0f + c; }, kx);
+  Grid g = make_grid(
+      10, 10, [](int c, int r) { return c == 9 && r == 9 ? D : 1.0f + c; }, kx);
   g.dv = 10;
   return g;
 }
@@ -80,7 +81,8 @@ TEST(GridopsValueMask, OperationsOnSampledMaskValues) {
           // Rows north or south of the mask are blanked by every operation but 1.
           const bool row_outside = r < 2 || r > 6;
           const bool blank = row_outside ? k.op != 1 : k.blank(in_mask, z);
-          EXPECT_EQ(out.at(c, r), blank ? D : t.at(c, r)) << "op " << k.op << " kx " << kx << " " << c << "," << r;
+          EXPECT_EQ(out.at(c, r), blank ? D : t.at(c, r))
+              << "op " << k.op << " kx " << kx << " " << c << "," << r;
         }
       EXPECT_EQ(render_test::read_all(g.mask), mask_before);
     }
@@ -109,8 +111,8 @@ TEST(GridopsValueMask, RefusesTouchingExtentsAndMismatchedFiles) {
     EXPECT_FALSE(fs::exists(g.mask));
     EXPECT_EQ(render_test::read_all(g.target), before);
     int32_t op = 0, status = 99;
-    GRDMSKOP(&op, "", 0, g.ih1.data(), g.dh1.data(), g.mask.data(), len(g.mask), g.ih2.data(), g.dh2.data(),
-             &status);
+    GRDMSKOP(&op, "", 0, g.ih1.data(), g.dh1.data(), g.mask.data(), len(g.mask), g.ih2.data(),
+             g.dh2.data(), &status);
     EXPECT_EQ(status, -1);
   }
   {  // A mask of a format the point-value service refuses: rows inside its range stay.
@@ -127,18 +129,17 @@ TEST(GridopsDepthMask, MaskClosesUpwardWithMarkersInModeTwo) {
   constexpr float V = 5.0f;
   // 5 columns, 4 rows, south row first.
   const std::vector<float> start = {
-      V, V, V, V, V,  // south row
-      D, V, V, D, D,  // two values: margins marked in mode 2
-      D, -1500.0f, D, D, D,
-      D, D, 7.0f, D, D,  // one value: no margins
+      V, V,        V, V, V,                    // south row
+      D, V,        V, D, D,                    // two values: margins marked in mode 2
+      D, -1500.0f, D, D, D, D, D, 7.0f, D, D,  // one value: no margins
   };
   struct Case {
     int32_t mode;
     std::vector<float> want;
   };
   const Case cases[] = {
-      {1, {V, V, V, V, V,  V, V, V, V, V,  V, V, V, V, V,  V, V, V, V, V}},
-      {2, {V, V, V, V, V,  D, V, V, D, D,  D, D, V, D, D,  D, D, 7.0f, D, D}},
+      {1, {V, V, V, V, V, V, V, V, V, V, V, V, V, V, V, V, V, V, V, V}},
+      {2, {V, V, V, V, V, D, V, V, D, D, D, D, V, D, D, D, D, 7.0f, D, D}},
   };
   for (const Case& k : cases) {
     for (int sense : {1, -2}) {
@@ -146,11 +147,14 @@ TEST(GridopsDepthMask, MaskClosesUpwardWithMarkersInModeTwo) {
       ih[qel::ih::NX] = 5, ih[qel::ih::NY] = 4, ih[qel::ih::SENSE] = sense;
       std::vector<float> cells(20);
       for (int i = 0; i < 4; ++i)  // storage order
-        for (int j = 0; j < 5; ++j) cells[static_cast<size_t>(i * 5 + j)] = start[static_cast<size_t>((sense == 1 ? i : 3 - i) * 5 + j)];
+        for (int j = 0; j < 5; ++j)
+          cells[static_cast<size_t>(i * 5 + j)] =
+              start[static_cast<size_t>((sense == 1 ? i : 3 - i) * 5 + j)];
       qel::render::close_mask_upward(k.mode, ih, cells);
       for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 5; ++j)
-          EXPECT_EQ(cells[static_cast<size_t>(i * 5 + j)], k.want[static_cast<size_t>((sense == 1 ? i : 3 - i) * 5 + j)])
+          EXPECT_EQ(cells[static_cast<size_t>(i * 5 + j)],
+                    k.want[static_cast<size_t>((sense == 1 ? i : 3 - i) * 5 + j)])
               << "mode " << k.mode << " sense " << sense << " " << j << "," << i;
     }
   }
@@ -166,7 +170,8 @@ TEST(GridopsDepthMask, OwnCoordinatesAndNorthEdge) {
     return r >= 1 ? 4.0f : D;
   });
   m.dv = 10;
-  Grid t = make_grid(8, 10, [](int c, int) { return 1.0f + c; }, -2);
+  Grid t = make_grid(
+      8, 10, [](int c, int) { return 1.0f + c; }, -2);
   t.dv = 10;
   TwoGrids g(t, m);
   ASSERT_EQ(g.mask_depth(0), 0);

@@ -35,11 +35,17 @@ bool in_square(int c, int r) { return c >= 3 && c <= 6 && r >= 2 && r <= 4; }
 
 Grid sample_grid(int kx = 1) {
   // Dummies inside and outside the square, to show that they never change.
-  return make_grid(8, 8, [](int c, int r) { return (c == 4 && r == 3) || (c == 0 && r == 0) ? D : 1.0f + c + 10.0f * r; }, kx);
+  return make_grid(
+      8, 8,
+      [](int c, int r) {
+        return (c == 4 && r == 3) || (c == 0 && r == 0) ? D : 1.0f + c + 10.0f * r;
+      },
+      kx);
 }
 
 Grid run_mask(const render_test::ScratchDir& dir, const Grid& g, int32_t mode, int32_t n,
-              const Polygon& p, float band = 0, bool use_grid_mask = false, int32_t* status = nullptr) {
+              const Polygon& p, float band = 0, bool use_grid_mask = false,
+              int32_t* status = nullptr) {
   const std::string name = (dir / "m.grd").string();
   write_grid(name, g);
   qel::Ihdr ih;
@@ -49,7 +55,8 @@ Grid run_mask(const render_test::ScratchDir& dir, const Grid& g, int32_t mode, i
   int32_t st = 99;
   const float tol = 0;
   if (use_grid_mask)
-    GRID_MASK(name.data(), len(name), ih.data(), dh.data(), &mode, &band, &n, p.table.data(), &tol, &st);
+    GRID_MASK(name.data(), len(name), ih.data(), dh.data(), &mode, &band, &n, p.table.data(), &tol,
+              &st);
   else
     GRDMSK(name.data(), len(name), ih.data(), dh.data(), &mode, &n, p.table.data(), &tol, &st);
   if (status) *status = st;
@@ -66,7 +73,7 @@ TEST(GridopsPolygonMask, ModesChangeInsideOrOutsideAndNeverDummies) {
     float value;
   };
   const Case cases[] = {
-      {0, 1, true, false, D},   {1, 1, false, true, D},   {2, 1, true, false, 77.0f},
+      {0, 1, true, false, D},     {1, 1, false, true, D},  {2, 1, true, false, 77.0f},
       {3, 1, false, true, 77.0f}, {0, -1, false, true, D}, {1, -1, true, false, D},
       {7, 1, false, false, 0.0f},
   };
@@ -208,8 +215,8 @@ TEST(GridopsPolygonMask, MasksAGridFromAnotherProgram) {
   int32_t mode = 1, status = 99;
   const float tol = 0;
   const std::string name = copy.string();
-  GRDMSK(name.data(), len(name), ih.data(), dh.data(), &mode, const_cast<int32_t*>(&p.n), p.table.data(),
-         &tol, &status);
+  GRDMSK(name.data(), len(name), ih.data(), dh.data(), &mode, const_cast<int32_t*>(&p.n),
+         p.table.data(), &tol, &status);
   ASSERT_EQ(status, 0);
   const Grid out = read_grid(copy);
   std::ifstream text(fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_expected.txt");

@@ -20,7 +20,8 @@ int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
 float plane(double x, double y) { return static_cast<float>(3.0 + 0.5 * x - 0.25 * y); }
 
 Grid plane_grid(int nc, int nr, int kx = 1) {
-  Grid g = make_grid(nc, nr, [](int, int) { return 0.0f; }, kx);
+  Grid g = make_grid(
+      nc, nr, [](int, int) { return 0.0f; }, kx);
   for (int r = 0; r < nr; ++r)
     for (int c = 0; c < nc; ++c) g.at(c, r) = plane(g.x0 + c * g.de, g.y0 + r * g.dv);
   return g;
@@ -37,22 +38,23 @@ struct ResampleCase {
   }
   int32_t resample(GridWindow& w, double dx, double dy) {
     int32_t status = 99;
-    GRDRESAMP(in.data(), len(in), ih.data(), dh.data(), out.data(), len(out), &w.x1, &w.x2, &dx, &w.y1,
-              &w.y2, &dy, &status);
+    GRDRESAMP(in.data(), len(in), ih.data(), dh.data(), out.data(), len(out), &w.x1, &w.x2, &dx,
+              &w.y1, &w.y2, &dy, &status);
     return status;
   }
 };
 
 TEST(GridopsResample, UnchangedCellSizesCopyAsTheSubsetDoes) {
-  ResampleCase s(make_grid(12, 9, [](int c, int r) { return (c + r) % 5 == 0 ? D : 10.0f * c + r; }, -2));
+  ResampleCase s(make_grid(
+      12, 9, [](int c, int r) { return (c + r) % 5 == 0 ? D : 10.0f * c + r; }, -2));
   GridWindow w{112, 175, 205, 238};
   ASSERT_EQ(s.resample(w, 10, 5), 0);
   const auto resampled = render_test::read_all(s.out);
   const std::string sub = (s.dir / "sub.grd").string();
   GridWindow w2{112, 175, 205, 238};
   int32_t status = 99;
-  GRDSUB(s.in.data(), len(s.in), s.ih.data(), s.dh.data(), sub.data(), len(sub), &w2.x1, &w2.x2, &w2.y1,
-         &w2.y2, &status);
+  GRDSUB(s.in.data(), len(s.in), s.ih.data(), s.dh.data(), sub.data(), len(sub), &w2.x1, &w2.x2,
+         &w2.y1, &w2.y2, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(resampled, render_test::read_all(sub));
 }
@@ -64,7 +66,8 @@ TEST(GridopsResample, NewCellSizesSampleTheInputAtTheOutputNodes) {
     int ne, nv;
   };
   // 10 x 10 block: 3 x DE gives 3 columns (truncated), 2 x DE gives 5.
-  const Case cases[] = {{1, 30, 5, 3, 10}, {1, 20, 5, 5, 10}, {-2, 20, 7.5, 5, 6}, {-2, 5, 2.5, 20, 20}};
+  const Case cases[] = {
+      {1, 30, 5, 3, 10}, {1, 20, 5, 5, 10}, {-2, 20, 7.5, 5, 6}, {-2, 5, 2.5, 20, 20}};
   for (const Case& k : cases) {
     ResampleCase s(plane_grid(10, 10, k.kx));
     GridWindow w{100, 190, 200, 245};
@@ -86,7 +89,8 @@ TEST(GridopsResample, NewCellSizesSampleTheInputAtTheOutputNodes) {
 }
 
 TEST(GridopsResample, WindowsAndTheSinglePrecisionEntry) {
-  const Grid g = make_grid(10, 8, [](int c, int r) { return c >= 2 && r >= 1 && r <= 6 ? 1.0f * c : D; });
+  const Grid g =
+      make_grid(10, 8, [](int c, int r) { return c >= 2 && r >= 1 && r <= 6 ? 1.0f * c : D; });
   ResampleCase s(g);
   GridWindow w{0, 0, 0, 0};
   ASSERT_EQ(s.resample(w, 20, 5), 0);
@@ -100,8 +104,8 @@ TEST(GridopsResample, WindowsAndTheSinglePrecisionEntry) {
   for (size_t i = 0; i < sh.size(); ++i) sh[i] = static_cast<float>(s.dh[i]);
   const float x1 = 0, x2 = 0, y1 = 0, y2 = 0, dx = 20, dy = 5;
   int32_t status = 99;
-  GRDRESAMPS(s.in.data(), len(s.in), s.ih.data(), sh.data(), s.out.data(), len(s.out), &x1, &x2, &dx, &y1,
-             &y2, &dy, &status);
+  GRDRESAMPS(s.in.data(), len(s.in), s.ih.data(), sh.data(), s.out.data(), len(s.out), &x1, &x2,
+             &dx, &y1, &y2, &dy, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_grid(s.out).nc, 4);
   EXPECT_EQ(x1, 0.0f);  // the caller's window is left as it was
@@ -116,9 +120,10 @@ TEST(GridopsResample, RefusesBeforeWritingAnything) {
     GridWindow w;
   };
   const Case cases[] = {
-      {0, 5, {100, 190, 200, 245}},    {-10, 5, {100, 190, 200, 245}}, {nan, 5, {100, 190, 200, 245}},
-      {10, inf, {100, 190, 200, 245}}, {1e6, 5, {100, 190, 200, 245}},  // no column fits
-      {20, 5, {100, 130, 200, 245}},                                     // 3 columns wide
+      {0, 5, {100, 190, 200, 245}},   {-10, 5, {100, 190, 200, 245}},
+      {nan, 5, {100, 190, 200, 245}}, {10, inf, {100, 190, 200, 245}},
+      {1e6, 5, {100, 190, 200, 245}},  // no column fits
+      {20, 5, {100, 130, 200, 245}},   // 3 columns wide
   };
   for (const Case& k : cases) {
     GridWindow w = k.w;
@@ -127,7 +132,8 @@ TEST(GridopsResample, RefusesBeforeWritingAnything) {
   }
   GridWindow w{100, 190, 200, 245};
   EXPECT_EQ(qel::render::grid_resample(s.in, s.ih, s.dh, s.in, w, 20, 5), -1);
-  EXPECT_EQ(qel::render::grid_resample((s.dir / "none.grd").string(), s.ih, s.dh, s.out, w, 20, 5), -1);
+  EXPECT_EQ(qel::render::grid_resample((s.dir / "none.grd").string(), s.ih, s.dh, s.out, w, 20, 5),
+            -1);
   EXPECT_FALSE(fs::exists(s.out));
 }
 

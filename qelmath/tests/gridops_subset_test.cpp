@@ -15,9 +15,12 @@ int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
 
 // Valid cells only in columns 2..7 and rows 1..6 (0-based) of a 10 x 8 grid.
 Grid island(int kx = 1) {
-  return make_grid(10, 8, [](int c, int r) {
-    return (c >= 2 && c <= 7 && r >= 1 && r <= 6) ? 1000.0f + 10.0f * r + c : D;
-  }, kx);
+  return make_grid(
+      10, 8,
+      [](int c, int r) {
+        return (c >= 2 && c <= 7 && r >= 1 && r <= 6) ? 1000.0f + 10.0f * r + c : D;
+      },
+      kx);
 }
 
 struct SubsetRun {
@@ -170,7 +173,8 @@ TEST(GridopsSubset, SinglePrecisionTwinNarrowsLimitsAndHeader) {
   for (size_t i = 0; i < sh.size(); ++i) sh[i] = static_cast<float>(dh[i]);
   float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   int32_t status = 99;
-  GRDSUBS(in.data(), len(in), ih.data(), sh.data(), out.data(), len(out), &x1, &x2, &y1, &y2, &status);
+  GRDSUBS(in.data(), len(in), ih.data(), sh.data(), out.data(), len(out), &x1, &x2, &y1, &y2,
+          &status);
   ASSERT_EQ(status, 0);
   const double sx0 = static_cast<double>(static_cast<float>(100.1));
   EXPECT_EQ(x1, static_cast<float>(sx0 + 2 * 10.0));
@@ -191,7 +195,7 @@ TEST(GridopsLoad, ReadsCellsAsStoredAndRefusesMissingFiles) {
   int32_t status = 99;
   GRDLOAD(in.data(), len(in), ih.data(), dh.data(), values.data(), &status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(values[0], g.at(0, 7));       // north row first, as stored
+  EXPECT_EQ(values[0], g.at(0, 7));  // north row first, as stored
   EXPECT_EQ(values[12], g.at(2, 6));
   qel::Shdr sh{};
   const std::string none = (dir / "none.grd").string();

@@ -26,7 +26,8 @@ struct FileGrid {
   std::vector<int32_t> ihdr = std::vector<int32_t>(17, 0);
   std::vector<double> dhdr = std::vector<double>(22, 0.0);
 
-  FileGrid(const fs::path& p, int32_t nx, int32_t ny, std::vector<float> v) : path(p.string()), cells(std::move(v)) {
+  FileGrid(const fs::path& p, int32_t nx, int32_t ny, std::vector<float> v)
+      : path(p.string()), cells(std::move(v)) {
     write_grid(p, real_header(nx, ny), cells);
     ihdr[0] = 2, ihdr[3] = 512, ihdr[4] = 4, ihdr[5] = 1, ihdr[7] = nx, ihdr[8] = ny;
     dhdr[1] = nx - 1, dhdr[3] = ny - 1, dhdr[4] = dhdr[5] = 1, dhdr[6] = -1.0E32;
@@ -61,8 +62,8 @@ int32_t cumhst(FileGrid& g, float clip, Bins& h, Bins& t) {
   h.assign(4096, -1);
   t.assign(4096, -1);
   int32_t st = 9;
-  GRDCUMHST(g.path.data(), static_cast<int32_t>(g.path.size()), g.ihdr.data(), g.dhdr.data(),
-            &clip, h.data(), t.data(), &st);
+  GRDCUMHST(g.path.data(), static_cast<int32_t>(g.path.size()), g.ihdr.data(), g.dhdr.data(), &clip,
+            h.data(), t.data(), &st);
   return st;
 }
 int64_t sum(const Bins& h) { return std::accumulate(h.begin(), h.end(), int64_t{0}); }
@@ -189,12 +190,9 @@ TEST(GridstatsHistogram, FileChecks) {
     std::string file;
     int32_t hst, cum;
   } cases[] = {
-      {"one_column", 1, 5, 2, 4, "", -2, -2},
-      {"one_row", 5, 1, 2, 4, "", -2, -2},
-      {"format_5", 3, 3, 5, 4, "", -1, -1},
-      {"compressed", 3, 3, 2, -4, "", -1, -1},
-      {"blank", 3, 3, 2, 4, "  ", -1, -1},
-      {"missing", 3, 3, 2, 4, "missing.grd", -3, -3},
+      {"one_column", 1, 5, 2, 4, "", -2, -2}, {"one_row", 5, 1, 2, 4, "", -2, -2},
+      {"format_5", 3, 3, 5, 4, "", -1, -1},   {"compressed", 3, 3, 2, -4, "", -1, -1},
+      {"blank", 3, 3, 2, 4, "  ", -1, -1},    {"missing", 3, 3, 2, 4, "missing.grd", -3, -3},
   };
   for (const Case& c : cases) {
     FileGrid g(dir / "g.grd", c.nx, c.ny, ramp(c.nx * c.ny));
@@ -223,7 +221,8 @@ TEST(GridstatsHistogram, SubsetRectangles) {
       {"one_row_high", 0, 9, 2.1, 2.9, -2},
       {"inside", 2, 5, 1, 3, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(subset(g, c.x1, c.x2, c.y1, c.y2, 0.0f, h), c.status) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(subset(g, c.x1, c.x2, c.y1, c.y2, 0.0f, h), c.status) << c.name;
   // Columns 3..6 and rows 2..4 (1-based): counted over the statistics' range.
   EXPECT_EQ(sum(h), 12);
   EXPECT_EQ(h[size_t(12 * 4096 / 79)], 1);  // cell (row 2, column 3) holds 12
@@ -268,7 +267,8 @@ TEST(GridstatsHistogram, RealGridCountsEveryValidCell) {
   std::vector<double> dh(22);
   std::vector<char> text(16 * 512);
   int32_t st;
-  GRDRDH(file.data(), static_cast<int32_t>(file.size()), ih.data(), dh.data(), text.data(), 512, &st);
+  GRDRDH(file.data(), static_cast<int32_t>(file.size()), ih.data(), dh.data(), text.data(), 512,
+         &st);
   ASSERT_EQ(st, 0);
   float mn, mx, mean, sd;
   int32_t valid, dummies;
@@ -278,7 +278,8 @@ TEST(GridstatsHistogram, RealGridCountsEveryValidCell) {
   dh[13] = mn, dh[14] = mx;
   Bins h(4096), t(4096);
   float clip = 1.0f;
-  GRDHST(file.data(), static_cast<int32_t>(file.size()), ih.data(), dh.data(), &clip, h.data(), &st);
+  GRDHST(file.data(), static_cast<int32_t>(file.size()), ih.data(), dh.data(), &clip, h.data(),
+         &st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(sum(h), valid);
   dh[13] = dh[14] = 0;  // no range: clipped from the statistics

@@ -28,7 +28,9 @@ lq::Block block_of(const std::function<double(double, double)>& f, std::vector<C
 double linear(double x, double y) { return 5.0 + 2.0 * x - 3.0 * y; }
 
 TEST(GridstatsLocalQuadratic, FullBlockReproducesBiquadraticSurface) {
-  auto f = [](double x, double y) { return 1.0 + x - 2.0 * y + 0.5 * x * x + 0.25 * x * y - y * y + 0.1 * x * x * y * y; };
+  auto f = [](double x, double y) {
+    return 1.0 + x - 2.0 * y + 0.5 * x * x + 0.25 * x * y - y * y + 0.1 * x * x * y * y;
+  };
   const auto b = block_of(f, {});
   EXPECT_EQ(b.dummies, 0);
   EXPECT_EQ(b.valid, 511);
@@ -75,13 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         CascadeCase{"centre", {NE}, 0.005, -0.009, 1},
         CascadeCase{"row_quadratic", {NE}, 0.4, 0.0, 2},
         // On the row from the edge: a = 0.25, b = 0, W dummy.
-        CascadeCase{"row_east", {W}, 0.25, 0.0, 3},
-        CascadeCase{"row_west", {E}, -0.3, 0.005, 4},
+        CascadeCase{"row_east", {W}, 0.25, 0.0, 3}, CascadeCase{"row_west", {E}, -0.3, 0.005, 4},
         CascadeCase{"row_wide", {C, N}, 0.3, -0.005, 5},
-        CascadeCase{"col_quadratic", {E}, 0.0, 0.6, 6},
-        CascadeCase{"col_north", {S}, 0.0, 0.25, 7},
-        CascadeCase{"col_south", {N}, 0.005, -0.4, 8},
-        CascadeCase{"col_wide", {C, E}, 0.0, 0.7, 9},
+        CascadeCase{"col_quadratic", {E}, 0.0, 0.6, 6}, CascadeCase{"col_north", {S}, 0.0, 0.25, 7},
+        CascadeCase{"col_south", {N}, 0.005, -0.4, 8}, CascadeCase{"col_wide", {C, E}, 0.0, 0.7, 9},
         // Interior point: t, u in [0.5, 1.5), W dummy.
         CascadeCase{"bilinear_ne", {W}, 0.75, 1.2, 10},
         CascadeCase{"bilinear_se", {N}, 0.5, -0.5, 11},
@@ -133,7 +132,10 @@ TEST(GridstatsLocalQuadratic, FormulasOnCurvedCells) {
       {{S}, 0.0, b, 7, (1 - b) * 16 + b * 128},
       {{W}, a, b, 10, (1 - b) * ((1 - a) * 16 + a * 32) + b * ((1 - a) * 128 + a * 256)},
       {{NE, S, SW, NW}, a, b, 16, 16 + (32 - 16) * a + (128 - 16) * b},  // the C, E, N plane
-      {{C, S, N, W, E}, a, b, 34,
+      {{C, S, N, W, E},
+       a,
+       b,
+       34,
        ((1 - b) * ((1 - a) * 1 + (1 + a) * 4) + (1 + b) * ((1 - a) * 64 + (1 + a) * 256)) / 4},
   };
   for (const Case& c : cases) {
@@ -183,10 +185,10 @@ TEST(GridstatsLocalQuadratic, AxisPlacement) {
     int32_t first;
     double centred;
   } cases[] = {
-      {4, 10, 0.75, 3, 0.75},    // interior: the block's centre is the base cell
-      {0, 10, 0.25, 0, -0.75},   // first cell: block starts at 0, centre one further on
-      {9, 10, 0.4, 7, 1.4},      // last cell: block ends at it
-      {1, 2, 0.5, -1, 1.5},      // two cells: the block reaches one beyond the grid
+      {4, 10, 0.75, 3, 0.75},   // interior: the block's centre is the base cell
+      {0, 10, 0.25, 0, -0.75},  // first cell: block starts at 0, centre one further on
+      {9, 10, 0.4, 7, 1.4},     // last cell: block ends at it
+      {1, 2, 0.5, -1, 1.5},     // two cells: the block reaches one beyond the grid
   };
   for (const Case& c : cases) {
     const auto p = lq::place_axis(c.base, c.count, c.offset);

@@ -26,7 +26,8 @@ struct PointGrid {
     ihdr[0] = 2;  // Geosoft
     ihdr[3] = 512, ihdr[4] = 4, ihdr[5] = 1;
     ihdr[7] = ihdr[13] = nx, ihdr[8] = ihdr[14] = ny;
-    dhdr[16] = 100, dhdr[17] = 100 + 10.0 * (nx - 1), dhdr[18] = 200, dhdr[19] = 200 + 5.0 * (ny - 1);
+    dhdr[16] = 100, dhdr[17] = 100 + 10.0 * (nx - 1), dhdr[18] = 200,
+    dhdr[19] = 200 + 5.0 * (ny - 1);
     dhdr[20] = 10, dhdr[21] = 5;
   }
   double x(double p) const { return 100 + 10 * p; }
@@ -35,7 +36,8 @@ struct PointGrid {
   std::vector<float> north_first() const {
     std::vector<float> v;
     for (int r = ny - 1; r >= 0; --r)
-      v.insert(v.end(), south_first.begin() + size_t(r) * nx, south_first.begin() + size_t(r + 1) * nx);
+      v.insert(v.end(), south_first.begin() + size_t(r) * nx,
+               south_first.begin() + size_t(r + 1) * nx);
     return v;
   }
   // The working grid file, rows from the south (sense 1) or from the north (-2).
@@ -65,7 +67,8 @@ int32_t values16(const PointGrid& g, const qel::PointGridSource16& src, int32_t 
 }
 
 double biquadratic(double p, double q) {
-  return 3.0 + 0.5 * p - 0.25 * q + 0.125 * p * p - 0.0625 * p * q + 0.2 * q * q + 0.01 * p * p * q * q;
+  return 3.0 + 0.5 * p - 0.25 * q + 0.125 * p * p - 0.0625 * p * q + 0.2 * q * q +
+         0.01 * p * p * q * q;
 }
 
 TEST(GridstatsPointValues, BiquadraticSurfaceInAllModes) {
@@ -75,7 +78,7 @@ TEST(GridstatsPointValues, BiquadraticSurfaceInAllModes) {
     for (int c = 0; c < g.nx; ++c) g.at(c, r) = static_cast<float>(biquadratic(c, r));
   // Interior points, the half-cell margins, corner cells and exact nodes.
   const std::vector<std::pair<double, double>> pq = {
-      {0.3, 0.7}, {1.25, 1.0}, {2.6, 3.4}, {4.9, 2.2}, {5.5, 4.5}, {6.0, 5.0}, {6.4, 5.45},
+      {0.3, 0.7},   {1.25, 1.0}, {2.6, 3.4},   {4.9, 2.2}, {5.5, 4.5}, {6.0, 5.0}, {6.4, 5.45},
       {-0.5, -0.5}, {-0.2, 2.5}, {3.3, -0.45}, {6.5, 5.5}, {3.0, 2.0}, {5.8, 4.9}, {0.0, 4.2}};
   std::vector<double> x, y;
   for (auto [p, q] : pq) x.push_back(g.x(p)), y.push_back(g.y(q));
@@ -179,7 +182,8 @@ TEST(GridstatsPointValues, DummiesAndTheBaseCell) {
   // Interior, W dummy: bilinear over the centre cell's square, offsets in [0.5, 1.5).
   g.at(1, 2) = DUMMY;
   const double a = 1.3, b = 0.7;  // point (3.3, 2.7): centre cell (2, 2)
-  const double want = (1 - b) * ((1 - a) * C(2, 2) + a * C(3, 2)) + b * ((1 - a) * C(2, 3) + a * C(3, 3));
+  const double want =
+      (1 - b) * ((1 - a) * C(2, 2) + a * C(3, 2)) + b * ((1 - a) * C(2, 3) + a * C(3, 3));
   EXPECT_FLOAT_EQ(one(3.3, 2.7), static_cast<float>(want));
 }
 
@@ -251,8 +255,8 @@ TEST(GridstatsPointValues, NarrowGridsStayWithinTheirCells) {
   for (int r = 0; r < g.ny; ++r)
     for (int c = 0; c < g.nx; ++c) g.at(c, r) = static_cast<float>(2 * c + r);
   int32_t st;
-  const auto v = values_at(g, 1, "", g.south_first, {g.x(0.5), g.x(1.4), g.x(1)}, {g.y(2), g.y(1.5), g.y(3)},
-                           false, &st);
+  const auto v = values_at(g, 1, "", g.south_first, {g.x(0.5), g.x(1.4), g.x(1)},
+                           {g.y(2), g.y(1.5), g.y(3)}, false, &st);
   EXPECT_NEAR(v[0], 1 + 2, 1e-5);
   EXPECT_NEAR(v[1], 2.8 + 1.5, 1e-5);
   EXPECT_EQ(v[2], 5.0f);

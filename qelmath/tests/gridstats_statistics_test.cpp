@@ -133,8 +133,15 @@ TEST(GridstatsStatistics, ArrayStatistics) {
       {"only_dummies", {DUMMY, DUMMY, DUMMY, DUMMY}, -1.0E32, 0, 4, DUMMY, DUMMY, DUMMY, DUMMY},
       {"constant", {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, -1.0E32, 6, 0, 0.1f, 0.1f, 0.1f, 0.0},
       // The header's own dummy, within twice the single-real spacing at 9999.
-      {"own_dummy", {-9999.0f, -9999.0009765625f, -9998.99f, 5.0f}, -9999.0, 2, 2, -9998.99f, 5.0,
-       (5.0 + static_cast<double>(-9998.99f)) / 2, (5.0 - static_cast<double>(-9998.99f)) / 2},
+      {"own_dummy",
+       {-9999.0f, -9999.0009765625f, -9998.99f, 5.0f},
+       -9999.0,
+       2,
+       2,
+       -9998.99f,
+       5.0,
+       (5.0 + static_cast<double>(-9998.99f)) / 2,
+       (5.0 - static_cast<double>(-9998.99f)) / 2},
       {"zero_dummy", {0.0f, 1.0E-39f, 2.0f, 4.0f}, 0.0, 2, 2, 2.0, 4.0, 3.0, 1.0},
       {"not_finite", {NAN, INFINITY, 1.0f, 3.0f}, -1.0E32, 2, 2, 1.0, 3.0, 2.0, 1.0},
   };
@@ -169,7 +176,8 @@ TEST(GridstatsStatistics, ArrayStatistics) {
 TEST(GridstatsStatistics, FileIgnoresTheHeaderDummy) {
   // The file routine counts every value above -1.0E30, DHDR(7) notwithstanding.
   ScratchDir dir;
-  write_grid(dir / "g.grd", real_header(3, 2), std::vector<float>{-9999.0f, 3.0f, -1.0E30f, -2.0E30f, 7.0f, 2.0f});
+  write_grid(dir / "g.grd", real_header(3, 2),
+             std::vector<float>{-9999.0f, 3.0f, -1.0E30f, -2.0E30f, 7.0f, 2.0f});
   std::vector<int32_t> ih(17, 0);
   std::vector<double> dh(22, 0.0);
   ih[0] = 2, ih[3] = 512, ih[4] = 4, ih[5] = 1, ih[7] = 3, ih[8] = 2;
@@ -228,7 +236,8 @@ class GridstatsLoad : public ::testing::Test {
     const size_t n = size_t(std::max(d.ihdr[7], 0)) * size_t(std::max(d.ihdr[8], 0));
     out.assign(n + 8, 777.0f);
     int32_t st = 99;
-    GEOLOAD(file.data(), static_cast<int32_t>(file.size()), d.ihdr.data(), d.dhdr.data(), out.data(), &st);
+    GEOLOAD(file.data(), static_cast<int32_t>(file.size()), d.ihdr.data(), d.dhdr.data(),
+            out.data(), &st);
     for (size_t i = n; i < out.size(); ++i) EXPECT_EQ(out[i], 777.0f) << "written past the array";
     out.resize(n);
     return st;
@@ -267,7 +276,9 @@ TEST_F(GridstatsLoad, OtherElementTypesAndLayoutsAreConverted) {
   struct Case {
     std::string file;
     double tol;
-  } cases[] = {{"om_short.grd", 1e-3}, {"om_compress.grd", 0}, {"om_order.grd", 1e-6},
+  } cases[] = {{"om_short.grd", 1e-3},
+               {"om_compress.grd", 0},
+               {"om_order.grd", 1e-6},
                {"om_double.grd", 1e-6}};
   for (const Case& c : cases) {
     const std::string file = testdata("geosoft-grids/" + c.file);

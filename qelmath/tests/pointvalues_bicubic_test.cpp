@@ -29,7 +29,8 @@ Points lattice(double x0, double x1, double sx, double y0, double y1, double sy)
 }
 
 std::vector<float> grid_form(const TestGrid& g, const std::vector<float>& cells, int32_t sense,
-                             int32_t nxa, int32_t nya, const Points& p, int32_t* istat_out = nullptr) {
+                             int32_t nxa, int32_t nya, const Points& p,
+                             int32_t* istat_out = nullptr) {
   std::vector<float> v(p.x.size(), 7.0f);
   int32_t istat = 0, n = p.n();
   const auto ih = g.ihdr(sense);
@@ -62,8 +63,10 @@ std::vector<float> geo_form(int32_t mode, const std::string& file, const TestGri
   BICUBIC_GEO_INTERPOLATION(&mode, file.data(), static_cast<int32_t>(file.size()), ih.data(),
                             dh.data(), &nxa, &nya, cells.data(), &n, p.x.data(), p.y.data(),
                             v.data(), &istat);
-  if (istat_out) *istat_out = istat;
-  else EXPECT_EQ(istat, 0);
+  if (istat_out)
+    *istat_out = istat;
+  else
+    EXPECT_EQ(istat, 0);
   return v;
 }
 
@@ -117,8 +120,8 @@ TEST(PointValuesBicubic, DummyAnchors) {
   const double nx = -5 + 2.5 * 3, ny = 100 + 1.25 * 3;
   // On the dummy node, in its cell, and in the next cell west (dummy neighbour filled).
   const Points p{{nx, nx + 1.0, nx - 1.0}, {ny, ny + 0.5, ny + 0.5}};
-  for (const auto& v : {grid_form(g, g.south_first, 1, g.nc, g.nr, p),
-                        double_form(g, g.south_first, 1, p)}) {
+  for (const auto& v :
+       {grid_form(g, g.south_first, 1, g.nc, g.nr, p), double_form(g, g.south_first, 1, p)}) {
     EXPECT_EQ(v[0], DUMMY);
     EXPECT_EQ(v[1], DUMMY);
     EXPECT_GT(v[2], -1e30f);
@@ -167,12 +170,12 @@ TEST(PointValuesBicubic, SinglePrecisionEntriesWidenTheirArguments) {
   const auto ih = g.ihdr();
   int32_t n = p.n(), nxa = g.nc, nya = g.nr, mode = 1, istat = 0;
   std::vector<float> vs(fx.size()), vg(fx.size());
-  BICUBIC_GRID_INTERPOLATIONS(g.south_first.data(), ih.data(), s.data(), &nxa, &nya, &n,
-                              fx.data(), fy.data(), vs.data(), &istat);
+  BICUBIC_GRID_INTERPOLATIONS(g.south_first.data(), ih.data(), s.data(), &nxa, &nya, &n, fx.data(),
+                              fy.data(), vs.data(), &istat);
   EXPECT_EQ(vs, grid_form(g, g.south_first, 1, nxa, nya, widened));
   const char name[] = "g";
-  BICUBIC_GEO_INTERPOLATIONS(&mode, name, 1, ih.data(), s.data(), &nxa, &nya,
-                             g.south_first.data(), &n, fx.data(), fy.data(), vg.data(), &istat);
+  BICUBIC_GEO_INTERPOLATIONS(&mode, name, 1, ih.data(), s.data(), &nxa, &nya, g.south_first.data(),
+                             &n, fx.data(), fy.data(), vg.data(), &istat);
   EXPECT_EQ(vg, geo_form(1, "g", g, g.south_first, 1, widened));
   EXPECT_EQ(istat, 0);
 }

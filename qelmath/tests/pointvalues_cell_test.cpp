@@ -23,16 +23,16 @@ int32_t cell(int32_t mode, const std::string& file, const qel::Ihdr& ih, const q
              std::vector<float>& values) {
   int32_t istat = 0;
   GEO_CELL_INTERPOLATION(&mode, file.data(), static_cast<int32_t>(file.size()), ih.data(),
-                         dh.data(), grid.data(), &logtype, &npts, x.data(), y.data(),
-                         values.data(), &istat);
+                         dh.data(), grid.data(), &logtype, &npts, x.data(), y.data(), values.data(),
+                         &istat);
   return istat;
 }
 
 std::vector<float> cell_mem(const TestGrid& g, std::vector<double> x, std::vector<double> y,
                             int32_t logtype = 1) {
   std::vector<float> v(x.size(), 7.0f);
-  EXPECT_EQ(cell(1, "", g.ihdr(), g.dhdr(), g.south_first, logtype,
-                 static_cast<int32_t>(x.size()), x, y, v),
+  EXPECT_EQ(cell(1, "", g.ihdr(), g.dhdr(), g.south_first, logtype, static_cast<int32_t>(x.size()),
+                 x, y, v),
             0);
   return v;
 }
@@ -144,12 +144,9 @@ TEST(PointValuesCell, NegativeCountMeansNaturalLogarithms) {
 TEST(PointValuesCell, SignPreservingLogarithms) {
   // Columns whose transformed values step by a = 1 + ln 5: -2a, -a, 0, a, 2a, 3a.
   const double a = 1 + std::log(5.0);
-  auto inverse = [](double w) {
-    return w > 1 ? std::exp(w - 1) : w < -1 ? -std::exp(-w - 1) : w;
-  };
-  const TestGrid g(6, 4, 0, 0, 1, 1, [&](int32_t c, int32_t) {
-    return static_cast<float>(inverse((c - 2) * a));
-  });
+  auto inverse = [](double w) { return w > 1 ? std::exp(w - 1) : w < -1 ? -std::exp(-w - 1) : w; };
+  const TestGrid g(6, 4, 0, 0, 1, 1,
+                   [&](int32_t c, int32_t) { return static_cast<float>(inverse((c - 2) * a)); });
   EXPECT_FLOAT_EQ(g.south_first[1], -5.0f);
   EXPECT_FLOAT_EQ(g.south_first[3], 5.0f);
   const auto v = cell_mem(g, {1.5, 2.5, 3.0, 1.0}, {1.5, 1.5, 1.5, 1.0}, 3);
@@ -203,8 +200,7 @@ TEST(PointValuesCell, FileFromAnotherProgram) {
     for (int32_t c = 0; c < 50; ++c) x.push_back(1 + c), y.push_back(-24 + r);
   std::vector<float> v(x.size());
   int32_t logtype = 1;
-  ASSERT_EQ(cell(0, file, g.ihdr(), g.dhdr(), {}, logtype, static_cast<int32_t>(x.size()), x, y,
-                 v),
+  ASSERT_EQ(cell(0, file, g.ihdr(), g.dhdr(), {}, logtype, static_cast<int32_t>(x.size()), x, y, v),
             0);
   for (size_t i = 0; i < v.size(); ++i) EXPECT_FLOAT_EQ(v[i], expected[i]) << i;
 

@@ -29,8 +29,8 @@ Call xgrdvald(int32_t mode, const std::string& file, const qel::Ihdr& ih, const 
   Call c;
   c.values.assign(x.size(), 7.0f);
   int32_t npts = static_cast<int32_t>(x.size()) * (log ? -1 : 1);
-  XGRDVALD(&mode, file.data(), static_cast<int32_t>(file.size()), ih.data(), dh.data(),
-           grid.data(), &npts, x.data(), y.data(), c.values.data(), &c.istat);
+  XGRDVALD(&mode, file.data(), static_cast<int32_t>(file.size()), ih.data(), dh.data(), grid.data(),
+           &npts, x.data(), y.data(), c.values.data(), &c.istat);
   return c;
 }
 
@@ -61,8 +61,7 @@ TEST(PointValuesGridFile, FileAndMemoryAgreeInBothStorageSenses) {
     size_t with_value = 0;
     for (float v : mem.values) with_value += v > -1e30f;
     EXPECT_GT(with_value, x.size() / 2);
-    EXPECT_EQ(xgrdvald(1, "", g.ihdr(-2), g.dhdr(), g.north_first(), x, y, log).values,
-              mem.values);
+    EXPECT_EQ(xgrdvald(1, "", g.ihdr(-2), g.dhdr(), g.north_first(), x, y, log).values, mem.values);
     for (int32_t kx : {1, -2}) {
       const std::string file = (dir / ("w" + std::to_string(kx) + ".grd")).string();
       g.write(file, kx);
@@ -79,7 +78,8 @@ TEST(PointValuesGridFile, NodesGiveTheirStoredValueDummiesToo) {
   const std::string file = (dir / "w.grd").string();
   g.write(file);
   const double x3 = 100 + 3 * 5, y2 = 200 + 2 * 4, x6 = 100 + 6 * 5, y5 = 200 + 5 * 4;
-  const std::vector<double> x{x3, x6, 100 + 1 * 5, x3 + 2.5, x3 - 2.5}, y{y2, y5, 200 + 4 * 4, y2 + 2, y2 + 2};
+  const std::vector<double> x{x3, x6, 100 + 1 * 5, x3 + 2.5, x3 - 2.5},
+      y{y2, y5, 200 + 4 * 4, y2 + 2, y2 + 2};
   for (int32_t mode : {0, 1}) {
     const Call c = xgrdvald(mode, file, g.ihdr(), g.dhdr(), g.south_first, x, y);
     EXPECT_EQ(c.values[0], DUMMY);
@@ -171,7 +171,8 @@ TEST(PointValuesGridFile, SameRuleAsTheGridInMemory) {
   std::vector<double> x, y;
   points_over(g, x, y);
   std::vector<float> v(x.size());
-  ASSERT_EQ(qel::geoval(g.south_first, g.ihdr(), g.dhdr(), static_cast<int32_t>(x.size()), x, y, v), 0);
+  ASSERT_EQ(qel::geoval(g.south_first, g.ihdr(), g.dhdr(), static_cast<int32_t>(x.size()), x, y, v),
+            0);
   EXPECT_EQ(xgrdvald(1, "", g.ihdr(), g.dhdr(), g.south_first, x, y).values, v);
 }
 
@@ -183,7 +184,8 @@ TEST(PointValuesGridFile, SmallGridsReadNothingBeyondThem) {
   std::vector<double> x{0.3, 0.8, 1.3, -0.4}, y{0.5, 3.2, 4.4, 2.0};
   for (int32_t mode : {0, 1}) {
     const Call c = xgrdvald(mode, file, two.ihdr(), two.dhdr(), two.south_first, x, y);
-    for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(c.values[i], 1 + 4 * x[i] + y[i], 1e-5) << mode << i;
+    for (size_t i = 0; i < x.size(); ++i)
+      EXPECT_NEAR(c.values[i], 1 + 4 * x[i] + y[i], 1e-5) << mode << i;
   }
 }
 
@@ -222,7 +224,7 @@ TEST(PointValuesGridFile, SixteenBitGrid) {
     double x;
     int16_t expected;
   };
-  for (const Case& k : std::vector<Case>{{10000, 3.5, 32767},   // 35000
+  for (const Case& k : std::vector<Case>{{10000, 3.5, 32767},    // 35000
                                          {-10000, 3.5, -32767},  // -35000
                                          {10, 1.29, 12},         // 12.9
                                          {-10, 1.29, -12},       // -12.9

@@ -21,19 +21,23 @@ std::vector<float> geoval(const TestGrid& g, std::vector<double> x, std::vector<
   int32_t npts = static_cast<int32_t>(x.size()) * (log ? -1 : 1), istat = 99;
   const auto ih = g.ihdr(sense);
   const auto dh = g.dhdr();
-  GEOVAL(g.south_first.data(), ih.data(), dh.data(), &npts, x.data(), y.data(), v.data(),
-         &istat);
-  if (istat_out) *istat_out = istat;
-  else EXPECT_EQ(istat, 0);
+  GEOVAL(g.south_first.data(), ih.data(), dh.data(), &npts, x.data(), y.data(), v.data(), &istat);
+  if (istat_out)
+    *istat_out = istat;
+  else
+    EXPECT_EQ(istat, 0);
   return v;
 }
 
 TEST(PointValuesLocalQuadratic, BiquadraticSurfaceIsReproducedWhereAllNineNodesAreValid) {
-  auto f = [](double x, double y) { return 2.0 + x - 0.5 * y + 0.3 * x * x - 0.2 * x * y * y + 0.1 * y * y; };
+  auto f = [](double x, double y) {
+    return 2.0 + x - 0.5 * y + 0.3 * x * x - 0.2 * x * y * y + 0.1 * y * y;
+  };
   const TestGrid g(5, 4, 0, 0, 1, 1, [&](int32_t c, int32_t r) { return float(f(c, r)); });
   // Interior cells, the east half cell (extrapolated from the last three columns) and
   // the edge cells.
-  std::vector<double> x{0.3, 1.7, 2.25, 3.9, 4.0, 4.3, 4.5, 0.0, -0.5}, y{0.4, 1.1, 2.75, 2.2, 1.5, 1.2, 3.5, 1.5, 2.2};
+  std::vector<double> x{0.3, 1.7, 2.25, 3.9, 4.0, 4.3, 4.5, 0.0, -0.5},
+      y{0.4, 1.1, 2.75, 2.2, 1.5, 1.2, 3.5, 1.5, 2.2};
   const auto v = geoval(g, x, y);
   for (size_t i = 0; i < x.size(); ++i) {
     // Within one block the rule is the biquadratic through its nine nodes; f is
@@ -50,14 +54,15 @@ TEST(PointValuesLocalQuadratic, NodesAndDummyCells) {
   g.at(2, 2) = DUMMY;
   const auto v = geoval(g, {3.0, 3.0004, 2.0, 2.6, 1.5}, {1.0, 0.9995, 2.0, 2.5, 1.5});
   EXPECT_EQ(v[0], 10.0f);
-  EXPECT_EQ(v[1], 10.0f);  // within 0.001 of the node
-  EXPECT_EQ(v[2], DUMMY);  // on a dummy node
-  EXPECT_EQ(v[3], DUMMY);  // in a cell whose south-west node is a dummy
+  EXPECT_EQ(v[1], 10.0f);   // within 0.001 of the node
+  EXPECT_EQ(v[2], DUMMY);   // on a dummy node
+  EXPECT_EQ(v[3], DUMMY);   // in a cell whose south-west node is a dummy
   EXPECT_GT(v[4], -1e30f);  // the dummy is only the north-east node of this cell
 }
 
 TEST(PointValuesLocalQuadratic, OneInteriorDummyFallsBackToTheCellsBilinear) {
-  TestGrid g(6, 6, 0, 0, 1, 1, [](int32_t c, int32_t r) { return float(c * c - 2 * r * r + c * r); });
+  TestGrid g(6, 6, 0, 0, 1, 1,
+             [](int32_t c, int32_t r) { return float(c * c - 2 * r * r + c * r); });
   g.at(1, 1) = DUMMY;  // south-west of the block centred on (2, 2)
   const double x = 2.3, y = 2.6, t = 0.3, u = 0.6;
   const double C = g.at(2, 2), E = g.at(3, 2), N = g.at(2, 3), NE = g.at(3, 3);
@@ -67,7 +72,8 @@ TEST(PointValuesLocalQuadratic, OneInteriorDummyFallsBackToTheCellsBilinear) {
 
 TEST(PointValuesLocalQuadratic, FirstColumnWithNorthWestDummy) {
   // Block centred on column 1 (0-based), so the offset there is t - 1 < 0.
-  TestGrid g(5, 5, 0, 0, 1, 1, [](int32_t c, int32_t r) { return float(c * c * 3 + r * r - c * r); });
+  TestGrid g(5, 5, 0, 0, 1, 1,
+             [](int32_t c, int32_t r) { return float(c * c * 3 + r * r - c * r); });
   g.at(0, 3) = DUMMY;  // NW of the block centred on (1, 2)
   auto node = [&](int c, int r) { return double(g.at(c, r)); };
   struct Case {
@@ -85,7 +91,8 @@ TEST(PointValuesLocalQuadratic, FirstColumnWithNorthWestDummy) {
 }
 
 TEST(PointValuesLocalQuadratic, LogMode) {
-  const TestGrid g(3, 3, 0, 0, 1, 1, [](int32_t c, int32_t) { return float(std::pow(10.0, c + 1)); });
+  const TestGrid g(3, 3, 0, 0, 1, 1,
+                   [](int32_t c, int32_t) { return float(std::pow(10.0, c + 1)); });
   const auto v = geoval(g, {0.5, 1.0, 1.5}, {1.0, 1.0, 0.5}, true);
   EXPECT_NEAR(v[0], 31.6227766f, 1e-4);
   EXPECT_NEAR(v[1], 100.0f, 1e-4);
@@ -120,7 +127,8 @@ TEST(PointValuesLocalQuadratic, StatusAndCounts) {
 }
 
 TEST(PointValuesLocalQuadratic, SinglePrecisionGeometryIsWidened) {
-  const TestGrid g(6, 5, 0.25, 1.5, 0.5, 0.75, [](int32_t c, int32_t r) { return float(std::sin(c) + r * r); });
+  const TestGrid g(6, 5, 0.25, 1.5, 0.5, 0.75,
+                   [](int32_t c, int32_t r) { return float(std::sin(c) + r * r); });
   std::vector<double> x{0.3, 1.11, 2.6, 2.9}, y{1.6, 2.2, 3.9, 4.5};
   const qel::Dhdr d = g.dhdr();
   qel::Shdr s;
@@ -148,7 +156,7 @@ TEST(PointValuesLocalQuadratic, PlanarBlendIsThePlaneThroughItsNodes) {
   std::array<float, 9> raw;
   for (int i = 0; i < 9; ++i) raw[i] = float(1.25 + 0.7 * lq::CELL_DX[i] - 2.3 * lq::CELL_DY[i]);
   const lq::Block b = lq::make_block(raw, false);
-  const lq::Cell tri[][3] = {{lq::C, lq::E, lq::N}, {lq::E, lq::N, lq::NE}, {lq::C, lq::N, lq::NE},
+  const lq::Cell tri[][3] = {{lq::C, lq::E, lq::N},  {lq::E, lq::N, lq::NE}, {lq::C, lq::N, lq::NE},
                              {lq::SE, lq::C, lq::E}, {lq::S, lq::SE, lq::E}, {lq::C, lq::NW, lq::N},
                              {lq::SW, lq::S, lq::W}, {lq::SW, lq::S, lq::C}};
   for (const auto& n : tri)

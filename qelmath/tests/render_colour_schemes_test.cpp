@@ -22,9 +22,7 @@ void expect_rgb(Rgb c, float r, float g, float b, float tol = kTol) {
 
 struct TableStore {
   std::vector<float> v = std::vector<float>(4096 * 3, 0.0f);
-  void set(int row, float r, float g, float b) {
-    v[row] = r, v[row + 4096] = g, v[row + 8192] = b;
-  }
+  void set(int row, float r, float g, float b) { v[row] = r, v[row + 4096] = g, v[row + 8192] = b; }
   ColourTable view(int n) const { return {v, n}; }
 };
 
@@ -42,7 +40,8 @@ TEST(RenderColourSchemes, FourSegmentRainbowHitsPrimariesAndReshapesMixedHues) {
   const ColourTable none{};
   struct Case {
     float t, r, g, b;
-  } cases[] = {{0.0f, 0, 0, 1}, {0.25f, 0, 1, 1}, {0.5f, 0, 1, 0}, {0.75f, 1, 1, 0}, {1.0f, 1, 0, 0}};
+  } cases[] = {
+      {0.0f, 0, 0, 1}, {0.25f, 0, 1, 1}, {0.5f, 0, 1, 0}, {0.75f, 1, 1, 0}, {1.0f, 1, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.t);
     expect_rgb(clcrgb(c.t, 0, 1, 2, none), c.r, c.g, c.b, 1e-5f);

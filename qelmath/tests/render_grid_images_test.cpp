@@ -194,8 +194,8 @@ TEST(RenderGridImages, ColourTableRendererAndSingleValues) {
   }
   int32_t r = 7, g = 8, b = 9;
   float v = 1, same = 3;
-  GRIDVAL_TO_COLOUR(&v, &invert, &mapmode, &same, &same, nullptr, &npal, ipal.data(), &ncolt,
-                    table, &r, &g, &b, &status);
+  GRIDVAL_TO_COLOUR(&v, &invert, &mapmode, &same, &same, nullptr, &npal, ipal.data(), &ncolt, table,
+                    &r, &g, &b, &status);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(r + g + b, 7 + 8 + 9);
 
@@ -223,16 +223,20 @@ TEST(RenderGridImages, ColourTableRendererAndSingleValues) {
   // Dummy cells of this renderer keep an opaque alpha byte.
   const auto bytes = render_test::read_all(tif);
   const auto dirents = render_test::tiff_directory(bytes);
-  const uint32_t south_strip = render_test::u32(bytes, render_test::find_tag(dirents, 273)->value + 4);
+  const uint32_t south_strip =
+      render_test::u32(bytes, render_test::find_tag(dirents, 273)->value + 4);
   EXPECT_EQ(bytes[south_strip + 8 + 3], 255);
 }
 
 // A shading-derivative file with the given codes per record (north record first).
-void write_sun(const std::filesystem::path& p, int nc, const std::vector<std::vector<int16_t>>& records) {
+void write_sun(const std::filesystem::path& p, int nc,
+               const std::vector<std::vector<int16_t>>& records) {
   std::vector<uint8_t> bytes(512, ' ');
   for (const auto& rec : records) {
     EXPECT_EQ(rec.size(), static_cast<size_t>(2 * nc));
-    for (int16_t c : rec) bytes.push_back(static_cast<uint8_t>(c & 0xFF)), bytes.push_back(static_cast<uint8_t>(c >> 8));
+    for (int16_t c : rec)
+      bytes.push_back(static_cast<uint8_t>(c & 0xFF)),
+          bytes.push_back(static_cast<uint8_t>(c >> 8));
   }
   render_test::write_all(p, bytes);
 }
@@ -248,9 +252,10 @@ struct SunCall {
     std::vector<int32_t> ipal(768, 0);
     float table[1] = {0};
     GRIDSUN_TO_BMP(grid.data(), static_cast<int32_t>(grid.size()), sun.data(),
-                   static_cast<int32_t>(sun.size()), image.data(), static_cast<int32_t>(image.size()),
-                   &dummysel, &invert, &mapmode, &zmin, &zmax, nullptr, &npal, ipal.data(), &ncolt,
-                   table, &sx, &sy, &sz, &c0, &c1, tilt.data(), &bits, &epsg, &spare, &status);
+                   static_cast<int32_t>(sun.size()), image.data(),
+                   static_cast<int32_t>(image.size()), &dummysel, &invert, &mapmode, &zmin, &zmax,
+                   nullptr, &npal, ipal.data(), &ncolt, table, &sx, &sy, &sz, &c0, &c1, tilt.data(),
+                   &bits, &epsg, &spare, &status);
     return status;
   }
 };

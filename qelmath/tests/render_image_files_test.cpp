@@ -22,9 +22,10 @@ struct LayoutCase {
 
 TEST(RenderImageFiles, LayoutKindComesFromTheExactEnding) {
   const LayoutCase cases[] = {
-      {"a.bmp", kKindBmp},        {"x.TIF", kKindTiff}, {"x.tif", kKindTiff},
-      {"x.tiff", kKindTiff},      {"x.TIFF", kKindTiff}, {"x.Tif", kKindBmp},
-      {"x.tif   ", kKindTiff},    {std::string("x.tif\0", 6), kKindTiff},
+      {"a.bmp", kKindBmp},     {"x.TIF", kKindTiff},
+      {"x.tif", kKindTiff},    {"x.tiff", kKindTiff},
+      {"x.TIFF", kKindTiff},   {"x.Tif", kKindBmp},
+      {"x.tif   ", kKindTiff}, {std::string("x.tif\0", 6), kKindTiff},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,7 +67,7 @@ TEST(RenderImageFiles, BmpHeaderFieldsAndPalette) {
   EXPECT_EQ(u32(b, 10), 98u);
   EXPECT_EQ(u16(b, 28), 8u);
   EXPECT_EQ(u32(b, 46), 11u);
-  EXPECT_EQ(u32(b, 54), 0x00FFFFFFu);            // white dummy entry
+  EXPECT_EQ(u32(b, 54), 0x00FFFFFFu);                 // white dummy entry
   EXPECT_EQ(u32(b, 58), 30u | 20u << 8 | 10u << 16);  // colour 1 as blue, green, red
   // Black dummy entry; no dummy entry for a negative selector.
   EXPECT_EQ(u32(bmp_header_bytes(lay, 5, 4, {1, 10, &pal}), 54), 0u);
@@ -157,9 +158,9 @@ TEST(RenderImageFiles, TiffGeoKeysThreeTiePointsAndColourMap) {
   ASSERT_EQ(find_tag(dir, 33922)->count, 18u);
   const size_t t = find_tag(dir, 33922)->value;
   // e = -5, f = 3.5 * 10 - 0 = 35.
-  const double expect[18] = {0.5, 0.5, 0, 300 + 10, 400 + 15, 5015,
+  const double expect[18] = {0.5, 0.5, 0, 300 + 10, 400 + 15,  5015,
                              3.5, 1.5, 0, 300 + 70, 400 + 105, 5005,
-                             0.5, 1.5, 0, 300 + 10, 400 + 15, 5005};
+                             0.5, 1.5, 0, 300 + 10, 400 + 15,  5005};
   for (int i = 0; i < 18; ++i) EXPECT_DOUBLE_EQ(render_test::f64(b, t + 8 * i), expect[i]) << i;
 
   // Palette image: colour map of 768 values scaled by 257; the dummy entry in front
@@ -175,10 +176,10 @@ TEST(RenderImageFiles, TiffGeoKeysThreeTiePointsAndColourMap) {
   EXPECT_EQ(find_tag(dir, 258)->value, 8u);
   const size_t a = find_tag(dir, 320)->value;
   EXPECT_EQ(a, 12u * 13 + 14);
-  EXPECT_EQ(u16(b, a), 0u);                        // black dummy
-  EXPECT_EQ(u16(b, a + 2), 10u * 257);             // red of colour 1
-  EXPECT_EQ(u16(b, a + 512 + 4), 50u * 257);       // green of colour 2
-  EXPECT_EQ(u16(b, a + 1024 + 6), 65535u);         // past the palette
+  EXPECT_EQ(u16(b, a), 0u);                   // black dummy
+  EXPECT_EQ(u16(b, a + 2), 10u * 257);        // red of colour 1
+  EXPECT_EQ(u16(b, a + 512 + 4), 50u * 257);  // green of colour 2
+  EXPECT_EQ(u16(b, a + 1024 + 6), 65535u);    // past the palette
   EXPECT_EQ(find_tag(dir, 279)->value, a + 1536);
   b = tiff_header_bytes(p8, grid_ihdr(nc, nr), grid_dhdr(), {-1, 2, &pal}, 0);
   EXPECT_EQ(u16(b, a), 10u * 257);
@@ -208,8 +209,8 @@ TEST(RenderImageFiles, IndependentReaderSeesColoursAndNorthUp) {
   const auto ih = grid_ihdr(nc, nr);
   const auto dh = grid_dhdr();
   IntPalette pal;
-  pal.at(0, 0) = 200, pal.at(0, 1) = 0, pal.at(0, 2) = 0;   // colour 1 red
-  pal.at(1, 0) = 0, pal.at(1, 1) = 0, pal.at(1, 2) = 200;   // colour 2 blue
+  pal.at(0, 0) = 200, pal.at(0, 1) = 0, pal.at(0, 2) = 0;  // colour 1 red
+  pal.at(1, 0) = 0, pal.at(1, 1) = 0, pal.at(1, 2) = 200;  // colour 2 blue
   const PaletteSource palette{0, 2, &pal};
   // South row: red, blue, dummy; north row: blue, blue, red.
   const std::vector<std::vector<uint8_t>> idx = {{1, 2, 0}, {2, 2, 1}};
@@ -222,7 +223,8 @@ TEST(RenderImageFiles, IndependentReaderSeesColoursAndNorthUp) {
     std::string name;
     int bits;
     const std::vector<std::vector<uint8_t>>* rows;
-  } cases[] = {{"p8.bmp", 8, &idx}, {"t24.bmp", 24, &bgr}, {"p8.tif", 8, &idx}, {"t32.tif", 24, &rgba}};
+  } cases[] = {
+      {"p8.bmp", 8, &idx}, {"t24.bmp", 24, &bgr}, {"p8.tif", 8, &idx}, {"t32.tif", 24, &rgba}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto path = dir / c.name;
@@ -280,8 +282,8 @@ TEST(RenderImageFiles, GeoTiffCellsSitAtTheirOwnCoordinates) {
     rows.push_back(row);
   }
   const auto path = dir / "geo.tif";
-  write_image(path, *image_file_layout("geo.tif", nc, nr, 0, 24, 0), ih, dh, {0, 0, nullptr},
-              rows, 32633);
+  write_image(path, *image_file_layout("geo.tif", nc, nr, 0, 24, 0), ih, dh, {0, 0, nullptr}, rows,
+              32633);
   struct Probe {
     double x, y;
     int red;

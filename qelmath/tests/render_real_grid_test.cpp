@@ -30,7 +30,9 @@ const fs::path kGrid = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_float
 
 struct Image {
   FIBITMAP* dib = nullptr;
-  explicit Image(const fs::path& p) { dib = FreeImage_Load(FreeImage_GetFileType(p.c_str(), 0), p.c_str(), 0); }
+  explicit Image(const fs::path& p) {
+    dib = FreeImage_Load(FreeImage_GetFileType(p.c_str(), 0), p.c_str(), 0);
+  }
   ~Image() {
     if (dib) FreeImage_Unload(dib);
   }
@@ -39,7 +41,8 @@ struct Image {
   // FreeImage counts lines from the bottom of the picture.
   C at(int col, int line_from_bottom) const {
     RGBQUAD q{};
-    FreeImage_GetPixelColor(dib, static_cast<unsigned>(col), static_cast<unsigned>(line_from_bottom), &q);
+    FreeImage_GetPixelColor(dib, static_cast<unsigned>(col),
+                            static_cast<unsigned>(line_from_bottom), &q);
     return {q.rgbRed, q.rgbGreen, q.rgbBlue};
   }
 };
@@ -66,9 +69,9 @@ int32_t render_palette(const fs::path& image, float& zmin, float& zmax, int32_t 
   const std::vector<int32_t> ipal = grey_palette();
   std::vector<int32_t> hist(4096);
   int32_t dummysel = 0, invert = 0, mapmode = 1, npal = 255, bits = 24, spare = 0, status = 99;
-  GRID_TO_BMP(grid.data(), static_cast<int32_t>(grid.size()), out.data(), static_cast<int32_t>(out.size()),
-              &dummysel, &invert, &mapmode, &zmin, &zmax, hist.data(), &npal, ipal.data(), &bits, &epsg,
-              &spare, &status);
+  GRID_TO_BMP(grid.data(), static_cast<int32_t>(grid.size()), out.data(),
+              static_cast<int32_t>(out.size()), &dummysel, &invert, &mapmode, &zmin, &zmax,
+              hist.data(), &npal, ipal.data(), &bits, &epsg, &spare, &status);
   return status;
 }
 
@@ -127,12 +130,13 @@ TEST(RenderRealGrid, GeoTiffCellsReadBackAtTheirCoordinates) {
   for (auto [c, r] : {std::pair{0, 0}, {49, 0}, {0, 48}, {49, 48}, {10, 30}, {33, 7}, {25, 24}}) {
     const double x = 1 + c, y = -24 + r;
     std::ostringstream cmd;
-    cmd << "gdallocationinfo -valonly -geoloc '" << tif.string() << "' " << x << " " << y << " 2>/dev/null";
+    cmd << "gdallocationinfo -valonly -geoloc '" << tif.string() << "' " << x << " " << y
+        << " 2>/dev/null";
     std::istringstream out(run(cmd.str()));
     int red = -1, green = -1, blue = -1;
     out >> red >> green >> blue;
-    EXPECT_EQ((C{red, green, blue}), ref.at(c, r)) << "cell " << c << "," << r << " value "
-                                                   << want[static_cast<size_t>(r * kCols + c)];
+    EXPECT_EQ((C{red, green, blue}), ref.at(c, r))
+        << "cell " << c << "," << r << " value " << want[static_cast<size_t>(r * kCols + c)];
   }
 }
 
@@ -143,7 +147,8 @@ TEST(RenderRealGrid, SunShadedImageFromTheGridsOwnDerivatives) {
   std::array<double, 22> dhdr{};
   std::vector<char> text(16 * 512);
   int32_t status = 99;
-  GRDRDH(grid.data(), static_cast<int32_t>(grid.size()), ihdr.data(), dhdr.data(), text.data(), 512, &status);
+  GRDRDH(grid.data(), static_cast<int32_t>(grid.size()), ihdr.data(), dhdr.data(), text.data(), 512,
+         &status);
   ASSERT_EQ(status, 0);
   GRDDRV(grid.data(), static_cast<int32_t>(grid.size()), ihdr.data(), dhdr.data(), sun.data(),
          static_cast<int32_t>(sun.size()), &status);
@@ -156,12 +161,13 @@ TEST(RenderRealGrid, SunShadedImageFromTheGridsOwnDerivatives) {
   float sx = 0.5f, sy = 0.5f, sz = 0.7071f, c0 = 0.2f, c1 = 1.0f, zmin = 0, zmax = 0;
   std::vector<int32_t> ipal(768, 0);
   std::vector<float> table(4096 * 3, 0.0f);
-  int32_t dummysel = 0, invert = 0, mapmode = 1, npal = 0, ncolt = 0, bits = 24, epsg = 0, spare = 0;
+  int32_t dummysel = 0, invert = 0, mapmode = 1, npal = 0, ncolt = 0, bits = 24, epsg = 0,
+          spare = 0;
   const std::string image = (dir / "om_sun.bmp").string();
-  GRIDSUN_TO_BMP(grid.data(), static_cast<int32_t>(grid.size()), sun.data(), static_cast<int32_t>(sun.size()),
-                 image.data(), static_cast<int32_t>(image.size()), &dummysel, &invert, &mapmode, &zmin, &zmax,
-                 nullptr, &npal, ipal.data(), &ncolt, table.data(), &sx, &sy, &sz, &c0, &c1, tilt.data(),
-                 &bits, &epsg, &spare, &status);
+  GRIDSUN_TO_BMP(grid.data(), static_cast<int32_t>(grid.size()), sun.data(),
+                 static_cast<int32_t>(sun.size()), image.data(), static_cast<int32_t>(image.size()),
+                 &dummysel, &invert, &mapmode, &zmin, &zmax, nullptr, &npal, ipal.data(), &ncolt,
+                 table.data(), &sx, &sy, &sz, &c0, &c1, tilt.data(), &bits, &epsg, &spare, &status);
   ASSERT_EQ(status, 0);
 
   Image img(image);

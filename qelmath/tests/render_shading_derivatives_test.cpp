@@ -21,12 +21,17 @@ struct Derived {
   std::vector<uint8_t> bytes;
   int nc = 0;
   // Code of record r (0 = north row), column j; y codes follow the x codes.
-  int x(int r, int j) const { return static_cast<int16_t>(render_test::u16(bytes, 512 + 4 * nc * r + 2 * j)); }
-  int y(int r, int j) const { return static_cast<int16_t>(render_test::u16(bytes, 512 + 4 * nc * r + 2 * (nc + j))); }
+  int x(int r, int j) const {
+    return static_cast<int16_t>(render_test::u16(bytes, 512 + 4 * nc * r + 2 * j));
+  }
+  int y(int r, int j) const {
+    return static_cast<int16_t>(render_test::u16(bytes, 512 + 4 * nc * r + 2 * (nc + j)));
+  }
 };
 
-Derived derive(const render_test::ScratchDir& dir, int nc, const std::vector<std::vector<float>>& rows,
-               int kx = -2, double cw = 1, double ch = 1) {
+Derived derive(const render_test::ScratchDir& dir, int nc,
+               const std::vector<std::vector<float>>& rows, int kx = -2, double cw = 1,
+               double ch = 1) {
   const auto grid = (dir / "g.grd").string();
   const auto sun = (dir / "g.sun").string();
   render_test::write_work_grid(grid, nc, rows, kx, cw, ch);
@@ -70,9 +75,9 @@ TEST(RenderShadingDerivatives, FileLayoutAndFlatGround) {
   const Derived d = derive(dir, 5, rows, -2, 20.0, 30.0);
   ASSERT_EQ(d.status, 0);
   ASSERT_EQ(d.bytes.size(), 512u + 4 * 5 * 4);
-  EXPECT_EQ(render_test::u32(d.bytes, 0), 2u);    // ES
-  EXPECT_EQ(render_test::u32(d.bytes, 4), 0u);    // SF
-  EXPECT_EQ(render_test::u32(d.bytes, 8), 10u);   // NE = 2 NC
+  EXPECT_EQ(render_test::u32(d.bytes, 0), 2u);   // ES
+  EXPECT_EQ(render_test::u32(d.bytes, 4), 0u);   // SF
+  EXPECT_EQ(render_test::u32(d.bytes, 8), 10u);  // NE = 2 NC
   EXPECT_EQ(render_test::u32(d.bytes, 12), 4u);
   EXPECT_EQ(static_cast<int32_t>(render_test::u32(d.bytes, 16)), -2);
   EXPECT_EQ(render_test::f64(d.bytes, 20), 10.0);  // DE = CW / 2

@@ -23,11 +23,16 @@ inline std::vector<uint8_t> read_all(const std::filesystem::path& p) {
 
 inline void write_all(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
-inline uint32_t u16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
-inline uint32_t u32(const std::vector<uint8_t>& b, size_t at) { return u16(b, at) | (u16(b, at + 2) << 16); }
+inline uint32_t u16(const std::vector<uint8_t>& b, size_t at) {
+  return b.at(at) | (b.at(at + 1) << 8);
+}
+inline uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
+  return u16(b, at) | (u16(b, at + 2) << 16);
+}
 inline double f64(const std::vector<uint8_t>& b, size_t at) {
   uint64_t bits = u32(b, at) | (static_cast<uint64_t>(u32(b, at + 4)) << 32);
   double d;

@@ -28,7 +28,8 @@ struct Binned {
     ta.assign(3 * (2 * npts + 1), -1);
   }
   Binned& run() {
-    DELTRI(&npts, &n, x.data(), y.data(), plist.data(), bins.data(), &ntri, tv.data(), ta.data(), &ier);
+    DELTRI(&npts, &n, x.data(), y.data(), plist.data(), bins.data(), &ntri, tv.data(), ta.data(),
+           &ier);
     return *this;
   }
   V verts() const { return {tv.begin(), tv.begin() + 3 * std::max(ntri, 0)}; }
@@ -84,12 +85,16 @@ TEST(TriangulationBinned, ValueInTheTriangle) {
     int32_t start;
     float pz;
     int32_t itri;
-  } cases[] = {{0.25, 0.5, 0, 1.25f, 1}, {2, 2, 1, 6.0f, 1}, {2, 2, 0, 6.0f, 2}, {0.75, 0.25, 1, 1.25f, 2}, {0.5, 0.5, 7, 1.5f, 2}};
+  } cases[] = {{0.25, 0.5, 0, 1.25f, 1},
+               {2, 2, 1, 6.0f, 1},
+               {2, 2, 0, 6.0f, 2},
+               {0.75, 0.25, 1, 1.25f, 2},
+               {0.5, 0.5, 7, 1.5f, 2}};
   for (const auto& c : cases) {
     int32_t itri = c.start, ier = 9;
     float pz = -1;
-    TRIVAL(&c.px, &c.py, &unused, &unused, sq.x.data(), sq.y.data(), z.data(), &sq.ntri, sq.tv.data(), sq.ta.data(),
-           &itri, &pz, &ier);
+    TRIVAL(&c.px, &c.py, &unused, &unused, sq.x.data(), sq.y.data(), z.data(), &sq.ntri,
+           sq.tv.data(), sq.ta.data(), &itri, &pz, &ier);
     EXPECT_EQ(ier, 0);
     EXPECT_FLOAT_EQ(pz, c.pz) << c.px << "," << c.py;
     EXPECT_EQ(itri, c.itri) << c.px << "," << c.py;
@@ -101,7 +106,8 @@ TEST(TriangulationBinned, ValueInTheTriangle) {
   int32_t itri = 1, ier = 0;
   float pz = -7;
   const double px = 0.5, py = 0.2;
-  TRIVAL(&px, &py, &unused, &unused, fx.data(), fy.data(), fz.data(), &one, tv.data(), ta.data(), &itri, &pz, &ier);
+  TRIVAL(&px, &py, &unused, &unused, fx.data(), fy.data(), fz.data(), &one, tv.data(), ta.data(),
+         &itri, &pz, &ier);
   EXPECT_EQ(ier, 1);
   EXPECT_EQ(pz, -7);
 }
@@ -115,7 +121,8 @@ TEST(TriangulationBinned, RandomPointsAreDelaunayAndLinear) {
     b.run();
     ASSERT_EQ(b.ier, 0);
     std::set<tritest::Triangle> tris;
-    for (int32_t t = 0; t < b.ntri; ++t) tris.insert(tritest::normalised({b.tv[3 * t], b.tv[3 * t + 1], b.tv[3 * t + 2]}));
+    for (int32_t t = 0; t < b.ntri; ++t)
+      tris.insert(tritest::normalised({b.tv[3 * t], b.tv[3 * t + 1], b.tv[3 * t + 2]}));
     EXPECT_EQ(tris.size(), static_cast<size_t>(b.ntri));
     EXPECT_FALSE(tritest::any_node_in_circumcircle(b.x, b.y, b.n, tris));
     // Neighbours point back.
@@ -123,7 +130,8 @@ TEST(TriangulationBinned, RandomPointsAreDelaunayAndLinear) {
       for (int i = 0; i < 3; ++i) {
         const int32_t o = b.ta[3 * (t - 1) + i];
         if (o == 0) continue;
-        ASSERT_TRUE(b.ta[3 * (o - 1)] == t || b.ta[3 * (o - 1) + 1] == t || b.ta[3 * (o - 1) + 2] == t);
+        ASSERT_TRUE(b.ta[3 * (o - 1)] == t || b.ta[3 * (o - 1) + 1] == t ||
+                    b.ta[3 * (o - 1) + 2] == t);
       }
     // Linear values are reproduced in the middle of the cloud.
     std::vector<double> z(b.x.size());
@@ -134,8 +142,8 @@ TEST(TriangulationBinned, RandomPointsAreDelaunayAndLinear) {
       const double px = 1025;
       int32_t ier = 9;
       float pz = 0;
-      TRIVAL(&px, &py, &unused, &unused, b.x.data(), b.y.data(), z.data(), &b.ntri, b.tv.data(), b.ta.data(), &itri,
-             &pz, &ier);
+      TRIVAL(&px, &py, &unused, &unused, b.x.data(), b.y.data(), z.data(), &b.ntri, b.tv.data(),
+             b.ta.data(), &itri, &pz, &ier);
       EXPECT_EQ(ier, 0);
       EXPECT_NEAR(pz, 12.5 - 2 * py, 1e-4);
     }
@@ -151,8 +159,8 @@ TEST(TriangulationBinned, CompleteHullOnRandomAndAwkwardSets) {
     std::vector<double> x, y;
   };
   std::vector<Set> sets;
-  const auto random_set = [&](const std::string& name, size_t count, uint32_t seed, double sx, double sy, double ox,
-                              double oy) {
+  const auto random_set = [&](const std::string& name, size_t count, uint32_t seed, double sx,
+                              double sy, double ox, double oy) {
     Set s{name, {}, {}};
     tritest::random_points(count, seed, s.x, s.y);
     for (size_t i = 0; i < count; ++i) {
@@ -220,7 +228,8 @@ TEST(TriangulationBinned, CompleteHullOnRandomAndAwkwardSets) {
     const int32_t n = b.n, nb = tritest::hull_point_count(s.x, s.y, n);
     EXPECT_EQ(b.ntri, 2 * n - nb - 2);
     std::vector<tritest::Triangle> tris;
-    for (int32_t t = 0; t < b.ntri; ++t) tris.push_back({b.tv[3 * t], b.tv[3 * t + 1], b.tv[3 * t + 2]});
+    for (int32_t t = 0; t < b.ntri; ++t)
+      tris.push_back({b.tv[3 * t], b.tv[3 * t + 1], b.tv[3 * t + 2]});
     EXPECT_EQ(tritest::delaunay_fault(s.x, s.y, n, tris), "");
     // Each neighbour shares the side, reversed, and names the triangle back; the sides
     // without a neighbour are the hull's.
@@ -248,10 +257,10 @@ TEST(TriangulationBinned, CompleteHullOnRandomAndAwkwardSets) {
 // Points a rounding error apart can make the walk to a point go round in a circle; the
 // call then fails instead of hanging.
 TEST(TriangulationBinned, WalksThatGoRoundInACircleStop) {
-  Binned b({6.0020057173264856e-14, 6.0220731978985492e-14, 1.0000000000000109, 1.5638762875692938e-14,
-            6.8010606378545669e-14, 0.62500000000005118},
-           {0.0006250000000222074, 0.00062500000002228167, 0.37012500000000403, 0.00012500000000578634,
-            0.00062500000002516391, 0.23175000000001894});
+  Binned b({6.0020057173264856e-14, 6.0220731978985492e-14, 1.0000000000000109,
+            1.5638762875692938e-14, 6.8010606378545669e-14, 0.62500000000005118},
+           {0.0006250000000222074, 0.00062500000002228167, 0.37012500000000403,
+            0.00012500000000578634, 0.00062500000002516391, 0.23175000000001894});
   const std::vector<double> x0 = b.x;
   b.run();
   EXPECT_EQ(b.ier, -1004);
@@ -264,7 +273,8 @@ TEST(TriangulationBinned, WalksThatGoRoundInACircleStop) {
   const double px = 0.5, py = -5;
   int32_t itri = 1, ier = 0;
   float pz = -7;
-  TRIVAL(&px, &py, &unused, &unused, x.data(), y.data(), z.data(), &two, tv.data(), ta.data(), &itri, &pz, &ier);
+  TRIVAL(&px, &py, &unused, &unused, x.data(), y.data(), z.data(), &two, tv.data(), ta.data(),
+         &itri, &pz, &ier);
   EXPECT_EQ(ier, -1);
   EXPECT_EQ(pz, -7);
 }

@@ -20,12 +20,34 @@ TEST(TriangulationBuild, ExactListsOfSmallInputs) {
     V list, next, last;
     int32_t lnew;
   } cases[] = {
-      {"counterclockwise triangle", {0, 1, 0}, {0, 0, 1}, {2, -3, 3, -1, 1, -2}, {2, 1, 4, 3, 6, 5}, {2, 4, 6}, 7},
-      {"clockwise triangle", {0, 0, 1}, {0, 1, 0}, {3, -2, 1, -3, 2, -1}, {2, 1, 4, 3, 6, 5}, {2, 4, 6}, 7},
-      {"four cocircular", {0, 1, 0, 1}, {0, 0, 1, 1},
-       {2, -3, 3, -1, 1, 2, -4, 4, 3, -2}, {2, 1, 4, 8, 6, 7, 5, 3, 10, 9}, {2, 4, 7, 10}, 11},
-      {"interior node", {0, 1, 0, 0.25}, {0, 0, 1, 0.25},
-       {2, -3, 3, -1, 1, -2, 4, 4, 4, 2, 3, 1}, {}, {}, 13},
+      {"counterclockwise triangle",
+       {0, 1, 0},
+       {0, 0, 1},
+       {2, -3, 3, -1, 1, -2},
+       {2, 1, 4, 3, 6, 5},
+       {2, 4, 6},
+       7},
+      {"clockwise triangle",
+       {0, 0, 1},
+       {0, 1, 0},
+       {3, -2, 1, -3, 2, -1},
+       {2, 1, 4, 3, 6, 5},
+       {2, 4, 6},
+       7},
+      {"four cocircular",
+       {0, 1, 0, 1},
+       {0, 0, 1, 1},
+       {2, -3, 3, -1, 1, 2, -4, 4, 3, -2},
+       {2, 1, 4, 8, 6, 7, 5, 3, 10, 9},
+       {2, 4, 7, 10},
+       11},
+      {"interior node",
+       {0, 1, 0, 0.25},
+       {0, 0, 1, 0.25},
+       {2, -3, 3, -1, 1, -2, 4, 4, 4, 2, 3, 1},
+       {},
+       {},
+       13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,7 +94,8 @@ TEST(TriangulationBuild, StatusCodes) {
 }
 
 TEST(TriangulationBuild, NonFiniteNodesAreRefusedWithoutHanging) {
-  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN(),
+               inf = std::numeric_limits<double>::infinity();
   for (const double bad : {nan, inf}) {
     Mesh m({0, 1, 0, 0.3, bad, 0.6}, {0, 0, 1, 0.3, 0.2, 0.1});
     m.build();
@@ -84,8 +107,8 @@ TEST(TriangulationBuild, NonFiniteNodesAreRefusedWithoutHanging) {
   const auto before = m.list;
   const int32_t k = 4, istart = 1, ncurv = 0;
   int32_t n = 3, ier = 0;
-  ADDNOD8(&k, &nan, &nan, &nan, &istart, &ncurv, nullptr, &n, m.x.data(), m.y.data(), m.z.data(), m.list.data(),
-          m.lnext.data(), m.llast.data(), &m.lnew, &ier);
+  ADDNOD8(&k, &nan, &nan, &nan, &istart, &ncurv, nullptr, &n, m.x.data(), m.y.data(), m.z.data(),
+          m.list.data(), m.lnext.data(), m.llast.data(), &m.lnew, &ier);
   EXPECT_EQ(ier, qel::tri::kSearchFailed);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(m.list, before);
@@ -111,15 +134,16 @@ TEST(TriangulationBuild, AddNodeWithLowerIndexRenumbersEverything) {
   const int32_t k = 1, istart = 1, ncurv = 0;
   const double xk = 0.25, yk = 0.25, zk = 9;
   int32_t n = 3, ier = 99;
-  ADDNOD8(&k, &xk, &yk, &zk, &istart, &ncurv, nullptr, &n, m.x.data(), m.y.data(), m.z.data(), m.list.data(),
-          m.lnext.data(), m.llast.data(), &m.lnew, &ier);
+  ADDNOD8(&k, &xk, &yk, &zk, &istart, &ncurv, nullptr, &n, m.x.data(), m.y.data(), m.z.data(),
+          m.list.data(), m.lnext.data(), m.llast.data(), &m.lnew, &ier);
   ASSERT_EQ(ier, 0);
   m.n = n;
   EXPECT_EQ(n, 4);
   EXPECT_EQ(m.x, (std::vector<double>{0.25, 0, 1, 0}));
   EXPECT_EQ(m.z, (std::vector<double>{9, 10, 11, 12}));
   // The old triangle (1,2,3) is now (2,3,4), split by node 1.
-  EXPECT_EQ(tritest::triangles_of(m), (std::set<tritest::Triangle>{{1, 2, 3}, {1, 3, 4}, {1, 4, 2}}));
+  EXPECT_EQ(tritest::triangles_of(m),
+            (std::set<tritest::Triangle>{{1, 2, 3}, {1, 3, 4}, {1, 4, 2}}));
   EXPECT_EQ(m.used_list(), (V{3, -4, 4, -2, 2, -3, 1, 1, 1, 3, 4, 2}));
 
   // Constraint curves: their first nodes shift with the new node; inconsistent ones are refused.
@@ -130,14 +154,14 @@ TEST(TriangulationBuild, AddNodeWithLowerIndexRenumbersEverything) {
   const int32_t one = 1, k2 = 2;
   const double x2 = 0.5, y2 = 0.1;
   n = 5;
-  ADDNOD8(&k2, &x2, &y2, &zk, &istart, &one, lcurv, &n, c.x.data(), c.y.data(), c.z.data(), c.list.data(),
-          c.lnext.data(), c.llast.data(), &c.lnew, &ier);
+  ADDNOD8(&k2, &x2, &y2, &zk, &istart, &one, lcurv, &n, c.x.data(), c.y.data(), c.z.data(),
+          c.list.data(), c.lnext.data(), c.llast.data(), &c.lnew, &ier);
   EXPECT_EQ(ier, 0);
   EXPECT_EQ(lcurv[0], 3);
   const int32_t k_beyond = 4;
   int32_t lc2[1] = {3};
-  ADDNOD8(&k_beyond, &x2, &y2, &zk, &istart, &one, lc2, &n, c.x.data(), c.y.data(), c.z.data(), c.list.data(),
-          c.lnext.data(), c.llast.data(), &c.lnew, &ier);
+  ADDNOD8(&k_beyond, &x2, &y2, &zk, &istart, &one, lc2, &n, c.x.data(), c.y.data(), c.z.data(),
+          c.list.data(), c.lnext.data(), c.llast.data(), &c.lnew, &ier);
   EXPECT_EQ(ier, -1);
 }
 
@@ -152,8 +176,8 @@ TEST(TriangulationBuild, AddNodeStatusCodes) {
     int32_t istart, want;
   } cases[] = {{0.5, 0.5, 0, -1}, {0.5, 0.5, 4, -1}, {0, 1, 1, 3}, {1, 0, 2, 2}};
   for (const auto& c : cases) {
-    ADDNOD8(&k, &c.x, &c.y, &z, &c.istart, &ncurv, nullptr, &n, m.x.data(), m.y.data(), m.z.data(), m.list.data(),
-            m.lnext.data(), m.llast.data(), &m.lnew, &ier);
+    ADDNOD8(&k, &c.x, &c.y, &z, &c.istart, &ncurv, nullptr, &n, m.x.data(), m.y.data(), m.z.data(),
+            m.list.data(), m.lnext.data(), m.llast.data(), &m.lnew, &ier);
     EXPECT_EQ(ier, c.want) << c.x << "," << c.y;
     EXPECT_EQ(n, 3);
   }
@@ -195,7 +219,8 @@ TEST(TriangulationBuild, SingleFamilyPreparesItsNodes) {
     EXPECT_EQ(ier, 0);
     ASSERT_EQ(n, 5);
     const std::vector<float> kept(z, z + 5);
-    EXPECT_TRUE(kept == (std::vector<float>{1, 2, 3, 4, 6}) || kept == (std::vector<float>{1, 2, 3, 5, 6}));
+    EXPECT_TRUE(kept == (std::vector<float>{1, 2, 3, 4, 6}) ||
+                kept == (std::vector<float>{1, 2, 3, 5, 6}));
     EXPECT_EQ(lnew - 1, 2 * (3 * 5 - 3 - 3));
   }
   {
@@ -216,10 +241,12 @@ TEST(TriangulationBuild, DoubleFamilyToleranceAndPreparation) {
 
   // The double preparation removes exact and near duplicates the same way, so callers
   // can triangulate every distinct point.
-  std::vector<double> x = {0, 1, 0, 0.5, 0, 0.5}, y = {0, 0, 1, 0.5, 0, 0.5}, z = {1, 2, 3, 4, 5, 6};
+  std::vector<double> x = {0, 1, 0, 0.5, 0, 0.5}, y = {0, 0, 1, 0.5, 0, 0.5},
+                      z = {1, 2, 3, 4, 5, 6};
   int32_t n = 6;
   std::vector<int32_t> key(6), ind(6), keep(6);
-  EXPECT_EQ(qel::tri::prepare_nodes<double>(n, x.data(), y.data(), z.data(), key.data(), ind.data(), keep.data()),
+  EXPECT_EQ(qel::tri::prepare_nodes<double>(n, x.data(), y.data(), z.data(), key.data(), ind.data(),
+                                            keep.data()),
             0);
   EXPECT_EQ(n, 4);
   EXPECT_EQ(std::vector<double>(z.begin(), z.begin() + 4), (std::vector<double>{1, 2, 3, 4}));

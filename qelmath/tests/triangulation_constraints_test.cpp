@@ -13,7 +13,8 @@ namespace tri = qel::tri;
 int32_t addcst(Mesh& m, V lcurv) {
   const int32_t ncurv = static_cast<int32_t>(lcurv.size());
   int32_t ier = 99;
-  ADDCST8(&ncurv, lcurv.data(), &m.n, m.x.data(), m.y.data(), m.list.data(), m.lnext.data(), m.llast.data(), &ier);
+  ADDCST8(&ncurv, lcurv.data(), &m.n, m.x.data(), m.y.data(), m.list.data(), m.lnext.data(),
+          m.llast.data(), &ier);
   return ier;
 }
 
@@ -100,8 +101,8 @@ TEST(TriangulationConstraints, CrossingArcsAreSwappedOut) {
     const int32_t ncurv = 1, three = 3;
     int32_t nt = 0, lcfirst = 0;
     V lcurv = {first}, tl(3 * (2 * m.n - 5));
-    TRLIST(&ncurv, lcurv.data(), &m.n, m.list.data(), m.lnext.data(), m.llast.data(), &three, &nt, tl.data(),
-           &lcfirst, &ier);
+    TRLIST(&ncurv, lcurv.data(), &m.n, m.list.data(), m.lnext.data(), m.llast.data(), &three, &nt,
+           tl.data(), &lcfirst, &ier);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(lcfirst, nt - 1);
   }
@@ -121,11 +122,13 @@ TEST(TriangulationConstraints, TriangleListsOfSmallMeshes) {
   const int32_t ncurv = 0, nine = 9, four = 4;
   int32_t nt = 99, ier = 99;
   V tl(9, -1);
-  TRLIST(&ncurv, nullptr, &m.n, m.list.data(), m.lnext.data(), m.llast.data(), &nine, &nt, tl.data(), nullptr, &ier);
+  TRLIST(&ncurv, nullptr, &m.n, m.list.data(), m.lnext.data(), m.llast.data(), &nine, &nt,
+         tl.data(), nullptr, &ier);
   EXPECT_EQ(ier, 0);
   EXPECT_EQ(nt, 1);
   EXPECT_EQ(tl, (V{1, 2, 3, 0, 0, 0, 1, 2, 3}));
-  TRLIST(&ncurv, nullptr, &m.n, m.list.data(), m.lnext.data(), m.llast.data(), &four, &nt, tl.data(), nullptr, &ier);
+  TRLIST(&ncurv, nullptr, &m.n, m.list.data(), m.lnext.data(), m.llast.data(), &four, &nt,
+         tl.data(), nullptr, &ier);
   EXPECT_EQ(ier, 1);
   EXPECT_EQ(nt, 0);
 
@@ -134,8 +137,8 @@ TEST(TriangulationConstraints, TriangleListsOfSmallMeshes) {
   sq.build();
   const int32_t six = 6;
   V t6(12, -1);
-  TRLIST(&ncurv, nullptr, &sq.n, sq.list.data(), sq.lnext.data(), sq.llast.data(), &six, &nt, t6.data(), nullptr,
-         &ier);
+  TRLIST(&ncurv, nullptr, &sq.n, sq.list.data(), sq.lnext.data(), sq.llast.data(), &six, &nt,
+         t6.data(), nullptr, &ier);
   EXPECT_EQ(ier, 0);
   EXPECT_EQ(nt, 2);
   EXPECT_EQ(t6, (V{1, 2, 3, 2, 0, 0, 2, 4, 3, 0, 1, 0}));
@@ -143,8 +146,8 @@ TEST(TriangulationConstraints, TriangleListsOfSmallMeshes) {
   // A broken structure is reported.
   sq.list[4] = 1;  // node 3's list no longer names node 2 ... nor 4 properly
   sq.list[5] = 1;
-  TRLIST(&ncurv, nullptr, &sq.n, sq.list.data(), sq.lnext.data(), sq.llast.data(), &six, &nt, t6.data(), nullptr,
-         &ier);
+  TRLIST(&ncurv, nullptr, &sq.n, sq.list.data(), sq.lnext.data(), sq.llast.data(), &six, &nt,
+         t6.data(), nullptr, &ier);
   EXPECT_EQ(ier, 2);
   EXPECT_EQ(nt, 0);
 }
@@ -159,8 +162,8 @@ TEST(TriangulationConstraints, HoleTrianglesComeLast) {
   const int32_t ncurv = 1, nine = 9;
   int32_t nt = 0, ier = 0, lcfirst = 0;
   V tl(9 * (2 * m.n - 5));
-  TRLIST(&ncurv, lcurv.data(), &m.n, m.list.data(), m.lnext.data(), m.llast.data(), &nine, &nt, tl.data(), &lcfirst,
-         &ier);
+  TRLIST(&ncurv, lcurv.data(), &m.n, m.list.data(), m.lnext.data(), m.llast.data(), &nine, &nt,
+         tl.data(), &lcfirst, &ier);
   ASSERT_EQ(ier, 0);
   EXPECT_EQ(nt, 2 * 8 - 4 - 2);
   EXPECT_EQ(lcfirst, nt - 1);  // the hole's two triangles close the list

@@ -29,7 +29,8 @@ struct Grid {
   }
   Grid& run(int32_t passes) {
     nit = passes;
-    TRMSHR8(&nx, &ny, x.data(), y.data(), x.data(), &nit, list.data(), lnext.data(), llast.data(), &lnew, &ier);
+    TRMSHR8(&nx, &ny, x.data(), y.data(), x.data(), &nit, list.data(), lnext.data(), llast.data(),
+            &lnew, &ier);
     return *this;
   }
   tritest::Mesh as_mesh() const {
@@ -86,7 +87,8 @@ TEST(TriangulationGrid, ConcaveBoundaryIsClosed) {
   ASSERT_EQ(g.ier, 0);
   tritest::Mesh opt = g.as_mesh();
   const std::string log = testing::TempDir() + "trmtest_grid.log";
-  EXPECT_EQ(tri::check_mesh(opt.n, opt.x.data(), opt.y.data(), opt.lists(), opt.lnew, 1e-9, log).ier, 0);
+  EXPECT_EQ(
+      tri::check_mesh(opt.n, opt.x.data(), opt.y.data(), opt.lists(), opt.lnew, 1e-9, log).ier, 0);
 }
 
 TEST(TriangulationGrid, SkewedGridsGiveTheDelaunayTriangulation) {

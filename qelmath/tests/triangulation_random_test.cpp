@@ -22,7 +22,8 @@ int32_t boundary_nodes(const Mesh& m) {
 
 // Plain Bowyer-Watson with a quadratic search: every triangle whose circumcircle holds
 // the new point is removed and its cavity joined to the point.
-std::set<Triangle> reference_delaunay(const std::vector<double>& x, const std::vector<double>& y, int32_t n) {
+std::set<Triangle> reference_delaunay(const std::vector<double>& x, const std::vector<double>& y,
+                                      int32_t n) {
   std::vector<double> px(x.begin(), x.begin() + n), py(y.begin(), y.begin() + n);
   // Far enough away that no hull sliver of points in the unit square is lost.
   px.insert(px.end(), {-1.0e5, 1.0e5, 0.0});
@@ -32,8 +33,9 @@ std::set<Triangle> reference_delaunay(const std::vector<double>& x, const std::v
     using L = long double;
     const L ax = L(px[t[0] - 1]) - qx, ay = L(py[t[0] - 1]) - qy, bx = L(px[t[1] - 1]) - qx,
             by = L(py[t[1] - 1]) - qy, cx = L(px[t[2] - 1]) - qx, cy = L(py[t[2] - 1]) - qy;
-    const L det = (ax * ax + ay * ay) * (bx * cy - cx * by) - (bx * bx + by * by) * (ax * cy - cx * ay) +
-                       (cx * cx + cy * cy) * (ax * by - bx * ay);
+    const L det = (ax * ax + ay * ay) * (bx * cy - cx * by) -
+                  (bx * bx + by * by) * (ax * cy - cx * ay) +
+                  (cx * cx + cy * cy) * (ax * by - bx * ay);
     return det > 0;
   };
   for (int32_t k = 1; k <= n; ++k) {
@@ -70,7 +72,8 @@ TEST(TriangulationRandom, TwoThousandPointsAreADelaunayTriangulation) {
 
   // The checker agrees and its log stays empty.
   const std::string log = testing::TempDir() + "trmtest_random.log";
-  const tri::MeshCheck check = tri::check_mesh(n, m.x.data(), m.y.data(), m.lists(), m.lnew, 1e-9, log);
+  const tri::MeshCheck check =
+      tri::check_mesh(n, m.x.data(), m.y.data(), m.lists(), m.lnew, 1e-9, log);
   EXPECT_EQ(check.ier, 0);
   EXPECT_GT(check.armax, 0.0);
   EXPECT_LE(check.armax, 0.5 + 1e-12);
@@ -80,7 +83,8 @@ TEST(TriangulationRandom, TwoThousandPointsAreADelaunayTriangulation) {
   const int32_t ncurv = 0, nrows = 9;
   int32_t nt = 0, ier = 9;
   std::vector<int32_t> tl(9 * (2 * n - 5));
-  TRLIST(&ncurv, nullptr, &n, m.list.data(), m.lnext.data(), m.llast.data(), &nrows, &nt, tl.data(), nullptr, &ier);
+  TRLIST(&ncurv, nullptr, &n, m.list.data(), m.lnext.data(), m.llast.data(), &nrows, &nt, tl.data(),
+         nullptr, &ier);
   ASSERT_EQ(ier, 0);
   ASSERT_EQ(nt, static_cast<int32_t>(tris.size()));
   std::set<Triangle> listed;
@@ -117,10 +121,12 @@ TEST(TriangulationRandom, TwoThousandPointsAreADelaunayTriangulation) {
   std::vector<int32_t> plist(n), bins(n), tv(3 * (2 * n + 1)), ta(3 * (2 * n + 1));
   for (int32_t i = 0; i < n; ++i) plist[i] = i + 1;
   int32_t ntri = 0;
-  DELTRI(&n, &n, bx.data(), by.data(), plist.data(), bins.data(), &ntri, tv.data(), ta.data(), &ier);
+  DELTRI(&n, &n, bx.data(), by.data(), plist.data(), bins.data(), &ntri, tv.data(), ta.data(),
+         &ier);
   ASSERT_EQ(ier, 0);
   std::set<Triangle> binned;
-  for (int32_t t = 0; t < ntri; ++t) binned.insert(tritest::normalised({tv[3 * t], tv[3 * t + 1], tv[3 * t + 2]}));
+  for (int32_t t = 0; t < ntri; ++t)
+    binned.insert(tritest::normalised({tv[3 * t], tv[3 * t + 1], tv[3 * t + 2]}));
   // The whole triangulation, thin triangles along the hull included.
   EXPECT_EQ(ntri, 2 * n - tritest::hull_point_count(x, y, n) - 2);
   EXPECT_EQ(binned, tris);
@@ -145,8 +151,8 @@ TEST(TriangulationRandom, LinearFunctionsAreReproducedExactly) {
       const double px = u(gen), py = u(gen);
       int32_t ier = 9, i1 = 0, i2 = 0, i3 = 0;
       double pz = 0;
-      INTTRI8(&m.n, &px, &py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(), m.llast.data(),
-              &istart, &i1, &i2, &i3, &pz, &ier);
+      INTTRI8(&m.n, &px, &py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
+              m.llast.data(), &istart, &i1, &i2, &i3, &pz, &ier);
       ASSERT_GE(ier, 0);
       if (ier == 0) {
         ++inside;
@@ -160,12 +166,14 @@ TEST(TriangulationRandom, LinearFunctionsAreReproducedExactly) {
     for (size_t i = 0; i < fx.size(); ++i) fz[i] = 3.0f - 2.0f * fx[i] + 5.0f * fy[i];
     int32_t n = static_cast<int32_t>(fx.size()), lnew = 0, ier = 9;
     std::vector<int32_t> list(6 * n), lnext(6 * n), llast(n);
-    TRMESH(&n, fx.data(), fy.data(), fz.data(), list.data(), lnext.data(), llast.data(), &lnew, &ier);
+    TRMESH(&n, fx.data(), fy.data(), fz.data(), list.data(), lnext.data(), llast.data(), &lnew,
+           &ier);
     ASSERT_EQ(ier, 0);
     const float px = 0.4f, py = 0.6f;
     float pz = 0;
     int32_t st = 1;
-    INTRC0(&n, &px, &py, fx.data(), fy.data(), fz.data(), list.data(), lnext.data(), llast.data(), &st, &pz, &ier);
+    INTRC0(&n, &px, &py, fx.data(), fy.data(), fz.data(), list.data(), lnext.data(), llast.data(),
+           &st, &pz, &ier);
     EXPECT_EQ(ier, 0);
     EXPECT_NEAR(pz, 3.0f - 2.0f * px + 5.0f * py, 1e-5);
   }

@@ -26,13 +26,15 @@ TEST(TriangulationSearch, FindTriangleOnTheUnitTriangle) {
     double px, py;
     int32_t i1, i2, i3;
   } cases[] = {
-      {1, 0.25, 0.25, 2, 3, 1}, {1, 0.5, 0, 2, 3, 1},  {1, 0, 0, 1, 2, 3},   {1, 0.5, -1, 2, 1, 0},
-      {1, -1, -1, 2, 3, 0},     {1, 2, 2, 3, 2, 0},    {2, 0.25, 0.25, 3, 1, 2}, {3, 0.25, 0.25, 1, 2, 3},
+      {1, 0.25, 0.25, 2, 3, 1}, {1, 0.5, 0, 2, 3, 1},     {1, 0, 0, 1, 2, 3},
+      {1, 0.5, -1, 2, 1, 0},    {1, -1, -1, 2, 3, 0},     {1, 2, 2, 3, 2, 0},
+      {2, 0.25, 0.25, 3, 1, 2}, {3, 0.25, 0.25, 1, 2, 3},
   };
   for (const auto& c : cases) {
     const tri::Located r = tri::find_triangle<double>(c.nst, c.px, c.py, m.n, m.nodes(), m.lists());
     EXPECT_FALSE(r.failed);
-    EXPECT_EQ((std::array<int32_t, 3>{r.i1, r.i2, r.i3}), (std::array<int32_t, 3>{c.i1, c.i2, c.i3}))
+    EXPECT_EQ((std::array<int32_t, 3>{r.i1, r.i2, r.i3}),
+              (std::array<int32_t, 3>{c.i1, c.i2, c.i3}))
         << "from " << c.nst << " at (" << c.px << "," << c.py << ")";
   }
   // Every node on one line with P: nothing to return.
@@ -85,7 +87,8 @@ TEST(TriangulationSearch, RandomStartNodesStayInRange) {
   EXPECT_EQ(fresh.ix, 171);
   EXPECT_EQ(fresh.iy, 344);
   EXPECT_EQ(fresh.iz, 510);
-  EXPECT_EQ(first, static_cast<int32_t>(100.0f * (171 / 30269.0f + 344 / 30307.0f + 510 / 30323.0f) + 1.0f));
+  EXPECT_EQ(first, static_cast<int32_t>(
+                       100.0f * (171 / 30269.0f + 344 / 30307.0f + 510 / 30323.0f) + 1.0f));
 }
 
 TEST(TriangulationSearch, SearchGivesUpOnNaNAndStaysInAPartialStructure) {
@@ -107,8 +110,8 @@ TEST(TriangulationSearch, SearchGivesUpOnNaNAndStaysInAPartialStructure) {
   int32_t istart = 5, ier = 0;
   double pz = -1;
   const double px = 0.25, py = 0.25;
-  INTRC08(&p.n, &px, &py, p.x.data(), p.y.data(), p.z.data(), p.list.data(), p.lnext.data(), p.llast.data(),
-          &istart, &pz, &ier);
+  INTRC08(&p.n, &px, &py, p.x.data(), p.y.data(), p.z.data(), p.list.data(), p.lnext.data(),
+          p.llast.data(), &istart, &pz, &ier);
   EXPECT_EQ(ier, 0);
 
   // A corrupt structure (a list that cycles on itself) ends with the search error.
@@ -144,13 +147,14 @@ TEST(TriangulationSearch, CoordsAndInterpolationOnTheUnitTriangle) {
     double px, py;
     double pz;
     int32_t ier;
-  } cases[] = {{0.25, 0.25, 0.75, 0}, {1, 0, 1, 0}, {0.5, -1, 0.5, 1}, {-1, -1, 0, 1}, {2, 2, 1.5, 1}};
+  } cases[] = {
+      {0.25, 0.25, 0.75, 0}, {1, 0, 1, 0}, {0.5, -1, 0.5, 1}, {-1, -1, 0, 1}, {2, 2, 1.5, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.px << "," << c.py << ")");
     int32_t istart = 1, ier8 = 9, ier3 = 9, istart3 = 1, i1 = -5, i2 = -5, i3 = -5;
     double pz = -9, pz3 = -9;
-    INTRC08(&m.n, &c.px, &c.py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(), m.llast.data(),
-            &istart, &pz, &ier8);
+    INTRC08(&m.n, &c.px, &c.py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
+            m.llast.data(), &istart, &pz, &ier8);
     EXPECT_EQ(ier8, c.ier);
     EXPECT_NEAR(pz, c.pz, 1e-15);
     INTTRI8(&m.n, &c.px, &c.py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
@@ -165,7 +169,8 @@ TEST(TriangulationSearch, CoordsAndInterpolationOnTheUnitTriangle) {
     const float qx = static_cast<float>(c.px), qy = static_cast<float>(c.py);
     float fpz = -9;
     int32_t fst = 1, fier = 9;
-    INTRC0(&m.n, &qx, &qy, fx, fy, fz, m.list.data(), m.lnext.data(), m.llast.data(), &fst, &fpz, &fier);
+    INTRC0(&m.n, &qx, &qy, fx, fy, fz, m.list.data(), m.lnext.data(), m.llast.data(), &fst, &fpz,
+           &fier);
     EXPECT_EQ(fier, c.ier);
     EXPECT_FLOAT_EQ(fpz, static_cast<float>(c.pz));
   }
@@ -173,14 +178,14 @@ TEST(TriangulationSearch, CoordsAndInterpolationOnTheUnitTriangle) {
   for (const int32_t bad_start : {0, 4}) {
     int32_t istart = bad_start, ier3 = 0, i1 = -5, i2 = -5, i3 = -5;
     double pz = 5;
-    INTRC08(&m.n, &px, &py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(), m.llast.data(),
-            &istart, &pz, &ier);
+    INTRC08(&m.n, &px, &py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
+            m.llast.data(), &istart, &pz, &ier);
     EXPECT_EQ(ier, -1);
     EXPECT_EQ(pz, 0);
     EXPECT_EQ(istart, bad_start);
     pz = 5;
-    INTTRI8(&m.n, &px, &py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(), m.llast.data(),
-            &istart, &i1, &i2, &i3, &pz, &ier3);
+    INTTRI8(&m.n, &px, &py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
+            m.llast.data(), &istart, &i1, &i2, &i3, &pz, &ier3);
     EXPECT_EQ(ier3, -1);
     EXPECT_EQ(i1, -5);  // left as they were
   }
@@ -188,8 +193,8 @@ TEST(TriangulationSearch, CoordsAndInterpolationOnTheUnitTriangle) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   int32_t istart = 1;
   double pz = 5;
-  INTRC08(&m.n, &nan, &py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(), m.llast.data(),
-          &istart, &pz, &ier);
+  INTRC08(&m.n, &nan, &py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
+          m.llast.data(), &istart, &pz, &ier);
   EXPECT_EQ(ier, tri::kSearchFailed);
   EXPECT_EQ(pz, 0);
 }

@@ -107,8 +107,8 @@ TEST(TriangulationSort, SmallHelpers) {
 
   const struct {
     int32_t n, want;
-  } lengths[] = {{17, 21}, {37, 39}, {11, 11}, {98, 98}, {97, 99}, {1, 1}, {2, 2}, {1000, 1000}, {1021, 1029},
-                 {2147483646, 2147483647}};
+  } lengths[] = {{17, 21}, {37, 39}, {11, 11},     {98, 98},     {97, 99},
+                 {1, 1},   {2, 2},   {1000, 1000}, {1021, 1029}, {2147483646, 2147483647}};
   for (const auto& l : lengths) EXPECT_EQ(tri::smooth_length(l.n), l.want) << l.n;
 }
 
@@ -133,34 +133,38 @@ TEST(TriangulationSort, CheckerFindsFaultsAndLogsThem) {
   const auto tris = tritest::triangles_of(m);
   const tritest::Triangle t = *tris.begin();
   tri::Circle c;
-  tri::circumcircle(m.x[t[0] - 1], m.y[t[0] - 1], m.x[t[1] - 1], m.y[t[1] - 1], m.x[t[2] - 1], m.y[t[2] - 1], false,
-                    c);
+  tri::circumcircle(m.x[t[0] - 1], m.y[t[0] - 1], m.x[t[1] - 1], m.y[t[1] - 1], m.x[t[2] - 1],
+                    m.y[t[2] - 1], false, c);
   int32_t other = 1;
   while (other == t[0] || other == t[1] || other == t[2]) ++other;
   std::vector<double> mx = m.x, my = m.y;
   mx[other - 1] = c.xc;
   my[other - 1] = c.yc;
   EXPECT_EQ(tri::check_mesh(m.n, mx.data(), my.data(), m.lists(), m.lnew, 0, log).ier, 5);
-  EXPECT_NE(read_file(log).find("CIRCUMCIRCLES CONTAIN NODES IN THEIR INTERIORS ***"), std::string::npos);
+  EXPECT_NE(read_file(log).find("CIRCUMCIRCLES CONTAIN NODES IN THEIR INTERIORS ***"),
+            std::string::npos);
 
   // Three nodes, then damaged lists.
   tritest::Mesh t3({0, 1, 0}, {0, 0, 1});
   t3.build();
   EXPECT_EQ(tri::check_mesh(2, t3.x.data(), t3.y.data(), t3.lists(), t3.lnew, 0, log).ier, 4);
-  EXPECT_EQ(read_file(log), "\n\n     *** TRMTST -- INCONSISTENT PARAMETERS ***\n"
-                            "                   N =     2 NODES            LNEW =    7\n"
-                            "                   NB =     0 BOUNDARY NODES\n"
-                            "                   NT =     0 TRIANGLES\n"
-                            "                   NA =     0 ARCS\n\n");
+  EXPECT_EQ(read_file(log),
+            "\n\n     *** TRMTST -- INCONSISTENT PARAMETERS ***\n"
+            "                   N =     2 NODES            LNEW =    7\n"
+            "                   NB =     0 BOUNDARY NODES\n"
+            "                   NT =     0 TRIANGLES\n"
+            "                   NA =     0 ARCS\n\n");
   t3.list[0] = 5;
   EXPECT_EQ(tri::check_mesh(3, t3.x.data(), t3.y.data(), t3.lists(), t3.lnew, 0, log).ier, 2);
-  EXPECT_EQ(read_file(log), "\n\n     *** TRMTST -- LIST(LP) =    5, FOR LP =    1,\n"
-                            "                   IS NOT A VALID NEIGHBOR OF     1 ***\n\n");
+  EXPECT_EQ(read_file(log),
+            "\n\n     *** TRMTST -- LIST(LP) =    5, FOR LP =    1,\n"
+            "                   IS NOT A VALID NEIGHBOR OF     1 ***\n\n");
   t3.list[0] = 2;
   t3.llast[1] = 9;
   EXPECT_EQ(tri::check_mesh(3, t3.x.data(), t3.y.data(), t3.lists(), t3.lnew, 0, log).ier, 3);
-  EXPECT_EQ(read_file(log), "\n\n     *** TRMTST -- LP =    9 IS NOT IN THE RANGE 1 TO LNEW-1 FOR LNEW =     7\n"
-                            "                   LP POINTS TO A NEIGHBOR OF     2 ***\n\n");
+  EXPECT_EQ(read_file(log),
+            "\n\n     *** TRMTST -- LP =    9 IS NOT IN THE RANGE 1 TO LNEW-1 FOR LNEW =     7\n"
+            "                   LP POINTS TO A NEIGHBOR OF     2 ***\n\n");
 }
 
 }  // namespace

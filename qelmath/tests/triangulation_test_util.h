@@ -81,11 +81,12 @@ inline void random_points(size_t n, uint32_t seed, std::vector<double>& x, std::
 
 // True when some node lies strictly inside the circumcircle of some triangle (with a
 // relative allowance for rounding).
-inline bool any_node_in_circumcircle(const std::vector<double>& x, const std::vector<double>& y, int32_t n,
-                                     const std::set<Triangle>& tris) {
+inline bool any_node_in_circumcircle(const std::vector<double>& x, const std::vector<double>& y,
+                                     int32_t n, const std::set<Triangle>& tris) {
   for (const Triangle& t : tris) {
     qel::tri::Circle c;
-    qel::tri::circumcircle(x[t[0] - 1], y[t[0] - 1], x[t[1] - 1], y[t[1] - 1], x[t[2] - 1], y[t[2] - 1], false, c);
+    qel::tri::circumcircle(x[t[0] - 1], y[t[0] - 1], x[t[1] - 1], y[t[1] - 1], x[t[2] - 1],
+                           y[t[2] - 1], false, c);
     if (c.sa <= 0) return true;  // not counterclockwise
     const double r2 = c.cr * c.cr * (1.0 - 1e-9);
     for (int32_t i = 1; i <= n; ++i) {
@@ -98,15 +99,17 @@ inline bool any_node_in_circumcircle(const std::vector<double>& x, const std::ve
 }
 
 // Orientation of (a, b, c) in extended precision: positive when counterclockwise.
-inline long double orientation(const std::vector<double>& x, const std::vector<double>& y, int32_t a, int32_t b,
-                               int32_t c) {
+inline long double orientation(const std::vector<double>& x, const std::vector<double>& y,
+                               int32_t a, int32_t b, int32_t c) {
   using L = long double;
-  return (L(x[b - 1]) - x[a - 1]) * (L(y[c - 1]) - y[a - 1]) - (L(y[b - 1]) - y[a - 1]) * (L(x[c - 1]) - x[a - 1]);
+  return (L(x[b - 1]) - x[a - 1]) * (L(y[c - 1]) - y[a - 1]) -
+         (L(y[b - 1]) - y[a - 1]) * (L(x[c - 1]) - x[a - 1]);
 }
 
 // Number of the first n points that lie on the convex hull, collinear ones on a hull
 // side included, found by gift wrapping (the points must not all lie on one line).
-inline int32_t hull_point_count(const std::vector<double>& x, const std::vector<double>& y, int32_t n) {
+inline int32_t hull_point_count(const std::vector<double>& x, const std::vector<double>& y,
+                                int32_t n) {
   const auto dist2 = [&](int32_t a, int32_t b) {
     const long double dx = x[b - 1] - x[a - 1], dy = y[b - 1] - y[a - 1];
     return dx * dx + dy * dy;
@@ -130,7 +133,8 @@ inline int32_t hull_point_count(const std::vector<double>& x, const std::vector<
   for (int32_t i = 1; i <= n; ++i) {
     for (size_t k = 0; k < corners.size(); ++k) {
       const int32_t a = corners[k], b = corners[(k + 1) % corners.size()];
-      if (i == a || (orientation(x, y, a, b, i) == 0 && dist2(a, i) < dist2(a, b) && dist2(b, i) < dist2(a, b))) {
+      if (i == a || (orientation(x, y, a, b, i) == 0 && dist2(a, i) < dist2(a, b) &&
+                     dist2(b, i) < dist2(a, b))) {
         ++count;
         break;
       }
@@ -142,12 +146,14 @@ inline int32_t hull_point_count(const std::vector<double>& x, const std::vector<
 // The first fault of a Delaunay triangle set over the first n points: a triangle that is
 // not counterclockwise, or a point strictly inside a circumcircle (beyond rounding).
 // Empty when there is none.
-inline std::string delaunay_fault(const std::vector<double>& x, const std::vector<double>& y, int32_t n,
-                                  const std::vector<Triangle>& tris) {
+inline std::string delaunay_fault(const std::vector<double>& x, const std::vector<double>& y,
+                                  int32_t n, const std::vector<Triangle>& tris) {
   using L = long double;
   for (const Triangle& t : tris) {
-    const std::string name = std::to_string(t[0]) + "," + std::to_string(t[1]) + "," + std::to_string(t[2]);
-    if (!(orientation(x, y, t[0], t[1], t[2]) > 0)) return "triangle " + name + " is not counterclockwise";
+    const std::string name =
+        std::to_string(t[0]) + "," + std::to_string(t[1]) + "," + std::to_string(t[2]);
+    if (!(orientation(x, y, t[0], t[1], t[2]) > 0))
+      return "triangle " + name + " is not counterclockwise";
     for (int32_t d = 1; d <= n; ++d) {
       if (d == t[0] || d == t[1] || d == t[2]) continue;
       L dx[3], dy[3], r2[3];
@@ -156,12 +162,14 @@ inline std::string delaunay_fault(const std::vector<double>& x, const std::vecto
         dy[i] = L(y[t[i] - 1]) - y[d - 1];
         r2[i] = dx[i] * dx[i] + dy[i] * dy[i];
       }
-      const L m0 = dx[1] * dy[2] - dx[2] * dy[1], m1 = dx[0] * dy[2] - dx[2] * dy[0], m2 = dx[0] * dy[1] - dx[1] * dy[0];
+      const L m0 = dx[1] * dy[2] - dx[2] * dy[1], m1 = dx[0] * dy[2] - dx[2] * dy[0],
+              m2 = dx[0] * dy[1] - dx[1] * dy[0];
       const L det = r2[0] * m0 - r2[1] * m1 + r2[2] * m2;
       const L size = r2[0] * (std::abs(dx[1] * dy[2]) + std::abs(dx[2] * dy[1])) +
                      r2[1] * (std::abs(dx[0] * dy[2]) + std::abs(dx[2] * dy[0])) +
                      r2[2] * (std::abs(dx[0] * dy[1]) + std::abs(dx[1] * dy[0]));
-      if (det > 1e-12L * size) return "point " + std::to_string(d) + " inside the circumcircle of " + name;
+      if (det > 1e-12L * size)
+        return "point " + std::to_string(d) + " inside the circumcircle of " + name;
     }
   }
   return {};

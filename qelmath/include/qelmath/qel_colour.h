@@ -1,4 +1,5 @@
-/* Exported routines: colour schemes, colour models, image writers, grid rendering, shading derivatives. */
+/* Exported routines: colour schemes, colour models, image writers, grid rendering, shading
+ * derivatives. */
 #ifndef QELMATH_QEL_COLOUR_H
 #define QELMATH_QEL_COLOUR_H
 
@@ -28,8 +29,8 @@ void HSVRGB(const float* h, const float* s, const float* v, float* r, float* g, 
 
 /* Positions an open BMP or TIFF unit at its first pixel byte (KIND -1 BMP, 0 TIFF);
  * an unusable file is closed and UNIT set to 0; STATUS -1 for a compressed TIFF. */
-void READ_RASTER_HEADER(int32_t* unit, int32_t* kind, const int32_t* ncols,
-                        const int32_t* nrows, int32_t* status);
+void READ_RASTER_HEADER(int32_t* unit, int32_t* kind, const int32_t* ncols, const int32_t* nrows,
+                        int32_t* status);
 
 /* Grid work file to a BMP or GeoTIFF image through a palette of NPAL colours (IPAL is
  * 256 x 3). MAPMODE 2/-2 equalise through HIST (4096 levels), 3/-3 logarithmic; ZMIN >=
@@ -37,8 +38,8 @@ void READ_RASTER_HEADER(int32_t* unit, int32_t* kind, const int32_t* ncols,
 void GRID_TO_BMP(const char* gridfile, int32_t gridfile_len, const char* imagefile,
                  int32_t imagefile_len, const int32_t* dummysel, const int32_t* invert,
                  const int32_t* mapmode, float* zmin, float* zmax, const int32_t* hist,
-                 const int32_t* npal, const int32_t* ipal, const int32_t* bits,
-                 const int32_t* epsg, const int32_t* spare, int32_t* status);
+                 const int32_t* npal, const int32_t* ipal, const int32_t* bits, const int32_t* epsg,
+                 const int32_t* spare, int32_t* status);
 
 /* True-colour image coloured from a user colour table (NCOLT colours) or the palette. */
 void GRIDCOLTAB_TO_BMP(const char* gridfile, int32_t gridfile_len, const char* imagefile,
@@ -60,10 +61,10 @@ void GRIDSUN_TO_BMP(const char* gridfile, int32_t gridfile_len, const char* sunf
                     int32_t sunfile_len, const char* imagefile, int32_t imagefile_len,
                     const int32_t* dummysel, const int32_t* invert, const int32_t* mapmode,
                     float* zmin, float* zmax, const int32_t* hist, const int32_t* npal,
-                    const int32_t* ipal, const int32_t* ncolt, const float* table,
-                    const float* sx, const float* sy, const float* sz, const float* c0,
-                    const float* c1, const float* tilt, const int32_t* bits,
-                    const int32_t* epsg, const int32_t* spare, int32_t* status);
+                    const int32_t* ipal, const int32_t* ncolt, const float* table, const float* sx,
+                    const float* sy, const float* sz, const float* c0, const float* c1,
+                    const float* tilt, const int32_t* bits, const int32_t* epsg,
+                    const int32_t* spare, int32_t* status);
 
 /* Shading-derivative file of a Geosoft work grid (IHDR/DHDR as the header reader fills
  * them); ISTAT 0, or -1 with no file written. GRDDRVS takes the header in single precision. */

@@ -35,16 +35,16 @@ void CONVERT_DATUM(const int32_t* direction, double* lon1, double* lat1, double*
                    const double* params2, double* datum);
 
 /* Graticule. */
-void SETGRT(double* interval, const double* x1, const double* x2, const float* scale,
-            double* first, double* last);
-void CLCEST(const double* window, const float* tolerance, const int32_t* zone,
-            const double* params, const double* northing, double* easting1, double* easting2);
-void CLCNTH(const double* window, const float* tolerance, const int32_t* zone,
-            const double* params, const double* easting, double* northing1, double* northing2);
-void CLCLAT(const double* window, const float* tolerance, const int32_t* zone,
-            const double* params, const double* lon, double* lat1, double* lat2);
-void CLCLON(const double* window, const float* tolerance, const int32_t* zone,
-            const double* params, const double* lat, double* lon1, double* lon2);
+void SETGRT(double* interval, const double* x1, const double* x2, const float* scale, double* first,
+            double* last);
+void CLCEST(const double* window, const float* tolerance, const int32_t* zone, const double* params,
+            const double* northing, double* easting1, double* easting2);
+void CLCNTH(const double* window, const float* tolerance, const int32_t* zone, const double* params,
+            const double* easting, double* northing1, double* northing2);
+void CLCLAT(const double* window, const float* tolerance, const int32_t* zone, const double* params,
+            const double* lon, double* lat1, double* lat2);
+void CLCLON(const double* window, const float* tolerance, const int32_t* zone, const double* params,
+            const double* lat, double* lon1, double* lon2);
 
 /* Line resampling; arrays must hold the samples produced (at most 4095). */
 void INTERP_LINE(int32_t* n, double* x, double* y, float* v, const float* q, const float* scale,
@@ -92,8 +92,10 @@ void CUBSPL(const int32_t* n, const double* tau, double* c, const int32_t* ibcbe
 double CUBVAL(const int32_t* n, const double* tau, const double* c, const double* x);
 void INTERV(const double* xt, const int32_t* lxt, const double* x, int32_t* left, int32_t* mflag);
 void RINTERV(const double* xt, const int32_t* lxt, const double* x, int32_t* left, int32_t* mflag);
-double CUBINT(const int32_t* n, const double* tau, const double* c, const double* a, const double* b);
-double CUBINT2(const double* tau, const double* c, const int32_t* n, const double* a, const double* b);
+double CUBINT(const int32_t* n, const double* tau, const double* c, const double* a,
+              const double* b);
+double CUBINT2(const double* tau, const double* c, const int32_t* n, const double* a,
+               const double* b);
 
 #ifdef __cplusplus
 }

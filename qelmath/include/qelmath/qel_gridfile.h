@@ -1,4 +1,5 @@
-/* Exported routines: grid header records, the Geosoft grid file, row access, writers, flip/trim/limits, arithmetic. */
+/* Exported routines: grid header records, the Geosoft grid file, row access, writers,
+ * flip/trim/limits, arithmetic. */
 #ifndef QELMATH_QEL_GRIDFILE_H
 #define QELMATH_QEL_GRIDFILE_H
 
@@ -20,11 +21,10 @@ int32_t GET_GRID_FORMAT_NAME(const int32_t* code, char* name, int32_t name_len, 
  * otherwise leaves it as the caller set it. The S forms take X0, Y0, DE, DV as REAL*4. */
 void OUTPUT_GEOSOFT_HEADER(const int32_t* unit, const int32_t* es, const int32_t* sf,
                            const int32_t* ne, const int32_t* nv, const int32_t* kx,
-                           const double* x0, const double* y0, const double* de,
-                           const double* dv, const double* zbase, const double* zmult,
-                           const int32_t* prcs, const float* zmin, const float* zmax,
-                           const float* zmed, const float* zmean, const double* zvar,
-                           int32_t* status);
+                           const double* x0, const double* y0, const double* de, const double* dv,
+                           const double* zbase, const double* zmult, const int32_t* prcs,
+                           const float* zmin, const float* zmax, const float* zmed,
+                           const float* zmean, const double* zvar, int32_t* status);
 void OUTPUT_GEOSOFT_HEADERS(const int32_t* unit, const int32_t* es, const int32_t* sf,
                             const int32_t* ne, const int32_t* nv, const int32_t* kx,
                             const float* x0, const float* y0, const float* de, const float* dv,
@@ -32,13 +32,13 @@ void OUTPUT_GEOSOFT_HEADERS(const int32_t* unit, const int32_t* es, const int32_
                             const float* zmin, const float* zmax, const float* zmed,
                             const float* zmean, const double* zvar, int32_t* status);
 void READ_GEOSOFT_HEADER(const int32_t* unit, int32_t* es, int32_t* sf, int32_t* ne, int32_t* nv,
-                         int32_t* kx, double* x0, double* y0, double* de, double* dv,
-                         double* zbase, double* zmult, int32_t* prcs, float* zmin, float* zmax,
-                         float* zmed, float* zmean, double* zvar, int32_t* status);
-void READ_GEOSOFT_HEADERS(const int32_t* unit, int32_t* es, int32_t* sf, int32_t* ne,
-                          int32_t* nv, int32_t* kx, float* x0, float* y0, float* de, float* dv,
-                          double* zbase, double* zmult, int32_t* prcs, float* zmin, float* zmax,
-                          float* zmed, float* zmean, double* zvar, int32_t* status);
+                         int32_t* kx, double* x0, double* y0, double* de, double* dv, double* zbase,
+                         double* zmult, int32_t* prcs, float* zmin, float* zmax, float* zmed,
+                         float* zmean, double* zvar, int32_t* status);
+void READ_GEOSOFT_HEADERS(const int32_t* unit, int32_t* es, int32_t* sf, int32_t* ne, int32_t* nv,
+                          int32_t* kx, float* x0, float* y0, float* de, float* dv, double* zbase,
+                          double* zmult, int32_t* prcs, float* zmin, float* zmax, float* zmed,
+                          float* zmean, double* zvar, int32_t* status);
 
 /* Row access on a file the caller holds open on UNIT. IHDR is the header reader's
  * record (17 INTEGERs); DHDR (22 REAL*8) / SHDR (22 REAL*4) are passed but not used.

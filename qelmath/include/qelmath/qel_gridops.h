@@ -1,4 +1,5 @@
-/* Exported routines: grid operations: cell and bicubic interpolation, point values, subset, resampling, masks. */
+/* Exported routines: grid operations: cell and bicubic interpolation, point values, subset,
+ * resampling, masks. */
 #ifndef QELMATH_QEL_GRIDOPS_H
 #define QELMATH_QEL_GRIDOPS_H
 
@@ -19,8 +20,8 @@ extern "C" {
  * cannot be read as described (element size other than 4, missing or short). */
 void GEO_CELL_INTERPOLATION(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
                             const int32_t* ihdr, const double* dhdr, const float* grid,
-                            int32_t* logtype, const int32_t* npts, const double* x,
-                            const double* y, float* values, int32_t* istat);
+                            int32_t* logtype, const int32_t* npts, const double* x, const double* y,
+                            float* values, int32_t* istat);
 
 /* Bicubic (Catmull-Rom) values. The grid forms use DHDR 1-6 and IHDR 8, 9, rows of NC
  * values, nodes present below NXA columns and NYA rows; the D form uses NC and NR and
@@ -30,25 +31,21 @@ void GEO_CELL_INTERPOLATION(const int32_t* mode, const char* gridfile, int32_t g
  * single-precision points. */
 void BICUBIC_GRID_INTERPOLATION(const float* grid, const int32_t* ihdr, const double* dhdr,
                                 const int32_t* nxa, const int32_t* nya, const int32_t* npts,
-                                const double* x, const double* y, float* values,
-                                int32_t* istat);
+                                const double* x, const double* y, float* values, int32_t* istat);
 void BICUBIC_GRID_INTERPOLATIONS(const float* grid, const int32_t* ihdr, const float* shdr,
                                  const int32_t* nxa, const int32_t* nya, const int32_t* npts,
-                                 const float* x, const float* y, float* values,
-                                 int32_t* istat);
+                                 const float* x, const float* y, float* values, int32_t* istat);
 void BICUBIC_GRID_INTERPOLATIOND(const float* grid, const int32_t* ihdr, const double* dhdr,
                                  const int32_t* npts, const double* x, const double* y,
                                  float* values, int32_t* istat);
 void BICUBIC_GEO_INTERPOLATION(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
                                const int32_t* ihdr, const double* dhdr, const int32_t* nxa,
                                const int32_t* nya, const float* grid, const int32_t* npts,
-                               const double* x, const double* y, float* values,
-                               int32_t* istat);
-void BICUBIC_GEO_INTERPOLATIONS(const int32_t* mode, const char* gridfile,
-                                int32_t gridfile_len, const int32_t* ihdr, const float* shdr,
-                                const int32_t* nxa, const int32_t* nya, const float* grid,
-                                const int32_t* npts, const float* x, const float* y,
-                                float* values, int32_t* istat);
+                               const double* x, const double* y, float* values, int32_t* istat);
+void BICUBIC_GEO_INTERPOLATIONS(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
+                                const int32_t* ihdr, const float* shdr, const int32_t* nxa,
+                                const int32_t* nya, const float* grid, const int32_t* npts,
+                                const float* x, const float* y, float* values, int32_t* istat);
 
 /* Local quadratic values (biquadratic over the 3 x 3 nodes around a point, a cascade of
  * lower-order rules where some are dummies) of a grid in memory, south row first, with
@@ -65,26 +62,26 @@ void GEOVALS(const float* grid, const int32_t* ihdr, const float* shdr, const in
  * gets its stored value, a dummy too. ISTAT 0, or -1 for a blank name in file mode (in
  * either mode for XGRDVAL), a format code 4, 5 or 6, or a grid file that is missing,
  * short or not of 4-byte reals. XGRDVAL takes SHDR and single-precision points. */
-void XGRDVALD(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
-              const int32_t* ihdr, const double* dhdr, const float* grid, const int32_t* npts,
-              const double* x, const double* y, float* values, int32_t* istat);
-void XGRDVAL(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
-             const int32_t* ihdr, const float* shdr, const float* grid, const int32_t* npts,
-             const float* x, const float* y, float* values, int32_t* istat);
+void XGRDVALD(const int32_t* mode, const char* gridfile, int32_t gridfile_len, const int32_t* ihdr,
+              const double* dhdr, const float* grid, const int32_t* npts, const double* x,
+              const double* y, float* values, int32_t* istat);
+void XGRDVAL(const int32_t* mode, const char* gridfile, int32_t gridfile_len, const int32_t* ihdr,
+             const float* shdr, const float* grid, const int32_t* npts, const float* x,
+             const float* y, float* values, int32_t* istat);
 
 /* GRDVALD with a single-precision header: SHDR is widened and the result of GRDVALD
  * returned unchanged. */
-void XGRDVALDS(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
-               const int32_t* ihdr, const float* shdr, const float* grid, const int32_t* npts,
-               const double* x, const double* y, float* values, int32_t* istat);
+void XGRDVALDS(const int32_t* mode, const char* gridfile, int32_t gridfile_len, const int32_t* ihdr,
+               const float* shdr, const float* grid, const int32_t* npts, const double* x,
+               const double* y, float* values, int32_t* istat);
 
 /* ---- end of point values ---- */
 
 /* ---- Grid subsets, resampling, masks and header rewrites ---- */
 
 void GRDSUB(const char* infile, int32_t infile_len, const int32_t* ihdr, const double* dhdr,
-            const char* outfile, int32_t outfile_len, double* x1, double* x2, double* y1, double* y2,
-            int32_t* istat);
+            const char* outfile, int32_t outfile_len, double* x1, double* x2, double* y1,
+            double* y2, int32_t* istat);
 void GRDSUBS(const char* infile, int32_t infile_len, const int32_t* ihdr, float* shdr,
              const char* outfile, int32_t outfile_len, float* x1, float* x2, float* y1, float* y2,
              int32_t* istat);
@@ -94,8 +91,8 @@ void GRDLOADS(const char* infile, int32_t infile_len, const int32_t* ihdr, const
               float* values, int32_t* istat);
 
 void GRDRESAMP(const char* infile, int32_t infile_len, const int32_t* ihdr, const double* dhdr,
-               const char* outfile, int32_t outfile_len, double* x1, double* x2, const double* dxnew,
-               double* y1, double* y2, const double* dynew, int32_t* istat);
+               const char* outfile, int32_t outfile_len, double* x1, double* x2,
+               const double* dxnew, double* y1, double* y2, const double* dynew, int32_t* istat);
 void GRDRESAMPS(const char* infile, int32_t infile_len, const int32_t* ihdr, const float* shdr,
                 const char* outfile, int32_t outfile_len, const float* x1, const float* x2,
                 const float* dxnew, const float* y1, const float* y2, const float* dynew,

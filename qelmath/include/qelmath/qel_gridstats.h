@@ -36,12 +36,12 @@ float WEIGHTED_3X3_VALUE(const float* values, const int32_t* ld, const int32_t* 
  * single reals; a value not above -1.0E30 is a dummy), also written to DHDR 10-13.
  * STATUS 0; -1 for a blank name, format code 4, 5 or 6 or a compressed grid; -3 for a
  * file that cannot be read (outputs then unchanged). GRDSTATS takes SHDR. */
-void GRDSTAT(const char* file, int32_t file_len, const int32_t* ihdr, double* dhdr,
-             float* minimum, float* maximum, float* mean, float* deviation, int32_t* valid,
-             int32_t* dummies, int32_t* status);
-void GRDSTATS(const char* file, int32_t file_len, const int32_t* ihdr, float* shdr,
-              float* minimum, float* maximum, float* mean, float* deviation, int32_t* valid,
-              int32_t* dummies, int32_t* status);
+void GRDSTAT(const char* file, int32_t file_len, const int32_t* ihdr, double* dhdr, float* minimum,
+             float* maximum, float* mean, float* deviation, int32_t* valid, int32_t* dummies,
+             int32_t* status);
+void GRDSTATS(const char* file, int32_t file_len, const int32_t* ihdr, float* shdr, float* minimum,
+              float* maximum, float* mean, float* deviation, int32_t* valid, int32_t* dummies,
+              int32_t* status);
 
 /* Statistics of the grid array GRID (IHDR 8 x 9), the dummy being DHDR 7 within twice the
  * single-real spacing: DHDR 10-13, IHDR 16-17 and the counts. STATUS 0, or -1 without

@@ -1,4 +1,5 @@
-/* Exported routines: calling convention, file units, streams, byte order, 64-bit and text helpers, IBM floating point. */
+/* Exported routines: calling convention, file units, streams, byte order, 64-bit and text helpers,
+ * IBM floating point. */
 #ifndef QELMATH_QEL_SYSTEM_H
 #define QELMATH_QEL_SYSTEM_H
 
@@ -22,8 +23,8 @@ int32_t FINDFILEINPATH(const char* name, int32_t name_len, char* found, int32_t 
  * A stream's unit, position word, block word and buffer (at least 4096 bytes) belong to
  * the caller and are passed to every call. Stream files are whole 4096-byte blocks. */
 /* status 0, or the open's failure code negated; the file is created when missing. */
-void OPENBUFF(const char* name, int32_t name_len, int32_t* unit, int32_t* position,
-              int32_t* block, int32_t* status);
+void OPENBUFF(const char* name, int32_t name_len, int32_t* unit, int32_t* position, int32_t* block,
+              int32_t* status);
 /* status 0; -1 for a count of 0 or less; -2 when a block cannot be written. */
 void PUTBUF(const int32_t* count, const void* source, const int32_t* unit, int32_t* position,
             int32_t* block, void* buffer, int32_t* status);
@@ -72,8 +73,8 @@ double DECODE_VULCAN_BINARY(const char* bytes, int32_t bytes_len, const int32_t*
 /* ---- 64-bit integers and texts ----
  * A 64-bit value as a pair of words: high (signed) then low (unsigned bits). The A forms
  * take int64_t values. All arithmetic wraps modulo 2^64; division by zero gives 0. */
-void ADDI8(const int32_t* a_high, const int32_t* a_low, const int32_t* b_high,
-           const int32_t* b_low, int32_t* c_high, int32_t* c_low);
+void ADDI8(const int32_t* a_high, const int32_t* a_low, const int32_t* b_high, const int32_t* b_low,
+           int32_t* c_high, int32_t* c_low);
 void ADDI8A(const int64_t* a, const int64_t* b, int64_t* c);
 void SUBTRACTI8(const int32_t* a_high, const int32_t* a_low, const int32_t* b_high,
                 const int32_t* b_low, int32_t* c_high, int32_t* c_low);
@@ -132,10 +133,10 @@ void SINGLETOIBM_OLD(const int32_t* count, const float* values, void* ibm);
  * bad position, -4 the file cannot be opened, -1000 - k when the file ends after k whole
  * traces. */
 void READ_SEGY_TRACES(const char* name, int32_t name_len, const int32_t* format,
-                      const int32_t* output_type, const int32_t* start,
-                      const int32_t* extra_skip, const int32_t* before, const int32_t* after,
-                      const int32_t* samples_per_trace, const int32_t* traces, float* values,
-                      int16_t* values16, float* ranges, int32_t* status);
+                      const int32_t* output_type, const int32_t* start, const int32_t* extra_skip,
+                      const int32_t* before, const int32_t* after, const int32_t* samples_per_trace,
+                      const int32_t* traces, float* values, int16_t* values16, float* ranges,
+                      int32_t* status);
 
 #ifdef __cplusplus
 }
