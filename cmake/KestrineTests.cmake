@@ -1,9 +1,17 @@
 include(GoogleTest)
 
+# Every *.cpp below a folder, sub-folders included, so a new sub-folder is never left out
+# of the build silently; test, benchmark and fuzz folders build their own targets.
+function(kestrine_sources out folder)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS "${folder}/*.cpp")
+  list(FILTER _all EXCLUDE REGEX "/(tests|bench|fuzz)/")
+  set(${out} ${_all} PARENT_SCOPE)
+endfunction()
+
 # One test executable per folder of test sources; every *.cpp in the folder joins it,
 # so new test files need no edit here.
 function(kestrine_test_folder name folder)
-  file(GLOB _sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${folder}/*.cpp")
   if(NOT _sources)
     return()
   endif()
@@ -20,7 +28,7 @@ endfunction()
 function(kestrine_glob_library name base)
   set(_sources)
   foreach(sub IN LISTS ARGN)
-    file(GLOB _s CONFIGURE_DEPENDS "${base}/${sub}/*.cpp")
+    kestrine_sources(_s "${base}/${sub}")
     list(APPEND _sources ${_s})
   endforeach()
   if(_sources)
