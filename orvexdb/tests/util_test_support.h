@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace orvex::util::testing {
@@ -46,7 +47,9 @@ class UtilTest : public ::testing::Test {
   }
   std::string read_file(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
   }
 
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =

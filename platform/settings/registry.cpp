@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <stdexcept>
 #include <map>
 #include <optional>
 #include <random>
@@ -89,7 +91,9 @@ const Mount& mount_of(HKey hive, const std::vector<std::string>& path) {
     if (m.hive == hive && has_prefix(path, m.prefix) &&
         (!best || m.prefix.size() > best->prefix.size()))
       best = &m;
-  return *best;  // every hive has a mount with an empty prefix
+  // Every known hive has a mount with an empty prefix; only a stray hive value finds none.
+  if (best == nullptr) throw std::invalid_argument("unknown settings hive");
+  return *best;
 }
 
 fs::path file_of(const Mount& m) { return settings_folder() / m.file; }
@@ -106,7 +110,9 @@ RootFile& load(const Mount& m) {
   std::string text;
   if (exists) {
     std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    text = whole.str();
   }
   root.tree = read_settings_text(text);
   root.loaded = true;
@@ -171,10 +177,11 @@ struct Located {
 
 Located locate(HKey hive, const std::vector<std::string>& path) {
   Located at;
-  at.mount = &mount_of(hive, path);
-  at.root = &load(*at.mount);
+  const Mount& mount = mount_of(hive, path);
+  at.mount = &mount;
+  at.root = &load(mount);
   KeyNode* node = at.root->tree.get();
-  for (std::size_t i = at.mount->prefix.size(); node && i < path.size(); ++i)
+  for (std::size_t i = mount.prefix.size(); node && i < path.size(); ++i)
     node = node->child(path[i]);
   at.node = node;
   return at;

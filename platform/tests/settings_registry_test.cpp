@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +37,9 @@ class SettingsRegistryTest : public ::testing::Test {
   }
   std::string file(const std::string& name) {
     std::ifstream in(dir_ / "kestrine" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
   }
   HKey create(HKey hive, const std::string& path) {
     HKey key = 0;

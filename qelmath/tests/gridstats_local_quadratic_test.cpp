@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         CascadeCase{"extrapolated_sw", {E, N, NE}, 0.3, 0.4, 39},
         CascadeCase{"extrapolated_w_double", {C, E, W, NE}, 0.3, 0.4, 40},
         CascadeCase{"no_rule", {C, S, N, W, E, SW, NE}, 0.3, 0.4, -1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(GridstatsLocalQuadratic, FormulasOnCurvedCells) {
   // Cells that no plane fits, so each formula must weigh the right cells.

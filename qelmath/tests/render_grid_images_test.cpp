@@ -224,7 +224,7 @@ TEST(RenderGridImages, ColourTableRendererAndSingleValues) {
   const auto bytes = render_test::read_all(tif);
   const auto dirents = render_test::tiff_directory(bytes);
   const uint32_t south_strip =
-      render_test::u32(bytes, render_test::find_tag(dirents, 273)->value + 4);
+      render_test::u32(bytes, render_test::tag_entry(dirents, 273).value + 4);
   EXPECT_EQ(bytes[south_strip + 8 + 3], 255);
 }
 

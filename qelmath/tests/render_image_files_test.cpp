@@ -111,22 +111,22 @@ TEST(RenderImageFiles, TiffTrueColourDirectory) {
   const auto dir = render_test::tiff_directory(b);
   ASSERT_EQ(dir.size(), 12u);
   // Width and length as LONG, so images past 65535 pixels keep sound headers.
-  EXPECT_EQ(find_tag(dir, 256)->type, 4u);
-  EXPECT_EQ(find_tag(dir, 256)->value, 5u);
-  EXPECT_EQ(find_tag(dir, 257)->value, 3u);
-  EXPECT_EQ(find_tag(dir, 258)->value, 158u);
-  EXPECT_EQ(find_tag(dir, 258)->count, 4u);
+  EXPECT_EQ(tag_entry(dir, 256).type, 4u);
+  EXPECT_EQ(tag_entry(dir, 256).value, 5u);
+  EXPECT_EQ(tag_entry(dir, 257).value, 3u);
+  EXPECT_EQ(tag_entry(dir, 258).value, 158u);
+  EXPECT_EQ(tag_entry(dir, 258).count, 4u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(u16(b, 158 + 2 * i), 8u);
-  EXPECT_EQ(find_tag(dir, 279)->value, 166u);
-  EXPECT_EQ(find_tag(dir, 273)->value, 166u + 4 * nr);
+  EXPECT_EQ(tag_entry(dir, 279).value, 166u);
+  EXPECT_EQ(tag_entry(dir, 273).value, 166u + 4 * nr);
   EXPECT_EQ(u32(b, 166), 20u);
   // The first listed strip is the north row, written last.
   EXPECT_EQ(u32(b, 166 + 4 * nr), d + 2 * 20);
   EXPECT_EQ(u32(b, 166 + 4 * nr + 8), d);
   const size_t scale = 166 + 8 * nr;
-  EXPECT_EQ(find_tag(dir, 33550)->value, scale);
+  EXPECT_EQ(tag_entry(dir, 33550).value, scale);
   EXPECT_EQ(render_test::f64(b, scale), 10.0);
-  EXPECT_EQ(find_tag(dir, 33922)->count, 6u);
+  EXPECT_EQ(tag_entry(dir, 33922).count, 6u);
   EXPECT_EQ(render_test::f64(b, scale + 24 + 24), 1000.0);
   EXPECT_EQ(render_test::f64(b, scale + 24 + 32), 5020.0);
   EXPECT_EQ(find_tag(dir, 34735), nullptr);
@@ -155,8 +155,8 @@ TEST(RenderImageFiles, TiffGeoKeysThreeTiePointsAndColourMap) {
   EXPECT_EQ(dir.size(), 11u);
   EXPECT_EQ(find_tag(dir, 33550), nullptr);
   EXPECT_EQ(find_tag(dir, 34735), nullptr);
-  ASSERT_EQ(find_tag(dir, 33922)->count, 18u);
-  const size_t t = find_tag(dir, 33922)->value;
+  ASSERT_EQ(tag_entry(dir, 33922).count, 18u);
+  const size_t t = tag_entry(dir, 33922).value;
   // e = -5, f = 3.5 * 10 - 0 = 35.
   const double expect[18] = {0.5, 0.5, 0, 300 + 10, 400 + 15,  5015,
                              3.5, 1.5, 0, 300 + 70, 400 + 105, 5005,
@@ -172,15 +172,15 @@ TEST(RenderImageFiles, TiffGeoKeysThreeTiePointsAndColourMap) {
   b = tiff_header_bytes(p8, grid_ihdr(nc, nr), grid_dhdr(), {1, 2, &pal}, 0);
   dir = render_test::tiff_directory(b);
   ASSERT_EQ(dir.size(), 13u);
-  EXPECT_EQ(find_tag(dir, 262)->value, 3u);
-  EXPECT_EQ(find_tag(dir, 258)->value, 8u);
-  const size_t a = find_tag(dir, 320)->value;
+  EXPECT_EQ(tag_entry(dir, 262).value, 3u);
+  EXPECT_EQ(tag_entry(dir, 258).value, 8u);
+  const size_t a = tag_entry(dir, 320).value;
   EXPECT_EQ(a, 12u * 13 + 14);
   EXPECT_EQ(u16(b, a), 0u);                   // black dummy
   EXPECT_EQ(u16(b, a + 2), 10u * 257);        // red of colour 1
   EXPECT_EQ(u16(b, a + 512 + 4), 50u * 257);  // green of colour 2
   EXPECT_EQ(u16(b, a + 1024 + 6), 65535u);    // past the palette
-  EXPECT_EQ(find_tag(dir, 279)->value, a + 1536);
+  EXPECT_EQ(tag_entry(dir, 279).value, a + 1536);
   b = tiff_header_bytes(p8, grid_ihdr(nc, nr), grid_dhdr(), {-1, 2, &pal}, 0);
   EXPECT_EQ(u16(b, a), 10u * 257);
   EXPECT_EQ(u16(b, a + 1024 + 2), 60u * 257);

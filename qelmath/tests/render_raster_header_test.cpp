@@ -58,7 +58,7 @@ TEST(RenderRasterHeader, PositionsWrittenImagesAtTheirPixels) {
   ASSERT_NE(o.unit, 0);
   EXPECT_EQ(o.kind, 0);
   const auto dirents = render_test::tiff_directory(tif);
-  const uint32_t first_strip = render_test::u32(tif, render_test::find_tag(dirents, 273)->value);
+  const uint32_t first_strip = render_test::u32(tif, render_test::tag_entry(dirents, 273).value);
   EXPECT_EQ(qel::UnitTable::instance().get(o.unit)->tell(), first_strip);
   qel::UnitTable::instance().close(o.unit);
 

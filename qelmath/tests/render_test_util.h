@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "scratch_dir.h"
 
 namespace render_test {
@@ -59,6 +61,14 @@ inline const TiffEntry* find_tag(const std::vector<TiffEntry>& dir, uint32_t tag
   for (const auto& e : dir)
     if (e.tag == tag) return &e;
   return nullptr;
+}
+
+// The entry of a tag the test requires; a missing tag fails the test and reads as zeros.
+inline const TiffEntry& tag_entry(const std::vector<TiffEntry>& dir, uint32_t tag) {
+  static const TiffEntry missing{};
+  const TiffEntry* e = find_tag(dir, tag);
+  if (e == nullptr) ADD_FAILURE() << "TIFF tag " << tag << " missing";
+  return e != nullptr ? *e : missing;
 }
 
 }  // namespace render_test

@@ -149,15 +149,15 @@ TEST(TriangulationSearch, CoordsAndInterpolationOnTheUnitTriangle) {
     int32_t ier;
   } cases[] = {
       {0.25, 0.25, 0.75, 0}, {1, 0, 1, 0}, {0.5, -1, 0.5, 1}, {-1, -1, 0, 1}, {2, 2, 1.5, 1}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.px << "," << c.py << ")");
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << tc.px << "," << tc.py << ")");
     int32_t istart = 1, ier8 = 9, ier3 = 9, istart3 = 1, i1 = -5, i2 = -5, i3 = -5;
     double pz = -9, pz3 = -9;
-    INTRC08(&m.n, &c.px, &c.py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
+    INTRC08(&m.n, &tc.px, &tc.py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
             m.llast.data(), &istart, &pz, &ier8);
-    EXPECT_EQ(ier8, c.ier);
-    EXPECT_NEAR(pz, c.pz, 1e-15);
-    INTTRI8(&m.n, &c.px, &c.py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
+    EXPECT_EQ(ier8, tc.ier);
+    EXPECT_NEAR(pz, tc.pz, 1e-15);
+    INTTRI8(&m.n, &tc.px, &tc.py, m.x.data(), m.y.data(), m.z.data(), m.list.data(), m.lnext.data(),
             m.llast.data(), &istart3, &i1, &i2, &i3, &pz3, &ier3);
     EXPECT_EQ(ier3, ier8);
     EXPECT_EQ(pz3, pz);
@@ -166,13 +166,13 @@ TEST(TriangulationSearch, CoordsAndInterpolationOnTheUnitTriangle) {
 
     // The single family agrees.
     const float fx[3] = {0, 1, 0}, fy[3] = {0, 0, 1}, fz[3] = {0, 1, 2};
-    const float qx = static_cast<float>(c.px), qy = static_cast<float>(c.py);
+    const float qx = static_cast<float>(tc.px), qy = static_cast<float>(tc.py);
     float fpz = -9;
     int32_t fst = 1, fier = 9;
     INTRC0(&m.n, &qx, &qy, fx, fy, fz, m.list.data(), m.lnext.data(), m.llast.data(), &fst, &fpz,
            &fier);
-    EXPECT_EQ(fier, c.ier);
-    EXPECT_FLOAT_EQ(fpz, static_cast<float>(c.pz));
+    EXPECT_EQ(fier, tc.ier);
+    EXPECT_FLOAT_EQ(fpz, static_cast<float>(tc.pz));
   }
 
   for (const int32_t bad_start : {0, 4}) {
