@@ -12,7 +12,21 @@ std::shared_ptr<Progress>& installed() {
   return progress;
 }
 
+// Open busy scopes; the program's work runs on its one user-interface thread.
+int& busy_depth() {
+  static int depth = 0;
+  return depth;
+}
+
 }  // namespace
+
+BusyScope::BusyScope() {
+  if (busy_depth()++ == 0) current_progress().set_busy(true);
+}
+
+BusyScope::~BusyScope() {
+  if (--busy_depth() == 0) current_progress().set_busy(false);
+}
 
 Progress& current_progress() { return *installed(); }
 

@@ -46,11 +46,12 @@ class SilentProgress : public Progress {
 double clamped_fraction(double fraction);
 
 // Busy for the length of a scope, through the current implementation, so that the busy
-// pointer goes back even when the work ends in an exception.
+// pointer goes back even when the work ends in an exception. Scopes nest: work that
+// calls other busy work stays busy until the outermost scope ends.
 class BusyScope {
  public:
-  BusyScope() { current_progress().set_busy(true); }
-  ~BusyScope() { current_progress().set_busy(false); }
+  BusyScope();
+  ~BusyScope();
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
 };

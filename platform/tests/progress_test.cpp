@@ -77,6 +77,18 @@ TEST_F(ProgressRecording, BusyEndsWhenTheWorkThrows) {
   EXPECT_FALSE(record_->busy());
 }
 
+TEST_F(ProgressRecording, NestedWorkStaysBusyUntilTheOutermostScopeEnds) {
+  {
+    BusyScope outer;
+    EXPECT_EQ(run_steps(2), 2);  // opens and closes a scope of its own
+    EXPECT_TRUE(record_->busy());
+  }
+  EXPECT_FALSE(record_->busy());
+  int busy_reports = 0;
+  for (const auto& r : record_->records()) busy_reports += r.kind == ProgressRecord::Kind::Busy;
+  EXPECT_EQ(busy_reports, 2);
+}
+
 TEST(ProgressInstall, TheSilentDefaultNeverStopsAndAnEmptyPointerRestoresIt) {
   auto record = std::make_shared<RecordingProgress>();
   auto before = install_progress(record);
