@@ -102,6 +102,19 @@ TEST_F(DbhelpersTest, FieldAndTableTests) {
   EXPECT_EQ(field_exists(db(), "Later", "X"), -1);
   EXPECT_EQ(table_exists(db(), "Later"), -1);
   EXPECT_EQ(field_exists(db(), "Later", "X"), 0);
+  // The plain truth values for new callers.
+  struct Case {
+    const char* table;
+    const char* column;
+    bool table_there, column_there;
+  };
+  for (const Case& c : {Case{"Stations Table", "station", true, true},
+                        Case{"Stations Table", "Elevation", true, false},
+                        Case{"stations table", "Station", false, false},
+                        Case{"Later", "X", true, true}, Case{"Nowhere", "X", false, false}}) {
+    EXPECT_EQ(has_table(db(), c.table), c.table_there) << c.table;
+    EXPECT_EQ(has_column(db(), c.table, c.column), c.column_there) << c.table << "." << c.column;
+  }
   EXPECT_EQ(name_in_list("b", 2, {"", "A", "B", "C"}), -1);
   EXPECT_EQ(name_in_list("c", 2, {"", "A", "B", "C"}), 0);
   EXPECT_EQ(field_value_or_null(dao::Value()), -99999);

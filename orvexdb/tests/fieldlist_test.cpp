@@ -1,5 +1,5 @@
 // Field lists of import sources: Geosoft channels through a GX double, binary table
-// headers, tables of an import database, and the growth of the arrays.
+// headers, tables of an import database, and entries numbered from 1.
 #include "util_test_support.h"
 
 #include "gx/gx_api.h"
@@ -79,8 +79,6 @@ class FieldlistTest : public UtilTest {
   std::shared_ptr<FakeGx> fake_;
   std::shared_ptr<gx::GxApi> previous_;
   ImportFieldList list_;
-  std::vector<std::string> texts_;
-  std::vector<double> numbers_;
 };
 
 TEST_F(FieldlistTest, GeosoftChannelsAndArrayElements) {
@@ -89,25 +87,24 @@ TEST_F(FieldlistTest, GeosoftChannelsAndArrayElements) {
   EXPECT_EQ(gx::open_gx_session(), 77);
   gx::gx_state().gx_database = 9;
   list_.source_type = field_source_geosoft;
-  get_field_list(list_, texts_, numbers_);
+  get_field_list(list_);
 
   EXPECT_EQ(fake_->seen_session, 77);
   EXPECT_EQ(fake_->seen_database, 9);
   EXPECT_EQ(fake_->destroyed, 1);
-  ASSERT_EQ(list_.count, 24);
-  EXPECT_EQ(list_.capacity, 544);
-  EXPECT_EQ(list_.fields[1].name, "LineNumber");
-  EXPECT_EQ(list_.fields[1].attributes[field_attr::kind], 0);
-  EXPECT_EQ(list_.fields[2].name, "X");
-  EXPECT_EQ(list_.fields[2].attributes, (std::array<int32_t, 6>{6, 1, 1, 1, 1, 0}));
-  EXPECT_EQ(list_.fields[3].name, "Y");
+  ASSERT_EQ(list_.count(), 24);
+  EXPECT_EQ(list_.entry(1).name, "LineNumber");
+  EXPECT_EQ(list_.entry(1).attributes[field_attr::kind], 0);
+  EXPECT_EQ(list_.entry(2).name, "X");
+  EXPECT_EQ(list_.entry(2).attributes, (std::array<int32_t, 6>{6, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(list_.entry(3).name, "Y");
   for (int k = 1; k <= 20; ++k) {
-    const ImportField& f = list_.fields[static_cast<std::size_t>(3 + k)];
+    const ImportField& f = list_.entry(3 + k);
     EXPECT_EQ(f.name, "IP" + std::to_string(k));
     EXPECT_EQ(f.attributes, (std::array<int32_t, 6>{5, 20, 20, 3, k, 0}));
   }
-  EXPECT_EQ(list_.fields[24].name, "Comment");
-  EXPECT_EQ(list_.fields[24].attributes, (std::array<int32_t, 6>{-99999, 1, 1, 4, 1, 0}));
+  EXPECT_EQ(list_.entry(24).name, "Comment");
+  EXPECT_EQ(list_.entry(24).attributes, (std::array<int32_t, 6>{-99999, 1, 1, 4, 1, 0}));
   EXPECT_TRUE(prompt_->shown().empty());
 }
 
@@ -115,41 +112,44 @@ TEST_F(FieldlistTest, OddNamesAreReportedAndKept) {
   fake_->listed = {"A\tB", ""};
   fake_->channels = {{"A\tB", {3, 6, 1, 1}}};
   list_.source_type = field_source_geosoft;
-  get_field_list(list_, texts_, numbers_);
+  get_field_list(list_);
   EXPECT_EQ(prompt_->texts(),
             (std::vector<std::string>{"Non-printing character A\tB : 9", "Zero length name!"}));
-  ASSERT_EQ(list_.count, 3);
-  EXPECT_EQ(list_.fields[2].name, "A\tB");
+  ASSERT_EQ(list_.count(), 3);
+  EXPECT_EQ(list_.entry(2).name, "A\tB");
 }
 
 TEST_F(FieldlistTest, WithoutTheApiOnlyTheLineEntryRemains) {
   gx::install_gx(nullptr);
   EXPECT_EQ(gx::open_gx_session(), 0);
   list_.source_type = field_source_geosoft;
-  get_field_list(list_, texts_, numbers_);
-  EXPECT_EQ(list_.count, 1);
-  EXPECT_EQ(list_.fields[1].name, "LineNumber");
+  get_field_list(list_);
+  EXPECT_EQ(list_.count(), 1);
+  EXPECT_EQ(list_.entry(1).name, "LineNumber");
 }
 
-TEST_F(FieldlistTest, GrowthKeepsEntries) {
-  int32_t capacity = 0;
-  std::vector<ImportField> fields;
-  grow_field_list(32, capacity, fields, texts_, numbers_);
-  EXPECT_EQ(capacity, 544);
-  EXPECT_EQ(fields.size(), 545u);
-  EXPECT_EQ(texts_.size(), 545u);
-  fields[3].name = "kept";
-  fields[3].work_flag = -1;
-  texts_[3] = "t";
-  grow_field_list(544, capacity, fields, texts_, numbers_);
-  EXPECT_EQ(capacity, 544);
-  grow_field_list(600, capacity, fields, texts_, numbers_);
-  EXPECT_EQ(capacity, 1112);
-  EXPECT_EQ(numbers_.size(), 1113u);
-  EXPECT_EQ(fields[3].name, "kept");
-  EXPECT_EQ(fields[3].work_flag, -1);
-  EXPECT_EQ(texts_[3], "t");
-  EXPECT_EQ(fields[1000].work_flag, 0);
+TEST_F(FieldlistTest, LongListsKeepEveryEntryInOrderAndARebuildReplacesThem) {
+  // More entries than any first guess at a size: 1 + 600 + 2.
+  fake_->listed = {"A", "Wide", "B"};
+  fake_->channels = {{"A", {1, 6, 1, 1}}, {"Wide", {2, 5, 600, 600}}, {"B", {3, 6, 1, 1}}};
+  list_.source_type = field_source_geosoft;
+  get_field_list(list_);
+  ASSERT_EQ(list_.count(), 603);
+  EXPECT_EQ(list_.entry(2).name, "A");
+  EXPECT_EQ(list_.entry(3).name, "Wide1");
+  EXPECT_EQ(list_.entry(602).name, "Wide600");
+  EXPECT_EQ(list_.entry(602).attributes[field_attr::element], 600);
+  EXPECT_EQ(list_.entry(603).name, "B");
+  EXPECT_EQ(list_.entry(603).attributes[field_attr::position], 3);
+  EXPECT_EQ(list_.entry(603).work_flag, 0);
+  for (int32_t outside : {0, 604, -1}) EXPECT_THROW(list_.entry(outside), std::out_of_range);
+
+  // A shorter source afterwards: only its entries are in the list.
+  fake_->listed = {"B"};
+  get_field_list(list_);
+  ASSERT_EQ(list_.count(), 2);
+  EXPECT_EQ(list_.entry(2).name, "B");
+  EXPECT_THROW(list_.entry(3), std::out_of_range);
 }
 
 std::string binary_table(int16_t count,
@@ -175,21 +175,21 @@ TEST_F(FieldlistTest, BinaryTableHeader) {
                                         'N'}}));
   list_.source_type = field_source_binary_table;
   list_.source = path("t.dat");
-  get_field_list(list_, texts_, numbers_);
-  ASSERT_EQ(list_.count, 4);
-  EXPECT_EQ(list_.fields[1].name, "EAST");
-  EXPECT_EQ(list_.fields[1].attributes[field_attr::kind], 0);
-  EXPECT_EQ(list_.fields[2].attributes[field_attr::kind], -99999);
-  EXPECT_EQ(list_.fields[3].name, "NORTH");
-  EXPECT_EQ(list_.fields[4].name,
+  get_field_list(list_);
+  ASSERT_EQ(list_.count(), 4);
+  EXPECT_EQ(list_.entry(1).name, "EAST");
+  EXPECT_EQ(list_.entry(1).attributes[field_attr::kind], 0);
+  EXPECT_EQ(list_.entry(2).attributes[field_attr::kind], -99999);
+  EXPECT_EQ(list_.entry(3).name, "NORTH");
+  EXPECT_EQ(list_.entry(4).name,
             "Temp\xc2\xb0"
             "C");  // single-byte text read as such
   EXPECT_TRUE(prompt_->shown().empty());
 
   write_file("empty.dat", binary_table(0, {}));
   list_.source = path("empty.dat");
-  get_field_list(list_, texts_, numbers_);
-  EXPECT_EQ(list_.count, 0);
+  get_field_list(list_);
+  EXPECT_EQ(list_.count(), 0);
   ASSERT_EQ(prompt_->shown().size(), 1u);
   EXPECT_EQ(prompt_->shown()[0].text, "Error Opening Database in get_field_list: ");
   EXPECT_EQ(prompt_->shown()[0].icon, kestrine::prompt::Icon::Exclamation);
@@ -201,12 +201,12 @@ TEST_F(FieldlistTest, TablesAndSchemas) {
   db.GetTableDefs().Refresh();
   list_.source_type = field_source_table;
   list_.source = "Readings";
-  get_field_list(list_, texts_, numbers_, &db);
-  ASSERT_EQ(list_.count, 3);
-  EXPECT_EQ(list_.fields[1].name, "Station");
-  EXPECT_EQ(list_.fields[1].attributes[field_attr::kind], 7);
-  EXPECT_EQ(list_.fields[2].attributes[field_attr::kind], -99999);  // memo
-  EXPECT_EQ(list_.fields[3].attributes[field_attr::kind], 10);
+  get_field_list(list_, &db);
+  ASSERT_EQ(list_.count(), 3);
+  EXPECT_EQ(list_.entry(1).name, "Station");
+  EXPECT_EQ(list_.entry(1).attributes[field_attr::kind], 7);
+  EXPECT_EQ(list_.entry(2).attributes[field_attr::kind], -99999);  // memo
+  EXPECT_EQ(list_.entry(3).attributes[field_attr::kind], 10);
 
   // Unknown table, and a schema source without a connection: the list stays.
   for (auto [type, source] :
@@ -214,8 +214,8 @@ TEST_F(FieldlistTest, TablesAndSchemas) {
     prompt_->clear();
     list_.source_type = type;
     list_.source = source;
-    get_field_list(list_, texts_, numbers_, &db);
-    EXPECT_EQ(list_.count, 3);
+    get_field_list(list_, &db);
+    EXPECT_EQ(list_.count(), 3);
     ASSERT_EQ(prompt_->texts().size(), 1u);
     EXPECT_TRUE(prompt_->texts()[0].starts_with("Error Opening Database in get_field_list: "));
   }

@@ -2,6 +2,7 @@
 #include "util_test_support.h"
 
 #include "util/program_folders.h"
+#include "qelmath_calls/qelmath_calls.h"
 #include "util/support_libraries.h"
 
 #include <dlfcn.h>
@@ -120,9 +121,14 @@ TEST_F(LibrariesTest, LoadsFromProgramFolderNeverFromCurrentFolder) {
   ModuleHandle m = load_qelmath();
   ASSERT_NE(m, nullptr);
   EXPECT_NE(::dlsym(m, "CRDPRM"), nullptr);
+  // Loading binds the program's table of routines to that copy; releasing clears it.
+  EXPECT_EQ(kestrine::qelmath::bound_qelmath_module(), m);
+  EXPECT_EQ(reinterpret_cast<void*>(kestrine::qelmath::qelmath_calls().CRDPRM),
+            ::dlsym(m, "CRDPRM"));
   EXPECT_EQ(load_qelmath(), m);
   free_qelmath();
   EXPECT_EQ(util_state().qelmath_module, nullptr);
+  EXPECT_EQ(kestrine::qelmath::qelmath_calls().CRDPRM, nullptr);
   ModuleHandle ex = load_program_dll_ex("libqelmath.so");
   EXPECT_NE(ex, nullptr);
   free_library(ex);

@@ -1,4 +1,4 @@
-// Shared set-up of the utility tests: a fresh utility state, a scripted prompt, the
+// Shared set-up of the utility tests: a fresh utility state, a strict scripted prompt, the
 // C locale, and a scratch folder removed afterwards.
 #pragma once
 
@@ -33,6 +33,8 @@ class UtilTest : public ::testing::Test {
     cwd_ = std::filesystem::current_path();
   }
   void TearDown() override {
+    // A question the test did not script is a fault of the test or of the code.
+    for (const auto& q : prompt_->unscripted()) ADD_FAILURE() << "unscripted question: " << q.text;
     std::filesystem::current_path(cwd_);
     std::filesystem::remove_all(dir_);
     kestrine::prompt::install_prompt(previous_prompt_);
@@ -53,7 +55,8 @@ class UtilTest : public ::testing::Test {
   }
 
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
-      std::make_shared<kestrine::prompt::ScriptedPrompt>();
+      std::make_shared<kestrine::prompt::ScriptedPrompt>(
+          kestrine::prompt::ScriptedPrompt::Mode::Strict);
   std::filesystem::path dir_;
 
  private:

@@ -1,18 +1,12 @@
 #include "util/coordinate_system.h"
 
 #include "prompt/prompt.h"
+#include "qelmath_calls/qelmath_calls.h"
 #include "util/support_libraries.h"
-#include "util/util_state.h"
-
-#include <dlfcn.h>
 
 namespace orvex::util {
 
 namespace {
-
-using CrdprmFn = void (*)(int32_t*, const int32_t*, const int32_t*, const double*, const double*,
-                          const double*, const double*, const double*, const double*, const double*,
-                          const double*, double*);
 
 bool reject(const char* message) {
   kestrine::prompt::message_box(message);
@@ -58,8 +52,7 @@ void check_coordinate_system(CoordinateSystemRecord& record, int32_t& status) {
   } else {
     // Without the numerical library the constants cannot be derived; the record is
     // then reported as failed rather than passed with stale constants.
-    ModuleHandle qelmath = load_qelmath();
-    const auto crdprm = qelmath ? reinterpret_cast<CrdprmFn>(::dlsym(qelmath, "CRDPRM")) : nullptr;
+    const auto crdprm = load_qelmath() ? kestrine::qelmath::qelmath_calls().CRDPRM : nullptr;
     if (!crdprm) return;
     crdprm(&record.ellipsoid, &record.projection, &record.hemisphere,
            &record.central_meridian.value, &record.central_latitude.value,

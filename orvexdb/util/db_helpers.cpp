@@ -1,7 +1,7 @@
 #include "util/db_helpers.h"
 
 #include "db/survey_database.h"
-#include "prompt/prompt.h"
+#include "errors/error_report.h"
 #include "util/text_basics.h"
 
 #include <cmath>
@@ -37,16 +37,6 @@ dao::Value fill_value_of(std::string_view text) {
   return dao::Value(t);
 }
 
-std::string error_description(const std::exception& e) {
-  if (const auto* d = dynamic_cast<const dao::Error*>(&e)) return d->description();
-  return e.what();
-}
-
-int error_number(const std::exception& e) {
-  if (const auto* d = dynamic_cast<const dao::Error*>(&e)) return d->number();
-  return 0;
-}
-
 }  // namespace
 
 std::string bracketed_name(std::string_view name) {
@@ -77,10 +67,8 @@ void append_audit_record(std::string_view table_name, std::string_view user_name
       if (rs.GetEditMode() != dao::EditMode::None) rs.CancelUpdate();
     } catch (const std::exception&) {
     }
-    kestrine::prompt::message_box(
-        "An error occurred while updating the audit: " + error_description(e) + "\r\n" +
-            std::to_string(error_number(e)),
-        "Error", kestrine::prompt::Buttons::Ok);
+    kestrine::errors::show_error("An error occurred while updating the audit: ", e,
+                                 kestrine::errors::ErrorBox().titled("Error").numbered());
   }
 }
 
@@ -163,6 +151,12 @@ int16_t table_exists(dao::Database& db, std::string_view table) {
   return 0;
 }
 
+bool has_column(dao::Database& db, std::string_view table, std::string_view column) {
+  return field_exists(db, table, column) == 0;
+}
+
+bool has_table(dao::Database& db, std::string_view table) { return table_exists(db, table) == -1; }
+
 int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std::string>& list) {
   const std::string wanted = upper_case(name);
   for (int32_t i = 1; i <= count && static_cast<std::size_t>(i) < list.size(); ++i)
@@ -187,8 +181,8 @@ void get_field_range(dao::Database& db, std::string_view table, std::string_view
     }
     rs.Close();
   } catch (const std::exception& e) {
-    kestrine::prompt::message_box("An error occurred while generating the " + std::string(column) +
-                                  " range: " + error_description(e));
+    kestrine::errors::show_error(
+        "An error occurred while generating the " + std::string(column) + " range: ", e);
   }
 }
 

@@ -39,6 +39,10 @@ int32_t count_distinct_values(dao::Database& db, std::string_view table, std::st
 int16_t field_exists(dao::Database& db, std::string_view table, std::string_view column);
 // -1 when the table (exact name) exists, 0 otherwise; sees tables made since opening.
 int16_t table_exists(dao::Database& db, std::string_view table);
+// The same answers as plain truth values, for new callers: whether the table (exact
+// name) has the column (any letter case), and whether the table exists.
+bool has_column(dao::Database& db, std::string_view table, std::string_view column);
+bool has_table(dao::Database& db, std::string_view table);
 // -1 when one of list[1..count] equals the name, letter case aside, else 0.
 int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std::string>& list);
 

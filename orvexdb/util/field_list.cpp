@@ -1,5 +1,6 @@
 #include "util/field_list.h"
 
+#include "errors/error_report.h"
 #include "gx/gx_api.h"
 #include "prompt/prompt.h"
 #include "util/code_page.h"
@@ -7,25 +8,25 @@
 
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 
 namespace orvex::util {
 
 namespace {
 
-using kestrine::prompt::Buttons;
-using kestrine::prompt::Icon;
-
 constexpr int32_t not_importable = -99999;
 
-void set_entry(ImportFieldList& list, const std::string& name, std::array<int32_t, 5> attrs) {
-  ImportField& f = list.fields[static_cast<std::size_t>(++list.count)];
+void add_entry(std::vector<ImportField>& fields, const std::string& name,
+               std::array<int32_t, 5> attrs) {
+  ImportField& f = fields.emplace_back();
   f.name = name;
   for (std::size_t i = 0; i < attrs.size(); ++i) f.attributes[i] = attrs[i];
 }
 
-void opening_failed(const std::string& error_text) {
-  kestrine::prompt::message_box("Error Opening Database in get_field_list: " + error_text, {},
-                                Buttons::Ok, Icon::Exclamation);
+void opening_failed(const kestrine::errors::ErrorInfo& error) {
+  kestrine::errors::show_error(
+      "Error Opening Database in get_field_list: ", error,
+      kestrine::errors::ErrorBox().with_icon(kestrine::prompt::Icon::Exclamation));
 }
 
 // Binary, long binary, memo, GUID and variable binary fields cannot be imported.
@@ -42,20 +43,15 @@ int32_t importable_kind(int32_t type_code) {
   }
 }
 
-void geosoft_fields(ImportFieldList& list, std::vector<std::string>& texts,
-                    std::vector<double>& numbers) {
+void geosoft_fields(std::vector<ImportField>& fields) {
   namespace gx = kestrine::gx;
   gx::GxApi& api = gx::current_gx();
   const int32_t session = gx::gx_state().gx_session;
   const int32_t database = gx::gx_state().gx_database;
 
-  list.count = 0;
-  grow_field_list(32, list.capacity, list.fields, texts, numbers);
-  ImportField& line = list.fields[1];
+  fields.clear();
+  ImportField& line = fields.emplace_back();
   line.name = "LineNumber";
-  line.attributes[field_attr::kind] = 0;
-  line.attributes[field_attr::position] = 0;
-  list.count = 1;
 
   // A failing call leaves its variable as the previous call set it.
   int32_t lst = 0, size = 0;
@@ -91,8 +87,7 @@ void geosoft_fields(ImportFieldList& list, std::vector<std::string>& texts,
     } catch (const gx::GxError&) {
     }
     if (symbol < 1) {
-      grow_field_list(list.count + 1, list.capacity, list.fields, texts, numbers);
-      set_entry(list, name, {not_importable, 1, 1, i, 1});
+      add_entry(fields, name, {not_importable, 1, 1, i, 1});
       continue;
     }
     try {
@@ -107,13 +102,11 @@ void geosoft_fields(ImportFieldList& list, std::vector<std::string>& texts,
       array_size = api.Std_iGetChanArraySize_DB(session, database, symbol);
     } catch (const gx::GxError&) {
     }
-    grow_field_list(list.count + std::max(array_size, 1), list.capacity, list.fields, texts,
-                    numbers);
     if (array_size < 2) {
-      set_entry(list, name, {type, columns, array_size, i, 1});
+      add_entry(fields, name, {type, columns, array_size, i, 1});
     } else {
       for (int32_t k = 1; k <= array_size; ++k)
-        set_entry(list, name + std::to_string(k), {type, columns, array_size, i, k});
+        add_entry(fields, name + std::to_string(k), {type, columns, array_size, i, k});
     }
   }
   try {
@@ -122,22 +115,20 @@ void geosoft_fields(ImportFieldList& list, std::vector<std::string>& texts,
   }
 }
 
-void binary_table_fields(ImportFieldList& list, std::vector<std::string>& texts,
-                         std::vector<double>& numbers) {
-  list.count = 0;
-  std::ifstream in(list.source, std::ios::binary);
+void binary_table_fields(const std::string& source, std::vector<ImportField>& fields) {
+  fields.clear();
+  std::ifstream in(source, std::ios::binary);
   if (!in) {
-    opening_failed("File not found: " + list.source);
+    opening_failed(kestrine::errors::ErrorInfo("File not found: " + source));
     return;
   }
   unsigned char head[2] = {};
   in.read(reinterpret_cast<char*>(head), 2);
   const auto n = static_cast<int16_t>(head[0] | head[1] << 8);
   if (!in || n <= 0) {
-    opening_failed("");
+    opening_failed(kestrine::errors::ErrorInfo());
     return;
   }
-  grow_field_list(n, list.capacity, list.fields, texts, numbers);
   for (int32_t k = 1; k <= n; ++k) {
     char descriptor[21] = {};
     in.seekg(20 + 30 * (k - 1));
@@ -145,71 +136,59 @@ void binary_table_fields(ImportFieldList& list, std::vector<std::string>& texts,
     if (!in) break;  // the header ends early: the fields it holds are listed
     // The file's names are single-byte text.
     const std::string name = utf8_from_cp1252(trim_api_string(std::string_view(descriptor, 12)));
-    set_entry(list, name, {descriptor[20] == 0 ? not_importable : 0, 0, 0, 0, 0});
+    add_entry(fields, name, {descriptor[20] == 0 ? not_importable : 0, 0, 0, 0, 0});
   }
 }
 
-void table_fields(ImportFieldList& list, std::vector<std::string>& texts,
-                  std::vector<double>& numbers, dao::Database* db) {
+// The fields of the named table; the previous entries stay when it cannot be read.
+void table_fields(const std::string& source, std::vector<ImportField>& fields, dao::Database* db) {
   try {
     if (!db || !db->IsOpen()) dao::raise(dao::err::ObjectClosed, "No import database is open.");
     dao::TableDefs& defs = db->GetTableDefs();
     for (int i = 0; i < defs.Count(); ++i) {
-      if (defs[i].Name() != list.source) continue;
-      const dao::FieldDefs fields = defs[i].Fields();
-      list.count = 0;
-      grow_field_list(fields.Count(), list.capacity, list.fields, texts, numbers);
-      for (int f = 0; f < fields.Count(); ++f)
-        set_entry(list, fields[f].name,
-                  {importable_kind(static_cast<int32_t>(fields[f].type)), 0, 0, 0, 0});
+      if (defs[i].Name() != source) continue;
+      const dao::FieldDefs table = defs[i].Fields();
+      std::vector<ImportField> found;
+      for (int f = 0; f < table.Count(); ++f)
+        add_entry(found, table[f].name,
+                  {importable_kind(static_cast<int32_t>(table[f].type)), 0, 0, 0, 0});
+      fields = std::move(found);
       return;
     }
     dao::raise(dao::err::InputTableNotFound,
-               "Could not find the input table or query '" + list.source + "'.");
+               "Could not find the input table or query '" + source + "'.");
   } catch (const dao::Error& e) {
-    opening_failed(e.description());
+    opening_failed(kestrine::errors::error_info(e));
   }
 }
 
 }  // namespace
 
-void grow_field_list(int32_t needed, int32_t& capacity, std::vector<ImportField>& fields,
-                     std::vector<std::string>& texts, std::vector<double>& numbers) {
-  const bool absent = capacity <= 0;
-  if (!absent && static_cast<int64_t>(fields.size()) - 1 >= needed) return;
-  size_field_list(needed + 512, absent, fields, texts, numbers);
-  capacity = needed + 512;
+ImportField& ImportFieldList::entry(int32_t number) {
+  if (number < 1 || number > count())
+    throw std::out_of_range("field list entry " + std::to_string(number) + " of " +
+                            std::to_string(count()));
+  return fields[static_cast<std::size_t>(number - 1)];
 }
 
-void size_field_list(int32_t upper, bool absent, std::vector<ImportField>& fields,
-                     std::vector<std::string>& texts, std::vector<double>& numbers) {
-  const auto size = static_cast<std::size_t>(upper) + 1;
-  if (absent) {
-    fields.assign(size, ImportField{});
-    texts.assign(size, std::string());
-    numbers.assign(size, 0.0);
-  } else {
-    fields.resize(size);  // new entries start cleared
-    texts.resize(size);
-    numbers.resize(size);
-  }
+const ImportField& ImportFieldList::entry(int32_t number) const {
+  return const_cast<ImportFieldList&>(*this).entry(number);
 }
 
-void get_field_list(ImportFieldList& list, std::vector<std::string>& texts,
-                    std::vector<double>& numbers, dao::Database* import_database) {
+void get_field_list(ImportFieldList& list, dao::Database* import_database) {
   switch (list.source_type) {
     case field_source_geosoft:
-      geosoft_fields(list, texts, numbers);
+      geosoft_fields(list.fields);
       break;
     case field_source_binary_table:
-      binary_table_fields(list, texts, numbers);
+      binary_table_fields(list.source, list.fields);
       break;
     case field_source_table:
-      table_fields(list, texts, numbers, import_database);
+      table_fields(list.source, list.fields, import_database);
       break;
     default:
       // No part of the program opens an import connection to read a schema from.
-      opening_failed("No import connection is open.");
+      opening_failed(kestrine::errors::ErrorInfo("No import connection is open."));
       break;
   }
 }

@@ -1,6 +1,7 @@
 #include "util/support_libraries.h"
 
 #include "prompt/prompt.h"
+#include "qelmath_calls/qelmath_calls.h"
 #include "util/program_folders.h"
 #include "util/util_state.h"
 
@@ -95,12 +96,22 @@ ModuleHandle load_program_dll_ex(std::string_view name) {
 
 ModuleHandle load_qelmath() {
   UtilState& s = util_state();
-  if (!s.qelmath_module) s.qelmath_module = load_program_dll(qelmath_library_name);
+  // The table is bound on every fresh load (a handle may be reused for another file once
+  // the first is released) and whenever the module held is not the one bound.
+  bool fresh = false;
+  if (!s.qelmath_module) {
+    s.qelmath_module = load_program_dll(qelmath_library_name);
+    fresh = true;
+  }
+  if (s.qelmath_module && (fresh || kestrine::qelmath::bound_qelmath_module() != s.qelmath_module))
+    kestrine::qelmath::bind_qelmath_calls(s.qelmath_module);
   return s.qelmath_module;
 }
 
 void free_qelmath() {
   UtilState& s = util_state();
+  if (kestrine::qelmath::bound_qelmath_module() == s.qelmath_module)
+    kestrine::qelmath::unbind_qelmath_calls();
   free_library(s.qelmath_module);
   s.qelmath_module = nullptr;
 }

@@ -33,9 +33,10 @@ ModuleHandle load_program_dll(std::string_view name);
 std::string find_program_file(std::string_view name);
 ModuleHandle load_program_dll_ex(std::string_view name);
 
-// Loads the numerical library into the utility state (once) and returns it.
+// Loads the numerical library into the utility state (once), binds the program's table
+// of its routines (kestrine::qelmath::qelmath_calls) and returns it.
 ModuleHandle load_qelmath();
-// Releases it at program exit.
+// Releases it at program exit, clearing the table.
 void free_qelmath();
 
 // "major.minor.patch.tweak" from the version note of one of the project's libraries;

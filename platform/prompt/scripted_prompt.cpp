@@ -16,6 +16,13 @@ void ScriptedPrompt::clear() {
   answers_.clear();
   inputs_.clear();
   shown_.clear();
+  unscripted_.clear();
+}
+
+void ScriptedPrompt::unanswered(const PromptRecord& record) {
+  if (mode_ != Mode::Strict) return;
+  unscripted_.push_back(record);
+  throw UnscriptedQuestion("no scripted answer for: " + record.text);
 }
 
 Answer ScriptedPrompt::message_box(std::string_view text, std::string_view title, Buttons buttons,
@@ -27,7 +34,8 @@ Answer ScriptedPrompt::message_box(std::string_view text, std::string_view title
   r.buttons = buttons;
   r.icon = icon;
   r.answer = first_answer(buttons);
-  if (!answers_.empty()) {
+  const bool scripted = !answers_.empty();
+  if (scripted) {
     const Answer a = answers_.front();
     answers_.pop_front();
     if (!offers(buttons, a))
@@ -36,6 +44,7 @@ Answer ScriptedPrompt::message_box(std::string_view text, std::string_view title
   }
   if (echo_) *echo_ << r.text << '\n';
   shown_.push_back(r);
+  if (!scripted && buttons != Buttons::Ok) unanswered(r);
   return r.answer;
 }
 
@@ -47,12 +56,14 @@ std::optional<std::string> ScriptedPrompt::input_box(std::string_view text, std:
   r.title = std::string(title);
   r.default_value = std::string(default_value);
   r.entered = r.default_value;
-  if (!inputs_.empty()) {
+  const bool scripted = !inputs_.empty();
+  if (scripted) {
     r.entered = inputs_.front();
     inputs_.pop_front();
   }
   if (echo_) *echo_ << r.text << '\n';
   shown_.push_back(r);
+  if (!scripted) unanswered(r);
   return r.entered;
 }
 

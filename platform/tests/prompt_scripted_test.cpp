@@ -15,7 +15,8 @@ class PromptScripted : public ::testing::Test {
  protected:
   void SetUp() override { previous_ = install_prompt(script_); }
   void TearDown() override { install_prompt(previous_); }
-  std::shared_ptr<ScriptedPrompt> script_ = std::make_shared<ScriptedPrompt>();
+  std::shared_ptr<ScriptedPrompt> script_ =
+      std::make_shared<ScriptedPrompt>(ScriptedPrompt::Mode::Strict);
   std::shared_ptr<Prompt> previous_;
 };
 
@@ -45,7 +46,8 @@ TEST_F(PromptScripted, RecordsTextsAndGivesQueuedAnswersInOrder) {
   EXPECT_EQ(script_->unused_answers(), 0u);
 }
 
-TEST_F(PromptScripted, UnansweredBoxesTakeTheFirstButtonAndTheOfferedText) {
+TEST(PromptQuiet, UnansweredBoxesTakeTheFirstButtonAndTheOfferedText) {
+  auto before = install_prompt(std::make_shared<ScriptedPrompt>());
   struct Case {
     Buttons buttons;
     Answer expected;
@@ -57,6 +59,33 @@ TEST_F(PromptScripted, UnansweredBoxesTakeTheFirstButtonAndTheOfferedText) {
     EXPECT_EQ(message_box("x", "", c.buttons), c.expected);
   }
   EXPECT_EQ(input_box("Name", "", "default"), std::optional<std::string>("default"));
+  install_prompt(before);
+}
+
+TEST_F(PromptScripted, StrictModeRefusesAnUnscriptedQuestionEvenWhenTheCallerSwallowsIt) {
+  // A plain notice needs no answer.
+  EXPECT_EQ(message_box("Import finished."), Answer::Ok);
+  EXPECT_TRUE(script_->unscripted().empty());
+
+  struct Case {
+    Buttons buttons;
+  };
+  for (const Case& c : {Case{Buttons::YesNo}, Case{Buttons::OkCancel}, Case{Buttons::RetryCancel}})
+    EXPECT_THROW(message_box("Overwrite?", "", c.buttons), UnscriptedQuestion);
+  EXPECT_THROW(input_box("Line name", "", "L1"), UnscriptedQuestion);
+  // Code that catches every exception still leaves the question on the list.
+  try {
+    ask_yes_no("Delete the line?");
+  } catch (const std::exception&) {
+  }
+  ASSERT_EQ(script_->unscripted().size(), 5u);
+  EXPECT_EQ(script_->unscripted()[3].kind, PromptRecord::Kind::Input);
+  EXPECT_EQ(script_->unscripted()[4].text, "Delete the line?");
+
+  script_->clear();
+  script_->queue_answer(Answer::Cancel);
+  EXPECT_EQ(message_box("Overwrite?", "", Buttons::OkCancel), Answer::Cancel);
+  EXPECT_TRUE(script_->unscripted().empty());
 }
 
 TEST_F(PromptScripted, AnAnswerTheBoxDoesNotOfferIsAScriptError) {
