@@ -20,6 +20,24 @@ qel::OutputLattice lattice_of(double de, double dv, double x0, double y0, int32_
   return {de, dv, x0, y0, nx, ny, kx};
 }
 
+// The bilinear rotation with its reals in double (GEOROT) or single precision (GEOROTS,
+// widened here).
+template <typename Real>
+void bilinear_rotation(const char* infile, int32_t infile_len, const char* outfile,
+                       int32_t outfile_len, const Real* du, const Real* dvi, const Real* u1,
+                       const Real* v1, const int32_t* nc, const int32_t* nr, const Real* de,
+                       const Real* dv, const Real* x0, const Real* y0, const int32_t* nx,
+                       const int32_t* ny, const float* theta, const Real* xc, const Real* yc,
+                       const Real* u0, const Real* v0, const Real* su, const Real* sv,
+                       const int32_t* kx, const float* zmin, const float* zmax, int32_t* status) {
+  qel::guarded(status, {}, [&] {
+    *status = qel::rotate_grid_bilinear(qel::text_in(infile, infile_len),
+                                        qel::text_in(outfile, outfile_len), {*du, *dvi, *u1, *v1},
+                                        *nc, *nr, lattice_of(*de, *dv, *x0, *y0, *nx, *ny, *kx),
+                                        {*theta, *xc, *yc, *u0, *v0, *su, *sv}, *zmin, *zmax);
+  });
+}
+
 }  // namespace
 
 QEL_EXPORT void GEOCLONE(const char* infile, int32_t infile_len, const char* outfile,
@@ -81,12 +99,8 @@ QEL_EXPORT void GEOROT(const char* infile, int32_t infile_len, const char* outfi
                        const double* u0, const double* v0, const double* su, const double* sv,
                        const int32_t* kx, const float* /*unused*/, const float* zmin,
                        const float* zmax, int32_t* status) {
-  qel::guarded(status, {}, [&] {
-    *status = qel::rotate_grid_bilinear(qel::text_in(infile, infile_len),
-                                        qel::text_in(outfile, outfile_len), {*du, *dvi, *u1, *v1},
-                                        *nc, *nr, lattice_of(*de, *dv, *x0, *y0, *nx, *ny, *kx),
-                                        {*theta, *xc, *yc, *u0, *v0, *su, *sv}, *zmin, *zmax);
-  });
+  bilinear_rotation(infile, infile_len, outfile, outfile_len, du, dvi, u1, v1, nc, nr, de, dv, x0,
+                    y0, nx, ny, theta, xc, yc, u0, v0, su, sv, kx, zmin, zmax, status);
 }
 
 QEL_EXPORT void GEOROTS(const char* infile, int32_t infile_len, const char* outfile,
@@ -97,10 +111,6 @@ QEL_EXPORT void GEOROTS(const char* infile, int32_t infile_len, const char* outf
                         const float* u0, const float* v0, const float* su, const float* sv,
                         const int32_t* kx, const float* /*unused*/, const float* zmin,
                         const float* zmax, int32_t* status) {
-  qel::guarded(status, {}, [&] {
-    *status = qel::rotate_grid_bilinear(qel::text_in(infile, infile_len),
-                                        qel::text_in(outfile, outfile_len), {*du, *dvi, *u1, *v1},
-                                        *nc, *nr, lattice_of(*de, *dv, *x0, *y0, *nx, *ny, *kx),
-                                        {*theta, *xc, *yc, *u0, *v0, *su, *sv}, *zmin, *zmax);
-  });
+  bilinear_rotation(infile, infile_len, outfile, outfile_len, du, dvi, u1, v1, nc, nr, de, dv, x0,
+                    y0, nx, ny, theta, xc, yc, u0, v0, su, sv, kx, zmin, zmax, status);
 }
