@@ -145,7 +145,10 @@ int32_t rotate_grid_bilinear(const std::string& infile, const std::string& out_n
   {
     ByteFile probe;
     if (infile.empty() || !probe.open(in, ByteFile::Mode::Read)) return rotate_status::kMissing;
-    if (!geosoft::read_header(probe, h0)) return rotate_status::kUnreadable;
+    // A header that fails the reader's check (a compressed grid among them) cannot be
+    // read cell by cell.
+    if (!geosoft::read_header(probe, h0) || !geosoft::header_is_plausible(h0))
+      return rotate_status::kUnreadable;
   }
   const int32_t es = h0.es == 2 ? 2 : 4;
   resample::GridNodes nodes;

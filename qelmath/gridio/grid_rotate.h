@@ -74,8 +74,9 @@ int32_t rotate_grid(const std::string& infile, const std::string& out_name,
 // The bilinear rotation of a Geosoft grid of `columns` x `rows` nodes of 2-byte integers
 // (element size 2) or 4-byte reals (any other size). Nodes up to one cell beyond the
 // outer input nodes are extrapolated. A 16-bit output holds values in -32767..32766,
-// truncated toward zero. Returns 0 (also after the file-reading fallback) or a
-// rotate_status code with nothing written.
+// truncated toward zero. The output keeps the input's base and multiplier. Returns 0
+// (also after the file-reading fallback) or a rotate_status code with nothing written:
+// kUnreadable also for a header that fails the reader's check (a compressed grid).
 int32_t rotate_grid_bilinear(const std::string& infile, const std::string& out_name,
                              const InputSpacing& spacing, int32_t columns, int32_t rows,
                              const OutputLattice& lattice, const RotationFrame& frame, float zmin,

@@ -269,6 +269,10 @@ TEST(GridRotate, ExportedEntryReportsInputAndNamesOutput) {
   // More nodes than the file holds: refused rather than read past its end.
   EXPECT_EQ(qel::rotate_grid_bilinear("in.grd", "x.grd", {}, 5, 4, {1, 1, 0, 0, 4, 4, 1}, {}, 0, 0),
             -1006);
+  // A compressed grid cannot be read cell by cell.
+  EXPECT_EQ(qel::rotate_grid_bilinear(testdata("geosoft-grids/om_compress.grd"), "x.grd", {}, 50,
+                                      49, {1, 1, 0, 0, 4, 4, 1}, {}, 0, 0),
+            -1006);
   EXPECT_FALSE(fs::exists(dir / "x.grd"));
 }
 
