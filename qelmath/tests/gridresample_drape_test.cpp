@@ -135,7 +135,8 @@ TEST(GridDrape, MissingCornersOfTheCell) {
 
 TEST(GridDrape, ShortCellsAreHeldInSixteenBits) {
   const std::pair<float, int16_t> cases[] = {
-      {40000.0f, 32766}, {-40000.0f, -32767}, {-12.7f, -12}, {12.9f, 12}, {-1.0E32f, -32767}};
+      {40000.0f, 32766}, {40000.7f, 32766}, {-40000.0f, -32767}, {-12.7f, -12},
+      {-12.9f, -12},     {12.9f, 12},       {-1.0E32f, -32767}};
   for (const auto& [value, stored] : cases) EXPECT_EQ(qel::resample::short_cell(value), stored);
 
   // End to end: 20000 and 30000 extrapolated 0.9 of a cell beyond the last column.
