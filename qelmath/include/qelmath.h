@@ -19,5 +19,6 @@
 #include "qelmath/qel_geometry.h"
 #include "qelmath/qel_colour.h"
 #include "qelmath/qel_gridops.h"
+#include "qelmath/qel_least_squares.h"
 
 #endif

@@ -1,0 +1,206 @@
+// The Levenberg-Marquardt driver: argument checks, stops, pausing and continuing runs,
+// and the minima of published test problems.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "common/work_memory.h"
+#include "least_squares_test_util.h"
+#include "numerics/lsq/lm_driver.h"
+#include "qelmath/qel_least_squares.h"
+
+using namespace qel::lsq;
+
+namespace {
+
+// State of the plain callbacks used through the exported routine.
+int g_calls = 0;
+int32_t g_stop_with = 0;
+
+void zero_residuals(const int32_t* m, const int32_t*, const float*, float* f, int32_t*) {
+  ++g_calls;
+  for (int i = 0; i < *m; ++i) f[i] = 0.0f;
+}
+void stopping(const int32_t*, const int32_t*, const float*, float*, int32_t* iflag) {
+  ++g_calls;
+  *iflag = g_stop_with;
+}
+void rosenbrock_c(const int32_t*, const int32_t*, const float* x, float* f, int32_t*) {
+  ++g_calls;
+  lsq_test::rosenbrock({x, 2}, {f, 2});
+}
+
+// Everything LMDIF1 may write, so that tests can see what changed.
+struct Args {
+  int32_t m = 2, n = 2;
+  std::vector<float> x = lsq_test::params({-1.2f, 1.0f});
+  std::vector<float> fvec = std::vector<float>(2, 0.0f);
+  float tol = 1e-5f;
+  int32_t info = 99, iter = 0, nreport = 1000;
+  float par = 77.0f, xnorm = 77.0f, fnorm = 77.0f, gnorm = 77.0f, delta = 77.0f;
+
+  void call(QEL_RESIDUALS fcn) {
+    LMDIF1(fcn, &m, &n, x.data(), fvec.data(), &tol, &info, &iter, &nreport, &par, &xnorm, &fnorm,
+           &gnorm, &delta, nullptr);
+  }
+};
+
+ResidualFn of(std::function<void(std::span<const float>, std::span<float>)> f) {
+  return [f](std::span<const float> x, std::span<float> out, int32_t&) { f(x, out); };
+}
+
+}  // namespace
+
+TEST(LeastSquaresLmdif, InvalidInputWritesOnlyInfo) {
+  struct Case {
+    int32_t m, n;
+    float tol;
+  };
+  for (const Case c : {Case{2, 0, 1e-5f}, Case{1, 2, 1e-5f}, Case{2, 2, -1.0f}}) {
+    Args a;
+    a.m = c.m;
+    a.n = c.n;
+    a.tol = c.tol;
+    const Args before = a;
+    g_calls = 0;
+    a.call(rosenbrock_c);
+    EXPECT_EQ(a.info, -1);
+    EXPECT_EQ(g_calls, 0);
+    EXPECT_EQ(a.x, before.x);
+    EXPECT_EQ(a.iter, 0);
+    for (const float v : {a.par, a.xnorm, a.fnorm, a.gnorm, a.delta}) EXPECT_EQ(v, 77.0f);
+  }
+}
+
+TEST(LeastSquaresLmdif, ZeroResidualsStopAfterOneJacobian) {
+  Args a;
+  a.m = 3;
+  a.fvec.assign(3, 0.0f);
+  const std::vector<float> x0 = a.x;
+  g_calls = 0;
+  a.call(zero_residuals);
+  EXPECT_EQ(a.info, 4);
+  EXPECT_EQ(g_calls, 2);
+  EXPECT_EQ(a.x, x0);
+  EXPECT_EQ(a.fnorm, 0.0f);
+  EXPECT_EQ(a.gnorm, 0.0f);
+}
+
+TEST(LeastSquaresLmdif, CallbackStopIsReportedAsInfo) {
+  Args a;
+  g_stop_with = -3;
+  g_calls = 0;
+  a.call(stopping);
+  EXPECT_EQ(a.info, -3);
+  EXPECT_EQ(g_calls, 1);
+  // Stopped inside the Jacobian: the first parameter keeps its difference step.
+  EXPECT_FLOAT_EQ(a.x[0], -1.2f - 0.0012f * (-1.0f));
+}
+
+TEST(LeastSquaresLmdif, PausesAndContinuesToTheMinimum) {
+  Args a;
+  a.nreport = 1;
+  lsq_test::rosenbrock(a.x, a.fvec);
+  const std::vector<float> limits(a.x.begin() + 2, a.x.end());
+  int pauses = 0;
+  for (int call = 0; call < 200; ++call) {
+    const int32_t iter_before = a.iter;
+    a.call(rosenbrock_c);
+    if (a.info != 0) break;
+    ++pauses;
+    EXPECT_EQ(a.iter, iter_before + 1);
+    if (call == 0) {
+      EXPECT_LT(a.par, 77.0f);  // a new run starts from 0.1, not the caller's
+    }
+  }
+  EXPECT_GT(pauses, 5);
+  EXPECT_GE(a.info, 1);
+  EXPECT_LE(a.info, 8);
+  EXPECT_NEAR(a.x[0], 1.0f, 1e-3f);
+  EXPECT_NEAR(a.x[1], 1.0f, 2e-3f);
+  EXPECT_EQ(std::vector<float>(a.x.begin() + 2, a.x.end()), limits);
+  EXPECT_FLOAT_EQ(a.fnorm, lsq_test::norm_of(a.fvec));
+}
+
+TEST(LeastSquaresLmdif, ContinuedRunRebuildsItsScaleFactors) {
+  // A run continued with state the caller kept (ITER > 0): the scale factors are not
+  // part of that state and must be rebuilt, or the step search divides by zero.
+  Args a;
+  lsq_test::rosenbrock(a.x, a.fvec);
+  a.iter = 5;
+  a.par = 0.1f;
+  a.xnorm = 25.0f;
+  a.delta = 2.0f;
+  a.call(rosenbrock_c);
+  EXPECT_GE(a.info, 1);
+  EXPECT_LE(a.info, 8);
+  EXPECT_GT(a.iter, 5);
+  EXPECT_NEAR(a.x[0], 1.0f, 1e-3f);
+  EXPECT_NEAR(a.x[1], 1.0f, 2e-3f);
+}
+
+TEST(LeastSquaresLmdif, NoWorkMemoryIsReported) {
+  Args a;
+  lsq_test::rosenbrock(a.x, a.fvec);
+  const std::vector<float> x0 = a.x;
+  qel::set_work_memory_budget(8);
+  a.call(rosenbrock_c);
+  qel::set_work_memory_budget(-1);
+  EXPECT_EQ(a.info, -1001);
+  EXPECT_EQ(a.x, x0);
+}
+
+TEST(LeastSquaresLmdif, PublishedMinimaAreReached) {
+  const lsq_test::DecayData decay = lsq_test::decay_data();
+  const std::vector<double> ref = lsq_test::decay_fit_reference(decay, {2.5, 1.0, 0.3});
+  double ref_norm = 0.0;
+  for (size_t i = 0; i < decay.t.size(); ++i) {
+    const double r = ref[0] * std::exp(-ref[1] * decay.t[i]) + ref[2] - decay.y[i];
+    ref_norm += r * r;
+  }
+  ref_norm = std::sqrt(ref_norm);
+
+  struct Case {
+    const char* name;
+    size_t m;
+    std::vector<float> start;
+    std::function<void(std::span<const float>, std::span<float>)> f;
+    std::vector<double> minimum;  // empty: only the norm is published
+    double fnorm;
+  };
+  const Case cases[] = {
+      {"rosenbrock", 2, {-1.2f, 1.0f}, lsq_test::rosenbrock, {1.0, 1.0}, 0.0},
+      {"bard", 15, {1.0f, 1.0f, 1.0f}, lsq_test::bard, {0.08241, 1.133, 2.344}, 0.09063596},
+      {"kowalik-osborne",
+       11,
+       {0.25f, 0.39f, 0.415f, 0.39f},
+       lsq_test::kowalik_osborne,
+       {0.1928, 0.1913, 0.1231, 0.1361},
+       0.01753584},
+      {"decay",
+       decay.t.size(),
+       {2.5f, 1.0f, 0.3f},
+       [&decay](std::span<const float> x, std::span<float> f) {
+         lsq_test::decay_residuals(decay, x, f);
+       },
+       ref,
+       ref_norm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t n = c.start.size();
+    std::vector<float> x = lsq_test::params(c.start);
+    std::vector<float> fvec(c.m);
+    c.f(x, fvec);
+    LmRun run;
+    const int32_t info =
+        lmdif1(of(c.f), static_cast<int32_t>(c.m), static_cast<int32_t>(n), x, fvec, 1e-5f, 0, run);
+    EXPECT_GE(info, 1);
+    EXPECT_LE(info, 8);
+    EXPECT_NEAR(run.fnorm, c.fnorm, 2e-3 * (c.fnorm + 1e-3));
+    for (size_t j = 0; j < n; ++j)
+      EXPECT_NEAR(x[j], c.minimum[j], 2e-3 * (1.0 + std::fabs(c.minimum[j]))) << j;
+  }
+}
