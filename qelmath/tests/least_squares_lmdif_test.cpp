@@ -32,6 +32,18 @@ void rosenbrock_c(const int32_t*, const int32_t*, const float* x, float* f, int3
   lsq_test::rosenbrock({x, 2}, {f, 2});
 }
 
+// |x|^0.6 per parameter: each Gauss-Newton step overshoots the minimum at 0, so every
+// iteration succeeds yet only shrinks x by a steady factor and no convergence test holds.
+void overshooting(const int32_t*, const int32_t*, const float* x, float* f, int32_t*) {
+  ++g_calls;
+  for (int i = 0; i < 2; ++i) f[i] = std::pow(std::fabs(x[i]), 0.6f);
+}
+
+void idle_second(const int32_t*, const int32_t*, const float* x, float* f, int32_t*) {
+  f[0] = x[0] - 3.0f;
+  f[1] = 0.5f * (x[0] - 3.0f);
+}
+
 // Everything LMDIF1 may write, so that tests can see what changed.
 struct Args {
   int32_t m = 2, n = 2;
@@ -139,6 +151,41 @@ TEST(LeastSquaresLmdif, ContinuedRunRebuildsItsScaleFactors) {
   EXPECT_GT(a.iter, 5);
   EXPECT_NEAR(a.x[0], 1.0f, 1e-3f);
   EXPECT_NEAR(a.x[1], 1.0f, 2e-3f);
+}
+
+TEST(LeastSquaresLmdif, EvaluationLimitEndsTheCall) {
+  Args a;
+  a.x = lsq_test::params({1.0e30f, 0.5e30f});
+  a.tol = 0.0f;
+  for (int i = 0; i < 2; ++i)
+    a.fvec[static_cast<size_t>(i)] = std::pow(a.x[static_cast<size_t>(i)], 0.6f);
+  g_calls = 0;
+  a.call(overshooting);
+  EXPECT_EQ(a.info, 5);
+  EXPECT_EQ(g_calls, 600);  // 200 * (N + 1), the starting residuals not counted
+  EXPECT_GT(a.iter, 100);
+  EXPECT_LT(a.fnorm, 1e-3f);
+}
+
+TEST(LeastSquaresLmdif, ContinuedRunScalesAnIdleParameterByOne) {
+  // The second parameter has no effect: its Jacobian column is zero, so only a rebuilt
+  // scale factor of 1 keeps the step search from dividing by zero.
+  Args a;
+  a.x = lsq_test::params({0.0f, 2.0f});
+  a.fvec = {-3.0f, -1.5f};
+  a.iter = 5;
+  a.par = 0.1f;
+  a.xnorm = 1.0f;
+  a.delta = 0.01f;
+  a.call(idle_second);
+  EXPECT_GE(a.info, 1);
+  EXPECT_LE(a.info, 8);
+  EXPECT_NEAR(a.x[0], 3.0f, 1e-3f);
+  EXPECT_EQ(a.x[1], 2.0f);
+  EXPECT_TRUE(std::isfinite(a.par));
+  EXPECT_TRUE(std::isfinite(a.delta));
+  // XNORM = |D x| with D = (column norm sqrt(1.25), 1 for the idle parameter).
+  EXPECT_NEAR(a.xnorm, std::hypot(std::sqrt(1.25f) * a.x[0], 1.0f * a.x[1]), 1e-3f);
 }
 
 TEST(LeastSquaresLmdif, NoWorkMemoryIsReported) {
