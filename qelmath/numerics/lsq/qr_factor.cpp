@@ -10,7 +10,8 @@ namespace qel::lsq {
 
 namespace {
 float column_norm(ColMajor a, size_t col, size_t from, size_t m) {
-  return enorm({&a(from, col), m > from ? m - from : 0});
+  if (from >= m) return 0.0f;
+  return enorm({&a(from, col), m - from});
 }
 }  // namespace
 

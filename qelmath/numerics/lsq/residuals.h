@@ -1,4 +1,4 @@
-// Shared pieces of the least-squares routines: the residual callback, the layout of the
+// What the least-squares routines share: the residual callback, the layout of the
 // parameter vector and the precision constants the whole family works with.
 #pragma once
 
