@@ -200,42 +200,7 @@ TEST(LeastSquaresLmdif, NoWorkMemoryIsReported) {
 }
 
 TEST(LeastSquaresLmdif, PublishedMinimaAreReached) {
-  const lsq_test::DecayData decay = lsq_test::decay_data();
-  const std::vector<double> ref = lsq_test::decay_fit_reference(decay, {2.5, 1.0, 0.3});
-  double ref_norm = 0.0;
-  for (size_t i = 0; i < decay.t.size(); ++i) {
-    const double r = ref[0] * std::exp(-ref[1] * decay.t[i]) + ref[2] - decay.y[i];
-    ref_norm += r * r;
-  }
-  ref_norm = std::sqrt(ref_norm);
-
-  struct Case {
-    const char* name;
-    size_t m;
-    std::vector<float> start;
-    std::function<void(std::span<const float>, std::span<float>)> f;
-    std::vector<double> minimum;  // empty: only the norm is published
-    double fnorm;
-  };
-  const Case cases[] = {
-      {"rosenbrock", 2, {-1.2f, 1.0f}, lsq_test::rosenbrock, {1.0, 1.0}, 0.0},
-      {"bard", 15, {1.0f, 1.0f, 1.0f}, lsq_test::bard, {0.08241, 1.133, 2.344}, 0.09063596},
-      {"kowalik-osborne",
-       11,
-       {0.25f, 0.39f, 0.415f, 0.39f},
-       lsq_test::kowalik_osborne,
-       {0.1928, 0.1913, 0.1231, 0.1361},
-       0.01753584},
-      {"decay",
-       decay.t.size(),
-       {2.5f, 1.0f, 0.3f},
-       [&decay](std::span<const float> x, std::span<float> f) {
-         lsq_test::decay_residuals(decay, x, f);
-       },
-       ref,
-       ref_norm},
-  };
-  for (const Case& c : cases) {
+  for (const lsq_test::Problem& c : lsq_test::published_problems()) {
     SCOPED_TRACE(c.name);
     const size_t n = c.start.size();
     std::vector<float> x = lsq_test::params(c.start);

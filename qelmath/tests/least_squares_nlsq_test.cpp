@@ -59,6 +59,10 @@ void stop_at_once(const int32_t*, const int32_t*, const float*, float* f, int32_
   *iflag = -2;
 }
 
+void rosenbrock_c(const int32_t*, const int32_t*, const float* x, float* f, int32_t*) {
+  lsq_test::rosenbrock({x, 2}, {f, 2});
+}
+
 struct Args {
   int32_t m = 2, n = 2;
   std::vector<float> x = lsq_test::params({0.5f, 0.5f}, 1.0f);
@@ -105,6 +109,20 @@ TEST(LeastSquaresNlsq, ZeroResidualsReturnTheStart) {
   EXPECT_EQ(a.x, x0);
   EXPECT_EQ(a.lambda, 77.0f);
   EXPECT_EQ(a.fvec, std::vector<float>(2, 0.0f));
+}
+
+TEST(LeastSquaresNlsq, ExportedRunReportsItsResults) {
+  Args a;
+  a.x = lsq_test::params({-1.2f, 1.0f}, 1.0f);
+  a.call(rosenbrock_c);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_GE(a.iter, 2);
+  EXPECT_NE(a.lambda, 77.0f);
+  EXPECT_GT(a.lambda, 0.0f);
+  EXPECT_NEAR(a.x[0], 1.0f, 1e-3f);
+  EXPECT_NEAR(a.x[1], 1.0f, 2e-3f);
+  EXPECT_FLOAT_EQ(a.fnorm, lsq_test::norm_of(a.fvec));
+  EXPECT_LT(a.fnorm, 1e-3f);
 }
 
 TEST(LeastSquaresNlsq, CallbackStopAtTheFirstEvaluation) {
@@ -159,45 +177,25 @@ TEST(LeastSquaresNlsq, LinearResidualsImproveFromTheFirstIteration) {
   EXPECT_NEAR(mu2, 1.2f * mu1, 1e-2f * mu1);
 }
 
-TEST(LeastSquaresNlsq, PublishedMinimaAreApproached) {
-  struct Case {
-    const char* name;
-    size_t m;
-    std::vector<float> start;
-    std::function<void(std::span<const float>, std::span<float>)> f;
-    double start_norm_factor;  // the returned norm must be below this share of the start
-  };
-  const lsq_test::DecayData decay = lsq_test::decay_data();
-  const Case cases[] = {
-      {"rosenbrock", 2, {-1.2f, 1.0f}, lsq_test::rosenbrock, 0.01},
-      {"bard", 15, {1.0f, 1.0f, 1.0f}, lsq_test::bard, 0.1},
-      // 20 residuals of 3 parameters: more residuals than the 4n decomposition work values.
-      {"decay",
-       decay.t.size(),
-       {2.5f, 1.0f, 0.3f},
-       [&decay](std::span<const float> x, std::span<float> f) {
-         lsq_test::decay_residuals(decay, x, f);
-       },
-       0.5},
-  };
-  for (const Case& c : cases) {
+TEST(LeastSquaresNlsq, PublishedMinimaAreReached) {
+  for (const lsq_test::Problem& c : lsq_test::published_problems()) {
     SCOPED_TRACE(c.name);
+    const size_t n = c.start.size();
     std::vector<float> x = lsq_test::params(c.start, 1.0f);
-    const std::vector<float> limits(x.begin() + static_cast<ptrdiff_t>(c.start.size()), x.end());
-    std::vector<float> f0(c.m), fvec(c.m);
-    c.f(x, f0);
+    const std::vector<float> limits(x.begin() + static_cast<ptrdiff_t>(n), x.end());
+    std::vector<float> fvec(c.m);
     NlsqResult r;
     const ResidualFn fn = [&c](std::span<const float> p, std::span<float> out, int32_t&) {
       c.f(p, out);
     };
-    ASSERT_EQ(
-        nlsq(fn, static_cast<int32_t>(c.m), static_cast<int32_t>(c.start.size()), x, fvec, 0.0f, r),
-        kNlsqDone);
+    ASSERT_EQ(nlsq(fn, static_cast<int32_t>(c.m), static_cast<int32_t>(n), x, fvec, 0.0f, r),
+              kNlsqDone);
     EXPECT_GE(r.iter, 2);
-    EXPECT_LT(r.fnorm, c.start_norm_factor * lsq_test::norm_of(f0));
+    EXPECT_NEAR(r.fnorm, c.fnorm, 2e-3 * (c.fnorm + 1e-3));
     EXPECT_FLOAT_EQ(r.fnorm, lsq_test::norm_of(fvec));
-    EXPECT_EQ(std::vector<float>(x.begin() + static_cast<ptrdiff_t>(c.start.size()), x.end()),
-              limits);
+    for (size_t j = 0; j < n; ++j)
+      EXPECT_NEAR(x[j], c.minimum[j], 2e-3 * (1.0 + std::fabs(c.minimum[j]))) << j;
+    EXPECT_EQ(std::vector<float>(x.begin() + static_cast<ptrdiff_t>(n), x.end()), limits);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -99,6 +100,44 @@ inline std::vector<double> decay_fit_reference(const DecayData& d, std::vector<d
     for (int c = 0; c < 3; ++c) p[static_cast<size_t>(c)] -= step[c];
   }
   return p;
+}
+
+// A problem with its published minimum, or one computed independently.
+struct Problem {
+  const char* name;
+  size_t m;
+  std::vector<float> start;
+  std::function<void(std::span<const float>, std::span<float>)> f;
+  std::vector<double> minimum;
+  double fnorm;
+};
+
+// Rosenbrock, Bard and Kowalik-Osborne with the minima published for them, and the
+// decay fit (20 residuals, more than four per parameter) against decay_fit_reference.
+inline std::vector<Problem> published_problems() {
+  static const DecayData decay = decay_data();
+  const std::vector<double> ref = decay_fit_reference(decay, {2.5, 1.0, 0.3});
+  double ref_norm = 0.0;
+  for (size_t i = 0; i < decay.t.size(); ++i) {
+    const double r = ref[0] * std::exp(-ref[1] * decay.t[i]) + ref[2] - decay.y[i];
+    ref_norm += r * r;
+  }
+  return {
+      {"rosenbrock", 2, {-1.2f, 1.0f}, rosenbrock, {1.0, 1.0}, 0.0},
+      {"bard", 15, {1.0f, 1.0f, 1.0f}, bard, {0.08241, 1.133, 2.344}, 0.09063596},
+      {"kowalik-osborne",
+       11,
+       {0.25f, 0.39f, 0.415f, 0.39f},
+       kowalik_osborne,
+       {0.1928, 0.1913, 0.1231, 0.1361},
+       0.01753584},
+      {"decay",
+       decay.t.size(),
+       {2.5f, 1.0f, 0.3f},
+       [](std::span<const float> x, std::span<float> f) { decay_residuals(decay, x, f); },
+       ref,
+       std::sqrt(ref_norm)},
+  };
 }
 
 inline double norm_of(std::span<const float> v) {
