@@ -20,5 +20,6 @@
 #include "qelmath/qel_colour.h"
 #include "qelmath/qel_gridops.h"
 #include "qelmath/qel_gridresample.h"
+#include "qelmath/qel_least_squares.h"
 
 #endif
