@@ -1,10 +1,7 @@
 #include "gridio/grid_convert.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -13,12 +10,10 @@
 #include "common/byte_file.h"
 #include "common/work_memory.h"
 #include "gridio/compressed_grid.h"
-#include "gridio/byte_order.h"
-#include "gridio/convert_values.h"
+#include "common/dummy_values.h"
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
 #include "gridio/formats/grid_driver.h"
-#include "gridio/header_util.h"
 
 namespace qel {
 
