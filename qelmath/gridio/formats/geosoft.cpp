@@ -10,6 +10,9 @@ namespace qel::gridio {
 
 namespace {
 
+// The variant written as big-endian records framed by their lengths.
+constexpr int32_t kRecordVariant = 1;
+
 bool columns_first(int32_t sense) { return sense == -1 || sense == 2 || sense == -3 || sense == 4; }
 
 // A statistics field of an integer grid: an integer of the element size at the start
@@ -51,7 +54,7 @@ int parse_records(HeaderSource& src, GridHeader& h) {
 }  // namespace
 
 int parse_geosoft_header(HeaderSource& src, GridHeader& h) {
-  if (src.record_variant) return parse_records(src, h);
+  if (src.variant == kRecordVariant) return parse_records(src, h);
   auto& ih = h.ihdr;
   auto& dh = h.dhdr;
   unsigned char b[512];
@@ -126,7 +129,7 @@ bool probe(std::span<const unsigned char> bytes, HeaderSource& src, GridHeader&)
     return true;
   if (n >= 36 && le_i16(b) == 0 && le_i16(b + 32) == 0 && le_i16(b + 2) == 7168 &&
       le_i16(b + 34) == 7168) {
-    src.record_variant = true;
+    src.variant = kRecordVariant;
     return true;
   }
   return false;

@@ -8,6 +8,9 @@ namespace qel::gridio {
 
 namespace {
 
+// The text form "DSAA" rather than the binary "DSBB".
+constexpr int32_t kTextForm = 1;
+
 constexpr int kSurferTextUnreadable = -2028;
 // The blank value of Surfer grids, a single real.
 constexpr float kSurferBlank = 1.70141E38f;
@@ -74,7 +77,7 @@ int parse_binary6(HeaderSource& src, GridHeader& h) {
 }  // namespace
 
 int parse_surfer_header(HeaderSource& src, GridHeader& h) {
-  if (src.surfer_text) {
+  if (src.variant == kTextForm) {
     src.bin->close();  // read again as text
     return parse_text(src, h);
   }
@@ -85,7 +88,7 @@ namespace {
 
 bool probe(std::span<const unsigned char> b, HeaderSource& src, GridHeader&) {
   if (!starts_with(b, "DSAA") && !starts_with(b, "DSBB")) return false;
-  src.surfer_text = b[2] == 'A';
+  src.variant = b[2] == 'A' ? kTextForm : 0;
   return true;
 }
 
