@@ -81,6 +81,8 @@ int32_t by_extension(HeaderSource& src, GridHeader&) {
   if (src.ext == ".BIP") return GRID_FORMAT_BIP;
   return 0;
 }
+
+ImageInterleave by_line(const Ihdr&) { return ImageInterleave::Line; }
 }  // namespace
 
 const GridDriver bil_driver{
@@ -89,6 +91,7 @@ const GridDriver bil_driver{
     .parse = parse_bil_header,
     .extension = by_extension,
     .image = true,
+    .interleave = by_line,
 };
 
 const GridDriver bip_driver{

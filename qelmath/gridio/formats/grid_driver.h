@@ -32,6 +32,15 @@ enum class CellStore {
   Text,    // numbers in text lines, read vector after vector
 };
 
+// How a multi-band image stores its bands, for the row routines.
+enum class ImageInterleave {
+  Pixel,            // the bands of each pixel together
+  PixelPadded,      // the same, each line padded to whole 512-byte blocks
+  Line,             // each line of every band in turn
+  BandSequential,   // one band after the other in the file
+  FileInterleaved,  // each band in a file of its own
+};
+
 // Identification by extension: 0 when the extension decides nothing, else the code
 // (a family may choose among its members) or a negative status. May preset IHDR slots
 // the parser relies on.
@@ -66,6 +75,8 @@ struct GridDriver {
   bool loose_probe = false;
   // A multi-band image read through the row routines; the whole-grid routines refuse it.
   bool image = false;
+  // How an image's bands are stored; nullptr: pixel by pixel.
+  ImageInterleave (*interleave)(const Ihdr&) = nullptr;
   CellFormat cells{};
 };
 

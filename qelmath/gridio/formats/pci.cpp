@@ -116,6 +116,22 @@ int32_t by_extension(HeaderSource& src, GridHeader&) {
 bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader&) {
   return starts_with(b, "PCIDSK  ");
 }
+
+// IHDR(3) of a PCI image holds its interleave code.
+ImageInterleave interleave_of(const Ihdr& ih) {
+  switch (ih[ih::ELEMENT_SIZE]) {
+    case 0:
+      return ImageInterleave::PixelPadded;
+    case 1:
+      return ImageInterleave::Line;
+    case 2:
+      return ImageInterleave::BandSequential;
+    case 3:
+      return ImageInterleave::FileInterleaved;
+    default:
+      return ImageInterleave::Pixel;
+  }
+}
 }  // namespace
 
 const GridDriver pci_driver{
@@ -125,6 +141,7 @@ const GridDriver pci_driver{
     .extension = by_extension,
     .probe = probe,
     .image = true,
+    .interleave = interleave_of,
 };
 
 }  // namespace qel::gridio
