@@ -7,6 +7,7 @@
 
 #include "common/byte_file.h"
 #include "gridio/geosoft_grid.h"
+#include "gridio/grid_format.h"
 #include "gridio/grid_statistics.h"
 
 namespace qel {
@@ -15,8 +16,9 @@ namespace {
 
 constexpr int NB = HISTOGRAM_BINS;
 
-bool format_refused(int32_t format) { return format == 4 || format == 5 || format == 6; }
-bool compressed(const Ihdr& ihdr) { return ihdr[ih::FORMAT] == 2 && ihdr[ih::ELEMENT_SIZE] < 0; }
+bool compressed(const Ihdr& ihdr) {
+  return ihdr[ih::FORMAT] == GRID_FORMAT_GEOSOFT && ihdr[ih::ELEMENT_SIZE] < 0;
+}
 
 // The sampled rows and columns (1-based) of a grid file, read row by row on every pass.
 class Sampler {
@@ -170,7 +172,7 @@ int32_t run_passes(Sampler& sampler, Dhdr& dhdr, bool clipping, float p, Search 
 
 // The checks every file routine makes, in their order, once its own are done.
 int32_t file_checks(std::string_view file, const Ihdr& ihdr, bool too_few) {
-  if (file.empty() || format_refused(ihdr[ih::FORMAT])) return -1;
+  if (file.empty() || is_image_format(ihdr[ih::FORMAT])) return -1;
   if (too_few) return -2;
   if (compressed(ihdr)) return -1;
   return 0;

@@ -7,6 +7,7 @@
 
 #include "common/byte_file.h"
 #include "gridio/geosoft_grid.h"
+#include "gridio/grid_format.h"
 #include "gridio/local_quadratic.h"
 
 namespace qel {
@@ -17,8 +18,6 @@ namespace lq = local_quadratic;
 
 // An exact hit on the base cell: the single-precision 0.001 compared in double.
 const double EXACT_HIT = static_cast<double>(0.001f);
-
-bool format_refused(int32_t format) { return format == 4 || format == 5 || format == 6; }
 
 // Base cell and offset along one axis: the cell one step back from the nearest one, cut
 // toward zero, held to the grid.
@@ -175,7 +174,7 @@ int32_t values_at_points(const BasicPointGridSource<T>& source, const Ihdr& ihdr
   const int64_t n = std::min<int64_t>(std::llabs(int64_t{count}), values.size());
   const bool log_mode = count < 0;
   std::fill(values.begin(), values.begin() + n, Kind::NO_VALUE);
-  if (format_refused(ihdr[ih::FORMAT])) return -1;
+  if (is_image_format(ihdr[ih::FORMAT])) return -1;
 
   ByteFile file;
   if (!source.in_memory) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gridio/geosoft_grid.h"
-#include "gridio/grid_format.h"
+#include "gridio/formats/grid_driver.h"
 
 namespace qel {
 
@@ -20,24 +20,13 @@ int32_t read_exact(ByteFile& file, int64_t offset, void* data, size_t count) {
                                                                                : ROW_END_OF_FILE;
 }
 
-enum class Layout { PixelPadded, Line, BandSequential, FileInterleaved, Pixel };
+using Layout = gridio::ImageInterleave;
 
+// The interleave the image's driver reads from its header; pixel by pixel otherwise.
 Layout layout_of(const Ihdr& ihdr) {
-  if (ihdr[ih::FORMAT] == GRID_FORMAT_PCI) {
-    switch (ihdr[ih::ELEMENT_SIZE]) {  // the PCI interleave code
-      case 0:
-        return Layout::PixelPadded;
-      case 1:
-        return Layout::Line;
-      case 2:
-        return Layout::BandSequential;
-      case 3:
-        return Layout::FileInterleaved;
-      default:
-        return Layout::Pixel;
-    }
-  }
-  return ihdr[ih::FORMAT] == GRID_FORMAT_BIL ? Layout::Line : Layout::Pixel;
+  const gridio::GridDriver* driver = gridio::find_grid_driver(ihdr[ih::FORMAT]);
+  return driver != nullptr && driver->interleave != nullptr ? driver->interleave(ihdr)
+                                                            : Layout::Pixel;
 }
 
 }  // namespace

@@ -9,14 +9,13 @@
 #include "common/byte_file.h"
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
+#include "gridio/grid_format.h"
 #include "gridio/grid_convert.h"
 #include "gridio/header_reader.h"
 
 namespace qel {
 
 namespace {
-
-bool format_refused(int32_t format) { return format == 4 || format == 5 || format == 6; }
 
 // Sums kept in double and shifted by the first valid value, so that a large mean with a
 // small spread neither drifts nor cancels, and a constant grid has a deviation of 0.
@@ -79,7 +78,8 @@ int32_t grid_file_statistics(std::string_view file, const Ihdr& ihdr, Dhdr& dhdr
                              GridStatistics& out) {
   if (file.empty()) return -1;
   const int32_t format = ihdr[ih::FORMAT];
-  if (format_refused(format) || (format == 2 && ihdr[ih::ELEMENT_SIZE] < 0)) return -1;
+  if (is_image_format(format) || (format == GRID_FORMAT_GEOSOFT && ihdr[ih::ELEMENT_SIZE] < 0))
+    return -1;
 
   const int32_t nx = ihdr[ih::NX], ny = ihdr[ih::NY];
   ByteFile f;
@@ -164,7 +164,7 @@ int32_t load_grid(std::string_view file, Ihdr& ihdr, Dhdr& dhdr, std::span<float
   // Only an uncompressed Geosoft grid of single reals stored in rows can be taken as it
   // stands; any other element type or layout goes through the conversion.
   const int32_t sense = ihdr[ih::SENSE];
-  const bool direct = ihdr[ih::FORMAT] == 2 && ihdr[ih::ELEMENT_SIZE] == 4 &&
+  const bool direct = ihdr[ih::FORMAT] == GRID_FORMAT_GEOSOFT && ihdr[ih::ELEMENT_SIZE] == 4 &&
                       ihdr[ih::NUMBER_TYPE] == 2 && ihdr[ih::DATA_OFFSET] == 512 && sense != -1 &&
                       sense != 2 && sense != -3 && sense != 4;
   if (direct)

@@ -1,10 +1,8 @@
 #include "gridio/header_reader.h"
 
-#include <cmath>
-#include <cstring>
 #include <system_error>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
 
 namespace qel::gridio {
 
@@ -12,122 +10,39 @@ namespace {
 
 constexpr size_t kProbeBytes = 256;
 
-bool starts(const unsigned char* b, size_t n, const char* s) {
-  size_t k = std::strlen(s);
-  return n >= k && std::memcmp(b, s, k) == 0;
-}
-
-// The content checks, in their fixed order. Returns the format code, or a status.
-// Only the bytes the file holds take part: a check that needs more does not hold.
-int32_t detect_by_content(const unsigned char* b, size_t n, HeaderSource& src, GridHeader& h) {
-  auto& ih = h.ihdr;
-  if (n >= 1 && b[0] == '#') return 3;
-  if (starts(b, n, "PCIDSK  ")) return 4;
-  if (starts(b, n, "$$GRID$$")) return 7;
-  if (starts(b, n, "$$BGD")) return 8;
-  if (starts(b, n, "TOOL")) return 11;
-  if (starts(b, n, "DSAA") || starts(b, n, "DSBB")) {
-    src.surfer_text = b[2] == 'A';
-    return 13;
-  }
-  if (starts(b, n, "DSRB")) return 14;
-  if (starts(b, n, "CDF")) return 21;
-  if (starts(b, n, "ncols") || starts(b, n, "NCOLS")) return 9;
-  if (n >= 10 && b[0] == 'K' && le_r4(b + 2) > 0 && le_r4(b + 6) > 0) return 12;
-
-  bool skip_zmap = false;
-  if (n >= 4 && le_i32(b) > 0) {
-    const int32_t node = n >= 12 ? le_i32(b + 8) : -1;
-    if (n >= 12 && le_i32(b + 4) > 0 && (node == 0 || node == 1)) {
-      if (detect_gmt_header({b, n}, h)) return 22;
-      skip_zmap = true;
-    } else if (le_i32(b) == 65) {
-      return 23;
-    }
-  }
-  if (!skip_zmap && n >= 1 && (b[0] == '!' || b[0] == '@')) {
-    std::string_view s(reinterpret_cast<const char*>(b), n);
-    if (s.find('@') != std::string_view::npos && s.find("GRID") != std::string_view::npos)
-      return 24;
-  }
-  if (src.ext == ".DAT") return hs::kUnknown;
-  // The layout checks below are loose enough to pass on arbitrary bytes; they are
-  // only trusted on a file that holds at least the whole probe.
-  if (n < kProbeBytes) return hs::kUnreadable;
-
-  auto binary = [&](int32_t code) {
-    ih[ih::NX] = 0;
-    ih[ih::NY] = 0;
-    return code;
-  };
-  if (n >= 8 && (b[0] == 1 || b[0] == 2 || b[0] == 4 || b[0] == 8) && (b[1] == 0 || b[1] == 4) &&
-      static_cast<uint32_t>(le_i32(b + 4)) <= 3)
-    return binary(2);
-  if (n >= 36 && le_i16(b) == 0 && le_i16(b + 32) == 0 && le_i16(b + 2) == 7168 &&
-      le_i16(b + 34) == 7168) {
-    src.record_variant = true;
-    return binary(2);
-  }
-  if (n >= 24 && le_r4(b) > 0 && le_r4(b + 4) > 0 && le_r4(b + 8) > 0 && le_r4(b + 20) == 0 &&
-      src.ext == ".GRD")
-    return binary(10);
-  if (n >= 64) {
-    const double c = le_r8(b), r = le_r8(b + 8), dx = le_r8(b + 16), dy = le_r8(b + 24);
-    const double x1 = le_r8(b + 32), x2 = le_r8(b + 40), y1 = le_r8(b + 48), y2 = le_r8(b + 56);
-    // The tolerance is the single real 0.1, and the differences keep their sign.
-    const double tol = static_cast<double>(0.1f);
-    if (c > 0 && r > 0 && dx > 0 && dy > 0 && (x2 - x1) / dx + 1 - c < tol &&
-        (y2 - y1) / dy + 1 - r < tol)
-      return binary(20);
-  }
-  if (n >= 17 && le_r4(b + 5) > 0 && le_r4(b + 9) > 0 && le_i16(b + 13) >= 1 &&
-      le_i16(b + 15) >= 1 && src.ext == ".GRD") {
-    const int64_t rest = src.size - 4 * int64_t{le_i16(b + 13)} * le_i16(b + 15) - 26;
-    if (rest >= 0 && rest <= 9973) return binary(19);
-  }
-  return hs::kUnknown;
-}
-
 // Identification by extension; 0 when the extension decides nothing.
 int32_t detect_by_extension(HeaderSource& src, GridHeader& h) {
-  auto& ih = h.ihdr;
-  const std::string& e = src.ext;
-  if (e.empty()) return 0;
-  if (e == ".ERS") return 1;
-  if (e == ".GXF") return 3;
-  if (e == ".PIX") return 4;
-  if (e == ".BIL") return 5;
-  if (e == ".BIP") return 6;
-  if (e == ".BGD") return 8;
-  if (e == ".ARC" || e == ".ASC") return 9;
-  if (e == ".HGT") {
-    const int n = static_cast<int>(std::sqrt(static_cast<float>(src.size) * 0.5f));
-    ih[ih::DATA_OFFSET] = 0;
-    if (n == 1201) return 16;
-    if (n == 3601) return 17;
-    return hs::kUnknown;
-  }
-  if (e == ".DT1" || e == ".DT2") {
-    ih[ih::DATA_OFFSET] = 3428;
-    ih[ih::PREFIX] = 8;
-    ih[ih::SUFFIX] = 4;
-    return e == ".DT1" ? 16 : 17;
-  }
-  if (e == ".FLT") {
-    ih[ih::DATA_OFFSET] = 0;
-    ih[ih::ELEMENT_SIZE] = 4;
-    ih[ih::NUMBER_TYPE] = 2;
-    return 18;
-  }
-  auto begins = [&](const char* s) { return e.rfind(s, 0) == 0; };
-  if (begins(".GA") || begins(".HA") || begins(".DG") || begins(".XI") || begins(".ETA")) {
-    ih[ih::ELEMENT_SIZE] = (begins(".GA") || begins(".HA")) ? -4 : -2;
-    ih[ih::NUMBER_TYPE] = 1;
-    ih[ih::NX] = 2500;
-    ih[ih::NY] = 2500;
-    return 25;
-  }
+  if (src.ext.empty()) return 0;
+  for (const GridDriver* d : grid_drivers())
+    if (d->extension != nullptr)
+      if (const int32_t code = d->extension(src, h); code != 0) return code;
   return 0;
+}
+
+// The content probes, in the table's order. Returns the format code, or a status.
+// Only the bytes the file holds take part: a probe that needs more does not hold.
+int32_t detect_by_content(std::span<const unsigned char> bytes, HeaderSource& src, GridHeader& h) {
+  bool strict_done = false;
+  for (const GridDriver* d : grid_drivers()) {
+    if (d->probe == nullptr) continue;
+    if (d->loose_probe && !strict_done) {
+      strict_done = true;
+      if (src.ext == ".DAT") return hs::kUnknown;
+      // The loose checks pass on arbitrary bytes; they are only trusted on a file that
+      // holds at least the whole probe.
+      if (bytes.size() < kProbeBytes) return hs::kUnreadable;
+    }
+    if (!d->probe(bytes, src, h)) continue;
+    if (d->loose_probe) {
+      // The counts come from the header itself.
+      h.ihdr[ih::NX] = 0;
+      h.ihdr[ih::NY] = 0;
+    }
+    return d->format.code;
+  }
+  if (!strict_done && src.ext == ".DAT") return hs::kUnknown;
+  if (!strict_done && bytes.size() < kProbeBytes) return hs::kUnreadable;
+  return hs::kUnknown;
 }
 
 void final_step(GridHeader& h) {
@@ -175,19 +90,17 @@ int32_t read_grid_header(std::string_view file, GridHeader& out) {
     const int64_t got = probe.read_some_at(0, bytes, kProbeBytes);
     probe.close();
     if (got <= 0) return hs::kUnreadable;
-    code = detect_by_content(bytes, static_cast<size_t>(got), src, out);
+    code = detect_by_content({bytes, static_cast<size_t>(got)}, src, out);
   }
   if (code < 0) return code;
   ih[ih::FORMAT] = code;
 
-  const HeaderFormat* fmt = header_format(code);
-  if (fmt == nullptr) return hs::kUnknown;
+  const GridDriver* driver = find_grid_driver(code);
+  if (driver == nullptr || driver->parse == nullptr) return hs::kUnknown;
 
   ByteFile bin;
   TextLines text;
-  HeaderFile how = fmt->file;
-  const bool hgt_tile = (code == 16 || code == 17) && ih[ih::DATA_OFFSET] == 0;
-  if (hgt_tile) how = HeaderFile::None;
+  const HeaderFile how = driver->header_file(out);
   if (how == HeaderFile::Text || how == HeaderFile::SideText) {
     std::filesystem::path header = src.path;
     if (how == HeaderFile::SideText) {
@@ -208,7 +121,7 @@ int32_t read_grid_header(std::string_view file, GridHeader& out) {
   dh[dh::MULT] = 1;
   for (int k = dh::ZMIN; k <= dh::HIST_HI; ++k) dh[k] = -1.0E32;
 
-  const int32_t status = fmt->parse(src, out);
+  const int32_t status = driver->parse(src, out);
   // Both files close when they go out of scope, on success and failure alike.
   if (status != 0) return status;
   final_step(out);

@@ -32,14 +32,13 @@ struct GridHeader {
 
 // What a format parser works on: the grid file and the file the reader opened for it.
 struct HeaderSource {
-  std::filesystem::path path;   // the grid file
-  std::string name;             // the grid file name as the caller gave it
-  std::string ext;              // upper-cased extension with its dot, empty when none
-  int64_t size = 0;             // bytes in the grid file
-  bool surfer_text = false;     // a Surfer grid beginning "DSAA" rather than "DSBB"
-  bool record_variant = false;  // a Geosoft grid in big-endian framed records
-  ByteFile* bin = nullptr;      // the grid file, for binary headers
-  TextLines* text = nullptr;    // the header file, for text headers
+  std::filesystem::path path;  // the grid file
+  std::string name;            // the grid file name as the caller gave it
+  std::string ext;             // upper-cased extension with its dot, empty when none
+  int64_t size = 0;            // bytes in the grid file
+  int32_t variant = 0;         // a form of the format its content probe told apart
+  ByteFile* bin = nullptr;     // the grid file, for binary headers
+  TextLines* text = nullptr;   // the header file, for text headers
 };
 
 // Every format parser has this shape: fills the header from the source and returns 0,

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "gridio/convert_values.h"
+#include "gridio/formats/grid_driver.h"
 
 namespace qel {
 
@@ -144,31 +145,22 @@ float decode_dollar_grid_value(std::string_view chars, double base, double mult)
 }
 
 int32_t TextGridReader::skip_header(const Ihdr& ihdr) {
+  const gridio::GridDriver* driver = gridio::find_grid_driver(ihdr[ih::FORMAT]);
+  if (driver == nullptr || driver->cells.skip_header == nullptr) return 0;
+  return driver->cells.skip_header(*this, ihdr);
+}
+
+void TextGridReader::skip_lines(int64_t n) {
   std::string line;
-  switch (ihdr[ih::FORMAT]) {
-    case 3:
-      while (lines_.next(line))
-        if (contains_nocase(record(line, HEADER_LINE), "#GRID")) return 0;
-      return -27;
-    case 7:
-    case 9:
-      for (int32_t i = 0; i < ihdr[ih::DATA_OFFSET] && lines_.next(line); ++i) {
-      }
-      return 0;
-    case 13:
-      for (int i = 0; i < 5 && lines_.next(line); ++i) {
-      }
-      return 0;
-    case 24: {
-      header_lines_ = ihdr[ih::DATA_OFFSET];
-      if (header_lines_ < 1) return -1001;
-      for (int64_t i = 0; i < header_lines_; ++i)
-        if (!lines_.next(line)) return -1001;
-      return line.empty() || line[0] != '@' ? -1001 : 0;
-    }
-    default:
-      return 0;
+  for (int64_t i = 0; i < n && lines_.next(line); ++i) {
   }
+}
+
+bool TextGridReader::skip_past_line_with(std::string_view word) {
+  std::string line;
+  while (lines_.next(line))
+    if (contains_nocase(record(line, HEADER_LINE), word)) return true;
+  return false;
 }
 
 bool TextGridReader::read_list(std::span<float> out) {

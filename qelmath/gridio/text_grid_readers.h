@@ -39,9 +39,14 @@ class TextGridReader {
   bool open(const std::filesystem::path& path) { return lines_.open(path); }
   TextLines& lines() { return lines_; }
 
-  // Skips the header lines of the format (IHDR slots 1, 4): 0, -27 (GXF without a
-  // "#GRID" line) or -1001 (ZMap header missing or not ended by "@").
+  // Skips the header lines of the format (IHDR slots 1, 4) as its driver says: 0, -27
+  // (GXF without a "#GRID" line) or -1001 (ZMap header missing or not ended by "@").
   int32_t skip_header(const Ihdr& ihdr);
+  // Skips up to n lines.
+  void skip_lines(int64_t n);
+  // Skips lines up to and including the first whose header-length record holds
+  // `word`, ignoring case; false when no line does.
+  bool skip_past_line_with(std::string_view word);
 
   // A list-directed read of out.size() values over as many lines as needed; the rest
   // of the line holding the last value is skipped. False at the end of the file or on
@@ -57,7 +62,6 @@ class TextGridReader {
   TextLines lines_;
   std::string zline_;
   int32_t zfield_ = -1;  // next ZMap field on zline_; -1 before the first column
-  int64_t header_lines_ = 0;
 };
 
 }  // namespace qel

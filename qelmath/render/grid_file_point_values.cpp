@@ -8,6 +8,7 @@
 
 #include "common/byte_file.h"
 #include "gridio/geosoft_grid.h"
+#include "gridio/grid_format.h"
 #include "render/local_quadratic_points.h"
 #include "render/point_sampling.h"
 
@@ -59,8 +60,7 @@ int32_t sample(int32_t mode, const std::string& grid_file, const Ihdr& ihdr, con
   const size_t n =
       std::min({static_cast<size_t>(std::llabs(int64_t{npts})), x.size(), y.size(), values.size()});
   std::fill_n(values.begin(), n, E::no_value);
-  const int32_t format = ihdr[ih::FORMAT];
-  if (format == 4 || format == 5 || format == 6) return -1;
+  if (is_image_format(ihdr[ih::FORMAT])) return -1;
 
   const int32_t nc = ihdr[ih::NX_OUT], nr = ihdr[ih::NY_OUT];
   const int32_t sense = ihdr[ih::SENSE], offset = ihdr[ih::DATA_OFFSET];

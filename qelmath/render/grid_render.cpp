@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "gridio/grid_format.h"
 #include "gridio/grid_statistics.h"
 #include "common/dummy_values.h"
 #include "render/work_grid_access.h"
@@ -52,7 +53,7 @@ int32_t render_grid(const RenderRequest& req, float& zmin, float& zmax, RowPaint
   const int32_t st = read_work_grid_header(grid_path, ctx.ih, ctx.dh);
   if (st < 0) return st;
   const int32_t fmt = ctx.ih[ih::FORMAT];
-  if (fmt <= 0 || fmt == 4 || fmt == 5 || fmt == 6) return -1;
+  if (fmt <= GRID_FORMAT_NONE || is_image_format(fmt)) return -1;
   // Values are read as 4-byte reals; any other element would be misread.
   if (ctx.ih[ih::ELEMENT_SIZE] != 4) return -1;
   const int32_t nc = ctx.ih[ih::NX], nr = ctx.ih[ih::NY];

@@ -13,6 +13,7 @@
 #include "common/byte_file.h"
 #include "common/dummy_values.h"
 #include "common/work_memory.h"
+#include "gridio/grid_format.h"
 #include "render/work_grid_access.h"
 
 namespace qel::render {
@@ -140,7 +141,7 @@ int16_t shade_code(double u) {
 
 int32_t grddrv(const std::string& infile, const Ihdr& ih, const Dhdr& dh,
                const std::string& outfile) {
-  if (infile.empty() || outfile.empty() || ih[ih::FORMAT] != 2) return -1;
+  if (infile.empty() || outfile.empty() || ih[ih::FORMAT] != GRID_FORMAT_GEOSOFT) return -1;
   const int32_t nc = ih[ih::NX], nr = ih[ih::NY];
   if (nc < 1 || nr < 1 || ih[ih::ELEMENT_SIZE] != 4) return -1;
   const double cw = dh[dh::DX], ch = dh[dh::DY];

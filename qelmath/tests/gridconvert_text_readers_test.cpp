@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gridio/grid_format.h"
 #include "gridio/text_grid_readers.h"
 #include "scratch_dir.h"
 
@@ -104,14 +105,14 @@ TEST_F(GridConvertTextReaders, DollarGridRowsAndValues) {
 
 TEST_F(GridConvertTextReaders, HeaderSkipping) {
   qel::Ihdr ih{};
-  ih[qel::ih::FORMAT] = 3;
+  ih[qel::ih::FORMAT] = qel::GRID_FORMAT_GXF;
   EXPECT_EQ(reader_on("#TITLE\nx\n  data #GRID here\n1 2\n").skip_header(ih), 0);
   std::vector<float> v(2);
   EXPECT_TRUE(reader_.read_list(v));
   EXPECT_EQ(v[1], 2.0f);
   EXPECT_EQ(reader_on("#TITLE\nx\n1 2\n").skip_header(ih), -27);
 
-  ih[qel::ih::FORMAT] = 24;
+  ih[qel::ih::FORMAT] = qel::GRID_FORMAT_ZMAP;
   ih[qel::ih::DATA_OFFSET] = 3;
   EXPECT_EQ(reader_on("!c\n@g, GRID\n@\n1\n").skip_header(ih), 0);
   EXPECT_EQ(reader_on("!c\n@g, GRID\n x\n1\n").skip_header(ih), -1001);
@@ -120,7 +121,7 @@ TEST_F(GridConvertTextReaders, HeaderSkipping) {
 
 TEST_F(GridConvertTextReaders, ZmapColumnsStartOnTheirOwnLines) {
   qel::Ihdr ih{};
-  ih[qel::ih::FORMAT] = 24;
+  ih[qel::ih::FORMAT] = qel::GRID_FORMAT_ZMAP;
   ih[qel::ih::DATA_OFFSET] = 1;
   ih[qel::ih::PREFIX] = 5;  // values a line
   ih[qel::ih::SUFFIX] = 8;  // field width

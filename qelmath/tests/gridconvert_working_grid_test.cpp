@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gridio/grid_format.h"
 #include "common/grid_header.h"
 #include "gridio/grid_convert.h"
 #include "qelmath/qel_gridconvert.h"
@@ -77,7 +78,7 @@ void describe_geosoft(const fs::path& p, qel::Ihdr& ihdr, qel::Dhdr& dhdr) {
   const int32_t sf = at<int32_t>(b, 4), ne = at<int32_t>(b, 8), nv = at<int32_t>(b, 12),
                 kx = at<int32_t>(b, 16);
   const bool cols = kx == -1 || kx == 2 || kx == -3 || kx == 4;
-  ihdr[ih::FORMAT] = 2;
+  ihdr[ih::FORMAT] = qel::GRID_FORMAT_GEOSOFT;
   ihdr[ih::BANDS] = ihdr[ih::BAND] = 1;
   ihdr[ih::DATA_OFFSET] = 512;
   ihdr[ih::ELEMENT_SIZE] = b[1] != 0 ? -b[0] : b[0];
@@ -126,7 +127,7 @@ class GridConvertWorking : public ::testing::Test {
     write_file(p, f.data(), f.size());
     ih_.fill(0);
     dh_.fill(-1.0E32);
-    ih_[ih::FORMAT] = 2;
+    ih_[ih::FORMAT] = qel::GRID_FORMAT_GEOSOFT;
     ih_[ih::BANDS] = ih_[ih::BAND] = 1;
     ih_[ih::DATA_OFFSET] = 512;
     ih_[ih::ELEMENT_SIZE] = es;
@@ -152,7 +153,7 @@ class GridConvertWorking : public ::testing::Test {
         sense, nx, ny);
     // A negative element size marks a compressed Geosoft grid; byte-swapped cells are
     // described as another binary format with the same layout.
-    if (big_endian) ih_[ih::FORMAT] = 21;
+    if (big_endian) ih_[ih::FORMAT] = qel::GRID_FORMAT_NETCDF;
     return p;
   }
 
@@ -371,7 +372,7 @@ TEST_F(GridConvertWorking, GeopakVulcanAndErMapperLayouts) {
     }
   }
   typed_grid(words, 1, 1, 70, 2);
-  ih_[ih::FORMAT] = 12;
+  ih_[ih::FORMAT] = qel::GRID_FORMAT_GEOPAK;
   ih_[ih::ELEMENT_SIZE] = 2;
   ASSERT_EQ(convert(dir_ / "in.grd"), 0);
   Working w = out();
@@ -381,7 +382,7 @@ TEST_F(GridConvertWorking, GeopakVulcanAndErMapperLayouts) {
 
   // Vulcan: binary64 cells least significant byte first; -1.0E8 and below are missing.
   typed_grid(std::vector<double>{-1.0E8, -99999000.0, 3.25}, 4, 1, 3, 1);
-  ih_[ih::FORMAT] = 20;
+  ih_[ih::FORMAT] = qel::GRID_FORMAT_VULCAN;
   ih_[ih::ELEMENT_SIZE] = -8;
   dh_[dh::DUMMY] = -1.0E8;
   ASSERT_EQ(convert(dir_ / "in.grd"), 0);
@@ -396,7 +397,8 @@ TEST_F(GridConvertWorking, GeopakVulcanAndErMapperLayouts) {
   write_file(dir_ / "Survey", cells.data(), cells.size() * 4);
   write_text(dir_ / "survey.ers", "DatasetHeader Begin\n");
   ih_.fill(0);
-  ih_[ih::FORMAT] = 1, ih_[ih::BANDS] = 3, ih_[ih::BAND] = 2, ih_[ih::ELEMENT_SIZE] = 4;
+  ih_[ih::FORMAT] = qel::GRID_FORMAT_ERMAPPER, ih_[ih::BANDS] = 3, ih_[ih::BAND] = 2,
+  ih_[ih::ELEMENT_SIZE] = 4;
   ih_[ih::SENSE] = -2, ih_[ih::NUMBER_TYPE] = 1, ih_[ih::NX] = 2, ih_[ih::NY] = 2;
   dh_[dh::DUMMY] = 2011, dh_[dh::BASE] = 7, dh_[dh::MULT] = 3;
   ASSERT_EQ(convert(dir_ / "survey.ers"), 0);
@@ -415,7 +417,8 @@ TEST_F(GridConvertWorking, TextFormats) {
              "ncols 3\nnrows 2\nxllcenter 0\nyllcenter 0\ncellsize 1\nNODATA_value -9999\n"
              "1 2\n -9999\n4,5 6.5D0\n");
   ih_.fill(0);
-  ih_[ih::FORMAT] = 9, ih_[ih::DATA_OFFSET] = 6, ih_[ih::ELEMENT_SIZE] = 4, ih_[ih::SENSE] = -2;
+  ih_[ih::FORMAT] = qel::GRID_FORMAT_ARCINFO, ih_[ih::DATA_OFFSET] = 6, ih_[ih::ELEMENT_SIZE] = 4,
+  ih_[ih::SENSE] = -2;
   ih_[ih::NUMBER_TYPE] = 1, ih_[ih::NX] = 3, ih_[ih::NY] = 2;
   dh_ = {0, 2, 0, 1, 1, 1, -9999, 0, 1};
   ASSERT_EQ(convert(dir_ / "a.asc"), 0);
@@ -430,7 +433,8 @@ TEST_F(GridConvertWorking, TextFormats) {
   // Compressed GXF, rows from the south, base and multiplier applied.
   write_text(dir_ / "g.gxf", "#POINTS\n3\n#GRID\n%&&%!!\n\"\"%(%%\n");
   ih_.fill(0);
-  ih_[ih::FORMAT] = 3, ih_[ih::ELEMENT_SIZE] = 2, ih_[ih::SENSE] = 1, ih_[ih::NUMBER_TYPE] = 1;
+  ih_[ih::FORMAT] = qel::GRID_FORMAT_GXF, ih_[ih::ELEMENT_SIZE] = 2, ih_[ih::SENSE] = 1,
+  ih_[ih::NUMBER_TYPE] = 1;
   ih_[ih::NX] = 3, ih_[ih::NY] = 2;
   dh_ = {0, 2, 0, 1, 1, 1, -1.0E32, 1, 2};
   ASSERT_EQ(convert(dir_ / "g.gxf"), 0);
@@ -443,7 +447,8 @@ TEST_F(GridConvertWorking, TextFormats) {
   // $$GRID$$: base-64 values decoded with the multiplier and base, never scaled again.
   write_text(dir_ / "d.grd", "$$GRID$$ header\n;:zz:;\n::~\"\n");
   ih_.fill(0);
-  ih_[ih::FORMAT] = 7, ih_[ih::DATA_OFFSET] = 1, ih_[ih::ELEMENT_SIZE] = 2, ih_[ih::SENSE] = 1;
+  ih_[ih::FORMAT] = qel::GRID_FORMAT_GRID_TEXT, ih_[ih::DATA_OFFSET] = 1, ih_[ih::ELEMENT_SIZE] = 2,
+  ih_[ih::SENSE] = 1;
   ih_[ih::NUMBER_TYPE] = 2, ih_[ih::NX] = 3, ih_[ih::NY] = 2;
   dh_ = {0, 2, 0, 1, 1, 1, -1.0E32, 100, 2};
   ASSERT_EQ(convert(dir_ / "d.grd"), 0);
@@ -455,7 +460,8 @@ TEST_F(GridConvertWorking, TextFormats) {
   write_text(dir_ / "z.dat",
              "! comment\n@z, GRID, 2\n@\n   1.0   2.0\n   3.0\n 1E+21   5.0\n   6.0\n");
   ih_.fill(0);
-  ih_[ih::FORMAT] = 24, ih_[ih::DATA_OFFSET] = 3, ih_[ih::ELEMENT_SIZE] = 4, ih_[ih::SENSE] = 2;
+  ih_[ih::FORMAT] = qel::GRID_FORMAT_ZMAP, ih_[ih::DATA_OFFSET] = 3, ih_[ih::ELEMENT_SIZE] = 4,
+  ih_[ih::SENSE] = 2;
   ih_[ih::NUMBER_TYPE] = 2, ih_[ih::NX] = 2, ih_[ih::NY] = 3;
   ih_[ih::PREFIX] = 2, ih_[ih::SUFFIX] = 6, ih_[ih::ZMAP_START] = 1;
   dh_ = {0, 1, 0, 2, 1, 1, -99999, 0, 1};
@@ -470,7 +476,8 @@ TEST_F(GridConvertWorking, TextFormats) {
   // Surfer ASCII: five header lines, rows from the south.
   write_text(dir_ / "s.grd", "DSAA\n2 2\n0 1\n0 1\n1 4\n1 2\n3 1.70141E38\n");
   ih_.fill(0);
-  ih_[ih::FORMAT] = 13, ih_[ih::DATA_OFFSET] = 5, ih_[ih::ELEMENT_SIZE] = 1, ih_[ih::SENSE] = 1;
+  ih_[ih::FORMAT] = qel::GRID_FORMAT_SURFER6, ih_[ih::DATA_OFFSET] = 5, ih_[ih::ELEMENT_SIZE] = 1,
+  ih_[ih::SENSE] = 1;
   ih_[ih::NUMBER_TYPE] = 2, ih_[ih::NX] = 2, ih_[ih::NY] = 2;
   dh_ = {0, 1, 0, 1, 1, 1, static_cast<double>(1.70141E38f), 0, 1};
   ASSERT_EQ(convert(dir_ / "s.grd"), 0);
@@ -484,7 +491,9 @@ TEST_F(GridConvertWorking, FailuresAndOutputHandling) {
   const struct {
     int32_t format;
     int32_t status;
-  } formats[] = {{4, -1}, {5, -1}, {6, -1}, {15, -11}, {26, -11}, {0, -11}};
+  } formats[] = {{qel::GRID_FORMAT_PCI, -1},       {qel::GRID_FORMAT_BIL, -1},
+                 {qel::GRID_FORMAT_BIP, -1},       {qel::GRID_FORMAT_RASTER, -11},
+                 {qel::NUM_GRID_FORMATS + 1, -11}, {qel::GRID_FORMAT_NONE, -11}};
   for (const auto& f : formats) {
     typed_grid(std::vector<float>{1, 2, 3, 4}, 2, 1, 2, 2);
     ih_[ih::FORMAT] = f.format;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gridio/grid_format.h"
 #include "gridops_test_util.h"
 #include "qelmath/qel_gridops.h"
 #include "render/depth_mask.h"
@@ -117,7 +118,7 @@ TEST(GridopsValueMask, RefusesTouchingExtentsAndMismatchedFiles) {
   }
   {  // A mask of a format the point-value service refuses: rows inside its range stay.
     TwoGrids g(target_grid(1), mask_grid());
-    g.ih2[qel::ih::FORMAT] = 6;
+    g.ih2[qel::ih::FORMAT] = qel::GRID_FORMAT_BIP;
     EXPECT_EQ(g.mask_op(0), -1);
     const Grid out = read_grid(g.target);
     EXPECT_EQ(out.at(0, 4), 1.0f);

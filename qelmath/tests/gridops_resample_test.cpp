@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "gridio/grid_format.h"
 #include "gridops_test_util.h"
 #include "qelmath/qel_gridops.h"
 #include "render/grid_resample.h"
@@ -139,7 +140,7 @@ TEST(GridopsResample, RefusesBeforeWritingAnything) {
 
 TEST(GridopsResample, RefusedFormatGivesACompleteGridOfDummies) {
   ResampleCase s(plane_grid(10, 10));
-  s.ih[qel::ih::FORMAT] = 5;
+  s.ih[qel::ih::FORMAT] = qel::GRID_FORMAT_BIL;
   GridWindow w{100, 190, 200, 245};
   EXPECT_EQ(s.resample(w, 20, 10), -1);
   const Grid out = read_grid(s.out);

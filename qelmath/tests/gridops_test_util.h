@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "gridio/grid_format.h"
 #include "common/byte_file.h"
 #include "common/grid_header.h"
 #include "gridio/geosoft_grid.h"
@@ -69,7 +70,8 @@ inline void records(const Grid& g, qel::Ihdr& ih, qel::Dhdr& dh) {
   using namespace qel;
   ih = {};
   dh = {};
-  ih[ih::FORMAT] = 2, ih[ih::BANDS] = 1, ih[ih::DATA_OFFSET] = 512, ih[ih::ELEMENT_SIZE] = 4;
+  ih[ih::FORMAT] = qel::GRID_FORMAT_GEOSOFT, ih[ih::BANDS] = 1, ih[ih::DATA_OFFSET] = 512,
+  ih[ih::ELEMENT_SIZE] = 4;
   ih[ih::SENSE] = g.kx == 1 ? 1 : -2;
   ih[ih::NX] = ih[ih::NX_OUT] = g.nc;
   ih[ih::NY] = ih[ih::NY_OUT] = g.nr;

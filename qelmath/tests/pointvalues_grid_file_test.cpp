@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gridio/grid_format.h"
 #include "pointvalues_test_util.h"
 #include "qelmath/qel_gridops.h"
 #include "qelmath/qel_gridstats.h"
@@ -120,7 +121,7 @@ TEST(PointValuesGridFile, RefusedCalls) {
   EXPECT_EQ(xgrdvald(1, "", g.ihdr(), g.dhdr(), g.south_first, x, y).istat, 0);
   // Multi-band formats: -1 with every value the no-value mark.
   qel::Ihdr bil = g.ihdr();
-  bil[qel::ih::FORMAT] = 5;
+  bil[qel::ih::FORMAT] = qel::GRID_FORMAT_BIL;
   c = xgrdvald(1, "", bil, g.dhdr(), g.south_first, x, y);
   EXPECT_EQ(c.istat, -1);
   EXPECT_EQ(c.values, (std::vector<float>{DUMMY, DUMMY}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gridio/grid_format.h"
 #include "common/grid_header.h"
 #include "gridfile_test_util.h"
 #include "sample_grid_values.h"
@@ -40,7 +41,7 @@ struct TestGrid {
   // The grid's own geometry and the delivered one are the same here.
   qel::Ihdr ihdr(int32_t sense = 1) const {
     qel::Ihdr h{};
-    h[qel::ih::FORMAT] = 2;
+    h[qel::ih::FORMAT] = qel::GRID_FORMAT_GEOSOFT;
     h[qel::ih::BANDS] = 1;
     h[qel::ih::DATA_OFFSET] = 512;
     h[qel::ih::ELEMENT_SIZE] = 4;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gridio/grid_format.h"
 #include "common/work_memory.h"
 #include "qelmath/qel_colour.h"
 #include "render/shading_derivatives.h"
@@ -171,7 +172,7 @@ TEST(RenderShadingDerivatives, RefusalsLeaveNoFile) {
     return st;
   };
   qel::Ihdr other = ih;
-  other[qel::ih::FORMAT] = 3;
+  other[qel::ih::FORMAT] = qel::GRID_FORMAT_GXF;
   EXPECT_EQ(call(grid, other, sun), -1);
   EXPECT_EQ(call((dir / "none.grd").string(), ih, sun), -1);
   EXPECT_EQ(call("", ih, sun), -1);

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
+#include "gridio/formats/probe_bytes.h"
 
 namespace qel::gridio {
 
@@ -335,5 +336,19 @@ int parse_netcdf_header(HeaderSource& src, GridHeader& h) {
   }
   return 0;
 }
+
+namespace {
+bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader&) {
+  return starts_with(b, "CDF");
+}
+}  // namespace
+
+const GridDriver netcdf_driver{
+    .format = {GRID_FORMAT_NETCDF, "NetCDF-1", "*.cdf"},
+    .header_file = always<HeaderFile::Binary>,
+    .parse = parse_netcdf_header,
+    .probe = probe,
+    .cells = {.store = always_store<CellStore::Binary>, .read = read_binary_cells},
+};
 
 }  // namespace qel::gridio

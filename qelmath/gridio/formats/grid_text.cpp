@@ -1,7 +1,9 @@
 // $$GRID$$ text grids: a header of fixed-column fields on three lines plus comments.
 #include <cmath>
+#include <cstdlib>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
+#include "gridio/formats/probe_bytes.h"
 
 namespace qel::gridio {
 
@@ -73,5 +75,37 @@ int parse_grid_text_header(HeaderSource& src, GridHeader& h) {
   dh[dh::MEAN] = dh[dh::STDDEV] = dh[dh::DUMMY];
   return 0;
 }
+
+namespace {
+
+bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader&) {
+  return starts_with(b, "$$GRID$$");
+}
+
+// Each value is IHDR(3) characters of base 64 in rows laid out as IHDR(4) says.
+int32_t read_cells(CellSource& src, int32_t k, std::span<float> out) {
+  const Ihdr& ih = *src.ih;
+  const Dhdr& dh = *src.dh;
+  const int32_t w = std::abs(ih[ih::ELEMENT_SIZE]);
+  if (read_dollar_grid_row(src.text.lines(), ih[ih::DATA_OFFSET], w, src.layout.length,
+                           src.chars) != 0)
+    return -1000 - k;
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = decode_dollar_grid_value(std::string_view(src.chars).substr(i * w, w), dh[dh::BASE],
+                                      dh[dh::MULT]);
+  return 0;
+}
+
+}  // namespace
+
+const GridDriver grid_text_driver{
+    .format = {GRID_FORMAT_GRID_TEXT, "$$GRID$$", "*.grd"},
+    .header_file = always<HeaderFile::Text>,
+    .parse = parse_grid_text_header,
+    .probe = probe,
+    .cells = {.store = always_store<CellStore::Text>,
+              .skip_header = skip_counted_lines,
+              .read = read_cells},
+};
 
 }  // namespace qel::gridio

@@ -1,8 +1,10 @@
 // GXF headers: "#KEYWORD" lines, each followed by a line that holds its value.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "gridio/header_parsers.h"
+#include "common/dummy_values.h"
+#include "gridio/formats/grid_driver.h"
 
 namespace qel::gridio {
 
@@ -148,5 +150,51 @@ int parse_gxf_header(HeaderSource& src, GridHeader& h) {
   dh[dh::MEAN] = dh[dh::STDDEV] = dh[dh::DUMMY];
   return 0;
 }
+
+namespace {
+
+int32_t by_extension(HeaderSource& src, GridHeader&) {
+  return src.ext == ".GXF" ? GRID_FORMAT_GXF : 0;
+}
+
+bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader&) {
+  return !b.empty() && b[0] == '#';
+}
+
+// The values follow the "#GRID" keyword line.
+int32_t skip_header(TextGridReader& reader, const Ihdr&) {
+  constexpr int32_t kNoGridKeyword = -27;
+  return reader.skip_past_line_with("#GRID") ? 0 : kNoGridKeyword;
+}
+
+// IHDR(3) of 1 or more: compressed values of that many base-90 characters; otherwise
+// plain numbers.
+int32_t read_cells(CellSource& src, int32_t k, std::span<float> out) {
+  const Ihdr& ih = *src.ih;
+  const Dhdr& dh = *src.dh;
+  if (ih[ih::ELEMENT_SIZE] < 1) return read_listed_cells(src, k, out);
+  src.codes.resize(out.size());
+  if (read_gxf_compressed_row(src.text.lines(), ih[ih::ELEMENT_SIZE], src.codes) != 0)
+    return -1000 - k;
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = src.codes[i] < 0 ? DUMMY_R4 : static_cast<float>(src.codes[i]);
+  if (src.layout.stored_reversed()) std::reverse(out.begin(), out.end());
+  if (src.layout.columns) map_dummies(out, dh[dh::DUMMY]);
+  scale_cells(out, dh[dh::BASE], dh[dh::MULT]);
+  return 0;
+}
+
+}  // namespace
+
+const GridDriver gxf_driver{
+    .format = {GRID_FORMAT_GXF, "GXF", "*.gxf"},
+    .header_file = always<HeaderFile::Text>,
+    .parse = parse_gxf_header,
+    .extension = by_extension,
+    .probe = probe,
+    .cells = {.store = always_store<CellStore::Text>,
+              .skip_header = skip_header,
+              .read = read_cells},
+};
 
 }  // namespace qel::gridio

@@ -1,12 +1,15 @@
-// Surfer grids: the text form "DSAA", the binary form "DSBB" of version 6 and the
-// tagged sections of version 7 ("DSRB").
+// Surfer grids of version 6: the text form "DSAA" and the binary form "DSBB".
 #include <cstring>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
+#include "gridio/formats/probe_bytes.h"
 
 namespace qel::gridio {
 
 namespace {
+
+// The text form "DSAA" rather than the binary "DSBB".
+constexpr int32_t kTextForm = 1;
 
 constexpr int kSurferTextUnreadable = -2028;
 // The blank value of Surfer grids, a single real.
@@ -74,49 +77,47 @@ int parse_binary6(HeaderSource& src, GridHeader& h) {
 }  // namespace
 
 int parse_surfer_header(HeaderSource& src, GridHeader& h) {
-  if (src.surfer_text) {
+  if (src.variant == kTextForm) {
     src.bin->close();  // read again as text
     return parse_text(src, h);
   }
   return parse_binary6(src, h);
 }
 
-int parse_surfer7_header(HeaderSource& src, GridHeader& h) {
-  auto& ih = h.ihdr;
-  auto& dh = h.dhdr;
-  constexpr int kNotSurfer7 = -2019;
-  int64_t pos = 0;
-  for (;;) {
-    unsigned char tag[8];
-    if (!src.bin->read_at(pos, tag, sizeof tag)) return kNotSurfer7;
-    pos += 8;
-    if (std::memcmp(tag, "DSRB", 4) == 0) {
-      pos += 4;  // the version
-    } else if (std::memcmp(tag, "GRID", 4) == 0) {
-      unsigned char g[72];
-      if (!src.bin->read_at(pos, g, sizeof g)) return kNotSurfer7;
-      pos += 72;
-      ih[ih::DATA_OFFSET] = 100;
-      ih[ih::ELEMENT_SIZE] = 8;
-      ih[ih::SENSE] = 1;
-      ih[ih::NUMBER_TYPE] = 2;
-      ih[ih::NY] = le_i32(g);
-      ih[ih::NX] = le_i32(g + 4);
-      dh[dh::X0] = le_r8(g + 8);
-      dh[dh::Y0] = le_r8(g + 16);
-      dh[dh::DX] = le_r8(g + 24);
-      dh[dh::DY] = le_r8(g + 32);
-      dh[dh::ZMIN] = le_r8(g + 40);
-      dh[dh::ZMAX] = le_r8(g + 48);
-      dh[dh::ROTATION] = le_r8(g + 56);
-      dh[dh::DUMMY] = dh[dh::MEAN] = dh[dh::STDDEV] = le_r8(g + 64);
-      dh[dh::X1] = dh[dh::X0] + (ih[ih::NX] - 1) * dh[dh::DX];
-      dh[dh::Y1] = dh[dh::Y0] + (ih[ih::NY] - 1) * dh[dh::DY];
-    } else {
-      if (std::memcmp(tag, "DATA", 4) == 0 && ih[ih::NX] >= 1 && ih[ih::NY] >= 1) return 0;
-      return kNotSurfer7;
-    }
-  }
+namespace {
+
+bool probe(std::span<const unsigned char> b, HeaderSource& src, GridHeader&) {
+  if (!starts_with(b, "DSAA") && !starts_with(b, "DSBB")) return false;
+  src.variant = b[2] == 'A' ? kTextForm : 0;
+  return true;
 }
+
+// The text form has 1 in IHDR(3); the binary form the size of its elements.
+bool text_form(const Ihdr& ih) { return ih[ih::ELEMENT_SIZE] == 1; }
+
+CellStore store(const Ihdr& ih) {
+  if (text_form(ih)) return CellStore::Text;
+  return ih[ih::ELEMENT_SIZE] >= 2 ? CellStore::Binary : CellStore::None;
+}
+
+// The text form's values follow its five header lines.
+int32_t skip_header(TextGridReader& reader, const Ihdr&) {
+  reader.skip_lines(5);
+  return 0;
+}
+
+int32_t read_cells(CellSource& src, int32_t k, std::span<float> out) {
+  return text_form(*src.ih) ? read_listed_cells(src, k, out) : read_binary_cells(src, k, out);
+}
+
+}  // namespace
+
+const GridDriver surfer6_driver{
+    .format = {GRID_FORMAT_SURFER6, "Surfer V6", "*.grd"},
+    .header_file = always<HeaderFile::Binary>,
+    .parse = parse_surfer_header,
+    .probe = probe,
+    .cells = {.store = store, .skip_header = skip_header, .read = read_cells},
+};
 
 }  // namespace qel::gridio

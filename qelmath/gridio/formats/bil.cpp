@@ -1,5 +1,5 @@
 // BIL and BIP grids: the ".hdr" file beside the data holds "KEYWORD value" lines.
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
 
 namespace qel::gridio {
 
@@ -73,5 +73,33 @@ int parse_bil_header(HeaderSource& src, GridHeader& h) {
   for (int k = dh::ZMIN; k <= dh::STDDEV; ++k) dh[k] = dh[dh::DUMMY];
   return 0;
 }
+
+namespace {
+// BIL and BIP share the keyword header; the extension says how the bands interleave.
+int32_t by_extension(HeaderSource& src, GridHeader&) {
+  if (src.ext == ".BIL") return GRID_FORMAT_BIL;
+  if (src.ext == ".BIP") return GRID_FORMAT_BIP;
+  return 0;
+}
+
+ImageInterleave by_line(const Ihdr&) { return ImageInterleave::Line; }
+}  // namespace
+
+const GridDriver bil_driver{
+    .format = {GRID_FORMAT_BIL, "BIL", "*.bil"},
+    .header_file = always<HeaderFile::SideText>,
+    .parse = parse_bil_header,
+    .extension = by_extension,
+    .image = true,
+    .interleave = by_line,
+};
+
+const GridDriver bip_driver{
+    .format = {GRID_FORMAT_BIP, "BIP", "*.bip"},
+    .header_file = always<HeaderFile::SideText>,
+    .parse = parse_bil_header,
+    .extension = by_extension,
+    .image = true,
+};
 
 }  // namespace qel::gridio

@@ -1,12 +1,13 @@
 // ArcInfo ASCII grids and the ".hdr" beside binary FLT grids: "KEYWORD value" lines.
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
+#include "gridio/formats/probe_bytes.h"
 
 namespace qel::gridio {
 
 int parse_arcinfo_header(HeaderSource& src, GridHeader& h) {
   auto& ih = h.ihdr;
   auto& dh = h.dhdr;
-  const bool flt = ih[ih::FORMAT] == 18;
+  const bool flt = ih[ih::FORMAT] == GRID_FORMAT_FLT;
   ih[ih::ELEMENT_SIZE] = 4;
   ih[ih::NUMBER_TYPE] = flt ? 2 : 1;
   dh[dh::DUMMY] = 0;
@@ -60,5 +61,42 @@ int parse_arcinfo_header(HeaderSource& src, GridHeader& h) {
     ih[ih::ELEMENT_SIZE] = -4;
   return 0;
 }
+
+namespace {
+
+// ".flt" presets the binary layout its ".hdr" does not give.
+int32_t by_extension(HeaderSource& src, GridHeader& h) {
+  if (src.ext == ".ARC" || src.ext == ".ASC") return GRID_FORMAT_ARCINFO;
+  if (src.ext != ".FLT") return 0;
+  h.ihdr[ih::DATA_OFFSET] = 0;
+  h.ihdr[ih::ELEMENT_SIZE] = 4;
+  h.ihdr[ih::NUMBER_TYPE] = 2;
+  return GRID_FORMAT_FLT;
+}
+
+bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader&) {
+  return starts_with(b, "ncols") || starts_with(b, "NCOLS");
+}
+
+}  // namespace
+
+const GridDriver arcinfo_driver{
+    .format = {GRID_FORMAT_ARCINFO, "ArcInfo", "*.arc;*.asc"},
+    .header_file = always<HeaderFile::Text>,
+    .parse = parse_arcinfo_header,
+    .extension = by_extension,
+    .probe = probe,
+    .cells = {.store = always_store<CellStore::Text>,
+              .skip_header = skip_counted_lines,
+              .read = read_listed_cells},
+};
+
+const GridDriver flt_driver{
+    .format = {GRID_FORMAT_FLT, "FLT", "*.flt"},
+    .header_file = always<HeaderFile::SideText>,
+    .parse = parse_arcinfo_header,
+    .extension = by_extension,
+    .cells = {.store = always_store<CellStore::Binary>, .read = read_binary_cells},
+};
 
 }  // namespace qel::gridio

@@ -1,5 +1,6 @@
 // $$BINARY$$ grids: a 512-byte header of big-endian fields.
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
+#include "gridio/formats/probe_bytes.h"
 
 namespace qel::gridio {
 
@@ -29,5 +30,23 @@ int parse_bgd_header(HeaderSource& src, GridHeader& h) {
   dh[dh::DUMMY] = dh[dh::MEAN] = dh[dh::STDDEV] = be_r4(b + 232);
   return 0;
 }
+
+namespace {
+int32_t by_extension(HeaderSource& src, GridHeader&) {
+  return src.ext == ".BGD" ? GRID_FORMAT_BINARY_TEXT : 0;
+}
+bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader&) {
+  return starts_with(b, "$$BGD");
+}
+}  // namespace
+
+const GridDriver bgd_driver{
+    .format = {GRID_FORMAT_BINARY_TEXT, "$$BINARY$$", "*.bgd"},
+    .header_file = always<HeaderFile::Binary>,
+    .parse = parse_bgd_header,
+    .extension = by_extension,
+    .probe = probe,
+    .cells = {.store = always_store<CellStore::Binary>, .read = read_binary_cells},
+};
 
 }  // namespace qel::gridio

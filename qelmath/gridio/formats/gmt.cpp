@@ -1,7 +1,8 @@
 // GMT native binary grids: a 892-byte header of counts, registration and extents.
 #include <cmath>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
+#include "gridio/formats/probe_bytes.h"
 
 namespace qel::gridio {
 
@@ -43,5 +44,19 @@ int parse_gmt_header(HeaderSource&, GridHeader& h) {
   h.dhdr[dh::DUMMY] = -1.0E32;
   return 0;
 }
+
+namespace {
+bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader& h) {
+  return gmt_shaped(b) && detect_gmt_header(b, h);
+}
+}  // namespace
+
+const GridDriver gmt_driver{
+    .format = {GRID_FORMAT_GMT, "GMT", "*.grd"},
+    .header_file = always<HeaderFile::Binary>,
+    .parse = parse_gmt_header,
+    .probe = probe,
+    .cells = {.store = always_store<CellStore::Binary>, .read = read_binary_cells},
+};
 
 }  // namespace qel::gridio

@@ -2,7 +2,8 @@
 // georeferencing segment found through the segment pointers.
 #include <cstring>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
+#include "gridio/formats/probe_bytes.h"
 
 namespace qel::gridio {
 
@@ -107,5 +108,40 @@ int parse_pci_header(HeaderSource& src, GridHeader& h) {
   for (int k = dh::ZMIN; k <= dh::STDDEV; ++k) dh[k] = dh[dh::DUMMY];
   return 0;
 }
+
+namespace {
+int32_t by_extension(HeaderSource& src, GridHeader&) {
+  return src.ext == ".PIX" ? GRID_FORMAT_PCI : 0;
+}
+bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader&) {
+  return starts_with(b, "PCIDSK  ");
+}
+
+// IHDR(3) of a PCI image holds its interleave code.
+ImageInterleave interleave_of(const Ihdr& ih) {
+  switch (ih[ih::ELEMENT_SIZE]) {
+    case 0:
+      return ImageInterleave::PixelPadded;
+    case 1:
+      return ImageInterleave::Line;
+    case 2:
+      return ImageInterleave::BandSequential;
+    case 3:
+      return ImageInterleave::FileInterleaved;
+    default:
+      return ImageInterleave::Pixel;
+  }
+}
+}  // namespace
+
+const GridDriver pci_driver{
+    .format = {GRID_FORMAT_PCI, "PCI", "*.pix"},
+    .header_file = always<HeaderFile::Binary>,
+    .parse = parse_pci_header,
+    .extension = by_extension,
+    .probe = probe,
+    .image = true,
+    .interleave = interleave_of,
+};
 
 }  // namespace qel::gridio

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <utility>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
 
 namespace qel::gridio {
 
 namespace {
+
+// The variant written as big-endian records framed by their lengths.
+constexpr int32_t kRecordVariant = 1;
 
 bool columns_first(int32_t sense) { return sense == -1 || sense == 2 || sense == -3 || sense == 4; }
 
@@ -51,7 +54,7 @@ int parse_records(HeaderSource& src, GridHeader& h) {
 }  // namespace
 
 int parse_geosoft_header(HeaderSource& src, GridHeader& h) {
-  if (src.record_variant) return parse_records(src, h);
+  if (src.variant == kRecordVariant) return parse_records(src, h);
   auto& ih = h.ihdr;
   auto& dh = h.dhdr;
   unsigned char b[512];
@@ -113,5 +116,40 @@ int parse_geosoft_header(HeaderSource& src, GridHeader& h) {
   for (int k = 0; k < 4; ++k) dh[dh::ZMIN + k] = known ? stats[k] / zmult + zbase : dh[dh::DUMMY];
   return 0;
 }
+
+namespace {
+
+// An element size of 1, 2, 4 or 8, a compression flag of 0 or 4 and a storage type
+// up to 3; or the length words that frame the big-endian records.
+bool probe(std::span<const unsigned char> bytes, HeaderSource& src, GridHeader&) {
+  const unsigned char* b = bytes.data();
+  const size_t n = bytes.size();
+  if (n >= 8 && (b[0] == 1 || b[0] == 2 || b[0] == 4 || b[0] == 8) && (b[1] == 0 || b[1] == 4) &&
+      static_cast<uint32_t>(le_i32(b + 4)) <= 3)
+    return true;
+  if (n >= 36 && le_i16(b) == 0 && le_i16(b + 32) == 0 && le_i16(b + 2) == 7168 &&
+      le_i16(b + 34) == 7168) {
+    src.variant = kRecordVariant;
+    return true;
+  }
+  return false;
+}
+
+// A negative element size after the 512-byte header marks compressed blocks.
+bool compressed(const Ihdr& ih) { return ih[ih::DATA_OFFSET] == 512 && ih[ih::ELEMENT_SIZE] < 0; }
+
+}  // namespace
+
+const GridDriver geosoft_driver{
+    .format = {GRID_FORMAT_GEOSOFT, "Geosoft binary", "*.grd"},
+    .header_file = always<HeaderFile::Binary>,
+    .parse = parse_geosoft_header,
+    .probe = probe,
+    .loose_probe = true,
+    .cells = {.store = always_store<CellStore::Binary>,
+              .compressed = compressed,
+              .layout = framed_vectors,
+              .read = read_binary_cells},
+};
 
 }  // namespace qel::gridio

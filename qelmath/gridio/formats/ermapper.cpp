@@ -1,9 +1,7 @@
 // ER Mapper ".ers" headers: keyword = value lines in nested blocks.
 #include <cmath>
 
-#include "gridio/header_parsers.h"
-
-#include <cmath>
+#include "gridio/formats/grid_driver.h"
 
 namespace qel::gridio {
 
@@ -178,5 +176,48 @@ int parse_ermapper_header(HeaderSource& src, GridHeader& h) {
     h.text[0] = std::string(trim(datum)) + "/" + std::string(trim(projection));
   return 0;
 }
+
+namespace {
+
+int32_t by_extension(HeaderSource& src, GridHeader&) {
+  return src.ext == ".ERS" ? GRID_FORMAT_ERMAPPER : 0;
+}
+
+// The data file beside the header: the header's name without extension, else that
+// base with ".erm", else with ".dat".
+std::optional<std::filesystem::path> data_file(const std::string& header) {
+  const size_t slash = header.find_last_of("/\\");
+  const size_t dot = header.find_last_of('.');
+  const std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                               ? header.substr(0, dot)
+                               : header;
+  for (const char* ext : {"", ".erm", ".dat"})
+    if (auto p = find_side_file(to_path(base + ext))) return p;
+  return std::nullopt;
+}
+
+// Bands are stored line after line, the header offset includes any line prefix, and
+// the values are delivered as stored: west to east, without base or multiplier.
+void layout(const Ihdr& ih, CellLayout& L) {
+  L.first = ih[ih::DATA_OFFSET];
+  L.stride = L.raw_bytes;
+  L.interleave = ih[ih::BANDS];
+  L.band = ih[ih::BAND] - 1;
+  if (!L.columns) L.east_first = false;
+  L.scaled = false;
+}
+
+}  // namespace
+
+const GridDriver ermapper_driver{
+    .format = {GRID_FORMAT_ERMAPPER, "Ermapper", "*.ers"},
+    .header_file = always<HeaderFile::Text>,
+    .parse = parse_ermapper_header,
+    .extension = by_extension,
+    .cells = {.store = always_store<CellStore::Binary>,
+              .data_file = data_file,
+              .layout = layout,
+              .read = read_binary_cells},
+};
 
 }  // namespace qel::gridio

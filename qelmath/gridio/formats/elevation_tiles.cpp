@@ -1,8 +1,10 @@
 // Elevation tiles whose position is in the file name (SRTM ".hgt", Geodysy) or in the
-// first record of the file (DTED ".dt1", ".dt2").
+// first record of the file (DTED ".dt1", ".dt2"): SRTM-3, SRTM-1 and Geodysy share the
+// reading of the position from the name.
 #include <algorithm>
+#include <cmath>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
 
 namespace qel::gridio {
 
@@ -89,7 +91,7 @@ int parse_tile_header(HeaderSource& src, GridHeader& h) {
   auto& ih = h.ihdr;
   auto& dh = h.dhdr;
   if (ih[ih::DATA_OFFSET] != 0) return parse_dted(src, h);
-  ih[ih::NX] = ih[ih::NY] = ih[ih::FORMAT] == 16 ? 1201 : 3601;
+  ih[ih::NX] = ih[ih::NY] = ih[ih::FORMAT] == GRID_FORMAT_SRTM3 ? 1201 : 3601;
   ih[ih::ELEMENT_SIZE] = -2;
   ih[ih::SENSE] = -2;
   ih[ih::NUMBER_TYPE] = 1;
@@ -116,5 +118,76 @@ int parse_geodysy_header(HeaderSource& src, GridHeader& h) {
   dh[dh::DUMMY] = ih[ih::ELEMENT_SIZE] == -2 ? -32768.0 : -2147483648.0;
   return 0;
 }
+
+namespace {
+
+// ".hgt" tiles are told apart by their size; DTED ".dt1" and ".dt2" by the name and
+// their fixed record layout.
+int32_t srtm_extension(HeaderSource& src, GridHeader& h) {
+  auto& ih = h.ihdr;
+  const std::string& e = src.ext;
+  if (e == ".HGT") {
+    const int n = static_cast<int>(std::sqrt(static_cast<float>(src.size) * 0.5f));
+    ih[ih::DATA_OFFSET] = 0;
+    if (n == 1201) return GRID_FORMAT_SRTM3;
+    if (n == 3601) return GRID_FORMAT_SRTM1;
+    return hs::kUnknown;
+  }
+  if (e == ".DT1" || e == ".DT2") {
+    ih[ih::DATA_OFFSET] = 3428;
+    ih[ih::PREFIX] = 8;
+    ih[ih::SUFFIX] = 4;
+    return e == ".DT1" ? GRID_FORMAT_SRTM3 : GRID_FORMAT_SRTM1;
+  }
+  return 0;
+}
+
+// A ".hgt" tile is read from its name and size alone; DTED from its first record.
+HeaderFile srtm_header_file(const GridHeader& h) {
+  return h.ihdr[ih::DATA_OFFSET] == 0 ? HeaderFile::None : HeaderFile::Binary;
+}
+
+// The extension names the quantity: 4-byte ".ga", ".ha", 2-byte ".dg", ".xi", ".eta".
+int32_t geodysy_extension(HeaderSource& src, GridHeader& h) {
+  auto& ih = h.ihdr;
+  const std::string& e = src.ext;
+  auto begins = [&](const char* s) { return e.rfind(s, 0) == 0; };
+  if (!(begins(".GA") || begins(".HA") || begins(".DG") || begins(".XI") || begins(".ETA")))
+    return 0;
+  ih[ih::ELEMENT_SIZE] = (begins(".GA") || begins(".HA")) ? -4 : -2;
+  ih[ih::NUMBER_TYPE] = 1;
+  ih[ih::NX] = 2500;
+  ih[ih::NY] = 2500;
+  return GRID_FORMAT_GEODYSY;
+}
+
+constexpr CellFormat kTileCells{
+    .store = always_store<CellStore::Binary>, .layout = framed_vectors, .read = read_binary_cells};
+
+}  // namespace
+
+const GridDriver srtm3_driver{
+    .format = {GRID_FORMAT_SRTM3, "SRTM-3", "*.hgt;*.dt1;*.dt2"},
+    .header_file = srtm_header_file,
+    .parse = parse_tile_header,
+    .extension = srtm_extension,
+    .cells = kTileCells,
+};
+
+const GridDriver srtm1_driver{
+    .format = {GRID_FORMAT_SRTM1, "SRTM-1", "*.hgt;*.dt1;*.dt2"},
+    .header_file = srtm_header_file,
+    .parse = parse_tile_header,
+    .extension = srtm_extension,
+    .cells = kTileCells,
+};
+
+const GridDriver geodysy_driver{
+    .format = {GRID_FORMAT_GEODYSY, "Geodysy binary", "*.ga;*.ha;*.dg;*.xi;*.eta"},
+    .header_file = always<HeaderFile::None>,
+    .parse = parse_geodysy_header,
+    .extension = geodysy_extension,
+    .cells = {.store = always_store<CellStore::Binary>, .read = read_binary_cells},
+};
 
 }  // namespace qel::gridio

@@ -1,7 +1,9 @@
 // ZMap grids: comma-separated header fields between two lines beginning "@".
+#include <algorithm>
 #include <cmath>
 
-#include "gridio/header_parsers.h"
+#include "gridio/formats/grid_driver.h"
+#include "gridio/formats/probe_bytes.h"
 
 namespace qel::gridio {
 
@@ -105,5 +107,45 @@ int parse_zmap_header(HeaderSource& src, GridHeader& h) {
   for (int k = dh::ZMIN; k <= dh::STDDEV; ++k) dh[k] = dh[dh::DUMMY];
   return 0;
 }
+
+namespace {
+
+bool probe(std::span<const unsigned char> b, HeaderSource&, GridHeader&) {
+  if (gmt_shaped(b) || b.empty() || (b[0] != '!' && b[0] != '@')) return false;
+  std::string_view s(reinterpret_cast<const char*>(b.data()), b.size());
+  return s.find('@') != std::string_view::npos && s.find("GRID") != std::string_view::npos;
+}
+
+// The header ends with its IHDR(4)-th line, which begins "@".
+int32_t skip_header(TextGridReader& reader, const Ihdr& ih) {
+  constexpr int32_t kNoHeader = -1001;
+  const int64_t header_lines = ih[ih::DATA_OFFSET];
+  if (header_lines < 1) return kNoHeader;
+  std::string line;
+  for (int64_t i = 0; i < header_lines; ++i)
+    if (!reader.lines().next(line)) return kNoHeader;
+  return line.empty() || line[0] != '@' ? kNoHeader : 0;
+}
+
+int32_t read_cells(CellSource& src, int32_t k, std::span<float> out) {
+  const Dhdr& dh = *src.dh;
+  if (int32_t rc = src.text.read_zmap_column(*src.ih, dh, out, k); rc != 0) return rc;
+  if (src.layout.stored_reversed()) std::reverse(out.begin(), out.end());
+  map_dummies(out, dh[dh::DUMMY]);
+  scale_cells(out, dh[dh::BASE], dh[dh::MULT]);
+  return 0;
+}
+
+}  // namespace
+
+const GridDriver zmap_driver{
+    .format = {GRID_FORMAT_ZMAP, "ZMap", "*.dat"},
+    .header_file = always<HeaderFile::Text>,
+    .parse = parse_zmap_header,
+    .probe = probe,
+    .cells = {.store = always_store<CellStore::Text>,
+              .skip_header = skip_header,
+              .read = read_cells},
+};
 
 }  // namespace qel::gridio
