@@ -1,12 +1,12 @@
-// Shared set-up of the utility tests: a fresh utility state, a scripted prompt, the
-// C locale, and a scratch folder removed afterwards.
+// Shared set-up of the utility tests: a scripted prompt and a scratch folder removed
+// afterwards. The fresh program state and the C locale come before each test from the
+// shared test support (test_main_setup.cpp).
 #pragma once
 
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
+#include "support/scratch_folder.h"
 #include "util/util_state.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace orvex::util::testing {
@@ -22,21 +21,12 @@ namespace orvex::util::testing {
 class UtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_util_state();
     previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
-    QLocale::setDefault(QLocale::c());
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orvex_util_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
     cwd_ = std::filesystem::current_path();
   }
   void TearDown() override {
     std::filesystem::current_path(cwd_);
-    std::filesystem::remove_all(dir_);
     kestrine::prompt::install_prompt(previous_prompt_);
-    QLocale::setDefault(QLocale::c());
-    reset_util_state();
   }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -51,7 +41,8 @@ class UtilTest : public ::testing::Test {
 
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
       std::make_shared<kestrine::prompt::ScriptedPrompt>();
-  std::filesystem::path dir_;
+  kestrine::testing::ScratchFolder scratch_{false, "orvex-util-"};
+  const std::filesystem::path& dir_ = scratch_.path();
 
  private:
   std::shared_ptr<kestrine::prompt::Prompt> previous_prompt_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gridio/text_grid_readers.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,7 @@ class GridConvertTextReaders : public ::testing::Test {
     return reader_;
   }
 
-  test_support::ScratchDir scratch_;
+  kestrine::testing::ScratchFolder scratch_;
   fs::path dir_ = scratch_.path();
   qel::TextGridReader reader_;
 };

@@ -9,7 +9,7 @@
 #include "gridio/file_names.h"
 #include "gridio/system_services.h"
 #include "qelmath/qel_system.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,7 @@ class GridioFileNames : public ::testing::Test {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  test_support::ScratchDir scratch_{true};
+  kestrine::testing::ScratchFolder scratch_{true};
   fs::path dir_ = scratch_.path();
 };
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace render_test {
 
-using test_support::ScratchDir;
+using ScratchDir = kestrine::testing::ScratchFolder;
 
 inline std::vector<uint8_t> read_all(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
