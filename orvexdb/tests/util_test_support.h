@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -36,7 +35,11 @@ class UtilTest : public ::testing::Test {
   }
   std::string read_file(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+      bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    return bytes;
   }
 
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
