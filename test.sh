@@ -9,3 +9,14 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" --timeout 600
+
+# Then every test program once more in one process, its tests in a shuffled order, so
+# that a test leaning on what another left behind shows. The seed is fixed and printed:
+# rerun a failure with the same --gtest_shuffle --gtest_random_seed.
+seed=${SHUFFLE_SEED:-4242}
+echo "Shuffled in-process runs, seed $seed"
+while IFS= read -r program; do
+  [ -n "$program" ] || continue
+  echo "== $program --gtest_shuffle --gtest_random_seed=$seed"
+  "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+done < "$BUILD_DIR/test-programs.txt"

@@ -16,9 +16,13 @@ function(kestrine_test_folder name folder)
     return()
   endif()
   add_executable(${name} ${_sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  # The shared test support brings the test main: C locale and a fresh state before
+  # each test. Reach the test data through kestrine::testing::testdata().
+  target_link_libraries(${name} PRIVATE ${ARGN} kestrine_test_support GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     KESTRINE_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
+  # Listed for the shuffled in-process runs of test.sh.
+  set_property(GLOBAL APPEND PROPERTY KESTRINE_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

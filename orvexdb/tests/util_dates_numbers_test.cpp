@@ -1,3 +1,5 @@
+#include <QLocale>
+
 #include "util/date_text.h"
 #include "util/day_count.h"
 #include "util/locale_numbers.h"

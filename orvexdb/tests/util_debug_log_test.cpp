@@ -1,3 +1,5 @@
+#include <QLocale>
+
 #include "util/debug_log.h"
 #include "util/debug_switch.h"
 #include "util/day_count.h"

@@ -13,11 +13,12 @@
 
 #include <cmath>
 #include <fstream>
+#include "support/test_data.h"
 
 using namespace orvex::util;
 
 TEST(UtilRealFile, InstrumentTextExportReadsLineByLine) {
-  const std::string path = std::string(KESTRINE_TESTDATA_DIR) + "/iris-prosys/small_data.txt";
+  const std::string path = kestrine::testing::testdata("iris-prosys/small_data.txt").string();
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << path;
   EXPECT_EQ(detect_line_ends(in), 0);  // CR LF file
@@ -60,7 +61,7 @@ TEST(UtilRealFile, InstrumentTextExportReadsLineByLine) {
 namespace {
 
 std::vector<std::string> file_lines(const std::string& name) {
-  std::ifstream in(std::string(KESTRINE_TESTDATA_DIR) + "/iris-prosys/" + name, std::ios::binary);
+  std::ifstream in(kestrine::testing::testdata("iris-prosys/" + name), std::ios::binary);
   std::vector<std::string> lines;
   while (in && in.peek() != std::char_traits<char>::eof()) lines.push_back(read_text_line(in));
   return lines;
@@ -107,7 +108,7 @@ TEST(UtilRealFile, Res2dinvFileAgreesWithTheTextExport) {
     EXPECT_EQ(leading_number(d[10]), leading_number(t[10]));
   }
   // The trailing lines hold the zeros that end the file.
-  std::ifstream in(std::string(KESTRINE_TESTDATA_DIR) + "/iris-prosys/small_data.Dat",
+  std::ifstream in(kestrine::testing::testdata("iris-prosys/small_data.Dat").string(),
                    std::ios::binary);
   std::string last;
   for (std::string line; !blank(line = read_nonblank_line(in));) last = line;
@@ -118,7 +119,7 @@ TEST(UtilRealFile, Res2dinvFileAgreesWithTheTextExport) {
 // 990 readings in time order, all of one day.
 TEST(UtilRealFile, TabSeparatedIpExportWithLocaleDates) {
   const LocaleForTest us(QLocale(QLocale::English, QLocale::UnitedStates));
-  std::ifstream in(std::string(KESTRINE_TESTDATA_DIR) + "/iris-prosys/ip_data_normal.txt",
+  std::ifstream in(kestrine::testing::testdata("iris-prosys/ip_data_normal.txt").string(),
                    std::ios::binary);
   ASSERT_TRUE(in);
   EXPECT_EQ(detect_line_ends(in), 0);

@@ -1,21 +1,18 @@
-// Shared set-up of the utility tests: a fresh utility state, a strict scripted prompt, the
-// C locale, and a scratch folder removed afterwards.
+// Shared set-up of the utility tests: a strict scripted prompt and a scratch folder
+// removed afterwards. The fresh program state and the C locale come before each test
+// from the shared test support (test_main_setup.cpp).
 #pragma once
 
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
+#include "support/scratch_folder.h"
 #include "util/util_state.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 
 namespace orvex::util::testing {
@@ -23,23 +20,14 @@ namespace orvex::util::testing {
 class UtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_util_state();
     previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
-    QLocale::setDefault(QLocale::c());
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orvex_util_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
     cwd_ = std::filesystem::current_path();
   }
   void TearDown() override {
     // A question the test did not script is a fault of the test or of the code.
     for (const auto& q : prompt_->unscripted()) ADD_FAILURE() << "unscripted question: " << q.text;
     std::filesystem::current_path(cwd_);
-    std::filesystem::remove_all(dir_);
     kestrine::prompt::install_prompt(previous_prompt_);
-    QLocale::setDefault(QLocale::c());
-    reset_util_state();
   }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -49,15 +37,18 @@ class UtilTest : public ::testing::Test {
   }
   std::string read_file(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    return whole.str();
+    std::string bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+      bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    return bytes;
   }
 
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
       std::make_shared<kestrine::prompt::ScriptedPrompt>(
           kestrine::prompt::ScriptedPrompt::Mode::Strict);
-  std::filesystem::path dir_;
+  kestrine::testing::ScratchFolder scratch_{false, "orvex-util-"};
+  const std::filesystem::path& dir_ = scratch_.path();
 
  private:
   std::shared_ptr<kestrine::prompt::Prompt> previous_prompt_;

@@ -1,5 +1,7 @@
 #include "util/program_folders.h"
 
+#include "base/temp_names.h"
+
 #include "util/path_names.h"
 #include "util/text_basics.h"
 #include "util/util_state.h"
@@ -79,9 +81,7 @@ void init_system_folders() {
   } catch (const std::exception&) {
   }
   try {
-    const char* t = std::getenv("TEMP");
-    if (!t || !*t) t = std::getenv("TMPDIR");
-    s.temp_folder = with_slash(t && *t ? t : "/tmp");
+    s.temp_folder = with_slash(kestrine::base::temp_folder().string());
   } catch (const std::exception&) {
   }
   try {

@@ -1,5 +1,7 @@
 #include "util/temp_files.h"
 
+#include "base/temp_names.h"
+
 #include "util/path_names.h"
 #include "util/text_basics.h"
 
@@ -13,13 +15,7 @@
 
 namespace orvex::util {
 
-std::string temp_folder() {
-  for (const char* name : {"TEMP", "TMPDIR"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return v;
-  }
-  return "/tmp";
-}
+std::string temp_folder() { return kestrine::base::temp_folder().string(); }
 
 std::string make_temp_file_name(std::string_view folder, std::string_view prefix) {
   const std::string_view given = trim_blanks(folder);

@@ -1,15 +1,12 @@
 #include "util/text_basics.h"
 
+#include "base/text.h"
+
 #include <QString>
 
 namespace orvex::util {
 
-std::string_view trim_blanks(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
+std::string_view trim_blanks(std::string_view s) { return kestrine::base::trim_blanks(s); }
 
 std::string trim(std::string_view s) { return std::string(trim_blanks(s)); }
 
@@ -17,12 +14,7 @@ std::string upper_case(std::string_view s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper().toStdString();
 }
 
-std::string ascii_upper_case(std::string_view s) {
-  std::string up(s);
-  for (char& c : up)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return up;
-}
+std::string ascii_upper_case(std::string_view s) { return kestrine::base::ascii_upper(s); }
 
 namespace {
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "dao/dao_error.h"
 #include "dao/dao_value.h"
 
@@ -199,16 +200,8 @@ void fn_len(ARGS) {
   sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(char_count(text_of(argv[0]))));
 }
 
-std::string ascii_lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
-}
-std::string ascii_upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
+using kestrine::base::ascii_lower;
+using kestrine::base::ascii_upper;
 
 // InStr([start,] text, sought): 1-based position, 0 when absent; text compares
 // without regard to case as the database's text does.

@@ -1,31 +1,17 @@
 #include "dao/jet_tokens.h"
 
-#include <cctype>
-
+#include "base/text.h"
 #include "dao/dao_error.h"
 
 namespace dao::jet {
 
 bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+  return kestrine::base::equal_ignoring_ascii_case(a, b);
 }
 
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
+std::string upper(std::string_view s) { return kestrine::base::ascii_upper(s); }
 
-std::string lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
+std::string lower(std::string_view s) { return kestrine::base::ascii_lower(s); }
 
 bool Token::is_word(std::string_view w) const { return kind == Tok::Word && iequals(text, w); }
 

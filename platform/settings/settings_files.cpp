@@ -2,6 +2,8 @@
 
 #include "settings/registry.h"
 
+#include "base/text.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -9,11 +11,12 @@ namespace kestrine::settings {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using kestrine::base::ascii_upper;
 
 bool name_less(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return upper(x) < upper(y); });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return ascii_upper(x) < ascii_upper(y);
+  });
 }
 
 const char* hex_digits = "0123456789abcdef";
@@ -56,7 +59,7 @@ std::string quote_bytes(std::string_view bytes) {
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = upper(c);
+  c = ascii_upper(c);
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
@@ -171,8 +174,7 @@ std::optional<StoredValue> parse_value_line(std::string_view line) {
 }  // namespace
 
 bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
+  return kestrine::base::equal_ignoring_ascii_case(a, b);
 }
 
 KeyNode* KeyNode::child(std::string_view child_name) const {

@@ -2,22 +2,15 @@
 // Shared fixture of the database layer's tests: a fresh file in a private folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "dao/dao.h"
+#include "support/scratch_folder.h"
 
 namespace dao_test {
-
-inline std::filesystem::path make_temp_dir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "dao_test_XXXXXX").string();
-  char* made = mkdtemp(tmpl.data());
-  if (!made) throw std::runtime_error("mkdtemp failed");
-  return made;
-}
 
 // Every field of every row as text ("Null" for Null), in recordset order.
 inline std::vector<std::vector<std::string>> rows(dao::Database& db, const std::string& sql) {
@@ -58,8 +51,6 @@ inline int error_number(const std::function<void()>& f) {
 class SurveyFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dao::reset_layer_state();
-    dir_ = make_temp_dir();
     path_ = dir_ / "survey.mdb";
     db_ = dao::Database::Create(path_);
     db_.Execute(
@@ -96,13 +87,11 @@ class SurveyFixture : public ::testing::Test {
         "UseReading, C1ElectrodeID) "
         "VALUES (9, 'Line D', 'Line D', 500, 600, 4, 1, Yes, 0)");
   }
-  void TearDown() override {
-    db_.Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { db_.Close(); }
 
-  std::filesystem::path dir_, path_;
+  kestrine::testing::ScratchFolder scratch_{false, "dao-test-"};
+  const std::filesystem::path& dir_ = scratch_.path();
+  std::filesystem::path path_;
   dao::Database db_;
 };
 

@@ -1,6 +1,7 @@
 // The Qt desktop services under the offscreen platform.
 #include "desktop_qt/qt_desktop.h"
 #include "qt_test_support.h"
+#include "support/scratch_folder.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -35,8 +36,8 @@ TEST(DesktopQt, ScreenReportsSaneMetrics) {
 
 TEST(DesktopQt, FileDialogChoosesOrCancels) {
   App app;
-  const auto dir = std::filesystem::temp_directory_path() / "kestrine_desktop_qt";
-  std::filesystem::create_directories(dir);
+  const kestrine::testing::ScratchFolder scratch;
+  const auto& dir = scratch.path();
   std::ofstream(dir / "line1.dat") << "x";
   FileDialogRequest r;
   r.title = "Open data";
@@ -74,15 +75,14 @@ TEST(DesktopQt, FileDialogChoosesOrCancels) {
   });
   EXPECT_FALSE(QtFileDialogs().run(r).has_value());
   EXPECT_TRUE(confirms);
-  std::filesystem::remove_all(dir);
 }
 
 // A name typed without an extension gets the default one before the dialog asks about
 // replacing a file, so the question is about the file that would be written.
 TEST(DesktopQt, SaveAsksAboutTheNameWithTheDefaultExtension) {
   App app;
-  const auto dir = std::filesystem::temp_directory_path() / "kestrine_desktop_qt_save";
-  std::filesystem::create_directories(dir);
+  const kestrine::testing::ScratchFolder scratch;
+  const auto& dir = scratch.path();
   std::ofstream(dir / "survey.mdb") << "x";
   FileDialogRequest r;
   r.save = true;
@@ -116,7 +116,6 @@ TEST(DesktopQt, SaveAsksAboutTheNameWithTheDefaultExtension) {
   const auto chosen = QtFileDialogs().run(r);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->at(0), (dir / "fresh.mdb").string());
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // rules of reads and enumerations.
 #include "settings/registry.h"
 #include "settings/settings_files.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace kestrine::settings {
 namespace {
@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 class SettingsRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() /
-           ("kestrine_settings_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old, had_old_ = true;
     ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
   }
@@ -33,7 +29,6 @@ class SettingsRegistryTest : public ::testing::Test {
       ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
     else
       ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(dir_);
   }
   std::string file(const std::string& name) {
     std::ifstream in(dir_ / "kestrine" / name, std::ios::binary);
@@ -46,7 +41,8 @@ class SettingsRegistryTest : public ::testing::Test {
     EXPECT_EQ(reg_create_key(hive, path, KEY_ALL_ACCESS, key), ERROR_SUCCESS);
     return key;
   }
-  fs::path dir_;
+  kestrine::testing::ScratchFolder scratch_;
+  const fs::path& dir_ = scratch_.path();
   std::string old_;
   bool had_old_ = false;
 };

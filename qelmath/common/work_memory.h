@@ -26,6 +26,10 @@ std::unique_ptr<T[]> try_alloc_work(size_t n) {
 
 // The pause after each output row of the draping and rotation writers.
 void set_row_pauses_enabled(bool enabled);
+bool row_pauses_enabled();
 void row_pause();
+
+// No budget and pauses on, as the library starts.
+void reset_work_switches();
 
 }  // namespace qel

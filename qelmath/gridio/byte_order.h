@@ -1,55 +1,32 @@
-// Byte reversal and the packing of raw values into byte buffers. Host order is least
-// significant byte first; these helpers turn values of the other order into the host's.
+// Byte order for the grid readers and writers: the shared helpers of the base library,
+// plus the library's packing of raw values into byte buffers.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
+
+#include "base/byte_order.h"
 
 namespace qel {
 
-// Reverses n bytes in place.
-void reverse_bytes(void* data, size_t n);
+using kestrine::base::byte_reversed;
+using kestrine::base::decode_binary64;
+using kestrine::base::load_big_endian;
+using kestrine::base::reverse_bytes;
+using kestrine::base::reverse_each;
+using kestrine::base::store_big_endian;
 
-// Reverses each of count elements of width bytes in place; count <= 0 does nothing.
-void reverse_each(void* data, int64_t count, size_t width);
-
-// The value whose bytes are those of `value` in reverse order.
-template <typename T>
-T byte_reversed(T value) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  unsigned char b[sizeof(T)];
-  std::memcpy(b, &value, sizeof(T));
-  reverse_bytes(b, sizeof(T));
-  T out;
-  std::memcpy(&out, b, sizeof(T));
-  return out;
-}
-
-// Reads a T stored at `bytes` in host order / most significant byte first.
+// Reads a T stored at `bytes` in host order (least significant byte first).
 template <typename T>
 T load_host(const void* bytes) {
-  T v;
-  std::memcpy(&v, bytes, sizeof(T));
-  return v;
-}
-template <typename T>
-T load_big_endian(const void* bytes) {
-  return byte_reversed(load_host<T>(bytes));
-}
-template <typename T>
-void store_big_endian(void* bytes, T value) {
-  value = byte_reversed(value);
-  std::memcpy(bytes, &value, sizeof(T));
+  return kestrine::base::load_little_endian<T>(bytes);
 }
 
 // Reversing reads of 2-, 4- and 8-byte values; the source is left alone.
-int16_t reversed_i2(const void* bytes);
-int32_t reversed_i4(const void* bytes);
-float reversed_r4(const void* bytes);
-double reversed_r8(const void* bytes);
+inline int16_t reversed_i2(const void* bytes) { return load_big_endian<int16_t>(bytes); }
+inline int32_t reversed_i4(const void* bytes) { return load_big_endian<int32_t>(bytes); }
+inline float reversed_r4(const void* bytes) { return load_big_endian<float>(bytes); }
+inline double reversed_r8(const void* bytes) { return load_big_endian<double>(bytes); }
 
 // Copies |count| bytes from buffer[offset..] into value; a negative count takes them in
 // reverse order (the value's first byte is the run's last). The offset is not moved.
@@ -58,9 +35,5 @@ void buf_to_val(const void* buffer, int64_t offset, int32_t count, void* value);
 // Puts |count| bytes of value into buffer[offset..], reversed for a negative count, and
 // advances offset by |count| so successive calls pack values one behind the other.
 void val_to_buf(void* buffer, int64_t& offset, int32_t count, const void* value);
-
-// An IEEE binary64 held in 8 bytes, most significant byte first when msb_first,
-// otherwise least significant first; independent of the host's order.
-double decode_binary64(const unsigned char* bytes, bool msb_first);
 
 }  // namespace qel

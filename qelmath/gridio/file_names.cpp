@@ -1,21 +1,10 @@
 #include "gridio/file_names.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
-#include <unistd.h>
-#include <vector>
 
 namespace qel {
 namespace fs = std::filesystem;
-
-fs::path temp_folder() {
-  for (const char* var : {"TEMP", "TMPDIR"}) {
-    const char* v = std::getenv(var);
-    if (v != nullptr && *v != '\0') return fs::path(v);
-  }
-  return fs::path("/tmp");
-}
 
 namespace {
 // Any directory entry counts, a dangling link included, so the name is truly free.
@@ -45,13 +34,7 @@ ScratchName scratch_file_name(std::string_view prefix, size_t capacity) {
 
 std::optional<fs::path> temp_file_name(std::string_view folder, std::string_view prefix) {
   const fs::path dir = folder.empty() ? temp_folder() : fs::path(std::string(folder));
-  std::string templ = (dir / (std::string(prefix) + "XXXXXX.tmp")).string();
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  const int fd = ::mkstemps(buf.data(), 4);
-  if (fd < 0) return std::nullopt;
-  ::close(fd);
-  return fs::path(buf.data());
+  return kestrine::base::make_unique_file(dir, prefix, ".tmp");
 }
 
 bool copy_file(const fs::path& source, const fs::path& target) {

@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/temp_names.h"
+
 namespace qel {
 
 // The folder for temporary files: TEMP, else TMPDIR, else /tmp.
-std::filesystem::path temp_folder();
+using kestrine::base::temp_folder;
 
 struct ScratchName {
   std::string name;    // prefix + four digits + ".tmp"; on failure the last candidate tried

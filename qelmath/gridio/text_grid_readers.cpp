@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/text.h"
 #include "gridio/convert_values.h"
 #include "gridio/formats/grid_driver.h"
 
@@ -33,8 +34,7 @@ std::string record(std::string line, size_t length) {
 
 bool contains_nocase(std::string_view text, std::string_view word) {
   auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) ==
-           std::toupper(static_cast<unsigned char>(b));
+    return kestrine::base::ascii_upper(a) == kestrine::base::ascii_upper(b);
   });
   return it != text.end();
 }

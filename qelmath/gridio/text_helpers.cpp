@@ -1,43 +1,15 @@
 #include "gridio/text_helpers.h"
 
+#include "base/numbers.h"
+#include "base/text.h"
+
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace qel {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Rewrites a free-form number as from_chars reads it; false when it is not one.
-bool normalise_number(std::string_view f, std::string& out) {
-  size_t i = 0;
-  out.clear();
-  if (i < f.size() && (f[i] == '+' || f[i] == '-')) {
-    if (f[i] == '-') out += '-';
-    ++i;
-  }
-  size_t digits = 0;
-  while (i < f.size() && is_digit(f[i])) out += f[i++], ++digits;
-  if (i < f.size() && f[i] == '.') {
-    out += f[i++];
-    while (i < f.size() && is_digit(f[i])) out += f[i++], ++digits;
-  }
-  if (digits == 0) return false;
-  if (i == f.size()) return true;
-  const char c = f[i];
-  if (std::strchr("EeDdQq", c) != nullptr)
-    ++i;
-  else if (c != '+' && c != '-')
-    return false;
-  out += 'e';
-  if (i < f.size() && (f[i] == '+' || f[i] == '-')) out += f[i++];
-  size_t exp_digits = 0;
-  while (i < f.size() && is_digit(f[i])) out += f[i++], ++exp_digits;
-  return exp_digits > 0 && i == f.size();
-}
 
 bool is_separator(char c) { return c == ' ' || c == ','; }
 
@@ -59,26 +31,13 @@ int32_t trim_in_place(std::span<char> text) {
 
 void upper_in_place(std::span<char> text, int32_t count) {
   const size_t n = std::min(text.size(), static_cast<size_t>(std::max(count, 0)));
-  for (size_t i = 0; i < n; ++i)
-    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+  for (size_t i = 0; i < n; ++i) text[i] = kestrine::base::ascii_upper(text[i]);
 }
 
 bool parse_real(std::string_view field, double& value) {
-  std::string s;
-  if (!normalise_number(field, s)) return false;
-  double v = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (r.ptr != s.data() + s.size()) return false;
-  if (r.ec == std::errc::result_out_of_range) {
-    // Too small to hold is zero; too large is an error.
-    const auto e = s.find('e');
-    if (e == std::string::npos || s[e + 1] != '-') return false;
-    v = s[0] == '-' ? -0.0 : 0.0;
-  } else if (r.ec != std::errc()) {
-    return false;
-  }
-  value = v;
-  return true;
+  const auto v = kestrine::base::parse_free_form_real(field);
+  if (v) value = *v;
+  return v.has_value();
 }
 
 bool parse_real(std::string_view field, float& value) {
@@ -89,13 +48,9 @@ bool parse_real(std::string_view field, float& value) {
 }
 
 bool parse_integer(std::string_view field, int32_t& value) {
-  if (!field.empty() && field[0] == '+') field.remove_prefix(1);
-  if (field.empty() || field[0] == '+') return false;
-  int32_t v = 0;
-  const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
-  if (r.ec != std::errc() || r.ptr != field.data() + field.size()) return false;
-  value = v;
-  return true;
+  const auto v = kestrine::base::parse_int32(field);
+  if (v) value = *v;
+  return v.has_value();
 }
 
 std::vector<std::string_view> split_fields(std::string_view text) {

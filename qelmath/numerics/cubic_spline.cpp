@@ -8,8 +8,9 @@ namespace {
 
 // Last interval found; every search starts there. Only a speed-up: results never
 // depend on it. One per thread so concurrent callers cannot disturb each other.
-thread_local int32_t g_interval_memory = 1;
-thread_local int32_t g_reverse_interval_memory = 1;
+constexpr int32_t kFirstInterval = 1;
+thread_local int32_t g_interval_memory = kFirstInterval;
+thread_local int32_t g_reverse_interval_memory = kFirstInterval;
 
 // De Boor's search over breaks read through at(1..lxt), increasing.
 template <typename At>
@@ -172,6 +173,11 @@ double cubval(std::span<const double> tau, std::span<const double> c, double x) 
   const double* ci = &c[4 * i];
   const double h = x - tau[i];
   return ci[0] + h * (ci[1] + h * (ci[2] + h * ci[3] / 3.0) / 2.0);
+}
+
+void reset_interval_memories() {
+  g_interval_memory = kFirstInterval;
+  g_reverse_interval_memory = kFirstInterval;
 }
 
 Interval interv(std::span<const double> xt, double x) {

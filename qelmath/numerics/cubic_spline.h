@@ -28,6 +28,8 @@ Interval interv(std::span<const double> xt, double x);
 // The same for decreasing breaks: flag -1 at or above xt(1), 1 below the last break,
 // 0 with xt(left) > x >= xt(left+1).
 Interval rinterv(std::span<const double> xt, double x);
+// Forgets the calling thread's last intervals (a speed-up only; results do not change).
+void reset_interval_memories();
 
 // Integral of the spline from a to b (the end pieces extended beyond the breaks);
 // reversed limits give the negated integral.

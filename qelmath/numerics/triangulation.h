@@ -62,6 +62,8 @@ struct Seeds {
 };
 template <typename T>
 Seeds& search_seeds();
+// Tolerances back to 0 (unset) and seeds to their start, for both families.
+void reset_family_state();
 
 // ---- list operations shared by both families --------------------------------------
 

@@ -36,6 +36,13 @@ Seeds& search_seeds() {
   return seeds;
 }
 
+void reset_family_state() {
+  tolerance_slot<float>() = 0;
+  tolerance_slot<double>() = 0;
+  search_seeds<float>() = Seeds{};
+  search_seeds<double>() = Seeds{};
+}
+
 int32_t neighbor_pointer(int32_t lpl, int32_t nb, ConstLists m) {
   int32_t lp = m.next(lpl);
   while (lp != lpl) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/le_bytes.h"
+#include "base/byte_order.h"
 
 namespace qel::render {
 
@@ -10,7 +10,7 @@ std::vector<uint8_t> bmp_header_bytes(const ImageLayout& lay, int32_t ncols, int
                                       const PaletteSource& pal) {
   const int32_t entries = lay.palette ? bmp_palette_entries(pal.dummysel, pal.npal) : 0;
   const uint32_t hdrsize = static_cast<uint32_t>(54 + 4 * entries);
-  LeBytes b;
+  kestrine::base::LittleEndianBytes b;
   b.u8('B');
   b.u8('M');
   b.u32(static_cast<uint32_t>(hdrsize + lay.imgbytes));

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-#include "render/le_bytes.h"
+#include "base/byte_order.h"
 
 namespace qel::render {
 
 namespace {
+
+uint16_t get_u16(const uint8_t* p) { return kestrine::base::load_little_endian<uint16_t>(p); }
+uint32_t get_u32(const uint8_t* p) { return kestrine::base::load_little_endian<uint32_t>(p); }
 
 int value_size(uint16_t type) {
   switch (type) {

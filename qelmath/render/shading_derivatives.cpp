@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <system_error>
 #include <vector>
 
+#include "base/temp_names.h"
 #include "common/byte_file.h"
 #include "common/dummy_values.h"
 #include "common/work_memory.h"
@@ -27,15 +27,13 @@ constexpr double kStep = 0.004884005;
 class TempFile {
  public:
   bool create(const std::filesystem::path& folder, const std::string& stem) {
-    std::string tmpl = (folder / (stem + ".XXXXXX")).string();
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) return false;
-    // mkstemp makes the file private; the finished output gets the usual permissions.
+    const auto made = kestrine::base::make_unique_file(folder, stem + ".", "");
+    if (!made) return false;
+    // A unique file is made private; the finished output gets the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    path_ = tmpl;
+    ::chmod(made->c_str(), 0666 & ~mask);
+    path_ = *made;
     return file.open(path_, ByteFile::Mode::Update);
   }
   ~TempFile() { discard(); }
@@ -61,14 +59,6 @@ class TempFile {
   std::filesystem::path path_;
 };
 
-std::filesystem::path temp_folder() {
-  for (const char* var : {"TEMP", "TMPDIR"}) {
-    const char* v = std::getenv(var);
-    if (v != nullptr && *v != '\0') return v;
-  }
-  return "/tmp";
-}
-
 // The derivative rows: whole grids in memory, or one row each spilled to a scratch file.
 class SlopeStore {
  public:
@@ -86,7 +76,7 @@ class SlopeStore {
     in_memory_ = false;
     dx_ = try_alloc_work<float>(static_cast<size_t>(nc));
     dy_ = try_alloc_work<float>(static_cast<size_t>(nc));
-    return dx_ && dy_ && scratch_.create(temp_folder(), "qelsun");
+    return dx_ && dy_ && scratch_.create(kestrine::base::temp_folder(), "qelsun");
   }
   bool in_memory() const { return in_memory_; }
   float* dx(int32_t i) { return dx_.get() + (in_memory_ ? static_cast<size_t>(i) * nc_ : 0); }

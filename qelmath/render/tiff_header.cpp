@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/le_bytes.h"
+#include "base/byte_order.h"
 
 namespace qel::render {
 
@@ -72,7 +72,7 @@ std::vector<uint8_t> tiff_header_bytes(const ImageLayout& lay, const Ihdr& ihdr,
   dir.push_back({33922, kDouble, three_ties ? 18u : 6u, ties_at});
   if (geokeys) dir.push_back({34735, kShort, 16, keys_at});
 
-  LeBytes b;
+  kestrine::base::LittleEndianBytes b;
   b.u8('I');
   b.u8('I');
   b.u16(42);

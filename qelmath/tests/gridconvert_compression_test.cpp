@@ -11,7 +11,8 @@
 #include "gridio/compressed_grid.h"
 #include "gridio/lzrw1.h"
 #include "qelmath/qel_gridconvert.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -215,9 +216,9 @@ Bytes plain_vectors(int32_t first, int32_t count, int32_t ne) {
 }
 
 TEST(GridConvertExpand, RealCompressedGridMatchesItsPlainTwin) {
-  const test_support::ScratchDir scratch;
+  const kestrine::testing::ScratchFolder scratch;
   const fs::path dir = scratch.path();
-  const fs::path data = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids";
+  const fs::path data = kestrine::testing::testdata("geosoft-grids");
   const fs::path out = dir / "expanded.grd";
   const std::string in = (data / "om_compress.grd").string();
   const std::string outs = out.string() + "   ";
@@ -240,7 +241,7 @@ TEST(GridConvertExpand, RealCompressedGridMatchesItsPlainTwin) {
 }
 
 TEST(GridConvertExpand, BlocksOfEveryKindExpandInOrder) {
-  const test_support::ScratchDir scratch;
+  const kestrine::testing::ScratchFolder scratch;
   const fs::path dir = scratch.path();
   CompressedGridBuilder g;                        // NV 10, vb 4: blocks of 4, 4 and 2 vectors
   g.blocks.push_back(plain_vectors(0, 4, g.ne));  // no signature: copied whole
@@ -277,7 +278,7 @@ TEST(GridConvertExpand, BlocksOfEveryKindExpandInOrder) {
 }
 
 TEST(GridConvertExpand, DamagedFilesFailWithTheirBlockStatus) {
-  const test_support::ScratchDir scratch;
+  const kestrine::testing::ScratchFolder scratch;
   const fs::path dir = scratch.path();
   const Bytes two = plain_vectors(0, 2, 3);
   auto chunk_with = [&](int32_t a, int32_t b, const Bytes& body) {
@@ -325,10 +326,9 @@ TEST(GridConvertExpand, DamagedFilesFailWithTheirBlockStatus) {
   }
 
   // Not compressed: refused before anything is written.
-  EXPECT_EQ(
-      qel::expand_compressed_grid(
-          fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids" / "om_float.grd", dir / "out.grd"),
-      -20005);
+  EXPECT_EQ(qel::expand_compressed_grid(
+                kestrine::testing::testdata("geosoft-grids") / "om_float.grd", dir / "out.grd"),
+            -20005);
   EXPECT_EQ(fs::file_size(dir / "out.grd"), 0u);
   EXPECT_EQ(qel::expand_compressed_grid(dir / "missing.grd", dir / "out.grd"), -20001);
   EXPECT_EQ(qel::expand_compressed_grid(dir / "in.grd", dir / "no" / "such" / "out.grd"), -20002);

@@ -15,12 +15,14 @@
 #include "qelmath/qel_gridconvert.h"
 #include "qelmath/qel_gridheader.h"
 #include "sample_grid_values.h"
+#include "support/scratch_folder.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGrids = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids";
+fs::path grids() { return kestrine::testing::testdata("geosoft-grids"); }
 
 struct Exported {
   int32_t ihdr[17] = {};
@@ -31,16 +33,6 @@ struct Exported {
 
 class GridConvertRealFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "gridconv_realXXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   static Exported header(const fs::path& p) {
     Exported e;
     const std::string name = p.string();
@@ -62,7 +54,8 @@ class GridConvertRealFiles : public ::testing::Test {
     return std::vector<char>(std::istreambuf_iterator<char>(f), {});
   }
 
-  fs::path dir_;
+  kestrine::testing::ScratchFolder scratch_;
+  const fs::path& dir_ = scratch_.path();
 };
 
 template <typename T>
@@ -79,14 +72,14 @@ TEST_F(GridConvertRealFiles, EveryStoredFormGivesTheExpectedWorkingGrid) {
   for (const char* file : {"om_byte.grd", "om_short.grd", "om_long.grd", "om_float.grd",
                            "om_double.grd", "om_compress.grd", "om_order.grd", "om_rotate.grd"}) {
     SCOPED_TRACE(file);
-    Exported e = header(kGrids / file);
+    Exported e = header(grids() / file);
     ASSERT_EQ(e.status, 0);
     EXPECT_EQ(e.ihdr[0], 2);
     // Integer cells hold the values scaled by the multiplier: half a step of it is the
     // most a stored value can differ; reals differ by the rounding to single precision.
     const bool integer_cells = e.ihdr[6] != 2;
     const double tol = integer_cells ? 0.5 / e.dhdr[8] + 1e-6 : 1e-5;
-    ASSERT_EQ(convert(kGrids / file, e), 0);
+    ASSERT_EQ(convert(grids() / file, e), 0);
 
     const auto b = output();
     ASSERT_EQ(b.size(), 512u + 4u * 50 * 49);
@@ -135,9 +128,9 @@ TEST_F(GridConvertRealFiles, EveryStoredFormGivesTheExpectedWorkingGrid) {
 
 TEST_F(GridConvertRealFiles, TruncatedGridIsAFailureNotAGrid) {
   // The header is whole; the rows run out before the last one.
-  Exported e = header(kGrids / "incomplete_grid.grd");
+  Exported e = header(grids() / "incomplete_grid.grd");
   ASSERT_EQ(e.status, 0);
-  EXPECT_EQ(convert(kGrids / "incomplete_grid.grd", e), -3000);
+  EXPECT_EQ(convert(grids() / "incomplete_grid.grd", e), -3000);
 }
 
 }  // namespace

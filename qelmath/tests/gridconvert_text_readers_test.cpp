@@ -8,7 +8,7 @@
 
 #include "gridio/grid_format.h"
 #include "gridio/text_grid_readers.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,7 @@ class GridConvertTextReaders : public ::testing::Test {
     return reader_;
   }
 
-  test_support::ScratchDir scratch_;
+  kestrine::testing::ScratchFolder scratch_;
   fs::path dir_ = scratch_.path();
   qel::TextGridReader reader_;
 };

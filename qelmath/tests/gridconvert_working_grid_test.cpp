@@ -13,8 +13,9 @@
 #include "common/grid_header.h"
 #include "gridio/grid_convert.h"
 #include "qelmath/qel_gridconvert.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 #include "sample_grid_values.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -23,7 +24,7 @@ namespace dh = qel::dh;
 
 namespace {
 
-const fs::path kGrids = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids";
+fs::path grids() { return kestrine::testing::testdata("geosoft-grids"); }
 
 Bytes read_file(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -163,7 +164,7 @@ class GridConvertWorking : public ::testing::Test {
   }
   Working out() { return read_working(dir_ / "out.grd"); }
 
-  test_support::ScratchDir scratch_;
+  kestrine::testing::ScratchFolder scratch_;
   fs::path dir_ = scratch_.path();
   std::string old_temp_;
   bool had_temp_ = false;
@@ -183,8 +184,8 @@ TEST_F(GridConvertWorking, RealGeosoftGridsOfEveryElementType) {
                {"om_compress.grd", 1e-6}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    describe_geosoft(kGrids / c.file, ih_, dh_);
-    ASSERT_EQ(convert(kGrids / c.file), 0);
+    describe_geosoft(grids() / c.file, ih_, dh_);
+    ASSERT_EQ(convert(grids() / c.file), 0);
     const Working w = out();
     EXPECT_EQ(w.size, 512u + 4 * 50 * 49);
     EXPECT_EQ(w.es, 4);
@@ -530,8 +531,8 @@ TEST_F(GridConvertWorking, CompressedGridBecomesAWorkingGridThroughTheExports) {
   // REAL*4 grid stored from the north, the temporary expanded grid removed.
   qel::Ihdr ihdr;
   qel::Dhdr dhdr;
-  describe_geosoft(kGrids / "om_compress.grd", ihdr, dhdr);
-  const std::string file = (kGrids / "om_compress.grd").string() + "  ";
+  describe_geosoft(grids() / "om_compress.grd", ihdr, dhdr);
+  const std::string file = (grids() / "om_compress.grd").string() + "  ";
   const std::string outfile = (dir_ / "out.grd").string();
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   int32_t xstep = 0, ystep = 0, status = 1;
@@ -549,7 +550,7 @@ TEST_F(GridConvertWorking, CompressedGridBecomesAWorkingGridThroughTheExports) {
 
   qel::Ihdr ih2;
   qel::Dhdr dh2;
-  describe_geosoft(kGrids / "om_compress.grd", ih2, dh2);
+  describe_geosoft(grids() / "om_compress.grd", ih2, dh2);
   float shdr[22];
   for (int i = 0; i < 22; ++i) shdr[i] = static_cast<float>(dh2[static_cast<size_t>(i)]);
   float sx0 = 10, sx1 = 20, sy0 = -10, sy1 = 0;

@@ -11,7 +11,8 @@
 
 #include "common/byte_file.h"
 #include "gridio/geosoft_grid.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
+#include "support/test_data.h"
 
 namespace gridfile_test {
 
@@ -19,9 +20,9 @@ namespace fs = std::filesystem;
 
 // A scratch folder that is the current folder while it lives (some routines write
 // "outfile.grd" there).
-class ScratchDir : public test_support::ScratchDir {
+class ScratchDir : public kestrine::testing::ScratchFolder {
  public:
-  ScratchDir() : test_support::ScratchDir(true) {}
+  ScratchDir() : kestrine::testing::ScratchFolder(true) {}
 };
 
 inline std::vector<uint8_t> read_bytes(const fs::path& p) {
@@ -67,7 +68,7 @@ inline qel::geosoft::Header real_header(int32_t ne, int32_t nv, int32_t kx = 1) 
 }
 
 inline std::string testdata(const std::string& rel) {
-  return std::string(KESTRINE_TESTDATA_DIR) + "/" + rel;
+  return kestrine::testing::testdata(rel).string();
 }
 
 }  // namespace gridfile_test

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "gridheader_test_util.h"
+#include "support/test_data.h"
 
 using namespace gridheader_test;
 
 namespace {
 
-const std::string kGeosoftDir = std::string(KESTRINE_TESTDATA_DIR) + "/geosoft-grids/";
+std::string geosoft_dir() { return kestrine::testing::testdata("geosoft-grids").string() + "/"; }
 
 TEST(GridHeaderGeosoft, RealFiles) {
   struct Case {
@@ -23,7 +24,7 @@ TEST(GridHeaderGeosoft, RealFiles) {
       {"om_order.grd", 8, -1, 50, 49, -1.0E32},
   };
   for (const auto& c : cases) {
-    auto r = read(kGeosoftDir + c.file);
+    auto r = read(geosoft_dir() + c.file);
     ASSERT_EQ(r.status, 0) << c.file;
     EXPECT_EQ(r.ih(1), 2) << c.file;
     EXPECT_EQ(r.ih(4), 512) << c.file;
@@ -44,14 +45,14 @@ TEST(GridHeaderGeosoft, StoredStatisticsOfRealFiles) {
   // The limits of the grid are -0.993 and 45.26; integer grids hold them as scaled
   // cells of their own size.
   for (const char* f : {"om_float.grd", "om_short.grd", "om_long.grd", "om_byte.grd"}) {
-    auto r = read(kGeosoftDir + f);
+    auto r = read(geosoft_dir() + f);
     ASSERT_EQ(r.status, 0) << f;
     const double step = 1.0 / r.dh(9) + 1e-3;
     EXPECT_NEAR(r.dh(10), -0.9929, step) << f;
     EXPECT_NEAR(r.dh(11), 45.259, step) << f;
   }
   // A double grid without statistics keeps its dummy in all four slots.
-  auto d = read(kGeosoftDir + "om_double.grd");
+  auto d = read(geosoft_dir() + "om_double.grd");
   for (int k = 10; k <= 15; ++k) EXPECT_EQ(d.dh(k), -1.0E32) << k;
 }
 

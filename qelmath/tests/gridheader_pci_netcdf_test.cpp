@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gridheader_test_util.h"
+#include "support/test_data.h"
 
 using namespace gridheader_test;
 
@@ -149,7 +150,7 @@ TEST(GridHeaderNetcdf, Failures) {
 
   // A CF file in the 64-bit offset form whose geometry lies in coordinate variables
   // only: read through, then refused rather than reported as an empty grid.
-  auto cf = read(std::string(KESTRINE_TESTDATA_DIR) + "/geosoft-grids/om_expected.nc");
+  auto cf = read(kestrine::testing::testdata("geosoft-grids/om_expected.nc").string());
   EXPECT_EQ(cf.status, -3004);
   EXPECT_EQ(cf.ih(1), 21);
 }

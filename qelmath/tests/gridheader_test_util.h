@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "gridio/header_reader.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace gridheader_test {
 
 // Files are named relative to the folder and handed over as text.
-class ScratchDir : public test_support::ScratchDir {
+class ScratchDir : public kestrine::testing::ScratchFolder {
  public:
-  using test_support::ScratchDir::path;
+  using kestrine::testing::ScratchFolder::path;
   std::string path(const std::string& name) const { return (*this / name).string(); }
   std::string write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;

@@ -10,7 +10,7 @@
 #include "gridio/file_names.h"
 #include "gridio/system_services.h"
 #include "qelmath/qel_system.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +28,7 @@ class GridioFileNames : public ::testing::Test {
     whole << in.rdbuf();
     return whole.str();
   }
-  test_support::ScratchDir scratch_{true};
+  kestrine::testing::ScratchFolder scratch_{true};
   fs::path dir_ = scratch_.path();
 };
 

@@ -15,6 +15,7 @@
 #include "gridio/ibm_float.h"
 #include "gridio/segy_traces.h"
 #include "qelmath/qel_system.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -104,12 +105,8 @@ TEST(GridioIbm, RoundTripAndOldFormAgreeAcrossTheSingleRange) {
 
 class GridioSegy : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file_ = fs::temp_directory_path() /
-            ("qel_segy_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sgy");
-  }
-  void TearDown() override { fs::remove(file_); }
+  kestrine::testing::ScratchFolder scratch_;
+  const fs::path file_ = scratch_ / "traces.sgy";
   void write(const std::vector<unsigned char>& b) {
     std::ofstream(file_, std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
@@ -133,7 +130,6 @@ class GridioSegy : public ::testing::Test {
                      &out.status);
     return out;
   }
-  fs::path file_;
 };
 
 TEST_F(GridioSegy, TooFewTracesOrSamplesAreRefused) {

@@ -12,7 +12,8 @@
 #include "gridio/block_stream.h"
 #include "gridio/text_files.h"
 #include "qelmath/qel_system.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ class GridioStreams : public ::testing::Test {
   }
   static void close(Stream& s) { CLOSBUFF(&s.unit, &s.position, &s.block, s.buffer.data()); }
 
-  test_support::ScratchDir scratch_;
+  kestrine::testing::ScratchFolder scratch_;
   fs::path dir_ = scratch_.path();
 };
 
@@ -301,10 +302,9 @@ TEST_F(GridioStreams, LineEndKinds) {
 }
 
 TEST_F(GridioStreams, LinesOfRealFilesEndAsTheyWereWritten) {
-  const fs::path data(KESTRINE_TESTDATA_DIR);
-  if (!fs::exists(data)) GTEST_SKIP() << "test data not found at " << data;
-  const std::string unix_text = (data / "geosoft-grids/om_expected.txt").string();
-  const std::string dos_text = (data / "iris-prosys/small_data.Dat").string();
+  const std::string unix_text =
+      kestrine::testing::testdata("geosoft-grids/om_expected.txt").string();
+  const std::string dos_text = kestrine::testing::testdata("iris-prosys/small_data.Dat").string();
   EXPECT_EQ(ISFILEUNIX(unix_text.data(), static_cast<int32_t>(unix_text.size())), 1);
   EXPECT_EQ(ISFILEUNIX(dos_text.data(), static_cast<int32_t>(dos_text.size())), 0);
   qel::ByteFile f;

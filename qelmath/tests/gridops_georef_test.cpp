@@ -4,6 +4,7 @@
 
 #include "gridops_test_util.h"
 #include "qelmath/qel_gridops.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
 TEST(GridopsGeoref, RewritesOnlyOriginAndSpacings) {
   render_test::ScratchDir dir;
   const fs::path copy = dir / "om_float.grd";
-  fs::copy_file(fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_float.grd", copy);
+  fs::copy_file(kestrine::testing::testdata("geosoft-grids/om_float.grd"), copy);
   const std::string name = copy.string();
   const auto before = render_test::read_all(copy);
   int32_t status = 99;

@@ -9,6 +9,7 @@
 #include "qelmath/qel_gridops.h"
 #include "render/polygon_mask.h"
 #include "render/work_grid_access.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST(GridopsPolygonMask, RefusesFilesThatAreNotGridsOfTheRecordsCells) {
   // 2-byte cells and compressed storage would be corrupted by 4-byte writes.
   for (const char* file : {"om_short.grd", "om_compress.grd", "incomplete_grid.grd"}) {
     const fs::path copy = dir / file;
-    fs::copy_file(fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids" / file, copy);
+    fs::copy_file(kestrine::testing::testdata("geosoft-grids") / file, copy);
     const auto before = render_test::read_all(copy);
     EXPECT_EQ(qel::render::polygon_mask(copy.string(), ih, dh, 1, 0, mp), -1) << file;
     EXPECT_EQ(render_test::read_all(copy), before) << file;
@@ -207,7 +208,7 @@ TEST(GridopsPolygonMask, RefusesFilesThatAreNotGridsOfTheRecordsCells) {
 TEST(GridopsPolygonMask, MasksAGridFromAnotherProgram) {
   render_test::ScratchDir dir;
   const fs::path copy = dir / "om_float.grd";
-  fs::copy_file(fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_float.grd", copy);
+  fs::copy_file(kestrine::testing::testdata("geosoft-grids/om_float.grd"), copy);
   qel::Ihdr ih;
   qel::Dhdr dh;
   ASSERT_EQ(qel::render::read_work_grid_header(copy, ih, dh), 0);
@@ -219,7 +220,7 @@ TEST(GridopsPolygonMask, MasksAGridFromAnotherProgram) {
          p.table.data(), &tol, &status);
   ASSERT_EQ(status, 0);
   const Grid out = read_grid(copy);
-  std::ifstream text(fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_expected.txt");
+  std::ifstream text(kestrine::testing::testdata("geosoft-grids/om_expected.txt"));
   int kept = 0;
   for (int r = 0; r < 49; ++r)
     for (int c = 0; c < 50; ++c) {

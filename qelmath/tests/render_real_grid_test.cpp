@@ -18,6 +18,7 @@
 #include "qelmath/qel_gridheader.h"
 #include "render_test_util.h"
 #include "sample_grid_values.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using C = std::array<int, 3>;
 
 constexpr int kCols = 50, kRows = 49;  // x 1..50, y -24..24, unit cells
 
-const fs::path kGrid = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_float.grd";
+fs::path sample_grid() { return kestrine::testing::testdata("geosoft-grids/om_float.grd"); }
 
 struct Image {
   FIBITMAP* dib = nullptr;
@@ -65,7 +66,7 @@ std::string run(const std::string& cmd) {
 }
 
 int32_t render_palette(const fs::path& image, float& zmin, float& zmax, int32_t epsg = 0) {
-  const std::string grid = kGrid.string(), out = image.string();
+  const std::string grid = sample_grid().string(), out = image.string();
   const std::vector<int32_t> ipal = grey_palette();
   std::vector<int32_t> hist(4096);
   int32_t dummysel = 0, invert = 0, mapmode = 1, npal = 255, bits = 24, spare = 0, status = 99;
@@ -142,7 +143,7 @@ TEST(RenderRealGrid, GeoTiffCellsReadBackAtTheirCoordinates) {
 
 TEST(RenderRealGrid, SunShadedImageFromTheGridsOwnDerivatives) {
   render_test::ScratchDir dir;
-  const std::string grid = kGrid.string(), sun = (dir / "om.sun").string();
+  const std::string grid = sample_grid().string(), sun = (dir / "om.sun").string();
   std::array<int32_t, 17> ihdr{};
   std::array<double, 22> dhdr{};
   std::vector<char> text(16 * 512);

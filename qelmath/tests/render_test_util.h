@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace render_test {
 
-using test_support::ScratchDir;
+using ScratchDir = kestrine::testing::ScratchFolder;
 
 inline std::vector<uint8_t> read_all(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

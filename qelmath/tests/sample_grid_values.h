@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "support/test_data.h"
 
 namespace test_support {
 
@@ -14,7 +15,7 @@ constexpr int kSampleColumns = 50, kSampleRows = 49;
 // om_expected.txt: 49 rows from the south, 50 values each from the west; NaN where the
 // cell is a dummy ("nan" in the file).
 inline std::vector<double> sample_grid_values() {
-  std::ifstream in(std::filesystem::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_expected.txt");
+  std::ifstream in(kestrine::testing::testdata("geosoft-grids/om_expected.txt"));
   std::vector<double> v;
   std::string word;
   while (in >> word) v.push_back(word == "nan" ? std::nan("") : std::stod(word));

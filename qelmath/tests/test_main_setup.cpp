@@ -1,12 +1,11 @@
-// Library-wide test settings: no per-row pauses in the test run.
-#include <gtest/gtest.h>
-
+// Each test starts from a freshly loaded library, with the per-row pauses off.
+#include "common/library_state.h"
 #include "common/work_memory.h"
+#include "support/fresh_state.h"
 
 namespace {
-class QuietLibrary : public ::testing::Environment {
- public:
-  void SetUp() override { qel::set_row_pauses_enabled(false); }
-};
-const auto* const kQuiet = ::testing::AddGlobalTestEnvironment(new QuietLibrary);
+const bool kFreshLibrary = kestrine::testing::add_reset_hook([] {
+  qel::reset_library_state();
+  qel::set_row_pauses_enabled(false);
+});
 }  // namespace

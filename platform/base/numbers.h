@@ -1,0 +1,27 @@
+// Locale-independent reading of numbers: '.' is always the decimal point, whatever
+// locale the process runs in. Two spellings of a real are read, each where it belongs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace kestrine::base {
+
+// A number as text headers write it ("12", "-1.5e3", "2.0D+02", ".5"): surrounding
+// blanks, tabs and line ends allowed, "D" as an exponent mark, and "nan", "inf" and
+// "infinity" accepted, since headers give their no-value marker so.
+std::optional<double> parse_header_real(std::string_view text);
+
+// A number in free form as list input gives it: optional sign, digits with an optional
+// point, an optional exponent (E, D or Q, or a bare sign: "1.5-3"). The whole field is
+// the number, no blanks; "nan" and "inf" are not numbers here.
+std::optional<double> parse_free_form_real(std::string_view field);
+
+// Both readers: a value too small to hold is zero with its sign; a value too large to
+// hold is not read.
+
+// Decimal digits with an optional sign; the whole field is the number.
+std::optional<int32_t> parse_int32(std::string_view field);
+
+}  // namespace kestrine::base

@@ -1,0 +1,20 @@
+#include "base/paths.h"
+
+namespace kestrine::base {
+
+bool has_path_separator(std::string_view path) {
+  return path.find_first_of("/\\") != std::string_view::npos;
+}
+
+std::string_view file_name_part(std::string_view path) {
+  const size_t p = path.find_last_of("/\\");
+  return p == std::string_view::npos ? path : path.substr(p + 1);
+}
+
+std::string_view extension_with_dot(std::string_view path) {
+  const std::string_view name = file_name_part(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+}  // namespace kestrine::base

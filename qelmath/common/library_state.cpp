@@ -1,0 +1,17 @@
+#include "common/library_state.h"
+
+#include "common/byte_file.h"
+#include "common/work_memory.h"
+#include "numerics/cubic_spline.h"
+#include "numerics/triangulation.h"
+
+namespace qel {
+
+void reset_library_state() {
+  UnitTable::instance().close_all();
+  reset_work_switches();
+  tri::reset_family_state();
+  reset_interval_memories();
+}
+
+}  // namespace qel
