@@ -1,5 +1,6 @@
 #pragma once
 // The survey database layer in one include.
+#include "dao/bulk_write.h"
 #include "dao/dao_error.h"
 #include "dao/dao_value.h"
 #include "dao/database.h"

@@ -30,8 +30,6 @@ std::string canonical_path(const std::filesystem::path& p) {
   return ec ? p.string() : c.string();
 }
 
-constexpr int kBatchRows = 5000;
-
 }  // namespace
 
 int TableInfo::find(std::string_view column) const {
@@ -195,16 +193,16 @@ class DbCore::Savepoint {
   bool done_ = false;
 };
 
-DbCore::DbCore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {
+DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
+    : db_(db), path_(std::move(path)), read_only_(read_only) {
   // Double-quoted texts are names only, never literals by fallback: a misspelt
   // field must fail, not compare with its own name.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db_, 5000);
-  // A bulk import of some thousand wide rows per transaction stays in the page cache
-  // instead of spilling to the file (and syncing the journal) halfway; temporary
-  // sorts and key sets stay in memory. Neither touches what a commit makes durable.
-  exec("PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY");
+  // Temporary sorts and key sets stay in memory.
+  exec("PRAGMA temp_store = MEMORY");
+  choose_journal();
   jet::register_functions(db_);
   ensure_catalogue();
   std::lock_guard lock(registry_mutex);
@@ -229,9 +227,11 @@ void DbCore::close() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     depth_ = 0;
   }
+  bulk_depth_ = 0;
   for (auto& [sql, s] : stmts_) sqlite3_finalize(s);
   stmts_.clear();
   ++stmt_generation_;
+  leave_journal();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   std::lock_guard lock(registry_mutex);
@@ -345,6 +345,15 @@ const jet::Translation& DbCore::translate(const std::string& jet_sql) {
 }
 
 void DbCore::ensure_catalogue() {
+  if (read_only_) {
+    // Nothing can be added to a read-only file: without the catalogue the types come
+    // from the column declarations.
+    StmtUse s(statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+    sqlite3_bind_text(s.get(), 1, kCatalogueTable, -1, SQLITE_STATIC);
+    has_catalogue_ = sqlite3_step(s.get()) == SQLITE_ROW;
+    return;
+  }
+  has_catalogue_ = true;
   exec(std::string("CREATE TABLE IF NOT EXISTS ") + quote_identifier(kCatalogueTable) +
        " (TableName TEXT COLLATE NOCASE NOT NULL, FieldName TEXT COLLATE NOCASE NOT NULL, "
        "FieldType INTEGER NOT NULL, FieldSize INTEGER NOT NULL, PRIMARY KEY (TableName, "
@@ -364,7 +373,7 @@ std::shared_ptr<const TableInfo> DbCore::table(std::string_view name) {
     info->name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
   }
   std::unordered_map<std::string, std::pair<int, int>> types;
-  {
+  if (has_catalogue_) {
     StmtUse s(statement("SELECT FieldName, FieldType, FieldSize FROM " +
                         quote_identifier(kCatalogueTable) + " WHERE TableName = ?1"));
     sqlite3_bind_text(s.get(), 1, info->name.c_str(), -1, SQLITE_TRANSIENT);
@@ -602,23 +611,49 @@ void DbCore::rollback() {
   --depth_;
 }
 
+void DbCore::begin_bulk(int rows_per_commit) {
+  db();
+  if (bulk_depth_++ == 0 || rows_per_commit < bulk_limit_)
+    bulk_limit_ = std::max(1, rows_per_commit);
+}
+
+void DbCore::end_bulk() {
+  if (bulk_depth_ == 0) return;
+  if (--bulk_depth_ == 0) flush();
+}
+
 void DbCore::before_write() {
   if (depth_ > 0 || batch_) return;
   sync_peers();
+  if (bulk_depth_ == 0) return;  // the statement commits by itself
   exec("BEGIN");
   batch_ = true;
   batch_rows_ = 0;
 }
 
 void DbCore::after_write() {
-  if (batch_ && ++batch_rows_ >= kBatchRows) flush();
+  if (batch_ && ++batch_rows_ >= bulk_limit_) flush();
 }
 
 void DbCore::flush() {
   if (!batch_ || !db_) return;
   batch_ = false;
   batch_rows_ = 0;
-  exec("COMMIT");
+  if (sqlite3_get_autocommit(db_)) return;  // an engine error ended it already
+  try {
+    exec("COMMIT");
+  } catch (const Error&) {
+    batch_ = sqlite3_get_autocommit(db_) == 0;  // still open: a later flush tries again
+    throw;
+  }
+}
+
+void DbCore::drop_batch() {
+  if (!batch_ || !db_) return;
+  batch_ = false;
+  batch_rows_ = 0;
+  forget_counters();
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void DbCore::sync_peers() {

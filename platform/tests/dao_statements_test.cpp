@@ -164,7 +164,7 @@ const StatementCase kStatements[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(JetForms, DaoStatements, ::testing::ValuesIn(kStatements),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct ErrorCase {
   const char* name;
@@ -206,7 +206,7 @@ const ErrorCase kErrors[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, DaoStatementErrors, ::testing::ValuesIn(kErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // SELECT INTO copies column order, types, sizes and text comparison, but no index.
 TEST_F(SurveyFixture, DaoSelectIntoCopiesColumnDefinitions) {
