@@ -200,7 +200,12 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db_, 5000);
-  // Temporary sorts and key sets stay in memory.
+  // Temporary sorts and key sets stay in memory. The page cache keeps the engine's
+  // default size: a large one is never recycled while a file grows, so every page
+  // written is fresh memory the kernel must fault in and clear, which cost bulk
+  // writes more than half their speed. With the write-ahead journal a spill of the
+  // cache in mid-transaction appends to the journal without a sync, so a small cache
+  // costs no extra sync either.
   exec("PRAGMA temp_store = MEMORY");
   choose_journal();
   jet::register_functions(db_);
