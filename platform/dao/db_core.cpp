@@ -105,7 +105,6 @@ Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
     case JetType::Byte:
     case JetType::Integer:
     case JetType::Long:
-    case JetType::Counter:
       return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
     case JetType::Single:
       return Value(static_cast<float>(sqlite3_column_double(s, c)));
@@ -117,6 +116,7 @@ Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
     case JetType::Text:
     case JetType::Memo:
       return Value(text());
+    case JetType::Binary:
     case JetType::LongBinary: {
       const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
       return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
@@ -126,9 +126,8 @@ Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
 }
 
 const char* column_decl(const ColumnInfo& c) {
+  if (c.counter) return "INTEGER PRIMARY KEY AUTOINCREMENT";
   switch (c.type) {
-    case JetType::Counter:
-      return "INTEGER PRIMARY KEY AUTOINCREMENT";
     case JetType::Boolean:
     case JetType::Byte:
     case JetType::Integer:
@@ -142,6 +141,7 @@ const char* column_decl(const ColumnInfo& c) {
     case JetType::Text:
     case JetType::Memo:
       return "TEXT COLLATE NOCASE";
+    case JetType::Binary:
     case JetType::LongBinary:
       return "BLOB";
   }
@@ -149,6 +149,8 @@ const char* column_decl(const ColumnInfo& c) {
 }
 
 namespace {
+ColumnInfo column_of(const jet::ColumnDef& c) { return {c.name, c.type, c.size, c.counter}; }
+
 std::string column_sql(const ColumnInfo& c) {
   std::string s = quote_identifier(c.name) + " " + column_decl(c);
   // Sizes hold for every way a row is written, also INSERT ... SELECT.
@@ -157,9 +159,9 @@ std::string column_sql(const ColumnInfo& c) {
   return s;
 }
 
-JetType type_from_decl(const std::string& decl, bool pk) {
+JetType type_from_decl(const std::string& decl) {
   std::string d = jet::upper(decl);
-  if (d.find("INT") != std::string::npos) return pk ? JetType::Counter : JetType::Long;
+  if (d.find("INT") != std::string::npos) return JetType::Long;
   if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos ||
       d.find("CLOB") != std::string::npos)
     return JetType::Text;
@@ -395,14 +397,16 @@ std::shared_ptr<const TableInfo> DbCore::table(std::string_view name) {
       c.name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
       const unsigned char* decl = sqlite3_column_text(s.get(), 1);
       if (auto t = types.find(lower(c.name)); t != types.end()) {
-        c.type = static_cast<JetType>(t->second.first);
+        c.counter = t->second.first == kCatalogueCounterCode;
+        c.type = c.counter ? JetType::Long : static_cast<JetType>(t->second.first);
         c.size = t->second.second;
       } else {
-        c.type = type_from_decl(decl ? reinterpret_cast<const char*>(decl) : "",
-                                sqlite3_column_int(s.get(), 2) > 0);
+        c.type = type_from_decl(decl ? reinterpret_cast<const char*>(decl) : "");
+        // An integer key of a file made elsewhere is numbered as a counter is.
+        c.counter = c.type == JetType::Long && sqlite3_column_int(s.get(), 2) > 0;
         c.size = c.type == JetType::Text ? 255 : 0;
       }
-      if (c.type == JetType::Counter) info->counter = static_cast<int>(info->columns.size());
+      if (c.counter) info->counter = static_cast<int>(info->columns.size());
       info->columns.push_back(std::move(c));
     }
   }
@@ -425,7 +429,7 @@ std::vector<std::string> DbCore::table_names() {
 std::vector<jet::ColumnDef> DbCore::table_columns(std::string_view name) {
   std::vector<jet::ColumnDef> cols;
   if (auto t = table(name))
-    for (const auto& c : t->columns) cols.push_back({c.name, c.type, c.size});
+    for (const auto& c : t->columns) cols.push_back({c.name, c.type, c.size, c.counter});
   return cols;
 }
 
@@ -444,7 +448,7 @@ void catalogue_insert(DbCore& core, const std::string& table, const ColumnInfo& 
                      " (TableName, FieldName, FieldType, FieldSize) VALUES (?1, ?2, ?3, ?4)"));
   sqlite3_bind_text(s.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(s.get(), 2, c.name.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(s.get(), 3, static_cast<int>(c.type));
+  sqlite3_bind_int(s.get(), 3, c.counter ? kCatalogueCounterCode : static_cast<int>(c.type));
   sqlite3_bind_int(s.get(), 4, c.size);
   int rc = sqlite3_step(s.get());
   if (rc != SQLITE_DONE) core.fail(rc);
@@ -463,14 +467,14 @@ void DbCore::create_table(const std::string& name, const std::vector<jet::Column
     for (size_t j = 0; j < i; ++j)
       if (iequals(columns[i].name, columns[j].name))
         raise(err::FieldExists, "Field '" + columns[i].name + "' is defined more than once.");
-    if (columns[i].type == JetType::Counter && ++counters > 1)
+    if (columns[i].counter && ++counters > 1)
       raise(err::InvalidArgument, "A table can hold only one counter field.");
-    sql += (i ? ", " : "") + column_sql({columns[i].name, columns[i].type, columns[i].size});
+    sql += (i ? ", " : "") + column_sql(column_of(columns[i]));
   }
   sql += ")";
   Savepoint sp(*this);
   exec(sql);
-  for (const auto& c : columns) catalogue_insert(*this, name, {c.name, c.type, c.size});
+  for (const auto& c : columns) catalogue_insert(*this, name, column_of(c));
   sp.release();
   schema_changed();
 }
@@ -481,12 +485,11 @@ void DbCore::add_column(const std::string& table_name, const jet::ColumnDef& c) 
     raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
   if (t->find(c.name) >= 0)
     raise(err::FieldExists, "Field '" + c.name + "' already exists in table '" + t->name + "'.");
-  if (c.type == JetType::Counter)
+  if (c.counter)
     raise(err::InvalidArgument, "A counter field cannot be added to a table that holds rows.");
   Savepoint sp(*this);
-  exec("ALTER TABLE " + quote_identifier(t->name) + " ADD COLUMN " +
-       column_sql({c.name, c.type, c.size}));
-  catalogue_insert(*this, t->name, {c.name, c.type, c.size});
+  exec("ALTER TABLE " + quote_identifier(t->name) + " ADD COLUMN " + column_sql(column_of(c)));
+  catalogue_insert(*this, t->name, column_of(c));
   sp.release();
   schema_changed();
 }
@@ -554,7 +557,7 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
         if (auto t = table(origin_table); t && t->find(origin_column) >= 0) {
           const ColumnInfo& o = t->columns[static_cast<size_t>(t->find(origin_column))];
           // A copied counter is a plain Long in the new table.
-          c.type = o.type == JetType::Counter ? JetType::Long : o.type;
+          c.type = o.type;
           c.size = o.size;
           typed = true;
         }

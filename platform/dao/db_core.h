@@ -18,6 +18,7 @@ struct ColumnInfo {
   std::string name;
   JetType type = JetType::Double;
   int size = 0;
+  bool counter = false;  // a Long the layer numbers
 };
 
 struct TableInfo {
@@ -194,5 +195,7 @@ class DbCore : public jet::SchemaLookup {
 
 // Name of the layer's own table that keeps each column's type and size.
 inline constexpr const char* kCatalogueTable = "~Kestrine Field Types";
+// How the catalogue marks a counter; files already written hold it.
+inline constexpr int kCatalogueCounterCode = 101;
 
 }  // namespace dao::detail

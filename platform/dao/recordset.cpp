@@ -147,7 +147,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
     if (tr.shape.columns.empty()) {
       for (size_t i = 0; i < t->columns.size(); ++i) {
         const ColumnInfo& c = t->columns[i];
-        rs->fields.push_back({c.name, c.type, c.size, true, static_cast<int>(i)});
+        rs->fields.push_back(
+            {c.name, c.type, c.size, true, static_cast<int>(i), c.counter ? kAutoIncrField : 0});
       }
     } else {
       for (size_t i = 0; i < tr.shape.columns.size() && ok; ++i) {
@@ -156,7 +157,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
           ok = false;
         else {
           const ColumnInfo& c = t->columns[static_cast<size_t>(k)];
-          rs->fields.push_back({tr.shape.names[i], c.type, c.size, true, k});
+          rs->fields.push_back(
+              {tr.shape.names[i], c.type, c.size, true, k, c.counter ? kAutoIncrField : 0});
         }
       }
     }
@@ -206,6 +208,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
         f.type = c.type;
         f.size = c.size;
         f.typed = true;
+        f.attributes = c.counter ? kAutoIncrField : 0;
         qualified[static_cast<size_t>(i)] = lower(t->name + "." + c.name);
       }
     }
@@ -674,5 +677,6 @@ void Field::set(const Value& v) {
 const std::string& Field::name() const { return rs_->fields[static_cast<size_t>(index_)].name; }
 JetType Field::type() const { return rs_->fields[static_cast<size_t>(index_)].type; }
 int Field::size() const { return rs_->fields[static_cast<size_t>(index_)].size; }
+int Field::attributes() const { return rs_->fields[static_cast<size_t>(index_)].attributes; }
 
 }  // namespace dao

@@ -41,6 +41,8 @@ class Field {
   const std::string& name() const;
   JetType type() const;
   int size() const;
+  // kAutoIncrField for a counter.
+  int attributes() const;
 
  private:
   friend class Recordset;

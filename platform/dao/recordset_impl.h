@@ -16,6 +16,7 @@ struct FieldInfo {
   int size = 0;
   bool typed = false;  // type known from the table; else the value's own
   int table_column = -1;
+  int attributes = 0;
 };
 
 class RecordsetImpl {

@@ -29,7 +29,9 @@ TEST_F(DaoDatabase, TableDefsListFieldsAppendAndRename) {
   EXPECT_EQ(f.Count(), 11);
   EXPECT_EQ(f("txline").type, dao::JetType::Text);
   EXPECT_EQ(f("TxLine").size, 32);
-  EXPECT_EQ(f[0].type, dao::JetType::Counter);
+  EXPECT_EQ(f[0].type, dao::JetType::Long);
+  EXPECT_EQ(f[0].attributes, dao::kAutoIncrField);
+  EXPECT_EQ(f("Owner").attributes, 0);
   f.Append(dao::TableDef::CreateField("Component", dao::JetType::Text, 16));
   f.Append(dao::TableDef::CreateField("MapPlotPointZ", dao::JetType::Double));
   EXPECT_EQ(
