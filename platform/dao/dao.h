@@ -5,5 +5,6 @@
 #include "dao/dao_value.h"
 #include "dao/database.h"
 #include "dao/layer_state.h"
+#include "dao/querydefs.h"
 #include "dao/recordset.h"
 #include "dao/tabledefs.h"

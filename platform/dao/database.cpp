@@ -55,6 +55,7 @@ Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&&) noexcept = default;
 Database::Database(std::shared_ptr<DbCore> core) : core_(std::move(core)) {
   tabledefs_.core_ = core_;
+  querydefs_.core_ = core_;
 }
 
 Database Database::Create(const std::filesystem::path& path) {
@@ -63,6 +64,7 @@ Database Database::Create(const std::filesystem::path& path) {
     raise(err::DatabaseExists, "Database '" + path.string() + "' already exists.");
   Database d(connect(path, true));
   d.tabledefs_.Refresh();
+  d.querydefs_.Refresh();
   return d;
 }
 
@@ -72,6 +74,7 @@ Database Database::Open(const std::filesystem::path& path, bool read_only) {
     raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
   Database d(connect(path, false, read_only));
   d.tabledefs_.Refresh();
+  d.querydefs_.Refresh();
   return d;
 }
 
@@ -156,16 +159,26 @@ void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
 }
 
 Recordset Database::OpenRecordset(std::string_view source, const std::vector<Value>& params) {
+  return OpenRecordset(source, RecordsetType::Dynaset, params);
+}
+
+Recordset Database::OpenRecordset(std::string_view source, RecordsetType type,
+                                  const std::vector<Value>& params) {
   layer_state().current_sql = std::string(source);
   DbCore& c = core();
   c.trim_statements();
   c.sync_peers();
-  return Recordset(detail::open_recordset(core_, std::string(source), params));
+  return Recordset(detail::open_recordset(core_, std::string(source), params, type));
 }
 
 TableDefs& Database::GetTableDefs() {
   core();
   return tabledefs_;
+}
+
+QueryDefs& Database::GetQueryDefs() {
+  core();
+  return querydefs_;
 }
 
 void Database::BeginTrans() { core().begin_trans(); }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dao/dao_value.h"
+#include "dao/querydefs.h"
 #include "dao/recordset.h"
 #include "dao/tabledefs.h"
 
@@ -56,10 +57,15 @@ class Database {
   void Execute(std::string_view sql, const std::vector<Value>& params = {});
   long RecordsAffected() const { return records_affected_; }
 
-  // A dynaset on a SELECT text or a table name.
+  // A dynaset on a SELECT text, a table or a saved query name (read-only where the
+  // source is not one table).
   Recordset OpenRecordset(std::string_view source, const std::vector<Value>& params = {});
+  Recordset OpenRecordset(std::string_view source, RecordsetType type,
+                          const std::vector<Value>& params = {});
 
   TableDefs& GetTableDefs();
+  // Saved queries: views of the file (files the program makes hold none).
+  QueryDefs& GetQueryDefs();
 
   void BeginTrans();
   void CommitTrans();
@@ -88,6 +94,7 @@ class Database {
   detail::DbCore& core() const;
   std::shared_ptr<detail::DbCore> core_;
   TableDefs tabledefs_;
+  QueryDefs querydefs_;
   long records_affected_ = 0;
 };
 

@@ -426,6 +426,13 @@ std::vector<std::string> DbCore::table_names() {
   return names;
 }
 
+bool DbCore::is_view(std::string_view name) {
+  StmtUse s(
+      statement("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE"));
+  sqlite3_bind_text(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(s.get()) == SQLITE_ROW;
+}
+
 std::vector<jet::ColumnDef> DbCore::table_columns(std::string_view name) {
   std::vector<jet::ColumnDef> cols;
   if (auto t = table(name))

@@ -101,6 +101,7 @@ class DbCore : public jet::SchemaLookup {
   std::shared_ptr<const TableInfo> table(std::string_view name);
   void schema_changed();
   std::vector<std::string> table_names();
+  bool is_view(std::string_view name);
 
   // Data definition, each whole or not at all.
   void create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns);
