@@ -100,7 +100,9 @@ dao::Database reading_database(const std::filesystem::path& path, const ReadingS
 constexpr int kRowsPerTransaction = 1000;
 
 // Least CPU time of the repetitions: the figure least disturbed by other work on the
-// machine. Run the three rates together and interleaved:
+// machine (read its CPU time column: rows per second are the rows of one iteration
+// divided by it; its items_per_second is the least rate, not the rate of that time).
+// Run the three rates together and interleaved:
 //   dao_bench --benchmark_filter=Insert --benchmark_repetitions=5
 //             --benchmark_enable_random_interleaving=true
 double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
