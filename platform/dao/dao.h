@@ -1,8 +1,10 @@
 #pragma once
 // The survey database layer in one include.
+#include "dao/bulk_write.h"
 #include "dao/dao_error.h"
 #include "dao/dao_value.h"
 #include "dao/database.h"
 #include "dao/layer_state.h"
+#include "dao/querydefs.h"
 #include "dao/recordset.h"
 #include "dao/tabledefs.h"

@@ -31,12 +31,12 @@ const char* jet_type_name(JetType type) {
       return "Date/Time";
     case JetType::Text:
       return "Text";
+    case JetType::Binary:
+      return "Binary";
     case JetType::LongBinary:
       return "LongBinary";
     case JetType::Memo:
       return "Memo";
-    case JetType::Counter:
-      return "Counter";
   }
   return "?";
 }
@@ -378,7 +378,6 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
       return Value(n);
     }
     case JetType::Long:
-    case JetType::Counter:
       return Value(v.as_long());
     case JetType::Single:
       return Value(v.as_single());
@@ -398,6 +397,7 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
       if (type == JetType::Text) check_text_size(s, size, column);
       return Value(std::move(s));
     }
+    case JetType::Binary:
     case JetType::LongBinary: {
       if (v.kind() == ValueKind::Binary) return v;
       if (v.kind() == ValueKind::Text) {
@@ -421,7 +421,7 @@ void coerce_into(Value& out, const Value& v, JetType type, int size, std::string
       break;
     case ValueKind::Long:
       // A Long within 32 bits stores as it is; as_long raises the overflow.
-      same = (type == JetType::Long || type == JetType::Counter) && (v.as_long(), true);
+      same = type == JetType::Long && (v.as_long(), true);
       break;
     case ValueKind::Single:
       same = type == JetType::Single;
@@ -437,7 +437,7 @@ void coerce_into(Value& out, const Value& v, JetType type, int size, std::string
       same = type == JetType::Text || type == JetType::Memo;
       break;
     case ValueKind::Binary:
-      same = type == JetType::LongBinary;
+      same = type == JetType::LongBinary || type == JetType::Binary;
       break;
   }
   if (same)

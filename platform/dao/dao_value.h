@@ -9,7 +9,8 @@
 namespace dao {
 
 // Column type codes as the table definitions report them; the numbers are those
-// the stored programs pass to CreateField. Counter is a Long numbered by the layer.
+// the stored programs pass to CreateField. A counter is a Long with the
+// auto-increment attribute (kAutoIncrField), numbered by the layer.
 enum class JetType : int {
   Boolean = 1,
   Byte = 2,
@@ -19,11 +20,14 @@ enum class JetType : int {
   Single = 6,
   Double = 7,
   Date = 8,
+  Binary = 9,
   Text = 10,
   LongBinary = 11,
   Memo = 12,
-  Counter = 101,
 };
+
+// Field attribute: the layer numbers the field (a counter).
+inline constexpr int kAutoIncrField = 16;
 
 const char* jet_type_name(JetType type);
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <mutex>
 
 #include "dao/dao_error.h"
@@ -15,7 +17,13 @@ using detail::DbCore;
 
 namespace {
 
-std::shared_ptr<DbCore> connect(const std::filesystem::path& path, int flags, bool create = false) {
+std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create = false,
+                                bool want_read_only = false) {
+  // A file the user may not write opens read-only: it reads as any other and every
+  // write fails with the read-only error.
+  const bool read_only = !create && (want_read_only || access(path.c_str(), W_OK) != 0);
+  const int flags =
+      read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   // The engine's memory statistics take a process-wide lock on every allocation and
   // the layer reads none of them. This only takes effect before the engine's first use.
   static std::once_flag engine_setup;
@@ -36,7 +44,7 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, int flags, bo
   // Reading rows are wide (a kilobyte and more): larger pages hold several each, so
   // bulk imports split and write fewer pages. Only a new, empty file takes it.
   if (create) sqlite3_exec(db, "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
-  return std::make_shared<DbCore>(db, path);
+  return std::make_shared<DbCore>(db, path, read_only);
 }
 
 }  // namespace
@@ -47,23 +55,26 @@ Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&&) noexcept = default;
 Database::Database(std::shared_ptr<DbCore> core) : core_(std::move(core)) {
   tabledefs_.core_ = core_;
+  querydefs_.core_ = core_;
 }
 
 Database Database::Create(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec))
     raise(err::DatabaseExists, "Database '" + path.string() + "' already exists.");
-  Database d(connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true));
+  Database d(connect(path, true));
   d.tabledefs_.Refresh();
+  d.querydefs_.Refresh();
   return d;
 }
 
-Database Database::Open(const std::filesystem::path& path) {
+Database Database::Open(const std::filesystem::path& path, bool read_only) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
-  Database d(connect(path, SQLITE_OPEN_READWRITE));
+  Database d(connect(path, false, read_only));
   d.tabledefs_.Refresh();
+  d.querydefs_.Refresh();
   return d;
 }
 
@@ -74,8 +85,8 @@ void Database::CompactDatabase(const std::filesystem::path& source,
     raise(err::FileNotFound, "Could not find file '" + source.string() + "'.");
   if (std::filesystem::exists(target, ec))
     raise(err::DatabaseExists, "Database '" + target.string() + "' already exists.");
-  auto core = connect(source, SQLITE_OPEN_READWRITE);
-  core->sync_peers();
+  auto core = connect(source);
+  core->checkpoint();
   detail::StmtUse s(core->statement("VACUUM INTO ?1"));
   std::string t = target.string();
   sqlite3_bind_text(s.get(), 1, t.c_str(), -1, SQLITE_TRANSIENT);
@@ -148,11 +159,16 @@ void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
 }
 
 Recordset Database::OpenRecordset(std::string_view source, const std::vector<Value>& params) {
+  return OpenRecordset(source, RecordsetType::Dynaset, params);
+}
+
+Recordset Database::OpenRecordset(std::string_view source, RecordsetType type,
+                                  const std::vector<Value>& params) {
   layer_state().current_sql = std::string(source);
   DbCore& c = core();
   c.trim_statements();
   c.sync_peers();
-  return Recordset(detail::open_recordset(core_, std::string(source), params));
+  return Recordset(detail::open_recordset(core_, std::string(source), params, type));
 }
 
 TableDefs& Database::GetTableDefs() {
@@ -160,10 +176,22 @@ TableDefs& Database::GetTableDefs() {
   return tabledefs_;
 }
 
+QueryDefs& Database::GetQueryDefs() {
+  core();
+  return querydefs_;
+}
+
 void Database::BeginTrans() { core().begin_trans(); }
 void Database::CommitTrans() { core().commit_trans(); }
 void Database::Rollback() { core().rollback(); }
 void Database::Flush() { core().flush(); }
+void Database::Checkpoint() { core().checkpoint(); }
+bool Database::ReadOnly() const { return core().read_only(); }
+
+std::string Database::Version() const {
+  core();
+  return std::string("SQLite ") + sqlite3_libversion();
+}
 
 std::vector<std::string> Database::QueryPlan(std::string_view sql) {
   layer_state().current_sql = std::string(sql);

@@ -1,5 +1,19 @@
 #pragma once
 // The survey database: one file, reached through the system's SQL and dynasets.
+//
+// Writes are durable when the call returns. Outside BeginTrans/CommitTrans, each
+// Execute, Update and Delete commits before it returns, so a crash loses nothing the
+// user saw saved and other programs are not locked out. Loops that write many rows
+// (imports, merges, recomputations over a table) open a bulk scope around the loop:
+//
+//   dao::BulkWrite scope(db);   // rows commit in batches and when the scope ends
+//   for (...) { rs.AddNew(); ...; rs.Update(); }
+//
+// Inside the scope rows are committed every few thousand; an exception leaving the
+// loop still commits the rows written before it when the scope ends (call Commit() to
+// see a failure of that last commit). A BeginTrans inside the scope commits the batch
+// first and then works as everywhere else. Do not keep a scope open while waiting for
+// the user: until it commits, other programs cannot write the file.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,6 +21,7 @@
 #include <vector>
 
 #include "dao/dao_value.h"
+#include "dao/querydefs.h"
 #include "dao/recordset.h"
 #include "dao/tabledefs.h"
 
@@ -15,6 +30,7 @@ namespace dao {
 namespace detail {
 class DbCore;
 }
+class BulkWrite;
 
 class Database {
  public:
@@ -25,8 +41,9 @@ class Database {
 
   // A new file; fails when the file exists.
   static Database Create(const std::filesystem::path& path);
-  // An existing file; fails when it is missing or not a database of ours.
-  static Database Open(const std::filesystem::path& path);
+  // An existing file; fails when it is missing or not a database of ours. A file the
+  // user may not write opens read-only, as does any file with `read_only`.
+  static Database Open(const std::filesystem::path& path, bool read_only = false);
   // Writes a compacted copy of `source` to `target`; the source stays as it is.
   // Fails when the target exists.
   static void CompactDatabase(const std::filesystem::path& source,
@@ -40,10 +57,15 @@ class Database {
   void Execute(std::string_view sql, const std::vector<Value>& params = {});
   long RecordsAffected() const { return records_affected_; }
 
-  // A dynaset on a SELECT text or a table name.
+  // A dynaset on a SELECT text, a table or a saved query name (read-only where the
+  // source is not one table).
   Recordset OpenRecordset(std::string_view source, const std::vector<Value>& params = {});
+  Recordset OpenRecordset(std::string_view source, RecordsetType type,
+                          const std::vector<Value>& params = {});
 
   TableDefs& GetTableDefs();
+  // Saved queries: views of the file (files the program makes hold none).
+  QueryDefs& GetQueryDefs();
 
   void BeginTrans();
   void CommitTrans();
@@ -52,14 +74,27 @@ class Database {
   // Lines of the engine's plan for a query.
   std::vector<std::string> QueryPlan(std::string_view sql);
 
-  // Commits the layer's own write batch (rows written outside a transaction).
+  // Commits the rows of an open bulk scope written so far.
   void Flush();
+  // Commits and writes everything into the file itself: call it before the file is
+  // copied while it is open (CompactDatabase does it by itself).
+  void Checkpoint();
+  // The file could not be opened for writing (every write fails with err::ReadOnly).
+  bool ReadOnly() const;
+  // The engine's name and version, e.g. "SQLite 3.40.1".
+  std::string Version() const;
 
  private:
+  friend class BulkWrite;
   explicit Database(std::shared_ptr<detail::DbCore> core);
+  std::shared_ptr<detail::DbCore> core_handle() const {
+    core();
+    return core_;
+  }
   detail::DbCore& core() const;
   std::shared_ptr<detail::DbCore> core_;
   TableDefs tabledefs_;
+  QueryDefs querydefs_;
   long records_affected_ = 0;
 };
 

@@ -30,8 +30,6 @@ std::string canonical_path(const std::filesystem::path& p) {
   return ec ? p.string() : c.string();
 }
 
-constexpr int kBatchRows = 5000;
-
 }  // namespace
 
 int TableInfo::find(std::string_view column) const {
@@ -107,7 +105,6 @@ Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
     case JetType::Byte:
     case JetType::Integer:
     case JetType::Long:
-    case JetType::Counter:
       return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
     case JetType::Single:
       return Value(static_cast<float>(sqlite3_column_double(s, c)));
@@ -119,6 +116,7 @@ Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
     case JetType::Text:
     case JetType::Memo:
       return Value(text());
+    case JetType::Binary:
     case JetType::LongBinary: {
       const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
       return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
@@ -128,9 +126,8 @@ Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
 }
 
 const char* column_decl(const ColumnInfo& c) {
+  if (c.counter) return "INTEGER PRIMARY KEY AUTOINCREMENT";
   switch (c.type) {
-    case JetType::Counter:
-      return "INTEGER PRIMARY KEY AUTOINCREMENT";
     case JetType::Boolean:
     case JetType::Byte:
     case JetType::Integer:
@@ -144,6 +141,7 @@ const char* column_decl(const ColumnInfo& c) {
     case JetType::Text:
     case JetType::Memo:
       return "TEXT COLLATE NOCASE";
+    case JetType::Binary:
     case JetType::LongBinary:
       return "BLOB";
   }
@@ -151,6 +149,8 @@ const char* column_decl(const ColumnInfo& c) {
 }
 
 namespace {
+ColumnInfo column_of(const jet::ColumnDef& c) { return {c.name, c.type, c.size, c.counter}; }
+
 std::string column_sql(const ColumnInfo& c) {
   std::string s = quote_identifier(c.name) + " " + column_decl(c);
   // Sizes hold for every way a row is written, also INSERT ... SELECT.
@@ -159,9 +159,9 @@ std::string column_sql(const ColumnInfo& c) {
   return s;
 }
 
-JetType type_from_decl(const std::string& decl, bool pk) {
+JetType type_from_decl(const std::string& decl) {
   std::string d = jet::upper(decl);
-  if (d.find("INT") != std::string::npos) return pk ? JetType::Counter : JetType::Long;
+  if (d.find("INT") != std::string::npos) return JetType::Long;
   if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos ||
       d.find("CLOB") != std::string::npos)
     return JetType::Text;
@@ -195,16 +195,21 @@ class DbCore::Savepoint {
   bool done_ = false;
 };
 
-DbCore::DbCore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {
+DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
+    : db_(db), path_(std::move(path)), read_only_(read_only) {
   // Double-quoted texts are names only, never literals by fallback: a misspelt
   // field must fail, not compare with its own name.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db_, 5000);
-  // A bulk import of some thousand wide rows per transaction stays in the page cache
-  // instead of spilling to the file (and syncing the journal) halfway; temporary
-  // sorts and key sets stay in memory. Neither touches what a commit makes durable.
-  exec("PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY");
+  // Temporary sorts and key sets stay in memory. The page cache keeps the engine's
+  // default size: a large one is never recycled while a file grows, so every page
+  // written is fresh memory the kernel must fault in and clear, which cost bulk
+  // writes more than half their speed. With the write-ahead journal a spill of the
+  // cache in mid-transaction appends to the journal without a sync, so a small cache
+  // costs no extra sync either.
+  exec("PRAGMA temp_store = MEMORY");
+  choose_journal();
   jet::register_functions(db_);
   ensure_catalogue();
   std::lock_guard lock(registry_mutex);
@@ -229,9 +234,11 @@ void DbCore::close() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     depth_ = 0;
   }
+  bulk_depth_ = 0;
   for (auto& [sql, s] : stmts_) sqlite3_finalize(s);
   stmts_.clear();
   ++stmt_generation_;
+  leave_journal();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   std::lock_guard lock(registry_mutex);
@@ -345,6 +352,15 @@ const jet::Translation& DbCore::translate(const std::string& jet_sql) {
 }
 
 void DbCore::ensure_catalogue() {
+  if (read_only_) {
+    // Nothing can be added to a read-only file: without the catalogue the types come
+    // from the column declarations.
+    StmtUse s(statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+    sqlite3_bind_text(s.get(), 1, kCatalogueTable, -1, SQLITE_STATIC);
+    has_catalogue_ = sqlite3_step(s.get()) == SQLITE_ROW;
+    return;
+  }
+  has_catalogue_ = true;
   exec(std::string("CREATE TABLE IF NOT EXISTS ") + quote_identifier(kCatalogueTable) +
        " (TableName TEXT COLLATE NOCASE NOT NULL, FieldName TEXT COLLATE NOCASE NOT NULL, "
        "FieldType INTEGER NOT NULL, FieldSize INTEGER NOT NULL, PRIMARY KEY (TableName, "
@@ -364,7 +380,7 @@ std::shared_ptr<const TableInfo> DbCore::table(std::string_view name) {
     info->name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
   }
   std::unordered_map<std::string, std::pair<int, int>> types;
-  {
+  if (has_catalogue_) {
     StmtUse s(statement("SELECT FieldName, FieldType, FieldSize FROM " +
                         quote_identifier(kCatalogueTable) + " WHERE TableName = ?1"));
     sqlite3_bind_text(s.get(), 1, info->name.c_str(), -1, SQLITE_TRANSIENT);
@@ -381,14 +397,16 @@ std::shared_ptr<const TableInfo> DbCore::table(std::string_view name) {
       c.name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
       const unsigned char* decl = sqlite3_column_text(s.get(), 1);
       if (auto t = types.find(lower(c.name)); t != types.end()) {
-        c.type = static_cast<JetType>(t->second.first);
+        c.counter = t->second.first == kCatalogueCounterCode;
+        c.type = c.counter ? JetType::Long : static_cast<JetType>(t->second.first);
         c.size = t->second.second;
       } else {
-        c.type = type_from_decl(decl ? reinterpret_cast<const char*>(decl) : "",
-                                sqlite3_column_int(s.get(), 2) > 0);
+        c.type = type_from_decl(decl ? reinterpret_cast<const char*>(decl) : "");
+        // An integer key of a file made elsewhere is numbered as a counter is.
+        c.counter = c.type == JetType::Long && sqlite3_column_int(s.get(), 2) > 0;
         c.size = c.type == JetType::Text ? 255 : 0;
       }
-      if (c.type == JetType::Counter) info->counter = static_cast<int>(info->columns.size());
+      if (c.counter) info->counter = static_cast<int>(info->columns.size());
       info->columns.push_back(std::move(c));
     }
   }
@@ -408,10 +426,17 @@ std::vector<std::string> DbCore::table_names() {
   return names;
 }
 
+bool DbCore::is_view(std::string_view name) {
+  StmtUse s(
+      statement("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE"));
+  sqlite3_bind_text(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(s.get()) == SQLITE_ROW;
+}
+
 std::vector<jet::ColumnDef> DbCore::table_columns(std::string_view name) {
   std::vector<jet::ColumnDef> cols;
   if (auto t = table(name))
-    for (const auto& c : t->columns) cols.push_back({c.name, c.type, c.size});
+    for (const auto& c : t->columns) cols.push_back({c.name, c.type, c.size, c.counter});
   return cols;
 }
 
@@ -430,7 +455,7 @@ void catalogue_insert(DbCore& core, const std::string& table, const ColumnInfo& 
                      " (TableName, FieldName, FieldType, FieldSize) VALUES (?1, ?2, ?3, ?4)"));
   sqlite3_bind_text(s.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(s.get(), 2, c.name.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(s.get(), 3, static_cast<int>(c.type));
+  sqlite3_bind_int(s.get(), 3, c.counter ? kCatalogueCounterCode : static_cast<int>(c.type));
   sqlite3_bind_int(s.get(), 4, c.size);
   int rc = sqlite3_step(s.get());
   if (rc != SQLITE_DONE) core.fail(rc);
@@ -449,14 +474,14 @@ void DbCore::create_table(const std::string& name, const std::vector<jet::Column
     for (size_t j = 0; j < i; ++j)
       if (iequals(columns[i].name, columns[j].name))
         raise(err::FieldExists, "Field '" + columns[i].name + "' is defined more than once.");
-    if (columns[i].type == JetType::Counter && ++counters > 1)
+    if (columns[i].counter && ++counters > 1)
       raise(err::InvalidArgument, "A table can hold only one counter field.");
-    sql += (i ? ", " : "") + column_sql({columns[i].name, columns[i].type, columns[i].size});
+    sql += (i ? ", " : "") + column_sql(column_of(columns[i]));
   }
   sql += ")";
   Savepoint sp(*this);
   exec(sql);
-  for (const auto& c : columns) catalogue_insert(*this, name, {c.name, c.type, c.size});
+  for (const auto& c : columns) catalogue_insert(*this, name, column_of(c));
   sp.release();
   schema_changed();
 }
@@ -467,12 +492,11 @@ void DbCore::add_column(const std::string& table_name, const jet::ColumnDef& c) 
     raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
   if (t->find(c.name) >= 0)
     raise(err::FieldExists, "Field '" + c.name + "' already exists in table '" + t->name + "'.");
-  if (c.type == JetType::Counter)
+  if (c.counter)
     raise(err::InvalidArgument, "A counter field cannot be added to a table that holds rows.");
   Savepoint sp(*this);
-  exec("ALTER TABLE " + quote_identifier(t->name) + " ADD COLUMN " +
-       column_sql({c.name, c.type, c.size}));
-  catalogue_insert(*this, t->name, {c.name, c.type, c.size});
+  exec("ALTER TABLE " + quote_identifier(t->name) + " ADD COLUMN " + column_sql(column_of(c)));
+  catalogue_insert(*this, t->name, column_of(c));
   sp.release();
   schema_changed();
 }
@@ -540,7 +564,7 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
         if (auto t = table(origin_table); t && t->find(origin_column) >= 0) {
           const ColumnInfo& o = t->columns[static_cast<size_t>(t->find(origin_column))];
           // A copied counter is a plain Long in the new table.
-          c.type = o.type == JetType::Counter ? JetType::Long : o.type;
+          c.type = o.type;
           c.size = o.size;
           typed = true;
         }
@@ -602,23 +626,49 @@ void DbCore::rollback() {
   --depth_;
 }
 
+void DbCore::begin_bulk(int rows_per_commit) {
+  db();
+  if (bulk_depth_++ == 0 || rows_per_commit < bulk_limit_)
+    bulk_limit_ = std::max(1, rows_per_commit);
+}
+
+void DbCore::end_bulk() {
+  if (bulk_depth_ == 0) return;
+  if (--bulk_depth_ == 0) flush();
+}
+
 void DbCore::before_write() {
   if (depth_ > 0 || batch_) return;
   sync_peers();
+  if (bulk_depth_ == 0) return;  // the statement commits by itself
   exec("BEGIN");
   batch_ = true;
   batch_rows_ = 0;
 }
 
 void DbCore::after_write() {
-  if (batch_ && ++batch_rows_ >= kBatchRows) flush();
+  if (batch_ && ++batch_rows_ >= bulk_limit_) flush();
 }
 
 void DbCore::flush() {
   if (!batch_ || !db_) return;
   batch_ = false;
   batch_rows_ = 0;
-  exec("COMMIT");
+  if (sqlite3_get_autocommit(db_)) return;  // an engine error ended it already
+  try {
+    exec("COMMIT");
+  } catch (const Error&) {
+    batch_ = sqlite3_get_autocommit(db_) == 0;  // still open: a later flush tries again
+    throw;
+  }
+}
+
+void DbCore::drop_batch() {
+  if (!batch_ || !db_) return;
+  batch_ = false;
+  batch_rows_ = 0;
+  forget_counters();
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void DbCore::sync_peers() {

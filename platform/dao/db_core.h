@@ -18,6 +18,7 @@ struct ColumnInfo {
   std::string name;
   JetType type = JetType::Double;
   int size = 0;
+  bool counter = false;  // a Long the layer numbers
 };
 
 struct TableInfo {
@@ -71,7 +72,7 @@ const char* column_decl(const ColumnInfo& c);
 
 class DbCore : public jet::SchemaLookup {
  public:
-  DbCore(sqlite3* db, std::filesystem::path path);
+  DbCore(sqlite3* db, std::filesystem::path path, bool read_only);
   ~DbCore() override;
 
   sqlite3* db() const;
@@ -100,6 +101,7 @@ class DbCore : public jet::SchemaLookup {
   std::shared_ptr<const TableInfo> table(std::string_view name);
   void schema_changed();
   std::vector<std::string> table_names();
+  bool is_view(std::string_view name);
 
   // Data definition, each whole or not at all.
   void create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns);
@@ -110,15 +112,28 @@ class DbCore : public jet::SchemaLookup {
   void select_into(const std::string& target, const std::string& select_sql,
                    const std::vector<Value>& params);
 
-  // Transactions. A write batch is a transaction the layer opens itself when rows are
-  // written through recordsets outside a caller's transaction.
+  // Transactions. Outside a caller's transaction every write commits when it returns,
+  // except inside a bulk scope: there rows go into a write batch, a transaction the
+  // layer opens itself and commits every `bulk_rows` rows and when the scope ends.
   void begin_trans();
   void commit_trans();
   void rollback();
   int trans_depth() const { return depth_; }
+  void begin_bulk(int rows_per_commit);
+  void end_bulk();
+  bool in_bulk() const { return bulk_depth_ > 0; }
   void before_write();
   void after_write();
   void flush();
+  // Rolls the batch back (when its commit cannot be made).
+  void drop_batch();
+  // Commits the batch and writes the write-ahead journal back into the file, so that
+  // the file alone holds everything (before it is copied).
+  void checkpoint();
+  bool read_only() const { return read_only_; }
+  // Journal the connection runs with ("wal", or "delete" where the write-ahead
+  // journal cannot work).
+  const std::string& journal_mode() const { return journal_mode_; }
   // Commits the write batches of other connections to the same file, so that what
   // they wrote is there to read here.
   void sync_peers();
@@ -136,6 +151,8 @@ class DbCore : public jet::SchemaLookup {
  private:
   class Savepoint;
   void ensure_catalogue();
+  void choose_journal();
+  void leave_journal();
   int schema_version();
   void check_schema();
 
@@ -169,10 +186,17 @@ class DbCore : public jet::SchemaLookup {
   int depth_ = 0;
   bool batch_ = false;
   int batch_rows_ = 0;
+  int bulk_depth_ = 0;
+  int bulk_limit_ = 0;
+  bool read_only_ = false;
+  bool has_catalogue_ = false;
+  std::string journal_mode_;
   int savepoint_seq_ = 0;
 };
 
 // Name of the layer's own table that keeps each column's type and size.
 inline constexpr const char* kCatalogueTable = "~Kestrine Field Types";
+// How the catalogue marks a counter; files already written hold it.
+inline constexpr int kCatalogueCounterCode = 101;
 
 }  // namespace dao::detail

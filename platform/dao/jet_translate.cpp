@@ -434,10 +434,11 @@ void unwrap_union_members(Tokens& t) {
   }
 }
 
+bool is_counter_word(const std::string& up) { return up == "COUNTER" || up == "AUTOINCREMENT"; }
+
 JetType type_from_word(const std::string& up, bool has_size) {
-  static const std::unordered_map<std::string, JetType> m = {{"COUNTER", JetType::Counter},
-                                                             {"AUTOINCREMENT", JetType::Counter},
-                                                             {"LONG", JetType::Long},
+  if (is_counter_word(up)) return JetType::Long;
+  static const std::unordered_map<std::string, JetType> m = {{"LONG", JetType::Long},
                                                              {"INTEGER", JetType::Long},
                                                              {"INT", JetType::Long},
                                                              {"INTEGER4", JetType::Long},
@@ -479,8 +480,8 @@ JetType type_from_word(const std::string& up, bool has_size) {
                                                              {"OLEOBJECT", JetType::LongBinary},
                                                              {"GENERAL", JetType::LongBinary},
                                                              {"IMAGE", JetType::LongBinary},
-                                                             {"BINARY", JetType::LongBinary},
-                                                             {"VARBINARY", JetType::LongBinary}};
+                                                             {"BINARY", JetType::Binary},
+                                                             {"VARBINARY", JetType::Binary}};
   if (up == "TEXT") return has_size ? JetType::Text : JetType::Memo;
   auto it = m.find(up);
   if (it == m.end()) syntax("unknown field type '" + up + "'");
@@ -492,7 +493,9 @@ JetType type_from_word(const std::string& up, bool has_size) {
 ColumnDef parse_column_type(std::string_view name, std::string_view type_word, int size) {
   ColumnDef c;
   c.name = std::string(name);
-  c.type = type_from_word(upper(type_word), size > 0);
+  const std::string up = upper(type_word);
+  c.type = type_from_word(up, size > 0);
+  c.counter = is_counter_word(up);
   c.size = c.type == JetType::Text ? (size > 0 ? size : 255) : 0;
   if (c.type == JetType::Text && c.size > 255) syntax("size of a text field above 255");
   return c;
@@ -519,7 +522,6 @@ std::string store_wrapper(const ColumnDef& c, const std::string& expr) {
     case JetType::Single:
       return "jet_store_single(" + expr + ")";
     case JetType::Long:
-    case JetType::Counter:
       return "jet_store_int(" + expr + ",-2147483648,2147483647)";
     case JetType::Integer:
       return "jet_store_int(" + expr + ",-32768,32767)";

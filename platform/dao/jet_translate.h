@@ -15,7 +15,8 @@ namespace dao::jet {
 struct ColumnDef {
   std::string name;
   JetType type = JetType::Double;
-  int size = 0;  // characters of a Text column, 0 otherwise
+  int size = 0;          // characters of a Text column, 0 otherwise
+  bool counter = false;  // a Long numbered by the layer
 };
 
 enum class StatementKind {

@@ -131,14 +131,16 @@ void RecordsetImpl::load_keys() {
 
 std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
                                               const std::string& source,
-                                              const std::vector<Value>& params) {
+                                              const std::vector<Value>& params,
+                                              RecordsetType type) {
   auto rs = std::make_unique<RecordsetImpl>();
   rs->core = core;
   rs->params = params;
   std::string text = starts_with_select(source) ? source : "SELECT * FROM [" + source + "]";
   const jet::Translation tr = core->translate(text);
   if (tr.kind != jet::StatementKind::Select) raise(3219, "Invalid operation.");
-  if (tr.shape.updatable) {
+  // A saved query reads as a snapshot, also where it names one table.
+  if (tr.shape.updatable && type == RecordsetType::Dynaset && !core->is_view(tr.shape.table)) {
     auto t = core->table(tr.shape.table);
     if (!t)
       raise(err::InputTableNotFound,
@@ -147,7 +149,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
     if (tr.shape.columns.empty()) {
       for (size_t i = 0; i < t->columns.size(); ++i) {
         const ColumnInfo& c = t->columns[i];
-        rs->fields.push_back({c.name, c.type, c.size, true, static_cast<int>(i)});
+        rs->fields.push_back(
+            {c.name, c.type, c.size, true, static_cast<int>(i), c.counter ? kAutoIncrField : 0});
       }
     } else {
       for (size_t i = 0; i < tr.shape.columns.size() && ok; ++i) {
@@ -156,7 +159,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
           ok = false;
         else {
           const ColumnInfo& c = t->columns[static_cast<size_t>(k)];
-          rs->fields.push_back({tr.shape.names[i], c.type, c.size, true, k});
+          rs->fields.push_back(
+              {tr.shape.names[i], c.type, c.size, true, k, c.counter ? kAutoIncrField : 0});
         }
       }
     }
@@ -189,7 +193,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
     rs->fields.clear();
   }
   // Snapshot: the rows are read once; they cannot be changed through the recordset.
-  rs->snapshot_sql = tr.sql;
+  rs->snapshot_source = source;
   StmtUse s(core->statement(tr.sql));
   for (size_t i = 0; i < params.size(); ++i)
     bind_value(s.get(), static_cast<int>(i + 1), params[i]);
@@ -206,6 +210,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
         f.type = c.type;
         f.size = c.size;
         f.typed = true;
+        f.attributes = c.counter ? kAutoIncrField : 0;
         qualified[static_cast<size_t>(i)] = lower(t->name + "." + c.name);
       }
     }
@@ -380,7 +385,8 @@ void Recordset::Requery() {
   if (r.dynaset) {
     r.load_keys();
   } else {
-    auto fresh = detail::open_recordset(r.core, r.snapshot_sql, r.params);
+    auto fresh =
+        detail::open_recordset(r.core, r.snapshot_source, r.params, RecordsetType::Snapshot);
     r.rows = std::move(fresh->rows);
   }
   r.pos = 0;
@@ -674,5 +680,6 @@ void Field::set(const Value& v) {
 const std::string& Field::name() const { return rs_->fields[static_cast<size_t>(index_)].name; }
 JetType Field::type() const { return rs_->fields[static_cast<size_t>(index_)].type; }
 int Field::size() const { return rs_->fields[static_cast<size_t>(index_)].size; }
+int Field::attributes() const { return rs_->fields[static_cast<size_t>(index_)].attributes; }
 
 }  // namespace dao

@@ -1,7 +1,7 @@
 #pragma once
 // Dynaset recordsets: rows fetched by key on every move, so that changes made by
-// statements and other recordsets show; read-only snapshots for DISTINCT, UNION,
-// aggregate and joined queries.
+// statements and other recordsets show; read-only snapshots when asked for and for
+// DISTINCT, UNION, aggregate and joined queries.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +27,11 @@ struct Bookmark {
 
 enum class EditMode { None = 0, Edit = 1, Add = 2 };
 
+// How a recordset is opened. A dynaset fetches each row when it is reached, so that it
+// shows what others change, and can be written where its source is one table; a
+// snapshot reads its rows and values once, when it opens, and is read-only.
+enum class RecordsetType { Dynaset = 2, Snapshot = 4 };
+
 // One field of the current row (or of the edit buffer during AddNew and Edit).
 class Field {
  public:
@@ -41,6 +46,8 @@ class Field {
   const std::string& name() const;
   JetType type() const;
   int size() const;
+  // kAutoIncrField for a counter.
+  int attributes() const;
 
  private:
   friend class Recordset;

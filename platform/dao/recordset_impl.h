@@ -16,6 +16,7 @@ struct FieldInfo {
   int size = 0;
   bool typed = false;  // type known from the table; else the value's own
   int table_column = -1;
+  int attributes = 0;
 };
 
 class RecordsetImpl {
@@ -35,9 +36,9 @@ class RecordsetImpl {
   std::unordered_map<std::int64_t, long> key_pos;
   bool key_pos_valid = false;
 
-  // Snapshot rows.
+  // Snapshot rows, and the caller's text they were read with (for Requery).
   std::vector<std::vector<Value>> rows;
-  std::string snapshot_sql;
+  std::string snapshot_source;
 
   long pos = 0;
   bool deleted_here = false;
@@ -86,8 +87,10 @@ class RecordsetImpl {
                      long start);
 };
 
+// A dynaset where the source allows one, unless `type` asks for a snapshot.
 std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
                                               const std::string& source,
-                                              const std::vector<Value>& params);
+                                              const std::vector<Value>& params,
+                                              RecordsetType type = RecordsetType::Dynaset);
 
 }  // namespace dao::detail

@@ -24,7 +24,8 @@ const FieldDef& FieldDefs::operator()(std::string_view name) const {
 void FieldDefs::Append(const FieldDef& field) {
   if (!core_ || !core_->open()) raise(err::ObjectClosed, "Object invalid or no longer set.");
   core_->flush();
-  core_->add_column(table_, jet::ColumnDef{field.name, field.type, field.size});
+  core_->add_column(table_, jet::ColumnDef{field.name, field.type, field.size,
+                                           (field.attributes & kAutoIncrField) != 0});
   fields_.push_back(field);
 }
 
@@ -43,7 +44,8 @@ FieldDefs TableDef::Fields() const {
   FieldDefs f;
   f.core_ = core_;
   f.table_ = t->name;
-  for (const auto& c : t->columns) f.fields_.push_back({c.name, c.type, c.size});
+  for (const auto& c : t->columns)
+    f.fields_.push_back({c.name, c.type, c.size, c.counter ? kAutoIncrField : 0});
   return f;
 }
 

@@ -18,6 +18,7 @@ struct FieldDef {
   std::string name;
   JetType type = JetType::Double;
   int size = 0;
+  int attributes = 0;  // kAutoIncrField for a counter
 };
 
 class TableDef;

@@ -51,7 +51,7 @@ TEST_F(DaoBulkAdd, CounterNumbersInsideATransaction) {
   EXPECT_EQ(add_row(c, "gone"), 12);
   EXPECT_EQ(add_row(c, "gone"), 13);
   db_.Rollback();
-  EXPECT_EQ(add_row(c, "c12"), 12);  // outside a transaction: the layer's own batch
+  EXPECT_EQ(add_row(c, "c12"), 12);  // outside a transaction: committed by itself
   db_.Execute("INSERT INTO [Readings Data Table] (TxLine) VALUES ('exec13')");
   c.Close();
 

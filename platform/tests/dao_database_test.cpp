@@ -29,7 +29,9 @@ TEST_F(DaoDatabase, TableDefsListFieldsAppendAndRename) {
   EXPECT_EQ(f.Count(), 11);
   EXPECT_EQ(f("txline").type, dao::JetType::Text);
   EXPECT_EQ(f("TxLine").size, 32);
-  EXPECT_EQ(f[0].type, dao::JetType::Counter);
+  EXPECT_EQ(f[0].type, dao::JetType::Long);
+  EXPECT_EQ(f[0].attributes, dao::kAutoIncrField);
+  EXPECT_EQ(f("Owner").attributes, 0);
   f.Append(dao::TableDef::CreateField("Component", dao::JetType::Text, 16));
   f.Append(dao::TableDef::CreateField("MapPlotPointZ", dao::JetType::Double));
   EXPECT_EQ(
@@ -70,10 +72,11 @@ TEST_F(DaoDatabase, TransactionsRollBackAndCommit) {
   EXPECT_EQ(error_number([&] { db_.CommitTrans(); }), 3034);
 }
 
-// Rows written through a recordset outside a transaction are batched; another
-// connection to the file sees them once it reads.
+// Rows written through a recordset in a bulk scope are batched; another connection
+// to the file in this process sees them once it reads.
 TEST_F(DaoDatabase, BatchedWritesReachAnotherConnection) {
   dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  dao::BulkWrite scope(db_);
   for (int i = 0; i < 20; ++i) {
     rs.AddNew();
     rs.Fields("Owner") = Value(40);
@@ -96,7 +99,8 @@ TEST_F(DaoDatabase, CompactWritesANewFileAndKeepsTheOriginal) {
   dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
   rs.AddNew();
   rs.Fields("TxLine") = Value("pending");
-  rs.Update();  // still in the layer's batch: the compacted copy must hold it
+  dao::BulkWrite scope(db_);
+  rs.Update();  // still in the scope's batch: the compacted copy must hold it
   auto target = dir_ / "compact.mdb";
   dao::Database::CompactDatabase(path_, target);
   EXPECT_EQ(error_number([&] { dao::Database::CompactDatabase(path_, target); }), 3204);

@@ -218,8 +218,8 @@ TEST_F(SurveyFixture, DaoSelectIntoCopiesColumnDefinitions) {
   ASSERT_EQ(copy.Count(), src.Count());
   for (int i = 0; i < src.Count(); ++i) {
     EXPECT_EQ(copy[i].name, src[i].name);
-    dao::JetType expected = src[i].type == dao::JetType::Counter ? dao::JetType::Long : src[i].type;
-    EXPECT_EQ(copy[i].type, expected) << src[i].name;
+    EXPECT_EQ(copy[i].type, src[i].type) << src[i].name;
+    EXPECT_EQ(copy[i].attributes, 0) << src[i].name;  // a copied counter is a plain Long
     EXPECT_EQ(copy[i].size, src[i].size) << src[i].name;
   }
   EXPECT_EQ(flat(db_, "SELECT ReadingID FROM CurReading WHERE TxLine = 'line a'"), "1;2");
@@ -260,16 +260,37 @@ TEST_F(SurveyFixture, DaoBoundParametersCarryOutsideText) {
 TEST_F(SurveyFixture, DaoCreateTableTypeWordsAndUniqueIndexWithPrimary) {
   db_.Execute(
       "CREATE TABLE [Types] (A Counter, B long, C single, D Double, E bit, F YESNO, G DateTime, H "
-      "Text(12), I LongBinary)");
+      "Text(12), I LongBinary, J Byte, K Short, L Currency, M Memo, N Binary)");
   db_.Execute("CREATE UNIQUE INDEX [Types Index] ON [Types](B, H) WITH PRIMARY");
   auto& defs = db_.GetTableDefs();
   defs.Refresh();
   dao::FieldDefs f = defs("types").Fields();
-  using T = dao::JetType;
-  const T expected[] = {T::Counter, T::Long, T::Single, T::Double,    T::Boolean,
-                        T::Boolean, T::Date, T::Text,   T::LongBinary};
-  ASSERT_EQ(f.Count(), 9);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(f[i].type, expected[i]) << f[i].name;
+  // The codes are the numbers the stored programs compare Type with.
+  struct Expected {
+    int code, attributes;
+  };
+  const Expected expected[] = {{4, dao::kAutoIncrField},
+                               {4, 0},
+                               {6, 0},
+                               {7, 0},
+                               {1, 0},
+                               {1, 0},
+                               {8, 0},
+                               {10, 0},
+                               {11, 0},
+                               {2, 0},
+                               {3, 0},
+                               {5, 0},
+                               {12, 0},
+                               {9, 0}};
+  ASSERT_EQ(f.Count(), 14);
+  dao::Recordset rs = db_.OpenRecordset("Types");
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(static_cast<int>(f[i].type), expected[i].code) << f[i].name;
+    EXPECT_EQ(f[i].attributes, expected[i].attributes) << f[i].name;
+    EXPECT_EQ(static_cast<int>(rs.Fields(i).type()), expected[i].code) << f[i].name;
+    EXPECT_EQ(rs.Fields(i).attributes(), expected[i].attributes) << f[i].name;
+  }
   EXPECT_EQ(f("h").size, 12);
   db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, 'a')");
   db_.Execute("INSERT INTO [Types] (B, H) VALUES (1, Null)");

@@ -1,7 +1,9 @@
-// Measures the two paths the importers lean on: adding 139-column reading rows through
-// a recordset inside a transaction, and FindFirst on an indexed column of 100,000 rows.
+// Measures the paths the importers and the editor lean on: adding 139-column reading
+// rows through a recordset in a bulk scope and one commit per row, beside the same rows
+// written with the engine alone; and FindFirst on an indexed column of 100,000 rows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -97,18 +99,28 @@ dao::Database reading_database(const std::filesystem::path& path, const ReadingS
 
 constexpr int kRowsPerTransaction = 1000;
 
-// One transaction of rows, kept out of line so that an instruction profile can be
+// Least CPU time of the repetitions: the figure least disturbed by other work on the
+// machine (read its CPU time column: rows per second are the rows of one iteration
+// divided by it; its items_per_second is the least rate, not the rate of that time).
+// Run the three rates together and interleaved:
+//   dao_bench --benchmark_filter=Insert --benchmark_repetitions=5
+//             --benchmark_enable_random_interleaving=true
+double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void add_reading_row(dao::Recordset& rs, const ReadingSchema& schema,
+                     const std::vector<dao::Value>& values) {
+  rs.AddNew();
+  for (size_t i = 0; i < schema.names.size(); ++i) rs.Fields(schema.names[i]) = values[i];
+  rs.Update();
+}
+
+// Rows of one bulk scope, kept out of line so that an instruction profile can be
 // limited to it (valgrind --tool=callgrind --toggle-collect='*insert_reading_rows*').
 [[gnu::noinline]] void insert_reading_rows(dao::Database& db, dao::Recordset& rs,
                                            const ReadingSchema& schema,
                                            const std::vector<dao::Value>& values) {
-  db.BeginTrans();
-  for (int r = 0; r < kRowsPerTransaction; ++r) {
-    rs.AddNew();
-    for (size_t i = 0; i < schema.names.size(); ++i) rs.Fields(schema.names[i]) = values[i];
-    rs.Update();
-  }
-  db.CommitTrans();
+  dao::BulkWrite scope(db);
+  for (int r = 0; r < kRowsPerTransaction; ++r) add_reading_row(rs, schema, values);
 }
 
 void BM_RecordsetInsert139Columns(benchmark::State& state) {
@@ -123,7 +135,29 @@ void BM_RecordsetInsert139Columns(benchmark::State& state) {
   db.Close();
   remove_file(path);
 }
-BENCHMARK(BM_RecordsetInsert139Columns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsetInsert139Columns)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("least", least);
+
+// The same rows outside any scope or transaction: each Update commits by itself, as
+// the editor's and the recomputations' Edit/Update loops do.
+void BM_RecordsetInsertCommitPerRow(benchmark::State& state) {
+  ReadingSchema schema = reading_schema();
+  auto path = temp_file("per_row.mdb");
+  dao::Database db = reading_database(path, schema);
+  dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  const std::vector<dao::Value> values = reading_values(schema);
+  constexpr int kRows = 100;
+  for (auto _ : state)
+    for (int r = 0; r < kRows; ++r) add_reading_row(rs, schema, values);
+  state.SetItemsProcessed(state.iterations() * kRows);
+  rs.Close();
+  db.Close();
+  remove_file(path);
+}
+BENCHMARK(BM_RecordsetInsertCommitPerRow)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("least", least);
 
 // The floor for the figure above: the same table (made by the layer, so with the same
 // column declarations, checks and index) filled by one hand-written prepared INSERT
@@ -168,6 +202,10 @@ void BM_PlainSqliteInsert139Columns(benchmark::State& state) {
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK)
     std::abort();
+  // The journal the layer writes with, so that the two figures differ by the layer alone.
+  if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
+                   nullptr) != SQLITE_OK)
+    std::abort();
   std::string sql = "INSERT INTO \"Readings Data Table\" (";
   for (size_t i = 0; i < schema.names.size(); ++i) sql += (i ? ", " : "") + schema.names[i];
   sql += ") VALUES (";
@@ -185,7 +223,9 @@ void BM_PlainSqliteInsert139Columns(benchmark::State& state) {
   sqlite3_close_v2(db);
   remove_file(path);
 }
-BENCHMARK(BM_PlainSqliteInsert139Columns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqliteInsert139Columns)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("least", least);
 
 void BM_FindFirstIndexed100k(benchmark::State& state) {
   auto path = temp_file("find.mdb");

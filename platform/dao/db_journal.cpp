@@ -1,0 +1,82 @@
+// How the connection journals its writes: the write-ahead journal where it can work,
+// the rollback journal elsewhere, and a file left whole and alone when it closes.
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include "dao/dao_error.h"
+#include "dao/db_core.h"
+
+namespace dao::detail {
+
+namespace {
+
+// Shared memory of the write-ahead journal does not work across machines: files on
+// network mounts keep the rollback journal.
+bool on_network_mount(const std::filesystem::path& file) {
+  struct statfs fs {};
+  if (statfs(file.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x65735546UL:  // FUSE (sshfs and the like)
+    case 0x564C: {      // NCP
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The write-ahead journal needs its side files beside the database.
+bool folder_writable(const std::filesystem::path& file) {
+  std::filesystem::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  return access(dir.c_str(), W_OK) == 0;
+}
+
+std::string pragma_text(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    if (const unsigned char* t = sqlite3_column_text(s, 0)) out = reinterpret_cast<const char*>(t);
+  sqlite3_finalize(s);
+  return out;
+}
+
+}  // namespace
+
+void DbCore::choose_journal() {
+  if (read_only_) {
+    journal_mode_ = pragma_text(db_, "PRAGMA journal_mode");
+    return;
+  }
+  const bool wal_can_work = folder_writable(path_) && !on_network_mount(path_);
+  journal_mode_ =
+      pragma_text(db_, wal_can_work ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+  // With the write-ahead journal a commit need not wait for the disk: a program crash
+  // loses no committed row, a power cut at most the last commits, and the file is never
+  // left corrupt. The rollback journal keeps the full sync it needs for that.
+  if (journal_mode_ == "wal") exec("PRAGMA synchronous = NORMAL");
+}
+
+void DbCore::checkpoint() {
+  sync_peers();
+  flush();
+  if (journal_mode_ != "wal") return;
+  int rc = sqlite3_wal_checkpoint_v2(db(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
+void DbCore::leave_journal() {
+  if (journal_mode_ != "wal" || read_only_) return;
+  // The last connection to close writes everything back and turns the file into a
+  // plain one again, side files removed, so that a copy of the file alone is whole and
+  // any reader can open it. While another connection still has the file open this
+  // fails at once and that connection does it when it closes.
+  sqlite3_busy_timeout(db_, 0);
+  sqlite3_exec(db_, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,119 @@
+// The journal the file is written with, and the file left whole and alone when closed,
+// checkpointed or opened read-only.
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dao_test_support.h"
+
+namespace {
+
+using dao::Value;
+using dao_test::error_number;
+using dao_test::flat;
+using dao_test::SurveyFixture;
+
+using DaoJournal = SurveyFixture;
+
+std::string raw_journal_mode(const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  std::string mode;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close_v2(db);
+  return mode;
+}
+
+bool side_files(const std::filesystem::path& path) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    if (std::filesystem::exists(path.string() + suffix)) return true;
+  return false;
+}
+
+void add_reading(dao::Database& db, const char* tx_line) {
+  dao::Recordset rs = db.OpenRecordset("Readings Data Table");
+  rs.AddNew();
+  rs.Fields("TxLine") = Value(tx_line);
+  rs.Update();
+}
+
+TEST_F(DaoJournal, WriteAheadWhileOpenAndAPlainFileAfterTheLastClose) {
+  add_reading(db_, "first");
+  EXPECT_TRUE(std::filesystem::exists(path_.string() + "-wal"));
+  dao::Database second = dao::Database::Open(path_);
+  add_reading(second, "second");
+  db_.Close();  // the other connection still has the file
+  EXPECT_EQ(flat(second, "SELECT Count(*) FROM [Readings Data Table]"), "6");
+  add_reading(second, "third");
+  second.Close();
+  EXPECT_FALSE(side_files(path_));
+  EXPECT_EQ(raw_journal_mode(path_), "delete");
+  dao::Database again = dao::Database::Open(path_);
+  EXPECT_EQ(flat(again, "SELECT TxLine FROM [Readings Data Table] WHERE ReadingID > 4"),
+            "first;second;third");
+}
+
+TEST_F(DaoJournal, CheckpointLeavesEverythingInTheFileItself) {
+  {
+    dao::BulkWrite scope(db_);
+    add_reading(db_, "pending");
+    db_.Checkpoint();  // also commits what the scope holds
+  }
+  auto copy = dir_ / "copy.mdb";
+  std::filesystem::copy_file(path_, copy);  // the file alone, without its side files
+  dao::Database c = dao::Database::Open(copy);
+  EXPECT_EQ(flat(c, "SELECT TxLine FROM [Readings Data Table] WHERE ReadingID > 4"), "pending");
+}
+
+TEST_F(DaoJournal, ReadOnlyOpenReadsAndRefusesEveryWrite) {
+  add_reading(db_, "kept");
+  db_.Close();
+  dao::Database ro = dao::Database::Open(path_, true);
+  EXPECT_TRUE(ro.ReadOnly());
+  EXPECT_EQ(flat(ro, "SELECT TxLine FROM [Readings Data Table] WHERE ReadingID = 5"), "kept");
+  ro.GetTableDefs().Refresh();
+  EXPECT_EQ(ro.GetTableDefs()("Readings Data Table").Fields()("TxLine").size, 32);
+  const std::function<void()> writes[] = {
+      [&] { ro.Execute("INSERT INTO [Readings Data Table] (TxLine) VALUES ('x')"); },
+      [&] { add_reading(ro, "x"); },
+      [&] {
+        dao::Recordset rs = ro.OpenRecordset("Survey Structure");
+        rs.Edit();
+        rs.Fields("Name") = Value("x");
+        rs.Update();
+      },
+      [&] { ro.Execute("CREATE TABLE [New] (A LONG)"); },
+  };
+  for (const auto& w : writes) EXPECT_EQ(error_number(w), 3027);
+  ro.Close();
+  EXPECT_FALSE(side_files(path_));
+}
+
+TEST_F(DaoJournal, FilesAndFoldersWithoutWriteAccess) {
+  if (geteuid() == 0) GTEST_SKIP() << "access rights do not hold for root";
+  add_reading(db_, "kept");
+  db_.Close();
+  chmod(path_.c_str(), 0444);
+  {
+    dao::Database ro = dao::Database::Open(path_);
+    EXPECT_TRUE(ro.ReadOnly());
+    EXPECT_EQ(flat(ro, "SELECT Count(*) FROM [Readings Data Table]"), "5");
+    EXPECT_EQ(error_number([&] { add_reading(ro, "x"); }), 3027);
+  }
+  chmod(path_.c_str(), 0644);
+  chmod(dir_.c_str(), 0555);  // no side file can be made: the rollback journal is used
+  {
+    dao::Database db = dao::Database::Open(path_);
+    EXPECT_FALSE(db.ReadOnly());
+    EXPECT_EQ(flat(db, "SELECT Count(*) FROM [Readings Data Table]"), "5");
+  }
+  chmod(dir_.c_str(), 0755);
+  EXPECT_FALSE(side_files(path_));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Snapshots against dynasets, saved queries beside the tables, and what the database
+// says of its engine.
+#include <sqlite3.h>
+
+#include "dao_test_support.h"
+
+namespace {
+
+using dao::RecordsetType;
+using dao::Value;
+using dao_test::error_number;
+using dao_test::flat;
+using dao_test::SurveyFixture;
+
+using DaoOpenTypes = SurveyFixture;
+
+std::string column_of(dao::Recordset& rs, const char* field) {
+  std::string out;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+    Value v = rs.Fields(field).value();
+    out += (out.empty() ? "" : ";") + (v.is_null() ? std::string("Null") : v.as_text());
+  }
+  return out;
+}
+
+TEST_F(DaoOpenTypes, SnapshotKeepsRowsAndValuesOfItsOpeningDynasetFollows) {
+  const char* source = "SELECT * FROM [Readings Data Table] WHERE Owner = 2";
+  dao::Recordset snap = db_.OpenRecordset(source, RecordsetType::Snapshot);
+  dao::Recordset dyn = db_.OpenRecordset(source, RecordsetType::Dynaset);
+  dao::Recordset table_snap = db_.OpenRecordset("Readings Data Table", RecordsetType::Snapshot);
+  EXPECT_FALSE(snap.Updatable());
+  EXPECT_TRUE(dyn.Updatable());
+  db_.Execute("UPDATE [Readings Data Table] SET C1 = 999 WHERE ReadingID = 1");
+  db_.Execute("DELETE FROM [Readings Data Table] WHERE ReadingID = 2");
+  db_.Execute("INSERT INTO [Readings Data Table] (Owner, C1) VALUES (2, 7)");
+  EXPECT_EQ(column_of(snap, "C1"), "100;150");
+  EXPECT_EQ(snap.RecordCount(), 2);
+  EXPECT_EQ(column_of(dyn, "C1"), "999");  // values fetched anew, the deleted row gone
+  EXPECT_EQ(column_of(table_snap, "ReadingID"), "1;2;3;4");
+  // Requery reads the rows as they are now.
+  snap.Requery();
+  EXPECT_EQ(column_of(snap, "C1"), "999;7");
+  // Find works on the fixed rows.
+  table_snap.FindFirst("ReadingID = 2");
+  EXPECT_FALSE(table_snap.NoMatch());
+  EXPECT_EQ(table_snap.Fields("C1").value().as_double(), 150.0);
+  EXPECT_EQ(table_snap.Fields("ReadingID").attributes(), dao::kAutoIncrField);
+}
+
+TEST_F(DaoOpenTypes, SnapshotRefusesEveryChange) {
+  dao::Recordset snap = db_.OpenRecordset("Readings Data Table", RecordsetType::Snapshot);
+  const std::function<void()> changes[] = {
+      [&] { snap.AddNew(); },
+      [&] { snap.Edit(); },
+      [&] { snap.Delete(); },
+      [&] { snap.Fields("C1") = Value(1.0); },
+  };
+  for (const auto& change : changes) EXPECT_EQ(error_number(change), 3027);
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
+}
+
+TEST_F(DaoOpenTypes, SavedQueriesAreListedBesideTheTables) {
+  db_.GetQueryDefs().Refresh();
+  EXPECT_EQ(db_.GetQueryDefs().Count(), 0);  // files the program makes hold none
+  db_.Close();
+  {
+    // A file made elsewhere with a saved query.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE VIEW \"Line A Readings\" AS SELECT ReadingID, C1 FROM "
+                           "\"Readings Data Table\" WHERE TxLine = 'Line A'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  db_ = dao::Database::Open(path_);
+  dao::QueryDefs& queries = db_.GetQueryDefs();
+  ASSERT_EQ(queries.Count(), 1);
+  EXPECT_EQ(queries[0].name, "Line A Readings");
+  EXPECT_NE(queries("line a readings").sql.find("WHERE TxLine = 'Line A'"), std::string::npos);
+  EXPECT_EQ(error_number([&] { queries("Missing"); }), 3265);
+  EXPECT_FALSE(db_.GetTableDefs().Contains("Line A Readings"));
+  EXPECT_EQ(db_.GetTableDefs().Count(), 2);
+  dao::Recordset rs = db_.OpenRecordset("Line A Readings");
+  EXPECT_FALSE(rs.Updatable());
+  EXPECT_EQ(column_of(rs, "C1"), "100;150");  // text compares without case
+}
+
+TEST_F(DaoOpenTypes, DatabaseReportsItsEngineVersion) {
+  EXPECT_EQ(db_.Version(), std::string("SQLite ") + sqlite3_libversion());
+  db_.Close();
+  EXPECT_EQ(error_number([&] { db_.Version(); }), 3420);
+}
+
+}  // namespace
