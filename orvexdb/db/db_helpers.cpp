@@ -2,13 +2,15 @@
 
 #include "db/survey_database.h"
 #include "prompt/prompt.h"
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <cmath>
 #include <exception>
 #include <optional>
 
 namespace orvex::util {
+
+using namespace kestrine::text;
 
 namespace {
 
