@@ -1,4 +1,4 @@
-#include "util/db_helpers.h"
+#include "db/db_helpers.h"
 
 #include "db/survey_database.h"
 #include "prompt/prompt.h"
@@ -8,7 +8,7 @@
 #include <exception>
 #include <optional>
 
-namespace orvex::util {
+namespace orvex::db {
 
 using namespace kestrine::text;
 
@@ -63,7 +63,7 @@ std::string bracketed_name(std::string_view name) {
 
 void append_audit_record(std::string_view table_name, std::string_view user_name,
                          std::string_view action) {
-  db::SurveyDatabase& survey = db::survey_database();
+  SurveyDatabase& survey = survey_database();
   if (!survey.audit_open) return;
   dao::Recordset& rs = survey.audit;
   try {
@@ -211,4 +211,4 @@ int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view 
   return next;
 }
 
-}  // namespace orvex::util
+}  // namespace orvex::db

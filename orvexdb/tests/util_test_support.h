@@ -1,10 +1,13 @@
-// Shared set-up of the utility tests: a fresh utility state, a scripted prompt, the
+// Shared set-up of the utility tests: a fresh program state, a scripted prompt, the
 // C locale, and a scratch folder removed afterwards.
 #pragma once
 
+#include "program/program_state.h"
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 #include "util/util_state.h"
+#include "debuglog/debug_log_state.h"
+#include "settings/settings_choice.h"
 
 #include <QLocale>
 
@@ -22,7 +25,7 @@ namespace orvex::util::testing {
 class UtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_util_state();
+    orvex::reset_program_state();
     previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
     QLocale::setDefault(QLocale::c());
     std::random_device rd;
@@ -36,7 +39,7 @@ class UtilTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     kestrine::prompt::install_prompt(previous_prompt_);
     QLocale::setDefault(QLocale::c());
-    reset_util_state();
+    orvex::reset_program_state();
   }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }

@@ -1,7 +1,7 @@
 #include "util/program_folders.h"
 
-#include "util/path_names.h"
-#include "util/text_basics.h"
+#include "paths/path_names.h"
+#include "text/text_basics.h"
 #include "util/util_state.h"
 
 #include <cstdlib>
@@ -12,6 +12,9 @@
 namespace fs = std::filesystem;
 
 namespace orvex::util {
+
+using namespace kestrine::paths;
+using namespace kestrine::text;
 
 namespace {
 

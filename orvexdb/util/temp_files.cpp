@@ -1,7 +1,7 @@
 #include "util/temp_files.h"
 
-#include "util/path_names.h"
-#include "util/text_basics.h"
+#include "paths/path_names.h"
+#include "text/text_basics.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +12,9 @@
 #include <random>
 
 namespace orvex::util {
+
+using namespace kestrine::paths;
+using namespace kestrine::text;
 
 std::string temp_folder() {
   for (const char* name : {"TEMP", "TMPDIR"}) {

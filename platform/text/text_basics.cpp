@@ -1,8 +1,8 @@
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <QString>
 
-namespace orvex::util {
+namespace kestrine::text {
 
 std::string_view trim_blanks(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
@@ -47,4 +47,6 @@ std::string_view first_chars(std::string_view s, std::size_t n) {
   return s.substr(0, i);
 }
 
-}  // namespace orvex::util
+std::string yes_no_text(int flag) { return flag != 0 ? "Yes" : "No"; }
+
+}  // namespace kestrine::text
