@@ -24,10 +24,13 @@ TEST_F(LibraryLayoutTest, ProgramFolderLookupFindsTheLibrary) {
   util_state().program_folder = program;
 
   const std::string found = find_program_file(qelmath_library_name);
-  const fs::path expected = (fs::path(program) / "../lib/kestrine/libqelmath.so").lexically_normal();
+  const fs::path expected =
+      (fs::path(program) / "../lib/kestrine/libqelmath.so").lexically_normal();
   ASSERT_EQ(found, expected.string()) << "program folder " << program;
   // In the build tree this is the library the build just made, not a copy.
-  if (!installed) EXPECT_TRUE(fs::equivalent(found, QELMATH_SO_PATH));
+  if (!installed) {
+    EXPECT_TRUE(fs::equivalent(found, QELMATH_SO_PATH));
+  }
 
   const ModuleHandle module = load_qelmath();
   ASSERT_NE(module, nullptr);
