@@ -1,6 +1,6 @@
 #include "db/survey_database.h"
 
-#include "util/db_helpers.h"
+#include "db/db_helpers.h"
 
 namespace orvex::db {
 
@@ -17,7 +17,7 @@ void reset_survey_database() {
 }
 
 void create_audit_table(SurveyDatabase& survey) {
-  if (util::name_in_list("Audit Table", survey.table_count, survey.table_list) != 0) return;
+  if (name_in_list("Audit Table", survey.table_count, survey.table_list) != 0) return;
   const std::string sql =
       "CREATE TABLE [Audit Table] (ID COUNTER,EditedBy Text(64),DateEdited DATETIME,"
       "TableName Text(64),Action Text(255))";

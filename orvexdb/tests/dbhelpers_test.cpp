@@ -2,9 +2,11 @@
 #include "util_test_support.h"
 
 #include "db/survey_database.h"
-#include "util/db_helpers.h"
+#include "db/db_helpers.h"
 
 namespace orvex::util::testing {
+
+using namespace orvex::db;
 namespace {
 
 class DbhelpersTest : public UtilTest {

@@ -92,10 +92,11 @@ TEST_F(FoldersTest, RelocateDataFile) {
 TEST_F(LibrariesTest, SearchListHoldsOnlyAbsolutePaths) {
   util_state().program_folder = path("prog") + "/";
   const auto list = library_search_list("libx.so");
-  ASSERT_EQ(list.size(), 5u);
+  ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(list[0], path("prog") + "/libx.so");
-  EXPECT_EQ(list[1], "/usr/local/lib/kestrine/libx.so");
-  EXPECT_EQ(list[4], "/usr/share/kestrine/libx.so");
+  EXPECT_EQ(list[1], path("lib/kestrine/libx.so"));
+  EXPECT_EQ(list[2], "/usr/local/lib/kestrine/libx.so");
+  EXPECT_EQ(list[5], "/usr/share/kestrine/libx.so");
   for (const auto& c : list) EXPECT_EQ(c.front(), '/');
 }
 

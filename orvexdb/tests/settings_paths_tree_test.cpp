@@ -1,13 +1,15 @@
 // Settings keys named by full path, and walking, listing and copying settings trees.
 #include "settings_test_support.h"
 
-#include "util/registry_paths.h"
-#include "util/settings_store.h"
-#include "util/settings_tree.h"
+#include "settings/registry_paths.h"
+#include "settings/settings_store.h"
+#include "settings/settings_tree.h"
 
 #include <sstream>
 
 namespace orvex::util::testing {
+
+using namespace kestrine::settings;
 namespace {
 
 namespace reg = kestrine::settings;

@@ -2,11 +2,13 @@
 // store choice at start-up with its log lines.
 #include "settings_test_support.h"
 
-#include "util/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <filesystem>
 
 namespace orvex::util::testing {
+
+using namespace kestrine::settings;
 namespace {
 
 namespace reg = kestrine::settings;
@@ -76,7 +78,7 @@ TEST_F(SettingsStoreTest, OwnStoreFallsBackToSharedAreaOnlyWhenItsKeyIsMissing) 
   // The own key exists without the value: the default, and the shared area is not tried.
   make_key(reg::HKEY_CURRENT_USER, "Software\\Vantorel\\LayerModel");
   std::filesystem::remove(path("debug.log"));
-  util_state().debug_entry_count = 0;
+  kestrine::debuglog::debug_log_state().debug_entry_count = 0;
   EXPECT_EQ(GetSetting(0, "Vantorel", "LayerModel", "Depth", "dflt"), "dflt");
   for (const auto& line : log_lines())
     EXPECT_EQ(line.find("VB and VBA"), std::string::npos) << line;
@@ -132,8 +134,8 @@ TEST_F(SettingsStoreTest, SaveFailsWhenTheKeyCannotBeMade) {
 
 TEST_F(SettingsStoreTest, ALogThatCannotBeWrittenChangesNoSetting) {
   put_raw(reg::HKEY_CURRENT_USER, "Software\\Vantorel\\Orvexdb", "Last", "a.mdb ");
-  util_state().debug_level = 1;
-  util_state().debug_log_path = path("gone/debug.log");
+  kestrine::debuglog::debug_log_state().debug_level = 1;
+  kestrine::debuglog::debug_log_state().debug_log_path = path("gone/debug.log");
   EXPECT_EQ(GetSetting(0, "Vantorel", "Orvexdb", "Last", "dflt"), "a.mdb");
   int32_t status = -1;
   EXPECT_EQ(SaveSetting(0, "Vantorel", "Orvexdb", "Next", "b.mdb", status), 0);
@@ -147,8 +149,8 @@ TEST_F(SettingsStoreTest, FirstRunChoosesOwnStoreAndWritesUseHkcuOnce) {
   log_on();
   EXPECT_EQ(check_Fennick_useVBA_for("Orvexdb"), 0);
   EXPECT_EQ(stored(reg::HKEY_CURRENT_USER, "Software\\Vantorel", "UseHKCU"), "1 ");
-  EXPECT_EQ(util_state().settings_save_result, 0);
-  EXPECT_EQ(util_state().settings_save_status, 0);
+  EXPECT_EQ(kestrine::settings::settings_choice().settings_save_result, 0);
+  EXPECT_EQ(kestrine::settings::settings_choice().settings_save_status, 0);
   const auto lines = log_lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "check_Fennick_useVBA  AppName = Orvexbase");
@@ -159,7 +161,7 @@ TEST_F(SettingsStoreTest, FirstRunChoosesOwnStoreAndWritesUseHkcuOnce) {
 
   const std::string file_before = config_file("software.ini");
   std::filesystem::remove(path("debug.log"));
-  util_state().debug_entry_count = 0;
+  kestrine::debuglog::debug_log_state().debug_entry_count = 0;
   EXPECT_EQ(check_Fennick_useVBA_for("Orvexdb"), 0);
   EXPECT_TRUE(logged("GetSetting: UseHKCU: 1"));
   EXPECT_FALSE(logged("SaveSetting: UseHKCU: 0"));

@@ -63,8 +63,8 @@ class SettingsTest : public UtilTest {
 
   // Switches the debug log on into a file of the scratch folder.
   void log_on() {
-    util_state().debug_level = 1;
-    util_state().debug_log_path = path("debug.log");
+    kestrine::debuglog::debug_log_state().debug_level = 1;
+    kestrine::debuglog::debug_log_state().debug_log_path = path("debug.log");
   }
   // The log's entries without their "N : " numbers.
   std::vector<std::string> log_lines() const {

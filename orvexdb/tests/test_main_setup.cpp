@@ -3,11 +3,11 @@
 #include <QLocale>
 
 #include "support/fresh_state.h"
-#include "util/util_state.h"
+#include "program/program_state.h"
 
 namespace {
 const bool kFreshProgram = kestrine::testing::add_reset_hook([] {
-  orvex::util::reset_util_state();
+  orvex::reset_program_state();
   QLocale::setDefault(QLocale::c());
 });
 }  // namespace

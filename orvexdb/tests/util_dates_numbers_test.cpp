@@ -1,5 +1,6 @@
 #include <QLocale>
 
+#include "text/text_basics.h"
 #include "util/date_text.h"
 #include "util/day_count.h"
 #include "util/locale_numbers.h"
@@ -223,7 +224,7 @@ TEST_F(UtilNumbers, MissingValuesCoordinatesAndYesNo) {
                                          {"-7W", 7}})
     EXPECT_EQ(parse_coordinate_value(c.text), c.value) << c.text;
 
-  EXPECT_EQ(yes_no_text(-1), "Yes");
-  EXPECT_EQ(yes_no_text(1), "Yes");
-  EXPECT_EQ(yes_no_text(0), "No");
+  EXPECT_EQ(kestrine::text::yes_no_text(-1), "Yes");
+  EXPECT_EQ(kestrine::text::yes_no_text(1), "Yes");
+  EXPECT_EQ(kestrine::text::yes_no_text(0), "No");
 }

@@ -1,15 +1,17 @@
 #include <QLocale>
 
-#include "util/debug_log.h"
+#include "debuglog/debug_log.h"
 #include "util/debug_switch.h"
 #include "util/day_count.h"
 #include "util_test_support.h"
 
 #include <filesystem>
 #include <regex>
+#include <stdexcept>
 #include <system_error>
 
 using namespace orvex::util;
+using namespace kestrine::debuglog;
 using orvex::util::testing::UtilTest;
 
 namespace {
@@ -18,7 +20,7 @@ class UtilDebugLog : public UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
-    util_state().debug_log_path = path("orvexdb.debug");
+    debug_log_state().debug_log_path = path("orvexdb.debug");
   }
   std::string log() const { return read_file("orvexdb.debug"); }
 };
@@ -30,21 +32,21 @@ const std::regex header_line("Debug for orvexdb_tests started at : [^\r\n]+\r\n"
 TEST_F(UtilDebugLog, LevelZeroTouchesNoFileNotEvenOnRestart) {
   write_file("orvexdb.debug", "old run\r\n");
   for (int level : {0, -1}) {
-    util_state().debug_level = level;
+    debug_log_state().debug_level = level;
     write_debug_log(-1, "");
     write_debug_log(1, "entry");
     trace_start("load");
     trace_exit("load");
   }
   EXPECT_EQ(log(), "old run\r\n");
-  EXPECT_EQ(util_state().debug_entry_count, 0);
+  EXPECT_EQ(debug_log_state().debug_entry_count, 0);
   EXPECT_TRUE(prompt_->shown().empty());
 }
 
 TEST_F(UtilDebugLog, RestartLeavesOnlyTheHeaderAndNumbersFromOne) {
   write_file("orvexdb.debug", "1 : old\r\n2 : older\r\n");
-  util_state().debug_level = 1;
-  util_state().debug_entry_count = 41;
+  debug_log_state().debug_level = 1;
+  debug_log_state().debug_entry_count = 41;
   write_debug_log(-1, "not written");
   EXPECT_TRUE(std::regex_match(log(), header_line)) << log();
 
@@ -60,15 +62,15 @@ TEST_F(UtilDebugLog, RestartLeavesOnlyTheHeaderAndNumbersFromOne) {
 
 TEST_F(UtilDebugLog, SwitchedOnWithoutRestartAppendsToTheOlderFile) {
   write_file("orvexdb.debug", "7 : from last run\r\n");
-  util_state().debug_level = 1;
+  debug_log_state().debug_level = 1;
   write_debug_log(1, "a\r\nb");  // line breaks stay; still one entry
   write_debug_log(1, "caf\xc3\xa9");
   EXPECT_EQ(log(), "7 : from last run\r\n1 : a\r\nb\r\n2 : caf\xe9\r\n");
-  EXPECT_EQ(util_state().debug_entry_count, 2);
+  EXPECT_EQ(debug_log_state().debug_entry_count, 2);
 }
 
 TEST_F(UtilDebugLog, LevelTwoShowsEveryEntry) {
-  util_state().debug_level = 2;
+  debug_log_state().debug_level = 2;
   write_debug_log(1, "x");
   write_debug_log(1, "y");
   EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"Debug started: " + path("orvexdb.debug"),
@@ -76,14 +78,14 @@ TEST_F(UtilDebugLog, LevelTwoShowsEveryEntry) {
 }
 
 TEST_F(UtilDebugLog, AFileThatCannotBeWrittenIsAnError) {
-  util_state().debug_level = 1;
-  util_state().debug_log_path = path("no-such-folder/orvexdb.debug");
+  debug_log_state().debug_level = 1;
+  debug_log_state().debug_log_path = path("no-such-folder/orvexdb.debug");
   EXPECT_THROW(write_debug_log(1, "x"), std::system_error);
   EXPECT_THROW(write_debug_log(-1, ""), std::system_error);
 }
 
 TEST_F(UtilDebugLog, TracedProceduresWriteTheirDepthInDots) {
-  util_state().debug_level = 1;
+  debug_log_state().debug_level = 1;
   trace_start("outer");
   trace_start("load_form_arrays_from_currently_selected_node");
   trace_exit("load_form_arrays_from_currently_selected_node", "12 3");
@@ -93,7 +95,50 @@ TEST_F(UtilDebugLog, TracedProceduresWriteTheirDepthInDots) {
             "2 : ..start load_form_arrays_from_currently_selected_node\r\n"
             "3 : ..exit load_form_arrays_from_currently_selected_node 12 3\r\n"
             "4 : .exit outer \r\n");
-  EXPECT_EQ(util_state().trace_depth, 0);
+  EXPECT_EQ(debug_log_state().trace_depth, 0);
+}
+
+// The depth comes back to where it was on every way out of a traced scope: a normal
+// end, an exception thrown inside, a start line that cannot be written, an exit line
+// that cannot be written.
+TEST_F(UtilDebugLog, TraceScopeKeepsTheDepthOnEveryWayOut) {
+  debug_log_state().debug_level = 1;
+  {
+    TraceScope outer("outer");
+    try {
+      TraceScope inner("inner");
+      inner.set_totals("7 1");
+      EXPECT_EQ(debug_log_state().trace_depth, 2);
+      throw std::runtime_error("failed inside");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(debug_log_state().trace_depth, 1);
+  }
+  EXPECT_EQ(debug_log_state().trace_depth, 0);
+  EXPECT_EQ(log(),
+            "1 : .start outer\r\n"
+            "2 : ..start inner\r\n"
+            "3 : ..exit inner 7 1\r\n"
+            "4 : .exit outer \r\n");
+
+  // A log that cannot be written: the start throws and leaves no scope open...
+  debug_log_state().debug_log_path = path("no-such-folder/orvexdb.debug");
+  EXPECT_THROW(TraceScope failed("unwritable"), std::system_error);
+  EXPECT_EQ(debug_log_state().trace_depth, 0);
+  // ...and an exit line that cannot be written is lost, never the depth.
+  {
+    debug_log_state().debug_log_path = path("orvexdb.debug");
+    TraceScope scope("goes away");
+    debug_log_state().debug_log_path = path("no-such-folder/orvexdb.debug");
+  }
+  EXPECT_EQ(debug_log_state().trace_depth, 0);
+  // With the log off the depth is counted all the same.
+  debug_log_state().debug_level = 0;
+  {
+    TraceScope quiet("quiet");
+    EXPECT_EQ(debug_log_state().trace_depth, 1);
+  }
+  EXPECT_EQ(debug_log_state().trace_depth, 0);
 }
 
 TEST_F(UtilDebugLog, StartUpLineNamesVersionAndMinute) {
@@ -114,12 +159,12 @@ TEST_F(UtilDebugLog, DebugOnTheCommandLineSwitchesTheLogOnAndIsBlankedOut) {
        {Case{"  /data/survey.mdb", true, 0, "  /data/survey.mdb"},
         Case{"debug /data/survey.mdb", true, 1, "/data/survey.mdb"},
         Case{"/data/DeBuG.mdb", true, 1, "/data/     .mdb"}, Case{"DEBUG", false, 0, "DEBUG"}}) {
-    util_state().debug_level = 0;
+    debug_log_state().debug_level = 0;
     std::string line = c.line;
     debug_at_program_start(line, c.own_name, {5, 8, 0});
-    EXPECT_EQ(util_state().debug_level, c.level) << c.line;
+    EXPECT_EQ(debug_log_state().debug_level, c.level) << c.line;
     EXPECT_EQ(line, c.rest);
-    EXPECT_EQ(util_state().debug_log_path, path("orvexdb.debug"));
+    EXPECT_EQ(debug_log_state().debug_log_path, path("orvexdb.debug"));
   }
   // Both switched-on starts appended their start-up line to the older file.
   EXPECT_TRUE(std::regex_match(log(), std::regex("old\r\n1 : Start Orvexdb 5\\.8\\.0 [^\r]+\r\n"
@@ -131,9 +176,9 @@ TEST_F(UtilDebugLog, MenuItemRestartsTheLogAndSwitchesItOffAgain) {
   std::filesystem::current_path(dir_);
   write_file("orvexdb.debug", "old\r\n");
   EXPECT_TRUE(debug_menu_clicked({5, 8, 2}));
-  EXPECT_EQ(util_state().debug_level, 1);
+  EXPECT_EQ(debug_log_state().debug_level, 1);
   EXPECT_FALSE(debug_menu_clicked({5, 8, 2}));
-  EXPECT_EQ(util_state().debug_level, 0);
+  EXPECT_EQ(debug_log_state().debug_level, 0);
 
   const std::regex expected(
       "Debug for orvexdb_tests started at : [^\r]+\r\n"
@@ -149,10 +194,10 @@ TEST_F(UtilDebugLog, MenuItemRestartsTheLogAndSwitchesItOffAgain) {
 }
 
 TEST_F(UtilDebugLog, ExitWithTheLogOnWritesDebugOff) {
-  util_state().debug_level = 1;
+  debug_log_state().debug_level = 1;
   debug_at_program_exit();
   EXPECT_EQ(log(), "1 : Debug Off\r\n");
-  EXPECT_EQ(util_state().debug_level, 0);
+  EXPECT_EQ(debug_log_state().debug_level, 0);
   EXPECT_EQ(prompt_->texts().back(), "Debug stopped. File is: " + path("orvexdb.debug"));
 }
 

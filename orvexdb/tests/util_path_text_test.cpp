@@ -1,7 +1,7 @@
 #include "util/angle_text.h"
 #include "util/byte_order.h"
-#include "util/null_text.h"
-#include "util/path_names.h"
+#include "text/null_text.h"
+#include "paths/path_names.h"
 #include "util/text_tokens.h"
 #include "util_test_support.h"
 
@@ -9,6 +9,8 @@
 #include <filesystem>
 
 using namespace orvex::util;
+using namespace kestrine::paths;
+using namespace kestrine::text;
 using orvex::util::testing::UtilTest;
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include "util/day_count.h"
 #include "util/locale_numbers.h"
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <QDate>
 #include <QLocale>
@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace orvex::util {
+
+using namespace kestrine::text;
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "prompt/prompt.h"
 #include "util/day_count.h"
-#include "util/debug_log.h"
-#include "util/text_basics.h"
-#include "util/util_state.h"
+#include "debuglog/debug_log.h"
+#include "text/text_basics.h"
+#include "debuglog/debug_log_state.h"
 
 #include <QLocale>
 
@@ -12,10 +12,13 @@
 
 namespace orvex::util {
 
+using namespace kestrine::debuglog;
+using namespace kestrine::text;
+
 namespace {
 
 void stop_debug() {
-  UtilState& s = util_state();
+  DebugLogState& s = debug_log_state();
   write_debug_log(1, "Debug Off");
   kestrine::prompt::message_box("Debug stopped. File is: " + s.debug_log_path);
   s.debug_level = 0;
@@ -42,7 +45,7 @@ char decimal_counterpart(char decimal) { return decimal == '.' ? ',' : '.'; }
 
 void debug_at_program_start(std::string& command_line, bool read_command_line,
                             const ProgramVersion& version) {
-  UtilState& s = util_state();
+  DebugLogState& s = debug_log_state();
   if (read_command_line) {
     s.debug_level = 0;
     s.trace_depth = 0;
@@ -58,7 +61,7 @@ void debug_at_program_start(std::string& command_line, bool read_command_line,
 }
 
 bool debug_menu_clicked(const ProgramVersion& version) {
-  UtilState& s = util_state();
+  DebugLogState& s = debug_log_state();
   if (s.debug_level >= 1) {
     stop_debug();
     return false;
@@ -74,7 +77,7 @@ bool debug_menu_clicked(const ProgramVersion& version) {
 }
 
 void debug_at_program_exit() {
-  if (util_state().debug_level > 0) stop_debug();
+  if (kestrine::debuglog::debug_log_state().debug_level > 0) stop_debug();
 }
 
 }  // namespace orvex::util

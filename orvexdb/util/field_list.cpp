@@ -3,14 +3,16 @@
 #include "errors/error_report.h"
 #include "gx/gx_api.h"
 #include "prompt/prompt.h"
-#include "util/code_page.h"
-#include "util/null_text.h"
+#include "text/code_page.h"
+#include "text/null_text.h"
 
 #include <exception>
 #include <fstream>
 #include <stdexcept>
 
 namespace orvex::util {
+
+using namespace kestrine::text;
 
 namespace {
 

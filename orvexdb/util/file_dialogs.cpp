@@ -1,12 +1,15 @@
 #include "util/file_dialogs.h"
 
 #include "util/locale_numbers.h"
-#include "util/path_names.h"
-#include "util/text_basics.h"
+#include "paths/path_names.h"
+#include "text/text_basics.h"
 
 #include <cmath>
 
 namespace orvex::util {
+
+using namespace kestrine::paths;
+using namespace kestrine::text;
 
 namespace desktop = kestrine::desktop;
 

@@ -2,11 +2,13 @@
 
 #include "util/locale_numbers.h"
 #include "util/number_format.h"
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <QLocale>
 
 namespace orvex::util {
+
+using namespace kestrine::text;
 
 std::string format_number(double value, int32_t decimals, bool strip) {
   const std::string pattern = decimals <= 0 ? "0" : "0." + std::string(std::size_t(decimals), '0');
@@ -39,7 +41,5 @@ double parse_coordinate_value(std::string_view text) {
   const bool negative = mark == "S" || mark == "s" || mark == "W" || mark == "w";
   return negative ? -v : v;
 }
-
-std::string yes_no_text(int32_t flag) { return flag != 0 ? "Yes" : "No"; }
 
 }  // namespace orvex::util

@@ -20,6 +20,4 @@ std::string format_if_valid(double value, std::string_view pattern);
 // gives 12.5. A text that is not a number gives 0; an empty text -99999.
 double parse_coordinate_value(std::string_view text);
 
-std::string yes_no_text(int32_t flag);
-
 }  // namespace orvex::util

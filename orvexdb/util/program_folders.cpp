@@ -2,8 +2,8 @@
 
 #include "base/temp_names.h"
 
-#include "util/path_names.h"
-#include "util/text_basics.h"
+#include "paths/path_names.h"
+#include "text/text_basics.h"
 #include "util/util_state.h"
 
 #include <cstdlib>
@@ -14,6 +14,9 @@
 namespace fs = std::filesystem;
 
 namespace orvex::util {
+
+using namespace kestrine::paths;
+using namespace kestrine::text;
 
 namespace {
 

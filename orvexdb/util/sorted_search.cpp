@@ -1,11 +1,13 @@
 #include "util/sorted_search.h"
 
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace orvex::util {
+
+using namespace kestrine::text;
 
 namespace {
 

@@ -47,7 +47,11 @@ bool read_at(std::ifstream& in, std::uint64_t offset, T& out) {
 std::vector<std::string> library_search_list(std::string_view name) {
   std::vector<std::string> list;
   const std::string& program = util_state().program_folder;
-  list.push_back((program.empty() ? get_program_folder() : program) + std::string(name));
+  const std::string own = program.empty() ? get_program_folder() : program;
+  list.push_back(own + std::string(name));
+  // Installed (and built) programs keep their libraries in <prefix>/lib/kestrine beside
+  // <prefix>/bin; found from the program's own folder, whatever the prefix.
+  list.push_back((fs::path(own) / ".." / "lib" / "kestrine" / name).lexically_normal().string());
   for (const auto& folder : fixed_install_folders())
     list.push_back(folder + "/" + std::string(name));
   return list;

@@ -15,7 +15,9 @@ using ModuleHandle = void*;
 // The library file the numerical library is loaded from.
 inline constexpr const char* qelmath_library_name = "libqelmath.so";
 
-// The candidates tried for a library name, in order.
+// The candidates tried for a library name, in order: the program folder, the library
+// folder of the program's own tree (<program folder>/../lib/kestrine), the fixed
+// install folders.
 std::vector<std::string> library_search_list(std::string_view name);
 
 // Loads the library at an absolute path. Nothing happens (null, no message) when the

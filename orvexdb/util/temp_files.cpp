@@ -2,8 +2,8 @@
 
 #include "base/temp_names.h"
 
-#include "util/path_names.h"
-#include "util/text_basics.h"
+#include "paths/path_names.h"
+#include "text/text_basics.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +14,9 @@
 #include <random>
 
 namespace orvex::util {
+
+using namespace kestrine::paths;
+using namespace kestrine::text;
 
 std::string temp_folder() { return kestrine::base::temp_folder().string(); }
 

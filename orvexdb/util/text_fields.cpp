@@ -1,13 +1,15 @@
 #include "util/text_fields.h"
 
-#include "util/code_page.h"
-#include "util/null_text.h"
-#include "util/text_basics.h"
+#include "text/code_page.h"
+#include "text/null_text.h"
+#include "text/text_basics.h"
 #include "util/text_tokens.h"
 
 #include <stdexcept>
 
 namespace orvex::util {
+
+using namespace kestrine::text;
 
 void split_fields(int32_t& count, std::string& line, std::string_view delimiter,
                   std::vector<std::string>& fields) {

@@ -1,9 +1,11 @@
 #include "util/text_lines.h"
 
-#include "util/code_page.h"
-#include "util/text_basics.h"
+#include "text/code_page.h"
+#include "text/text_basics.h"
 
 namespace orvex::util {
+
+using namespace kestrine::text;
 
 namespace {
 

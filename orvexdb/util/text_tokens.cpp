@@ -1,10 +1,12 @@
 #include "util/text_tokens.h"
 
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <string_view>
 
 namespace orvex::util {
+
+using namespace kestrine::text;
 
 namespace {
 

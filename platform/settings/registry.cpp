@@ -372,4 +372,8 @@ std::int32_t reg_query_info_key(HKey key, KeyInfo& info) {
   return ERROR_SUCCESS;
 }
 
+void reset_registry() { registry() = Registry{}; }
+
+std::size_t open_key_count() { return registry().open.size(); }
+
 }  // namespace kestrine::settings

@@ -8,6 +8,7 @@
 // of the program tests and logs those codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -101,5 +102,11 @@ struct KeyInfo {
   std::uint32_t max_value_len = 0;       // bytes as stored
 };
 std::int32_t reg_query_info_key(HKey key, KeyInfo& info);
+
+// Forgets every loaded file and every open key (their handles stop working), so the
+// next call reads the files afresh.
+void reset_registry();
+// The number of keys opened and not yet closed.
+std::size_t open_key_count();
 
 }  // namespace kestrine::settings

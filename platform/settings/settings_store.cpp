@@ -1,28 +1,30 @@
-#include "util/settings_store.h"
+#include "settings/settings_store.h"
 
 #include "settings/registry.h"
-#include "util/debug_log.h"
-#include "util/number_text.h"
-#include "util/registry_paths.h"
-#include "util/text_basics.h"
-#include "util/util_state.h"
+#include "settings/registry_key.h"
+#include "debuglog/debug_log.h"
+#include "settings/registry_paths.h"
+#include "text/text_basics.h"
+#include "debuglog/debug_log_state.h"
+#include "settings/settings_choice.h"
 
 #include <exception>
+#include <utility>
 
-namespace orvex::util {
+namespace kestrine::settings {
 
 namespace reg = kestrine::settings;
 
 namespace {
 
-bool log_on() { return util_state().debug_level > 0; }
+bool log_on() { return debuglog::debug_log_state().debug_level > 0; }
 
 // A log line that cannot be written is a step skipped: the settings themselves are
 // read and written all the same.
 void log(std::string_view text) {
   if (!log_on()) return;
   try {
-    write_debug_log(1, text);
+    debuglog::write_debug_log(1, text);
   } catch (const std::exception&) {
   }
 }
@@ -38,35 +40,34 @@ std::string before_null(const std::string& buffer) {
 const std::string shared_area = "Software\\VB and VBA Program Settings\\";
 
 // One attempt to open a section key for reading, plain path first, then with "\".
-reg::HKey open_section(bool shared, std::string_view app, std::string_view section) {
+ScopedKey open_section(bool shared, std::string_view app, std::string_view section) {
   const std::string sub = std::string(app) + "\\" + std::string(section);
-  reg::HKey key = 0;
+  ScopedKey key;
   if (shared) {
     const std::string path = shared_area + sub;
-    int32_t rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, path, reg::KEY_READ, key);
+    int32_t rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, path, reg::KEY_READ, key.receive());
     log("VB and VBA Program Settings: " + std::string(app) + " " + std::string(section) + " " +
         code_text(rc));
     if (rc != reg::ERROR_SUCCESS) {
-      rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, "\\" + path, reg::KEY_READ, key);
+      rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, "\\" + path, reg::KEY_READ, key.receive());
       log("VB and VBA Program Settings retry: " + std::string(app) + " " + std::string(section) +
           " " + code_text(rc));
     }
-    return rc == reg::ERROR_SUCCESS ? key : 0;
+    return rc == reg::ERROR_SUCCESS ? std::move(key) : ScopedKey{};
   }
   const std::string path = "Software\\" + sub;
-  int32_t rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, path, reg::KEY_READ, key);
+  int32_t rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, path, reg::KEY_READ, key.receive());
   log("Vorlund Settings: " + path + " " + code_text(rc));
   if (rc != reg::ERROR_SUCCESS) {
-    rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, "\\" + path, reg::KEY_READ, key);
+    rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, "\\" + path, reg::KEY_READ, key.receive());
     log("Vorlund Settings retry: \\" + path + " " + code_text(rc));
   }
-  return rc == reg::ERROR_SUCCESS ? key : 0;
+  return rc == reg::ERROR_SUCCESS ? std::move(key) : ScopedKey{};
 }
 
-void close_logged(reg::HKey& key) {
-  if (key == 0) return;
-  const int32_t rc = reg::reg_close_key(key);
-  key = 0;
+void close_logged(ScopedKey& key) {
+  if (!key) return;
+  const int32_t rc = key.close();
   log("Vorlund Settings: RegCloseKey " + std::to_string(rc));
 }
 
@@ -76,20 +77,20 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
                        std::string_view szRegistryKey, std::string_view value_name,
                        std::string_view szDefaultRegistrySetting) {
   std::string result(szDefaultRegistrySetting);
-  reg::HKey key = 0;
+  ScopedKey key;
   try {
     log("Function GetSetting: useVBA: " + std::to_string(useVBA) + " szRegistrySection: " +
         std::string(szRegistrySection) + " szRegistryKey: " + std::string(szRegistryKey) +
         " szDefaultRegistrySetting: " + std::string(value_name));
     key = open_section(useVBA == 1, szRegistrySection, szRegistryKey);
-    if (key == 0) {
+    if (!key) {
       log("Vorlund Settings: VB key failed, so try HKCU\\Software");
       key = open_section(useVBA == 0, szRegistrySection, szRegistryKey);
-      if (key == 0) return result;
+      if (!key) return result;
     }
 
     uint32_t size = 0;
-    int32_t rc = reg::reg_query_value(key, value_name, nullptr, nullptr, size);
+    int32_t rc = reg::reg_query_value(key.get(), value_name, nullptr, nullptr, size);
     log("RegQueryValueExNULL:  Len: " + std::to_string(size) + " Ret: " + code_text(rc));
     if (rc != reg::ERROR_SUCCESS) {
       close_logged(key);
@@ -99,13 +100,13 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
     const uint32_t first_size = size;
     std::string buffer(first_size, '\0');
     uint32_t room = first_size;
-    rc = reg::reg_query_value(key, value_name, nullptr, &buffer, room);
+    rc = reg::reg_query_value(key.get(), value_name, nullptr, &buffer, room);
     log("RegQueryValueExString:  Setting: " + before_null(buffer) + " Ret: " + code_text(rc));
     // The value may have grown since its size was asked for.
     for (uint32_t k = 2; rc == reg::ERROR_MORE_DATA && k <= 20; ++k) {
       buffer.assign(static_cast<std::size_t>(first_size) * k, '\0');
       room = first_size * k;
-      rc = reg::reg_query_value(key, value_name, nullptr, &buffer, room);
+      rc = reg::reg_query_value(key.get(), value_name, nullptr, &buffer, room);
       log("RegQueryValueExString loop: " + std::to_string(k) + " Setting: " + before_null(buffer) +
           " Ret: " + code_text(rc));
     }
@@ -113,13 +114,12 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
       result = std::string(szDefaultRegistrySetting);
       log("Vorlund Settings: Default " + result);
     } else {
-      result = trim(before_null(buffer));
+      result = text::trim(before_null(buffer));
       log("Vorlund Settings: szRegistrySetting " + result);
     }
-    reg::reg_close_key(key);
-    key = 0;
+    key.close();
   } catch (const std::exception& e) {
-    if (key != 0) reg::reg_close_key(key);
+    key.close();
     log(std::string("GetSetting ErrorHandler: ") + e.what());
     log("GetSetting return: " + result);
   }
@@ -128,44 +128,44 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
 
 int32_t SaveSetting(int32_t useVBA, std::string_view application, std::string_view section,
                     std::string_view value_name, std::string_view value, int32_t& status) {
-  reg::HKey key = 0;
+  ScopedKey key;
   try {
     const std::string tail = "\\" + std::string(value_name) + "  Value: " + std::string(value);
     log("Function SaveSetting: szRegistrySection: \\" + std::string(section) + tail);
     const std::string sub = std::string(application) + "\\" + std::string(section);
     if (useVBA == 1) {
       const std::string path = shared_area + sub;
-      status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, key_change_access, key);
+      status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, key_change_access, key.receive());
       log("SaveSetting: " + path + tail + "  Ret: " + code_text(status));
       if (status != reg::ERROR_SUCCESS) {
-        status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, key_change_access, key);
+        status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, key_change_access,
+                                     key.receive());
         log("SaveSetting retry: \\" + path + tail + "  Ret: " + code_text(status));
       }
     } else {
       const std::string path = "Software\\" + sub;
-      status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, key_change_access, key);
+      status = reg::reg_create_key(reg::HKEY_CURRENT_USER, path, key_change_access, key.receive());
       if (status != reg::ERROR_SUCCESS) {
-        status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, key_change_access, key);
+        status = reg::reg_create_key(reg::HKEY_CURRENT_USER, "\\" + path, key_change_access,
+                                     key.receive());
         log("SaveSetting retry: \\" + path + tail + "  Ret: " + code_text(status));
       }
       log("SaveSetting: " + path + tail + "  Ret: " + code_text(status));
     }
-    if (key == 0) return -1;
+    if (!key) return -1;
     // The blank stands where the end mark would be; readers trim it off.
-    status = reg::reg_set_value(key, value_name, reg::REG_SZ, std::string(value) + " ");
+    status = reg::reg_set_value(key.get(), value_name, reg::REG_SZ, std::string(value) + " ");
     log("RegSetValueExString Ret: " + code_text(status));
-    reg::reg_close_key(key);
     return 0;
   } catch (const std::exception&) {
-    if (key != 0) reg::reg_close_key(key);
     return -1;
   }
 }
 
-int32_t check_Fennick_useVBA() { return check_Fennick_useVBA_for(executable_name()); }
+int32_t check_Fennick_useVBA() { return check_Fennick_useVBA_for(debuglog::executable_name()); }
 
 int32_t check_Fennick_useVBA_for(std::string_view executable) {
-  UtilState& s = util_state();
+  SettingsChoice& s = settings_choice();
   const std::string app =
       executable == "Orvexdb" ? std::string("Orvexbase") : std::string(executable);
   int32_t result = 0;
@@ -180,13 +180,13 @@ int32_t check_Fennick_useVBA_for(std::string_view executable) {
     if (read_use_hkcu() == "<no value>") {
       const int32_t shared = myRegKeyExists(
           "\\HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vantorel\\" + app);
-      log("VB and VBA Program Settings for " + app + " : " + yes_no_text(shared));
+      log("VB and VBA Program Settings for " + app + " : " + text::yes_no_text(shared));
       if (shared != 0) {
         result = 1;
       } else {
         // Logged for the record only; the own store is chosen either way.
         const int32_t own = myRegKeyExists("\\HKEY_CURRENT_USER\\Software\\Vantorel\\" + app);
-        log("Vantorel Settings: " + yes_no_text(own));
+        log("Vantorel Settings: " + text::yes_no_text(own));
         write_use_hkcu = true;
       }
     }
@@ -202,4 +202,4 @@ int32_t check_Fennick_useVBA_for(std::string_view executable) {
   return result;
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::settings

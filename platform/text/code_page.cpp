@@ -1,9 +1,9 @@
-#include "util/code_page.h"
+#include "text/code_page.h"
 
 #include <array>
 #include <cstdint>
 
-namespace orvex::util {
+namespace kestrine::text {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string cp1252_from_utf8(std::string_view text) {
   return out;
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::text

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::util {
+namespace kestrine::settings {
 
 // The rights asked for when a key is opened or created to be changed: query value, set
 // value, create sub-key, enumerate sub-keys, notify and create link.
@@ -41,4 +41,4 @@ std::string myRegReadString(std::string_view path, std::string_view value_name,
 // the key neither exists nor can be created).
 int32_t myRegWriteString(std::string_view path, std::string_view value_name, std::string_view text);
 
-}  // namespace orvex::util
+}  // namespace kestrine::settings

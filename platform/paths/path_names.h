@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::util {
+namespace kestrine::paths {
 
 // The full path resolved against the current folder, "." and ".." resolved, without a
 // trailing "/" except for the root.
@@ -32,4 +32,4 @@ std::string file_exists(std::string_view path);
 // Does nothing when it cannot.
 void change_to_folder(std::string_view path);
 
-}  // namespace orvex::util
+}  // namespace kestrine::paths

@@ -1,10 +1,10 @@
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include "base/text.h"
 
 #include <QString>
 
-namespace orvex::util {
+namespace kestrine::text {
 
 std::string_view trim_blanks(std::string_view s) { return kestrine::base::trim_blanks(s); }
 
@@ -39,4 +39,6 @@ std::string_view first_chars(std::string_view s, std::size_t n) {
   return s.substr(0, i);
 }
 
-}  // namespace orvex::util
+std::string yes_no_text(int flag) { return flag != 0 ? "Yes" : "No"; }
+
+}  // namespace kestrine::text

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvex::util {
+namespace kestrine::settings {
 
 // Value names and texts of one key, slot by slot (the key's unnamed default value
 // leaves its slot empty).
@@ -39,4 +39,4 @@ int32_t list_setting_values(int32_t useVBA, std::string_view key_path, SettingPa
 int32_t copy_registry_tree(int32_t useVBA, std::string_view source, std::string_view target,
                            std::string& listing, int32_t mode, std::ostream* file = nullptr);
 
-}  // namespace orvex::util
+}  // namespace kestrine::settings

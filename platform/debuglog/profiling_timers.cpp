@@ -1,20 +1,20 @@
-#include "util/profiling_timers.h"
+#include "debuglog/profiling_timers.h"
 
-#include "util/util_state.h"
+#include "debuglog/debug_log_state.h"
 
 #include <stdexcept>
 
-namespace orvex::util {
+namespace kestrine::debuglog {
 
 namespace {
 
 ProfilingTimer& timer(int32_t index) {
   if (index < 0 || index >= timer_count) throw std::out_of_range("timer index out of range");
-  return util_state().timers[std::size_t(index)];
+  return debug_log_state().timers[std::size_t(index)];
 }
 
 int64_t clock_reading() {
-  const UtilState& s = util_state();
+  const DebugLogState& s = debug_log_state();
   return int64_t(s.clock_ms ? s.clock_ms() : system_clock_ms()) * timer_scale;
 }
 
@@ -38,7 +38,7 @@ void convert(ProfilingTimer& t) {
 }  // namespace
 
 void reset_timers() {
-  for (auto& t : util_state().timers) t = ProfilingTimer{};
+  for (auto& t : debug_log_state().timers) t = ProfilingTimer{};
 }
 
 void start_timer(int32_t index) {
@@ -64,9 +64,9 @@ void convert_timers(int32_t index) {
     convert(timer(index));
     return;
   }
-  for (auto& t : util_state().timers) convert(t);
+  for (auto& t : debug_log_state().timers) convert(t);
 }
 
 double timer_total(int32_t index) { return double(timer(index).total) / double(timer_scale); }
 
-}  // namespace orvex::util
+}  // namespace kestrine::debuglog

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvex::util {
+namespace orvex::db {
 
 // Adds a row to the open audit recordset: the user, the present date and time, the
 // table or area (both cut to 64 characters) and the action (cut to 255). Does nothing
@@ -57,4 +57,4 @@ int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view 
 // The name in brackets for a statement; raises for a name that cannot be bracketed.
 std::string bracketed_name(std::string_view name);
 
-}  // namespace orvex::util
+}  // namespace orvex::db

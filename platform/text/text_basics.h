@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::util {
+namespace kestrine::text {
 
 // Removes leading and trailing spaces (never tabs).
 std::string_view trim_blanks(std::string_view s);
@@ -23,4 +23,7 @@ std::size_t char_count(std::string_view s);
 // The first n characters of a UTF-8 text.
 std::string_view first_chars(std::string_view s, std::size_t n);
 
-}  // namespace orvex::util
+// "Yes" for any non-zero flag, "No" for 0.
+std::string yes_no_text(int flag);
+
+}  // namespace kestrine::text

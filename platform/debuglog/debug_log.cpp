@@ -1,8 +1,8 @@
-#include "util/debug_log.h"
+#include "debuglog/debug_log.h"
 
+#include "debuglog/debug_log_state.h"
 #include "prompt/prompt.h"
-#include "util/code_page.h"
-#include "util/util_state.h"
+#include "text/code_page.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -18,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace orvex::util {
+namespace kestrine::debuglog {
 
 namespace {
 
@@ -31,7 +31,7 @@ namespace {
 void write_line(const std::string& path, const char* open_mode, std::string_view line) {
   std::FILE* f = std::fopen(path.c_str(), open_mode);
   if (!f) fail(errno, "cannot open the debug log", path);
-  const std::string bytes = cp1252_from_utf8(line) + "\r\n";
+  const std::string bytes = text::cp1252_from_utf8(line) + "\r\n";
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int write_err = errno;
   if (std::fclose(f) != 0 || !written)
@@ -63,7 +63,7 @@ std::string default_debug_log_path() {
 }
 
 void write_debug_log(int32_t mode, std::string_view text) {
-  UtilState& s = util_state();
+  DebugLogState& s = debug_log_state();
   if (s.debug_level <= 0) return;
   const std::string& path = s.debug_log_path;
 
@@ -88,19 +88,36 @@ void write_debug_log(int32_t mode, std::string_view text) {
 }
 
 void trace_start(std::string_view procedure) {
-  UtilState& s = util_state();
+  DebugLogState& s = debug_log_state();
   ++s.trace_depth;
-  if (s.debug_level > 0)
+  if (s.debug_level <= 0) return;
+  try {
     write_debug_log(1, std::string(std::size_t(std::max(s.trace_depth, 0)), '.') + "start " +
                            std::string(procedure));
+  } catch (...) {
+    --s.trace_depth;
+    throw;
+  }
 }
 
 void trace_exit(std::string_view procedure, std::string_view totals) {
-  UtilState& s = util_state();
+  DebugLogState& s = debug_log_state();
+  const int32_t depth = s.trace_depth--;
   if (s.debug_level > 0)
-    write_debug_log(1, std::string(std::size_t(std::max(s.trace_depth, 0)), '.') + "exit " +
+    write_debug_log(1, std::string(std::size_t(std::max(depth, 0)), '.') + "exit " +
                            std::string(procedure) + " " + std::string(totals));
-  --s.trace_depth;
 }
 
-}  // namespace orvex::util
+TraceScope::TraceScope(std::string_view procedure) : procedure_(procedure) {
+  trace_start(procedure_);
+}
+
+TraceScope::~TraceScope() {
+  try {
+    trace_exit(procedure_, totals_);
+  } catch (...) {
+    // The depth is lowered already; only the line is lost.
+  }
+}
+
+}  // namespace kestrine::debuglog

@@ -1,10 +1,10 @@
-#include "util/null_text.h"
+#include "text/null_text.h"
 
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <algorithm>
 
-namespace orvex::util {
+namespace kestrine::text {
 
 std::string cut_at_null(std::string& text) {
   const auto nul = text.find('\0');
@@ -27,4 +27,4 @@ std::string blank_nulls(std::string_view text) {
   return trim(s);
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::text

@@ -1,14 +1,16 @@
-#include "util/db_helpers.h"
+#include "db/db_helpers.h"
 
 #include "db/survey_database.h"
 #include "errors/error_report.h"
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <cmath>
 #include <exception>
 #include <optional>
 
-namespace orvex::util {
+namespace orvex::db {
+
+using namespace kestrine::text;
 
 namespace {
 
@@ -51,7 +53,7 @@ std::string bracketed_name(std::string_view name) {
 
 void append_audit_record(std::string_view table_name, std::string_view user_name,
                          std::string_view action) {
-  db::SurveyDatabase& survey = db::survey_database();
+  SurveyDatabase& survey = survey_database();
   if (!survey.audit_open) return;
   dao::Recordset& rs = survey.audit;
   try {
@@ -203,4 +205,4 @@ int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view 
   return next;
 }
 
-}  // namespace orvex::util
+}  // namespace orvex::db

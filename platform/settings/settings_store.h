@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::util {
+namespace kestrine::settings {
 
 // Chooses the store of this installation (1 shared area, 0 the program's own key) and
 // writes "UseHKCU" = "1" under "Vantorel" the first time the own key is chosen. The
@@ -31,4 +31,4 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
 int32_t SaveSetting(int32_t useVBA, std::string_view application, std::string_view section,
                     std::string_view value_name, std::string_view value, int32_t& status);
 
-}  // namespace orvex::util
+}  // namespace kestrine::settings

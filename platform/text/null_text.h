@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::util {
+namespace kestrine::text {
 
 // The text cut before its first NUL, trimmed; the argument itself is cut (not trimmed).
 std::string cut_at_null(std::string& text);
@@ -16,4 +16,4 @@ std::string trim_api_string(std::string_view text);
 // A copy with every NUL replaced by a blank, trimmed.
 std::string blank_nulls(std::string_view text);
 
-}  // namespace orvex::util
+}  // namespace kestrine::text

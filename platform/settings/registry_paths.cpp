@@ -1,15 +1,17 @@
-#include "util/registry_paths.h"
+#include "settings/registry_paths.h"
 
 #include "prompt/prompt.h"
-#include "util/text_basics.h"
+#include "settings/registry_key.h"
+#include "text/text_basics.h"
 
 #include <array>
 #include <exception>
 #include <utility>
 
-namespace orvex::util {
+namespace kestrine::settings {
 
 namespace reg = kestrine::settings;
+using namespace text;
 
 namespace {
 
@@ -90,11 +92,8 @@ int32_t myRegKeyExists(std::string_view path) {
   try {
     const reg::HKey hive = myRegGetKeys(p, sub);
     // Asking for the rights to change: a key the user may only read counts as absent.
-    const reg::HKey key = open_key_twice(hive, sub, key_change_access);
-    if (key != 0) {
-      reg::reg_close_key(key);
-      return -1;
-    }
+    const ScopedKey key(open_key_twice(hive, sub, key_change_access));
+    if (key) return -1;
   } catch (const std::exception& e) {
     report("An error occurred in myRegKeyExists: " + std::string(path) + " : " + e.what());
   }
@@ -105,9 +104,8 @@ int32_t myRegCreateKey(std::string_view path) {
   std::string p(path), sub;
   try {
     const reg::HKey hive = myRegGetKeys(p, sub);
-    const reg::HKey key = create_key_twice(hive, sub, reg::KEY_ALL_ACCESS);
-    if (key != 0) reg::reg_close_key(key);
-    return key;
+    const ScopedKey key(create_key_twice(hive, sub, reg::KEY_ALL_ACCESS));
+    return key.get();
   } catch (const std::exception& e) {
     report("An error occurred in myRegCreateKey: " + std::string(path) + " : " + e.what());
   }
@@ -117,27 +115,21 @@ int32_t myRegCreateKey(std::string_view path) {
 std::string myRegReadString(std::string_view path, std::string_view value_name,
                             std::string_view default_value) {
   std::string p(path), sub;
-  reg::HKey key = 0;
   try {
     const reg::HKey hive = myRegGetKeys(p, sub);
-    key = open_key_twice(hive, sub, reg::KEY_READ);
-    if (key == 0) return std::string(default_value);
+    const ScopedKey key(open_key_twice(hive, sub, reg::KEY_READ));
+    if (!key) return std::string(default_value);
     std::string buffer(255, ' ');
     uint32_t size = 255;
-    if (reg::reg_query_value(key, value_name, nullptr, &buffer, size) != reg::ERROR_SUCCESS) {
+    if (reg::reg_query_value(key.get(), value_name, nullptr, &buffer, size) != reg::ERROR_SUCCESS) {
       buffer.assign(4096, ' ');
       size = 4096;
-      if (reg::reg_query_value(key, value_name, nullptr, &buffer, size) != reg::ERROR_SUCCESS) {
-        reg::reg_close_key(key);
+      if (reg::reg_query_value(key.get(), value_name, nullptr, &buffer, size) != reg::ERROR_SUCCESS)
         return std::string(default_value);
-      }
     }
-    reg::reg_close_key(key);
-    key = 0;
     const auto nul = buffer.find('\0');
     return trim(buffer.substr(0, nul)).substr(0, size);
   } catch (const std::exception& e) {
-    if (key != 0) reg::reg_close_key(key);
     report("An error occurred in myRegReadString: " + std::string(path) + " " +
            std::string(value_name) + " : " + e.what());
   }
@@ -151,11 +143,10 @@ int32_t myRegWriteString(std::string_view path, std::string_view value_name,
     // A key that can be neither found nor made is a failure like any other (0).
     if (myRegKeyExists(path) == 0 && myRegCreateKey(path) == 0) return 0;
     const reg::HKey hive = myRegGetKeys(p, sub);
-    const reg::HKey key = open_key_twice(hive, sub, reg::KEY_WRITE);
-    if (key == 0) return 0;
-    const int32_t rc = reg::reg_set_value(key, value_name, reg::REG_SZ, text);
-    reg::reg_close_key(key);
-    return rc == reg::ERROR_SUCCESS ? key : 0;
+    const ScopedKey key(open_key_twice(hive, sub, reg::KEY_WRITE));
+    if (!key) return 0;
+    const int32_t rc = reg::reg_set_value(key.get(), value_name, reg::REG_SZ, text);
+    return rc == reg::ERROR_SUCCESS ? key.get() : 0;
   } catch (const std::exception& e) {
     report("An error occurred in myRegWriteString: " + std::string(path) + " " +
            std::string(value_name) + " : " + e.what());
@@ -163,4 +154,4 @@ int32_t myRegWriteString(std::string_view path, std::string_view value_name,
   return 0;
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::settings

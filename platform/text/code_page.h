@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::util {
+namespace kestrine::text {
 
 std::string utf8_from_cp1252(std::string_view bytes);
 // Characters the code page lacks (and malformed UTF-8) become "?".
 std::string cp1252_from_utf8(std::string_view text);
 
-}  // namespace orvex::util
+}  // namespace kestrine::text

@@ -1,17 +1,19 @@
-#include "util/settings_tree.h"
+#include "settings/settings_tree.h"
 
 #include "settings/registry.h"
-#include "util/code_page.h"
-#include "util/null_text.h"
-#include "util/registry_paths.h"
+#include "settings/registry_key.h"
+#include "text/code_page.h"
+#include "text/null_text.h"
+#include "settings/registry_paths.h"
 
 #include <algorithm>
 #include <exception>
 #include <ostream>
 
-namespace orvex::util {
+namespace kestrine::settings {
 
 namespace reg = kestrine::settings;
+using namespace text;
 
 namespace {
 
@@ -37,39 +39,35 @@ std::string value_line(std::size_t number, const std::string& name, const std::s
 
 int32_t list_setting_keys(int32_t useVBA, std::string_view key_path,
                           std::vector<std::string>& names) {
-  reg::HKey key = 0;
   try {
-    key = open_store_key(useVBA, key_path);
-    if (key == 0) return 0;
+    const ScopedKey key(open_store_key(useVBA, key_path));
+    if (!key) return 0;
     reg::KeyInfo info;
-    reg::reg_query_info_key(key, info);
+    reg::reg_query_info_key(key.get(), info);
     uint32_t index = 0;
     if (info.sub_keys > 0) {
       names.assign(info.sub_keys, std::string());
       for (;; ++index) {
         std::string name;
-        const int32_t rc = reg::reg_enum_key(key, index, 255, name);
+        const int32_t rc = reg::reg_enum_key(key.get(), index, 255, name);
         if (rc == reg::ERROR_NO_MORE_ITEMS) break;
         if (rc != reg::ERROR_SUCCESS && rc != reg::ERROR_MORE_DATA) break;
         if (index >= names.size()) names.resize(index + 1);
         if (rc == reg::ERROR_SUCCESS) names[index] = trim_api_string(name);
       }
     }
-    reg::reg_close_key(key);
     return static_cast<int32_t>(index);
   } catch (const std::exception&) {
-    if (key != 0) reg::reg_close_key(key);
     return 0;
   }
 }
 
 int32_t list_setting_values(int32_t useVBA, std::string_view key_path, SettingPairs& pairs) {
-  reg::HKey key = 0;
   try {
-    key = open_store_key(useVBA, key_path);
-    if (key == 0) return 0;
+    const ScopedKey key(open_store_key(useVBA, key_path));
+    if (!key) return 0;
     reg::KeyInfo info;
-    reg::reg_query_info_key(key, info);
+    reg::reg_query_info_key(key.get(), info);
     const uint32_t ln = info.max_value_name_len, ld = info.max_value_len;
     if (info.values > 0) {
       pairs.names.assign(info.values, std::string());
@@ -77,11 +75,11 @@ int32_t list_setting_values(int32_t useVBA, std::string_view key_path, SettingPa
     }
     std::string name, data;
     uint32_t name_room = ln + 1, data_room = 2 * ld + 1;
-    int32_t rc = reg::reg_enum_value(key, 0, name, name_room, nullptr, data, data_room);
+    int32_t rc = reg::reg_enum_value(key.get(), 0, name, name_room, nullptr, data, data_room);
     for (uint32_t k = 3; rc == reg::ERROR_MORE_DATA && k <= 20; ++k) {
       name_room = ln * k + 1;
       data_room = ld * k + 1;
-      rc = reg::reg_enum_value(key, 0, name, name_room, nullptr, data, data_room);
+      rc = reg::reg_enum_value(key.get(), 0, name, name_room, nullptr, data, data_room);
     }
     uint32_t index = 0;
     while (rc != reg::ERROR_NO_MORE_ITEMS) {
@@ -102,28 +100,25 @@ int32_t list_setting_values(int32_t useVBA, std::string_view key_path, SettingPa
       data.clear();
       name_room = ln + 1;
       data_room = ld + 1;
-      rc = reg::reg_enum_value(key, index, name, name_room, nullptr, data, data_room);
+      rc = reg::reg_enum_value(key.get(), index, name, name_room, nullptr, data, data_room);
     }
-    reg::reg_close_key(key);
     return static_cast<int32_t>(index);
   } catch (const std::exception&) {
-    if (key != 0) reg::reg_close_key(key);
     return 0;
   }
 }
 
 int32_t copy_registry_tree(int32_t useVBA, std::string_view source, std::string_view target,
                            std::string& listing, int32_t mode, std::ostream* file) {
-  reg::HKey key = open_store_key(useVBA, source);
+  ScopedKey key(open_store_key(useVBA, source));
   if (mode > 0) {
     print_line(file, "");
     print_line(file, "Registry Key: " + std::string(source));
   }
-  if (key == 0) return -1;
+  if (!key) return -1;
   if (mode == -1) {
-    reg::reg_close_key(key);
-    key = create_key_twice(reg::HKEY_CURRENT_USER, target, key_change_access);
-    if (key == 0) return -1;
+    key.reset(create_key_twice(reg::HKEY_CURRENT_USER, target, key_change_access));
+    if (!key) return -1;
   }
   SettingPairs pairs;
   const int32_t count = list_setting_values(useVBA, source, pairs);
@@ -131,17 +126,14 @@ int32_t copy_registry_tree(int32_t useVBA, std::string_view source, std::string_
     const std::string& name = pairs.names[static_cast<std::size_t>(i)];
     const std::string& text = pairs.texts[static_cast<std::size_t>(i)];
     if (mode == -1) {
-      if (reg::reg_set_value(key, name, reg::REG_SZ, text) != reg::ERROR_SUCCESS) {
-        reg::reg_close_key(key);
-        return -1;
-      }
+      if (reg::reg_set_value(key.get(), name, reg::REG_SZ, text) != reg::ERROR_SUCCESS) return -1;
     } else if (mode == -2) {
       listing += '\r' + value_line(static_cast<std::size_t>(i) + 1, name, text);
     } else if (mode > 0) {
       print_line(file, value_line(static_cast<std::size_t>(i) + 1, name, text));
     }
   }
-  reg::reg_close_key(key);
+  key.close();
 
   std::vector<std::string> names;
   const int32_t sub_keys = list_setting_keys(useVBA, source, names);
@@ -154,4 +146,4 @@ int32_t copy_registry_tree(int32_t useVBA, std::string_view source, std::string_
   return 0;
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::settings

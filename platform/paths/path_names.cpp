@@ -1,6 +1,6 @@
-#include "util/path_names.h"
+#include "paths/path_names.h"
 
-#include "util/text_basics.h"
+#include "text/text_basics.h"
 
 #include <fnmatch.h>
 
@@ -11,7 +11,9 @@
 
 namespace fs = std::filesystem;
 
-namespace orvex::util {
+namespace kestrine::paths {
+
+using namespace text;
 
 namespace {
 
@@ -127,4 +129,4 @@ void change_to_folder(std::string_view path) {
   }
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::paths

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace orvex::util {
+namespace kestrine::debuglog {
 
 void reset_timers();
 void start_timer(int32_t index);
@@ -16,4 +16,4 @@ void convert_timers(int32_t index);
 // The total of a timer as a number (milliseconds, or seconds after convert_timers).
 double timer_total(int32_t index);
 
-}  // namespace orvex::util
+}  // namespace kestrine::debuglog

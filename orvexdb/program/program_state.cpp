@@ -1,0 +1,32 @@
+#include "program/program_state.h"
+
+#include "dao/layer_state.h"
+#include "db/survey_database.h"
+#include "debuglog/debug_log_state.h"
+#include "desktop/desktop.h"
+#include "gx/gx_api.h"
+#include "progress/progress.h"
+#include "prompt/prompt.h"
+#include "settings/registry.h"
+#include "settings/settings_choice.h"
+#include "util/util_state.h"
+
+namespace orvex {
+
+void reset_program_state() {
+  // The survey database first: closing it may still use the layers below.
+  db::reset_survey_database();
+  dao::reset_layer_state();
+  util::reset_util_state();
+  kestrine::debuglog::reset_debug_log_state();
+  kestrine::settings::reset_settings_choice();
+  kestrine::settings::reset_registry();
+  kestrine::gx::reset_gx_state();
+  kestrine::gx::install_gx(nullptr);
+  kestrine::prompt::install_prompt(nullptr);
+  kestrine::desktop::install_file_dialogs(nullptr);
+  kestrine::desktop::install_screen(nullptr);
+  kestrine::progress::install_progress(nullptr);
+}
+
+}  // namespace orvex

@@ -1,0 +1,125 @@
+// One reset brings every program-wide state object back to its fresh state.
+#include "settings_test_support.h"
+
+#include "dao/layer_state.h"
+#include "db/survey_database.h"
+#include "desktop/desktop.h"
+#include "gx/gx_api.h"
+#include "program/program_state.h"
+#include "prompt/scripted_prompt.h"
+#include "settings/registry.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvex::util::testing {
+namespace {
+
+using ProgramState = SettingsTest;
+
+class WideScreen : public kestrine::desktop::Screen {
+ public:
+  kestrine::desktop::ScreenInfo info() override {
+    kestrine::desktop::ScreenInfo i;
+    i.width = 4000;
+    return i;
+  }
+};
+
+class OneFile : public kestrine::desktop::FileDialogs {
+ public:
+  std::optional<std::vector<std::string>> run(
+      const kestrine::desktop::FileDialogRequest&) override {
+    return std::vector<std::string>{"/x"};
+  }
+};
+
+TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> fresh;
+  };
+  const std::string db_path = path("survey.mdb");
+  const std::vector<Case> cases = {
+      {"util state (folders, library, screen)",
+       [] {
+         util_state().program_folder = "/somewhere/";
+         util_state().screen_metrics.screen_width = 99;
+       },
+       [] {
+         return util_state().program_folder.empty() &&
+                util_state().screen_metrics.screen_width == 0;
+       }},
+      {"debug log with its timers",
+       [] {
+         auto& s = kestrine::debuglog::debug_log_state();
+         s.debug_level = 2;
+         s.trace_depth = 3;
+         s.timers[4].total = 17;
+       },
+       [] {
+         const auto& s = kestrine::debuglog::debug_log_state();
+         return s.debug_level == 0 && s.trace_depth == 0 && s.timers[4].total == 0 &&
+                s.clock_ms != nullptr;
+       }},
+      {"settings store choice", [] { kestrine::settings::settings_choice().settings_use_vba = 1; },
+       [] { return kestrine::settings::settings_choice().settings_use_vba == 0; }},
+      {"settings registry (open keys)",
+       [] {
+         kestrine::settings::HKey key = 0;
+         kestrine::settings::reg_create_key(kestrine::settings::HKEY_CURRENT_USER, "Software\\T",
+                                            kestrine::settings::KEY_ALL_ACCESS, key);
+       },
+       [] { return kestrine::settings::open_key_count() == 0; }},
+      {"survey database",
+       [&] {
+         auto& s = db::survey_database();
+         s.database = dao::Database::Create(db_path);
+         s.open = true;
+         s.table_count = 2;
+       },
+       [] {
+         const auto& s = db::survey_database();
+         return !s.open && !s.database.IsOpen() && s.table_count == 0;
+       }},
+      {"database layer", [] { dao::layer_state().current_sql = "SELECT 1"; },
+       [] { return dao::layer_state().current_sql.empty(); }},
+      {"GX state", [] { kestrine::gx::gx_state().gx_session = 5; },
+       [] { return kestrine::gx::gx_state().gx_session == 0; }},
+      {"prompt",
+       [] {
+         auto p = std::make_shared<kestrine::prompt::ScriptedPrompt>();
+         p->queue_answer(kestrine::prompt::Answer::No);
+         kestrine::prompt::install_prompt(p);
+       },
+       [] {
+         // The fresh prompt answers nothing of its own: the first button.
+         return kestrine::prompt::message_box("?", "", kestrine::prompt::Buttons::YesNo) ==
+                kestrine::prompt::Answer::Yes;
+       }},
+      {"desktop",
+       [] {
+         kestrine::desktop::install_screen(std::make_shared<WideScreen>());
+         kestrine::desktop::install_file_dialogs(std::make_shared<OneFile>());
+       },
+       [] {
+         return kestrine::desktop::current_screen().info().width == 1024 &&
+                !kestrine::desktop::current_file_dialogs().run({});
+       }},
+  };
+  for (const auto& c : cases) {
+    orvex::reset_program_state();
+    ASSERT_TRUE(c.fresh()) << c.what << ": not fresh to begin with";
+    c.change();
+    EXPECT_FALSE(c.fresh()) << c.what << ": the change did not show";
+    orvex::reset_program_state();
+    EXPECT_TRUE(c.fresh()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace orvex::util::testing
