@@ -7,6 +7,8 @@
 #include "prompt/scripted_prompt.h"
 #include "support/scratch_folder.h"
 #include "util/util_state.h"
+#include "debuglog/debug_log_state.h"
+#include "settings/settings_choice.h"
 
 #include <gtest/gtest.h>
 
