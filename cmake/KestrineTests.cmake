@@ -1,5 +1,10 @@
 include(GoogleTest)
 
+# The real files of other programs that tests read; a checkout in a worktree names the
+# shared folder it sits beside with -DKESTRINE_TESTDATA=...
+set(KESTRINE_TESTDATA "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH
+    "folder of the shared test files")
+
 # Every *.cpp below a folder, sub-folders included, so a new sub-folder is never left out
 # of the build silently; test, benchmark and fuzz folders build their own targets.
 function(kestrine_sources out folder)
@@ -18,7 +23,7 @@ function(kestrine_test_folder name folder)
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-    KESTRINE_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
+    KESTRINE_TESTDATA_DIR="${KESTRINE_TESTDATA}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
