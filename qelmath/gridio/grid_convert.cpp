@@ -259,6 +259,9 @@ class Converter {
 
  private:
   int32_t open_input(const std::string& file, const fs::path& outfile);
+  int64_t vector_offset(int32_t k) const;
+  bool binary_vectors_fit(int32_t n) const;
+  bool text_vector_fits() const;
   int32_t read_vector(int32_t k, std::span<float> out);
   int32_t write_row(int32_t out_row, std::span<const float> row);
   int32_t finish();
@@ -312,6 +315,31 @@ int32_t Converter::open_input(const std::string& file, const fs::path& outfile) 
   return 0;
 }
 
+// 0-based byte offset of stored vector k (1-based, file order) of a binary layout.
+int64_t Converter::vector_offset(int32_t k) const {
+  if (L_.format == ERMAPPER)
+    return L_.first +
+           (static_cast<int64_t>(ih_[ih::BANDS]) * (k - 1) + ih_[ih::BAND] - 1) * L_.stride;
+  return L_.first + static_cast<int64_t>(k - 1) * L_.stride;
+}
+
+// Whether the binary input holds stored vectors 1 to n whole. Worked in 128 bits, since
+// the counts are the file's own and may be anything.
+bool Converter::binary_vectors_fit(int32_t n) const {
+  if (n < 1 || L_.raw_bytes < 0 || L_.stride < 0) return false;
+  const __int128 band = L_.format == ERMAPPER ? ih_[ih::BAND] - 1 : 0;
+  const __int128 vectors = L_.format == ERMAPPER ? __int128{ih_[ih::BANDS]} * (n - 1) : n - 1;
+  const __int128 end = __int128{L_.first} + (vectors + band) * L_.stride + L_.raw_bytes;
+  return L_.first >= 0 && end <= in_.size();
+}
+
+// Whether the text input has at least one byte for each value of one stored vector.
+bool Converter::text_vector_fits() const {
+  std::error_code ec;
+  const auto bytes = fs::file_size(data_path_, ec);
+  return !ec && L_.length >= 0 && static_cast<uintmax_t>(L_.length) <= bytes;
+}
+
 // Reads stored vector k (1-based, file order) into out as single reals running west
 // to east (rows) or south to north (columns), missing values -1.0E32, scaled.
 int32_t Converter::read_vector(int32_t k, std::span<float> out) {
@@ -319,11 +347,8 @@ int32_t Converter::read_vector(int32_t k, std::span<float> out) {
   const bool reverse = L_.columns ? L_.runs_north_south : L_.east_first;
   const int32_t status = -1000 - k;
   if (!is_text_) {
-    int64_t at = L_.first + static_cast<int64_t>(k - 1) * L_.stride;
-    if (L_.format == ERMAPPER)
-      at = L_.first +
-           (static_cast<int64_t>(ih_[ih::BANDS]) * (k - 1) + ih_[ih::BAND] - 1) * L_.stride;
-    if (!in_.read_at(at, raw_.data(), static_cast<size_t>(L_.raw_bytes))) return -3000;
+    if (!in_.read_at(vector_offset(k), raw_.data(), static_cast<size_t>(L_.raw_bytes)))
+      return -3000;
     decode_binary(L_, raw_.data(), out);
     if (L_.columns && L_.runs_north_south) std::reverse(out.begin(), out.end());
     if (!L_.columns && L_.east_first && L_.format != ERMAPPER) std::reverse(out.begin(), out.end());
@@ -404,6 +429,11 @@ int32_t Converter::run(const std::string& file, const fs::path& outfile, Convert
   const double y_last = (ay_.last - 1) * dh_[dh::DY] + dh_[dh::Y0];
 
   if (int32_t rc = open_input(file, outfile); rc != 0) return rc;
+  // Counts come from the header: buffers are sized from them only once the file is seen
+  // to hold what they claim, else the first read's own failure is reported now.
+  // Column-stored grids are gathered whole, so every column must be there.
+  if (!is_text_ && !binary_vectors_fit(L_.columns ? nx : 1)) return -3000;
+  if (is_text_ && !text_vector_fits()) return -1001;
 
   std::vector<float> vec;
   std::unique_ptr<float[]> whole;
