@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,11 +42,6 @@ namespace {
 
 constexpr int32_t kHugeColumns = 1000000000;
 const fs::path kGdal = fs::path(KESTRINE_TESTDATA_DIR) / "gdal-grids";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void spill(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary)
@@ -98,30 +92,33 @@ struct Crafted {
     compressed = put("packed.grd", packed);
 
     // Real files of other programs with their counts raised far beyond their data.
-    std::string s6 = slurp(kGdal / "surfer6.grd");
+    std::string s6 = test_support::file_bytes(kGdal / "surfer6.grd");
     poke<int16_t>(s6, 4, 32767), poke<int16_t>(s6, 6, 32767);
     surfer6 = put("surfer6.grd", s6);
-    std::string s7 = slurp(kGdal / "surfer7.grd");
+    std::string s7 = test_support::file_bytes(kGdal / "surfer7.grd");
     poke<int32_t>(s7, 20, kHugeColumns), poke<int32_t>(s7, 24, kHugeColumns);
     surfer7 = put("surfer7.grd", s7);
-    surfer_text = put("surfer_ascii.grd",
-                      replaced(slurp(kGdal / "surfer_ascii.grd"), "7 5", "1000000000 1000000000"));
-    arcinfo = put("arcinfo.asc", replaced(replaced(slurp(kGdal / "arcinfo.asc"), "ncols        7",
-                                                   "ncols        1000000000"),
+    surfer_text =
+        put("surfer_ascii.grd", replaced(test_support::file_bytes(kGdal / "surfer_ascii.grd"),
+                                         "7 5", "1000000000 1000000000"));
+    arcinfo = put("arcinfo.asc", replaced(replaced(test_support::file_bytes(kGdal / "arcinfo.asc"),
+                                                   "ncols        7", "ncols        1000000000"),
                                           "nrows        5", "nrows        1000000000"));
-    put("ermapper", slurp(kGdal / "ermapper"));
+    put("ermapper", test_support::file_bytes(kGdal / "ermapper"));
     ermapper =
-        put("ermapper.ers", replaced(replaced(slurp(kGdal / "ermapper.ers"), "NrOfLines\t= 5",
-                                              "NrOfLines\t= 1000000000"),
+        put("ermapper.ers", replaced(replaced(test_support::file_bytes(kGdal / "ermapper.ers"),
+                                              "NrOfLines\t= 5", "NrOfLines\t= 1000000000"),
                                      "NrOfCellsPerLine\t= 7", "NrOfCellsPerLine\t= 1000000000"));
-    bil = put("esri_int16.bil", slurp(kGdal / "esri_int16.bil"));
+    bil = put("esri_int16.bil", test_support::file_bytes(kGdal / "esri_int16.bil"));
     put("esri_int16.hdr",
-        replaced(replaced(replaced(slurp(kGdal / "esri_int16.hdr"), "NROWS          5",
-                                   "NROWS          1000000000"),
+        replaced(replaced(replaced(test_support::file_bytes(kGdal / "esri_int16.hdr"),
+                                   "NROWS          5", "NROWS          1000000000"),
                           "NCOLS          7", "NCOLS          1000000000"),
                  "TOTALROWBYTES  14", "TOTALROWBYTES  2000000000"));
-    zmap = put("zmap.dat", replaced(slurp(kGdal / "zmap.dat"), "         5,         7,",
-                                    " 1000000000, 1000000000,"));
+    zmap = put("zmap.dat", replaced(test_support::file_bytes(kGdal / "zmap.dat"),
+                                    "         5,         7,", " 1000000000, 1000000000,"));
+    // Binary-text grid fields read from the text of another format: 775042336 columns.
+    binary_text = put("binary.grd", "$$BGD" + test_support::file_bytes(kGdal / "surfer_ascii.grd"));
     // A SEG-Y file with its 3600-byte header and no traces.
     segy = put("traces.sgy", std::string(3600, '\0'));
     contours = put("contours.txt", "1\n2\n0 0 1\n1000000000 1 1\n");
@@ -152,8 +149,8 @@ struct Crafted {
   }
 
   const test_support::ScratchDir& dir_;
-  std::string grid1, grid2, north, compressed, surfer6, surfer7, surfer_text, arcinfo, ermapper,
-      bil, zmap, segy, contours, out, image;
+  std::string grid1, grid2, north, compressed, binary_text, surfer6, surfer7, surfer_text, arcinfo,
+      ermapper, bil, zmap, segy, contours, out, image;
   int32_t ihdr[17] = {};
   double dhdr[22] = {};
   float shdr[22] = {};
@@ -182,6 +179,7 @@ struct Call {
   const char* routine;
   bool must_fail;
   std::function<int32_t(Crafted&, Args&)> run;  // returns the routine's status
+  int32_t exact = 0;  // when set, the status the file's first short read gives
 };
 
 int32_t header_convert(Crafted&, Args& a, const std::string& file, const std::string& out) {
@@ -202,9 +200,16 @@ std::vector<Call> calls() {
   const float table2[6] = {0, 0, 0, 1, 1, 1};
   const int32_t pal[2] = {0, 255};
   std::vector<Call> v;
-  for (auto member :
-       {&Crafted::grid1, &Crafted::surfer6, &Crafted::surfer7, &Crafted::surfer_text,
-        &Crafted::arcinfo, &Crafted::ermapper, &Crafted::bil, &Crafted::zmap, &Crafted::compressed})
+  // Counts no file could back are refused before any buffer is sized from them, with
+  // the status the first vector's read would give: -3000 binary, -1001 text.
+  v.push_back({"GRDRDG on a $$BGD header of 7 x 10^8 columns", true,
+               [](Crafted& c, Args& a) { return header_convert(c, a, c.binary_text, c.out); },
+               -3000});
+  v.push_back({"GRDRDG on a Surfer text header of 10^9 columns", true,
+               [](Crafted& c, Args& a) { return header_convert(c, a, c.surfer_text, c.out); },
+               -1001});
+  for (auto member : {&Crafted::grid1, &Crafted::surfer6, &Crafted::surfer7, &Crafted::arcinfo,
+                      &Crafted::ermapper, &Crafted::bil, &Crafted::zmap, &Crafted::compressed})
     v.push_back({"GRDRDH+GRDRDG", true,
                  [member](Crafted& c, Args& a) { return header_convert(c, a, c.*member, c.out); }});
   v.push_back({"GRDRDHS", false, [](Crafted& c, Args& a) {
@@ -588,12 +593,14 @@ TEST(CraftedHeaders, EveryFileRoutineReturnsAStatusUnderASmallAddressSpace) {
       if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(90);
       Args args;
       const int32_t status = call.run(crafted, args);
+      if (call.exact != 0 && status != call.exact) _exit(92);
       _exit(call.must_fail && status == 0 ? 91 : 0);
     }
     int wstatus = 0;
     ASSERT_EQ(waitpid(child, &wstatus, 0), child);
     ASSERT_TRUE(WIFEXITED(wstatus)) << "killed by signal " << WTERMSIG(wstatus);
     EXPECT_NE(WEXITSTATUS(wstatus), 91) << "success reported on a file that cannot hold the grid";
+    EXPECT_NE(WEXITSTATUS(wstatus), 92) << "not the status " << call.exact;
     EXPECT_EQ(WEXITSTATUS(wstatus), 0);
   }
 #endif

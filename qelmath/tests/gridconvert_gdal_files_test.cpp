@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,8 +68,8 @@ Read read_through_library(const fs::path& file, const fs::path& out) {
   GRDRDG(name.c_str(), static_cast<int32_t>(name.size()), out_name.c_str(),
          static_cast<int32_t>(out_name.size()), r.ihdr, r.dhdr, &xmin, &xmax, &xstep, &ymin, &ymax,
          &ystep, &r.convert_status);
-  std::ifstream in(out, std::ios::binary);
-  r.working.assign(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = test_support::file_bytes(out);
+  r.working.assign(bytes.begin(), bytes.end());
   return r;
 }
 
