@@ -19,28 +19,33 @@ QEL_EXPORT void EXPUNCOMPGRID(const char* file, int32_t file_len, const char* ou
   });
 }
 
-QEL_EXPORT int32_t QEL_COMPRESS(void* dest, int32_t* destlen, const void* source,
-                                const int32_t* sourcelen) {
+namespace {
+
+using ZlibCall = int (*)(Bytef*, uLongf*, const Bytef*, uLong);
+
+// zlib's compress and uncompress share one calling form: DESTLEN in and out.
+int32_t zlib_call(ZlibCall call, void* dest, int32_t* destlen, const void* source,
+                  const int32_t* sourcelen) {
   return qel::guarded_value<int32_t>(Z_MEM_ERROR, [&]() -> int32_t {
     if (*destlen < 0 || *sourcelen < 0) return Z_BUF_ERROR;
     uLongf n = static_cast<uLongf>(*destlen);
-    const int rc = ::compress(static_cast<Bytef*>(dest), &n, static_cast<const Bytef*>(source),
-                              static_cast<uLong>(*sourcelen));
+    const int rc = call(static_cast<Bytef*>(dest), &n, static_cast<const Bytef*>(source),
+                        static_cast<uLong>(*sourcelen));
     *destlen = static_cast<int32_t>(n);
     return rc;
   });
 }
 
+}  // namespace
+
+QEL_EXPORT int32_t QEL_COMPRESS(void* dest, int32_t* destlen, const void* source,
+                                const int32_t* sourcelen) {
+  return zlib_call(::compress, dest, destlen, source, sourcelen);
+}
+
 QEL_EXPORT int32_t QEL_UNCOMPRESS(void* dest, int32_t* destlen, const void* source,
                                   const int32_t* sourcelen) {
-  return qel::guarded_value<int32_t>(Z_MEM_ERROR, [&]() -> int32_t {
-    if (*destlen < 0 || *sourcelen < 0) return Z_BUF_ERROR;
-    uLongf n = static_cast<uLongf>(*destlen);
-    const int rc = ::uncompress(static_cast<Bytef*>(dest), &n, static_cast<const Bytef*>(source),
-                                static_cast<uLong>(*sourcelen));
-    *destlen = static_cast<int32_t>(n);
-    return rc;
-  });
+  return zlib_call(::uncompress, dest, destlen, source, sourcelen);
 }
 
 QEL_EXPORT uint32_t QEL_CRC32(uint32_t crc, const void* buffer, const int32_t* length) {
