@@ -1,5 +1,10 @@
 include(GoogleTest)
 
+# The real files of other programs that tests read; a checkout in a worktree names the
+# shared folder it sits beside with -DKESTRINE_TESTDATA=...
+set(KESTRINE_TESTDATA "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH
+    "folder of the shared test files")
+
 # Every *.cpp below a folder, sub-folders included, so a new sub-folder is never left out
 # of the build silently; test, benchmark and fuzz folders build their own targets.
 function(kestrine_sources out folder)
@@ -20,7 +25,7 @@ function(kestrine_test_folder name folder)
   # each test. Reach the test data through kestrine::testing::testdata().
   target_link_libraries(${name} PRIVATE ${ARGN} kestrine_test_support GTest::gtest)
   target_compile_definitions(${name} PRIVATE
-    KESTRINE_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
+    KESTRINE_TESTDATA_DIR="${KESTRINE_TESTDATA}")
   # Listed for the shuffled in-process runs of test.sh.
   set_property(GLOBAL APPEND PROPERTY KESTRINE_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

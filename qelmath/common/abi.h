@@ -33,6 +33,10 @@ std::span<T> span_of(T* p, size_t n) {
   return p == nullptr ? std::span<T>{} : std::span<T>(p, n);
 }
 
+// The positive code a routine reports for memory it could not have, where its status
+// documents "an allocation failure" rather than a negative code of its own.
+inline constexpr int32_t ALLOCATION_FAILED = 1;
+
 // What an exported routine reports when its body fails: the routine's own status for a
 // failed allocation (-1 where it documents none) and for any other exception.
 struct FailureStatus {

@@ -7,20 +7,24 @@
 
 using qel::geosoft::Header;
 
-QEL_EXPORT void GET_NUM_SUPPORTED_GRID_FORMATS(int32_t* n) { *n = qel::NUM_GRID_FORMATS; }
+QEL_EXPORT void GET_NUM_SUPPORTED_GRID_FORMATS(int32_t* n) {
+  qel::guarded_void([&] { *n = qel::NUM_GRID_FORMATS; });
+}
 
 QEL_EXPORT int32_t GET_GRID_FORMAT_NAME(const int32_t* code, char* name, int32_t name_len,
                                         char* filter, int32_t filter_len) {
-  if (*code == qel::GRID_FORMAT_NONE) return 0;
-  const qel::GridFormatInfo* f = qel::find_grid_format(*code);
-  if (f == nullptr) {
-    qel::text_out(name, name_len, "Unsupported");
-    qel::text_out(filter, filter_len, "");
-    return -1;
-  }
-  qel::text_out(name, name_len, f->name);
-  qel::text_out(filter, filter_len, f->filter);
-  return 0;
+  return qel::guarded_value<int32_t>(-1, [&]() -> int32_t {
+    if (*code == qel::GRID_FORMAT_NONE) return 0;
+    const qel::GridFormatInfo* f = qel::find_grid_format(*code);
+    if (f == nullptr) {
+      qel::text_out(name, name_len, "Unsupported");
+      qel::text_out(filter, filter_len, "");
+      return -1;
+    }
+    qel::text_out(name, name_len, f->name);
+    qel::text_out(filter, filter_len, f->filter);
+    return 0;
+  });
 }
 
 namespace {
@@ -55,10 +59,12 @@ QEL_EXPORT void OUTPUT_GEOSOFT_HEADER(const int32_t* unit, const int32_t* es, co
                                       const int32_t* prcs, const float* zmin, const float* zmax,
                                       const float* zmed, const float* zmean, const double* zvar,
                                       int32_t*) {
-  qel::ByteFile* f = qel::UnitTable::instance().get(*unit);
-  if (f == nullptr) return;
-  qel::geosoft::write_header(*f, header_from(*es, *sf, *ne, *nv, *kx, *x0, *y0, *de, *dv, *zbase,
-                                             *zmult, *prcs, *zmin, *zmax, *zmed, *zmean, *zvar));
+  qel::guarded_void([&] {
+    qel::ByteFile* f = qel::UnitTable::instance().get(*unit);
+    if (f == nullptr) return;
+    qel::geosoft::write_header(*f, header_from(*es, *sf, *ne, *nv, *kx, *x0, *y0, *de, *dv, *zbase,
+                                               *zmult, *prcs, *zmin, *zmax, *zmed, *zmean, *zvar));
+  });
 }
 
 QEL_EXPORT void OUTPUT_GEOSOFT_HEADERS(const int32_t* unit, const int32_t* es, const int32_t* sf,
@@ -68,9 +74,11 @@ QEL_EXPORT void OUTPUT_GEOSOFT_HEADERS(const int32_t* unit, const int32_t* es, c
                                        const int32_t* prcs, const float* zmin, const float* zmax,
                                        const float* zmed, const float* zmean, const double* zvar,
                                        int32_t* status) {
-  const double x0d = *x0, y0d = *y0, ded = *de, dvd = *dv;
-  OUTPUT_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs, zmin,
-                        zmax, zmed, zmean, zvar, status);
+  qel::guarded(status, {-1, -1}, [&] {
+    const double x0d = *x0, y0d = *y0, ded = *de, dvd = *dv;
+    OUTPUT_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs,
+                          zmin, zmax, zmed, zmean, zvar, status);
+  });
 }
 
 QEL_EXPORT void READ_GEOSOFT_HEADER(const int32_t* unit, int32_t* es, int32_t* sf, int32_t* ne,
@@ -78,17 +86,19 @@ QEL_EXPORT void READ_GEOSOFT_HEADER(const int32_t* unit, int32_t* es, int32_t* s
                                     double* dv, double* zbase, double* zmult, int32_t* prcs,
                                     float* zmin, float* zmax, float* zmed, float* zmean,
                                     double* zvar, int32_t* status) {
-  Header h;
-  bool plausible = false;
-  if (!read_on_unit(*unit, h, plausible)) {
-    *status = -1;  // nothing read: the arguments keep what the caller had
-    return;
-  }
-  if (!plausible) *status = -1;
-  *es = h.es, *sf = h.sf, *ne = h.ne, *nv = h.nv, *kx = h.kx;
-  *x0 = h.x0, *y0 = h.y0, *de = h.de, *dv = h.dv;
-  *zbase = h.zbase, *zmult = h.zmult, *prcs = h.prcs;
-  *zmin = h.zmin, *zmax = h.zmax, *zmed = h.zmed, *zmean = h.zmean, *zvar = h.zvar;
+  qel::guarded(status, {-1, -1}, [&] {
+    Header h;
+    bool plausible = false;
+    if (!read_on_unit(*unit, h, plausible)) {
+      *status = -1;  // nothing read: the arguments keep what the caller had
+      return;
+    }
+    if (!plausible) *status = -1;
+    *es = h.es, *sf = h.sf, *ne = h.ne, *nv = h.nv, *kx = h.kx;
+    *x0 = h.x0, *y0 = h.y0, *de = h.de, *dv = h.dv;
+    *zbase = h.zbase, *zmult = h.zmult, *prcs = h.prcs;
+    *zmin = h.zmin, *zmax = h.zmax, *zmed = h.zmed, *zmean = h.zmean, *zvar = h.zvar;
+  });
 }
 
 // The check is made on the double values; the coordinates are returned narrowed.
@@ -97,9 +107,11 @@ QEL_EXPORT void READ_GEOSOFT_HEADERS(const int32_t* unit, int32_t* es, int32_t* 
                                      float* dv, double* zbase, double* zmult, int32_t* prcs,
                                      float* zmin, float* zmax, float* zmed, float* zmean,
                                      double* zvar, int32_t* status) {
-  double x0d = *x0, y0d = *y0, ded = *de, dvd = *dv;
-  READ_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs, zmin,
-                      zmax, zmed, zmean, zvar, status);
-  *x0 = static_cast<float>(x0d), *y0 = static_cast<float>(y0d);
-  *de = static_cast<float>(ded), *dv = static_cast<float>(dvd);
+  qel::guarded(status, {-1, -1}, [&] {
+    double x0d = *x0, y0d = *y0, ded = *de, dvd = *dv;
+    READ_GEOSOFT_HEADER(unit, es, sf, ne, nv, kx, &x0d, &y0d, &ded, &dvd, zbase, zmult, prcs, zmin,
+                        zmax, zmed, zmean, zvar, status);
+    *x0 = static_cast<float>(x0d), *y0 = static_cast<float>(y0d);
+    *de = static_cast<float>(ded), *dv = static_cast<float>(dvd);
+  });
 }

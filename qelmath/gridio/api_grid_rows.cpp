@@ -55,36 +55,42 @@ int32_t read_bytes(int32_t unit, const int32_t* ihdr, int32_t row, int32_t b1, i
 
 QEL_EXPORT void GRDRDL(const int32_t* unit, const int32_t* ihdr, const double*, const int32_t* row,
                        float* values, int32_t* status) {
-  *status = read_row(*unit, ihdr, *row, values);
+  qel::guarded(status, {-1, -1}, [&] { *status = read_row(*unit, ihdr, *row, values); });
 }
 QEL_EXPORT void GRDRDLS(const int32_t* unit, const int32_t* ihdr, const float*, const int32_t* row,
                         float* values, int32_t* status) {
-  *status = read_row(*unit, ihdr, *row, values);
+  qel::guarded(status, {-1, -1}, [&] { *status = read_row(*unit, ihdr, *row, values); });
 }
 QEL_EXPORT void GRDWRL(const int32_t* unit, const int32_t* ihdr, const double*, const int32_t* row,
                        const float* values, int32_t* status) {
-  *status = write_row(*unit, ihdr, *row, values);
+  qel::guarded(status, {-1, -1}, [&] { *status = write_row(*unit, ihdr, *row, values); });
 }
 QEL_EXPORT void GRDWRLS(const int32_t* unit, const int32_t* ihdr, const float*, const int32_t* row,
                         const float* values, int32_t* status) {
-  *status = write_row(*unit, ihdr, *row, values);
+  qel::guarded(status, {-1, -1}, [&] { *status = write_row(*unit, ihdr, *row, values); });
 }
 QEL_EXPORT void DRVRDL(const int32_t* unit, const int32_t* ihdr, const double*, const int32_t* row,
                        int16_t* first, int16_t* second, int32_t* status) {
-  *status = read_derivatives(*unit, ihdr, *row, first, second);
+  qel::guarded(status, {-1, -1},
+               [&] { *status = read_derivatives(*unit, ihdr, *row, first, second); });
 }
 QEL_EXPORT void DRVRDLS(const int32_t* unit, const int32_t* ihdr, const float*, const int32_t* row,
                         int16_t* first, int16_t* second, int32_t* status) {
-  *status = read_derivatives(*unit, ihdr, *row, first, second);
+  qel::guarded(status, {-1, -1},
+               [&] { *status = read_derivatives(*unit, ihdr, *row, first, second); });
 }
 QEL_EXPORT void BYTRDL(const int32_t* unit, const int32_t* ihdr, const double*, const int32_t* row,
                        const int32_t* band1, const int32_t* band2, const int32_t* band3,
                        int16_t* out1, int16_t* out2, int16_t* out3, int32_t* status) {
-  *status = read_bytes(*unit, ihdr, *row, *band1, *band2, *band3, out1, out2, out3);
+  qel::guarded(status, {-1, -1}, [&] {
+    *status = read_bytes(*unit, ihdr, *row, *band1, *band2, *band3, out1, out2, out3);
+  });
 }
 // Not among the library's exports: hidden like every routine without QEL_EXPORT.
 extern "C" void BYTRDLS(const int32_t* unit, const int32_t* ihdr, const float*, const int32_t* row,
                         const int32_t* band1, const int32_t* band2, const int32_t* band3,
                         int16_t* out1, int16_t* out2, int16_t* out3, int32_t* status) {
-  *status = read_bytes(*unit, ihdr, *row, *band1, *band2, *band3, out1, out2, out3);
+  qel::guarded(status, {-1, -1}, [&] {
+    *status = read_bytes(*unit, ihdr, *row, *band1, *band2, *band3, out1, out2, out3);
+  });
 }

@@ -42,16 +42,20 @@ QEL_EXPORT void GEOOUT(const char* file, int32_t file_len, const int32_t* mode, 
                        const int32_t* nv, const float* values, const int32_t* kx, const double* x0,
                        const double* y0, const double* de, const double* dv, const float* dummy,
                        const int32_t* transform, float* zmin, float* zmax, int32_t* status) {
-  geoout(file, file_len, *mode, *ne, *nv, values, *kx, *x0, *y0, *de, *dv, *dummy, *transform, zmin,
-         zmax, status);
+  qel::guarded(status, {-1, -1}, [&] {
+    geoout(file, file_len, *mode, *ne, *nv, values, *kx, *x0, *y0, *de, *dv, *dummy, *transform,
+           zmin, zmax, status);
+  });
 }
 
 QEL_EXPORT void GEOOUTS(const char* file, int32_t file_len, const int32_t* mode, const int32_t* ne,
                         const int32_t* nv, const float* values, const int32_t* kx, const float* x0,
                         const float* y0, const float* de, const float* dv, const float* dummy,
                         const int32_t* transform, float* zmin, float* zmax, int32_t* status) {
-  geoout(file, file_len, *mode, *ne, *nv, values, *kx, *x0, *y0, *de, *dv, *dummy, *transform, zmin,
-         zmax, status);
+  qel::guarded(status, {-1, -1}, [&] {
+    geoout(file, file_len, *mode, *ne, *nv, values, *kx, *x0, *y0, *de, *dv, *dummy, *transform,
+           zmin, zmax, status);
+  });
 }
 
 QEL_EXPORT void GEOOUTI2(const char* file, int32_t file_len, const int32_t* mode,
@@ -60,8 +64,10 @@ QEL_EXPORT void GEOOUTI2(const char* file, int32_t file_len, const int32_t* mode
                          const double* x0, const double* y0, const double* de, const double* dv,
                          const int16_t* dummy, const int32_t* transform, float* zmin, float* zmax,
                          int32_t* status) {
-  geoouti2(file, file_len, *mode, *layout, *ne, *nv, rows, columns, *offset, *x0, *y0, *de, *dv,
-           *dummy, *transform, zmin, zmax, status);
+  qel::guarded(status, {qel::ALLOCATION_FAILED, -1}, [&] {
+    geoouti2(file, file_len, *mode, *layout, *ne, *nv, rows, columns, *offset, *x0, *y0, *de, *dv,
+             *dummy, *transform, zmin, zmax, status);
+  });
 }
 
 QEL_EXPORT void GEOOUTI2S(const char* file, int32_t file_len, const int32_t* mode,
@@ -70,6 +76,8 @@ QEL_EXPORT void GEOOUTI2S(const char* file, int32_t file_len, const int32_t* mod
                           const float* x0, const float* y0, const float* de, const float* dv,
                           const int16_t* dummy, const int32_t* transform, float* zmin, float* zmax,
                           int32_t* status) {
-  geoouti2(file, file_len, *mode, *layout, *ne, *nv, rows, columns, *offset, *x0, *y0, *de, *dv,
-           *dummy, *transform, zmin, zmax, status);
+  qel::guarded(status, {qel::ALLOCATION_FAILED, -1}, [&] {
+    geoouti2(file, file_len, *mode, *layout, *ne, *nv, rows, columns, *offset, *x0, *y0, *de, *dv,
+             *dummy, *transform, zmin, zmax, status);
+  });
 }

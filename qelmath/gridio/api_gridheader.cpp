@@ -20,19 +20,23 @@ void copy_out(const qel::gridio::GridHeader& h, int32_t* ihdr, char* text) {
 
 QEL_EXPORT void GRDRDH(const char* file, int32_t file_len, int32_t* ihdr, double* dhdr, char* text,
                        int32_t /*text_len: every line is 512 characters*/, int32_t* status) {
-  qel::gridio::GridHeader h;
-  const std::string_view name(file ? file : "", file && file_len > 0 ? file_len : 0);
-  *status = qel::gridio::read_grid_header(name, h);
-  std::memcpy(dhdr, h.dhdr.data(), sizeof(double) * h.dhdr.size());
-  copy_out(h, ihdr, text);
+  qel::guarded(status, {-1, -1}, [&] {
+    qel::gridio::GridHeader h;
+    const std::string_view name(file ? file : "", file && file_len > 0 ? file_len : 0);
+    *status = qel::gridio::read_grid_header(name, h);
+    std::memcpy(dhdr, h.dhdr.data(), sizeof(double) * h.dhdr.size());
+    copy_out(h, ihdr, text);
+  });
 }
 
 QEL_EXPORT void GRDRDHS(const char* file, int32_t file_len, int32_t* ihdr, float* shdr, char* text,
                         int32_t /*text_len*/, int32_t* status) {
-  qel::Shdr s;
-  std::memcpy(s.data(), shdr, sizeof(float) * s.size());
-  qel::Dhdr d = qel::widen(s);
-  GRDRDH(file, file_len, ihdr, d.data(), text, qel::gridio::kHeaderTextWidth, status);
-  qel::narrow(d, s);
-  std::memcpy(shdr, s.data(), sizeof(float) * s.size());
+  qel::guarded(status, {-1, -1}, [&] {
+    qel::Shdr s;
+    std::memcpy(s.data(), shdr, sizeof(float) * s.size());
+    qel::Dhdr d = qel::widen(s);
+    GRDRDH(file, file_len, ihdr, d.data(), text, qel::gridio::kHeaderTextWidth, status);
+    qel::narrow(d, s);
+    std::memcpy(shdr, s.data(), sizeof(float) * s.size());
+  });
 }

@@ -17,6 +17,7 @@ namespace {
 constexpr uint8_t BLOCK_SIGNATURE[8] = {0x0F, 0x0E, 0xFF, 0xFE, 0x12, 0x34, 0x56, 0x78};
 constexpr size_t BLOCK_HEADER = 16;
 constexpr size_t CHUNK_HEADER = 8;
+constexpr int64_t kMaxDeflateRatio = 1032;
 
 enum BlockKind : int32_t { STORED = 0, LZRW1 = 1, ZLIB = 2 };
 
@@ -63,6 +64,9 @@ int32_t expand_lzrw1_block(std::span<const uint8_t> data, std::vector<uint8_t>& 
 int32_t expand_zlib_block(std::span<const uint8_t> data, int64_t plain_size,
                           std::vector<uint8_t>& zout, ByteFile& out, int32_t k) {
   if (plain_size < 0 || plain_size > static_cast<int64_t>(UINT32_MAX)) return -29000 - k;
+  // Deflate expands at most 1032-fold: a larger plain size claimed by the header cannot be
+  // this block's, and must not size the output buffer.
+  if (plain_size > kMaxDeflateRatio * static_cast<int64_t>(data.size()) + 64) return -29000 - k;
   try {
     if (zout.size() < static_cast<size_t>(plain_size)) zout.resize(static_cast<size_t>(plain_size));
   } catch (const std::bad_alloc&) {

@@ -143,4 +143,12 @@ float element_value(int32_t column, int32_t row, int32_t es, int32_t sense, bool
   return static_cast<float>(v);
 }
 
+bool file_holds(const ByteFile& file, int64_t offset, int64_t row_bytes, int64_t rows) {
+  if (row_bytes < 0 || rows < 0) return false;
+  const int64_t room = file.size() - offset;
+  if (room < 0) return false;
+  // Divided rather than multiplied, so that no count can overflow.
+  return row_bytes == 0 || rows == 0 || room / row_bytes >= rows;
+}
+
 }  // namespace qel::geosoft

@@ -86,6 +86,16 @@ inline int64_t file_row_offset(const Header& h, int32_t file_row) {
 // Bytes of the data area the header announces.
 inline int64_t data_bytes(const Header& h) { return static_cast<int64_t>(h.ne) * h.nv * h.es; }
 
+// True when the file holds `rows` rows of `row_bytes` bytes after `offset` bytes. Checked
+// before a buffer is sized from counts a file claims, so a crafted header cannot make the
+// library ask for more memory than the file could ever fill.
+bool file_holds(const ByteFile& file, int64_t offset, int64_t row_bytes, int64_t rows);
+
+// The whole data area the header announces lies within the file.
+inline bool data_area_fits(const ByteFile& file, const Header& h) {
+  return file_holds(file, HEADER_BYTES, static_cast<int64_t>(h.ne) * h.es, h.nv);
+}
+
 // The value of one element of a grid with a 512-byte header, columns and rows 0-based
 // (row 0 southern). From memory the element is taken from `values4` when ES is 4 and
 // from `values2` otherwise, both in file order; else it is read from `file`. A 16-bit

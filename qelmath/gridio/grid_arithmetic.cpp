@@ -83,6 +83,7 @@ bool combine_grids(int32_t op, double constant, const fs::path& grid1, const fs:
   if (!same_geometry(h1, h2)) return false;
   // Only 4-byte reals are combined: other elements would be taken for reals.
   if (h1.es != 4 || h1.sf != 2) return false;
+  if (!geosoft::data_area_fits(f1, h1) || !geosoft::data_area_fits(f2, h2)) return false;
 
   geosoft::Header o = h1;
   o.zmin = o.zmax = o.zmed = o.zmean = DUMMY_R4;

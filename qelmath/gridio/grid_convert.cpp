@@ -144,11 +144,19 @@ int32_t Converter::open_input(const std::string& file, const fs::path& outfile) 
   return 0;
 }
 
-// A binary grid must hold every stored vector the window delivers before its buffers
+// A grid must hold every stored vector the window delivers before its buffers
 // are sized from the header's counts: a damaged or crafted header would otherwise ask
 // for memory that no data backs.
 int32_t Converter::check_size() const {
-  if (is_text_) return 0;
+  if (is_text_) {
+    // A text grid needs at least one byte for each value of one stored vector.
+    std::error_code ec;
+    const auto bytes = fs::file_size(data_path_, ec);
+    return !ec && cells_.layout.length >= 0 &&
+                   static_cast<uintmax_t>(cells_.layout.length) <= bytes
+               ? 0
+               : -1001;
+  }
   const gridio::CellLayout& L = cells_.layout;
   int32_t last = 0;  // the farthest stored vector read
   if (L.columns)

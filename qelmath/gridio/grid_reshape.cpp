@@ -59,6 +59,7 @@ bool flip_grid(const fs::path& in, const std::string& out_name) {
   ByteFile src;
   geosoft::Header h;
   if (!open_grid(in, src, h) || !geosoft::header_is_plausible(h)) return false;
+  if (!geosoft::data_area_fits(src, h)) return false;
   const int64_t bytes = geosoft::data_bytes(h);
   auto data = try_alloc_work<uint8_t>(static_cast<size_t>(bytes));
   if (!data || !src.read_at(geosoft::HEADER_BYTES, data.get(), static_cast<size_t>(bytes)))
@@ -96,8 +97,12 @@ int32_t grid_valid_limits(const fs::path& in, GridLimits& limits) {
   if (!open_grid(in, src, h)) return -1;
   GridLimits lim{h.ne, 1, h.nv, 1};
   int32_t status = 0;
-  if (h.ne >= 1 && h.nv >= 1) {
-    // The values are read as 4-byte reals whatever the header says.
+  // The values are read as 4-byte reals whatever the header says; a data area the file
+  // cannot hold fails as its first short read would.
+  if (h.ne >= 1 && h.nv >= 1 &&
+      !geosoft::file_holds(src, geosoft::HEADER_BYTES, int64_t{h.ne} * 4, h.nv)) {
+    status = -1;
+  } else if (h.ne >= 1 && h.nv >= 1) {
     std::vector<uint8_t> row(static_cast<size_t>(h.ne) * 4);
     for (int32_t k = 0; k < h.nv; ++k) {
       if (!src.read_at(geosoft::HEADER_BYTES + int64_t{k} * h.ne * 4, row.data(), row.size())) {
@@ -117,6 +122,7 @@ int32_t trim_grid(const fs::path& in, const std::string& out_name) {
   if (!open_grid(in, src, h) || !geosoft::header_is_plausible(h)) return -1;
   // Reals must be 4 bytes; integers 2 or 4 bytes.
   if ((h.sf == 2 && h.es != 4) || (h.sf != 2 && h.es == 1)) return -1;
+  if (!geosoft::data_area_fits(src, h)) return -1;
 
   const size_t row_bytes = static_cast<size_t>(h.ne) * h.es;
   std::vector<uint8_t> row(row_bytes);
@@ -155,6 +161,7 @@ bool make_rows_south_first(const fs::path& in) {
   if (!open_grid(in, src, h) || !geosoft::header_is_plausible(h)) return false;
   if (h.kx == 1) return true;
   if (h.es != 2 && h.es != 4) return false;
+  if (!geosoft::data_area_fits(src, h)) return false;
 
   geosoft::Header o = h;
   o.kx = 1;

@@ -44,45 +44,55 @@ void window_line(const int32_t* n, T* x, T* y, const int32_t* mode, const double
 
 QEL_EXPORT void INTERP_LINE(int32_t* n, double* x, double* y, float* v, const float* q,
                             const float* scale, double* xw, double* yw, float* vw) {
-  const size_t room = line_room(*n);
-  const qel::LineArrays<double> a{{x, room},  {y, room},  {v, room},
-                                  {xw, room}, {yw, room}, {vw, room}};
-  *n = qel::interp_line(*n, a, *q, *scale);
+  qel::guarded_void([&] {
+    const size_t room = line_room(*n);
+    const qel::LineArrays<double> a{{x, room},  {y, room},  {v, room},
+                                    {xw, room}, {yw, room}, {vw, room}};
+    *n = qel::interp_line(*n, a, *q, *scale);
+  });
 }
 
 QEL_EXPORT void INTERP_LINE_4(int32_t* n, float* x, float* y, float* v, const float* q,
                               const float* scale, float* xw, float* yw, float* vw) {
-  const size_t room = line_room(*n);
-  const qel::LineArrays<float> a{{x, room},  {y, room},  {v, room},
-                                 {xw, room}, {yw, room}, {vw, room}};
-  *n = qel::interp_line_4(*n, a, *q, *scale);
+  qel::guarded_void([&] {
+    const size_t room = line_room(*n);
+    const qel::LineArrays<float> a{{x, room},  {y, room},  {v, room},
+                                   {xw, room}, {yw, room}, {vw, room}};
+    *n = qel::interp_line_4(*n, a, *q, *scale);
+  });
 }
 
 QEL_EXPORT int32_t INWIN(const double* x, const double* y, const double* box) {
-  return qel::region_code(*x, *y, std::span<const double, 4>(box, 4));
+  return qel::guarded_value<int32_t>(
+      0, [&]() -> int32_t { return qel::region_code(*x, *y, std::span<const double, 4>(box, 4)); });
 }
 
 QEL_EXPORT int32_t INWIN4(const float* x, const float* y, const float* box) {
-  return qel::region_code(*x, *y, std::span<const float, 4>(box, 4));
+  return qel::guarded_value<int32_t>(
+      0, [&]() -> int32_t { return qel::region_code(*x, *y, std::span<const float, 4>(box, 4)); });
 }
 
 QEL_EXPORT void WINDOW_LINE_TO_BOX(const int32_t* n, double* x, double* y, const double* box,
                                    int32_t* sections, int32_t* first, int32_t* last) {
-  put_sections(qel::window_line_to_box<double>(std::span<double>(x, count_of(n)),
-                                               std::span<double>(y, count_of(n)),
-                                               std::span<const double, 4>(box, 4)),
-               sections, first, last);
+  qel::guarded_void([&] {
+    put_sections(qel::window_line_to_box<double>(std::span<double>(x, count_of(n)),
+                                                 std::span<double>(y, count_of(n)),
+                                                 std::span<const double, 4>(box, 4)),
+                 sections, first, last);
+  });
 }
 
 QEL_EXPORT void WINDOW_LINE(const int32_t* n, double* x, double* y, const int32_t* mode,
                             const double* window, int32_t* sections, int32_t* first, int32_t* last,
                             const void*, const void*, const int32_t* zone, const double* params) {
-  window_line(n, x, y, mode, window, sections, first, last, zone, params);
+  qel::guarded_void(
+      [&] { window_line(n, x, y, mode, window, sections, first, last, zone, params); });
 }
 
 QEL_EXPORT void WINDOW_LINE_4(const int32_t* n, float* x, float* y, const int32_t* mode,
                               const double* window, int32_t* sections, int32_t* first,
                               int32_t* last, const void*, const void*, const int32_t* zone,
                               const double* params) {
-  window_line(n, x, y, mode, window, sections, first, last, zone, params);
+  qel::guarded_void(
+      [&] { window_line(n, x, y, mode, window, sections, first, last, zone, params); });
 }

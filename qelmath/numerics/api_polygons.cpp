@@ -39,61 +39,80 @@ void clip(const int32_t* npol, const double* poltab, float tol, T x1, T y1, T x2
 
 QEL_EXPORT void CNVPOL(int32_t* npol, double* poltab, const float* x, const float* y,
                        const float* tol) {
-  build(npol, poltab, x, y, *tol);
+  qel::guarded_void([&] { build(npol, poltab, x, y, *tol); });
 }
 
 QEL_EXPORT void CNVPOL8(int32_t* npol, double* poltab, const double* x, const double* y,
                         const float* tol) {
-  build(npol, poltab, x, y, *tol);
+  qel::guarded_void([&] { build(npol, poltab, x, y, *tol); });
 }
 
 QEL_EXPORT void CNVPOLD(int32_t* npol, double* poltab, const double* x, const double* y,
                         const double* tol) {
-  build(npol, poltab, x, y, *tol);
+  qel::guarded_void([&] { build(npol, poltab, x, y, *tol); });
 }
 
 QEL_EXPORT int32_t INPOLY(const float* px, const float* py, const int32_t* npol,
                           const double* poltab, const float* tol) {
-  return qel::point_in_polygon(*px, *py, *npol, table_in(*npol, poltab), *tol) ? kTrue : kFalse;
+  return qel::guarded_value<int32_t>(kFalse, [&]() -> int32_t {
+    return qel::point_in_polygon(*px, *py, *npol, table_in(*npol, poltab), *tol) ? kTrue : kFalse;
+  });
 }
 
 QEL_EXPORT int32_t INPOLY8(const double* px, const double* py, const int32_t* npol,
                            const double* poltab, const float* tol) {
-  return qel::point_in_polygon(*px, *py, *npol, table_in(*npol, poltab), *tol) ? kTrue : kFalse;
+  return qel::guarded_value<int32_t>(kFalse, [&]() -> int32_t {
+    return qel::point_in_polygon(*px, *py, *npol, table_in(*npol, poltab), *tol) ? kTrue : kFalse;
+  });
 }
 
 QEL_EXPORT int32_t ONPOLY(const float* px, const float* py, const int32_t* npol,
                           const double* poltab, const float* tol) {
-  return qel::point_on_polygon(*px, *py, *npol, table_in(*npol, poltab), *tol) ? kTrue : kFalse;
+  return qel::guarded_value<int32_t>(kFalse, [&]() -> int32_t {
+    return qel::point_on_polygon(*px, *py, *npol, table_in(*npol, poltab), *tol) ? kTrue : kFalse;
+  });
 }
 
 QEL_EXPORT int32_t ONPOLY8(const double* px, const double* py, const int32_t* npol,
                            const double* poltab, const float* tol) {
-  return qel::point_on_polygon(*px, *py, *npol, table_in(*npol, poltab), *tol) ? kTrue : kFalse;
+  return qel::guarded_value<int32_t>(kFalse, [&]() -> int32_t {
+    return qel::point_on_polygon(*px, *py, *npol, table_in(*npol, poltab), *tol) ? kTrue : kFalse;
+  });
 }
 
 QEL_EXPORT float DSTPOLY(const int32_t* npol, const double* poltab, const float* px,
                          const float* py) {
-  return static_cast<float>(qel::polygon_distance(*npol, table_in(*npol, poltab), *px, *py));
+  return qel::guarded_value<float>(0.0F, [&]() -> float {
+    return static_cast<float>(qel::polygon_distance(*npol, table_in(*npol, poltab), *px, *py));
+  });
 }
 
 QEL_EXPORT double DSTPOLY8(const int32_t* npol, const double* poltab, const double* px,
                            const double* py) {
-  return qel::polygon_distance(*npol, table_in(*npol, poltab), *px, *py);
+  return qel::guarded_value<double>(0.0, [&]() -> double {
+    return qel::polygon_distance(*npol, table_in(*npol, poltab), *px, *py);
+  });
 }
 
 QEL_EXPORT void POLLIN(const int32_t* npol, const double* poltab, const float* tol, const float* x1,
                        const float* y1, const float* x2, const float* y2, int32_t* nout,
                        float* xout, float* yout) {
-  clip(npol, poltab, *tol, *x1, *y1, *x2, *y2, qel::segment_line_single(*x1, *y1, *x2, *y2), nout,
-       xout, yout);
+  qel::guarded_void([&] {
+    clip(npol, poltab, *tol, *x1, *y1, *x2, *y2, qel::segment_line_single(*x1, *y1, *x2, *y2), nout,
+         xout, yout);
+  });
 }
 
 QEL_EXPORT void POLLIN8(const int32_t* npol, const double* poltab, const float* tol,
                         const double* x1, const double* y1, const double* x2, const double* y2,
                         int32_t* nout, double* xout, double* yout) {
-  clip(npol, poltab, *tol, *x1, *y1, *x2, *y2, qel::segment_line(*x1, *y1, *x2, *y2), nout, xout,
-       yout);
+  qel::guarded_void([&] {
+    clip(npol, poltab, *tol, *x1, *y1, *x2, *y2, qel::segment_line(*x1, *y1, *x2, *y2), nout, xout,
+         yout);
+  });
 }
 
-QEL_EXPORT int32_t LOGTST(const int32_t* value) { return *value >= 0 ? kTrue : kFalse; }
+QEL_EXPORT int32_t LOGTST(const int32_t* value) {
+  return qel::guarded_value<int32_t>(kFalse,
+                                     [&]() -> int32_t { return *value >= 0 ? kTrue : kFalse; });
+}

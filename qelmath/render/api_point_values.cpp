@@ -53,50 +53,59 @@ QEL_EXPORT void GEO_CELL_INTERPOLATION(const int32_t* mode, const char* gridfile
                                        const double* dhdr, const float* grid, int32_t* logtype,
                                        const int32_t* npts, const double* x, const double* y,
                                        float* values, int32_t* istat) {
-  const qel::Ihdr h = ihdr_of(ihdr);
-  const size_t n = count_of(*npts);
-  refuse_on(
-      qel::geo_cell_interpolation(
-          *mode, qel::text_in(gridfile, gridfile_len), h, dhdr_of(dhdr),
-          *mode != 0 ? cells_of(grid, h[qel::ih::NX], h[qel::ih::NY]) : std::span<const float>{},
-          *logtype, *npts, span_of(x, n), span_of(y, n), span_of(values, n)),
-      istat);
+  qel::guarded(istat, {-1, -1}, [&] {
+    const qel::Ihdr h = ihdr_of(ihdr);
+    const size_t n = count_of(*npts);
+    refuse_on(
+        qel::geo_cell_interpolation(
+            *mode, qel::text_in(gridfile, gridfile_len), h, dhdr_of(dhdr),
+            *mode != 0 ? cells_of(grid, h[qel::ih::NX], h[qel::ih::NY]) : std::span<const float>{},
+            *logtype, *npts, span_of(x, n), span_of(y, n), span_of(values, n)),
+        istat);
+  });
 }
 
 QEL_EXPORT void BICUBIC_GRID_INTERPOLATION(const float* grid, const int32_t* ihdr,
                                            const double* dhdr, const int32_t* nxa,
                                            const int32_t* nya, const int32_t* npts, const double* x,
                                            const double* y, float* values, int32_t* istat) {
-  const qel::Ihdr h = ihdr_of(ihdr);
-  const size_t n = static_cast<size_t>(std::max(*npts, 0));
-  refuse_on(
-      qel::bicubic_grid_interpolation(cells_of(grid, h[qel::ih::NX], *nya), h, dhdr_of(dhdr), *nxa,
-                                      *nya, span_of(x, n), span_of(y, n), span_of(values, n)),
-      istat);
+  qel::guarded(istat, {-1, -1}, [&] {
+    const qel::Ihdr h = ihdr_of(ihdr);
+    const size_t n = static_cast<size_t>(std::max(*npts, 0));
+    refuse_on(qel::bicubic_grid_interpolation(cells_of(grid, h[qel::ih::NX], *nya), h,
+                                              dhdr_of(dhdr), *nxa, *nya, span_of(x, n),
+                                              span_of(y, n), span_of(values, n)),
+              istat);
+  });
 }
 
 QEL_EXPORT void BICUBIC_GRID_INTERPOLATIONS(const float* grid, const int32_t* ihdr,
                                             const float* shdr, const int32_t* nxa,
                                             const int32_t* nya, const int32_t* npts, const float* x,
                                             const float* y, float* values, int32_t* istat) {
-  const qel::Ihdr h = ihdr_of(ihdr);
-  const size_t n = static_cast<size_t>(std::max(*npts, 0));
-  const std::vector<double> xd = widened(x, n), yd = widened(y, n);
-  refuse_on(qel::bicubic_grid_interpolation(cells_of(grid, h[qel::ih::NX], *nya), h, dhdr_of(shdr),
-                                            *nxa, *nya, xd, yd, span_of(values, n)),
-            istat);
+  qel::guarded(istat, {-1, -1}, [&] {
+    const qel::Ihdr h = ihdr_of(ihdr);
+    const size_t n = static_cast<size_t>(std::max(*npts, 0));
+    const std::vector<double> xd = widened(x, n), yd = widened(y, n);
+    refuse_on(
+        qel::bicubic_grid_interpolation(cells_of(grid, h[qel::ih::NX], *nya), h, dhdr_of(shdr),
+                                        *nxa, *nya, xd, yd, span_of(values, n)),
+        istat);
+  });
 }
 
 QEL_EXPORT void BICUBIC_GRID_INTERPOLATIOND(const float* grid, const int32_t* ihdr,
                                             const double* dhdr, const int32_t* npts,
                                             const double* x, const double* y, float* values,
                                             int32_t* istat) {
-  const qel::Ihdr h = ihdr_of(ihdr);
-  const size_t n = static_cast<size_t>(std::max(*npts, 0));
-  refuse_on(qel::bicubic_grid_interpolation_d(cells_of(grid, h[qel::ih::NX], h[qel::ih::NY]), h,
-                                              dhdr_of(dhdr), span_of(x, n), span_of(y, n),
-                                              span_of(values, n)),
-            istat);
+  qel::guarded(istat, {-1, -1}, [&] {
+    const qel::Ihdr h = ihdr_of(ihdr);
+    const size_t n = static_cast<size_t>(std::max(*npts, 0));
+    refuse_on(qel::bicubic_grid_interpolation_d(cells_of(grid, h[qel::ih::NX], h[qel::ih::NY]), h,
+                                                dhdr_of(dhdr), span_of(x, n), span_of(y, n),
+                                                span_of(values, n)),
+              istat);
+  });
 }
 
 QEL_EXPORT void BICUBIC_GEO_INTERPOLATION(const int32_t* mode, const char* gridfile,
@@ -105,9 +114,11 @@ QEL_EXPORT void BICUBIC_GEO_INTERPOLATION(const int32_t* mode, const char* gridf
                                           const int32_t* nya, const float* grid,
                                           const int32_t* npts, const double* x, const double* y,
                                           float* values, int32_t* istat) {
-  const size_t n = static_cast<size_t>(std::max(*npts, 0));
-  bicubic_geo(*mode, gridfile, gridfile_len, ihdr, dhdr_of(dhdr), *nxa, *nya, grid, *npts,
-              span_of(x, n), span_of(y, n), values, istat);
+  qel::guarded(istat, {-1, -1}, [&] {
+    const size_t n = static_cast<size_t>(std::max(*npts, 0));
+    bicubic_geo(*mode, gridfile, gridfile_len, ihdr, dhdr_of(dhdr), *nxa, *nya, grid, *npts,
+                span_of(x, n), span_of(y, n), values, istat);
+  });
 }
 
 QEL_EXPORT void BICUBIC_GEO_INTERPOLATIONS(const int32_t* mode, const char* gridfile,
@@ -116,10 +127,12 @@ QEL_EXPORT void BICUBIC_GEO_INTERPOLATIONS(const int32_t* mode, const char* grid
                                            const int32_t* nya, const float* grid,
                                            const int32_t* npts, const float* x, const float* y,
                                            float* values, int32_t* istat) {
-  const size_t n = static_cast<size_t>(std::max(*npts, 0));
-  const std::vector<double> xd = widened(x, n), yd = widened(y, n);
-  bicubic_geo(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), *nxa, *nya, grid, *npts, xd, yd,
-              values, istat);
+  qel::guarded(istat, {-1, -1}, [&] {
+    const size_t n = static_cast<size_t>(std::max(*npts, 0));
+    const std::vector<double> xd = widened(x, n), yd = widened(y, n);
+    bicubic_geo(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), *nxa, *nya, grid, *npts, xd, yd,
+                values, istat);
+  });
 }
 
 namespace {
@@ -150,38 +163,46 @@ void xgrdval(int32_t mode, const char* file, int32_t file_len, const int32_t* ih
 QEL_EXPORT void GEOVAL(const float* grid, const int32_t* ihdr, const double* dhdr,
                        const int32_t* npts, const double* x, const double* y, float* values,
                        int32_t* istat) {
-  geoval(grid, ihdr, dhdr_of(dhdr), *npts, x, y, values, istat);
+  qel::guarded(istat, {-1, -1},
+               [&] { geoval(grid, ihdr, dhdr_of(dhdr), *npts, x, y, values, istat); });
 }
 
 QEL_EXPORT void GEOVALS(const float* grid, const int32_t* ihdr, const float* shdr,
                         const int32_t* npts, const double* x, const double* y, float* values,
                         int32_t* istat) {
-  geoval(grid, ihdr, dhdr_of(shdr), *npts, x, y, values, istat);
+  qel::guarded(istat, {-1, -1},
+               [&] { geoval(grid, ihdr, dhdr_of(shdr), *npts, x, y, values, istat); });
 }
 
 QEL_EXPORT void XGRDVALD(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
                          const int32_t* ihdr, const double* dhdr, const float* grid,
                          const int32_t* npts, const double* x, const double* y, float* values,
                          int32_t* istat) {
-  const size_t n = count_of(*npts);
-  xgrdval(*mode, gridfile, gridfile_len, ihdr, dhdr_of(dhdr), grid, *npts, span_of(x, n),
-          span_of(y, n), values, istat, {});
+  qel::guarded(istat, {-1, -1}, [&] {
+    const size_t n = count_of(*npts);
+    xgrdval(*mode, gridfile, gridfile_len, ihdr, dhdr_of(dhdr), grid, *npts, span_of(x, n),
+            span_of(y, n), values, istat, {});
+  });
 }
 
 QEL_EXPORT void XGRDVAL(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
                         const int32_t* ihdr, const float* shdr, const float* grid,
                         const int32_t* npts, const float* x, const float* y, float* values,
                         int32_t* istat) {
-  const size_t n = count_of(*npts);
-  const std::vector<double> xd = widened(x, n), yd = widened(y, n);
-  xgrdval(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), grid, *npts, xd, yd, values, istat,
-          {.single_cells = true, .name_required = true});
+  qel::guarded(istat, {-1, -1}, [&] {
+    const size_t n = count_of(*npts);
+    const std::vector<double> xd = widened(x, n), yd = widened(y, n);
+    xgrdval(*mode, gridfile, gridfile_len, ihdr, dhdr_of(shdr), grid, *npts, xd, yd, values, istat,
+            {.single_cells = true, .name_required = true});
+  });
 }
 
 QEL_EXPORT void XGRDVALDS(const int32_t* mode, const char* gridfile, int32_t gridfile_len,
                           const int32_t* ihdr, const float* shdr, const float* grid,
                           const int32_t* npts, const double* x, const double* y, float* values,
                           int32_t* istat) {
-  const qel::Dhdr d = dhdr_of(shdr);
-  GRDVALD(mode, gridfile, gridfile_len, ihdr, d.data(), grid, npts, x, y, values, istat);
+  qel::guarded(istat, {-1, -1}, [&] {
+    const qel::Dhdr d = dhdr_of(shdr);
+    GRDVALD(mode, gridfile, gridfile_len, ihdr, d.data(), grid, npts, x, y, values, istat);
+  });
 }

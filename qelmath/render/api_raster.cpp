@@ -6,5 +6,7 @@
 
 QEL_EXPORT void READ_RASTER_HEADER(int32_t* unit, int32_t* kind, const int32_t* ncols,
                                    const int32_t* nrows, int32_t* status) {
-  qel::render::read_raster_header_unit(*unit, *kind, *ncols, *nrows, *status);
+  qel::guarded(status, {-1, -1}, [&] {
+    qel::render::read_raster_header_unit(*unit, *kind, *ncols, *nrows, *status);
+  });
 }

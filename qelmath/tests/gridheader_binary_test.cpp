@@ -97,6 +97,16 @@ TEST(GridHeaderGeosoft, SyntheticHeaders) {
   EXPECT_EQ(s.ih(3), 7);
 }
 
+// Counts straight from a file may be the most negative integers: the extent is still
+// worked out, in doubles, with nothing wrapping round.
+TEST(GridHeaderGeosoft, ExtremeCountsGiveTheirExtentWithoutOverflow) {
+  ScratchDir dir;
+  const int32_t lowest = INT32_MIN;
+  auto h = read(dir.write("x.grd", geosoft(4, 2, lowest, lowest, 1).b));
+  EXPECT_EQ(h.dh(2), 100.0 + (static_cast<double>(lowest) - 1) * 2.5);
+  EXPECT_EQ(h.dh(4), 200.0 + (static_cast<double>(lowest) - 1) * 4.0);
+}
+
 TEST(GridHeaderGeosoft, RecordVariantRoundsTheCounts) {
   ScratchDir dir;
   Bytes b(400);

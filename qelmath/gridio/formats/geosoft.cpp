@@ -76,8 +76,9 @@ int parse_geosoft_header(HeaderSource& src, GridHeader& h) {
   dh[dh::DY] = swap ? de : dv;
   dh[dh::X0] = le_r8(b + 36);
   dh[dh::Y0] = le_r8(b + 44);
-  dh[dh::X1] = dh[dh::X0] + (ih[ih::NX] - 1) * dh[dh::DX];
-  dh[dh::Y1] = dh[dh::Y0] + (ih[ih::NY] - 1) * dh[dh::DY];
+  // Counts straight from the file may be anything: the extent is worked in doubles.
+  dh[dh::X1] = dh[dh::X0] + (static_cast<double>(ih[ih::NX]) - 1) * dh[dh::DX];
+  dh[dh::Y1] = dh[dh::Y0] + (static_cast<double>(ih[ih::NY]) - 1) * dh[dh::DY];
   dh[dh::BASE] = zbase;
   dh[dh::MULT] = zmult;
 
