@@ -14,11 +14,11 @@ using namespace kestrine::text;
 
 namespace {
 
-void keep_sql(const std::string& sql) { dao::layer_state().current_sql = sql; }
+void keep_sql(const std::string& sql) { kestrine::dao::layer_state().current_sql = sql; }
 
 // The fill value as the value it stands for: a quoted text, a number, a truth word,
 // Null or a #date#; anything else is taken as text.
-dao::Value fill_value_of(std::string_view text) {
+kestrine::dao::Value fill_value_of(std::string_view text) {
   const std::string t = trim(text);
   if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front()) {
     const char q = t.front();
@@ -27,16 +27,17 @@ dao::Value fill_value_of(std::string_view text) {
       inner += t[i];
       if (t[i] == q && i + 2 < t.size() && t[i + 1] == q) ++i;  // a doubled quote stands for one
     }
-    return dao::Value(inner);
+    return kestrine::dao::Value(inner);
   }
-  if (auto n = dao::parse_number(t)) return dao::Value(*n);
+  if (auto n = kestrine::dao::parse_number(t)) return kestrine::dao::Value(*n);
   const std::string up = upper_case(t);
-  if (up == "TRUE" || up == "YES") return dao::Value(true);
-  if (up == "FALSE" || up == "NO") return dao::Value(false);
-  if (up == "NULL") return dao::Value();
+  if (up == "TRUE" || up == "YES") return kestrine::dao::Value(true);
+  if (up == "FALSE" || up == "NO") return kestrine::dao::Value(false);
+  if (up == "NULL") return kestrine::dao::Value();
   if (t.size() >= 2 && t.front() == '#' && t.back() == '#')
-    if (auto d = dao::parse_date_literal(t.substr(1, t.size() - 2))) return dao::Value::date(*d);
-  return dao::Value(t);
+    if (auto d = kestrine::dao::parse_date_literal(t.substr(1, t.size() - 2)))
+      return kestrine::dao::Value::date(*d);
+  return kestrine::dao::Value(t);
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ std::string bracketed_name(std::string_view name) {
     inner = inner.substr(1, inner.size() - 2);
   // A bracketed name ends at its first "]", and the engine's names cannot hold one.
   if (inner.empty() || inner.find_first_of("[]") != std::string::npos)
-    dao::raise(dao::err::InvalidArgument, "Invalid name: " + std::string(name));
+    kestrine::dao::raise(kestrine::dao::err::InvalidArgument, "Invalid name: " + std::string(name));
   return "[" + inner + "]";
 }
 
@@ -55,18 +56,18 @@ void append_audit_record(std::string_view table_name, std::string_view user_name
                          std::string_view action) {
   SurveyDatabase& survey = survey_database();
   if (!survey.audit_open) return;
-  dao::Recordset& rs = survey.audit;
+  kestrine::dao::Recordset& rs = survey.audit;
   try {
     rs.AddNew();
     // Cut to the columns' sizes, so that a long name cannot cost the audit row.
-    rs.Fields("EditedBy") = dao::Value(std::string(first_chars(user_name, 64)));
-    rs.Fields("DateEdited") = dao::Value::date(dao::now_serial());
-    rs.Fields("TableName") = dao::Value(std::string(first_chars(table_name, 64)));
-    rs.Fields("Action") = dao::Value(std::string(first_chars(action, 255)));
+    rs.Fields("EditedBy") = kestrine::dao::Value(std::string(first_chars(user_name, 64)));
+    rs.Fields("DateEdited") = kestrine::dao::Value::date(kestrine::dao::now_serial());
+    rs.Fields("TableName") = kestrine::dao::Value(std::string(first_chars(table_name, 64)));
+    rs.Fields("Action") = kestrine::dao::Value(std::string(first_chars(action, 255)));
     rs.Update();
   } catch (const std::exception& e) {
     try {
-      if (rs.GetEditMode() != dao::EditMode::None) rs.CancelUpdate();
+      if (rs.GetEditMode() != kestrine::dao::EditMode::None) rs.CancelUpdate();
     } catch (const std::exception&) {
     }
     kestrine::errors::show_error("An error occurred while updating the audit: ", e,
@@ -74,7 +75,7 @@ void append_audit_record(std::string_view table_name, std::string_view user_name
   }
 }
 
-void alter_table_column(int32_t mode, dao::Database& db, std::string_view table,
+void alter_table_column(int32_t mode, kestrine::dao::Database& db, std::string_view table,
                         std::string_view column, std::string_view type,
                         std::string_view fill_value) {
   try {
@@ -98,17 +99,17 @@ void alter_table_column(int32_t mode, dao::Database& db, std::string_view table,
   }
 }
 
-double field_value_or_null(const dao::Value& value) {
+double field_value_or_null(const kestrine::dao::Value& value) {
   return value.is_null() ? -99999.0 : value.as_double();
 }
 
-int32_t count_distinct_values(dao::Database& db, std::string_view table, std::string_view column,
-                              std::string_view condition) {
+int32_t count_distinct_values(kestrine::dao::Database& db, std::string_view table,
+                              std::string_view column, std::string_view condition) {
   std::string sql =
       "Select DISTINCT " + bracketed_name(column) + " FROM " + bracketed_name(table) + " ";
   if (!condition.empty()) sql += " WHERE " + std::string(condition);
   keep_sql(sql);
-  dao::Recordset rs = db.OpenRecordset(sql);
+  kestrine::dao::Recordset rs = db.OpenRecordset(sql);
   int32_t count = 0;
   if (!rs.IsEOF()) {
     rs.MoveLast();
@@ -118,13 +119,13 @@ int32_t count_distinct_values(dao::Database& db, std::string_view table, std::st
   return count;
 }
 
-int16_t field_exists(dao::Database& db, std::string_view table, std::string_view column) {
-  dao::TableDefs& defs = db.GetTableDefs();
+int16_t field_exists(kestrine::dao::Database& db, std::string_view table, std::string_view column) {
+  kestrine::dao::TableDefs& defs = db.GetTableDefs();
   const std::string wanted = upper_case(column);
   for (int i = 0; i < defs.Count(); ++i) {
     try {
       if (trim(defs[i].Name()) != table) continue;
-      const dao::FieldDefs fields = defs[i].Fields();
+      const kestrine::dao::FieldDefs fields = defs[i].Fields();
       for (int f = 0; f < fields.Count(); ++f) {
         try {
           if (upper_case(trim(fields[f].name)) == wanted) return 0;
@@ -138,8 +139,8 @@ int16_t field_exists(dao::Database& db, std::string_view table, std::string_view
   return -1;
 }
 
-int16_t table_exists(dao::Database& db, std::string_view table) {
-  dao::TableDefs& defs = db.GetTableDefs();
+int16_t table_exists(kestrine::dao::Database& db, std::string_view table) {
+  kestrine::dao::TableDefs& defs = db.GetTableDefs();
   try {
     defs.Refresh();
   } catch (const std::exception&) {
@@ -153,11 +154,13 @@ int16_t table_exists(dao::Database& db, std::string_view table) {
   return 0;
 }
 
-bool has_column(dao::Database& db, std::string_view table, std::string_view column) {
+bool has_column(kestrine::dao::Database& db, std::string_view table, std::string_view column) {
   return field_exists(db, table, column) == 0;
 }
 
-bool has_table(dao::Database& db, std::string_view table) { return table_exists(db, table) == -1; }
+bool has_table(kestrine::dao::Database& db, std::string_view table) {
+  return table_exists(db, table) == -1;
+}
 
 int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std::string>& list) {
   const std::string wanted = upper_case(name);
@@ -166,16 +169,16 @@ int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std
   return 0;
 }
 
-void get_field_range(dao::Database& db, std::string_view table, std::string_view column,
+void get_field_range(kestrine::dao::Database& db, std::string_view table, std::string_view column,
                      double& minimum, double& maximum) {
   try {
     const std::string c = bracketed_name(column);
     const std::string sql = "SELECT MIN(" + c + ") AS Min,MAX(" + c + ") AS Max FROM " +
                             bracketed_name(table) + " WHERE " + c + ">-1e30";
     keep_sql(sql);
-    dao::Recordset rs = db.OpenRecordset(sql);
+    kestrine::dao::Recordset rs = db.OpenRecordset(sql);
     if (!rs.IsEOF()) {
-      const dao::Value low = rs.Fields("Min").value(), high = rs.Fields("Max").value();
+      const kestrine::dao::Value low = rs.Fields("Min").value(), high = rs.Fields("Max").value();
       if (!low.is_null() && !high.is_null()) {
         minimum = low.as_double();
         maximum = high.as_double();
@@ -188,15 +191,16 @@ void get_field_range(dao::Database& db, std::string_view table, std::string_view
   }
 }
 
-int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view id_column) {
+int32_t get_next_id(kestrine::dao::Database& db, std::string_view table,
+                    std::string_view id_column) {
   int32_t next = 1;
   try {
     const std::string sql =
         "SELECT MAX(" + bracketed_name(id_column) + ") AS Max FROM " + bracketed_name(trim(table));
     keep_sql(sql);
-    dao::Recordset rs = db.OpenRecordset(sql);
+    kestrine::dao::Recordset rs = db.OpenRecordset(sql);
     if (!rs.IsEOF()) {
-      const dao::Value top = rs.Fields("MAX").value();
+      const kestrine::dao::Value top = rs.Fields("MAX").value();
       if (!top.is_null()) next = static_cast<int32_t>(std::nearbyint(top.as_double() + 1));
     }
     rs.Close();

@@ -23,36 +23,37 @@ void append_audit_record(std::string_view table_name, std::string_view user_name
 // mode >= 0 adds the column with the type clause (mode 1 then sets every row to the
 // fill value, a number or a quoted text, passed to the database as a value); mode < 0
 // drops it. Failures end it silently.
-void alter_table_column(int32_t mode, dao::Database& db, std::string_view table,
+void alter_table_column(int32_t mode, kestrine::dao::Database& db, std::string_view table,
                         std::string_view column, std::string_view type,
                         std::string_view fill_value);
 
 // The value as a number, or -99999 for Null.
-double field_value_or_null(const dao::Value& value);
+double field_value_or_null(const kestrine::dao::Value& value);
 
 // Number of distinct values of the column, with the condition (SQL of the program's
 // own thresholds) as a WHERE clause when not empty. Database errors are raised.
-int32_t count_distinct_values(dao::Database& db, std::string_view table, std::string_view column,
-                              std::string_view condition);
+int32_t count_distinct_values(kestrine::dao::Database& db, std::string_view table,
+                              std::string_view column, std::string_view condition);
 
 // 0 when the table (exact name) has the column (any letter case), -1 otherwise.
-int16_t field_exists(dao::Database& db, std::string_view table, std::string_view column);
+int16_t field_exists(kestrine::dao::Database& db, std::string_view table, std::string_view column);
 // -1 when the table (exact name) exists, 0 otherwise; sees tables made since opening.
-int16_t table_exists(dao::Database& db, std::string_view table);
+int16_t table_exists(kestrine::dao::Database& db, std::string_view table);
 // The same answers as plain truth values, for new callers: whether the table (exact
 // name) has the column (any letter case), and whether the table exists.
-bool has_column(dao::Database& db, std::string_view table, std::string_view column);
-bool has_table(dao::Database& db, std::string_view table);
+bool has_column(kestrine::dao::Database& db, std::string_view table, std::string_view column);
+bool has_table(kestrine::dao::Database& db, std::string_view table);
 // -1 when one of list[1..count] equals the name, letter case aside, else 0.
 int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std::string>& list);
 
 // Least and greatest value above -1e30; the outputs keep their values when there is
 // none. A failure is shown.
-void get_field_range(dao::Database& db, std::string_view table, std::string_view column,
+void get_field_range(kestrine::dao::Database& db, std::string_view table, std::string_view column,
                      double& minimum, double& maximum);
 
 // The greatest value of the ID column plus 1, or 1 for an empty table.
-int32_t get_next_id(dao::Database& db, std::string_view table, std::string_view id_column);
+int32_t get_next_id(kestrine::dao::Database& db, std::string_view table,
+                    std::string_view id_column);
 
 // The name in brackets for a statement; raises for a name that cannot be bracketed.
 std::string bracketed_name(std::string_view name);

@@ -21,7 +21,7 @@ void create_audit_table(SurveyDatabase& survey) {
   const std::string sql =
       "CREATE TABLE [Audit Table] (ID COUNTER,EditedBy Text(64),DateEdited DATETIME,"
       "TableName Text(64),Action Text(255))";
-  dao::layer_state().current_sql = sql;
+  kestrine::dao::layer_state().current_sql = sql;
   survey.database.Execute(sql);
   survey.table_list.resize(static_cast<std::size_t>(survey.table_count) + 1);
   survey.table_list.push_back("Audit Table");
@@ -30,7 +30,7 @@ void create_audit_table(SurveyDatabase& survey) {
 
 void open_audit_recordset(SurveyDatabase& survey) {
   const std::string sql = "SELECT * FROM [Audit Table]";
-  dao::layer_state().current_sql = sql;
+  kestrine::dao::layer_state().current_sql = sql;
   survey.audit = survey.database.OpenRecordset(sql);
   survey.audit_open = true;
 }

@@ -12,13 +12,13 @@
 namespace orvex::db {
 
 struct SurveyDatabase {
-  dao::Database database;
+  kestrine::dao::Database database;
   std::string path;
   bool open = false;
   // Tables the file holds, entries 1 to table_count (entry 0 unused).
   std::vector<std::string> table_list{std::string()};
   int32_t table_count = 0;
-  dao::Recordset audit;
+  kestrine::dao::Recordset audit;
   bool audit_open = false;
 };
 

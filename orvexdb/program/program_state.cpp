@@ -16,7 +16,7 @@ namespace orvex {
 void reset_program_state() {
   // The survey database first: closing it may still use the layers below.
   db::reset_survey_database();
-  dao::reset_layer_state();
+  kestrine::dao::reset_layer_state();
   util::reset_util_state();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();

@@ -14,9 +14,9 @@ class DbhelpersTest : public UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     db::reset_survey_database();
-    dao::reset_layer_state();
+    kestrine::dao::reset_layer_state();
     db::SurveyDatabase& s = db::survey_database();
-    s.database = dao::Database::Create(path("survey.mdb"));
+    s.database = kestrine::dao::Database::Create(path("survey.mdb"));
     s.open = true;
     db().Execute("CREATE TABLE [Stations Table] (ID LONG, Station DOUBLE, Name Text(20))");
     db().GetTableDefs().Refresh();  // as after opening the file
@@ -25,14 +25,14 @@ class DbhelpersTest : public UtilTest {
     db::reset_survey_database();
     UtilTest::TearDown();
   }
-  dao::Database& db() { return db::survey_database().database; }
+  kestrine::dao::Database& db() { return db::survey_database().database; }
   void open_audit() {
     db::create_audit_table(db::survey_database());
     db::open_audit_recordset(db::survey_database());
   }
   std::vector<std::vector<std::string>> audit_rows() {
     std::vector<std::vector<std::string>> rows;
-    dao::Recordset rs =
+    kestrine::dao::Recordset rs =
         db().OpenRecordset("SELECT EditedBy, TableName, Action FROM [Audit Table] ORDER BY ID");
     for (; !rs.IsEOF(); rs.MoveNext())
       rows.push_back({rs.Fields(0).value().as_text(), rs.Fields(1).value().as_text(),
@@ -47,7 +47,7 @@ TEST_F(DbhelpersTest, AuditRowsKeepTheirTextsWithinColumnSizes) {
   EXPECT_EQ(name_in_list("audit table", 1, db::survey_database().table_list), -1);
   db::create_audit_table(db::survey_database());  // already listed: nothing happens
 
-  const double before = dao::now_serial();
+  const double before = kestrine::dao::now_serial();
   append_audit_record("Database", "kim", "Database Opened: /data/a.mdb");
   append_audit_record("Readings Data Table", "kim", std::string(255, 'a'));
   append_audit_record("Readings Data Table", "kim", std::string(255, 'b') + "c");
@@ -59,14 +59,14 @@ TEST_F(DbhelpersTest, AuditRowsKeepTheirTextsWithinColumnSizes) {
   EXPECT_EQ(rows[2][2], std::string(255, 'b'));
   EXPECT_EQ(rows[3],
             (std::vector<std::string>{std::string(64, 'U'), std::string(64, 'T'), "long names"}));
-  dao::Recordset dates = db().OpenRecordset("SELECT DateEdited FROM [Audit Table]");
+  kestrine::dao::Recordset dates = db().OpenRecordset("SELECT DateEdited FROM [Audit Table]");
   EXPECT_NEAR(dates.Fields(0).value().as_double(), before, 1.0 / 1440);
   EXPECT_TRUE(prompt_->shown().empty());
 
   // The layer refuses texts longer than a column, which the cutting above avoids.
   EXPECT_THROW(
       db().Execute("INSERT INTO [Audit Table] (EditedBy) VALUES (?)", {std::string(65, 'x')}),
-      dao::Error);
+      kestrine::dao::Error);
 }
 
 TEST_F(DbhelpersTest, AuditClosedWritesNothingAndFailuresAreShown) {
@@ -87,7 +87,8 @@ TEST_F(DbhelpersTest, AuditClosedWritesNothingAndFailuresAreShown) {
   const auto& shown = prompt_->shown()[0];
   EXPECT_EQ(shown.title, "Error");
   EXPECT_TRUE(shown.text.starts_with("An error occurred while updating the audit: ")) << shown.text;
-  EXPECT_NE(shown.text.find("\r\n" + std::to_string(dao::err::ItemNotFound)), std::string::npos)
+  EXPECT_NE(shown.text.find("\r\n" + std::to_string(kestrine::dao::err::ItemNotFound)),
+            std::string::npos)
       << shown.text;
 }
 
@@ -119,19 +120,21 @@ TEST_F(DbhelpersTest, FieldAndTableTests) {
   }
   EXPECT_EQ(name_in_list("b", 2, {"", "A", "B", "C"}), -1);
   EXPECT_EQ(name_in_list("c", 2, {"", "A", "B", "C"}), 0);
-  EXPECT_EQ(field_value_or_null(dao::Value()), -99999);
-  EXPECT_EQ(field_value_or_null(dao::Value(2.5)), 2.5);
+  EXPECT_EQ(field_value_or_null(kestrine::dao::Value()), -99999);
+  EXPECT_EQ(field_value_or_null(kestrine::dao::Value(2.5)), 2.5);
 }
 
 TEST_F(DbhelpersTest, AlterTableColumn) {
   db().Execute("INSERT INTO [Stations Table] (ID, Station) VALUES (1, 100)");
   db().Execute("INSERT INTO [Stations Table] (ID, Station) VALUES (2, 200)");
   alter_table_column(1, db(), "Stations Table", "Elevation", "DOUBLE", "12.5");
-  EXPECT_EQ(dao::layer_state().current_sql, "UPDATE [Stations Table] SET [Elevation] = ?;");
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
+            "UPDATE [Stations Table] SET [Elevation] = ?;");
   alter_table_column(1, db(), "Stations Table", "Remark", "Text(30)", "'it''s; DROP TABLE x'");
   alter_table_column(0, db(), "Stations Table", "Flag", "LONG", "7");
   EXPECT_EQ(field_exists(db(), "Stations Table", "Flag"), 0);
-  dao::Recordset rs = db().OpenRecordset("SELECT Elevation, Remark, Flag FROM [Stations Table]");
+  kestrine::dao::Recordset rs =
+      db().OpenRecordset("SELECT Elevation, Remark, Flag FROM [Stations Table]");
   for (; !rs.IsEOF(); rs.MoveNext()) {
     EXPECT_EQ(rs.Fields(0).value().as_double(), 12.5);
     EXPECT_EQ(rs.Fields(1).value().as_text(), "it's; DROP TABLE x");
@@ -139,7 +142,8 @@ TEST_F(DbhelpersTest, AlterTableColumn) {
   }
   rs.Close();
   alter_table_column(-1, db(), "Stations Table", "Flag", "", "");
-  EXPECT_EQ(dao::layer_state().current_sql, "ALTER TABLE [Stations Table] DROP COLUMN [Flag]");
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
+            "ALTER TABLE [Stations Table] DROP COLUMN [Flag]");
   EXPECT_EQ(field_exists(db(), "Stations Table", "Flag"), -1);
   // A name that would close its brackets is refused before anything runs.
   alter_table_column(0, db(), "Stations Table", "X] DOUBLE, Y", "LONG", "");
@@ -151,7 +155,8 @@ TEST_F(DbhelpersTest, AlterTableColumn) {
 TEST_F(DbhelpersTest, CountsRangesAndNextIds) {
   EXPECT_EQ(get_next_id(db(), " [Stations Table] ", "ID"), 1);
   EXPECT_EQ(count_distinct_values(db(), "Stations Table", "Station", ""), 0);
-  EXPECT_EQ(dao::layer_state().current_sql, "Select DISTINCT [Station] FROM [Stations Table] ");
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
+            "Select DISTINCT [Station] FROM [Stations Table] ");
   double low = 5, high = 6;
   get_field_range(db(), "Stations Table", "Station", low, high);
   EXPECT_EQ(low, 5);
@@ -160,10 +165,11 @@ TEST_F(DbhelpersTest, CountsRangesAndNextIds) {
   for (auto [id, station] : {std::pair{3, 100.0}, {41, 100.0}, {7, -1e32}, {9, 250.0}, {12, -20.0}})
     db().Execute("INSERT INTO [Stations Table] (ID, Station) VALUES (?, ?)", {id, station});
   EXPECT_EQ(get_next_id(db(), "[Stations Table]", "ID"), 42);
-  EXPECT_EQ(dao::layer_state().current_sql, "SELECT MAX([ID]) AS Max FROM [Stations Table]");
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
+            "SELECT MAX([ID]) AS Max FROM [Stations Table]");
   EXPECT_EQ(count_distinct_values(db(), "Stations Table", "[Station]", ""), 4);
   EXPECT_EQ(count_distinct_values(db(), "Stations Table", "Station", "Station > 0"), 2);
-  EXPECT_EQ(dao::layer_state().current_sql,
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
             "Select DISTINCT [Station] FROM [Stations Table]  WHERE Station > 0");
   get_field_range(db(), "Stations Table", "Station", low, high);
   EXPECT_EQ(low, -20);
@@ -183,7 +189,7 @@ TEST_F(DbhelpersTest, CountsRangesAndNextIds) {
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_TRUE(
       prompt_->texts()[0].starts_with("An error occurred while generating the Absent range: "));
-  EXPECT_THROW(count_distinct_values(db(), "Nowhere", "V", ""), dao::Error);
+  EXPECT_THROW(count_distinct_values(db(), "Nowhere", "V", ""), kestrine::dao::Error);
   EXPECT_EQ(get_next_id(db(), "[Nowhere]", "ID"), 1);
 }
 

@@ -196,7 +196,7 @@ TEST_F(FieldlistTest, BinaryTableHeader) {
 }
 
 TEST_F(FieldlistTest, TablesAndSchemas) {
-  dao::Database db = dao::Database::Create(path("import.mdb"));
+  kestrine::dao::Database db = kestrine::dao::Database::Create(path("import.mdb"));
   db.Execute("CREATE TABLE [Readings] (Station DOUBLE, Remark MEMO, Line Text(20))");
   db.GetTableDefs().Refresh();
   list_.source_type = field_source_table;

@@ -78,7 +78,7 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
       {"survey database",
        [&] {
          auto& s = db::survey_database();
-         s.database = dao::Database::Create(db_path);
+         s.database = kestrine::dao::Database::Create(db_path);
          s.open = true;
          s.table_count = 2;
        },
@@ -86,8 +86,8 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
          const auto& s = db::survey_database();
          return !s.open && !s.database.IsOpen() && s.table_count == 0;
        }},
-      {"database layer", [] { dao::layer_state().current_sql = "SELECT 1"; },
-       [] { return dao::layer_state().current_sql.empty(); }},
+      {"database layer", [] { kestrine::dao::layer_state().current_sql = "SELECT 1"; },
+       [] { return kestrine::dao::layer_state().current_sql.empty(); }},
       {"GX state", [] { kestrine::gx::gx_state().gx_session = 5; },
        [] { return kestrine::gx::gx_state().gx_session == 0; }},
       {"prompt",

@@ -143,13 +143,15 @@ void binary_table_fields(const std::string& source, std::vector<ImportField>& fi
 }
 
 // The fields of the named table; the previous entries stay when it cannot be read.
-void table_fields(const std::string& source, std::vector<ImportField>& fields, dao::Database* db) {
+void table_fields(const std::string& source, std::vector<ImportField>& fields,
+                  kestrine::dao::Database* db) {
   try {
-    if (!db || !db->IsOpen()) dao::raise(dao::err::ObjectClosed, "No import database is open.");
-    dao::TableDefs& defs = db->GetTableDefs();
+    if (!db || !db->IsOpen())
+      kestrine::dao::raise(kestrine::dao::err::ObjectClosed, "No import database is open.");
+    kestrine::dao::TableDefs& defs = db->GetTableDefs();
     for (int i = 0; i < defs.Count(); ++i) {
       if (defs[i].Name() != source) continue;
-      const dao::FieldDefs table = defs[i].Fields();
+      const kestrine::dao::FieldDefs table = defs[i].Fields();
       std::vector<ImportField> found;
       for (int f = 0; f < table.Count(); ++f)
         add_entry(found, table[f].name,
@@ -157,9 +159,9 @@ void table_fields(const std::string& source, std::vector<ImportField>& fields, d
       fields = std::move(found);
       return;
     }
-    dao::raise(dao::err::InputTableNotFound,
-               "Could not find the input table or query '" + source + "'.");
-  } catch (const dao::Error& e) {
+    kestrine::dao::raise(kestrine::dao::err::InputTableNotFound,
+                         "Could not find the input table or query '" + source + "'.");
+  } catch (const kestrine::dao::Error& e) {
     opening_failed(kestrine::errors::error_info(e));
   }
 }
@@ -177,7 +179,7 @@ const ImportField& ImportFieldList::entry(int32_t number) const {
   return const_cast<ImportFieldList&>(*this).entry(number);
 }
 
-void get_field_list(ImportFieldList& list, dao::Database* import_database) {
+void get_field_list(ImportFieldList& list, kestrine::dao::Database* import_database) {
   switch (list.source_type) {
     case field_source_geosoft:
       geosoft_fields(list.fields);

@@ -61,6 +61,6 @@ struct ImportFieldList {
 // `import_database` when one is given; a type 2 source has no connection to read and
 // fails with the message. Failures are shown, as the import forms expect; a type 1 or 2
 // source that cannot be read leaves the previous entries as they were.
-void get_field_list(ImportFieldList& list, dao::Database* import_database = nullptr);
+void get_field_list(ImportFieldList& list, kestrine::dao::Database* import_database = nullptr);
 
 }  // namespace orvex::util

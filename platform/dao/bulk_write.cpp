@@ -4,7 +4,7 @@
 #include "dao/database.h"
 #include "dao/db_core.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 BulkWrite::BulkWrite(Database& db, int rows_per_commit) : core_(db.core_handle()) {
   core_->begin_bulk(rows_per_commit);
@@ -25,4 +25,4 @@ void BulkWrite::Commit() {
   if (core_->open()) core_->flush();
 }
 
-}  // namespace dao
+}  // namespace kestrine::dao

@@ -2,7 +2,7 @@
 // A scope for long write loops: rows commit in batches instead of one by one.
 #include <memory>
 
-namespace dao {
+namespace kestrine::dao {
 
 class Database;
 namespace detail {
@@ -25,4 +25,4 @@ class BulkWrite {
   std::shared_ptr<detail::DbCore> core_;
 };
 
-}  // namespace dao
+}  // namespace kestrine::dao

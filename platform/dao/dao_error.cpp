@@ -1,10 +1,10 @@
 #include "dao/dao_error.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 Error::Error(int number, std::string description)
     : std::runtime_error(description), number_(number), description_(std::move(description)) {}
 
 void raise(int number, const std::string& description) { throw Error(number, description); }
 
-}  // namespace dao
+}  // namespace kestrine::dao

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace dao {
+namespace kestrine::dao {
 
 // Error numbers the callers may test; they follow the numbering the stored programs
 // were written against, so that handlers keyed on a number keep working.
@@ -45,4 +45,4 @@ class Error : public std::runtime_error {
 
 [[noreturn]] void raise(int number, const std::string& description);
 
-}  // namespace dao
+}  // namespace kestrine::dao

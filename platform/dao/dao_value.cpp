@@ -9,7 +9,7 @@
 
 #include "dao/dao_error.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 const char* jet_type_name(JetType type) {
   switch (type) {
@@ -446,4 +446,4 @@ void coerce_into(Value& out, const Value& v, JetType type, int size, std::string
     out = coerce_to_column(v, type, size, column);
 }
 
-}  // namespace dao
+}  // namespace kestrine::dao

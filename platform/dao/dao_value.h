@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dao {
+namespace kestrine::dao {
 
 // Column type codes as the table definitions report them; the numbers are those
 // the stored programs pass to CreateField. A counter is a Long with the
@@ -158,4 +158,4 @@ inline bool stores_unchanged(const Value& v, JetType type, int size) noexcept {
   return false;
 }
 
-}  // namespace dao
+}  // namespace kestrine::dao

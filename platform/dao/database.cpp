@@ -11,7 +11,7 @@
 #include "dao/layer_state.h"
 #include "dao/recordset_impl.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 using detail::DbCore;
 
@@ -209,4 +209,4 @@ std::vector<std::string> Database::QueryPlan(std::string_view sql) {
   return lines;
 }
 
-}  // namespace dao
+}  // namespace kestrine::dao

@@ -6,7 +6,7 @@
 // user saw saved and other programs are not locked out. Loops that write many rows
 // (imports, merges, recomputations over a table) open a bulk scope around the loop:
 //
-//   dao::BulkWrite scope(db);   // rows commit in batches and when the scope ends
+//   kestrine::dao::BulkWrite scope(db);   // rows commit in batches and when the scope ends
 //   for (...) { rs.AddNew(); ...; rs.Update(); }
 //
 // Inside the scope rows are committed every few thousand; an exception leaving the
@@ -25,7 +25,7 @@
 #include "dao/recordset.h"
 #include "dao/tabledefs.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 namespace detail {
 class DbCore;
@@ -98,4 +98,4 @@ class Database {
   long records_affected_ = 0;
 };
 
-}  // namespace dao
+}  // namespace kestrine::dao

@@ -8,7 +8,7 @@
 #include "dao/jet_functions.h"
 #include "dao/jet_tokens.h"
 
-namespace dao::detail {
+namespace kestrine::dao::detail {
 
 using jet::iequals;
 using jet::lower;
@@ -773,4 +773,4 @@ void DbCore::forget_counters() {
   counter_hints_.clear();
 }
 
-}  // namespace dao::detail
+}  // namespace kestrine::dao::detail

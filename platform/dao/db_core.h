@@ -12,7 +12,7 @@
 #include "dao/dao_value.h"
 #include "dao/jet_translate.h"
 
-namespace dao::detail {
+namespace kestrine::dao::detail {
 
 struct ColumnInfo {
   std::string name;
@@ -199,4 +199,4 @@ inline constexpr const char* kCatalogueTable = "~Kestrine Field Types";
 // How the catalogue marks a counter; files already written hold it.
 inline constexpr int kCatalogueCounterCode = 101;
 
-}  // namespace dao::detail
+}  // namespace kestrine::dao::detail

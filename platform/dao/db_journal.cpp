@@ -6,7 +6,7 @@
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
 
-namespace dao::detail {
+namespace kestrine::dao::detail {
 
 namespace {
 
@@ -79,4 +79,4 @@ void DbCore::leave_journal() {
   sqlite3_exec(db_, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
 }
 
-}  // namespace dao::detail
+}  // namespace kestrine::dao::detail

@@ -12,7 +12,7 @@
 #include "dao/dao_error.h"
 #include "dao/dao_value.h"
 
-namespace dao::jet {
+namespace kestrine::dao::jet {
 
 namespace {
 
@@ -644,4 +644,4 @@ int decode_function_error(const std::string& message, std::string& description) 
   return 0;
 }
 
-}  // namespace dao::jet
+}  // namespace kestrine::dao::jet

@@ -4,7 +4,7 @@
 
 struct sqlite3;
 
-namespace dao::jet {
+namespace kestrine::dao::jet {
 
 void register_functions(sqlite3* db);
 
@@ -12,4 +12,4 @@ void register_functions(sqlite3* db);
 // with the number the callers know; decodes such a message (number 0 when plain).
 int decode_function_error(const std::string& message, std::string& description);
 
-}  // namespace dao::jet
+}  // namespace kestrine::dao::jet

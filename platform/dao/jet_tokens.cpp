@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "dao/dao_error.h"
 
-namespace dao::jet {
+namespace kestrine::dao::jet {
 
 bool iequals(std::string_view a, std::string_view b) {
   return kestrine::base::equal_ignoring_ascii_case(a, b);
@@ -164,4 +164,4 @@ Tokens tokenize(std::string_view s) {
   return out;
 }
 
-}  // namespace dao::jet
+}  // namespace kestrine::dao::jet

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dao::jet {
+namespace kestrine::dao::jet {
 
 enum class Tok {
   Word,    // keyword, bare name or function name
@@ -42,4 +42,4 @@ std::string lower(std::string_view s);
 std::string quote_identifier(std::string_view name);
 std::string quote_string(std::string_view value);
 
-}  // namespace dao::jet
+}  // namespace kestrine::dao::jet

@@ -7,7 +7,7 @@
 
 #include "dao/dao_error.h"
 
-namespace dao::jet {
+namespace kestrine::dao::jet {
 
 namespace {
 
@@ -920,4 +920,4 @@ std::string translate_expression(std::string_view jet_expr) {
   return emit(t);
 }
 
-}  // namespace dao::jet
+}  // namespace kestrine::dao::jet

@@ -10,7 +10,7 @@
 #include "dao/dao_value.h"
 #include "dao/jet_tokens.h"
 
-namespace dao::jet {
+namespace kestrine::dao::jet {
 
 struct ColumnDef {
   std::string name;
@@ -68,4 +68,4 @@ std::string translate_expression(std::string_view jet_expr);
 // Column type as written in a statement ("TEXT(32)", "Counter", "BIT", ...).
 ColumnDef parse_column_type(std::string_view name, std::string_view type_word, int size);
 
-}  // namespace dao::jet
+}  // namespace kestrine::dao::jet

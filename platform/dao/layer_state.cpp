@@ -1,6 +1,6 @@
 #include "dao/layer_state.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 LayerState& layer_state() {
   static LayerState state;
@@ -9,4 +9,4 @@ LayerState& layer_state() {
 
 void reset_layer_state() { layer_state() = LayerState{}; }
 
-}  // namespace dao
+}  // namespace kestrine::dao

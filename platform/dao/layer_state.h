@@ -2,7 +2,7 @@
 // Program-wide state of the database layer, kept in one object.
 #include <string>
 
-namespace dao {
+namespace kestrine::dao {
 
 struct LayerState {
   // The statement or recordset source being run, exactly as the caller wrote it;
@@ -14,4 +14,4 @@ LayerState& layer_state();
 // Tests start from a fresh state.
 void reset_layer_state();
 
-}  // namespace dao
+}  // namespace kestrine::dao

@@ -4,7 +4,7 @@
 #include "dao/db_core.h"
 #include "dao/jet_tokens.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 namespace {
 [[noreturn]] void not_found() { raise(err::ItemNotFound, "Item not found in this collection."); }
@@ -41,4 +41,4 @@ bool QueryDefs::Contains(std::string_view name) const {
   return false;
 }
 
-}  // namespace dao
+}  // namespace kestrine::dao

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dao {
+namespace kestrine::dao {
 
 namespace detail {
 class DbCore;
@@ -30,4 +30,4 @@ class QueryDefs {
   std::vector<QueryDef> defs_;
 };
 
-}  // namespace dao
+}  // namespace kestrine::dao

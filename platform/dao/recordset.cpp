@@ -8,7 +8,7 @@
 #include "dao/jet_translate.h"
 #include "dao/recordset_impl.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 namespace detail {
 
@@ -682,4 +682,4 @@ JetType Field::type() const { return rs_->fields[static_cast<size_t>(index_)].ty
 int Field::size() const { return rs_->fields[static_cast<size_t>(index_)].size; }
 int Field::attributes() const { return rs_->fields[static_cast<size_t>(index_)].attributes; }
 
-}  // namespace dao
+}  // namespace kestrine::dao

@@ -10,7 +10,7 @@
 
 #include "dao/dao_value.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 namespace detail {
 class DbCore;
@@ -109,4 +109,4 @@ class Recordset {
   std::unique_ptr<detail::RecordsetImpl> impl_;
 };
 
-}  // namespace dao
+}  // namespace kestrine::dao

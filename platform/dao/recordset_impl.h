@@ -8,7 +8,7 @@
 #include "dao/db_core.h"
 #include "dao/recordset.h"
 
-namespace dao::detail {
+namespace kestrine::dao::detail {
 
 struct FieldInfo {
   std::string name;
@@ -93,4 +93,4 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
                                               const std::vector<Value>& params,
                                               RecordsetType type = RecordsetType::Dynaset);
 
-}  // namespace dao::detail
+}  // namespace kestrine::dao::detail

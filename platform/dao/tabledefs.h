@@ -8,7 +8,7 @@
 
 #include "dao/dao_value.h"
 
-namespace dao {
+namespace kestrine::dao {
 
 namespace detail {
 class DbCore;
@@ -67,4 +67,4 @@ class TableDefs {
   std::vector<TableDef> defs_;
 };
 
-}  // namespace dao
+}  // namespace kestrine::dao

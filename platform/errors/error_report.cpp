@@ -5,7 +5,7 @@
 namespace kestrine::errors {
 
 ErrorInfo error_info(const std::exception& error) {
-  if (const auto* d = dynamic_cast<const dao::Error*>(&error))
+  if (const auto* d = dynamic_cast<const kestrine::dao::Error*>(&error))
     return ErrorInfo(d->description(), d->number());
   return ErrorInfo(error.what());
 }

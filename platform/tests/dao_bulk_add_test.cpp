@@ -4,14 +4,14 @@
 
 namespace {
 
-using dao::Value;
 using dao_test::error_number;
 using dao_test::flat;
 using dao_test::SurveyFixture;
+using kestrine::dao::Value;
 
 using DaoBulkAdd = SurveyFixture;
 
-long add_row(dao::Recordset& rs, const char* tx_line, bool cancel = false) {
+long add_row(kestrine::dao::Recordset& rs, const char* tx_line, bool cancel = false) {
   rs.AddNew();
   long id = rs.Fields("ReadingID").value().as_long();
   rs.Fields("TxLine") = Value(tx_line);
@@ -25,8 +25,9 @@ long add_row(dao::Recordset& rs, const char* tx_line, bool cancel = false) {
 TEST_F(DaoBulkAdd, CounterNumbersInsideATransaction) {
   // The fixture holds readings 1 to 4.
   db_.BeginTrans();
-  dao::Recordset a = db_.OpenRecordset("Readings Data Table");
-  dao::Recordset b = db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner IS NULL");
+  kestrine::dao::Recordset a = db_.OpenRecordset("Readings Data Table");
+  kestrine::dao::Recordset b =
+      db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner IS NULL");
   EXPECT_EQ(add_row(a, "a5"), 5);
   EXPECT_EQ(add_row(a, "cancelled", true), 6);  // spent all the same
   // A statement's own numbering comes after the numbers handed out.
@@ -47,7 +48,7 @@ TEST_F(DaoBulkAdd, CounterNumbersInsideATransaction) {
 
   // After a rollback the numbers it took are handed out again, also to statements.
   db_.BeginTrans();
-  dao::Recordset c = db_.OpenRecordset("Readings Data Table");
+  kestrine::dao::Recordset c = db_.OpenRecordset("Readings Data Table");
   EXPECT_EQ(add_row(c, "gone"), 12);
   EXPECT_EQ(add_row(c, "gone"), 13);
   db_.Rollback();
@@ -57,8 +58,8 @@ TEST_F(DaoBulkAdd, CounterNumbersInsideATransaction) {
 
   // The spent numbers are in the file, not only in this connection.
   db_.Close();
-  db_ = dao::Database::Open(path_);
-  dao::Recordset d = db_.OpenRecordset("Readings Data Table");
+  db_ = kestrine::dao::Database::Open(path_);
+  kestrine::dao::Recordset d = db_.OpenRecordset("Readings Data Table");
   EXPECT_EQ(add_row(d, "d14"), 14);
   d.Close();
   EXPECT_EQ(flat(db_, "SELECT ReadingID, TxLine FROM [Readings Data Table] WHERE ReadingID > 10"),
@@ -66,10 +67,10 @@ TEST_F(DaoBulkAdd, CounterNumbersInsideATransaction) {
 }
 
 TEST_F(DaoBulkAdd, EachNewRowStartsEmptyAndKeepsItsOwnValues) {
-  dao::Bytes samples(480, 7);
+  kestrine::dao::Bytes samples(480, 7);
   const std::string with_nul("a\0b", 3);
   const std::string utf8_32 = std::string(30, 'x') + "\xC2\xB0\xC2\xB1";  // 32 characters, 34 bytes
-  dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
   db_.BeginTrans();
   struct Row {
     Value tx_line, gain, data;
@@ -77,8 +78,8 @@ TEST_F(DaoBulkAdd, EachNewRowStartsEmptyAndKeepsItsOwnValues) {
   const std::vector<Row> written = {
       {Value("first"), Value(1.1), Value(samples)},
       {Value(), Value(), Value()},  // nothing set: Null, not what the row before held
-      {Value(with_nul), Value(2.5f), Value(dao::Bytes{})},
-      {Value(utf8_32), Value(), Value(dao::Bytes{1, 2, 3})},
+      {Value(with_nul), Value(2.5f), Value(kestrine::dao::Bytes{})},
+      {Value(utf8_32), Value(), Value(kestrine::dao::Bytes{1, 2, 3})},
   };
   for (const auto& row : written) {
     rs.AddNew();

@@ -5,18 +5,18 @@
 
 namespace {
 
-using dao::Value;
 using dao_test::error_number;
 using dao_test::flat;
 using dao_test::SurveyFixture;
+using kestrine::dao::Value;
 
 using DaoDatabase = SurveyFixture;
 
 TEST_F(DaoDatabase, CreateAndOpenCheckTheFile) {
-  EXPECT_EQ(error_number([&] { dao::Database::Create(path_); }), 3204);
-  EXPECT_EQ(error_number([&] { dao::Database::Open(dir_ / "missing.mdb"); }), 3024);
+  EXPECT_EQ(error_number([&] { kestrine::dao::Database::Create(path_); }), 3204);
+  EXPECT_EQ(error_number([&] { kestrine::dao::Database::Open(dir_ / "missing.mdb"); }), 3024);
   std::ofstream(dir_ / "text.mdb") << "this is not a database file at all, just some text\n";
-  EXPECT_EQ(error_number([&] { dao::Database::Open(dir_ / "text.mdb"); }), 3343);
+  EXPECT_EQ(error_number([&] { kestrine::dao::Database::Open(dir_ / "text.mdb"); }), 3343);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.mdb"));
 }
 
@@ -25,17 +25,19 @@ TEST_F(DaoDatabase, TableDefsListFieldsAppendAndRename) {
   defs.Refresh();
   ASSERT_EQ(defs.Count(), 2);  // the layer's own tables are not listed
   EXPECT_EQ(defs[0].Name(), "Survey Structure");
-  dao::FieldDefs f = defs("readings data table").Fields();
+  kestrine::dao::FieldDefs f = defs("readings data table").Fields();
   EXPECT_EQ(f.Count(), 11);
-  EXPECT_EQ(f("txline").type, dao::JetType::Text);
+  EXPECT_EQ(f("txline").type, kestrine::dao::JetType::Text);
   EXPECT_EQ(f("TxLine").size, 32);
-  EXPECT_EQ(f[0].type, dao::JetType::Long);
-  EXPECT_EQ(f[0].attributes, dao::kAutoIncrField);
+  EXPECT_EQ(f[0].type, kestrine::dao::JetType::Long);
+  EXPECT_EQ(f[0].attributes, kestrine::dao::kAutoIncrField);
   EXPECT_EQ(f("Owner").attributes, 0);
-  f.Append(dao::TableDef::CreateField("Component", dao::JetType::Text, 16));
-  f.Append(dao::TableDef::CreateField("MapPlotPointZ", dao::JetType::Double));
+  f.Append(kestrine::dao::TableDef::CreateField("Component", kestrine::dao::JetType::Text, 16));
+  f.Append(kestrine::dao::TableDef::CreateField("MapPlotPointZ", kestrine::dao::JetType::Double));
   EXPECT_EQ(
-      error_number([&] { f.Append(dao::TableDef::CreateField("component", dao::JetType::Long)); }),
+      error_number([&] {
+        f.Append(kestrine::dao::TableDef::CreateField("component", kestrine::dao::JetType::Long));
+      }),
       3191);
   db_.Execute("UPDATE [Readings Data Table] SET Component = 'Ex' WHERE Owner = 2");
   EXPECT_EQ(flat(db_, "SELECT ReadingID FROM [Readings Data Table] WHERE Component = 'EX'"), "1;2");
@@ -48,14 +50,14 @@ TEST_F(DaoDatabase, TableDefsListFieldsAppendAndRename) {
   defs("Survey Structure").SetName("Old Structure");
   defs.Refresh();
   EXPECT_TRUE(defs.Contains("Old Structure"));
-  EXPECT_EQ(defs("Old Structure").Fields()("LineNumber").type, dao::JetType::Single);
+  EXPECT_EQ(defs("Old Structure").Fields()("LineNumber").type, kestrine::dao::JetType::Single);
   EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Old Structure]"), "4");
 }
 
 TEST_F(DaoDatabase, TransactionsRollBackAndCommit) {
   db_.BeginTrans();
   db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
-  dao::Recordset rs = db_.OpenRecordset("Survey Structure");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Survey Structure");
   rs.AddNew();
   rs.Fields("Name") = Value("Temp");
   rs.Update();
@@ -75,14 +77,14 @@ TEST_F(DaoDatabase, TransactionsRollBackAndCommit) {
 // Rows written through a recordset in a bulk scope are batched; another connection
 // to the file in this process sees them once it reads.
 TEST_F(DaoDatabase, BatchedWritesReachAnotherConnection) {
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
-  dao::BulkWrite scope(db_);
+  kestrine::dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  kestrine::dao::BulkWrite scope(db_);
   for (int i = 0; i < 20; ++i) {
     rs.AddNew();
     rs.Fields("Owner") = Value(40);
     rs.Update();
   }
-  dao::Database second = dao::Database::Open(path_);
+  kestrine::dao::Database second = kestrine::dao::Database::Open(path_);
   EXPECT_EQ(flat(second, "SELECT Count(*) FROM [Readings Data Table] WHERE Owner = 40"), "20");
   second.Execute("UPDATE [Readings Data Table] SET Owner = 41 WHERE Owner = 40");
   rs.MoveFirst();
@@ -91,33 +93,34 @@ TEST_F(DaoDatabase, BatchedWritesReachAnotherConnection) {
   second.Close();
   rs.Close();
   db_.Close();
-  dao::Database reopened = dao::Database::Open(path_);
+  kestrine::dao::Database reopened = kestrine::dao::Database::Open(path_);
   EXPECT_EQ(flat(reopened, "SELECT Count(*) FROM [Readings Data Table] WHERE Owner = 41"), "20");
 }
 
 TEST_F(DaoDatabase, CompactWritesANewFileAndKeepsTheOriginal) {
-  dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
   rs.AddNew();
   rs.Fields("TxLine") = Value("pending");
-  dao::BulkWrite scope(db_);
+  kestrine::dao::BulkWrite scope(db_);
   rs.Update();  // still in the scope's batch: the compacted copy must hold it
   auto target = dir_ / "compact.mdb";
-  dao::Database::CompactDatabase(path_, target);
-  EXPECT_EQ(error_number([&] { dao::Database::CompactDatabase(path_, target); }), 3204);
-  dao::Database copy = dao::Database::Open(target);
+  kestrine::dao::Database::CompactDatabase(path_, target);
+  EXPECT_EQ(error_number([&] { kestrine::dao::Database::CompactDatabase(path_, target); }), 3204);
+  kestrine::dao::Database copy = kestrine::dao::Database::Open(target);
   EXPECT_EQ(flat(copy, "SELECT ReadingID FROM [Readings Data Table] WHERE TxLine = 'PENDING'"),
             "5");
   copy.GetTableDefs().Refresh();
-  EXPECT_EQ(copy.GetTableDefs()("Survey Structure").Fields()("Revised").type, dao::JetType::Date);
+  EXPECT_EQ(copy.GetTableDefs()("Survey Structure").Fields()("Revised").type,
+            kestrine::dao::JetType::Date);
   EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "5");
 }
 
 TEST_F(DaoDatabase, CurrentSqlHoldsTheCallersTextAndClosedObjectsFail) {
   const char* sql = "SELECT * FROM [Readings Data Table] WHERE Owner = 2;";
-  dao::Recordset rs = db_.OpenRecordset(sql);
-  EXPECT_EQ(dao::layer_state().current_sql, sql);
+  kestrine::dao::Recordset rs = db_.OpenRecordset(sql);
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql, sql);
   EXPECT_EQ(error_number([&] { db_.Execute("DELETE FROM [Nothing Here]"); }), 3078);
-  EXPECT_EQ(dao::layer_state().current_sql, "DELETE FROM [Nothing Here]");
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql, "DELETE FROM [Nothing Here]");
   EXPECT_EQ(error_number([&] { db_.Execute("SELECT * FROM [Survey Structure]"); }), 3065);
   db_.Close();
   EXPECT_FALSE(rs.IsOpen());

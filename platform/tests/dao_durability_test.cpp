@@ -11,10 +11,10 @@
 
 namespace {
 
-using dao::Value;
 using dao_test::error_number;
 using dao_test::flat;
 using dao_test::SurveyFixture;
+using kestrine::dao::Value;
 
 using DaoDurability = SurveyFixture;
 
@@ -92,8 +92,8 @@ TEST_F(DaoDurability, AKilledProcessLosesNoWriteThatReturned) {
   const KillCase cases[] = {
       {"AddNew and Update",
        [](const std::filesystem::path& p) {
-         dao::Database db = dao::Database::Open(p);
-         dao::Recordset rs = db.OpenRecordset("Readings Data Table");
+         kestrine::dao::Database db = kestrine::dao::Database::Open(p);
+         kestrine::dao::Recordset rs = db.OpenRecordset("Readings Data Table");
          rs.AddNew();
          rs.Fields("TxLine") = Value("killed");
          rs.Update();
@@ -101,8 +101,8 @@ TEST_F(DaoDurability, AKilledProcessLosesNoWriteThatReturned) {
        "SELECT ReadingID, TxLine FROM [Readings Data Table] WHERE TxLine = 'killed'", "5,killed"},
       {"Edit and Update",
        [](const std::filesystem::path& p) {
-         dao::Database db = dao::Database::Open(p);
-         dao::Recordset rs = db.OpenRecordset("Readings Data Table");
+         kestrine::dao::Database db = kestrine::dao::Database::Open(p);
+         kestrine::dao::Recordset rs = db.OpenRecordset("Readings Data Table");
          rs.FindFirst("ReadingID = 2");
          rs.Edit();
          rs.Fields("Gain") = Value(9.5);
@@ -111,17 +111,17 @@ TEST_F(DaoDurability, AKilledProcessLosesNoWriteThatReturned) {
        "SELECT Gain FROM [Readings Data Table] WHERE ReadingID = 2", "9.5"},
       {"Delete",
        [](const std::filesystem::path& p) {
-         dao::Database db = dao::Database::Open(p);
-         dao::Recordset rs = db.OpenRecordset("Readings Data Table");
+         kestrine::dao::Database db = kestrine::dao::Database::Open(p);
+         kestrine::dao::Recordset rs = db.OpenRecordset("Readings Data Table");
          rs.FindFirst("ReadingID = 3");
          rs.Delete();
        },
        "SELECT Count(*) FROM [Readings Data Table] WHERE ReadingID = 3", "0"},
       {"rows of a bulk scope that ended",
        [](const std::filesystem::path& p) {
-         dao::Database db = dao::Database::Open(p);
-         dao::Recordset rs = db.OpenRecordset("Readings Data Table");
-         dao::BulkWrite scope(db);
+         kestrine::dao::Database db = kestrine::dao::Database::Open(p);
+         kestrine::dao::Recordset rs = db.OpenRecordset("Readings Data Table");
+         kestrine::dao::BulkWrite scope(db);
          for (int i = 0; i < 3; ++i) {
            rs.AddNew();
            rs.Fields("Owner") = Value(77);
@@ -133,14 +133,14 @@ TEST_F(DaoDurability, AKilledProcessLosesNoWriteThatReturned) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     killed_after([&] { c.work(path_); });
-    dao::Database db = dao::Database::Open(path_);
+    kestrine::dao::Database db = kestrine::dao::Database::Open(path_);
     EXPECT_EQ(flat(db, c.query), c.expected);
   }
 }
 
 TEST_F(DaoDurability, AnotherProcessWritesWhileADynasetIsOpen) {
   // The program keeps recordsets open for the whole session and writes through them.
-  dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
   rs.AddNew();
   rs.Fields("TxLine") = Value("parent");
   rs.Update();
@@ -152,11 +152,11 @@ TEST_F(DaoDurability, AnotherProcessWritesWhileADynasetIsOpen) {
 
   EXPECT_EQ(
       in_child([&] {
-        dao::Database other = dao::Database::Open(path_);
+        kestrine::dao::Database other = kestrine::dao::Database::Open(path_);
         if (flat(other, "SELECT Gain FROM [Readings Data Table] WHERE ReadingID = 1") != "3.5")
           throw std::runtime_error("the parent's edit is not there");
         other.Execute("INSERT INTO [Readings Data Table] (TxLine) VALUES ('child')");
-        dao::Recordset mine = other.OpenRecordset("Readings Data Table");
+        kestrine::dao::Recordset mine = other.OpenRecordset("Readings Data Table");
         mine.AddNew();
         mine.Fields("TxLine") = Value("child 2");
         mine.Update();
@@ -174,14 +174,14 @@ TEST_F(DaoDurability, AnotherProcessWritesWhileADynasetIsOpen) {
 }
 
 TEST_F(DaoDurability, BulkScopeCommitsEveryNRowsAndAtItsEnd) {
-  dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
   auto add = [&](int owner) {
     rs.AddNew();
     rs.Fields("Owner") = Value(owner);
     rs.Update();
   };
   {
-    dao::BulkWrite scope(db_, 3);
+    kestrine::dao::BulkWrite scope(db_, 3);
     add(50);
     add(50);
     EXPECT_EQ(committed_readings(path_, "Owner = 50"), 0);
@@ -204,9 +204,9 @@ TEST_F(DaoDurability, BulkScopeCommitsEveryNRowsAndAtItsEnd) {
 }
 
 TEST_F(DaoDurability, BulkScopeKeepsRowsBeforeAnErrorAndHonoursRollback) {
-  dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
   try {
-    dao::BulkWrite scope(db_);
+    kestrine::dao::BulkWrite scope(db_);
     for (int i = 0; i < 3; ++i) {
       rs.AddNew();
       rs.Fields("Owner") = Value(60);
@@ -215,13 +215,13 @@ TEST_F(DaoDurability, BulkScopeKeepsRowsBeforeAnErrorAndHonoursRollback) {
     rs.AddNew();
     rs.Fields("TxLine") = Value(std::string(40, 'x'));  // too long for the field
     FAIL() << "an over-long text was taken";
-  } catch (const dao::Error& e) {
+  } catch (const kestrine::dao::Error& e) {
     EXPECT_EQ(e.number(), 3163);
   }
   EXPECT_EQ(committed_readings(path_, "Owner = 60"), 3);
 
   {
-    dao::BulkWrite scope(db_);
+    kestrine::dao::BulkWrite scope(db_);
     rs.AddNew();
     rs.Fields("Owner") = Value(61);
     rs.Update();

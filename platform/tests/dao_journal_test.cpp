@@ -8,10 +8,10 @@
 
 namespace {
 
-using dao::Value;
 using dao_test::error_number;
 using dao_test::flat;
 using dao_test::SurveyFixture;
+using kestrine::dao::Value;
 
 using DaoJournal = SurveyFixture;
 
@@ -35,8 +35,8 @@ bool side_files(const std::filesystem::path& path) {
   return false;
 }
 
-void add_reading(dao::Database& db, const char* tx_line) {
-  dao::Recordset rs = db.OpenRecordset("Readings Data Table");
+void add_reading(kestrine::dao::Database& db, const char* tx_line) {
+  kestrine::dao::Recordset rs = db.OpenRecordset("Readings Data Table");
   rs.AddNew();
   rs.Fields("TxLine") = Value(tx_line);
   rs.Update();
@@ -45,7 +45,7 @@ void add_reading(dao::Database& db, const char* tx_line) {
 TEST_F(DaoJournal, WriteAheadWhileOpenAndAPlainFileAfterTheLastClose) {
   add_reading(db_, "first");
   EXPECT_TRUE(std::filesystem::exists(path_.string() + "-wal"));
-  dao::Database second = dao::Database::Open(path_);
+  kestrine::dao::Database second = kestrine::dao::Database::Open(path_);
   add_reading(second, "second");
   db_.Close();  // the other connection still has the file
   EXPECT_EQ(flat(second, "SELECT Count(*) FROM [Readings Data Table]"), "6");
@@ -53,27 +53,27 @@ TEST_F(DaoJournal, WriteAheadWhileOpenAndAPlainFileAfterTheLastClose) {
   second.Close();
   EXPECT_FALSE(side_files(path_));
   EXPECT_EQ(raw_journal_mode(path_), "delete");
-  dao::Database again = dao::Database::Open(path_);
+  kestrine::dao::Database again = kestrine::dao::Database::Open(path_);
   EXPECT_EQ(flat(again, "SELECT TxLine FROM [Readings Data Table] WHERE ReadingID > 4"),
             "first;second;third");
 }
 
 TEST_F(DaoJournal, CheckpointLeavesEverythingInTheFileItself) {
   {
-    dao::BulkWrite scope(db_);
+    kestrine::dao::BulkWrite scope(db_);
     add_reading(db_, "pending");
     db_.Checkpoint();  // also commits what the scope holds
   }
   auto copy = dir_ / "copy.mdb";
   std::filesystem::copy_file(path_, copy);  // the file alone, without its side files
-  dao::Database c = dao::Database::Open(copy);
+  kestrine::dao::Database c = kestrine::dao::Database::Open(copy);
   EXPECT_EQ(flat(c, "SELECT TxLine FROM [Readings Data Table] WHERE ReadingID > 4"), "pending");
 }
 
 TEST_F(DaoJournal, ReadOnlyOpenReadsAndRefusesEveryWrite) {
   add_reading(db_, "kept");
   db_.Close();
-  dao::Database ro = dao::Database::Open(path_, true);
+  kestrine::dao::Database ro = kestrine::dao::Database::Open(path_, true);
   EXPECT_TRUE(ro.ReadOnly());
   EXPECT_EQ(flat(ro, "SELECT TxLine FROM [Readings Data Table] WHERE ReadingID = 5"), "kept");
   ro.GetTableDefs().Refresh();
@@ -82,7 +82,7 @@ TEST_F(DaoJournal, ReadOnlyOpenReadsAndRefusesEveryWrite) {
       [&] { ro.Execute("INSERT INTO [Readings Data Table] (TxLine) VALUES ('x')"); },
       [&] { add_reading(ro, "x"); },
       [&] {
-        dao::Recordset rs = ro.OpenRecordset("Survey Structure");
+        kestrine::dao::Recordset rs = ro.OpenRecordset("Survey Structure");
         rs.Edit();
         rs.Fields("Name") = Value("x");
         rs.Update();
@@ -100,7 +100,7 @@ TEST_F(DaoJournal, FilesAndFoldersWithoutWriteAccess) {
   db_.Close();
   chmod(path_.c_str(), 0444);
   {
-    dao::Database ro = dao::Database::Open(path_);
+    kestrine::dao::Database ro = kestrine::dao::Database::Open(path_);
     EXPECT_TRUE(ro.ReadOnly());
     EXPECT_EQ(flat(ro, "SELECT Count(*) FROM [Readings Data Table]"), "5");
     EXPECT_EQ(error_number([&] { add_reading(ro, "x"); }), 3027);
@@ -108,7 +108,7 @@ TEST_F(DaoJournal, FilesAndFoldersWithoutWriteAccess) {
   chmod(path_.c_str(), 0644);
   chmod(dir_.c_str(), 0555);  // no side file can be made: the rollback journal is used
   {
-    dao::Database db = dao::Database::Open(path_);
+    kestrine::dao::Database db = kestrine::dao::Database::Open(path_);
     EXPECT_FALSE(db.ReadOnly());
     EXPECT_EQ(flat(db, "SELECT Count(*) FROM [Readings Data Table]"), "5");
   }

@@ -6,15 +6,15 @@
 
 namespace {
 
-using dao::RecordsetType;
-using dao::Value;
 using dao_test::error_number;
 using dao_test::flat;
 using dao_test::SurveyFixture;
+using kestrine::dao::RecordsetType;
+using kestrine::dao::Value;
 
 using DaoOpenTypes = SurveyFixture;
 
-std::string column_of(dao::Recordset& rs, const char* field) {
+std::string column_of(kestrine::dao::Recordset& rs, const char* field) {
   std::string out;
   for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
     Value v = rs.Fields(field).value();
@@ -25,9 +25,10 @@ std::string column_of(dao::Recordset& rs, const char* field) {
 
 TEST_F(DaoOpenTypes, SnapshotKeepsRowsAndValuesOfItsOpeningDynasetFollows) {
   const char* source = "SELECT * FROM [Readings Data Table] WHERE Owner = 2";
-  dao::Recordset snap = db_.OpenRecordset(source, RecordsetType::Snapshot);
-  dao::Recordset dyn = db_.OpenRecordset(source, RecordsetType::Dynaset);
-  dao::Recordset table_snap = db_.OpenRecordset("Readings Data Table", RecordsetType::Snapshot);
+  kestrine::dao::Recordset snap = db_.OpenRecordset(source, RecordsetType::Snapshot);
+  kestrine::dao::Recordset dyn = db_.OpenRecordset(source, RecordsetType::Dynaset);
+  kestrine::dao::Recordset table_snap =
+      db_.OpenRecordset("Readings Data Table", RecordsetType::Snapshot);
   EXPECT_FALSE(snap.Updatable());
   EXPECT_TRUE(dyn.Updatable());
   db_.Execute("UPDATE [Readings Data Table] SET C1 = 999 WHERE ReadingID = 1");
@@ -44,11 +45,11 @@ TEST_F(DaoOpenTypes, SnapshotKeepsRowsAndValuesOfItsOpeningDynasetFollows) {
   table_snap.FindFirst("ReadingID = 2");
   EXPECT_FALSE(table_snap.NoMatch());
   EXPECT_EQ(table_snap.Fields("C1").value().as_double(), 150.0);
-  EXPECT_EQ(table_snap.Fields("ReadingID").attributes(), dao::kAutoIncrField);
+  EXPECT_EQ(table_snap.Fields("ReadingID").attributes(), kestrine::dao::kAutoIncrField);
 }
 
 TEST_F(DaoOpenTypes, SnapshotRefusesEveryChange) {
-  dao::Recordset snap = db_.OpenRecordset("Readings Data Table", RecordsetType::Snapshot);
+  kestrine::dao::Recordset snap = db_.OpenRecordset("Readings Data Table", RecordsetType::Snapshot);
   const std::function<void()> changes[] = {
       [&] { snap.AddNew(); },
       [&] { snap.Edit(); },
@@ -74,15 +75,15 @@ TEST_F(DaoOpenTypes, SavedQueriesAreListedBesideTheTables) {
               SQLITE_OK);
     sqlite3_close(raw);
   }
-  db_ = dao::Database::Open(path_);
-  dao::QueryDefs& queries = db_.GetQueryDefs();
+  db_ = kestrine::dao::Database::Open(path_);
+  kestrine::dao::QueryDefs& queries = db_.GetQueryDefs();
   ASSERT_EQ(queries.Count(), 1);
   EXPECT_EQ(queries[0].name, "Line A Readings");
   EXPECT_NE(queries("line a readings").sql.find("WHERE TxLine = 'Line A'"), std::string::npos);
   EXPECT_EQ(error_number([&] { queries("Missing"); }), 3265);
   EXPECT_FALSE(db_.GetTableDefs().Contains("Line A Readings"));
   EXPECT_EQ(db_.GetTableDefs().Count(), 2);
-  dao::Recordset rs = db_.OpenRecordset("Line A Readings");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Line A Readings");
   EXPECT_FALSE(rs.Updatable());
   EXPECT_EQ(column_of(rs, "C1"), "100;150");  // text compares without case
 }

@@ -4,15 +4,16 @@
 
 namespace {
 
-using dao::Value;
 using dao_test::error_number;
 using dao_test::flat;
 using dao_test::SurveyFixture;
+using kestrine::dao::Value;
 
 using DaoRecordset = SurveyFixture;
 
 TEST_F(DaoRecordset, EmptyRecordsetIsBothBofAndEof) {
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner = 77");
+  kestrine::dao::Recordset rs =
+      db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner = 77");
   EXPECT_TRUE(rs.IsEOF());
   EXPECT_TRUE(rs.IsBOF());
   EXPECT_EQ(rs.RecordCount(), 0);
@@ -21,9 +22,9 @@ TEST_F(DaoRecordset, EmptyRecordsetIsBothBofAndEof) {
 }
 
 TEST_F(DaoRecordset, MovesAndRecordCountInKeyOrder) {
-  dao::Recordset rs =
+  kestrine::dao::Recordset rs =
       db_.OpenRecordset("Readings Data Table");  // a table name opens the whole table
-  EXPECT_EQ(dao::layer_state().current_sql, "Readings Data Table");
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql, "Readings Data Table");
   EXPECT_FALSE(rs.IsBOF());
   EXPECT_EQ(rs.Fields("readingid").value().as_long(), 1);
   rs.MoveLast();
@@ -51,7 +52,8 @@ TEST_F(DaoRecordset, UnorderedSelectKeepsInsertionOrderWithoutCounter) {
 }
 
 TEST_F(DaoRecordset, AddNewCounterLastModifiedAndRowsAddedAtTheEnd) {
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY C1 DESC");
+  kestrine::dao::Recordset rs =
+      db_.OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY C1 DESC");
   EXPECT_EQ(rs.Fields("C1").value().as_double(), 500);
   rs.AddNew();
   EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), 5);  // known before Update
@@ -80,7 +82,7 @@ TEST_F(DaoRecordset, AddNewCounterLastModifiedAndRowsAddedAtTheEnd) {
 }
 
 TEST_F(DaoRecordset, BufferValuesReadBackInTheColumnType) {
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
   rs.Edit();
   rs.Fields("Gain") = Value(1.1);
   EXPECT_EQ(rs.Fields("Gain").value().as_double(), static_cast<double>(1.1f));
@@ -92,7 +94,7 @@ TEST_F(DaoRecordset, BufferValuesReadBackInTheColumnType) {
   EXPECT_EQ(error_number([&] { rs.Fields("TxLine") = Value(std::string(33, 'x')); }), 3163);
   rs.Fields("TxLine") = Value(std::string(32, 'x'));
   rs.Fields("C1ElectrodeID") = Value();
-  dao::Bytes blob = {1, 2, 0, 255};
+  kestrine::dao::Bytes blob = {1, 2, 0, 255};
   rs.Fields("ReadingData") = Value(blob);
   rs.Update();
   rs.MoveNext();
@@ -104,11 +106,11 @@ TEST_F(DaoRecordset, BufferValuesReadBackInTheColumnType) {
 }
 
 TEST_F(DaoRecordset, PendingEditIsAbandonedOnMoveAndOnFailedUpdate) {
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
   rs.Edit();
   rs.Fields("Owner") = Value(50);
   rs.MoveNext();
-  EXPECT_EQ(rs.GetEditMode(), dao::EditMode::None);
+  EXPECT_EQ(rs.GetEditMode(), kestrine::dao::EditMode::None);
   EXPECT_EQ(error_number([&] { rs.Update(); }), 3020);
   EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table] WHERE Owner = 50"), "0");
   // A duplicate key fails the update, abandons the row and writes nothing.
@@ -123,20 +125,21 @@ TEST_F(DaoRecordset, PendingEditIsAbandonedOnMoveAndOnFailedUpdate) {
   long count = rs.RecordCount();
   db_.Execute("CREATE TABLE [Keys] (K LONG)");
   db_.Execute("CREATE UNIQUE INDEX [Keys Index] ON [Keys](K) WITH PRIMARY");
-  dao::Recordset keys = db_.OpenRecordset("Keys");
+  kestrine::dao::Recordset keys = db_.OpenRecordset("Keys");
   keys.AddNew();
   keys.Fields("K") = Value(1);
   keys.Update();
   keys.AddNew();
   keys.Fields("K") = Value(1);
   EXPECT_EQ(error_number([&] { keys.Update(); }), 3022);
-  EXPECT_EQ(keys.GetEditMode(), dao::EditMode::None);
+  EXPECT_EQ(keys.GetEditMode(), kestrine::dao::EditMode::None);
   EXPECT_EQ(keys.RecordCount(), 1);
   EXPECT_EQ(rs.RecordCount(), count);
 }
 
 TEST_F(DaoRecordset, FindFirstNextLastAndNoMatch) {
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY PseudoDepth");
+  kestrine::dao::Recordset rs =
+      db_.OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY PseudoDepth");
   rs.FindFirst("Owner = 2 AND TxLine = 'line a'");
   ASSERT_FALSE(rs.NoMatch());
   EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), 2);  // PseudoDepth 7.5 before 12.2
@@ -155,7 +158,8 @@ TEST_F(DaoRecordset, FindFirstNextLastAndNoMatch) {
 
 TEST_F(DaoRecordset, FindWithApostrophesAndBoundValues) {
   db_.Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('Line O''Brien', 1)");
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Survey Structure] ORDER BY Owner,Name");
+  kestrine::dao::Recordset rs =
+      db_.OpenRecordset("SELECT * FROM [Survey Structure] ORDER BY Owner,Name");
   rs.FindFirst("Name = 'Line O''Brien' AND Owner = 1");
   ASSERT_FALSE(rs.NoMatch());
   EXPECT_EQ(rs.Fields("ID").value().as_long(), 5);
@@ -169,7 +173,7 @@ TEST_F(DaoRecordset, FindWithApostrophesAndBoundValues) {
 }
 
 TEST_F(DaoRecordset, FindOnSnapshotOfDistinctQuery) {
-  dao::Recordset rs =
+  kestrine::dao::Recordset rs =
       db_.OpenRecordset("SELECT DISTINCT Owner, TxLine FROM [Readings Data Table] ORDER BY Owner");
   EXPECT_FALSE(rs.Updatable());
   rs.FindFirst("TxLine = 'LINE C'");
@@ -180,8 +184,9 @@ TEST_F(DaoRecordset, FindOnSnapshotOfDistinctQuery) {
 }
 
 TEST_F(DaoRecordset, TwoDynasetsOnOneTableSeeEachOthersChanges) {
-  dao::Recordset a = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
-  dao::Recordset b = db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner = 2");
+  kestrine::dao::Recordset a = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  kestrine::dao::Recordset b =
+      db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner = 2");
   a.Edit();
   a.Fields("RxLine") = Value("Changed");
   a.Update();
@@ -204,10 +209,10 @@ TEST_F(DaoRecordset, TwoDynasetsOnOneTableSeeEachOthersChanges) {
 
 TEST_F(DaoRecordset, DropTableWhileRecordsetsAreOpen) {
   db_.Execute("SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = 2;");
-  dao::Recordset rs =
+  kestrine::dao::Recordset rs =
       db_.OpenRecordset("Select * FROM [CurReading] WHERE UseReading=Yes ORDER BY PseudoDepth,C1");
   rs.MoveLast();
-  dao::Recordset other = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  kestrine::dao::Recordset other = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
   EXPECT_NO_THROW(db_.Execute("DROP TABLE [CurReading]"));
   db_.GetTableDefs().Refresh();
   EXPECT_FALSE(db_.GetTableDefs().Contains("CurReading"));
@@ -215,7 +220,7 @@ TEST_F(DaoRecordset, DropTableWhileRecordsetsAreOpen) {
 }
 
 TEST_F(DaoRecordset, JoinFieldsReachableByTableQualifiedName) {
-  dao::Recordset rs = db_.OpenRecordset(
+  kestrine::dao::Recordset rs = db_.OpenRecordset(
       "SELECT * FROM [Readings Data Table] INNER JOIN [Survey Structure] ON [Readings Data "
       "Table].Owner = [Survey Structure].ID "
       "ORDER BY ReadingID");
@@ -227,11 +232,12 @@ TEST_F(DaoRecordset, JoinFieldsReachableByTableQualifiedName) {
 }
 
 TEST_F(DaoRecordset, DatesAreDayNumbers) {
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Survey Structure] WHERE ID = 1");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Survey Structure] WHERE ID = 1");
   rs.Edit();
-  rs.Fields("Revised") = dao::Value::date(dao::date_serial(2024, 12, 16, 13, 30));
+  rs.Fields("Revised") =
+      kestrine::dao::Value::date(kestrine::dao::date_serial(2024, 12, 16, 13, 30));
   rs.Update();
-  EXPECT_EQ(rs.Fields("Revised").value().kind(), dao::ValueKind::Date);
+  EXPECT_EQ(rs.Fields("Revised").value().kind(), kestrine::dao::ValueKind::Date);
   rs.Edit();
   rs.Fields("Revised") = Value("16-Dec-2024 13:30");
   rs.Update();
@@ -252,7 +258,8 @@ namespace {
 // Criteria built with literals give a new text on every call, as the reading store
 // builds them; the layer must keep finding rows while it frees cached statements.
 TEST_F(DaoRecordset, ManyDistinctCriteriaTexts) {
-  dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Survey Structure] ORDER BY Owner,Name");
+  kestrine::dao::Recordset rs =
+      db_.OpenRecordset("SELECT * FROM [Survey Structure] ORDER BY Owner,Name");
   for (int i = 0; i < 1200; ++i) {
     rs.FindFirst("Name = 'Line " + std::to_string(i) + "N' AND Owner = 1");
     EXPECT_EQ(rs.NoMatch(), i != 100 && i != 200 && i != 300) << i;

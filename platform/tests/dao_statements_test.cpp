@@ -179,7 +179,7 @@ TEST_P(DaoStatementErrors, RaiseAndLeaveTheFileAsItWas) {
   const auto& c = GetParam();
   std::string before = flat(db_, "SELECT * FROM [Readings Data Table]");
   EXPECT_EQ(dao_test::error_number([&] { db_.Execute(c.statement); }), c.number);
-  EXPECT_EQ(dao::layer_state().current_sql, c.statement);
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql, c.statement);
   EXPECT_EQ(flat(db_, "SELECT * FROM [Readings Data Table]"), before);
 }
 
@@ -213,8 +213,8 @@ TEST_F(SurveyFixture, DaoSelectIntoCopiesColumnDefinitions) {
   db_.Execute("SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = 2;");
   auto& defs = db_.GetTableDefs();
   defs.Refresh();
-  dao::FieldDefs src = defs("Readings Data Table").Fields();
-  dao::FieldDefs copy = defs("CurReading").Fields();
+  kestrine::dao::FieldDefs src = defs("Readings Data Table").Fields();
+  kestrine::dao::FieldDefs copy = defs("CurReading").Fields();
   ASSERT_EQ(copy.Count(), src.Count());
   for (int i = 0; i < src.Count(); ++i) {
     EXPECT_EQ(copy[i].name, src[i].name);
@@ -234,7 +234,7 @@ TEST_F(SurveyFixture, DaoSelectIntoCopiesColumnDefinitions) {
 // Singles are rounded to float32 on every write; Booleans store -1.
 TEST_F(SurveyFixture, DaoStatementWritesStoreInTheColumnType) {
   db_.Execute("UPDATE [Readings Data Table] SET Gain = 1.1, UseReading = 5 WHERE ReadingID = 1");
-  dao::Recordset rs = db_.OpenRecordset(
+  kestrine::dao::Recordset rs = db_.OpenRecordset(
       "SELECT Gain, UseReading, CDBL(Gain) AS Raw, CDBL(UseReading) AS RawFlag FROM [Readings Data "
       "Table] WHERE ReadingID = 1");
   EXPECT_EQ(rs.Fields("Raw").value().as_double(), static_cast<double>(1.1f));
@@ -247,10 +247,11 @@ TEST_F(SurveyFixture, DaoStatementWritesStoreInTheColumnType) {
 TEST_F(SurveyFixture, DaoBoundParametersCarryOutsideText) {
   const std::string hostile = "x' OR 1=1 --";
   db_.Execute("UPDATE [Readings Data Table] SET RxLine = ? WHERE ReadingID = ?",
-              {dao::Value(hostile), dao::Value(4)});
+              {kestrine::dao::Value(hostile), kestrine::dao::Value(4)});
   EXPECT_EQ(db_.RecordsAffected(), 1);
   EXPECT_EQ(flat(db_, "SELECT RxLine FROM [Readings Data Table] WHERE ReadingID = 4"), hostile);
-  db_.Execute("DELETE FROM [Readings Data Table] WHERE RxLine = ?", {dao::Value(hostile)});
+  db_.Execute("DELETE FROM [Readings Data Table] WHERE RxLine = ?",
+              {kestrine::dao::Value(hostile)});
   EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "3");
   EXPECT_EQ(dao_test::error_number(
                 [&] { db_.Execute("DELETE FROM [Readings Data Table] WHERE Owner = ?"); }),
@@ -264,12 +265,12 @@ TEST_F(SurveyFixture, DaoCreateTableTypeWordsAndUniqueIndexWithPrimary) {
   db_.Execute("CREATE UNIQUE INDEX [Types Index] ON [Types](B, H) WITH PRIMARY");
   auto& defs = db_.GetTableDefs();
   defs.Refresh();
-  dao::FieldDefs f = defs("types").Fields();
+  kestrine::dao::FieldDefs f = defs("types").Fields();
   // The codes are the numbers the stored programs compare Type with.
   struct Expected {
     int code, attributes;
   };
-  const Expected expected[] = {{4, dao::kAutoIncrField},
+  const Expected expected[] = {{4, kestrine::dao::kAutoIncrField},
                                {4, 0},
                                {6, 0},
                                {7, 0},
@@ -284,7 +285,7 @@ TEST_F(SurveyFixture, DaoCreateTableTypeWordsAndUniqueIndexWithPrimary) {
                                {12, 0},
                                {9, 0}};
   ASSERT_EQ(f.Count(), 14);
-  dao::Recordset rs = db_.OpenRecordset("Types");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Types");
   for (int i = 0; i < 14; ++i) {
     EXPECT_EQ(static_cast<int>(f[i].type), expected[i].code) << f[i].name;
     EXPECT_EQ(f[i].attributes, expected[i].attributes) << f[i].name;

@@ -13,13 +13,14 @@
 namespace dao_test {
 
 // Every field of every row as text ("Null" for Null), in recordset order.
-inline std::vector<std::vector<std::string>> rows(dao::Database& db, const std::string& sql) {
+inline std::vector<std::vector<std::string>> rows(kestrine::dao::Database& db,
+                                                  const std::string& sql) {
   std::vector<std::vector<std::string>> out;
-  dao::Recordset rs = db.OpenRecordset(sql);
+  kestrine::dao::Recordset rs = db.OpenRecordset(sql);
   while (!rs.IsEOF()) {
     std::vector<std::string> r;
     for (int i = 0; i < rs.FieldCount(); ++i) {
-      dao::Value v = rs.Fields(i).value();
+      kestrine::dao::Value v = rs.Fields(i).value();
       r.push_back(v.is_null() ? "Null" : v.as_text());
     }
     out.push_back(std::move(r));
@@ -29,7 +30,7 @@ inline std::vector<std::vector<std::string>> rows(dao::Database& db, const std::
 }
 
 // Rows as one text: fields joined by ',', rows by ';'.
-inline std::string flat(dao::Database& db, const std::string& sql) {
+inline std::string flat(kestrine::dao::Database& db, const std::string& sql) {
   std::string s;
   for (const auto& r : rows(db, sql)) {
     if (!s.empty()) s += ";";
@@ -41,7 +42,7 @@ inline std::string flat(dao::Database& db, const std::string& sql) {
 inline int error_number(const std::function<void()>& f) {
   try {
     f();
-  } catch (const dao::Error& e) {
+  } catch (const kestrine::dao::Error& e) {
     return e.number();
   }
   return 0;
@@ -52,7 +53,7 @@ class SurveyFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = dir_ / "survey.mdb";
-    db_ = dao::Database::Create(path_);
+    db_ = kestrine::dao::Database::Create(path_);
     db_.Execute(
         "CREATE TABLE [Survey Structure] (ID COUNTER, Name TEXT(255), Owner Long, UseData BIT, "
         "LineNumber SINGLE, Revised DATETIME)");
@@ -92,7 +93,7 @@ class SurveyFixture : public ::testing::Test {
   kestrine::testing::ScratchFolder scratch_{false, "dao-test-"};
   const std::filesystem::path& dir_ = scratch_.path();
   std::filesystem::path path_;
-  dao::Database db_;
+  kestrine::dao::Database db_;
 };
 
 }  // namespace dao_test

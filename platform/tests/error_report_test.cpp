@@ -17,10 +17,10 @@ TEST(ErrorReport, ShowsTheDescriptionAndWhenAskedTheNumber) {
     std::string text;
   };
   const Case cases[] = {
-      {std::make_exception_ptr(dao::Error(3265, "Item not found in this collection.")),
+      {std::make_exception_ptr(kestrine::dao::Error(3265, "Item not found in this collection.")),
        errors::ErrorBox().titled("Error").numbered(),
        "Lead: Item not found in this collection.\r\n3265"},
-      {std::make_exception_ptr(dao::Error(3078, "No table 'X'.")), errors::ErrorBox(),
+      {std::make_exception_ptr(kestrine::dao::Error(3078, "No table 'X'.")), errors::ErrorBox(),
        "Lead: No table 'X'."},
       {std::make_exception_ptr(std::runtime_error("disk full")),
        errors::ErrorBox().numbered().with_icon(prompt::Icon::Exclamation), "Lead: disk full\r\n0"},

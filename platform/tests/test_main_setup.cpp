@@ -5,7 +5,7 @@
 
 namespace {
 const bool kFreshLayers = kestrine::testing::add_reset_hook([] {
-  dao::reset_layer_state();
+  kestrine::dao::reset_layer_state();
   kestrine::gx::reset_gx_state();
 });
 }  // namespace

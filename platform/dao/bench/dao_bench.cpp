@@ -30,7 +30,7 @@ void remove_file(const std::filesystem::path& p) {
 // A reading row of 139 columns with the mix of types of the readings table.
 struct ReadingSchema {
   std::vector<std::string> names;
-  std::vector<dao::JetType> types;
+  std::vector<kestrine::dao::JetType> types;
   std::string create;
 };
 
@@ -38,20 +38,20 @@ ReadingSchema reading_schema() {
   ReadingSchema s;
   s.create = "CREATE TABLE [Readings Data Table] (ReadingID COUNTER";
   for (int i = 1; i < 139; ++i) {
-    dao::JetType t;
+    kestrine::dao::JetType t;
     std::string word;
     if (i == 100)
-      t = dao::JetType::LongBinary, word = "LONGBINARY";  // the reading's raw samples
+      t = kestrine::dao::JetType::LongBinary, word = "LONGBINARY";  // the reading's raw samples
     else if (i == 101)
-      t = dao::JetType::Boolean, word = "BIT";
+      t = kestrine::dao::JetType::Boolean, word = "BIT";
     else if (i % 7 == 0)
-      t = dao::JetType::Text, word = "Text(32)";
+      t = kestrine::dao::JetType::Text, word = "Text(32)";
     else if (i % 5 == 0)
-      t = dao::JetType::Long, word = "LONG";
+      t = kestrine::dao::JetType::Long, word = "LONG";
     else if (i % 3 == 0)
-      t = dao::JetType::Single, word = "SINGLE";
+      t = kestrine::dao::JetType::Single, word = "SINGLE";
     else
-      t = dao::JetType::Double, word = "DOUBLE";
+      t = kestrine::dao::JetType::Double, word = "DOUBLE";
     std::string name = "Col" + std::to_string(i);
     s.names.push_back(name);
     s.types.push_back(t);
@@ -61,23 +61,23 @@ ReadingSchema reading_schema() {
   return s;
 }
 
-std::vector<dao::Value> reading_values(const ReadingSchema& schema) {
-  std::vector<dao::Value> values;
+std::vector<kestrine::dao::Value> reading_values(const ReadingSchema& schema) {
+  std::vector<kestrine::dao::Value> values;
   for (size_t i = 0; i < schema.names.size(); ++i) {
     switch (schema.types[i]) {
-      case dao::JetType::Text:
+      case kestrine::dao::JetType::Text:
         values.emplace_back("Line 100N");
         break;
-      case dao::JetType::Long:
+      case kestrine::dao::JetType::Long:
         values.emplace_back(static_cast<int>(i));
         break;
-      case dao::JetType::Single:
+      case kestrine::dao::JetType::Single:
         values.emplace_back(1.25f * static_cast<float>(i));
         break;
-      case dao::JetType::LongBinary:
-        values.emplace_back(dao::Bytes(480, 7));
+      case kestrine::dao::JetType::LongBinary:
+        values.emplace_back(kestrine::dao::Bytes(480, 7));
         break;
-      case dao::JetType::Boolean:
+      case kestrine::dao::JetType::Boolean:
         values.emplace_back(true);
         break;
       default:
@@ -88,8 +88,9 @@ std::vector<dao::Value> reading_values(const ReadingSchema& schema) {
   return values;
 }
 
-dao::Database reading_database(const std::filesystem::path& path, const ReadingSchema& schema) {
-  dao::Database db = dao::Database::Create(path);
+kestrine::dao::Database reading_database(const std::filesystem::path& path,
+                                         const ReadingSchema& schema) {
+  kestrine::dao::Database db = kestrine::dao::Database::Create(path);
   db.Execute(schema.create);
   db.Execute(
       "CREATE UNIQUE INDEX [Readings Data Index] ON [Readings Data Table](ReadingID,Col3,Col7) "
@@ -107,8 +108,8 @@ constexpr int kRowsPerTransaction = 1000;
 //             --benchmark_enable_random_interleaving=true
 double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-void add_reading_row(dao::Recordset& rs, const ReadingSchema& schema,
-                     const std::vector<dao::Value>& values) {
+void add_reading_row(kestrine::dao::Recordset& rs, const ReadingSchema& schema,
+                     const std::vector<kestrine::dao::Value>& values) {
   rs.AddNew();
   for (size_t i = 0; i < schema.names.size(); ++i) rs.Fields(schema.names[i]) = values[i];
   rs.Update();
@@ -116,19 +117,20 @@ void add_reading_row(dao::Recordset& rs, const ReadingSchema& schema,
 
 // Rows of one bulk scope, kept out of line so that an instruction profile can be
 // limited to it (valgrind --tool=callgrind --toggle-collect='*insert_reading_rows*').
-[[gnu::noinline]] void insert_reading_rows(dao::Database& db, dao::Recordset& rs,
+[[gnu::noinline]] void insert_reading_rows(kestrine::dao::Database& db,
+                                           kestrine::dao::Recordset& rs,
                                            const ReadingSchema& schema,
-                                           const std::vector<dao::Value>& values) {
-  dao::BulkWrite scope(db);
+                                           const std::vector<kestrine::dao::Value>& values) {
+  kestrine::dao::BulkWrite scope(db);
   for (int r = 0; r < kRowsPerTransaction; ++r) add_reading_row(rs, schema, values);
 }
 
 void BM_RecordsetInsert139Columns(benchmark::State& state) {
   ReadingSchema schema = reading_schema();
   auto path = temp_file("insert.mdb");
-  dao::Database db = reading_database(path, schema);
-  dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
-  const std::vector<dao::Value> values = reading_values(schema);
+  kestrine::dao::Database db = reading_database(path, schema);
+  kestrine::dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  const std::vector<kestrine::dao::Value> values = reading_values(schema);
   for (auto _ : state) insert_reading_rows(db, rs, schema, values);
   state.SetItemsProcessed(state.iterations() * kRowsPerTransaction);
   rs.Close();
@@ -144,9 +146,9 @@ BENCHMARK(BM_RecordsetInsert139Columns)
 void BM_RecordsetInsertCommitPerRow(benchmark::State& state) {
   ReadingSchema schema = reading_schema();
   auto path = temp_file("per_row.mdb");
-  dao::Database db = reading_database(path, schema);
-  dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
-  const std::vector<dao::Value> values = reading_values(schema);
+  kestrine::dao::Database db = reading_database(path, schema);
+  kestrine::dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  const std::vector<kestrine::dao::Value> values = reading_values(schema);
   constexpr int kRows = 100;
   for (auto _ : state)
     for (int r = 0; r < kRows; ++r) add_reading_row(rs, schema, values);
@@ -164,22 +166,22 @@ BENCHMARK(BM_RecordsetInsertCommitPerRow)
 // bound straight from the values, the counter numbered by the engine.
 [[gnu::noinline]] void insert_reading_rows_plain(sqlite3* db, sqlite3_stmt* insert,
                                                  const ReadingSchema& schema,
-                                                 const std::vector<dao::Value>& values,
+                                                 const std::vector<kestrine::dao::Value>& values,
                                                  const std::string& text) {
   if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
   for (int r = 0; r < kRowsPerTransaction; ++r) {
     for (size_t i = 0; i < schema.names.size(); ++i) {
       int k = static_cast<int>(i) + 1;
       switch (schema.types[i]) {
-        case dao::JetType::Text:
+        case kestrine::dao::JetType::Text:
           sqlite3_bind_text(insert, k, text.c_str(), -1, SQLITE_STATIC);
           break;
-        case dao::JetType::Long:
-        case dao::JetType::Boolean:
+        case kestrine::dao::JetType::Long:
+        case kestrine::dao::JetType::Boolean:
           sqlite3_bind_int64(insert, k, values[i].as_long());
           break;
-        case dao::JetType::LongBinary: {
-          const dao::Bytes& b = values[i].as_bytes();
+        case kestrine::dao::JetType::LongBinary: {
+          const kestrine::dao::Bytes& b = values[i].as_bytes();
           sqlite3_bind_blob(insert, k, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
           break;
         }
@@ -215,7 +217,7 @@ void BM_PlainSqliteInsert139Columns(benchmark::State& state) {
   if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr) !=
       SQLITE_OK)
     std::abort();
-  const std::vector<dao::Value> values = reading_values(schema);
+  const std::vector<kestrine::dao::Value> values = reading_values(schema);
   const std::string text = "Line 100N";
   for (auto _ : state) insert_reading_rows_plain(db, insert, schema, values, text);
   state.SetItemsProcessed(state.iterations() * kRowsPerTransaction);
@@ -229,7 +231,7 @@ BENCHMARK(BM_PlainSqliteInsert139Columns)
 
 void BM_FindFirstIndexed100k(benchmark::State& state) {
   auto path = temp_file("find.mdb");
-  dao::Database db = dao::Database::Create(path);
+  kestrine::dao::Database db = kestrine::dao::Database::Create(path);
   db.Execute(
       "CREATE TABLE [Stations Table] (ID LONG, SurveyLine TEXT(32), Station DOUBLE, MapX DOUBLE, "
       "MapY DOUBLE)");
@@ -238,20 +240,20 @@ void BM_FindFirstIndexed100k(benchmark::State& state) {
       "WITH PRIMARY");
   const int rows = 100000;
   {
-    dao::Recordset rs = db.OpenRecordset("Stations Table");
+    kestrine::dao::Recordset rs = db.OpenRecordset("Stations Table");
     db.BeginTrans();
     for (int i = 0; i < rows; ++i) {
       rs.AddNew();
-      rs.Fields("ID") = dao::Value(i + 1);
-      rs.Fields("SurveyLine") = dao::Value("Line " + std::to_string(i / 100) + "N");
-      rs.Fields("Station") = dao::Value(static_cast<double>(i % 100) * 25.0);
-      rs.Fields("MapX") = dao::Value(500000.0 + i);
-      rs.Fields("MapY") = dao::Value(7000000.0 + i);
+      rs.Fields("ID") = kestrine::dao::Value(i + 1);
+      rs.Fields("SurveyLine") = kestrine::dao::Value("Line " + std::to_string(i / 100) + "N");
+      rs.Fields("Station") = kestrine::dao::Value(static_cast<double>(i % 100) * 25.0);
+      rs.Fields("MapX") = kestrine::dao::Value(500000.0 + i);
+      rs.Fields("MapY") = kestrine::dao::Value(7000000.0 + i);
       rs.Update();
     }
     db.CommitTrans();
   }
-  dao::Recordset rs =
+  kestrine::dao::Recordset rs =
       db.OpenRecordset("SELECT * FROM [Stations Table] ORDER BY SurveyLine,Station");
   unsigned seed = 12345;
   for (auto _ : state) {
