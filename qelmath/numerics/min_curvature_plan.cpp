@@ -18,6 +18,9 @@ constexpr int32_t kFullBucket = 1364;
 }  // namespace
 
 int32_t size_panels(MincWorkState& w) {
+  w.S = std::max(w.S, 1);
+  w.T = std::max(w.T, 1);
+  w.V = std::max(w.V, 1);
   w.C = w.V + ceil_div(w.NXP - w.V, w.S);
   w.RB = w.V + ceil_div(w.NYP - w.V, w.T);
 
