@@ -166,3 +166,38 @@ TEST(MincCoarse, TileStartsOnItsNode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MincCoarse, NeighbouringPanelsStartAlikeInTheirOverlap) {
+  // A budget that refuses one whole panel splits the grid; both panels then start from
+  // the same coarse solution, so their shared columns agree.
+  test_support::ScratchDir dir;
+  MincWorkState w;
+  qel::minc::set_frame(w, 596, 296, 1);
+  {
+    minc_test::BudgetScope budget(3'000'000);
+    ASSERT_EQ(qel::minc::plan_panels(w), 0);
+  }
+  ASSERT_EQ(w.S, 2);
+  ASSERT_TRUE(qel::minc::open_scratch(w.bucket_file));
+  std::vector<Record> recs;
+  for (int k = 0; k < 60; ++k)
+    recs.push_back({std::fmod(k * 97.3, 596.0), std::fmod(k * 41.7, 296.0),
+                    {static_cast<float>(std::sin(k * 0.37) * 50.0)}});
+  minc_test::write_records(dir / "d.bin", recs, true);
+  qel::ByteFile data = minc_test::open_read(dir / "d.bin");
+  ASSERT_EQ(qel::minc::sort_data_to_panels(w, data, {true, 1, 1, -1.0e32f, 0}, 1.0, 0, 0), 0);
+  ASSERT_EQ(qel::minc::solve_coarse_grid(w), 0);
+  const int32_t step = w.C - w.V;
+  ASSERT_EQ(qel::minc::interpolate_coarse_to_panel(w, 0, 0), 0);
+  const std::vector<float> first(w.panel.get(), w.panel.get() + int64_t{w.C} * w.RB);
+  ASSERT_EQ(qel::minc::interpolate_coarse_to_panel(w, step, 0), 0);
+  for (int32_t r = 1; r <= w.RB; r += 7)
+    for (int32_t c = 1; c <= w.V; ++c)
+      EXPECT_NEAR(w.panel[static_cast<size_t>((r - 1) * w.C + c - 1)],
+                  first[static_cast<size_t>((r - 1) * w.C + step + c - 1)], 1e-3)
+          << c << "," << r;
+}
+
+}  // namespace
