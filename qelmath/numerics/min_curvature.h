@@ -127,7 +127,7 @@ struct MincWorkState {
   // Storage. Node records and flags are sized by the stage that uses them.
   std::unique_ptr<float[]> records;  // 6 per node
   std::unique_ptr<int32_t[]> flags;
-  int64_t record_nodes = 0;          // nodes the records and flags hold
+  int64_t record_nodes = 0;                // nodes the records and flags hold
   std::unique_ptr<float[]> bucket_buffer;  // K points of 3
   std::unique_ptr<float[]> coarse;         // M x L
   std::unique_ptr<float[]> column_strip;   // RB x 3
@@ -201,8 +201,7 @@ constexpr int32_t kRelaxStalled = -1002;
 
 // `RELAX_MIN_CURVATURE`: Gauss-Seidel sweeps with adaptive over-relaxation.
 void relax_min_curvature(int32_t nx, int32_t ny, float* grid, const int32_t* flags,
-                         const float* records, float tolerance, int32_t max_sweeps,
-                         RelaxRun& run);
+                         const float* records, float tolerance, int32_t max_sweeps, RelaxRun& run);
 
 // Stall window of a sweep limit.
 inline int32_t stall_window(int32_t max_sweeps) { return max_sweeps > 25 ? max_sweeps / 5 : 5; }

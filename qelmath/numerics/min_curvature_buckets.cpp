@@ -147,7 +147,8 @@ int64_t read_bucket_chain(MincWorkState& w, int32_t b,
     if (!w.bucket_file.read_at(at, head, sizeof head)) return kNoStageStorage;
     const int32_t n = head[1];
     if (n < 0 || n > w.K) return kNoStageStorage;
-    if (n > 0 && !w.bucket_file.read_at(at + 16, w.bucket_buffer.get(), static_cast<size_t>(n) * 12))
+    if (n > 0 &&
+        !w.bucket_file.read_at(at + 16, w.bucket_buffer.get(), static_cast<size_t>(n) * 12))
       return kNoStageStorage;
     for (int32_t k = 0; k < n; ++k) {
       const float* v = w.bucket_buffer.get() + 3 * k;

@@ -46,7 +46,8 @@ int32_t solve_coarse_grid(MincWorkState& w) {
     if (I < 1 || I > w.M || J < 1 || J > w.L) return;
     const float ex = cp - static_cast<float>(I), ey = cq - static_cast<float>(J);
     const float wt = 1.0f / (0.1f + ex * ex + ey * ey);
-    float* r = records + 6 * ((static_cast<size_t>(J) - 1) * static_cast<size_t>(w.M) + static_cast<size_t>(I) - 1);
+    float* r = records + 6 * ((static_cast<size_t>(J) - 1) * static_cast<size_t>(w.M) +
+                              static_cast<size_t>(I) - 1);
     r[0] += wt;
     r[1] += wt * ex;
     r[2] += wt * ey;
@@ -105,7 +106,8 @@ int32_t interpolate_coarse_to_panel(MincWorkState& w, int32_t X, int32_t Y) {
         for (int32_t u = 0; u < h; ++u) {
           const int32_t c = h * I - 2 * h - X + 3 + u;
           if (c < 1 || c > w.C) continue;
-          w.panel[static_cast<size_t>(r - 1) * static_cast<size_t>(w.C) + static_cast<size_t>(c - 1)] =
+          w.panel[static_cast<size_t>(r - 1) * static_cast<size_t>(w.C) +
+                  static_cast<size_t>(c - 1)] =
               tile[static_cast<size_t>(v) * static_cast<size_t>(h) + static_cast<size_t>(u)];
         }
       }

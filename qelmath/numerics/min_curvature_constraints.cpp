@@ -32,7 +32,8 @@ void set_data_constraints(bool start_at_data, float weighting, float empty_marke
 
   for (int32_t j = 3; j <= ny - 2; ++j) {
     for (int32_t i = 3; i <= nx - 2; ++i) {
-      const size_t k = static_cast<size_t>(j - 1) * static_cast<size_t>(nx) + static_cast<size_t>(i - 1);
+      const size_t k =
+          static_cast<size_t>(j - 1) * static_cast<size_t>(nx) + static_cast<size_t>(i - 1);
       if (flags[k] <= 0) continue;
       float* r = records + 6 * k;
       const float xi = std::fabs(r[1]), eta = std::fabs(r[2]);

@@ -99,9 +99,13 @@ int32_t fill_empty_nodes(int32_t nx, int32_t ny, float* grid) {
 
   const std::span<float> column(line.get(), static_cast<size_t>(ny));
   for (int32_t i = 0; i < nx; ++i) {
-    for (int32_t j = 0; j < ny; ++j) column[static_cast<size_t>(j)] = grid[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
+    for (int32_t j = 0; j < ny; ++j)
+      column[static_cast<size_t>(j)] =
+          grid[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
     fill_line_gaps(column);
-    for (int32_t j = 0; j < ny; ++j) grid[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] = column[static_cast<size_t>(j)];
+    for (int32_t j = 0; j < ny; ++j)
+      grid[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] =
+          column[static_cast<size_t>(j)];
   }
 
   double sum = 0.0;

@@ -28,7 +28,8 @@ ScatteredRecords::ScatteredRecords(ByteFile& file, const RecordLayout& layout)
 }
 
 bool ScatteredRecords::fill_block() {
-  const int64_t got = file_.read_some_at(file_offset_, buffer_.get(), static_cast<size_t>(block_bytes_));
+  const int64_t got =
+      file_.read_some_at(file_offset_, buffer_.get(), static_cast<size_t>(block_bytes_));
   if (got <= 0) return false;
   have_ = got - got % record_bytes_;
   file_offset_ += have_;

@@ -50,12 +50,12 @@ float edge_target(const float* g, int32_t nx, Axis ax, Axis ay) {
               G(sx, sy) - G(0, 2 * sy)) *
              kSixth;
     case 6:  // inside along x, on the y edge
-      return (4.0f * (G(-1, 0) + G(1, 0) + G(0, sy)) - G(-2, 0) - G(2, 0) - G(-1, sy) -
-              G(1, sy) - G(0, 2 * sy)) *
+      return (4.0f * (G(-1, 0) + G(1, 0) + G(0, sy)) - G(-2, 0) - G(2, 0) - G(-1, sy) - G(1, sy) -
+              G(0, 2 * sy)) *
              kSeventh;
     case 2:  // on the x edge, inside along y
-      return (4.0f * (G(0, 1) + G(0, -1) + G(sx, 0)) - G(0, 2) - G(0, -2) - G(sx, 1) -
-              G(sx, -1) - G(2 * sx, 0)) *
+      return (4.0f * (G(0, 1) + G(0, -1) + G(sx, 0)) - G(0, 2) - G(0, -2) - G(sx, 1) - G(sx, -1) -
+              G(2 * sx, 0)) *
              kSeventh;
     case 4:  // one in along both
       return (8.0f * (G(sx, 0) + G(0, sy)) + 4.0f * (G(-sx, 0) + G(0, -sy)) - 2.0f * G(sx, sy) -
@@ -79,17 +79,24 @@ float interior_target(const float* g, int32_t nx, int32_t flag, const float* r) 
   const float NE = g[nx + 1], NW = g[nx - 1], SE = g[-nx + 1], SW = g[-nx - 1];
   const float EE = g[2], WW = g[-2], NN = g[2 * nx], SS = g[-2 * nx];
   if (flag < 1 || flag > 4)
-    return (8.0f * (E + W + N + S) - 2.0f * (NE + NW + SE + SW) - (EE + WW + NN + SS)) *
-           kTwentieth;
+    return (8.0f * (E + W + N + S) - 2.0f * (NE + NW + SE + SW) - (EE + WW + NN + SS)) * kTwentieth;
   float tq;
   switch (flag) {
-    case 1: tq = r[0] * SE + r[1] * S + r[2] * W + r[3] * NW; break;
-    case 2: tq = r[0] * SW + r[1] * S + r[2] * E + r[3] * NE; break;
-    case 3: tq = r[0] * NW + r[1] * N + r[2] * E + r[3] * SE; break;
-    default: tq = r[0] * NE + r[1] * N + r[2] * W + r[3] * SW; break;
+    case 1:
+      tq = r[0] * SE + r[1] * S + r[2] * W + r[3] * NW;
+      break;
+    case 2:
+      tq = r[0] * SW + r[1] * S + r[2] * E + r[3] * NE;
+      break;
+    case 3:
+      tq = r[0] * NW + r[1] * N + r[2] * E + r[3] * SE;
+      break;
+    default:
+      tq = r[0] * NE + r[1] * N + r[2] * W + r[3] * SW;
+      break;
   }
-  return r[5] * ((E + W + N + S) - (NE + NW + SE + SW) * 0.5f - (EE + WW + NN + SS) * 0.25f +
-                 r[4] + tq);
+  return r[5] *
+         ((E + W + N + S) - (NE + NW + SE + SW) * 0.5f - (EE + WW + NN + SS) * 0.25f + r[4] + tq);
 }
 
 // One sweep; returns the tracked change of largest magnitude.
@@ -99,7 +106,8 @@ float sweep(int32_t nx, int32_t ny, float* grid, const int32_t* flags, const flo
   for (int32_t j = 1; j <= ny; ++j) {
     const Axis ay = axis(j, ny);
     for (int32_t i = 1; i <= nx; ++i) {
-      const size_t k = static_cast<size_t>(j - 1) * static_cast<size_t>(nx) + static_cast<size_t>(i - 1);
+      const size_t k =
+          static_cast<size_t>(j - 1) * static_cast<size_t>(nx) + static_cast<size_t>(i - 1);
       if (flags[k] == -1) continue;
       const Axis ax = axis(i, nx);
       float* g = grid + k;
@@ -119,8 +127,7 @@ float sweep(int32_t nx, int32_t ny, float* grid, const int32_t* flags, const flo
 }  // namespace
 
 void relax_min_curvature(int32_t nx, int32_t ny, float* grid, const int32_t* flags,
-                         const float* records, float tolerance, int32_t max_sweeps,
-                         RelaxRun& run) {
+                         const float* records, float tolerance, int32_t max_sweeps, RelaxRun& run) {
   if (nx < 5 || ny < 5) return;
   const int32_t window = stall_window(max_sweeps);
   const float tol = std::fabs(tolerance);

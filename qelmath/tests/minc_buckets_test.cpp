@@ -22,7 +22,9 @@ int32_t sort_file(MincWorkState& w, const std::filesystem::path& path, const Rec
 // Points of panel b, read back through the chain.
 std::vector<qel::minc::BucketPoint> panel_points(MincWorkState& w, int32_t b) {
   std::vector<qel::minc::BucketPoint> pts;
-  EXPECT_GE(qel::minc::read_bucket_chain(w, b, [&](const qel::minc::BucketPoint& p) { pts.push_back(p); }), 0);
+  EXPECT_GE(qel::minc::read_bucket_chain(
+                w, b, [&](const qel::minc::BucketPoint& p) { pts.push_back(p); }),
+            0);
   return pts;
 }
 
@@ -62,7 +64,8 @@ TEST(MincBuckets, FullBucketsChainIntoNewRecords) {
     ASSERT_EQ(w.K, 1364);
     std::vector<Record> recs;
     for (int32_t k = 0; k < w.K + c.extra; ++k)
-      recs.push_back({static_cast<double>(k % 100), static_cast<double>(k / 100), {static_cast<float>(k)}});
+      recs.push_back(
+          {static_cast<double>(k % 100), static_cast<double>(k / 100), {static_cast<float>(k)}});
     minc_test::write_records(dir / "d.bin", recs, false);
     ASSERT_EQ(sort_file(w, dir / "d.bin", {false, 1, 1, -1.0e32f, 0}), 0);
     EXPECT_EQ(w.nrecords, 2);
@@ -110,9 +113,9 @@ TEST(MincBuckets, ValueTransforms) {
     int32_t transform;
     float out;
   };
-  const Case cases[] = {{2.0f, 3, l2},      {-2.0f, 3, -l2},     {1.0f, 3, 1.0f},
-                        {-1.0f, 3, -1.0f},  {0.5f, 3, 0.5f},     {std::exp(1.5f), 2, 1.5f},
-                        {-7.0f, 0, -7.0f},  {-7.0f, 1, -7.0f}};
+  const Case cases[] = {{2.0f, 3, l2},     {-2.0f, 3, -l2},  {1.0f, 3, 1.0f},
+                        {-1.0f, 3, -1.0f}, {0.5f, 3, 0.5f},  {std::exp(1.5f), 2, 1.5f},
+                        {-7.0f, 0, -7.0f}, {-7.0f, 1, -7.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_FLOAT_EQ(qel::minc::forward_transform(c.in, c.transform), c.out);

@@ -54,7 +54,8 @@ TEST(MincCoarse, ConstantDataGiveAConstantGrid) {
   MincWorkState w;
   coarse_from(w, {{3.3, 7.1, {42.0f}}, {30.0, 12.5, {42.0f}}, {11.0, 35.0, {42.0f}}}, dir);
   ASSERT_EQ(qel::minc::solve_coarse_grid(w), 0);
-  for (int64_t k = 0; k < int64_t{w.M} * w.L; ++k) EXPECT_FLOAT_EQ(w.coarse[static_cast<size_t>(k)], 1.0f);
+  for (int64_t k = 0; k < int64_t{w.M} * w.L; ++k)
+    EXPECT_FLOAT_EQ(w.coarse[static_cast<size_t>(k)], 1.0f);
 }
 
 TEST(MincCoarse, Failures) {
@@ -91,9 +92,12 @@ struct PanelCase {
   template <typename F>
   void set_coarse(F f) {
     for (int32_t J = 1; J <= w.L; ++J)
-      for (int32_t I = 1; I <= w.M; ++I) w.coarse[static_cast<size_t>((J - 1) * w.M + I - 1)] = f(I, J);
+      for (int32_t I = 1; I <= w.M; ++I)
+        w.coarse[static_cast<size_t>((J - 1) * w.M + I - 1)] = f(I, J);
   }
-  float panel(int32_t c, int32_t r) const { return w.panel[static_cast<size_t>((r - 1) * w.C + c - 1)]; }
+  float panel(int32_t c, int32_t r) const {
+    return w.panel[static_cast<size_t>((r - 1) * w.C + c - 1)];
+  }
 };
 
 TEST(MincCoarse, PanelStartValuesFollowTheCoarseGrid) {
@@ -107,7 +111,8 @@ TEST(MincCoarse, PanelStartValuesFollowTheCoarseGrid) {
                        Case{7, 13, 26, 40, 40}}) {
     SCOPED_TRACE(c.h * 1000 + c.X);
     PanelCase pc(c.h, 30, 30, c.C, c.RB);
-    pc.set_coarse([&](int32_t I, int32_t J) { return f(static_cast<float>(I), static_cast<float>(J)); });
+    pc.set_coarse(
+        [&](int32_t I, int32_t J) { return f(static_cast<float>(I), static_cast<float>(J)); });
     ASSERT_EQ(qel::minc::interpolate_coarse_to_panel(pc.w, c.X, c.Y), 0);
     for (int32_t r = 1; r <= c.RB; ++r)
       for (int32_t col = 1; col <= c.C; ++col) {
@@ -121,12 +126,15 @@ TEST(MincCoarse, PanelStartValuesFollowTheCoarseGrid) {
 TEST(MincCoarse, PanelNodesOnCoarseNodesTakeTheirValue) {
   // Any coarse surface: where a panel node sits on a coarse node the cubic returns p1.
   PanelCase pc(4, 20, 20, 44, 44);
-  pc.set_coarse([](int32_t I, int32_t J) { return std::sin(0.7f * static_cast<float>(I)) * static_cast<float>(J * J); });
+  pc.set_coarse([](int32_t I, int32_t J) {
+    return std::sin(0.7f * static_cast<float>(I)) * static_cast<float>(J * J);
+  });
   ASSERT_EQ(qel::minc::interpolate_coarse_to_panel(pc.w, 0, 0), 0);
   for (int32_t r = 3; r <= 44; r += 4)
     for (int32_t c = 3; c <= 44; c += 4) {
       const int32_t I = (c - 3) / 4 + 3, J = (r - 3) / 4 + 3;
-      EXPECT_EQ(pc.panel(c, r), pc.w.coarse[static_cast<size_t>((J - 1) * 20 + I - 1)]) << c << "," << r;
+      EXPECT_EQ(pc.panel(c, r), pc.w.coarse[static_cast<size_t>((J - 1) * 20 + I - 1)])
+          << c << "," << r;
     }
 }
 
@@ -161,7 +169,8 @@ TEST(MincCoarse, TileStartsOnItsNode) {
   qel::minc::bicubic_tile(4, 4, 3, 3, 6, coarse.data(), tile.data());
   EXPECT_EQ(tile[0], coarse[2 * 6 + 2]);
   // Along the patch's first row only the row's own nodes count.
-  const float p0 = coarse[2 * 6 + 1], p1 = coarse[2 * 6 + 2], p2 = coarse[2 * 6 + 3], p3 = coarse[2 * 6 + 4];
+  const float p0 = coarse[2 * 6 + 1], p1 = coarse[2 * 6 + 2], p2 = coarse[2 * 6 + 3],
+              p3 = coarse[2 * 6 + 4];
   EXPECT_FLOAT_EQ(tile[2], 0.5f * p1 + 0.5f * p2 + 0.0625f * (p1 + p2 - p0 - p3));
 }
 
@@ -183,7 +192,8 @@ TEST(MincCoarse, NeighbouringPanelsStartAlikeInTheirOverlap) {
   ASSERT_TRUE(qel::minc::open_scratch(w.bucket_file));
   std::vector<Record> recs;
   for (int k = 0; k < 60; ++k)
-    recs.push_back({std::fmod(k * 97.3, 596.0), std::fmod(k * 41.7, 296.0),
+    recs.push_back({std::fmod(k * 97.3, 596.0),
+                    std::fmod(k * 41.7, 296.0),
                     {static_cast<float>(std::sin(k * 0.37) * 50.0)}});
   minc_test::write_records(dir / "d.bin", recs, true);
   qel::ByteFile data = minc_test::open_read(dir / "d.bin");

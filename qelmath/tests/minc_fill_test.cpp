@@ -55,7 +55,8 @@ TEST(MincFill, AllEmptyFails) {
 }
 
 TEST(MincFill, OneValueSpreadsEverywhere) {
-  for (const auto& [nx, ny] : {std::pair{20, 20}, std::pair{8, 8}, std::pair{31, 9}, std::pair{3, 40}}) {
+  for (const auto& [nx, ny] :
+       {std::pair{20, 20}, std::pair{8, 8}, std::pair{31, 9}, std::pair{3, 40}}) {
     SCOPED_TRACE(nx * 100 + ny);
     std::vector<float> g(static_cast<size_t>(nx * ny), 0.0f);
     g[static_cast<size_t>((ny / 2) * nx + nx / 3)] = 2.5f;

@@ -11,12 +11,13 @@
 
 namespace {
 
+using minc_test::Record;
 using qel::minc::RecordLayout;
 using qel::minc::ScatteredPoint;
 using qel::minc::ScatteredRecords;
-using minc_test::Record;
 
-std::vector<ScatteredPoint> read_all(const std::filesystem::path& path, const RecordLayout& layout) {
+std::vector<ScatteredPoint> read_all(const std::filesystem::path& path,
+                                     const RecordLayout& layout) {
   qel::ByteFile f = minc_test::open_read(path);
   ScatteredRecords records(f, layout);
   EXPECT_TRUE(records.ok());
@@ -97,7 +98,8 @@ TEST(MincRecords, EmptyFileLeavesNoExtent) {
   minc_test::write_records(dir / "d.bin", {}, false);
   qel::ByteFile f = minc_test::open_read(dir / "d.bin");
   int32_t status = 99;
-  const auto e = qel::minc::data_extents(f, {false, 2, 2, -1.0e32f, 0}, 0, 0, 1, 0, 0, 1, 1, status);
+  const auto e =
+      qel::minc::data_extents(f, {false, 2, 2, -1.0e32f, 0}, 0, 0, 1, 0, 0, 1, 1, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(e.umin, 1.0e32);
   EXPECT_EQ(e.umax, -1.0e32);
@@ -116,7 +118,8 @@ TEST(MincRecords, ExtentsInCellsOfTheFrame) {
     float phi, s, c;
     double umin, umax, vmin, vmax;
   };
-  const float s90 = std::sin(90.0f * 3.1415925f / 180.0f), c90 = std::cos(90.0f * 3.1415925f / 180.0f);
+  const float s90 = std::sin(90.0f * 3.1415925f / 180.0f),
+              c90 = std::cos(90.0f * 3.1415925f / 180.0f);
   const Case cases[] = {
       // Below a tenth of a degree the sine and cosine passed are not used.
       {"unrotated", 0.05f, 0.5f, 0.8f, 0.0, 5.0, 0.0, 5.0},
@@ -127,8 +130,8 @@ TEST(MincRecords, ExtentsInCellsOfTheFrame) {
     SCOPED_TRACE(c.name);
     qel::ByteFile f = minc_test::open_read(dir / "d.bin");
     int32_t status = 99;
-    const auto e = qel::minc::data_extents(f, {false, 1, 1, -1.0e32f, 0}, c.phi, c.s, c.c, 100,
-                                           200, 2, 4, status);
+    const auto e = qel::minc::data_extents(f, {false, 1, 1, -1.0e32f, 0}, c.phi, c.s, c.c, 100, 200,
+                                           2, 4, status);
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(e.umin, c.umin, 1e-5);
     EXPECT_NEAR(e.umax, c.umax, 1e-5);
@@ -143,7 +146,8 @@ TEST(MincRecords, NoReadBufferReadsNothing) {
   qel::ByteFile f = minc_test::open_read(dir / "d.bin");
   minc_test::BudgetScope budget(0);
   int32_t status = 0;
-  const auto e = qel::minc::data_extents(f, {false, 1, 1, -1.0e32f, 0}, 0, 0, 1, 0, 0, 1, 1, status);
+  const auto e =
+      qel::minc::data_extents(f, {false, 1, 1, -1.0e32f, 0}, 0, 0, 1, 0, 0, 1, 1, status);
   EXPECT_LT(status, 0);
   EXPECT_EQ(e.umin, 1.0e32);
   EXPECT_EQ(e.vmax, -1.0e32);

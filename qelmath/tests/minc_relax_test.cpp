@@ -17,7 +17,10 @@ struct Grid {
   std::vector<int32_t> flags;
   std::vector<float> records;
   Grid(int32_t x, int32_t y, float empty = 0.0f)
-      : nx(x), ny(y), z(static_cast<size_t>(x * y), 0.0f), flags(static_cast<size_t>(x * y), 0),
+      : nx(x),
+        ny(y),
+        z(static_cast<size_t>(x * y), 0.0f),
+        flags(static_cast<size_t>(x * y), 0),
         records(static_cast<size_t>(6 * x * y), 0.0f) {
     for (size_t k = 0; k < flags.size(); ++k) records[6 * k] = empty;
   }
@@ -29,7 +32,8 @@ float plane(float x, float y) { return 3.0f + 0.5f * x - 0.25f * y; }
 
 void set_plane(Grid& g) {
   for (int32_t j = 1; j <= g.ny; ++j)
-    for (int32_t i = 1; i <= g.nx; ++i) g.z[g.at(i, j)] = plane(static_cast<float>(i), static_cast<float>(j));
+    for (int32_t i = 1; i <= g.nx; ++i)
+      g.z[g.at(i, j)] = plane(static_cast<float>(i), static_cast<float>(j));
 }
 
 RelaxRun relax(Grid& g, int32_t max_sweeps, float tolerance = 1.0e-4f) {
@@ -58,8 +62,8 @@ TEST(MincRelax, DataEquationHoldsForAPlaneInEveryQuadrant) {
     float dx, dy;
     int32_t flag;
   };
-  const Case cases[] = {{0.3f, 0.2f, 1}, {-0.4f, 0.1f, 2}, {-0.2f, -0.35f, 3},
-                        {0.25f, -0.45f, 4}, {0.0f, 0.3f, 1}, {-0.3f, 0.0f, 2}};
+  const Case cases[] = {{0.3f, 0.2f, 1},    {-0.4f, 0.1f, 2}, {-0.2f, -0.35f, 3},
+                        {0.25f, -0.45f, 4}, {0.0f, 0.3f, 1},  {-0.3f, 0.0f, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
     Grid g(9, 9, -1.0f);
@@ -104,7 +108,8 @@ TEST(MincRelax, SurfaceComesThroughFixedAndOffNodeData) {
     float worst = 0.0f;
     for (int32_t j = 1; j <= g.ny; ++j)
       for (int32_t i = 1; i <= g.nx; ++i)
-        worst = std::max(worst, std::fabs(g.z[g.at(i, j)] - plane(static_cast<float>(i), static_cast<float>(j))));
+        worst = std::max(worst, std::fabs(g.z[g.at(i, j)] -
+                                          plane(static_cast<float>(i), static_cast<float>(j))));
     return worst;
   };
   const float before = deviation();
@@ -128,8 +133,8 @@ TEST(MincRelax, SweepControl) {
     Grid g(4, 9);
     g.z.assign(g.z.size(), 7.0f);
     RelaxRun run{-1, -2, -3, -4, -5};
-    qel::minc::relax_min_curvature(g.nx, g.ny, g.z.data(), g.flags.data(), g.records.data(),
-                                   1e-4f, 100, run);
+    qel::minc::relax_min_curvature(g.nx, g.ny, g.z.data(), g.flags.data(), g.records.data(), 1e-4f,
+                                   100, run);
     EXPECT_EQ(run.initial_error, -1);
     EXPECT_EQ(run.final_error, -2);
     EXPECT_EQ(run.sweeps, -3);
@@ -142,8 +147,8 @@ TEST(MincRelax, SweepControl) {
     Grid g(6, 6);
     g.z[g.at(3, 3)] = 1.0f;
     RelaxRun run{-1, -2, -3, 0.7f, -5};
-    qel::minc::relax_min_curvature(g.nx, g.ny, g.z.data(), g.flags.data(), g.records.data(),
-                                   1e-4f, 0, run);
+    qel::minc::relax_min_curvature(g.nx, g.ny, g.z.data(), g.flags.data(), g.records.data(), 1e-4f,
+                                   0, run);
     EXPECT_EQ(run.code, -1000);
     EXPECT_EQ(run.sweeps, 0);
     EXPECT_EQ(run.initial_error, 0.0f);
@@ -179,7 +184,8 @@ TEST(MincRelax, SweepControl) {
 
 TEST(MincRelax, StallWindow) {
   const std::pair<int32_t, int32_t> cases[] = {{0, 5}, {25, 5}, {26, 5}, {100, 20}, {512, 102}};
-  for (const auto& [max_sweeps, window] : cases) EXPECT_EQ(qel::minc::stall_window(max_sweeps), window);
+  for (const auto& [max_sweeps, window] : cases)
+    EXPECT_EQ(qel::minc::stall_window(max_sweeps), window);
 }
 
 TEST(MincConstraints, FlagsAndValuesFromTheGatheredData) {
