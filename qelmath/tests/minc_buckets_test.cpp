@@ -85,13 +85,7 @@ TEST(MincBuckets, FullBucketsChainIntoNewRecords) {
 TEST(MincBuckets, NoUsablePointLeavesEmptyRecords) {
   test_support::ScratchDir dir;
   MincWorkState w;
-  qel::minc::set_frame(w, 596, 296, 1);
-  {
-    minc_test::BudgetScope budget(3'000'000);
-    ASSERT_EQ(qel::minc::plan_panels(w), 0);
-  }
-  ASSERT_EQ(w.S * w.T, 2);
-  ASSERT_TRUE(qel::minc::open_scratch(w.bucket_file));
+  minc_test::plan_two_sections(w);
   minc_test::write_records(dir / "d.bin", {{1, 1, {0.0f}}, {2, 2, {-1.0f}}}, false);
   EXPECT_EQ(sort_file(w, dir / "d.bin", {false, 1, 1, -1.0e32f, 2}), -1002);
   EXPECT_EQ(w.ndata, 0);
@@ -159,14 +153,7 @@ TEST(MincBuckets, WindowAroundTheGridKeepsItsBounds) {
 TEST(MincBuckets, OverlapCopiesIntoLowerPanels) {
   test_support::ScratchDir dir;
   MincWorkState w;
-  qel::minc::set_frame(w, 596, 296, 1);
-  {
-    minc_test::BudgetScope budget(3'000'000);
-    ASSERT_EQ(qel::minc::plan_panels(w), 0);
-  }
-  ASSERT_EQ(w.S, 2);
-  ASSERT_EQ(w.T, 1);
-  ASSERT_TRUE(qel::minc::open_scratch(w.bucket_file));
+  minc_test::plan_two_sections(w);
   const int32_t step = w.C - w.V;  // 295
   // Padded column p = x + 3.
   struct Case {

@@ -183,13 +183,7 @@ TEST(MincCoarse, NeighbouringPanelsStartAlikeInTheirOverlap) {
   // the same coarse solution, so their shared columns agree.
   test_support::ScratchDir dir;
   MincWorkState w;
-  qel::minc::set_frame(w, 596, 296, 1);
-  {
-    minc_test::BudgetScope budget(3'000'000);
-    ASSERT_EQ(qel::minc::plan_panels(w), 0);
-  }
-  ASSERT_EQ(w.S, 2);
-  ASSERT_TRUE(qel::minc::open_scratch(w.bucket_file));
+  minc_test::plan_two_sections(w);
   std::vector<Record> recs;
   for (int k = 0; k < 60; ++k)
     recs.push_back({std::fmod(k * 97.3, 596.0),

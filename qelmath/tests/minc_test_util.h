@@ -61,6 +61,19 @@ inline void plan_state(qel::minc::MincWorkState& w, int32_t nx, int32_t ny, int3
   ASSERT_TRUE(qel::minc::open_scratch(w.bucket_file));
 }
 
+// A 596 x 296 grid split into two sections by a budget that refuses one whole panel,
+// with an open bucket file.
+inline void plan_two_sections(qel::minc::MincWorkState& w) {
+  qel::minc::set_frame(w, 596, 296, 1);
+  {
+    BudgetScope budget(3'000'000);
+    ASSERT_EQ(qel::minc::plan_panels(w), 0);
+  }
+  ASSERT_EQ(w.S, 2);
+  ASSERT_EQ(w.T, 1);
+  ASSERT_TRUE(qel::minc::open_scratch(w.bucket_file));
+}
+
 // Header and points of bucket record r.
 struct BucketRecord {
   int32_t link = -1, n = -1, own1 = -1, own2 = -1;
