@@ -199,6 +199,32 @@ constexpr int32_t kRelaxDone = -1000;
 constexpr int32_t kRelaxDiverging = -1001;
 constexpr int32_t kRelaxStalled = -1002;
 
+// Sweep control of the relaxation: stops on convergence, divergence or stalling, and
+// adapts the over-relaxation factor to the ratio of successive errors.
+class RelaxControl {
+ public:
+  RelaxControl(float tolerance, int32_t max_sweeps);
+  bool may_sweep() const { return sweeps_ < max_sweeps_; }
+  float omega() const { return omega_; }
+  // Takes the tracked change of the sweep just done and updates the errors of `run`;
+  // false when the relaxation is to finish.
+  bool after_sweep(float delta, RelaxRun& run);
+  // Writes the result code, sweep count and final factor.
+  void finish(RelaxRun& run) const;
+
+ private:
+  float tolerance_;
+  int32_t max_sweeps_;
+  int32_t window_;
+  float omega_ = 1.3f;
+  float best_ = 1.0e32f;
+  int32_t best_sweep_ = 10000;
+  float previous_ = 1.0e20f;
+  int32_t rises_ = 0;
+  int32_t sweeps_ = 0;
+  int32_t code_ = kRelaxDone;
+};
+
 // `RELAX_MIN_CURVATURE`: Gauss-Seidel sweeps with adaptive over-relaxation.
 void relax_min_curvature(int32_t nx, int32_t ny, float* grid, const int32_t* flags,
                          const float* records, float tolerance, int32_t max_sweeps, RelaxRun& run);

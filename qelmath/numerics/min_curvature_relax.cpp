@@ -126,55 +126,60 @@ float sweep(int32_t nx, int32_t ny, float* grid, const int32_t* flags, const flo
 
 }  // namespace
 
+RelaxControl::RelaxControl(float tolerance, int32_t max_sweeps)
+    : tolerance_(std::fabs(tolerance)),
+      max_sweeps_(max_sweeps),
+      window_(stall_window(max_sweeps)) {}
+
+bool RelaxControl::after_sweep(float delta, RelaxRun& run) {
+  if (sweeps_ == 0) run.initial_error = std::fabs(delta / omega_);
+  ++sweeps_;
+  if (delta == 0.0f) return false;
+  const float mag = std::fabs(delta);
+  if (mag >= best_) {
+    if (mag > 1.5f * best_) {
+      code_ = kRelaxDiverging;
+      return false;
+    }
+    if (sweeps_ - best_sweep_ > window_) {
+      code_ = kRelaxStalled;
+      return false;
+    }
+  } else {
+    best_ = mag;
+    best_sweep_ = sweeps_;
+  }
+  run.final_error = std::fabs(delta / omega_);
+  if (run.final_error <= tolerance_ && sweeps_ >= 5) return false;
+  const float ratio = run.final_error / previous_;
+  previous_ = run.final_error;
+  if (ratio <= 1.0f) {
+    if (ratio >= 0.8f && omega_ < 1.6f) omega_ += 0.1f;
+  } else if (rises_ == 1) {
+    omega_ = std::max(1.0f, omega_ - 0.1f * std::trunc(10.0f * ratio - 9.11f));
+    rises_ = 0;
+  } else {
+    ++rises_;
+  }
+  return true;
+}
+
+void RelaxControl::finish(RelaxRun& run) const {
+  run.code = code_;
+  run.sweeps = sweeps_;
+  run.omega = omega_;
+}
+
 void relax_min_curvature(int32_t nx, int32_t ny, float* grid, const int32_t* flags,
                          const float* records, float tolerance, int32_t max_sweeps, RelaxRun& run) {
   if (nx < 5 || ny < 5) return;
-  const int32_t window = stall_window(max_sweeps);
-  const float tol = std::fabs(tolerance);
-  float omega = 1.3f;
-  float best = 1.0e32f;
-  int32_t best_sweep = 10000;
-  float previous = 1.0e20f;
-  int32_t rises = 0;
-  int32_t sweeps = 0;
+  RelaxControl control(tolerance, max_sweeps);
   run.initial_error = 0.0f;
-  int32_t code = kRelaxDone;
-  for (;;) {
-    if (sweeps >= max_sweeps) break;
-    const float delta = sweep(nx, ny, grid, flags, records, omega);
-    if (sweeps == 0) run.initial_error = std::fabs(delta / omega);
-    ++sweeps;
-    if (delta == 0.0f) break;
-    const float mag = std::fabs(delta);
-    if (mag >= best) {
-      if (mag > 1.5f * best) {
-        code = kRelaxDiverging;
-        break;
-      }
-      if (sweeps - best_sweep > window) {
-        code = kRelaxStalled;
-        break;
-      }
-    } else {
-      best = mag;
-      best_sweep = sweeps;
-    }
-    run.final_error = std::fabs(delta / omega);
-    if (run.final_error <= tol && sweeps >= 5) break;
-    const float ratio = run.final_error / previous;
-    previous = run.final_error;
-    if (ratio <= 1.0f) {
-      if (ratio >= 0.8f && omega < 1.6f) omega += 0.1f;
-    } else if (rises == 1) {
-      omega = std::max(1.0f, omega - 0.1f * std::trunc(10.0f * ratio - 9.11f));
-      rises = 0;
-    } else {
-      ++rises;
-    }
+  while (control.may_sweep()) {
+    const float delta = sweep(nx, ny, grid, flags, records, control.omega());
+    if (!control.after_sweep(delta, run)) break;
   }
-  run.code = code;
-  run.sweeps = sweeps;
-  run.omega = omega;
+  control.finish(run);
 }
 
 }  // namespace qel::minc

@@ -230,3 +230,101 @@ TEST(MincConstraints, EdgeNodesKeepTheirRawRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Feeds a relaxation control the errors of successive sweeps (the tracked change is the
+// error times the factor in use) until it finishes or the errors run out.
+struct Fed {
+  qel::minc::RelaxRun run;
+  std::vector<float> omegas;  // factor after each sweep
+  bool finished = false;
+};
+Fed feed(const std::vector<float>& errors, int32_t max_sweeps = 25, float tolerance = 1.0e-6f) {
+  qel::minc::RelaxControl control(tolerance, max_sweeps);
+  Fed f;
+  for (const float e : errors) {
+    if (!control.may_sweep()) {
+      f.finished = true;
+      break;
+    }
+    const bool more = control.after_sweep(e * control.omega(), f.run);
+    f.omegas.push_back(control.omega());
+    if (!more) {
+      f.finished = true;
+      break;
+    }
+  }
+  control.finish(f.run);
+  return f;
+}
+
+TEST(MincRelaxControl, EndsOfARun) {
+  struct Case {
+    const char* name;
+    std::vector<float> errors;
+    int32_t max_sweeps;
+    bool finished;
+    int32_t code, sweeps;
+  };
+  const Case cases[] = {
+      {"rise above 1.5 times the best diverges", {1.0f, 0.5f, 0.8f}, 25, true, -1001, 3},
+      {"1.5 times the best is still allowed", {1.0f, 0.5f, 0.75f}, 25, false, -1000, 3},
+      {"no new best for more than 5 sweeps stalls",
+       {1.0f, 0.5f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f},
+       25,
+       true,
+       -1002,
+       8},
+      {"a longer limit waits longer",
+       {1.0f, 0.5f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f},
+       100,
+       false,
+       -1000,
+       9},
+      {"below the tolerance from the fifth sweep on",
+       {1e-7f, 1e-7f, 1e-7f, 1e-7f, 1e-7f, 1e-7f},
+       25,
+       true,
+       -1000,
+       5},
+      {"no change at all", {0.0f, 1.0f}, 25, true, -1000, 1},
+      {"sweep limit", {1.0f, 0.5f, 0.25f, 0.125f}, 3, true, -1000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Fed f = feed(c.errors, c.max_sweeps);
+    EXPECT_EQ(f.finished, c.finished);
+    EXPECT_EQ(f.run.code, c.code);
+    EXPECT_EQ(f.run.sweeps, c.sweeps);
+    EXPECT_FLOAT_EQ(f.run.initial_error, c.errors[0]);
+  }
+}
+
+TEST(MincRelaxControl, OverRelaxationFactor) {
+  struct Case {
+    const char* name;
+    std::vector<float> errors;
+    std::vector<float> omegas;
+  };
+  const Case cases[] = {
+      // Slow progress (ratio at least 0.8) raises the factor by 0.1 up to 1.6.
+      {"rises to 1.6 and stops there",
+       {1.0f, 0.9f, 0.85f, 0.8f, 0.75f, 0.7f},
+       {1.3f, 1.4f, 1.5f, 1.6f, 1.6f, 1.6f}},
+      {"fast progress keeps it", {1.0f, 0.5f, 0.2f}, {1.3f, 1.3f, 1.3f}},
+      // The second rise in a row lowers it by a tenth per whole step of 10 x ratio - 9.11.
+      {"falls after two rises", {1.0f, 0.5f, 0.6f, 0.7f}, {1.3f, 1.3f, 1.3f, 1.1f}},
+      {"never below 1.0",
+       {1.0f, 0.4f, 0.45f, 0.55f, 0.56f, 0.59f},
+       {1.3f, 1.3f, 1.3f, 1.0f, 1.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Fed f = feed(c.errors);
+    ASSERT_EQ(f.omegas.size(), c.omegas.size());
+    for (size_t k = 0; k < c.omegas.size(); ++k) EXPECT_FLOAT_EQ(f.omegas[k], c.omegas[k]) << k;
+  }
+}
+
+}  // namespace
