@@ -88,6 +88,7 @@ void bicubic_tile(int32_t n, int32_t h, int32_t I, int32_t J, int32_t M, const f
 }
 
 int32_t interpolate_coarse_to_panel(MincWorkState& w, int32_t X, int32_t Y) {
+  if (!w.coarse || !w.panel || w.h < 1) return kCoarseMissesColumns;
   const int32_t h = w.h;
   const int32_t iLo = (X + 2 * h - 2) / h;
   const int32_t iHi = ceil_div(X + 2 * h - 3 + w.C, h);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "minc_test_util.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -101,6 +102,30 @@ TEST(MincPlan, TinyGridsFindACoarseSpacing) {
     EXPECT_EQ(w.M, 6);
     EXPECT_GT(w.K, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MincPlan, OverlapNeverCoversAWholePanel) {
+  // A one-column grid pads to 5 columns; an overlap of 5 would leave panels that never
+  // advance (C - V = 0) and the bucket sort would divide by it.
+  test_support::ScratchDir dir;
+  MincWorkState w;
+  qel::minc::set_frame(w, 1, 2000, 1);
+  {
+    minc_test::BudgetScope budget(200'000);
+    ASSERT_EQ(qel::minc::plan_panels(w), 0);
+  }
+  EXPECT_GT(w.T, 1);
+  EXPECT_GT(w.C - w.V, 0);
+  EXPECT_GT(w.RB - w.V, 0);
+  ASSERT_TRUE(qel::minc::open_scratch(w.bucket_file));
+  minc_test::write_records(dir / "d.bin", {{0, 0, {1.0f}}, {0, 1999, {2.0f}}}, false);
+  qel::ByteFile data = minc_test::open_read(dir / "d.bin");
+  EXPECT_EQ(qel::minc::sort_data_to_panels(w, data, {false, 1, 1, -1.0e32f, 0}, 1.0, 0, 0), 0);
+  EXPECT_EQ(w.ndata, 2);
 }
 
 }  // namespace
