@@ -72,6 +72,9 @@ DataExtents data_extents(ByteFile& file, const RecordLayout& layout, float phi, 
                          float cos_phi, double cx, double cy, double sx, double sy,
                          int32_t& status);
 
+// The smallest whole number not below a / b, for b > 0.
+inline int32_t ceil_div(int32_t a, int32_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
 // Rotation test shared by the stages.
 inline bool is_rotated(float phi) { return phi >= 0.1f || phi <= -0.1f; }
 

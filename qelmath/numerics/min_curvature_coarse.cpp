@@ -27,8 +27,6 @@ float cubic(float p0, float p1, float p2, float p3, float t) {
   return ((a * t + b) * t + c) * t + p1;
 }
 
-int32_t ceil_div(int32_t a, int32_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
-
 }  // namespace
 
 int32_t solve_coarse_grid(MincWorkState& w) {

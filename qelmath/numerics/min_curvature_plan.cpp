@@ -9,8 +9,6 @@ namespace qel::minc {
 
 namespace {
 
-int32_t ceil_div(int32_t a, int32_t b) { return a <= 0 ? 0 : (a + b - 1) / b; }
-
 // Largest bucket capacity: the buckets of all panels together take no more room than
 // the node records of one panel.
 constexpr int32_t kFullBucket = 1364;
