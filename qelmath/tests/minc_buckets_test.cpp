@@ -6,7 +6,7 @@
 #include <map>
 
 #include "minc_test_util.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<qel::minc::BucketPoint> panel_points(MincWorkState& w, int32_t b) {
 }
 
 TEST(MincBuckets, RecordLayoutOfTheBucketFile) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   MincWorkState w;
   minc_test::plan_state(w, 100, 100);
   minc_test::write_records(dir / "d.bin", {{10, 20, {0.0f, 5.0f}}, {30.25, 40.5, {0.0f, -2.0f}}},
@@ -58,7 +58,7 @@ TEST(MincBuckets, FullBucketsChainIntoNewRecords) {
   };
   for (const Case c : {Case{0, 0}, Case{1, 1}}) {
     SCOPED_TRACE(c.extra);
-    test_support::ScratchDir dir;
+    kestrine::testing::ScratchFolder dir;
     MincWorkState w;
     minc_test::plan_state(w, 100, 100);
     ASSERT_EQ(w.K, 1364);
@@ -83,7 +83,7 @@ TEST(MincBuckets, FullBucketsChainIntoNewRecords) {
 }
 
 TEST(MincBuckets, NoUsablePointLeavesEmptyRecords) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   MincWorkState w;
   minc_test::plan_two_sections(w);
   minc_test::write_records(dir / "d.bin", {{1, 1, {0.0f}}, {2, 2, {-1.0f}}}, false);
@@ -114,7 +114,7 @@ TEST(MincBuckets, ValueTransforms) {
     SCOPED_TRACE(c.in);
     EXPECT_FLOAT_EQ(qel::minc::forward_transform(c.in, c.transform), c.out);
   }
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   MincWorkState w;
   minc_test::plan_state(w, 10, 10);
   minc_test::write_records(dir / "d.bin", {{1, 1, {2.0f}}, {2, 2, {-2.0f}}, {3, 3, {0.5f}}}, false);
@@ -141,7 +141,7 @@ TEST(MincBuckets, WindowAroundTheGridKeepsItsBounds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test_support::ScratchDir dir;
+    kestrine::testing::ScratchFolder dir;
     MincWorkState w;
     minc_test::plan_state(w, nx, ny);
     minc_test::write_records(dir / "d.bin", {{c.x, c.y, {1.0f}}}, true);
@@ -151,7 +151,7 @@ TEST(MincBuckets, WindowAroundTheGridKeepsItsBounds) {
 }
 
 TEST(MincBuckets, OverlapCopiesIntoLowerPanels) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   MincWorkState w;
   minc_test::plan_two_sections(w);
   const int32_t step = w.C - w.V;  // 295

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "minc_test_util.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using minc_test::Record;
 using qel::minc::MincWorkState;
 
 // A 40 x 40 grid of unit cells at the origin: one panel, h 4, a 17 x 17 coarse grid.
-void coarse_from(MincWorkState& w, const std::vector<Record>& recs, test_support::ScratchDir& dir) {
+void coarse_from(MincWorkState& w, const std::vector<Record>& recs, kestrine::testing::ScratchFolder& dir) {
   minc_test::plan_state(w, 40, 40);
   ASSERT_EQ(w.h, 4);
   ASSERT_EQ(w.M, 17);
@@ -27,7 +27,7 @@ size_t node(const MincWorkState& w, int32_t I, int32_t J) {
 }
 
 TEST(MincCoarse, DataGoToTheNearestCoarseNode) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   MincWorkState w;
   // Coarse node (I, J) is padded node 3 + 4(I - 3), output x = 4(I - 3).
   coarse_from(w,
@@ -50,7 +50,7 @@ TEST(MincCoarse, DataGoToTheNearestCoarseNode) {
 }
 
 TEST(MincCoarse, ConstantDataGiveAConstantGrid) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   MincWorkState w;
   coarse_from(w, {{3.3, 7.1, {42.0f}}, {30.0, 12.5, {42.0f}}, {11.0, 35.0, {42.0f}}}, dir);
   ASSERT_EQ(qel::minc::solve_coarse_grid(w), 0);
@@ -61,7 +61,7 @@ TEST(MincCoarse, ConstantDataGiveAConstantGrid) {
 TEST(MincCoarse, Failures) {
   {
     SCOPED_TRACE("broken bucket chain");
-    test_support::ScratchDir dir;
+    kestrine::testing::ScratchFolder dir;
     MincWorkState w;
     coarse_from(w, {{3.0, 7.0, {1.0f}}}, dir);
     w.nrecords = 0;
@@ -69,7 +69,7 @@ TEST(MincCoarse, Failures) {
   }
   {
     SCOPED_TRACE("no storage for the records");
-    test_support::ScratchDir dir;
+    kestrine::testing::ScratchFolder dir;
     MincWorkState w;
     coarse_from(w, {{3.0, 7.0, {1.0f}}}, dir);
     minc_test::BudgetScope budget(1000);
@@ -181,7 +181,7 @@ namespace {
 TEST(MincCoarse, NeighbouringPanelsStartAlikeInTheirOverlap) {
   // A budget that refuses one whole panel splits the grid; both panels then start from
   // the same coarse solution, so their shared columns agree.
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   MincWorkState w;
   minc_test::plan_two_sections(w);
   std::vector<Record> recs;

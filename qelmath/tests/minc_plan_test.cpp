@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "minc_test_util.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ namespace {
 TEST(MincPlan, OverlapNeverCoversAWholePanel) {
   // A one-column grid pads to 5 columns; an overlap of 5 would leave panels that never
   // advance (C - V = 0) and the bucket sort would divide by it.
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   MincWorkState w;
   qel::minc::set_frame(w, 1, 2000, 1);
   {

@@ -7,7 +7,7 @@
 
 #include "minc_test_util.h"
 #include "gridio/file_names.h"
-#include "scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(MincRecords, RecordLengthFollowsLayout) {
 }
 
 TEST(MincRecords, StrayTailByteIsIgnored) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   minc_test::write_records(dir / "d.bin", {{1.5, 2.5, {7.0f, 8.0f}}}, false);
   {
     std::ofstream tail(dir / "d.bin", std::ios::binary | std::ios::app);
@@ -49,7 +49,7 @@ TEST(MincRecords, StrayTailByteIsIgnored) {
 }
 
 TEST(MincRecords, DoubleCoordinatesKeepTheirPrecision) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   const double x = 512345.123456789, y = 7012345.987654321;
   minc_test::write_records(dir / "d.bin", {{x, y, {3.0f}}, {x + 1, y - 1, {4.0f}}}, true);
   ASSERT_EQ(std::filesystem::file_size(dir / "d.bin"), 40u);
@@ -85,7 +85,7 @@ TEST(MincRecords, UsableRecordsByValueAndTransform) {
       {"NaN x", std::nan(""), 0, 1.0f, 0, false},
       {"infinite y", 0, -std::numeric_limits<double>::infinity(), 1.0f, 0, false},
   };
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     minc_test::write_records(dir / "d.bin", {{c.x, c.y, {c.z}}}, true);
@@ -94,7 +94,7 @@ TEST(MincRecords, UsableRecordsByValueAndTransform) {
 }
 
 TEST(MincRecords, EmptyFileLeavesNoExtent) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   minc_test::write_records(dir / "d.bin", {}, false);
   qel::ByteFile f = minc_test::open_read(dir / "d.bin");
   int32_t status = 99;
@@ -109,7 +109,7 @@ TEST(MincRecords, EmptyFileLeavesNoExtent) {
 }
 
 TEST(MincRecords, ExtentsInCellsOfTheFrame) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   // Points around (100, 200) with cells of 2 x 4.
   minc_test::write_records(dir / "d.bin",
                            {{110, 200, {1.0f}}, {100, 220, {2.0f}}, {90, 180, {-1.0e32f}}}, false);
@@ -141,7 +141,7 @@ TEST(MincRecords, ExtentsInCellsOfTheFrame) {
 }
 
 TEST(MincRecords, NoReadBufferReadsNothing) {
-  test_support::ScratchDir dir;
+  kestrine::testing::ScratchFolder dir;
   minc_test::write_records(dir / "d.bin", {{1, 2, {3.0f}}, {4, 5, {6.0f}}}, false);
   qel::ByteFile f = minc_test::open_read(dir / "d.bin");
   minc_test::BudgetScope budget(0);
