@@ -15,8 +15,19 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" --timeout 600
 # rerun a failure with the same --gtest_shuffle --gtest_random_seed.
 seed=${SHUFFLE_SEED:-4242}
 echo "Shuffled in-process runs, seed $seed"
+passed=0
+failed=0
 while IFS= read -r program; do
   [ -n "$program" ] || continue
   echo "== $program --gtest_shuffle --gtest_random_seed=$seed"
-  "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+  log=$(mktemp)
+  if "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 </dev/null | tee "$log"; then
+    n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${n:-0}))
+  else
+    failed=$((failed + 1))
+  fi
+  rm -f "$log"
 done < "$BUILD_DIR/test-programs.txt"
+echo "shuffled: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -2,6 +2,7 @@
 // checkpointed or opened read-only.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "dao_test_support.h"
@@ -94,25 +95,51 @@ TEST_F(DaoJournal, ReadOnlyOpenReadsAndRefusesEveryWrite) {
   EXPECT_FALSE(side_files(path_));
 }
 
+// Access rights do not bind root, and tests run as root in CI: there the checks run in a
+// child that has become an ordinary user owning the test folder.
+template <typename Checks>
+void as_ordinary_user(const std::filesystem::path& dir, Checks checks) {
+  if (geteuid() != 0) {
+    checks();
+    return;
+  }
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    ASSERT_EQ(chown(e.path().c_str(), kNobody, kNobody), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    checks();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the checks as an ordinary user failed (their messages are above)";
+}
+
 TEST_F(DaoJournal, FilesAndFoldersWithoutWriteAccess) {
-  if (geteuid() == 0) GTEST_SKIP() << "access rights do not hold for root";
   add_reading(db_, "kept");
   db_.Close();
-  chmod(path_.c_str(), 0444);
-  {
-    kestrine::dao::Database ro = kestrine::dao::Database::Open(path_);
-    EXPECT_TRUE(ro.ReadOnly());
-    EXPECT_EQ(flat(ro, "SELECT Count(*) FROM [Readings Data Table]"), "5");
-    EXPECT_EQ(error_number([&] { add_reading(ro, "x"); }), 3027);
-  }
-  chmod(path_.c_str(), 0644);
-  chmod(dir_.c_str(), 0555);  // no side file can be made: the rollback journal is used
-  {
-    kestrine::dao::Database db = kestrine::dao::Database::Open(path_);
-    EXPECT_FALSE(db.ReadOnly());
-    EXPECT_EQ(flat(db, "SELECT Count(*) FROM [Readings Data Table]"), "5");
-  }
-  chmod(dir_.c_str(), 0755);
+  as_ordinary_user(dir_, [&] {
+    chmod(path_.c_str(), 0444);
+    {
+      kestrine::dao::Database ro = kestrine::dao::Database::Open(path_);
+      EXPECT_TRUE(ro.ReadOnly());
+      EXPECT_EQ(flat(ro, "SELECT Count(*) FROM [Readings Data Table]"), "5");
+      EXPECT_EQ(error_number([&] { add_reading(ro, "x"); }), 3027);
+    }
+    chmod(path_.c_str(), 0644);
+    chmod(dir_.c_str(), 0555);  // no side file can be made: the rollback journal is used
+    {
+      kestrine::dao::Database db = kestrine::dao::Database::Open(path_);
+      EXPECT_FALSE(db.ReadOnly());
+      EXPECT_EQ(flat(db, "SELECT Count(*) FROM [Readings Data Table]"), "5");
+    }
+    chmod(dir_.c_str(), 0755);
+  });
   EXPECT_FALSE(side_files(path_));
 }
 
