@@ -10,6 +10,7 @@
 #include "render/older_grid_render.h"
 #include "render/work_grid_access.h"
 #include "render_grid_fixture.h"
+#include "render_image_compose_fixture.h"
 #include "render_older_bitmap_util.h"
 
 namespace {
@@ -17,14 +18,7 @@ namespace {
 using render_test::Bitmap;
 constexpr float D = -1.0E32f;
 
-// Derivative records, given north row first, each x codes then y codes.
-void write_sun(const std::filesystem::path& p, const std::vector<std::vector<int16_t>>& records) {
-  qel::ByteFile f;
-  f.open(p, qel::ByteFile::Mode::Create);
-  std::vector<uint8_t> header(512, ' ');
-  f.write(header.data(), header.size());
-  for (const auto& r : records) f.write(r.data(), r.size() * 2);
-}
+using render_test::write_sun;
 
 struct OlderSun : ::testing::Test {
   render_test::ScratchDir dir;

@@ -166,6 +166,53 @@ void MRGBMPS(const void* unused1, const int32_t* w, const int32_t* h, const floa
  * order as pen bytes, then zeros) into FONTBUF. */
 void FONTDEF(uint8_t* fontbuf);
 
+/* Composes up to four grid work files (names each ended by a carriage return in
+ * GRIDFILES; shading-derivative files in SUNFILES for modes 4, 5 and 12) row by row into a
+ * BMP or GeoTIFF: MODE 3 class map, 4 shaded relief, 5/12 sun-shaded colour, 6 bivariate
+ * (slots 1 and 4), 7 red-green-blue composite (slots 1-3, intensity slot 4), any other
+ * layered single variable. Arrays: SLOTUSE, COLOFF, ROWOFF, INVERT, MAPMODE, ZOFF (4);
+ * ZMIN, ZMAX, DZ (5); HIST 4096 x 5; IPAL 256 x 3; TABLE 4096 x 3; TILT 64. */
+void IMAGE_TO_BMP(const char* gridfiles, int32_t gridfiles_len, const char* sunfiles,
+                  int32_t sunfiles_len, const char* imagefile, int32_t imagefile_len,
+                  const int32_t* ncols, const int32_t* nrows, const int32_t* colstep,
+                  const int32_t* rowstep, const int32_t* slotuse, const int32_t* coloff,
+                  const int32_t* rowoff, const int32_t* unused14, const int32_t* dummysel,
+                  const int32_t* invert, const int32_t* npal, const int32_t* ipal,
+                  const int32_t* ncolt, const float* table, const int32_t* mode,
+                  const int32_t* keep, const int32_t* style, const float* smin, const float* smax,
+                  const int32_t* mapmode, const float* zmin, const float* zmax,
+                  const int32_t* hist, const float* dz, const float* zoff, const float* sx,
+                  const float* sy, const float* sz, const float* c0, const float* c1,
+                  const float* tilt, const int32_t* bits, const int32_t* epsg,
+                  const int32_t* spare, int32_t* status);
+/* The older composer: writes the pixel rows into an existing BMP from the pixel-data
+ * offset in its header, with the grid headers (IHDR 17 x 4, DHDR 22 x 4) from the caller.
+ * IMG2BMPS takes the headers in single precision. */
+void IMG2BMP(const int32_t* mode, const int32_t* keep, const int32_t* style, const void* unused4,
+             const void* unused5, const int32_t* dummysel, const float* sx, const float* sy,
+             const float* sz, const float* c0, const float* c1, const float* tilt,
+             const int32_t* bits, const int32_t* invert, const int32_t* npal,
+             const void* unused16, const int32_t* indexed, const int32_t* ncolt,
+             const float* table, const int32_t* slotuse, const char* gridfiles,
+             int32_t gridfiles_len, const char* sunfiles, int32_t sunfiles_len,
+             const int32_t* ihdr, const double* dhdr, const int32_t* ncols, const int32_t* nrows,
+             const int32_t* colstep, const int32_t* rowstep, const int32_t* coloff,
+             const int32_t* rowoff, const void* unused33, const int32_t* mapmode,
+             const int32_t* hist, const float* dz, const float* zmin, const float* zmax,
+             const float* zoff, const char* imagefile, int32_t imagefile_len, int32_t* status);
+void IMG2BMPS(const int32_t* mode, const int32_t* keep, const int32_t* style, const void* unused4,
+              const void* unused5, const int32_t* dummysel, const float* sx, const float* sy,
+              const float* sz, const float* c0, const float* c1, const float* tilt,
+              const int32_t* bits, const int32_t* invert, const int32_t* npal,
+              const void* unused16, const int32_t* indexed, const int32_t* ncolt,
+              const float* table, const int32_t* slotuse, const char* gridfiles,
+              int32_t gridfiles_len, const char* sunfiles, int32_t sunfiles_len,
+              const int32_t* ihdr, const float* shdr, const int32_t* ncols, const int32_t* nrows,
+              const int32_t* colstep, const int32_t* rowstep, const int32_t* coloff,
+              const int32_t* rowoff, const void* unused33, const int32_t* mapmode,
+              const int32_t* hist, const float* dz, const float* zmin, const float* zmax,
+              const float* zoff, const char* imagefile, int32_t imagefile_len, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif
