@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "render/le_bytes.h"
+#include "render/image_files.h"
 
 namespace qel::render {
 
@@ -14,28 +14,20 @@ int64_t older_row_bytes(int64_t width, int32_t bits) {
 
 std::vector<uint8_t> older_bmp_header(int32_t width, int32_t height, int32_t bits,
                                       std::span<const Rgb8> palette) {
-  const auto entries = static_cast<uint32_t>(bits == 24 ? 0 : palette.size());
-  const uint32_t offset = 54 + 4 * entries;
-  const auto rowbytes = static_cast<uint32_t>(older_row_bytes(width, bits));
-  LeBytes b;
-  b.u8('B'), b.u8('M');
-  b.u32(static_cast<uint32_t>(height) * rowbytes + offset);
-  b.u16(0), b.u16(0);
-  b.u32(offset);
-  b.u32(40);
-  b.u32(static_cast<uint32_t>(width));
-  b.u32(static_cast<uint32_t>(height));
-  b.u16(1);
-  b.u16(static_cast<uint32_t>(bits));
-  b.u32(0), b.u32(0);
-  b.u32(4096), b.u32(4096);
-  b.u32(entries), b.u32(entries);
-  for (uint32_t k = 0; k < entries; ++k) {
-    const Rgb8& c = palette[k];
-    b.u8(static_cast<uint8_t>(c.b)), b.u8(static_cast<uint8_t>(c.g)),
-        b.u8(static_cast<uint8_t>(c.r)), b.u8(0);
+  // The layout of the current writers without a dummy entry: the palette holds just the
+  // given colours.
+  IntPalette pal;
+  const auto npal = static_cast<int32_t>(std::min<size_t>(palette.size(), 256));
+  for (int32_t k = 0; k < npal; ++k) {
+    const Rgb8& c = palette[static_cast<size_t>(k)];
+    pal.at(k, 0) = c.r, pal.at(k, 1) = c.g, pal.at(k, 2) = c.b;
   }
-  return b.bytes();
+  ImageLayout lay;
+  lay.palette = bits != 24;
+  lay.bpp = lay.palette ? 1 : 3;
+  lay.rowbytes = older_row_bytes(width, bits);
+  lay.imgbytes = lay.rowbytes * height;
+  return bmp_header_bytes(lay, width, height, PaletteSource{-1, npal, &pal});
 }
 
 std::vector<Rgb8> palette_rows(const IntPalette& pal, int32_t count) {
