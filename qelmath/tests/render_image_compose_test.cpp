@@ -286,3 +286,68 @@ TEST_F(Compose, OlderEntryWideRowsAndCompositeWithoutLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string command_output(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+TEST_F(Compose, GeoTiffRowsStandAtTheirCoordinates) {
+  if (command_output("command -v gdallocationinfo").empty())
+    GTEST_SKIP() << "gdallocationinfo not installed";
+  const std::string g = path("two.grd");
+  render_test::write_work_grid(g, 1, {{1600}, {3200}});  // south, north at y 200, 201
+  call.grids = g + "\r" + g + "\r" + g + "\r";
+  call.slotuse = {2, 2, 2, 0};
+  call.nrows = 2, call.mode = 7;
+  call.image = path("out.tif");
+  ASSERT_EQ(call.image_to_bmp(), 0);
+  struct Probe {
+    double y;
+    int red;
+  };
+  for (const Probe& p : {Probe{200, 100}, Probe{201, 200}}) {
+    const std::string out = command_output("gdallocationinfo -valonly -b 1 -geoloc '" + call.image +
+                                           "' 100 " + std::to_string(p.y) + " 2>/dev/null");
+    EXPECT_EQ(std::atoi(out.c_str()), p.red) << p.y << ": " << out;
+  }
+}
+
+TEST_F(Compose, OlderBivariateTakesTheSecondRangeFromItsGrid) {
+  call.grids = grid("a.grd", {1000}, 0) + "\r\r\r" + grid("v.grd", {0}, 3) + "\r";
+  call.slotuse = {2, 0, 0, 0};
+  call.mode = 6, call.keep = 0;
+  struct Case {
+    double lo, hi;
+    bool dummy;
+  };
+  for (const Case& c : {Case{0, 100, true}, Case{-100, 100, false}}) {
+    call.dhdr[22 * 3 + 13] = c.lo, call.dhdr[22 * 3 + 14] = c.hi;
+    std::vector<uint8_t> file(54 + 4, 0);
+    file[10] = 54;
+    render_test::write_all(call.image, file);
+    ASSERT_EQ(call.img2bmp(), 0);
+    const auto out = render_test::read_all(call.image);
+    const bool white = out[54] == 255 && out[55] == 255 && out[56] == 255;
+    EXPECT_EQ(white, c.dummy) << c.lo;
+  }
+}
+
+TEST_F(Compose, ClassMapSkipsPixelsWithoutARangeStep) {
+  call.grids = grid("a.grd", {10, 20}) + "\r";
+  call.ncols = 2, call.mode = 3;
+  call.dz[0] = 0;
+  ASSERT_EQ(call.image_to_bmp(), 0);
+  Bitmap b(call.image);
+  EXPECT_EQ(b.index(0, 0), 0);
+  EXPECT_EQ(b.index(1, 0), 0);
+}
+
+}  // namespace
