@@ -53,6 +53,18 @@ bool write_rows(const ComposeArgs& a, std::array<ComposeSlot, 4>& slots, const R
   return true;
 }
 
+// The slot-1 grid's header as the image samples it, so that a GeoTIFF states the size
+// of the rows written and where they lie, whatever the steps and offsets.
+void image_georeference(const ComposeArgs& a, Ihdr& ih, Dhdr& dh) {
+  const double dx = dh[dh::DX], dy = dh[dh::DY];
+  ih[ih::NX] = a.ncols, ih[ih::NY] = a.nrows;
+  dh[dh::DX] = dx * a.colstep, dh[dh::DY] = dy * a.rowstep;
+  dh[dh::X0] += a.coloff[0] * dx;
+  dh[dh::X1] = dh[dh::X0] + (a.ncols - 1) * dh[dh::DX];
+  dh[dh::Y1] -= a.rowoff[0] * dy;
+  dh[dh::Y0] = dh[dh::Y1] - (a.nrows - 1) * dh[dh::DY];
+}
+
 bool valid_frame(const ComposeArgs& a) {
   if (a.ncols < 1 || a.nrows < 1 || a.rowstep < 1) return false;
   // Equal illuminations would divide every shade by zero.
@@ -106,7 +118,10 @@ int32_t image_to_bmp(const ComposeArgs& a) {
   if (!out.open(path, ByteFile::Mode::Create)) return -1;
   IntPalette none;
   const PaletteSource pal{a.dummysel, a.npal, a.pal ? a.pal : &none};
-  bool ok = fmt.tiff ? write_tiff_header(out, *lay, slots[0].ih, slots[0].dh, pal, a.epsg)
+  Ihdr tiff_ih = slots[0].ih;
+  Dhdr tiff_dh = slots[0].dh;
+  image_georeference(a, tiff_ih, tiff_dh);
+  bool ok = fmt.tiff ? write_tiff_header(out, *lay, tiff_ih, tiff_dh, pal, a.epsg)
                      : write_bmp_header(out, *lay, a.ncols, a.nrows, pal);
   int32_t status = 0;
   ok = ok && write_rows(a, slots, fmt, lay->rowbytes, out, lay->palette && a.dummysel < 0, status);

@@ -340,6 +340,32 @@ TEST_F(Compose, OlderBivariateTakesTheSecondRangeFromItsGrid) {
   }
 }
 
+TEST_F(Compose, GeoTiffOfAThinnedGridStatesItsOwnSize) {
+  if (command_output("command -v gdallocationinfo").empty())
+    GTEST_SKIP() << "gdallocationinfo not installed";
+  // Columns 2 and 4 of a 4-column grid (x 101 and 103), every row.
+  const std::string g = path("four.grd");
+  render_test::write_work_grid(g, 4, {{160, 320, 480, 640}, {800, 960, 1120, 1280}});
+  call.grids = g + "\r" + g + "\r" + g + "\r";
+  call.slotuse = {2, 2, 2, 0};
+  call.coloff = {1, 1, 1, 0};
+  call.ncols = 2, call.nrows = 2, call.colstep = 2, call.mode = 7;
+  call.image = path("thin.tif");
+  ASSERT_EQ(call.image_to_bmp(), 0);
+  const std::string info = command_output("gdalinfo '" + call.image + "' 2>&1");
+  EXPECT_NE(info.find("Size is 2, 2"), std::string::npos) << info;
+  struct Probe {
+    double x, y;
+    int red;
+  };
+  for (const Probe& p : {Probe{101, 200, 20}, Probe{103, 200, 40}, Probe{103, 201, 80}}) {
+    const std::string out =
+        command_output("gdallocationinfo -valonly -b 1 -geoloc '" + call.image + "' " +
+                       std::to_string(p.x) + " " + std::to_string(p.y) + " 2>/dev/null");
+    EXPECT_EQ(std::atoi(out.c_str()), p.red) << p.x << " " << p.y << ": " << out;
+  }
+}
+
 TEST_F(Compose, ClassMapSkipsPixelsWithoutARangeStep) {
   call.grids = grid("a.grd", {10, 20}) + "\r";
   call.ncols = 2, call.mode = 3;
