@@ -270,6 +270,16 @@ TEST_F(Compose, OlderEntryWideRowsAndCompositeWithoutLimits) {
   render_test::write_all(call.image, file);
   ASSERT_EQ(call.img2bmp(), 0);
   EXPECT_EQ(render_test::read_all(call.image).size(), 54u + 120000);
+  // Wider rows are sized to the data rather than cut at a fixed buffer.
+  wide.push_back(3000.0f);
+  call.grids = grid("w.grd", wide) + "\r";
+  call.ncols = 40001;
+  render_test::write_all(call.image, file);
+  ASSERT_EQ(call.img2bmp(), 0);
+  const auto wider = render_test::read_all(call.image);
+  ASSERT_EQ(wider.size(), 54u + 120004);
+  EXPECT_NE(wider[54 + 120000 + 2], 0);  // the last pixel was written
+  EXPECT_EQ(wider[54 + 120003], 0);      // padding
   // Composite through the grids' own limits: intensity 1 turns c = 0.2 into 0 and 0 into 255.
   call.grids = grid("r.grd", {816, 0}, 0) + "\r" + grid("g.grd", {816, 0}, 1) + "\r" +
                grid("b.grd", {816, 0}, 2) + "\r" + grid("i.grd", {4095, 4095}, 3) + "\r";
