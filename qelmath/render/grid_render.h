@@ -98,6 +98,8 @@ struct SunRender {
   SunLight light;
 };
 
+// Shade 0..1 of the slope codes of one cell under the light.
+float sun_shade(int32_t cx, int32_t cy, int32_t invert, const SunLight& light);
 // Shade level 0..63 of the slope codes of one cell.
 int32_t sun_shade_level(int32_t cx, int32_t cy, int32_t invert, const SunLight& light);
 int32_t gridsun_to_bmp(const RenderRequest& req, const SunRender& opt, float& zmin, float& zmax);

@@ -7,7 +7,7 @@
 
 namespace qel::render {
 
-int32_t sun_shade_level(int32_t cx, int32_t cy, int32_t invert, const SunLight& light) {
+float sun_shade(int32_t cx, int32_t cy, int32_t invert, const SunLight& light) {
   int32_t ix = std::clamp(cx / 4, 0, 63), iy = std::clamp(cy / 4, 0, 63);
   if (invert == 2) ix = 63 - ix, iy = 63 - iy;
   auto tilt = [&](int32_t i) {
@@ -18,9 +18,13 @@ int32_t sun_shade_level(int32_t cx, int32_t cy, int32_t invert, const SunLight& 
   const float nx = sa * std::sqrt((1.0f - sb * sb) / den);
   const float ny = sb * std::sqrt((1.0f - sa * sa) / den);
   const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
-  float s = (light.sx * nx + light.sy * ny + light.sz * nz - light.c0) / (light.c1 - light.c0);
-  s = std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, 1.0f);
-  return static_cast<int32_t>(63.99f * s);
+  const float s =
+      (light.sx * nx + light.sy * ny + light.sz * nz - light.c0) / (light.c1 - light.c0);
+  return std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, 1.0f);
+}
+
+int32_t sun_shade_level(int32_t cx, int32_t cy, int32_t invert, const SunLight& light) {
+  return static_cast<int32_t>(63.99f * sun_shade(cx, cy, invert, light));
 }
 
 namespace {
