@@ -6,7 +6,7 @@
 
 #include "render/image_compose_slots.h"
 #include "render/image_files.h"
-#include "render/le_bytes.h"
+#include "base/byte_order.h"
 #include "render/work_grid_access.h"
 
 namespace qel::render {
@@ -181,7 +181,7 @@ int32_t img2bmp(const ComposeArgs& args) {
   uint8_t offset_bytes[4];
   if (!out.open(to_path(a.imagefile), ByteFile::Mode::Update) || !out.read_at(10, offset_bytes, 4))
     return -1;
-  out.seek(get_u32(offset_bytes));
+  out.seek(kestrine::base::load_little_endian<uint32_t>(offset_bytes));
   int32_t status = 0;
   if (!write_rows(a, slots, fmt, rowbytes, out, false, status)) return -1;
   return status;

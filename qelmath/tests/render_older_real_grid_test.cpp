@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_data.h"
 #include "qelmath/qel_colour.h"
 #include "qelmath/qel_gridheader.h"
 #include "render_older_bitmap_util.h"
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OlderRealGrid, EightBitImageShowsEveryCellAtItsIndex) {
-  const fs::path grid_path = fs::path(KESTRINE_TESTDATA_DIR) / "geosoft-grids/om_float.grd";
+  const fs::path grid_path = kestrine::testing::testdata("geosoft-grids/om_float.grd");
   const std::string grid = grid_path.string();
   std::array<int32_t, 17> ihdr{};
   std::array<double, 22> dhdr{};
