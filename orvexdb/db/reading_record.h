@@ -2,26 +2,12 @@
 // row plus values without a column that readers, the display and the exports keep.
 #pragma once
 
+#include "db/decay_matrix.h"
+
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace orvex::db {
-
-// The decay of one reading: values 1 to 6 (time, width, phase, working values, second
-// working copy, unedited values) of windows 1 to the window count.
-class DecayMatrix {
- public:
-  int32_t windows() const { return windows_; }
-  // Keeps the values of the windows that remain; new windows hold 0.
-  void resize(int32_t windows);
-  float& at(int value, int32_t window);
-  float at(int value, int32_t window) const;
-
- private:
-  int32_t windows_ = 0;
-  std::vector<float> values_;  // window by window, six values each
-};
 
 struct ReadingRecord {
   std::string DataTypeName;
@@ -134,8 +120,8 @@ struct ReadingRecord {
 
   // Puts the measured values back to unset before a reader fills the record: the
   // measured values -9999, TransmitterCurrent -99999, UNIXTime -1, the Fourier
-  // coefficients 1, and values 4 to 6 of decay windows 1 to n -1e32 (n is cut to the
-  // decay's window count). Other fields keep their values.
+  // coefficients 1, and values 4 to 6 of decay windows 1 to n -1e32 (the decay grows to
+  // n windows when it holds fewer). Other fields keep their values.
   void reset_measured_values(int32_t n);
 };
 

@@ -37,11 +37,16 @@ TEST(ReadingRecordReset, MeasuredValuesAndDecayRowsBecomeUnset) {
       const float expected = (v >= 4 && w <= 2) ? -1e32f : static_cast<float>(10 * w + v);
       EXPECT_EQ(r.ReadingData.at(v, w), expected) << v << "," << w;
     }
-  // A count past the decay resets what the decay holds and no more.
-  r.reset_measured_values(50);
+  // A count past the decay grows it, keeping what it held; the new windows read unset.
+  r.reset_measured_values(5);
+  ASSERT_EQ(r.ReadingData.windows(), 5);
+  EXPECT_EQ(r.ReadingData.at(1, 3), 31.0f);
   EXPECT_EQ(r.ReadingData.at(6, 3), -1e32f);
-  EXPECT_THROW(r.ReadingData.at(1, 4), std::out_of_range);
+  EXPECT_EQ(r.ReadingData.at(4, 5), -1e32f);
+  EXPECT_EQ(r.ReadingData.at(1, 5), 0.0f);
+  EXPECT_THROW(r.ReadingData.at(1, 6), std::out_of_range);
   EXPECT_THROW(r.ReadingData.at(7, 1), std::out_of_range);
+  EXPECT_THROW(r.ReadingData.at(0, 1), std::out_of_range);
 }
 
 TEST(ReadingDerivedFields, PseudoDepthAndMisfits) {
