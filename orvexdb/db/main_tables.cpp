@@ -6,6 +6,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvex::db {
 namespace {
@@ -78,26 +80,38 @@ const TableDefinition kMainTables[] = {
     {"Saved Data Flags", 10, kSavedDataFlags, ""},
 };
 
-struct NodeRow {
-  const char* name;
-  const char* description;
-  int owner;
-  int children;
-};
-constexpr NodeRow kDefaultNodes[] = {
-    {"Root", "Root Node", 0, 2},
-    {"Pole-Dipole Data", "Pole-Dipole Data", 1, 0},
-    {"Dipole-Dipole Data", "Dipole-Dipole Data", 1, 0},
-    {"Pole-Pole Data", "Pole-Pole Data", 1, 0},
-    {"Gradient Data", "Gradient Data", 1, 0},
-    {"Inversion Data", "Inversion Data", 1, 0},
-    {"TEM Data", "TEM Data", 1, 0},
-};
+using FieldValues = std::vector<std::pair<const char*, Value>>;
 
-kestrine::dao::Recordset open_table_dynaset(kestrine::dao::Database& db, std::string_view table) {
-  const std::string sql = "SELECT * FROM [" + std::string(table) + "]";
-  kestrine::dao::layer_state().current_sql = sql;
-  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+// The default rows of the tables that have them, in the order they are added (so the
+// survey tree's nodes get IDs 1 to 7).
+std::vector<FieldValues> default_rows(std::string_view table) {
+  if (table == "Database Display Settings") return {{{"Name", "Version"}, {"Setting", "2.04"}}};
+  if (table == "Database Settings") return {{{"ID", 1}, {"Version", "1.02"}}};
+  if (table == "Transform Table")  // the identity transform
+    return {{{"ID", 0},
+             {"TransformName", "Current"},
+             {"MapRotation", 0.0},
+             {"LocalXorigin", 0.0},
+             {"MapXorigin", 0.0},
+             {"MapXscale", 1.0},
+             {"LocalYorigin", 0.0},
+             {"MapYorigin", 0.0},
+             {"MapYscale", 1.0},
+             {"MapZscale", 1.0},
+             {"MapZshift", 0.0}}};
+  if (table != "Survey Structure") return {};
+  const char* const nodes[] = {"Pole-Dipole Data", "Dipole-Dipole Data", "Pole-Pole Data",
+                               "Gradient Data",    "Inversion Data",     "TEM Data"};
+  const auto node = [](const char* name, const char* description, int owner, int children) {
+    return FieldValues{{"Name", name},   {"Description", description},
+                       {"Owner", owner}, {"NumChildren", children},
+                       {"NumData", 0},   {"UseData", true},
+                       {"UseRes", true}, {"UseIP", true}};
+  };
+  // The root counts 2 children, as files have always held.
+  std::vector<FieldValues> rows{node("Root", "Root Node", 0, 2)};
+  for (const char* n : nodes) rows.push_back(node(n, n, 1, 0));
+  return rows;
 }
 
 }  // namespace
@@ -106,56 +120,27 @@ std::span<const TableDefinition> main_tables() {
   // The readings table's columns live with their own list.
   static const auto tables = [] {
     std::array<TableDefinition, std::size(kMainTables)> t{};
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = kMainTables[i];
-    t[5].columns = readings_table_columns();
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      t[i] = kMainTables[i];
+      if (t[i].name == "Readings Data Table") t[i].columns = readings_table_columns();
+    }
     return t;
   }();
   return tables;
 }
 
 void add_default_rows(kestrine::dao::Database& db, std::string_view table) {
-  if (table == "Database Display Settings") {
-    auto rs = open_table_dynaset(db, table);
+  const std::vector<FieldValues> rows = default_rows(table);
+  if (rows.empty()) return;
+  const std::string sql = "SELECT * FROM [" + std::string(table) + "]";
+  kestrine::dao::layer_state().current_sql = sql;
+  kestrine::dao::Recordset rs = db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+  for (const FieldValues& row : rows) {
     rs.AddNew();
-    rs.Fields("Name") = Value("Version");
-    rs.Fields("Setting") = Value("2.04");
+    for (const auto& [field, value] : row) rs.Fields(field) = value;
     rs.Update();
-    rs.Close();
-  } else if (table == "Database Settings") {
-    auto rs = open_table_dynaset(db, table);
-    rs.AddNew();
-    rs.Fields("ID") = Value(1);
-    rs.Fields("Version") = Value("1.02");
-    rs.Update();
-    rs.Close();
-  } else if (table == "Survey Structure") {
-    auto rs = open_table_dynaset(db, table);
-    for (const NodeRow& n : kDefaultNodes) {
-      rs.AddNew();
-      rs.Fields("Name") = Value(n.name);
-      rs.Fields("Description") = Value(n.description);
-      rs.Fields("Owner") = Value(n.owner);
-      rs.Fields("NumChildren") = Value(n.children);
-      rs.Fields("NumData") = Value(0);
-      rs.Fields("UseData") = Value(true);
-      rs.Fields("UseRes") = Value(true);
-      rs.Fields("UseIP") = Value(true);
-      rs.Update();
-    }
-    rs.Close();
-  } else if (table == "Transform Table") {
-    // The identity transform, named "Current".
-    auto rs = open_table_dynaset(db, table);
-    rs.AddNew();
-    rs.Fields("ID") = Value(0);
-    rs.Fields("TransformName") = Value("Current");
-    for (const char* f :
-         {"MapRotation", "LocalXorigin", "MapXorigin", "LocalYorigin", "MapYorigin", "MapZshift"})
-      rs.Fields(f) = Value(0.0);
-    for (const char* f : {"MapXscale", "MapYscale", "MapZscale"}) rs.Fields(f) = Value(1.0);
-    rs.Update();
-    rs.Close();
   }
+  rs.Close();
 }
 
 }  // namespace orvex::db
