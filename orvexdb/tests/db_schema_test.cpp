@@ -164,13 +164,14 @@ TEST_F(SchemaTest, OnlyTheMissingInversionTableIsMade) {
 
 struct FailureCase {
   const char* unlisted_table;  // in the file but not in the list
+  int32_t stage;
   std::vector<std::string> made_before;
 };
 
 TEST_F(SchemaTest, AnUnlistedTableEndsTheRunAndClosesTheDatabase) {
   for (const FailureCase& c :
-       {FailureCase{"Transform Table", {kAllTables.begin(), kAllTables.begin() + 8}},
-        FailureCase{"Process Control Table", {kAllTables.begin(), kAllTables.end() - 1}}}) {
+       {FailureCase{"Transform Table", 8, {kAllTables.begin(), kAllTables.begin() + 8}},
+        FailureCase{"Process Control Table", 5, {kAllTables.begin(), kAllTables.end() - 1}}}) {
     SCOPED_TRACE(c.unlisted_table);
     start_new_file();
     prompt_->clear();
@@ -181,6 +182,7 @@ TEST_F(SchemaTest, AnUnlistedTableEndsTheRunAndClosesTheDatabase) {
     int32_t status = 0;
     create_db_tables(0, survey(), status);
     EXPECT_EQ(status, -1);
+    EXPECT_EQ(survey().stage, c.stage);
     EXPECT_FALSE(survey().open);
     EXPECT_FALSE(db().IsOpen());
     EXPECT_EQ(listed(), c.made_before);
