@@ -18,6 +18,8 @@ struct SurveyDatabase {
   // Tables the file holds, entries 1 to table_count (entry 0 unused).
   std::vector<std::string> table_list{std::string()};
   int32_t table_count = 0;
+  // The step of creating the tables last begun (its table's stage number).
+  int32_t stage = 0;
   kestrine::dao::Recordset audit;
   bool audit_open = false;
 };

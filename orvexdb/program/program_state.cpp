@@ -1,6 +1,7 @@
 #include "program/program_state.h"
 
 #include "dao/layer_state.h"
+#include "db/reading_records_state.h"
 #include "db/survey_database.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
@@ -16,6 +17,7 @@ namespace orvex {
 void reset_program_state() {
   // The survey database first: closing it may still use the layers below.
   db::reset_survey_database();
+  db::reset_reading_records();
   kestrine::dao::reset_layer_state();
   util::reset_util_state();
   kestrine::debuglog::reset_debug_log_state();

@@ -2,6 +2,7 @@
 #include "settings_test_support.h"
 
 #include "dao/layer_state.h"
+#include "db/reading_records_state.h"
 #include "db/survey_database.h"
 #include "desktop/desktop.h"
 #include "gx/gx_api.h"
@@ -86,6 +87,12 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
          const auto& s = db::survey_database();
          return !s.open && !s.database.IsOpen() && s.table_count == 0;
        }},
+      {"reading records",
+       [] {
+         db::current_reading().Mx = 4;
+         db::transfer_reading().Component = "Ex";
+       },
+       [] { return db::current_reading().Mx == 0 && db::transfer_reading().Component.empty(); }},
       {"database layer", [] { kestrine::dao::layer_state().current_sql = "SELECT 1"; },
        [] { return kestrine::dao::layer_state().current_sql.empty(); }},
       {"GX state", [] { kestrine::gx::gx_state().gx_session = 5; },

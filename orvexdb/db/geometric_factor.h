@@ -1,0 +1,28 @@
+// Geometric term of four-electrode arrays on the surface or buried. Positions are x, y
+// and depth below the surface in metres; a depth below -1e30 (unset) counts as 0.
+// The array's geometric factor is K = 2π / G; G = 0 means no usable factor.
+#pragma once
+
+namespace orvex::db {
+
+struct ElectrodePosition {
+  double x = 0;
+  double y = 0;
+  double depth = 0;
+};
+
+// G from the potential electrodes P1, P2 and the current electrodes C1, C2. On the
+// surface an x within 1 of -99999, or an electrode on its partner, marks C2 or P1 as
+// absent and reduces the array to a pole array.
+double calculate_geometric_factor(double p1x, double p1y, double p1d, double p2x, double p2y,
+                                  double p2d, double c1x, double c1y, double c1d, double c2x,
+                                  double c2y, double c2d);
+double calculate_geometric_factor(const ElectrodePosition& p1, const ElectrodePosition& p2,
+                                  const ElectrodePosition& c1, const ElectrodePosition& c2);
+
+// The term of one electrode pair (P1 first, C1 second): |1/h| with both on the surface,
+// else |2/r + 2/r'| with the direct and image distances; depths are taken as given.
+// Two electrodes at one place raise std::domain_error.
+double calc_electrode_pair_term(double x1, double y1, double d1, double x2, double y2, double d2);
+
+}  // namespace orvex::db

@@ -1,0 +1,124 @@
+// Array-type names, their codes and the geometric term of electrode arrays.
+#include "db/array_types.h"
+#include "db/geometric_factor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::db {
+namespace {
+
+TEST(ArrayTypes, NamesAndAliasesGiveTheirCodes) {
+  struct Case {
+    std::string name;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {" PLDP ", 2},
+      {"pldp", 1},
+      {"grd", 3},
+      {"Gradient_Array", 3},
+      {"GrAdIeNt", 3},
+      {"GRAD", 3},
+      {"grad", 1},
+      {"gradient array", 1},
+      {"Gradient Array", 3},
+      {"DPPL", 2},
+      {"Wenner VES", 1},
+      {"VULCAN", 10},
+      {"SCHL", 11},
+      {"Schlumberger", 1},
+      {"", 1},
+      {std::string("TEM\0x", 5), 4},
+      {"D-P", 8},
+      {"POLE_POLE", 5},
+      {"Downhole Pole-Pole", 7},
+      {"MMR", 6},
+      {"RIP", 9},
+      {"DIPOLE_DIPOLE", 1},
+      {"tem", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(array_type_code(c.name), c.code) << "[" << c.name << "]";
+}
+
+TEST(ArrayTypes, CodesGiveTheStoredNamesAndBack) {
+  EXPECT_EQ(array_type_name(0), "Dipole-Dipole");
+  EXPECT_EQ(array_type_name(12), "Dipole-Dipole");
+  EXPECT_EQ(array_type_name(-3), "Dipole-Dipole");
+  EXPECT_EQ(array_type_name(3), "Gradient Array");
+  EXPECT_EQ(array_type_name(11), "SCHL");
+  for (int32_t code = 1; code <= 11; ++code)
+    EXPECT_EQ(array_type_code(array_type_name(code)), code) << code;
+}
+
+constexpr double N = -99999;
+constexpr double kUnset = -1e32;
+
+TEST(GeometricFactor, SurfaceArraysAndTheirPoleForms) {
+  struct Case {
+    const char* what;
+    ElectrodePosition p1, p2, c1, c2;
+    double g;
+  };
+  const Case cases[] = {
+      {"dipole-dipole C2 C1 P1 P2", {20, 0, 0}, {30, 0, 0}, {10, 0, 0}, {0, 0, 0}, -1.0 / 30},
+      {"pole-dipole, C2 at the marker", {10, 0, 0}, {20, 0, 0}, {0, 0, 0}, {N, N, 0}, -0.05},
+      {"pole-pole, P1 and C2 at the marker", {N, N, 0}, {10, 0, 0}, {0, 0, 0}, {N, N, 0}, 0.1},
+      {"pole-pole, P1 on P2 and C2 on C1", {10, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.1},
+      {"dipole-pole", {N, N, 0}, {30, 0, 0}, {10, 0, 0}, {0, 0, 0}, 1.0 / 20 - 1.0 / 30},
+      {"P1 on C1, C2 absent", {0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {N, N, 0}, 0.0},
+      {"pole-pole on one spot", {N, N, 0}, {0, 0, 0}, {0, 0, 0}, {N, N, 0}, 0.0},
+      {"unset depths count as surface",
+       {20, 0, kUnset},
+       {30, 0, kUnset},
+       {10, 0, kUnset},
+       {0, 0, kUnset},
+       -1.0 / 30},
+      {"buried, C1 = C2, P1 = P2",
+       {10, 0, 5},
+       {10, 0, 5},
+       {0, 0, 10},
+       {0, 0, 10},
+       0.5 * (1 / std::sqrt(125.0) + 1 / std::sqrt(325.0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double g = calculate_geometric_factor(c.p1, c.p2, c.c1, c.c2);
+    EXPECT_NEAR(g, c.g, 1e-12);
+    EXPECT_EQ(g,
+              calculate_geometric_factor(c.p1.x, c.p1.y, c.p1.depth, c.p2.x, c.p2.y, c.p2.depth,
+                                         c.c1.x, c.c1.y, c.c1.depth, c.c2.x, c.c2.y, c.c2.depth));
+  }
+  const double g = calculate_geometric_factor({20, 0, 0}, {30, 0, 0}, {10, 0, 0}, {0, 0, 0});
+  EXPECT_NEAR(2 * std::numbers::pi / g, -188.5, 0.05);
+  EXPECT_NEAR(calculate_geometric_factor({10, 0, 5}, {10, 0, 5}, {0, 0, 10}, {0, 0, 10}), 0.07246,
+              5e-6);
+}
+
+TEST(GeometricFactor, BuriedArraysTendToTheSurfaceTermAndKeepDistantMarkers) {
+  // Depths near 0 give the surface dipole-dipole term.
+  const double shallow =
+      calculate_geometric_factor({20, 0, 1e-6}, {30, 0, 1e-6}, {10, 0, 1e-6}, {0, 0, 1e-6});
+  EXPECT_NEAR(shallow, -1.0 / 30, 1e-9);
+  // Below the surface a marker position is a distant electrode, not an absent one; C2 on
+  // C1 drops out.
+  const double buried = calculate_geometric_factor({N, 0, 1}, {10, 0, 1}, {0, 0, 1}, {0, 0, 1});
+  const double expected = 0.5 * ((1 / 10.0 - 1 / 99999.0) +
+                                 (1 / std::sqrt(104.0) - 1 / std::sqrt(99999.0 * 99999 + 4)));
+  EXPECT_NEAR(buried, expected, 1e-15);
+}
+
+TEST(GeometricFactor, PairTermOnTheSurfaceAndBuried) {
+  EXPECT_DOUBLE_EQ(calc_electrode_pair_term(0, 0, 0, -4, 3, 0), 0.2);
+  const double r = std::sqrt(25.0 + 4.0), r_image = std::sqrt(25.0 + 64.0);
+  EXPECT_DOUBLE_EQ(calc_electrode_pair_term(0, 0, 3, 3, 4, 5), 2 / r + 2 / r_image);
+  EXPECT_THROW(calc_electrode_pair_term(1, 1, 0, 1, 1, 0), std::domain_error);
+  EXPECT_THROW(calc_electrode_pair_term(1, 1, 2, 1, 1, 2), std::domain_error);
+}
+
+}  // namespace
+}  // namespace orvex::db
