@@ -4,6 +4,7 @@
 #include "dao/layer_state.h"
 #include "db/survey_database.h"
 #include "desktop/desktop.h"
+#include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
 #include "program/program_state.h"
 #include "prompt/scripted_prompt.h"
@@ -86,6 +87,8 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
          const auto& s = db::survey_database();
          return !s.open && !s.database.IsOpen() && s.table_count == 0;
        }},
+      {"survey transform", [] { geometry::geometry_state().survey_transform.rotation = 30; },
+       [] { return geometry::geometry_state().survey_transform == geometry::PointTransform{}; }},
       {"database layer", [] { kestrine::dao::layer_state().current_sql = "SELECT 1"; },
        [] { return kestrine::dao::layer_state().current_sql.empty(); }},
       {"GX state", [] { kestrine::gx::gx_state().gx_session = 5; },
