@@ -5,6 +5,7 @@
 #include "db/survey_database.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
+#include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"
@@ -20,6 +21,7 @@ void reset_program_state() {
   db::reset_reading_records();
   kestrine::dao::reset_layer_state();
   util::reset_util_state();
+  geometry::reset_geometry_state();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();

@@ -1,28 +1,15 @@
 // File dialogs (requests and results through a scripted double) and screen metrics.
+#include "scripted_file_dialogs.h"
 #include "util_test_support.h"
 
 #include "desktop/desktop.h"
 #include "util/file_dialogs.h"
 #include "util/screen_metrics.h"
 
-#include <deque>
-
 namespace orvex::util::testing {
 namespace {
 
 namespace desktop = kestrine::desktop;
-
-class ScriptedDialogs : public desktop::FileDialogs {
- public:
-  std::deque<std::optional<std::vector<std::string>>> answers;
-  std::vector<desktop::FileDialogRequest> requests;
-  std::optional<std::vector<std::string>> run(const desktop::FileDialogRequest& r) override {
-    requests.push_back(r);
-    auto a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-};
 
 class DialogsTest : public UtilTest {
  protected:

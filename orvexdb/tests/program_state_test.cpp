@@ -5,6 +5,7 @@
 #include "db/reading_records_state.h"
 #include "db/survey_database.h"
 #include "desktop/desktop.h"
+#include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
 #include "program/program_state.h"
 #include "prompt/scripted_prompt.h"
@@ -93,6 +94,8 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
          db::transfer_reading().Component = "Ex";
        },
        [] { return db::current_reading().Mx == 0 && db::transfer_reading().Component.empty(); }},
+      {"survey transform", [] { geometry::geometry_state().survey_transform.rotation = 30; },
+       [] { return geometry::geometry_state().survey_transform == geometry::PointTransform{}; }},
       {"database layer", [] { kestrine::dao::layer_state().current_sql = "SELECT 1"; },
        [] { return kestrine::dao::layer_state().current_sql.empty(); }},
       {"GX state", [] { kestrine::gx::gx_state().gx_session = 5; },
