@@ -1,14 +1,18 @@
 #include "program/program_state.h"
 
 #include "dao/layer_state.h"
+#include "db/default_window_sets_hook.h"
 #include "db/survey_database.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
+#include "processing/processing_state.h"
 #include "prompt/prompt.h"
 #include "settings/registry.h"
 #include "settings/settings_choice.h"
+#include "util/event_pump.h"
+#include "util/program_preferences.h"
 #include "util/util_state.h"
 
 namespace orvex {
@@ -18,6 +22,10 @@ void reset_program_state() {
   db::reset_survey_database();
   kestrine::dao::reset_layer_state();
   util::reset_util_state();
+  util::reset_program_preferences();
+  util::reset_event_pump();
+  db::reset_default_window_sets_loader();
+  processing::reset_processing_state();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();
