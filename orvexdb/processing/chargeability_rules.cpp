@@ -1,6 +1,7 @@
 #include "processing/chargeability_rules.h"
 
 #include "util/angles.h"
+#include "util/program_preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,17 @@ PhaseAmplitude extrapolate_components(const Decoupling& rule, const double ampli
   // A zero imaginary part counts as 1e-9, in the amplitude too.
   const double bearing = util::angle_from_components(re0, im0);
   return {1000 * (kPi / 2 - bearing), std::sqrt(re0 * re0 + im0 * im0)};
+}
+
+PhaseAmplitude zero_frequency_values(const DecayMatrix& m) {
+  const util::ProgramPreferences& prefs = util::program_preferences();
+  const Decoupling rule = decoupling_coefficients(prefs.DecouplingMethod);
+  if (prefs.AveragingMethod != 0) {
+    const double amplitudes[3] = {m.at(4, 2), m.at(4, 3), m.at(4, 4)};
+    const double phases[3] = {m.at(3, 2), m.at(3, 3), m.at(3, 4)};
+    return extrapolate_components(rule, amplitudes, phases);
+  }
+  return {rule(m.at(3, 2), m.at(3, 3), m.at(3, 4)), rule(m.at(4, 2), m.at(4, 3), m.at(4, 4))};
 }
 
 std::optional<float> resample_window(std::span<const float> t, std::span<const float> u,

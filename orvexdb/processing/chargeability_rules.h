@@ -3,6 +3,8 @@
 // zero-frequency extrapolation and the resampling of a decay onto other windows.
 #pragma once
 
+#include "processing/decay_matrix.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -39,6 +41,10 @@ struct PhaseAmplitude {
 };
 PhaseAmplitude extrapolate_components(const Decoupling& rule, const double amplitude[3],
                                       const double phase[3]);
+
+// The zero-frequency phase and amplitude of a frequency decay from its rows 2 to 4 by
+// the decoupling and averaging methods of the program preferences.
+PhaseAmplitude zero_frequency_values(const DecayMatrix& m);
 
 // Where the resampling onto a window of another set starts when the decay begins inside
 // the window: at the decay's first window (the engine's rule) or not at all (the

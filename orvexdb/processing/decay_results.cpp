@@ -61,22 +61,13 @@ void frequency_chargeability(DecayMatrix& m, float& mx, float& total) {
     mx = -9999.0f;
     return;
   }
-  const util::ProgramPreferences& prefs = util::program_preferences();
-  const Decoupling rule = decoupling_coefficients(prefs.DecouplingMethod);
-  const auto extrapolated = [&](int32_t c) { return rule(m.at(c, 2), m.at(c, 3), m.at(c, 4)); };
+  const Decoupling rule = decoupling_coefficients(util::program_preferences().DecouplingMethod);
   const bool amplitudes_valid = m.at(6, 2) > -9999 && m.at(6, 3) > -9999 && m.at(6, 4) > -9999;
-  m.at(6, 1) = amplitudes_valid ? static_cast<float>(extrapolated(6)) : -9999.0f;
-  double phase = 0;
-  if (prefs.AveragingMethod != 0) {
-    const double amplitude[3] = {m.at(4, 2), m.at(4, 3), m.at(4, 4)};
-    const double phases[3] = {m.at(3, 2), m.at(3, 3), m.at(3, 4)};
-    const PhaseAmplitude zero = extrapolate_components(rule, amplitude, phases);
-    phase = zero.phase;
-    m.at(4, 1) = static_cast<float>(zero.amplitude);
-  } else {
-    phase = extrapolated(3);
-    m.at(4, 1) = static_cast<float>(extrapolated(4));
-  }
+  m.at(6, 1) =
+      amplitudes_valid ? static_cast<float>(rule(m.at(6, 2), m.at(6, 3), m.at(6, 4))) : -9999.0f;
+  const PhaseAmplitude zero = zero_frequency_values(m);
+  const double phase = zero.phase;
+  m.at(4, 1) = static_cast<float>(zero.amplitude);
   mx = static_cast<float>(phase);
   m.at(3, 1) = mx;
   m.at(5, 1) = mx;

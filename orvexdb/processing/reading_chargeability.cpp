@@ -2,7 +2,6 @@
 
 #include "processing/chargeability_rules.h"
 #include "processing/processing_state.h"
-#include "util/program_preferences.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,20 +20,9 @@ std::span<const float> column(const DecayMatrix& m, int32_t c, size_t rows) {
 void frequency_mx(ReadingDecay& reading) {
   DecayMatrix m = reading.decay;
   if (!(m.at(3, 2) > -99999 && m.at(3, 3) > -99999 && m.at(3, 4) > -99999)) return;
-  const util::ProgramPreferences& prefs = util::program_preferences();
-  const Decoupling rule = decoupling_coefficients(prefs.DecouplingMethod);
-  double phase = 0;
-  double amplitude = 0;
-  if (prefs.AveragingMethod != 0) {
-    const double amplitudes[3] = {m.at(4, 2), m.at(4, 3), m.at(4, 4)};
-    const double phases[3] = {m.at(3, 2), m.at(3, 3), m.at(3, 4)};
-    const PhaseAmplitude zero = extrapolate_components(rule, amplitudes, phases);
-    phase = zero.phase;
-    amplitude = zero.amplitude;
-  } else {
-    phase = rule(m.at(3, 2), m.at(3, 3), m.at(3, 4));
-    amplitude = rule(m.at(4, 2), m.at(4, 3), m.at(4, 4));
-  }
+  const PhaseAmplitude zero = zero_frequency_values(m);
+  const double phase = zero.phase;
+  const double amplitude = zero.amplitude;
   m.at(4, 1) = static_cast<float>(amplitude);
   m.at(3, 1) = static_cast<float>(phase);
   m.at(5, 1) = static_cast<float>(phase);

@@ -80,6 +80,13 @@ TEST_F(DecayEngineTest, ChargeabilityOverTheInterval) {
   r = run(1, row, 0, 0, 30, 30);
   EXPECT_EQ(r.mx, -9999);
   EXPECT_FLOAT_EQ(r.total, 35 / 3.0f);
+  // No valid window: the engine writes -999 for the total (the reading's own
+  // chargeability keeps its value there).
+  auto missing = windows_reading({-1e32f, -9999, -99999});
+  r = run(1, missing, 0, 0, 15, 25);
+  EXPECT_EQ(r.mx, -9999);
+  EXPECT_EQ(r.total, -999);
+  EXPECT_EQ(r.first, -1e32f);  // an unset first window is passed on as it is
   // First secondary voltage 200 x 15 / 1000.
   auto second = windows_reading({15, 1});
   EXPECT_FLOAT_EQ(run(1, second).first, 3);

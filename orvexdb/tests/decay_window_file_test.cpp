@@ -175,6 +175,36 @@ TEST_F(WindowFileTest, ChosenFileWithoutExtensionGetsDat) {
   EXPECT_EQ(sets[0].Windows, (std::vector<float>{60, 90}));
 }
 
+TEST_F(WindowFileTest, ReadingAFileAsksBeforeReplacingUnusedSets) {
+  const int32_t used = store_set(window_set("Used", {70, 110}, {20, 60}, 60));
+  store_set(window_set("Free", {70, 110}, {20, 60}, 60));
+  store_set(window_set("Kept", {70, 110}, {20, 60}, 60));
+  add_reading(reading_row([&](ReadingRow& r) { r.time_windows = used; }));
+  write_file("sets.dat",
+             "Time window list\r\n" + set_text("Used", 1, "1", {"60 20"}) +
+                 set_text("Free", 1, "1", {"60 20"}) + set_text("Kept", 1, "1", {"60 20"}) +
+                 set_text("New", 1, "1", {"60 20"}) + set_text("Cut", 1, "2", {"60 20"}));
+  auto dialogs = std::make_shared<FixedDialogs>();
+  dialogs->answer = path("sets.dat");
+  kestrine::desktop::install_file_dialogs(dialogs);
+  prompt_->queue_answer(prompt::Answer::Yes);
+  prompt_->queue_answer(prompt::Answer::No);
+  prompt_->queue_answer(prompt::Answer::Ok);
+  auto table = windows_table();
+  read_time_window_file(table, &db_);
+  EXPECT_EQ(prompt_->texts(),
+            (std::vector<std::string>{
+                "The database already has windows with the name Free. Do you wish to replace them?",
+                "The database already has windows with the name Kept. Do you wish to replace them?",
+                "The time window file has been loaded. New windows: 2 Edited windows: 1"}));
+  const auto sets = stored_sets();
+  ASSERT_EQ(sets.size(), 4u);  // the set cut off by the end of the file is dropped
+  EXPECT_EQ(sets[0].Windows, (std::vector<float>{70, 110}));
+  EXPECT_EQ(sets[1].Windows, (std::vector<float>{60}));
+  EXPECT_EQ(sets[2].Windows, (std::vector<float>{70, 110}));
+  EXPECT_EQ(sets[3].Name, "New");
+}
+
 TEST_F(WindowFileTest, NoDefaultFileStoresTheBuiltInSets) {
   auto table = windows_table();
   load_default_time_windows(table, &db_);
