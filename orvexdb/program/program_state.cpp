@@ -2,15 +2,19 @@
 
 #include "dao/layer_state.h"
 #include "db/reading_records_state.h"
+#include "db/default_window_sets_hook.h"
 #include "db/survey_database.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
+#include "processing/processing_state.h"
 #include "prompt/prompt.h"
 #include "settings/registry.h"
 #include "settings/settings_choice.h"
+#include "util/event_pump.h"
+#include "util/program_preferences.h"
 #include "util/util_state.h"
 
 namespace orvex {
@@ -22,6 +26,10 @@ void reset_program_state() {
   kestrine::dao::reset_layer_state();
   util::reset_util_state();
   geometry::reset_geometry_state();
+  util::reset_program_preferences();
+  util::reset_event_pump();
+  db::reset_default_window_sets_loader();
+  processing::reset_processing_state();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();

@@ -57,11 +57,11 @@ TEST_F(FoldersTest, RelocateDataFile) {
   EXPECT_EQ(relocate_data_file("  " + path("work/tw.def") + " "), path("work/tw.def"));
   EXPECT_TRUE(fs::exists(path("appdata/tw.def")));
 
-  // Found in the per-user folder: moved to the target.
+  // Found in the per-user folder: copied to the target, the user's file kept.
   write_file("appdata/windows.def", "w");
   EXPECT_EQ(relocate_data_file(path("work/windows.def")), path("work/windows.def"));
   EXPECT_EQ(read_file("work/windows.def"), "w");
-  EXPECT_FALSE(fs::exists(path("appdata/windows.def")));
+  EXPECT_EQ(read_file("appdata/windows.def"), "w");
 
   // Found in the program folder, but the target's folder is missing: the file stays
   // and its own path is returned, not a target that holds nothing.

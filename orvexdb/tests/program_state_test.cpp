@@ -3,13 +3,17 @@
 
 #include "dao/layer_state.h"
 #include "db/reading_records_state.h"
+#include "db/default_window_sets_hook.h"
 #include "db/survey_database.h"
 #include "desktop/desktop.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
+#include "processing/processing_state.h"
 #include "program/program_state.h"
 #include "prompt/scripted_prompt.h"
 #include "settings/registry.h"
+#include "util/event_pump.h"
+#include "util/program_preferences.h"
 
 #include <cstdlib>
 #include <functional>
@@ -119,6 +123,34 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
        [] {
          return kestrine::desktop::current_screen().info().width == 1024 &&
                 !kestrine::desktop::current_file_dialogs().run({});
+       }},
+      {"processing (window set, decay engine, stage timing)",
+       [] {
+         auto& s = processing::processing_state();
+         s.current_window_set.NumWindows = 5;
+         s.em_amplitude = 2;
+         s.current_stage_name = "Stage ";
+       },
+       [] {
+         const auto& s = processing::processing_state();
+         return s.current_window_set.NumWindows == 0 && s.em_amplitude == 0 &&
+                s.current_stage_name.empty();
+       }},
+      {"program preferences", [] { program_preferences().DecouplingMethod = 2; },
+       [] { return program_preferences().DecouplingMethod == 0; }},
+      {"event pump and window-set loader",
+       [] {
+         install_event_pump([] {});
+         db::install_default_window_sets_loader([](kestrine::dao::Database&) {});
+       },
+       [] {
+         // Looking puts back what was there.
+         auto pump = install_event_pump(nullptr);
+         auto loader = db::install_default_window_sets_loader(nullptr);
+         const bool empty = !pump && !loader;
+         install_event_pump(pump);
+         db::install_default_window_sets_loader(loader);
+         return empty;
        }},
   };
   for (const auto& c : cases) {

@@ -130,7 +130,7 @@ std::string relocate_data_file(std::string_view target) {
         if (!target_was_there) fs::remove(to, ignored);
         return found;  // the file is still where it was found
       }
-      fs::remove(found, ec);
+      // The user's file stays where it was found: another folder's copy is theirs.
       return std::string(target);
     }
   } catch (const std::exception&) {

@@ -37,9 +37,10 @@ std::string get_program_folder();
 int32_t get_os_platform_id();
 
 // Where the data file `target` can be read: the target itself when it exists, the
-// same name in an install folder, or else the file moved to the target from the
-// per-user data folder or the program folder. When the move cannot copy the file the
-// path where it still lies is returned; empty when it is found nowhere.
+// same name in an install folder, or else the file copied to the target from the
+// per-user data folder or the program folder (the original stays where it was). When
+// the copy fails the path where the file lies is returned; empty when it is found
+// nowhere.
 std::string relocate_data_file(std::string_view target);
 
 }  // namespace orvex::util

@@ -1,0 +1,47 @@
+// Program-wide state of the processing area: the current window set, the decay
+// engine's matrix and multipliers with the EM-coupling model copies, and the stage
+// timing of long operations. Reached through processing_state();
+// reset_processing_state() starts afresh.
+#pragma once
+
+#include "processing/decay_matrix.h"
+#include "processing/time_window_set.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex::processing {
+
+// The stored EM-coupling model of a reading, as the engine last loaded it.
+struct EmCouplingModel {
+  int32_t EMC_nwind = 0;
+  float EMC_dt = 0.0f;
+  float EMC_ha = 0.0f;
+  float EMC_hb = 0.0f;
+  float EMC_hc = 0.0f;
+};
+
+struct ProcessingState {
+  TimeWindowSet current_window_set;
+  // The result matrix of the last engine call (shared as a work area by its users).
+  DecayMatrix decay_matrix;
+  float decay_scale = 0.0f;
+  float decay_offset = 0.0f;
+  float em_amplitude = 0.0f;
+  EmCouplingModel em_model;
+  // Row 1 of the curve (the model values) and row 2 (their running mean).
+  std::vector<float> em_curve_values;
+  std::vector<float> em_curve_means;
+  // Stage timing: when the current stage began (ms of the program clock) and its name.
+  uint32_t stage_start_tick = 0;
+  std::string current_stage_name;
+};
+
+ProcessingState& processing_state();
+void reset_processing_state();
+
+// The program's current window set.
+inline TimeWindowSet& current_window_set() { return processing_state().current_window_set; }
+
+}  // namespace orvex::processing

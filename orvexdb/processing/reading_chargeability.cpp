@@ -1,0 +1,101 @@
+#include "processing/reading_chargeability.h"
+
+#include "processing/chargeability_rules.h"
+#include "processing/processing_state.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace orvex::processing {
+
+namespace {
+
+std::span<const float> column(const DecayMatrix& m, int32_t c, size_t rows) {
+  if (c < 1 || c > m.columns || rows > static_cast<size_t>(m.rows))
+    throw std::out_of_range("decay column out of range");
+  return std::span<const float>(m.values).subspan(static_cast<size_t>(c - 1) * m.rows, rows);
+}
+
+void frequency_mx(ReadingDecay& reading) {
+  DecayMatrix m = reading.decay;
+  if (!(m.at(3, 2) > -99999 && m.at(3, 3) > -99999 && m.at(3, 4) > -99999)) return;
+  const PhaseAmplitude zero = zero_frequency_values(m);
+  const double phase = zero.phase;
+  const double amplitude = zero.amplitude;
+  m.at(4, 1) = static_cast<float>(amplitude);
+  m.at(3, 1) = static_cast<float>(phase);
+  m.at(5, 1) = static_cast<float>(phase);
+  m.at(6, 1) = static_cast<float>(amplitude);
+  reading.decay = std::move(m);
+  // The total is the phase as stored in single precision.
+  reading.TotalChargeability = reading.decay.at(3, 1);
+  reading.Mx = phase;
+}
+
+void time_domain_mx(ReadingDecay& reading) {
+  const TimeWindowSet& set = current_window_set();
+  const size_t n = static_cast<size_t>(set.NumWindows);
+  const std::span<const float> centres = std::span<const float>(set.Windows).first(n);
+  const std::span<const float> widths = std::span<const float>(set.Widths).first(n);
+  const std::span<const float> values = column(reading.decay, 4, n);
+  const auto mx = interval_mean(centres, widths, values, set.MxStart, set.MxEnd);
+  const auto total = width_weighted_mean(centres, widths, values);
+  if (mx) reading.Mx = *mx;
+  if (total) reading.TotalChargeability = *total;
+}
+
+}  // namespace
+
+void calculate_reading_mx(ReadingDecay& reading) {
+  const TimeWindowSet& set = current_window_set();
+  if (set.NumWindows < 2) return;
+  try {
+    if (set.Windows.size() < static_cast<size_t>(set.NumWindows) ||
+        set.Widths.size() < static_cast<size_t>(set.NumWindows))
+      return;
+    if (reading.DataType == 2)
+      frequency_mx(reading);
+    else
+      time_domain_mx(reading);
+  } catch (const std::exception&) {
+    // A decay that cannot give the values leaves the reading as it was.
+  }
+}
+
+void resample_decay_to_windows(const ReadingDecay& reading, int32_t column_number, int32_t count,
+                               std::span<float> values) {
+  if (count <= 0) return;
+  const size_t k = std::min(static_cast<size_t>(count), values.size());
+  std::fill_n(values.begin(), k, -9999.0f);
+  const TimeWindowSet& set = current_window_set();
+  const size_t windows = std::min({k, set.Windows.size(), set.Widths.size()});
+  const std::span<const float> centres = std::span<const float>(set.Windows).first(windows);
+  const std::span<const float> widths = std::span<const float>(set.Widths).first(windows);
+  const DecayMatrix& m = reading.decay;
+  const size_t n = static_cast<size_t>(std::clamp(reading.NumSamples, 0, m.rows));
+  try {
+    if (reading.SamplesPerSecond > 0) {
+      time_series_window_means(column(m, 1, n), reading.SamplesPerSecond, centres, widths,
+                               values.first(windows));
+      return;
+    }
+    const std::span<const float> v = column(m, column_number, n);
+    if (reading.TimeWindows == set.ID) {
+      std::copy_n(v.begin(), std::min(k, n), values.begin());
+      return;
+    }
+    const std::span<const float> t = column(m, 1, n);
+    const std::span<const float> u = column(m, 2, n);
+    for (size_t i = 0; i < windows; ++i) {
+      const float half = widths[i] / 2;
+      values[i] =
+          resample_window(t, u, v, centres[i] - half, centres[i] + half, PartialStart::NoValue)
+              .value_or(-9999.0f);
+    }
+  } catch (const std::exception&) {
+    // Values that cannot be formed stay -9999.
+  }
+}
+
+}  // namespace orvex::processing
