@@ -71,6 +71,9 @@ class Sweeper {
   bool begin_sweep();
   bool extrapolation_sweep();
   bool averaging_sweep(int32_t& estimates, int32_t& fills);
+  template <typename Process>
+  bool sweep_rows(bool refresh_window, Process&& process);
+  bool estimate(const Candidate& cand, int32_t p, int32_t r, std::span<float> row, int32_t& fills);
   void extrapolate_row_ends(int32_t r, std::span<float> row);
   void extrapolate_column_ends(int32_t p, int32_t r, std::span<float> row);
   void store_extrapolated(int32_t c, int32_t r, std::span<float> row, float a, float b);
@@ -179,21 +182,34 @@ void Sweeper::extrapolate_column_ends(int32_t p, int32_t r, std::span<float> row
   }
 }
 
-bool Sweeper::extrapolation_sweep() {
-  dir_ = 1;
+// Runs one sweep in the current direction; `process(p, r, row)` works on row r (sweep
+// position p) and tells whether it changed the row. The extrapolation sweep keeps the
+// window current behind it; an averaging sweep keeps its window as the sweep found it
+// and remembers the row just processed.
+template <typename Process>
+bool Sweeper::sweep_rows(bool refresh_window, Process&& process) {
   if (!begin_sweep()) return false;
   for (int32_t p = 0; p < nvx_; ++p) {
     const int32_t r = file_row(p);
     if (!load_window_row(p + 2)) return false;
     auto row = grid_.edit(r, window(p));
     std::fill(taken_.begin(), taken_.end(), 0);
+    const bool changed = process(p, r, row);
+    if (!grid_.commit(r, changed)) return false;
+    const auto keep = refresh_window ? window(p) : std::span<float>(previous_);
+    std::copy(row.begin(), row.end(), keep.begin());
+  }
+  return true;
+}
+
+bool Sweeper::extrapolation_sweep() {
+  dir_ = 1;
+  return sweep_rows(true, [&](int32_t p, int32_t r, std::span<float> row) {
     const int64_t before = remaining_;
     extrapolate_row_ends(r, row);
     extrapolate_column_ends(p, r, row);
-    if (!grid_.commit(r, remaining_ != before)) return false;
-    std::copy(row.begin(), row.end(), window(p).begin());
-  }
-  return true;
+    return remaining_ != before;
+  });
 }
 
 void Sweeper::take(int32_t c, Side side, int32_t gap) {
@@ -253,75 +269,75 @@ void Sweeper::build_candidates(int32_t p, int32_t r, std::span<const float> row)
   }
 }
 
+// Estimates one candidate from the 5 x 5 window around it; false when it has fewer
+// than Q valid direct or diagonal neighbours.
+bool Sweeper::estimate(const Candidate& cand, int32_t p, int32_t r, std::span<float> row,
+                       int32_t& fills) {
+  const int32_t c = cand.column;
+  int8_t& cls = scan_.cell(c, r);
+  const float own = window(p)[static_cast<size_t>(c)];
+  double sum = 0.0, weights = 0.0, taper = 0.0;
+  int32_t count = 0;
+  if (is_valid(own) && cls >= 2) {
+    sum = own;
+    weights = 1.0;
+    count = 1;
+    if (!holes_first_) taper = taper_[static_cast<size_t>(std::clamp(passes_, 1, most_))];
+  }
+  for (int32_t dy = -2; dy <= 2; ++dy) {
+    for (int32_t dx = -2; dx <= 2; ++dx) {
+      const int32_t cc = c + dx;
+      if ((dx == 0 && dy == 0) || cc < 0 || cc >= nex_) continue;
+      const float u = window_at(cc, p, dy);
+      if (!is_valid(u)) continue;
+      const double k = std::ldexp(1.0, -(std::abs(dx) + std::abs(dy)));
+      const double w = k + (1.0 - k) * taper;
+      sum += w * u;
+      weights += w;
+      if (std::abs(dx) <= 1 && std::abs(dy) <= 1) ++count;
+    }
+  }
+  if (count < threshold_) return false;
+  const double value = sum / weights;
+  float& cell = row[static_cast<size_t>(c)];
+  if (is_open_dummy(cell)) {
+    ++fills;
+    if (cls == CLASS_HOLE) {
+      cls = CLASS_VALID;
+      --holes_;
+    }
+    cell = weight_ > 0.0f ? static_cast<float>(weight_ * set_.fill + (1.0f - weight_) * value)
+                          : static_cast<float>(value);
+  } else {
+    cell = static_cast<float>(value);
+  }
+  if (cls < 0) {
+    cls = static_cast<int8_t>(base_ + 2);
+  } else if (cls >= 2) {
+    cls = cls - 1 <= 2 ? int8_t{0} : static_cast<int8_t>(cls - 1);
+  }
+  if (cand.gap >= 0 && cand.side != SIDE_INNER) {
+    Span& gap = scan_.row_gaps[static_cast<size_t>(cand.gap)];
+    if (cand.side == SIDE_FIRST) gap.first = c + 1;
+    if (cand.side == SIDE_LAST) gap.last = c - 1;
+    if (gap.first > gap.last) gap = {-1, -2};
+  }
+  return true;
+}
+
 bool Sweeper::averaging_sweep(int32_t& estimates, int32_t& fills) {
   estimates = 0;
   fills = 0;
-  if (!begin_sweep()) return false;
-  for (int32_t p = 0; p < nvx_; ++p) {
-    const int32_t r = file_row(p);
-    if (!load_window_row(p + 2)) return false;
-    auto row = grid_.edit(r, window(p));
-    std::fill(taken_.begin(), taken_.end(), 0);
+  return sweep_rows(false, [&](int32_t p, int32_t r, std::span<float> row) {
     build_candidates(p, r, row);
     bool changed = false;
     for (const Candidate& cand : candidates_) {
-      const int32_t c = cand.column;
-      int8_t& cls = scan_.cell(c, r);
-      const float own = window(p)[static_cast<size_t>(c)];
-      double sum = 0.0, weights = 0.0, taper = 0.0;
-      int32_t count = 0;
-      if (is_valid(own) && cls >= 2) {
-        sum = own;
-        weights = 1.0;
-        count = 1;
-        if (!holes_first_) taper = taper_[static_cast<size_t>(std::clamp(passes_, 1, most_))];
-      }
-      for (int32_t dy = -2; dy <= 2; ++dy) {
-        for (int32_t dx = -2; dx <= 2; ++dx) {
-          const int32_t cc = c + dx;
-          if ((dx == 0 && dy == 0) || cc < 0 || cc >= nex_) continue;
-          const float u = window_at(cc, p, dy);
-          if (!is_valid(u)) continue;
-          const double k = std::ldexp(1.0, -(std::abs(dx) + std::abs(dy)));
-          const double w = k + (1.0 - k) * taper;
-          sum += w * u;
-          weights += w;
-          if (std::abs(dx) <= 1 && std::abs(dy) <= 1) ++count;
-        }
-      }
-      if (count < threshold_) continue;
-      const double estimate = sum / weights;
-      float& cell = row[static_cast<size_t>(c)];
-      if (is_open_dummy(cell)) {
-        ++fills;
-        if (cls == CLASS_HOLE) {
-          cls = CLASS_VALID;
-          --holes_;
-        }
-        cell = weight_ > 0.0f
-                   ? static_cast<float>(weight_ * set_.fill + (1.0f - weight_) * estimate)
-                   : static_cast<float>(estimate);
-      } else {
-        cell = static_cast<float>(estimate);
-      }
-      if (cls < 0) {
-        cls = static_cast<int8_t>(base_ + 2);
-      } else if (cls >= 2) {
-        cls = cls - 1 <= 2 ? int8_t{0} : static_cast<int8_t>(cls - 1);
-      }
-      if (cand.gap >= 0 && cand.side != SIDE_INNER) {
-        Span& gap = scan_.row_gaps[static_cast<size_t>(cand.gap)];
-        if (cand.side == SIDE_FIRST) gap.first = c + 1;
-        if (cand.side == SIDE_LAST) gap.last = c - 1;
-        if (gap.first > gap.last) gap = {-1, -2};
-      }
+      if (!estimate(cand, p, r, row, fills)) continue;
       ++estimates;
       changed = true;
     }
-    if (!grid_.commit(r, changed)) return false;
-    std::copy(row.begin(), row.end(), previous_.begin());
-  }
-  return true;
+    return changed;
+  });
 }
 
 SweepOutcome Sweeper::run() {
