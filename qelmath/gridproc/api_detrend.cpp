@@ -35,8 +35,10 @@ QEL_EXPORT void GRID_DETREND_PLANE(const int32_t* option, const char* grid, int3
 QEL_EXPORT void GRID_DETREND(const char* grid, int32_t grid_len, const char* output,
                              int32_t output_len, float* mean, float* a0, float* ax, float* ay,
                              int32_t* status) {
-  const int32_t option = qel::FIT_ROW_COLUMN_ENDS;
-  GRID_DETREND_PLANE(&option, grid, grid_len, output, output_len, mean, a0, ax, ay, status);
+  qel::guarded(status, {}, [&] {
+    const int32_t option = qel::FIT_ROW_COLUMN_ENDS;
+    GRID_DETREND_PLANE(&option, grid, grid_len, output, output_len, mean, a0, ax, ay, status);
+  });
 }
 
 QEL_EXPORT void GRID_DETREND_OLD(const char* grid, int32_t grid_len, const char* output,
