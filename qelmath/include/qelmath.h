@@ -22,5 +22,6 @@
 #include "qelmath/qel_gridresample.h"
 #include "qelmath/qel_least_squares.h"
 #include "qelmath/qel_gridproc.h"
+#include "qelmath/qel_detrend.h"
 
 #endif
