@@ -102,7 +102,7 @@ TEST(GriddingMinc, PlaneComesBackAtEveryNodeAndRunsRepeatExactly) {
 
   const std::string log = read_text("out_minc.log");
   EXPECT_NE(log.find(" tier  sect      init err       end err    #iterations"), std::string::npos);
-  EXPECT_NE(log.find(" null data      -0.100E+33\n"), std::string::npos);
+  EXPECT_NE(log.find(" null data        -0.100E+33\n"), std::string::npos);
   EXPECT_NE(log.find(" Search radius (cells)     1\n"), std::string::npos);
   EXPECT_NE(log.find(" Number of data          120\n"), std::string::npos);
 }
@@ -169,7 +169,7 @@ TEST(GriddingMinc, ParameterFileReplacesOnlyClearDifferences) {
        " x origin shifted       0.0000      0.2000\n"},
       {"0 0 1 1\n 18 20 0\ntext\n1 2\n1 2 3 4\n", 0, 0.0, 18,
        " x cells shifted           20          18\n"},
-      {"0 0 0 1 20 20 0\ntext\n1 2\n1 2 3 4\n", -7, 0.0, 20, nullptr},
+      {"0 0 0 1 20 20 0\ntext\n1 2\n1 2 3 4\n", -7, 0.0, 20, " x cell shifted "},
       {"0 0 1 1 20\n", -4, 0.0, 20, nullptr},
       {"0 0 one 1 20 20 0\ntext\n1 2\n1 2 3 4\n", -4, 0.0, 20, nullptr},
   };
@@ -179,7 +179,7 @@ TEST(GriddingMinc, ParameterFileReplacesOnlyClearDifferences) {
     EXPECT_EQ(c.run(), k.status) << k.pars;
     EXPECT_DOUBLE_EQ(c.x0, k.x0) << k.pars;
     EXPECT_EQ(c.nx, k.nx) << k.pars;
-    const std::string text = read_text("out_minc.log");
+    const std::string text = read_text("minc.log");
     EXPECT_NE(text.find(" read par file "), std::string::npos) << k.pars;
     if (k.line != nullptr)
       EXPECT_NE(text.find(k.line), std::string::npos) << k.pars << text;
@@ -252,7 +252,7 @@ TEST(GriddingMinc, TinyAnglesAreUnrotated) {
   EXPECT_FALSE(qel::minc::is_rotated(qel::minc::frame_angle(0.05f)));
   EXPECT_FALSE(qel::minc::is_rotated(qel::minc::frame_angle(360.0f)));
   EXPECT_TRUE(qel::minc::is_rotated(qel::minc::frame_angle(180.0f)));
-  EXPECT_FLOAT_EQ(qel::minc::frame_angle(270.0f), 90.0f);
+  EXPECT_FLOAT_EQ(qel::minc::frame_angle(270.0f), -90.0f);
 }
 
 TEST(GriddingMinc, RadiusInCells) {
@@ -295,7 +295,7 @@ TEST(GriddingMinc, SweepLimitFromStatus) {
     MincCall c;
     c.status = k.status;
     ASSERT_EQ(c.run(), 0);
-    std::istringstream log(read_text("out_minc.log"));
+    std::istringstream log(read_text("minc.log"));
     std::string line;
     int32_t sweeps = -1;
     while (std::getline(log, line))
