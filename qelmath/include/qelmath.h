@@ -23,5 +23,6 @@
 #include "qelmath/qel_least_squares.h"
 #include "qelmath/qel_gridproc.h"
 #include "qelmath/qel_detrend.h"
+#include "qelmath/qel_gridding.h"
 
 #endif

@@ -1,0 +1,36 @@
+// Writes a grid solved on a rotated working frame onto the caller's map lattice: the
+// working grid goes to a temporary grid file under a unique name, which is resampled
+// onto the lattice and removed again on every path.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "gridio/grid_rotate.h"
+#include "gridio/grid_writers.h"
+
+namespace qel {
+
+struct RotatedGrid {
+  int32_t nx = 0, ny = 0;  // working frame nodes; values row after row, south row first
+  double xo = 0, yo = 0;   // origin offsets of the working frame, in cells
+  float phi = 0;           // frame angle in degrees, as normalised by the driver
+};
+
+// The caller's grid: nodes at x0 + i*dx, y0 + j*dy (0-based), `roworder` as for the writers.
+struct MapGrid {
+  double x0 = 0, y0 = 0, dx = 1, dy = 1;
+  int32_t nx = 0, ny = 0;
+  int32_t roworder = 1;
+};
+
+// Writes `name` from `values` (working-frame values, untransformed units kept; values at
+// `dummy` are blanks) with the inverse of `transform` applied. Returns 0, or the
+// writer's or the rotation's negative status with no temporary file left. `range` gets
+// the range of the written values in data units.
+int32_t write_rotated_grid(const std::string& name, std::span<const float> values,
+                           const RotatedGrid& frame, const MapGrid& grid, float dummy,
+                           int32_t transform, ValueRange& range);
+
+}  // namespace qel
