@@ -1,5 +1,6 @@
 // Minimum-curvature gridding end to end: argument checks, names and log, the parameter
 // file, surfaces reproduced, rotated frames and panels.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +37,29 @@ std::vector<Record> plane_points(double w, double h, int n, unsigned seed = 7) {
 }
 
 std::string read_text(const fs::path& p) { return kestrine::testing::file_bytes(p); }
+
+// The temporary folder of one test alone, so that temporary grids of tests running
+// beside it are not counted.
+class PrivateTemp {
+ public:
+  explicit PrivateTemp(const fs::path& dir) {
+    const char* old = std::getenv("TEMP");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    fs::create_directories(dir);
+    setenv("TEMP", dir.c_str(), 1);
+  }
+  ~PrivateTemp() {
+    if (had_)
+      setenv("TEMP", old_.c_str(), 1);
+    else
+      unsetenv("TEMP");
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
 
 size_t temp_grids() {
   size_t n = 0;
@@ -209,6 +233,7 @@ TEST(GriddingMinc, SinglePrecisionEntryReturnsOnlyCountsAndRadius) {
 
 TEST(GriddingMinc, RotatedFramesComeBackOnTheCallersLattice) {
   kestrine::testing::ScratchFolder dir(true);
+  PrivateTemp temp(dir.path() / "tmp");
   minc_test::write_records("data.bin", plane_points(19, 19, 200), false);
   const size_t temps_before = temp_grids();
   for (float angle : {180.0f, 30.0f, -45.0f}) {
@@ -234,6 +259,7 @@ TEST(GriddingMinc, RotatedFramesComeBackOnTheCallersLattice) {
 
 TEST(GriddingMinc, FailedRotatedWriteIsReportedAndLeavesNoTemporaryGrid) {
   kestrine::testing::ScratchFolder dir(true);
+  PrivateTemp temp(dir.path() / "tmp");
   minc_test::write_records("data.bin", plane_points(19, 19, 80), false);
   // A stale grid of the old fixed name must not be taken for the result.
   std::ofstream("~mincrt.tmp") << "stale";
