@@ -21,5 +21,6 @@
 #include "qelmath/qel_gridops.h"
 #include "qelmath/qel_gridresample.h"
 #include "qelmath/qel_least_squares.h"
+#include "qelmath/qel_fieldmodels.h"
 
 #endif
