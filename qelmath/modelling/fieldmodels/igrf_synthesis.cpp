@@ -46,8 +46,13 @@ IgrfWindow igrf_window(const IgrfGeneration& gen, bool secular, double date) {
   } else {
     w.ns = 195;
     w.kt = kMaxTerms;
-    w.l0 =
-        kDegree10Sets + 195 * static_cast<int>(std::trunc(kFifth * (date - kFirstDegree13Epoch)));
+    // The fraction is taken from the same count of intervals that picks the set: counted
+    // from 1900 it can pass an epoch a few seconds before the set does, and the field
+    // would jump back five years.
+    const double u13 = kFifth * (date - kFirstDegree13Epoch);
+    const double j13 = std::trunc(u13);
+    w.l0 = kDegree10Sets + 195 * static_cast<int>(j13);
+    w.wb = u13 - j13;
   }
   w.wa = 1.0 - w.wb;
   if (secular) {
