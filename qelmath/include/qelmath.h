@@ -24,5 +24,6 @@
 #include "qelmath/qel_gridproc.h"
 #include "qelmath/qel_detrend.h"
 #include "qelmath/qel_gridding.h"
+#include "qelmath/qel_fieldmodels.h"
 
 #endif
