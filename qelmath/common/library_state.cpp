@@ -2,6 +2,7 @@
 
 #include "common/byte_file.h"
 #include "common/work_memory.h"
+#include "modelling/unit_io.h"
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation.h"
 
@@ -12,6 +13,7 @@ void reset_library_state() {
   reset_work_switches();
   tri::reset_family_state();
   reset_interval_memories();
+  modelling::reset_standard_streams();
 }
 
 }  // namespace qel
