@@ -3,6 +3,7 @@
 #include "common/byte_file.h"
 #include "common/work_memory.h"
 #include "modelling/fieldmodels/geo_recalc.h"
+#include "modelling/unit_io.h"
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation.h"
 
@@ -14,6 +15,7 @@ void reset_library_state() {
   tri::reset_family_state();
   reset_interval_memories();
   fieldmodels::reset_geo_frame();
+  modelling::reset_standard_streams();
 }
 
 }  // namespace qel

@@ -1,0 +1,58 @@
+#include "modelling/free_form_reading.h"
+
+#include <memory>
+#include <vector>
+
+#include "gridio/text_helpers.h"
+
+namespace qel::modelling {
+
+LineSource unit_lines(int32_t unit) {
+  return [unit](std::string& line) { return read_text_line(unit, line); };
+}
+
+LineSource text_lines(std::string text) {
+  auto held = std::make_shared<std::string>(std::move(text));
+  auto pos = std::make_shared<size_t>(0);
+  return [held, pos](std::string& line) {
+    line.clear();
+    if (*pos >= held->size()) return ReadStatus::EndOfFile;
+    const size_t end = held->find_first_of("\r\n", *pos);
+    if (end == std::string::npos) {
+      line = held->substr(*pos);
+      *pos = held->size();
+      return ReadStatus::Ok;
+    }
+    line = held->substr(*pos, end - *pos);
+    *pos =
+        end + ((*held)[end] == '\r' && end + 1 < held->size() && (*held)[end + 1] == '\n' ? 2 : 1);
+    return ReadStatus::Ok;
+  };
+}
+
+template <typename T>
+ReadStatus read_free_form(const LineSource& lines, std::span<T> values) {
+  size_t filled = 0;
+  std::string line;
+  do {
+    const ReadStatus status = lines(line);
+    if (status != ReadStatus::Ok) return status;
+    for (std::string_view field : split_fields(line)) {
+      if (filled == values.size()) break;
+      bool ok = false;
+      if constexpr (std::is_same_v<T, int32_t>)
+        ok = parse_integer(field, values[filled]);
+      else
+        ok = parse_real(field, values[filled]);
+      if (!ok) return ReadStatus::Error;
+      ++filled;
+    }
+  } while (filled < values.size());
+  return ReadStatus::Ok;
+}
+
+template ReadStatus read_free_form<int32_t>(const LineSource&, std::span<int32_t>);
+template ReadStatus read_free_form<float>(const LineSource&, std::span<float>);
+template ReadStatus read_free_form<double>(const LineSource&, std::span<double>);
+
+}  // namespace qel::modelling
