@@ -71,8 +71,8 @@ void ImageComposer::compose(int32_t g, std::span<int32_t> idx, std::span<float> 
   colour_image_row(fmt_, idx, shade, done, bytes);
 }
 
-bool ImageComposer::layered(int32_t g, std::span<int32_t> idx, std::span<uint8_t> bytes) {
-  const ValueRange& r = a_.range[0];
+template <typename IndexOf>
+void ImageComposer::fill_gaps(int32_t g, std::span<int32_t> idx, IndexOf index_of) {
   for (size_t k = 0; k < 3; ++k) {
     if (!covers(k, g)) continue;
     ComposeSlot& s = slots_[k];
@@ -81,11 +81,19 @@ bool ImageComposer::layered(int32_t g, std::span<int32_t> idx, std::span<uint8_t
       if (idx[i] != -1) continue;
       const int32_t col = s.column(static_cast<int32_t>(i), a_.colstep, a_.coloff[k]);
       if (col == 0) continue;
-      const float v = s.values[static_cast<size_t>(col - 1)];
-      if (has_value(v) && r.dz > 0)
-        idx[i] = value_index(v + a_.zoff[k], r, a_.mapmode[0], a_.hist, 1, a_.invert[0]);
+      const int32_t index = index_of(k, s.values[static_cast<size_t>(col - 1)]);
+      if (index != -1) idx[i] = index;
     }
   }
+}
+
+bool ImageComposer::layered(int32_t g, std::span<int32_t> idx, std::span<uint8_t> bytes) {
+  const ValueRange& r = a_.range[0];
+  fill_gaps(g, idx, [&](size_t k, float v) {
+    return has_value(v) && r.dz > 0
+               ? value_index(v + a_.zoff[k], r, a_.mapmode[0], a_.hist, 1, a_.invert[0])
+               : -1;
+  });
   if (a_.bits != 8) return false;
   const float m = static_cast<float>(a_.npal - 1) * 0.000244140625f;
   for (size_t i = 0; i < idx.size() && i < bytes.size(); ++i)
@@ -96,23 +104,14 @@ bool ImageComposer::layered(int32_t g, std::span<int32_t> idx, std::span<uint8_t
 
 bool ImageComposer::class_map(int32_t g, std::span<int32_t> idx) {
   const ValueRange& r = a_.class_range;
-  for (size_t k = 0; k < 3; ++k) {
-    if (!covers(k, g)) continue;
-    ComposeSlot& s = slots_[k];
-    s.read_values(g + a_.rowoff[k]);
-    for (size_t i = 0; i < idx.size(); ++i) {
-      if (idx[i] != -1) continue;
-      const int32_t col = s.column(static_cast<int32_t>(i), a_.colstep, a_.coloff[k]);
-      if (col == 0) continue;
-      float v = s.values[static_cast<size_t>(col - 1)];
-      // A range step of zero or less gives no class.
-      if (!has_value(v) || !(r.dz > 0)) continue;
-      v = std::max(std::min(v + a_.zoff[k], r.zmax), r.zmin);
-      const float q = (v - r.zmin) / r.dz;
-      const int32_t j = q >= 4095.0f ? 4095 : static_cast<int32_t>(q);
-      idx[i] = hist_entry(a_.hist, j + 1, 5);
-    }
-  }
+  fill_gaps(g, idx, [&](size_t k, float v) {
+    // A range step of zero or less gives no class.
+    if (!has_value(v) || !(r.dz > 0)) return -1;
+    v = std::max(std::min(v + a_.zoff[k], r.zmax), r.zmin);
+    const float q = (v - r.zmin) / r.dz;
+    const int32_t j = q >= 4095.0f ? 4095 : static_cast<int32_t>(q);
+    return hist_entry(a_.hist, j + 1, 5);
+  });
   return false;
 }
 

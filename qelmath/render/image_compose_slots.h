@@ -48,6 +48,10 @@ class ImageComposer {
  private:
   bool covers(size_t k, int32_t g) const;
   bool slot4_in_use() const;
+  // Fills the gaps of `idx` (entries of -1) from slots 1 to 3 in turn, so that an earlier
+  // slot wins: index_of(slot, value) gives a cell's index, or -1 to leave the gap open.
+  template <typename IndexOf>
+  void fill_gaps(int32_t g, std::span<int32_t> idx, IndexOf index_of);
   bool layered(int32_t g, std::span<int32_t> idx, std::span<uint8_t> bytes);
   bool class_map(int32_t g, std::span<int32_t> idx);
   bool relief(int32_t g, std::span<uint8_t> bytes, int32_t& status);
