@@ -2,23 +2,37 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace orvex::db {
 
 // The decay of one reading: values 1 to 6 (time, width, phase, working values, second
-// working copy, unedited values) of windows 1 to the window count.
+// working copy, unedited values) of windows 1 to the window count. The values are kept
+// value after value, the order of the stored ReadingData blob, so each value of all
+// windows is one contiguous run. A time series keeps its samples as value 1.
 class DecayMatrix {
  public:
+  static constexpr int kValues = 6;
+
   int32_t windows() const { return windows_; }
   // Keeps the values of the windows that remain; new windows hold 0.
   void resize(int32_t windows);
+  // Value 1 to 6 of window 1 to windows(); std::out_of_range outside.
   float& at(int value, int32_t window);
   float at(int value, int32_t window) const;
+  // Value 1 to 6 of every window; std::out_of_range for another value.
+  std::span<float> column(int value);
+  std::span<const float> column(int value) const;
+  // All values in stored order: value 1 of every window, then value 2, and so on.
+  std::span<const float> stored_values() const { return values_; }
+  // Takes values in stored order; false (matrix untouched) unless there are exactly six
+  // a window.
+  bool assign_stored(int32_t windows, std::vector<float> values);
 
  private:
   int32_t windows_ = 0;
-  std::vector<float> values_;  // window by window, six values each
+  std::vector<float> values_;
 };
 
 }  // namespace orvex::db

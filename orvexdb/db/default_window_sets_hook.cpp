@@ -1,24 +1,35 @@
 #include "db/default_window_sets_hook.h"
 
+#include "dao/layer_state.h"
+
+#include <string>
 #include <utility>
 
 namespace orvex::db {
 
 namespace {
-DefaultWindowSetsLoader& loader_hook() {
-  static DefaultWindowSetsLoader hook;
+DefaultWindowsLoader& loader_hook() {
+  static DefaultWindowsLoader hook;
   return hook;
 }
 }  // namespace
 
-DefaultWindowSetsLoader install_default_window_sets_loader(DefaultWindowSetsLoader loader) {
+DefaultWindowsLoader install_default_window_sets_loader(DefaultWindowsLoader loader) {
   return std::exchange(loader_hook(), std::move(loader));
 }
 
-void add_default_window_sets(kestrine::dao::Database& database) {
-  if (loader_hook()) loader_hook()(database);
-}
+const DefaultWindowsLoader& default_window_sets_loader() { return loader_hook(); }
 
 void reset_default_window_sets_loader() { loader_hook() = nullptr; }
+
+void add_default_window_sets(kestrine::dao::Database& database,
+                             const DefaultWindowsLoader& loader) {
+  const std::string sql = "SELECT * FROM [Output Time Windows]";
+  kestrine::dao::layer_state().current_sql = sql;
+  kestrine::dao::Recordset windows =
+      database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+  loader(windows);
+  windows.Close();
+}
 
 }  // namespace orvex::db

@@ -9,13 +9,18 @@
 
 namespace orvex::db {
 
-using DefaultWindowSetsLoader = std::function<void(kestrine::dao::Database&)>;
+// Fills a newly made [Output Time Windows] with the default window sets, through the
+// dynaset it is given; called inside that table's transaction. Failures pass to the
+// caller.
+using DefaultWindowsLoader = std::function<void(kestrine::dao::Recordset&)>;
 
 // Installs the loader and returns the one it replaces.
-DefaultWindowSetsLoader install_default_window_sets_loader(DefaultWindowSetsLoader loader);
-// Fills the new [Output Time Windows] table of the database; nothing while no loader is
-// installed. Failures pass to the caller.
-void add_default_window_sets(kestrine::dao::Database& database);
+DefaultWindowsLoader install_default_window_sets_loader(DefaultWindowsLoader loader);
+// The installed loader; empty while none is installed.
+const DefaultWindowsLoader& default_window_sets_loader();
 void reset_default_window_sets_loader();
+
+// Runs `loader` on a dynaset over the database's [Output Time Windows], then closes it.
+void add_default_window_sets(kestrine::dao::Database& database, const DefaultWindowsLoader& loader);
 
 }  // namespace orvex::db

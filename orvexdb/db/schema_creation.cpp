@@ -84,14 +84,10 @@ void create_db_tables(int16_t mode, SurveyDatabase& survey, int32_t& status,
       if (table.name == "Database Display Settings" && mode == 1) continue;
       create_table(survey, table, [&] {
         add_default_rows(survey.database, table.name);
-        if (table.name == "Output Time Windows" && mode == 0 && load_default_windows) {
-          const std::string sql = "SELECT * FROM [Output Time Windows]";
-          kestrine::dao::layer_state().current_sql = sql;
-          kestrine::dao::Recordset windows =
-              survey.database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
-          load_default_windows(windows);
-          windows.Close();
-        }
+        const DefaultWindowsLoader& loader =
+            load_default_windows ? load_default_windows : default_window_sets_loader();
+        if (table.name == "Output Time Windows" && mode == 0 && loader)
+          add_default_window_sets(survey.database, loader);
       });
     }
   } catch (const std::exception& e) {

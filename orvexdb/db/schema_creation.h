@@ -4,20 +4,17 @@
 // as they are (adding columns to older tables is the upgrade's work).
 #pragma once
 
+#include "db/default_window_sets_hook.h"
 #include "db/survey_database.h"
 
 #include "dao/dao.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace orvex::db {
 
-// Fills a newly made [Output Time Windows] with the default window sets, through the
-// dynaset it is given; called inside that table's transaction.
-using DefaultWindowsLoader = std::function<void(kestrine::dao::Recordset&)>;
-
-// Modes: 0 a new file (the windows loader, when given, fills the window sets); 1 an
+// Modes: 0 a new file (the windows loader fills the window sets: the one given, else
+// the one installed by the program, see default_window_sets_hook.h); 1 an
 // opened file ([Database Display Settings] is left to the upgrade); 2 and -1 as 0
 // without window sets. On failure the error is shown, the database closed, its open
 // flag cleared and status set to -1; otherwise status is left as it was. Ends by

@@ -37,7 +37,7 @@ double fit_base_level(const std::vector<std::pair<double, double>>& points) {
 }
 
 void for_working_columns(DecayMatrix& m, const std::function<float(float)>& change) {
-  for (int32_t i = 1; i <= m.rows; ++i)
+  for (int32_t i = 1; i <= m.windows(); ++i)
     for (int32_t c : {4, 5}) m.at(c, i) = change(m.at(c, i));
 }
 
@@ -52,7 +52,7 @@ void fit_base(EditedDecay& d) {
     for (float& v : d.samples) v = static_cast<float>(v - b);
     return;
   }
-  for (int32_t i = 3; i <= d.windows.rows - 2; ++i)
+  for (int32_t i = 3; i <= d.windows.windows() - 2; ++i)
     points.emplace_back(std::pow(d.windows.at(1, i) / 1000.0, 0.9), d.windows.at(4, i));
   const double b = fit_base_level(points);
   for_working_columns(d.windows, [b](float v) { return static_cast<float>(v - b); });
@@ -78,13 +78,13 @@ void power_law(EditedDecay& d) {
     for (float& v : d.samples) v = static_cast<float>(v - a);
     return;
   }
-  for (int32_t i = 2; i <= d.windows.rows - 1; ++i)
+  for (int32_t i = 2; i <= d.windows.windows() - 1; ++i)
     add(std::pow(1000.0 / d.windows.at(1, i), 0.85), d.windows.at(4, i));
   const double den = m * s_xx - s_x * s_x;
   if (m <= 1 || den == 0) return;  // the decay stays as it was
   const double k = (m * s_vx - s_v * s_x) / den;
   if (!(k > 0)) return;
-  for (int32_t i = 1; i <= d.windows.rows; ++i) {
+  for (int32_t i = 1; i <= d.windows.windows(); ++i) {
     const float value = static_cast<float>(k / std::pow(d.windows.at(1, i) / 1000.0, 0.85));
     d.windows.at(4, i) = value;
     d.windows.at(5, i) = value;
@@ -94,14 +94,14 @@ void power_law(EditedDecay& d) {
 void overlap_correction(EditedDecay& d) {
   if (d.time_series) throw std::invalid_argument("overlap correction of a time series");
   DecayMatrix& m = d.windows;
-  for (int32_t i = 1; i <= m.rows; ++i) m.at(4, i) = m.at(6, i);
-  for (int32_t i = 1; i < m.rows; ++i) {
+  for (int32_t i = 1; i <= m.windows(); ++i) m.at(4, i) = m.at(6, i);
+  for (int32_t i = 1; i < m.windows(); ++i) {
     const double weight = (i % 2 == 1) ? 0.14287 : 0.2;
     const double share = (static_cast<double>(m.at(6, i)) + m.at(6, i + 1)) * weight;
     m.at(4, i) = static_cast<float>(m.at(4, i) - share / 2);
     m.at(4, i + 1) = static_cast<float>(m.at(4, i + 1) - share / 2);
   }
-  for (int32_t i = 1; i <= m.rows; ++i) m.at(5, i) = m.at(4, i);
+  for (int32_t i = 1; i <= m.windows(); ++i) m.at(5, i) = m.at(4, i);
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ bool apply_decay_action(int16_t action, EditedDecay& d, const DecayOutputs& call
     case DecayAction::ClearEdits:
     case DecayAction::ClearAllEdits:
       if (!d.time_series)
-        for (int32_t i = 1; i <= d.windows.rows; ++i)
+        for (int32_t i = 1; i <= d.windows.windows(); ++i)
           d.windows.at(4, i) = d.windows.at(5, i) = d.windows.at(6, i);
       return true;
     case DecayAction::SetWorkingValues:
@@ -160,7 +160,7 @@ bool apply_decay_action(int16_t action, EditedDecay& d, const DecayOutputs& call
         for (size_t i = 0; i < d.samples.size(); ++i)
           d.samples[i] = caller_values(static_cast<int32_t>(i + 1));
       else
-        for (int32_t i = 1; i <= d.windows.rows; ++i) d.windows.at(4, i) = caller_values(i);
+        for (int32_t i = 1; i <= d.windows.windows(); ++i) d.windows.at(4, i) = caller_values(i);
       return true;
     case DecayAction::RemoveEmCoupling:
       if (!ask_em_amplitude()) return false;

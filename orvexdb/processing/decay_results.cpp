@@ -11,11 +11,6 @@ namespace orvex::processing {
 
 namespace {
 
-std::span<const float> column(const DecayMatrix& m, int32_t c) {
-  return std::span<const float>(m.values).subspan(static_cast<size_t>(c - 1) * m.rows,
-                                                  static_cast<size_t>(m.rows));
-}
-
 void window_outputs(const DecayMatrix& m, const ResultRequest& r, DecayOutputs& out) {
   const int32_t k = r.output_count;
   const TimeWindowSet& set = current_window_set();
@@ -25,18 +20,18 @@ void window_outputs(const DecayMatrix& m, const ResultRequest& r, DecayOutputs& 
   const std::span<const float> widths(set.Widths.data(), static_cast<size_t>(k));
   if (r.time_series) {
     std::vector<float> means(static_cast<size_t>(k));
-    time_series_window_means(column(m, 4), r.rate, centres, widths, means);
+    time_series_window_means(m.column(4), r.rate, centres, widths, means);
     for (int32_t i = 1; i <= k; ++i) out(i) = means[static_cast<size_t>(i - 1)];
     return;
   }
   if (r.time_windows() == set.ID) {
-    for (int32_t i = 1; i <= k; ++i) out(i) = i <= m.rows ? m.at(4, i) : -9999.0f;
+    for (int32_t i = 1; i <= k; ++i) out(i) = i <= m.windows() ? m.at(4, i) : -9999.0f;
     return;
   }
   for (int32_t i = 1; i <= k; ++i) {
     const float half = widths[static_cast<size_t>(i - 1)] / 2;
     const float centre = centres[static_cast<size_t>(i - 1)];
-    out(i) = resample_window(column(m, 1), column(m, 2), column(m, 4), centre - half, centre + half,
+    out(i) = resample_window(m.column(1), m.column(2), m.column(4), centre - half, centre + half,
                              PartialStart::FromFirstWindow)
                  .value_or(-9999.0f);
   }
@@ -45,17 +40,17 @@ void window_outputs(const DecayMatrix& m, const ResultRequest& r, DecayOutputs& 
 void frequency_outputs(const DecayMatrix& m, const ResultRequest& r, DecayOutputs& out) {
   if (!out.two_dimensional() || out.last_field() < 2)
     throw std::out_of_range("frequency outputs need rows of abscissa, amplitude and phase");
-  for (int32_t i = 1; i <= m.rows; ++i) {
+  for (int32_t i = 1; i <= m.windows(); ++i) {
     out(0, i) = m.at(1, i);
     out(1, i) = m.at(4, i);
     out(2, i) = m.at(3, i);
     if (out.last_field() >= 3) out(3, i) = m.at(6, i);
   }
-  for (int32_t i = m.rows + 1; i <= r.output_count; ++i) out(0, i) = -1.0f;
+  for (int32_t i = m.windows() + 1; i <= r.output_count; ++i) out(0, i) = -1.0f;
 }
 
 void frequency_chargeability(DecayMatrix& m, float& mx, float& total) {
-  if (m.rows < 4) throw std::out_of_range("a frequency decay needs four rows");
+  if (m.windows() < 4) throw std::out_of_range("a frequency decay needs four rows");
   total = m.at(3, 2);
   if (!(m.at(3, 2) > -99999 && m.at(3, 3) > -99999 && m.at(3, 4) > -99999)) {
     mx = -9999.0f;
@@ -79,7 +74,7 @@ DecayMatrix time_series_result_matrix(const std::vector<float>& samples, float r
                                       const std::vector<float>* em_means) {
   DecayMatrix m;
   const int32_t n = static_cast<int32_t>(samples.size());
-  m.resize(n, decay_columns);
+  m.resize(n);
   for (int32_t i = 1; i <= n; ++i) {
     float value = samples[static_cast<size_t>(i - 1)];
     if (em_means) value -= em_means->at(static_cast<size_t>(i - 1));
@@ -93,7 +88,7 @@ DecayMatrix time_series_result_matrix(const std::vector<float>& samples, float r
 void compute_decay_results(DecayMatrix& m, const ResultRequest& r, float& mx,
                            float& total_chargeability, float& first_secondary_voltage,
                            DecayOutputs& output_values) {
-  if (m.rows < 1) throw std::out_of_range("empty decay");
+  if (m.windows() < 1) throw std::out_of_range("empty decay");
   const float first = m.at(4, 1);
   first_secondary_voltage = first <= -1e30f ? first : r.primary_voltage() * first / 1000.0f;
 
@@ -113,10 +108,8 @@ void compute_decay_results(DecayMatrix& m, const ResultRequest& r, float& mx,
     return;
   }
   const float interval =
-      interval_mean(column(m, 1), column(m, 2), column(m, 4), r.mx_start, r.mx_end)
-          .value_or(-9999.0f);
-  const float total =
-      width_weighted_mean(column(m, 1), column(m, 2), column(m, 4)).value_or(-999.0f);
+      interval_mean(m.column(1), m.column(2), m.column(4), r.mx_start, r.mx_end).value_or(-9999.0f);
+  const float total = width_weighted_mean(m.column(1), m.column(2), m.column(4)).value_or(-999.0f);
   mx = interval;
   total_chargeability = total;
 }

@@ -2,37 +2,47 @@
 
 #include "dao/layer_state.h"
 #include "db/default_window_sets_hook.h"
+#include "db/main_tables.h"
 #include "processing/window_file.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace orvex::processing {
 
-void add_default_window_sets(kestrine::dao::Database& database) {
-  kestrine::dao::layer_state().current_sql = "SELECT * FROM [Output Time Windows]";
-  kestrine::dao::Recordset table = database.OpenRecordset("SELECT * FROM [Output Time Windows]",
-                                                          kestrine::dao::RecordsetType::Dynaset);
-  load_default_time_windows(table, &database);
-  table.Close();
+namespace {
+
+const db::TableDefinition& windows_table_definition() {
+  const auto tables = db::main_tables();
+  const auto found = std::ranges::find_if(
+      tables, [](const db::TableDefinition& t) { return t.name == "Output Time Windows"; });
+  if (found == tables.end()) throw std::logic_error("no [Output Time Windows] definition");
+  return *found;
+}
+
+void execute_kept(kestrine::dao::Database& database, const std::string& sql) {
+  kestrine::dao::layer_state().current_sql = sql;
+  database.Execute(sql);
+}
+
+}  // namespace
+
+void load_new_database_window_sets(kestrine::dao::Recordset& table) {
+  load_default_time_windows(table);
 }
 
 void install_default_window_sets() {
-  db::install_default_window_sets_loader(
-      [](kestrine::dao::Database& database) { add_default_window_sets(database); });
+  db::install_default_window_sets_loader(load_new_database_window_sets);
 }
 
 void create_output_time_windows_table(kestrine::dao::Database& database, int16_t mode) {
-  static constexpr const char* kCreate =
-      "CREATE TABLE [Output Time Windows] (ID COUNTER, Name TEXT(32), MxStart SINGLE, "
-      "MxEnd SINGLE, FirstDelay SINGLE, NumWindows LONG, Windows LONGBINARY, Widths LONGBINARY)";
-  static constexpr const char* kIndex =
-      "CREATE UNIQUE INDEX [Output Time Windows Index] ON [Output Time Windows](ID,Name) WITH "
-      "PRIMARY";
+  const db::TableDefinition& table = windows_table_definition();
   database.BeginTrans();
   try {
-    kestrine::dao::layer_state().current_sql = kCreate;
-    database.Execute(kCreate);
-    kestrine::dao::layer_state().current_sql = kIndex;
-    database.Execute(kIndex);
-    if (mode == 0) add_default_window_sets(database);
+    execute_kept(database, db::create_table_sql(table));
+    execute_kept(database, std::string(table.index_sql));
+    if (mode == 0) db::add_default_window_sets(database, load_new_database_window_sets);
     database.CommitTrans();
   } catch (...) {
     database.Rollback();

@@ -8,10 +8,11 @@
 
 namespace orvex::processing {
 
-// Opens a dynaset over the new table, fills it with the default sets and closes it.
-void add_default_window_sets(kestrine::dao::Database& database);
+// The loader a new database's window sets come from: load_default_time_windows on the
+// new table (no readings can use its rows yet).
+void load_new_database_window_sets(kestrine::dao::Recordset& table);
 
-// Installs add_default_window_sets as the loader the table creation calls.
+// Installs load_new_database_window_sets as the loader the table creation calls.
 void install_default_window_sets();
 
 // Creates the table and its index and, in mode 0 only, the default sets, in one

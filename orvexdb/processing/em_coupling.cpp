@@ -88,7 +88,7 @@ void fit_em_amplitude(const DecayMatrix* windows, const std::vector<float>* samp
     ++rows;
   };
   if (windows) {
-    for (int32_t i = 1; i <= windows->rows; ++i) {
+    for (int32_t i = 1; i <= windows->windows(); ++i) {
       const double t = window_seconds(*windows, i);
       add(1 / t, 1 / (t * t), windows->at(4, i));
     }
@@ -106,7 +106,7 @@ void fit_em_amplitude(const DecayMatrix* windows, const std::vector<float>* samp
 void remove_em_decay(DecayMatrix* windows, std::vector<float>* samples, float rate) {
   const double alpha = processing_state().em_amplitude;
   if (windows) {
-    for (int32_t i = 1; i <= windows->rows; ++i) {
+    for (int32_t i = 1; i <= windows->windows(); ++i) {
       const double t = window_seconds(*windows, i);
       for (int32_t c : {4, 5})
         windows->at(c, i) = static_cast<float>(windows->at(c, i) - alpha / (t * t));

@@ -12,13 +12,12 @@ namespace orvex::processing {
 namespace {
 
 std::span<const float> column(const DecayMatrix& m, int32_t c, size_t rows) {
-  if (c < 1 || c > m.columns || rows > static_cast<size_t>(m.rows))
-    throw std::out_of_range("decay column out of range");
-  return std::span<const float>(m.values).subspan(static_cast<size_t>(c - 1) * m.rows, rows);
+  if (rows > static_cast<size_t>(m.windows())) throw std::out_of_range("decay column out of range");
+  return m.column(c).first(rows);
 }
 
-void frequency_mx(ReadingDecay& reading) {
-  DecayMatrix m = reading.decay;
+void frequency_mx(db::ReadingRecord& reading) {
+  DecayMatrix m = reading.ReadingData;
   if (!(m.at(3, 2) > -99999 && m.at(3, 3) > -99999 && m.at(3, 4) > -99999)) return;
   const PhaseAmplitude zero = zero_frequency_values(m);
   const double phase = zero.phase;
@@ -27,18 +26,18 @@ void frequency_mx(ReadingDecay& reading) {
   m.at(3, 1) = static_cast<float>(phase);
   m.at(5, 1) = static_cast<float>(phase);
   m.at(6, 1) = static_cast<float>(amplitude);
-  reading.decay = std::move(m);
+  reading.ReadingData = std::move(m);
   // The total is the phase as stored in single precision.
-  reading.TotalChargeability = reading.decay.at(3, 1);
+  reading.TotalChargeability = reading.ReadingData.at(3, 1);
   reading.Mx = phase;
 }
 
-void time_domain_mx(ReadingDecay& reading) {
+void time_domain_mx(db::ReadingRecord& reading) {
   const TimeWindowSet& set = current_window_set();
   const size_t n = static_cast<size_t>(set.NumWindows);
   const std::span<const float> centres = std::span<const float>(set.Windows).first(n);
   const std::span<const float> widths = std::span<const float>(set.Widths).first(n);
-  const std::span<const float> values = column(reading.decay, 4, n);
+  const std::span<const float> values = column(reading.ReadingData, 4, n);
   const auto mx = interval_mean(centres, widths, values, set.MxStart, set.MxEnd);
   const auto total = width_weighted_mean(centres, widths, values);
   if (mx) reading.Mx = *mx;
@@ -47,7 +46,7 @@ void time_domain_mx(ReadingDecay& reading) {
 
 }  // namespace
 
-void calculate_reading_mx(ReadingDecay& reading) {
+void calculate_reading_mx(db::ReadingRecord& reading) {
   const TimeWindowSet& set = current_window_set();
   if (set.NumWindows < 2) return;
   try {
@@ -63,8 +62,8 @@ void calculate_reading_mx(ReadingDecay& reading) {
   }
 }
 
-void resample_decay_to_windows(const ReadingDecay& reading, int32_t column_number, int32_t count,
-                               std::span<float> values) {
+void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_number,
+                               int32_t count, std::span<float> values) {
   if (count <= 0) return;
   const size_t k = std::min(static_cast<size_t>(count), values.size());
   std::fill_n(values.begin(), k, -9999.0f);
@@ -72,8 +71,8 @@ void resample_decay_to_windows(const ReadingDecay& reading, int32_t column_numbe
   const size_t windows = std::min({k, set.Windows.size(), set.Widths.size()});
   const std::span<const float> centres = std::span<const float>(set.Windows).first(windows);
   const std::span<const float> widths = std::span<const float>(set.Widths).first(windows);
-  const DecayMatrix& m = reading.decay;
-  const size_t n = static_cast<size_t>(std::clamp(reading.NumSamples, 0, m.rows));
+  const DecayMatrix& m = reading.ReadingData;
+  const size_t n = static_cast<size_t>(std::clamp(reading.NumSamples, 0, m.windows()));
   try {
     if (reading.SamplesPerSecond > 0) {
       time_series_window_means(column(m, 1, n), reading.SamplesPerSecond, centres, widths,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace orvex::db::testing {
 namespace {
@@ -47,6 +48,29 @@ TEST(ReadingRecordReset, MeasuredValuesAndDecayRowsBecomeUnset) {
   EXPECT_THROW(r.ReadingData.at(1, 6), std::out_of_range);
   EXPECT_THROW(r.ReadingData.at(7, 1), std::out_of_range);
   EXPECT_THROW(r.ReadingData.at(0, 1), std::out_of_range);
+}
+
+TEST(DecayMatrixLayout, ValuesRunValueAfterValueAcrossResizes) {
+  DecayMatrix m;
+  m.resize(2);
+  for (int w = 1; w <= 2; ++w)
+    for (int v = 1; v <= 6; ++v) m.at(v, w) = static_cast<float>(10 * v + w);
+  // Stored order: value 1 of both windows, then value 2, ...
+  const std::vector<float> stored(m.stored_values().begin(), m.stored_values().end());
+  EXPECT_EQ(stored, (std::vector<float>{11, 12, 21, 22, 31, 32, 41, 42, 51, 52, 61, 62}));
+  m.resize(3);
+  EXPECT_EQ(std::vector<float>(m.column(4).begin(), m.column(4).end()),
+            (std::vector<float>{41, 42, 0}));
+  m.column(5)[2] = 7;
+  EXPECT_EQ(m.at(5, 3), 7.0f);
+  m.resize(1);
+  EXPECT_EQ(std::vector<float>(m.column(6).begin(), m.column(6).end()), (std::vector<float>{61}));
+  EXPECT_THROW(m.column(7), std::out_of_range);
+
+  EXPECT_FALSE(m.assign_stored(2, std::vector<float>(11)));
+  EXPECT_EQ(m.windows(), 1);
+  ASSERT_TRUE(m.assign_stored(2, stored));
+  EXPECT_EQ(m.at(3, 2), 32.0f);
 }
 
 TEST(ReadingDerivedFields, PseudoDepthAndMisfits) {

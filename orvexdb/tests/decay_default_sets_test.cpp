@@ -34,7 +34,7 @@ TEST_F(DefaultSetsTest, OnlyModeZeroReceivesTheDefaultSets) {
   // The loader installed for the table creation of the database core gives the same.
   fresh_.Execute("DELETE FROM [Output Time Windows]");
   install_default_window_sets();
-  db::add_default_window_sets(fresh_);
+  db::add_default_window_sets(fresh_, db::default_window_sets_loader());
   EXPECT_EQ(stored_rows(), 16);
 }
 

@@ -4,6 +4,7 @@
 #include "processing/decay_engine.h"
 #include "processing/em_coupling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -63,7 +64,7 @@ TEST_F(DecayEngineTest, StoredLayoutIsColumnAfterColumn) {
   EXPECT_FALSE(decode_decay(kestrine::dao::Bytes(47), 2, back));
   EXPECT_FALSE(decode_decay(kestrine::dao::Bytes(52), 2, back));
   EXPECT_TRUE(decode_decay(blob, 2, back));
-  EXPECT_EQ(back.values, m.values);
+  EXPECT_TRUE(std::ranges::equal(back.stored_values(), m.stored_values()));
 }
 
 TEST_F(DecayEngineTest, ChargeabilityOverTheInterval) {
@@ -271,7 +272,7 @@ TEST_F(DecayEngineTest, TimeSeriesOutputWindows) {
 
 TEST_F(DecayEngineTest, FrequencyDomainResults) {
   DecayMatrix m;
-  m.resize(4, 6);
+  m.resize(4);
   const float phases[] = {0, 10, 8, 6};
   for (int i = 1; i <= 4; ++i) {
     m.at(1, i) = static_cast<float>(i);

@@ -13,8 +13,8 @@ namespace {
 
 class ReadingMxTest : public DecayTest {
  protected:
-  ReadingDecay time_domain(const std::vector<float>& values) {
-    ReadingDecay r;
+  db::ReadingRecord time_domain(const std::vector<float>& values) {
+    db::ReadingRecord r;
     r.DataType = 1;
     r.NumSamples = static_cast<int32_t>(values.size());
     std::vector<float> centres, widths;
@@ -22,18 +22,18 @@ class ReadingMxTest : public DecayTest {
       centres.push_back(150.0f + 100.0f * static_cast<float>(i));
       widths.push_back(100.0f);
     }
-    r.decay = window_decay(centres, widths, values);
+    r.ReadingData = window_decay(centres, widths, values);
     current_window_set() = window_set("S", centres, widths, 100);
     return r;
   }
-  ReadingDecay frequency(const std::vector<float>& phases, float amplitude) {
-    ReadingDecay r;
+  db::ReadingRecord frequency(const std::vector<float>& phases, float amplitude) {
+    db::ReadingRecord r;
     r.DataType = 2;
     r.NumSamples = 4;
-    r.decay.resize(4, 6);
+    r.ReadingData.resize(4);
     for (int i = 2; i <= 4; ++i) {
-      r.decay.at(3, i) = r.decay.at(5, i) = phases[size_t(i - 2)];
-      r.decay.at(4, i) = r.decay.at(6, i) = amplitude;
+      r.ReadingData.at(3, i) = r.ReadingData.at(5, i) = phases[size_t(i - 2)];
+      r.ReadingData.at(4, i) = r.ReadingData.at(6, i) = amplitude;
     }
     current_window_set() = window_set("F", {0, 1, 3, 5}, {1, 1, 1, 1}, 1);
     return r;
@@ -41,21 +41,21 @@ class ReadingMxTest : public DecayTest {
 };
 
 TEST_F(ReadingMxTest, TimeDomainIntervalAndTotal) {
-  ReadingDecay r = time_domain({10, 20});
+  db::ReadingRecord r = time_domain({10, 20});
   current_window_set().MxStart = 150;
   current_window_set().MxEnd = 250;
   calculate_reading_mx(r);
   EXPECT_FLOAT_EQ(r.Mx, 15);
   EXPECT_FLOAT_EQ(r.TotalChargeability, 15);
 
-  ReadingDecay null_first = time_domain({-9999, 20});
+  db::ReadingRecord null_first = time_domain({-9999, 20});
   current_window_set().MxStart = 100;
   current_window_set().MxEnd = 300;
   calculate_reading_mx(null_first);
   EXPECT_FLOAT_EQ(null_first.Mx, 20);
 
   // No interval: Mx keeps its value, the total is computed.
-  ReadingDecay no_interval = time_domain({10, 20});
+  db::ReadingRecord no_interval = time_domain({10, 20});
   no_interval.Mx = 42;
   current_window_set().MxStart = 300;
   current_window_set().MxEnd = 300;
@@ -64,45 +64,45 @@ TEST_F(ReadingMxTest, TimeDomainIntervalAndTotal) {
   EXPECT_FLOAT_EQ(no_interval.TotalChargeability, 15);
 
   // Without a valid window the total keeps its value here (the engine writes -999).
-  ReadingDecay none = time_domain({-9999, -99999});
+  db::ReadingRecord none = time_domain({-9999, -99999});
   none.TotalChargeability = 7;
   calculate_reading_mx(none);
   EXPECT_EQ(none.TotalChargeability, 7);
 
   // A current set of one window changes nothing.
-  ReadingDecay one = time_domain({10});
+  db::ReadingRecord one = time_domain({10});
   one.Mx = 1;
   calculate_reading_mx(one);
   EXPECT_EQ(one.Mx, 1);
 }
 
 TEST_F(ReadingMxTest, FrequencyDomainRules) {
-  ReadingDecay r = frequency({10, 20, 30}, 1);
+  db::ReadingRecord r = frequency({10, 20, 30}, 1);
   calculate_reading_mx(r);
   EXPECT_FLOAT_EQ(r.Mx, 5);
   EXPECT_FLOAT_EQ(r.TotalChargeability, 5);  // the zero-frequency phase here
-  EXPECT_FLOAT_EQ(r.decay.at(3, 1), 5);
-  EXPECT_FLOAT_EQ(r.decay.at(5, 1), 5);
+  EXPECT_FLOAT_EQ(r.ReadingData.at(3, 1), 5);
+  EXPECT_FLOAT_EQ(r.ReadingData.at(5, 1), 5);
 
   util::program_preferences().AveragingMethod = 1;
-  ReadingDecay polar = frequency({100, 100, 100}, 1);
+  db::ReadingRecord polar = frequency({100, 100, 100}, 1);
   calculate_reading_mx(polar);
   EXPECT_NEAR(polar.Mx, 100, 1e-6);
-  EXPECT_NEAR(polar.decay.at(4, 1), 1, 1e-6);
+  EXPECT_NEAR(polar.ReadingData.at(4, 1), 1, 1e-6);
   // A negative real part with a zero imaginary part: pi in milliradians.
-  ReadingDecay flat = frequency({0, 0, 0}, -1);
+  db::ReadingRecord flat = frequency({0, 0, 0}, -1);
   calculate_reading_mx(flat);
   EXPECT_NEAR(flat.Mx, 1000 * 3.14159265358979, 1e-3);
 
-  ReadingDecay null_phase = frequency({10, -99999, 30}, 1);
+  db::ReadingRecord null_phase = frequency({10, -99999, 30}, 1);
   null_phase.Mx = 3;
   calculate_reading_mx(null_phase);
   EXPECT_EQ(null_phase.Mx, 3);
-  EXPECT_EQ(null_phase.decay.at(3, 1), 0);
+  EXPECT_EQ(null_phase.ReadingData.at(3, 1), 0);
 }
 
 TEST_F(ReadingMxTest, ResamplingOntoTheCurrentSet) {
-  ReadingDecay r = time_domain({10, 20});  // 100-200 and 200-300 ms
+  db::ReadingRecord r = time_domain({10, 20});  // 100-200 and 200-300 ms
   r.TimeWindows = 5;
   current_window_set() = window_set("T", {200, 275, 150}, {100, 10, 200}, 150);
   std::vector<float> values(3, 1);
@@ -116,11 +116,11 @@ TEST_F(ReadingMxTest, ResamplingOntoTheCurrentSet) {
   resample_decay_to_windows(r, 4, 3, own);
   EXPECT_EQ(own, (std::vector<float>{10, 20, -9999}));
 
-  ReadingDecay series;
+  db::ReadingRecord series;
   series.SamplesPerSecond = 1000;
   series.NumSamples = 20;
-  series.decay.resize(20, 1);
-  for (int i = 1; i <= 20; ++i) series.decay.at(1, i) = static_cast<float>(i);
+  series.ReadingData.resize(20);
+  for (int i = 1; i <= 20; ++i) series.ReadingData.at(1, i) = static_cast<float>(i);
   current_window_set() = window_set("U", {5, 19, 40}, {10, 4, 2}, 0);
   std::vector<float> means(3, 1);
   resample_decay_to_windows(series, 4, 3, means);

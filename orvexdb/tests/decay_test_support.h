@@ -113,8 +113,8 @@ class DecayTest : public util::testing::UtilTest {
 inline DecayMatrix window_decay(const std::vector<float>& centres, const std::vector<float>& widths,
                                 const std::vector<float>& values) {
   DecayMatrix m;
-  m.resize(static_cast<int32_t>(centres.size()), decay_columns);
-  for (int32_t i = 1; i <= m.rows; ++i) {
+  m.resize(static_cast<int32_t>(centres.size()));
+  for (int32_t i = 1; i <= m.windows(); ++i) {
     m.at(1, i) = centres[static_cast<size_t>(i - 1)];
     m.at(2, i) = widths[static_cast<size_t>(i - 1)];
     for (int32_t c : {4, 5, 6}) m.at(c, i) = values[static_cast<size_t>(i - 1)];

@@ -141,7 +141,7 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
       {"event pump and window-set loader",
        [] {
          install_event_pump([] {});
-         db::install_default_window_sets_loader([](kestrine::dao::Database&) {});
+         db::install_default_window_sets_loader([](kestrine::dao::Recordset&) {});
        },
        [] {
          // Looking puts back what was there.
