@@ -9,8 +9,24 @@ SurveyDatabase& survey_database() {
   return survey;
 }
 
+std::vector<TableRecordset*> table_recordsets(SurveyDatabase& s) {
+  return {&s.display_settings,  &s.data_files,
+          &s.time_windows,      &s.readings,
+          &s.structure,         &s.stations,
+          &s.locations,         &s.transforms,
+          &s.drillhole_collars, &s.drillhole_electrodes,
+          &s.csem_electrodes,   &s.topography_grids,
+          &s.saved_flags,       &s.inversion_control,
+          &s.initial_models,    &s.em_transmitters,
+          &s.em_receivers,      &s.station_inversions,
+          &s.process_control};
+}
+
 void reset_survey_database() {
   SurveyDatabase& s = survey_database();
+  // The recordsets close before the file they read.
+  for (TableRecordset* t : table_recordsets(s))
+    if (t->rs.IsOpen()) t->rs.Close();
   if (s.audit_open) s.audit.Close();
   if (s.database.IsOpen()) s.database.Close();
   s = SurveyDatabase{};

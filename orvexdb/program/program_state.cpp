@@ -1,11 +1,14 @@
 #include "program/program_state.h"
 
 #include "dao/layer_state.h"
+#include "db/current_reading_dataset.h"
 #include "db/reading_records_state.h"
 #include "db/default_window_sets_hook.h"
 #include "db/survey_database.h"
+#include "dbmaint/topo_grid_list.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
+#include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
@@ -20,12 +23,16 @@
 namespace orvex {
 
 void reset_program_state() {
-  // The survey database first: closing it may still use the layers below.
+  // The survey database first: closing it may still use the layers below. The working
+  // copy's recordset reads that database, so it goes before it.
+  db::reset_current_reading_dataset();
   db::reset_survey_database();
   db::reset_reading_records();
   kestrine::dao::reset_layer_state();
   util::reset_util_state();
   geometry::reset_geometry_state();
+  dbmaint::reset_topo_grid_list();
+  eminv::reset_em_inversion_state();
   util::reset_program_preferences();
   util::reset_event_pump();
   db::reset_default_window_sets_loader();

@@ -2,10 +2,13 @@
 #include "settings_test_support.h"
 
 #include "dao/layer_state.h"
+#include "db/current_reading_dataset.h"
 #include "db/reading_records_state.h"
 #include "db/default_window_sets_hook.h"
 #include "db/survey_database.h"
+#include "dbmaint/topo_grid_list.h"
 #include "desktop/desktop.h"
+#include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
 #include "processing/processing_state.h"
@@ -123,6 +126,19 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
        [] {
          return kestrine::desktop::current_screen().info().width == 1024 &&
                 !kestrine::desktop::current_file_dialogs().run({});
+       }},
+      {"working copy, grid counts, elevation look-up, inversion name",
+       [] {
+         db::current_reading_dataset().node_id = 4;
+         dbmaint::topo_grid_list().stored_count = 2;
+         geometry::geometry_state().elevation.point_count = 8;
+         eminv::em_inversion_state().cached_control_name = "c";
+       },
+       [] {
+         return db::current_reading_dataset().node_id == 0 &&
+                dbmaint::topo_grid_list().stored_count == 0 &&
+                geometry::geometry_state().elevation.point_count == 0 &&
+                eminv::em_inversion_state().cached_control_name.empty();
        }},
       {"processing (window set, decay engine, stage timing)",
        [] {

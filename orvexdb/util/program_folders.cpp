@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace orvex::util {
@@ -103,6 +106,8 @@ void init_system_folders() {
     s.program_folder = get_program_folder();
   } catch (const std::exception&) {
   }
+  // The user the audit trail names.
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_name) s.user_name = user->pw_name;
 }
 
 std::string relocate_data_file(std::string_view target) {

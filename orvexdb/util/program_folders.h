@@ -21,8 +21,8 @@ inline constexpr int32_t CSIDL_PROGRAM_FILES = 0x26;  // /usr/local
 // The fixed install folders, in the order they are searched (libraries before data).
 const std::vector<std::string>& fixed_install_folders();
 
-// Fills the six folder names of the utility state. Each step stands on its own, so a
-// failing one leaves only its own name empty. The per-user data folder is created when
+// Fills the six folder names of the utility state and the user name. Each step stands on its own,
+// so a failing one leaves only its own name empty. The per-user data folder is created when
 // missing; the install folder is only named.
 void init_system_folders();
 

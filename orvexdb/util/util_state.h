@@ -20,6 +20,8 @@ struct UtilState {
   std::string program_data_folder;
   std::string install_folder;
   std::string program_folder;
+  // The login name of the user, for the audit trail; read at start-up.
+  std::string user_name;
   // The numerical library loaded at start-up; null while it is not loaded.
   void* qelmath_module = nullptr;
   // Filled once at start-up (init_screen_metrics).

@@ -1,0 +1,215 @@
+#include "geometry/elevation_triangulation.h"
+
+#include "db/survey_database.h"
+#include "util/support_libraries.h"
+
+#include "dao/layer_state.h"
+#include "errors/error_report.h"
+#include "prompt/prompt.h"
+#include "qelmath_calls/qelmath_calls.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace orvex::geometry {
+
+namespace {
+
+using kestrine::dao::Value;
+
+constexpr double kDegreesToRadians = 0.017453292;
+constexpr double kCornerMargin = 20000;
+constexpr int32_t kCollinear = -2;
+
+struct Node {
+  double x, y, z;
+};
+
+double column(kestrine::dao::Recordset& rs, const char* name) {
+  const Value v = rs.Fields(name).value();
+  return v.is_null() ? -1e32 : v.as_double();
+}
+
+Node station_node(kestrine::dao::Recordset& rs, bool map_frame, double cosine, double sine,
+                  const PointTransform& t) {
+  const double local_x = column(rs, "LocalX"), local_y = column(rs, "LocalY");
+  const double map_x = column(rs, "MapX"), map_y = column(rs, "MapY");
+  Node node{0, 0, rs.Fields("Elevation").value().as_double()};
+  if (map_frame) {
+    if (map_x > -1e30) {
+      node.x = map_x;
+      node.y = map_y;
+    } else {
+      const double b = (local_x - t.origin_x) * t.x_scale;
+      const double c = (local_y - t.origin_y) * t.y_scale;
+      node.x = b * cosine + c * sine + t.new_origin_x;
+      node.y = -b * sine + c * cosine + t.new_origin_y;
+    }
+  } else if (local_x > -1e30) {
+    node.x = local_x;
+    node.y = local_y;
+  } else {
+    const double dx = map_x - t.new_origin_x, dy = map_y - t.new_origin_y;
+    node.x = t.origin_x + (cosine * dx - sine * dy) / t.x_scale;
+    node.y = t.origin_y + (sine * dx + cosine * dy) / t.y_scale;
+  }
+  return node;
+}
+
+// Stations at one position would leave the triangulation library without a mesh: they
+// become one node with their mean elevation, in the order of their first appearance.
+std::vector<Node> merge_coincident(const std::vector<Node>& stations) {
+  std::map<std::pair<double, double>, size_t> index;
+  std::vector<Node> merged;
+  std::vector<int> counts;
+  for (const Node& s : stations) {
+    const auto [it, fresh] = index.emplace(std::make_pair(s.x, s.y), merged.size());
+    if (fresh) {
+      merged.push_back(s);
+      counts.push_back(1);
+    } else {
+      merged[it->second].z += s.z;
+      ++counts[it->second];
+    }
+  }
+  for (size_t i = 0; i < merged.size(); ++i) merged[i].z /= counts[i];
+  return merged;
+}
+
+void build(int32_t frame, ElevationTriangulation& t, const PointTransform& transform) {
+  const std::string sql =
+      "SELECT * FROM [Stations Table] WHERE ((LocalX > -1e30 AND LocalY > -1e30) OR (MapX > "
+      "-1e30 AND MapY > -1e30) ) AND Elevation > -1e30";
+  kestrine::dao::layer_state().current_sql = sql;
+  kestrine::dao::Recordset rs =
+      db::survey_database().database.OpenRecordset(sql, kestrine::dao::RecordsetType::Snapshot);
+  t.point_count = 0;
+  std::vector<Node> stations;
+  const double r = transform.rotation * kDegreesToRadians;
+  const double cosine = std::cos(r), sine = std::sin(r);
+  for (; !rs.IsEOF(); rs.MoveNext())
+    stations.push_back(station_node(rs, frame == frame_map, cosine, sine, transform));
+  rs.Close();
+  if (stations.size() < 4) return;
+
+  double x_min = 1e32, y_min = 1e32, z_min = 1e32, x_max = -1e32, y_max = -1e32, z_max = -1e32;
+  float sum = 0;
+  for (const Node& s : stations) {
+    sum += static_cast<float>(s.z);
+    x_min = std::min(x_min, s.x);
+    x_max = std::max(x_max, s.x);
+    y_min = std::min(y_min, s.y);
+    y_max = std::max(y_max, s.y);
+    z_min = std::min(z_min, s.z);
+    z_max = std::max(z_max, s.z);
+  }
+  const float mean = sum / static_cast<float>(stations.size());
+  t.x_min = x_min;
+  t.x_max = x_max;
+  t.y_min = y_min;
+  t.y_max = y_max;
+  t.z_min = z_min;
+  t.z_max = z_max;
+
+  const double cx = (x_min + x_max) / 2, cy = (y_min + y_max) / 2;
+  std::array<float, 4> quadrant_sum{};
+  std::array<int, 4> quadrant_count{};
+  for (const Node& s : stations) {
+    const size_t q = (s.x >= cx ? 1u : 0u) + (s.y >= cy ? 2u : 0u);
+    quadrant_sum[q] += static_cast<float>(s.z);
+    ++quadrant_count[q];
+  }
+  std::array<double, 4> corner_z{};
+  for (size_t q = 0; q < 4; ++q) {
+    const float quadrant_mean =
+        quadrant_count[q] > 0 ? quadrant_sum[q] / static_cast<float>(quadrant_count[q]) : mean;
+    corner_z[q] = 2.0 * quadrant_mean - mean;
+  }
+
+  const std::vector<Node> nodes = merge_coincident(stations);
+  const int32_t n = static_cast<int32_t>(nodes.size()) + 4;
+  const size_t slots = static_cast<size_t>(n) + 1;
+  t.x.assign(slots, 0);
+  t.y.assign(slots, 0);
+  t.z.assign(slots, 0);
+  const double corner_x[4] = {x_min - kCornerMargin, x_max + kCornerMargin, x_min - kCornerMargin,
+                              x_max + kCornerMargin};
+  const double corner_y[4] = {y_min - kCornerMargin, y_min - kCornerMargin, y_max + kCornerMargin,
+                              y_max + kCornerMargin};
+  for (size_t q = 0; q < 4; ++q) {
+    t.x[q + 1] = corner_x[q];
+    t.y[q + 1] = corner_y[q];
+    t.z[q + 1] = corner_z[q];
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    t.x[i + 5] = nodes[i].x;
+    t.y[i + 5] = nodes[i].y;
+    t.z[i + 5] = nodes[i].z;
+  }
+  t.end_pointers.assign(static_cast<size_t>(n) + 4 + 1, 0);
+  t.node_list.assign(6 * (static_cast<size_t>(n) + 4) + 1, 0);
+  t.pointer_list.assign(6 * (static_cast<size_t>(n) + 4) + 1, 0);
+  t.next_free = 0;
+
+  const auto trmesh = util::load_qelmath() ? kestrine::qelmath::qelmath_calls().TRMESH8 : nullptr;
+  if (!trmesh) throw std::runtime_error("The numerical library is not available");
+  int32_t status = 0;
+  trmesh(&n, t.x.data() + 1, t.y.data() + 1, t.z.data() + 1, t.node_list.data() + 1,
+         t.pointer_list.data() + 1, t.end_pointers.data() + 1, &t.next_free, &status);
+  if (status == 0) {
+    t.point_count = n;
+    return;
+  }
+  if (status == kCollinear)
+    kestrine::prompt::message_box(
+        "All Points in the topography file are collinear and the elevation data will be "
+        "ignored");
+  else
+    kestrine::prompt::message_box(
+        "The elevation lookup could not be built from the stations (status " +
+        std::to_string(status) + ") and the elevation data will be ignored");
+}
+
+}  // namespace
+
+bool create_elevation_triangulation(int32_t frame, ElevationTriangulation& t,
+                                    const PointTransform& transform) {
+  try {
+    build(frame, t, transform);
+  } catch (const std::exception& e) {
+    t.point_count = 0;
+    kestrine::errors::show_error("An error occurred while creating the elevation lookup values: ",
+                                 e);
+  }
+  return t.point_count > 0;
+}
+
+void determine_elevation_range(double& z_min, double& z_max) {
+  try {
+    const std::string sql =
+        "SELECT MIN(Elevation) AS Min,MAX(Elevation) AS Max FROM [Location Lookup Table] WHERE "
+        "Elevation>-1e30";
+    kestrine::dao::layer_state().current_sql = sql;
+    kestrine::dao::Recordset rs =
+        db::survey_database().database.OpenRecordset(sql, kestrine::dao::RecordsetType::Snapshot);
+    if (!rs.IsEOF()) {
+      const Value low = rs.Fields("Min").value(), high = rs.Fields("Max").value();
+      if (!low.is_null() && !high.is_null()) {
+        const double entry_min = z_min, entry_max = z_max;
+        if (entry_min > low.as_double() || entry_min == entry_max) z_min = low.as_double();
+        if (entry_max < high.as_double()) z_max = high.as_double();
+      }
+    }
+    rs.Close();
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while generating the elevation range: ", e);
+  }
+}
+
+void clear_elevation_triangulation(ElevationTriangulation& t) { t = ElevationTriangulation{}; }
+
+}  // namespace orvex::geometry

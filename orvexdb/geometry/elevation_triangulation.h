@@ -1,0 +1,44 @@
+// The ground elevation of the open survey: a triangulation of the stations that have a
+// position and an elevation, padded by four corner nodes 20000 beyond the stations, and
+// the survey's elevation range.
+#pragma once
+
+#include "geometry/point_transform.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace orvex::geometry {
+
+struct ElevationTriangulation {
+  // Nodes with the corners; 0: no triangulation, no look-up may use the arrays.
+  int32_t point_count = 0;
+  // Node positions and elevations from index 1: corners 1 to 4, then the stations.
+  std::vector<double> x, y, z;
+  // Extent of the stations in the coordinates of the last build.
+  double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+  // The survey's elevation range.
+  double z_min = 0, z_max = 0;
+  // The adjacency lists of the triangulation library (from index 1).
+  std::vector<int32_t> end_pointers, node_list, pointer_list;
+  int32_t next_free = 0;
+};
+
+inline constexpr int32_t frame_map = 1;
+
+// Builds the triangulation in map coordinates (frame 1) or local coordinates (any other
+// frame) from [Stations Table], placing a station that lacks the frame's coordinates by
+// the transform. Stations at one position count once, with their mean elevation. With
+// fewer than 4 stations nothing changes but the point count (0). A failed build shows a
+// message and leaves the point count 0. True when a triangulation was built.
+bool create_elevation_triangulation(int32_t frame, ElevationTriangulation& t,
+                                    const PointTransform& transform);
+
+// Widens the range with the elevations of [Location Lookup Table]; an empty range
+// (minimum equal to maximum) takes the table's minimum outright.
+void determine_elevation_range(double& z_min, double& z_max);
+
+// Forgets the triangulation and the range (a closed database has neither).
+void clear_elevation_triangulation(ElevationTriangulation& t);
+
+}  // namespace orvex::geometry

@@ -1,0 +1,29 @@
+// A list of distinct electrode positions kept in ascending x, then y order, where two
+// positions closer than 0.01 in both x and y count as one. Rows and positions count
+// from 1; the list grows as rows are inserted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace orvex::geometry {
+
+struct SortedElectrodeList {
+  int32_t count = 0;
+  // rows[p]: x, y, z and two values of the caller's choosing; rows[0] is unused.
+  std::vector<std::array<double, 5>> rows{std::array<double, 5>{}};
+  std::vector<int32_t> ids{0};
+};
+
+inline constexpr double sorted_electrode_tolerance = 0.01;
+
+// Inserts the position and returns its row; a position already listed returns that
+// row and inserts nothing (count unchanged).
+int32_t insert_sorted_electrode(int32_t id, double x, double y, double z, double value4,
+                                double value5, SortedElectrodeList& list);
+
+// The row whose x and y both match within 0.01, or -1.
+int32_t find_sorted_electrode(double x, double y, const SortedElectrodeList& list);
+
+}  // namespace orvex::geometry

@@ -1,0 +1,77 @@
+#include "geometry/survey_stations.h"
+
+#include "db/db_helpers.h"
+#include "db/null_values.h"
+#include "db/survey_database.h"
+#include "util/number_text.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace orvex::geometry {
+
+namespace {
+
+using kestrine::dao::Value;
+
+bool is_set(double v) { return v > -1e30; }  // NULL_COORD and below are unset
+
+}  // namespace
+
+void station_local_position(std::string_view line, double station, double& local_x,
+                            double& local_y) {
+  const char last =
+      line.empty() ? 'N' : static_cast<char>(std::toupper(static_cast<unsigned char>(line.back())));
+  // An empty label has no line number: -99999 would pass for a coordinate.
+  const double number = line.empty() ? db::kNullCoord : util::parse_coordinate_value(line);
+  if (last == 'N' || last == 'S') {
+    local_x = station;
+    local_y = number;
+  } else {
+    local_x = number;
+    local_y = station;
+  }
+}
+
+void add_new_local_map_station(std::string_view line, double station, double local_x,
+                               double local_y, double map_x, double map_y, double elevation) {
+  if (!is_set(map_x) || !is_set(map_y)) return;
+  if (std::abs(local_x - map_x) <= 1 && std::abs(local_y - map_y) <= 1 && !is_set(elevation))
+    return;
+  db::SurveyDatabase& survey = db::survey_database();
+  kestrine::dao::Recordset& stations = survey.stations.rs;
+  const double rounded = std::nearbyint(station * 10) / 10;
+  // The label is a bound value: quotes in it are part of the label.
+  stations.FindFirst("SurveyLine = ? AND ABS(Station - ?) < 1",
+                     {Value(std::string(line)), Value(rounded)});
+  if (!stations.NoMatch()) {
+    const Value stored = stations.Fields("Elevation").value();
+    if (!is_set(elevation) || stored.is_null() || !(std::abs(elevation - stored.as_double()) > 0.1))
+      return;
+    stations.Edit();
+  } else {
+    const int32_t id = db::get_next_id(survey.database, "Stations Table", "ID");
+    stations.AddNew();
+    stations.Fields("ID") = Value(id);
+  }
+  stations.Fields("SurveyLine") = Value(std::string(line));
+  stations.Fields("Station") = Value(station);
+  stations.Fields("LocalX") = Value(local_x);
+  stations.Fields("LocalY") = Value(local_y);
+  stations.Fields("MapX") = Value(map_x);
+  stations.Fields("MapY") = Value(map_y);
+  stations.Fields("Elevation") = Value(elevation);
+  stations.Update();
+}
+
+void add_new_location(std::string_view line, double station, double map_x, double map_y,
+                      double elevation) {
+  double local_x = 0;
+  double local_y = 0;
+  station_local_position(line, station, local_x, local_y);
+  add_new_local_map_station(line, station, local_x, local_y, map_x, map_y, elevation);
+}
+
+}  // namespace orvex::geometry

@@ -1,0 +1,28 @@
+// The station rows of [Stations Table]: adding a station or refreshing its elevation,
+// through the stations recordset of the open survey database.
+#pragma once
+
+#include <string_view>
+
+namespace orvex::geometry {
+
+// Adds the station, or refreshes a stored one (same line label, letter case aside, and
+// a station within 1 of this one rounded to 0.1) when the elevation is set and differs
+// from the stored one by more than 0.1. Nothing is done without map coordinates, or
+// when the map position lies within 1 of the local one and the elevation is unset.
+// Database errors pass to the caller.
+void add_new_local_map_station(std::string_view line, double station, double local_x,
+                               double local_y, double map_x, double map_y, double elevation);
+
+// The same, with the local position derived from the line label and the station: a
+// label ending in N or S (or an empty one) is an east-west line whose stations give
+// local X and whose number gives local Y; any other label a north-south line. A local
+// coordinate the label cannot give is stored unset (-1e32).
+void add_new_location(std::string_view line, double station, double map_x, double map_y,
+                      double elevation);
+
+// The local position of a station on a line, as add_new_location derives it.
+void station_local_position(std::string_view line, double station, double& local_x,
+                            double& local_y);
+
+}  // namespace orvex::geometry

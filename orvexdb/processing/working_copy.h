@@ -1,0 +1,15 @@
+// Making the working copy of a node's readings: the [CurReading] table that the
+// display and the editors work on (see db/current_reading_dataset.h for its end).
+#pragma once
+
+#include <cstdint>
+
+namespace orvex::processing {
+
+// Ends the previous copy (writing it back when open and edited), then copies the rows
+// of `node` from [Readings Data Table] into a new [CurReading] and makes it the copy's
+// node. A node of 0 or less makes no table and sets the node to 0. Errors pass to the
+// caller; the node is changed only after the copy succeeded.
+void create_current_reading_table(const int32_t& node);
+
+}  // namespace orvex::processing

@@ -1,0 +1,69 @@
+// A survey database with every table, as the program makes it, opened into the program's
+// survey record; with helpers to add survey-tree nodes, readings and stations.
+#pragma once
+
+#include "db_schema_test_support.h"
+
+#include "db/schema_creation.h"
+
+#include "dao/dao.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvex::db::testing {
+
+class SurveyDbTest : public SchemaTest {
+ protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    std::filesystem::create_directories(path("install"));
+    util::util_state().install_folder = path("install");
+    make_tables();
+  }
+  // Every table of a new file, without window sets.
+  void make_tables() {
+    int32_t status = 0;
+    create_db_tables(2, survey(), status);
+    ASSERT_EQ(status, 0);
+    survey().path = file_;
+  }
+  // A node under `owner`; returns its ID.
+  int32_t add_node(const std::string& name, int32_t owner = 1) {
+    db().Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES (?, ?)",
+                 {kestrine::dao::Value(name), kestrine::dao::Value(owner)});
+    auto rs = db().OpenRecordset("SELECT MAX(ID) AS M FROM [Survey Structure]");
+    return rs.Fields("M").value().as_long();
+  }
+  // A reading of the node; returns its ReadingID.
+  int32_t add_reading(int32_t owner, double mx, double c1x = 0) {
+    db().Execute(
+        "INSERT INTO [Readings Data Table] (Owner, Mx, C1X, DataMask, UseReading, SurveyType, "
+        "Gain, RxLine, TxLine, PlotPoint) VALUES (?, ?, ?, 0, -1, 1, 1, 'R', 'T', ?)",
+        {kestrine::dao::Value(owner), kestrine::dao::Value(mx), kestrine::dao::Value(c1x),
+         kestrine::dao::Value(mx)});
+    auto rs = db().OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
+    return rs.Fields("M").value().as_long();
+  }
+  // ReadingID and Mx (-1 for Null) of the node's stored rows, in ReadingID order.
+  std::vector<std::pair<int32_t, double>> stored_rows(
+      int32_t owner, const std::string& table = "Readings Data Table") {
+    std::vector<std::pair<int32_t, double>> rows;
+    auto rs = db().OpenRecordset(
+        "SELECT ReadingID, Mx FROM [" + table + "] WHERE Owner = ? ORDER BY ReadingID",
+        {kestrine::dao::Value(owner)});
+    for (; !rs.IsEOF(); rs.MoveNext())
+      rows.emplace_back(rs.Fields(0).value().as_long(),
+                        rs.Fields(1).value().is_null() ? -1.0 : rs.Fields(1).value().as_double());
+    return rows;
+  }
+  bool file_has_table(const std::string& name) {
+    db().GetTableDefs().Refresh();
+    for (int i = 0; i < db().GetTableDefs().Count(); ++i)
+      if (db().GetTableDefs()[i].Name() == name) return true;
+    return false;
+  }
+};
+
+}  // namespace orvex::db::testing
