@@ -49,8 +49,11 @@ int RecordsetImpl::field_index(std::string_view name) const {
 
 void RecordsetImpl::index_names() {
   by_name.clear();
-  for (size_t i = 0; i < fields.size(); ++i)
+  for (size_t i = 0; i < fields.size(); ++i) {
+    fields[i].kind = unchecked_kind(fields[i].type);
     by_name.emplace(lower(fields[i].name), static_cast<int>(i));
+  }
+  field_count = fields.size();
 }
 
 bool RecordsetImpl::load(long p) {
@@ -473,12 +476,18 @@ void Recordset::Update() {
     // Every parameter is bound for each row, straight from the buffer, which stays
     // as it is until the statement is reset.
     detail::StmtUse s(r.insert_stmt, true);
+    // Local copies: the binding calls would otherwise make the compiler reload the
+    // vectors' bounds for every column.
+    sqlite3_stmt* const stmt = s.get();
+    const Value* const buffer = r.buffer.data();
+    const char* const dirty = r.dirty.data();
+    const int columns = static_cast<int>(r.buffer.size());
     int i = 1;
-    for (size_t k = 0; k < r.buffer.size(); ++k, ++i) {
-      if (r.dirty[k])
-        detail::bind_value_in_place(s.get(), i, r.buffer[k]);
+    for (int k = 0; k < columns; ++k, ++i) {
+      if (dirty[k])
+        detail::bind_value_in_place(stmt, i, buffer[k]);
       else
-        sqlite3_bind_null(s.get(), i);
+        sqlite3_bind_null(stmt, i);
     }
     if (i <= sqlite3_bind_parameter_count(s.get())) sqlite3_bind_int64(s.get(), i, r.new_key);
     int rc = sqlite3_step(s.get());
@@ -624,7 +633,7 @@ Field Recordset::Fields(std::string_view name) {
   RecordsetImpl* r = impl_.get();
   if (r && r->open && r->core->open()) {  // an open recordset always has its connection
     const size_t guess = static_cast<size_t>(r->next_field);
-    if (guess < r->fields.size() && same_name(r->fields[guess].name, name)) {
+    if (guess < r->field_count && same_name(r->fields[guess].name, name)) {
       ++r->next_field;
       return Field(r, static_cast<int>(guess));
     }
@@ -668,13 +677,14 @@ void Field::set(const Value& v) {
     detail::update_without_edit();
   }
   if (index_ == r.counter_field) detail::counter_not_updatable();
-  const auto& f = r.fields[static_cast<size_t>(index_)];
-  Value& out = r.buffer[static_cast<size_t>(index_)];
-  if (stores_unchanged(v, f.type, f.size))
+  const auto k = static_cast<size_t>(index_);
+  const auto& f = r.fields[k];
+  Value& out = r.buffer[k];
+  if (v.kind() == f.kind || stores_unchanged(v, f.type, f.size))
     out.assign_keeping_storage(v);
   else
     coerce_into(out, v, f.type, f.size, f.name);
-  r.dirty[static_cast<size_t>(index_)] = 1;
+  r.dirty[k] = 1;
 }
 
 const std::string& Field::name() const { return rs_->fields[static_cast<size_t>(index_)].name; }

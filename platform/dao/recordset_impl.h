@@ -17,6 +17,8 @@ struct FieldInfo {
   bool typed = false;  // type known from the table; else the value's own
   int table_column = -1;
   int attributes = 0;
+  // The kind a value must have to be stored as it is (see stores_unchanged).
+  ValueKind kind = ValueKind::Null;
 };
 
 class RecordsetImpl {
@@ -25,6 +27,7 @@ class RecordsetImpl {
   bool open = true;
   bool dynaset = false;
   std::vector<FieldInfo> fields;
+  size_t field_count = 0;                        // fields.size() as of the last index_names()
   std::unordered_map<std::string, int> by_name;  // lower-case names, also "table.field"
 
   // Dynaset: the table, the keys in recordset order and the texts to refetch.
