@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,8 @@ TEST_F(MipmapFill, SingleHoleTakesTheMeanOfTheCoarseLevel) {
 
 TEST_F(MipmapFill, FullGridIsCopiedAndCountsTheCoarseReplacements) {
   const Grid in = surface(10, 10);
+  // A longer file of the output's name keeps none of its bytes.
+  std::ofstream(dir_ / "out.grd") << std::string(5000, 'x');
   const Outcome o = mipmap(in, {});
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.nfilled, 2);
