@@ -165,6 +165,35 @@ TEST_F(Contouring, RunsFurtherDownReadTheRowsTheyNeed) {
   }
 }
 
+TEST_F(Contouring, WindowStepsOfTwoAndMoreRowsLoadTheSameRows) {
+  // Rows from the north: 0, then k rows of 10, then 0, 0. The level is crossed in cell
+  // row 1 and in cell row k + 1 only, so the window steps k rows; with the first row at
+  // 10 as well, cell row k + 1 is the only one and its window is loaded afresh.
+  auto grid = [](int32_t k, float first) {
+    const int32_t nr = k + 3;
+    Grid g = make(6, nr, 0.0f);
+    for (int32_t y = 0; y <= k; ++y) {
+      const float v = y == 0 ? first : 10.0f;
+      for (int32_t i = 0; i < 6; ++i) g.at(i, nr - 1 - y) = v + 0.1f * static_cast<float>(i * y);
+    }
+    return g;
+  };
+  for (int32_t k = 2; k <= 4; ++k) {
+    ASSERT_EQ(contour(grid(k, 0.0f), {5.0f}, "steps.out"), 0);
+    ASSERT_EQ(contour(grid(k, 10.0f), {5.0f}, "fresh.out"), 0);
+    const auto steps = lines("steps.out");
+    const auto fresh = lines("fresh.out");
+    ASSERT_EQ(steps.size(), 2u) << k;
+    ASSERT_EQ(fresh.size(), 1u) << k;
+    ASSERT_EQ(steps[1].points.size(), fresh[0].points.size()) << k;
+    for (size_t p = 0; p < fresh[0].points.size(); ++p) {
+      EXPECT_EQ(steps[1].points[p].x, fresh[0].points[p].x) << k;
+      EXPECT_EQ(steps[1].points[p].y, fresh[0].points[p].y) << k;
+      EXPECT_EQ(steps[1].points[p].gradient, fresh[0].points[p].gradient) << k;
+    }
+  }
+}
+
 TEST_F(Contouring, CrossingsCloserThanAHundredthOfACellAreMerged) {
   // Levels through nodes: a line leaving a cell at a node enters the next one there.
   Grid g = make(12, 10);
