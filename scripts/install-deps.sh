@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev
   libfreeimage-dev
   gdal-bin
+  gmt
   libblas-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev

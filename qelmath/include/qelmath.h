@@ -22,6 +22,8 @@
 #include "qelmath/qel_gridresample.h"
 #include "qelmath/qel_least_squares.h"
 #include "qelmath/qel_gridproc.h"
+#include "qelmath/qel_gridfill.h"
+#include "qelmath/qel_contour.h"
 #include "qelmath/qel_detrend.h"
 #include "qelmath/qel_gridding.h"
 #include "qelmath/qel_fieldmodels.h"
