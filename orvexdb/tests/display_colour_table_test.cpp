@@ -28,6 +28,9 @@ struct TableCase {
   std::vector<std::string> messages;
 };
 
+// Test names and failures show the case's name rather than its bytes.
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
 class ColourTableFileTest : public DisplayTest, public ::testing::WithParamInterface<TableCase> {};
 
 std::string ramp_rows() {
