@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <random>
 #include <sstream>
 
 #include "gridding_test_util.h"
@@ -28,14 +27,7 @@ float surface(double x, double y) {
 }
 
 std::vector<Record> scattered(double w, double h, int n) {
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<double> ux(0.0, w), uy(0.0, h);
-  std::vector<Record> pts;
-  for (int k = 0; k < n; ++k) {
-    const double x = ux(rng), y = uy(rng);
-    pts.push_back({x, y, {surface(x, y)}});
-  }
-  return pts;
+  return minc_test::random_records(w, h, n, 11, surface);
 }
 
 // The number after a label at the start of a log line, or -1.
