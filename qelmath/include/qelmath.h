@@ -26,6 +26,8 @@
 #include "qelmath/qel_contour.h"
 #include "qelmath/qel_detrend.h"
 #include "qelmath/qel_gridding.h"
+#include "qelmath/qel_spline_gridding.h"
+#include "qelmath/qel_channels.h"
 #include "qelmath/qel_fieldmodels.h"
 
 #endif

@@ -137,6 +137,10 @@ struct MincWorkState {
   std::unique_ptr<float[]> tier_strip;     // S*C x 6
   std::unique_ptr<float[]> panel;          // C x RB
 
+  // Called after each panel's relaxation with the panel's C x RB nodes, before they are
+  // written out; lets callers follow the run (and tests look at the hand-over strips).
+  std::function<void(int32_t tier, int32_t section, const float* panel)> panel_solved;
+
   // Bytes of one bucket record.
   int64_t bucket_record_bytes() const { return 16 + 12 * int64_t{K}; }
 };

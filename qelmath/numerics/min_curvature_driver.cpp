@@ -113,20 +113,12 @@ int32_t run_stages(MincRequest& r, MincWorkState& w, std::ostream& log, MincResu
     const DataExtents e =
         data_extents(data, layout, w.phi, w.sin_phi, w.cos_phi, r.x0, r.y0, r.dx, r.dy, status);
     if (status < 0 || !e.usable()) return kNoExtent;
-    // The frame never reaches beyond the caller's grid turned into the working frame
-    // (plus a margin of two cells), so stray points cannot inflate the working grid.
-    double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
-    for (int32_t ci : {0, r.nx - 1})
-      for (int32_t cj : {0, r.ny - 1}) {
-        const double x = ci * r.dx, y = cj * r.dy;
-        const double u = (w.cos_phi * x + w.sin_phi * y) / r.dx;
-        const double v = (-w.sin_phi * x + w.cos_phi * y) / r.dy;
-        umin = std::min(umin, u), umax = std::max(umax, u);
-        vmin = std::min(vmin, v), vmax = std::max(vmax, v);
-      }
-    const double u0 = std::max(e.umin, umin - 2), u1 = std::min(e.umax, umax + 2);
-    const double v0 = std::max(e.vmin, vmin - 2), v1 = std::min(e.vmax, vmax + 2);
-    if (!(u1 > u0) || !(v1 > v0)) return kNoExtent;
+    // Stray points far off the caller's grid must not inflate the working grid.
+    const FrameBox box = clip_to_footprint({e.umin, e.umax, e.vmin, e.vmax},
+                                           MapGrid{r.x0, r.y0, r.dx, r.dy, r.nx, r.ny, r.roworder},
+                                           w.sin_phi, w.cos_phi);
+    if (!box.usable()) return kNoExtent;
+    const double u0 = box.umin, u1 = box.umax, v0 = box.vmin, v1 = box.vmax;
     xo = u0, yo = v0;
     nx = static_cast<int32_t>(std::lround(u1 - u0)) + 1;
     ny = static_cast<int32_t>(std::lround(v1 - v0)) + 1;
@@ -213,6 +205,16 @@ float frame_angle(float angle) {
   return phi;
 }
 
+FrameTurn frame_turn(float angle) {
+  FrameTurn t;
+  t.phi = frame_angle(angle);
+  if (!is_rotated(t.phi)) return FrameTurn{};
+  const float a = t.phi * kSinglePi / 180.0f;
+  t.sin_phi = std::sin(a);
+  t.cos_phi = std::cos(a);
+  return t;
+}
+
 int32_t radius_cells(float radius, double dx, double dy, int32_t nx, int32_t ny) {
   auto r = static_cast<float>(radius / std::sqrt(dx * dx + dy * dy));
   if (radius > nx * dx || radius > ny * dy || r < 0.0f) r = 0.0f;
@@ -259,14 +261,8 @@ MincResult grid_min_curvature(MincRequest& r) {
   w.h = 0;
   w.tolerance = 1.0e-4f;
   w.weighting = 10.0f;
-  w.phi = frame_angle(r.angle);
-  if (is_rotated(w.phi)) {
-    const float a = w.phi * kSinglePi / 180.0f;
-    w.sin_phi = std::sin(a);
-    w.cos_phi = std::cos(a);
-  } else {
-    w.phi = 0.0f, w.sin_phi = 0.0f, w.cos_phi = 1.0f;
-  }
+  const FrameTurn turn = frame_turn(r.angle);
+  w.phi = turn.phi, w.sin_phi = turn.sin_phi, w.cos_phi = turn.cos_phi;
   result.status = run_stages(r, w, log, result);
   return result;
 }

@@ -46,6 +46,14 @@ struct MincResult {
 // Frame angle of a rotation: -angle reduced modulo 360, then into -180..180 by 180.
 float frame_angle(float angle);
 
+// The working frame's turn for a caller's angle: unrotated (0, 0, 1) below 0.1 degree,
+// else the sine and cosine in single precision with the drivers' single-precision pi.
+struct FrameTurn {
+  float phi = 0, sin_phi = 0, cos_phi = 1;
+  bool rotated() const { return is_rotated(phi); }
+};
+FrameTurn frame_turn(float angle);
+
 // Search radius in cells (>= 1).
 int32_t radius_cells(float radius, double dx, double dy, int32_t nx, int32_t ny);
 

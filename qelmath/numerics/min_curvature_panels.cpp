@@ -126,6 +126,7 @@ int32_t solve_panels(MincWorkState& w, std::ostream& log) {
       run.sweeps = 0;
       relax_min_curvature(C, RB, panel, flags, records, w.tolerance, w.max_sweeps, run);
       status = 0;
+      if (w.panel_solved) w.panel_solved(t, s, panel);
 
       for (int32_t r = rows.first; r <= rows.last; ++r) {
         const int32_t out_row = Y + r - 2;

@@ -1,5 +1,6 @@
 #include "numerics/rotated_grid_write.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -26,6 +27,22 @@ class TemporaryGrid {
 };
 
 }  // namespace
+
+FrameBox clip_to_footprint(const FrameBox& data, const MapGrid& grid, float sin_phi,
+                           float cos_phi) {
+  constexpr double kMargin = 2.0;
+  double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
+  for (int32_t ci : {0, grid.nx - 1})
+    for (int32_t cj : {0, grid.ny - 1}) {
+      const double x = ci * grid.dx, y = cj * grid.dy;
+      const double u = (cos_phi * x + sin_phi * y) / grid.dx;
+      const double v = (-sin_phi * x + cos_phi * y) / grid.dy;
+      umin = std::min(umin, u), umax = std::max(umax, u);
+      vmin = std::min(vmin, v), vmax = std::max(vmax, v);
+    }
+  return {std::max(data.umin, umin - kMargin), std::min(data.umax, umax + kMargin),
+          std::max(data.vmin, vmin - kMargin), std::min(data.vmax, vmax + kMargin)};
+}
 
 int32_t write_rotated_grid(const std::string& name, std::span<const float> values,
                            const RotatedGrid& frame, const MapGrid& grid, float dummy,

@@ -25,6 +25,16 @@ struct MapGrid {
   int32_t roworder = 1;
 };
 
+// A box of the working frame, in cells from the caller's first node.
+struct FrameBox {
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  bool usable() const { return umax > umin && vmax > vmin; }
+};
+
+// The data's box clipped to the caller's grid turned into the working frame plus a
+// margin of two cells: the working frame follows the grid asked for, not stray points.
+FrameBox clip_to_footprint(const FrameBox& data, const MapGrid& grid, float sin_phi, float cos_phi);
+
 // Writes `name` from `values` (working-frame values, untransformed units kept; values at
 // `dummy` are blanks) with the inverse of `transform` applied. Returns 0, or the
 // writer's or the rotation's negative status with no temporary file left. `range` gets

@@ -36,11 +36,12 @@ struct Extent {
 };
 
 // Reads the usable points within the grid's extent, their values transformed; stores
-// them when x is given (up to `capacity`). Returns the number accepted.
+// them when x is given (up to `capacity`). Returns the number accepted, or kNoWork when
+// the read buffer cannot be had (a memory failure is not "too few points").
 int32_t read_points(ByteFile& data, const minc::RecordLayout& layout, const Extent& e, double* x,
                     double* y, double* z, int32_t capacity, float& zlo, float& zhi) {
   minc::ScatteredRecords records(data, layout);
-  if (!records.ok()) return 0;
+  if (!records.ok()) return kNoWork;
   minc::ScatteredPoint p;
   int32_t n = 0;
   while (records.next(p)) {
@@ -92,6 +93,10 @@ TriangulateResult grid_by_triangulation(const TriangulateRequest& r) {
   int32_t n = opened && columns_ok
                   ? read_points(data, layout, extent, nullptr, nullptr, nullptr, 0, zlo, zhi)
                   : 0;
+  if (n == kNoWork) {
+    result.status = kNoWork;
+    return result;
+  }
   TriangulationLog(false).line(" num data : " + int_field(n, 8));
   if (n < 3) {
     result.status = -1;
@@ -111,6 +116,10 @@ TriangulateResult grid_by_triangulation(const TriangulateRequest& r) {
   }
   n = read_points(data, layout, extent, x.get(), y.get(), z.get(), n, zlo, zhi);
   data.close();
+  if (n == kNoWork) {
+    result.status = kNoWork;
+    return result;
+  }
   TriangulationLog(false)
       .line(" num data : " + int_field(n, 8))
       .line(" zmin,zmax : " + fixed_field(zlo, 12, 4) + fixed_field(zhi, 12, 4));

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "gridding_test_util.h"
@@ -26,14 +25,7 @@ float plane(double x, double y) { return static_cast<float>(2.0 * x + 3.0 * y + 
 
 // Points scattered over [0, w] x [0, h] with values of the plane.
 std::vector<Record> plane_points(double w, double h, int n, unsigned seed = 7) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> ux(0.0, w), uy(0.0, h);
-  std::vector<Record> pts;
-  for (int k = 0; k < n; ++k) {
-    const double x = ux(rng), y = uy(rng);
-    pts.push_back({x, y, {plane(x, y)}});
-  }
-  return pts;
+  return minc_test::random_records(w, h, n, seed, plane);
 }
 
 std::string read_text(const fs::path& p) { return kestrine::testing::file_bytes(p); }

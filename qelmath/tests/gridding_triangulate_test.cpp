@@ -104,4 +104,33 @@ TEST(GriddingTriangulate, BlanksStayBlankUnderLogTransformAndNamesAreCut) {
   EXPECT_TRUE(fs::exists("outfile.grd"));
 }
 
+TEST(GriddingTriangulate, WorkArraysThatCannotBeHadFailAndLeaveOutputsAlone) {
+  kestrine::testing::ScratchFolder dir(true);
+  minc_test::write_records("d.bin", kSquare, false);
+  struct Case {
+    const char* what;
+    int64_t budget;
+    int32_t n;
+    double cell;
+  };
+  // The reader's block takes 64 KiB, a 200 x 200 grid 160000 bytes.
+  const Case cases[] = {
+      {"nothing", 0, 3, 5}, {"read block", 1000, 3, 5}, {"grid", 100000, 200, 0.05}};
+  for (const Case& k : cases) {
+    TriCall c;
+    c.nx = c.ny = k.n;
+    c.dx = c.dy = k.cell;
+    c.zmin = 7, c.zmax = 8;
+    {
+      minc_test::BudgetScope budget(k.budget);
+      EXPECT_EQ(c.run(), -1001) << k.what;
+    }
+    EXPECT_EQ(c.zmin, 7.0f) << k.what;
+    EXPECT_EQ(c.zmax, 8.0f) << k.what;
+    EXPECT_FALSE(fs::exists("t.grd")) << k.what;
+  }
+  TriCall c;
+  EXPECT_EQ(c.run(), 0);
+}
+
 }  // namespace

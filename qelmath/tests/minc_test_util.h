@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <vector>
 
 #include "common/work_memory.h"
@@ -36,6 +37,19 @@ inline void write_records(const std::filesystem::path& path, const std::vector<R
     out.write(reinterpret_cast<const char*>(r.values.data()),
               static_cast<std::streamsize>(r.values.size() * 4));
   }
+}
+
+// n records spread at random over [0, w] x [0, h], each with the one value f(x, y).
+template <typename F>
+std::vector<Record> random_records(double w, double h, int n, unsigned seed, F f) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> ux(0.0, w), uy(0.0, h);
+  std::vector<Record> records;
+  for (int k = 0; k < n; ++k) {
+    const double x = ux(rng), y = uy(rng);
+    records.push_back({x, y, {static_cast<float>(f(x, y))}});
+  }
+  return records;
 }
 
 inline qel::ByteFile open_read(const std::filesystem::path& path) {
