@@ -10,6 +10,7 @@ packages=(
   libfreeimage-dev
   gdal-bin
   libblas-dev
+  libfftw3-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
 )
