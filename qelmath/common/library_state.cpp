@@ -7,6 +7,7 @@
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation.h"
 #include "transforms/fft_plans.h"
+#include "transforms/filter_parameters.h"
 
 namespace qel {
 
@@ -18,6 +19,7 @@ void reset_library_state() {
   fieldmodels::reset_geo_frame();
   modelling::reset_standard_streams();
   transforms::reset_fft_switches();
+  transforms::reset_filter_parameters();
 }
 
 }  // namespace qel
