@@ -266,14 +266,14 @@ struct EdgeFit {
   Grid after;
 };
 
-EdgeFit edge_fit(const Grid& in, int32_t itrend) {
+EdgeFit edge_fit(const Grid& in, int32_t itrend, double cell = 1.0) {
   PaddedGridV1Request q;
   q.ne = in.ne;
   q.nv = in.nv;
   q.nex = in.ne;
   q.nvx = in.nv;
-  q.de = 1.0;
-  q.dv = 1.0;
+  q.de = cell;
+  q.dv = cell;
   q.itrend = itrend;
   EdgeFit f;
   f.after = in;
@@ -327,6 +327,21 @@ TEST_F(PaddedGridV1, EdgePlaneIgnoresInteriorCellsAndSingleCellRows) {
   EXPECT_NEAR(f.after.at(2, 3), 1000.0f - on_plane(2, 3), 1e-3f);
   EXPECT_NEAR(f.after.at(2, 0), 1.0E4f - on_plane(2, 0), 1e-2f);
   EXPECT_EQ(f.after.at(1, 0), D);
+}
+
+TEST_F(PaddedGridV1, EdgePlaneOfSmallCellsIsStillSolved) {
+  // Cells of a thousandth of a unit: the plane is fitted, not replaced by the mean.
+  for (const double cell : {1.0, 1.0e-3}) {
+    Grid g{6, 5, {}};
+    for (int32_t j = 0; j < 5; ++j) {
+      for (int32_t i = 0; i < 6; ++i)
+        g.z.push_back(static_cast<float>(3.0 + 0.5 * i + 0.25 * j));  // per cell
+    }
+    const EdgeFit f = edge_fit(g, 2, cell);
+    EXPECT_NEAR(f.plane.ax * cell, 0.5, 1e-5) << cell;
+    EXPECT_NEAR(f.plane.ay * cell, 0.25, 1e-5) << cell;
+    EXPECT_NEAR(f.plane.a0, 3.0, 1e-4) << cell;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,14 @@ using cdouble = std::complex<double>;
 
 double radius(double u, double v) { return std::sqrt(u * u + v * v); }
 
+// The operator's value at the zero wavenumber, set when (u, v) is that close to it.
+bool at_origin(double u, double v, double value, double& re, double& im) {
+  if (!(std::fabs(u) < kWavenumberEps && std::fabs(v) < kWavenumberEps)) return false;
+  re = value;
+  im = 0.0;
+  return true;
+}
+
 void put(cfloat z, double& re, double& im) {
   re = z.real();
   im = z.imag();
@@ -229,11 +237,7 @@ void DIRECTIONAL_DERIVATIVE_RESPONSE(double u, double v, double& re, double& im)
 
 void RTP_RESPONSE(double u, double v, double& re, double& im) {
   const FilterParameters& p = filter_parameters();
-  if (std::fabs(u) < kWavenumberEps && std::fabs(v) < kWavenumberEps) {
-    re = 1.0;
-    im = 0.0;
-    return;
-  }
+  if (at_origin(u, v, 1.0, re, im)) return;
   const double k = radius(u, v);
   const double incl = p.RPARAM[1];
   if (p.IPARAM[1] == 1 && std::fabs(incl) < 45.0) {
@@ -258,11 +262,7 @@ void RTP_RESPONSE(double u, double v, double& re, double& im) {
 
 void RTE_RESPONSE(double u, double v, double& re, double& im) {
   const FilterParameters& p = filter_parameters();
-  if (std::fabs(u) < kWavenumberEps && std::fabs(v) < kWavenumberEps) {
-    re = 1.0;
-    im = 0.0;
-    return;
-  }
+  if (at_origin(u, v, 1.0, re, im)) return;
   const double k = radius(u, v);
   const float a = static_cast<float>((p.FIELD_COS_X * u + p.FIELD_COS_Y * v) / k);
   cfloat q;
@@ -292,11 +292,7 @@ void RTE_RESPONSE(double u, double v, double& re, double& im) {
 
 void PSEUDO_GRAVITY_RESPONSE(double u, double v, double& re, double& im) {
   const FilterParameters& p = filter_parameters();
-  if (std::fabs(u) < kWavenumberEps && std::fabs(v) < kWavenumberEps) {
-    re = 1.0 / p.TWO_PI;
-    im = 0.0;
-    return;
-  }
+  if (at_origin(u, v, 1.0 / p.TWO_PI, re, im)) return;
   const double c = p.FIELD_COS_X * u + p.FIELD_COS_Y * v;
   const double e = p.MAG_COS_X * u + p.MAG_COS_Y * v;
   const double o = u * u + v * v;
