@@ -11,6 +11,7 @@ packages=(
   gdal-bin
   gmt
   libblas-dev
+  libfftw3-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
 )

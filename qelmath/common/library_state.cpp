@@ -6,6 +6,8 @@
 #include "modelling/unit_io.h"
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation.h"
+#include "transforms/fft_plans.h"
+#include "transforms/filter_parameters.h"
 
 namespace qel {
 
@@ -16,6 +18,8 @@ void reset_library_state() {
   reset_interval_memories();
   fieldmodels::reset_geo_frame();
   modelling::reset_standard_streams();
+  transforms::reset_fft_switches();
+  transforms::reset_filter_parameters();
 }
 
 }  // namespace qel

@@ -1,6 +1,7 @@
 // Exported grid extension: argument conversion only.
 #include "common/abi.h"
 #include "common/byte_file.h"
+#include "gridproc/extension_args.h"
 #include "gridproc/grid_extension.h"
 #include "qelmath/qel_gridproc.h"
 
@@ -16,21 +17,8 @@ QEL_EXPORT void GRDEXT(const int32_t* iunit, const int32_t* kx, const int32_t* n
       *istat = qel::gridproc::EXTEND_FILE_FAILED;
       return;
     }
-    qel::gridproc::ExtensionRequest request;
-    request.kx = *kx;
-    request.ne = *ne;
-    request.nv = *nv;
-    request.x_west = xylim[0];
-    request.y_south = xylim[2];
-    request.de = *de;
-    request.dv = *dv;
-    request.npass = *npass;
-    request.nex = *nex;
-    request.nvx = *nvx;
-    request.offx = *offx;
-    request.offy = *offy;
-    request.mode = *mode;
-    request.output = qel::to_path(qel::text_in(outname, outname_len));
+    const auto request = qel::gridproc::extension_request(
+        kx, ne, nv, xylim, de, dv, npass, nex, nvx, offx, offy, outname, outname_len, mode);
     const auto result = qel::gridproc::extend_grid(*input, request, *zfill);
     *istat = result.status;
     if (result.status == 0 || result.status == qel::gridproc::EXTEND_NO_VALID_CELL) {

@@ -20,6 +20,8 @@ class ExtensionGrid {
   bool in_memory() const { return in_memory_; }
   int32_t columns() const { return nex_; }
   int32_t rows() const { return nvx_; }
+  // The whole grid in memory, or the one row buffer of the streamed form.
+  std::span<float> cells() const { return cells_; }
 
   // Copies row r into `to`; false on a read failure.
   bool load(int32_t r, std::span<float> to) const;

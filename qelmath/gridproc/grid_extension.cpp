@@ -11,6 +11,7 @@
 #include "gridproc/cell_values.h"
 #include "gridproc/extension_grid.h"
 #include "gridproc/extension_sweeps.h"
+#include "gridproc/output_file.h"
 #include "gridproc/valid_run_scan.h"
 
 namespace qel::gridproc {
@@ -18,6 +19,17 @@ namespace qel::gridproc {
 namespace fs = std::filesystem;
 
 namespace {
+
+geosoft::Header output_header(const ExtensionRequest& q, const RunScan& scan) {
+  geosoft::Header h = placed_grid_header(q);
+  h.zmin = scan.zmin;
+  h.zmax = scan.zmax;
+  h.zmed = DUMMY_R4;  // no median is at hand
+  h.zmean = scan.mean;
+  return h;
+}
+
+}  // namespace
 
 bool placement_fits(const ExtensionRequest& q) {
   return q.ne >= 1 && q.nv >= 1 && q.offx >= 0 && q.offy >= 0 && int64_t{q.offx} + q.ne <= q.nex &&
@@ -29,43 +41,13 @@ bool same_file(const ByteFile& input, const fs::path& output) {
   return fs::exists(output, ec) && fs::equivalent(input.path(), output, ec);
 }
 
-// Input row j (file order) with non-finite values taken as missing.
-bool read_input_row(ByteFile& input, int32_t ne, int32_t j, std::span<float> to) {
-  if (!input.read_at(row_offset(ne, j), to.data(), to.size_bytes())) return false;
-  std::transform(to.begin(), to.end(), to.begin(), sanitized);
-  return true;
+int32_t refuse_placement(const ByteFile& input, const ExtensionRequest& q) {
+  if (!placement_fits(q)) return EXTEND_BAD_GEOMETRY;
+  if (same_file(input, q.output)) return EXTEND_OUTPUT_IS_INPUT;
+  return 0;
 }
 
-// The output file, removed again unless the extension completes.
-class OutputFile {
- public:
-  explicit OutputFile(const fs::path& path) : path_(path) {
-    opened_ = file_.open(path, ByteFile::Mode::Create);
-  }
-  ~OutputFile() {
-    file_.close();
-    if (opened_ && !kept_) {
-      std::error_code ec;
-      fs::remove(path_, ec);
-    }
-  }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  bool opened() const { return opened_; }
-  ByteFile& file() { return file_; }
-  bool keep() {
-    kept_ = file_.flush();
-    return kept_;
-  }
-
- private:
-  fs::path path_;
-  ByteFile file_;
-  bool opened_ = false;
-  bool kept_ = false;
-};
-
-geosoft::Header output_header(const ExtensionRequest& q, const RunScan& scan) {
+geosoft::Header placed_grid_header(const ExtensionRequest& q) {
   geosoft::Header h;
   h.es = 4;
   h.sf = 2;
@@ -79,65 +61,49 @@ geosoft::Header output_header(const ExtensionRequest& q, const RunScan& scan) {
   h.zbase = 0.0;
   h.zmult = 1.0;
   h.prcs = 0;
-  h.zmin = scan.zmin;
-  h.zmax = scan.zmax;
-  h.zmed = DUMMY_R4;  // no median is at hand
-  h.zmean = scan.mean;
   return h;
+}
+
+bool read_input_row(ByteFile& input, int32_t ne, int32_t j, std::span<float> to, bool sanitize) {
+  if (!input.read_at(row_offset(ne, j), to.data(), to.size_bytes())) return false;
+  if (sanitize) std::transform(to.begin(), to.end(), to.begin(), sanitized);
+  return true;
 }
 
 // The streamed form writes the copy row by row: dummy rows first, then each input row
 // at its place inside a dummy row.
 bool write_streamed_copy(ByteFile& input, ByteFile& out, const ExtensionRequest& q,
-                         std::span<float> row) {
+                         std::span<float> row, bool sanitize) {
   std::fill(row.begin(), row.end(), DUMMY_R4);
   for (int32_t r = 0; r < q.nvx; ++r) {
     if (!out.write_at(row_offset(q.nex, r), row.data(), row.size_bytes())) return false;
   }
   const auto placed = row.subspan(static_cast<size_t>(q.offx), static_cast<size_t>(q.ne));
   for (int32_t j = 0; j < q.nv; ++j) {
-    if (!read_input_row(input, q.ne, j, placed)) return false;
+    if (!read_input_row(input, q.ne, j, placed, sanitize)) return false;
     if (!out.write_at(row_offset(q.nex, j + q.offy), row.data(), row.size_bytes())) return false;
   }
   return true;
 }
 
-}  // namespace
-
-ExtensionResult extend_grid(ByteFile& input, const ExtensionRequest& q, float& zfill) {
-  ExtensionResult result;
-  if (!placement_fits(q)) {
-    result.status = EXTEND_BAD_GEOMETRY;
-    return result;
-  }
-  if (same_file(input, q.output)) {
-    result.status = EXTEND_OUTPUT_IS_INPUT;
-    return result;
-  }
-
+int32_t place_and_scan(ByteFile& input, const ExtensionRequest& q, bool sanitize, PlacedGrid& out) {
   const size_t nex = static_cast<size_t>(q.nex);
   const size_t cells = nex * static_cast<size_t>(q.nvx);
-  auto whole = try_alloc_work<float>(cells);
-  const bool in_memory = whole != nullptr;
-  auto row_buffer = in_memory ? nullptr : try_alloc_work<float>(nex);
-  if (!in_memory && !row_buffer) {
-    result.status = ALLOCATION_FAILED;
-    return result;
-  }
-  const std::span<float> grid =
-      in_memory ? std::span<float>(whole.get(), cells) : std::span<float>(row_buffer.get(), nex);
+  out.cells = try_alloc_work<float>(cells);
+  out.in_memory = out.cells != nullptr;
+  if (!out.in_memory) out.cells = try_alloc_work<float>(nex);
+  if (!out.cells) return ALLOCATION_FAILED;
+  out.grid = std::span<float>(out.cells.get(), out.in_memory ? cells : nex);
+  const std::span<float> grid = out.grid;
   std::fill(grid.begin(), grid.end(), DUMMY_R4);
 
   InputRowReader reader;
-  if (in_memory) {
+  if (out.in_memory) {
     for (int32_t j = 0; j < q.nv; ++j) {
       const auto at =
           grid.subspan(static_cast<size_t>(j + q.offy) * nex + static_cast<size_t>(q.offx),
                        static_cast<size_t>(q.ne));
-      if (!read_input_row(input, q.ne, j, at)) {
-        result.status = EXTEND_FILE_FAILED;
-        return result;
-      }
+      if (!read_input_row(input, q.ne, j, at, sanitize)) return EXTEND_FILE_FAILED;
     }
     reader = [&](int32_t j, std::span<float> to) {
       const auto from = grid.subspan(
@@ -146,21 +112,32 @@ ExtensionResult extend_grid(ByteFile& input, const ExtensionRequest& q, float& z
       return true;
     };
   } else {
-    reader = [&](int32_t j, std::span<float> to) { return read_input_row(input, q.ne, j, to); };
+    reader = [&](int32_t j, std::span<float> to) {
+      return read_input_row(input, q.ne, j, to, sanitize);
+    };
   }
-
-  RunScan scan;
   const ScanPlacement placement{q.ne, q.nv, q.nex, q.nvx, q.offx, q.offy};
-  switch (scan_valid_runs(placement, reader, scan)) {
+  switch (scan_valid_runs(placement, reader, out.scan)) {
     case ScanStatus::ReadFailed:
-      result.status = EXTEND_FILE_FAILED;
-      return result;
+      return EXTEND_FILE_FAILED;
     case ScanStatus::NoMemory:
-      result.status = ALLOCATION_FAILED;
-      return result;
+      return ALLOCATION_FAILED;
     case ScanStatus::Done:
       break;
   }
+  return 0;
+}
+
+ExtensionResult extend_grid(ByteFile& input, const ExtensionRequest& q, float& zfill) {
+  ExtensionResult result;
+  result.status = refuse_placement(input, q);
+  if (result.status != 0) return result;
+  PlacedGrid placed;
+  result.status = place_and_scan(input, q, true, placed);
+  if (result.status != 0) return result;
+  const bool in_memory = placed.in_memory;
+  const std::span<float> grid = placed.grid;
+  RunScan& scan = placed.scan;
   if (scan.valid_count < 1) {
     result.status = EXTEND_NO_VALID_CELL;
     return result;
@@ -171,7 +148,7 @@ ExtensionResult extend_grid(ByteFile& input, const ExtensionRequest& q, float& z
   OutputFile out(q.output);
   result.status = EXTEND_FILE_FAILED;
   if (!out.opened() || !geosoft::write_header(out.file(), output_header(q, scan))) return result;
-  if (!in_memory && !write_streamed_copy(input, out.file(), q, grid)) return result;
+  if (!in_memory && !write_streamed_copy(input, out.file(), q, grid, true)) return result;
 
   // Added rows or columns need filling in the extension mode even without an offset.
   result.filling =

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 
 #include "common/byte_file.h"
+#include "gridio/geosoft_grid.h"
+#include "gridproc/valid_run_scan.h"
 
 namespace qel::gridproc {
 
@@ -35,6 +39,41 @@ struct ExtensionResult {
   int32_t filled = 0;    // cells first given a value by the averaging sweeps
   bool filling = false;  // whether the sweeps ran
 };
+
+// Whether the input's cells all land inside the output at the request's offsets.
+bool placement_fits(const ExtensionRequest& request);
+// Whether `output` names the file `input` was opened on.
+bool same_file(const ByteFile& input, const std::filesystem::path& output);
+
+// EXTEND_BAD_GEOMETRY when the input does not fit at the offsets, EXTEND_OUTPUT_IS_INPUT
+// when the output names the input file, else 0.
+int32_t refuse_placement(const ByteFile& input, const ExtensionRequest& request);
+
+// The output grid's header before its statistics: 4-byte reals, the padded geometry
+// with the origin moved by the offsets, processing field 0.
+geosoft::Header placed_grid_header(const ExtensionRequest& request);
+
+// Input row j (file order, 0-based); `sanitize` takes non-finite values as missing.
+bool read_input_row(ByteFile& input, int32_t ne, int32_t j, std::span<float> to, bool sanitize);
+
+// The output grid as the extension starts: whole in memory when it can be had (the input
+// placed among dummies), else one row buffer with the grid living in the output file.
+struct PlacedGrid {
+  std::unique_ptr<float[]> cells;
+  std::span<float> grid;
+  bool in_memory = false;
+  RunScan scan;
+};
+
+// Allocates, places the input (in memory) and scans it. 0, EXTEND_FILE_FAILED or
+// ALLOCATION_FAILED (not even a row buffer).
+int32_t place_and_scan(ByteFile& input, const ExtensionRequest& request, bool sanitize,
+                       PlacedGrid& out);
+
+// The streamed form of the copy: dummy rows first, then each input row at its place
+// inside a dummy row. `row` holds one output row.
+bool write_streamed_copy(ByteFile& input, ByteFile& out, const ExtensionRequest& request,
+                         std::span<float> row, bool sanitize);
 
 // `input` holds the input grid from byte 513. `zfill` below -1.0E30 is replaced by the
 // mean of the valid input when filling takes place. No output file is left on failure.

@@ -26,6 +26,10 @@ struct TrendWindow {
   int32_t ir = 0;
 };
 
+// Subtracts the plane from the cells above -1.0E32 of one row of a window: cell i
+// (0-based) lies at x = dx*i, the row at y.
+void remove_plane_from_row(std::span<float> cells, double dx, double y, const Plane& plane);
+
 // Subtracts a0 + ax*dx*(i-1) + ay*y from every window cell (i, m) above -1.0E32, with
 // y = dy*(m-1) for storage sense 1 and dy*(nr-m+1) otherwise. A trend option above 1
 // means there is nothing to remove. `grid` is the whole grid when `in_memory`, else a

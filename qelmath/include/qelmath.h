@@ -29,5 +29,6 @@
 #include "qelmath/qel_spline_gridding.h"
 #include "qelmath/qel_channels.h"
 #include "qelmath/qel_fieldmodels.h"
+#include "qelmath/qel_transforms.h"
 
 #endif

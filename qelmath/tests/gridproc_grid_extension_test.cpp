@@ -18,26 +18,14 @@
 #include "gridproc/extension_sweeps.h"
 #include "gridproc/valid_run_scan.h"
 #include "qelmath.h"
+#include "gridproc_extension_test_util.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float D = -1.0E32f;
-
-struct Grid {
-  int32_t ne = 0, nv = 0;
-  std::vector<float> z;  // file row order
-  float at(int32_t i, int32_t j) const { return z[static_cast<size_t>(j * ne + i)]; }
-};
-
-void write_grid(const fs::path& p, const Grid& g) {
-  std::ofstream f(p, std::ios::binary);
-  const std::string header(512, '\0');
-  f.write(header.data(), 512);
-  f.write(reinterpret_cast<const char*>(g.z.data()), static_cast<std::streamsize>(g.z.size() * 4));
-}
+using namespace qel_test;
 
 struct Call {
   int32_t kx = 1, npass = 0, nex = 0, nvx = 0, offx = 0, offy = 0, mode = 0;
@@ -53,13 +41,6 @@ struct Outcome {
   bool exists = false;
   Grid out;
 };
-
-template <typename T>
-T field(const std::string& b, size_t offset) {
-  T v;
-  std::memcpy(&v, b.data() + offset, sizeof(T));
-  return v;
-}
 
 class GridExtension : public testing::Test {
  protected:
@@ -84,37 +65,12 @@ class GridExtension : public testing::Test {
     o.exists = fs::exists(out);
     if (o.exists) {
       o.bytes = kestrine::testing::file_bytes(out);
-      o.out.ne = c.nex;
-      o.out.nv = c.nvx;
-      o.out.z.resize(static_cast<size_t>(c.nex) * static_cast<size_t>(c.nvx));
-      if (o.bytes.size() >= 512 + o.out.z.size() * 4) {
-        std::memcpy(o.out.z.data(), o.bytes.data() + 512, o.out.z.size() * 4);
-      }
+      o.out = grid_in_bytes(o.bytes, c.nex, c.nvx);
     }
     return o;
   }
   kestrine::testing::ScratchFolder dir_;
 };
-
-Grid ramp(int32_t ne, int32_t nv) {
-  Grid g{ne, nv, {}};
-  for (int32_t j = 1; j <= nv; ++j) {
-    for (int32_t i = 1; i <= ne; ++i)
-      g.z.push_back(10.0f * static_cast<float>(i) + static_cast<float>(j));
-  }
-  return g;
-}
-
-Grid with(Grid g, std::initializer_list<std::pair<int32_t, int32_t>> cells, float v) {
-  for (auto [i, j] : cells) g.z[static_cast<size_t>(j * g.ne + i)] = v;
-  return g;
-}
-
-int64_t dummies(const Grid& g) {
-  int64_t n = 0;
-  for (float v : g.z) n += v < -1.0E30f ? 1 : 0;
-  return n;
-}
 
 TEST_F(GridExtension, WritesHeaderAndPlacesTheInput) {
   Call c;
