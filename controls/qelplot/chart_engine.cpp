@@ -249,8 +249,12 @@ void ChartEngine::Clear() {
   point_highlighted_ = false;
   group_count_ = series_count_ = point_count_ = 0;
   drawing_ = false;
+  saved_graphics_.clear();
 }
 
-void ChartEngine::ClearAll() { group_count_ = series_count_ = point_count_ = 0; }
+void ChartEngine::ClearAll() {
+  group_count_ = series_count_ = point_count_ = 0;
+  saved_graphics_.clear();
+}
 
 }  // namespace qel

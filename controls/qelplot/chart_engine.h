@@ -4,7 +4,9 @@
 #pragma once
 
 #include "qelplot/axis_transform.h"
+#include "qelplot/chart_canvas.h"
 #include "qelplot/chart_types.h"
+#include "qelplot/graphics_items.h"
 #include "qelplot/host_array.h"
 
 #include <QFont>
@@ -177,6 +179,85 @@ class ChartEngine {
   bool searching_point() const { return searching_point_; }
   bool point_highlighted() const { return point_highlighted_; }
 
+  // ---- Drawing ----
+  // Renders anew with the limit properties, shows the result and draws the highlight.
+  void DisplayChart(ChartSurface& surface);
+  // iAct > 0 shows the last rendering again; otherwise renders with the limits of the
+  // last DisplayChart when data are registered.
+  void RefreshGraph(ChartSurface& surface, int iAct);
+  // Border, title, axes and series onto the current canvas with the geometry set; 0, or
+  // -1 when the chart could not be drawn (then HasPlotDefined stays false).
+  int display_current_chart();
+  // Target 0 draws into the back buffer; 1 keeps the current canvas and mapping (used
+  // while a stream is recorded).
+  void render_chart(ChartSurface& surface, int target);
+  // Sets the canvas, metrics and device mapping of a rendering of a W x H twip picture.
+  void prepare_target(ChartCanvas& canvas, const TextMetrics& metrics, int width_twips,
+                      int height_twips, int draw_width, quint32 text_colour);
+
+  // Limits, margins, scales and axes.
+  void set_x_axis_limits();
+  void set_y_axis_limits();
+  // 0, or -1 when the view range is empty (the scales are then 0).
+  int layout_plot_area();
+  void draw_x_axis(int side);
+  // With draw false: the width of the widest label that would be drawn.
+  double draw_y_axis(bool draw, int side);
+  // Axis space to internal coordinates with the region code; false (nothing written)
+  // when nothing is laid out.
+  bool axis_to_plot(double x, double y, double& px, double& py, int& code) const;
+  bool data_to_plot(double x, double y, double& px, double& py, int& code) const;
+
+  // Primitives: internal coordinates (twips, origin bottom left, y up).
+  using Rect = std::array<double, 4>;  // left, right, bottom, top
+  static int outcode(double x, double y, const Rect& r);
+  // Cohen-Sutherland: 0 with the ends moved inside, -1 when nothing is inside.
+  static int clip_line(double& x1, double& y1, double& x2, double& y2, const Rect& r);
+  QPoint to_device(double x, double y) const;
+  void draw_line_at(double x1, double y1, double x2, double y2, quint32 colour, int width);
+  void draw_polyline_at(const std::vector<double>& xs, const std::vector<double>& ys,
+                        quint32 colour, int width);
+  void draw_polygon_at(const std::vector<double>& xs, const std::vector<double>& ys, qint64 border,
+                       qint64 fill, int width);
+  void draw_rectangle_at(double x1, double y1, double x2, double y2, qint64 border, qint64 fill,
+                         int width);
+  void draw_marker_at(double x, double y, int marker, quint32 colour, int width);
+  void draw_aligned_text(double x, double y, float angle, const QString& text, double vfactor,
+                         double hfactor);
+  void draw_text_at(float angle, double x, double y, const QString& text);
+  ChartFont chart_font(float angle) const;
+
+  // The selected point (set by point selection) that each display highlights.
+  void highlight_point(int group, int series, int point);
+
+  // Geometry of the last rendering.
+  const Rect& plot_area() const { return plot_area_; }
+  void set_plot_area(const Rect& r) { plot_area_ = r; }
+  const Rect& chart_frame() const { return chart_frame_; }
+  double left_margin() const { return left_margin_; }
+  double right_margin() const { return right_margin_; }
+  double top_margin() const { return top_margin_; }
+  double bottom_margin() const { return bottom_margin_; }
+  double text_height() const { return text_height_; }
+  const std::array<double, 4>& requested_limits() const { return requested_limits_; }
+  const std::array<double, 4>& view_limits() const { return view_limits_; }
+  const std::array<double, 4>& axis_limits() const { return axis_limits_; }
+  double device_scale() const { return device_scale_; }
+  double device_y_offset() const { return device_y_offset_; }
+  double highlight_half_size() const { return highlight_half_size_; }
+  bool chart_drawn() const { return chart_drawn_; }
+  // Printing turns the page: internal (x, y) goes to (page width - y, x).
+  void set_landscape(bool on, float page_width) {
+    landscape_ = on;
+    page_width_ = on ? page_width : page_width_;
+  }
+
+  // Recording instead of drawing (the graphics stream) and the overlay list.
+  void set_stream_recording(bool on) { stream_recording_ = on; }
+  bool stream_recording() const { return stream_recording_; }
+  GraphicsList& stream_graphics() { return stream_graphics_; }
+  GraphicsList& saved_graphics() { return saved_graphics_; }
+
  protected:
   template <class T, class V>
   void assign(T ChartProperties::*field, const V& v, std::string_view name) {
@@ -217,6 +298,26 @@ class ChartEngine {
   bool point_highlighted_ = false;
   std::array<int, 3> selected_point_{};
   double highlight_half_size_ = 50;
+  std::array<double, 2> highlight_position_{};
+
+  // Rendering state.
+  void draw_series();
+  void draw_axis_titles();
+  void finish_display(ChartSurface& surface);
+  ChartCanvas* current_dc_ = nullptr;
+  const TextMetrics* metrics_ = nullptr;
+  int default_draw_width_ = 1;
+  quint32 text_colour_ = 0;
+  double left_margin_ = 0, right_margin_ = 0, top_margin_ = 0, bottom_margin_ = 0;
+  double text_height_ = 0;
+  Rect chart_frame_{}, plot_area_{};
+  double x_tick_step_ = 0, y_tick_step_ = 0;
+  double device_scale_ = 0, font_scale_ = 1, device_x_offset_ = 0, device_y_offset_ = 0;
+  float page_width_ = 0;
+  bool landscape_ = false, metafile_output_ = false;
+  bool chart_drawn_ = false, stream_recording_ = false;
+  bool layout_ok_ = false;
+  GraphicsList saved_graphics_, stream_graphics_;
 };
 
 }  // namespace qel

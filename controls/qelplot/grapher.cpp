@@ -1,6 +1,9 @@
 #include "qelplot/grapher.h"
 
+#include "qelplot/painter_canvas.h"
+
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -11,10 +14,7 @@
 namespace qel {
 namespace {
 
-QColor to_qcolor(quint32 bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
-}
+QColor to_qcolor(quint32 bgr) { return colour_of(bgr); }
 
 // The shift-state mask hosts expect: 1 shift, 2 control, 4 alt.
 int shift_mask(Qt::KeyboardModifiers m) {
@@ -23,6 +23,43 @@ int shift_mask(Qt::KeyboardModifiers m) {
 }
 
 }  // namespace
+
+// The control's side of a display: its back buffer, its picture and its font.
+class GrapherSurface : public ChartSurface, public TextMetrics {
+ public:
+  explicit GrapherSurface(Grapher& g)
+      : g_(g), back_(g.back_buffer_, 96, false), picture_(g.screen_image_, 96, true) {}
+
+  int width_twips() const override { return g_.buffer_width_; }
+  int height_twips() const override { return g_.buffer_height_; }
+  bool ensure_back_buffer() override { return g_.ensure_back_buffer(); }
+  void clear_back_buffer() override { g_.clear_back_buffer(); }
+  ChartCanvas& back_buffer_canvas() override {
+    back_.set_dpi(g_.dpi());
+    return back_;
+  }
+  void show_back_buffer() override { g_.show_back_buffer(); }
+  ChartCanvas& picture_canvas() override {
+    picture_.set_dpi(g_.dpi());
+    return picture_;
+  }
+  const TextMetrics& metrics() const override { return *this; }
+  int draw_width() const override { return 1; }
+  quint32 text_colour() const override { return g_.text_colour(); }
+
+  // The control's own font measures the texts, in twips.
+  double text_width(const QString& text) const override {
+    return QFontMetricsF(g_.font()).horizontalAdvance(text) * g_.twips_per_pixel();
+  }
+  double text_height() const override {
+    return QFontMetricsF(g_.font()).height() * g_.twips_per_pixel();
+  }
+
+ private:
+  Grapher& g_;
+  // Both draw on the control's images, which keep their identity across rebuilds.
+  PainterCanvas back_, picture_;
+};
 
 QelPictureBox_Graph::QelPictureBox_Graph(Grapher* owner) : QWidget(owner), owner_(owner) {
   setObjectName(QStringLiteral("QelPictureBox_Graph"));
@@ -42,7 +79,10 @@ void QelPictureBox_Graph::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint(0, 0), image);
 }
 
-Grapher::Grapher(QWidget* parent) : QWidget(parent), engine_(std::make_unique<ChartEngine>()) {
+Grapher::Grapher(QWidget* parent)
+    : QWidget(parent),
+      engine_(std::make_unique<ChartEngine>()),
+      surface_view_(std::make_unique<GrapherSurface>(*this)) {
   engine_->on_property_changed = [this](std::string_view name) {
     emit propertyChanged(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   };
@@ -209,8 +249,30 @@ void Grapher::repaint_tick() {
   if (tick_busy_) return;
   tick_busy_ = true;
   if (ensure_back_buffer()) show_back_buffer();
+  const ChartEngine& e = *engine_;
+  if (e.group_count() > 0 && e.series_count() > 0 && e.point_count() > 0) RefreshGraph(0);
   tick_busy_ = false;
   timer_repaint_.stop();
+  QCoreApplication::processEvents();
+}
+
+void Grapher::DisplayChart() {
+  engine_->DisplayChart(*surface_view_);
+  picture_->update();
+}
+
+void Grapher::RefreshGraph(int iAct) {
+  engine_->RefreshGraph(*surface_view_, iAct);
+  picture_->update();
+}
+
+quint32 Grapher::text_colour() const {
+  // A system colour (high bit set) stands for the palette's button text.
+  if (surface_.ForeColor & 0x80000000u) {
+    const QColor c = palette().color(QPalette::ButtonText);
+    return chart::bgr(c.red(), c.green(), c.blue());
+  }
+  return surface_.ForeColor;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ class QMenu;
 namespace qel {
 
 class Grapher;
+class GrapherSurface;
 
 // The drawing surface: shows the control's screen image.
 class QelPictureBox_Graph : public QWidget {
@@ -209,6 +210,12 @@ class Grapher : public QWidget {
   Q_INVOKABLE int set_pen_colour(int irpt, quint32& pCol) {
     return ChartEngine::set_pen_colour(irpt, pCol);
   }
+  // Renders anew, shows the chart and the highlight of the selected point.
+  Q_INVOKABLE void DisplayChart();
+  // iAct > 0 shows the last chart again; otherwise re-renders with the last limits.
+  Q_INVOKABLE void RefreshGraph(int iAct);
+  // Draws onto the current canvas with the geometry already set; 0 or -1.
+  Q_INVOKABLE int display_current_chart() { return engine_->display_current_chart(); }
   Q_INVOKABLE void Clear();
   Q_INVOKABLE void ClearAll();
   // The library build's window-hook release: nothing to release here.
@@ -261,6 +268,7 @@ class Grapher : public QWidget {
 
  private:
   friend class QelPictureBox_Graph;
+  friend class GrapherSurface;
   const ChartProperties& e() const { return engine_->properties(); }
   QFont ambient_font() const;
   void apply_surface();
@@ -270,8 +278,10 @@ class Grapher : public QWidget {
   bool ensure_back_buffer();
   void clear_back_buffer();
   void show_back_buffer();
+  quint32 text_colour() const;
 
   std::unique_ptr<ChartEngine> engine_;
+  std::unique_ptr<GrapherSurface> surface_view_;
   SurfaceState surface_;
   QelPictureBox_Graph* picture_ = nullptr;
   QMenu* popup_ = nullptr;
