@@ -301,6 +301,7 @@ class ChartEngine {
   std::array<double, 2> highlight_position_{};
 
   // Rendering state.
+  void set_axis_limits(int axis);  // 0 x, 1 y
   void draw_series();
   void draw_axis_titles();
   void finish_display(ChartSurface& surface);

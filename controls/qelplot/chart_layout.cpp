@@ -61,48 +61,37 @@ bool data_extent(const HostArray2D<double>& values, int rows, int first_col, int
 
 }  // namespace
 
-void ChartEngine::set_x_axis_limits() {
-  double& lo = requested_limits_[0];
-  double& hi = requested_limits_[1];
-  const bool fixed = lo != kAutoLimit && hi != kAutoLimit && hi <= 1.0e30 && lo < hi;
-  if (!fixed) {
-    double a = kAutoLimit, b = kAutoLimit;
-    if (data_extent(x_values_, group_count_, 1, point_count_, a, b)) {
-      lo = from_axis_x(a);
-      hi = from_axis_x(b);
-    } else {
-      lo = hi = kAutoLimit;
-    }
-  }
-  x_tick_step_ = p_.XTickInterval > 0 ? p_.XTickInterval : 1.0;
-  if (!(x_zoom_ != 1 && p_.ZoomEnabled)) {
-    axis_limits_[0] = view_limits_[0] = to_axis_x(lo);
-    axis_limits_[1] = view_limits_[1] = to_axis_x(hi);
-    x_zoom_ = 1;
-    x_zoom_centre_ = 0.5f;
-  }
-}
+void ChartEngine::set_x_axis_limits() { set_axis_limits(0); }
+void ChartEngine::set_y_axis_limits() { set_axis_limits(1); }
 
-void ChartEngine::set_y_axis_limits() {
-  double& lo = requested_limits_[2];
-  double& hi = requested_limits_[3];
-  const bool fixed = lo != kAutoLimit && hi != kAutoLimit && lo < hi;
+void ChartEngine::set_axis_limits(int axis) {
+  const bool x = axis == 0;
+  const std::size_t i = x ? 0 : 2;
+  double& lo = requested_limits_[i];
+  double& hi = requested_limits_[i + 1];
+  const AxisSettings settings = x ? x_axis() : y_axis();
+  // Only the x axis takes a maximum above 1e30 as a request for the data extent.
+  const bool fixed = lo != kAutoLimit && hi != kAutoLimit && (!x || hi <= 1.0e30) && lo < hi;
   if (!fixed) {
     double a = kAutoLimit, b = kAutoLimit;
-    if (data_extent(y_values_, series_count_, 1, point_count_, a, b)) {
-      lo = from_axis_y(a);
-      hi = from_axis_y(b);
+    if (data_extent(x ? x_values_ : y_values_, x ? group_count_ : series_count_, 1, point_count_, a,
+                    b)) {
+      lo = from_axis(a, settings);
+      hi = from_axis(b, settings);
     } else {
       lo = hi = kAutoLimit;
     }
   }
-  y_tick_step_ = p_.YTickInterval > 0 ? p_.YTickInterval : 1.0;
-  if (!(y_zoom_ != 1 && p_.ZoomEnabled)) {
-    // The forward transform of y would treat DataNull as missing; limits are not data.
-    axis_limits_[2] = view_limits_[2] = chart::to_axis(lo, y_axis());
-    axis_limits_[3] = view_limits_[3] = chart::to_axis(hi, y_axis());
-    y_zoom_ = 1;
-    y_zoom_centre_ = 0.5f;
+  const double interval = x ? p_.XTickInterval : p_.YTickInterval;
+  (x ? x_tick_step_ : y_tick_step_) = interval > 0 ? interval : 1.0;
+  float& zoom = x ? x_zoom_ : y_zoom_;
+  float& centre = x ? x_zoom_centre_ : y_zoom_centre_;
+  if (!(zoom != 1 && p_.ZoomEnabled)) {
+    // Limits are not data: the y transform of DataNull to "missing" does not apply.
+    axis_limits_[i] = view_limits_[i] = to_axis(lo, settings);
+    axis_limits_[i + 1] = view_limits_[i + 1] = to_axis(hi, settings);
+    zoom = 1;
+    centre = 0.5f;
   }
 }
 

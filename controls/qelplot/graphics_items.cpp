@@ -25,53 +25,32 @@ int record_graphics_item(GraphicsList& list, const GraphicsItemArgs& a) {
   ++list.count;
   Qel_graphItem& item = list.items[static_cast<std::size_t>(list.count)];
   item.type = a.type;
-  switch (a.type) {
-    case kItemClip:
-      item.x1 = a.x1;
-      item.y1 = a.y1;
-      item.x2 = a.x2;
-      item.y2 = a.y2;
-      break;
-    case kItemLine:
-      item.x1 = a.x1;
-      item.y1 = a.y1;
-      item.x2 = a.x2;
-      item.y2 = a.y2;
-      item.lineColour = a.colour;
-      item.lineWidth = a.width;
-      break;
-    case kItemMarker:
-      item.x1 = a.x1;
-      item.y1 = a.y1;
-      item.markerIndex = a.marker;
-      item.lineColour = a.colour;
-      break;
-    case kItemPolygon:
-    case kItemPolyline:
-      record_polygon_corners(list, list.count, a.xs, a.ys);
-      item.x1 = a.xs.empty() ? 0 : a.xs.front();
-      item.y1 = a.ys.empty() ? 0 : a.ys.front();
-      item.borderColour = a.colour;
-      item.fillColour = a.fill;
-      item.lineWidth = a.width;
-      break;
-    case kItemRectangle:
-      item.x1 = a.x1;
-      item.y1 = a.y1;
-      item.x2 = a.x2;
-      item.y2 = a.y2;
-      item.borderColour = a.colour;
-      item.fillColour = a.fill;
-      item.lineWidth = a.width;
-      break;
-    case kItemText:
-      item.x1 = a.x1;
-      item.y1 = a.y1;
-      item.textAngle = a.angle;
-      item.chstr = a.text;
-      break;
-    default:
-      break;
+  const qint32 t = a.type;
+  const bool two_points = t == kItemClip || t == kItemLine || t == kItemRectangle;
+  if (two_points || t == kItemMarker || t == kItemText) {
+    item.x1 = a.x1;
+    item.y1 = a.y1;
+  }
+  if (two_points) {
+    item.x2 = a.x2;
+    item.y2 = a.y2;
+  }
+  if (t == kItemLine || t == kItemMarker) item.lineColour = a.colour;
+  if (t == kItemLine) item.lineWidth = a.width;
+  if (t == kItemMarker) item.markerIndex = a.marker;
+  if (t == kItemText) {
+    item.textAngle = a.angle;
+    item.chstr = a.text;
+  }
+  if (t == kItemPolygon || t == kItemPolyline) {
+    record_polygon_corners(list, list.count, a.xs, a.ys);
+    item.x1 = a.xs.empty() ? 0 : a.xs.front();
+    item.y1 = a.ys.empty() ? 0 : a.ys.front();
+  }
+  if (t == kItemRectangle || t == kItemPolygon || t == kItemPolyline) {
+    item.borderColour = a.colour;
+    item.fillColour = a.fill;
+    item.lineWidth = a.width;
   }
   return 0;
 }

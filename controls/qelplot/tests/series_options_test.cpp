@@ -23,7 +23,14 @@ class GraphSeriesOptions : public ::testing::Test {
   void SetUp() override {
     prompt_ = std::make_shared<ScriptedPrompt>(ScriptedPrompt::Mode::Strict);
     kestrine::prompt::install_prompt(prompt_);
-    // Group 1: series 1..3; group 2: series 4..6; four points.
+    register_two_groups();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(prompt_->unscripted().empty());
+    kestrine::prompt::install_prompt(nullptr);
+  }
+  // Group 1: series 1..3; group 2: series 4..6; four points.
+  void register_two_groups() {
     e_.RegisterData(rows_array({{0, 1, 2, 3, 4},
                                 {-2, 1, 1, 1, 1},
                                 {-2, 2, 2, 2, 2},
@@ -32,10 +39,6 @@ class GraphSeriesOptions : public ::testing::Test {
                                 {-2, 4, 4, 4, 4},
                                 {-2, 5, 5, 5, 5},
                                 {-2, 6, 6, 6, 6}}));
-  }
-  void TearDown() override {
-    EXPECT_TRUE(prompt_->unscripted().empty());
-    kestrine::prompt::install_prompt(nullptr);
   }
   std::shared_ptr<ScriptedPrompt> prompt_;
   ChartEngine e_;
@@ -127,14 +130,7 @@ TEST_F(GraphSeriesOptions, RegisterMarkerRanges) {
   };
   for (const Case& c : cases) {
     ChartEngine& e = e_;
-    e.RegisterData(rows_array({{0, 1, 2, 3, 4},
-                               {-2, 1, 1, 1, 1},
-                               {-2, 2, 2, 2, 2},
-                               {-2, 3, 3, 3, 3},
-                               {1, 1, 2, 3, 4},
-                               {-2, 4, 4, 4, 4},
-                               {-2, 5, 5, 5, 5},
-                               {-2, 6, 6, 6, 6}}));
+    register_two_groups();  // fresh markers for each case
     SCOPED_TRACE(c.name);
     EXPECT_EQ(e.RegisterMarker(marker_array(c.m_series, c.m_points), c.group, c.series, c.point),
               0);
