@@ -1,0 +1,305 @@
+#include "qelplot/grapher.h"
+
+#include "qelplot/painter_canvas.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+namespace qel {
+namespace {
+
+QColor to_qcolor(quint32 bgr) { return colour_of(bgr); }
+
+// The shift-state mask hosts expect: 1 shift, 2 control, 4 alt.
+int shift_mask(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+         (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+// The control's side of a display: its back buffer, its picture and its font.
+class GrapherSurface : public ChartSurface, public TextMetrics {
+ public:
+  explicit GrapherSurface(Grapher& g)
+      : g_(g), back_(g.back_buffer_, 96, false), picture_(g.screen_image_, 96, true) {}
+
+  int width_twips() const override { return g_.buffer_width_; }
+  int height_twips() const override { return g_.buffer_height_; }
+  bool ensure_back_buffer() override { return g_.ensure_back_buffer(); }
+  void clear_back_buffer() override { g_.clear_back_buffer(); }
+  ChartCanvas& back_buffer_canvas() override {
+    back_.set_dpi(g_.dpi());
+    return back_;
+  }
+  void show_back_buffer() override { g_.show_back_buffer(); }
+  ChartCanvas& picture_canvas() override {
+    picture_.set_dpi(g_.dpi());
+    return picture_;
+  }
+  const TextMetrics& metrics() const override { return *this; }
+  int draw_width() const override { return 1; }
+  quint32 text_colour() const override { return g_.text_colour(); }
+
+  // The control's own font measures the texts, in twips.
+  double text_width(const QString& text) const override {
+    return QFontMetricsF(g_.font()).horizontalAdvance(text) * g_.twips_per_pixel();
+  }
+  double text_height() const override {
+    return QFontMetricsF(g_.font()).height() * g_.twips_per_pixel();
+  }
+
+ private:
+  Grapher& g_;
+  // Both draw on the control's images, which keep their identity across rebuilds.
+  PainterCanvas back_, picture_;
+};
+
+QelPictureBox_Graph::QelPictureBox_Graph(Grapher* owner) : QWidget(owner), owner_(owner) {
+  setObjectName(QStringLiteral("QelPictureBox_Graph"));
+  setCursor(Qt::CrossCursor);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void QelPictureBox_Graph::paintEvent(QPaintEvent*) {
+  // Painting only shows the screen image; repaints are gathered by the repaint timer,
+  // which resize and show restart (restarting it here would loop through update()).
+  QPainter painter(this);
+  const QImage& image = owner_->screen_image();
+  if (image.isNull())
+    painter.fillRect(rect(), to_qcolor(owner_->BackColor()));
+  else
+    painter.drawImage(QPoint(0, 0), image);
+}
+
+Grapher::Grapher(QWidget* parent)
+    : QWidget(parent),
+      engine_(std::make_unique<ChartEngine>()),
+      surface_view_(std::make_unique<GrapherSurface>(*this)) {
+  engine_->on_property_changed = [this](std::string_view name) {
+    emit propertyChanged(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  };
+  engine_->process_events = [] { QCoreApplication::processEvents(); };
+  engine_->picture_background_is_black = [this] { return engine_->properties().BackColor == 0; };
+  engine_->set_surface_font(font());
+  surface_.Font = font();
+
+  setFocusPolicy(Qt::StrongFocus);
+  picture_ = new QelPictureBox_Graph(this);
+
+  popup_ = new QMenu(QStringLiteral("PopUp Menu"), this);
+  popup_->setObjectName(QStringLiteral("mnuPopUp"));
+  QMenu* zoom = popup_->addMenu(QStringLiteral("Zoom Options"));
+  zoom->addAction(QStringLiteral("Lock X Zoom"))->setCheckable(true);
+  zoom->addAction(QStringLiteral("Lock Y Zoom"))->setCheckable(true);
+  QMenu* copy = popup_->addMenu(QStringLiteral("&Copy to Clipboard"));
+  copy->addAction(QStringLiteral("Bitmap"));
+  copy->addAction(QStringLiteral("EMF"));
+  QMenu* save = popup_->addMenu(QStringLiteral("Save to"));
+  save->addAction(QStringLiteral("&EMF"));
+  save->addAction(QStringLiteral("PDF"));
+  popup_->addAction(QStringLiteral("Print Preview"));
+  popup_->addAction(QStringLiteral("&Print"));
+
+  timer_repaint_.setObjectName(QStringLiteral("Timer_repaint"));
+  timer_repaint_.setSingleShot(true);
+  timer_repaint_.setInterval(200);
+  connect(&timer_repaint_, &QTimer::timeout, this, [this] { repaint_tick(); });
+
+  resize(4760 / 15, 3320 / 15);  // the design size at 96 dots per inch
+  setBackColor(0xFFFFFF);
+  apply_surface();
+}
+
+Grapher::~Grapher() = default;
+
+int Grapher::dpi() const {
+  if (fixed_dpi_ > 0) return fixed_dpi_;
+  const int d = logicalDpiY();
+  return d > 0 ? d : 96;
+}
+
+QFont Grapher::ambient_font() const {
+  return parentWidget() ? parentWidget()->font() : QApplication::font();
+}
+
+void Grapher::setBackColor(quint32 v) {
+  engine_->setBackColor(v);
+  QPalette pal = picture_->palette();
+  pal.setColor(QPalette::Window, to_qcolor(v));
+  picture_->setPalette(pal);
+  picture_->update();
+}
+
+void Grapher::setForeColor(quint32 v) {
+  surface_.ForeColor = v;
+  emit propertyChanged(QStringLiteral("ForeColor"));
+}
+
+void Grapher::setEnabledProperty(bool v) {
+  surface_.Enabled = v;
+  setEnabled(v);
+  emit propertyChanged(QStringLiteral("Enabled"));
+}
+
+void Grapher::setFontProperty(const QFont& f) {
+  surface_.Font = f;
+  setFont(f);
+  engine_->set_surface_font(f);
+  emit propertyChanged(QStringLiteral("Font"));
+}
+
+void Grapher::setBorderStyle(chart::BorderStyleTypes v) {
+  if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()) return;
+  surface_.BorderStyle = v;
+  emit propertyChanged(QStringLiteral("BorderStyle"));
+}
+
+void Grapher::setBackStyle(chart::BackStyleTypes v) {
+  surface_.BackStyle = v;
+  apply_surface();
+  emit propertyChanged(QStringLiteral("BackStyle"));
+}
+
+void Grapher::apply_surface() {
+  setAutoFillBackground(surface_.BackStyle != chart::Transparent);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, to_qcolor(engine_->properties().BackColor));
+  setPalette(pal);
+  setEnabled(surface_.Enabled);
+}
+
+QVariantMap Grapher::WriteProperties() const {
+  SurfaceState s = surface_;
+  s.Enabled = isEnabled();
+  s.Font = font();
+  return write_property_bag(*engine_, s, ambient_font());
+}
+
+bool Grapher::ReadProperties(const QVariantMap& bag, QString* error) {
+  const bool ok = read_property_bag(*engine_, surface_, bag, ambient_font(), error);
+  // The surface's font goes through Font, which signals its change.
+  setFont(surface_.Font);
+  engine_->set_surface_font(surface_.Font);
+  emit propertyChanged(QStringLiteral("Font"));
+  // The surface takes the loaded background; the picture box keeps its own until
+  // BackColor is assigned or Clear runs.
+  apply_surface();
+  return ok;
+}
+
+void Grapher::Clear() {
+  engine_->Clear();
+  setBackColor(engine_->properties().BackColor);
+  clear_back_buffer();
+  screen_image_ = back_buffer_;
+  picture_->update();
+}
+
+void Grapher::ClearAll() {
+  ensure_back_buffer();
+  engine_->ClearAll();
+  screen_image_.fill(to_qcolor(engine_->properties().BackColor));
+  picture_->update();
+}
+
+// ---------------------------------------------------------------------------------------
+// Surface events
+
+void Grapher::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  timer_repaint_.stop();
+  picture_->setGeometry(0, 0, width(), height());
+  restart_repaint_timer();
+}
+
+void Grapher::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  restart_repaint_timer();
+}
+
+void Grapher::restart_repaint_timer() { timer_repaint_.start(); }
+
+void Grapher::keyPressEvent(QKeyEvent* event) {
+  emit KeyDown(event->key(), shift_mask(event->modifiers()));
+  const QString text = event->text();
+  if (!text.isEmpty()) emit KeyPress(text.at(0).unicode());
+  QCoreApplication::processEvents();
+}
+
+void Grapher::keyReleaseEvent(QKeyEvent* event) {
+  emit KeyUp(event->key(), shift_mask(event->modifiers()));
+  QCoreApplication::processEvents();
+}
+
+void Grapher::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  emit Click();
+  QCoreApplication::processEvents();
+}
+
+void Grapher::repaint_tick() {
+  if (tick_busy_) return;
+  tick_busy_ = true;
+  if (ensure_back_buffer()) show_back_buffer();
+  const ChartEngine& e = *engine_;
+  if (e.group_count() > 0 && e.series_count() > 0 && e.point_count() > 0) RefreshGraph(0);
+  tick_busy_ = false;
+  timer_repaint_.stop();
+  QCoreApplication::processEvents();
+}
+
+void Grapher::DisplayChart() {
+  engine_->DisplayChart(*surface_view_);
+  picture_->update();
+}
+
+void Grapher::RefreshGraph(int iAct) {
+  engine_->RefreshGraph(*surface_view_, iAct);
+  picture_->update();
+}
+
+quint32 Grapher::text_colour() const {
+  // A system colour (high bit set) stands for the palette's button text.
+  if (surface_.ForeColor & 0x80000000u) {
+    const QColor c = palette().color(QPalette::ButtonText);
+    return chart::bgr(c.red(), c.green(), c.blue());
+  }
+  return surface_.ForeColor;
+}
+
+// ---------------------------------------------------------------------------------------
+// Back buffer
+
+bool Grapher::ensure_back_buffer() {
+  const double tpp = twips_per_pixel();
+  const int w = static_cast<int>(std::nearbyint(picture_->width() * tpp));
+  const int h = static_cast<int>(std::nearbyint(picture_->height() * tpp));
+  if (w == buffer_width_ && h == buffer_height_ && !back_buffer_.isNull()) return false;
+  buffer_width_ = w;
+  buffer_height_ = h;
+  const int pw = static_cast<int>(std::nearbyint(w / tpp));
+  const int ph = static_cast<int>(std::nearbyint(h / tpp));
+  back_buffer_ = QImage(std::max(pw, 1), std::max(ph, 1), QImage::Format_RGB32);
+  clear_back_buffer();
+  return true;
+}
+
+void Grapher::clear_back_buffer() {
+  if (back_buffer_.isNull()) ensure_back_buffer();
+  back_buffer_.fill(to_qcolor(engine_->properties().BackColor));
+}
+
+void Grapher::show_back_buffer() {
+  screen_image_ = back_buffer_.copy();
+  picture_->update();
+}
+
+}  // namespace qel

@@ -1,0 +1,190 @@
+#include "qelplot/property_bag.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace qel {
+namespace {
+
+std::optional<double> as_double(const QVariant& v) {
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (!ok || std::isnan(d)) return std::nullopt;
+  return d;
+}
+
+std::optional<qint32> as_long(const QVariant& v) {
+  const auto d = as_double(v);
+  if (!d) return std::nullopt;
+  const double r = std::nearbyint(*d);
+  // Colours are stored with their high bit, so the unsigned range is accepted too.
+  if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<quint32>::max())
+    return std::nullopt;
+  return static_cast<qint32>(static_cast<qint64>(r));
+}
+
+std::optional<bool> as_bool(const QVariant& v) {
+  if (v.typeId() == QMetaType::Bool) return v.toBool();
+  if (v.typeId() == QMetaType::QString) {
+    const QString s = v.toString().trimmed();
+    if (s.compare("true", Qt::CaseInsensitive) == 0) return true;
+    if (s.compare("false", Qt::CaseInsensitive) == 0) return false;
+  }
+  const auto d = as_double(v);
+  if (!d) return std::nullopt;
+  return *d != 0;
+}
+
+std::optional<QString> as_text(const QVariant& v) {
+  if (!v.canConvert<QString>()) return std::nullopt;
+  return v.toString();
+}
+
+std::optional<QFont> as_font(const QVariant& v) {
+  if (v.typeId() == QMetaType::QFont) return v.value<QFont>();
+  if (v.typeId() != QMetaType::QString) return std::nullopt;
+  QFont f;
+  if (!f.fromString(v.toString())) return std::nullopt;
+  return f;
+}
+
+// Reads one key after another; the first failure stops every later read.
+class BagReader {
+ public:
+  explicit BagReader(const QVariantMap& bag) : bag_(bag) {}
+
+  template <class T, class Convert>
+  void read(const char* key, T& target, const T& load_default, Convert convert) {
+    if (!error_.isEmpty()) return;
+    const auto it = bag_.find(QString::fromLatin1(key));
+    if (it == bag_.end()) {
+      target = load_default;
+      return;
+    }
+    const auto value = convert(*it);
+    if (!value) {
+      error_ = QStringLiteral("Type mismatch in the saved value of \"%1\"").arg(QLatin1String(key));
+      return;
+    }
+    target = static_cast<T>(*value);
+  }
+  const QString& error() const { return error_; }
+
+ private:
+  const QVariantMap& bag_;
+  QString error_;
+};
+
+// Writes a value unless it equals its save default.
+template <class T>
+void put(QVariantMap& bag, const char* key, const T& value, const T& save_default) {
+  if (value != save_default) bag.insert(QString::fromLatin1(key), QVariant::fromValue(value));
+}
+template <class T>
+void put_always(QVariantMap& bag, const char* key, const T& value) {
+  bag.insert(QString::fromLatin1(key), QVariant::fromValue(value));
+}
+
+}  // namespace
+
+QVariantMap write_property_bag(const ChartEngine& engine, const SurfaceState& s,
+                               const QFont& ambient_font) {
+  const ChartProperties& p = engine.properties();
+  const QString ambient = ambient_font.toString();
+  QVariantMap bag;
+  put(bag, "BackColor", static_cast<qint32>(p.BackColor), qint32{0xFFFFFF});
+  put(bag, "ForeColor", static_cast<qint32>(s.ForeColor), static_cast<qint32>(0x80000012u));
+  put(bag, "Enabled", s.Enabled, true);
+  put(bag, "Font", s.Font.toString(), ambient);
+  put(bag, "BackStyle", s.BackStyle, 1);
+  put(bag, "BorderStyle", s.BorderStyle, 1);
+  put(bag, "ChartType", p.ChartType, 1);
+  put(bag, "DisplayLegend", p.DisplayLegend, false);
+  put(bag, "DisplayAxes", p.DisplayAxes, true);
+  put(bag, "DisplayBorder", p.DisplayBorder, true);
+  put(bag, "ZoomEnabled", p.ZoomEnabled, true);
+  put(bag, "AxisLabellingLocation", p.AxisLabellingLocation, 0);
+  put(bag, "YAxisLabellingPosition", p.YAxisLabellingPosition, 2);
+  put(bag, "XAxisLabellingPosition", p.XAxisLabellingPosition, 2);
+  put(bag, "PlotPoints", p.PlotPoints, false);
+  put(bag, "Title", p.Title, QString());
+  put(bag, "TitleFont", engine.TitleFont().toString(), ambient);
+  put_always(bag, "YAxisMin", p.YAxisMin);
+  put_always(bag, "YAxisMax", p.YAxisMax);
+  put(bag, "YTickInterval", p.YTickInterval, 1.0);
+  put(bag, "YAxisType", p.YAxisType, 0);
+  put(bag, "YAxisCutoff", p.YAxisCutoff, 1.0);
+  put(bag, "YAxisLabel", p.YAxisLabel, QString());
+  put_always(bag, "YAxisTopMargin", p.YAxisTopMargin);
+  put_always(bag, "YAxisBottomMargin", p.YAxisBottomMargin);
+  put_always(bag, "XAxisMin", p.XAxisMin);
+  put_always(bag, "XAxisMax", p.XAxisMax);
+  put(bag, "XTickInterval", p.XTickInterval, 1.0);
+  put(bag, "XAxisType", p.XAxisType, 0);
+  put(bag, "XAxisCutoff", p.XAxisCutoff, 1.0);
+  put(bag, "XAxisLabel", p.XAxisLabel, QString());
+  put_always(bag, "XAxisLeftMargin", p.XAxisLeftMargin);
+  put_always(bag, "XAxisRightMargin", p.XAxisRightMargin);
+  put_always(bag, "DataNull", p.DataNull);
+  put_always(bag, "MarkerSize", p.MarkerSize);
+  put_always(bag, "XBaseLog", p.XBaseLog);
+  put_always(bag, "YBaseLog", p.YBaseLog);
+  return bag;
+}
+
+bool read_property_bag(ChartEngine& engine, SurfaceState& s, const QVariantMap& bag,
+                       const QFont& ambient_font, QString* error) {
+  ChartProperties p = engine.properties();
+  QFont title_font = engine.TitleFont();
+  BagReader r(bag);
+  qint32 back_colour = static_cast<qint32>(p.BackColor);
+  qint32 fore_colour = static_cast<qint32>(s.ForeColor);
+  r.read("BackColor", back_colour, qint32{0xFFFFFF}, as_long);
+  r.read("ForeColor", fore_colour, static_cast<qint32>(0x80000012u), as_long);
+  r.read("Enabled", s.Enabled, true, as_bool);
+  r.read("Font", s.Font, ambient_font, as_font);
+  r.read("BackStyle", s.BackStyle, 1, as_long);
+  r.read("BorderStyle", s.BorderStyle, 1, as_long);
+  r.read("ChartType", p.ChartType, 1, as_long);
+  r.read("DisplayLegend", p.DisplayLegend, false, as_bool);
+  r.read("DisplayAxes", p.DisplayAxes, true, as_bool);
+  r.read("DisplayBorder", p.DisplayBorder, true, as_bool);
+  r.read("ZoomEnabled", p.ZoomEnabled, true, as_bool);
+  r.read("AxisLabellingLocation", p.AxisLabellingLocation, 0, as_long);
+  r.read("YAxisLabellingPosition", p.YAxisLabellingPosition, 2, as_long);
+  r.read("XAxisLabellingPosition", p.XAxisLabellingPosition, 2, as_long);
+  r.read("PlotPoints", p.PlotPoints, false, as_bool);
+  r.read("Title", p.Title, QString(), as_text);
+  r.read("TitleFont", title_font, ambient_font, as_font);
+  const bool title_font_loaded = r.error().isEmpty();
+  r.read("YAxisMin", p.YAxisMin, chart::kAutoLimit, as_double);
+  r.read("YAxisMax", p.YAxisMax, chart::kAutoLimit, as_double);
+  r.read("YTickInterval", p.YTickInterval, 1.0, as_double);
+  r.read("YAxisType", p.YAxisType, 0, as_long);
+  r.read("YAxisCutoff", p.YAxisCutoff, 1.0, as_double);
+  r.read("YAxisLabel", p.YAxisLabel, QString(), as_text);
+  r.read("YAxisTopMargin", p.YAxisTopMargin, 0.0f, as_double);
+  r.read("YAxisBottomMargin", p.YAxisBottomMargin, 0.0f, as_double);
+  r.read("XAxisMin", p.XAxisMin, chart::kAutoLimit, as_double);
+  r.read("XAxisMax", p.XAxisMax, chart::kAutoLimit, as_double);
+  r.read("XTickInterval", p.XTickInterval, 1.0, as_double);
+  r.read("XAxisType", p.XAxisType, 0, as_long);
+  r.read("XAxisCutoff", p.XAxisCutoff, 1.0, as_double);
+  r.read("XAxisLabel", p.XAxisLabel, QString(), as_text);
+  r.read("XAxisLeftMargin", p.XAxisLeftMargin, 0.0f, as_double);
+  r.read("XAxisRightMargin", p.XAxisRightMargin, 0.0f, as_double);
+  r.read("DataNull", p.DataNull, -999.0, as_double);
+  r.read("MarkerSize", p.MarkerSize, 35, as_long);
+  r.read("XBaseLog", p.XBaseLog, 10.0, as_double);
+  r.read("YBaseLog", p.YBaseLog, 10.0, as_double);
+  p.BackColor = static_cast<quint32>(back_colour);
+  s.ForeColor = static_cast<quint32>(fore_colour);
+  // What was read before a failure stays loaded.
+  engine.load_properties(p);
+  if (title_font_loaded) engine.load_title_font(title_font);
+  if (error) *error = r.error();
+  return r.error().isEmpty();
+}
+
+}  // namespace qel
