@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class QMimeData;
+#include <QMimeData>
 
 namespace qel {
 

@@ -132,8 +132,9 @@ TEST(TreeNodeTable, IndicesOutsideTheTableNameNoNode) {
     EXPECT_FALSE(t.nodes.remove(bad)) << bad;
     EXPECT_EQ(t.nodes.key(bad), "") << bad;
     t.nodes.set_tag(bad, "x");
-    if (bad != 0)  // 0 is "no relative": a top-level node
+    if (bad != 0) {  // 0 is "no relative": a top-level node
       EXPECT_EQ(t.nodes.add(bad, NodeRelation::Last, "b", "b", {}), 0) << bad;
+    }
   }
   EXPECT_EQ(t.nodes.tag(1), "tag a");
   EXPECT_EQ(t.nodes.count(), 1);
