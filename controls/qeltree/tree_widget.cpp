@@ -163,6 +163,13 @@ bool TreeWidget::viewportEvent(QEvent* e) {
   return QTreeWidget::viewportEvent(e);
 }
 
+void TreeWidget::focusInEvent(QFocusEvent* e) {
+  // The item view would make the first row current on focus, which hosts would see as
+  // a click on it; the tree leaves the selection as it is.
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+}
+
 void TreeWidget::dragEnterEvent(QDragEnterEvent* e) { sink_->tree_drag_enter(e); }
 void TreeWidget::dragMoveEvent(QDragMoveEvent* e) { sink_->tree_drag_move(e); }
 void TreeWidget::dragLeaveEvent(QDragLeaveEvent* e) { sink_->tree_drag_leave(e); }

@@ -112,6 +112,8 @@ bool VBTreeView::tree_mouse_double_click(QMouseEvent* e) {
 }
 
 bool VBTreeView::tree_key_press(QKeyEvent* e) {
+  if (tree_->editing())
+    return false;  // keys the label editor passed on are not the tree's
   const int shift = shift_state(e->modifiers());
   emit KeyDown(virtual_key_code(*e), shift);
   QTreeWidgetItem* current = tree_->currentItem();
@@ -173,6 +175,8 @@ bool VBTreeView::tree_key_press(QKeyEvent* e) {
 }
 
 void VBTreeView::tree_key_release(QKeyEvent* e) {
+  if (tree_->editing())
+    return;
   emit KeyUp(virtual_key_code(*e), shift_state(e->modifiers()));
 }
 
