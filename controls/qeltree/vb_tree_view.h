@@ -303,6 +303,8 @@ class VBTreeView : public QWidget, private TreeInputSink {
   bool tree_press_ = false;
   QPoint press_pos_;
   QTreeWidgetItem* press_item_ = nullptr;
+  // A drag took the button release, as the drag loop does.
+  bool release_taken_ = false;
 
   // Drag and drop state.
   QTreeWidgetItem* drag_item_ = nullptr;

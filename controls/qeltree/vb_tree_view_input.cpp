@@ -24,6 +24,7 @@ bool VBTreeView::tree_mouse_press(QMouseEvent* e) {
   emit MouseDown(button_code(e->button()), shift_state(e->modifiers()), p.x(), p.y());
   tree_press_ = false;
   press_item_ = nullptr;
+  release_taken_ = false;
   if (e->button() != Qt::LeftButton)
     return true;  // the tree never sees other buttons, so the selection stays
   const TreeHit h = tree_->hit(p);
@@ -57,6 +58,7 @@ bool VBTreeView::tree_mouse_move(QMouseEvent* e) {
     tree_press_ = false;
     press_item_ = nullptr;
     if (drag_mode_ == drgAutomatic) {
+      release_taken_ = true;
       start_drag(it);
       return true;
     }
@@ -71,6 +73,10 @@ bool VBTreeView::tree_mouse_move(QMouseEvent* e) {
 bool VBTreeView::tree_mouse_release(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   const int shift = shift_state(e->modifiers());
+  if (e->button() == Qt::LeftButton && release_taken_) {
+    release_taken_ = false;
+    return true;
+  }
   if (e->button() == Qt::LeftButton && tree_press_) {
     // The tree took the press: its click notice reports the release.
     tree_press_ = false;
