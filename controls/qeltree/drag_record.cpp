@@ -14,22 +14,17 @@ QByteArray drag_record_bytes(quintptr tree_id, quintptr item_id) {
 }
 
 bool parse_drag_record(const QString& text, quintptr& tree_id, quintptr& item_id) {
-  if (text.size() <= 6 || !text.startsWith(QLatin1String("H:")))
-    return false;
+  if (text.size() <= 6 || !text.startsWith(QLatin1String("H:"))) return false;
   const qsizetype sep = text.indexOf(QLatin1String(";N:"));
-  if (sep < 0 || sep + 1 <= 3)
-    return false;
+  if (sep < 0 || sep + 1 <= 3) return false;
   bool ok = false;
   const quintptr tree = text.mid(2, sep - 2).trimmed().toULongLong(&ok);
-  if (ok)
-    tree_id = tree;
+  if (ok) tree_id = tree;
   QString rest = text.mid(sep + 3);
   const qsizetype nul = rest.indexOf(QChar(0));
-  if (nul >= 0)
-    rest.truncate(nul);
+  if (nul >= 0) rest.truncate(nul);
   const quintptr node = rest.trimmed().toULongLong(&ok);
-  if (ok)
-    item_id = node;
+  if (ok) item_id = node;
   return tree_id != 0 && item_id != 0;
 }
 

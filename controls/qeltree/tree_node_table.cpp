@@ -18,8 +18,7 @@ quint64 next_item_id() {
 
 void for_subtree(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*)>& f) {
   f(item);
-  for (int i = 0; i < item->childCount(); ++i)
-    for_subtree(item->child(i), f);
+  for (int i = 0; i < item->childCount(); ++i) for_subtree(item->child(i), f);
 }
 
 int subtree_size(QTreeWidgetItem* item) {
@@ -48,27 +47,22 @@ int TreeNodeTable::index_of(const QTreeWidgetItem* item) {
 }
 
 QTreeWidgetItem* TreeNodeTable::item(int index) const {
-  if (index < 1 || index > count_)
-    return nullptr;
+  if (index < 1 || index > count_) return nullptr;
   return entries_[static_cast<std::size_t>(index)].item;
 }
 
-int TreeNodeTable::add(int relative, NodeRelation relation, const QString& key,
-                       const QString& text, const QString& tag) {
-  if (!is_valid_key(key))
-    return 0;
+int TreeNodeTable::add(int relative, NodeRelation relation, const QString& key, const QString& text,
+                       const QString& tag) {
+  if (!is_valid_key(key)) return 0;
   QTreeWidgetItem* rel = nullptr;
   if (relative != 0) {
     rel = item(relative);
-    if (!rel)
-      return 0;
+    if (!rel) return 0;
   }
   // With no relative, "next" and "previous" have nothing to stand beside: the node
   // goes last or first among the top-level nodes.
-  if (!rel && relation == NodeRelation::Next)
-    relation = NodeRelation::Last;
-  if (!rel && relation == NodeRelation::Previous)
-    relation = NodeRelation::First;
+  if (!rel && relation == NodeRelation::Next) relation = NodeRelation::Last;
+  if (!rel && relation == NodeRelation::Previous) relation = NodeRelation::First;
 
   auto* node = new QTreeWidgetItem;
   node->setText(0, text);
@@ -83,8 +77,7 @@ int TreeNodeTable::add(int relative, NodeRelation relation, const QString& key,
       break;
     case NodeRelation::Sort: {
       int at = 0;
-      while (at < parent->childCount() && !text_before(node, parent->child(at)))
-        ++at;
+      while (at < parent->childCount() && !text_before(node, parent->child(at))) ++at;
       parent->insertChild(at, node);
       break;
     }
@@ -101,8 +94,7 @@ int TreeNodeTable::add(int relative, NodeRelation relation, const QString& key,
       break;
   }
 
-  if (!key.isEmpty())
-    keys_.insert(folded(key), node);
+  if (!key.isEmpty()) keys_.insert(folded(key), node);
   ++count_;
   ++live_;
   if (static_cast<std::size_t>(index) >= entries_.size())
@@ -118,29 +110,24 @@ void TreeNodeTable::mark_deleted(QTreeWidgetItem* top) {
     if (i >= 1 && i <= count_ && entries_[static_cast<std::size_t>(i)].item == it) {
       Entry& e = entries_[static_cast<std::size_t>(i)];
       e.item = nullptr;
-      if (!e.key.isEmpty())
-        keys_[folded(e.key)] = nullptr;
+      if (!e.key.isEmpty()) keys_[folded(e.key)] = nullptr;
     }
   });
 }
 
 bool TreeNodeTable::remove(int index) {
   QTreeWidgetItem* it = item(index);
-  if (!it)
-    return false;
+  if (!it) return false;
   live_ -= subtree_size(it);
   mark_deleted(it);
   delete it;
-  if (!held_)
-    post_process();
+  if (!held_) post_process();
   return true;
 }
 
 void TreeNodeTable::clear() {
-  while (root_->childCount() > 0)
-    delete root_->takeChild(root_->childCount() - 1);
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(count_); ++i)
-    entries_[i] = Entry{};
+  while (root_->childCount() > 0) delete root_->takeChild(root_->childCount() - 1);
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(count_); ++i) entries_[i] = Entry{};
   keys_.clear();
   count_ = 0;
   live_ = 0;
@@ -148,8 +135,7 @@ void TreeNodeTable::clear() {
 
 void TreeNodeTable::hold_post_process(bool hold) {
   held_ = hold;
-  if (!hold)
-    post_process();
+  if (!hold) post_process();
 }
 
 void TreeNodeTable::post_process() {
@@ -158,16 +144,14 @@ void TreeNodeTable::post_process() {
     const Entry& e = entries_[static_cast<std::size_t>(i)];
     if (!e.item && !e.key.isEmpty()) {
       auto found = keys_.find(folded(e.key));
-      if (found != keys_.end() && found.value() == nullptr)
-        keys_.erase(found);
+      if (found != keys_.end() && found.value() == nullptr) keys_.erase(found);
     }
   }
   int write = 0;
   for (int j = 1; j <= count_; ++j) {
     Entry& e = entries_[static_cast<std::size_t>(j)];
     if (!e.item) {
-      if (write == 0)
-        write = j;
+      if (write == 0) write = j;
     } else if (write != 0) {
       e.item->setData(0, NodeIndexRole, write);
       entries_[static_cast<std::size_t>(write)] = std::move(e);
@@ -176,8 +160,7 @@ void TreeNodeTable::post_process() {
     }
   }
   if (write != 0) {
-    for (int j = write; j <= count_; ++j)
-      entries_[static_cast<std::size_t>(j)] = Entry{};
+    for (int j = write; j <= count_; ++j) entries_[static_cast<std::size_t>(j)] = Entry{};
     count_ = write - 1;
   }
 }
@@ -188,8 +171,7 @@ bool TreeNodeTable::is_valid_key(const QString& key) const {
 }
 
 int TreeNodeTable::key_node(const QString& key) const {
-  if (key.isEmpty())
-    return 0;
+  if (key.isEmpty()) return 0;
   const QTreeWidgetItem* it = keys_.value(folded(key), nullptr);
   return it ? index_of(it) : 0;
 }
@@ -203,14 +185,12 @@ QString TreeNodeTable::tag(int index) const {
 }
 
 void TreeNodeTable::set_tag(int index, const QString& tag) {
-  if (item(index))
-    entries_[static_cast<std::size_t>(index)].tag = tag;
+  if (item(index)) entries_[static_cast<std::size_t>(index)].tag = tag;
 }
 
 void TreeNodeTable::for_each_item(const std::function<void(QTreeWidgetItem*)>& f) const {
   for (int i = 1; i <= count_; ++i)
-    if (QTreeWidgetItem* it = entries_[static_cast<std::size_t>(i)].item)
-      f(it);
+    if (QTreeWidgetItem* it = entries_[static_cast<std::size_t>(i)].item) f(it);
 }
 
 void TreeNodeTable::sort_children(QTreeWidgetItem* parent) {
@@ -218,14 +198,12 @@ void TreeNodeTable::sort_children(QTreeWidgetItem* parent) {
   QList<QTreeWidgetItem*> expanded;
   for (int i = 0; i < parent->childCount(); ++i)
     for_subtree(parent->child(i), [&](QTreeWidgetItem* it) {
-      if (it->isExpanded())
-        expanded.append(it);
+      if (it->isExpanded()) expanded.append(it);
     });
   QList<QTreeWidgetItem*> children = parent->takeChildren();
   std::stable_sort(children.begin(), children.end(), text_before);
   parent->insertChildren(0, children);
-  for (QTreeWidgetItem* it : expanded)
-    it->setExpanded(true);
+  for (QTreeWidgetItem* it : expanded) it->setExpanded(true);
 }
 
 }  // namespace qel

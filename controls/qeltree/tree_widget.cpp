@@ -39,8 +39,7 @@ void TreeItemDelegate::initStyleOption(QStyleOptionViewItem* option,
     option->features &= ~QStyleOptionViewItem::HasDecoration;
   }
   option->decorationSize = icon_size_;
-  if (index.data(HilitedRole).toBool())
-    option->state |= QStyle::State_Selected;
+  if (index.data(HilitedRole).toBool()) option->state |= QStyle::State_Selected;
   if (index.data(GhostedRole).toBool()) {
     option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Mid));
     option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Mid));
@@ -82,17 +81,14 @@ QStyleOptionViewItem TreeWidget::row_option(QTreeWidgetItem* item) const {
 }
 
 QRect TreeWidget::check_box_rect(QTreeWidgetItem* item) const {
-  if (!item || visualItemRect(item).isEmpty())
-    return {};
+  if (!item || visualItemRect(item).isEmpty()) return {};
   QStyleOptionViewItem opt = row_option(item);
-  if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator))
-    return {};
+  if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator)) return {};
   return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, this);
 }
 
 QRect TreeWidget::label_rect(QTreeWidgetItem* item) const {
-  if (!item || visualItemRect(item).isEmpty())
-    return {};
+  if (!item || visualItemRect(item).isEmpty()) return {};
   QStyleOptionViewItem opt = row_option(item);
   QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, this);
   const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, this) + 1;
@@ -104,14 +100,13 @@ QRect TreeWidget::label_rect(QTreeWidgetItem* item) const {
 TreeHit TreeWidget::hit(QPoint p) const {
   TreeHit h;
   h.item = row_at(p.y());
-  if (!h.item)
-    return h;
+  if (!h.item) return h;
   const QRect row = visualItemRect(h.item);
   if (p.x() < row.left()) {
     const bool has_button = h.item->childCount() > 0 ||
-        h.item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
-    const bool on_button = p.x() >= row.left() - indentation() &&
-        (h.item->parent() || rootIsDecorated());
+                            h.item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+    const bool on_button =
+        p.x() >= row.left() - indentation() && (h.item->parent() || rootIsDecorated());
     h.flags = (has_button && on_button && buttons_shown_) ? HitButton : HitIndent;
     return h;
   }
@@ -131,24 +126,19 @@ TreeHit TreeWidget::hit(QPoint p) const {
 }
 
 void TreeWidget::mousePressEvent(QMouseEvent* e) {
-  if (!sink_->tree_mouse_press(e))
-    QTreeWidget::mousePressEvent(e);
+  if (!sink_->tree_mouse_press(e)) QTreeWidget::mousePressEvent(e);
 }
 void TreeWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (!sink_->tree_mouse_move(e))
-    QTreeWidget::mouseMoveEvent(e);
+  if (!sink_->tree_mouse_move(e)) QTreeWidget::mouseMoveEvent(e);
 }
 void TreeWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (!sink_->tree_mouse_release(e))
-    QTreeWidget::mouseReleaseEvent(e);
+  if (!sink_->tree_mouse_release(e)) QTreeWidget::mouseReleaseEvent(e);
 }
 void TreeWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (!sink_->tree_mouse_double_click(e))
-    QTreeWidget::mouseDoubleClickEvent(e);
+  if (!sink_->tree_mouse_double_click(e)) QTreeWidget::mouseDoubleClickEvent(e);
 }
 void TreeWidget::keyPressEvent(QKeyEvent* e) {
-  if (!sink_->tree_key_press(e))
-    QTreeWidget::keyPressEvent(e);
+  if (!sink_->tree_key_press(e)) QTreeWidget::keyPressEvent(e);
 }
 void TreeWidget::keyReleaseEvent(QKeyEvent* e) {
   sink_->tree_key_release(e);
@@ -183,8 +173,7 @@ void TreeWidget::paintEvent(QPaintEvent* e) {
 
 void TreeWidget::drawBranches(QPainter* painter, const QRect& rect,
                               const QModelIndex& index) const {
-  if (buttons_shown_)
-    QTreeWidget::drawBranches(painter, rect, index);
+  if (buttons_shown_) QTreeWidget::drawBranches(painter, rect, index);
 }
 
 void TreeWidget::start_edit(QTreeWidgetItem* item) {
@@ -199,18 +188,14 @@ bool TreeWidget::editing() const { return editing_ && delegate_->editor(); }
 
 void TreeWidget::end_edit(bool cancel) {
   QWidget* ed = delegate_->editor();
-  if (!editing_ || !ed)
-    return;
-  if (!cancel)
-    commitData(ed);
-  closeEditor(ed, cancel ? QAbstractItemDelegate::RevertModelCache
-                         : QAbstractItemDelegate::NoHint);
+  if (!editing_ || !ed) return;
+  if (!cancel) commitData(ed);
+  closeEditor(ed, cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
 }
 
 void TreeWidget::commitData(QWidget* editor) {
   // The view decides whether the edited text is kept, so it is not written here.
-  if (!editing_ || committed_)
-    return;
+  if (!editing_ || committed_) return;
   committed_ = true;
   const auto* line = qobject_cast<QLineEdit*>(editor);
   sink_->tree_commit_edit(editing_, line ? line->text() : QString());
@@ -224,8 +209,7 @@ void TreeWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
   // No hint is passed on: moving the edit to the next row is not a tree's behaviour.
   (void)hint;
   QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-  if (item)
-    sink_->tree_edit_closed(item, committed);
+  if (item) sink_->tree_edit_closed(item, committed);
 }
 
 }  // namespace qel

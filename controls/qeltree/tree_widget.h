@@ -92,7 +92,10 @@ class TreeWidget : public QTreeWidget {
   QRect label_rect(QTreeWidgetItem* item) const;
   // The row of the item under a viewport y, whatever x says.
   QTreeWidgetItem* row_at(int y) const;
-  void set_buttons_shown(bool on) { buttons_shown_ = on; viewport()->update(); }
+  void set_buttons_shown(bool on) {
+    buttons_shown_ = on;
+    viewport()->update();
+  }
   void end_edit(bool cancel);
   bool editing() const;
   QTreeWidgetItem* editing_item() const { return editing_; }

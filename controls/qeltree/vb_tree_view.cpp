@@ -26,8 +26,7 @@ quintptr next_tree_id() {
 }
 
 NodeRelation relation_of(int value) {
-  if (value < VBTreeView::rLast || value > VBTreeView::rPrevious)
-    return NodeRelation::Last;
+  if (value < VBTreeView::rLast || value > VBTreeView::rPrevious) return NodeRelation::Last;
   return static_cast<NodeRelation>(value);
 }
 
@@ -56,16 +55,14 @@ VBTreeView::VBTreeView(QWidget* parent)
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) { on_current_changed(current); });
   connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
     // Expansions the control did not make itself (Qt's own keys) still report.
-    if (expanding_)
-      return;
+    if (expanding_) return;
     const bool once = it->data(0, ExpandedOnceRole).toBool();
     it->setData(0, ExpandedOnceRole, true);
     emit BeforeExpand(index(it), once);
     emit AfterExpand(index(it), true);
   });
   connect(tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* it) {
-    if (!expanding_)
-      emit Collapsed(index(it));
+    if (!expanding_) emit Collapsed(index(it));
   });
   Initialize();
   setItemHeight(18);
@@ -86,8 +83,7 @@ VBTreeView::~VBTreeView() {
 }
 
 bool VBTreeView::Initialize() {
-  if (initialized_)
-    return false;
+  if (initialized_) return false;
   initialized_ = true;
   return true;
 }
@@ -104,21 +100,17 @@ bool VBTreeView::InitializeImageList(int ImageWidth, int ImageHeight) {
 }
 
 int VBTreeView::AddBitmap(const QPixmap& bitmap, const QColor& MaskColor) {
-  if (!has_image_list_)
-    return 0;
-  if (bitmap.isNull())
-    return -1;
+  if (!has_image_list_) return 0;
+  if (bitmap.isNull()) return -1;
   QPixmap p = bitmap;
-  if (MaskColor.isValid())
-    p.setMask(p.createMaskFromColor(MaskColor, Qt::MaskInColor));
+  if (MaskColor.isValid()) p.setMask(p.createMaskFromColor(MaskColor, Qt::MaskInColor));
   images_.append(QIcon(p));
   refresh_icons();
   return imageCount() - 1;
 }
 
 int VBTreeView::AddIcon(const QIcon& icon) {
-  if (!has_image_list_)
-    return 0;
+  if (!has_image_list_) return 0;
   images_.append(icon);
   refresh_icons();
   return imageCount() - 1;
@@ -136,8 +128,7 @@ void VBTreeView::SetRedrawMode(bool Enable) { tree_->setUpdatesEnabled(Enable); 
 int VBTreeView::AddNode(int hRelative, int Relation, const QString& Key, const QString& Text,
                         int Image, int SelectedImage, bool PlusButton, const QString& Tag) {
   const int i = nodes_.add(hRelative, relation_of(Relation), Key, Text, Tag);
-  if (i == 0)
-    return 0;
+  if (i == 0) return 0;
   QTreeWidgetItem* it = item(i);
   it->setData(0, ImageRole, stored_image_index(Image, imageCount()));
   it->setData(0, SelectedImageRole, stored_image_index(SelectedImage, imageCount()));
@@ -149,8 +140,7 @@ int VBTreeView::AddNode(int hRelative, int Relation, const QString& Key, const Q
 }
 
 void VBTreeView::Clear() {
-  if (tree_->editing())
-    tree_->end_edit(true);
+  if (tree_->editing()) tree_->end_edit(true);
   press_item_ = drag_item_ = drop_item_ = insert_mark_item_ = drop_hilite_item_ = nullptr;
   nodes_.clear();
 }
@@ -159,8 +149,7 @@ void VBTreeView::HoldDeletePostProcess(bool Hold) { nodes_.hold_post_process(Hol
 
 bool VBTreeView::DeleteNode(int iNode) {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return false;
+  if (!it) return false;
   if (QTreeWidgetItem* e = tree_->editing_item())
     for (QTreeWidgetItem* p = e; p; p = p->parent())
       if (p == it) {
@@ -185,12 +174,10 @@ QString VBTreeView::GetNodeKey(int iNode) const { return nodes_.key(iNode); }
 
 bool VBTreeView::StartLabelEdit(int iNode) {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return false;
+  if (!it) return false;
   int cancel = 0;
   emit BeforeLabelEdit(iNode, &cancel);
-  if (cancel != 0)
-    return false;
+  if (cancel != 0) return false;
   tree_->start_edit(it);
   return tree_->editing();
 }
@@ -200,8 +187,7 @@ void VBTreeView::EndLabelEdit(bool Cancel) { tree_->end_edit(Cancel); }
 void VBTreeView::tree_commit_edit(QTreeWidgetItem* it, const QString& text) {
   int cancel = 0;
   emit AfterLabelEdit(index(it), &cancel, text);
-  if (cancel == 0)
-    it->setText(0, text);
+  if (cancel == 0) it->setText(0, text);
 }
 
 void VBTreeView::tree_edit_closed(QTreeWidgetItem* it, bool committed) {
@@ -214,19 +200,16 @@ void VBTreeView::tree_edit_closed(QTreeWidgetItem* it, bool committed) {
 
 void VBTreeView::EnsureVisible(int iNode) {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return;
+  if (!it) return;
   for (QTreeWidgetItem* p = it->parent(); p; p = p->parent())
-    if (!p->isExpanded())
-      expand_item(p);
+    if (!p->isExpanded()) expand_item(p);
   tree_->scrollToItem(it);
 }
 
 void VBTreeView::expand_item(QTreeWidgetItem* it) {
   const bool expandable =
       it->childCount() > 0 || it->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
-  if (!expandable || it->isExpanded())
-    return;
+  if (!expandable || it->isExpanded()) return;
   const bool once = it->data(0, ExpandedOnceRole).toBool();
   emit BeforeExpand(index(it), once);
   expanding_ = true;
@@ -237,14 +220,12 @@ void VBTreeView::expand_item(QTreeWidgetItem* it) {
   if (single_expand_) {
     QTreeWidgetItem* parent = it->parent() ? it->parent() : tree_->invisibleRootItem();
     for (int i = 0; i < parent->childCount(); ++i)
-      if (parent->child(i) != it && parent->child(i)->isExpanded())
-        collapse_item(parent->child(i));
+      if (parent->child(i) != it && parent->child(i)->isExpanded()) collapse_item(parent->child(i));
   }
 }
 
 void VBTreeView::collapse_item(QTreeWidgetItem* it) {
-  if (!it->isExpanded())
-    return;
+  if (!it->isExpanded()) return;
   expanding_ = true;
   it->setExpanded(false);
   expanding_ = false;
@@ -253,40 +234,33 @@ void VBTreeView::collapse_item(QTreeWidgetItem* it) {
 
 void VBTreeView::Expand(int iNode, bool ExpandChildren) {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return;
+  if (!it) return;
   expand_item(it);
-  if (ExpandChildren)
-    for_descendants(it, [this](QTreeWidgetItem* c) { expand_item(c); });
+  if (ExpandChildren) for_descendants(it, [this](QTreeWidgetItem* c) { expand_item(c); });
 }
 
 void VBTreeView::Collapse(int iNode, bool CollapseChildren) {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return;
+  if (!it) return;
   collapse_item(it);
-  if (CollapseChildren)
-    for_descendants(it, [this](QTreeWidgetItem* c) { collapse_item(c); });
+  if (CollapseChildren) for_descendants(it, [this](QTreeWidgetItem* c) { collapse_item(c); });
 }
 
 void VBTreeView::SortChildren(int iNode, bool SortAllLevels) {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return;
+  if (!it) return;
   QTreeWidgetItem* current = tree_->currentItem();
   const bool blocked = tree_->blockSignals(true);
   TreeNodeTable::sort_children(it);
   if (SortAllLevels)
     for_descendants(it, [](QTreeWidgetItem* c) { TreeNodeTable::sort_children(c); });
-  if (current)
-    tree_->setCurrentItem(current);
+  if (current) tree_->setCurrentItem(current);
   tree_->blockSignals(blocked);
 }
 
 void VBTreeView::CheckChildren(int iNode, bool New_NodeChecked) {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return;
+  if (!it) return;
   for_descendants(it, [&](QTreeWidgetItem* c) { set_state_image(c, New_NodeChecked ? 2 : 1); });
 }
 
@@ -297,10 +271,8 @@ QPoint VBTreeView::cursor_in_tree() const {
 
 int VBTreeView::HitTest(int, int, bool FullRowHit) const {
   const TreeHit h = tree_->hit(cursor_in_tree());
-  if (!h.item)
-    return 0;
-  if (!FullRowHit && !(h.flags & (HitIcon | HitLabel | HitStateIcon)))
-    return 0;
+  if (!h.item) return 0;
+  if (!FullRowHit && !(h.flags & (HitIcon | HitLabel | HitStateIcon))) return 0;
   return index(h.item);
 }
 
@@ -311,11 +283,9 @@ void VBTreeView::SetInsertionMark(int iNode, bool InsertAfter) {
 }
 
 void VBTreeView::set_drop_hilite(QTreeWidgetItem* it) {
-  if (drop_hilite_item_)
-    drop_hilite_item_->setData(0, HilitedRole, false);
+  if (drop_hilite_item_) drop_hilite_item_->setData(0, HilitedRole, false);
   drop_hilite_item_ = it;
-  if (it)
-    it->setData(0, HilitedRole, true);
+  if (it) it->setData(0, HilitedRole, true);
 }
 
 void VBTreeView::SetHilitedNode(int iNode) { set_drop_hilite(item(iNode)); }
@@ -325,19 +295,44 @@ void VBTreeView::Scroll(int Direction) {
   QScrollBar* v = tree_->verticalScrollBar();
   QScrollBar* h = tree_->horizontalScrollBar();
   switch (Direction) {
-    case sHome: v->triggerAction(A::SliderToMinimum); break;
-    case sPageUp: v->triggerAction(A::SliderPageStepSub); break;
-    case sUp: v->triggerAction(A::SliderSingleStepSub); break;
-    case sDown: v->triggerAction(A::SliderSingleStepAdd); break;
-    case sPageDown: v->triggerAction(A::SliderPageStepAdd); break;
-    case sEnd: v->triggerAction(A::SliderToMaximum); break;
-    case sLeft: h->triggerAction(A::SliderToMinimum); break;
-    case sPageLeft: h->triggerAction(A::SliderPageStepSub); break;
-    case sLineLeft: h->triggerAction(A::SliderSingleStepSub); break;
-    case sLineRight: h->triggerAction(A::SliderSingleStepAdd); break;
-    case sPageRight: h->triggerAction(A::SliderPageStepAdd); break;
-    case sRight: h->triggerAction(A::SliderToMaximum); break;
-    default: break;
+    case sHome:
+      v->triggerAction(A::SliderToMinimum);
+      break;
+    case sPageUp:
+      v->triggerAction(A::SliderPageStepSub);
+      break;
+    case sUp:
+      v->triggerAction(A::SliderSingleStepSub);
+      break;
+    case sDown:
+      v->triggerAction(A::SliderSingleStepAdd);
+      break;
+    case sPageDown:
+      v->triggerAction(A::SliderPageStepAdd);
+      break;
+    case sEnd:
+      v->triggerAction(A::SliderToMaximum);
+      break;
+    case sLeft:
+      h->triggerAction(A::SliderToMinimum);
+      break;
+    case sPageLeft:
+      h->triggerAction(A::SliderPageStepSub);
+      break;
+    case sLineLeft:
+      h->triggerAction(A::SliderSingleStepSub);
+      break;
+    case sLineRight:
+      h->triggerAction(A::SliderSingleStepAdd);
+      break;
+    case sPageRight:
+      h->triggerAction(A::SliderPageStepAdd);
+      break;
+    case sRight:
+      h->triggerAction(A::SliderToMaximum);
+      break;
+    default:
+      break;
   }
 }
 
@@ -346,8 +341,7 @@ void VBTreeView::Scroll(int Direction) {
 int VBTreeView::SelectedNode() const { return index(tree_->currentItem()); }
 
 void VBTreeView::setSelectedNode(int iNode) {
-  if (QTreeWidgetItem* it = item(iNode))
-    tree_->setCurrentItem(it);
+  if (QTreeWidgetItem* it = item(iNode)) tree_->setCurrentItem(it);
 }
 
 QString VBTreeView::NodeText(int iNode) const {
@@ -356,8 +350,7 @@ QString VBTreeView::NodeText(int iNode) const {
 }
 
 void VBTreeView::setNodeText(int iNode, const QString& text) {
-  if (QTreeWidgetItem* it = item(iNode))
-    it->setText(0, text);
+  if (QTreeWidgetItem* it = item(iNode)) it->setText(0, text);
 }
 
 int VBTreeView::NodeImage(int iNode) const {
@@ -399,8 +392,7 @@ bool VBTreeView::NodeGhosted(int iNode) const {
 }
 
 void VBTreeView::setNodeGhosted(int iNode, bool on) {
-  if (QTreeWidgetItem* it = item(iNode))
-    it->setData(0, GhostedRole, on);
+  if (QTreeWidgetItem* it = item(iNode)) it->setData(0, GhostedRole, on);
 }
 
 bool VBTreeView::NodeHilited(int iNode) const {
@@ -409,18 +401,19 @@ bool VBTreeView::NodeHilited(int iNode) const {
 }
 
 void VBTreeView::setNodeHilited(int iNode, bool on) {
-  if (QTreeWidgetItem* it = item(iNode))
-    it->setData(0, HilitedRole, on);
+  if (QTreeWidgetItem* it = item(iNode)) it->setData(0, HilitedRole, on);
 }
 
 bool VBTreeView::NodePlusMinusButton(int iNode) const {
   const QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return false;
+  if (!it) return false;
   switch (it->childIndicatorPolicy()) {
-    case QTreeWidgetItem::ShowIndicator: return true;
-    case QTreeWidgetItem::DontShowIndicator: return false;
-    default: return it->childCount() > 0;
+    case QTreeWidgetItem::ShowIndicator:
+      return true;
+    case QTreeWidgetItem::DontShowIndicator:
+      return false;
+    default:
+      return it->childCount() > 0;
   }
 }
 
@@ -436,10 +429,8 @@ bool VBTreeView::NodeChecked(int iNode) const {
 }
 
 void VBTreeView::setNodeChecked(int iNode, bool on) {
-  if (!check_boxes_)
-    return;
-  if (QTreeWidgetItem* it = item(iNode))
-    set_state_image(it, on ? 2 : 1);
+  if (!check_boxes_) return;
+  if (QTreeWidgetItem* it = item(iNode)) set_state_image(it, on ? 2 : 1);
 }
 
 void VBTreeView::set_state_image(QTreeWidgetItem* it, int state) {
@@ -481,8 +472,7 @@ int VBTreeView::NodeFirstVisible() const { return index(tree_->row_at(0)); }
 int VBTreeView::NodeLastVisible() const {
   const int h = ItemHeight();
   for (int y = tree_->viewport()->height() - h; y >= 0 && h > 0; y -= h)
-    if (QTreeWidgetItem* it = tree_->row_at(y))
-      return index(it);
+    if (QTreeWidgetItem* it = tree_->row_at(y)) return index(it);
   return 0;
 }
 
@@ -509,16 +499,14 @@ int VBTreeView::NodeFirstSibling(int iNode) const {
 
 int VBTreeView::NodeLastSibling(int iNode) const {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return 0;
+  if (!it) return 0;
   QTreeWidgetItem* p = parent_or_root(it, tree_);
   return index(p->child(p->childCount() - 1));
 }
 
 int VBTreeView::NodePreviousSibling(int iNode) const {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return 0;
+  if (!it) return 0;
   QTreeWidgetItem* p = parent_or_root(it, tree_);
   const int at = p->indexOfChild(it);
   return at > 0 ? index(p->child(at - 1)) : 0;
@@ -526,8 +514,7 @@ int VBTreeView::NodePreviousSibling(int iNode) const {
 
 int VBTreeView::NodeNextSibling(int iNode) const {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return 0;
+  if (!it) return 0;
   QTreeWidgetItem* p = parent_or_root(it, tree_);
   const int at = p->indexOfChild(it);
   return at + 1 < p->childCount() ? index(p->child(at + 1)) : 0;
@@ -535,11 +522,9 @@ int VBTreeView::NodeNextSibling(int iNode) const {
 
 bool VBTreeView::NodeVisible(int iNode, bool OnlyText) const {
   QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return false;
+  if (!it) return false;
   for (QTreeWidgetItem* p = it->parent(); p; p = p->parent())
-    if (!p->isExpanded())
-      return false;
+    if (!p->isExpanded()) return false;
   const QRect r = OnlyText ? tree_->label_rect(it) : tree_->visualItemRect(it);
   return !r.isEmpty() && tree_->viewport()->rect().contains(r);
 }
@@ -563,8 +548,7 @@ int VBTreeView::NodeChildren(int iNode) const {
 
 QVariant VBTreeView::NodeFullPath(int iNode, const QString& PathSeparator) const {
   const QTreeWidgetItem* it = item(iNode);
-  if (!it)
-    return {};
+  if (!it) return {};
   QString path = it->text(0);
   for (const QTreeWidgetItem* p = it->parent(); p; p = p->parent())
     path = p->text(0) + PathSeparator + path;
@@ -574,8 +558,7 @@ QVariant VBTreeView::NodeFullPath(int iNode, const QString& PathSeparator) const
 int VBTreeView::NodeLevel(int iNode) const {
   const QTreeWidgetItem* it = item(iNode);
   int level = 0;
-  for (; it; it = it->parent())
-    ++level;
+  for (; it; it = it->parent()) ++level;
   return level;
 }
 
@@ -583,8 +566,7 @@ QTreeWidgetItem* VBTreeView::item_of_id(quintptr id) const {
   QTreeWidgetItem* found = nullptr;
   if (id != 0)
     nodes_.for_each_item([&](QTreeWidgetItem* it) {
-      if (!found && it->data(0, ItemIdRole).value<quintptr>() == id)
-        found = it;
+      if (!found && it->data(0, ItemIdRole).value<quintptr>() == id) found = it;
     });
   return found;
 }
@@ -614,9 +596,13 @@ void VBTreeView::set_colour(QPalette::ColorRole role, quint32 colour) {
   tree_->setPalette(p);
 }
 
-quint32 VBTreeView::BackColor() const { return ole_from_colour(tree_->palette().color(QPalette::Base)); }
+quint32 VBTreeView::BackColor() const {
+  return ole_from_colour(tree_->palette().color(QPalette::Base));
+}
 void VBTreeView::setBackColor(quint32 colour) { set_colour(QPalette::Base, colour); }
-quint32 VBTreeView::ForeColor() const { return ole_from_colour(tree_->palette().color(QPalette::Text)); }
+quint32 VBTreeView::ForeColor() const {
+  return ole_from_colour(tree_->palette().color(QPalette::Text));
+}
 void VBTreeView::setForeColor(quint32 colour) { set_colour(QPalette::Text, colour); }
 
 void VBTreeView::setLineColor(quint32 colour) {
@@ -634,8 +620,7 @@ QFont VBTreeView::Font() const { return tree_->font(); }
 int VBTreeView::ItemHeight() const { return delegate_->row_height(); }
 
 void VBTreeView::setItemHeight(int h) {
-  if (h < 1)
-    return;
+  if (h < 1) return;
   delegate_->set_row_height(h);
   tree_->doItemsLayout();
 }
@@ -671,11 +656,13 @@ void VBTreeView::setHideSelection(bool on) {
   hide_selection_ = on;
   QPalette p = tree_->palette();
   if (on) {
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Inactive, QPalette::Base));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Inactive, QPalette::Text));
   } else {
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
   }
@@ -692,8 +679,7 @@ void VBTreeView::setOLEDragInsertStyle(int style) {
 }
 
 void VBTreeView::setOLEDragMode(int mode) {
-  if (mode < drgNone || mode > drgAutomatic)
-    return;
+  if (mode < drgNone || mode > drgAutomatic) return;
   drag_mode_ = static_cast<tvOLEDragConstants>(mode);
 }
 
@@ -708,8 +694,6 @@ void VBTreeView::resizeEvent(QResizeEvent* e) {
   emit Resize();
 }
 
-qint64 VBTreeView::now() const {
-  return clock_ ? clock_() : QDateTime::currentMSecsSinceEpoch();
-}
+qint64 VBTreeView::now() const { return clock_ ? clock_() : QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace qel

@@ -53,8 +53,18 @@ class VBTreeView : public QWidget, private TreeInputSink {
   enum tvOLEDropConstants { drpNone = 0, drpManual = 1 };
   enum tvOLEDragInsertStyleConstants { disInsertMark = 0, disDropHilite = 1 };
   enum tvScrollConstants {
-    sHome = 0, sPageUp = 1, sUp = 2, sDown = 3, sPageDown = 4, sEnd = 5,
-    sLeft = 6, sPageLeft = 7, sLineLeft = 8, sLineRight = 9, sPageRight = 10, sRight = 11
+    sHome = 0,
+    sPageUp = 1,
+    sUp = 2,
+    sDown = 3,
+    sPageDown = 4,
+    sEnd = 5,
+    sLeft = 6,
+    sPageLeft = 7,
+    sLineLeft = 8,
+    sLineRight = 9,
+    sPageRight = 10,
+    sRight = 11
   };
   Q_ENUM(tvBorderStyleConstants)
   Q_ENUM(tvRelationConstants)

@@ -59,8 +59,7 @@ void VBTreeView::start_drag(QTreeWidgetItem* it) {
   drag_item_ = it;
   drop_item_ = nullptr;
   tree_->setCurrentItem(it);
-  if (!drag_item_)
-    return;  // a selection handler removed the node
+  if (!drag_item_) return;  // a selection handler removed the node
   QMimeData* mime = makeDragData(index(drag_item_));
   int allowed = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
   emit OLEStartDrag(mime, &allowed);
@@ -158,13 +157,12 @@ void VBTreeView::tree_drag_move(QDragMoveEvent* e) {
     drop_item_ = nullptr;
     hide_drop_target();
   }
-  if (drop_item_)
-    tree_->scrollToItem(drop_item_);
+  if (drop_item_) tree_->scrollToItem(drop_item_);
 
   int effect = static_cast<int>(e->possibleActions());
   const int state = e->type() == QEvent::DragEnter ? 0 : 2;
-  emit OLEDragOver(e->mimeData(), &effect, held_button(e->buttons()),
-                   shift_state(e->modifiers()), float(p.x()), float(p.y()), state);
+  emit OLEDragOver(e->mimeData(), &effect, held_button(e->buttons()), shift_state(e->modifiers()),
+                   float(p.x()), float(p.y()), state);
   if (effect == 0) {
     drop_item_ = nullptr;
     hide_drop_target();
@@ -185,8 +183,8 @@ void VBTreeView::tree_drop(QDropEvent* e) {
   hide_drop_target();
   const QPoint p = e->position().toPoint();
   int effect = static_cast<int>(e->dropAction());
-  emit OLEDragDrop(e->mimeData(), &effect, held_button(e->buttons()),
-                   shift_state(e->modifiers()), float(p.x()), float(p.y()));
+  emit OLEDragDrop(e->mimeData(), &effect, held_button(e->buttons()), shift_state(e->modifiers()),
+                   float(p.x()), float(p.y()));
   drop_item_ = nullptr;
   if (effect == 0) {
     e->ignore();
@@ -197,11 +195,9 @@ void VBTreeView::tree_drop(QDropEvent* e) {
 }
 
 void VBTreeView::tree_paint_overlay(QPainter& p) {
-  if (!insert_mark_item_)
-    return;
+  if (!insert_mark_item_) return;
   const QRect row = tree_->visualItemRect(insert_mark_item_);
-  if (row.isEmpty())
-    return;
+  if (row.isEmpty()) return;
   const int y = insert_mark_after_ ? row.bottom() : row.top();
   p.setPen(QPen(colour_from_ole(insert_mark_colour_, tree_->palette()), 2));
   p.drawLine(row.left(), y, tree_->viewport()->width() - 1, y);

@@ -11,10 +11,8 @@
 
 namespace qel {
 
-
 void VBTreeView::on_current_changed(QTreeWidgetItem* current) {
-  if (!click_raised_)
-    emit NodeClick(index(current));
+  if (!click_raised_) emit NodeClick(index(current));
   click_raised_ = false;
   emit SelectionChanged();
 }
@@ -63,8 +61,7 @@ bool VBTreeView::tree_mouse_move(QMouseEvent* e) {
       return true;
     }
   }
-  if (p == last_move_)
-    return true;
+  if (p == last_move_) return true;
   last_move_ = p;
   emit MouseMove(held_button(e->buttons()), shift_state(e->modifiers()), p.x(), p.y());
   return true;
@@ -89,8 +86,7 @@ bool VBTreeView::tree_mouse_release(QMouseEvent* e) {
       emit MouseUp(1, shift, p.x(), p.y());
       emit Click();
       tree_->setCurrentItem(h.item);
-      if (was_current && label_edit_ && (h.flags & HitLabel))
-        StartLabelEdit(index(h.item));
+      if (was_current && label_edit_ && (h.flags & HitLabel)) StartLabelEdit(index(h.item));
     }
     return true;
   }
@@ -102,11 +98,9 @@ bool VBTreeView::tree_mouse_release(QMouseEvent* e) {
 bool VBTreeView::tree_mouse_double_click(QMouseEvent* e) {
   tree_press_ = false;
   press_item_ = nullptr;
-  if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton)
-    return true;
+  if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return true;
   const TreeHit h = tree_->hit(e->position().toPoint());
-  if (h.item && (h.flags & HitStateIcon))
-    return true;  // a double click on a box does nothing more
+  if (h.item && (h.flags & HitStateIcon)) return true;  // a double click on a box does nothing more
   emit NodeDblClick(index(h.item));
   if (e->button() == Qt::LeftButton && h.item && (h.flags & (HitIcon | HitLabel | HitRight))) {
     if (h.item->isExpanded())
@@ -118,16 +112,14 @@ bool VBTreeView::tree_mouse_double_click(QMouseEvent* e) {
 }
 
 bool VBTreeView::tree_key_press(QKeyEvent* e) {
-  if (tree_->editing())
-    return false;  // keys the label editor passed on are not the tree's
+  if (tree_->editing()) return false;  // keys the label editor passed on are not the tree's
   const int shift = shift_state(e->modifiers());
   emit KeyDown(virtual_key_code(*e), shift);
   QTreeWidgetItem* current = tree_->currentItem();
   bool handled = false;
   switch (e->key()) {
     case Qt::Key_Space:
-      if (check_boxes_ && current)
-        toggle_check(current);
+      if (check_boxes_ && current) toggle_check(current);
       handled = true;
       break;
     case Qt::Key_Tab:
@@ -155,34 +147,29 @@ bool VBTreeView::tree_key_press(QKeyEvent* e) {
       handled = current != nullptr;
       break;
     case Qt::Key_Plus:
-      if (current)
-        expand_item(current);
+      if (current) expand_item(current);
       handled = true;
       break;
     case Qt::Key_Minus:
-      if (current)
-        collapse_item(current);
+      if (current) collapse_item(current);
       handled = true;
       break;
     case Qt::Key_Asterisk:
-      if (current)
-        Expand(index(current), true);
+      if (current) Expand(index(current), true);
       handled = true;
       break;
     default:
       break;
   }
   if (const int ascii = key_ascii(*e); ascii != 0) {
-    if (ascii == 32 && check_boxes_)
-      emit NodeCheck(SelectedNode());
+    if (ascii == 32 && check_boxes_) emit NodeCheck(SelectedNode());
     emit KeyPress(ascii);
   }
   return handled;
 }
 
 void VBTreeView::tree_key_release(QKeyEvent* e) {
-  if (tree_->editing())
-    return;
+  if (tree_->editing()) return;
   emit KeyUp(virtual_key_code(*e), shift_state(e->modifiers()));
 }
 
@@ -194,8 +181,7 @@ void VBTreeView::tree_enter() {
 }
 
 void VBTreeView::tree_leave() {
-  if (!mouse_inside_)
-    return;
+  if (!mouse_inside_) return;
   mouse_inside_ = false;
   last_move_ = QPoint(-1, -1);
   emit MouseLeave();

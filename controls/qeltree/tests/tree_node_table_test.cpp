@@ -56,8 +56,7 @@ TEST(TreeNodeTable, KeysAreUniqueIgnoringCase) {
 
 TEST(TreeNodeTable, DeletingRenumbersTheNodesBehind) {
   Table t;
-  for (const char* k : {"a", "b", "c", "d", "e"})
-    t.add(k);
+  for (const char* k : {"a", "b", "c", "d", "e"}) t.add(k);
   ASSERT_TRUE(t.nodes.remove(3));
   EXPECT_EQ(t.nodes.count(), 4);
   EXPECT_EQ(t.nodes.live_items(), 4);
@@ -79,16 +78,14 @@ TEST(TreeNodeTable, DeletingASubtreeFreesAllItsKeys) {
   t.add("d");
   ASSERT_TRUE(t.nodes.remove(a));
   EXPECT_EQ(t.nodes.count(), 1);
-  for (const char* k : {"a", "b", "c"})
-    EXPECT_TRUE(t.nodes.is_valid_key(k)) << k;
+  for (const char* k : {"a", "b", "c"}) EXPECT_TRUE(t.nodes.is_valid_key(k)) << k;
   EXPECT_EQ(t.nodes.key_node("d"), 1);
   t.expect_consistent();
 }
 
 TEST(TreeNodeTable, HeldDeletionsRenumberOnceAtRelease) {
   Table t;
-  for (const char* k : {"a", "b", "c", "d", "e"})
-    t.add(k);
+  for (const char* k : {"a", "b", "c", "d", "e"}) t.add(k);
   t.nodes.hold_post_process(true);
   ASSERT_TRUE(t.nodes.remove(2));
   ASSERT_TRUE(t.nodes.remove(4));
@@ -167,10 +164,18 @@ TEST(TreeNodeTable, PlacesNodesByRelation) {
       {"last under parent", true, "P", NodeRelation::Last, "n", {"b", "D", "f", "n"}},
       {"sorted ignoring case", true, "P", NodeRelation::Sort, "c", {"b", "c", "D", "f"}},
       {"sorted ignoring case, upper", true, "P", NodeRelation::Sort, "E", {"b", "D", "E", "f"}},
-      {"unknown relation is last", true, "P", static_cast<NodeRelation>(9), "n",
+      {"unknown relation is last",
+       true,
+       "P",
+       static_cast<NodeRelation>(9),
+       "n",
        {"b", "D", "f", "n"}},
       {"next without relative is last", false, nullptr, NodeRelation::Next, "n", {"P", "Q", "n"}},
-      {"previous without relative is first", false, nullptr, NodeRelation::Previous, "n",
+      {"previous without relative is first",
+       false,
+       nullptr,
+       NodeRelation::Previous,
+       "n",
        {"n", "P", "Q"}},
   };
   for (const auto& c : cases) {
@@ -178,8 +183,7 @@ TEST(TreeNodeTable, PlacesNodesByRelation) {
     Table t;
     const int p = t.add("P");
     t.add("Q");
-    for (const char* k : {"b", "D", "f"})
-      t.add(k, p);
+    for (const char* k : {"b", "D", "f"}) t.add(k, p);
     const int rel = c.relative ? t.nodes.key_node(c.relative) : 0;
     const int added = t.nodes.add(rel, c.relation, "new", c.text, {});
     ASSERT_NE(added, 0);

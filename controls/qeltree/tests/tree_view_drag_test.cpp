@@ -30,15 +30,13 @@ TEST(TreeDragRecord, ParsesOnlyWellFormedRecords) {
     quintptr tree, item;  // after the call; both start as 7 and 8
   };
   const std::vector<Case> cases = {
-      {"H:123;N:456", true, 123, 456},
-      {"H:1;N:2", true, 1, 2},
-      {"H:;N:5", false, 7, 8},       // ";N:" at position 3
-      {"H:1;N:", false, 7, 8},       // six characters
-      {"X:123;N:456", false, 7, 8},  // no "H:"
-      {"H:123456", false, 7, 8},     // no ";N:"
-      {"H:abc;N:456", true, 7, 456}, // a part that does not convert stays as passed
-      {"H:12;N:x9", true, 12, 8},
-      {"H:0;N:456", false, 0, 456},
+      {"H:123;N:456", true, 123, 456}, {"H:1;N:2", true, 1, 2},
+      {"H:;N:5", false, 7, 8},        // ";N:" at position 3
+      {"H:1;N:", false, 7, 8},        // six characters
+      {"X:123;N:456", false, 7, 8},   // no "H:"
+      {"H:123456", false, 7, 8},      // no ";N:"
+      {"H:abc;N:456", true, 7, 456},  // a part that does not convert stays as passed
+      {"H:12;N:x9", true, 12, 8},      {"H:0;N:456", false, 0, 456},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -172,10 +170,12 @@ TEST(TreeViewDrop, DropModeNoneAndRefusedEffects) {
   EXPECT_TRUE(t.drag_over(t.label_centre(t.b)));
   EXPECT_EQ(t.drop_info().first, t.b);
   int node_in_handler = -1;
-  QObject::connect(&t.view, &VBTreeView::OLEDragDrop, &t.view,
-                   [&](const QMimeData*, int*, int, int, float, float) {
-                     node_in_handler = t.drop_info().first;
-                   }, Qt::DirectConnection);
+  QObject::connect(
+      &t.view, &VBTreeView::OLEDragDrop, &t.view,
+      [&](const QMimeData*, int*, int, int, float, float) {
+        node_in_handler = t.drop_info().first;
+      },
+      Qt::DirectConnection);
   t.drop(t.label_centre(t.b));
   EXPECT_EQ(node_in_handler, t.b);
   EXPECT_EQ(t.drop_info().first, 0);

@@ -29,69 +29,101 @@ void click(ShownTree& t, Qt::MouseButton b, QPoint p) {
 
 TEST(TreeViewEvents, SequencesComeInTheControlsOrder) {
   const std::vector<SequenceCase> cases = {
-      {"label click on an unselected node", [](ShownTree&) {},
+      {"label click on an unselected node",
+       [](ShownTree&) {},
        [](ShownTree& t) { click(t, Qt::LeftButton, t.label_centre(t.b)); },
-       {"MouseDown(1)", "NodeClick(4)", "MouseUp(1)", "Click", "SelectionChanged"}, 4},
-      {"label click on the selected node", [](ShownTree& t) { t.view.setSelectedNode(t.b); },
+       {"MouseDown(1)", "NodeClick(4)", "MouseUp(1)", "Click", "SelectionChanged"},
+       4},
+      {"label click on the selected node",
+       [](ShownTree& t) { t.view.setSelectedNode(t.b); },
        [](ShownTree& t) { click(t, Qt::LeftButton, t.label_centre(t.b)); },
-       {"MouseDown(1)", "NodeClick(4)", "MouseUp(1)", "Click"}, 4},
+       {"MouseDown(1)", "NodeClick(4)", "MouseUp(1)", "Click"},
+       4},
       {"then an arrow key raises the selection change alone",
        [](ShownTree& t) {
          t.view.setSelectedNode(t.b);
          click(t, Qt::LeftButton, t.label_centre(t.b));
        },
        [](ShownTree& t) { QTest::keyClick(t.view.treeWidget(), Qt::Key_Down); },
-       {"KeyDown(40)", "SelectionChanged", "KeyUp(40)"}, 5},
-      {"click on the blank right of a label", [](ShownTree&) {},
+       {"KeyDown(40)", "SelectionChanged", "KeyUp(40)"},
+       5},
+      {"click on the blank right of a label",
+       [](ShownTree&) {},
        [](ShownTree& t) { click(t, Qt::LeftButton, t.right_blank(t.b)); },
-       {"MouseDown(1)"}, 0},
-      {"right click", [](ShownTree& t) { t.view.setSelectedNode(t.a); },
+       {"MouseDown(1)"},
+       0},
+      {"right click",
+       [](ShownTree& t) { t.view.setSelectedNode(t.a); },
        [](ShownTree& t) { click(t, Qt::RightButton, t.label_centre(t.b)); },
-       {"MouseDown(2)", "MouseUp(2)", "Click"}, 1},
-      {"middle click", [](ShownTree& t) { t.view.setSelectedNode(t.a); },
+       {"MouseDown(2)", "MouseUp(2)", "Click"},
+       1},
+      {"middle click",
+       [](ShownTree& t) { t.view.setSelectedNode(t.a); },
        [](ShownTree& t) { click(t, Qt::MiddleButton, t.label_centre(t.c)); },
-       {"MouseDown(4)", "MouseUp(4)", "Click"}, 1},
+       {"MouseDown(4)", "MouseUp(4)", "Click"},
+       1},
       {"check-box click",
        [](ShownTree& t) {
          t.view.setCheckBoxes(true);
          t.view.setSelectedNode(t.a);
        },
        [](ShownTree& t) { click(t, Qt::LeftButton, t.check_centre(t.c)); },
-       {"MouseDown(1)", "NodeCheck(5)", "MouseUp(1)", "Click"}, 1},
+       {"MouseDown(1)", "NodeCheck(5)", "MouseUp(1)", "Click"},
+       1},
       {"space with check boxes",
        [](ShownTree& t) {
          t.view.setCheckBoxes(true);
          t.view.setSelectedNode(t.b);
        },
        [](ShownTree& t) { QTest::keyClick(t.view.treeWidget(), Qt::Key_Space); },
-       {"KeyDown(32)", "NodeCheck(4)", "KeyPress(32)", "KeyUp(32)"}, 4},
-      {"space without check boxes", [](ShownTree& t) { t.view.setSelectedNode(t.b); },
+       {"KeyDown(32)", "NodeCheck(4)", "KeyPress(32)", "KeyUp(32)"},
+       4},
+      {"space without check boxes",
+       [](ShownTree& t) { t.view.setSelectedNode(t.b); },
        [](ShownTree& t) { QTest::keyClick(t.view.treeWidget(), Qt::Key_Space); },
-       {"KeyDown(32)", "KeyPress(32)", "KeyUp(32)"}, 4},
-      {"setting the selected node", [](ShownTree&) {},
-       [](ShownTree& t) { t.view.setSelectedNode(t.c); }, {"NodeClick(5)", "SelectionChanged"}, 5},
-      {"double click on a check box", [](ShownTree& t) { t.view.setCheckBoxes(true); },
-       [](ShownTree& t) { QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.check_centre(t.b)); },
-       {}, 0},
-      {"double click on empty space", [](ShownTree&) {},
+       {"KeyDown(32)", "KeyPress(32)", "KeyUp(32)"},
+       4},
+      {"setting the selected node",
+       [](ShownTree&) {},
+       [](ShownTree& t) { t.view.setSelectedNode(t.c); },
+       {"NodeClick(5)", "SelectionChanged"},
+       5},
+      {"double click on a check box",
+       [](ShownTree& t) { t.view.setCheckBoxes(true); },
+       [](ShownTree& t) {
+         QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.check_centre(t.b));
+       },
+       {},
+       0},
+      {"double click on empty space",
+       [](ShownTree&) {},
        [](ShownTree& t) { QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, QPoint(5, 380)); },
-       {"NodeDblClick(0)"}, 0},
-      {"double click on a label expands", [](ShownTree&) {},
-       [](ShownTree& t) { QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.label_centre(t.a)); },
-       {"NodeDblClick(1)", "BeforeExpand(1)", "AfterExpand(1)once"}, 0},
-      {"click on the button expands without selecting", [](ShownTree&) {},
+       {"NodeDblClick(0)"},
+       0},
+      {"double click on a label expands",
+       [](ShownTree&) {},
+       [](ShownTree& t) {
+         QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.label_centre(t.a));
+       },
+       {"NodeDblClick(1)", "BeforeExpand(1)", "AfterExpand(1)once"},
+       0},
+      {"click on the button expands without selecting",
+       [](ShownTree&) {},
        [](ShownTree& t) {
          const QRect r = t.view.treeWidget()->visualItemRect(t.find(t.a));
          click(t, Qt::LeftButton, QPoint(r.left() - t.view.ItemIndent() / 2, r.center().y()));
        },
-       {"MouseDown(1)", "BeforeExpand(1)", "AfterExpand(1)once"}, 0},
-      {"right arrow expands, left collapses", [](ShownTree& t) { t.view.setSelectedNode(t.a); },
+       {"MouseDown(1)", "BeforeExpand(1)", "AfterExpand(1)once"},
+       0},
+      {"right arrow expands, left collapses",
+       [](ShownTree& t) { t.view.setSelectedNode(t.a); },
        [](ShownTree& t) {
          QTest::keyClick(t.view.treeWidget(), Qt::Key_Right);
          QTest::keyClick(t.view.treeWidget(), Qt::Key_Left);
        },
        {"KeyDown(39)", "BeforeExpand(1)", "AfterExpand(1)once", "KeyUp(39)", "KeyDown(37)",
-        "Collapse(1)", "KeyUp(37)"}, 1},
+        "Collapse(1)", "KeyUp(37)"},
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

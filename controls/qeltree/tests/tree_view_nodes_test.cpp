@@ -128,8 +128,7 @@ TEST(TreeViewNodes, CheckBoxesOnlyWhileSwitchedOn) {
   v.setNodeChecked(p, false);
   EXPECT_FALSE(v.NodeChecked(p));
   v.setCheckBoxes(false);
-  for (int i : {p, c1, g})
-    EXPECT_FALSE(v.NodeChecked(i)) << i;
+  for (int i : {p, c1, g}) EXPECT_FALSE(v.NodeChecked(i)) << i;
   v.setCheckBoxes(true);
   for (int i : {p, c1, g})
     EXPECT_FALSE(v.NodeChecked(i)) << i;  // turning the boxes off cleared them
@@ -144,8 +143,7 @@ TEST(TreeViewNodes, ExpandWithChildrenOpensEveryLevel) {
   const int g = v.AddNode(c, VBTreeView::rLast, "g", "g");
   v.AddNode(g, VBTreeView::rLast, "gg", "gg");
   v.Expand(p, true);
-  for (int i : {p, c, g})
-    EXPECT_TRUE(v.NodeExpanded(i)) << i;
+  for (int i : {p, c, g}) EXPECT_TRUE(v.NodeExpanded(i)) << i;
   EXPECT_EQ(log.events, (std::vector<std::string>{"BeforeExpand(1)", "AfterExpand(1)once",
                                                   "BeforeExpand(2)", "AfterExpand(2)once",
                                                   "BeforeExpand(3)", "AfterExpand(3)once"}));
@@ -165,8 +163,7 @@ TEST(TreeViewNodes, PlusButtonLetsAChildlessNodeExpandForLazyFilling) {
   const int lazy = v.AddNode(0, VBTreeView::rLast, "lazy", "lazy", -1, -1, true);
   EXPECT_TRUE(v.NodePlusMinusButton(lazy));
   QObject::connect(&v, &VBTreeView::BeforeExpand, [&](int i, bool once) {
-    if (!once)
-      v.AddNode(i, VBTreeView::rLast, "child", "child");
+    if (!once) v.AddNode(i, VBTreeView::rLast, "child", "child");
   });
   v.Expand(lazy);
   EXPECT_EQ(v.NodeChildren(lazy), 1);
@@ -249,8 +246,7 @@ TEST(TreeViewNodes, IndicesThatNameNoNodeDoNothing) {
   }
   EXPECT_EQ(v.NodeCount(), 5);
   EXPECT_TRUE(log.events.empty());
-  for (int i = 1; i <= 5; ++i)
-    EXPECT_FALSE(v.NodeHilited(i));
+  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(v.NodeHilited(i));
 }
 
 TEST(TreeViewNodes, HitTestUsesTheCursorNotTheArguments) {

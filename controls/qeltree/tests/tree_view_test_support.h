@@ -34,14 +34,17 @@ struct EventLog {
   void clear() { events.clear(); }
 
   explicit EventLog(VBTreeView& v) {
-    auto n = [](const char* name, int a) { return std::string(name) + "(" + std::to_string(a) + ")"; };
+    auto n = [](const char* name, int a) {
+      return std::string(name) + "(" + std::to_string(a) + ")";
+    };
     QObject::connect(&v, &VBTreeView::Click, [this] { add("Click"); });
     QObject::connect(&v, &VBTreeView::NodeClick, [=, this](int i) { add(n("NodeClick", i)); });
     QObject::connect(&v, &VBTreeView::NodeCheck, [=, this](int i) {
       add(n("NodeCheck", i));
       if (on_node_check) on_node_check(i);
     });
-    QObject::connect(&v, &VBTreeView::NodeDblClick, [=, this](int i) { add(n("NodeDblClick", i)); });
+    QObject::connect(&v, &VBTreeView::NodeDblClick,
+                     [=, this](int i) { add(n("NodeDblClick", i)); });
     QObject::connect(&v, &VBTreeView::SelectionChanged, [this] { add("SelectionChanged"); });
     QObject::connect(&v, &VBTreeView::BeforeExpand, [=, this](int i, bool once) {
       add(n("BeforeExpand", i) + (once ? "once" : ""));
@@ -50,36 +53,51 @@ struct EventLog {
       add(n("AfterExpand", i) + (once ? "once" : ""));
     });
     QObject::connect(&v, &VBTreeView::Collapsed, [=, this](int i) { add(n("Collapse", i)); });
-    QObject::connect(&v, &VBTreeView::BeforeLabelEdit, &v, [=, this](int i, int* cancel) {
-      add(n("BeforeLabelEdit", i));
-      if (on_before_label_edit) on_before_label_edit(cancel);
-    }, Qt::DirectConnection);
-    QObject::connect(&v, &VBTreeView::AfterLabelEdit, &v,
-                     [=, this](int i, int* cancel, const QString& s) {
-      add(n("AfterLabelEdit", i) + ":" + s.toStdString());
-      if (on_after_label_edit) on_after_label_edit(cancel, s);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &v, &VBTreeView::BeforeLabelEdit, &v,
+        [=, this](int i, int* cancel) {
+          add(n("BeforeLabelEdit", i));
+          if (on_before_label_edit) on_before_label_edit(cancel);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &v, &VBTreeView::AfterLabelEdit, &v,
+        [=, this](int i, int* cancel, const QString& s) {
+          add(n("AfterLabelEdit", i) + ":" + s.toStdString());
+          if (on_after_label_edit) on_after_label_edit(cancel, s);
+        },
+        Qt::DirectConnection);
     QObject::connect(&v, &VBTreeView::KeyDown, [=, this](int k, int) { add(n("KeyDown", k)); });
     QObject::connect(&v, &VBTreeView::KeyPress, [=, this](int k) { add(n("KeyPress", k)); });
     QObject::connect(&v, &VBTreeView::KeyUp, [=, this](int k, int) { add(n("KeyUp", k)); });
-    QObject::connect(&v, &VBTreeView::MouseDown, [=, this](int b, int, int, int) { add(n("MouseDown", b)); });
-    QObject::connect(&v, &VBTreeView::MouseMove, [=, this](int b, int, int, int) { add(n("MouseMove", b)); });
-    QObject::connect(&v, &VBTreeView::MouseUp, [=, this](int b, int, int, int) { add(n("MouseUp", b)); });
+    QObject::connect(&v, &VBTreeView::MouseDown,
+                     [=, this](int b, int, int, int) { add(n("MouseDown", b)); });
+    QObject::connect(&v, &VBTreeView::MouseMove,
+                     [=, this](int b, int, int, int) { add(n("MouseMove", b)); });
+    QObject::connect(&v, &VBTreeView::MouseUp,
+                     [=, this](int b, int, int, int) { add(n("MouseUp", b)); });
     QObject::connect(&v, &VBTreeView::MouseEnter, [this] { add("MouseEnter"); });
     QObject::connect(&v, &VBTreeView::MouseLeave, [this] { add("MouseLeave"); });
-    QObject::connect(&v, &VBTreeView::OLEStartDrag, &v, [=, this](QMimeData* d, int* allowed) {
-      add(n("OLEStartDrag", *allowed));
-      if (on_start_drag) on_start_drag(d, allowed);
-    }, Qt::DirectConnection);
-    QObject::connect(&v, &VBTreeView::OLEDragOver, &v,
-                     [=, this](const QMimeData*, int* effect, int, int, float, float, int) {
-      add("OLEDragOver");
-      if (on_drag_over) on_drag_over(effect);
-    }, Qt::DirectConnection);
-    QObject::connect(&v, &VBTreeView::OLEDragDrop, &v,
-                     [this](const QMimeData*, int*, int, int, float, float) { add("OLEDragDrop"); },
-                     Qt::DirectConnection);
-    QObject::connect(&v, &VBTreeView::OLECompleteDrag, [=, this](int e) { add(n("OLECompleteDrag", e)); });
+    QObject::connect(
+        &v, &VBTreeView::OLEStartDrag, &v,
+        [=, this](QMimeData* d, int* allowed) {
+          add(n("OLEStartDrag", *allowed));
+          if (on_start_drag) on_start_drag(d, allowed);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &v, &VBTreeView::OLEDragOver, &v,
+        [=, this](const QMimeData*, int* effect, int, int, float, float, int) {
+          add("OLEDragOver");
+          if (on_drag_over) on_drag_over(effect);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &v, &VBTreeView::OLEDragDrop, &v,
+        [this](const QMimeData*, int*, int, int, float, float) { add("OLEDragDrop"); },
+        Qt::DirectConnection);
+    QObject::connect(&v, &VBTreeView::OLECompleteDrag,
+                     [=, this](int e) { add(n("OLECompleteDrag", e)); });
   }
 };
 
@@ -102,8 +120,7 @@ struct ShownTree {
   QTreeWidgetItem* find(int i) {
     QTreeWidgetItemIterator it(view.treeWidget());
     for (; *it; ++it)
-      if (TreeNodeTable::index_of(*it) == i)
-        return *it;
+      if (TreeNodeTable::index_of(*it) == i) return *it;
     return nullptr;
   }
   QPoint label_centre(int i) { return view.treeWidget()->label_rect(find(i)).center(); }
