@@ -54,8 +54,9 @@ class RotationModel {
   void load(const QVariantMap& bag);
   QVariantMap save() const;
 
-  const rotor::Mat4& view_matrix() const { return view_matrix_; }
-  const rotor::Vec4& spoke_vector() const { return spoke_vector_; }
+  // The work arrays the display rebuilds while the orientation came from a quaternion.
+  rotor::Mat4& view_matrix() { return view_matrix_; }
+  rotor::Vec4& rotation_axis() { return rotation_axis_; }
   rotor::Vec4& spoke_vector() { return spoke_vector_; }
 
  private:
