@@ -75,21 +75,20 @@ void ibm_to_ieee_bytes(std::span<uint8_t> bytes) {
   }
 }
 
-float ibm_single_to_ieee(const uint8_t in[4]) {
-  std::array<uint8_t, 4> b{};
-  std::memcpy(b.data(), in, 4);
+namespace {
+// IBM bytes as they lie in the file to the IEEE value of the same width.
+template <class T>
+T ibm_to_value(const uint8_t* in) {
+  std::array<uint8_t, sizeof(T)> b{};
+  std::memcpy(b.data(), in, sizeof(T));
   ibm_to_ieee_bytes(b);
   kestrine::base::reverse_bytes(std::span<uint8_t>(b));
-  return std::bit_cast<float>(b);
+  return std::bit_cast<T>(b);
 }
+}  // namespace
 
-double ibm_double_to_ieee(const uint8_t in[8]) {
-  std::array<uint8_t, 8> b{};
-  std::memcpy(b.data(), in, 8);
-  ibm_to_ieee_bytes(b);
-  kestrine::base::reverse_bytes(std::span<uint8_t>(b));
-  return std::bit_cast<double>(b);
-}
+float ibm_single_to_ieee(const uint8_t in[4]) { return ibm_to_value<float>(in); }
+double ibm_double_to_ieee(const uint8_t in[8]) { return ibm_to_value<double>(in); }
 
 int32_t reverse_long_bytes(int32_t value) {
   auto b = std::bit_cast<std::array<uint8_t, 4>>(value);
