@@ -25,5 +25,6 @@
 #include "qelmath/qel_detrend.h"
 #include "qelmath/qel_gridding.h"
 #include "qelmath/qel_fieldmodels.h"
+#include "qelmath/qel_bodies.h"
 
 #endif
