@@ -26,5 +26,6 @@
 #include "qelmath/qel_gridding.h"
 #include "qelmath/qel_fieldmodels.h"
 #include "qelmath/qel_bodies.h"
+#include "qelmath/qel_facets.h"
 
 #endif
