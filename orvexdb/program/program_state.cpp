@@ -4,12 +4,16 @@
 #include "db/current_reading_dataset.h"
 #include "db/reading_records_state.h"
 #include "db/default_window_sets_hook.h"
+#include "db/electrode_location_index.h"
+#include "db/survey_file_registration.h"
 #include "db/survey_database.h"
 #include "dbmaint/topo_grid_list.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 #include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
+#include "import/import_state.h"
+#include "import/reading_store_state.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
 #include "processing/processing_state.h"
@@ -28,9 +32,13 @@ void reset_program_state() {
   db::reset_current_reading_dataset();
   db::reset_survey_database();
   db::reset_reading_records();
+  db::reset_survey_file_registration();
+  db::reset_location_indexes();
   kestrine::dao::reset_layer_state();
   util::reset_util_state();
   geometry::reset_geometry_state();
+  import::reset_import_state();
+  import::reset_reading_store_state();
   dbmaint::reset_topo_grid_list();
   eminv::reset_em_inversion_state();
   util::reset_program_preferences();

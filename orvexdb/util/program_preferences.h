@@ -27,6 +27,9 @@ struct ProgramPreferences {
   float DefaultElevation = 0.0f;
   // 0 interpolation/triangulation, 1 only missing stations, 2 no interpolation.
   int32_t ElevationInterpolation = 0;
+  // Where plot points are placed: 0 "Geosoft", 1 "Zonge", 2 "Wenner", 3 "Schlumberger",
+  // 4 "Bipole", 5 without a list entry.
+  int32_t plotpoint_convention = 0;
 };
 
 ProgramPreferences& program_preferences();

@@ -1,0 +1,76 @@
+// The in-memory index of stored readings: by their eight local electrode coordinates and
+// by component, line names and electrode positions along the lines. Entries are numbered
+// from 1 in the order they were added; the two orders hold entry numbers.
+#pragma once
+
+#include "db/reading_record.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::db {
+
+struct ElectrodeLocationIndex {
+  static constexpr int32_t kGrowth = 1024;
+
+  int32_t entry_count = 0;
+  // The highest slot of every array (slot 0 holds no entry); 0 when never allocated.
+  int32_t capacity = 0;
+  // C1X, C1Y, C2X, C2Y, P1X, P1Y, P2X, P2Y.
+  std::vector<std::array<double, 8>> electrode_coordinates;
+  // TxLine, Tx2Line, RxLine, Rx2Line.
+  std::vector<std::array<std::string, 4>> line_names;
+  // C1, C2, P1, P2.
+  std::vector<std::array<double, 4>> electrode_positions;
+  std::vector<std::string> components;
+  std::vector<int32_t> reading_ids;
+  // Position 1..entry_count -> entry number.
+  std::vector<int32_t> coordinate_order;
+  std::vector<int32_t> line_order;
+
+  // Every array with slots 0 to `highest`, contents dropped.
+  void allocate(int32_t highest);
+  // Every array with slots 0 to `highest`, contents kept.
+  void grow_to(int32_t highest);
+};
+
+// The program-wide reading index, and the index of the inversion locations.
+ElectrodeLocationIndex& reading_index();
+ElectrodeLocationIndex& inversion_locations_index();
+void reset_location_indexes();
+
+// Adds the reading as a new entry and sorts it into both orders. On failure (memory)
+// shows the error, sets status to -1 and keeps the entries it had; status is otherwise
+// left as it was.
+void add_location_to_index(ElectrodeLocationIndex& index, const ReadingRecord& reading,
+                           int32_t reading_id, int32_t& status);
+
+// The position in coordinate_order of an entry whose eight coordinates all lie within
+// 0.1 of the given ones, or -1.
+int32_t find_location_by_coordinates(const ElectrodeLocationIndex& index,
+                                     const std::array<double, 8>& coordinates);
+
+// The position in line_order of an entry with the same component and line names (exact
+// texts) whose four positions each lie within 2 of the given ones, or -1.
+int32_t find_location_by_lines(const ElectrodeLocationIndex& index, std::string_view component,
+                               std::string_view tx_line, std::string_view tx2_line,
+                               std::string_view rx_line, std::string_view rx2_line, double c1,
+                               double c2, double p1, double p2);
+
+// -1, 0 or 1 for entries a and b by their coordinates, values within the tolerance equal.
+int32_t compare_location_coordinates(const ElectrodeLocationIndex& index, int32_t a, int32_t b,
+                                     double tolerance);
+// -1, 0 or 1 for entries a and b by component, line names and (within the tolerance)
+// positions.
+int32_t compare_location_lines(const ElectrodeLocationIndex& index, int32_t a, int32_t b,
+                               double tolerance);
+
+// Whether entry a belongs after entry b (false also for equal entries).
+bool precedes_by_coordinates(const ElectrodeLocationIndex& index, int32_t a, int32_t b,
+                             double tolerance);
+bool precedes_by_lines(const ElectrodeLocationIndex& index, int32_t a, int32_t b);
+
+}  // namespace orvex::db

@@ -1,0 +1,30 @@
+// Deciding whether a reading repeats one already stored under its line node: a search of
+// the readings recordset by the node, the lines and the electrode positions, in the
+// reading's own order and then with two electrodes exchanged.
+#pragma once
+
+#include "db/reading_record.h"
+
+#include "dao/dao.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orvex::db {
+
+// The criteria of the first (second = false) or second search for the reading under the
+// node. Positions are written with two decimals and a decimal point whatever the
+// locale; apostrophes in texts are doubled.
+std::string matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second);
+
+// Searches `readings` from its first row (find_next 0) or after its current row
+// (find_next -1). A match is opened for editing and is_new becomes 0; no match from the
+// start begins a new row and is_new becomes -1; no match in a continued search leaves
+// the recordset in neither mode and is_new unchanged. Database errors pass to the caller.
+void find_matching_reading(kestrine::dao::Recordset& readings, int32_t owner,
+                           const ReadingRecord& reading, int16_t& is_new, int16_t find_next);
+
+// Text between apostrophes in a criteria text, each apostrophe in it doubled.
+std::string quoted_criteria_text(std::string_view text);
+
+}  // namespace orvex::db

@@ -1,0 +1,316 @@
+#include "geometry/pseudodepth.h"
+
+#include "db/db_helpers.h"
+#include "util/program_preferences.h"
+
+#include "dao/dao.h"
+#include "dao/layer_state.h"
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::geometry {
+
+namespace {
+
+using kestrine::dao::Value;
+// A column value; empty where the value is missing (Null).
+using Num = std::optional<double>;
+
+// A step that cannot be carried out: skipped, its column keeps its value.
+struct StepFailed {};
+
+Num add(Num a, Num b) { return a && b ? Num(*a + *b) : Num(); }
+Num sub(Num a, Num b) { return a && b ? Num(*a - *b) : Num(); }
+Num mul(Num a, Num b) { return a && b ? Num(*a * *b) : Num(); }
+Num half(Num a) { return a ? Num(*a / 2) : Num(); }
+Num absolute(Num a) { return a ? Num(std::abs(*a)) : Num(); }
+Num quotient(Num a, Num b) {
+  if (!a) return {};
+  if (!b) return {};
+  if (*b == 0) throw StepFailed{};
+  return *a / *b;
+}
+// A comparison with a missing value is false.
+bool lt(Num a, Num b) { return a && b && *a < *b; }
+bool gt(Num a, Num b) { return a && b && *a > *b; }
+bool ge(Num a, Num b) { return a && b && *a >= *b; }
+bool eq(Num a, Num b) { return a && b && *a == *b; }
+// The smaller value, which must be a number.
+Num minimum(Num a, Num b) {
+  Num r = lt(a, b) ? a : b;
+  if (!r) throw StepFailed{};
+  return r;
+}
+
+class Row {
+ public:
+  explicit Row(kestrine::dao::Recordset& rs) : rs_(rs) {}
+
+  // A column's value; a column the table lacks throws.
+  Num get(const char* column) {
+    const Value v = rs_.Fields(column).value();
+    if (v.is_null()) return {};
+    return v.as_double();
+  }
+  // Carries out one step: the value goes into the column (Null when missing). A step
+  // that fails, or a column that cannot be written, leaves the column as it is.
+  void step(const char* column, const std::function<Num()>& value) {
+    try {
+      const Num v = value();
+      rs_.Fields(column) = v ? Value(*v) : Value();
+      if (std::string_view(column) == "NLevel") nlevel_ = v;
+    } catch (...) {
+      // Skipped; the next step goes on.
+    }
+  }
+  void sense(int value) {
+    try {
+      rs_.Fields("ReadingSense") = Value(value);
+    } catch (...) {
+    }
+  }
+  // NLevel as it stands in the row being edited.
+  Num nlevel() {
+    if (!nlevel_read_) {
+      nlevel_read_ = true;
+      try {
+        nlevel_ = get("NLevel");
+      } catch (...) {
+        nlevel_.reset();
+      }
+    }
+    return nlevel_;
+  }
+
+ private:
+  kestrine::dao::Recordset& rs_;
+  Num nlevel_;
+  bool nlevel_read_ = false;
+};
+
+// A test of the rules on columns the table may lack: a test that cannot be evaluated
+// counts as holding.
+bool holds(const std::function<bool()>& test) {
+  try {
+    return test();
+  } catch (...) {
+    return true;
+  }
+}
+
+void recalc_row(Row& row) {
+  auto col = [&row](const char* c) { return [&row, c] { return row.get(c); }; };
+  auto read = [&row](const char* c) -> Num {
+    try {
+      return row.get(c);
+    } catch (...) {
+      return {};
+    }
+  };
+  // Missing columns count as missing values in the formulas.
+  const Num c1 = read("C1"), c2 = read("C2"), p1 = read("P1"), p2 = read("P2");
+  const Num d = read("Dipole");
+  const Num tc = half(add(c1, c2)), rc = half(add(p1, p2));
+  const Num s = absolute(sub(p2, p1));
+  auto type_is = [&](int code) {
+    return holds([&] { return eq(col("SurveyType")(), Num(code)); });
+  };
+  // DownholeDataType is read with Null as -99999.
+  auto downhole = [&]() -> Num {
+    const Num v = row.get("DownholeDataType");
+    return v ? v : Num(-99999.0);
+  };
+
+  if (type_is(4)) {  // TEM
+    row.step("PseudoDepth", [] { return Num(0.0); });
+    row.sense(1);
+  } else if (type_is(3)) {  // Gradient Array
+    row.step("PlotPoint", [&] { return rc; });
+    row.step("PseudoDepth", [&] { return half(s); });
+    row.step("NLevel", [] { return Num(1.0); });
+    row.sense(1);
+  } else if (type_is(9)) {  // RIP
+    row.step("PlotPoint", col("RxLineNumber"));
+    row.step("PseudoDepth", [&] { return half(s); });
+    row.step("NLevel", [] { return Num(1.0); });
+    row.sense(1);
+  } else if (type_is(2)) {  // Pole-Dipole
+    if (lt(c1, p1)) {
+      row.sense(1);
+      row.step("NLevel", [&] {
+        return gt(s, Num(0.0)) ? quotient(sub(p1, c1), s) : quotient(sub(p1, c1), d);
+      });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+    } else if (gt(c1, p2)) {
+      row.sense(-1);
+      row.step("NLevel", [&] {
+        return gt(s, Num(0.0)) ? quotient(sub(c1, p2), s) : quotient(sub(c1, p2), d);
+      });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+    } else if (eq(s, Num(1.0))) {
+      row.step("PseudoDepth", [&] { return c1; });
+      row.step("NLevel", [&] { return c1; });
+    } else {
+      row.sense(0);
+      if (lt(absolute(sub(c1, p1)), absolute(sub(c1, p2)))) {
+        row.step("NLevel", [&] { return quotient(sub(c1, p1), s); });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+      } else {
+        row.step("NLevel", [&] { return quotient(sub(p2, c1), s); });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(p2, c1))); });
+      }
+    }
+  } else if (holds([&] { return eq(downhole(), Num(3.0)); })) {  // Crosshole
+    row.step("PlotPoint", [&] {
+      if (lt(c2, p1)) return half(add(c2, p1));
+      if (gt(c1, p2)) return half(add(c1, p2));
+      if (lt(absolute(sub(c1, p1)), absolute(sub(c2, p2)))) return half(add(c1, p1));
+      return half(add(c2, p2));
+    });
+    if (gt(p1, c2)) {
+      row.step("NLevel", [&] { return sub(p1, c2); });
+      row.sense(1);
+      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+    } else if (gt(c1, p2)) {
+      row.step("NLevel", [&] { return sub(c1, p2); });
+      row.sense(-1);
+      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+    } else {
+      row.sense(0);
+      row.step("NLevel", [&] {
+        return ge(c1, p1) ? sub(quotient(sub(c1, p1), d), Num(1.0))
+                          : sub(quotient(sub(p2, c1), d), Num(1.0));
+      });
+      row.step("PseudoDepth", [&] { return half(mul(row.nlevel(), d)); });
+    }
+  } else if (type_is(8)) {  // Dipole-Pole
+    if (lt(c2, p1)) {
+      row.sense(1);
+      row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+    } else if (gt(c1, p1)) {
+      row.sense(-1);
+      row.step("NLevel", [&] { return quotient(sub(c1, p1), d); });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+    } else {
+      row.sense(0);
+      if (lt(absolute(sub(c1, p1)), absolute(sub(c2, p1)))) {
+        row.step("NLevel", [&] { return quotient(sub(c1, p1), d); });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+      } else {
+        row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+      }
+    }
+  } else if (type_is(5)) {  // Pole-Pole
+    row.sense(lt(c1, p1) ? 1 : (gt(c1, p1) ? -1 : 0));
+    row.step("NLevel", [&] { return quotient(absolute(sub(p1, c1)), d); });
+    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+  } else if (type_is(10)) {  // CSEM
+    const Num t = read("TxDipole");
+    row.step("PlotPoint", [&] { return lt(c1, p1) ? half(add(c2, p1)) : half(add(c1, p1)); });
+    if (gt(p1, c2)) {
+      row.step("NLevel", [&] { return quotient(sub(p1, c2), t); });
+      row.sense(1);
+      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+    } else {
+      row.step("NLevel", [&] { return quotient(sub(c1, p2), t); });
+      row.sense(-1);
+      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+    }
+  } else if (type_is(11)) {  // Schlumberger
+    row.step("NLevel", [&] { return quotient(sub(minimum(p1, p2), minimum(c1, c2)), d); });
+    row.sense(1);
+    row.step("PseudoDepth", [&] { return half(mul(add(row.nlevel(), Num(1.0)), d)); });
+  } else if (type_is(1) && eq(absolute(sub(c1, c2)), Num(1.0)) && holds([&] {
+               const Num h = downhole();
+               return h && *h <= 0;
+             })) {
+    row.step("PseudoDepth", [&] { return half(d); });
+    row.step("NLevel", [] { return Num(1.0); });
+  } else {  // the dipole-dipole family
+    const bool bipole = util::program_preferences().plotpoint_convention == 4;
+    const Num span = sub(p2, p1);
+    if (gt(p1, c2)) {
+      if (bipole) {
+        row.step("NLevel", [&] {
+          return gt(s, Num(0.0)) ? quotient(sub(rc, tc), span) : quotient(sub(rc, tc), d);
+        });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(rc, tc))); });
+      } else {
+        row.step("NLevel", [&] {
+          return gt(s, Num(0.0)) ? quotient(sub(p1, c2), span) : quotient(sub(p1, c2), d);
+        });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+      }
+      row.sense(1);
+    } else if (gt(c1, p2)) {
+      if (bipole) {
+        row.step("NLevel", [&] {
+          return gt(s, Num(0.0)) ? quotient(sub(tc, rc), span) : quotient(sub(tc, rc), d);
+        });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(tc, rc))); });
+      } else {
+        row.step("NLevel", [&] {
+          return gt(s, Num(0.0)) ? quotient(sub(c1, p2), span) : quotient(sub(c1, p2), d);
+        });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+      }
+      row.sense(-1);
+    } else {
+      if (bipole) {
+        row.step("NLevel", [&] {
+          return ge(c1, p1) ? quotient(sub(tc, rc), span) : quotient(sub(rc, tc), span);
+        });
+        row.step("PseudoDepth", [&] { return half(absolute(sub(rc, tc))); });
+      } else {
+        row.step("NLevel", [&] {
+          return ge(c1, p1) ? sub(quotient(sub(c1, p1), span), Num(1.0))
+                            : sub(quotient(sub(p2, c1), span), Num(1.0));
+        });
+        row.step("PseudoDepth", [&] {
+          const Num n1 = add(row.nlevel(), Num(1.0));
+          return gt(s, Num(0.0)) ? half(mul(n1, s)) : half(mul(n1, d));
+        });
+      }
+      row.sense(0);
+    }
+  }
+}
+
+}  // namespace
+
+void recalc_pseudodepth(db::SurveyDatabase& survey, std::string_view condition) {
+  std::string sql = "Select * FROM [Readings Data Table]";
+  if (!condition.empty()) sql += " WHERE " + std::string(condition);
+  kestrine::dao::layer_state().current_sql = sql;
+  kestrine::dao::Recordset rs;
+  try {
+    rs = survey.database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+  } catch (...) {
+    return;  // an invalid condition changes nothing
+  }
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    try {
+      rs.Edit();
+      Row row(rs);
+      recalc_row(row);
+      rs.Update();
+    } catch (...) {
+      try {
+        if (rs.GetEditMode() != kestrine::dao::EditMode::None) rs.CancelUpdate();
+      } catch (...) {
+      }
+    }
+  }
+  try {
+    rs.Close();
+  } catch (...) {
+  }
+}
+
+}  // namespace orvex::geometry

@@ -1,0 +1,18 @@
+// The pseudosection geometry of stored readings from their electrode positions: n-level,
+// pseudodepth, reading sense and, for gradient, RIP, CSEM and crosshole readings, the
+// plot point; by array type, downhole kind and plot-point convention.
+#pragma once
+
+#include "db/survey_database.h"
+
+#include <string_view>
+
+namespace orvex::geometry {
+
+// Recomputes the readings the condition selects (SQL without WHERE; empty: all) row by
+// row. Never shows a message: a step that cannot be computed (a division by zero, a
+// column the table lacks) is skipped and the row saved with the rest; a row that cannot
+// be saved keeps its stored values; an invalid condition changes nothing.
+void recalc_pseudodepth(db::SurveyDatabase& survey, std::string_view condition);
+
+}  // namespace orvex::geometry

@@ -1,0 +1,53 @@
+// Inversion results written into the stored readings they belong to: finding the first
+// row through the reading index or the listed reading IDs, writing the observed, error
+// and model columns by file type, and the walk over every further row of the datum.
+#pragma once
+
+#include "db/reading_record.h"
+#include "db/survey_database.h"
+
+#include <cstdint>
+
+namespace orvex::import {
+
+struct InversionDatum {
+  int32_t import_file_type = 0;
+  int32_t data_part = 0;
+  bool merge_by_location_table = false;
+  int32_t matched_downhole_type = 0;
+};
+
+// How the first row of a datum was placed.
+struct InversionPosition {
+  enum class Outcome { positioned, not_found, cancelled } outcome = Outcome::positioned;
+  int32_t index_position = -1;  // position in the reading index's line order, or -1
+  int32_t listed_position = 0;  // listed reading ID reached, or 0
+};
+
+// Through the location table: positions the readings recordset on the datum's first
+// stored row (opened for editing) or starts a new row under the line node (owner_id may
+// be replaced by the user's choice); is_new tells which.
+InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t& owner_id,
+                                             const db::ReadingRecord& reading, bool& is_new,
+                                             int32_t& line_node);
+
+// The values the datum writes, worked out once from the reading as handed in.
+struct InversionValues {
+  double primary_voltage, resistivity, resistivity_error, resistivity_model;
+  double mx, mx_error, mx_model;
+  double default_resistivity_error;
+  bool mx_given;
+};
+InversionValues inversion_values(const InversionDatum& datum, const db::ReadingRecord& reading);
+
+// Writes the datum into the row being added or edited (not updated).
+void write_inversion_result(kestrine::dao::Recordset& rs, const InversionDatum& datum,
+                            const InversionValues& values, bool is_new);
+
+// After the first row has been updated: writes the datum into every further row it
+// belongs to, giving the event loop a turn before each.
+void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum,
+                         const InversionValues& values, const db::ReadingRecord& reading,
+                         int32_t line_node, InversionPosition position);
+
+}  // namespace orvex::import

@@ -1,0 +1,25 @@
+// The rows the reading store writes besides the reading's own: the line node in
+// [Survey Structure], the columns of a new reading row with its collar and stations.
+#pragma once
+
+#include "db/reading_record.h"
+#include "db/survey_database.h"
+
+#include "dao/dao.h"
+
+#include <cstdint>
+
+namespace orvex::import {
+
+// The ID of the node "Line <label>" under the owner, added when missing; with an empty
+// receiver line label the owner itself. Uses the survey-tree recordset.
+int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id);
+
+// Writes every column of a new reading row that the reading carries (the row is being
+// added in `rs`), with the collar of a downhole receiver hole, the plot point and the
+// stations of the electrodes.
+void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Recordset& rs,
+                               int32_t line_node, int32_t survey_file_id,
+                               const db::ReadingRecord& reading);
+
+}  // namespace orvex::import

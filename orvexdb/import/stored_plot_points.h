@@ -1,0 +1,20 @@
+// Plot points of every stored reading along the line, in local and in map coordinates,
+// by the plot-point convention and the array type; then the n-levels and pseudodepths.
+#pragma once
+
+#include <string_view>
+
+namespace orvex::import {
+
+// Whether the receiver line runs the way of the transmitter line: the same last
+// character of the two labels (exact; two empty labels agree).
+bool same_direction_lines(std::string_view tx_line, std::string_view rx_line);
+
+// Recomputes the plot points of all readings of the open database, sets dipole_spacing
+// to the smallest positive Dipole (100 without one) and fills Null dipoles with it, and
+// ends with the n-levels and pseudodepths of all readings. A reading whose values cannot
+// be read (a Null where a number or text is needed) is left as stored and logged; the
+// first such reading is reported once, and the pass goes on.
+void update_database_plotpoints();
+
+}  // namespace orvex::import

@@ -1,0 +1,240 @@
+// Inversion results written into the stored readings they belong to.
+#include "reading_store_test_support.h"
+
+#include "import/inversion_merge.h"
+#include "util/event_pump.h"
+
+namespace orvex::import::testing {
+namespace {
+
+class InversionMergeTest : public ReadingStoreTest {
+ protected:
+  void SetUp() override {
+    ReadingStoreTest::SetUp();
+    node_ = add_node("Dipole-Dipole Data");
+  }
+  // A stored reading of line 100N at x0 with the values given; returns its ReadingID.
+  int32_t stored(double x0, std::vector<std::pair<const char*, Value>> values = {},
+                 std::string array = "Dipole-Dipole") {
+    ReadingRecord r = surface_reading(x0);
+    r.ArrayTypeName = array;
+    EXPECT_EQ(store(node_, r), 0);
+    const int32_t id = last_row().Fields("ReadingID").value().as_long();
+    for (const auto& [column, value] : values)
+      db().Execute(
+          std::string("UPDATE [Readings Data Table] SET ") + column + " = ? WHERE ReadingID = ?",
+          {value, Value(id)});
+    survey().readings.rs.Requery();
+    return id;
+  }
+  Value column(int32_t id, const char* name) {
+    auto rs = db().OpenRecordset(
+        std::string("SELECT ") + name + " FROM [Readings Data Table] WHERE ReadingID = ?",
+        {Value(id)});
+    return rs.Fields(0).value();
+  }
+  // A result datum for the reading at x0.
+  ReadingRecord datum(double x0, double resistivity, double error, double model,
+                      double mx = -9999) {
+    ReadingRecord r = surface_reading(x0);
+    r.PrimaryVoltage = 1.5;
+    r.ApparentResistivity = resistivity;
+    r.ApparentResistivityError = error;
+    r.ApparentResistivityModel = model;
+    r.Mx = mx;
+    r.MxError = 0;
+    r.MxModel = mx < -9000 ? -9999 : mx + 1;
+    return r;
+  }
+  int32_t merge(ReadingRecord r, int32_t type, bool by_table = false, int32_t downhole = 0,
+                int32_t part = 0, int32_t owner = -2) {
+    return store(owner == -2 ? node_ : owner, r, type, 0, -1, by_table ? -1 : 0, downhole, part);
+  }
+  int32_t node_ = 0;
+};
+
+TEST(InversionValues, DefaultErrorsAreOnePercentButAtLeastOne) {
+  struct Case {
+    int32_t type;
+    double resistivity, error, expected;
+  };
+  const std::vector<Case> cases{
+      {106, 500, 0, 5},     {106, 40, 0, 1},    {106, -700, 0, 7},
+      {106, 500, 2.5, 2.5}, {107, 500, 2.5, 5},
+  };
+  for (const auto& c : cases) {
+    ReadingRecord r;
+    r.ApparentResistivity = c.resistivity;
+    r.ApparentResistivityError = c.error;
+    r.Mx = -9999;
+    const InversionValues v = inversion_values({c.type, 0, false, 0}, r);
+    EXPECT_DOUBLE_EQ(v.resistivity_error, c.expected) << c.type << " " << c.resistivity;
+  }
+}
+
+TEST_F(InversionMergeTest, EveryStoredRepeatOfTheDatumReceivesTheResult) {
+  const std::vector<int32_t> ids{stored(0), stored(0), stored(0)};
+  const int32_t other = stored(100);
+  int pumped = 0;
+  util::install_event_pump([&] { ++pumped; });
+  EXPECT_EQ(merge(datum(0, 500, 0, 480), 106), 0);
+  for (int32_t id : ids) {
+    EXPECT_EQ(column(id, "ApparentResistivityError").as_double(), 5) << id;
+    EXPECT_EQ(column(id, "ApparentResistivityModel").as_double(), 480) << id;
+  }
+  EXPECT_NE(column(other, "ApparentResistivityModel").as_double(), 480);
+  EXPECT_EQ(row_count("Readings Data Table"), 4);
+  EXPECT_EQ(pumped, 2);  // before each further row
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
+TEST_F(InversionMergeTest, ResultColumnsFollowTheFileTypeAndPart) {
+  struct Case {
+    const char* what;
+    int32_t type, part;
+    bool null_voltage;
+    double mx;
+    // Expected afterwards: PrimaryVoltage, ApparentResistivity, error, model, MxError, MxModel.
+    std::vector<double> expected;
+  };
+  // Stored: PrimaryVoltage 9, ApparentResistivity 90, error 0.9, model 91, Mx 8, MxError
+  // 0.8, MxModel 81.
+  const std::vector<Case> cases{
+      {"UBC observed, voltage stored", 100, 0, false, -9999, {9, 90, 2, 91, 0.8, 81}},
+      {"UBC observed, voltage Null", 100, 0, true, -9999, {1.5, 300, 2, 91, 0.8, 81}},
+      {"UBC observed chargeability", 103, 1, false, 12, {9, 90, 0.9, 91, 0, 81}},
+      {"UBC predicted resistivity", 101, 0, false, 12, {9, 90, 0.9, 290, 0.8, 81}},
+      {"UBC predicted chargeability", 104, 1, false, 12, {9, 90, 0.9, 91, 0.8, 13}},
+      {"Res2dinv without Mx", 106, 0, false, -9999, {9, 90, 2, 290, 0.8, 81}},
+      {"Res2dinv with Mx", 106, 0, false, 12, {9, 90, 2, 290, 1, 13}},
+  };
+  for (const auto& c : cases) {
+    db().Execute("DELETE FROM [Readings Data Table]");
+    const int32_t id = stored(0, {{"PrimaryVoltage", c.null_voltage ? Value() : Value(9.0)},
+                                  {"ApparentResistivity", Value(90.0)},
+                                  {"ApparentResistivityError", Value(0.9)},
+                                  {"ApparentResistivityModel", Value(91.0)},
+                                  {"Mx", Value(8.0)},
+                                  {"MxError", Value(0.8)},
+                                  {"MxModel", Value(81.0)}});
+    ReadingRecord r = datum(0, 300, 2, 290, c.mx);
+    ASSERT_EQ(merge(r, c.type, false, 0, c.part), 0) << c.what;
+    const char* columns[] = {"PrimaryVoltage",
+                             "ApparentResistivity",
+                             "ApparentResistivityError",
+                             "ApparentResistivityModel",
+                             "MxError",
+                             "MxModel"};
+    for (size_t i = 0; i < 6; ++i)
+      EXPECT_NEAR(column(id, columns[i]).as_double(), c.expected[i], 1e-6)
+          << c.what << " " << columns[i];
+  }
+}
+
+TEST_F(InversionMergeTest, DownholeResultsKeepTheirStoredErrorUnlessItIsZero) {
+  const int32_t kept = stored(0, {{"ApparentResistivityError", Value(0.7)}});
+  const int32_t replaced = stored(300, {{"ApparentResistivityError", Value(0.0)}});
+  ReadingRecord r = datum(0, 500, 0, 100);
+  ASSERT_EQ(merge(r, 107, true, 1), 0);
+  ASSERT_EQ(merge(datum(300, 500, 0, 100), 107, true, 1), 0);
+  EXPECT_FLOAT_EQ(column(kept, "ApparentResistivityError").as_single(), 0.7f);
+  EXPECT_DOUBLE_EQ(column(replaced, "ApparentResistivityError").as_double(), 5);
+  // The model passes through the array's geometric factor.
+  EXPECT_NE(column(kept, "ApparentResistivityModel").as_double(), 100);
+}
+
+TEST_F(InversionMergeTest, TheLocationTableRoadFindsRowsThroughTheIndex) {
+  const int32_t plain = stored(0);
+  const int32_t repeat = stored(0);
+  const int32_t pole = stored(500, {}, "Pole-Dipole");
+  const int32_t exchanged = stored(1000);
+  struct Case {
+    const char* what;
+    ReadingRecord datum;
+    std::vector<int32_t> rows;
+  };
+  ReadingRecord remote = datum(500, 77, 0, 77);
+  remote.ArrayTypeName = "Pole-Dipole";
+  remote.C2 = 9999;
+  remote.Tx2Line = "999N";
+  ReadingRecord swapped = datum(1000, 88, 0, 88);
+  std::swap(swapped.P1, swapped.P2);
+  std::swap(swapped.RxLine, swapped.Rx2Line);
+  const std::vector<Case> cases{
+      {"both repeats", datum(0, 66, 0, 66), {plain, repeat}},
+      {"pole-dipole with another remote electrode", remote, {pole}},
+      {"receiver electrodes exchanged", swapped, {exchanged}},
+  };
+  for (const auto& c : cases) {
+    ReadingRecord r = c.datum;
+    ASSERT_EQ(merge(r, 106, true), 0) << c.what;
+    for (int32_t id : c.rows)
+      EXPECT_EQ(column(id, "ApparentResistivityModel").as_double(), r.ApparentResistivityModel)
+          << c.what;
+  }
+  EXPECT_EQ(import_state().import_tx_dipole.ElectrodeB.Station, 550);  // the stored C2
+  EXPECT_EQ(row_count("Readings Data Table"), 4);
+}
+
+TEST_F(InversionMergeTest, ADatumWithoutStoredReadingOnTheTableRoadFailsQuietly) {
+  stored(0);
+  EXPECT_EQ(merge(datum(3000, 1, 0, 1), 106, true), -1);
+  EXPECT_TRUE(prompt_->shown().empty());
+  EXPECT_EQ(row_count("Readings Data Table"), 1);
+}
+
+TEST_F(InversionMergeTest, ADatumWithoutStoredReadingBecomesANewReading) {
+  const int32_t other_node = add_node("Other");
+  ReadingRecord r = datum(0, 500, 0, 480, 12);
+  ASSERT_EQ(merge(r, 106, false, 0, 0, other_node), 0);
+  auto rs = last_row();
+  EXPECT_EQ(rs.Fields("TimeWindows").value().as_long(), -1);
+  EXPECT_EQ(rs.Fields("PrimaryVoltage").value().as_double(), 1.5);
+  EXPECT_EQ(rs.Fields("Mx").value().as_double(), 12);
+  EXPECT_EQ(rs.Fields("UseIP").value().as_long(), -1);
+  EXPECT_EQ(reading_index().entry_count, 1);
+}
+
+TEST_F(InversionMergeTest, ListedReadingIdsAreWalkedInTheirOrder) {
+  const int32_t a = stored(0);
+  const int32_t b = stored(300);
+  const int32_t c = stored(600);
+  ImportState& s = import_state();
+  s.listed_reading_count = 3;
+  s.listed_reading_ids[1] = std::to_string(c);
+  s.listed_reading_ids[2] = std::to_string(a);
+  s.listed_reading_ids[3] = "1 OR 1=1";  // not an ID: the walk ends
+  survey().readings.rs.FindFirst("ReadingID = ?", {Value(c)});
+  ASSERT_EQ(merge(datum(900, 1, 0, 55), 101, true), 0);
+  EXPECT_EQ(column(c, "ApparentResistivityModel").as_double(), 55);
+  EXPECT_EQ(column(a, "ApparentResistivityModel").as_double(), 55);
+  EXPECT_NE(column(b, "ApparentResistivityModel").as_double(), 55);
+}
+
+TEST_F(InversionMergeTest, ANodeChoiceCancelledWritesNothing) {
+  import_state().listed_reading_count = 1;
+  import_state().listed_reading_ids[1] = "12345";
+  survey().readings.rs.FindFirst("ReadingID = ?", {Value(12345)});
+  int asked = 0;
+  reading_store_state().select_or_create_node = [&](int32_t) {
+    ++asked;
+    return -1;
+  };
+  int32_t status = 7;
+  int32_t owner = 0;
+  ReadingRecord r = datum(0, 1, 0, 1);
+  store_data_record(owner, 1, 106, 0, -1, -1, 0, 0, r, status);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(status, 7);
+  EXPECT_EQ(row_count("Readings Data Table"), 0);
+  // A chosen node takes the datum as a new reading under its line node.
+  reading_store_state().select_or_create_node = [&](int32_t) { return node_; };
+  owner = 0;
+  store_data_record(owner, 1, 106, 0, -1, -1, 0, 0, r, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(owner, node_);
+  EXPECT_EQ(row_count("Readings Data Table"), 1);
+}
+
+}  // namespace
+}  // namespace orvex::import::testing
