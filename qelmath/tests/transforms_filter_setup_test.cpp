@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "file_bytes.h"
+#include "support/file_bytes.h"
 #include "modelling/unit_io.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/filter_setup.h"
 

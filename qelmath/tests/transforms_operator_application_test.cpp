@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "file_bytes.h"
-#include "scratch_folder.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/operator_application.h"
 
