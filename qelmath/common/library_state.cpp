@@ -3,6 +3,7 @@
 #include "common/byte_file.h"
 #include "common/work_memory.h"
 #include "modelling/fieldmodels/geo_recalc.h"
+#include "modelling/rhoplus/rhoplus_state.h"
 #include "modelling/unit_io.h"
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation.h"
@@ -16,6 +17,7 @@ void reset_library_state() {
   reset_interval_memories();
   fieldmodels::reset_geo_frame();
   modelling::reset_standard_streams();
+  rhoplus::reset_rhoplus_state();
 }
 
 }  // namespace qel
