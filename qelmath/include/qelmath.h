@@ -27,5 +27,6 @@
 #include "qelmath/qel_detrend.h"
 #include "qelmath/qel_gridding.h"
 #include "qelmath/qel_fieldmodels.h"
+#include "qelmath/qel_rhoplus.h"
 
 #endif
