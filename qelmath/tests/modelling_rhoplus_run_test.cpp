@@ -222,6 +222,14 @@ TEST_F(RhoPlusRun, SyntheticTwoLayerSoundingIsFitted) {
   EXPECT_GE(r.nlev, 1);
 }
 
+TEST_F(RhoPlusRun, FullStateOfData) {
+  std::vector<float> data = table(two_layer(101));
+  const RunResult r = run(data);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_LT(r.chisq, 1.0f);
+  EXPECT_EQ(report().back(), "All requested rho+ computations finished");
+}
+
 TEST_F(RhoPlusRun, ThinSheetOverAPerfectConductor) {
   const double tau = 10.0, h = 1000.0;
   auto z = [&](double f) {
