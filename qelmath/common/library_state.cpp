@@ -3,6 +3,7 @@
 #include "common/byte_file.h"
 #include "common/work_memory.h"
 #include "modelling/fieldmodels/geo_recalc.h"
+#include "modelling/rhoplus/rhoplus_state.h"
 #include "modelling/unit_io.h"
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation.h"
@@ -20,6 +21,7 @@ void reset_library_state() {
   modelling::reset_standard_streams();
   transforms::reset_fft_switches();
   transforms::reset_filter_parameters();
+  rhoplus::reset_rhoplus_state();
 }
 
 }  // namespace qel

@@ -32,5 +32,6 @@
 #include "qelmath/qel_transforms.h"
 #include "qelmath/qel_bodies.h"
 #include "qelmath/qel_facets.h"
+#include "qelmath/qel_rhoplus.h"
 
 #endif

@@ -1,0 +1,26 @@
+// Shared fixture of the Rho+ tests: captures what the routines write on the standard
+// output, which is also the report until a run opens its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modelling/rhoplus/rhoplus_state.h"
+#include "modelling/unit_io.h"
+
+namespace rhoplus_testing {
+
+class RhoPlusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qel::modelling::set_standard_output([this](std::string_view l) { out_.emplace_back(l); });
+  }
+  void TearDown() override { qel::modelling::reset_standard_streams(); }
+  qel::rhoplus::RhoPlusState& state() { return qel::rhoplus::rhoplus_state(); }
+  std::vector<std::string> out_;
+};
+
+}  // namespace rhoplus_testing
