@@ -3,6 +3,8 @@
 #include "common/byte_file.h"
 #include "common/work_memory.h"
 #include "modelling/fieldmodels/geo_recalc.h"
+#include "modelling/mt2d/mt_storage.h"
+#include "modelling/mt2d/solver_storage.h"
 #include "modelling/rhoplus/rhoplus_state.h"
 #include "modelling/unit_io.h"
 #include "numerics/cubic_spline.h"
@@ -18,6 +20,8 @@ void reset_library_state() {
   tri::reset_family_state();
   reset_interval_memories();
   fieldmodels::reset_geo_frame();
+  mt2d::reset_mt_storage();
+  mt2d::reset_solver_storage();
   modelling::reset_standard_streams();
   transforms::reset_fft_switches();
   transforms::reset_filter_parameters();

@@ -30,25 +30,35 @@ LineSource text_lines(std::string text) {
   };
 }
 
-template <typename T>
-ReadStatus read_free_form(const LineSource& lines, std::span<T> values) {
-  size_t filled = 0;
+ReadStatus read_free_form_fields(const LineSource& lines, size_t count,
+                                 std::vector<std::string>& fields) {
+  fields.clear();
   std::string line;
+  // Like every read, one with no values still takes a line.
   do {
     const ReadStatus status = lines(line);
     if (status != ReadStatus::Ok) return status;
     for (std::string_view field : split_fields(line)) {
-      if (filled == values.size()) break;
-      bool ok = false;
-      if constexpr (std::is_same_v<T, int32_t>)
-        ok = parse_integer(field, values[filled]);
-      else
-        ok = parse_real(field, values[filled]);
-      if (!ok) return ReadStatus::Error;
-      ++filled;
+      if (fields.size() == count) break;
+      fields.emplace_back(field);
     }
-  } while (filled < values.size());
+  } while (fields.size() < count);
   return ReadStatus::Ok;
+}
+
+template <typename T>
+ReadStatus read_free_form(const LineSource& lines, std::span<T> values) {
+  std::vector<std::string> fields;
+  const ReadStatus status = read_free_form_fields(lines, values.size(), fields);
+  for (size_t k = 0; k < fields.size(); ++k) {
+    bool ok = false;
+    if constexpr (std::is_same_v<T, int32_t>)
+      ok = parse_integer(fields[k], values[k]);
+    else
+      ok = parse_real(fields[k], values[k]);
+    if (!ok) return ReadStatus::Error;
+  }
+  return status;
 }
 
 template ReadStatus read_free_form<int32_t>(const LineSource&, std::span<int32_t>);

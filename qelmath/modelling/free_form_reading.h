@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modelling/unit_io.h"
 
@@ -23,6 +24,10 @@ LineSource text_lines(std::string text);
 
 // Fills every value in order. EndOfFile when the lines run out first and Error when a
 // field is not a number of the value's kind (the values read before stay filled).
+// The next count fields as they stand, read the same way, for a read of mixed kinds.
+ReadStatus read_free_form_fields(const LineSource& lines, size_t count,
+                                 std::vector<std::string>& fields);
+
 template <typename T>
 ReadStatus read_free_form(const LineSource& lines, std::span<T> values);
 
