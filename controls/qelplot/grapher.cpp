@@ -104,8 +104,9 @@ void QelPictureBox_Graph::mouseDoubleClickEvent(QMouseEvent* event) {
   owner_->picture_mouse(event, 3);
 }
 
-Grapher::Grapher(QWidget* parent)
+Grapher::Grapher(QWidget* parent, Variant variant)
     : QWidget(parent),
+      variant_(variant),
       engine_(std::make_unique<ChartEngine>()),
       surface_view_(std::make_unique<GrapherSurface>(*this)) {
   engine_->on_property_changed = [this](std::string_view name) {
@@ -247,6 +248,12 @@ bool Grapher::ReadProperties(const QVariantMap& bag, QString* error) {
 }
 
 void Grapher::Clear() {
+  if (variant_ == Variant::MainProgram) {
+    ensure_back_buffer();
+    engine_->Clear();
+    clear_back_buffer();
+    return;
+  }
   engine_->Clear();
   setBackColor(engine_->properties().BackColor);
   clear_back_buffer();
@@ -305,7 +312,13 @@ void Grapher::mouseReleaseEvent(QMouseEvent* event) {
 void Grapher::repaint_tick() {
   if (tick_busy_) return;
   tick_busy_ = true;
-  if (ensure_back_buffer()) show_back_buffer();
+  if (variant_ == Variant::MainProgram) {
+    // The picture box takes the control's size before the buffer follows it.
+    if (picture_->size() != size()) picture_->setGeometry(0, 0, width(), height());
+    ensure_back_buffer();
+  } else if (ensure_back_buffer()) {
+    show_back_buffer();
+  }
   const ChartEngine& e = *engine_;
   if (e.group_count() > 0 && e.series_count() > 0 && e.point_count() > 0) RefreshGraph(0);
   tick_busy_ = false;

@@ -87,7 +87,11 @@ class Grapher : public QWidget {
   Q_PROPERTY(qint32 MouseMode READ MouseMode)
 
  public:
-  explicit Grapher(QWidget* parent = nullptr);
+  // The main program's build differs in how Clear and the repaint timer treat the back
+  // buffer: its Clear leaves the picture as it is until the next copy of the buffer.
+  enum class Variant { Library, MainProgram };
+  explicit Grapher(QWidget* parent = nullptr, Variant variant = Variant::Library);
+  Variant variant() const { return variant_; }
   ~Grapher() override;
 
   // ---- Properties ----
@@ -360,6 +364,7 @@ class Grapher : public QWidget {
   void show_back_buffer();
   quint32 text_colour() const;
 
+  Variant variant_ = Variant::Library;
   std::unique_ptr<ChartEngine> engine_;
   std::unique_ptr<GrapherSurface> surface_view_;
   SurfaceState surface_;

@@ -34,8 +34,9 @@ inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 3000)
 // neither axes nor border.
 struct ShownGrapher {
   QWidget host;
-  Grapher* g = new Grapher(&host);
-  ShownGrapher() {
+  Grapher* g;
+  explicit ShownGrapher(Grapher::Variant variant = Grapher::Variant::Library)
+      : g(new Grapher(&host, variant)) {
     g->set_fixed_dpi(96);
     g->setGeometry(0, 0, 300, 200);  // 4500 x 3000 twips
     g->setDisplayAxes(false);
