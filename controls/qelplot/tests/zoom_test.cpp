@@ -4,7 +4,9 @@
 #include "recording_canvas.h"
 #include "widget_test_support.h"
 
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -157,4 +159,18 @@ TEST(GraphZoomWidget, LockItemsAndResetZoom) {
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(s.g->engine().view_limits(), view);
   EXPECT_FLOAT_EQ(s.g->engine().x_zoom(), 2);
+}
+
+TEST(GraphZoomWidget, MenuOpensFromTheKeyboard) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Case& c : {Case{Qt::Key_Menu, Qt::NoModifier}, Case{Qt::Key_F10, Qt::ShiftModifier}}) {
+    qel::testing::ShownGrapher s;
+    ASSERT_FALSE(s.g->mnuPopUp()->isVisible());
+    QTest::keyClick(s.g, c.key, c.modifiers);
+    EXPECT_TRUE(s.g->mnuPopUp()->isVisible());
+    s.g->mnuPopUp()->hide();
+  }
 }
