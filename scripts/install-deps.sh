@@ -4,11 +4,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
   libsqlite3-dev sqlite3
   zlib1g-dev
   libfreeimage-dev
   gdal-bin
+  poppler-utils librsvg2-bin
   gmt
   libblas-dev
   libfftw3-dev

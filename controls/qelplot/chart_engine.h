@@ -9,7 +9,9 @@
 #include "qelplot/graphics_items.h"
 #include "qelplot/host_array.h"
 
+#include <QByteArray>
 #include <QFont>
+#include <QVariant>
 #include <QString>
 
 #include <array>
@@ -252,6 +254,103 @@ class ChartEngine {
     page_width_ = on ? page_width : page_width_;
   }
 
+  // ---- Zoom (axis space; the view is the shown part of the axis limits) ----
+  // Asked to repaint the control (the widget's own refresh).
+  std::function<void()> request_repaint;
+  void clear_zoom_values();
+  void save_zoom_values();
+  // SetZoomValues with the saved values, after a save; the saved values stay.
+  void restore_zoom_values();
+  // False before any chart; zoom values below 1, or all with zooming disabled, become 1
+  // in the caller's variables.
+  bool SetZoomValues(float& XZoomValue, float& XZoomCentre, float& YZoomValue, float& YZoomCentre);
+  // Step -1 zooms in by 1.1 about (cx, cy), +1 out, 0 only moves the middle there.
+  void apply_zoom_step(int step, double cx, double cy);
+  // Sets the view, shifted and then clipped into the axis limits.
+  void set_x_view(double& lo, double& hi);
+  void set_y_view(double& lo, double& hi);
+  void set_zoom_locks(bool x_locked, bool y_locked) {
+    x_zoom_locked_ = x_locked;
+    y_zoom_locked_ = y_locked;
+  }
+  bool x_zoom_locked() const { return x_zoom_locked_; }
+  bool y_zoom_locked() const { return y_zoom_locked_; }
+  float x_zoom() const { return x_zoom_; }
+  float y_zoom() const { return y_zoom_; }
+  float x_zoom_centre() const { return x_zoom_centre_; }
+  float y_zoom_centre() const { return y_zoom_centre_; }
+  const std::array<double, 4>& view_data_limits() const { return view_data_limits_; }
+
+  // ---- Overlay graphics, in data units ----
+  // While a chart is shown these record into the saved list (shown at the next display
+  // or DrawGraphics); during a replay they draw.
+  void DrawLine(double x1, double y1, double x2, double y2, qint32 lineColour, qint32 lineWidth);
+  // Spans the requested Y (X) range of the last render.
+  void DrawXLine(double xp1, qint32 pCol, qint32 lWidth);
+  void DrawYLine(double yp1, qint32 pCol, qint32 lWidth);
+  void DrawMarker(double x, double y, qint32 mInd, qint32 lCol, qint32 lWidth);
+  void DrawText(float text_angle, double x, double y, const QString& chstr);
+  void DrawRectangle(double x1, double y1, double x2, double y2, qint32 borderColour,
+                     qint32 fillColour, qint32 lineWidth);
+  // Corners 0..np-1 of the vectors; fewer than two corners do nothing.
+  void DrawPolygon(int np, const std::vector<double>& xdpl, const std::vector<double>& ydpl,
+                   qint32 borderColour, qint32 fillColour, qint32 lineWidth);
+  void DrawPolyLine(int np, const std::vector<double>& xdpl, const std::vector<double>& ydpl,
+                    qint32 lineColour, qint32 lineWidth);
+  // Draws the saved list over the picture in the not-xor mode: twice restores it.
+  void DrawGraphics(ChartSurface& surface);
+  // Removes the saved marks from the picture and empties the list.
+  void ClearSavedGraphics(ChartSurface& surface);
+  // Switches the saved list off (count c kept as -c - 1) and on again.
+  void suspend_saved_graphics();
+  void resume_saved_graphics();
+
+  // ---- Graphics stream ----
+  // Renders the chart as recorded items and returns them as bytes; `numgraphics` gets
+  // the item count (0 and an empty array on failure). A negative count on entry keeps
+  // the current canvas and mapping.
+  QByteArray GraphicsStream(ChartSurface& surface, int& numgraphics);
+  // Replays a stream onto `device` at devScale (twips of the stream per device twip),
+  // turned when devLandscape; `twips_per_pixel` is the control's. ierr -1 for bad
+  // arguments or broken bytes, otherwise untouched.
+  void DrawGraphicsStream(ChartCanvas* device, int numgraphics, const QVariant& stream,
+                          bool devLandscape, float devXsize, float devYsize, float devScale,
+                          float devXoff, float devYoff, double twips_per_pixel, int& ierr);
+
+  // ---- Mouse (positions in twips of the picture, origin top left) ----
+  struct MouseEvents {
+    std::function<void(int button, int group, int series, int point)> point_selected;
+    std::function<void(int button, int polygon, double x, double y)> polygon_selected;
+  };
+  MouseEvents mouse_events;
+  struct MoveReadout {
+    int inView = 0;
+    double xp = 0, yp = 0, xDist = 0, yDist = 0;
+  };
+  // Buttons 1 left, 2 right, 4 middle; shift 1 for the Shift key.
+  void mouse_press(ChartSurface& surface, int button, int shift, double X, double Y);
+  MoveReadout mouse_move(ChartSurface& surface, int button, int shift, double X, double Y);
+  void mouse_release(ChartSurface& surface, int button, int shift, double X, double Y);
+  // Shows the whole axis range again; false while another mouse step runs.
+  bool mouse_double_click(ChartSurface& surface);
+  // Highlights (or with value false only removes the highlight of) a point; no event.
+  void SelectPoint(ChartSurface& surface, int nGroup, int Series, int DataPoint, bool value);
+  bool SelectPoint(int& nGroup, int& Series, int& DataPoint) const;
+  const std::array<double, 2>& last_mouse() const { return last_mouse_; }
+  const std::array<double, 4>& rubber_band() const { return rubber_band_; }
+  // Internal point to axis space with its region code (left unchanged when nothing is
+  // laid out).
+  std::array<double, 2> plot_to_axis(double x, double y, int& code) const;
+
+  // ---- Output onto another device (SVG file, printer page) ----
+  struct OutputPage {
+    double font_scale = 1;              // device twips per chart twip
+    double x_offset = 0, y_offset = 0;  // device units from the page's top left
+    bool landscape = false;             // the chart turned a quarter on the page
+  };
+  // Renders the chart onto `device`, then renders the screen picture again.
+  void render_output(ChartSurface& surface, ChartCanvas& device, const OutputPage& page);
+
   // Recording instead of drawing (the graphics stream) and the overlay list.
   void set_stream_recording(bool on) { stream_recording_ = on; }
   bool stream_recording() const { return stream_recording_; }
@@ -293,18 +392,32 @@ class ChartEngine {
   float saved_x_zoom_ = 1, saved_y_zoom_ = 1, saved_x_zoom_centre_ = 0.5f,
         saved_y_zoom_centre_ = 0.5f;
   bool zoom_saved_ = false;
+  bool x_zoom_locked_ = false, y_zoom_locked_ = false;
+  std::array<double, 4> view_data_limits_{};
+  void zoom_about(int axis, int step, double c);
+  void set_view(int axis, double& lo, double& hi);
   int mouse_mode_ = 0;
   bool has_plot_defined_ = false;
   bool point_highlighted_ = false;
   std::array<int, 3> selected_point_{};
   double highlight_half_size_ = 50;
   std::array<double, 2> highlight_position_{};
+  bool mouse_busy_ = false;
+  std::array<double, 2> last_mouse_{}, mouse_point_{}, drag_anchor_{}, measure_anchor_{};
+  std::array<double, 4> rubber_band_{}, pre_overview_view_{};
+  double overview_width_ = 0, overview_height_ = 0;
+  bool pick(ChartSurface& surface, int button, double X, double Y);
+  void draw_highlight();
+  void draw_band(ChartSurface& surface, bool box);
+  void start_overview(ChartSurface& surface, double X, double Y);
 
   // Rendering state.
   void set_axis_limits(int axis);  // 0 x, 1 y
   void draw_series();
   void draw_axis_titles();
   void finish_display(ChartSurface& surface);
+  void replay_saved_graphics();
+  void replay_item(const Qel_graphItem& item, int& width, bool from_stream);
   ChartCanvas* current_dc_ = nullptr;
   const TextMetrics* metrics_ = nullptr;
   int default_draw_width_ = 1;
@@ -316,7 +429,7 @@ class ChartEngine {
   double device_scale_ = 0, font_scale_ = 1, device_x_offset_ = 0, device_y_offset_ = 0;
   float page_width_ = 0;
   bool landscape_ = false, metafile_output_ = false;
-  bool chart_drawn_ = false, stream_recording_ = false;
+  bool chart_drawn_ = true, stream_recording_ = false;
   bool layout_ok_ = false;
   GraphicsList saved_graphics_, stream_graphics_;
 };

@@ -36,8 +36,8 @@ void ChartEngine::RefreshGraph(ChartSurface& surface, int iAct) {
 void ChartEngine::finish_display(ChartSurface& surface) {
   surface.show_back_buffer();
   current_dc_ = &surface.picture_canvas();
-  // Overlay graphics saved by the host are replayed here once the public drawing
-  // members record them; until then the saved list stays empty.
+  // The host's overlay graphics go over every display, before the highlight.
+  if (!stream_recording_) replay_saved_graphics();
   if (point_highlighted_ && !stream_recording_) {
     const auto [g, s, p] = selected_point_;
     if (group_table_.contains(g, 1)) {
@@ -45,12 +45,8 @@ void ChartEngine::finish_display(ChartSurface& surface) {
       int code = 0;
       if (x_values_.contains(g, p) && y_values_.contains(r, p) &&
           axis_to_plot(x_values_(g, p), y_values_(r, p), highlight_position_[0],
-                       highlight_position_[1], code)) {
-        const double h = highlight_half_size_;
-        draw_rectangle_at(highlight_position_[0] - h, highlight_position_[1] - h,
-                          highlight_position_[0] + h, highlight_position_[1] + h, 0, -1,
-                          default_draw_width_ + 1);
-      }
+                       highlight_position_[1], code))
+        draw_highlight();
     }
   }
   let_events_run();

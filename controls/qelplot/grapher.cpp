@@ -1,10 +1,19 @@
 #include "qelplot/grapher.h"
 
+#include "qelplot/file_names.h"
 #include "qelplot/painter_canvas.h"
+#include "prompt/prompt.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSvgGenerator>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -79,8 +88,25 @@ void QelPictureBox_Graph::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint(0, 0), image);
 }
 
-Grapher::Grapher(QWidget* parent)
+namespace {
+
+int button_code(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+         (b & Qt::MiddleButton ? 4 : 0);
+}
+
+}  // namespace
+
+void QelPictureBox_Graph::mousePressEvent(QMouseEvent* event) { owner_->picture_mouse(event, 0); }
+void QelPictureBox_Graph::mouseMoveEvent(QMouseEvent* event) { owner_->picture_mouse(event, 1); }
+void QelPictureBox_Graph::mouseReleaseEvent(QMouseEvent* event) { owner_->picture_mouse(event, 2); }
+void QelPictureBox_Graph::mouseDoubleClickEvent(QMouseEvent* event) {
+  owner_->picture_mouse(event, 3);
+}
+
+Grapher::Grapher(QWidget* parent, Variant variant)
     : QWidget(parent),
+      variant_(variant),
       engine_(std::make_unique<ChartEngine>()),
       surface_view_(std::make_unique<GrapherSurface>(*this)) {
   engine_->on_property_changed = [this](std::string_view name) {
@@ -90,6 +116,16 @@ Grapher::Grapher(QWidget* parent)
   engine_->picture_background_is_black = [this] { return engine_->properties().BackColor == 0; };
   engine_->set_surface_font(font());
   surface_.Font = font();
+  engine_->mouse_events.point_selected = [this](int b, int g, int s, int p) {
+    emit PointSelected(b, g, s, p);
+  };
+  engine_->mouse_events.polygon_selected = [this](int b, int k, double x, double y) {
+    emit PolygonSelected(b, k, x, y);
+  };
+  engine_->request_repaint = [this] {
+    update();
+    picture_->update();
+  };
 
   setFocusPolicy(Qt::StrongFocus);
   picture_ = new QelPictureBox_Graph(this);
@@ -97,16 +133,32 @@ Grapher::Grapher(QWidget* parent)
   popup_ = new QMenu(QStringLiteral("PopUp Menu"), this);
   popup_->setObjectName(QStringLiteral("mnuPopUp"));
   QMenu* zoom = popup_->addMenu(QStringLiteral("Zoom Options"));
-  zoom->addAction(QStringLiteral("Lock X Zoom"))->setCheckable(true);
-  zoom->addAction(QStringLiteral("Lock Y Zoom"))->setCheckable(true);
+  lock_x_ = zoom->addAction(QStringLiteral("Lock X Zoom"));
+  lock_y_ = zoom->addAction(QStringLiteral("Lock Y Zoom"));
+  for (QAction* lock : {lock_x_, lock_y_}) {
+    lock->setCheckable(true);
+    connect(lock, &QAction::toggled, this,
+            [this] { engine_->set_zoom_locks(lock_x_->isChecked(), lock_y_->isChecked()); });
+  }
   QMenu* copy = popup_->addMenu(QStringLiteral("&Copy to Clipboard"));
   copy->addAction(QStringLiteral("Bitmap"));
   copy->addAction(QStringLiteral("EMF"));
   QMenu* save = popup_->addMenu(QStringLiteral("Save to"));
-  save->addAction(QStringLiteral("&EMF"));
+  // The picture file is SVG on this platform; the item keeps its caption.
+  connect(save->addAction(QStringLiteral("&EMF")), &QAction::triggered, this,
+          [this] { menu_save_svg(); });
   save->addAction(QStringLiteral("PDF"));
   popup_->addAction(QStringLiteral("Print Preview"));
-  popup_->addAction(QStringLiteral("&Print"));
+  connect(popup_->addAction(QStringLiteral("&Print")), &QAction::triggered, this,
+          [this] { menu_print(); });
+  ask_save_file_name = [this](const QString& title, const QString& filter, const QString& suffix) {
+    QFileDialog dialog(this, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
+  };
 
   timer_repaint_.setObjectName(QStringLiteral("Timer_repaint"));
   timer_repaint_.setSingleShot(true);
@@ -196,6 +248,12 @@ bool Grapher::ReadProperties(const QVariantMap& bag, QString* error) {
 }
 
 void Grapher::Clear() {
+  if (variant_ == Variant::MainProgram) {
+    ensure_back_buffer();
+    engine_->Clear();
+    clear_back_buffer();
+    return;
+  }
   engine_->Clear();
   setBackColor(engine_->properties().BackColor);
   clear_back_buffer();
@@ -228,6 +286,12 @@ void Grapher::showEvent(QShowEvent* event) {
 void Grapher::restart_repaint_timer() { timer_repaint_.start(); }
 
 void Grapher::keyPressEvent(QKeyEvent* event) {
+  // The popup menu opens from the keyboard: right drags pan, so no button opens it.
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    popup_->popup(mapToGlobal(rect().center()));
+    return;
+  }
   emit KeyDown(event->key(), shift_mask(event->modifiers()));
   const QString text = event->text();
   if (!text.isEmpty()) emit KeyPress(text.at(0).unicode());
@@ -248,7 +312,13 @@ void Grapher::mouseReleaseEvent(QMouseEvent* event) {
 void Grapher::repaint_tick() {
   if (tick_busy_) return;
   tick_busy_ = true;
-  if (ensure_back_buffer()) show_back_buffer();
+  if (variant_ == Variant::MainProgram) {
+    // The picture box takes the control's size before the buffer follows it.
+    if (picture_->size() != size()) picture_->setGeometry(0, 0, width(), height());
+    ensure_back_buffer();
+  } else if (ensure_back_buffer()) {
+    show_back_buffer();
+  }
   const ChartEngine& e = *engine_;
   if (e.group_count() > 0 && e.series_count() > 0 && e.point_count() > 0) RefreshGraph(0);
   tick_busy_ = false;
@@ -301,5 +371,194 @@ void Grapher::show_back_buffer() {
   screen_image_ = back_buffer_.copy();
   picture_->update();
 }
+
+}  // namespace qel
+
+namespace qel {
+
+void Grapher::ResetZoom() {
+  update();
+  picture_->update();
+  emit ZoomChanged();
+}
+
+void Grapher::DrawGraphics() {
+  engine_->DrawGraphics(*surface_view_);
+  picture_->update();
+}
+
+void Grapher::ClearSavedGraphics() {
+  engine_->ClearSavedGraphics(*surface_view_);
+  picture_->update();
+}
+
+QVariant Grapher::GraphicsStream(int& numgraphics) {
+  QByteArray bytes = engine_->GraphicsStream(*surface_view_, numgraphics);
+  if (numgraphics <= 0 && bytes.isEmpty()) return {};
+  return QVariant(bytes);
+}
+
+void Grapher::DrawGraphicsStream(QPainter* devhDC, int numgraphics, const QVariant& stream,
+                                 bool devLandscape, float devXsize, float devYsize, float devScale,
+                                 float devXoff, float devYoff, int& ierr) {
+  if (!devhDC || !devhDC->isActive() || !devhDC->device()) {
+    ierr = -1;
+    return;
+  }
+  DeviceCanvas device(*devhDC, devhDC->device()->logicalDpiX());
+  engine_->DrawGraphicsStream(&device, numgraphics, stream, devLandscape, devXsize, devYsize,
+                              devScale, devXoff, devYoff, twips_per_pixel(), ierr);
+}
+
+}  // namespace qel
+
+namespace qel {
+
+void Grapher::picture_update() { picture_->update(); }
+
+void Grapher::setSelectPoint(int nGroup, int Series, int DataPoint, bool value) {
+  engine_->SelectPoint(*surface_view_, nGroup, Series, DataPoint, value);
+  picture_->update();
+}
+
+void Grapher::picture_mouse(QMouseEvent* event, int kind) {
+  if (kind == 1) QCoreApplication::processEvents();
+  if (event_busy_) return;
+  if (kind == 3 && !engine_->HasPlotDefined()) return;
+  event_busy_ = true;
+  const double tpp = twips_per_pixel();
+  const QPointF at = event->position();
+  const float X = static_cast<float>(at.x() * tpp), Y = static_cast<float>(at.y() * tpp);
+  const int shift = shift_mask(event->modifiers());
+  ChartEngine& e = *engine_;
+  switch (kind) {
+    case 0: {
+      const int button = button_code(event->button());
+      e.mouse_press(*surface_view_, button, shift, X, Y);
+      if (e.MouseMode() == 2) {
+        // The overview pan puts the cursor in the middle of the view's box.
+        const auto& band = e.rubber_band();
+        const QPoint middle(static_cast<int>(std::nearbyint((band[0] + band[1]) / 2 / tpp)),
+                            static_cast<int>(std::nearbyint((band[2] + band[3]) / 2 / tpp)));
+        QCursor::setPos(picture_->mapToGlobal(middle));
+      }
+      picture_->update();
+      emit MouseDown(button, shift, X, Y);
+      break;
+    }
+    case 1: {
+      const int button = button_code(event->buttons());
+      const ChartEngine::MoveReadout r = e.mouse_move(*surface_view_, button, shift, X, Y);
+      picture_->update();
+      emit MouseMove(button, shift, X, Y, r.inView, r.xp, r.yp, r.xDist, r.yDist);
+      break;
+    }
+    case 2: {
+      const int button = button_code(event->button());
+      e.mouse_release(*surface_view_, button, shift, X, Y);
+      picture_->update();
+      emit MouseUp(button, shift, X, Y);
+      emit Click();
+      break;
+    }
+    default:
+      if (e.mouse_double_click(*surface_view_)) {
+        picture_->update();
+        emit MouseDblClick();
+      }
+      break;
+  }
+  QCoreApplication::processEvents();
+  event_busy_ = false;
+}
+
+}  // namespace qel
+
+namespace qel {
+
+QSize Grapher::output_frame() const {
+  const double tpp = twips_per_pixel();
+  const auto frame = [](double twips) {
+    return static_cast<int>(std::nearbyint(twips / 567.0 * 1000.0));
+  };
+  return QSize(frame(width() * tpp), frame(height() * tpp));
+}
+
+bool Grapher::save_chart_svg(const QString& file_name) {
+  const QSize frame = output_frame();
+  // Sizes in 0.01 mm; drawing units of 1/300 inch, as texts are sized.
+  QSvgGenerator svg;
+  svg.setFileName(file_name);
+  svg.setSize(frame);
+  svg.setResolution(2540);
+  svg.setViewBox(QRectF(0, 0, frame.width() * 300.0 / 2540, frame.height() * 300.0 / 2540));
+  svg.setTitle(QStringLiteral("Fennick"));
+  svg.setDescription(QStringLiteral("EMF output"));
+  QPainter painter;
+  if (!painter.begin(&svg)) return false;
+  DeviceCanvas device(painter, 300);
+  engine_->render_output(*surface_view_, device, {});
+  const bool ok = painter.end();
+  picture_->update();
+  return ok && QFileInfo(file_name).size() > 0;
+}
+
+bool Grapher::print_chart_pdf(const QString& file_name, bool landscape) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file_name);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const double dpi = printer.resolution();
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double page_w = page.width() * 1440.0 / dpi, page_h = page.height() * 1440.0 / dpi;
+  // The chart across the page less a 100-twip margin each side.
+  const double chart_w = buffer_width_ > 0 ? buffer_width_ : width() * twips_per_pixel();
+  const double across = landscape ? page_h : page_w;
+  ChartEngine::OutputPage out;
+  out.font_scale = (across - 200) / chart_w;
+  out.x_offset = out.y_offset = 100 * dpi / 1440.0;
+  out.landscape = landscape;
+  DeviceCanvas device(painter, dpi);
+  engine_->render_output(*surface_view_, device, out);
+  const bool ok = painter.end();
+  picture_->update();
+  return ok && QFileInfo(file_name).size() > 0;
+}
+
+void Grapher::menu_save_svg() {
+  const QString saved_dir = QDir::currentPath();
+  const QString name =
+      ask_save_file_name(QStringLiteral("Enter name of SVG export file"),
+                         QStringLiteral("SVG files (*.svg);;All files (*)"), QStringLiteral("svg"));
+  qel::change_dir(saved_dir);
+  if (name.isEmpty()) return;
+  if (!save_chart_svg(name)) {
+    kestrine::prompt::message_box(
+        "An error occurred while performing the EMF Export: the file could not be written");
+    return;
+  }
+  kestrine::prompt::message_box("EMF Export complete");
+}
+
+void Grapher::menu_print() {
+  const bool landscape = kestrine::prompt::ask_yes_no("Print in Landscape Mode?");
+  const QString saved_dir = QDir::currentPath();
+  const QString name =
+      ask_save_file_name(QStringLiteral("Enter name of PDF file"),
+                         QStringLiteral("PDF files (*.pdf);;All files (*)"), QStringLiteral("pdf"));
+  qel::change_dir(saved_dir);
+  if (name.isEmpty()) return;
+  if (!print_chart_pdf(name, landscape)) {
+    kestrine::prompt::message_box("Printing failed: the file could not be written");
+    return;
+  }
+  QCoreApplication::processEvents();
+  kestrine::prompt::message_box("Printing Finished");
+}
+
+QString Grapher::file_path(const QString& fname) const { return qel::file_path(fname); }
+QString Grapher::file_dir(const QString& fname) const { return qel::file_dir(fname); }
+void Grapher::change_dir(const QString& dirname) const { qel::change_dir(dirname); }
 
 }  // namespace qel

@@ -13,7 +13,9 @@
 
 #include <memory>
 
+class QAction;
 class QMenu;
+class QPainter;
 
 namespace qel {
 
@@ -28,6 +30,10 @@ class QelPictureBox_Graph : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   Grapher* owner_;
@@ -81,7 +87,11 @@ class Grapher : public QWidget {
   Q_PROPERTY(qint32 MouseMode READ MouseMode)
 
  public:
-  explicit Grapher(QWidget* parent = nullptr);
+  // The main program's build differs in how Clear and the repaint timer treat the back
+  // buffer: its Clear leaves the picture as it is until the next copy of the buffer.
+  enum class Variant { Library, MainProgram };
+  explicit Grapher(QWidget* parent = nullptr, Variant variant = Variant::Library);
+  Variant variant() const { return variant_; }
   ~Grapher() override;
 
   // ---- Properties ----
@@ -221,6 +231,76 @@ class Grapher : public QWidget {
   // The library build's window-hook release: nothing to release here.
   Q_INVOKABLE void UnHook() {}
 
+  // ---- Selection ----
+  void setSelectPoint(int nGroup, int Series, int DataPoint, bool value);
+  bool SelectPoint(int& nGroup, int& Series, int& DataPoint) const {
+    return engine_->SelectPoint(nGroup, Series, DataPoint);
+  }
+
+  // ---- Zoom ----
+  Q_INVOKABLE void clear_zoom_values() { engine_->clear_zoom_values(); }
+  Q_INVOKABLE void save_zoom_values() { engine_->save_zoom_values(); }
+  Q_INVOKABLE void restore_zoom_values() { engine_->restore_zoom_values(); }
+  bool SetZoomValues(float& XZoomValue, float& XZoomCentre, float& YZoomValue, float& YZoomCentre) {
+    return engine_->SetZoomValues(XZoomValue, XZoomCentre, YZoomValue, YZoomCentre);
+  }
+  // Repaints and raises ZoomChanged; the view stays.
+  Q_INVOKABLE void ResetZoom();
+  // The "Lock X Zoom" and "Lock Y Zoom" items of the popup menu.
+  QAction* lock_zoom_action(int axis) const { return axis == 0 ? lock_x_ : lock_y_; }
+
+  // ---- Overlay graphics (data units) ----
+  void DrawLine(double x1, double y1, double x2, double y2, qint32 lineColour, qint32 lineWidth) {
+    engine_->DrawLine(x1, y1, x2, y2, lineColour, lineWidth);
+  }
+  void DrawXLine(double xp1, qint32 pCol, qint32 lWidth) { engine_->DrawXLine(xp1, pCol, lWidth); }
+  void DrawYLine(double yp1, qint32 pCol, qint32 lWidth) { engine_->DrawYLine(yp1, pCol, lWidth); }
+  void DrawMarker(double x, double y, qint32 mInd, qint32 lCol, qint32 lWidth) {
+    engine_->DrawMarker(x, y, mInd, lCol, lWidth);
+  }
+  void DrawText(float text_angle, double x, double y, const QString& chstr) {
+    engine_->DrawText(text_angle, x, y, chstr);
+  }
+  void DrawRectangle(double x1, double y1, double x2, double y2, qint32 borderColour,
+                     qint32 fillColour, qint32 lineWidth) {
+    engine_->DrawRectangle(x1, y1, x2, y2, borderColour, fillColour, lineWidth);
+  }
+  void DrawPolygon(int np, const std::vector<double>& xdpl, const std::vector<double>& ydpl,
+                   qint32 borderColour, qint32 fillColour, qint32 lineWidth) {
+    engine_->DrawPolygon(np, xdpl, ydpl, borderColour, fillColour, lineWidth);
+  }
+  void DrawPolyLine(int np, const std::vector<double>& xdpl, const std::vector<double>& ydpl,
+                    qint32 lineColour, qint32 lineWidth) {
+    engine_->DrawPolyLine(np, xdpl, ydpl, lineColour, lineWidth);
+  }
+  Q_INVOKABLE void DrawGraphics();
+  Q_INVOKABLE void ClearSavedGraphics();
+  // The chart as a byte array (a QByteArray in the variant; empty with numgraphics 0 on
+  // failure).
+  QVariant GraphicsStream(int& numgraphics);
+  // Replays a stream through an open painter; ierr -1 for bad arguments.
+  void DrawGraphicsStream(QPainter* devhDC, int numgraphics, const QVariant& GraphicsStream,
+                          bool devLandscape, float devXsize, float devYsize, float devScale,
+                          float devXoff, float devYoff, int& ierr);
+
+  // ---- Output ----
+  // The frame of the saved picture in 0.01 mm: Width and Height over 567 twips a
+  // centimetre, times 1000, halves to even.
+  QSize output_frame() const;
+  // Writes the chart as SVG; false when the file cannot be written.
+  bool save_chart_svg(const QString& file_name);
+  // Prints the chart on one PDF page, turned when landscape; false on failure.
+  bool print_chart_pdf(const QString& file_name, bool landscape);
+  // The menu commands: ask through the save-file hook and the prompt layer.
+  void menu_save_svg();
+  void menu_print();
+  // Asked for an output name (title, filter, default suffix); "" when cancelled. By
+  // default the save-file dialog.
+  std::function<QString(const QString&, const QString&, const QString&)> ask_save_file_name;
+  QString file_path(const QString& fname) const;
+  QString file_dir(const QString& fname) const;
+  void change_dir(const QString& dirname) const;
+
   // ---- Saved state ----
   QVariantMap WriteProperties() const;
   bool ReadProperties(const QVariantMap& bag, QString* error = nullptr);
@@ -273,6 +353,10 @@ class Grapher : public QWidget {
   QFont ambient_font() const;
   void apply_surface();
   void restart_repaint_timer();
+  void picture_update();
+  // The picture box's mouse, in pixels; events carry twips.
+  void picture_mouse(QMouseEvent* event, int kind);
+  bool event_busy_ = false;
   void repaint_tick();
   // Rebuilds the back buffer when the picture box changed size; true when rebuilt.
   bool ensure_back_buffer();
@@ -280,11 +364,14 @@ class Grapher : public QWidget {
   void show_back_buffer();
   quint32 text_colour() const;
 
+  Variant variant_ = Variant::Library;
   std::unique_ptr<ChartEngine> engine_;
   std::unique_ptr<GrapherSurface> surface_view_;
   SurfaceState surface_;
   QelPictureBox_Graph* picture_ = nullptr;
   QMenu* popup_ = nullptr;
+  QAction* lock_x_ = nullptr;
+  QAction* lock_y_ = nullptr;
   QTimer timer_repaint_;
   bool tick_busy_ = false;
   int fixed_dpi_ = 0;

@@ -65,6 +65,7 @@ void record_polygon_corners(GraphicsList& list, int index, const std::vector<dou
   Qel_Polygon& poly = list.items[static_cast<std::size_t>(index)].poly;
   const std::size_t n = std::min(xs.size(), ys.size());
   poly.num_corn = static_cast<qint32>(n);
+  poly.corner_count = static_cast<qint32>(n);
   poly.xpoly.assign(n + 1, 0.0);
   poly.ypoly.assign(n + 1, 0.0);
   for (std::size_t i = 0; i < n; ++i) {

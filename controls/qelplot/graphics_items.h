@@ -9,7 +9,8 @@
 namespace qel {
 
 struct Qel_Polygon {
-  qint32 num_corn = 0;
+  qint32 num_corn = 0;               // edges the library kept (repeated corners dropped)
+  qint32 corner_count = 0;           // corners as given, which a replay draws
   std::vector<double> xpoly, ypoly;  // corners 1..n at indices 1..n (index 0 unused)
   // The edge table: five values per edge, then the bounding box; (1..5, 1..n + 1) with
   // element (i, j) at (j - 1) * 5 + (i - 1).

@@ -27,19 +27,15 @@ QColor colour_of(quint32 bgr) {
                 static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-void PainterCanvas::line(QPoint from, QPoint to, quint32 colour, int width) {
-  if (image_.isNull()) return;
-  QPainter p(&image_);
-  set_mode(p, not_xor_);
+namespace {
+
+void paint_line(QPainter& p, QPoint from, QPoint to, quint32 colour, int width) {
   p.setPen(pen_of(colour, width));
   p.drawLine(from, to);
 }
 
-void PainterCanvas::polygon(const std::vector<QPoint>& corners, qint64 border, qint64 fill,
-                            int width) {
-  if (image_.isNull() || corners.empty()) return;
-  QPainter p(&image_);
-  set_mode(p, not_xor_);
+void paint_polygon(QPainter& p, const std::vector<QPoint>& corners, qint64 border, qint64 fill,
+                   int width) {
   const QPolygon poly(QList<QPoint>(corners.begin(), corners.end()));
   if (border != -1) {
     p.setPen(pen_of(static_cast<quint32>(border), width));
@@ -56,11 +52,8 @@ void PainterCanvas::polygon(const std::vector<QPoint>& corners, qint64 border, q
   }
 }
 
-void PainterCanvas::text(QPoint baseline_start, const QString& text, const ChartFont& font,
-                         quint32 colour) {
-  if (image_.isNull() || text.isEmpty()) return;
-  QPainter p(&image_);
-  set_mode(p, not_xor_);
+void paint_text(QPainter& p, QPoint baseline_start, const QString& text, const ChartFont& font,
+                quint32 colour) {
   QFont f(font.face);
   f.setPixelSize(std::max(font.pixel_height, 1));
   f.setWeight(static_cast<QFont::Weight>(font.weight));
@@ -69,6 +62,53 @@ void PainterCanvas::text(QPoint baseline_start, const QString& text, const Chart
   p.translate(baseline_start);
   p.rotate(-font.escapement / 10.0);
   p.drawText(QPointF(0, 0), text);
+}
+
+}  // namespace
+
+void PainterCanvas::line(QPoint from, QPoint to, quint32 colour, int width) {
+  if (image_.isNull()) return;
+  QPainter p(&image_);
+  set_mode(p, not_xor_);
+  paint_line(p, from, to, colour, width);
+}
+
+void PainterCanvas::polygon(const std::vector<QPoint>& corners, qint64 border, qint64 fill,
+                            int width) {
+  if (image_.isNull() || corners.empty()) return;
+  QPainter p(&image_);
+  set_mode(p, not_xor_);
+  paint_polygon(p, corners, border, fill, width);
+}
+
+void PainterCanvas::text(QPoint baseline_start, const QString& text, const ChartFont& font,
+                         quint32 colour) {
+  if (image_.isNull() || text.isEmpty()) return;
+  QPainter p(&image_);
+  set_mode(p, not_xor_);
+  paint_text(p, baseline_start, text, font, colour);
+}
+
+void DeviceCanvas::line(QPoint from, QPoint to, quint32 colour, int width) {
+  painter_.save();
+  paint_line(painter_, from, to, colour, width);
+  painter_.restore();
+}
+
+void DeviceCanvas::polygon(const std::vector<QPoint>& corners, qint64 border, qint64 fill,
+                           int width) {
+  if (corners.empty()) return;
+  painter_.save();
+  paint_polygon(painter_, corners, border, fill, width);
+  painter_.restore();
+}
+
+void DeviceCanvas::text(QPoint baseline_start, const QString& text, const ChartFont& font,
+                        quint32 colour) {
+  if (text.isEmpty()) return;
+  painter_.save();
+  paint_text(painter_, baseline_start, text, font, colour);
+  painter_.restore();
 }
 
 }  // namespace qel

@@ -11,33 +11,7 @@ using namespace qel;
 using qel::testing::rows_array;
 using qel::testing::wait_until;
 
-namespace {
-
-struct Shown {
-  QWidget host;
-  Grapher* g = new Grapher(&host);
-  Shown() {
-    g->set_fixed_dpi(96);
-    g->setGeometry(0, 0, 300, 200);  // 4500 x 3000 twips
-    g->setDisplayAxes(false);
-    g->setDisplayBorder(false);
-    g->setXAxisMin(0);
-    g->setXAxisMax(10);
-    g->setYAxisMin(0);
-    g->setYAxisMax(10);
-    host.show();
-    wait_until([&] { return !g->Timer_repaint().isActive(); });
-  }
-  QPoint device(double x, double y) {
-    double px = 0, py = 0;
-    int code = 0;
-    g->engine().axis_to_plot(x, y, px, py, code);
-    return g->engine().to_device(px, py);
-  }
-  QRgb pixel(QPoint p) { return g->screen_image().pixel(p); }
-};
-
-}  // namespace
+using Shown = qel::testing::ShownGrapher;
 
 TEST(GrapherPixels, LinesGapsAndBars) {
   Shown s;
