@@ -17,17 +17,29 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace qel {
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "qelfile";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+// One application for the test program, ended before static destruction: a shown
+// widget's platform window must not outlive the program's main.
+class QtApplication : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[8] = "qelfile";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 // Answers every file dialog with one path and keeps the last request.
 class OneFileDialogs : public kestrine::desktop::FileDialogs {
@@ -47,10 +59,6 @@ class OneFileDialogs : public kestrine::desktop::FileDialogs {
 
 class FileViewWidgetTest : public FileViewFixture {
  protected:
-  void SetUp() override {
-    application();
-    FileViewFixture::SetUp();
-  }
   void TearDown() override {
     kestrine::desktop::install_file_dialogs(nullptr);
     kestrine::prompt::install_prompt(nullptr);
