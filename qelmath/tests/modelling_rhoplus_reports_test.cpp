@@ -35,7 +35,7 @@ class RhoPlusReports : public rhoplus_testing::RhoPlusTest {
 TEST_F(RhoPlusReports, PolesAndZerosOfAFractionalCell) {
   set_grid({0, 1, 2, 3, 4}, {0.0, 1, 0.5, 1, 0});
   rp::POLEZERO();
-  const auto& sp = state().spec;
+  const auto& sp = state().spectrum;
   ASSERT_EQ(sp.NPOLE, 2);
   ASSERT_EQ(sp.NZEROS, 2);
   EXPECT_DOUBLE_EQ(sp.POLE[0], 1.25);  // the fractional cell: one pole, one zero
@@ -52,14 +52,14 @@ TEST_F(RhoPlusReports, NonzeroLastSampleAddsOne) {
   set_grid({0, 1, 2, 4}, {0.0, 0, 1, 1});
   rp::POLEZERO();
   EXPECT_TRUE(printed(">>> Model is attempting to reverse surface condition"));
-  EXPECT_DOUBLE_EQ(state().spec.LAM[4], 4 * 1.0499999523162842);
-  EXPECT_EQ(state().spec.MU[4], 0.0);
+  EXPECT_DOUBLE_EQ(state().spectrum.LAM[4], 4 * 1.0499999523162842);
+  EXPECT_EQ(state().spectrum.MU[4], 0.0);
   // A zero at 1, a pole where the added zero sample starts, and the constant of the
   // expansion as a pole at the origin.
-  ASSERT_EQ(state().spec.NPOLE, 2);
-  EXPECT_EQ(state().spec.POLE[0], 0.0);
-  EXPECT_DOUBLE_EQ(state().spec.POLE[1], 4.0);
-  EXPECT_DOUBLE_EQ(state().spec.ZERO[0], 1.0);
+  ASSERT_EQ(state().spectrum.NPOLE, 2);
+  EXPECT_EQ(state().spectrum.POLE[0], 0.0);
+  EXPECT_DOUBLE_EQ(state().spectrum.POLE[1], 4.0);
+  EXPECT_DOUBLE_EQ(state().spectrum.ZERO[0], 1.0);
 }
 
 TEST_F(RhoPlusReports, NeighbouringFractionsWarnOnTheErrorStream) {

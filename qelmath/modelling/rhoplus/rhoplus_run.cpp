@@ -178,7 +178,7 @@ int32_t run_rhoplus(std::string_view dirname, std::string_view root, int32_t nbo
   POLEZERO();
   int32_t nlev = 0;
   CFMODEL(nlev, model);
-  if (st.spec.NPOLE > 0) {
+  if (st.spectrum.NPOLE > 0) {
     results.nlev = nlev;
     results.nlev_set = true;
   }

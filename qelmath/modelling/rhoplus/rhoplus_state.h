@@ -103,7 +103,7 @@ struct RhoPlusState {
   RPBASE base;
   RPCMD cmd;
   RPFIT fit;
-  RPSPEC spec;
+  RPSPEC spectrum;
   std::array<double, 2 * kDataSlots> PRED{};  // predicted rho and phase per datum
   double CHICF = 0.0;           // continued fraction of the last chi-squared evaluation
   double XLO = 0.0, XHI = 0.0;  // bracket of the root finder

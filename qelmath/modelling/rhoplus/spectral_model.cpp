@@ -50,7 +50,7 @@ void write_transition_table(const RPSPEC& sp, int32_t n) {
 
 void POLEZERO() {
   RhoPlusState& st = rhoplus_state();
-  RPSPEC& sp = st.spec;
+  RPSPEC& sp = st.spectrum;
   const RPFIT& fit = st.fit;
   // Work with 1-based views: MU(k) is sp.MU[k - 1].
   int32_t n = fit.NLAM;
@@ -178,7 +178,7 @@ void POLEZERO() {
 
 void CFMODEL(int32_t& nlev, float* model) {
   RhoPlusState& st = rhoplus_state();
-  const RPSPEC& sp = st.spec;
+  const RPSPEC& sp = st.spectrum;
   const int32_t n = sp.NPOLE;
   if (n <= 0) return;
   std::vector<double> terms(2 * static_cast<size_t>(n)), coef(terms.size());
