@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "modelling/rhoplus/misfit_tables.h"
-#include "modelling/rhoplus/spectral_model.h"
+#include "modelling/rhoplus/pole_zero_model.h"
 #include "rhoplus_test_support.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"

@@ -10,7 +10,7 @@
 #include "modelling/rhoplus/dplus_fit.h"
 #include "modelling/rhoplus/misfit_tables.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/rhoplus/spectral_model.h"
+#include "modelling/rhoplus/pole_zero_model.h"
 #include "modelling/unit_io.h"
 
 namespace qel::rhoplus {

@@ -1,4 +1,4 @@
-#include "modelling/rhoplus/spectral_model.h"
+#include "modelling/rhoplus/pole_zero_model.h"
 
 #include <algorithm>
 #include <cmath>
