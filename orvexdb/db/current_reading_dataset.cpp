@@ -1,5 +1,6 @@
 #include "db/current_reading_dataset.h"
 
+#include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 
@@ -17,16 +18,6 @@ namespace orvex::db {
 namespace {
 
 using kestrine::dao::Value;
-
-void execute_kept(kestrine::dao::Database& db, const std::string& sql) {
-  kestrine::dao::layer_state().current_sql = sql;
-  db.Execute(sql);
-}
-
-kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, const std::string& sql) {
-  kestrine::dao::layer_state().current_sql = sql;
-  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
-}
 
 // The columns whose change makes a left-over copy worth applying: the edited flags and
 // results, and the decay with its edit flag (an edited decay is an edit too).

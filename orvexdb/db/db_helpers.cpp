@@ -209,4 +209,14 @@ int32_t get_next_id(kestrine::dao::Database& db, std::string_view table,
   return next;
 }
 
+void execute_kept(kestrine::dao::Database& db, std::string_view sql) {
+  keep_sql(std::string(sql));
+  db.Execute(sql);
+}
+
+kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql) {
+  keep_sql(std::string(sql));
+  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+}
+
 }  // namespace orvex::db

@@ -1,5 +1,6 @@
 #include "db/default_window_sets_hook.h"
 
+#include "db/db_helpers.h"
 #include "dao/layer_state.h"
 
 #include <string>
@@ -25,9 +26,7 @@ void reset_default_window_sets_loader() { loader_hook() = nullptr; }
 void add_default_window_sets(kestrine::dao::Database& database,
                              const DefaultWindowsLoader& loader) {
   const std::string sql = "SELECT * FROM [Output Time Windows]";
-  kestrine::dao::layer_state().current_sql = sql;
-  kestrine::dao::Recordset windows =
-      database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+  kestrine::dao::Recordset windows = open_kept(database, sql);
   loader(windows);
   windows.Close();
 }

@@ -13,11 +13,6 @@
 namespace orvex::db {
 namespace {
 
-void execute_kept(kestrine::dao::Database& db, std::string_view sql) {
-  kestrine::dao::layer_state().current_sql = std::string(sql);
-  db.Execute(sql);
-}
-
 void append_to_list(SurveyDatabase& survey, std::string_view name) {
   survey.table_list.resize(static_cast<std::size_t>(survey.table_count) + 1);
   survey.table_list.emplace_back(name);

@@ -1,5 +1,6 @@
 #include "processing/default_window_sets.h"
 
+#include "db/db_helpers.h"
 #include "dao/layer_state.h"
 #include "db/default_window_sets_hook.h"
 #include "db/main_tables.h"
@@ -21,11 +22,6 @@ const db::TableDefinition& windows_table_definition() {
   return *found;
 }
 
-void execute_kept(kestrine::dao::Database& database, const std::string& sql) {
-  kestrine::dao::layer_state().current_sql = sql;
-  database.Execute(sql);
-}
-
 }  // namespace
 
 void load_new_database_window_sets(kestrine::dao::Recordset& table) {
@@ -40,8 +36,8 @@ void create_output_time_windows_table(kestrine::dao::Database& database, int16_t
   const db::TableDefinition& table = windows_table_definition();
   database.BeginTrans();
   try {
-    execute_kept(database, db::create_table_sql(table));
-    execute_kept(database, std::string(table.index_sql));
+    db::execute_kept(database, db::create_table_sql(table));
+    db::execute_kept(database, std::string(table.index_sql));
     if (mode == 0) db::add_default_window_sets(database, load_new_database_window_sets);
     database.CommitTrans();
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "processing/working_copy.h"
 
+#include "db/db_helpers.h"
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
 
@@ -21,8 +22,7 @@ void create_current_reading_table(const int32_t& node) {
   kestrine::dao::Database& database = db::survey_database().database;
   const std::string sql = "SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = " +
                           std::to_string(wanted) + ";";
-  kestrine::dao::layer_state().current_sql = sql;
-  database.Execute(sql);
+  db::execute_kept(database, sql);
   database.GetTableDefs().Refresh();
   copy.node_id = wanted;
 }
