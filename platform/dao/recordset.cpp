@@ -602,28 +602,34 @@ bool same_name_any_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Names as the caller wrote them mostly match exactly: compare eight bytes at a time
-// and fall back to the letter-case rule on the first difference.
+// Names as the caller wrote them mostly match exactly: compare them in at most a few
+// word-sized loads (the last one overlapping the one before) and fall back to the
+// letter-case rule on the first difference.
+template <typename Word>
+inline bool same_word(const char* a, const char* b) {
+  Word x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x == y;
+}
+
 inline bool same_name(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) return same_name_any_case(a, b);
+  const char* pa = a.data();
+  const char* pb = b.data();
+  bool same;
+  if (n >= 8) {
+    same = true;
+    for (size_t i = 0; same && i + 8 < n; i += 8) same = same_word<std::uint64_t>(pa + i, pb + i);
+    same = same && same_word<std::uint64_t>(pa + n - 8, pb + n - 8);
+  } else if (n >= 4) {
+    same = same_word<std::uint32_t>(pa, pb) && same_word<std::uint32_t>(pa + n - 4, pb + n - 4);
+  } else {
+    same = true;
+    for (size_t i = 0; i < n; ++i) same = same && pa[i] == pb[i];
   }
-  if (n - i >= 4) {
-    std::uint32_t x, y;
-    std::memcpy(&x, a.data() + i, 4);
-    std::memcpy(&y, b.data() + i, 4);
-    if (x != y) return same_name_any_case(a, b);
-    i += 4;
-  }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return same_name_any_case(a, b);
-  return true;
+  return same || same_name_any_case(a, b);
 }
 }  // namespace
 

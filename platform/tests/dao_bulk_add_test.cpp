@@ -117,4 +117,67 @@ TEST_F(DaoBulkAdd, EachNewRowStartsEmptyAndKeepsItsOwnValues) {
   EXPECT_EQ(rs.Fields("ReadingData").value().as_bytes(), samples);
 }
 
+// Writers name fields in the same order row after row, and the lookup tries the field
+// after the last one named first: a neighbour of the same length that differs in one
+// character, or a name in another letter case, must still find its own field.
+TEST(DaoFieldLookup, NeighboursOfOneLengthAndLetterCase) {
+  kestrine::testing::ScratchFolder dir;
+  kestrine::dao::Database db = kestrine::dao::Database::Create(dir.path() / "names.mdb");
+  // Pairs of names of one length differing at the start, the middle or the end.
+  const std::vector<std::string> names = {"A",
+                                          "B",
+                                          "Ab",
+                                          "Ac",
+                                          "Abc",
+                                          "Xbc",
+                                          "Abcd",
+                                          "Abce",
+                                          "Abcde",
+                                          "Abcdf",
+                                          "Station1",
+                                          "Station2",
+                                          "StationX9",
+                                          "StationX8",
+                                          "ChannelM1Decay",
+                                          "ChannelM2Decay",
+                                          "ChargeabilitySeq01",
+                                          "ChargeabilitySeq02",
+                                          "ResistivityApparentOhmM",
+                                          "ResistivityApparentOhmN"};
+  std::string create = "CREATE TABLE T (ID COUNTER";
+  for (const auto& n : names) create += ", " + n + " LONG";
+  db.Execute(create + ")");
+  kestrine::dao::Recordset rs = db.OpenRecordset("T");
+  struct Write {
+    std::string name;  // as the caller writes it
+    size_t field;      // the field it is
+  };
+  // Named in order, then each pair swapped (so each guess is the same-length twin), then
+  // in other letter cases, and last in order again.
+  std::vector<std::vector<Write>> rows(4);
+  for (size_t i = 0; i < names.size(); ++i) {
+    rows[0].push_back({names[i], i});
+    rows[1].push_back({names[i ^ 1], i ^ 1});
+    std::string other = names[i];
+    for (char& c : other) c = (c >= 'a' && c <= 'z') ? c - 32 : (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    rows[2].push_back({other, i});
+    rows[3].push_back({names[i], i});
+  }
+  for (size_t r = 0; r < rows.size(); ++r) {
+    rs.AddNew();
+    for (const Write& w : rows[r])
+      rs.Fields(w.name) = Value(static_cast<int>(100 * (r + 1) + w.field));
+    rs.Update();
+  }
+  rs.MoveFirst();
+  for (size_t r = 0; r < rows.size(); ++r, rs.MoveNext())
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(rs.Fields(names[i]).value().as_long(), static_cast<int>(100 * (r + 1) + i))
+          << "row " << r << ", field " << names[i];
+  // A name of a neighbour's length that is no field at all is refused.
+  rs.AddNew();
+  rs.Fields("Abcd") = Value(1);
+  EXPECT_EQ(error_number([&] { rs.Fields("Abcx") = Value(2); }), 3265);
+}
+
 }  // namespace
