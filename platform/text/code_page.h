@@ -1,14 +1,12 @@
-// Instrument, exchange and log files are single-byte Windows-1252 text; inside, the
-// program keeps UTF-8. These convert at the edge.
+// The code-page conversions live in the base library, which the numerical library links
+// too; the program's layers keep reaching them under their text names.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "base/code_page.h"
 
 namespace kestrine::text {
 
-std::string utf8_from_cp1252(std::string_view bytes);
-// Characters the code page lacks (and malformed UTF-8) become "?".
-std::string cp1252_from_utf8(std::string_view text);
+using kestrine::base::cp1252_from_utf8;
+using kestrine::base::utf8_from_cp1252;
 
 }  // namespace kestrine::text

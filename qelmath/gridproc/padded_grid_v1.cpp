@@ -83,16 +83,12 @@ bool taper_border(ExtensionGrid& g, const PaddedGridV1Request& q, float fill,
                   std::span<float> work) {
   const int32_t nex = q.nex, nvx = q.nvx;
   const int32_t wx = taper_width(q.offx, q.nextend), wy = taper_width(q.offy, q.nextend);
-  const float pi = std::bit_cast<float>(kTaperPiBits);
-  const auto ramp = [&](int32_t k, int32_t width) {
-    return 0.5f * (1.0f - std::cos(static_cast<float>(k - 1) * pi / static_cast<float>(width)));
-  };
   // Column weights in work(1..wx), row weights in work(nex+1..nex+wy), 1-based.
   const auto weight = [&](int32_t k) -> float& { return work[static_cast<size_t>(k - 1)]; };
   weight(1) = 0.0f;
-  for (int32_t k = 2; k <= wx; ++k) weight(k) = ramp(k, wx);
+  for (int32_t k = 2; k <= wx; ++k) weight(k) = taper_weight(k, wx);
   if (wy >= 1) weight(nex + 1) = 0.0f;
-  for (int32_t k = 2; k <= wy; ++k) weight(nex + k) = ramp(k, wy);
+  for (int32_t k = 2; k <= wy; ++k) weight(nex + k) = taper_weight(k, wy);
 
   const bool toward_fill = q.itrend >= 2;
   std::vector<float> buffer(static_cast<size_t>(nex));
@@ -127,6 +123,12 @@ double plane_y(const PaddedGridV1Request& q, int32_t j) {
 
 int32_t taper_width(int32_t offset, int32_t nextend) {
   return std::max(offset - nextend + 4, nextend);
+}
+
+float taper_weight(int32_t k, int32_t width) {
+  if (k <= 1) return 0.0f;
+  const float pi = std::bit_cast<float>(kTaperPiBits);
+  return 0.5f * (1.0f - std::cos(static_cast<float>(k - 1) * pi / static_cast<float>(width)));
 }
 
 size_t padded_grid_work_size(const PaddedGridV1Request& q) {

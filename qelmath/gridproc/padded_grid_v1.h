@@ -56,6 +56,10 @@ struct PaddedGridV1Result {
 // Column and row taper widths.
 int32_t taper_width(int32_t offset, int32_t nextend);
 
+// Weight k (1-based) of a raised-cosine ramp of `width` cells, in single precision:
+// 0 at k = 1, rising to just below 1 at k = width.
+float taper_weight(int32_t k, int32_t width);
+
 // Values `work` must hold: max(ne, 5*nex, nex + row taper width). The routine refuses a
 // shorter array; the C form of this routine carried no length, so its callers keep to it.
 size_t padded_grid_work_size(const PaddedGridV1Request& request);

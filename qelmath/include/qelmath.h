@@ -30,6 +30,7 @@
 #include "qelmath/qel_channels.h"
 #include "qelmath/qel_fieldmodels.h"
 #include "qelmath/qel_transforms.h"
+#include "qelmath/qel_transform_grids.h"
 #include "qelmath/qel_bodies.h"
 #include "qelmath/qel_facets.h"
 #include "qelmath/qel_rhoplus.h"

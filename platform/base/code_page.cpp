@@ -1,9 +1,9 @@
-#include "text/code_page.h"
+#include "base/code_page.h"
 
 #include <array>
 #include <cstdint>
 
-namespace kestrine::text {
+namespace kestrine::base {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string cp1252_from_utf8(std::string_view text) {
   return out;
 }
 
-}  // namespace kestrine::text
+}  // namespace kestrine::base
