@@ -1,8 +1,10 @@
 // The main window's return to its empty state and the emptying of the display arrays.
 #include "display/display_state.h"
+#include "import/reading_store_state.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "processing/stage_timing.h"
+#include "program/program_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,15 @@ TEST(DisplayReset, DisplayArraysEmptyButTheWindowCountStays) {
   EXPECT_EQ(s.decay_matrix.windows(), 0);
   EXPECT_TRUE(s.decay_matrix.stored_values().empty());
   EXPECT_TRUE(s.em_curve_values.empty() && s.em_curve_means.empty());
+}
+
+TEST(DisplayReset, InstalledHooksReleaseTheBlobBuffers) {
+  install_program_hooks();
+  import::reading_store_state().decay_buffer = kestrine::dao::Bytes(24, 1);
+  import::reading_store_state().comment_buffer = kestrine::dao::Bytes(8, 2);
+  reset_display_arrays();
+  EXPECT_TRUE(import::reading_store_state().decay_buffer.empty());
+  EXPECT_TRUE(import::reading_store_state().comment_buffer.empty());
 }
 
 }  // namespace
