@@ -5,9 +5,13 @@
 #pragma once
 
 #include "processing/decay_matrix.h"
+#include "processing/level_data.h"
+#include "processing/node_creation.h"
+#include "processing/site_map_data.h"
 #include "processing/time_window_set.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,8 @@ struct EmCouplingModel {
   float EMC_hc = 0.0f;
 };
 
+class DatabaseForm;
+
 struct ProcessingState {
   TimeWindowSet current_window_set;
   // The result matrix of the last engine call (shared as a work area by its users).
@@ -33,6 +39,14 @@ struct ProcessingState {
   // Row 1 of the curve (the model values) and row 2 (their running mean).
   std::vector<float> em_curve_values;
   std::vector<float> em_curve_means;
+  // The site map, the level points it colours, and the node-selection dialog's results.
+  SiteMap site_map;
+  LevelDisplay level_display;
+  NodeSelection node_selection;
+  // The main window's controls for its reset (installed by the window), and the arrays
+  // of other areas that the display reset empties.
+  DatabaseForm* database_form = nullptr;
+  std::vector<std::function<void()>> display_array_resets;
   // Stage timing: when the current stage began (ms of the program clock) and its name.
   uint32_t stage_start_tick = 0;
   std::string current_stage_name;

@@ -5,7 +5,8 @@
 namespace orvex {
 
 // Installs every hook: the default window sets of a new database (processing) for the
-// table creation of the database core.
+// table creation of the database core, the node choice of the reading store, and the
+// blob buffers that the display reset releases.
 void install_program_hooks();
 
 }  // namespace orvex

@@ -10,6 +10,7 @@
 #include "dbmaint/topo_grid_list.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
+#include "display/display_state.h"
 #include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
 #include "import/import_state.h"
@@ -45,6 +46,7 @@ void reset_program_state() {
   util::reset_event_pump();
   db::reset_default_window_sets_loader();
   processing::reset_processing_state();
+  display::reset_display_state();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();

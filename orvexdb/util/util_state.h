@@ -26,6 +26,8 @@ struct UtilState {
   void* qelmath_module = nullptr;
   // Filled once at start-up (init_screen_metrics).
   ScreenMetrics screen_metrics;
+  // The result of the last modal dialog: -1 cancelled, 0 accepted.
+  int16_t dialog_cancelled = 0;
 };
 
 UtilState& util_state();

@@ -411,6 +411,82 @@ std::string name_of(const Tokens& t, size_t k, const char* what) {
   return t[k].text;
 }
 
+// ---- single-precision comparisons -------------------------------------------------------
+// A SINGLE column holds a float32 value. Jet compares it with a number at single
+// precision, so "TxFreq = 0.3" finds the rows stored from 0.3; both sides of "=" and "<>"
+// between such a column and a number are rounded to float32.
+
+bool ends_operand_before(const Token& x) {
+  return x.is_op("(") || x.is_op(",") || (x.kind == Tok::Word && is_keyword(x));
+}
+
+bool ends_operand_after(const Token& x) {
+  return x.is_op(")") || x.is_op(",") || x.is_op(";") || (x.kind == Tok::Word && is_keyword(x));
+}
+
+// End of a column reference that starts at k ("Name", "[Name]", "T.Name"), or k when none.
+size_t column_ref_end(const Tokens& t, size_t k) {
+  if (k >= t.size() || !is_name_token(t[k])) return k;
+  if (k + 2 < t.size() && t[k + 1].is_op(".") && is_name_token(t[k + 2])) return k + 3;
+  return k + 1;
+}
+
+bool names_single(const Tokens& t, size_t b, size_t e, const std::vector<ColumnDef>& singles) {
+  if (e == b) return false;
+  for (const auto& c : singles)
+    if (iequals(c.name, t[e - 1].text)) return true;
+  return false;
+}
+
+// End of a numeric operand starting at k: a number or bound value, with an optional sign.
+size_t number_end(const Tokens& t, size_t k) {
+  size_t n = k;
+  if (n < t.size() && (t[n].is_op("-") || t[n].is_op("+"))) ++n;
+  if (n < t.size() && (t[n].kind == Tok::Number || t[n].kind == Tok::Param)) return n + 1;
+  return k;
+}
+
+void wrap_single(Tokens& t, size_t b, size_t e) {
+  t.insert(t.begin() + e, op(")"));
+  t.insert(t.begin() + b, {word("CSNG"), op("(")});
+}
+
+void rewrite_single_comparisons(Tokens& t, const std::vector<ColumnDef>& singles) {
+  if (singles.empty()) return;
+  for (size_t i = 1; i + 1 < t.size(); ++i) {
+    if (!(t[i].is_op("=") || t[i].is_op("<>"))) continue;
+    // Left operand: the tokens back to the previous operand boundary.
+    size_t lb = i;
+    while (lb > 0 && !ends_operand_before(t[lb - 1]) && !t[lb - 1].is_op("=") &&
+           !t[lb - 1].is_op("<>"))
+      --lb;
+    size_t re = i + 1;
+    while (re < t.size() && !ends_operand_after(t[re])) ++re;
+    bool left_column = column_ref_end(t, lb) == i && names_single(t, lb, i, singles);
+    bool right_column = column_ref_end(t, i + 1) == re && names_single(t, i + 1, re, singles);
+    bool left_number = number_end(t, lb) == i;
+    bool right_number = number_end(t, i + 1) == re;
+    if ((left_column && right_number) || (left_number && right_column)) {
+      wrap_single(t, i + 1, re);
+      wrap_single(t, lb, i);
+      i += 3;
+    }
+  }
+}
+
+// The SINGLE columns of the tables a statement reads (after FROM and JOIN).
+std::vector<ColumnDef> single_columns_read(const Tokens& t, SchemaLookup* schema) {
+  std::vector<ColumnDef> singles;
+  if (!schema) return singles;
+  for (size_t i = 0; i + 1 < t.size(); ++i) {
+    if (!(t[i].is_word("FROM") || t[i].is_word("JOIN") || t[i].is_word("UPDATE"))) continue;
+    if (!is_name_token(t[i + 1])) continue;
+    for (auto& c : schema->table_columns(t[i + 1].text))
+      if (c.type == JetType::Single) singles.push_back(std::move(c));
+  }
+  return singles;
+}
+
 // ---- statements -----------------------------------------------------------------------
 
 void strip_semicolons(Tokens& t) {
@@ -585,7 +661,7 @@ SelectShape select_shape(const Tokens& t) {
   return s;
 }
 
-Translation translate_select(Tokens& t, SchemaLookup*) {
+Translation translate_select(Tokens& t, SchemaLookup* schema) {
   Translation r;
   for (size_t i = 0; i < t.size(); ++i)
     if (t[i].is_word("DISTINCTROW")) t.erase(t.begin() + i--);
@@ -606,6 +682,7 @@ Translation translate_select(Tokens& t, SchemaLookup*) {
       break;
     }
   }
+  rewrite_single_comparisons(t, single_columns_read(t, schema));
   rewrite_expression(t);
   if (r.kind == StatementKind::Select) r.shape = select_shape(t);
   r.sql = emit(t);
@@ -783,6 +860,10 @@ Translation translate_update(Tokens& t, SchemaLookup* schema) {
   }
   if (where != t.size()) {
     Tokens w = slice(t, where + 1, t.size());
+    std::vector<ColumnDef> singles;
+    for (const auto& c : cols)
+      if (c.type == JetType::Single) singles.push_back(c);
+    rewrite_single_comparisons(w, singles);
     rewrite_expression(w);
     sql += " WHERE " + emit(w);
   }
@@ -790,13 +871,14 @@ Translation translate_update(Tokens& t, SchemaLookup* schema) {
   return r;
 }
 
-Translation translate_delete(Tokens& t) {
+Translation translate_delete(Tokens& t, SchemaLookup* schema) {
   Translation r;
   r.kind = StatementKind::Delete;
   size_t from = find_top(t, 0, t.size(), "FROM");
   if (from == t.size()) syntax("expected FROM after DELETE");
   t.erase(t.begin() + 1, t.begin() + from);  // DELETE * FROM / DELETE T.* FROM
   r.table = name_of(t, 2, "a table name");
+  rewrite_single_comparisons(t, single_columns_read(t, schema));
   rewrite_expression(t);
   r.sql = emit(t);
   return r;
@@ -905,17 +987,21 @@ Translation translate(std::string_view jet_sql, SchemaLookup* schema) {
   if (first.is_word("SELECT")) return translate_select(t, schema);
   if (first.is_word("INSERT")) return translate_insert(t, schema);
   if (first.is_word("UPDATE")) return translate_update(t, schema);
-  if (first.is_word("DELETE")) return translate_delete(t);
+  if (first.is_word("DELETE")) return translate_delete(t, schema);
   if (first.is_word("CREATE")) return translate_create(t);
   if (first.is_word("DROP")) return translate_drop(t);
   if (first.is_word("ALTER")) return translate_alter(t);
   syntax("expected SELECT, INSERT, UPDATE, DELETE, CREATE, DROP or ALTER");
 }
 
-std::string translate_expression(std::string_view jet_expr) {
+std::string translate_expression(std::string_view jet_expr, const std::vector<ColumnDef>& columns) {
   Tokens t = tokenize(jet_expr);
   strip_semicolons(t);
   if (t.empty()) syntax("empty criteria");
+  std::vector<ColumnDef> singles;
+  for (const auto& c : columns)
+    if (c.type == JetType::Single) singles.push_back(c);
+  rewrite_single_comparisons(t, singles);
   rewrite_expression(t);
   return emit(t);
 }

@@ -63,8 +63,10 @@ class SchemaLookup {
 };
 
 Translation translate(std::string_view jet_sql, SchemaLookup* schema);
-// A criteria or other stand-alone expression.
-std::string translate_expression(std::string_view jet_expr);
+// A criteria or other stand-alone expression over the given columns (their SINGLE
+// columns compare with numbers at single precision).
+std::string translate_expression(std::string_view jet_expr,
+                                 const std::vector<ColumnDef>& columns = {});
 // Column type as written in a statement ("TEXT(32)", "Counter", "BIT", ...).
 ColumnDef parse_column_type(std::string_view name, std::string_view type_word, int size);
 

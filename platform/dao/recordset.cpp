@@ -244,7 +244,14 @@ void RecordsetImpl::find(const std::string& criteria, const std::vector<Value>& 
   abandon_edit();
   core->trim_statements();
   core->sync_peers();
-  std::string crit = jet::translate_expression(criteria);
+  // A dynaset's criteria run over its table's columns, a snapshot's over its fields.
+  std::vector<jet::ColumnDef> typed;
+  if (dynaset && table)
+    typed = core->table_columns(table->name);
+  else
+    for (const FieldInfo& f : fields)
+      if (f.typed) typed.push_back({f.name, f.type, f.size, false});
+  std::string crit = jet::translate_expression(criteria, typed);
   long start = from_edge ? (forward ? -1 : count()) : pos;
   if (!from_edge && deleted_here && forward) --start;
   long found = -1;

@@ -312,3 +312,40 @@ TEST_F(SurveyFixture, DaoQueryPlanReadsDetailLines) {
 }
 
 }  // namespace
+
+// Gain is a SINGLE column: "=" and "<>" with a number compare at single precision, in
+// statements and in criteria; a DOUBLE column keeps its exact comparison.
+TEST_F(SurveyFixture, DaoSingleColumnComparesWithNumbersAtSinglePrecision) {
+  db_.Execute("UPDATE [Readings Data Table] SET Gain = 0.3 WHERE C1 = 100");
+  db_.Execute("UPDATE [Readings Data Table] SET Gain = 12.3 WHERE C1 = 150");
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"SELECT C1 FROM [Readings Data Table] WHERE Gain = 0.3", "100"},
+      {"SELECT C1 FROM [Readings Data Table] WHERE 12.3 = Gain", "150"},
+      {"SELECT C1 FROM [Readings Data Table] WHERE [Readings Data Table].Gain = 12.3", "150"},
+      {"SELECT C1 FROM [Readings Data Table] WHERE Gain <> 0.3 ORDER BY C1", "150;300;500"},
+      {"SELECT C1 FROM [Readings Data Table] WHERE UseReading = Yes AND (Gain = 0.3)", "100"},
+      {"SELECT C1 FROM [Readings Data Table] WHERE Gain * 10 = 3", ""},
+      {"SELECT C1 FROM [Readings Data Table] WHERE PseudoDepth = 12.2", "100"},
+      {"SELECT C1 FROM [Readings Data Table] WHERE Gain = -4 OR Gain = +4", "500"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dao_test::flat(db_, c.sql), c.expected) << c.sql;
+  auto rs = db_.OpenRecordset("SELECT C1 FROM [Readings Data Table] WHERE Gain = ?",
+                              {kestrine::dao::Value(0.3)});
+  ASSERT_FALSE(rs.IsEOF());
+  EXPECT_EQ(rs.Fields(0).value().as_double(), 100.0);
+
+  auto dyn = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  dyn.FindFirst("Gain = 12.3");
+  ASSERT_FALSE(dyn.NoMatch());
+  EXPECT_EQ(dyn.Fields("C1").value().as_double(), 150.0);
+  dyn.FindFirst("Gain = ?", {kestrine::dao::Value(0.3)});
+  ASSERT_FALSE(dyn.NoMatch());
+  EXPECT_EQ(dyn.Fields("C1").value().as_double(), 100.0);
+
+  db_.Execute("DELETE * FROM [Readings Data Table] WHERE Gain = 0.3");
+  EXPECT_EQ(dao_test::flat(db_, "SELECT COUNT(*) FROM [Readings Data Table]"), "3");
+}
