@@ -359,18 +359,31 @@ TEST_F(GeoTiffConversionTest, ColourTiffIsCopiedAsBitmap) {
   if (!have_gdal()) GTEST_SKIP() << "gdal_translate not installed";
   write_file("c.asc",
              "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n10 20 30\n40 50 60\n");
-  gdal_translate("-ot Byte -b 1 -b 1 -b 1 -co PHOTOMETRIC=RGB", path("c.asc"), path("c.tif"));
-  h_ = GeoTiffHeader{};
-  int32_t status = 99;
-  convert_geotiff(convert_only, path("c.tif"), MapWindow{}, path("c.bmp"), h_, status);
-  ASSERT_EQ(status, 0);
-  EXPECT_FALSE(h_.is_data);
-  QImage copy(QString::fromStdString(path("c.bmp")));
-  ASSERT_EQ(copy.size(), QSize(3, 2));
-  EXPECT_EQ(copy.pixel(0, 0), qRgb(10, 10, 10));
-  EXPECT_EQ(copy.pixel(2, 1), qRgb(60, 60, 60));
+  struct Case {
+    const char* name;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"RGB", "-ot Byte -b 1 -b 1 -b 1 -co PHOTOMETRIC=RGB"},
+      {"8-bit grey", "-ot Byte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gdal_translate(c.options, path("c.asc"), path("c.tif"));
+    std::filesystem::remove(path("c.bmp"));
+    h_ = GeoTiffHeader{};
+    int32_t status = 99;
+    convert_geotiff(convert_only, path("c.tif"), MapWindow{}, path("c.bmp"), h_, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_FALSE(h_.is_data);
+    QImage copy(QString::fromStdString(path("c.bmp")));
+    ASSERT_EQ(copy.size(), QSize(3, 2));
+    EXPECT_EQ(copy.pixel(0, 0), qRgb(10, 10, 10));
+    EXPECT_EQ(copy.pixel(2, 1), qRgb(60, 60, 60));
+  }
 
   // The converted file never replaces the image.
+  int32_t status = 99;
   convert_geotiff(convert_only, path("c.tif"), MapWindow{}, path("c.tif"), h_, status);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(shown().size(), 1u);
