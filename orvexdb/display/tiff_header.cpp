@@ -193,8 +193,11 @@ int32_t HeaderReader::run() {
     return -1;
   }
   auto& g = h_.geo;
-  // An absent raster-type key means pixel-is-area, the GeoTIFF default.
-  const bool pixel_is_area = raster_type_ ? *raster_type_ == 1 : h_.is_georeferenced;
+  // An absent raster-type key means pixel-is-area, the GeoTIFF default. The tie points of
+  // a vertical section are pixel edges already (the centring below moves them to the
+  // centres), so there the default adds no shift.
+  const bool pixel_is_area =
+      raster_type_ ? *raster_type_ == 1 : h_.is_georeferenced && !h_.is_vertical;
   if (pixel_is_area) {
     g.x_min += g.cell_x / 2;
     g.x_max -= g.cell_x / 2;
@@ -322,6 +325,7 @@ void HeaderReader::handle(const Entry& e, uint32_t index) {
         h_.null_value = to_float(*n);
         h_.null_value_exact = *n;
         h_.has_null_value = true;
+        h_.null_from_tag = true;
         nodata_from_tag_ = true;
       } else if (nodata_text_ == "nan" || nodata_text_ == "NaN" || nodata_text_ == "-nan") {
         h_.null_is_nan = true;
@@ -503,7 +507,7 @@ void read_geotiff_header(bool with_listing, const std::string& path, GeoTiffHead
   header.is_georeferenced = header.is_vertical = header.is_data = false;
   header.three_tie_points = false;
   header.z_min = header.z_max = header.null_value = tiff_unset_value;
-  header.has_null_value = header.null_is_nan = false;
+  header.has_null_value = header.null_from_tag = header.null_is_nan = false;
   header.layout = TiffLayout{};
   status = -1;
   TiffFileBytes file(path);

@@ -56,6 +56,7 @@ struct GeoTiffHeader {
   float null_value = tiff_unset_value;
   double null_value_exact = 0;  // the NoData value as written, when has_null_value
   bool has_null_value = false;  // a numeric NoData value was found
+  bool null_from_tag = false;   // ... and it came from the NoData tag
   bool null_is_nan = false;     // the NoData tag says "nan"
   TiffLayout layout;
   std::string listing;  // only filled when a listing was asked for

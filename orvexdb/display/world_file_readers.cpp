@@ -237,6 +237,10 @@ void read_world_file(const std::string& side_file, GeoTiffHeader& header, EgbReg
   const std::string ext = ascii_upper(kestrine::paths::file_extension(side_file));
   if (ext == "TIF" || ext == "TIFF") {
     read_geotiff_header(false, side_file, header, status);
+    // The tags give the centres of the outer pixels already: with the pixel positions
+    // cleared, normalising keeps them rather than taking them for control points.
+    if (status == 0 && header.is_georeferenced)
+      g.pixel_x_first = g.pixel_x_last = g.pixel_y_first = g.pixel_y_last = 0;
     return;
   }
   if (ext == "EGB") {

@@ -1,29 +1,16 @@
 // Side files of raster pictures: which one belongs to an image, what each kind gives
 // after normalising, cross-checked with GDAL where GDAL writes or reads the kind.
 #include "display_test_support.h"
+#include "gdal_test_tools.h"
 #include "tiff_test_files.h"
 
 #include "display/raster_georeference.h"
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 namespace orvex::display::testing {
 namespace {
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-bool have_gdal() { return !run("command -v gdal_translate").empty(); }
 
 class RasterGeoreferenceTest : public DisplayTest {
  protected:
@@ -202,6 +189,23 @@ TEST_F(RasterGeoreferenceTest, AgreesWithGdal) {
   EXPECT_EQ(raster.height, 50);
   h_ = raster.header;
   expect_extents(1000, 1990, 1510, 2000, 10, 10);
+}
+
+// A GeoTIFF is its own side file: its tags give the centres of the outer pixels, which
+// normalising keeps (they are not control points).
+TEST_F(RasterGeoreferenceTest, GeoTiffThroughTheRasterHeader) {
+  if (!have_gdal()) GTEST_SKIP() << "gdal_translate not installed";
+  for (const char* options : {"-of GTiff -a_srs EPSG:32755", "-of GTiff"}) {
+    SCOPED_TRACE(options);
+    make_gdal_picture("g.tif", options);
+    RasterHeader raster;
+    int32_t status = 99;
+    read_raster_header(path("g.tif"), raster, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(raster.side_file, path("g.tif"));
+    h_ = raster.header;
+    expect_extents(1000, 1990, 1510, 2000, 10, 10);
+  }
 }
 
 TEST_F(RasterGeoreferenceTest, RasterHeaderFailsWithoutAFullGeoreference) {

@@ -2,32 +2,18 @@
 // and reader) and against small files built byte by byte for the layouts GDAL never
 // writes, the damaged files and the header listing.
 #include "display_test_support.h"
+#include "gdal_test_tools.h"
 #include "tiff_test_files.h"
 
 #include "display/tiff_header.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 namespace orvex::display::testing {
 namespace {
-
-// Output of a command run on paths the test made itself.
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-bool have_gdal() { return !run("command -v gdal_translate").empty(); }
 
 // "NAME=value" lines of gdalinfo.
 double gdalinfo_value(const std::string& info, const std::string& name) {
@@ -324,8 +310,10 @@ TEST_F(TiffHeaderTest, ThreeTiePoints) {
     EXPECT_NEAR(h_.geo.cell_y, -c.cell_y, 1e-9);
     EXPECT_EQ(h_.z_min, 250.0f);
     EXPECT_EQ(h_.z_max, 300.0f);
-    // Area by default, then centring: the first column's centre.
-    EXPECT_NEAR(h_.geo.x_min, c.x_min_before_centring + c.cell_x, 1e-9);
+    // The tie points are pixel edges: the first column's centre lies half a cell on (no
+    // further raster-type shift, which would put it a whole cell from the edge).
+    EXPECT_NEAR(h_.geo.x_min, c.x_min_before_centring + c.cell_x / 2, 1e-9);
+    EXPECT_NEAR(h_.geo.y_max, 300 - c.cell_y / 2, 1e-9);
     EXPECT_NEAR(h_.geo.x_max, h_.geo.x_min + 99 * c.cell_x, 1e-9);
     EXPECT_NE(h_.listing.find("Vertical X range: "), std::string::npos);
     EXPECT_NE(h_.listing.find("Start:: "), std::string::npos);

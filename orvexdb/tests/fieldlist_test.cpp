@@ -3,6 +3,7 @@
 #include "util_test_support.h"
 
 #include "gx/gx_api.h"
+#include "gx/gx_session.h"
 #include "util/field_list.h"
 
 #include <map>
@@ -84,7 +85,10 @@ class FieldlistTest : public UtilTest {
 TEST_F(FieldlistTest, GeosoftChannelsAndArrayElements) {
   fake_->listed = {"X", "Y", "IP", "Comment"};
   fake_->channels = {{"X", {11, 6, 1, 1}}, {"Y", {12, 6, 1, 1}}, {"IP", {13, 5, 20, 20}}};
-  EXPECT_EQ(gx::open_gx_session(), 77);
+  int32_t status = -1;
+  gx::open_gx_session(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(gx::gx_state().gx_session, 77);
   gx::gx_state().gx_database = 9;
   list_.source_type = field_source_geosoft;
   get_field_list(list_);
@@ -121,7 +125,10 @@ TEST_F(FieldlistTest, OddNamesAreReportedAndKept) {
 
 TEST_F(FieldlistTest, WithoutTheApiOnlyTheLineEntryRemains) {
   gx::install_gx(nullptr);
-  EXPECT_EQ(gx::open_gx_session(), 0);
+  int32_t status = 0;
+  gx::open_gx_session(status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(gx::gx_state().gx_session, 0);
   list_.source_type = field_source_geosoft;
   get_field_list(list_);
   EXPECT_EQ(list_.count(), 1);

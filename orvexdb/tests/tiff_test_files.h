@@ -15,6 +15,7 @@ struct TiffTestEntry {
   std::vector<uint8_t> data;  // in the file's byte order; up to 4 bytes stay in the entry
   bool raw_value = false;     // write `value` itself as the value field
   uint32_t value = 0;
+  bool strip_data = false;  // the value field points at the file's samples
 };
 
 class TiffTestFile {
@@ -58,6 +59,32 @@ class TiffTestFile {
     entries.push_back(e);
     return *this;
   }
+  // Samples in the file's byte order: integers of `bytes` bytes, or 32-bit floats.
+  std::vector<uint8_t> integer_samples(const std::vector<int64_t>& values, int bytes) const {
+    std::vector<uint8_t> out;
+    for (auto v : values) put(out, static_cast<uint64_t>(v), bytes);
+    return out;
+  }
+  std::vector<uint8_t> float_samples(const std::vector<float>& values) const {
+    std::vector<uint8_t> out;
+    for (float v : values) {
+      uint32_t bits;
+      std::memcpy(&bits, &v, 4);
+      put(out, bits, 4);
+    }
+    return out;
+  }
+  // The samples as one strip after all other data (StripOffsets, StripByteCounts and
+  // RowsPerStrip entries); `byte_count` overrides the strip's size when not 0.
+  TiffTestFile& strip(std::vector<uint8_t> data, uint32_t rows_per_strip, uint32_t byte_count = 0) {
+    TiffTestEntry e{273, 4, 1, {}};
+    e.strip_data = true;
+    entries.push_back(e);
+    longs(279, {byte_count ? byte_count : uint32_t(data.size())});
+    longs(278, {rows_per_strip});
+    samples = std::move(data);
+    return *this;
+  }
   // The layout tags of a 32-bit floating-point image.
   TiffTestFile& image(uint16_t width, uint16_t height) {
     return shorts(256, {width}).shorts(257, {height}).shorts(258, {32}).shorts(339, {3});
@@ -71,12 +98,18 @@ class TiffTestFile {
     put(out, 8, 4);
     put(out, entries.size(), 2);
     const size_t data_start = 8 + 2 + 12 * entries.size() + 4;
+    size_t data_size = 0;
+    for (const auto& e : entries)
+      if (!e.raw_value && !e.strip_data && (e.data.size() > 4 || e.type == 12))
+        data_size += e.data.size();
     std::vector<uint8_t> data;
     for (const auto& e : entries) {
       put(out, e.tag, 2);
       put(out, e.type, 2);
       put(out, e.count, 4);
-      if (e.raw_value) {
+      if (e.strip_data) {
+        put(out, data_start + data_size, 4);
+      } else if (e.raw_value) {
         put(out, e.value, 4);
       } else if (e.data.size() <= 4 && e.type != 12) {
         auto field = e.data;
@@ -89,6 +122,7 @@ class TiffTestFile {
     }
     put(out, 0, 4);
     out.insert(out.end(), data.begin(), data.end());
+    out.insert(out.end(), samples.begin(), samples.end());
     return out;
   }
   std::string text() const {
@@ -97,6 +131,7 @@ class TiffTestFile {
   }
 
   std::vector<TiffTestEntry> entries;
+  std::vector<uint8_t> samples;
   uint16_t version = 42;
 
  private:

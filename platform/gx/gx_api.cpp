@@ -31,6 +31,29 @@ int32_t NotInstalledGx::Std_iGetChanType_DB(int32_t, int32_t, int32_t) { not_ins
 int32_t NotInstalledGx::Std_iGetColVA_DB(int32_t, int32_t, int32_t) { not_installed(); }
 int32_t NotInstalledGx::Std_iGetChanArraySize_DB(int32_t, int32_t, int32_t) { not_installed(); }
 void NotInstalledGx::Std_Destroy_LST(int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_Destroy_GEO(int32_t) { not_installed(); }
+int16_t NotInstalledGx::Std_sGetError_GEO(int32_t, std::string&, int32_t, std::string&, int32_t,
+                                          int32_t&) {
+  not_installed();
+}
+void NotInstalledGx::Std_IGetString_VV(int32_t, int32_t, int32_t, std::string&, int32_t) {
+  not_installed();
+}
+int32_t NotInstalledGx::Std_iGetInt_VV(int32_t, int32_t, int32_t) { not_installed(); }
+double NotInstalledGx::Std_rGetReal_VV(int32_t, int32_t, int32_t) { not_installed(); }
+int32_t NotInstalledGx::Std_CreateFile_IMG(int32_t, int32_t, std::string_view, int32_t) {
+  not_installed();
+}
+int32_t NotInstalledGx::Std_Create_IPJ(int32_t) { not_installed(); }
+void NotInstalledGx::Std_GetIPJ_IMG(int32_t, int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_IGetName_IPJ(int32_t, int32_t, int32_t, std::string&, int32_t) {
+  not_installed();
+}
+void NotInstalledGx::Std_Destroy_IPJ(int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_Destroy_IMG(int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_UnLockSymb_DB(int32_t, int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_Destroy_VV(int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_Destroy_DB(int32_t, int32_t) { not_installed(); }
 
 GxApi& current_gx() { return *installed(); }
 
@@ -46,17 +69,5 @@ GxSessionState& gx_state() {
 }
 
 void reset_gx_state() { gx_state() = GxSessionState{}; }
-
-int32_t open_gx_session() {
-  GxSessionState& s = gx_state();
-  if (s.gx_session == 0) {
-    try {
-      s.gx_session = current_gx().Std_Create_GEO("Orvexdb", "V1.0", 2, s.gx_parent_window, 0);
-    } catch (const GxError&) {
-      s.gx_session = 0;
-    }
-  }
-  return s.gx_session;
-}
 
 }  // namespace kestrine::gx

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrine::gx {
 
@@ -44,6 +45,30 @@ class GxApi {
   virtual int32_t Std_iGetColVA_DB(int32_t session, int32_t database, int32_t symbol) = 0;
   virtual int32_t Std_iGetChanArraySize_DB(int32_t session, int32_t database, int32_t symbol) = 0;
   virtual void Std_Destroy_LST(int32_t session, int32_t list) = 0;
+
+  // Session, errors, vectors, images and projections, databases.
+  virtual void Std_Destroy_GEO(int32_t session) = 0;
+  // 1 when an error is pending: its module, description (each at most `length`
+  // characters, NUL-ended) and number.
+  virtual int16_t Std_sGetError_GEO(int32_t session, std::string& module, int32_t module_length,
+                                    std::string& description, int32_t description_length,
+                                    int32_t& number) = 0;
+  virtual void Std_IGetString_VV(int32_t session, int32_t vector, int32_t element,
+                                 std::string& buffer, int32_t length) = 0;
+  virtual int32_t Std_iGetInt_VV(int32_t session, int32_t vector, int32_t element) = 0;
+  virtual double Std_rGetReal_VV(int32_t session, int32_t vector, int32_t element) = 0;
+  // An image of a grid file; 0 when it cannot be opened.
+  virtual int32_t Std_CreateFile_IMG(int32_t session, int32_t type, std::string_view path,
+                                     int32_t mode) = 0;
+  virtual int32_t Std_Create_IPJ(int32_t session) = 0;
+  virtual void Std_GetIPJ_IMG(int32_t session, int32_t image, int32_t projection) = 0;
+  virtual void Std_IGetName_IPJ(int32_t session, int32_t projection, int32_t what,
+                                std::string& buffer, int32_t length) = 0;
+  virtual void Std_Destroy_IPJ(int32_t session, int32_t projection) = 0;
+  virtual void Std_Destroy_IMG(int32_t session, int32_t image) = 0;
+  virtual void Std_UnLockSymb_DB(int32_t session, int32_t database, int32_t symbol) = 0;
+  virtual void Std_Destroy_VV(int32_t session, int32_t vector) = 0;
+  virtual void Std_Destroy_DB(int32_t session, int32_t database) = 0;
 };
 
 // What is installed: every call fails with "The Geosoft GX API is not installed".
@@ -60,6 +85,21 @@ class NotInstalledGx : public GxApi {
   int32_t Std_iGetColVA_DB(int32_t, int32_t, int32_t) override;
   int32_t Std_iGetChanArraySize_DB(int32_t, int32_t, int32_t) override;
   void Std_Destroy_LST(int32_t, int32_t) override;
+  void Std_Destroy_GEO(int32_t) override;
+  int16_t Std_sGetError_GEO(int32_t, std::string&, int32_t, std::string&, int32_t,
+                            int32_t&) override;
+  void Std_IGetString_VV(int32_t, int32_t, int32_t, std::string&, int32_t) override;
+  int32_t Std_iGetInt_VV(int32_t, int32_t, int32_t) override;
+  double Std_rGetReal_VV(int32_t, int32_t, int32_t) override;
+  int32_t Std_CreateFile_IMG(int32_t, int32_t, std::string_view, int32_t) override;
+  int32_t Std_Create_IPJ(int32_t) override;
+  void Std_GetIPJ_IMG(int32_t, int32_t, int32_t) override;
+  void Std_IGetName_IPJ(int32_t, int32_t, int32_t, std::string&, int32_t) override;
+  void Std_Destroy_IPJ(int32_t, int32_t) override;
+  void Std_Destroy_IMG(int32_t, int32_t) override;
+  void Std_UnLockSymb_DB(int32_t, int32_t, int32_t) override;
+  void Std_Destroy_VV(int32_t, int32_t) override;
+  void Std_Destroy_DB(int32_t, int32_t) override;
 };
 
 GxApi& current_gx();
@@ -67,17 +107,18 @@ GxApi& current_gx();
 // not-installed one back.
 std::shared_ptr<GxApi> install_gx(std::shared_ptr<GxApi> api);
 
-// The program's GX session and the database opened through it; 0 while none.
+// The program's GX session, the database an importer opened through it and the
+// channels it mapped (lists from 1; entry 0 unused); handles are 0 while none.
 struct GxSessionState {
   int32_t gx_session = 0;
   int32_t gx_parent_window = 0;
   int32_t gx_database = 0;
+  int32_t gx_current_line = 0;
+  int32_t gx_channel_count = 0;
+  std::vector<int32_t> gx_channel_vv, gx_channel_va, gx_channel_symbol, gx_channel_type,
+      gx_channel_column;
 };
 GxSessionState& gx_state();
 void reset_gx_state();
-
-// Creates the session once per run; does nothing while one exists. Returns it (0 when
-// the API cannot make one).
-int32_t open_gx_session();
 
 }  // namespace kestrine::gx
