@@ -26,6 +26,9 @@ struct UtilState {
   void* qelmath_module = nullptr;
   // Filled once at start-up (init_screen_metrics).
   ScreenMetrics screen_metrics;
+  // Set while the main window runs the start-up command line (a batch run): the work
+  // then reports to the debug log instead of message boxes.
+  bool startup_command_line_running = false;
 };
 
 UtilState& util_state();
