@@ -1,24 +1,21 @@
 #include "dbmaint/line_station_match.h"
 
-#include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "dbmaint/location_state.h"
 #include "dbmaint/topo_grid_list.h"
 #include "dbmaint/topo_grids.h"
+#include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
 #include "util/number_text.h"
 #include "util/program_preferences.h"
 #include "util/sorted_search.h"
-#include "util/support_libraries.h"
 
 #include "base/text.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
-#include "qelmath_calls/qelmath_calls.h"
 
 #include <cmath>
 #include <exception>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,18 +156,6 @@ void transform_stage(StationMatch& m) {
   m.MatchType = kMatchTransform;
 }
 
-float triangulated_elevation(double x, double y) {
-  const geometry::ElevationTriangulation& t = geometry::geometry_state().elevation;
-  const auto intrc = util::load_qelmath() ? kestrine::qelmath::qelmath_calls().INTRC08 : nullptr;
-  if (!intrc) throw std::runtime_error("The numerical library is not available");
-  int32_t start = 1, status = 0;
-  double z = 0;
-  intrc(&t.point_count, &x, &y, t.x.data() + 1, t.y.data() + 1, t.z.data() + 1,
-        t.node_list.data() + 1, t.pointer_list.data() + 1, t.end_pointers.data() + 1, &start, &z,
-        &status);
-  return status < 0 ? static_cast<float>(kUnset) : static_cast<float>(z);
-}
-
 }  // namespace
 
 void load_line_stations(std::string_view line) {
@@ -228,9 +213,13 @@ void match_line_station(std::string_view line, StationMatch& m) {
     }
   }
   // An unplaced point has no nearest triangle; the boundary value would be a guess.
-  if (!is_set(m.Elevation) && geometry::geometry_state().elevation.point_count > 0 &&
-      prefs.ElevationInterpolation == 0 && is_set(m.MapX) && is_set(m.MapY))
-    m.Elevation = triangulated_elevation(m.MapX, m.MapY);
+  const geometry::ElevationTriangulation& triangulation = geometry::geometry_state().elevation;
+  double z = 0;
+  if (!is_set(m.Elevation) && triangulation.point_count > 0 && prefs.ElevationInterpolation == 0 &&
+      is_set(m.MapX) && is_set(m.MapY))
+    m.Elevation = geometry::triangulated_elevation(triangulation, m.MapX, m.MapY, z)
+                      ? static_cast<float>(z)
+                      : static_cast<float>(kUnset);
   if (!is_set(m.Elevation) && prefs.UseDefaultElevation == 1) m.Elevation = prefs.DefaultElevation;
 }
 

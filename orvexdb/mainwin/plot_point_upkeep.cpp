@@ -12,14 +12,12 @@
 #include "import/stored_plot_points.h"
 #include "processing/csem_electrode_tracks.h"
 #include "util/program_preferences.h"
-#include "util/support_libraries.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
-#include "qelmath_calls/qelmath_calls.h"
 
 #include <charconv>
 #include <exception>
@@ -61,22 +59,6 @@ bool has_readings(kestrine::dao::Database& db) {
   return any;
 }
 
-// The triangulated station elevation at the map point into z; false, z untouched, when
-// the triangulation gives none (a negative status).
-bool triangulated_elevation(double x, double y, double& z) {
-  const geometry::ElevationTriangulation& t = geometry::geometry_state().elevation;
-  const auto intrc = util::load_qelmath() ? kestrine::qelmath::qelmath_calls().INTRC08 : nullptr;
-  if (!intrc) throw std::runtime_error("The numerical library is not available");
-  int32_t start = 1, status = 0;
-  double value = 0;
-  intrc(&t.point_count, &x, &y, t.x.data() + 1, t.y.data() + 1, t.z.data() + 1,
-        t.node_list.data() + 1, t.pointer_list.data() + 1, t.end_pointers.data() + 1, &start,
-        &value, &status);
-  if (status < 0) return false;
-  z = value;
-  return true;
-}
-
 void update_plot_point_elevations(kestrine::dao::Database& db) {
   const util::ProgramPreferences& prefs = util::program_preferences();
   const bool triangulate =
@@ -92,7 +74,7 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
     // An unplaced plot point has no elevation to interpolate, and a triangulation that
     // cannot answer keeps the stored one.
     if (triangulate && map_x > kUnsetLimit && map_y > kUnsetLimit)
-      triangulated_elevation(map_x, map_y, z);
+      geometry::triangulated_elevation(geometry::geometry_state().elevation, map_x, map_y, z);
     float grid = 0;
     dbmaint::get_topo_elevation(x, y, map_x, map_y, grid);
     if (grid > kUnsetLimit) z = grid;
@@ -152,6 +134,13 @@ void recompute(kestrine::dao::Database& db) {
   set_default_electrode_elevations(db);
 }
 
+// After a rollback the open recordsets must show the rows as they are again.
+void refresh_after_rollback(db::SurveyDatabase& survey) {
+  db::reopen_readings_recordset();
+  for (db::TableRecordset* t : {&survey.locations, &survey.stations, &survey.drillhole_electrodes})
+    if (t->open) t->rs.Requery();
+}
+
 void finish_timers() {
   timers::stop_timer(kRunTimer);
   timers::convert_timers(-1);
@@ -184,7 +173,7 @@ int32_t Update_plot_points() {
     if (in_transaction) {
       try {
         db.Rollback();
-        db::reopen_readings_recordset();
+        refresh_after_rollback(survey);
       } catch (const std::exception&) {
         // The error below is what the user needs to see.
       }

@@ -132,7 +132,10 @@ int32_t Update_CSEM_plot_points() {
       }
       if (kestrine::debuglog::debug_log_state().debug_level > 0) {
         // The listing is a diagnostic: a failure to write it must not cost the positions.
-        write_track_listing(e.name, track.time, track.x, track.y, track.z);
+        try {
+          write_track_listing(e.name, track.time, track.x, track.y, track.z);
+        } catch (const std::exception&) {
+        }
       }
       for (readings.MoveFirst(); !readings.IsEOF(); readings.MoveNext()) {
         const Value time = readings.Fields("UNIXTime").value();

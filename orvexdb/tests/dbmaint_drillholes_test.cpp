@@ -29,21 +29,11 @@ class DrillholeTest : public LocationTest {
   void electrode(const std::string& hole, double station, double depth, Row xyz = {}) {
     Row row = {{"HoleID", Value(hole)}, {"Station", Value(station)}, {"Depth", Value(depth)}};
     row.insert(row.end(), xyz.begin(), xyz.end());
-    std::string names, marks;
-    std::vector<Value> values;
-    for (const auto& [n, v] : row) {
-      names += (names.empty() ? "" : ", ") + n;
-      marks += marks.empty() ? "?" : ", ?";
-      values.push_back(v);
-    }
-    db().Execute("INSERT INTO [Drillhole Electrodes] (" + names + ") VALUES (" + marks + ")",
-                 values);
+    insert_row("Drillhole Electrodes", row);
     survey().drillhole_electrodes.rs.Requery();
   }
   Value electrode_column(int32_t id, const std::string& name) {
-    auto rs = db().OpenRecordset("SELECT " + name + " FROM [Drillhole Electrodes] WHERE ID = ?",
-                                 {Value(id)});
-    return rs.Fields(0).value();
+    return cell("Drillhole Electrodes", "ID", id, name);
   }
   int32_t downhole_reading(const std::string& line, double c1, Row extra = {}) {
     Row row = {{"TxLine", Value(line)}, {"C1", Value(c1)}, {"C1ElectrodeID", Value(0)}};

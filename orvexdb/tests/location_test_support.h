@@ -70,6 +70,26 @@ class LocationTest : public db::testing::SurveyDbTest {
     survey().transforms.rs.Requery();
   }
 
+  // Adds a row of the named columns to the table.
+  void insert_row(const std::string& table,
+                  const std::vector<std::pair<std::string, Value>>& columns) {
+    std::string names, marks;
+    std::vector<Value> values;
+    for (const auto& [name, value] : columns) {
+      names += (names.empty() ? "" : ", ") + name;
+      marks += marks.empty() ? "?" : ", ?";
+      values.push_back(value);
+    }
+    db().Execute("INSERT INTO [" + table + "] (" + names + ") VALUES (" + marks + ")", values);
+  }
+  // One value of the table's row whose key column holds `id`.
+  Value cell(const std::string& table, const std::string& key, int32_t id,
+             const std::string& column) {
+    auto rs = db().OpenRecordset("SELECT " + column + " FROM [" + table + "] WHERE " + key + " = ?",
+                                 {Value(id)});
+    return rs.Fields(0).value();
+  }
+
   // A reading with the given columns over a few defaults; returns its ReadingID.
   int32_t reading(const std::vector<std::pair<std::string, Value>>& columns) {
     std::map<std::string, Value> row = {{"Owner", Value(1)},
@@ -78,23 +98,13 @@ class LocationTest : public db::testing::SurveyDbTest {
                                         {"SurveyType", Value(1)},
                                         {"Gain", Value(1)}};
     for (const auto& [name, value] : columns) row[name] = value;
-    std::string names, marks;
-    std::vector<Value> values;
-    for (const auto& [name, value] : row) {
-      names += (names.empty() ? "" : ", ") + name;
-      marks += marks.empty() ? "?" : ", ?";
-      values.push_back(value);
-    }
-    db().Execute("INSERT INTO [Readings Data Table] (" + names + ") VALUES (" + marks + ")",
-                 values);
+    insert_row("Readings Data Table", {row.begin(), row.end()});
     auto rs = db().OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
     return rs.Fields("M").value().as_long();
   }
 
   Value column(int32_t reading_id, const std::string& name) {
-    auto rs = db().OpenRecordset(
-        "SELECT " + name + " FROM [Readings Data Table] WHERE ReadingID = ?", {Value(reading_id)});
-    return rs.Fields(0).value();
+    return cell("Readings Data Table", "ReadingID", reading_id, name);
   }
   double number(int32_t reading_id, const std::string& name) {
     return column(reading_id, name).as_double();
