@@ -210,6 +210,19 @@ void determine_elevation_range(double& z_min, double& z_max) {
   }
 }
 
+bool triangulated_elevation(const ElevationTriangulation& t, double x, double y, double& z) {
+  const auto intrc = util::load_qelmath() ? kestrine::qelmath::qelmath_calls().INTRC08 : nullptr;
+  if (!intrc) throw std::runtime_error("The numerical library is not available");
+  int32_t start = 1, status = 0;
+  double value = 0;
+  intrc(&t.point_count, &x, &y, t.x.data() + 1, t.y.data() + 1, t.z.data() + 1,
+        t.node_list.data() + 1, t.pointer_list.data() + 1, t.end_pointers.data() + 1, &start,
+        &value, &status);
+  if (status < 0) return false;
+  z = value;
+  return true;
+}
+
 void clear_elevation_triangulation(ElevationTriangulation& t) { t = ElevationTriangulation{}; }
 
 }  // namespace orvex::geometry

@@ -38,6 +38,12 @@ bool create_elevation_triangulation(int32_t frame, ElevationTriangulation& t,
 // (minimum equal to maximum) takes the table's minimum outright.
 void determine_elevation_range(double& z_min, double& z_max);
 
+// The elevation the triangulation gives at (x, y), in the coordinates it was built in,
+// the search starting at node 1: inside it the value of the triangle, outside it the
+// value along the nearest boundary. False, z untouched, when it cannot answer (fewer
+// than 3 nodes, collinear nodes). Raises when the numerical library is not loaded.
+bool triangulated_elevation(const ElevationTriangulation& t, double x, double y, double& z);
+
 // Forgets the triangulation and the range (a closed database has neither).
 void clear_elevation_triangulation(ElevationTriangulation& t);
 

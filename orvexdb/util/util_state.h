@@ -28,6 +28,9 @@ struct UtilState {
   ScreenMetrics screen_metrics;
   // The result of the last modal dialog: -1 cancelled, 0 accepted.
   int16_t dialog_cancelled = 0;
+  // Set while the main window runs the start-up command line (a batch run): the work
+  // then reports to the debug log instead of message boxes.
+  bool startup_command_line_running = false;
 };
 
 UtilState& util_state();

@@ -1,0 +1,17 @@
+// Bringing the geometry of every stored reading up to date after anything that can move
+// electrodes: remote electrodes, downhole electrodes, the location lookup, CSEM tracks,
+// plot points and pseudodepths, plot-point elevations and default electrode elevations.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex::mainwin {
+
+// Runs the whole recomputation over [Readings Data Table] (nothing when it holds no
+// reading; otherwise the working copy is ended first). The stored readings change as a
+// whole or not at all: a failure rolls every change back and returns -1, after the
+// failing step or "An error occured while updating the plot points: " told the user.
+// 0 on success. Timers 12 to 15 time the run and its stages and read in seconds after.
+int32_t Update_plot_points();
+
+}  // namespace orvex::mainwin
