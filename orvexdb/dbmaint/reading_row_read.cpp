@@ -91,7 +91,20 @@ void read_all(const RowValues& row, db::ReadingRecord& r, std::span<const FieldC
   }
 }
 
-// `count` floats from the blob at byte `offset`; those it lacks are unset.
+// A reading without a second line has both electrodes of the pair on the first.
+void read_second_line(const RowValues& row, const char* line_column, const char* number_column,
+                      const std::string& first_line, double first_number, std::string& line,
+                      double& number) {
+  if (row.is_null(number_column)) {
+    line = first_line;
+    number = first_number;
+  } else {
+    line = row.text(line_column);
+    number = row.number(number_column, db::kNullValue);
+  }
+}
+
+// Floats from the blob at byte `offset` into `out`; those the blob lacks are unset.
 void copy_floats(const kestrine::dao::Bytes& blob, size_t offset, std::span<float> out) {
   for (size_t i = 0; i < out.size(); ++i) {
     const size_t at = offset + 4 * i;
@@ -210,21 +223,10 @@ void read_reading_record(Recordset& rs, bool translate, int32_t& owner, int32_t&
   read_all<int32_t>(row, r, kIntegers, db::kNullValue);
   r.TxLineNumber = row.number("TxLineNumber", db::kNullValue);
   r.RxLineNumber = row.number("RxLineNumber", db::kNullValue);
-  // A reading without a second line has both electrodes of the pair on the first.
-  if (row.is_null("Tx2LineNumber")) {
-    r.Tx2Line = r.TxLine;
-    r.Tx2LineNumber = r.TxLineNumber;
-  } else {
-    r.Tx2Line = row.text("Tx2Line");
-    r.Tx2LineNumber = row.number("Tx2LineNumber", db::kNullValue);
-  }
-  if (row.is_null("Rx2LineNumber")) {
-    r.Rx2Line = r.RxLine;
-    r.Rx2LineNumber = r.RxLineNumber;
-  } else {
-    r.Rx2Line = row.text("Rx2Line");
-    r.Rx2LineNumber = row.number("Rx2LineNumber", db::kNullValue);
-  }
+  read_second_line(row, "Tx2Line", "Tx2LineNumber", r.TxLine, r.TxLineNumber, r.Tx2Line,
+                   r.Tx2LineNumber);
+  read_second_line(row, "Rx2Line", "Rx2LineNumber", r.RxLine, r.RxLineNumber, r.Rx2Line,
+                   r.Rx2LineNumber);
   read_all<double>(row, r, kStations, db::kNullValue);
 
   read_all<float>(row, r, kTemSingles, db::kNullValue);
@@ -248,7 +250,11 @@ void read_reading_record(Recordset& rs, bool translate, int32_t& owner, int32_t&
   r.EMC_apply = row.integer("EMC_apply", 0);
 
   if (r.NumSamples > 0) {
-    read_decay(row, r);
+    try {
+      read_decay(row, r);
+    } catch (const std::exception&) {
+      r.ReadingData.resize(0);  // a count no decay can have (memory refused)
+    }
     find_window_set(row, translate, r);
   } else {
     // No samples: the decay is left alone, but no set is claimed.

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -68,6 +69,8 @@ void write_decay(Recordset& rs, const db::ReadingRecord& r) {
     rs.Fields("TimeWindows") = Value(-1);
     return;
   }
+  // The caller guarantees the decay; a short one is refused rather than read past.
+  if (r.ReadingData.windows() < n) throw std::out_of_range("Subscript out of range");
   kestrine::dao::Bytes& blob = reading_copy_state().decay_buffer;
   const bool time_series = r.SamplesPerSecond > 0;
   const int values = time_series ? 1 : db::DecayMatrix::kValues;

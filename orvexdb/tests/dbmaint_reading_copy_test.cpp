@@ -9,6 +9,7 @@
 #include "dbmaint/reading_row_copy.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,17 @@ TEST_F(ReadingCopyTest, AReadingWithoutSamplesHasNoBlobAndKeepsTheRecordsDecay) 
   EXPECT_EQ(back.ReadingData.windows(), 3);
   EXPECT_EQ(back.ReadingData.at(4, 2), 402);
   EXPECT_EQ(back.TimeWindows, -1);
+}
+
+TEST_F(ReadingCopyTest, ADecayShorterThanItsCountIsRefused) {
+  db::ReadingRecord r = dipole_dipole();
+  r.NumSamples = 5;
+  r.ReadingData = numbered_decay(3);
+  Recordset rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
+  rs.AddNew();
+  EXPECT_THROW(write_reading_record(1, 1, r, rs), std::out_of_range);
+  rs.CancelUpdate();
+  EXPECT_EQ(row_count("Readings Data Table"), 0);
 }
 
 TEST_F(ReadingCopyTest, ADecayWhoseSetIsNotFoundIsLinkedToNone) {
