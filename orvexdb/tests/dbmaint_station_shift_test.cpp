@@ -118,7 +118,7 @@ TEST_F(StationShiftTest, TheRecordsetRoutineMovesTheStationRowFromTheOldPlace) {
   add_reading();
   add_station(1, "100N", 10, 10, 100, 1010, 2100, 5);
   add_station(2, "100N", 30.6, 30.6, 100, 1031, 2100, 6);  // within 1 of P1's 30
-  add_station(3, "50N", 35, 35, 50, 1035, 2050, 7);    // at P1's new place: untouched
+  add_station(3, "50N", 35, 35, 50, 1035, 2050, 7);        // at P1's new place: untouched
   auto rs = readings();
   shift_reading_stations(rs, 5, -50, shift_tx_and_rx);
   const std::vector<std::vector<double>> expected = {{1, 15, 15, 50, 1010, 2100, 5},
