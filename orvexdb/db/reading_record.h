@@ -117,6 +117,12 @@ struct ReadingRecord {
   std::string ProjectText;
   int32_t Adc = 0;
   int32_t Nadc = 0;
+  // Who examined and edited the reading last, and when (day numbers; 0 and an empty
+  // name when never), carried along when a reading is copied into another database.
+  double DateExamined = 0;
+  std::string ExaminedBy;
+  double DateEdited = 0;
+  std::string EditedBy;
 
   // Puts the measured values back to unset before a reader fills the record: the
   // measured values -9999, TransmitterCurrent -99999, UNIXTime -1, the Fourier

@@ -8,6 +8,8 @@
 #include "db/survey_file_registration.h"
 #include "db/survey_database.h"
 #include "dbmaint/location_state.h"
+#include "dbmaint/reading_copy_state.h"
+#include "dbmaint/station_list.h"
 #include "dbmaint/topo_grid_list.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
@@ -43,6 +45,8 @@ void reset_program_state() {
   import::reset_reading_store_state();
   dbmaint::reset_topo_grid_list();
   dbmaint::reset_location_state();
+  dbmaint::reset_station_list();
+  dbmaint::reset_reading_copy_state();
   eminv::reset_em_inversion_state();
   util::reset_program_preferences();
   util::reset_event_pump();

@@ -1,0 +1,49 @@
+// Keeping [Stations Table] in step with what imports and merges learn of station
+// positions: finding the station at a map position, storing one electrode's station,
+// and adding every electrode position the stored readings hold. All work on the
+// stations recordset of the open survey database.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvex::dbmaint {
+
+struct StationAtPosition {
+  int32_t id = -1;
+  std::string line;
+  double station = 0;
+  double distance = 0;  // from the position asked for to the station's map position
+};
+
+// The station whose map position lies within 1 of (x, y) in each axis (rounded to 0.1),
+// else the nearest one (ties to the earlier in SurveyLine, Station order); stations
+// without a map position are passed over. The stations recordset is left on the row
+// chosen. False, with id -1, when no station has a map position. Database errors pass
+// to the caller.
+bool find_station_by_map_position(double map_x, double map_y, StationAtPosition& found);
+
+// Mode 0 finds the row by line and station (within 1 of the station rounded to 0.1);
+// such a row that also has a [Location Lookup Table] row is left alone and not counted.
+// Any other mode finds it by map position. A row found is rewritten, otherwise a row is
+// added with the next ID. The elevation is written to a new row, and to a found one only
+// when it is set. Every row written adds 1 to `running_count`. Database errors pass to
+// the caller, with no row left half-written.
+void store_station_location(int32_t mode, std::string_view line, double station, double map_x,
+                            double map_y, double local_x, double local_y, double elevation,
+                            int32_t& running_count);
+
+// Every distinct position of the electrodes C1, C2, P1 and P2 of the stored readings
+// goes through add_new_local_map_station, electrode by electrode. Nothing is reported:
+// an electrode whose query fails, or a row that cannot be read or stored, is passed over.
+void add_stations_from_readings();
+
+// The same for one electrode, given its seven [Readings Data Table] columns: line label,
+// station, local X, local Y, map X, map Y and elevation.
+void add_electrode_stations(std::string_view line, std::string_view station,
+                            std::string_view local_x, std::string_view local_y,
+                            std::string_view map_x, std::string_view map_y,
+                            std::string_view elevation);
+
+}  // namespace orvex::dbmaint
