@@ -18,6 +18,7 @@
 #include "geometry/geometry_state.h"
 #include "import/import_state.h"
 #include "import/reading_store_state.h"
+#include "mainwin/shell_switches.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
 #include "processing/processing_state.h"
@@ -53,6 +54,7 @@ void reset_program_state() {
   db::reset_default_window_sets_loader();
   processing::reset_processing_state();
   display::reset_display_state();
+  mainwin::reset_shell_switches();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();

@@ -24,6 +24,10 @@ struct UtilState {
   std::string user_name;
   // The numerical library loaded at start-up; null while it is not loaded.
   void* qelmath_module = nullptr;
+  // While set, event handlers that honour it, the main window's central redraw and the
+  // memory monitor's tick return at once; code that changes controls whose handlers
+  // must not run sets it around the change.
+  bool events_suppressed = false;
   // Filled once at start-up (init_screen_metrics).
   ScreenMetrics screen_metrics;
   // The result of the last modal dialog: -1 cancelled, 0 accepted.
