@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace qel {
@@ -152,7 +153,10 @@ TEST_F(FileViewWidgetTest, SaveDisplayAsksBeforeReplacing) {
   prompt->queue_answer(kestrine::prompt::Answer::Yes);
   save->click();
   EXPECT_EQ(kestrine::testing::file_bytes(out).substr(0, 8), "     256");
-  EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+  // Nothing of the write is left beside the file.
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(out).parent_path()))
+    EXPECT_NE(e.path().filename().string().rfind(".writing-", 0), 0u) << e.path();
 }
 
 }  // namespace
