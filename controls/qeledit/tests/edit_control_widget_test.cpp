@@ -7,7 +7,7 @@
 #include "prompt/scripted_prompt.h"
 #include "support/file_bytes.h"
 #include "support/qt_app_environment.h"
-#include "support/scripted_single_file_dialogs.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scratch_folder.h"
 
 #include <QCheckBox>
@@ -58,7 +58,7 @@ class ScriptedChooser : public desktop::ColourChooser {
   }
 };
 
-using ScriptedDialogs = kestrine::testing::ScriptedSingleFileDialogs;
+using ScriptedDialogs = kestrine::testing::ScriptedFileDialogs;
 
 class EditControlTest : public ::testing::Test {
  protected:
@@ -316,7 +316,7 @@ TEST_F(ReportTest, SaveAsksBeforeReplacingAndRestoresTheFolder) {
   dialogs_->moves_to = elsewhere_.path();
 
   // Cancelled: nothing is asked or written.
-  dialogs_->answers = {std::nullopt};
+  dialogs_->answer(std::nullopt);
   edit.saveReportButton()->click();
   EXPECT_EQ(fs::current_path(), folder_.path());
   ASSERT_EQ(dialogs_->requests.size(), 1u);
@@ -328,7 +328,7 @@ TEST_F(ReportTest, SaveAsksBeforeReplacingAndRestoresTheFolder) {
   EXPECT_EQ(request.filters[0].pattern, "*.txt");
 
   // Declined: the file stays as it was.
-  dialogs_->answers = {out.string()};
+  dialogs_->answer(out.string());
   prompt_->queue_answer(Answer::No);
   edit.saveReportButton()->click();
   EXPECT_EQ(kestrine::testing::file_bytes(out.string()), "before");
@@ -336,21 +336,21 @@ TEST_F(ReportTest, SaveAsksBeforeReplacingAndRestoresTheFolder) {
   EXPECT_EQ(fs::current_path(), folder_.path());
 
   // Accepted: the text as shown, CR LF line ends, and a CR LF after it.
-  dialogs_->answers = {out.string()};
+  dialogs_->answer(out.string());
   prompt_->queue_answer(Answer::Yes);
   edit.saveReportButton()->click();
   EXPECT_EQ(kestrine::testing::file_bytes(out.string()), "Summary\r\nok\r\n");
   EXPECT_EQ(fs::current_path(), folder_.path());
 
   // A new name without an extension is written as text without a question.
-  dialogs_->answers = {(folder_.path() / "fresh").string()};
+  dialogs_->answer((folder_.path() / "fresh").string());
   edit.saveReportButton()->click();
   EXPECT_EQ(kestrine::testing::file_bytes((folder_.path() / "fresh.txt").string()),
             "Summary\r\nok\r\n");
   EXPECT_EQ(prompt_->shown().size(), 2u);
 
   // A file that cannot be written is reported, and the folder is still restored.
-  dialogs_->answers = {(folder_.path() / "missing" / "r.txt").string()};
+  dialogs_->answer((folder_.path() / "missing" / "r.txt").string());
   edit.saveReportButton()->click();
   ASSERT_EQ(prompt_->shown().size(), 3u);
   EXPECT_EQ(prompt_->texts().back().rfind("Could not write the file ", 0), 0u);

@@ -6,6 +6,7 @@
 #include "file_view_fixture.h"
 #include "prompt/scripted_prompt.h"
 #include "support/file_bytes.h"
+#include "support/qt_app_environment.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,24 +24,8 @@
 namespace qel {
 namespace {
 
-// One application for the test program, ended before static destruction: a shown
-// widget's platform window must not outlive the program's main.
-class QtApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[8] = "qelfile";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new kestrine::testing::QtApplicationEnvironment);
 
 // Answers every file dialog with one path and keeps the last request.
 class OneFileDialogs : public kestrine::desktop::FileDialogs {

@@ -5,7 +5,7 @@
 #include "desktop/desktop.h"
 #include "prompt/scripted_prompt.h"
 #include "support/qt_app_environment.h"
-#include "support/scripted_single_file_dialogs.h"
+#include "support/scripted_file_dialogs.h"
 
 #include <QCheckBox>
 #include <QDropEvent>
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <stdexcept>
 
 namespace qel {
 namespace {
@@ -30,7 +31,7 @@ namespace desktop = kestrine::desktop;
 const auto* const kApp =
     ::testing::AddGlobalTestEnvironment(new kestrine::testing::QtApplicationEnvironment);
 
-using ScriptedDialogs = kestrine::testing::ScriptedSingleFileDialogs;
+using ScriptedDialogs = kestrine::testing::ScriptedFileDialogs;
 
 class GridFileSelectorTest : public ::testing::Test {
  protected:
@@ -88,7 +89,8 @@ TEST_F(GridFileSelectorTest, TheDialogChoosesAFileAndCancelChangesNothing) {
   EXPECT_EQ(s.fileBox()->text(), "mag.grd");
   EXPECT_EQ(changed.count(), 0);  // setting the name raises nothing
 
-  dialogs_->answers = {std::nullopt, "/surveys/south/grav.ers"};
+  dialogs_->answer(std::nullopt);
+  dialogs_->answer("/surveys/south/grav.ers");
   s.selectButton()->click();
   EXPECT_EQ(changed.count(), 0);
   EXPECT_EQ(s.GridFileName(), "/surveys/north/mag.grd");
@@ -109,6 +111,25 @@ TEST_F(GridFileSelectorTest, TheDialogChoosesAFileAndCancelChangesNothing) {
   EXPECT_EQ(s.GridFileName(), "/surveys/south/grav.ers");
   EXPECT_EQ(s.fileBox()->text(), "grav.ers");
   EXPECT_EQ(dialogs_->requests.size(), 2u);
+}
+
+// A dialog that fails is reported after the action's lead-in, and nothing changes.
+TEST_F(GridFileSelectorTest, AFailingDialogIsReported) {
+  struct FailingDialogs : desktop::FileDialogs {
+    std::optional<std::vector<std::string>> run(const desktop::FileDialogRequest&) override {
+      throw std::runtime_error("no dialog");
+    }
+  };
+  desktop::install_file_dialogs(std::make_shared<FailingDialogs>());
+  GridFileSelector s;
+  s.setGridFileName("/a/b.grd");
+  QSignalSpy changed(&s, &GridFileSelector::GridFileChanged);
+  s.selectButton()->click();
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(s.GridFileName(), "/a/b.grd");
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  EXPECT_EQ(prompt_->texts()[0], "An error occured while selecting the grid file: no dialog");
+  prompt_->clear();
 }
 
 TEST_F(GridFileSelectorTest, ClearIsReportedEvenWhenEmpty) {
