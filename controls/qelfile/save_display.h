@@ -14,7 +14,4 @@ namespace qel {
 // so a failed write never leaves a half-written file in its place.
 std::string save_display(const FileViewModel& model);
 
-// Writes the lines to the path; false when that fails.
-bool write_display_lines(const std::string& path, const std::vector<std::string>& lines);
-
 }  // namespace qel

@@ -2,31 +2,10 @@
 // request it was shown with.
 #pragma once
 
-#include "desktop/desktop.h"
-
-#include <deque>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
+#include "support/scripted_file_dialogs.h"
 
 namespace orvex::util::testing {
 
-class ScriptedDialogs : public kestrine::desktop::FileDialogs {
- public:
-  std::deque<std::optional<std::vector<std::string>>> answers;
-  std::vector<kestrine::desktop::FileDialogRequest> requests;
-  // Set: the dialog makes this folder current, as the windowed dialogs may do.
-  std::optional<std::filesystem::path> moves_to;
-
-  std::optional<std::vector<std::string>> run(
-      const kestrine::desktop::FileDialogRequest& r) override {
-    requests.push_back(r);
-    if (moves_to) std::filesystem::current_path(*moves_to);
-    auto a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-};
+using ScriptedDialogs = kestrine::testing::ScriptedFileDialogs;
 
 }  // namespace orvex::util::testing

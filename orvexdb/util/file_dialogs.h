@@ -6,28 +6,20 @@
 #pragma once
 
 #include "desktop/desktop.h"
+#include "desktop/file_requests.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orvex::util {
 
-// Number of pairs: the "|"-separated fields halved, halves to the even neighbour.
-int32_t filter_pair_count(std::string_view filter_list);
-std::vector<kestrine::desktop::FileFilter> parse_filter_list(std::string_view filter_list);
-
-// The request the open or save dialog is shown with.
-kestrine::desktop::FileDialogRequest open_dialog_request(std::string_view path,
-                                                         std::string_view filter_list,
-                                                         std::string_view title, bool multiple,
-                                                         int32_t filter_index);
-kestrine::desktop::FileDialogRequest save_dialog_request(std::string_view path,
-                                                         std::string_view filter_list,
-                                                         std::string_view title,
-                                                         int32_t filter_index,
-                                                         std::string_view default_extension = {});
+// Filter parsing and the dialog requests live with the desktop services, where the
+// controls reach them too.
+using kestrine::desktop::filter_pair_count;
+using kestrine::desktop::open_dialog_request;
+using kestrine::desktop::parse_filter_list;
+using kestrine::desktop::save_dialog_request;
 
 // With several files chosen, the path becomes the folder and the names separated by
 // NUL characters; with one, its full path. multiple is a flag (-1 true).

@@ -1,5 +1,7 @@
 #include "desktop/desktop.h"
 
+#include <cmath>
+
 namespace kestrine::desktop {
 
 namespace {
@@ -12,6 +14,12 @@ class NoFileDialogs : public FileDialogs {
   }
 };
 
+// Nor a colour: the chooser is cancelled.
+class NoColourChooser : public ColourChooser {
+ public:
+  std::optional<uint32_t> choose(uint32_t, CustomColours&) override { return std::nullopt; }
+};
+
 class StandardScreen : public Screen {
  public:
   ScreenInfo info() override { return {}; }
@@ -22,6 +30,13 @@ std::shared_ptr<FileDialogs>& dialogs() {
   return d;
 }
 
+std::shared_ptr<ColourChooser>& chooser() {
+  static std::shared_ptr<ColourChooser> c = std::make_shared<NoColourChooser>();
+  return c;
+}
+
+double usable_dpi(double dpi) { return dpi > 0 ? dpi : 96.0; }
+
 std::shared_ptr<Screen>& screen() {
   static std::shared_ptr<Screen> s = std::make_shared<StandardScreen>();
   return s;
@@ -30,6 +45,7 @@ std::shared_ptr<Screen>& screen() {
 }  // namespace
 
 FileDialogs& current_file_dialogs() { return *dialogs(); }
+ColourChooser& current_colour_chooser() { return *chooser(); }
 Screen& current_screen() { return *screen(); }
 
 std::shared_ptr<FileDialogs> install_file_dialogs(std::shared_ptr<FileDialogs> d) {
@@ -38,10 +54,22 @@ std::shared_ptr<FileDialogs> install_file_dialogs(std::shared_ptr<FileDialogs> d
   return previous;
 }
 
+std::shared_ptr<ColourChooser> install_colour_chooser(std::shared_ptr<ColourChooser> c) {
+  auto previous = chooser();
+  chooser() = c ? std::move(c) : std::make_shared<NoColourChooser>();
+  return previous;
+}
+
 std::shared_ptr<Screen> install_screen(std::shared_ptr<Screen> s) {
   auto previous = screen();
   screen() = s ? std::move(s) : std::make_shared<StandardScreen>();
   return previous;
 }
+
+int twips_to_pixels(double twips, double dpi) {
+  return static_cast<int>(std::lround(twips * usable_dpi(dpi) / 1440.0));
+}
+
+double pixels_to_twips(double pixels, double dpi) { return pixels * 1440.0 / usable_dpi(dpi); }
 
 }  // namespace kestrine::desktop

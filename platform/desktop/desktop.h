@@ -1,9 +1,11 @@
-// The two desktop services the program asks of its windowing system: the common file
-// dialogs and the screen's metrics. The program's code builds plain requests and reads
-// plain answers; the installed implementation shows the real dialogs (Qt) or, without
-// a display, cancels and reports a standard screen.
+// The desktop services the program asks of its windowing system: the common file
+// dialogs, the colour chooser and the screen's metrics. The program's code builds plain requests
+// and reads plain answers; the installed implementation shows the real dialogs (Qt) or, without a
+// display, cancels and reports a standard screen.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +41,18 @@ class FileDialogs {
   virtual std::optional<std::vector<std::string>> run(const FileDialogRequest& request) = 0;
 };
 
+// Colours are 0x00BBGGRR, as the program stores them.
+using CustomColours = std::array<uint32_t, 16>;
+
+class ColourChooser {
+ public:
+  virtual ~ColourChooser() = default;
+  // Opens the chooser on `initial` (fully open, solid colours only). The chosen colour,
+  // or nothing when the user cancelled; `custom` comes back as the user left the custom
+  // colours, so the caller can keep them for the next call.
+  virtual std::optional<uint32_t> choose(uint32_t initial, CustomColours& custom) = 0;
+};
+
 // Pixel sizes of the screen and of the parts of a window.
 struct ScreenInfo {
   double dpi_x = 96;
@@ -60,9 +74,23 @@ class Screen {
 };
 
 FileDialogs& current_file_dialogs();
+ColourChooser& current_colour_chooser();
 Screen& current_screen();
 // Install the windowed implementations; null puts the display-less defaults back.
 std::shared_ptr<FileDialogs> install_file_dialogs(std::shared_ptr<FileDialogs> dialogs);
+std::shared_ptr<ColourChooser> install_colour_chooser(std::shared_ptr<ColourChooser> chooser);
 std::shared_ptr<Screen> install_screen(std::shared_ptr<Screen> screen);
+
+// Twips (1/1440 inch) at a logical resolution in dots per inch: the design sizes of the
+// controls and windows are given in twips.
+struct TwipsRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const TwipsRect&) const = default;
+};
+int twips_to_pixels(double twips, double dpi);
+double pixels_to_twips(double pixels, double dpi);
 
 }  // namespace kestrine::desktop

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -116,6 +117,41 @@ TEST(DesktopQt, SaveAsksAboutTheNameWithTheDefaultExtension) {
   const auto chosen = QtFileDialogs().run(r);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->at(0), (dir / "fresh.mdb").string());
+}
+
+// The chooser opens on the caller's colour and custom colours, and hands back the
+// chosen colour and the custom colours as the user left them, also when cancelled.
+TEST(DesktopQt, ColourChooserKeepsCustomColoursAndReportsCancel) {
+  App app;
+  CustomColours custom;
+  custom.fill(0xFFFFFF);
+  custom[3] = 0x0000FF;  // red, stored blue-green-red
+
+  QColor shown;
+  QColor custom_shown;
+  when_shown([&](QWidget* w) {
+    auto* d = qobject_cast<QColorDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    shown = d->currentColor();
+    custom_shown = QColorDialog::customColor(3);
+    QColorDialog::setCustomColor(5, QColor(1, 2, 3));
+    d->setCurrentColor(QColor(0x10, 0x20, 0x30));
+    d->accept();
+  });
+  const auto chosen = QtColourChooser().choose(0x00FF00, custom);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, 0x302010u);
+  EXPECT_EQ(shown, QColor(0, 255, 0));
+  EXPECT_EQ(custom_shown, QColor(255, 0, 0));
+  EXPECT_EQ(custom[5], 0x030201u);
+  EXPECT_EQ(custom[3], 0x0000FFu);
+
+  when_shown([](QWidget* w) {
+    QColorDialog::setCustomColor(0, QColor(9, 9, 9));
+    qobject_cast<QColorDialog*>(w)->reject();
+  });
+  EXPECT_FALSE(QtColourChooser().choose(0, custom).has_value());
+  EXPECT_EQ(custom[0], 0x090909u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "file_view_fixture.h"
 #include "prompt/scripted_prompt.h"
 #include "support/file_bytes.h"
+#include "support/qt_app_environment.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,29 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace qel {
 namespace {
 
-// One application for the test program, ended before static destruction: a shown
-// widget's platform window must not outlive the program's main.
-class QtApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[8] = "qelfile";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new kestrine::testing::QtApplicationEnvironment);
 
 // Answers every file dialog with one path and keeps the last request.
 class OneFileDialogs : public kestrine::desktop::FileDialogs {
@@ -152,7 +138,10 @@ TEST_F(FileViewWidgetTest, SaveDisplayAsksBeforeReplacing) {
   prompt->queue_answer(kestrine::prompt::Answer::Yes);
   save->click();
   EXPECT_EQ(kestrine::testing::file_bytes(out).substr(0, 8), "     256");
-  EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+  // Nothing of the write is left beside the file.
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(out).parent_path()))
+    EXPECT_NE(e.path().filename().string().rfind(".writing-", 0), 0u) << e.path();
 }
 
 }  // namespace

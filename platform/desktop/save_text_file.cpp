@@ -1,0 +1,33 @@
+#include "desktop/save_text_file.h"
+
+#include "base/replace_file.h"
+#include "paths/path_names.h"
+#include "prompt/prompt.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kestrine::desktop {
+
+std::string save_text_file(FileDialogRequest request, std::string_view bytes) {
+  request.save = true;
+  request.confirm_overwrite = false;
+  const auto chosen = current_file_dialogs().run(request);
+  if (!chosen || chosen->empty() || chosen->front().empty()) return {};
+  std::string path = chosen->front();
+  if (!request.default_suffix.empty() && paths::file_extension(path).empty())
+    path += "." + request.default_suffix;
+
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) &&
+      !prompt::ask_yes_no("That file already exists. Overwrite it?"))
+    return {};
+  if (!base::replace_file_contents(path, bytes)) {
+    prompt::message_box("Could not write the file " + path, {}, prompt::Buttons::Ok,
+                        prompt::Icon::Exclamation);
+    return {};
+  }
+  return path;
+}
+
+}  // namespace kestrine::desktop

@@ -1,0 +1,49 @@
+// Replacing a file's contents: the whole new contents or the old file, never a part,
+// the target's permissions kept, nothing left beside it.
+#include "base/replace_file.h"
+
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t entries(const fs::path& folder) {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(ReplaceFile, WritesNewFilesAndReplacesOldOnes) {
+  const kestrine::testing::ScratchFolder scratch;
+  const fs::path fresh = scratch / "fresh.txt";
+  ASSERT_TRUE(kestrine::base::replace_file_contents(fresh, "one\r\n"));
+  EXPECT_EQ(kestrine::testing::file_bytes(fresh), "one\r\n");
+  EXPECT_TRUE((fs::status(fresh).permissions() & fs::perms::group_read) != fs::perms::none);
+
+  // A read-only file is replaced too, and stays read-only.
+  const fs::path kept = scratch / "kept.txt";
+  std::ofstream(kept) << "old contents, longer than the new";
+  fs::permissions(kept, fs::perms::owner_read);
+  ASSERT_TRUE(kestrine::base::replace_file_contents(kept, "new"));
+  EXPECT_EQ(kestrine::testing::file_bytes(kept), "new");
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_read);
+  EXPECT_EQ(entries(scratch.path()), 2u);
+}
+
+TEST(ReplaceFile, AFailedWriteLeavesTheTargetAndNothingElse) {
+  const kestrine::testing::ScratchFolder scratch;
+  EXPECT_FALSE(kestrine::base::replace_file_contents(scratch / "no" / "such.txt", "x"));
+  // The target is a folder: it cannot be replaced by a file, and stays as it was.
+  fs::create_directory(scratch / "folder");
+  EXPECT_FALSE(kestrine::base::replace_file_contents(scratch / "folder", "x"));
+  EXPECT_TRUE(fs::is_directory(scratch / "folder"));
+  EXPECT_EQ(entries(scratch.path()), 1u);
+}
+
+}  // namespace
