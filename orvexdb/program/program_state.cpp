@@ -8,6 +8,7 @@
 #include "db/survey_file_registration.h"
 #include "db/survey_database.h"
 #include "dbmaint/topo_grid_list.h"
+#include "dbmaint/upgrade_state.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 #include "eminv/em_inversion_state.h"
@@ -40,6 +41,7 @@ void reset_program_state() {
   import::reset_import_state();
   import::reset_reading_store_state();
   dbmaint::reset_topo_grid_list();
+  dbmaint::reset_upgrade_state();
   eminv::reset_em_inversion_state();
   util::reset_program_preferences();
   util::reset_event_pump();
