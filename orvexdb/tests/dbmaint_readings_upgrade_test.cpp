@@ -419,8 +419,11 @@ TEST_F(ReadingsUpgradeTest, FailingStepIsUndoneAndReported) {
     std::string step_before;  // a column of an earlier step, added and kept
   } steps[] = {
       {"Owner", {"UseRes", "C1X", "P2Z"}, ""},
+      {"PlotPointX", {"PlotPointY"}, "P2Z"},
       {"ApparentResistivityError", {"MxError", "EMC_apply", "EMC_hc"}, "Dipole"},
+      {"Comments", {"LenComments"}, "Gain"},
       {"DateExamined", {"ExaminedBy", "EditedBy"}, "Gain"},
+      {"ApparentResistivityModel", {"MxModel"}, "EditedBy"},
       {"MapC1X", {"MapP2Y", "MapPlotPointY"}, "MxModel"},
       {"RxModel", {"RxSerialNumber", "Units", "MxEnd"}, "Gain"},
       {"C1Depth", {"C2Depth", "P2Depth"}, "DecayEdited"},

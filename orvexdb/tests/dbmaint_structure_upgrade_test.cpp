@@ -305,5 +305,35 @@ TEST_F(UpgradeTest, OtherTablesGetTheirColumnsAndValues) {
             kestrine::dao::JetType::Long);
 }
 
+TEST_F(UpgradeTest, StepOfAnotherTableFailsWholeWhenOneOfItsColumnsIsThere) {
+  const struct {
+    const char* table;
+    const char* create;
+    const char* trigger;
+  } cases[] = {
+      {"Survey Structure",
+       "CREATE TABLE [Survey Structure] (ID COUNTER,Name TEXT(255),Description TEXT(255),Owner "
+       "Long,NumChildren Long,NumData Long,UseData BIT,UseRes BIT,UseIP BIT,Revised DATETIME)",
+       "Validated"},
+      {"UBC2D Locations Table",
+       "CREATE TABLE [UBC2D Locations Table] (ID LONG, TxLine TEXT(32), RxLine TEXT(32), Rx2Line "
+       "TEXT(32))",
+       "Tx2Line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    start_new_file();
+    prompt_->clear();
+    make_current_tables();
+    if (db::has_table(db(), c.table)) db().Execute(std::string("DROP TABLE [") + c.table + "]");
+    db().Execute(c.create);
+
+    EXPECT_EQ(run_upgrade(), -1);
+    EXPECT_FALSE(has_column(c.table, c.trigger));
+    ASSERT_EQ(prompt_->texts().size(), 1u);
+    EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while updating the database: ", 0), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::dbmaint::testing
