@@ -285,12 +285,16 @@ void recalc_row(Row& row) {
 }  // namespace
 
 void recalc_pseudodepth(db::SurveyDatabase& survey, std::string_view condition) {
+  recalc_pseudodepth(survey.database, condition);
+}
+
+void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view condition) {
   std::string sql = "Select * FROM [Readings Data Table]";
   if (!condition.empty()) sql += " WHERE " + std::string(condition);
   kestrine::dao::layer_state().current_sql = sql;
   kestrine::dao::Recordset rs;
   try {
-    rs = survey.database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+    rs = database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
   } catch (...) {
     return;  // an invalid condition changes nothing
   }

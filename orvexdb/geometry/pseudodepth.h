@@ -14,5 +14,7 @@ namespace orvex::geometry {
 // column the table lacks) is skipped and the row saved with the rest; a row that cannot
 // be saved keeps its stored values; an invalid condition changes nothing.
 void recalc_pseudodepth(db::SurveyDatabase& survey, std::string_view condition);
+// The same on another database (one being upgraded before it becomes the open one).
+void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view condition);
 
 }  // namespace orvex::geometry

@@ -67,7 +67,8 @@ bool windows_match(float stored_delay, const float* stored_centres, const float*
   return true;
 }
 
-int32_t match_time_windows(int16_t interactive, kestrine::dao::Recordset& table, int32_t& status) {
+int32_t match_time_windows(int16_t interactive, kestrine::dao::Recordset& table, int32_t& status,
+                           bool rewrite_default_file) {
   status = 0;
   const TimeWindowSet set = current_window_set();
   const int32_t n = set.NumWindows;
@@ -125,7 +126,7 @@ int32_t match_time_windows(int16_t interactive, kestrine::dao::Recordset& table,
     // The row is stored; a default file that cannot be written (a shared folder the
     // user may not write) must not turn the import of the reading into a failure.
     try {
-      save_time_window_file(0, table);
+      if (rewrite_default_file) save_time_window_file(0, table);
     } catch (const std::exception& error) {
       kestrine::debuglog::write_debug_log(
           1, std::string("The default time window file was not written: ") + error.what());

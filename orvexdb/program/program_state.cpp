@@ -11,6 +11,7 @@
 #include "dbmaint/reading_copy_state.h"
 #include "dbmaint/station_list.h"
 #include "dbmaint/topo_grid_list.h"
+#include "dbmaint/upgrade_state.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 #include "display/display_state.h"
@@ -48,6 +49,7 @@ void reset_program_state() {
   dbmaint::reset_location_state();
   dbmaint::reset_station_list();
   dbmaint::reset_reading_copy_state();
+  dbmaint::reset_upgrade_state();
   eminv::reset_em_inversion_state();
   util::reset_program_preferences();
   util::reset_event_pump();
