@@ -1,5 +1,6 @@
 #include "program/program_hooks.h"
 
+#include "dbmaint/node_locations.h"
 #include "import/reading_store_state.h"
 #include "processing/default_window_sets.h"
 #include "processing/node_creation.h"
@@ -11,6 +12,25 @@ void install_program_hooks() {
   processing::install_default_window_sets();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
+  // The site map takes its electrodes from the location lookup of database upkeep, whose
+  // lists count from 0 where the site map's count from 1.
+  processing::processing_state().site_map.initialise_locations =
+      [](int16_t mode, const std::string& letter, int32_t& entry_count,
+         processing::ElectrodeTable& entries, int32_t& position_count,
+         std::vector<int32_t>& position_index) {
+        int32_t count = 0, distinct = 0;
+        std::vector<dbmaint::NodeLocation> positions;
+        std::vector<int32_t> index;
+        dbmaint::initialise_locations(mode, letter, count, positions, distinct, index);
+        entry_count = count;
+        position_count = distinct;
+        if (count == 0) return;
+        entries.assign(1, {0, 0, 0, 0});
+        for (const auto& p : positions)
+          entries.push_back({static_cast<double>(p.node), p.x, p.y, p.elevation});
+        position_index.assign(1, 0);
+        for (int32_t i : index) position_index.push_back(i + 1);
+      };
   // The display reset also releases the blob readers' buffers.
   processing::processing_state().display_array_resets.push_back([] {
     import::reading_store_state().decay_buffer = {};
