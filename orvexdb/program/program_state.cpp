@@ -28,6 +28,7 @@
 #include "settings/settings_choice.h"
 #include "util/event_pump.h"
 #include "util/program_preferences.h"
+#include "util/support_libraries.h"
 #include "util/util_state.h"
 
 namespace orvex {
@@ -41,6 +42,9 @@ void reset_program_state() {
   db::reset_survey_file_registration();
   db::reset_location_indexes();
   kestrine::dao::reset_layer_state();
+  // The numerical library is released with the state that holds it, so that its table
+  // of routines is not left bound to a module nobody holds.
+  util::free_qelmath();
   util::reset_util_state();
   geometry::reset_geometry_state();
   import::reset_import_state();
