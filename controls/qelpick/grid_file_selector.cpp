@@ -149,10 +149,10 @@ void GridFileSelector::clear_file() {
   });
 }
 
-void GridFileSelector::drop_files(const QMimeData& data) {
+void GridFileSelector::drop_files(const QMimeData& mime) {
   reporting_errors("An error occurred while selecting the grid file: ", [&] {
     std::vector<std::string> paths;
-    for (const QUrl& url : data.urls())
+    for (const QUrl& url : mime.urls())
       if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
     if (const auto taken = selection_.drop(paths)) {
       emit GridFileChanged(QString::fromStdString(*taken));

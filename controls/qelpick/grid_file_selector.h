@@ -62,7 +62,7 @@ class GridFileSelector : public QWidget {
  private:
   void select_file();
   void clear_file();
-  void drop_files(const QMimeData& data);
+  void drop_files(const QMimeData& mime);
   void tie_box_toggled(bool checked);
   void show_file();
   void apply_layout();
