@@ -7,7 +7,7 @@
 
 #include "base/text.h"
 #include "prompt/prompt.h"
-#include "qelmath_calls/qelmath_calls.h"
+#include "mainwin/file_environment.h"
 #include "util/program_version.h"
 
 namespace orvex::mainwin {
@@ -27,18 +27,15 @@ std::string about_version_line() {
 std::string about_find_file(std::string_view file_name) {
   const std::string name(kestrine::base::trim_blanks(file_name));
   if (name.empty()) return {};
-  const auto& calls = kestrine::qelmath::qelmath_calls();
-  if (!calls.FINDFILEINPATH) {
+  std::string found;
+  const auto n = library_find_file_in_path(name, found);
+  if (!n) {
     kestrine::prompt::message_box(
         "An error occurred while locating the file: the numerical library is not loaded");
     return {};
   }
-  std::string buffer(256, ' ');
-  const std::int32_t n =
-      calls.FINDFILEINPATH(name.data(), static_cast<std::int32_t>(name.size()), buffer.data(),
-                           static_cast<std::int32_t>(buffer.size()));
-  if (n <= 0) return {};
-  return std::string(kestrine::base::trim_blanks(buffer));
+  if (*n <= 0) return {};
+  return std::string(kestrine::base::trim_blanks(found));
 }
 
 std::int32_t GetKeyValue(ks::HKey root, std::string_view key_path, std::string_view value_name,

@@ -11,6 +11,7 @@
 
 #include "base/text.h"
 #include "mainwin/module_files.h"
+#include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "settings/settings_tree.h"
@@ -240,7 +241,7 @@ std::string FileEnvironmentCheck::find_library(std::string_view name_in) {
   folders.push_back(folder_with_slash(state.system_folder));
   // Where the system's loader found the program's own libraries.
   for (const std::string& m : modules()) {
-    const std::string folder = m.substr(0, m.rfind('/') + 1);
+    const std::string folder = kestrine::paths::folder_of_path(m);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
       folders.push_back(folder);
   }
@@ -267,15 +268,20 @@ std::int32_t FileEnvironmentCheck::find_file_in_path_list(std::string_view name,
   return static_cast<std::int32_t>(path.size());
 }
 
-std::int32_t FileEnvironmentCheck::find_file_in_path(std::string_view name, std::string& path) {
+std::optional<std::int32_t> library_find_file_in_path(std::string_view name, std::string& path) {
   const auto& calls = kestrine::qelmath::qelmath_calls();
-  if (!calls.FINDFILEINPATH) return find_file_in_path_list(name, path);
+  if (!calls.FINDFILEINPATH) return std::nullopt;
   std::string buffer(256, ' ');
   const std::int32_t n =
       calls.FINDFILEINPATH(name.data(), static_cast<std::int32_t>(name.size()), buffer.data(),
                            static_cast<std::int32_t>(buffer.size()));
   if (n > 0) path = buffer;
   return n;
+}
+
+std::int32_t FileEnvironmentCheck::find_file_in_path(std::string_view name, std::string& path) {
+  if (const auto n = library_find_file_in_path(name, path)) return *n;
+  return find_file_in_path_list(name, path);
 }
 
 void FileEnvironmentCheck::get_qel_version(std::int32_t& id, std::int32_t& major,

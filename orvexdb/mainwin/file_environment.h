@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ struct FileEnvironmentFolders {
   std::string program_folder;       // App folder
   std::string program_data_folder;  // Common App
 };
+
+// The numerical library's PATH search with a 256-character answer: the found path with
+// the answer's trailing blanks, and its length (0 when not found); nothing when the
+// library is not loaded.
+std::optional<std::int32_t> library_find_file_in_path(std::string_view name, std::string& path);
 
 class FileEnvironmentCheck {
  public:

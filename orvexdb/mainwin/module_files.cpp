@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "base/text.h"
+#include "paths/path_names.h"
 #include "util/util_state.h"
 
 namespace orvex::mainwin {
@@ -38,11 +39,6 @@ ElfFacts read_elf_facts(const std::string& path) {
   f.type = half(16);
   f.machine = half(18);
   return f;
-}
-
-std::string_view file_name_of(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -80,7 +76,7 @@ std::vector<std::string> process_modules(const std::string& maps_path) {
     std::string path = line.substr(slash);
     if (path.size() > 10 && path.compare(path.size() - 10, 10, " (deleted)") == 0)
       path.resize(path.size() - 10);
-    if (!is_library_name(file_name_of(path))) continue;
+    if (!is_library_name(kestrine::paths::file_name_of_path(path))) continue;
     if (std::find(modules.begin(), modules.end(), path) == modules.end())
       modules.push_back(std::move(path));
   }
@@ -98,8 +94,9 @@ bool is_library_name(std::string_view name) {
 
 bool holds_module(const std::vector<std::string>& modules, std::string_view file_name) {
   if (file_name.empty()) return false;
-  return std::any_of(modules.begin(), modules.end(),
-                     [&](const std::string& m) { return file_name_of(m) == file_name; });
+  return std::any_of(modules.begin(), modules.end(), [&](const std::string& m) {
+    return kestrine::paths::file_name_of_path(m) == file_name;
+  });
 }
 
 const std::vector<HelperLibrary>& helper_libraries() {
