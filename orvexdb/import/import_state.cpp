@@ -18,4 +18,16 @@ void reset_import_electrodes() {
     }
 }
 
+void ObliqueLineScan::start() {
+  ElectrodeCount = 0;
+  Capacity = kInitialCapacity;
+  ElectrodeIds.assign(static_cast<size_t>(Capacity) + 1, 0);
+  Electrodes.assign(static_cast<size_t>(Capacity) + 1, std::array<double, 5>{});
+  StepCount = 0;
+  SweepCount = 0;
+  LastDistance = 0;
+  MinX = MinY = 1e32;
+  MaxX = MaxY = -1e32;
+}
+
 }  // namespace orvex::import

@@ -1,16 +1,27 @@
-// The values the pieces of one import share: the format code of the file, the two
-// dipoles of the reading being imported (beside current_reading), the array type and
-// dipole spacing, the collar positions of downhole holes, and the choices of the
-// inversion-result import.
+// The values the pieces of one import share: the format code of the file, the action,
+// the two dipoles of the reading being imported (beside current_reading), the window
+// range the detection found, the dipole spacing the readers set, the oblique-line scan,
+// the header flags of a column file and what the inversion-result import matched.
 #pragma once
 
 #include "db/null_values.h"
+#include "util/field_list.h"
 
+#include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace orvex::import {
+
+// What the import does with each decoded reading.
+enum ImportAction : int32_t {
+  kReadNamesOnly = -1,  // column files and Geosoft databases: the column names only
+  kScan = 0,            // list the readings, store nothing
+  kImport = 1,          // hand every reading to the reading store
+  kExportListing = 2,   // write every reading to the listing file
+};
 
 // One electrode of a dipole being imported.
 struct ImportElectrode {
@@ -40,15 +51,57 @@ struct ImportDipole {
   ImportElectrode ElectrodeB;
 };
 
+// The electrode positions that a scan of an oblique line collects, and the line
+// geometry derived from them when the scan ends. Rows and sweeps count from 1.
+struct ObliqueLineScan {
+  static constexpr int32_t kMaxSweeps = 32;
+  static constexpr int32_t kInitialCapacity = 512;
+
+  int32_t ElectrodeCount = 0;
+  int32_t Capacity = 0;
+  std::vector<int32_t> ElectrodeIds{0};
+  std::vector<std::array<double, 5>> Electrodes{std::array<double, 5>{}};
+  double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+  double StartX = 0, StartY = 0, StartZ = 0;
+  double EndX = 0, EndY = 0, EndZ = 0;
+  double Length = 0;
+  double DirectionX = 0, DirectionY = 0;
+  int32_t StepCount = 0;
+  double StationStep = 0;
+  double LastDistance = 0;
+  int32_t SweepCount = 0;
+  std::array<int32_t, kMaxSweeps + 1> SweepReadings{};
+  std::array<double, kMaxSweeps + 1> SweepSeparations{};
+
+  // Empty, with room for the first rows, as a scan starts.
+  void start();
+};
+
+// The flags the header scan of a column file sets; cleared at each run.
+struct ColumnHeaderFlags {
+  bool vulcan_file = false;         // the header names "VULCAN"
+  bool units_header_found = false;  // a header line begins "UNITS"
+};
+
 struct ImportState {
   int32_t import_file_type = -1;  // -1 while no file has been classified
   ImportDipole import_tx_dipole;
   ImportDipole import_rx_dipole;
-  std::string import_array_type_name;
-  float dipole_spacing = 0;
-  double tx_collar_position = 0;
-  double rx_collar_position = 0;
-  bool merge_by_location_table = false;
+  // The window range the format fixes (the detection, the ELREC test).
+  int32_t window_range_first = 0;
+  int32_t window_range_last = 0;
+  // The dipole spacing of the survey in m, as the readers set it.
+  float survey_a_spacing = 0;
+  ObliqueLineScan oblique_scan;
+  ColumnHeaderFlags column_header_flags;
+  // The fields of the Geosoft database on display, and the column names the mapping of
+  // a column file or database works on.
+  util::ImportFieldList import_field_list;
+  std::vector<std::string> import_column_names;
+  // The column header scan found positions from plot point and n-level.
+  bool plot_point_positions = false;
+  // The listing of an export: one line per decoded reading (null: none open).
+  std::ostream* export_listing = nullptr;
   int32_t matched_downhole_type = 0;
   // Reading IDs the current line of a UBC result lists, entries 1 to the count.
   int32_t listed_reading_count = 0;

@@ -7,6 +7,7 @@
 #include "db/survey_recordsets.h"
 #include "geometry/reading_plot_point.h"
 #include "geometry/survey_stations.h"
+#include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/reading_store_state.h"
 
@@ -48,7 +49,7 @@ void add_receiver_collar(db::SurveyDatabase& survey, const db::ReadingRecord& re
   set_current_sql("HoleID = " + db::quoted_criteria_text(reading.RxLine));
   rs.FindFirst("HoleID = ?", {Value(reading.RxLine)});
   if (!rs.NoMatch()) return;
-  const double collar = import_state().rx_collar_position;
+  const double collar = import_options().import_rx_collar_station;
   const char last = reading.RxLine.empty() ? '\0' : reading.RxLine.back();
   const bool east_west = last == 'N' || last == 'S' || last == 'n' || last == 's';
   rs.AddNew();
@@ -147,7 +148,7 @@ int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {
   rs.AddNew();
   rs.Fields("Name") = Value(name);
   rs.Fields("LineNumber") = Value(rx.LineNumber);
-  rs.Fields("Description") = Value(import_state().import_array_type_name + " data for " + name);
+  rs.Fields("Description") = Value(import_options().import_array_name + " data for " + name);
   rs.Fields("Owner") = Value(owner_id);
   rs.Fields("NumChildren") = Value(0);
   rs.Fields("NumData") = Value(0);

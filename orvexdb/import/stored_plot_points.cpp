@@ -267,7 +267,7 @@ void update_database_plotpoints() {
   db::SurveyDatabase& survey = db::survey_database();
   try {
     db::reopen_readings_recordset();
-    float& spacing = import_state().dipole_spacing;
+    float& spacing = import_state().survey_a_spacing;
     spacing = smallest_dipole(survey.database);
     // Full precision: a spacing below 0.05 must not become a zero dipole.
     const std::string fill = "UPDATE [Readings Data Table] SET Dipole = " + plain_number(spacing) +

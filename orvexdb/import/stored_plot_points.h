@@ -10,7 +10,7 @@ namespace orvex::import {
 // character of the two labels (exact; two empty labels agree).
 bool same_direction_lines(std::string_view tx_line, std::string_view rx_line);
 
-// Recomputes the plot points of all readings of the open database, sets dipole_spacing
+// Recomputes the plot points of all readings of the open database, sets survey_a_spacing
 // to the smallest positive Dipole (100 without one) and fills Null dipoles with it, and
 // ends with the n-levels and pseudodepths of all readings. A reading whose values cannot
 // be read (a Null where a number or text is needed) is left as stored and logged; the

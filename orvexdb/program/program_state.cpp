@@ -17,7 +17,9 @@
 #include "display/display_state.h"
 #include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
+#include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_window_state.h"
 #include "import/reading_store_state.h"
 #include "mainwin/shell_switches.h"
 #include "gx/gx_api.h"
@@ -48,6 +50,8 @@ void reset_program_state() {
   util::reset_util_state();
   geometry::reset_geometry_state();
   import::reset_import_state();
+  import::reset_import_options();
+  import::reset_import_window_state();
   import::reset_reading_store_state();
   dbmaint::reset_topo_grid_list();
   dbmaint::reset_location_state();

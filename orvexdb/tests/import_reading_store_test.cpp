@@ -7,7 +7,7 @@ namespace {
 
 TEST_F(ReadingStoreTest, TheFirstReadingOfALineMakesItsNodeOnce) {
   const int32_t survey_node = add_node("Dipole-Dipole Data");
-  import_state().import_array_type_name = "Dipole-Dipole";
+  import_options().import_array_name = "Dipole-Dipole";
   const double before = util::now_date();
   ASSERT_EQ(store(survey_node, surface_reading(0)), 0);
   ASSERT_EQ(store(survey_node, surface_reading(50)), 0);
@@ -99,7 +99,7 @@ TEST_F(ReadingStoreTest, StationsAreRecordedOnlyForKnownDistinctSurfacePositions
 }
 
 TEST_F(ReadingStoreTest, ADownholeReceiverHoleGetsItsCollarOnce) {
-  import_state().rx_collar_position = 35;
+  import_options().import_rx_collar_station = 35;
   struct Case {
     std::string rx_line;
     double rx_number;

@@ -106,7 +106,7 @@ TEST_F(StoredPlotPointsTest, DipoleSpacingIsTheSmallestPositiveDipoleAndFillsMis
       if (d < -1000) nulls.push_back(id);
     }
     run(0);
-    EXPECT_FLOAT_EQ(import_state().dipole_spacing, c.spacing);
+    EXPECT_FLOAT_EQ(import_state().survey_a_spacing, c.spacing);
     for (int32_t id : nulls) EXPECT_FLOAT_EQ(get(id, "Dipole").as_single(), c.spacing);
   }
   EXPECT_TRUE(prompt_->shown().empty());

@@ -7,6 +7,7 @@
 #include "db/electrode_location_index.h"
 #include "db/reading_record.h"
 #include "dbmaint/survey_open_close.h"
+#include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/reading_blobs.h"
 #include "import/reading_store.h"
@@ -37,7 +38,7 @@ class ReadingStoreTest : public db::testing::SurveyDbTest {
     int32_t status = 0;
     dbmaint::open_db_tables(survey(), status);
     ASSERT_EQ(status, 0);
-    import_state().import_array_type_name = "Dipole-Dipole";
+    import_options().import_array_name = "Dipole-Dipole";
   }
 
   // A dipole-dipole reading of line 100N with C1 at x0 (C2 +50, P1 +150, P2 +200), its

@@ -54,6 +54,13 @@ void NotInstalledGx::Std_Destroy_IMG(int32_t, int32_t) { not_installed(); }
 void NotInstalledGx::Std_UnLockSymb_DB(int32_t, int32_t, int32_t) { not_installed(); }
 void NotInstalledGx::Std_Destroy_VV(int32_t, int32_t) { not_installed(); }
 void NotInstalledGx::Std_Destroy_DB(int32_t, int32_t) { not_installed(); }
+int32_t NotInstalledGx::Std_Open_DB(int32_t, std::string_view, std::string_view, std::string_view) {
+  not_installed();
+}
+int32_t NotInstalledGx::Std_iCanOpen_DB(int32_t, std::string_view, std::string_view,
+                                        std::string_view) {
+  not_installed();
+}
 
 GxApi& current_gx() { return *installed(); }
 

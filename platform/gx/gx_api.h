@@ -69,6 +69,12 @@ class GxApi {
   virtual void Std_UnLockSymb_DB(int32_t session, int32_t database, int32_t symbol) = 0;
   virtual void Std_Destroy_VV(int32_t session, int32_t vector) = 0;
   virtual void Std_Destroy_DB(int32_t session, int32_t database) = 0;
+  // Opens a database; its handle, 0 when it cannot be opened.
+  virtual int32_t Std_Open_DB(int32_t session, std::string_view path, std::string_view user,
+                              std::string_view password) = 0;
+  // 1 when the database can be opened.
+  virtual int32_t Std_iCanOpen_DB(int32_t session, std::string_view path, std::string_view user,
+                                  std::string_view password) = 0;
 };
 
 // What is installed: every call fails with "The Geosoft GX API is not installed".
@@ -100,6 +106,8 @@ class NotInstalledGx : public GxApi {
   void Std_UnLockSymb_DB(int32_t, int32_t, int32_t) override;
   void Std_Destroy_VV(int32_t, int32_t) override;
   void Std_Destroy_DB(int32_t, int32_t) override;
+  int32_t Std_Open_DB(int32_t, std::string_view, std::string_view, std::string_view) override;
+  int32_t Std_iCanOpen_DB(int32_t, std::string_view, std::string_view, std::string_view) override;
 };
 
 GxApi& current_gx();
