@@ -61,6 +61,7 @@ void ElectrodeLocationIndex::grow_to(int32_t highest) {
   auto positions = electrode_positions;
   auto comps = components;
   auto ids = reading_ids;
+  auto owners = owner_ids;
   auto by_coords = coordinate_order;
   auto by_lines = line_order;
   coords.resize(slots);
@@ -68,6 +69,7 @@ void ElectrodeLocationIndex::grow_to(int32_t highest) {
   positions.resize(slots);
   comps.resize(slots);
   ids.resize(slots);
+  owners.resize(slots);
   by_coords.resize(slots);
   by_lines.resize(slots);
   electrode_coordinates = std::move(coords);
@@ -75,6 +77,7 @@ void ElectrodeLocationIndex::grow_to(int32_t highest) {
   electrode_positions = std::move(positions);
   components = std::move(comps);
   reading_ids = std::move(ids);
+  owner_ids = std::move(owners);
   coordinate_order = std::move(by_coords);
   line_order = std::move(by_lines);
   capacity = highest;

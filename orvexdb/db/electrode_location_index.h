@@ -27,6 +27,8 @@ struct ElectrodeLocationIndex {
   std::vector<std::array<double, 4>> electrode_positions;
   std::vector<std::string> components;
   std::vector<int32_t> reading_ids;
+  // The reading's Owner when the index was built with it; 0 otherwise.
+  std::vector<int32_t> owner_ids;
   // Position 1..entry_count -> entry number.
   std::vector<int32_t> coordinate_order;
   std::vector<int32_t> line_order;
