@@ -136,6 +136,13 @@ void read_column_file(ReaderCall& call, std::istream& file) {
   call_reader(readers.read_column_data_file, "read_column_data_file", call);
 }
 
+// The instrument dumps read from the file's first byte.
+void call_from_start(const ReaderFunction& reader, const char* name, ReaderCall& call,
+                     std::istream& file) {
+  rewind(file);
+  call_reader(reader, name, call);
+}
+
 void dispatch(ReaderCall& call, const FileTypeRoute& route, std::istream* file) {
   ImportReaders& readers = import_readers();
   switch (route.reader) {
@@ -143,17 +150,13 @@ void dispatch(ReaderCall& call, const FileTypeRoute& route, std::istream* file) 
       read_column_file(call, *file);
       return;
     case ReaderRoute::Scintrex:
-      rewind(*file);
-      return call_reader(readers.read_scintrex_file, "read_scintrex_file", call);
+      return call_from_start(readers.read_scintrex_file, "read_scintrex_file", call, *file);
     case ReaderRoute::Zonge:
-      rewind(*file);
-      return call_reader(readers.read_zonge_file, "read_zonge_file", call);
+      return call_from_start(readers.read_zonge_file, "read_zonge_file", call, *file);
     case ReaderRoute::Geoterrex:
-      rewind(*file);
-      return call_reader(readers.read_geoterrex_file, "read_geoterrex_file", call);
+      return call_from_start(readers.read_geoterrex_file, "read_geoterrex_file", call, *file);
     case ReaderRoute::ZongeAvg:
-      rewind(*file);
-      return call_reader(readers.read_zonge_avg_file, "read_zonge_avg_file", call);
+      return call_from_start(readers.read_zonge_avg_file, "read_zonge_avg_file", call, *file);
     case ReaderRoute::InversionResults:
       return call_reader(readers.import_inversion_results, "import_inversion_results", call);
     case ReaderRoute::UbcData:

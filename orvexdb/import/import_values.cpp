@@ -144,39 +144,21 @@ void parse_lettered_label(std::string& label, double& number) {
   }
 }
 
-void force_north_south(std::string& label) {
-  switch (last_of(label)) {
-    case 'E':
-      replace_last(label, 'N');
-      break;
-    case 'W':
-      replace_last(label, 'S');
-      break;
-    case 'N':
-    case 'S':
-      break;
-    default:
-      label += leading_number(label) >= 0 ? 'N' : 'S';
-      break;
-  }
+// Forces the label's letter to one pair of directions: the other pair's letters turn
+// into ours (positive, negative), a label without either gets ours by its sign.
+void force_letters(std::string& label, char positive, char negative, char other_positive,
+                   char other_negative) {
+  const char c = last_of(label);
+  if (c == other_positive)
+    replace_last(label, positive);
+  else if (c == other_negative)
+    replace_last(label, negative);
+  else if (c != positive && c != negative)
+    label += leading_number(label) >= 0 ? positive : negative;
 }
 
-void force_east_west(std::string& label) {
-  switch (last_of(label)) {
-    case 'N':
-      replace_last(label, 'E');
-      break;
-    case 'S':
-      replace_last(label, 'W');
-      break;
-    case 'E':
-    case 'W':
-      break;
-    default:
-      label += leading_number(label) >= 0 ? 'E' : 'W';
-      break;
-  }
-}
+void force_north_south(std::string& label) { force_letters(label, 'N', 'S', 'E', 'W'); }
+void force_east_west(std::string& label) { force_letters(label, 'E', 'W', 'N', 'S'); }
 
 void require_text(const std::string& label) {
   if (label.empty()) throw std::invalid_argument("The line label is empty");
