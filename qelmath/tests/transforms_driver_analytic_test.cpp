@@ -8,72 +8,13 @@
 #include <sstream>
 
 #include "transforms_driver_test_util.h"
+#include "transforms_point_mass_test_util.h"
 
 namespace {
 
 using namespace transform_driver_test;
 using namespace qel::transforms;
-
-constexpr int32_t kNx = 201, kNy = 151;
-constexpr double kCell = 10.0, kDepth = 100.0;
-constexpr double kPi = 3.141592653589793;
-constexpr int32_t kMargin = 20;
-
-using Field = std::function<double(double x, double y)>;
-
-double x_of(int32_t c) { return (c - kNx / 2) * kCell; }
-double y_of(int32_t r) { return (r - kNy / 2) * kCell; }
-
-TestGrid sampled(const Field& f, int32_t sense) {
-  TestGrid g{kNx, kNy, sense};
-  g.x0 = -1000.0;
-  g.y0 = -750.0;
-  g.dx = g.dy = kCell;
-  g.z.resize(static_cast<size_t>(kNx * kNy));
-  for (int32_t r = 0; r < kNy; ++r)
-    for (int32_t c = 0; c < kNx; ++c) g.at(c, r) = static_cast<float>(f(x_of(c), y_of(r)));
-  return g;
-}
-
-Field gravity(double depth) {
-  return
-      [depth](double x, double y) { return depth / std::pow(x * x + y * y + depth * depth, 1.5); };
-}
-
-double r5(double x, double y) { return std::pow(x * x + y * y + kDepth * kDepth, 2.5); }
-
-struct Vec {
-  double x, y, z;
-};
-Vec unit(double incl, double decl) {
-  const double i = incl * kPi / 180.0, d = decl * kPi / 180.0;
-  return {std::cos(i) * std::sin(d), std::cos(i) * std::cos(d), std::sin(i)};
-}
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// Total-field anomaly of a dipole induced by the field direction f.
-Field total_field(Vec f) {
-  return [f](double x, double y) {
-    const Vec r{x, y, -kDepth};
-    const double d = std::sqrt(dot(r, r));
-    const Vec u{r.x / d, r.y / d, r.z / d};
-    const double mr = dot(f, u), d3 = d * d * d;
-    const Vec b{(3 * mr * u.x - f.x) / d3, (3 * mr * u.y - f.y) / d3, (3 * mr * u.z - f.z) / d3};
-    return dot(f, b);
-  };
-}
-
-// Largest difference on the interior relative to the largest expected magnitude there.
-double relative_error(const TestGrid& got, const Field& want) {
-  double worst = 0.0, peak = 0.0;
-  for (int32_t r = kMargin; r < kNy - kMargin; ++r)
-    for (int32_t c = kMargin; c < kNx - kMargin; ++c) {
-      const double w = want(x_of(c), y_of(r));
-      peak = std::max(peak, std::fabs(w));
-      worst = std::max(worst, std::fabs(got.at(c, r) - w));
-    }
-  return worst / peak;
-}
+using namespace point_mass_test;
 
 struct Case {
   const char* what;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "base/temp_names.h"
 #include "base/text.h"
@@ -20,10 +21,13 @@
 #include "gridproc/grid_detrend.h"
 #include "gridproc/grid_fill.h"
 #include "gridproc/padded_grid.h"
+#include "transforms/combined_pass.h"
+#include "transforms/derivative_grids.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/filter_setup.h"
 #include "transforms/reuse_files.h"
 #include "transforms/transform_log.h"
+#include "transforms/transform_ensemble.h"
 #include "transforms/transform_names.h"
 #include "transforms/transform_sizes.h"
 #include "transforms/wavenumber_pass.h"
@@ -36,6 +40,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kHoleFill = 112;
 constexpr int32_t kSpectralSlope = 108;
+constexpr int32_t kEnsemble = 205;
 constexpr int32_t kInMemoryFft = 1;
 constexpr float kDummy = -1.0E32f;
 
@@ -99,6 +104,8 @@ class TransformRun {
   bool reuse_padded_grid();
   int32_t generate_padded_grid();
   int32_t output_stage();
+  int32_t ensemble(WavenumberPass& pass);
+  bool write_ers(const std::string& path) const;
   int32_t fail(int32_t status, const std::string& line) {
     log_.line(line);
     return status;
@@ -129,6 +136,7 @@ class TransformRun {
   std::unique_ptr<float[]> coefficients_, row_strip_, fft_;
 
   ByteFile input_, work_;
+  CombinedPass combined_;
   float c0_ = 0, cx_ = 0, cy_ = 0, average_ = 0;
 };
 
@@ -172,8 +180,27 @@ int32_t TransformRun::execute() {
                        y0_ - sizes_.oy * dy_};
   pass.identity = identity_;
   pass.fft = fft_.get();
-  if (!forward_transform(pass) || !apply_operator_and_return(pass))
+  if (!forward_transform(pass))
     return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  if (q_.filter_index == kEnsemble) {
+    if (const int32_t status = ensemble(pass); status != 0) return status;
+  } else if (combined_code(q_.filter_index, q_.iparams, q_.rparams)) {
+    combined_.pass = &pass;
+    combined_.input = &input_;
+    combined_.input_sense = working_sense_;
+    combined_.x0 = x0_;
+    combined_.y0 = y0_;
+    combined_.dx = dx_;
+    combined_.dy = dy_;
+    combined_.hf = q_.hf;
+    combined_.lf = q_.lf;
+    combined_.iparams = q_.iparams;
+    combined_.rparams = q_.rparams;
+    if (!combined_codes_pass(combined_))
+      return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  } else if (!apply_operator_and_return(pass)) {
+    return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  }
   return output_stage();
 }
 
@@ -240,7 +267,7 @@ int32_t TransformRun::set_up() {
   // Modes above 1 have no transform array; a code with no way through in its mode would
   // otherwise come out as its input.
   if (status < 0 || q_.transform_mode > kInMemoryFft ||
-      !filter_runs_in_mode(q_.filter_index, q_.transform_mode, q_.iparams))
+      !filter_runs_in_mode(q_.filter_index, q_.transform_mode, q_.iparams, q_.rparams))
     return fail(kTransformBadFilter, "There was a problem with the filter parameters");
   return 0;
 }
@@ -414,18 +441,8 @@ int32_t TransformRun::output_stage() {
   r.c0 = c0_;
   r.cx = cx_;
   r.cy = cy_;
-  if (raw) {
-    gridio::ErsRaster ers;
-    ers.x0 = x0_;
-    ers.y0 = y0_;
-    ers.dx = dx_;
-    ers.dy = dy_;
-    ers.columns = nx_;
-    ers.rows = ny_;
-    ers.null_value = kDummy;
-    if (!gridio::write_ers_header(to_path(out), ers))
-      return fail(kTransformOutputFailed, "Failed to write the output grid");
-  }
+  if (raw && !write_ers(out))
+    return fail(kTransformOutputFailed, "Failed to write the output grid");
   delete_file(r.output);
   const gridproc::GridArrayResult written = gridproc::write_grid_array(input_, work_, r);
   if (!written.written) {
@@ -436,6 +453,66 @@ int32_t TransformRun::output_stage() {
   result_.range_max = written.zmax;
   log_.line("Transformed range : " + fixed_field(result_.range_min, 14, 4) +
             fixed_field(result_.range_max, 14, 4));
+  if (q_.filter_index == 212 && combined_.grids[2].is_open()) {
+    // The field components beside the magnitude, each through the padded work grid.
+    const std::string base = raw ? r.output.string() : output_base_name(out);
+    const char* suffixes[3] = {"_Bx", "_By", "_Bz"};
+    std::vector<float> row(static_cast<size_t>(sizes_.nxp));
+    for (size_t k = 0; k < 3; ++k) {
+      for (int32_t j = 1; j <= sizes_.nyp; ++j) {
+        if (!read_component_row(combined_.grids[k], sizes_, j, row.data()) ||
+            !write_padded_row(work_, sizes_, working_sense_, j, row.data()))
+          return fail(kTransformOutputFailed, "Failed to write the output grid");
+      }
+      const std::string name = base + suffixes[k] + (raw ? "" : ".grd");
+      r.output = to_path(name);
+      delete_file(r.output);
+      if (raw && !write_ers(name + ".ers"))
+        return fail(kTransformOutputFailed, "Failed to write the output grid");
+      if (!gridproc::write_grid_array(input_, work_, r).written)
+        return fail(kTransformOutputFailed, "Failed to write the output grid");
+    }
+  }
+  return 0;
+}
+
+// The ER Mapper header of a raw output raster of the input's size.
+bool TransformRun::write_ers(const std::string& path) const {
+  gridio::ErsRaster ers;
+  ers.x0 = x0_;
+  ers.y0 = y0_;
+  ers.dx = dx_;
+  ers.dy = dy_;
+  ers.columns = nx_;
+  ers.rows = ny_;
+  ers.null_value = kDummy;
+  return gridio::write_ers_header(to_path(path), ers);
+}
+
+int32_t TransformRun::ensemble(WavenumberPass& pass) {
+  remove_file(trimmed(q_.output));
+  log_.line("Generate transform ensemble FFT");
+  ByteFile spectrum;
+  EnsembleRequest e;
+  e.output = trimmed(q_.output);
+  e.sizes = sizes_;
+  e.input = &input_;
+  e.sense = working_sense_;
+  e.x0 = x0_;
+  e.y0 = y0_;
+  e.dx = dx_;
+  e.dy = dy_;
+  e.lf = q_.lf;
+  e.hf = q_.hf;
+  e.options = q_.iparams;
+  e.magnetic = q_.rparams;
+  e.coefficients = &spectrum;
+  e.fft = pass.fft;
+  e.log = &log_;
+  const int32_t status =
+      spectrum.open(to_path(pass.fft_path), ByteFile::Mode::Read) ? MULTI_OUTPUT_TRANSFORM(e) : -1;
+  if (status != 0)
+    return fail(kTransformEnsembleFailed, "Transform ensemble failed: " + int_field(status, 8));
   return 0;
 }
 
@@ -464,9 +541,11 @@ void TransformRun::end() {
 }  // namespace
 
 bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
-                         const std::array<int32_t, 3>& iparams) {
+                         const std::array<int32_t, 3>& iparams,
+                         const std::array<float, 8>& rparams) {
   if (code == kHoleFill) return true;
   if (transform_mode != kInMemoryFft) return false;
+  if (code == kEnsemble || combined_code(code, iparams, rparams)) return true;
   switch (code) {
     case 100:
     case 101:

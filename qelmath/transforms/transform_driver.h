@@ -24,6 +24,7 @@ inline constexpr int32_t kTransformRowStripFailed = -1012;  // FFT modes
 inline constexpr int32_t kTransformArrayFailed = -1015;
 inline constexpr int32_t kTransformPaddedFailed = -1016;
 inline constexpr int32_t kTransformCoefficientsFailed = -1024;
+inline constexpr int32_t kTransformEnsembleFailed = -1025;
 // The output grid could not be written whole.
 inline constexpr int32_t kTransformOutputFailed = -1029;
 
@@ -55,6 +56,7 @@ TransformResult run_transform(const TransformRequest& request, Ihdr& ihdr, Dhdr&
 
 // Whether the filter code has a way through the driver in the transform mode.
 bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
-                         const std::array<int32_t, 3>& iparams);
+                         const std::array<int32_t, 3>& iparams,
+                         const std::array<float, 8>& rparams);
 
 }  // namespace qel::transforms

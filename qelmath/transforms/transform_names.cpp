@@ -31,6 +31,11 @@ std::string output_base_name(std::string_view name) {
   return t.substr(0, cut_position(t, true));
 }
 
+std::string name_before_last_dot(std::string_view name) {
+  const std::string t = trimmed(name);
+  return t.substr(0, cut_position(t, false));
+}
+
 LogNames transform_log_names(std::string_view output, std::string_view work_base,
                              int32_t filter_index) {
   const std::string out = trimmed(output);
@@ -44,7 +49,7 @@ ReuseNames reuse_names(std::string_view work_base, int32_t option_digits, int32_
                        int32_t transform_mode) {
   const std::string base = trimmed(work_base);
   if (base.empty()) return {};
-  const std::string prefix = base.substr(0, cut_position(base, false));
+  const std::string prefix = name_before_last_dot(base);
   std::string tag;
   if (extension_mode_of(option_digits) >= 2)
     tag = "_trs_ext_";

@@ -13,6 +13,9 @@ namespace qel::transforms {
 // moves a file into another folder. Without either the whole trimmed name.
 std::string output_base_name(std::string_view name);
 
+// The name up to the last "." of its file-name part; the whole trimmed name without one.
+std::string name_before_last_dot(std::string_view name);
+
 struct LogNames {
   std::string log;              // the transform log
   std::string spectrum_prefix;  // of the power-spectrum file

@@ -8,6 +8,7 @@
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
 #include "transforms/fft_plans.h"
+#include "transforms/filter_parameters.h"
 #include "transforms/operator_application.h"
 #include "transforms/transform_log.h"
 
@@ -91,6 +92,19 @@ bool copy_fft_into_padded(ByteFile& work, const TransformSizes& s, int32_t sense
     if (!write_padded_row(work, s, sense, j, row.data())) return false;
   }
   return true;
+}
+
+void vertical_integral_in_place(float* fft, const TransformSizes& s, float lf) {
+  const int32_t nn[2] = {s.nn1, s.nn2};
+  fourn(fft, 2, nn, 1);
+  FilterParameters& f = filter_parameters();
+  f.CODE = 111;
+  f.IPARAM[0] = 1;
+  f.RPARAM[0] = 1.0f;
+  f.HF_CUTOFF = 0.0f;
+  f.LF_CUTOFF = lf;
+  FFTRSP(1, s.nn1, s.nn2, s.nn1, 111, fft);
+  fourn(fft, 2, nn, -1);
 }
 
 bool forward_transform(WavenumberPass& p) {

@@ -49,6 +49,10 @@ bool write_padded_row(ByteFile& work, const TransformSizes& s, int32_t sense, in
 
 // The padded grid copied into the real parts of the transform array, imaginary parts 0.
 bool copy_padded_into_fft(ByteFile& work, const TransformSizes& s, int32_t sense, float* fft);
+// The first-order vertical integral of a grid held in the real parts of the transform
+// array: forward transform, operator 111 with the low cut-off `lf`, inverse.
+void vertical_integral_in_place(float* fft, const TransformSizes& s, float lf);
+
 // The real parts of the transform array written back as the padded grid.
 bool copy_fft_into_padded(ByteFile& work, const TransformSizes& s, int32_t sense, const float* fft);
 
