@@ -1,0 +1,583 @@
+#include "transforms/transform_driver.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "base/temp_names.h"
+#include "base/text.h"
+#include "common/abi.h"
+#include "common/byte_file.h"
+#include "common/work_memory.h"
+#include "gridio/ermapper_header.h"
+#include "gridio/file_names.h"
+#include "gridio/grid_convert.h"
+#include "gridio/grid_format.h"
+#include "gridio/header_reader.h"
+#include "gridproc/grid_array_output.h"
+#include "gridproc/grid_detrend.h"
+#include "gridproc/grid_fill.h"
+#include "gridproc/padded_grid.h"
+#include "transforms/combined_pass.h"
+#include "transforms/derivative_grids.h"
+#include "transforms/filter_parameters.h"
+#include "transforms/filter_setup.h"
+#include "transforms/reuse_files.h"
+#include "transforms/transform_log.h"
+#include "transforms/transform_ensemble.h"
+#include "transforms/transform_names.h"
+#include "transforms/transform_sizes.h"
+#include "transforms/wavenumber_pass.h"
+
+namespace qel::transforms {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kHoleFill = 112;
+constexpr int32_t kSpectralSlope = 108;
+constexpr int32_t kEnsemble = 205;
+constexpr int32_t kInMemoryFft = 1;
+constexpr float kDummy = -1.0E32f;
+
+bool blank(const std::string& s) { return kestrine::base::trim_blanks(s).empty(); }
+std::string trimmed(const std::string& s) { return std::string(kestrine::base::trim_blanks(s)); }
+
+void remove_file(const std::string& path) {
+  if (!path.empty()) delete_file(to_path(path));
+}
+
+// A new file with a unique name in the temporary folder; empty when none can be made.
+std::string scratch_file(std::string_view prefix) {
+  const auto p = kestrine::base::make_unique_file(kestrine::base::temp_folder(), prefix, ".tmp");
+  return p ? p->string() : std::string();
+}
+
+std::string storage_sense_line(int32_t sense) {
+  return sense == -2 ? "Storage Sense : -2 (first element at top left, stored by row. Not "
+                       "supported by Oasis)"
+                     : "Storage Sense :  1 (first element at bottom left, stored by row. Supported "
+                       "by Oasis)";
+}
+
+// 2^k, with k the base-2 logarithm of w rounded half away from zero in single precision.
+bool power_of_two(int32_t w) {
+  if (w <= 0) return false;
+  const float k = std::round(std::log(static_cast<float>(w)) / std::log(2.0f));
+  if (!(k >= 0.0f && k <= 31.0f)) return false;
+  return (int64_t{1} << static_cast<int>(k)) == w;
+}
+
+// A Geosoft grid of single reals with no scaling is filtered as it stands; any other
+// grid is first converted to one.
+bool plain_working_grid(const Ihdr& ih, const Dhdr& d) {
+  return ih[ih::FORMAT] == GRID_FORMAT_GEOSOFT && ih[ih::ELEMENT_SIZE] == 4 &&
+         ih[ih::NUMBER_TYPE] == 2 && d[dh::BASE] == 0.0 && d[dh::MULT] == 1.0;
+}
+
+class TransformRun {
+ public:
+  TransformRun(const TransformRequest& q, Ihdr& ihdr, Dhdr& dhdr)
+      : q_(q), ihdr_(ihdr), dhdr_(dhdr) {}
+  ~TransformRun() { end(); }
+  TransformRun(const TransformRun&) = delete;
+  TransformRun& operator=(const TransformRun&) = delete;
+
+  TransformResult run() {
+    result_.status = execute();
+    end();
+    return result_;
+  }
+
+ private:
+  int32_t execute();
+  int32_t validate();
+  int32_t set_up();
+  int32_t convert_input();
+  int32_t fill_holes();
+  int32_t allocate_arrays();
+  int32_t prepare_padded_grid();
+  bool reuse_padded_grid();
+  int32_t generate_padded_grid();
+  int32_t output_stage();
+  int32_t ensemble(WavenumberPass& pass);
+  bool write_ers(const std::string& path) const;
+  int32_t fail(int32_t status, const std::string& line) {
+    log_.line(line);
+    return status;
+  }
+  void end();
+
+  const TransformRequest& q_;
+  Ihdr& ihdr_;
+  Dhdr& dhdr_;
+  TransformResult result_;
+  TransformLog log_;
+  bool ended_ = false;
+
+  int32_t extension_mode_ = 0, detrend_option_ = 0;
+  int32_t nx_ = 0, ny_ = 0, sense_ = 1;
+  double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0, dx_ = 0, dy_ = 0;
+
+  std::string working_input_;
+  int32_t working_sense_ = 1;
+  std::string conversion_path_;
+  std::string work_path_;
+  ReuseNames reuse_;
+  std::string scratch_fft_;
+  ReuseIdentity identity_;
+  TransformSizes sizes_;
+
+  bool arrays_allocated_ = false;
+  std::unique_ptr<float[]> coefficients_, row_strip_, fft_;
+
+  ByteFile input_, work_;
+  CombinedPass combined_;
+  float c0_ = 0, cx_ = 0, cy_ = 0, average_ = 0;
+};
+
+int32_t TransformRun::execute() {
+  FilterParameters& p = filter_parameters();
+  result_.range_max = 1.0f;
+  p.LOG_HANDLE = 0;
+  p.POWER_SPECTRUM_ON = 1;
+  const LogNames names = transform_log_names(q_.output, q_.work_base, q_.filter_index);
+  p.SPECTRUM_PREFIX = names.spectrum_prefix;
+  p.SPECTRUM_PREFIX_LEN = static_cast<int32_t>(names.spectrum_prefix.size());
+  log_.create(names.log);
+  log_.line("Transform log file");
+
+  if (const int32_t status = validate(); status != 0) return status;
+  if (const int32_t status = set_up(); status != 0) return status;
+  if (const int32_t status = convert_input(); status != 0) return status;
+  if (q_.filter_index == kHoleFill) return fill_holes();
+
+  reuse_ = reuse_names(q_.work_base, q_.option_digits, q_.padding, q_.transform_mode);
+  if (const int32_t status = allocate_arrays(); status != 0) return status;
+  if (const int32_t status = prepare_padded_grid(); status != 0) return status;
+  if (!input_.open(to_path(working_input_), ByteFile::Mode::Read))
+    return fail(kTransformOpenFailed, "Failed to open the input grid file");
+
+  // Only the in-memory transform reaches this point (see filter_runs_in_mode).
+  if (scratch_fft_.empty() && reuse_.fft.empty()) scratch_fft_ = scratch_file("~grdReUseFFT");
+  WavenumberPass pass;
+  pass.log = &log_;
+  pass.sizes = sizes_;
+  pass.transform_mode = q_.transform_mode;
+  pass.filter_code = q_.filter_index;
+  pass.keep_work_files = q_.keep_work_files > 0;
+  pass.work = &work_;
+  pass.work_path = work_path_;
+  pass.work_sense = working_sense_;
+  pass.extension_mode = extension_mode_;
+  pass.average = average_;
+  pass.fft_path = reuse_.fft.empty() ? scratch_fft_ : reuse_.fft;
+  pass.fft_geometry = {sizes_.nn1,           sizes_.nn2, dx_, dy_, x0_ - sizes_.ox * dx_,
+                       y0_ - sizes_.oy * dy_};
+  pass.identity = identity_;
+  pass.fft = fft_.get();
+  if (!forward_transform(pass))
+    return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  if (q_.filter_index == kEnsemble) {
+    if (const int32_t status = ensemble(pass); status != 0) return status;
+  } else if (combined_code(q_.filter_index, q_.iparams, q_.rparams)) {
+    combined_.pass = &pass;
+    combined_.input = &input_;
+    combined_.input_sense = working_sense_;
+    combined_.x0 = x0_;
+    combined_.y0 = y0_;
+    combined_.dx = dx_;
+    combined_.dy = dy_;
+    combined_.hf = q_.hf;
+    combined_.lf = q_.lf;
+    combined_.iparams = q_.iparams;
+    combined_.rparams = q_.rparams;
+    if (!combined_codes_pass(combined_))
+      return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  } else if (!apply_operator_and_return(pass)) {
+    return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  }
+  return output_stage();
+}
+
+int32_t TransformRun::validate() {
+  bool names_given = true;
+  if (blank(q_.input)) {
+    log_.line("The input grid name has not been specified");
+    names_given = false;
+  }
+  if (blank(q_.output)) {
+    log_.line("The output grid name has not been specified");
+    names_given = false;
+  }
+  if (!names_given) return kTransformBadRequest;
+
+  extension_mode_ = extension_mode_of(q_.option_digits);
+  detrend_option_ = detrend_option_of(q_.option_digits);
+  log_.line("Filter index : " + int_field(q_.filter_index, 6) + int_field(q_.transform_mode, 6) +
+            int_field(extension_mode_, 6) + int_field(detrend_option_, 6));
+  log_.line("Input file: " + trimmed(q_.input));
+  log_.line("Output file: " + trimmed(q_.output));
+
+  nx_ = ihdr_[ih::NX];
+  ny_ = ihdr_[ih::NY];
+  sense_ = ihdr_[ih::SENSE];
+  x0_ = dhdr_[dh::X0];
+  x1_ = dhdr_[dh::X1];
+  y0_ = dhdr_[dh::Y0];
+  y1_ = dhdr_[dh::Y1];
+  dx_ = dhdr_[dh::DX];
+  dy_ = dhdr_[dh::DY];
+
+  if (sense_ != 1 && sense_ != -2)
+    return fail(kTransformBadRequest,
+                "The grid storage sense is not supported: " + int_field(sense_, 6));
+  if (!(dx_ > 0.0) || !(dy_ > 0.0))
+    return fail(kTransformBadRequest, "The grid cell size is not valid: " + fixed_field(dx_, 6, 4) +
+                                          fixed_field(dy_, 6, 4));
+  if (q_.padding <= 0 && !(q_.filter_index == kHoleFill && q_.iparams[1] >= 0))
+    return fail(kTransformBadPadding,
+                "The padding width is not valid: " + int_field(q_.padding, 6));
+  if (q_.filter_index == kSpectralSlope && q_.padding >= 1 && !power_of_two(q_.window_width))
+    return fail(kTransformWidthNotPowerOfTwo,
+                "The filter width is not a power of 2: " + int_field(q_.window_width, 6));
+  return 0;
+}
+
+int32_t TransformRun::set_up() {
+  int32_t status = 0;
+  SET_FILTER_PARAMETERS(q_.filter_index, q_.window_width, extension_mode_, q_.transform_mode, q_.hf,
+                        q_.lf, q_.azimuth, q_.iparams, q_.rparams, dx_, dy_, status);
+  if (q_.filter_index == 114 || q_.filter_index == 205) {
+    if (q_.transform_mode < 0) {
+      log_.line("This filter is not supported for disk based FFT mode: " +
+                int_field(q_.window_width, 6));
+      status = kTransformModeUnsupported;
+    } else if (q_.transform_mode == 0) {
+      log_.line("This filter is not supported for convolution mode: " +
+                int_field(q_.window_width, 6));
+      status = kTransformModeUnsupported;
+    }
+    filter_parameters().POWER_SPECTRUM_ON = 0;
+  }
+  // Modes above 1 have no transform array; a code with no way through in its mode would
+  // otherwise come out as its input.
+  if (status < 0 || q_.transform_mode > kInMemoryFft ||
+      !filter_runs_in_mode(q_.filter_index, q_.transform_mode, q_.iparams, q_.rparams))
+    return fail(kTransformBadFilter, "There was a problem with the filter parameters");
+  return 0;
+}
+
+int32_t TransformRun::convert_input() {
+  identity_ = reuse_identity(trimmed(q_.input), q_.transform_mode, extension_mode_);
+  if (plain_working_grid(ihdr_, dhdr_)) {
+    working_input_ = trimmed(q_.input);
+    working_sense_ = sense_;
+    return 0;
+  }
+  conversion_path_ = scratch_file("~grdcnv");
+  log_.line("Convert the input grid file to standard Geosoft");
+  ConvertWindow window{x0_, x1_, y0_, y1_, 1, 1};
+  const int32_t status =
+      conversion_path_.empty()
+          ? -1
+          : convert_to_working_grid(to_path(trimmed(q_.input)), to_path(conversion_path_), ihdr_,
+                                    dhdr_, window);
+  if (status < 0) return fail(kTransformReadFailed, "Failed to read the input grid file");
+  working_input_ = conversion_path_;
+  working_sense_ = -2;
+  return 0;
+}
+
+int32_t TransformRun::fill_holes() {
+  result_.range_min = result_.range_max = 0.0f;
+  const gridproc::GridFillResult r = gridproc::fill_grid_file(
+      working_input_, to_path(trimmed(q_.output)), q_.iparams[1], q_.padding);
+  if (r.status == gridproc::FILL_INPUT_UNOPENED)
+    return fail(kTransformOpenFailed, "Failed to open the input grid file");
+  if (r.status != 0 || r.filled < 0) return kTransformFillFailed;
+  result_.range_min = r.zmin;
+  result_.range_max = r.zmax;
+  log_.line("Number of cells filled: " + int_field(r.filled, 8));
+  return r.filled;
+}
+
+int32_t TransformRun::allocate_arrays() {
+  sizes_ = transform_sizes(nx_, ny_, q_.padding);
+  log_.line("FFT array size: " + int_field(sizes_.nn1, 8) + int_field(sizes_.nn2, 8));
+  log_.line("FFT Padding Offsest: " + int_field(sizes_.qx, 8) + int_field(sizes_.qy, 8));
+  log_.line("FFT Origin Offsest: " + int_field(sizes_.ox, 8) + int_field(sizes_.oy, 8));
+  log_.line("Allocate padded grid arrays : " + int_field(sizes_.nxp, 6) + int_field(sizes_.nyp, 6));
+  arrays_allocated_ = true;
+  const int64_t w = q_.window_width;
+  const auto count = [](int64_t n) { return static_cast<size_t>(n > 0 ? n : 1); };
+  coefficients_ = try_alloc_work<float>(count((2 * w - 1) * (2 * w - 1)));
+  if (!coefficients_)
+    return fail(kTransformCoefficientsFailed, "Allocation of padded grid arrays failed : " +
+                                                  int_field(kTransformCoefficientsFailed, 8));
+  row_strip_ = try_alloc_work<float>(count((2 * w + 4) * sizes_.nn1));
+  if (!row_strip_)
+    return fail(kTransformRowStripFailed, "Allocation of padded grid arrays failed : " +
+                                              int_field(kTransformRowStripFailed, 8));
+  log_.line("Allocate FFT arrays : " + int_field(sizes_.nn1, 8) + int_field(sizes_.nn2, 8));
+  if (sizes_supported(sizes_)) fft_ = try_alloc_work<float>(static_cast<size_t>(sizes_.reals));
+  if (!fft_) {
+    log_.line("There was a problem allocating the work array: " +
+              int_field(qel::ALLOCATION_FAILED, 4));
+    return kTransformArrayFailed;
+  }
+  log_.line("Initialise the allocated FFT array: " + int_field(sizes_.nn1, 8) +
+            int_field(sizes_.nn2, 8));
+  // The allocation hands the array over already zeroed; the log gap stays where the
+  // array is prepared.
+  log_.pause();
+  log_.resume();
+  return 0;
+}
+
+int32_t TransformRun::prepare_padded_grid() {
+  work_path_ = scratch_file("~grdext");
+  if (work_path_.empty())
+    return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  if (!reuse_.padded.empty()) {
+    PaddedExpectation e;
+    e.nxp = sizes_.nxp;
+    e.nyp = sizes_.nyp;
+    e.sense = working_sense_;
+    e.dx = dx_;
+    e.dy = dy_;
+    e.x_west = x0_ - sizes_.px * dx_;
+    e.y_south = y0_ - sizes_.py * dy_;
+    e.extension_mode = extension_mode_;
+    e.identity = identity_;
+    if (padded_grid_reusable(reuse_.padded, e, log_) && reuse_padded_grid()) return 0;
+  }
+  return generate_padded_grid();
+}
+
+bool TransformRun::reuse_padded_grid() {
+  log_.line("Read the existing padded grid file");
+  gridio::GridHeader header;
+  if (!qel::copy_file(to_path(reuse_.padded), to_path(work_path_)) ||
+      gridio::read_grid_header(work_path_, header) < 0 ||
+      !work_.open(to_path(work_path_), ByteFile::Mode::Update)) {
+    remove_file(reuse_.padded);
+    return false;
+  }
+  log_.line(storage_sense_line(header.ihdr[ih::SENSE]));
+  cx_ = static_cast<float>(header.dhdr[dh::ZMIN]);
+  cy_ = static_cast<float>(header.dhdr[dh::ZMAX]);
+  c0_ = static_cast<float>(header.dhdr[dh::MEAN]);
+  average_ = static_cast<float>(header.dhdr[dh::STDDEV]);
+  return true;
+}
+
+int32_t TransformRun::generate_padded_grid() {
+  log_.line("Generate padded grid file : " + int_field(nx_, 6) + int_field(ny_, 6) +
+            int_field(working_sense_, 6));
+  log_.line(storage_sense_line(working_sense_));
+  DetrendResult trend;
+  detrend_grid_plane(detrend_option_ == 1 ? FIT_ALL_CELLS : FIT_ROW_COLUMN_ENDS, working_input_, "",
+                     trend);
+  c0_ = trend.plane.a0;
+  cx_ = trend.plane.ax;
+  cy_ = trend.plane.ay;
+  average_ = trend.mean;
+  gridproc::PaddedGridRequest r;
+  r.input = working_input_;
+  r.output = to_path(work_path_);
+  r.transform_mode = q_.transform_mode;
+  r.padding = q_.padding;
+  r.px = sizes_.px;
+  r.py = sizes_.py;
+  r.nxp = sizes_.nxp;
+  r.nyp = sizes_.nyp;
+  r.average = average_;
+  r.extension_mode = extension_mode_;
+  r.c0 = c0_;
+  r.cx = cx_;
+  r.cy = cy_;
+  const gridproc::PaddedGridResult made = gridproc::make_padded_grid(r);
+  if (made.status < 0)
+    return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  if (q_.keep_work_files > 0 && !reuse_.padded.empty()) {
+    if (!qel::copy_file(to_path(work_path_), to_path(reuse_.padded)) ||
+        !write_identity(reuse_.padded, identity_, kPaddedKind))
+      remove_file(reuse_.padded);
+  }
+  if (!work_.open(to_path(work_path_), ByteFile::Mode::Update))
+    return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  log_.line("Padded grid data range,average : " + fixed_field(made.zmin, 12, 4) +
+            fixed_field(made.zmax, 12, 4) + fixed_field(average_, 12, 4));
+  return 0;
+}
+
+int32_t TransformRun::output_stage() {
+  log_.line("Output the transformed grid");
+  const std::string out = trimmed(q_.output);
+  const bool raw = out.find(".ers") != std::string::npos || out.find(".ERS") != std::string::npos;
+  gridproc::GridArrayRequest r;
+  r.output = to_path(raw ? out.substr(0, out.size() >= 4 ? out.size() - 4 : 0) : out);
+  r.filter_code = q_.filter_index;
+  r.hole_option = -1;
+  r.write_mode = raw ? gridproc::GRID_ARRAY_RAW_ROWS : gridproc::GRID_ARRAY_NEW_GRID;
+  r.sense = working_sense_;
+  r.extension_mode = extension_mode_;
+  r.x0 = x0_;
+  r.y0 = y0_;
+  r.dx = dx_;
+  r.dy = dy_;
+  r.dummy = kDummy;
+  r.nx = nx_;
+  r.ny = ny_;
+  r.nxp = sizes_.nxp;
+  r.nyp = sizes_.nyp;
+  r.px = sizes_.px;
+  r.py = sizes_.py;
+  r.c0 = c0_;
+  r.cx = cx_;
+  r.cy = cy_;
+  if (raw && !write_ers(out))
+    return fail(kTransformOutputFailed, "Failed to write the output grid");
+  delete_file(r.output);
+  const gridproc::GridArrayResult written = gridproc::write_grid_array(input_, work_, r);
+  if (!written.written) {
+    if (raw) remove_file(out);
+    return fail(kTransformOutputFailed, "Failed to write the output grid");
+  }
+  result_.range_min = written.zmin;
+  result_.range_max = written.zmax;
+  log_.line("Transformed range : " + fixed_field(result_.range_min, 14, 4) +
+            fixed_field(result_.range_max, 14, 4));
+  if (q_.filter_index == 212 && combined_.grids[2].is_open()) {
+    // The field components beside the magnitude, each through the padded work grid.
+    const std::string base = raw ? r.output.string() : output_base_name(out);
+    const char* suffixes[3] = {"_Bx", "_By", "_Bz"};
+    std::vector<float> row(static_cast<size_t>(sizes_.nxp));
+    for (size_t k = 0; k < 3; ++k) {
+      for (int32_t j = 1; j <= sizes_.nyp; ++j) {
+        if (!read_component_row(combined_.grids[k], sizes_, j, row.data()) ||
+            !write_padded_row(work_, sizes_, working_sense_, j, row.data()))
+          return fail(kTransformOutputFailed, "Failed to write the output grid");
+      }
+      const std::string name = base + suffixes[k] + (raw ? "" : ".grd");
+      r.output = to_path(name);
+      delete_file(r.output);
+      if (raw && !write_ers(name + ".ers"))
+        return fail(kTransformOutputFailed, "Failed to write the output grid");
+      if (!gridproc::write_grid_array(input_, work_, r).written)
+        return fail(kTransformOutputFailed, "Failed to write the output grid");
+    }
+  }
+  return 0;
+}
+
+// The ER Mapper header of a raw output raster of the input's size.
+bool TransformRun::write_ers(const std::string& path) const {
+  gridio::ErsRaster ers;
+  ers.x0 = x0_;
+  ers.y0 = y0_;
+  ers.dx = dx_;
+  ers.dy = dy_;
+  ers.columns = nx_;
+  ers.rows = ny_;
+  ers.null_value = kDummy;
+  return gridio::write_ers_header(to_path(path), ers);
+}
+
+int32_t TransformRun::ensemble(WavenumberPass& pass) {
+  remove_file(trimmed(q_.output));
+  log_.line("Generate transform ensemble FFT");
+  ByteFile spectrum;
+  EnsembleRequest e;
+  e.output = trimmed(q_.output);
+  e.sizes = sizes_;
+  e.input = &input_;
+  e.sense = working_sense_;
+  e.x0 = x0_;
+  e.y0 = y0_;
+  e.dx = dx_;
+  e.dy = dy_;
+  e.lf = q_.lf;
+  e.hf = q_.hf;
+  e.options = q_.iparams;
+  e.magnetic = q_.rparams;
+  e.coefficients = &spectrum;
+  e.fft = pass.fft;
+  e.log = &log_;
+  const int32_t status =
+      spectrum.open(to_path(pass.fft_path), ByteFile::Mode::Read) ? MULTI_OUTPUT_TRANSFORM(e) : -1;
+  if (status != 0)
+    return fail(kTransformEnsembleFailed, "Transform ensemble failed: " + int_field(status, 8));
+  return 0;
+}
+
+void TransformRun::end() {
+  if (ended_) return;
+  ended_ = true;
+  if (arrays_allocated_) {
+    log_.line("Deallocate");
+    coefficients_.reset();
+    row_strip_.reset();
+    fft_.reset();
+  }
+  log_.line("Transform complete");
+  log_.close();
+  input_.close();
+  work_.close();
+  remove_file(work_path_);
+  remove_file(conversion_path_);
+  remove_file(scratch_fft_);
+  if (q_.keep_work_files == 0) {
+    remove_file(reuse_.padded);
+    remove_file(reuse_.fft);
+  }
+}
+
+}  // namespace
+
+bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
+                         const std::array<int32_t, 3>& iparams,
+                         const std::array<float, 8>& rparams) {
+  if (code == kHoleFill) return true;
+  if (transform_mode != kInMemoryFft) return false;
+  if (code == kEnsemble || combined_code(code, iparams, rparams)) return true;
+  switch (code) {
+    case 100:
+    case 101:
+    case 102:
+    case 103:
+    case 104:
+    case 105:
+    case 115:
+    case 116:
+    case 202:
+    case 203:
+    case 204:
+    case 206:
+    case 207:
+    case 208:
+    case 209:
+    case 210:
+    case 211:
+    case 217:
+      return true;
+    case 111:
+      return iparams[1] != 1;  // with the option it combines two passes
+    case 201:
+      return iparams[2] != 1;  // with the option it works by panels
+    default:
+      return false;
+  }
+}
+
+TransformResult run_transform(const TransformRequest& request, Ihdr& ihdr, Dhdr& dhdr) {
+  TransformRun run(request, ihdr, dhdr);
+  return run.run();
+}
+
+}  // namespace qel::transforms
