@@ -19,6 +19,7 @@
 #include "geometry/geometry_state.h"
 #include "import/import_state.h"
 #include "import/reading_store_state.h"
+#include "mainwin/main_window_services.h"
 #include "mainwin/shell_switches.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
@@ -61,6 +62,7 @@ void reset_program_state() {
   processing::reset_processing_state();
   display::reset_display_state();
   mainwin::reset_shell_switches();
+  mainwin::reset_main_window_services();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();

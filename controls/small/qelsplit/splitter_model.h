@@ -5,6 +5,8 @@
 // moves the host's controls and raises the Resize event.
 #pragma once
 
+#include "desktop/desktop.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,13 +17,8 @@ namespace qel {
 enum OrientationConstants : int32_t { OC_HORIZONTAL = 1, OC_VERTICAL = 2 };
 enum BorderConstants : int32_t { vbBSNone = 0, vbFixedSingle = 1 };
 
-struct SplitRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  bool operator==(const SplitRect&) const = default;
-};
+// A place and size in twips.
+using SplitRect = kestrine::desktop::TwipsRect;
 
 // What the splitter needs of its widget and of the host's controls.
 class SplitterSurface {
