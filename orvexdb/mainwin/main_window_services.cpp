@@ -10,6 +10,7 @@ MainWindowServices defaults() {
   MainWindowServices s;
   s.clear_site_map_drawn = [] { processing::processing_state().site_map.site_map_drawn = 0; };
   s.refresh_database_display = [](bool&) {};
+  s.set_check_box = [](std::string_view, int32_t) {};
   return s;
 }
 

@@ -13,6 +13,9 @@ struct MainWindowServices {
   std::function<void()> clear_site_map_drawn;
   // The central redraw of the main window; the flag is handed on to the panels.
   std::function<void(bool& flag)> refresh_database_display;
+  // Checks (1) or clears (0) a check box of the window by name, running its click
+  // handler as a user's click would.
+  std::function<void(std::string_view check_box, int32_t value)> set_check_box;
 };
 
 MainWindowServices& main_window_services();
