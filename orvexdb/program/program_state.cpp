@@ -21,7 +21,9 @@
 #include "import/import_state.h"
 #include "import/import_window_state.h"
 #include "import/reading_store_state.h"
+#include "mainwin/main_window_services.h"
 #include "mainwin/shell_switches.h"
+#include "mainwin/startup_environment.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
 #include "processing/processing_state.h"
@@ -65,6 +67,8 @@ void reset_program_state() {
   processing::reset_processing_state();
   display::reset_display_state();
   mainwin::reset_shell_switches();
+  mainwin::reset_main_window_services();
+  mainwin::reset_startup_environment();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();

@@ -158,7 +158,10 @@ TEST_F(UtilDebugLog, DebugOnTheCommandLineSwitchesTheLogOnAndIsBlankedOut) {
   for (const Case& c :
        {Case{"  /data/survey.mdb", true, 0, "  /data/survey.mdb"},
         Case{"debug /data/survey.mdb", true, 1, "/data/survey.mdb"},
-        Case{"/data/DeBuG.mdb", true, 1, "/data/     .mdb"}, Case{"DEBUG", false, 0, "DEBUG"}}) {
+        Case{"/data/survey.mdb DeBuG", true, 1, "/data/survey.mdb"},
+        // Only the whole word counts: a path holding the letters stays whole.
+        Case{"/home/u/debug_runs/s.mdb", true, 0, "/home/u/debug_runs/s.mdb"},
+        Case{"/data/DeBuG.mdb", true, 0, "/data/DeBuG.mdb"}, Case{"DEBUG", false, 0, "DEBUG"}}) {
     debug_log_state().debug_level = 0;
     std::string line = c.line;
     debug_at_program_start(line, c.own_name, {5, 8, 0});
@@ -166,9 +169,12 @@ TEST_F(UtilDebugLog, DebugOnTheCommandLineSwitchesTheLogOnAndIsBlankedOut) {
     EXPECT_EQ(line, c.rest);
     EXPECT_EQ(debug_log_state().debug_log_path, path("orvexdb.debug"));
   }
-  // Both switched-on starts appended their start-up line to the older file.
-  EXPECT_TRUE(std::regex_match(log(), std::regex("old\r\n1 : Start Orvexdb 5\\.8\\.0 [^\r]+\r\n"
-                                                 "2 : Start Orvexdb 5\\.8\\.0 [^\r]+\r\n")))
+  // Both switched-on starts appended their start-up line to the older file, the date
+  // with an English month abbreviation.
+  EXPECT_TRUE(std::regex_match(
+      log(),
+      std::regex("old\r\n1 : Start Orvexdb 5\\.8\\.0 \\d\\d-[A-Z][a-z][a-z]-\\d{4} [^\r]+\r\n"
+                 "2 : Start Orvexdb 5\\.8\\.0 [^\r]+\r\n")))
       << log();
 }
 

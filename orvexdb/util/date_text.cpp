@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -234,6 +235,17 @@ int32_t unix_time(double date) {
       seconds > std::numeric_limits<int32_t>::max())
     throw std::overflow_error("date beyond the range of seconds since 1970");
   return int32_t(seconds);
+}
+
+std::string day_month_year_time_text(double date) {
+  static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const DateParts p = date_parts(date);
+  const char* month = p.month >= 1 && p.month <= 12 ? kMonths[p.month - 1] : "";
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d-%s-%04d %02d:%02d", p.day, month, p.year, p.hour,
+                p.minute);
+  return text;
 }
 
 }  // namespace orvex::util

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace orvex::util {
@@ -30,5 +31,9 @@ double parse_date_time(std::string_view date_text, std::string_view time_text, i
 // Second boundaries between 1 January 1970 00:00:00 and the date, both local times.
 // Throws std::overflow_error beyond the 32-bit range.
 int32_t unix_time(double date);
+
+// "dd-mmm-yyyy hh:nn" with English month abbreviations whatever the locale
+// ("16-Dec-2025 09:05"), as the start-up line and the revision texts show a date value.
+std::string day_month_year_time_text(double date);
 
 }  // namespace orvex::util

@@ -1,6 +1,7 @@
 #include "util/debug_switch.h"
 
 #include "prompt/prompt.h"
+#include "util/date_text.h"
 #include "util/day_count.h"
 #include "debuglog/debug_log.h"
 #include "text/text_basics.h"
@@ -26,12 +27,20 @@ void stop_debug() {
 
 }  // namespace
 
+size_t find_debug_word(std::string_view command_line) {
+  const std::string upper = ascii_upper_case(command_line);
+  // Only the word itself counts: "DEBUG" inside a path or a longer word is part of it.
+  for (size_t pos = upper.find("DEBUG"); pos != std::string::npos;
+       pos = upper.find("DEBUG", pos + 1)) {
+    const bool starts = pos == 0 || upper[pos - 1] == ' ';
+    const bool ends = pos + 5 == upper.size() || upper[pos + 5] == ' ';
+    if (starts && ends) return pos;
+  }
+  return std::string::npos;
+}
+
 std::string start_up_line(const ProgramVersion& version, double date) {
-  const DateParts p = date_parts(date);
-  const std::string month = QLocale().monthName(p.month, QLocale::ShortFormat).toStdString();
-  char when[64];
-  std::snprintf(when, sizeof when, "%02d-%s-%04d %02d:%02d", p.day, month.c_str(), p.year, p.hour,
-                p.minute);
+  const std::string when = day_month_year_time_text(date);
   return "Start Orvexdb " + std::to_string(version.major) + "." + std::to_string(version.minor) +
          "." + std::to_string(version.revision) + " " + when;
 }
@@ -49,7 +58,7 @@ void debug_at_program_start(std::string& command_line, bool read_command_line,
   if (read_command_line) {
     s.debug_level = 0;
     s.trace_depth = 0;
-    const auto pos = ascii_upper_case(command_line).find("DEBUG");
+    const auto pos = find_debug_word(command_line);
     if (pos != std::string::npos) {
       s.debug_level = 1;
       command_line.replace(pos, 5, "     ");

@@ -1,13 +1,17 @@
 #include "util/print_numbers.h"
 
+#include "base/numbers.h"
+#include "base/text.h"
+
+#include <cmath>
 #include <cstdio>
 
 namespace orvex::util {
 
-std::string general_number_text(double value) {
+std::string general_number_text(double value, int significant_digits) {
   char buffer[64];
   // A negative zero is written as 0.
-  std::snprintf(buffer, sizeof buffer, "%.15G", value == 0 ? 0.0 : value);
+  std::snprintf(buffer, sizeof buffer, "%.*G", significant_digits, value == 0 ? 0.0 : value);
   std::string text = buffer;
   // The C library writes the point of the process's locale; the files always take ".".
   for (char& c : text)
@@ -17,9 +21,29 @@ std::string general_number_text(double value) {
   return text;
 }
 
+namespace {
+
+std::string with_sign_blank(std::string text) { return text.front() == '-' ? text : " " + text; }
+
+}  // namespace
+
+std::string plain_number_text(double value) { return with_sign_blank(general_number_text(value)); }
+
+std::string plain_number_text(float value) {
+  return with_sign_blank(general_number_text(value, 7));
+}
+
 std::string print_number_field(double value) {
   const std::string text = general_number_text(value);
   return (text.front() == '-' ? "" : " ") + text + " ";
+}
+
+std::optional<double> read_plain_number(std::string_view part) {
+  const std::string_view t = kestrine::base::trim_blanks(part);
+  if (t.empty()) return std::nullopt;
+  auto v = kestrine::base::parse_header_real(t);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
 }
 
 }  // namespace orvex::util

@@ -1,0 +1,422 @@
+#include "mainwin_qt/database_form.h"
+
+#include "desktop/desktop.h"
+#include "processing/processing_state.h"
+#include "qelplot/grapher.h"
+#include "qelsplit/splitter.h"
+#include "qeltree/vb_tree_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+
+namespace orvex::mainwin_qt {
+
+namespace {
+
+using mainwin::ControlBox;
+using mainwin::Ctl;
+using C = Ctl;
+
+// A picture box of the panel tree: its resize runs the panel's layout.
+class PanelPicture : public QWidget {
+ public:
+  using Handler = std::function<void(int w, int h)>;
+  explicit PanelPicture(QWidget* parent) : QWidget(parent) {}
+  void on_resize(Handler h) { handler_ = std::move(h); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (handler_) handler_(event->size().width(), event->size().height());
+  }
+
+ private:
+  Handler handler_;
+};
+
+// Design sizes of the window, in twips.
+constexpr int32_t kDesignWidth = 15360;
+constexpr int32_t kDesignHeight = 11520;
+
+}  // namespace
+
+DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form_database"));
+  setWindowTitle(QStringLiteral("IP Database"));
+  const auto screen = kestrine::desktop::current_screen().info();
+  dpi_x_ = screen.dpi_x;
+  dpi_y_ = screen.dpi_y;
+
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+  build_start_panel(client);
+
+  auto* outer = add<qel::Splitter>(C::Splitter_database, client, {0, 0, 12000, 9000});
+  auto* left = add_panel(C::Picture_display_list, outer);
+  auto* right = add_panel(C::Picture_splitter_right, outer);
+  build_left_panel(left);
+
+  auto* middle = add<qel::Splitter>(C::Splitter_pseudosection, right, {0, 0, 9000, 8000});
+  add<QStatusBar>(C::StatusBar_display, right, {0, 8000, 9000, 300});
+  auto* upper = add_panel(C::Picture_pseudosection_upper, middle);
+  auto* lower = add_panel(C::Picture_pseudo_lower, middle);
+  build_upper_panel(upper);
+  for (int32_t i = 0; i < 2; ++i) {
+    auto* panel = add<QFrame>(C::QelPseudosectionDisplay, lower, {0, 0, 9000, 1300}, i);
+    panel->setFrameShape(QFrame::Box);
+  }
+
+  timer_resize_ = new QTimer(this);
+  timer_resize_->setObjectName(QStringLiteral("Timer_resize"));
+  timer_resize_->setSingleShot(true);
+  connect(timer_resize_, &QTimer::timeout, this, [this] { timerResizeTick(); });
+
+  configure(outer, mainwin::kSplitterDatabase);
+  configure(middle, mainwin::kSplitterPseudosection);
+  configure(splitter(C::Splitter_plot_display), mainwin::kSplitterPlotDisplay);
+  // The splitters' system button-face bar colour (&H8000000F).
+  outer->setSplitterColor(static_cast<int>(0x8000000Fu));
+  // Every working panel stays hidden until a database is open.
+  outer->hide();
+  resize(kestrine::desktop::twips_to_pixels(kDesignWidth, dpi_x_),
+         kestrine::desktop::twips_to_pixels(kDesignHeight, dpi_y_));
+  processing::processing_state().database_form = this;
+}
+
+DatabaseForm::~DatabaseForm() {
+  if (processing::processing_state().database_form == this)
+    processing::processing_state().database_form = nullptr;
+}
+
+template <typename W>
+W* DatabaseForm::add(Ctl c, QWidget* parent, ControlBox design, int32_t index) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(mainwin::control_name(c)));
+  if (index > 0 || controls_.count({c, 0}) || c == C::Label_program || c == C::Check_use_data ||
+      c == C::QelPseudosectionDisplay)
+    w->setProperty("Index", index);
+  using kestrine::desktop::twips_to_pixels;
+  w->setGeometry(twips_to_pixels(design.left, dpi_x_), twips_to_pixels(design.top, dpi_y_),
+                 twips_to_pixels(design.width, dpi_x_), twips_to_pixels(design.height, dpi_y_));
+  controls_[{c, index}] = w;
+  return w;
+}
+
+QWidget* DatabaseForm::add_panel(Ctl c, QWidget* parent) {
+  auto* panel = add<PanelPicture>(c, parent, {0, 0, 4000, 4000});
+  panel->on_resize([this, c](int w, int h) {
+    using kestrine::desktop::pixels_to_twips;
+    panel_resized(c, static_cast<int32_t>(pixels_to_twips(w, dpi_x_)),
+                  static_cast<int32_t>(pixels_to_twips(h, dpi_y_)));
+  });
+  return panel;
+}
+
+void DatabaseForm::build_start_panel(QWidget* client) {
+  auto* start = add<QFrame>(C::Picture_database, client, {0, 0, kDesignWidth, kDesignHeight});
+  const char* captions[4] = {"Orvex database", "", "", ""};
+  for (int32_t i = 0; i < 4; ++i) {
+    auto* label = add<QLabel>(C::Label_program, start, {9000, 9000 + 400 * i, 5500, 375}, i);
+    label->setText(QString::fromLatin1(captions[i]));
+  }
+}
+
+void DatabaseForm::build_left_panel(QWidget* panel) {
+  add<qel::VBTreeView>(C::TreeView_structure, panel, {36, 36, 2800, 4000});
+  auto* select = add<QGroupBox>(C::Frame_select_data, panel, {36, 4100, 2800, 3300});
+  const Ctl combos[] = {C::Combo_view,      C::Combo_coordinates,   C::Combo_array,
+                        C::Combo_data_type, C::Combo_reading_sense, C::Combo_Rx_dipole,
+                        C::Combo_component, C::Combo_file_list,     C::Combo_time_windows};
+  int32_t top = 200;
+  for (Ctl c : combos) {
+    add<QComboBox>(c, select, {960, top, 1700, 315});
+    top += 330;
+  }
+  add<QComboBox>(C::Combo_frequency, select, {960, 1190, 800, 315});
+  for (Ctl c : {C::Combo_Tx_line, C::Combo_Rx_line})
+    for (int32_t i = 0; i < 2; ++i) {
+      auto* combo = add<QComboBox>(c, select, {960, top, 1700, 315}, i);
+      if (i == 1) combo->hide();
+      if (i == 1) top += 330;
+    }
+  add<QLineEdit>(C::Text_data_count, select, {960, top, 1700, 285});
+  for (int32_t i = 3; i < 6; ++i)
+    add<QCheckBox>(C::Check_use_data, select, {120 + 900 * (i - 3), top + 330, 800, 255}, i);
+  auto* em = add<QGroupBox>(C::Frame_EMLayer_process, panel, {36, 4100, 2800, 1200});
+  em->hide();
+  add<QLineEdit>(C::TextBox_EMLayer_progress, em, {60, 240, 2680, 285});
+  add<QProgressBar>(C::ProgressBar, em, {60, 560, 2680, 255});
+  add<QPushButton>(C::Command_done_EMLayer_progress, em, {2000, 850, 800, 315})
+      ->setText(QStringLiteral("Done"));
+  auto* stats = add<QGroupBox>(C::Frame_database_stats, panel, {36, 4100, 2800, 600});
+  stats->hide();
+  add<QLineEdit>(C::Text_num_data, stats, {1800, 200, 880, 285});
+  add<QLineEdit>(C::Text_NumSkipped, stats, {1800, 500, 880, 285});
+  add<qel::VBTreeView>(C::TreeView_filelist, panel, {36, 4700, 2800, 2000})->hide();
+  add<QPushButton>(C::Command_show_list, panel, {60, 7500, 2700, 300})
+      ->setText(QStringLiteral("Show File List"));
+  add<QGroupBox>(C::Frame_pseudosection_display_options, panel, {60, 7900, 2700, 900});
+}
+
+void DatabaseForm::build_upper_panel(QWidget* panel) {
+  auto* node = add<QGroupBox>(C::Frame_node_description, panel, {0, 0, 9000, 900});
+  for (int32_t i = 0; i < 3; ++i)
+    add<QCheckBox>(C::Check_use_data, node, {7300, 120 + 250 * i, 1600, 240}, i);
+  add<QLineEdit>(C::Text_description, node, {1200, 200, 6800, 285});
+
+  auto* plan = add<QGroupBox>(C::Frame_plan_display, panel, {0, 870, 9000, 5000});
+  add<QLabel>(C::Status_site_map, plan, {60, 4600, 5400, 300});
+  add<QScrollBar>(C::VScroll_scale, plan, {60, 200, 255, 4500});
+  add<QScrollBar>(C::VScroll_y_centre, plan, {8700, 200, 255, 4500});
+  add<QPushButton>(C::Command_reset, plan, {8380, 4700, 300, 255});
+  add<QScrollBar>(C::HScroll_x_centre, plan, {330, 4700, 8000, 255})
+      ->setOrientation(Qt::Horizontal);
+  add<QFrame>(C::Picture_site_map, plan, {330, 200, 8340, 4280});
+  add<QCheckBox>(C::Check_display_value, plan, {1530, 4630, 1300, 240});
+  add<QCheckBox>(C::Check_show_elev, plan, {3000, 4630, 1100, 240});
+  add<QCheckBox>(C::Check_hide_plotpoints, plan, {4140, 4630, 1700, 240});
+  for (int32_t i = 0; i < 2; ++i)
+    add<QCheckBox>(C::Check_show_links, plan, {5940 + 1410 * i, 4630, 1350, 240}, i);
+
+  auto* plot = add<qel::Splitter>(C::Splitter_plot_display, panel, {0, 0, 9000, 5000});
+  build_plot_panels(add_panel(C::Picture_plot_upper, plot), add_panel(C::Picture_plot_lower, plot));
+
+  auto* data_frame = add<QGroupBox>(C::Frame_data_display, panel, {0, 0, 9000, 5000});
+  data_frame->hide();
+  add<QGroupBox>(C::Frame_repeat_buttons, data_frame, {7800, 200, 1200, 2400});
+  add<QLabel>(C::Label_graph, data_frame, {120, 3000, 8600, 255});
+  add<QLabel>(C::Label_time_window, data_frame, {120, 3300, 8600, 255});
+  add<QLineEdit>(C::Text_repeat_file, data_frame, {2000, 3600, 6700, 285});
+  auto* repeats_left = add<QGroupBox>(C::Frame_repeats_left, data_frame, {120, 200, 3600, 2700});
+  auto* repeats_right = add<QGroupBox>(C::Frame_repeats_right, data_frame, {3800, 200, 3600, 2700});
+  add<QScrollBar>(C::VScroll_repeat, data_frame, {7500, 200, 255, 2700});
+  const Ctl left_boxes[] = {
+      C::Text_repeat_date,   C::Text_repeat_detrend,      C::Text_repeat_TxI,
+      C::Text_repeat_Vp,     C::Text_repeat_NCyc,         C::Text_repeat_SD,
+      C::Text_repeat_AppRes, C::Text_repeat_AppRes_model, C::Text_repeat_AppRes_zscore};
+  int32_t top = 200;
+  for (Ctl c : left_boxes) {
+    add<QLineEdit>(c, repeats_left, {1800, top, 1700, 255});
+    top += 270;
+  }
+  add<QLineEdit>(C::Text_repeat_error, repeats_left, {1800, top, 1700, 255}, 0);
+  const Ctl right_boxes[] = {
+      C::Text_repeat_time, C::Text_repeat_telluric, C::Text_Tx_RC2Y,         C::Text_repeat_SP,
+      C::Text_repeat_Mx,   C::Text_repeat_Mx_model, C::Text_repeat_Mx_zscore};
+  top = 200;
+  for (Ctl c : right_boxes) {
+    add<QLineEdit>(c, repeats_right, {1800, top, 1700, 255});
+    top += 270;
+  }
+  add<QLineEdit>(C::Text_repeat_error, repeats_right, {1800, top, 1700, 255}, 1);
+  top += 270;
+  for (Ctl c : {C::Text_repeat_TxLine, C::Text_repeat_RxLine}) {
+    for (int32_t i = 0; i < 2; ++i)
+      add<QLineEdit>(c, c == C::Text_repeat_TxLine ? repeats_left : repeats_right,
+                     {1800 + 860 * i, 2650, 840, 255}, i);
+  }
+  for (Ctl c : {C::Text_repeat_C1, C::Text_repeat_C2, C::Text_repeat_P1, C::Text_repeat_P2}) {
+    const bool tx = c == C::Text_repeat_C1 || c == C::Text_repeat_C2;
+    const int32_t row_top = c == C::Text_repeat_C1 || c == C::Text_repeat_P1 ? 2950 : 3250;
+    for (int32_t i = 0; i < 3; ++i)
+      add<QLineEdit>(c, tx ? repeats_left : repeats_right, {1800, row_top, 860, 255}, i);
+  }
+  add<QLineEdit>(C::Text_repeat_Tx_dipole, repeats_left, {2700, 2950, 600, 255});
+  add<QLineEdit>(C::Text_repeat_Rx_dipole, repeats_right, {2700, 2950, 600, 255});
+
+  add<QGroupBox>(C::Frame_current_point_values, panel, {60, 5400, 8900, 600});
+}
+
+void DatabaseForm::build_plot_panels(QWidget* upper, QWidget* lower) {
+  add<qel::Grapher>(C::Grapher32_data, upper, {0, 0, 7000, 3000});
+  add<QGroupBox>(C::Frame_toggle, upper, {7100, 0, 1800, 3000});
+  add<qel::Grapher>(C::Grapher_res, lower, {0, 0, 2900, 400});
+  add<qel::Grapher>(C::Grapher_mx, lower, {0, 430, 2900, 400});
+  add<QTableWidget>(C::Grid_station_values, lower, {2930, 0, 3000, 860});
+  add<qel::Grapher>(C::Grapher_electrodes, lower, {6000, 0, 2900, 860});
+  add<QScrollBar>(C::VScroll_EM_scale, lower, {0, 0, 255, 800})->hide();
+  add<QFrame>(C::Picture_EM_model, lower, {0, 0, 2900, 860})->hide();
+  add<qel::Grapher>(C::qzGraph_inversion_RMS, lower, {0, 0, 2900, 860})->hide();
+  add<qel::Grapher>(C::qzGraph_EM_profile, lower, {0, 0, 2900, 860})->hide();
+}
+
+void DatabaseForm::configure(qel::Splitter* s, const mainwin::SplitterSettings& settings) {
+  s->setOrientation(settings.orientation);
+  s->setSplitterSize(settings.splitter_size);
+  s->setMinSize1(settings.min_size1);
+  s->setMinSize2(settings.min_size2);
+  s->setRatioFromTop(settings.ratio);
+  s->setChild1(QString::fromLatin1(mainwin::control_name(settings.child1)));
+  s->setChild2(QString::fromLatin1(mainwin::control_name(settings.child2)));
+}
+
+QWidget* DatabaseForm::control(Ctl c, int32_t index) const {
+  auto it = controls_.find({c, index});
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+qel::Splitter* DatabaseForm::splitter(Ctl c) const {
+  return qobject_cast<qel::Splitter*>(control(c));
+}
+
+qel::Grapher* DatabaseForm::graph(Ctl c) const { return qobject_cast<qel::Grapher*>(control(c)); }
+
+ControlBox DatabaseForm::box(Ctl c, int32_t index) const {
+  QWidget* w = control(c, index);
+  if (!w) return {};
+  using kestrine::desktop::pixels_to_twips;
+  const QRect g = w->geometry();
+  const auto tx = [&](int px) {
+    return static_cast<int32_t>(std::lround(pixels_to_twips(px, dpi_x_)));
+  };
+  const auto ty = [&](int px) {
+    return static_cast<int32_t>(std::lround(pixels_to_twips(px, dpi_y_)));
+  };
+  return {tx(g.x()), ty(g.y()), tx(g.width()), ty(g.height()), !w->isHidden()};
+}
+
+template <typename F>
+void DatabaseForm::lay_out(F&& layout) {
+  mainwin::PanelBoxes boxes;
+  for (const auto& [key, w] : controls_)
+    boxes.at(key.first, key.second) = box(key.first, key.second);
+  const auto before = boxes.all();
+  layout(boxes);
+  using kestrine::desktop::twips_to_pixels;
+  for (const auto& [key, b] : boxes.all()) {
+    auto old = before.find(key);
+    QWidget* w = control(key.first, key.second);
+    if (!w || (old != before.end() && old->second == b)) continue;
+    if (old == before.end() || old->second.visible != b.visible) w->setVisible(b.visible);
+    w->setGeometry(twips_to_pixels(b.left, dpi_x_), twips_to_pixels(b.top, dpi_y_),
+                   twips_to_pixels(b.width, dpi_x_), twips_to_pixels(b.height, dpi_y_));
+  }
+}
+
+void DatabaseForm::panel_resized(Ctl panel, int32_t w, int32_t h) {
+  switch (panel) {
+    case C::Picture_display_list:
+      lay_out([&](mainwin::PanelBoxes& b) { mainwin::layout_display_list(w, h, b); });
+      break;
+    case C::Picture_splitter_right:
+      lay_out([&](mainwin::PanelBoxes& b) { mainwin::layout_splitter_right(w, h, b); });
+      break;
+    case C::Picture_pseudosection_upper: {
+      bool laid_out = false;
+      const int32_t mode = processing::processing_state().site_map.data.coordinate_mode;
+      lay_out([&](mainwin::PanelBoxes& b) {
+        laid_out = mainwin::layout_pseudosection_upper(w, h, mode, b);
+      });
+      if (laid_out) arm_resize_timer();
+      break;
+    }
+    case C::Picture_plot_upper:
+      lay_out([&](mainwin::PanelBoxes& b) { mainwin::layout_plot_upper(w, h, b); });
+      break;
+    case C::Picture_plot_lower:
+      lay_out([&](mainwin::PanelBoxes& b) { mainwin::layout_plot_lower(w, h, b); });
+      break;
+    case C::Picture_pseudo_lower:
+      lay_out([&](mainwin::PanelBoxes& b) { mainwin::layout_pseudo_lower(w, h, b); });
+      break;
+    default:
+      break;
+  }
+}
+
+void DatabaseForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (isMinimized()) return;
+  using kestrine::desktop::pixels_to_twips;
+  const QSize inner = centralWidget()->size();
+  const auto w = static_cast<int32_t>(pixels_to_twips(inner.width(), dpi_x_));
+  const auto h = static_cast<int32_t>(pixels_to_twips(inner.height(), dpi_y_));
+  lay_out([&](mainwin::PanelBoxes& b) { mainwin::layout_window(false, w, h, b); });
+  if (mainwin::display_axes_hold_data()) arm_resize_timer();
+}
+
+void DatabaseForm::arm_resize_timer() { timer_resize_->start(mainwin::kResizeTimerInterval); }
+
+void DatabaseForm::disarm_resize_timer() { timer_resize_->stop(); }
+
+int32_t DatabaseForm::combo_view_index() const {
+  auto* combo = qobject_cast<QComboBox*>(control(C::Combo_view));
+  return combo ? combo->currentIndex() : -1;
+}
+
+void DatabaseForm::refresh_graph(Ctl c, int32_t iAct) {
+  if (qel::Grapher* g = graph(c)) g->RefreshGraph(iAct);
+}
+
+QWidget* DatabaseForm::form_control(processing::FormControl c) const {
+  using F = processing::FormControl;
+  switch (c) {
+    case F::Picture_site_map:
+      return control(C::Picture_site_map);
+    case F::Grapher32_data:
+      return control(C::Grapher32_data);
+    case F::Grapher_res:
+      return control(C::Grapher_res);
+    case F::Grapher_mx:
+      return control(C::Grapher_mx);
+    case F::Grapher_electrodes:
+      return control(C::Grapher_electrodes);
+    case F::Grid_station_values:
+      return control(C::Grid_station_values);
+    case F::qzGraph_inversion_RMS:
+      return control(C::qzGraph_inversion_RMS);
+    case F::qzGraph_EM_profile:
+      return control(C::qzGraph_EM_profile);
+    case F::Picture_EM_model:
+      return control(C::Picture_EM_model);
+    case F::VScroll_EM_scale:
+      return control(C::VScroll_EM_scale);
+    case F::Picture_database:
+      return control(C::Picture_database);
+    case F::Splitter_database:
+      return control(C::Splitter_database);
+    case F::Check_EM_inversion_config:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+void DatabaseForm::erase(processing::FormControl picture) {
+  if (QWidget* w = form_control(picture)) w->update();
+}
+
+void DatabaseForm::clear_all(processing::FormControl graph_control) {
+  if (auto* g = qobject_cast<qel::Grapher*>(form_control(graph_control))) g->ClearAll();
+}
+
+void DatabaseForm::set_visible(processing::FormControl c, bool visible) {
+  if (QWidget* w = form_control(c)) w->setVisible(visible);
+}
+
+void DatabaseForm::clear_cells(processing::FormControl grid) {
+  if (auto* table = qobject_cast<QTableWidget*>(form_control(grid))) table->clearContents();
+}
+
+void DatabaseForm::set_program_label(int element, const std::string& caption) {
+  if (auto* label = qobject_cast<QLabel*>(control(C::Label_program, element)))
+    label->setText(QString::fromStdString(caption));
+}
+
+// The EM inversion configuration window is not part of this window; closing it belongs
+// to that window's own code.
+void DatabaseForm::unload_em_inversion_config() {}
+
+}  // namespace orvex::mainwin_qt
