@@ -41,7 +41,8 @@ struct ImportDipole {
 };
 
 struct ImportState {
-  int32_t import_file_type = -1;  // -1 while no file has been classified
+  int32_t import_file_type = -1;   // -1 while no file has been classified
+  int32_t import_survey_type = 0;  // SurveyType code of the reading being imported or edited
   ImportDipole import_tx_dipole;
   ImportDipole import_rx_dipole;
   std::string import_array_type_name;
