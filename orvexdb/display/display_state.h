@@ -198,4 +198,14 @@ inline DisplayState& display_state() {
 
 inline void reset_display_state() { display_state() = DisplayState{}; }
 
+// Sets control_event_guard while a window fills its own controls and clears it on every
+// way out, so that a failure while filling cannot leave the handlers switched off.
+class ControlEventGuardScope {
+ public:
+  ControlEventGuardScope() { display_state().control_event_guard = true; }
+  ~ControlEventGuardScope() { display_state().control_event_guard = false; }
+  ControlEventGuardScope(const ControlEventGuardScope&) = delete;
+  ControlEventGuardScope& operator=(const ControlEventGuardScope&) = delete;
+};
+
 }  // namespace orvex::display

@@ -84,7 +84,8 @@ struct ColumnHeaderFlags {
 };
 
 struct ImportState {
-  int32_t import_file_type = -1;  // -1 while no file has been classified
+  int32_t import_file_type = -1;   // -1 while no file has been classified
+  int32_t import_survey_type = 0;  // SurveyType code of the reading being imported or edited
   ImportDipole import_tx_dipole;
   ImportDipole import_rx_dipole;
   // The window range the format fixes (the detection, the ELREC test).

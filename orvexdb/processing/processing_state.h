@@ -34,6 +34,12 @@ struct ProcessingState {
   DecayMatrix decay_matrix;
   float decay_scale = 0.0f;
   float decay_offset = 0.0f;
+  // The time-channel dialog's mode (true: edit the stored sets, false: define a new set
+  // named new_set_name), set by the menu that opens it.
+  bool edit_stored_sets = false;
+  std::string new_set_name;
+  // The step of the electrode-coordinate dialog's increment buttons, kept between showings.
+  float coordinate_increment = 0.0f;
   float em_amplitude = 0.0f;
   EmCouplingModel em_model;
   // Row 1 of the curve (the model values) and row 2 (their running mean).

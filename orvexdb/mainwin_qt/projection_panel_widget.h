@@ -1,0 +1,58 @@
+// Qel2024_Projection: the read-only panel that shows one coordinate system. The
+// property QelCoordinateSystem hands records in and out through
+// geometry_state().exchange_coordinate_system (set it to show that record; read it to
+// get the record back with its constants). The behaviour is ProjectionPanel's.
+#pragma once
+
+#include <QWidget>
+
+#include "geometry/projection_panel.h"
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+
+namespace orvex::mainwin_qt {
+
+class ProjectionPanelWidget : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int QelCoordinateSystem READ qelCoordinateSystem WRITE setQelCoordinateSystem)
+
+ public:
+  explicit ProjectionPanelWidget(QWidget* parent = nullptr,
+                                 geometry::ProjectionConstants constants = {});
+
+  int qelCoordinateSystem();
+  void setQelCoordinateSystem(int value);
+
+  geometry::ProjectionPanel& panel() { return panel_; }
+  QComboBox* projectionList() const { return projection_; }
+  QComboBox* ellipsoidList() const { return ellipsoid_; }
+  QComboBox* hemisphereList() const { return hemisphere_; }
+  QFrame* parameterFrame() const { return display_frame_; }
+  QLineEdit* ermapperName() const { return erm_name_; }
+  QLineEdit* falseEasting() const { return false_east_; }
+  QLineEdit* scaleFactor() const { return scale_factor_; }
+
+ private:
+  void show_view();
+
+  geometry::ProjectionPanel panel_;
+  QComboBox* projection_;
+  QComboBox* ellipsoid_;
+  QComboBox* hemisphere_;
+  QFrame* display_frame_;
+  QLineEdit* erm_name_;
+  QLineEdit* epsg_number_;
+  QLineEdit* false_east_;
+  QLineEdit* false_north_;
+  QLineEdit* scale_factor_;
+  QLineEdit* longitude_origin_;
+  QLineEdit* latitude_origin_;
+  QLineEdit* zone_number_;
+  QLineEdit* parallel_1_;
+  QLineEdit* parallel_2_;
+  QLineEdit* zone_width_;
+};
+
+}  // namespace orvex::mainwin_qt
