@@ -97,6 +97,9 @@ struct DisplayControls {
   // Decay-edit buttons: Command_save_decay(0..3) then Command_null_decay_data(0..1).
   std::array<bool, 6> decay_edit_buttons_visible{};
 
+  // "Apply data mask to display".
+  bool Check_apply_mask = false;
+
   // Site-map options that decide whether a load invalidates the map.
   bool Check_display_value = false;
   bool Check_show_links_0 = false;
