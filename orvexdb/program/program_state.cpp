@@ -15,6 +15,7 @@
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 #include "display/display_state.h"
+#include "display/node_display_state.h"
 #include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
 #include "import/import_options.h"
@@ -66,6 +67,7 @@ void reset_program_state() {
   db::reset_default_window_sets_loader();
   processing::reset_processing_state();
   display::reset_display_state();
+  display::reset_node_display_state();
   mainwin::reset_shell_switches();
   mainwin::reset_main_window_services();
   mainwin::reset_startup_environment();

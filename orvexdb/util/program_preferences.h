@@ -21,6 +21,9 @@ struct ProgramPreferences {
   int32_t DisplayLogRes = 0;
   int32_t DisplayAbsoluteVP = 0;
   float TEMSEMThreshold = 0.0025f;
+  // The Mx window given to readings whose own window is empty or reversed (ms).
+  float default_mx_start = 590.0f;
+  float default_mx_end = 1450.0f;
   // The (minimum, maximum) colour range of each colour variable 0 to 20; entry 1 is
   // the resistivity range.
   std::array<std::pair<double, double>, 21> colour_ranges{};

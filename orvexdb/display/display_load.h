@@ -1,0 +1,19 @@
+// Loading the display readings of the current selection from the working copy, and the
+// clearing of the window's graphics that precedes every load.
+#pragma once
+
+namespace orvex::display {
+
+// Writes an edited working copy back, selects the display readings from [CurReading]
+// with the selection's condition, assigns each to its cell, sizes the grid tables, sets
+// the panels' axis extents, generates the grid and refreshes. Reports failures itself.
+void load_display_data();
+
+// Sets the pseudosection axis extents from the two axes and the loaded survey type.
+void set_pseudosection_extents();
+
+// Clears the station grid, the site map, every panel and the five graphs, and the
+// up-to-date flags of the site map and the decay graph.
+void clear_graphics_display();
+
+}  // namespace orvex::display

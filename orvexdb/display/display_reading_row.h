@@ -1,0 +1,24 @@
+// One row of the display query as a display reading: the loaded columns converted to the
+// reading record with their null rules, the decay decoded as it lies in the blob, and the
+// model differences and misfits derived.
+#pragma once
+
+#include "db/reading_record.h"
+
+#include "dao/dao.h"
+
+#include <cstdint>
+
+namespace orvex::display {
+
+// Reads the current row. A Null in a column without a rule of its own gets the neutral
+// value of its kind (text "", numbers -99999, flags false) and sets `repaired`. A Null
+// ReadingData of a reading with samples, or a column the row lacks, throws.
+db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, int32_t survey_type,
+                                           bool& repaired);
+
+// The model difference and misfit of an observed value: -9999 both when the observed or
+// model value is -9990 or below or the error is not above 0.
+void derive_misfit(double observed, double model, double error, double& difference, double& misfit);
+
+}  // namespace orvex::display

@@ -1,0 +1,28 @@
+// Showing a survey node: the node frame, the working copy of its readings, its counts
+// and data files, its selection lists and display data, and the panels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvex::display {
+
+// Shows the tree node `node_index` (from 1; 1 the root). Does nothing for the node on
+// display or while a node is being shown. With caller_refreshes the caller puts the
+// saved selections back and refreshes; otherwise this does. status is written by the
+// plot-point stage only.
+void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status);
+
+// The statements that count a node's readings and list its files: over the working
+// copy for a node without descendants, else over the stored readings of the subtree
+// (`ids`, `count` as collect_child_node_ids gives them; none for the root, index 1).
+struct NodeQueries {
+  bool one_node = false;
+  std::string count, skipped, files;
+};
+NodeQueries node_queries(int32_t node_index, const std::string& ids, int32_t count);
+
+// The fixed entries of the view and coordinate lists, and the lists' click handlers.
+void initialise_display_controls();
+
+}  // namespace orvex::display

@@ -1,0 +1,23 @@
+// Filling the display selection lists and the two display axes from the working copy of
+// the node just put on display.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace orvex::display {
+
+// Rebuilds the lists and axes from [CurReading] and, when the node has readings, loads
+// the display data. With caller_refreshes every list ends on its first entry; otherwise
+// the saved selections are put back. status comes from the plot-point stage (0 built, -1
+// none or failed) and is left alone when that stage is not reached.
+void load_form_arrays_from_currently_selected_node(bool caller_refreshes, int32_t& status);
+
+// The array-type name of a SurveyType code.
+const char* array_type_name(int32_t survey_type);
+
+// Distinct levels of ascending pseudodepths: each rounded to a tenth (halves to even),
+// a value in the same tenth as the last one kept dropped. Entry 0 unused.
+std::vector<double> distinct_levels(const std::vector<double>& pseudodepths);
+
+}  // namespace orvex::display
