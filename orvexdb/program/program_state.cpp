@@ -15,6 +15,7 @@
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 #include "display/display_state.h"
+#include "display/image_display_state.h"
 #include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
 #include "import/import_state.h"
@@ -60,6 +61,7 @@ void reset_program_state() {
   db::reset_default_window_sets_loader();
   processing::reset_processing_state();
   display::reset_display_state();
+  display::reset_image_display_state();
   mainwin::reset_shell_switches();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
