@@ -28,9 +28,26 @@ constexpr float kDummy = -1e32f;
 // The image rows (from the top) and columns that go into the grid.
 struct CellRange {
   uint32_t col_first = 0, col_last = 0, row_first = 0, row_last = 0;
-  uint32_t columns() const { return col_last - col_first + 1; }
-  uint32_t rows() const { return row_last - row_first + 1; }
+  uint32_t step_x = 1, step_y = 1;
+  uint32_t columns() const { return (col_last - col_first) / step_x + 1; }
+  uint32_t rows() const { return (row_last - row_first) / step_y + 1; }
+  uint32_t span() const { return col_last - col_first + 1; }
 };
+
+// Thins the range to every step-th column from the west and row from the south, and
+// moves the georeference (which describes the range's outer cells) onto the cells kept.
+void apply_step(CellRange& range, RasterGeoreference& g, CellStep step) {
+  range.step_x = static_cast<uint32_t>(step.x);
+  range.step_y = static_cast<uint32_t>(step.y);
+  const uint32_t ncols = range.columns(), nrows = range.rows();
+  range.col_last = range.col_first + (ncols - 1) * range.step_x;
+  range.row_first = range.row_last - (nrows - 1) * range.step_y;
+  const double cx = std::fabs(g.cell_x) * step.x, cy = std::fabs(g.cell_y) * step.y;
+  g.x_max = g.x_min + (ncols - 1) * cx;
+  g.y_max = g.y_min + (nrows - 1) * cy;
+  g.cell_x = cx;
+  g.cell_y = std::copysign(cy, g.cell_y);
+}
 
 // A pick of the first cell along an axis: before the image it starts at 0, beyond the
 // last cell it misses.
@@ -91,10 +108,10 @@ std::vector<float> read_grid(TiffFileBytes& file, const GeoTiffHeader& h, const 
   const double nodata = has_nodata ? rows.in_sample_type(h.null_value_exact) : 0;
   std::vector<double> samples;
   for (uint32_t rel = 0; rel < nrows; ++rel) {
-    rows.read(range.row_first + rel, range.col_first, ncols, samples);
+    rows.read(range.row_first + rel * range.step_y, range.col_first, range.span(), samples);
     float* out = grid.data() + size_t{nrows - 1 - rel} * ncols;
     for (uint32_t c = 0; c < ncols; ++c) {
-      const double s = samples[c];
+      const double s = samples[size_t{c} * range.step_x];
       if (has_nodata && s == nodata) continue;
       const float v = static_cast<float>(s);
       if (!std::isfinite(v) || v <= -1e30f) continue;
@@ -145,7 +162,7 @@ int32_t write_grid(const std::string& output_path, const std::vector<float>& gri
 }
 
 int32_t convert_data(const std::string& path, const MapWindow& window,
-                     const std::string& output_path, GeoTiffHeader& h) {
+                     const std::string& output_path, GeoTiffHeader& h, CellStep step) {
   const uint32_t width = h.layout.width, height = h.layout.height;
   CellRange range{0, width - 1, 0, height - 1};
   if (window.use) {
@@ -153,6 +170,7 @@ int32_t convert_data(const std::string& path, const MapWindow& window,
     if (!cells) return -1;
     range = *cells;
   }
+  if (step.x != 1 || step.y != 1) apply_step(range, h.geo, step);
   if (uint64_t{range.columns()} * range.rows() > uint64_t{INT32_MAX})
     throw std::runtime_error("The image is too large for one grid.");
   TiffFileBytes file(path);
@@ -216,7 +234,12 @@ bool write_section_transform_file(const std::string& tiff_path, const GeoTiffHea
 }
 
 void convert_geotiff(int32_t mode, const std::string& path, const MapWindow& window,
-                     const std::string& output_path, GeoTiffHeader& header, int32_t& status) {
+                     const std::string& output_path, GeoTiffHeader& header, int32_t& status,
+                     CellStep step) {
+  if (step.x < 1 || step.y < 1) {
+    status = -1;
+    return;
+  }
   read_geotiff_header(false, path, header, status);
   if (status != 0) return;
   status = -1;
@@ -242,7 +265,7 @@ void convert_geotiff(int32_t mode, const std::string& path, const MapWindow& win
     return;
   }
   try {
-    status = convert_data(path, window, output_path, header);
+    status = convert_data(path, window, output_path, header, step);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("", e);
     status = -1;

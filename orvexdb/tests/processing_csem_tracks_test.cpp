@@ -1,6 +1,7 @@
 // CSEM electrode positions from their recorded tracks, and the track listing of debug
 // mode.
 #include "location_test_support.h"
+#include "temp_folder_override.h"
 
 #include "dbmaint/optional_tables.h"
 #include "processing/csem_electrode_tracks.h"
@@ -23,16 +24,10 @@ class CsemTracksTest : public dbmaint::testing::LocationTest {
  protected:
   void SetUp() override {
     LocationTest::SetUp();
-    const char* old = std::getenv("TEMP");
-    old_temp_ = old ? std::optional<std::string>(old) : std::nullopt;
-    std::filesystem::create_directories(path("temp"));
-    setenv("TEMP", path("temp").c_str(), 1);
+    temp_.emplace(path("temp"));
   }
   void TearDown() override {
-    if (old_temp_)
-      setenv("TEMP", old_temp_->c_str(), 1);
-    else
-      unsetenv("TEMP");
+    temp_.reset();
     LocationTest::TearDown();
   }
   void fix(const std::string& electrode, double time, double x, double y, double z) {
@@ -55,7 +50,7 @@ class CsemTracksTest : public dbmaint::testing::LocationTest {
       if (f.path().filename().string().rfind("line_interp_test_", 0) == 0) out.push_back(f.path());
     return out;
   }
-  std::optional<std::string> old_temp_;
+  std::optional<orvex::testing::TempFolderOverride> temp_;
 };
 
 TEST_F(CsemTracksTest, WithoutTheTrackTableNothingChanges) {

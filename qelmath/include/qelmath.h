@@ -23,6 +23,7 @@
 #include "qelmath/qel_least_squares.h"
 #include "qelmath/qel_gridproc.h"
 #include "qelmath/qel_gridfill.h"
+#include "qelmath/qel_gridboundary.h"
 #include "qelmath/qel_contour.h"
 #include "qelmath/qel_detrend.h"
 #include "qelmath/qel_gridding.h"
