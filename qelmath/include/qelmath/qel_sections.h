@@ -76,6 +76,54 @@ void BICUBIC_CELL_INTERPOLATION_OLD(const int32_t* type, const int32_t* ipad, co
                                     const int32_t* npadzt, const int32_t* npadzb, int32_t* ix,
                                     int32_t* iy, int32_t* iz, float* value);
 
+/* MOD2GRD samples a block model on a grid of NCOL x NROW nodes (row 1 at the bottom):
+ * column i at x = XORIG + (i - 1/2) DX, row j from the top at z = ZTOP - (j - 1/2) DZ.
+ * MODE -1 surface elevation; 0, 10, 20 vertical through column IX; 1, 11, 21 through row
+ * IY; 2 plan at layer IZ; 3 parallel to the surface (SLICE below it; deformed mesh: at
+ * layer IZ's depth); 12, 22 at elevation SLICE; 13, 23 at ZNODE(1) + SLICE (deformed: layer
+ * IZ); 4, 14, 24 the inclined plane of ORIGIN and ROT at local y SLICE. Modes 10-14 use
+ * elevations relative to the surface plus ZREF, 20-24 surface-scaled ones (base ZBASE,
+ * thickness THICK). IBILIN 1: bilinear surface and interpolated values; IMETHOD 1
+ * Catmull-Rom, else trilinear; ITYPE the interpolation's value transform. ITRAP 1: a
+ * deformed plan mesh (NODES, LINES, COLRANGE, ROWRANGE, SINROT, COSROT, TOL as for
+ * FINDTRAPEZOID; LINES and TOL built on first use). Nodes without a value hold -1.0E32;
+ * VMIN, VMAX the range of the others. A FILE not blank is written as a Geosoft grid with
+ * its bottom-left node at (XORIG + DX/2, YBOT + DZ/2) and STATUS is the writer's (-1 for a
+ * name shorter than 3 characters); a blank FILE leaves STATUS as passed. STATUS -1 and
+ * nothing changed: an unknown MODE, a mesh without cells, or a fixed IX, IY or IZ outside
+ * the mesh (modes 0-2, 10, 11, 20, 21; deformed 3, 13, 23). SPARE1-SPARE5 are not read.
+ * MOD2GRDS takes XORIG..DZ (arguments 3-8) in single precision. */
+void MOD2GRD(const int32_t* ncol, const int32_t* nrow, const double* xorig, const double* spare1,
+             const double* dx, const double* ybot, const double* ztop, const double* dz,
+             const int32_t* nx, const int32_t* ny, const int32_t* nz, const double* xnode,
+             const double* ynode, const double* znode, const void* spare2, const double* xcell,
+             const double* ycell, const double* zcell, const float* model, const float* topo,
+             const int32_t* mode, const int32_t* ibilin, const int32_t* itype,
+             const int32_t* imethod, int32_t* ix, int32_t* iy, const int32_t* iz,
+             const int32_t* npadxl, const int32_t* npadxr, const int32_t* npadyl,
+             const int32_t* npadyh, const int32_t* npadzt, const int32_t* npadzb, const float* zref,
+             const void* spare3, const void* spare4, const float* slice, const void* spare5,
+             const float* zbase, const float* thick, const int32_t* itrap, const double* colrange,
+             const double* rowrange, const double* nodes, double* lines, const double* sinrot,
+             const double* cosrot, double* tol, const double* origin, const double* rot,
+             float* vmin, float* vmax, float* grid, const char* file, int32_t file_len,
+             int32_t* status);
+void MOD2GRDS(const int32_t* ncol, const int32_t* nrow, const float* xorig, const float* spare1,
+              const float* dx, const float* ybot, const float* ztop, const float* dz,
+              const int32_t* nx, const int32_t* ny, const int32_t* nz, const double* xnode,
+              const double* ynode, const double* znode, const void* spare2, const double* xcell,
+              const double* ycell, const double* zcell, const float* model, const float* topo,
+              const int32_t* mode, const int32_t* ibilin, const int32_t* itype,
+              const int32_t* imethod, int32_t* ix, int32_t* iy, const int32_t* iz,
+              const int32_t* npadxl, const int32_t* npadxr, const int32_t* npadyl,
+              const int32_t* npadyh, const int32_t* npadzt, const int32_t* npadzb,
+              const float* zref, const void* spare3, const void* spare4, const float* slice,
+              const void* spare5, const float* zbase, const float* thick, const int32_t* itrap,
+              const double* colrange, const double* rowrange, const double* nodes, double* lines,
+              const double* sinrot, const double* cosrot, double* tol, const double* origin,
+              const double* rot, float* vmin, float* vmax, float* grid, const char* file,
+              int32_t file_len, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif
