@@ -35,5 +35,6 @@
 #include "qelmath/qel_bodies.h"
 #include "qelmath/qel_facets.h"
 #include "qelmath/qel_rhoplus.h"
+#include "qelmath/qel_sections.h"
 
 #endif

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "numerics/catmull_rom.h"
 #include "numerics/min_curvature.h"
 
 namespace qel::minc {
@@ -21,10 +22,7 @@ int32_t nearest_node(float c) {
 
 // The Catmull-Rom cubic between p1 and p2 at t in [0, 1).
 float cubic(float p0, float p1, float p2, float p3, float t) {
-  const float a = 1.5f * (p1 - p2) + 0.5f * (p3 - p0);
-  const float b = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-  const float c = 0.5f * (p2 - p0);
-  return ((a * t + b) * t + c) * t + p1;
+  return catmull_rom_single(p0, p1, p2, p3, t);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "bodies_test_util.h"
 #include "common/work_memory.h"
 #include "modelling/bodies/facet_kernel.h"
 #include "qelmath/qel_facets.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
 using namespace qel::bodies;
@@ -35,37 +37,6 @@ TEST(FacetSolidAngle, TrianglesSeenFromAPoint) {
   EXPECT_NEAR(triangle_solid_angle({1, 0, 1}, {0, 1, 1}, {-1, -1, 1}, -1), -std::numbers::pi / 3,
               1e-15);
 }
-
-// A box as six quadrilaterals (x east, y north, z up), corners counter-clockwise from
-// outside.
-struct QuadBox {
-  std::vector<double> vert;
-  std::vector<int32_t> faces;
-  QuadBox(double x0, double x1, double y0, double y1, double z0, double z1,
-          bool clockwise = false) {
-    const double xs[2] = {x0, x1}, ys[2] = {y0, y1}, zs[2] = {z0, z1};
-    for (int k = 0; k < 2; ++k)
-      for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i) vert.insert(vert.end(), {xs[i], ys[j], zs[k]});
-    auto id = [](int i, int j, int k) { return 1 + i + 2 * j + 4 * k; };
-    // Each listed counter-clockwise seen from outside.
-    const int32_t quads[6][4] = {
-        {id(0, 0, 1), id(1, 0, 1), id(1, 1, 1), id(0, 1, 1)},  // top
-        {id(0, 0, 0), id(0, 1, 0), id(1, 1, 0), id(1, 0, 0)},  // bottom
-        {id(0, 0, 0), id(1, 0, 0), id(1, 0, 1), id(0, 0, 1)},  // south
-        {id(0, 1, 0), id(0, 1, 1), id(1, 1, 1), id(1, 1, 0)},  // north
-        {id(0, 0, 0), id(0, 0, 1), id(0, 1, 1), id(0, 1, 0)},  // west
-        {id(1, 0, 0), id(1, 1, 0), id(1, 1, 1), id(1, 0, 1)},  // east
-    };
-    for (const auto& q : quads) {
-      if (clockwise) {
-        faces.insert(faces.end(), {q[0], q[3], q[2], q[1]});
-      } else {
-        faces.insert(faces.end(), {q[0], q[1], q[2], q[3]});
-      }
-    }
-  }
-};
 
 struct FacetRun {
   int32_t ncorn = 4;
@@ -259,6 +230,103 @@ TEST(FacetResponse, ControlWordAndRefusals) {
     EXPECT_EQ(r.run(), c.status) << c.ncorn;
     qel::set_work_memory_budget(-1);
     for (double v : r.out) EXPECT_EQ(v, 3.0);
+  }
+}
+
+size_t count_of(const std::vector<std::string>& lines, const std::string& text) {
+  return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
+}
+
+TEST(FacetTrace, FileNamesFollowTheControlWord) {
+  struct Case {
+    int32_t ictl;
+    const char* number;
+    bool trace;
+  };
+  for (const Case& c :
+       {Case{-1001, "00001", false}, Case{-2001, "01001", true}, Case{-2005, "01005", true}}) {
+    kestrine::testing::ScratchFolder folder(true);
+    const int saved = omp_get_max_threads();
+    FacetRun r(kCube);
+    EXPECT_EQ(r.run(c.ictl), 0);
+    omp_set_num_threads(saved);
+    const std::string stem = std::string("debug_calc_") + c.number;
+    EXPECT_TRUE(std::filesystem::exists(folder / (stem + "_args.dat"))) << c.ictl;
+    EXPECT_TRUE(std::filesystem::exists(folder / (stem + "_gzz.dat"))) << c.ictl;
+    EXPECT_EQ(std::filesystem::exists(folder / (stem + ".dat")), c.trace) << c.ictl;
+  }
+}
+
+TEST(FacetTrace, RecordsOfEveryFacePointPassAndEdge) {
+  kestrine::testing::ScratchFolder folder(true);
+  const int saved = omp_get_max_threads();
+  FacetRun r(kCube);
+  // Face 2 has neither density nor susceptibility: skipped without a record.
+  r.susc = {0, 0, 0, 0, 0, 0};
+  r.dens = {1, 0, 1, 1, 1, 1};
+  ASSERT_EQ(r.run(-2001), 0);
+  omp_set_num_threads(saved);
+  const auto lines = kestrine::testing::file_lines(folder / "debug_calc_01001.dat");
+  ASSERT_GT(lines.size(), 20u);
+  // The expected texts were written by a gfortran program with the same formats.
+  const std::vector<std::string> top = {
+      "-2001",
+      "",
+      "curface     1     5     6     8",
+      "           -50.0           -50.0           -50.0",
+      "            50.0           -50.0           -50.0",
+      "            50.0            50.0           -50.0",
+      "",
+      "base           -50.0           -50.0            50.0",
+      "             0.0           100.0             0.0",
+      "           100.0           100.0             0.0",
+      "normal",
+      "  0.0000E+00  0.0000E+00 -0.2000E+05",
+      "  0.1000E+03  0.1000E+05",
+      "  0.1000E+03  0.1000E+05",
+      "  0.1000E+03  0.1000E+05",
+      "PD",
+      "  0.0000E+00",
+      "xloc",
+      "  0.5000E+02  0.5000E+02 -0.5000E+02",
+      "obs to T1",
+      " -0.5000E+02 -0.5000E+02  0.5000E+02",
+  };
+  for (size_t k = 0; k < top.size(); ++k) EXPECT_EQ(lines[k], top[k]) << k;
+  EXPECT_EQ(lines[23], "clLoop,r,xdist,dp");
+  EXPECT_EQ(lines[24].substr(0, 4), "   1");
+  EXPECT_EQ(lines[25], "fsign,wOS,omega");
+  EXPECT_EQ(lines[27], "ncorn,p1,p2   1");
+  EXPECT_EQ(lines.back(), "normal end");
+  // Five faces, one pass each (no point needs a shift), four edges a pass.
+  size_t faces = 0;
+  for (const auto& l : lines) faces += l.rfind("curface", 0) == 0;
+  EXPECT_EQ(faces, 5u);
+  EXPECT_EQ(count_of(lines, "obs to T1"), 5u);
+  EXPECT_EQ(count_of(lines, "edge"), 20u);
+  EXPECT_EQ(count_of(lines, "shift"), 0u);
+  for (const auto& l : lines) EXPECT_NE(l.rfind("curface     2", 0), 0u);
+  size_t gzz = 0;
+  for (const auto& l : lines) gzz += l.rfind("Gzz ", 0) == 0 && l.size() == 20;
+  EXPECT_EQ(gzz, 5u);
+}
+
+TEST(FacetTrace, ShiftsAndExtrapolationAreRecorded) {
+  kestrine::testing::ScratchFolder folder(true);
+  const int saved = omp_get_max_threads();
+  FacetRun r(kCube);
+  r.obs = {50, 100, -50};  // on the line of a top edge
+  ASSERT_EQ(r.run(-2002), 0);
+  omp_set_num_threads(saved);
+  const auto lines = kestrine::testing::file_lines(folder / "debug_calc_01002.dat");
+  EXPECT_GT(count_of(lines, "shift"), 0u);
+  EXPECT_GT(count_of(lines, "extrapolate"), 0u);
+  EXPECT_GT(count_of(lines, "obs to T1"), 6u);
+  // A shift ends its pass: the next record begins a new one.
+  for (size_t k = 0; k + 2 < lines.size(); ++k) {
+    if (lines[k] == "shift") {
+      EXPECT_EQ(lines[k + 2], "obs to T1") << k;
+    }
   }
 }
 

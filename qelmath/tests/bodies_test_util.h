@@ -241,4 +241,35 @@ inline double rectangle_solid_angle(double x0, double x1, double y0, double y1, 
   return sum;
 }
 
+// A box as six quadrilaterals (x east, y north, z up), corners counter-clockwise from
+// outside.
+struct QuadBox {
+  std::vector<double> vert;
+  std::vector<int32_t> faces;
+  QuadBox(double x0, double x1, double y0, double y1, double z0, double z1,
+          bool clockwise = false) {
+    const double xs[2] = {x0, x1}, ys[2] = {y0, y1}, zs[2] = {z0, z1};
+    for (int k = 0; k < 2; ++k)
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) vert.insert(vert.end(), {xs[i], ys[j], zs[k]});
+    auto id = [](int i, int j, int k) { return 1 + i + 2 * j + 4 * k; };
+    // Each listed counter-clockwise seen from outside.
+    const int32_t quads[6][4] = {
+        {id(0, 0, 1), id(1, 0, 1), id(1, 1, 1), id(0, 1, 1)},  // top
+        {id(0, 0, 0), id(0, 1, 0), id(1, 1, 0), id(1, 0, 0)},  // bottom
+        {id(0, 0, 0), id(1, 0, 0), id(1, 0, 1), id(0, 0, 1)},  // south
+        {id(0, 1, 0), id(0, 1, 1), id(1, 1, 1), id(1, 1, 0)},  // north
+        {id(0, 0, 0), id(0, 0, 1), id(0, 1, 1), id(0, 1, 0)},  // west
+        {id(1, 0, 0), id(1, 1, 0), id(1, 1, 1), id(1, 0, 1)},  // east
+    };
+    for (const auto& q : quads) {
+      if (clockwise) {
+        faces.insert(faces.end(), {q[0], q[3], q[2], q[1]});
+      } else {
+        faces.insert(faces.end(), {q[0], q[1], q[2], q[3]});
+      }
+    }
+  }
+};
+
 }  // namespace qel::bodies::testing

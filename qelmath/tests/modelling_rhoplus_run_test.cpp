@@ -68,13 +68,6 @@ std::vector<Datum> two_layer(int n = 20) {
       n, 1e-3, 1e3);
 }
 
-std::vector<std::string> lines_of(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
 bool has_line(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
@@ -98,7 +91,7 @@ class RhoPlusRun : public rhoplus_testing::RhoPlusTest {
     return r;
   }
   std::vector<std::string> report(const std::string& name = "run7") {
-    return lines_of(dir_ / (name + ".out"));
+    return kestrine::testing::file_lines(dir_ / (name + ".out"));
   }
   kestrine::testing::ScratchFolder dir_;
 };
@@ -185,7 +178,7 @@ TEST_F(RhoPlusRun, DataListingForms) {
   EXPECT_EQ(t[9 * 1 + 7], -1.0E32f);
   EXPECT_NE(t[9 * 1 + 8], -1.0E32f);
   EXPECT_EQ(t[9 * 2 + 7], -1.0E32f);
-  const auto inp = lines_of(dir_ / "run7.inp");
+  const auto inp = kestrine::testing::file_lines(dir_ / "run7.inp");
   ASSERT_EQ(inp.size(), 6u);
   EXPECT_EQ(inp[1].substr(16, 16), "    0.000000    ");
 }
@@ -215,7 +208,7 @@ TEST_F(RhoPlusRun, SyntheticTwoLayerSoundingIsFitted) {
   EXPECT_TRUE(has_line(out, "            Table of misfits between data and model predictions"));
   EXPECT_FALSE(std::any_of(out.begin(), out.end(),
                            [](const std::string& l) { return l.rfind(" ln A: ", 0) == 0; }));
-  const auto inp = lines_of(existing);
+  const auto inp = kestrine::testing::file_lines(existing);
   ASSERT_EQ(inp.size(), 20u);
   EXPECT_EQ(inp[0].size(), 80u);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "run7 extra words.out"));

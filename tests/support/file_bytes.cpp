@@ -14,4 +14,11 @@ std::string file_bytes(const std::filesystem::path& p) {
   return bytes;
 }
 
+std::vector<std::string> file_lines(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
 }  // namespace kestrine::testing

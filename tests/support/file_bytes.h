@@ -3,10 +3,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kestrine::testing {
 
 // The bytes of a file; empty when it cannot be read.
 std::string file_bytes(const std::filesystem::path& p);
+
+// The lines of a text file without their line ends; empty when it cannot be read.
+std::vector<std::string> file_lines(const std::filesystem::path& p);
 
 }  // namespace kestrine::testing

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "modelling/bodies/facet_trace.h"
 #include "numerics/cross_product.h"
 
 namespace qel::bodies {
@@ -17,13 +18,16 @@ CrossProduct cross(const Vec3& a, const Vec3& b) {
   return cross_product(a[0], a[1], a[2], b[0], b[1], b[2]);
 }
 
-// One pass of the face term at the point q. An edge line too close to q moves q along
-// the normal by `step`; before the last pass that abandons the pass (false), from then on
-// the pass goes on with the vectors it formed, the move still counting.
-bool evaluate(const Facet& f, Vec3& q, double sigma, double rho, bool may_abandon, double step,
-              FacetTerms& out) {
-  std::array<Vec3, 5> r{};
-  std::array<double, 5> rl{};
+// Pass `cl_loop` of the face term at the point q. An edge line too close to q moves q
+// along the normal by cl_loop * shift_unit; before the last pass that abandons the pass
+// (false), from then on the pass goes on with the vectors it formed, the move still
+// counting.
+bool evaluate(const Facet& f, Vec3& q, double sigma, double rho, int cl_loop, double shift_unit,
+              FacetTerms& out, FacetTrace* trace) {
+  const bool may_abandon = cl_loop < kMaxShiftPasses;
+  const double step = cl_loop * shift_unit;
+  std::array<Vec3, kMaxFacetCorners + 1> r{};
+  std::array<double, kMaxFacetCorners + 1> rl{};
   for (int k = 0; k < f.n; ++k) {
     r[k] = sub(f.p[k], q);
     rl[k] = norm(r[k]);
@@ -36,11 +40,16 @@ bool evaluate(const Facet& f, Vec3& q, double sigma, double rho, bool may_abando
   double w = 0.0;
   for (int k = 0; k + 2 < f.n; ++k) w += triangle_solid_angle(r[0], r[k + 1], r[k + 2], fsign);
   const double omega = -fsign * std::abs(w);
+  if (trace != nullptr)
+    trace->pass({r[0], r[1], r[2]}, cl_loop, rl[0], shift_unit, dp, fsign, w, omega);
 
   Vec3 p = {0, 0, 0};
   for (int k = 0; k < f.n; ++k) {
-    if (rl[k] * rl[k + 1] * cross(r[k], r[k + 1]).length < kNearEdge) {
+    const double cross_length = cross(r[k], r[k + 1]).length;
+    if (trace != nullptr) trace->edge(k + 1, r[k], rl[k], r[k + 1], rl[k + 1], cross_length);
+    if (rl[k] * rl[k + 1] * cross_length < kNearEdge) {
       for (int c = 0; c < 3; ++c) q[c] += step * n[c];
+      if (trace != nullptr) trace->shift(q);
       if (may_abandon) return false;
     }
     const double b = 2.0 * dot(f.e[k], r[k]);
@@ -53,6 +62,7 @@ bool evaluate(const Facet& f, Vec3& q, double sigma, double rho, bool may_abando
       integral = std::log(std::abs(f.len[k] - rl[k]) / rl[k]) / f.len[k];
     }
     for (int c = 0; c < 3; ++c) p[c] += integral * f.e[k][c];
+    if (trace != nullptr) trace->edge_term(b, rl[k], integral, p);
   }
 
   const Vec3 g = {omega * n[0] + p[1] * n[2] - p[2] * n[1],
@@ -97,20 +107,24 @@ bool prepare_facet(Facet& f) {
     sum[1] += c.c2;
     sum[2] += c.c3;
   }
+  f.normal_sum = sum;
   const double l = norm(sum);
   if (l == 0.0) return false;
   f.normal = {sum[0] / l, sum[1] / l, sum[2] / l};
   return true;
 }
 
-FacetTerms facet_terms(const Facet& f, const Vec3& q0, double sigma, double rho,
-                       FacetPassLog* log) {
+double facet_shift_unit(const Facet& f, const Vec3& q0) {
+  return std::max({norm(sub(f.p[0], q0)), f.len[0], f.len[1]}) / 1000.0;
+}
+
+FacetTerms facet_terms(const Facet& f, const Vec3& q0, double sigma, double rho, double shift_unit,
+                       FacetPassLog* log, FacetTrace* trace) {
   Vec3 q = q0;
-  const double xdist = std::max({norm(sub(f.p[0], q0)), f.len[0], f.len[1]}) / 1000.0;
   std::optional<FacetTerms> kept;
   for (int cl_loop = 1;; ++cl_loop) {
     FacetTerms now;
-    if (!evaluate(f, q, sigma, rho, cl_loop < kMaxShiftPasses, cl_loop * xdist, now)) continue;
+    if (!evaluate(f, q, sigma, rho, cl_loop, shift_unit, now, trace)) continue;
     if (cl_loop == 1) {
       if (log != nullptr) *log = {cl_loop, false};
       return now;
@@ -119,6 +133,7 @@ FacetTerms facet_terms(const Facet& f, const Vec3& q0, double sigma, double rho,
       // Computed at a moved point: keep it and compute once more twice as far out.
       kept = now;
       for (int c = 0; c < 3; ++c) q[c] = q0[c] + 2.0 * (q[c] - q0[c]);
+      if (trace != nullptr) trace->extrapolate(q);
       continue;
     }
     if (log != nullptr) *log = {cl_loop, true};

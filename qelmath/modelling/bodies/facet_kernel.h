@@ -11,6 +11,8 @@
 
 namespace qel::bodies {
 
+class FacetTrace;
+
 // A vector in the north-east-down model frame.
 using Vec3 = std::array<double, 3>;
 
@@ -26,14 +28,18 @@ inline constexpr int kMaxShiftPasses = 10;
 // the point to the corners), times isign; beyond π in magnitude when seen from close by.
 double triangle_solid_angle(const Vec3& a, const Vec3& b, const Vec3& c, int isign);
 
-// A face of 3 or 4 corners in the model frame, relative to its first corner.
+// The most corners a face of the face-table routines may have.
+inline constexpr int kMaxFacetCorners = 7;
+
+// A face of 3 to 7 corners in the model frame, relative to its first corner.
 struct Facet {
   int n = 0;
-  std::array<Vec3, 5> p{};  // p[n] repeats p[0]
-  std::array<Vec3, 4> e{};  // edges p[k+1] - p[k]
-  std::array<double, 4> lsq{};
-  std::array<double, 4> len{};
-  Vec3 normal{};  // unit, outward for corners counter-clockwise from outside
+  std::array<Vec3, kMaxFacetCorners + 1> p{};  // p[n] repeats p[0]
+  std::array<Vec3, kMaxFacetCorners> e{};      // edges p[k+1] - p[k]
+  std::array<double, kMaxFacetCorners> lsq{};
+  std::array<double, kMaxFacetCorners> len{};
+  Vec3 normal{};      // unit, outward for corners counter-clockwise from outside
+  Vec3 normal_sum{};  // the fan's cross products before scaling to unit length
 };
 
 // Edges and normal of the face with corners p[0..n-1] (p[0] = 0). False when the face
@@ -56,9 +62,15 @@ struct FacetPassLog {
 };
 
 // The terms of `facet` at the point q0 (model frame, relative to its first corner) for
-// pole density sigma and density rho.
+// pole density sigma and density rho. A point near an edge line moves along the normal
+// by pass number times `shift_unit`.
+// With `trace` every pass and edge is recorded.
 FacetTerms facet_terms(const Facet& facet, const Vec3& q0, double sigma, double rho,
-                       FacetPassLog* log = nullptr);
+                       double shift_unit, FacetPassLog* log = nullptr, FacetTrace* trace = nullptr);
+
+// The shift unit of the whole-body response: a thousandth of the largest of the point's
+// distance from the first corner and the first two edges' lengths.
+double facet_shift_unit(const Facet& facet, const Vec3& q0);
 
 }  // namespace qel::bodies
 
