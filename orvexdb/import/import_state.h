@@ -40,6 +40,14 @@ struct ImportDipole {
   ImportElectrode ElectrodeB;
 };
 
+// The TEM high/low-gain merge window that the decay graph of TEM data marks: a line at
+// the centre time and a band over the taper while the centre is above 0.
+struct TemMergeMarker {
+  double centre_time = -1;
+  double taper_start = 0;
+  double taper_end = 0;
+};
+
 struct ImportState {
   int32_t import_file_type = -1;  // -1 while no file has been classified
   ImportDipole import_tx_dipole;
@@ -53,6 +61,8 @@ struct ImportState {
   // Reading IDs the current line of a UBC result lists, entries 1 to the count.
   int32_t listed_reading_count = 0;
   std::vector<std::string> listed_reading_ids = std::vector<std::string>(257);
+  // Set by the TEM reader; cleared when the TEM channel preferences change.
+  TemMergeMarker tem_merge_marker;
 };
 
 ImportState& import_state();

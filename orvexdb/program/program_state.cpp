@@ -19,6 +19,9 @@
 #include "geometry/geometry_state.h"
 #include "import/import_state.h"
 #include "import/reading_store_state.h"
+#include "export/error_definitions.h"
+#include "mainwin/edit_field_table.h"
+#include "mainwin/shell_services.h"
 #include "mainwin/shell_switches.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
@@ -61,6 +64,9 @@ void reset_program_state() {
   processing::reset_processing_state();
   display::reset_display_state();
   mainwin::reset_shell_switches();
+  mainwin::reset_shell_state();
+  mainwin::reset_edit_field_table();
+  output::reset_error_definitions();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();

@@ -4,10 +4,12 @@
 
 namespace orvex::util {
 
-std::string general_number_text(double value) {
+std::string general_number_text(double value) { return general_number_text(value, 15); }
+
+std::string general_number_text(double value, int significant_digits) {
   char buffer[64];
   // A negative zero is written as 0.
-  std::snprintf(buffer, sizeof buffer, "%.15G", value == 0 ? 0.0 : value);
+  std::snprintf(buffer, sizeof buffer, "%.*G", significant_digits, value == 0 ? 0.0 : value);
   std::string text = buffer;
   // The C library writes the point of the process's locale; the files always take ".".
   for (char& c : text)
@@ -15,6 +17,11 @@ std::string general_number_text(double value) {
   const auto zero = text.find("0.");
   if (zero == 0 || (zero == 1 && text[0] == '-')) text.erase(zero, 1);
   return text;
+}
+
+std::string plain_number_text(double value, int significant_digits) {
+  const std::string text = general_number_text(value, significant_digits);
+  return text.front() == '-' ? text : " " + text;
 }
 
 std::string print_number_field(double value) {

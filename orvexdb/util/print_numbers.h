@@ -10,6 +10,12 @@ namespace orvex::util {
 
 // The number alone: "-.5", "12", "1E+30".
 std::string general_number_text(double value);
+// The same with at most that many significant digits (7 for a single-precision value).
+std::string general_number_text(double value, int significant_digits);
+
+// The plain number form of the settings and the dialogs: the general form with a blank
+// in front unless the value is negative (" 1", " .0025", "-100").
+std::string plain_number_text(double value, int significant_digits);
 
 // The number as a field of a listed line: a blank in front unless it is negative, and
 // one blank after, so that neighbouring values are parted by two characters.

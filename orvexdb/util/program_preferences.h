@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace orvex::util {
@@ -30,6 +31,35 @@ struct ProgramPreferences {
   // Where plot points are placed: 0 "Geosoft", 1 "Zonge", 2 "Wenner", 3 "Schlumberger",
   // 4 "Bipole", 5 without a list entry.
   int32_t plotpoint_convention = 0;
+
+  // The decay graphs and the chargeability window (flags are 0 or 1; the cutoffs are
+  // the smallest values a log axis shows).
+  int32_t show_skipped_readings = 0;    // PlotSkipped, main window "Show All"
+  int32_t auto_scale_repeat_graph = 0;  // ResponseAuto, main window "Scale "
+  int32_t em_graph_log_x = 1;
+  float em_graph_log_x_cutoff = 0.1f;
+  int32_t em_graph_log_y = 1;
+  float em_graph_log_y_cutoff = 0.1f;
+  int32_t ip_graph_log_x = 0;
+  float ip_graph_log_x_cutoff = 0.1f;
+  int32_t ip_graph_log_y = 0;
+  float ip_graph_log_y_cutoff = 0.1f;
+  float ip_graph_min_time = 0, ip_graph_max_time = 2000;
+  float ip_graph_min_value = 0, ip_graph_max_value = 200;
+  float em_graph_min_time = 0, em_graph_max_time = 2000;
+  float em_graph_min_value = 0, em_graph_max_value = 200;
+  float cr_graph_min_phase = -100, cr_graph_max_phase = 100;
+  float cr_graph_min_real = -100, cr_graph_max_real = 100;
+  float cr_graph_min_imag = -100, cr_graph_max_imag = 100;
+  float mx_start_time = 590, mx_end_time = 1450;
+  // Decay-window indexes from 1 (TEMChannels); PlotChannels, 0 for no limit.
+  int32_t sem_delay_window = 26;
+  int32_t tem_merge_centre_window = 15;
+  int32_t tem_merge_taper_width = 5;
+  int32_t decay_plot_first_channel = 0;
+  int32_t decay_plot_last_channel = 0;
+  std::string geosoft_current_prefix = "C";
+  std::string geosoft_potential_prefix = "P";
 };
 
 ProgramPreferences& program_preferences();
