@@ -248,8 +248,8 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, b
   r.MxStart = row.single("MxStart");
   r.MxEnd = row.single("MxEnd");
   if (!(r.MxEnd > r.MxStart)) {
-    r.MxStart = util::program_preferences().default_mx_start;
-    r.MxEnd = util::program_preferences().default_mx_end;
+    r.MxStart = util::program_preferences().mx_start_time;
+    r.MxEnd = util::program_preferences().mx_end_time;
   }
   return r;
 }

@@ -83,6 +83,14 @@ struct ColumnHeaderFlags {
   bool units_header_found = false;  // a header line begins "UNITS"
 };
 
+// The TEM high/low-gain merge window that the decay graph of TEM data marks: a line at
+// the centre time and a band over the taper while the centre is above 0.
+struct TemMergeMarker {
+  double centre_time = -1;
+  double taper_start = 0;
+  double taper_end = 0;
+};
+
 struct ImportState {
   int32_t import_file_type = -1;   // -1 while no file has been classified
   int32_t import_survey_type = 0;  // SurveyType code of the reading being imported or edited
@@ -107,6 +115,8 @@ struct ImportState {
   // Reading IDs the current line of a UBC result lists, entries 1 to the count.
   int32_t listed_reading_count = 0;
   std::vector<std::string> listed_reading_ids = std::vector<std::string>(257);
+  // Set by the TEM reader; cleared when the TEM channel preferences change.
+  TemMergeMarker tem_merge_marker;
 };
 
 ImportState& import_state();

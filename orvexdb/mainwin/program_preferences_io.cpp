@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "db/survey_database.h"
 #include "debuglog/debug_log.h"
+#include "import/import_state.h"
 #include "mainwin/main_window_services.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
@@ -38,7 +39,8 @@ std::string s_text(int32_t v) { return util::plain_number_text(static_cast<doubl
 std::string s_text(float v) { return util::plain_number_text(v); }
 std::string s_text(double v) { return util::plain_number_text(v); }
 
-void reset_merge_marker(ProgramPreferences& p) { p.tem_merge_marker = {-1, 0, 0}; }
+// The marker belongs to the decay graph, not to the preferences; it is reset with them.
+void reset_merge_marker(ProgramPreferences&) { import::import_state().tem_merge_marker = {}; }
 
 struct PreferenceRow {
   std::string name;

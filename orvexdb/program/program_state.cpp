@@ -24,6 +24,9 @@
 #include "import/import_window_state.h"
 #include "import/reading_store_state.h"
 #include "mainwin/main_window_services.h"
+#include "export/error_definitions.h"
+#include "mainwin/edit_field_table.h"
+#include "mainwin/shell_services.h"
 #include "mainwin/shell_switches.h"
 #include "mainwin/startup_environment.h"
 #include "gx/gx_api.h"
@@ -73,6 +76,9 @@ void reset_program_state() {
   mainwin::reset_shell_switches();
   mainwin::reset_main_window_services();
   mainwin::reset_startup_environment();
+  mainwin::reset_shell_state();
+  mainwin::reset_edit_field_table();
+  output::reset_error_definitions();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
   kestrine::settings::reset_registry();

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "db/survey_database.h"
+#include "import/import_state.h"
 #include "mainwin/main_window_services.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
@@ -144,17 +145,20 @@ TEST_F(ProgramPreferencesTest, ValueRulesOfTheKinds) {
 
 TEST_F(ProgramPreferencesTest, TemChannelsSetTheMergeOnlyWithThreeParts) {
   read_program_preferences();  // defaults 26, 15, 5
-  prefs().tem_merge_marker = {3.5, 2, 5};
+  import::import_state().tem_merge_marker = {3.5, 2, 5};
   put_setting("TEMChannels", "20;12");
   read_program_preferences();
   EXPECT_EQ(prefs().sem_delay_window, 20);
   EXPECT_EQ(prefs().tem_merge_centre_window, 15);
-  EXPECT_EQ(prefs().tem_merge_marker, (std::array<double, 3>{3.5, 2, 5}));
+  EXPECT_EQ(import::import_state().tem_merge_marker.centre_time, 3.5);
+  EXPECT_EQ(import::import_state().tem_merge_marker.taper_end, 5);
   put_setting("TEMChannels", "20;12;4");
   read_program_preferences();
   EXPECT_EQ(prefs().tem_merge_centre_window, 12);
   EXPECT_EQ(prefs().tem_merge_taper_width, 4);
-  EXPECT_EQ(prefs().tem_merge_marker, (std::array<double, 3>{-1, 0, 0}));
+  EXPECT_EQ(import::import_state().tem_merge_marker.centre_time, -1);
+  EXPECT_EQ(import::import_state().tem_merge_marker.taper_start, 0);
+  EXPECT_EQ(import::import_state().tem_merge_marker.taper_end, 0);
 }
 
 TEST_F(ProgramPreferencesTest, KeptRowsCarryTheirValuesOver) {

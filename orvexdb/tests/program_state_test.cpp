@@ -9,8 +9,11 @@
 #include "dbmaint/topo_grid_list.h"
 #include "desktop/desktop.h"
 #include "eminv/em_inversion_state.h"
+#include "export/error_definitions.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
+#include "mainwin/edit_field_table.h"
+#include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "program/program_state.h"
 #include "prompt/scripted_prompt.h"
@@ -154,6 +157,19 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
        }},
       {"program preferences", [] { program_preferences().DecouplingMethod = 2; },
        [] { return program_preferences().DecouplingMethod == 0; }},
+      {"error definitions", [] { output::error_definitions().mx_error_floor = 3; },
+       [] { return output::error_definitions().mx_error_floor == 0; }},
+      {"shell services and the edit field table",
+       [] {
+         mainwin::shell_services().show_program_defaults = [] {};
+         mainwin::shell_state().view_table_name = "Audit Table";
+         mainwin::edit_field_table().edit_field_count = 3;
+       },
+       [] {
+         return !mainwin::shell_services().show_program_defaults &&
+                mainwin::shell_state().view_table_name.empty() &&
+                mainwin::edit_field_table().edit_field_count == 0;
+       }},
       {"event pump and window-set loader",
        [] {
          install_event_pump([] {});

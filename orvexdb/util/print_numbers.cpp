@@ -27,11 +27,13 @@ std::string with_sign_blank(std::string text) { return text.front() == '-' ? tex
 
 }  // namespace
 
-std::string plain_number_text(double value) { return with_sign_blank(general_number_text(value)); }
-
-std::string plain_number_text(float value) {
-  return with_sign_blank(general_number_text(value, 7));
+std::string plain_number_text(double value, int significant_digits) {
+  return with_sign_blank(general_number_text(value, significant_digits));
 }
+
+std::string plain_number_text(double value) { return plain_number_text(value, 15); }
+
+std::string plain_number_text(float value) { return plain_number_text(value, 7); }
 
 std::string print_number_field(double value) {
   const std::string text = general_number_text(value);

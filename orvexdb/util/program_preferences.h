@@ -21,9 +21,6 @@ struct ProgramPreferences {
   int32_t DisplayLogRes = 0;
   int32_t DisplayAbsoluteVP = 0;
   float TEMSEMThreshold = 0.0025f;
-  // The Mx window given to readings whose own window is empty or reversed (ms).
-  float default_mx_start = 590.0f;
-  float default_mx_end = 1450.0f;
   // The (minimum, maximum) colour range of each colour variable 0 to 20; entry 1 is
   // the resistivity range.
   std::array<std::pair<double, double>, 21> colour_ranges{};
@@ -53,17 +50,18 @@ struct ProgramPreferences {
   float ip_graph_min_value = 0, ip_graph_max_value = 200;
   float em_graph_min_time = 0, em_graph_max_time = 2000;
   float em_graph_min_value = 0, em_graph_max_value = 200;
+  // The default chargeability window (ms, "MxTimes"), also given to readings whose own
+  // window is empty or reversed.
   float mx_start_time = 590, mx_end_time = 1450;
   // 1: the resistivity error defines the error; 0: the voltage error.
   int32_t res_error_method = 0;
   float res_error_percent = 0, res_error_floor = 0;
   float vp_error_percent = 0, vp_error_floor = 0;
   float mx_error_percent = 0, mx_error_floor = 0;
-  int32_t sem_delay_window = 0;
-  int32_t tem_merge_centre_window = 0;
-  int32_t tem_merge_taper_width = 0;
-  // The TEM gain-merge window: centre time (-1 none), taper start and end.
-  std::array<double, 3> tem_merge_marker{-1, 0, 0};
+  // Decay-window indexes from 1 (TEMChannels).
+  int32_t sem_delay_window = 26;
+  int32_t tem_merge_centre_window = 15;
+  int32_t tem_merge_taper_width = 5;
   int32_t decay_plot_first_channel = 0, decay_plot_last_channel = 0;
   float cr_graph_min_phase = -100, cr_graph_max_phase = 100;
   float cr_graph_min_real = -100, cr_graph_max_real = 100;

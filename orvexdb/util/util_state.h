@@ -32,6 +32,10 @@ struct UtilState {
   ScreenMetrics screen_metrics;
   // The result of the last modal dialog: -1 cancelled, 0 accepted.
   int16_t dialog_cancelled = 0;
+  // The page or mode the next modal dialog opens with; -1 when no dialog is pending.
+  int32_t dialog_mode = -1;
+  // While set, the main window's menu commands return at once.
+  bool program_busy = false;
   // Set while the main window runs the start-up command line (a batch run): the work
   // then reports to the debug log instead of message boxes.
   bool startup_command_line_running = false;

@@ -1,0 +1,26 @@
+#include "mainwin/edit_field_table.h"
+
+#include "mainwin/shell_services.h"
+#include "util/util_state.h"
+
+namespace orvex::mainwin {
+
+EditFieldTable& edit_field_table() {
+  static EditFieldTable table;
+  return table;
+}
+
+void reset_edit_field_table() { edit_field_table() = EditFieldTable{}; }
+
+}  // namespace orvex::mainwin
+
+namespace orvex::mainwin {
+
+void show_edit_data_dialog() {
+  if (shell_services().show_edit_data)
+    shell_services().show_edit_data();
+  else
+    util::util_state().dialog_cancelled = -1;
+}
+
+}  // namespace orvex::mainwin
