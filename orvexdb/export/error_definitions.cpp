@@ -4,6 +4,7 @@
 #include "util/entry_number.h"
 #include "util/number_format.h"
 #include "util/print_numbers.h"
+#include "util/program_preferences.h"
 
 #include <cmath>
 #include <optional>
@@ -81,17 +82,18 @@ int16_t check_error_definitions(const ErrorControls& controls, const OutputError
        "You have not specified an IP error floor", "The Mx error terms are not valid"});
   if (!mx) return -1;
 
-  ErrorDefinitions& e = error_definitions();
+  util::ProgramPreferences& p = util::program_preferences();
   if (res) {
-    std::tie(e.res_error_percent, e.res_error_floor) = *dc;
-    e.error_method = 1;
+    std::tie(p.res_error_percent, p.res_error_floor) = *dc;
+    p.res_error_method = 1;
   } else {
-    std::tie(e.vp_error_percent, e.vp_error_floor) = *dc;
-    e.error_method = 0;
+    std::tie(p.vp_error_percent, p.vp_error_floor) = *dc;
+    p.res_error_method = 0;
   }
-  std::tie(e.mx_error_percent, e.mx_error_floor) = *mx;
+  std::tie(p.mx_error_percent, p.mx_error_floor) = *mx;
   if (!output) return 0;
 
+  ErrorDefinitions& e = error_definitions();
   e.ignore_database_errors = switch_of(output->ignore_database_errors);
   e.ubc_swap_electrodes = switch_of(output->swap_electrodes);
   e.ubc_ip_distance_weight = switch_of(output->ip_distance_weight);
@@ -110,20 +112,21 @@ int16_t check_error_definitions(const ErrorControls& controls, const OutputError
 }
 
 void load_error_definitions(ErrorControls& controls, OutputErrorControls* output) {
-  ErrorDefinitions& e = error_definitions();
-  if (e.error_method != 1) e.error_method = 0;
-  controls.resistivity_chosen = e.error_method == 1;
-  default_pair(e.res_error_percent, e.res_error_floor);
-  default_pair(e.vp_error_percent, e.vp_error_floor);
-  default_pair(e.mx_error_percent, e.mx_error_floor);
-  controls.res_percent = single_text(e.res_error_percent);
-  controls.res_floor = single_text(e.res_error_floor);
-  controls.vp_percent = single_text(e.vp_error_percent);
-  controls.vp_floor = single_text(e.vp_error_floor);
-  controls.mx_percent = single_text(e.mx_error_percent);
-  controls.mx_floor = single_text(e.mx_error_floor);
+  util::ProgramPreferences& p = util::program_preferences();
+  if (p.res_error_method != 1) p.res_error_method = 0;
+  controls.resistivity_chosen = p.res_error_method == 1;
+  default_pair(p.res_error_percent, p.res_error_floor);
+  default_pair(p.vp_error_percent, p.vp_error_floor);
+  default_pair(p.mx_error_percent, p.mx_error_floor);
+  controls.res_percent = single_text(p.res_error_percent);
+  controls.res_floor = single_text(p.res_error_floor);
+  controls.vp_percent = single_text(p.vp_error_percent);
+  controls.vp_floor = single_text(p.vp_error_floor);
+  controls.mx_percent = single_text(p.mx_error_percent);
+  controls.mx_floor = single_text(p.mx_error_floor);
   if (!output) return;
 
+  ErrorDefinitions& e = error_definitions();
   output->ignore_database_errors = e.ignore_database_errors != 0 ? 1 : 0;
   output->swap_electrodes = e.ubc_swap_electrodes != 0 ? 1 : 0;
   output->fix_vp_sign = e.fix_vp_sign != 0 ? 1 : 0;

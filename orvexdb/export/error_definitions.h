@@ -8,15 +8,10 @@
 
 namespace orvex::output {
 
+// The output window's own error options. The error terms themselves are program
+// preferences (ResErrorMethod, ResError, VpError, MxError), kept with the others so the
+// preference reader and writer see what the dialogs store.
 struct ErrorDefinitions {
-  float mx_error_percent = 0;
-  float mx_error_floor = 0;
-  // 1: the DC error is derived from the apparent resistivity; 0: from the voltage.
-  int32_t error_method = 0;
-  float res_error_percent = 0;
-  float res_error_floor = 0;
-  float vp_error_percent = 0;
-  float vp_error_floor = 0;
   int16_t ignore_database_errors = 0;
   int16_t ubc_swap_electrodes = 0;
   int16_t fix_vp_sign = 0;

@@ -119,8 +119,8 @@ TEST_F(DialogFormsTest, ProgramDefaultsEditsAreCheckedThenStored) {
   EXPECT_EQ(p.sem_delay_window, 2);
   EXPECT_EQ(p.ElevationInterpolation, 1);
   EXPECT_EQ(p.DecouplingMethod, 1);
-  EXPECT_EQ(output::error_definitions().error_method, 1);
-  EXPECT_EQ(output::error_definitions().res_error_percent, 7);
+  EXPECT_EQ(util::program_preferences().res_error_method, 1);
+  EXPECT_EQ(util::program_preferences().res_error_percent, 7);
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(util::util_state().dialog_cancelled, 0);
 }

@@ -3,6 +3,7 @@
 #include "util_test_support.h"
 
 #include "export/error_definitions.h"
+#include "util/program_preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -63,27 +64,28 @@ TEST_F(ErrorDefinitionsTest, FirstFailingCheckIsShownAndNothingStored) {
   };
   for (const Case& c : cases) {
     reset_error_definitions();
+    util::reset_program_preferences();
     ErrorControls controls = valid();
     c.edit(controls);
     prompt_->clear();
     prompt_->queue_answer(Answer::Ok);
     EXPECT_EQ(check_error_definitions(controls), -1) << c.message;
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
-    EXPECT_EQ(error_definitions().mx_error_percent, 0) << c.message;
-    EXPECT_EQ(error_definitions().vp_error_percent, 0) << c.message;
-    EXPECT_EQ(error_definitions().res_error_percent, 0) << c.message;
+    EXPECT_EQ(util::program_preferences().mx_error_percent, 0) << c.message;
+    EXPECT_EQ(util::program_preferences().vp_error_percent, 0) << c.message;
+    EXPECT_EQ(util::program_preferences().res_error_percent, 0) << c.message;
   }
 }
 
 TEST_F(ErrorDefinitionsTest, AcceptedPairsAreStoredAsAbsoluteValuesForTheChosenMethodOnly) {
-  ErrorDefinitions& e = error_definitions();
+  util::ProgramPreferences& e = util::program_preferences();
   e.res_error_percent = 9, e.res_error_floor = 9;
   ErrorControls c = valid();
   c.vp_percent = "-5";  // a negative term with a positive partner is accepted
   c.res_percent = "";   // the other method is not checked
   c.mx_percent = "0";   // one term of a pair may be 0
   EXPECT_EQ(check_error_definitions(c), 0);
-  EXPECT_EQ(e.error_method, 0);
+  EXPECT_EQ(e.res_error_method, 0);
   EXPECT_EQ(e.vp_error_percent, 5);
   EXPECT_EQ(e.vp_error_floor, 0.5f);
   EXPECT_EQ(e.res_error_percent, 9);
@@ -94,7 +96,7 @@ TEST_F(ErrorDefinitionsTest, AcceptedPairsAreStoredAsAbsoluteValuesForTheChosenM
   c.resistivity_chosen = true;
   c.res_floor = "-2";
   EXPECT_EQ(check_error_definitions(c), 0);
-  EXPECT_EQ(e.error_method, 1);
+  EXPECT_EQ(e.res_error_method, 1);
   EXPECT_EQ(e.res_error_percent, 4);
   EXPECT_EQ(e.res_error_floor, 2);
   EXPECT_TRUE(prompt_->texts().empty());
@@ -112,7 +114,7 @@ TEST_F(ErrorDefinitionsTest, OutputWindowOptionsAreCheckedAfterTheErrorsAreStore
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"The specified an IP error scale radius is invalid"});
   // The errors and switches are stored already; radius and scale keep their values.
-  EXPECT_EQ(error_definitions().vp_error_percent, 6);
+  EXPECT_EQ(util::program_preferences().vp_error_percent, 6);
   EXPECT_EQ(error_definitions().ignore_database_errors, -1);
   EXPECT_EQ(error_definitions().fix_vp_sign, -1);
   EXPECT_EQ(error_definitions().ubc_swap_electrodes, 0);
@@ -124,26 +126,27 @@ TEST_F(ErrorDefinitionsTest, OutputWindowOptionsAreCheckedAfterTheErrorsAreStore
 }
 
 TEST_F(ErrorDefinitionsTest, LoadingShowsDefaultsForEmptyPairs) {
+  util::ProgramPreferences& p = util::program_preferences();
   ErrorDefinitions& e = error_definitions();
-  e.error_method = 7;
-  e.res_error_percent = 2.5f, e.res_error_floor = 0.1f;
+  p.res_error_method = 7;
+  p.res_error_percent = 2.5f, p.res_error_floor = 0.1f;
   e.ip_distance_radius = -4;
   ErrorControls c;
   OutputErrorControls out;
   load_error_definitions(c, &out);
   EXPECT_FALSE(c.resistivity_chosen);
-  EXPECT_EQ(e.error_method, 0);
+  EXPECT_EQ(p.res_error_method, 0);
   EXPECT_EQ(c.res_percent, "2.5");
   EXPECT_EQ(c.res_floor, "0.1");
   EXPECT_EQ(c.vp_percent, "5");
   EXPECT_EQ(c.vp_floor, "1");
   EXPECT_EQ(c.mx_percent, "5");
-  EXPECT_EQ(e.mx_error_floor, 1);
+  EXPECT_EQ(p.mx_error_floor, 1);
   EXPECT_EQ(out.distance_radius, "0.0");
   EXPECT_EQ(out.distance_weight, "0.0");
   EXPECT_EQ(e.ip_distance_radius, 0);
 
-  e.error_method = 1;
+  p.res_error_method = 1;
   load_error_definitions(c);
   EXPECT_TRUE(c.resistivity_chosen);
 }

@@ -178,7 +178,7 @@ TEST_F(ProgramDefaultsTest, FirstFailingCheckIsShownAndNothingIsStored) {
     EXPECT_EQ(prefs().geosoft_current_prefix, "C") << c.message;
     EXPECT_EQ(prefs().sem_delay_window, 26) << c.message;
     EXPECT_EQ(prefs().ip_graph_max_time, 2000) << c.message;
-    EXPECT_EQ(output::error_definitions().error_method, 0) << c.message;
+    EXPECT_EQ(util::program_preferences().res_error_method, 0) << c.message;
     EXPECT_TRUE(calls_.empty()) << c.message;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "db/survey_database.h"
+#include "export/error_definitions.h"
 #include "import/import_state.h"
 #include "mainwin/main_window_services.h"
 #include "settings/settings_choice.h"
@@ -204,6 +205,19 @@ TEST_F(ProgramPreferencesTest, SavesExactTextsToBothStores) {
   prefs().res_error_method = 1;
   save_current_program_settings();
   EXPECT_EQ(table_setting("ResErrorMethod"), " 1;0");
+}
+
+TEST_F(ProgramPreferencesTest, ErrorTermsAcceptedByADialogAreTheOnesSaved) {
+  read_program_preferences();
+  output::ErrorControls c;
+  c.resistivity_chosen = true;
+  c.res_percent = "4", c.res_floor = "-2";
+  c.mx_percent = "3", c.mx_floor = "1";
+  ASSERT_EQ(output::check_error_definitions(c), 0);
+  EXPECT_EQ(save_current_program_settings(), 0);
+  EXPECT_EQ(setting("ResErrorMethod"), "1;0");
+  EXPECT_EQ(setting("ResError"), "4; 2");
+  EXPECT_EQ(setting("MxError"), "3; 1");
 }
 
 TEST_F(ProgramPreferencesTest, WithoutADatabaseOnlyTheSettingsAreWritten) {

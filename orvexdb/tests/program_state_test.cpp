@@ -157,8 +157,8 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
        }},
       {"program preferences", [] { program_preferences().DecouplingMethod = 2; },
        [] { return program_preferences().DecouplingMethod == 0; }},
-      {"error definitions", [] { output::error_definitions().mx_error_floor = 3; },
-       [] { return output::error_definitions().mx_error_floor == 0; }},
+      {"error definitions", [] { output::error_definitions().ip_distance_radius = 3; },
+       [] { return output::error_definitions().ip_distance_radius == 0; }},
       {"shell services and the edit field table",
        [] {
          mainwin::shell_services().show_program_defaults = [] {};
