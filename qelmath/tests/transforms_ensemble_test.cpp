@@ -72,6 +72,23 @@ TEST_F(Ensemble, DetrendBitAloneCopiesTheWorkingGrid) {
   EXPECT_FALSE(has_line_starting(lines_of(path("out_trs.log")), "Transform: "));
 }
 
+TEST_F(Ensemble, SecondaryOutputTakesEveryResultRowByRowFromTheNorth) {
+  TransformRequest q = ensemble(1 | (1 << 1) | (1 << 10), "out.grd");
+  q.ensemble_secondary_output = path("second.bin");
+  ASSERT_EQ(run(q).status, 0);
+  std::string expected;
+  for (int32_t b : {0, 1, 10}) {
+    const auto r = transform_grids_test::read_grid(path(ensemble_result_name("out.grd", b)));
+    ASSERT_EQ(r.header.kx, 1) << b;
+    const size_t row = static_cast<size_t>(r.header.ne) * 4;
+    // The result files hold their rows from the south.
+    for (int32_t k = r.header.nv - 1; k >= 0; --k)
+      expected += r.bytes.substr(512 + static_cast<size_t>(k) * row, row);
+  }
+  EXPECT_EQ(expected.size(), 3u * 40u * 30u * 4u);
+  EXPECT_EQ(kestrine::testing::file_bytes(path("second.bin")), expected);
+}
+
 TEST_F(Ensemble, ValuesAgainstSingleOperatorRuns) {
   const int32_t mask = (1 << 1) | (1 << 10) | (1 << 16) | (1 << 17) | (1 << 21) | (1 << 22) |
                        (1 << 23) | (1 << 24) | (1 << 12);

@@ -509,6 +509,12 @@ int32_t TransformRun::ensemble(WavenumberPass& pass) {
   e.coefficients = &spectrum;
   e.fft = pass.fft;
   e.log = &log_;
+  ByteFile secondary;
+  if (!q_.ensemble_secondary_output.empty()) {
+    if (!secondary.open(to_path(q_.ensemble_secondary_output), ByteFile::Mode::Create))
+      return fail(kTransformEnsembleFailed, "Transform ensemble failed: " + int_field(-1, 8));
+    e.secondary = &secondary;
+  }
   const int32_t status =
       spectrum.open(to_path(pass.fft_path), ByteFile::Mode::Read) ? MULTI_OUTPUT_TRANSFORM(e) : -1;
   if (status != 0)

@@ -42,6 +42,9 @@ struct TransformRequest {
   float hf = 0.0f, lf = 0.0f, azimuth = 0.0f;
   std::array<int32_t, 3> iparams{};
   std::array<float, 8> rparams{};
+  // Code 205 only: a file that also receives the detrended copy and every result, row by
+  // row. The exported routines pass none.
+  std::string ensemble_secondary_output;
 };
 
 struct TransformResult {

@@ -89,6 +89,8 @@ class Ensemble {
   bool component_mean(int32_t c);
   bool combine(int32_t b);
   bool write_copy();
+  // The row also goes to the secondary output, when there is one.
+  bool to_secondary(const float* row);
   bool write_result(int32_t b);
   bool input_row_from_north(int32_t j, float* row) {
     const int64_t at = geosoft::element_position(q_.sense, geosoft::HEADER_BYTES, 4, s_.nx, s_.ny,
@@ -249,6 +251,10 @@ bool Ensemble::combine(int32_t b) {
   return true;
 }
 
+bool Ensemble::to_secondary(const float* row) {
+  return !q_.secondary || q_.secondary->write(row, static_cast<size_t>(s_.nx) * 4);
+}
+
 bool Ensemble::write_copy() {
   ByteFile out;
   if (!out.open(to_path(ensemble_result_name(q_.output, 0)), ByteFile::Mode::Create) ||
@@ -264,7 +270,8 @@ bool Ensemble::write_copy() {
         hi = std::max(hi, v);
       }
     }
-    if (!out.write_at(output_row_offset(j), input_row_.get(), static_cast<size_t>(s_.nx) * 4))
+    if (!out.write_at(output_row_offset(j), input_row_.get(), static_cast<size_t>(s_.nx) * 4) ||
+        !to_secondary(input_row_.get()))
       return false;
   }
   return geosoft::write_range(out, lo, hi) && out.flush();
@@ -292,7 +299,9 @@ bool Ensemble::write_result(int32_t b) {
       }
       values[static_cast<size_t>(i)] = v;
     }
-    if (!out.write_at(output_row_offset(j), values.data(), values.size() * 4)) return false;
+    if (!out.write_at(output_row_offset(j), values.data(), values.size() * 4) ||
+        !to_secondary(values.data()))
+      return false;
   }
   std::string title = kOutputTable[b].title;
   title.resize(48, ' ');
@@ -321,6 +330,7 @@ int32_t Ensemble::run() {
   input_row_ = try_alloc_work<float>(static_cast<size_t>(s_.nx));
   rows_ = try_alloc_work<float>(3 * static_cast<size_t>(s_.nxp));
   if (!input_row_ || !rows_) return ALLOCATION_FAILED;
+  if (q_.secondary) q_.secondary->seek(0);
 
   if (selected(0) && !write_copy()) return kFileFailed;
   for (int32_t b = 1; b <= kOutputs; ++b) {

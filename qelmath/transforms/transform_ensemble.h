@@ -28,6 +28,9 @@ struct EnsembleRequest {
   ByteFile* coefficients = nullptr;  // the saved forward transform from byte 513
   float* fft = nullptr;              // work space of sizes.reals values
   TransformLog* log = nullptr;
+  // When given, the detrended copy and every result also go to this file, row by row
+  // from the north, one after the other.
+  ByteFile* secondary = nullptr;
 };
 
 // Suffix of result b (0 to 24) and the name it is written under.
