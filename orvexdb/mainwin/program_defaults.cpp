@@ -332,8 +332,9 @@ bool ProgramDefaultsDialog::done() {
   // redraw the decay graph here.
   u.events_suppressed = true;
   const util::ProgramPreferences& p = util::program_preferences();
-  if (services.set_show_all_box) services.set_show_all_box(p.show_skipped_readings == 1);
-  if (services.set_auto_scale_box) services.set_auto_scale_box(p.auto_scale_repeat_graph == 1);
+  const auto& check = main_window_services().set_check_box;
+  check("Check_show_all", p.show_skipped_readings == 1 ? 1 : 0);
+  check("Check_auto_scale", p.auto_scale_repeat_graph == 1 ? 1 : 0);
   u.events_suppressed = false;
   u.dialog_cancelled = 0;
   closed_ = true;

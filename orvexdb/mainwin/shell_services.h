@@ -29,10 +29,8 @@ struct ShellServices {
   // Shows the node of that survey-tree handle; `defer` holds the redraw back.
   std::function<void(int32_t node, bool defer, int32_t& status)> display_data_for_node_on_form;
 
-  // The main window's check boxes "Show All" and "Scale " (their click handlers honour
-  // events_suppressed), and whether "Display value" is ticked.
-  std::function<void(bool ticked)> set_show_all_box;
-  std::function<void(bool ticked)> set_auto_scale_box;
+  // Whether the main window's "Display value" box is ticked. (Its other boxes are set
+  // through the main window's services.)
   std::function<bool()> display_value_ticked;
 };
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::mainwin {
@@ -30,8 +31,10 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
     SurveyDbTest::SetUp();
     ShellServices& s = shell_services();
     s.save_current_program_settings = [this] { calls_.push_back("save"); };
-    s.set_show_all_box = [this](bool on) { box_call("show all", on); };
-    s.set_auto_scale_box = [this](bool on) { box_call("scale", on); };
+    main_window_services().set_check_box = [this](std::string_view box, int32_t value) {
+      box_call(box == "Check_show_all" ? "show all" : box == "Check_auto_scale" ? "scale" : box,
+               value == 1);
+    };
     s.set_decay_plot_limits = [this] { calls_.push_back("decay limits"); };
     s.set_panel_plot_limits = [this](int32_t p) { calls_.push_back("panel " + std::to_string(p)); };
     main_window_services().refresh_database_display = [this](bool& full) {
@@ -43,8 +46,8 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
     };
     s.display_value_ticked = [this] { return display_value_; };
   }
-  void box_call(const std::string& name, bool on) {
-    calls_.push_back(name + (on ? " on" : " off") +
+  void box_call(std::string_view name, bool on) {
+    calls_.push_back(std::string(name) + (on ? " on" : " off") +
                      (util::util_state().events_suppressed ? " quietly" : " LOUD"));
   }
   util::ProgramPreferences& prefs() { return util::program_preferences(); }
