@@ -116,11 +116,6 @@ bool combined_codes_pass(CombinedPass& c) {
   DerivativeGridRequest q;
   q.sizes = p.sizes;
   q.input = c.input;
-  q.input_sense = c.input_sense;
-  q.dx = c.dx;
-  q.dy = c.dy;
-  q.x0 = c.x0;
-  q.y0 = c.y0;
   q.filter_code = p.filter_code;
   q.hf = c.hf;
   q.spectrum = &c.spectrum;

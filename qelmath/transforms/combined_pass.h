@@ -10,6 +10,7 @@
 
 #include "common/byte_file.h"
 #include "transforms/wavenumber_pass.h"
+#include "transforms/working_grid.h"
 
 namespace qel::transforms {
 
@@ -22,9 +23,7 @@ float combined_value(int32_t code, int32_t option, float x, float y, float z);
 
 struct CombinedPass {
   WavenumberPass* pass = nullptr;
-  ByteFile* input = nullptr;  // the working input grid
-  int32_t input_sense = 1;
-  double x0 = 0, y0 = 0, dx = 0, dy = 0;
+  WorkingGrid input;
   float hf = 0.0f, lf = 0.0f;
   std::array<int32_t, 3> iparams{};
   std::array<float, 8> rparams{};

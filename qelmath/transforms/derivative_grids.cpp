@@ -30,10 +30,10 @@ bool write_component_header(ByteFile& f, const DerivativeGridRequest& q) {
   h.ne = q.sizes.nxp;
   h.nv = q.sizes.nyp;
   h.kx = -2;
-  h.de = q.dx;
-  h.dv = q.dy;
-  h.x0 = q.x0 - q.sizes.px * q.dx;
-  h.y0 = q.y0 - q.sizes.py * q.dy;
+  h.de = q.input.dx;
+  h.dv = q.input.dy;
+  h.x0 = q.input.x0 - q.sizes.px * q.input.dx;
+  h.y0 = q.input.y0 - q.sizes.py * q.input.dy;
   return geosoft::write_header(f, h);
 }
 
@@ -44,10 +44,10 @@ bool remove_mean(const DerivativeGridRequest& q) {
   double sum = 0.0;
   int64_t count = 0;
   for (int32_t j = 1; j <= s.ny; ++j) {
-    const int64_t at = geosoft::element_position(q.input_sense, geosoft::HEADER_BYTES, 4, s.nx,
+    const int64_t at = geosoft::element_position(q.input.sense, geosoft::HEADER_BYTES, 4, s.nx,
                                                  s.ny, s.ny - j + 1, 1) -
                        1;
-    if (!q.input->read_at(at, row.data(), row.size() * 4)) return false;
+    if (!q.input.file->read_at(at, row.data(), row.size() * 4)) return false;
     const float* f = q.fft + fft_index(s, s.ox + 1, s.oy + j);
     for (int32_t i = 0; i < s.nx; ++i) {
       if (row[static_cast<size_t>(i)] > -1.0E30f) {

@@ -11,6 +11,7 @@
 
 #include "common/byte_file.h"
 #include "transforms/transform_sizes.h"
+#include "transforms/working_grid.h"
 
 namespace qel::transforms {
 
@@ -19,10 +20,7 @@ bool open_anonymous_scratch(ByteFile& file, std::string_view prefix);
 
 struct DerivativeGridRequest {
   TransformSizes sizes;
-  ByteFile* input = nullptr;  // the working input grid (NX x NY after a 512-byte header)
-  int32_t input_sense = 1;
-  double dx = 0, dy = 0;
-  double x0 = 0, y0 = 0;  // western column, southern row of the input
+  WorkingGrid input;
   int32_t filter_code = 0;
   float hf = 0.0f;
   ByteFile* spectrum = nullptr;  // the forward transform from byte 513

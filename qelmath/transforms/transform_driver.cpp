@@ -136,6 +136,7 @@ class TransformRun {
   std::unique_ptr<float[]> coefficients_, row_strip_, fft_;
 
   ByteFile input_, work_;
+  WorkingGrid working_grid() { return {&input_, working_sense_, x0_, y0_, dx_, dy_}; }
   CombinedPass combined_;
   float c0_ = 0, cx_ = 0, cy_ = 0, average_ = 0;
 };
@@ -186,12 +187,7 @@ int32_t TransformRun::execute() {
     if (const int32_t status = ensemble(pass); status != 0) return status;
   } else if (combined_code(q_.filter_index, q_.iparams, q_.rparams)) {
     combined_.pass = &pass;
-    combined_.input = &input_;
-    combined_.input_sense = working_sense_;
-    combined_.x0 = x0_;
-    combined_.y0 = y0_;
-    combined_.dx = dx_;
-    combined_.dy = dy_;
+    combined_.input = working_grid();
     combined_.hf = q_.hf;
     combined_.lf = q_.lf;
     combined_.iparams = q_.iparams;
@@ -496,12 +492,7 @@ int32_t TransformRun::ensemble(WavenumberPass& pass) {
   EnsembleRequest e;
   e.output = trimmed(q_.output);
   e.sizes = sizes_;
-  e.input = &input_;
-  e.sense = working_sense_;
-  e.x0 = x0_;
-  e.y0 = y0_;
-  e.dx = dx_;
-  e.dy = dy_;
+  e.input = working_grid();
   e.lf = q_.lf;
   e.hf = q_.hf;
   e.options = q_.iparams;

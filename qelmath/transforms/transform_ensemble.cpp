@@ -93,10 +93,10 @@ class Ensemble {
   bool to_secondary(const float* row);
   bool write_result(int32_t b);
   bool input_row_from_north(int32_t j, float* row) {
-    const int64_t at = geosoft::element_position(q_.sense, geosoft::HEADER_BYTES, 4, s_.nx, s_.ny,
+    const int64_t at = geosoft::element_position(q_.input.sense, geosoft::HEADER_BYTES, 4, s_.nx, s_.ny,
                                                  s_.ny + 1 - j, 1) -
                        1;
-    return q_.input->read_at(at, row, static_cast<size_t>(s_.nx) * 4);
+    return q_.input.file->read_at(at, row, static_cast<size_t>(s_.nx) * 4);
   }
   int64_t output_row_offset(int32_t j) const {
     return geosoft::element_position(1, geosoft::HEADER_BYTES, 4, s_.nx, s_.ny, s_.ny + 1 - j, 1) -
@@ -107,10 +107,10 @@ class Ensemble {
     h.ne = s_.nx;
     h.nv = s_.ny;
     h.kx = 1;
-    h.x0 = q_.x0;
-    h.y0 = q_.y0;
-    h.de = q_.dx;
-    h.dv = q_.dy;
+    h.x0 = q_.input.x0;
+    h.y0 = q_.input.y0;
+    h.de = q_.input.dx;
+    h.dv = q_.input.dy;
     h.zmin = zmin;
     h.zmax = zmax;
     return h;
@@ -122,10 +122,10 @@ class Ensemble {
     t.hf = q_.hf;
     t.options = q_.options;
     t.magnetic = q_.magnetic;
-    t.x0 = q_.x0;
-    t.y0 = q_.y0;
-    t.dx = q_.dx;
-    t.dy = q_.dy;
+    t.x0 = q_.input.x0;
+    t.y0 = q_.input.y0;
+    t.dx = q_.input.dx;
+    t.dy = q_.input.dy;
     t.fft = q_.fft;
     return t;
   }
@@ -181,7 +181,7 @@ bool Ensemble::layer_step() {
   p.RPARAM[1] = static_cast<float>(q_.magnetic[2] / p.CELL_DX);
   FFTRSP(0, s_.nn1, s_.nn2, s_.nn1, 103, q_.fft);
   const FftFileGeometry g{
-      s_.nn1, s_.nn2, q_.dx, q_.dy, q_.x0 - s_.ox * q_.dx, q_.y0 - s_.oy * q_.dy};
+      s_.nn1, s_.nn2, q_.input.dx, q_.input.dy, q_.input.x0 - s_.ox * q_.input.dx, q_.input.y0 - s_.oy * q_.input.dy};
   return open_anonymous_scratch(layer_spectrum_, "~grdspc") &&
          write_spectrum(layer_spectrum_, g, q_.fft);
 }

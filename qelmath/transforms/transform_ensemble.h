@@ -10,6 +10,7 @@
 
 #include "common/byte_file.h"
 #include "transforms/transform_sizes.h"
+#include "transforms/working_grid.h"
 
 namespace qel::transforms {
 
@@ -18,9 +19,7 @@ class TransformLog;
 struct EnsembleRequest {
   std::string output;  // base of every result name
   TransformSizes sizes;
-  ByteFile* input = nullptr;  // the working grid (NX x NY after a 512-byte header)
-  int32_t sense = 1;
-  double x0 = 0, y0 = 0, dx = 0, dy = 0;  // south-west cell and cell sizes
+  WorkingGrid input;
   float lf = 0.0f, hf = 0.0f;
   std::array<int32_t, 3> options{};  // element 2 for the magnetic components
   // Declination and inclination (degrees) and the layer thickness (ground units).
