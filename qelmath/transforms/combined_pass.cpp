@@ -27,30 +27,6 @@ bool vi_option(const CombinedPass& c, int32_t code) {
   return (code == 111 || code == 106) && c.iparams[1] == 1;
 }
 
-// The spectrum the component grids start from: the transform file, or a pre-filtered
-// copy in an anonymous scratch file.
-bool open_spectrum(CombinedPass& c) {
-  WavenumberPass& p = *c.pass;
-  const TransformSizes& s = p.sizes;
-  FilterParameters& f = filter_parameters();
-  bool filtered = false;
-  if (p.filter_code == 111 && c.iparams[1] == 1) {
-    FFTRSP(0, s.nn1, s.nn2, s.nn1, 111, p.fft);
-    filtered = true;
-  } else if (p.filter_code == 212 && c.rparams[2] > 0.0f) {
-    // The set-up has already put the thickness in cells for the multilayer form.
-    f.RPARAM[0] = 0.0f;
-    f.RPARAM[1] = c.iparams[2] != 0 ? f.RPARAM[2] : static_cast<float>(f.RPARAM[2] / f.CELL_DX);
-    FFTRSP(0, s.nn1, s.nn2, s.nn1, 103, p.fft);
-    f.RPARAM[0] = c.rparams[0];
-    f.RPARAM[1] = c.rparams[1];
-    filtered = true;
-  }
-  if (!filtered) return c.spectrum.open(to_path(p.fft_path), ByteFile::Mode::Read);
-  if (!open_anonymous_scratch(c.spectrum, "~grdspc")) return false;
-  return write_spectrum(c.spectrum, p.fft_geometry, p.fft);
-}
-
 bool combine_into_work(CombinedPass& c) {
   WavenumberPass& p = *c.pass;
   const TransformSizes& s = p.sizes;
@@ -79,6 +55,28 @@ bool integrate_work(CombinedPass& c) {
 }
 
 }  // namespace
+
+bool open_saved_spectrum(WavenumberPass& p, const std::array<int32_t, 3>& iparams,
+                         const std::array<float, 8>& rparams, ByteFile& spectrum) {
+  const TransformSizes& s = p.sizes;
+  FilterParameters& f = filter_parameters();
+  bool filtered = false;
+  if (p.filter_code == 111 && iparams[1] == 1) {
+    FFTRSP(0, s.nn1, s.nn2, s.nn1, 111, p.fft);
+    filtered = true;
+  } else if (p.filter_code == 212 && rparams[2] > 0.0f) {
+    // The set-up has already put the thickness in cells for the multilayer form.
+    f.RPARAM[0] = 0.0f;
+    f.RPARAM[1] = iparams[2] != 0 ? f.RPARAM[2] : static_cast<float>(f.RPARAM[2] / f.CELL_DX);
+    FFTRSP(0, s.nn1, s.nn2, s.nn1, 103, p.fft);
+    f.RPARAM[0] = rparams[0];
+    f.RPARAM[1] = rparams[1];
+    filtered = true;
+  }
+  if (!filtered) return spectrum.open(to_path(p.fft_path), ByteFile::Mode::Read);
+  if (!open_anonymous_scratch(spectrum, "~grdspc")) return false;
+  return write_spectrum(spectrum, p.fft_geometry, p.fft);
+}
 
 bool combined_code(int32_t code, const std::array<int32_t, 3>& iparams,
                    const std::array<float, 8>& rparams) {
@@ -112,7 +110,7 @@ float combined_value(int32_t code, int32_t option, float x, float y, float z) {
 
 bool combined_codes_pass(CombinedPass& c) {
   WavenumberPass& p = *c.pass;
-  if (!open_spectrum(c)) return false;
+  if (!open_saved_spectrum(p, c.iparams, c.rparams, c.spectrum)) return false;
   DerivativeGridRequest q;
   q.sizes = p.sizes;
   q.input = c.input;

@@ -32,6 +32,11 @@ struct CombinedPass {
   ByteFile spectrum;  // the saved or pre-filtered spectrum
 };
 
+// The spectrum the families reread: the transform file, or a copy pre-filtered in an
+// anonymous scratch file (code 111 with its option, code 212 with a layer thickness).
+bool open_saved_spectrum(WavenumberPass& p, const std::array<int32_t, 3>& iparams,
+                         const std::array<float, 8>& rparams, ByteFile& spectrum);
+
 // Pre-filters, component grids and their combination written back into the padded work
 // grid (with the second pass of code 106's vertical-integral option). False when a work
 // file fails.

@@ -25,6 +25,9 @@
 #include "transforms/derivative_grids.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/filter_setup.h"
+#include "transforms/log_spectral_slope.h"
+#include "transforms/multilayer_continuation.h"
+#include "transforms/multilayer_vrmi.h"
 #include "transforms/reuse_files.h"
 #include "transforms/transform_log.h"
 #include "transforms/transform_ensemble.h"
@@ -41,6 +44,8 @@ namespace fs = std::filesystem;
 constexpr int32_t kHoleFill = 112;
 constexpr int32_t kSpectralSlope = 108;
 constexpr int32_t kEnsemble = 205;
+constexpr int32_t kMultilayerContinuation = 114;
+constexpr int32_t kVrmi = 212;
 constexpr int32_t kInMemoryFft = 1;
 constexpr float kDummy = -1.0E32f;
 
@@ -105,6 +110,9 @@ class TransformRun {
   int32_t generate_padded_grid();
   int32_t output_stage();
   int32_t ensemble(WavenumberPass& pass);
+  int32_t spectral_slope();
+  int32_t multilayer_continuation(WavenumberPass& pass);
+  int32_t multilayer_vrmi(WavenumberPass& pass);
   bool write_ers(const std::string& path) const;
   int32_t fail(int32_t status, const std::string& line) {
     log_.line(line);
@@ -133,7 +141,7 @@ class TransformRun {
   TransformSizes sizes_;
 
   bool arrays_allocated_ = false;
-  std::unique_ptr<float[]> coefficients_, row_strip_, fft_;
+  std::unique_ptr<float[]> coefficients_, row_strip_, fft_, slope_rows_;
 
   ByteFile input_, work_;
   WorkingGrid working_grid() { return {&input_, working_sense_, x0_, y0_, dx_, dy_}; }
@@ -163,6 +171,7 @@ int32_t TransformRun::execute() {
   if (!input_.open(to_path(working_input_), ByteFile::Mode::Read))
     return fail(kTransformOpenFailed, "Failed to open the input grid file");
 
+  if (q_.filter_index == kSpectralSlope) return spectral_slope();
   // Only the in-memory transform reaches this point (see filter_runs_in_mode).
   if (scratch_fft_.empty() && reuse_.fft.empty()) scratch_fft_ = scratch_file("~grdReUseFFT");
   WavenumberPass pass;
@@ -185,6 +194,10 @@ int32_t TransformRun::execute() {
     return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
   if (q_.filter_index == kEnsemble) {
     if (const int32_t status = ensemble(pass); status != 0) return status;
+  } else if (q_.filter_index == kMultilayerContinuation) {
+    return multilayer_continuation(pass);
+  } else if (q_.filter_index == kVrmi && multilayer_vrmi_code(q_.iparams, q_.rparams)) {
+    if (const int32_t status = multilayer_vrmi(pass); status != 0) return status;
   } else if (combined_code(q_.filter_index, q_.iparams, q_.rparams)) {
     combined_.pass = &pass;
     combined_.input = working_grid();
@@ -311,6 +324,15 @@ int32_t TransformRun::allocate_arrays() {
   arrays_allocated_ = true;
   const int64_t w = q_.window_width;
   const auto count = [](int64_t n) { return static_cast<size_t>(n > 0 ? n : 1); };
+  if (q_.filter_index == kSpectralSlope) {
+    // The window's transform and the rows the window slides over.
+    row_strip_ = try_alloc_work<float>(count(2 * w * w));
+    if (row_strip_) slope_rows_ = try_alloc_work<float>(count((w + 1) * sizes_.nxp));
+    if (!row_strip_ || !slope_rows_)
+      return fail(kTransformSlopeArraysFailed, "Allocation of padded grid arrays failed : " +
+                                                   int_field(kTransformSlopeArraysFailed, 8));
+    return 0;
+  }
   coefficients_ = try_alloc_work<float>(count((2 * w - 1) * (2 * w - 1)));
   if (!coefficients_)
     return fail(kTransformCoefficientsFailed, "Allocation of padded grid arrays failed : " +
@@ -513,6 +535,84 @@ int32_t TransformRun::ensemble(WavenumberPass& pass) {
   return 0;
 }
 
+int32_t TransformRun::spectral_slope() {
+  SpectralSlopeRequest r;
+  r.output = trimmed(q_.output);
+  r.window = q_.window_width;
+  r.step = filter_parameters().IPARAM[0];
+  r.input = working_grid();
+  r.nx = nx_;
+  r.ny = ny_;
+  r.padded = &work_;
+  r.nxp = sizes_.nxp;
+  r.nyp = sizes_.nyp;
+  r.ex = sizes_.px;
+  r.ey = sizes_.py;
+  r.rows = slope_rows_.get();
+  r.window_array = row_strip_.get();
+  const int32_t status = LOG_SPECTRAL_SLOPE(r);
+  if (status != 0)
+    return fail(kTransformSpectralSlopeFailed,
+                "Spectral convolution filter failed: " + int_field(status, 6));
+  return 0;
+}
+
+int32_t TransformRun::multilayer_continuation(WavenumberPass& pass) {
+  const std::string out = trimmed(q_.output);
+  remove_file(out);
+  ByteFile spectrum, volume;
+  const auto failed = [this](int32_t status) {
+    return fail(kTransformMultilayerFailed,
+                "Multilayer continuation failed: " + int_field(status, 8));
+  };
+  if (!open_saved_spectrum(pass, q_.iparams, q_.rparams, spectrum) ||
+      !open_anonymous_scratch(volume, "~grdmlc"))
+    return failed(kMultilayerFileFailed);
+  log_.line("Start depth: " + fixed_field(q_.rparams[0], 9, 3));
+  log_.line("End depth: " + fixed_field(q_.rparams[1], 9, 3));
+  log_.line("Distance step: " + fixed_field(q_.rparams[2], 9, 3));
+  log_.line("Output file: " + out);
+  work_.close();
+  log_.line("Generate multilayer continuation FFT");
+  ContinuationLevels levels;
+  levels.sizes = sizes_;
+  levels.input = working_grid();
+  levels.volume = &volume;
+  levels.spectrum = &spectrum;
+  levels.fft = pass.fft;
+  levels.operator_code = q_.iparams[1] == 1 ? 103 : kMultilayerContinuation;
+  levels.log = &log_;
+  const int32_t made = MULTILAYER_CONTINUATION_FFT(levels);
+  if (made < 0) return failed(made);
+  const ContinuationGeometry geometry{out, nx_, ny_, x0_, y0_, dx_, dy_};
+  if (const int32_t status = WRITE_CONTINUATION_MODEL(geometry, volume); status != 0)
+    return failed(status);
+  return 0;
+}
+
+int32_t TransformRun::multilayer_vrmi(WavenumberPass& pass) {
+  remove_file(trimmed(q_.output));
+  log_.line("Generate multilayer VRMI FFT");
+  ByteFile spectrum;
+  MultilayerVrmiRequest r;
+  r.sizes = sizes_;
+  r.sense = working_sense_;
+  r.x_west = x0_;
+  r.x_east = x1_;
+  r.de = dx_;
+  r.dv = dy_;
+  r.work = &work_;
+  r.spectrum = &spectrum;
+  r.fft = pass.fft;
+  r.log = &log_;
+  const int32_t status = open_saved_spectrum(pass, q_.iparams, q_.rparams, spectrum)
+                             ? MULTILAYER_VRMI(r)
+                             : kVrmiFileFailed;
+  if (status != 0)
+    return fail(kTransformMultilayerVrmiFailed, "Multilayer VRMI failed: " + int_field(status, 8));
+  return 0;
+}
+
 void TransformRun::end() {
   if (ended_) return;
   ended_ = true;
@@ -521,6 +621,7 @@ void TransformRun::end() {
     coefficients_.reset();
     row_strip_.reset();
     fft_.reset();
+    slope_rows_.reset();
   }
   log_.line("Transform complete");
   log_.close();
@@ -537,12 +638,19 @@ void TransformRun::end() {
 
 }  // namespace
 
+bool multilayer_vrmi_code(const std::array<int32_t, 3>& iparams,
+                          const std::array<float, 8>& rparams) {
+  return iparams[2] == 1 && !(rparams[5] > 0.0f);
+}
+
 bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
                          const std::array<int32_t, 3>& iparams,
                          const std::array<float, 8>& rparams) {
-  if (code == kHoleFill) return true;
+  if (code == kHoleFill || code == kSpectralSlope) return true;
   if (transform_mode != kInMemoryFft) return false;
-  if (code == kEnsemble || combined_code(code, iparams, rparams)) return true;
+  if (code == kEnsemble || code == kMultilayerContinuation || combined_code(code, iparams, rparams))
+    return true;
+  if (code == kVrmi) return multilayer_vrmi_code(iparams, rparams);
   switch (code) {
     case 100:
     case 101:

@@ -20,11 +20,15 @@ inline constexpr int32_t kTransformOpenFailed = -1007;
 inline constexpr int32_t kTransformFillFailed = -1008;
 inline constexpr int32_t kTransformModeUnsupported = -1009;
 inline constexpr int32_t kTransformBadFilter = -1010;
-inline constexpr int32_t kTransformRowStripFailed = -1012;  // FFT modes
+inline constexpr int32_t kTransformSlopeArraysFailed = -1011;  // log spectral slope
+inline constexpr int32_t kTransformRowStripFailed = -1012;     // FFT modes
 inline constexpr int32_t kTransformArrayFailed = -1015;
 inline constexpr int32_t kTransformPaddedFailed = -1016;
+inline constexpr int32_t kTransformSpectralSlopeFailed = -1019;
 inline constexpr int32_t kTransformCoefficientsFailed = -1024;
 inline constexpr int32_t kTransformEnsembleFailed = -1025;
+inline constexpr int32_t kTransformMultilayerFailed = -1026;
+inline constexpr int32_t kTransformMultilayerVrmiFailed = -1027;
 // The output grid could not be written whole.
 inline constexpr int32_t kTransformOutputFailed = -1029;
 
@@ -56,6 +60,10 @@ struct TransformResult {
 // `ihdr` and `dhdr` describe the input as the header reader filled them; a conversion of
 // the input updates them.
 TransformResult run_transform(const TransformRequest& request, Ihdr& ihdr, Dhdr& dhdr);
+
+// Code 212 in its multilayer form (not the variable-direction one).
+bool multilayer_vrmi_code(const std::array<int32_t, 3>& iparams,
+                          const std::array<float, 8>& rparams);
 
 // Whether the filter code has a way through the driver in the transform mode.
 bool filter_runs_in_mode(int32_t code, int32_t transform_mode,

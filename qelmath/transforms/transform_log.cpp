@@ -56,4 +56,8 @@ std::string fixed_field(double value, int32_t width, int32_t decimals) {
   return modelling::edit_fixed(value, width, decimals);
 }
 
+std::string exponent_field(double value, int32_t width, int32_t decimals) {
+  return modelling::edit_exponent(value, width, decimals);
+}
+
 }  // namespace qel::transforms

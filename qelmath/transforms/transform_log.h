@@ -36,5 +36,7 @@ class TransformLog {
 // Fixed-width fields of the log lines: In and Fw.d (asterisks when a value does not fit).
 std::string int_field(int64_t value, int32_t width);
 std::string fixed_field(double value, int32_t width, int32_t decimals);
+// Ew.d: 0.ddddE+xx.
+std::string exponent_field(double value, int32_t width, int32_t decimals);
 
 }  // namespace qel::transforms
