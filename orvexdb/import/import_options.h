@@ -19,6 +19,8 @@ struct ImportOptions {
   std::vector<std::string> import_file_names;
   int32_t import_file_count = 0;
   std::string import_companion_file;
+  // The companion files of a UBC result, by list position (0 and 1); empty for none.
+  std::array<std::string, 2> import_companion_files;
   int32_t ubc_import_answer = -1;
   int16_t import_nothing_stored = -1;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dbmaint/survey_tree_control.h"
+#include "import/import_window_controls.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ struct ImportWindowState {
   int32_t skip_value_is_one = 0;  // Check_skip_value_is_one: 0 clear, 1 ticked
   bool database_grid_visible = true;
   int32_t import_reading_total = 0;
+  // The values of the window's other controls.
+  ImportWindowControls controls = new_import_window_controls();
   // The main window's survey tree; installed by the main window, null without one.
   dbmaint::SurveyTreeControl* main_survey_tree = nullptr;
 };

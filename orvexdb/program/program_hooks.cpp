@@ -1,7 +1,9 @@
 #include "program/program_hooks.h"
 
 #include "dbmaint/node_locations.h"
+#include "import/import_window_services.h"
 #include "import/reading_store_state.h"
+#include "mainwin/data_units_dialog.h"
 #include "processing/default_window_sets.h"
 #include "processing/node_creation.h"
 #include "processing/processing_state.h"
@@ -12,6 +14,8 @@ void install_program_hooks() {
   processing::install_default_window_sets();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
+  // The import asks for missing data units in the "Edit Data" dialog.
+  import::import_window_services().ask_data_units = mainwin::ask_data_units;
   // The site map takes its electrodes from the location lookup of database upkeep, whose
   // lists count from 0 where the site map's count from 1.
   processing::processing_state().site_map.initialise_locations =

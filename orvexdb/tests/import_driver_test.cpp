@@ -1,7 +1,7 @@
 // Taking one file through the import driver with recording readers: which reader each
 // format code reaches, the reading defaults, how the result is judged, the owner node
 // and the Geosoft database branch through a GX double.
-#include "survey_db_test_support.h"
+#include "import_test_support.h"
 
 #include "db/reading_records_state.h"
 #include "display/display_state.h"
@@ -30,58 +30,6 @@ namespace orvex::import {
 namespace {
 
 using kestrine::dao::Value;
-
-// Every reader slot filled with a recorder; each reader reports `readings` readings.
-struct RecordingReaders {
-  std::vector<std::string> calls;
-  std::vector<ReaderCall> seen;
-  int32_t readings = 1;
-  int32_t stored = -1;
-  int32_t reader_status = 0;
-  std::string header_error;
-  bool units_header = false;
-  bool throw_in_reader = false;
-
-  ReaderFunction recorder(const std::string& name) {
-    return [this, name](ReaderCall& call) {
-      calls.push_back(name);
-      seen.push_back(call);
-      if (throw_in_reader) throw std::runtime_error("boom");
-      if (name == "scan_data_file_header") {
-        call.error_text = header_error;
-        import_state().column_header_flags.units_header_found = units_header;
-        return;
-      }
-      if (name == "read_gdb_channel_metadata") return;
-      call.reading_counter += readings;
-      call.stored_counter = stored;
-      call.status = reader_status;
-    };
-  }
-  void install() {
-    ImportReaders& r = import_readers();
-    r.scan_data_file_header = recorder("scan_data_file_header");
-    r.read_column_data_file = recorder("read_column_data_file");
-    r.read_scintrex_file = recorder("read_scintrex_file");
-    r.read_zonge_file = recorder("read_zonge_file");
-    r.read_geoterrex_file = recorder("read_geoterrex_file");
-    r.read_zonge_avg_file = recorder("read_zonge_avg_file");
-    r.read_elrec_file = recorder("read_elrec_file");
-    r.import_inversion_results = recorder("import_inversion_results");
-    r.import_ubc_predicted_data = recorder("import_ubc_predicted_data");
-    r.read_gdb_channel_metadata = recorder("read_gdb_channel_metadata");
-    r.read_geosoft_database = recorder("read_geosoft_database");
-    r.map_column_names = [this](int32_t, int32_t, int16_t, int32_t&) {
-      calls.push_back("map_column_names");
-      return std::string();
-    };
-    r.check_data_names = [this](int32_t&) { calls.push_back("check_data_names"); };
-    r.check_required_columns = [this](int32_t&) {
-      calls.push_back("check_required_columns");
-      return std::string();
-    };
-  }
-};
 
 // A GX double with one database; Std_Destroy_DB may fail.
 class DatabaseGx : public kestrine::gx::NotInstalledGx {
@@ -121,25 +69,18 @@ class CountingTree : public dbmaint::SurveyTreeControl {
   int added = 0;
 };
 
-class ImportDriverTest : public db::testing::SurveyDbTest {
+class ImportDriverTest : public testing::ReaderTableTest {
  protected:
   void SetUp() override {
-    SurveyDbTest::SetUp();
-    list_file_tables();
-    int32_t status = 0;
-    dbmaint::open_db_tables(survey(), status);
-    ASSERT_EQ(status, 0);
-    saved_readers_ = import_readers();
-    readers_.install();
+    ReaderTableTest::SetUp();
     write_file("data.txt", "1 2 3\n");
     gx_ = std::make_shared<DatabaseGx>();
     kestrine::gx::install_gx(gx_);
   }
   void TearDown() override {
-    import_readers() = saved_readers_;
     kestrine::gx::install_gx(nullptr);
     kestrine::gx::reset_gx_state();
-    SurveyDbTest::TearDown();
+    ReaderTableTest::TearDown();
   }
   int32_t run(int32_t type, int32_t action, int32_t owner = 5, std::string file = "data.txt") {
     import_state().import_file_type = type;
@@ -152,12 +93,8 @@ class ImportDriverTest : public db::testing::SurveyDbTest {
   }
   std::vector<std::string> texts() const { return prompt_->texts(); }
 
-  RecordingReaders readers_;
   std::shared_ptr<DatabaseGx> gx_;
   int32_t owner_ = 0;
-
- private:
-  ImportReaders saved_readers_;
 };
 
 // ---- dispatch -------------------------------------------------------------------------

@@ -62,6 +62,23 @@ int32_t NotInstalledGx::Std_iCanOpen_DB(int32_t, std::string_view, std::string_v
   not_installed();
 }
 
+int32_t NotInstalledGx::Std_iCheckError_SYS(int32_t) { not_installed(); }
+void NotInstalledGx::Std_LockSymb_DB(int32_t, int32_t, int32_t, int32_t, int32_t) {
+  not_installed();
+}
+int32_t NotInstalledGx::Std_CreateExt_VV(int32_t, int32_t, int32_t) { not_installed(); }
+int32_t NotInstalledGx::Std_CreateExt_VA(int32_t, int32_t, int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_Destroy_VA(int32_t, int32_t) { not_installed(); }
+int32_t NotInstalledGx::Std_iGetInt_LST(int32_t, int32_t, int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_GetChanVV_DB(int32_t, int32_t, int32_t, int32_t, int32_t) {
+  not_installed();
+}
+void NotInstalledGx::Std_GetChanVA_DB(int32_t, int32_t, int32_t, int32_t, int32_t) {
+  not_installed();
+}
+void NotInstalledGx::Std_GetVV_VA(int32_t, int32_t, int32_t, int32_t, int32_t) { not_installed(); }
+int32_t NotInstalledGx::Std_iLength_VV(int32_t, int32_t) { not_installed(); }
+
 GxApi& current_gx() { return *installed(); }
 
 std::shared_ptr<GxApi> install_gx(std::shared_ptr<GxApi> api) {

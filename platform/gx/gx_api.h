@@ -75,6 +75,24 @@ class GxApi {
   // 1 when the database can be opened.
   virtual int32_t Std_iCanOpen_DB(int32_t session, std::string_view path, std::string_view user,
                                   std::string_view password) = 0;
+  // Database tables read for display: the pending-error status (0 none), symbol locks,
+  // vectors and arrays of a channel type, a line list's symbols, channel data of a line,
+  // one row (row_or_column 0) or column (1) of an array, and a vector's length.
+  virtual int32_t Std_iCheckError_SYS(int32_t session) = 0;
+  virtual void Std_LockSymb_DB(int32_t session, int32_t database, int32_t symbol, int32_t mode,
+                               int32_t wait) = 0;
+  virtual int32_t Std_CreateExt_VV(int32_t session, int32_t type, int32_t size) = 0;
+  virtual int32_t Std_CreateExt_VA(int32_t session, int32_t type, int32_t columns,
+                                   int32_t size) = 0;
+  virtual void Std_Destroy_VA(int32_t session, int32_t array) = 0;
+  virtual int32_t Std_iGetInt_LST(int32_t session, int32_t list, int32_t type, int32_t item) = 0;
+  virtual void Std_GetChanVV_DB(int32_t session, int32_t database, int32_t line, int32_t channel,
+                                int32_t vector) = 0;
+  virtual void Std_GetChanVA_DB(int32_t session, int32_t database, int32_t line, int32_t channel,
+                                int32_t array) = 0;
+  virtual void Std_GetVV_VA(int32_t session, int32_t array, int32_t index, int32_t row_or_column,
+                            int32_t vector) = 0;
+  virtual int32_t Std_iLength_VV(int32_t session, int32_t vector) = 0;
 };
 
 // What is installed: every call fails with "The Geosoft GX API is not installed".
@@ -108,6 +126,16 @@ class NotInstalledGx : public GxApi {
   void Std_Destroy_DB(int32_t, int32_t) override;
   int32_t Std_Open_DB(int32_t, std::string_view, std::string_view, std::string_view) override;
   int32_t Std_iCanOpen_DB(int32_t, std::string_view, std::string_view, std::string_view) override;
+  int32_t Std_iCheckError_SYS(int32_t) override;
+  void Std_LockSymb_DB(int32_t, int32_t, int32_t, int32_t, int32_t) override;
+  int32_t Std_CreateExt_VV(int32_t, int32_t, int32_t) override;
+  int32_t Std_CreateExt_VA(int32_t, int32_t, int32_t, int32_t) override;
+  void Std_Destroy_VA(int32_t, int32_t) override;
+  int32_t Std_iGetInt_LST(int32_t, int32_t, int32_t, int32_t) override;
+  void Std_GetChanVV_DB(int32_t, int32_t, int32_t, int32_t, int32_t) override;
+  void Std_GetChanVA_DB(int32_t, int32_t, int32_t, int32_t, int32_t) override;
+  void Std_GetVV_VA(int32_t, int32_t, int32_t, int32_t, int32_t) override;
+  int32_t Std_iLength_VV(int32_t, int32_t) override;
 };
 
 GxApi& current_gx();

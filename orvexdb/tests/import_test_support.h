@@ -1,0 +1,94 @@
+// Every slot of the import's reader table filled with a recorder: tests of the driver
+// and of the commands above it see which readers ran, with what call, and choose what
+// each reader reports; and a survey database opened with its recordsets around them.
+#pragma once
+
+#include "survey_db_test_support.h"
+
+#include "dbmaint/survey_open_close.h"
+#include "import/import_readers.h"
+#include "import/import_state.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvex::import::testing {
+
+// Each reader reports `readings` readings.
+struct RecordingReaders {
+  std::vector<std::string> calls;
+  std::vector<ReaderCall> seen;
+  int32_t readings = 1;
+  int32_t stored = -1;
+  int32_t reader_status = 0;
+  std::string header_error;
+  bool units_header = false;
+  bool throw_in_reader = false;
+
+  ReaderFunction recorder(const std::string& name) {
+    return [this, name](ReaderCall& call) {
+      calls.push_back(name);
+      seen.push_back(call);
+      if (throw_in_reader) throw std::runtime_error("boom");
+      if (name == "scan_data_file_header") {
+        call.error_text = header_error;
+        import_state().column_header_flags.units_header_found = units_header;
+        return;
+      }
+      if (name == "read_gdb_channel_metadata") return;
+      call.reading_counter += readings;
+      call.stored_counter = stored;
+      call.status = reader_status;
+    };
+  }
+  void install() {
+    ImportReaders& r = import_readers();
+    r.scan_data_file_header = recorder("scan_data_file_header");
+    r.read_column_data_file = recorder("read_column_data_file");
+    r.read_scintrex_file = recorder("read_scintrex_file");
+    r.read_zonge_file = recorder("read_zonge_file");
+    r.read_geoterrex_file = recorder("read_geoterrex_file");
+    r.read_zonge_avg_file = recorder("read_zonge_avg_file");
+    r.read_elrec_file = recorder("read_elrec_file");
+    r.import_inversion_results = recorder("import_inversion_results");
+    r.import_ubc_predicted_data = recorder("import_ubc_predicted_data");
+    r.read_gdb_channel_metadata = recorder("read_gdb_channel_metadata");
+    r.read_geosoft_database = recorder("read_geosoft_database");
+    r.map_column_names = [this](int32_t, int32_t, int16_t, int32_t&) {
+      calls.push_back("map_column_names");
+      return std::string();
+    };
+    r.check_data_names = [this](int32_t&) { calls.push_back("check_data_names"); };
+    r.check_required_columns = [this](int32_t&) {
+      calls.push_back("check_required_columns");
+      return std::string();
+    };
+  }
+};
+
+// An open survey database with every recordset, and the recording readers installed in
+// place of the program's for the length of a test.
+class ReaderTableTest : public db::testing::SurveyDbTest {
+ protected:
+  void SetUp() override {
+    SurveyDbTest::SetUp();
+    list_file_tables();
+    int32_t status = 0;
+    dbmaint::open_db_tables(survey(), status);
+    ASSERT_EQ(status, 0);
+    saved_readers_ = import_readers();
+    readers_.install();
+  }
+  void TearDown() override {
+    import_readers() = saved_readers_;
+    SurveyDbTest::TearDown();
+  }
+
+  RecordingReaders readers_;
+
+ private:
+  ImportReaders saved_readers_;
+};
+
+}  // namespace orvex::import::testing
