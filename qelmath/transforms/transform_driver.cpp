@@ -23,6 +23,7 @@
 #include "gridproc/padded_grid.h"
 #include "transforms/combined_pass.h"
 #include "transforms/derivative_grids.h"
+#include "transforms/euler_files.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/filter_setup.h"
 #include "transforms/log_spectral_slope.h"
@@ -42,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kHoleFill = 112;
+constexpr int32_t kEuler = 107;
 constexpr int32_t kSpectralSlope = 108;
 constexpr int32_t kEnsemble = 205;
 constexpr int32_t kMultilayerContinuation = 114;
@@ -113,6 +115,7 @@ class TransformRun {
   int32_t spectral_slope();
   int32_t multilayer_continuation(WavenumberPass& pass);
   int32_t multilayer_vrmi(WavenumberPass& pass);
+  int32_t euler(WavenumberPass& pass);
   bool write_ers(const std::string& path) const;
   int32_t fail(int32_t status, const std::string& line) {
     log_.line(line);
@@ -192,6 +195,7 @@ int32_t TransformRun::execute() {
   pass.fft = fft_.get();
   if (!forward_transform(pass))
     return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
+  if (q_.filter_index == kEuler) return euler(pass);
   if (q_.filter_index == kEnsemble) {
     if (const int32_t status = ensemble(pass); status != 0) return status;
   } else if (q_.filter_index == kMultilayerContinuation) {
@@ -613,6 +617,54 @@ int32_t TransformRun::multilayer_vrmi(WavenumberPass& pass) {
   return 0;
 }
 
+// Euler deconvolution on the derivative grids of the transform; the count of solutions
+// is the run's status.
+int32_t TransformRun::euler(WavenumberPass& pass) {
+  ByteFile spectrum;
+  DerivativeGridRequest d;
+  d.sizes = sizes_;
+  d.input = working_grid();
+  d.filter_code = kEuler;
+  d.hf = q_.hf;
+  d.spectrum = &spectrum;
+  d.fft = pass.fft;
+  if (!spectrum.open(to_path(pass.fft_path), ByteFile::Mode::Read) ||
+      FFT_DERIVATIVE_GRIDS(d, combined_.grids) != 0)
+    return kTransformEulerFailed;
+  spectrum.close();
+  EulerFilesRequest e;
+  e.log = &log_;
+  e.solutions = trimmed(q_.output);
+  e.input = &input_;
+  e.sense = working_sense_;
+  e.nx = nx_;
+  e.ny = ny_;
+  e.dx = dx_;
+  e.dy = dy_;
+  e.x1 = x0_;
+  e.y1 = y0_;
+  e.dummy = kDummy;
+  e.padded = &work_;
+  e.pnx = sizes_.nxp;
+  e.pny = sizes_.nyp;
+  e.oc = sizes_.px;
+  e.orow = sizes_.py;
+  e.derivative_source = q_.transform_mode;
+  e.derivatives = {&combined_.grids[0], &combined_.grids[1], &combined_.grids[2]};
+  // A filter width of 1 asks for one-cell windows.
+  const int32_t w = q_.window_width;
+  e.filter_width = w == 1 ? 11 : 2 * w - 1;
+  e.w = w == 1 ? 1 : 2 * w - 1;
+  e.coefficients = coefficients_.get();
+  e.step = q_.iparams[0];
+  const auto& r = q_.rparams;
+  e.params = {r[0], r[1], r[2], r[3], r[4], r[5]};
+  int32_t count = 0;
+  if (EULER_DECON_FILES(e, count) != 0) return kTransformEulerFailed;
+  log_.line("Number of solutions found: " + int_field(count, 8));
+  return count;
+}
+
 void TransformRun::end() {
   if (ended_) return;
   ended_ = true;
@@ -652,6 +704,7 @@ bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
     return true;
   if (code == kVrmi) return multilayer_vrmi_code(iparams, rparams);
   switch (code) {
+    case kEuler:
     case 100:
     case 101:
     case 102:

@@ -24,6 +24,7 @@ inline constexpr int32_t kTransformSlopeArraysFailed = -1011;  // log spectral s
 inline constexpr int32_t kTransformRowStripFailed = -1012;     // FFT modes
 inline constexpr int32_t kTransformArrayFailed = -1015;
 inline constexpr int32_t kTransformPaddedFailed = -1016;
+inline constexpr int32_t kTransformEulerFailed = -1018;
 inline constexpr int32_t kTransformSpectralSlopeFailed = -1019;
 inline constexpr int32_t kTransformCoefficientsFailed = -1024;
 inline constexpr int32_t kTransformEnsembleFailed = -1025;
