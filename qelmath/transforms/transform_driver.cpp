@@ -33,6 +33,7 @@
 #include "transforms/transform_ensemble.h"
 #include "transforms/transform_names.h"
 #include "transforms/transform_sizes.h"
+#include "transforms/variable_direction.h"
 #include "transforms/wavenumber_pass.h"
 
 namespace qel::transforms {
@@ -46,6 +47,7 @@ constexpr int32_t kSpectralSlope = 108;
 constexpr int32_t kEnsemble = 205;
 constexpr int32_t kMultilayerContinuation = 114;
 constexpr int32_t kVrmi = 212;
+constexpr int32_t kRtp = 201;
 constexpr int32_t kInMemoryFft = 1;
 constexpr float kDummy = -1.0E32f;
 
@@ -113,6 +115,7 @@ class TransformRun {
   int32_t spectral_slope();
   int32_t multilayer_continuation(WavenumberPass& pass);
   int32_t multilayer_vrmi(WavenumberPass& pass);
+  int32_t by_panels(WavenumberPass& pass);
   bool write_ers(const std::string& path) const;
   int32_t fail(int32_t status, const std::string& line) {
     log_.line(line);
@@ -192,7 +195,9 @@ int32_t TransformRun::execute() {
   pass.fft = fft_.get();
   if (!forward_transform(pass))
     return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
-  if (q_.filter_index == kEnsemble) {
+  if (variable_direction_code(q_.filter_index, q_.iparams, q_.rparams)) {
+    return by_panels(pass);
+  } else if (q_.filter_index == kEnsemble) {
     if (const int32_t status = ensemble(pass); status != 0) return status;
   } else if (q_.filter_index == kMultilayerContinuation) {
     return multilayer_continuation(pass);
@@ -613,6 +618,33 @@ int32_t TransformRun::multilayer_vrmi(WavenumberPass& pass) {
   return 0;
 }
 
+// Reduction to the pole or VRMI with the field direction of the grids beside the output.
+int32_t TransformRun::by_panels(WavenumberPass& pass) {
+  const bool rtp = q_.filter_index == kRtp;
+  if (rtp) log_.line("variable RTP");
+  ByteFile spectrum;
+  PanelRequest r;
+  r.output = trimmed(q_.output);
+  r.ne = nx_;
+  r.nv = ny_;
+  r.extents = {x0_, x1_, y0_, y1_};
+  r.de = dx_;
+  r.dv = dy_;
+  r.sizes = sizes_;
+  r.fft = pass.fft;
+  r.spectrum = &spectrum;
+  r.input = &input_;
+  r.input_sense = working_sense_;
+  r.log = &log_;
+  int32_t status = kPanelsFileFailed;
+  if (open_saved_spectrum(pass, q_.iparams, q_.rparams, spectrum))
+    status = rtp ? VARIABLE_RTP_BY_PANELS(r) : VARIABLE_VRMI_BY_PANELS(r, q_.hf);
+  if (status == 0) return 0;
+  return rtp ? fail(kTransformVariableRtpFailed, "variable RTP failed: " + int_field(status, 8))
+             : fail(kTransformVariableVrmiFailed,
+                    "Variable direction VRMI failed: " + int_field(status, 8));
+}
+
 void TransformRun::end() {
   if (ended_) return;
   ended_ = true;
@@ -638,6 +670,11 @@ void TransformRun::end() {
 
 }  // namespace
 
+bool variable_direction_code(int32_t code, const std::array<int32_t, 3>& iparams,
+                             const std::array<float, 8>& rparams) {
+  return (code == kRtp && iparams[2] == 1) || (code == kVrmi && rparams[5] > 0.0f);
+}
+
 bool multilayer_vrmi_code(const std::array<int32_t, 3>& iparams,
                           const std::array<float, 8>& rparams) {
   return iparams[2] == 1 && !(rparams[5] > 0.0f);
@@ -648,7 +685,8 @@ bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
                          const std::array<float, 8>& rparams) {
   if (code == kHoleFill || code == kSpectralSlope) return true;
   if (transform_mode != kInMemoryFft) return false;
-  if (code == kEnsemble || code == kMultilayerContinuation || combined_code(code, iparams, rparams))
+  if (code == kEnsemble || code == kMultilayerContinuation ||
+      combined_code(code, iparams, rparams) || variable_direction_code(code, iparams, rparams))
     return true;
   if (code == kVrmi) return multilayer_vrmi_code(iparams, rparams);
   switch (code) {
@@ -674,7 +712,7 @@ bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
     case 111:
       return iparams[1] != 1;  // with the option it combines two passes
     case 201:
-      return iparams[2] != 1;  // with the option it works by panels
+      return true;
     default:
       return false;
   }
