@@ -23,11 +23,13 @@
 #include "gridproc/padded_grid.h"
 #include "transforms/combined_pass.h"
 #include "transforms/derivative_grids.h"
+#include "transforms/disk_fft_transform.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/filter_setup.h"
 #include "transforms/log_spectral_slope.h"
 #include "transforms/multilayer_continuation.h"
 #include "transforms/multilayer_vrmi.h"
+#include "transforms/operator_application.h"
 #include "transforms/reuse_files.h"
 #include "transforms/transform_log.h"
 #include "transforms/transform_ensemble.h"
@@ -116,6 +118,7 @@ class TransformRun {
   int32_t multilayer_continuation(WavenumberPass& pass);
   int32_t multilayer_vrmi(WavenumberPass& pass);
   int32_t by_panels(WavenumberPass& pass);
+  int32_t disk_transform();
   bool write_ers(const std::string& path) const;
   int32_t fail(int32_t status, const std::string& line) {
     log_.line(line);
@@ -175,6 +178,7 @@ int32_t TransformRun::execute() {
     return fail(kTransformOpenFailed, "Failed to open the input grid file");
 
   if (q_.filter_index == kSpectralSlope) return spectral_slope();
+  if (q_.transform_mode < 0) return disk_transform();
   // Only the in-memory transform reaches this point (see filter_runs_in_mode).
   if (scratch_fft_.empty() && reuse_.fft.empty()) scratch_fft_ = scratch_file("~grdReUseFFT");
   WavenumberPass pass;
@@ -346,6 +350,8 @@ int32_t TransformRun::allocate_arrays() {
   if (!row_strip_)
     return fail(kTransformRowStripFailed, "Allocation of padded grid arrays failed : " +
                                               int_field(kTransformRowStripFailed, 8));
+  // The disk transform holds records, not the whole array.
+  if (q_.transform_mode < 0) return 0;
   log_.line("Allocate FFT arrays : " + int_field(sizes_.nn1, 8) + int_field(sizes_.nn2, 8));
   if (sizes_supported(sizes_)) fft_ = try_alloc_work<float>(static_cast<size_t>(sizes_.reals));
   if (!fft_) {
@@ -645,6 +651,23 @@ int32_t TransformRun::by_panels(WavenumberPass& pass) {
                     "Variable direction VRMI failed: " + int_field(status, 8));
 }
 
+int32_t TransformRun::disk_transform() {
+  log_.line("Perform FFT : " + int_field(q_.transform_mode, 5) + int_field(sizes_.nn1, 8) +
+            int_field(sizes_.nn2, 8));
+  DiskTransformRequest r;
+  r.work = &work_;
+  r.sizes = sizes_;
+  r.sense = working_sense_;
+  r.extension_mode = extension_mode_;
+  r.average = average_;
+  r.dx = dx_;
+  r.dy = dy_;
+  r.filter_code = q_.filter_index;
+  if (const int32_t status = DISK_FFT_TRANSFORM(r); status != 0)
+    return fail(kTransformDiskFftFailed, "Disk FFT failed: " + int_field(status, 8));
+  return output_stage();
+}
+
 void TransformRun::end() {
   if (ended_) return;
   ended_ = true;
@@ -684,38 +707,15 @@ bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
                          const std::array<int32_t, 3>& iparams,
                          const std::array<float, 8>& rparams) {
   if (code == kHoleFill || code == kSpectralSlope) return true;
+  if (transform_mode < 0) return disk_operator_code(code, iparams);
   if (transform_mode != kInMemoryFft) return false;
   if (code == kEnsemble || code == kMultilayerContinuation ||
       combined_code(code, iparams, rparams) || variable_direction_code(code, iparams, rparams))
     return true;
   if (code == kVrmi) return multilayer_vrmi_code(iparams, rparams);
-  switch (code) {
-    case 100:
-    case 101:
-    case 102:
-    case 103:
-    case 104:
-    case 105:
-    case 115:
-    case 116:
-    case 202:
-    case 203:
-    case 204:
-    case 206:
-    case 207:
-    case 208:
-    case 209:
-    case 210:
-    case 211:
-    case 217:
-      return true;
-    case 111:
-      return iparams[1] != 1;  // with the option it combines two passes
-    case 201:
-      return true;
-    default:
-      return false;
-  }
+  if (single_operator_code(code)) return true;
+  // 111 with its option combines two passes; 201 with its option works by panels.
+  return (code == 111 && iparams[1] != 1) || code == kRtp;
 }
 
 TransformResult run_transform(const TransformRequest& request, Ihdr& ihdr, Dhdr& dhdr) {

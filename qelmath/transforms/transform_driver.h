@@ -30,6 +30,7 @@ inline constexpr int32_t kTransformEnsembleFailed = -1025;
 inline constexpr int32_t kTransformMultilayerFailed = -1026;
 inline constexpr int32_t kTransformMultilayerVrmiFailed = -1027;
 // The output grid could not be written whole.
+inline constexpr int32_t kTransformDiskFftFailed = -1028;
 inline constexpr int32_t kTransformOutputFailed = -1029;
 inline constexpr int32_t kTransformVariableRtpFailed = -1032;
 inline constexpr int32_t kTransformVariableVrmiFailed = -1033;
