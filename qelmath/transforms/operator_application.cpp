@@ -194,6 +194,38 @@ std::array<float, kBins> power_share_above(const std::array<double, kRows>& befo
 
 }  // namespace
 
+bool single_operator_code(int32_t code) {
+  switch (code) {
+    case 100:
+    case 101:
+    case 102:
+    case 103:
+    case 104:
+    case 105:
+    case 115:
+    case 116:
+    case 202:
+    case 203:
+    case 204:
+    case 206:
+    case 207:
+    case 208:
+    case 209:
+    case 210:
+    case 211:
+    case 217:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void apply_wavenumber_operator(int32_t code, double u, double v, float k, float* f) {
+  apply_operator(code, u, v, k, f);
+}
+
+std::string spectrum_value_field(double value) { return spectrum_field(value); }
+
 double first_axis_wavenumber(int32_t j, int32_t n) {
   return static_cast<double>(-static_cast<float>(signed_frequency(j, n)) / static_cast<float>(n));
 }

@@ -24,16 +24,19 @@
 #include "transforms/combined_pass.h"
 #include "transforms/derivative_grids.h"
 #include "transforms/euler_files.h"
+#include "transforms/disk_fft_transform.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/filter_setup.h"
 #include "transforms/log_spectral_slope.h"
 #include "transforms/multilayer_continuation.h"
 #include "transforms/multilayer_vrmi.h"
+#include "transforms/operator_application.h"
 #include "transforms/reuse_files.h"
 #include "transforms/transform_log.h"
 #include "transforms/transform_ensemble.h"
 #include "transforms/transform_names.h"
 #include "transforms/transform_sizes.h"
+#include "transforms/variable_direction.h"
 #include "transforms/wavenumber_pass.h"
 
 namespace qel::transforms {
@@ -48,6 +51,7 @@ constexpr int32_t kSpectralSlope = 108;
 constexpr int32_t kEnsemble = 205;
 constexpr int32_t kMultilayerContinuation = 114;
 constexpr int32_t kVrmi = 212;
+constexpr int32_t kRtp = 201;
 constexpr int32_t kInMemoryFft = 1;
 constexpr float kDummy = -1.0E32f;
 
@@ -116,6 +120,8 @@ class TransformRun {
   int32_t multilayer_continuation(WavenumberPass& pass);
   int32_t multilayer_vrmi(WavenumberPass& pass);
   int32_t euler(WavenumberPass& pass);
+  int32_t by_panels(WavenumberPass& pass);
+  int32_t disk_transform();
   bool write_ers(const std::string& path) const;
   int32_t fail(int32_t status, const std::string& line) {
     log_.line(line);
@@ -175,6 +181,7 @@ int32_t TransformRun::execute() {
     return fail(kTransformOpenFailed, "Failed to open the input grid file");
 
   if (q_.filter_index == kSpectralSlope) return spectral_slope();
+  if (q_.transform_mode < 0) return disk_transform();
   // Only the in-memory transform reaches this point (see filter_runs_in_mode).
   if (scratch_fft_.empty() && reuse_.fft.empty()) scratch_fft_ = scratch_file("~grdReUseFFT");
   WavenumberPass pass;
@@ -196,7 +203,9 @@ int32_t TransformRun::execute() {
   if (!forward_transform(pass))
     return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
   if (q_.filter_index == kEuler) return euler(pass);
-  if (q_.filter_index == kEnsemble) {
+  if (variable_direction_code(q_.filter_index, q_.iparams, q_.rparams)) {
+    return by_panels(pass);
+  } else if (q_.filter_index == kEnsemble) {
     if (const int32_t status = ensemble(pass); status != 0) return status;
   } else if (q_.filter_index == kMultilayerContinuation) {
     return multilayer_continuation(pass);
@@ -345,6 +354,8 @@ int32_t TransformRun::allocate_arrays() {
   if (!row_strip_)
     return fail(kTransformRowStripFailed, "Allocation of padded grid arrays failed : " +
                                               int_field(kTransformRowStripFailed, 8));
+  // The disk transform holds records, not the whole array.
+  if (q_.transform_mode < 0) return 0;
   log_.line("Allocate FFT arrays : " + int_field(sizes_.nn1, 8) + int_field(sizes_.nn2, 8));
   if (sizes_supported(sizes_)) fft_ = try_alloc_work<float>(static_cast<size_t>(sizes_.reals));
   if (!fft_) {
@@ -665,6 +676,50 @@ int32_t TransformRun::euler(WavenumberPass& pass) {
   return count;
 }
 
+// Reduction to the pole or VRMI with the field direction of the grids beside the output.
+int32_t TransformRun::by_panels(WavenumberPass& pass) {
+  const bool rtp = q_.filter_index == kRtp;
+  if (rtp) log_.line("variable RTP");
+  ByteFile spectrum;
+  PanelRequest r;
+  r.output = trimmed(q_.output);
+  r.ne = nx_;
+  r.nv = ny_;
+  r.extents = {x0_, x1_, y0_, y1_};
+  r.de = dx_;
+  r.dv = dy_;
+  r.sizes = sizes_;
+  r.fft = pass.fft;
+  r.spectrum = &spectrum;
+  r.input = &input_;
+  r.input_sense = working_sense_;
+  r.log = &log_;
+  int32_t status = kPanelsFileFailed;
+  if (open_saved_spectrum(pass, q_.iparams, q_.rparams, spectrum))
+    status = rtp ? VARIABLE_RTP_BY_PANELS(r) : VARIABLE_VRMI_BY_PANELS(r, q_.hf);
+  if (status == 0) return 0;
+  return rtp ? fail(kTransformVariableRtpFailed, "variable RTP failed: " + int_field(status, 8))
+             : fail(kTransformVariableVrmiFailed,
+                    "Variable direction VRMI failed: " + int_field(status, 8));
+}
+
+int32_t TransformRun::disk_transform() {
+  log_.line("Perform FFT : " + int_field(q_.transform_mode, 5) + int_field(sizes_.nn1, 8) +
+            int_field(sizes_.nn2, 8));
+  DiskTransformRequest r;
+  r.work = &work_;
+  r.sizes = sizes_;
+  r.sense = working_sense_;
+  r.extension_mode = extension_mode_;
+  r.average = average_;
+  r.dx = dx_;
+  r.dy = dy_;
+  r.filter_code = q_.filter_index;
+  if (const int32_t status = DISK_FFT_TRANSFORM(r); status != 0)
+    return fail(kTransformDiskFftFailed, "Disk FFT failed: " + int_field(status, 8));
+  return output_stage();
+}
+
 void TransformRun::end() {
   if (ended_) return;
   ended_ = true;
@@ -690,6 +745,11 @@ void TransformRun::end() {
 
 }  // namespace
 
+bool variable_direction_code(int32_t code, const std::array<int32_t, 3>& iparams,
+                             const std::array<float, 8>& rparams) {
+  return (code == kRtp && iparams[2] == 1) || (code == kVrmi && rparams[5] > 0.0f);
+}
+
 bool multilayer_vrmi_code(const std::array<int32_t, 3>& iparams,
                           const std::array<float, 8>& rparams) {
   return iparams[2] == 1 && !(rparams[5] > 0.0f);
@@ -699,38 +759,15 @@ bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
                          const std::array<int32_t, 3>& iparams,
                          const std::array<float, 8>& rparams) {
   if (code == kHoleFill || code == kSpectralSlope) return true;
+  if (transform_mode < 0) return disk_operator_code(code, iparams);
   if (transform_mode != kInMemoryFft) return false;
-  if (code == kEnsemble || code == kMultilayerContinuation || combined_code(code, iparams, rparams))
+  if (code == kEnsemble || code == kMultilayerContinuation ||
+      combined_code(code, iparams, rparams) || variable_direction_code(code, iparams, rparams))
     return true;
   if (code == kVrmi) return multilayer_vrmi_code(iparams, rparams);
-  switch (code) {
-    case kEuler:
-    case 100:
-    case 101:
-    case 102:
-    case 103:
-    case 104:
-    case 105:
-    case 115:
-    case 116:
-    case 202:
-    case 203:
-    case 204:
-    case 206:
-    case 207:
-    case 208:
-    case 209:
-    case 210:
-    case 211:
-    case 217:
-      return true;
-    case 111:
-      return iparams[1] != 1;  // with the option it combines two passes
-    case 201:
-      return iparams[2] != 1;  // with the option it works by panels
-    default:
-      return false;
-  }
+  if (code == kEuler || single_operator_code(code)) return true;
+  // 111 with its option combines two passes; 201 with its option works by panels.
+  return (code == 111 && iparams[1] != 1) || code == kRtp;
 }
 
 TransformResult run_transform(const TransformRequest& request, Ihdr& ihdr, Dhdr& dhdr) {

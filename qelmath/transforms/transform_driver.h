@@ -30,8 +30,11 @@ inline constexpr int32_t kTransformCoefficientsFailed = -1024;
 inline constexpr int32_t kTransformEnsembleFailed = -1025;
 inline constexpr int32_t kTransformMultilayerFailed = -1026;
 inline constexpr int32_t kTransformMultilayerVrmiFailed = -1027;
+inline constexpr int32_t kTransformDiskFftFailed = -1028;
 // The output grid could not be written whole.
 inline constexpr int32_t kTransformOutputFailed = -1029;
+inline constexpr int32_t kTransformVariableRtpFailed = -1032;
+inline constexpr int32_t kTransformVariableVrmiFailed = -1033;
 
 // The run's arguments; texts in UTF-8, trailing blanks allowed.
 struct TransformRequest {
@@ -61,6 +64,10 @@ struct TransformResult {
 // `ihdr` and `dhdr` describe the input as the header reader filled them; a conversion of
 // the input updates them.
 TransformResult run_transform(const TransformRequest& request, Ihdr& ihdr, Dhdr& dhdr);
+
+// Codes 201 and 212 with a field direction that varies over the grid.
+bool variable_direction_code(int32_t code, const std::array<int32_t, 3>& iparams,
+                             const std::array<float, 8>& rparams);
 
 // Code 212 in its multilayer form (not the variable-direction one).
 bool multilayer_vrmi_code(const std::array<int32_t, 3>& iparams,
