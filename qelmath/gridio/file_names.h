@@ -36,4 +36,37 @@ bool copy_file(const std::filesystem::path& source, const std::filesystem::path&
 // Deletes the file when one of that name exists: 1 when it was deleted, else 0.
 int32_t delete_file(const std::filesystem::path& path);
 
+// Removes a work file on every path out of the scope that made it, unless released.
+class RemoveOnExit {
+ public:
+  RemoveOnExit() = default;
+  explicit RemoveOnExit(std::filesystem::path path) : path_(std::move(path)) {}
+  ~RemoveOnExit() { remove(); }
+  RemoveOnExit(RemoveOnExit&& other) noexcept : path_(std::move(other.path_)) {
+    other.path_.clear();
+  }
+  RemoveOnExit& operator=(RemoveOnExit&& other) noexcept {
+    if (this != &other) {
+      remove();
+      path_ = std::move(other.path_);
+      other.path_.clear();
+    }
+    return *this;
+  }
+  RemoveOnExit(const RemoveOnExit&) = delete;
+  RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Removes the file now.
+  void remove() {
+    if (!path_.empty()) delete_file(path_);
+    path_.clear();
+  }
+  // Keeps the file.
+  void release() { path_.clear(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace qel

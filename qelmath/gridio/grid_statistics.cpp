@@ -49,15 +49,6 @@ class Accumulator {
   double shift_ = 0, min_ = 0, max_ = 0, sum_ = 0, sum_sq_ = 0;
 };
 
-// Removes the temporary working grid on every path out of the loader.
-struct RemoveOnExit {
-  std::filesystem::path path;
-  ~RemoveOnExit() {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
-};
-
 // Reads `count` single reals from byte 513; 0, -1 at the end of the file, or errno.
 int32_t read_cells(const std::filesystem::path& path, std::span<float> cells) {
   ByteFile f;
@@ -172,7 +163,7 @@ int32_t load_grid(std::string_view file, Ihdr& ihdr, Dhdr& dhdr, std::span<float
 
   const auto temp = temp_file_name("", "QZ_geoload_");
   if (!temp) return LOAD_NO_TEMP_FILE;
-  const RemoveOnExit cleanup{*temp};
+  const RemoveOnExit cleanup{*temp};  // on every path out of the loader
   ConvertWindow window{dhdr[dh::X0], dhdr[dh::X1], dhdr[dh::Y0], dhdr[dh::Y1], 1, 1};
   if (convert_to_working_grid(to_path(std::string(file)), *temp, ihdr, dhdr, window) != 0)
     return -1;

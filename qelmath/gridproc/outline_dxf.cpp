@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "gridio/dxf_names.h"
+
 namespace qel::gridproc {
 namespace {
 
@@ -30,9 +32,10 @@ std::string dxf_coordinate(double value) {
 
 std::string dxf_header() {
   std::string out;
-  for (const char* t :
-       {"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"})
+  for (std::string_view t :
+       {"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2"})
     line(out, t);
+  line(out, dxf::kEntities);
   return out;
 }
 
@@ -45,17 +48,17 @@ std::string dxf_trailer() {
 std::string dxf_polyline(int32_t number, std::span<const double> x, std::span<const double> y) {
   const std::string layer = dxf_layer(number);
   std::string out;
-  for (const char* t : {"  0", "POLYLINE", "  8"}) line(out, t);
+  for (std::string_view t : {dxf::kEntityCode, dxf::kPolyline, dxf::kLayerCode}) line(out, t);
   line(out, layer);
-  line(out, " 66");
+  line(out, dxf::kFollowsCode);
   line(out, "  1");
   for (size_t i = 0; i < x.size() && i < y.size(); ++i) {
-    for (const char* t : {"  0", "VERTEX", " 10"}) line(out, t);
+    for (std::string_view t : {dxf::kEntityCode, dxf::kVertex, dxf::kXCode}) line(out, t);
     line(out, dxf_coordinate(x[i]));
-    line(out, " 20");
+    line(out, dxf::kYCode);
     line(out, dxf_coordinate(y[i]));
   }
-  for (const char* t : {"  0", "SEQEND", "  8"}) line(out, t);
+  for (std::string_view t : {dxf::kEntityCode, dxf::kSeqEnd, dxf::kLayerCode}) line(out, t);
   line(out, layer);
   return out;
 }

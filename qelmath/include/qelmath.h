@@ -20,6 +20,7 @@
 #include "qelmath/qel_colour.h"
 #include "qelmath/qel_gridops.h"
 #include "qelmath/qel_gridresample.h"
+#include "qelmath/qel_gridstitch.h"
 #include "qelmath/qel_least_squares.h"
 #include "qelmath/qel_gridproc.h"
 #include "qelmath/qel_gridfill.h"
