@@ -65,6 +65,8 @@ TEST_F(ImportFormTest, LoadShowsTheFileAndTheTabs) {
   EXPECT_EQ(arraytype->count(), 9);
   EXPECT_EQ(arraytype->currentText(), "As Defined in File");
   EXPECT_EQ(form.commandButton(3)->text(), "Import Data (no scan)");
+  EXPECT_EQ(child<QLineEdit>(form, "Text_pole_spacing")->toolTip(),
+            "The station spacing used when collecting pole-pole data");
 }
 
 TEST_F(ImportFormTest, TypedOptionsReachTheCommand) {

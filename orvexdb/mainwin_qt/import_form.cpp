@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orvex::mainwin_qt {
 
 namespace {
@@ -32,10 +34,180 @@ using import::ImportWindowControls;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-import::ImportWindowControls& controls(){return import::import_window_state().controls;
-}  // namespace
+import::ImportWindowControls& controls() { return import::import_window_state().controls; }
 
-}  // namespace orvex::mainwin_qt
+// The tool tips of the window's controls, by object name.
+constexpr std::pair<const char*, const char*> kToolTips[] = {
+    {"Combo_arraytype",
+     "Select the array type for this data file (optional if this is defined in the "
+     "data file)"},
+    {"Combo_datatype",
+     "Select the data type for this data file (optional if this is defined in the "
+     "data file)"},
+    {"Text_Tx_line_number_0",
+     "The local grid Line Number coordinate on which the C1 Tx electrodes were "
+     "placed when collecting this data (must include N,S,E or W suffix). Leave this "
+     "blank if the line number is to be read from the file."},
+    {"Text_Tx_line_number_1",
+     "The local grid Line Number coordinate on which the C2 Tx electrodes were "
+     "placed when collecting this data (must include N,S,E or W suffix). Leave this "
+     "blank if the line number is the same as C1 or if it is to be read from the "
+     "file."},
+    {"Text_Rx_line_number_0",
+     "The local grid Line Number coordinate on which the P1 Rx electrodes were "
+     "placed when collecting this data (do not include line direction suffix unless "
+     "the Tx line number is blank). Leave this blank if the Rx line number is to be "
+     "read from the file."},
+    {"Text_Rx_line_number_1",
+     "The local grid Line Number coordinate on which the P2 Rx electrodes were "
+     "placed when collecting this data (do not include line direction suffix unless "
+     "the Tx line number is blank). Leave this blank if the Rx line number is the "
+     "same as for P1 or if it is to be read from the file."},
+    {"Combo_line_direction",
+     "Use this to specify if the line is alligned with the local grid x axis (ie "
+     "station is x) or the local grid y axis (ie station is y)"},
+    {"Check_do_oblique_lines",
+     "Turn this on if the station number is not contained in the data file and has "
+     "to be derived from the electrode coordinates"},
+    {"Text_start_station",
+     "The station number to assign to the first electrode location (only used for "
+     "oblique lines)"},
+    {"Combo_downhole_data_type",
+     "Select the type of downhole data this file contains"},
+    {"Text_Tx_collar",
+     "The station number to assign to the Tx collar location"},
+    {"Text_Rx_collar",
+     "The station number to assign to the Rx collar location"},
+    {"Check_override_geosoft_names",
+     "Turn this on to use the user specified name lookup"},
+    {"Command_specify_geosoft_names",
+     "Click on this button to specify which columns are to be imported from the "
+     "Geosoft data file"},
+    {"Command_specify_elerec_coords",
+     "Click on this button to specify how the coordinates are defined in the bin "
+     "file"},
+    {"Combo_Tx_current_0",
+     "Select the units for the Tx current used in the data file to be imported"},
+    {"Combo_Tx_current_1",
+     "Select the units for the Vp used in the data file to be imported"},
+    {"Check_scale_chargeability",
+     "Turn this on to scale the chargeability window values by the Vp (assumed to be "
+     "in mV)"},
+    {"Check_skip_bad_data",
+     "Data marked as bad by the operator will be ignored if this option is turned on"},
+    {"Combo_import_time_windows",
+     "Select the time windows used for collecting this data (only used if the time "
+     "window information is not contained in the data file)"},
+    {"Text_import_Mx_start",
+     "The start of the Mx integration time window (only used if this information is "
+     "not contained in the data file)"},
+    {"Text_import_decimation",
+     "The number of consecutive time window samples to be summed when importing "
+     "files with large number of decay windows"},
+    {"Text_on_time",
+     "The Tx on time to use to select data for import"},
+    {"Combo_elrec_window_type",
+     "Select the window type to use when converting Elrec normalised values to raw "
+     "values"},
+    {"Check_unnormalise_Vp",
+     "Turn this on to remove the normalisation of the Vp using the Tx current"},
+    {"Check_convert_chargeability_units",
+     "Turn this on to convert chargeability units to mV/V by dividing by the window "
+     "width (in seconds)"},
+    {"Check_swap_elrec_coordinate_order",
+     "Turn this on if the Elrec coordinates are stored as Line number/station"},
+    {"Check_elrec_scaling",
+     "Turn this on to de-normalise data read from Elrec dump files"},
+    {"Check_use_Rx_for_spread",
+     "Turn this on to calculate the Tx location from the Rx, dipole and N-level"},
+    {"Check_ignore_zonge_Tx_location",
+     "Ignore Zonge Tx location"},
+    {"Check_ignore_zonge_Tx_dipole",
+     "Turn this on to specify the actual Tx dipole size"},
+    {"Text_Zonge_Tx_dipole",
+     "The Tx dipole size used (may be different to A-SP)"},
+    {"Check_ignore_zonge_nlevel",
+     "Turn this on to ignore the N-level specified in the dump file"},
+    {"Combo_Fixed_Tx",
+     "Specify which Tx electrode is fixed. Only used for pole data files which have "
+     "two Tx electrodes locations defined."},
+    {"Check_ignore_fixed_Tx_electrode",
+     "Do not read the fixed electrode coordinates from the data file"},
+    {"Text_Fixed_Tx_Line",
+     "The local grid Line Number coordinate on which the fixed Tx electrode was "
+     "placed when collecting this data (do not include line direction suffix). Only "
+     "used for pole transmitter data."},
+    {"Text_Fixed_Tx_Station",
+     "The local grid station coordinate at which the fixed Tx electrode was placed "
+     "when collecting the data (do not include a line diretion suffix). Only used "
+     "for pole transmitter data."},
+    {"Combo_Fixed_Rx",
+     "Specify which Rx electrode is fixed. Only used for pole data files which have "
+     "two Rx electrodes locations defined."},
+    {"Check_ignore_fixed_Rx_electrode",
+     "Do not read the fixed electrode coordinates from the data file"},
+    {"Text_Fixed_Rx_Station",
+     "The local grid station coordinate at which the fixed Rx electrode was placed "
+     "when collecting the data (do not include a line diretion suffix). Only used "
+     "for pole receiver data."},
+    {"Text_pole_spacing",
+     "The station spacing used when collecting pole-pole data"},
+    {"Text_gradient_C1",
+     "The local grid station coordinate of the first Tx electrode (only used if the "
+     "position is not read from the data file)"},
+    {"Text_gradient_C2",
+     "The local grid station coordinate of the second Tx electrode (only used if the "
+     "position is not read from the data file)"},
+    {"Text_gradient_line_offset",
+     "The offset value to add to the Tx and Rx line numbers read from the data file "
+     "(useful for shifting gradient array blocks centred on (0,0) into their correct "
+     "local coordinates)"},
+    {"Text_gradient_station_offset",
+     "The offset value to add to the Tx and Rx station locations read from the data "
+     "file (useful for shifting gradient array blocks centred on (0,0) into their "
+     "correct local coordinates)"},
+    {"Combo_coord",
+     "Select how the electode locations in the data file are to be interpreted "
+     "(optional if this is defined in the data file)"},
+    {"Text_coord_scale_0",
+     "This is the scale value used to transform the coordinate values read from the "
+     "dump file. The transformion used is (x-offset)*scale. The scale is NOT applied "
+     "to any user supplied coordinate values."},
+    {"Text_coord_scale_1",
+     "This is the scale value used to transform the coordinate values read from the "
+     "dump file. The transformion used is (x-offset)*scale. The scale is NOT applied "
+     "to any user supplied coordinate values."},
+    {"Text_coord_offset_0",
+     "This is the offset value used to transform the X coordinate values read from "
+     "the dump file. The transformion used is (Line-offset)*scale"},
+    {"Text_coord_offset_1",
+     "This is the offset value used to transform the Y coordinate values read from "
+     "the dump file. The transformion used is (station-offset)*scale"},
+    {"Text_coord_rounding_0",
+     "Round coordinates to the nearest multiple of the specified value. Set to 0 to "
+     "disable this option"},
+    {"Text_coord_rounding_1",
+     "Round coordinates to the nearest multiple of the specified value. Set to 0 to "
+     "disable this option"},
+    {"Check_convert_map_to_local",
+     "Turn this on to use the lookup table to convert from map coordinates to local "
+     "coordinates. NB only applies to Geosoft dat files"},
+    {"Command_define_data_transform",
+     "Use this transform to define the conversion between the rotated coordinate "
+     "system (c1x,c1y,p1x,1y,...) to standard Line/Station coordinates"},
+    {"Command_define_transform",
+     "Use this transform to define the conversion between the local coordinates read "
+     "from the data file into map coordinates for displaying the data"},
+    {"Combo_dipole_direction_options",
+     "Use this to specify whichdipoles to import and which P electrode is to use to "
+     "specify the Rx Line for diagonal dipoles "},
+    {"Combo_DAS_decode_station_coordinates_0",
+     "Select the number of trailing digits to define the Tx station coordinate"},
+    {"Combo_DAS_decode_station_coordinates_1",
+     "Select the number of trailing digits to define the Rx station coordinate"},
+};
+
+}  // namespace
 
 ImportForm::ImportForm(QWidget* parent)
     : QDialog(parent), window_(std::make_unique<import::ImportWindow>()) {
@@ -91,6 +263,8 @@ ImportForm::ImportForm(QWidget* parent)
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("Tab_import_defs");
   build_tabs();
+  for (const auto& [name, tip] : kToolTips)
+    if (QWidget* w = findChild<QWidget*>(name)) w->setToolTip(tip);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text_pane_, 3);
