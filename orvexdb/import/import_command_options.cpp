@@ -114,6 +114,21 @@ void clear_line_fields(ImportDipole& d) {
   d.LineFixed = 0;
 }
 
+using LineCheck = void (*)(const std::string&, std::string&, std::string&, double&, int32_t&);
+
+// The second line of a dipole: its own box when typed, else the first line.
+bool read_second_line(const std::string& typed, LineCheck check, ImportDipole& d) {
+  if (blank(typed)) {
+    d.Line2 = d.Line;
+    d.Line2Suffix = d.LineSuffix;
+    d.Line2Number = d.LineNumber;
+    return true;
+  }
+  int32_t status = 0;
+  check(typed, d.Line2, d.Line2Suffix, d.Line2Number, status);
+  return status == 0;
+}
+
 bool read_lines(const ImportWindowControls& c) {
   ImportState& s = import_state();
   ImportDipole& tx = s.import_tx_dipole;
@@ -132,14 +147,7 @@ bool read_lines(const ImportWindowControls& c) {
   } else if (s.import_file_type == 106) {
     return refuse("The Tx line number has to be specified for RES2D inversion import");
   }
-  if (!blank(c.tx_line_number[1])) {
-    check_Tx_line_number(c.tx_line_number[1], tx.Line2, tx.Line2Suffix, tx.Line2Number, status);
-    if (status != 0) return false;
-  } else {
-    tx.Line2 = tx.Line;
-    tx.Line2Suffix = tx.LineSuffix;
-    tx.Line2Number = tx.LineNumber;
-  }
+  if (!read_second_line(c.tx_line_number[1], check_Tx_line_number, tx)) return false;
   rx.Line = rx.Line2 = tx.Line;
   rx.LineNumber = rx.Line2Number = tx.LineNumber;
   rx.LineFixed = 0;
@@ -152,14 +160,7 @@ bool read_lines(const ImportWindowControls& c) {
   } else if (s.import_file_type == 106 || tx_given) {
     rx.LineFixed = -1;
   }
-  if (!blank(c.rx_line_number[1])) {
-    check_Rx_line_number(c.rx_line_number[1], rx.Line2, rx.Line2Suffix, rx.Line2Number, status);
-    if (status != 0) return false;
-  } else {
-    rx.Line2 = rx.Line;
-    rx.Line2Suffix = rx.LineSuffix;
-    rx.Line2Number = rx.LineNumber;
-  }
+  if (!read_second_line(c.rx_line_number[1], check_Rx_line_number, rx)) return false;
   return true;
 }
 

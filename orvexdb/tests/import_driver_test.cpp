@@ -32,15 +32,8 @@ namespace {
 using kestrine::dao::Value;
 
 // A GX double with one database; Std_Destroy_DB may fail.
-class DatabaseGx : public kestrine::gx::NotInstalledGx {
+class DatabaseGx : public testing::SessionGx {
  public:
-  int32_t Std_Create_GEO(std::string_view, std::string_view, int32_t, int32_t, int32_t) override {
-    return 7;
-  }
-  int16_t Std_sGetError_GEO(int32_t, std::string&, int32_t, std::string&, int32_t,
-                            int32_t&) override {
-    return 0;
-  }
   int32_t Std_Open_DB(int32_t, std::string_view, std::string_view, std::string_view) override {
     return handle;
   }

@@ -6,6 +6,7 @@
 #include "survey_db_test_support.h"
 
 #include "dbmaint/survey_open_close.h"
+#include "gx/gx_api.h"
 #include "import/import_readers.h"
 #include "import/import_state.h"
 
@@ -64,6 +65,19 @@ struct RecordingReaders {
       calls.push_back("check_required_columns");
       return std::string();
     };
+  }
+};
+
+// A GX double whose session starts and which reports no pending error; tests derive
+// their databases from it.
+class SessionGx : public kestrine::gx::NotInstalledGx {
+ public:
+  int32_t Std_Create_GEO(std::string_view, std::string_view, int32_t, int32_t, int32_t) override {
+    return 7;
+  }
+  int16_t Std_sGetError_GEO(int32_t, std::string&, int32_t, std::string&, int32_t,
+                            int32_t&) override {
+    return 0;
   }
 };
 

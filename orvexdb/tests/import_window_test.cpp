@@ -33,19 +33,12 @@ using kestrine::dao::Value;
 
 // A Geosoft database of one line per entry of `lines`, each with the channels X (plain)
 // and Res (two-column array), and a channel Gone whose symbol cannot be found.
-class TableGx : public kestrine::gx::NotInstalledGx {
+class TableGx : public testing::SessionGx {
  public:
   int32_t rows_per_line = 3;
   std::vector<std::string> lines{"L100.1", "T200"};
   int released = 0;
 
-  int32_t Std_Create_GEO(std::string_view, std::string_view, int32_t, int32_t, int32_t) override {
-    return 7;
-  }
-  int16_t Std_sGetError_GEO(int32_t, std::string&, int32_t, std::string&, int32_t,
-                            int32_t&) override {
-    return 0;
-  }
   int32_t Std_Open_DB(int32_t, std::string_view, std::string_view, std::string_view) override {
     return 42;
   }

@@ -1,0 +1,28 @@
+// Settling the values of an imported reading once its electrodes are placed: the
+// geometric factor, whichever of Vp, current and apparent resistivity the file did not
+// give, the use flags when nothing usable was given, the chargeability scaled by Vp or
+// turned into mV/V, and Mx over the reading's own Mx window.
+#pragma once
+
+#include "db/geometric_factor.h"
+#include "db/reading_record.h"
+
+namespace orvex::import {
+
+// The electrodes as the geometry set-up hands them on (X, Y, depth below the surface).
+struct ReadingElectrodes {
+  db::ElectrodePosition c1, c2, p1, p2;
+};
+
+struct ValueCompletion {
+  // The chargeability could not be turned into mV/V (a window, or the Mx window, of
+  // zero width): the values were left as the file gave them.
+  bool unit_conversion_skipped = false;
+};
+
+// Completes `reading` with the import options and the current window set; the current
+// set keeps the reading's Mx window afterwards, as later readings expect.
+ValueCompletion complete_reading_values(db::ReadingRecord& reading,
+                                        const ReadingElectrodes& electrodes);
+
+}  // namespace orvex::import
