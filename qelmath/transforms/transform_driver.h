@@ -21,9 +21,13 @@ inline constexpr int32_t kTransformFillFailed = -1008;
 inline constexpr int32_t kTransformModeUnsupported = -1009;
 inline constexpr int32_t kTransformBadFilter = -1010;
 inline constexpr int32_t kTransformRowStripFailed = -1012;  // FFT modes
+inline constexpr int32_t kTransformConvolutionStripFailed = -1013;
 inline constexpr int32_t kTransformArrayFailed = -1015;
 inline constexpr int32_t kTransformPaddedFailed = -1016;
+inline constexpr int32_t kTransformGradientsFailed = -1017;
 inline constexpr int32_t kTransformEulerFailed = -1018;
+inline constexpr int32_t kTransformVrmiFailed = -1022;
+inline constexpr int32_t kTransformDesignFailed = -1023;
 inline constexpr int32_t kTransformCoefficientsFailed = -1024;
 inline constexpr int32_t kTransformEnsembleFailed = -1025;
 // The output grid could not be written whole.
