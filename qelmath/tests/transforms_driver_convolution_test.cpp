@@ -93,6 +93,27 @@ TEST_F(DriverConvolution, WideKernelsMustStayInThePadding) {
   EXPECT_EQ(run(q).status, 0);
 }
 
+TEST_F(DriverConvolution, VrmiComponentsKeepTheirRowsInEitherStorageSense) {
+  const Vec f = unit(60.0, 20.0);
+  TestGrid component[2];
+  for (int k = 0; k < 2; ++k) {
+    write("in.grd", sampled(total_field(f), k == 0 ? 1 : -2));
+    TransformRequest q = request("in.grd", 212, "vrmi.grd");
+    q.padding = 3;
+    q.window_width = 5;
+    q.transform_mode = 0;
+    q.rparams = {20.0f, 60.0f, 20.0f, 60.0f};
+    ASSERT_EQ(run(q).status, 0);
+    component[k] = transform_grids_test::read_grid(path("vrmi_Bz.grd")).grid;
+  }
+  EXPECT_LT(interior_difference(component[1], component[0]), 1e-5);
+  // The north-south asymmetry of the field shows a mirrored copy.
+  TestGrid mirrored = component[0];
+  for (int32_t r = 0; r < kNy; ++r)
+    for (int32_t c = 0; c < kNx; ++c) mirrored.at(c, r) = component[0].at(c, kNy - 1 - r);
+  EXPECT_GT(interior_difference(mirrored, component[0]), 0.01);
+}
+
 TEST_F(DriverConvolution, TotalGradientWithItsVerticalIntegralRunsTwoPasses) {
   write("in.grd", sampled(gravity(kDepth)));
   const TestGrid once = filtered(106, 0, 5, {1.0f}, {0, 0, 0});
