@@ -34,6 +34,7 @@
 #include "qelmath/qel_transforms.h"
 #include "qelmath/qel_transform_grids.h"
 #include "qelmath/qel_euler.h"
+#include "qelmath/qel_filter_design.h"
 #include "qelmath/qel_bodies.h"
 #include "qelmath/qel_facets.h"
 #include "qelmath/qel_rhoplus.h"

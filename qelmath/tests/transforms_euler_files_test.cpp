@@ -181,6 +181,7 @@ TEST_F(EulerFilesTest, RefusedArgumentsWriteNothingAndKeepTheCount) {
       {"index 5.1", 3, 1, 1, 3, 10, 5.1f, -1005},
       {"half width 2 > 13 / 8", 5, 1, 1, 3, 10, 2, -1006},
       {"derivatives formed with a filter of 1", 3, 1, 0, 1, 10, 2, -1007},
+      {"window size 0", 0, 1, 1, 3, 10, 2, -1003},
   };
   for (const Case& c : cases) {
     EulerFilesRequest q = request(c.w, c.n);

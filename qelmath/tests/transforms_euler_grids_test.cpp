@@ -124,6 +124,19 @@ TEST_F(EulerGridsTest, RefusedArgumentsWriteNothingAndKeepTheCount) {
   }
 }
 
+TEST_F(EulerGridsTest, AnUnwritableSolutionsFileIsReported) {
+  Grids g = point_mass(21, 21, 10.0, 100.0, 100.0, 30.0);
+  const std::string name = (dir_ / "missing" / "sol.txt").string();
+  Settings s;
+  int32_t count = 77, status = 0;
+  const double e = 0;
+  EULER_DECOND(name.data(), static_cast<int32_t>(name.size()), &count, &s.w, &s.step, &s.x1, &e,
+               &s.y1, &e, &s.dx, &s.dy, &g.nx, &g.ny, g.v.data(), &s.n, &s.top, &s.bottom,
+               &s.background, &s.misfit, &s.height, &status);
+  EXPECT_EQ(status, -1008);
+  EXPECT_EQ(count, 77);
+}
+
 TEST_F(EulerGridsTest, CentresStartPastOneWindowFromEachEdge) {
   struct Case {
     int32_t nx, w;

@@ -8,6 +8,7 @@
 #include "common/abi.h"
 #include "common/work_memory.h"
 #include "gridio/geosoft_grid.h"
+#include "transforms/row_band.h"
 #include "transforms/transform_log.h"
 
 namespace qel::transforms {
@@ -16,39 +17,6 @@ namespace {
 
 constexpr float kValidAbove = -1.0E30f;
 constexpr int32_t kMaxStep = 20;
-
-// Rows of pnx values, the newest last; once full, each new row takes the slot of the
-// oldest, so the band rolls through the grid holding only its own rows.
-class RowBand {
- public:
-  RowBand(int32_t rows, int32_t columns)
-      : capacity_(static_cast<size_t>(std::max(rows, 0))),
-        columns_(static_cast<size_t>(std::max(columns, 0))),
-        data_(try_alloc_work<float>(std::max<size_t>(capacity_ * columns_, 1))),
-        slots_(capacity_) {
-    for (size_t m = 0; m < capacity_; ++m) slots_[m] = m;
-  }
-  bool allocated() const { return data_ != nullptr; }
-  // Makes room for a new row and returns it.
-  float* advance() {
-    if (held_ < capacity_) return row(held_++);
-    std::rotate(slots_.begin(), slots_.begin() + 1, slots_.end());
-    return row(capacity_ - 1);
-  }
-  bool full() const { return held_ == capacity_; }
-  float* row(size_t m) { return data_.get() + slots_[m] * columns_; }
-  float* newest() { return row(held_ - 1); }
-  // Row m (0 the oldest) at 1-based column q.
-  float at(size_t m, int32_t q) const {
-    return data_[slots_[m] * columns_ + static_cast<size_t>(q - 1)];
-  }
-
- private:
-  size_t capacity_, columns_;
-  size_t held_ = 0;
-  std::unique_ptr<float[]> data_;
-  std::vector<size_t> slots_;
-};
 
 struct Range {
   float lo = 1.0E30f, hi = -1.0E30f;

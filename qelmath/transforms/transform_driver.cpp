@@ -22,9 +22,12 @@
 #include "gridproc/grid_fill.h"
 #include "gridproc/padded_grid.h"
 #include "transforms/combined_pass.h"
+#include "transforms/convolution_design.h"
+#include "transforms/convolution_passes.h"
 #include "transforms/derivative_grids.h"
 #include "transforms/euler_files.h"
 #include "transforms/disk_fft_transform.h"
+#include "transforms/euler_gradients.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/filter_setup.h"
 #include "transforms/log_spectral_slope.h"
@@ -52,6 +55,7 @@ constexpr int32_t kEnsemble = 205;
 constexpr int32_t kMultilayerContinuation = 114;
 constexpr int32_t kVrmi = 212;
 constexpr int32_t kRtp = 201;
+constexpr int32_t kConvolution = 0;
 constexpr int32_t kInMemoryFft = 1;
 constexpr float kDummy = -1.0E32f;
 
@@ -122,6 +126,9 @@ class TransformRun {
   int32_t euler(WavenumberPass& pass);
   int32_t by_panels(WavenumberPass& pass);
   int32_t disk_transform();
+  int32_t euler_solutions(int32_t derivative_source);
+  int32_t convolution_mode();
+  bool convolve(int32_t n);
   bool write_ers(const std::string& path) const;
   int32_t fail(int32_t status, const std::string& line) {
     log_.line(line);
@@ -182,6 +189,7 @@ int32_t TransformRun::execute() {
 
   if (q_.filter_index == kSpectralSlope) return spectral_slope();
   if (q_.transform_mode < 0) return disk_transform();
+  if (q_.transform_mode == kConvolution) return convolution_mode();
   // Only the in-memory transform reaches this point (see filter_runs_in_mode).
   if (scratch_fft_.empty() && reuse_.fft.empty()) scratch_fft_ = scratch_file("~grdReUseFFT");
   WavenumberPass pass;
@@ -264,6 +272,11 @@ int32_t TransformRun::validate() {
   if (q_.padding <= 0 && !(q_.filter_index == kHoleFill && q_.iparams[1] >= 0))
     return fail(kTransformBadPadding,
                 "The padding width is not valid: " + int_field(q_.padding, 6));
+  // The convolution passes leave a border of w - 1 cells, which must stay in the padding.
+  if (q_.transform_mode == kConvolution && q_.filter_index != kHoleFill &&
+      q_.window_width - 1 > 3 * q_.padding + 1)
+    return fail(kTransformBadPadding,
+                "The padding width is not valid: " + int_field(q_.padding, 6));
   if (q_.filter_index == kSpectralSlope && q_.padding >= 1 && !power_of_two(q_.window_width))
     return fail(kTransformWidthNotPowerOfTwo,
                 "The filter width is not a power of 2: " + int_field(q_.window_width, 6));
@@ -330,9 +343,12 @@ int32_t TransformRun::fill_holes() {
 
 int32_t TransformRun::allocate_arrays() {
   sizes_ = transform_sizes(nx_, ny_, q_.padding);
-  log_.line("FFT array size: " + int_field(sizes_.nn1, 8) + int_field(sizes_.nn2, 8));
-  log_.line("FFT Padding Offsest: " + int_field(sizes_.qx, 8) + int_field(sizes_.qy, 8));
-  log_.line("FFT Origin Offsest: " + int_field(sizes_.ox, 8) + int_field(sizes_.oy, 8));
+  const bool fft_mode = q_.transform_mode != kConvolution;
+  if (fft_mode) {
+    log_.line("FFT array size: " + int_field(sizes_.nn1, 8) + int_field(sizes_.nn2, 8));
+    log_.line("FFT Padding Offsest: " + int_field(sizes_.qx, 8) + int_field(sizes_.qy, 8));
+    log_.line("FFT Origin Offsest: " + int_field(sizes_.ox, 8) + int_field(sizes_.oy, 8));
+  }
   log_.line("Allocate padded grid arrays : " + int_field(sizes_.nxp, 6) + int_field(sizes_.nyp, 6));
   arrays_allocated_ = true;
   const int64_t w = q_.window_width;
@@ -350,12 +366,14 @@ int32_t TransformRun::allocate_arrays() {
   if (!coefficients_)
     return fail(kTransformCoefficientsFailed, "Allocation of padded grid arrays failed : " +
                                                   int_field(kTransformCoefficientsFailed, 8));
-  row_strip_ = try_alloc_work<float>(count((2 * w + 4) * sizes_.nn1));
+  row_strip_ = try_alloc_work<float>(count((2 * w + 4) * (fft_mode ? sizes_.nn1 : sizes_.nxp)));
+  const int32_t strip_failed =
+      fft_mode ? kTransformRowStripFailed : kTransformConvolutionStripFailed;
   if (!row_strip_)
-    return fail(kTransformRowStripFailed, "Allocation of padded grid arrays failed : " +
-                                              int_field(kTransformRowStripFailed, 8));
-  // The disk transform holds records, not the whole array.
-  if (q_.transform_mode < 0) return 0;
+    return fail(strip_failed,
+                "Allocation of padded grid arrays failed : " + int_field(strip_failed, 8));
+  // The convolution mode, and the disk transform with its records, hold no whole FFT array.
+  if (!fft_mode || q_.transform_mode < 0) return 0;
   log_.line("Allocate FFT arrays : " + int_field(sizes_.nn1, 8) + int_field(sizes_.nn2, 8));
   if (sizes_supported(sizes_)) fft_ = try_alloc_work<float>(static_cast<size_t>(sizes_.reals));
   if (!fft_) {
@@ -493,9 +511,15 @@ int32_t TransformRun::output_stage() {
     std::vector<float> row(static_cast<size_t>(sizes_.nxp));
     for (size_t k = 0; k < 3; ++k) {
       for (int32_t j = 1; j <= sizes_.nyp; ++j) {
-        if (!read_component_row(combined_.grids[k], sizes_, j, row.data()) ||
-            !write_padded_row(work_, sizes_, working_sense_, j, row.data()))
-          return fail(kTransformOutputFailed, "Failed to write the output grid");
+        // The transform's component grids run from the north; the convolution passes
+        // store theirs as the work grid is stored.
+        const bool copied =
+            q_.transform_mode == kConvolution
+                ? read_stored_row(combined_.grids[k], sizes_.nxp, j, row.data()) &&
+                      write_stored_row(work_, sizes_.nxp, j, row.data())
+                : read_component_row(combined_.grids[k], sizes_, j, row.data()) &&
+                      write_padded_row(work_, sizes_, working_sense_, j, row.data());
+        if (!copied) return fail(kTransformOutputFailed, "Failed to write the output grid");
       }
       const std::string name = base + suffixes[k] + (raw ? "" : ".grd");
       r.output = to_path(name);
@@ -643,6 +667,12 @@ int32_t TransformRun::euler(WavenumberPass& pass) {
       FFT_DERIVATIVE_GRIDS(d, combined_.grids) != 0)
     return kTransformEulerFailed;
   spectrum.close();
+  return euler_solutions(q_.transform_mode);
+}
+
+// Euler deconvolution on the three derivative grids; the count of solutions is the
+// run's status.
+int32_t TransformRun::euler_solutions(int32_t derivative_source) {
   EulerFilesRequest e;
   e.log = &log_;
   e.solutions = trimmed(q_.output);
@@ -660,7 +690,7 @@ int32_t TransformRun::euler(WavenumberPass& pass) {
   e.pny = sizes_.nyp;
   e.oc = sizes_.px;
   e.orow = sizes_.py;
-  e.derivative_source = q_.transform_mode;
+  e.derivative_source = derivative_source;
   e.derivatives = {&combined_.grids[0], &combined_.grids[1], &combined_.grids[2]};
   // A filter width of 1 asks for one-cell windows.
   const int32_t w = q_.window_width;
@@ -720,6 +750,67 @@ int32_t TransformRun::disk_transform() {
   return output_stage();
 }
 
+// Convolution mode: the kernel of the code slid over the padded work grid in place.
+int32_t TransformRun::convolution_mode() {
+  const int32_t w = q_.window_width, n = 2 * w - 1;
+  if (q_.filter_index == kEuler) {
+    EulerGradientRequest g;
+    g.input = &input_;
+    g.work = &work_;
+    g.hf = q_.hf;
+    g.u = w;
+    g.sense = working_sense_;
+    g.nx = nx_;
+    g.ny = ny_;
+    g.dx = dx_;
+    g.ncols = sizes_.nxp;
+    g.nrows = sizes_.nyp;
+    g.oc = sizes_.px;
+    g.orow = sizes_.py;
+    g.dummy = kDummy;
+    g.log = &log_;
+    if (EULER_GRADIENT_CONVOLUTION(g, combined_.grids) < 0)
+      return fail(kTransformGradientsFailed,
+                  "Generation of the VG convolution filter coefficients failed");
+    return euler_solutions(1);
+  }
+  if (q_.filter_index == 212) {
+    const int32_t status = VRMI_CONVOLUTION(sizes_.nxp, sizes_.nyp, working_sense_, work_,
+                                            combined_.grids, n, coefficients_.get(), kDummy);
+    if (status != 0)
+      return fail(kTransformVrmiFailed,
+                  "VRMI continuation convolution filter failed: " + int_field(status, 8));
+    return output_stage();
+  }
+  FilterParameters& p = filter_parameters();
+  const int32_t status = DESIGN_CONVOLUTION_FILTER(n, n, coefficients_.get());
+  if (status < 0)
+    return fail(kTransformDesignFailed,
+                "Convolution coefficient calculation failed: " + int_field(status, 8));
+  if (!convolve(n)) return fail(kTransformOutputFailed, "Failed to write the output grid");
+  // The vertical integral of the total gradient, and the total gradient of the vertical
+  // integral, take a second symmetric pass.
+  if (q_.iparams[1] == 1 && (q_.filter_index == 106 || q_.filter_index == 111)) {
+    p.CODE = q_.filter_index == 106 ? 111 : 106;
+    if (q_.filter_index == 106) p.RPARAM[0] = 1.0f;
+    const int32_t again = DESIGN_CONVOLUTION_FILTER(n, n, coefficients_.get());
+    if (again < 0)
+      return fail(kTransformDesignFailed,
+                  "Convolution coefficient calculation failed: " + int_field(again, 8));
+    if (!convolve(n)) return fail(kTransformOutputFailed, "Failed to write the output grid");
+  }
+  return output_stage();
+}
+
+bool TransformRun::convolve(int32_t n) {
+  if (filter_parameters().CODE >= 200)
+    return CONVOLVE_GRID_GENERAL(n, n, coefficients_.get(), sizes_.nxp, sizes_.nyp, kDummy,
+                                 working_sense_, work_, work_);
+  const int32_t u = (n - 1) / 2 + 1;
+  return CONVOLVE_GRID_SYMMETRIC(u, u, coefficients_.get(), sizes_.nxp, sizes_.nyp, kDummy, work_,
+                                 work_);
+}
+
 void TransformRun::end() {
   if (ended_) return;
   ended_ = true;
@@ -760,6 +851,8 @@ bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
                          const std::array<float, 8>& rparams) {
   if (code == kHoleFill || code == kSpectralSlope) return true;
   if (transform_mode < 0) return disk_operator_code(code, iparams);
+  // Every other code has a kernel, or a refusal of its own, in the convolution mode.
+  if (transform_mode == kConvolution) return true;
   if (transform_mode != kInMemoryFft) return false;
   if (code == kEnsemble || code == kMultilayerContinuation ||
       combined_code(code, iparams, rparams) || variable_direction_code(code, iparams, rparams))
