@@ -22,6 +22,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_window_state.h"
+#include "import/readers/dump_reader_state.h"
 #include "import/reading_store_state.h"
 #include "mainwin/main_window_services.h"
 #include "export/error_definitions.h"
@@ -59,6 +60,7 @@ void reset_program_state() {
   import::reset_import_state();
   import::reset_import_options();
   import::reset_import_window_state();
+  import::reset_dump_reader_state();
   import::reset_reading_store_state();
   dbmaint::reset_topo_grid_list();
   dbmaint::reset_location_state();
