@@ -2,6 +2,7 @@
 // the readings decoded, the listing and notices in the text pane, and the failures.
 // The geometry set-up is replaced by a double that copies the stations and lines the
 // readers give into the reading, so the listing shows what the reader decided.
+#include "reading_store_test_support.h"
 #include "util_test_support.h"
 
 #include "db/reading_records_state.h"
@@ -24,22 +25,25 @@
 namespace orvex::import {
 namespace {
 
+// The geometry double: the stations and lines the reader gave, as the reading's.
+void copy_stations(int32_t& status) {
+  const ImportState& s = import_state();
+  db::ReadingRecord& r = db::current_reading();
+  r.C1 = r.C1X = s.import_tx_dipole.ElectrodeA.Station;
+  r.C2 = r.C2X = s.import_tx_dipole.ElectrodeB.Station;
+  r.P1 = r.P1X = s.import_rx_dipole.ElectrodeA.Station;
+  r.P2 = r.P2X = s.import_rx_dipole.ElectrodeB.Station;
+  r.TxLine = s.import_tx_dipole.Line;
+  r.RxLine = s.import_rx_dipole.Line;
+  status = 0;
+}
+
 class ElrecTextReaderTest : public util::testing::UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
     previous_geometry_ = import_readers().set_reading_geometry;
-    import_readers().set_reading_geometry = [](int32_t& status) {
-      const ImportState& s = import_state();
-      db::ReadingRecord& r = db::current_reading();
-      r.C1 = s.import_tx_dipole.ElectrodeA.Station;
-      r.C2 = s.import_tx_dipole.ElectrodeB.Station;
-      r.P1 = s.import_rx_dipole.ElectrodeA.Station;
-      r.P2 = s.import_rx_dipole.ElectrodeB.Station;
-      r.TxLine = s.import_tx_dipole.Line;
-      r.RxLine = s.import_rx_dipole.Line;
-      status = 0;
-    };
+    import_readers().set_reading_geometry = copy_stations;
     import_state().window_range_first = 1;
     import_state().window_range_last = 10;
     import_options().import_line_direction_given = -1;
@@ -345,6 +349,37 @@ TEST_F(ElrecTextReaderTest, EmptyFileHoldsNoReading) {
   EXPECT_EQ(pane(), kListingHeading);
   EXPECT_EQ(read(202, "", kImport).status, 0);
   EXPECT_EQ(pane(), "");
+}
+
+using ElrecImportStoreTest = testing::ReadingStoreTest;
+
+TEST_F(ElrecImportStoreTest, ImportStoresTheKeptReadings) {
+  const auto previous = import_readers().set_reading_geometry;
+  import_readers().set_reading_geometry = copy_stations;
+  import_state().import_file_type = 202;
+  import_state().window_range_first = 1;
+  import_state().window_range_last = 10;
+  import_options().import_survey_type = 0;
+  import_options().import_array_name.clear();
+  import_options().import_on_time_given = -1;
+  import_options().import_on_time = 2000;
+  prompt_->queue_input("ELREC uniform");
+  Block skipped;
+  skipped.set_up = "Setup 1 Tp=4 Nc=4";
+  std::istringstream file(Block{}.text() + skipped.text());
+  ReaderCall call;
+  call.action = kImport;
+  call.owner = add_node("Survey");
+  call.file = &file;
+  read_elrec_file(call);
+  import_readers().set_reading_geometry = previous;
+  EXPECT_EQ(call.status, 0);
+  // Both are counted; the one of another on-time is not stored.
+  EXPECT_EQ(call.reading_counter, 2);
+  auto rs = db().OpenRecordset("SELECT COUNT(*) AS N FROM [Readings Data Table]");
+  EXPECT_EQ(rs.Fields("N").value().as_long(), 1);
+  // No heading when importing; the kept reading is listed all the same.
+  EXPECT_EQ(import_window_state().text_pane, listing_line(db::current_reading()));
 }
 
 }  // namespace
