@@ -56,6 +56,9 @@ struct ImportReaders {
       map_column_names;
   std::function<void(int32_t& status)> check_data_names;
   std::function<std::string(int32_t& status)> check_required_columns;
+  // The geometry set-up of one decoded reading: completes current_reading from the
+  // positions and lines in the two import dipoles (status 1: the reading is rejected).
+  std::function<void(int32_t& status)> set_reading_geometry;
 };
 
 // Installed once by the reader areas; not part of the program state that is reset.

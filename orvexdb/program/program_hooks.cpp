@@ -2,6 +2,7 @@
 
 #include "dbmaint/node_locations.h"
 #include "import/reading_store_state.h"
+#include "import/readers/zonge_readers.h"
 #include "processing/default_window_sets.h"
 #include "processing/node_creation.h"
 #include "processing/processing_state.h"
@@ -10,6 +11,7 @@ namespace orvex {
 
 void install_program_hooks() {
   processing::install_default_window_sets();
+  import::install_zonge_readers();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The site map takes its electrodes from the location lookup of database upkeep, whose

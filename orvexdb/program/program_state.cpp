@@ -23,6 +23,7 @@
 #include "import/import_state.h"
 #include "import/import_window_state.h"
 #include "import/reading_store_state.h"
+#include "import/readers/dump_reader_state.h"
 #include "mainwin/main_window_services.h"
 #include "export/error_definitions.h"
 #include "mainwin/edit_field_table.h"
@@ -57,6 +58,7 @@ void reset_program_state() {
   util::reset_util_state();
   geometry::reset_geometry_state();
   import::reset_import_state();
+  import::reset_dump_reader_state();
   import::reset_import_options();
   import::reset_import_window_state();
   import::reset_reading_store_state();
