@@ -48,6 +48,9 @@ struct ImportReaders {
   // Geosoft databases, read through the database open in the GX session.
   ReaderFunction read_gdb_channel_metadata;
   ReaderFunction read_geosoft_database;
+  // Completes the geometry of current_reading from the electrodes of both import dipoles
+  // (stations, local X, Y and Z, depths); the dump readers do not look at the status.
+  std::function<void(int32_t& status)> set_reading_geometry;
   // The ELREC format test: an ELREC code (setting the window count and range), or -1.
   std::function<int32_t(const std::string& path)> check_elrec_format;
   // Column mapping of a Geosoft database: each returns an error text, empty when good.
@@ -56,9 +59,6 @@ struct ImportReaders {
       map_column_names;
   std::function<void(int32_t& status)> check_data_names;
   std::function<std::string(int32_t& status)> check_required_columns;
-  // The geometry set-up of one decoded reading: completes current_reading from the
-  // positions and lines in the two import dipoles (status 1: the reading is rejected).
-  std::function<void(int32_t& status)> set_reading_geometry;
 };
 
 // Installed once by the reader areas; not part of the program state that is reset.

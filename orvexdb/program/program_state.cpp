@@ -22,8 +22,9 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_window_state.h"
-#include "import/reading_store_state.h"
 #include "import/readers/dump_reader_state.h"
+#include "import/readers/elrec_coordinate_choices.h"
+#include "import/reading_store_state.h"
 #include "mainwin/main_window_services.h"
 #include "export/error_definitions.h"
 #include "mainwin/edit_field_table.h"
@@ -61,6 +62,7 @@ void reset_program_state() {
   import::reset_dump_reader_state();
   import::reset_import_options();
   import::reset_import_window_state();
+  import::reset_elrec_coordinate_choices();
   import::reset_reading_store_state();
   dbmaint::reset_topo_grid_list();
   dbmaint::reset_location_state();

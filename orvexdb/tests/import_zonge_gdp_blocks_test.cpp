@@ -2,7 +2,8 @@
 // every data block depends on.
 #include "zonge_reader_test_support.h"
 
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 #include "util/day_count.h"
 
 #include <gmock/gmock.h>
@@ -70,9 +71,9 @@ TEST_F(ZongeGdpCutting, BlocksStartAtIdLinesAndEndAtTheNext) {
     const ReaderCall call = read_gdp(c.text);
     EXPECT_EQ(call.status, c.status);
     EXPECT_EQ(dump_reader_state().import_zonge_block_count, c.blocks);
-    EXPECT_THAT(pane(), ::testing::StartsWith(std::string(kListingHeading) + "\r\n"));
+    EXPECT_THAT(pane(), ::testing::StartsWith(std::string(kListingHeading)));
     if (c.message.empty())
-      EXPECT_EQ(pane(), std::string(kListingHeading) + "\r\n");
+      EXPECT_EQ(pane(), std::string(kListingHeading));
     else
       EXPECT_THAT(pane(), HasSubstr(c.message + "\r\n"));
   }

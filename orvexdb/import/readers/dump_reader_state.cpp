@@ -1,5 +1,8 @@
 #include "import/readers/dump_reader_state.h"
 
+#include "import/import_options.h"
+#include "import/import_state.h"
+
 namespace orvex::import {
 
 namespace {
@@ -15,7 +18,21 @@ float GdpChannel::amplitude(int32_t index) const { return value_at(amplitudes, i
 float GdpChannel::phase_at(int32_t index) const { return value_at(phases, index); }
 
 DumpReaderState& dump_reader_state() { return g_dump_reader_state; }
-
 void reset_dump_reader_state() { g_dump_reader_state = DumpReaderState{}; }
+
+void start_dump_file() {
+  DumpReaderState& s = dump_reader_state();
+  if (s.fixed_tx_from_file) {
+    ImportOptions& o = import_options();
+    o.import_fixed_tx_station = -99999;
+    o.import_fixed_tx_line = -99999;
+  }
+  const ElrecFileState elrec = s.elrec;
+  s = DumpReaderState{};
+  s.elrec.elrec_file_version = elrec.elrec_file_version;
+  s.elrec.elrec_record_size = elrec.elrec_record_size;
+  s.elrec.elrec_first_record_bytes = elrec.elrec_first_record_bytes;
+  import_state().survey_a_spacing = 0;
+}
 
 }  // namespace orvex::import

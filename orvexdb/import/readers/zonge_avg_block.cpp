@@ -6,7 +6,8 @@
 #include "import/import_state.h"
 #include "import/import_values.h"
 #include "import/readers/dump_reader_state.h"
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 #include "import/readers/reading_completion.h"
 #include "import/readers/zonge_avg_geometry.h"
 #include "import/readers/zonge_units.h"
@@ -210,7 +211,7 @@ int32_t decode_block(int32_t action, int32_t owner, int32_t layout, float line_a
   if (layout == kAvgGdpStations) read_map_positions(AvgFields(lines.front()));
   complete_avg_geometry(layout);
   show_reading_count(++reading_counter);
-  add_listing_text(reading_listing_line(r));
+  add_to_listing(listing_line(r));
   // A reading the store refused ends the file, so that it is not counted as imported.
   return hand_over_reading(action, owner, false);
 }

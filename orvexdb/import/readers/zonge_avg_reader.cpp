@@ -5,7 +5,8 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump_reader_state.h"
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 #include "import/readers/zonge_avg_block.h"
 #include "import/readers/zonge_file.h"
 #include "import/readers/zonge_readers.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr size_t kMaxBlockLines = 64;
 constexpr std::string_view kAvgHeading =
     "     Tx_line    Tx2_line     Rx_line    Rx2_line        c1        c2        p1        p2"
-    "        Vp       TxI    Res        Phase";
+    "        Vp       TxI    Res        Phase\r\n";
 
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -178,7 +179,7 @@ std::string AvgFileReader::collect_blocks(std::string line) {
       if (!blank(line)) {
         if (s.import_block_lines.size() == kMaxBlockLines) {
           call_.status = -2;
-          return "The block starting on line : " + signed_number(call_.line_counter - 64) +
+          return "The block starting on line : " + message_number(call_.line_counter - 64) +
                  " has more than 64 lines";
         }
         const AvgPlace place = place_of(line);
@@ -218,9 +219,9 @@ std::string AvgFileReader::collect_blocks(std::string line) {
     decode_zonge_avg_block(call_.action, call_.owner, message, header_.layout, header_.line_azimuth,
                            call_.reading_counter, call_.status);
     if (call_.status < 0)
-      return "Error decoding block : " + signed_number(s.import_zonge_block_count) +
+      return "Error decoding block : " + message_number(s.import_zonge_block_count) +
              " at block ID : " + util::format_pattern(s.import_block_number, "0000") +
-             " at line : " + signed_number(-call_.status);
+             " at line : " + message_number(-call_.status);
     if (!pending) return {};
   }
 }
@@ -245,8 +246,8 @@ std::string AvgFileReader::read() {
       continue;
     }
     if (db::current_reading().Dipole > 0) return collect_blocks(line);
-    add_listing_text("Block ID : " + signed_number(dump_reader_state().import_block_number) +
-                     " skipped as a spacing has not been defined\r\n");
+    add_to_listing("Block ID : " + message_number(dump_reader_state().import_block_number) +
+                   " skipped as a spacing has not been defined\r\n");
     call_.status = 0;
     return {};
   }

@@ -5,7 +5,8 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump_reader_state.h"
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 
 #include "prompt/prompt.h"
 
@@ -32,14 +33,7 @@ void start_zonge_file() {
   ImportState& st = import_state();
   for (ImportDipole* d : {&st.import_tx_dipole, &st.import_rx_dipole})
     for (ImportElectrode* e : {&d->ElectrodeA, &d->ElectrodeB}) e->Z = db::kNullCoord;
-  DumpReaderState& s = dump_reader_state();
-  s.import_block_lines.clear();
-  s.import_block_number = 0;
-  s.import_skip_reading = false;
-  s.import_file_line_label.clear();
-  s.import_tx_station = s.import_rx_station = 0;
-  s.file_gradient_c1 = s.file_gradient_c2 = -1e32;
-  s.gdp_channels.clear();
+  start_dump_file();
 }
 
 void run_zonge_file(ReaderCall& call, std::string_view heading,
@@ -47,7 +41,7 @@ void run_zonge_file(ReaderCall& call, std::string_view heading,
   DumpReaderState& s = dump_reader_state();
   call.status = -1;
   start_zonge_file();
-  s.import_listing_text = std::string(heading) + "\r\n";
+  s.import_listing_text = std::string(heading);
   call.line_counter = 0;
   call.reading_counter = 0;
   s.import_zonge_block_count = 0;

@@ -16,9 +16,9 @@ namespace orvex::import {
 // gives.
 void start_zonge_file();
 
-// Reads one file: the defaults, the listing heading, then `read_blocks`, which returns
-// the message that ends the file (empty when none) and sets the call's status. A
-// ReaderStop or a read error ends the file with status -1.
+// Reads one file: the defaults, the listing heading (with its line end), then `read_blocks`, which
+// returns the message that ends the file (empty when none) and sets the call's status. A ReaderStop
+// or a read error ends the file with status -1.
 void run_zonge_file(ReaderCall& call, std::string_view heading,
                     const std::function<std::string(std::istream&)>& read_blocks);
 

@@ -6,7 +6,8 @@
 #include "import/import_state.h"
 #include "import/import_values.h"
 #include "import/readers/dump_reader_state.h"
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 #include "import/readers/zonge_gdp_data_block.h"
 
 #include "util/date_text.h"
@@ -80,8 +81,8 @@ std::string read_header_tokens(const std::string& header) {
   std::optional<double> date = header_date(date_token);
   if (!date) {
     // The block keeps going on today's date, but the user is told.
-    add_listing_text("Block ID : " + signed_number(dump_reader_state().import_block_number) +
-                     " has a date that cannot be read: " + date_token + "\r\n");
+    add_to_listing("Block ID : " + message_number(dump_reader_state().import_block_number) +
+                   " has a date that cannot be read: " + date_token + "\r\n");
     date = std::floor(util::now_date());
   }
   int32_t status = 0;

@@ -1,7 +1,8 @@
 // Cutting a GDP raw dump into numbered blocks: a block starts at an ID line (a 4- or
 // 5-digit number) and runs to the next one.
 #include "import/readers/dump_reader_state.h"
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 #include "import/readers/zonge_file.h"
 #include "import/readers/zonge_gdp_block.h"
 #include "import/readers/zonge_readers.h"
@@ -47,7 +48,7 @@ bool starts_block(const std::string& line) {
 bool ends_block(const std::string& line) { return numeric_of_length(line, line.size()); }
 
 std::string block_line_message(int32_t line_number, std::string_view what) {
-  return "The block starting on line : " + signed_number(line_number) + std::string(what);
+  return "The block starting on line : " + message_number(line_number) + std::string(what);
 }
 
 // Reads the file's blocks; returns the message that ends the file, empty when none.
@@ -101,9 +102,9 @@ std::string read_blocks(ReaderCall& call, std::istream& in) {
     std::string message;
     decode_zonge_block(call.action, call.owner, message, call.reading_counter, call.status);
     if (call.status < 0)
-      return "Error decoding block : " + signed_number(s.import_zonge_block_count) +
+      return "Error decoding block : " + message_number(s.import_zonge_block_count) +
              " at block ID : " + util::format_pattern(s.import_block_number, "0000") +
-             " at line : " + signed_number(-call.status);
+             " at line : " + message_number(-call.status);
     if (at_end(in) && !block_id_pending) return {};
   }
 }

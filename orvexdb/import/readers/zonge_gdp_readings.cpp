@@ -5,7 +5,8 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump_reader_state.h"
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 #include "import/readers/reading_completion.h"
 #include "import/readers/zonge_gdp_data_block.h"
 
@@ -125,7 +126,7 @@ int32_t make_gdp_readings(const GdpDataBlock& block, int32_t action, int32_t own
     prepare_electrodes();
     complete_reading_geometry();
     show_reading_count(++reading_counter);
-    add_listing_text(reading_listing_line(db::current_reading()));
+    add_to_listing(listing_line(db::current_reading()));
     const int32_t status = hand_over_reading(action, owner, db::current_reading().DataType != 2);
     if (status < 0) return status;
   }

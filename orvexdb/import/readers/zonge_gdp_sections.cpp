@@ -3,7 +3,8 @@
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/readers/dump_reader_state.h"
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 #include "import/readers/zonge_gdp_data_block.h"
 #include "import/readers/zonge_units.h"
 #include "util/number_format.h"
@@ -161,7 +162,7 @@ void read_window_section(GdpDataBlock& block) {
       const std::optional<double> value =
           placed ? file_number(cut[static_cast<size_t>(channel.number - 1)]) : std::nullopt;
       if (!value)
-        throw ReaderStop("Decay value " + signed_number(channel.number) + " is invalid " + line);
+        throw ReaderStop("Decay value " + message_number(channel.number) + " is invalid " + line);
       channel.amplitudes[w] = static_cast<float>(*value);
     }
   }
@@ -177,8 +178,8 @@ bool read_gdp_sections(GdpDataBlock& block) {
   DumpReaderState& s = dump_reader_state();
   const double a = r.Dipole;
   if (!(a > 0)) {
-    add_listing_text("Block ID : " + signed_number(s.import_block_number) +
-                     " skipped as a spacing has not been defined\r\n");
+    add_to_listing("Block ID : " + message_number(s.import_block_number) +
+                   " skipped as a spacing has not been defined\r\n");
     return false;
   }
   const double d = o.import_zonge_tx_dipole_given != 0 ? o.import_zonge_tx_dipole : a;

@@ -1,6 +1,7 @@
 #include "import/readers/zonge_units.h"
 
-#include "import/readers/reader_listing.h"
+#include "import/readers/dump_reader_checks.h"
+#include "import/readers/reading_listing.h"
 
 #include "base/text.h"
 

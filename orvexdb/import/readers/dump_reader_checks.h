@@ -1,9 +1,6 @@
-// What every instrument dump reader writes to the import window: the listing of the
-// decoded readings, gathered and flushed into the status box in large chunks, and the
-// messages that end a block or a file.
+// The checks of the values the instrument dump readers take from their files, and the
+// way a block or a file that fails them ends.
 #pragma once
-
-#include "db/reading_record.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,33 +11,11 @@
 
 namespace orvex::import {
 
-// The heading of the listing, without its line end.
-inline constexpr std::string_view kListingHeading =
-    "     Tx_line    Tx2_line     Rx_line    Rx2_line        c1        c2        p1        p2"
-    "        Vp       TxI      AppRes       Mx";
-
 // A file value that stops the decoding; what() is the message for the status box.
 class ReaderStop : public std::runtime_error {
  public:
   explicit ReaderStop(const std::string& message) : std::runtime_error(message) {}
 };
-
-// Appends to the pending listing; flushed into the status box once it passes 4096
-// characters.
-void add_listing_text(std::string_view text);
-// Moves the pending listing into the status box.
-void flush_listing();
-// Flushes the listing, then writes the message and a line end into the status box.
-void show_reader_message(std::string_view message);
-
-// One listing line (with its line end) of the reading as the geometry left it.
-std::string reading_listing_line(const db::ReadingRecord& reading);
-
-// Shows the running count of decoded readings in the import window.
-void show_reading_count(int32_t count);
-
-// A number with a blank in place of a plus sign, as messages write it (" 7", "-3").
-std::string signed_number(double value);
 
 // The value of a text that is, apart from blanks around it, one decimal number; none
 // for other text and for non-finite values.

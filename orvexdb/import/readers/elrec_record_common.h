@@ -1,0 +1,54 @@
+// What the ELREC text and block decoders share: the start of a record, the decay laid
+// out from the current window set, the electrode stations from the file's Tx and Rx
+// locations, the on-time filter and the completion of a kept reading.
+#pragma once
+
+#include "import/import_readers.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace orvex::import {
+
+// A field of a record that failed its test; the message names the field and its text.
+struct RecordFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The number a field reads as; a field that is not numeric fails with the message
+// followed by the field.
+double checked_number(const std::string& text, const std::string& message);
+
+// The measured values and electrode positions reset, the line labels the import window
+// did not fix emptied.
+void start_elrec_record();
+
+// NumSamples and the decay of current_reading from the current window set: centres,
+// widths, zero, and unset values.
+void lay_out_decay();
+// Rows 1 and 2 of the decay again from the current window set.
+void rewrite_decay_times();
+
+// Shifts the Tx and Rx locations by the coordinate convention of the import (-1 counts
+// as closest when `none_is_closest`), the Tx location only for dipole-dipole.
+void apply_convention(double& t, double& r, double a, bool dipole_dipole, bool none_is_closest);
+// C1, C2, P1, P2 from the shifted locations: two transmitter electrodes for
+// dipole-dipole only.
+void set_dipole_stations(double t, double r, double a, bool dipole_dipole);
+
+// A line label is a number, followed by a direction letter or not.
+bool line_label_is_numeric(const std::string& label);
+
+// The reading is rejected when the import asks for one on-time and this one differs
+// from it by more than 0.1.
+bool rejected_by_on_time(float on_time);
+
+// The geometry completed, the listing line written and, for an export listing, the
+// reading handed to the scan hook.
+void complete_elrec_reading(const ReaderCall& call);
+
+// A record cut short by the end of the data: not a reading. Status 1 (the normal end)
+// with a notice in the text pane.
+void record_incomplete(ReaderCall& call);
+
+}  // namespace orvex::import

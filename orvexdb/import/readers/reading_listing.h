@@ -1,0 +1,33 @@
+// The fixed-column listing of decoded readings that the dump readers write into the
+// import window's text pane, and the notices they write between its lines.
+#pragma once
+
+#include "db/reading_record.h"
+
+#include <string>
+#include <string_view>
+
+namespace orvex::import {
+
+// The column titles, 129 characters, followed by CR LF.
+extern const std::string_view kListingHeading;
+
+// Lines, stations, voltage, current, resistivity and Mx of the reading in the widths of
+// the heading, followed by CR LF.
+std::string listing_line(const db::ReadingRecord& reading);
+
+// Adds text to the pending listing and writes it to the text pane once it has grown
+// beyond 4096 characters.
+void add_to_listing(std::string_view text);
+// Writes whatever listing is pending to the text pane.
+void flush_listing();
+// The pending listing, then the line, go to the text pane at once.
+void write_status_line(std::string_view text);
+
+// The running reading count in the import window.
+void show_reading_count(int32_t count);
+
+// A number as messages write it: a blank in place of a plus sign (" 5", "-2", " 2.5").
+std::string message_number(double value);
+
+}  // namespace orvex::import
