@@ -60,10 +60,10 @@ void reset_program_state() {
   util::reset_util_state();
   geometry::reset_geometry_state();
   import::reset_import_state();
+  import::reset_dump_reader_state();
   import::reset_import_options();
   import::reset_import_window_state();
   import::reset_import_window_services();
-  import::reset_dump_reader_state();
   import::reset_elrec_coordinate_choices();
   import::reset_reading_store_state();
   dbmaint::reset_topo_grid_list();

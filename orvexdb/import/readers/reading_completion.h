@@ -1,0 +1,23 @@
+// Handing a decoded reading on: the geometry set-up of the import framework, then the
+// reading store, the export listing or nothing, by the action of the import.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex::import {
+
+// The stations of C1 and C2 (transmitter) and P1 and P2 (receiver) in the import
+// dipoles.
+void set_electrode_stations(double c1, double c2, double p1, double p2);
+
+// Runs the geometry set-up installed in the reader table on current_reading and the
+// import dipoles; throws when none is installed. Returns its status.
+int32_t complete_reading_geometry();
+
+// The storing rule of the dump readers: with action 1 the reading goes to the store
+// (unless the operator skipped it and such readings are to be ignored), with action 2
+// to the export listing; other actions only list. Returns the store's status, 0 when
+// nothing was stored.
+int32_t hand_over_reading(int32_t action, int32_t owner, bool interactive);
+
+}  // namespace orvex::import
