@@ -192,4 +192,6 @@ void restore_current_display_selections() {
   }
 }
 
+void restore_saved_point() { restore_point(display_state()); }
+
 }  // namespace orvex::display

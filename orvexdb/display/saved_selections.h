@@ -12,4 +12,8 @@ void save_current_display_selections();
 // plot point and level.
 void restore_current_display_selections();
 
+// Puts the current point at the saved plot point and level (a non-empty cell near it,
+// the first reading's cell, or (0, 0) without readings).
+void restore_saved_point();
+
 }  // namespace orvex::display

@@ -205,6 +205,17 @@ class ClearedControls final : public processing::DatabaseForm {
   int erased = 0, graphs = 0, grids = 0;
 };
 
+TEST_F(SavedSelectionsTest, ANodeShownWithItsSelectionsRestoredKeepsTheSavedPoint) {
+  for (double point : {10.0, 20.0}) display_reading(lines_[1], {{"PlotPoint", Value(point)}});
+  saved().saved_plot_point = 19;
+  saved().saved_level = 10;
+  show(4, false);
+  EXPECT_EQ(s().current_plot_point, 2);
+  EXPECT_EQ(s().current_level, 1);
+  ASSERT_FALSE(panels_[0].calls.empty());
+  EXPECT_EQ(panels_[0].calls.back(), "update 1 2 1") << "the node display's redraw shows it";
+}
+
 TEST_F(SavedSelectionsTest, ClearingTheFormForgetsTheSelection) {
   RecordingPanel& panel = panels_[0];
   ClearedControls form;
