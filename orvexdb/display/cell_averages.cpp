@@ -1,10 +1,13 @@
 #include "display/cell_averages.h"
 
+#include "db/current_reading_dataset.h"
+#include "db/survey_database.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace orvex::display {
 
@@ -78,6 +81,33 @@ float file_slot(int32_t smallest_file) {
   for (int32_t i = 1; i < files.count(); ++i)
     if (files.entry(i).data == id) return static_cast<float>(i);
   return id > files.count() - 1 ? 0.0f : static_cast<float>(id);
+}
+
+// Merges the TEM readings at plot point p again and takes the merged reading's SD as
+// slot 0. The merge reads the stored rows, so the working copy's flag edits are written
+// back first; both happen in one transaction, and a failure leaves the stored rows and
+// the working copy's edited mark as they were.
+void merge_tem_point(DisplayState& s, int32_t p, int32_t l) {
+  auto& merge = node_display_state().services.average_em_data;
+  if (!merge) return;
+  db::CurrentReadingDataset& copy = db::current_reading_dataset();
+  kestrine::dao::Database& database = db::survey_database().database;
+  const bool was_edited = copy.is_edited;
+  database.BeginTrans();
+  try {
+    if (!db::store_current_reading_dataset())
+      throw std::runtime_error("the edited readings could not be stored");
+    merge(1, copy.node_id, s.selected_rx_lines[0], s.selected_tx_lines[0], p, p);
+    database.CommitTrans();
+  } catch (...) {
+    database.Rollback();
+    copy.is_edited = was_edited;
+    throw;
+  }
+  const auto index = static_cast<size_t>(p);
+  s.cell_values(l, p, 0) = index < s.em_point_values.size() && !s.em_point_values[index].empty()
+                               ? static_cast<float>(s.em_point_values[index][0])
+                               : -1e32f;
 }
 
 }  // namespace
@@ -172,6 +202,7 @@ void update_averages(const int32_t& p, const int32_t& l) {
   slot(22) = count_slot(s, 22, c.use_flagged);
   slot(23) = count_slot(s, 23, c.res_flagged);
   slot(24) = count_slot(s, 24, c.ip_flagged);
+  if (tem) merge_tem_point(s, p, l);
 }
 
 }  // namespace orvex::display

@@ -64,6 +64,40 @@ class PanelApi {
                                             int32_t& ierr) = 0;
   // The panel's colour section and whether it changed since the last redraw.
   virtual int32_t colour_section() const = 0;
+  // The colour index and value range of the panel's colour section.
+  virtual void get_display_index_and_range(int32_t& colour_index, float& range_min,
+                                           float& range_max) = 0;
+};
+
+// The repeat frames, the point-values frame and the repeat scroll bar.
+struct RepeatControls {
+  std::string Label_graph;
+  std::string Text_repeat_file;
+  std::string Label_time_window;
+  std::string Label_reading_id;            // Label(333), caption "Reading ID"
+  std::array<bool, 3> Check_repeat_use{};  // "Use Data", "Use Resistivity", "Use IP"
+  std::string Text_repeat_date, Text_repeat_time;
+  std::string Text_repeat_detrend, Text_repeat_telluric;
+  std::array<std::string, 2> Text_repeat_TxLine, Text_repeat_RxLine;
+  // Electrode boxes C1, C2, P1, P2 by column: 0 local position, 1 map x, 2 map y.
+  std::array<std::array<std::string, 3>, 4> electrode_text;
+  // Per column: shown, left edge and width (twips).
+  std::array<bool, 3> electrode_column_visible{true, false, false};
+  std::array<int32_t, 3> electrode_column_left{};
+  std::array<int32_t, 3> electrode_column_width{};
+  int32_t Frame_repeats_left_width = 6000;
+  std::string Text_repeat_Tx_dipole, Text_repeat_Rx_dipole;
+  std::string Text_Tx_RC2Y, Text_repeat_TxI, Text_repeat_Vp, Text_repeat_SP;
+  std::string Text_repeat_NCyc, Text_repeat_SD, Text_repeat_AppRes;
+  std::array<std::string, 2> Text_repeat_error;
+  std::string Text_repeat_AppRes_model, Text_repeat_AppRes_zscore;
+  std::string Text_repeat_Mx, Text_repeat_Mx_model, Text_repeat_Mx_zscore;
+  bool clear_edits_enabled = false;  // Command_recalc_Mx(4) "Clear edits"
+  // Point-values frame: "Res", "Mx", " Vp", "CRx", "SD".
+  std::string Text_AppRes, Text_Mx, Text_SD, Text_AppResError, Text_MxError;
+  // Command_save_decay(0..3) enabled.
+  std::array<bool, 4> decay_save_enabled{};
+  int32_t VScroll_repeat = 0;
 };
 
 // A top-level entry of the file list.
@@ -100,9 +134,45 @@ struct DisplayControls {
   // "Apply data mask to display".
   bool Check_apply_mask = false;
 
-  // Site-map options that decide whether a load invalidates the map.
+  // Site-map options: "Display value", "Show links", "Show all links", "Hide
+  // plotpoints", "Elevation".
   bool Check_display_value = false;
   bool Check_show_links_0 = false;
+  bool Check_show_links_1 = false;
+  bool Check_hide_plotpoints = false;
+  bool Check_show_elev = false;
+
+  // Frequency-domain graph mode and pseudosection diagonal highlight lists.
+  ListControl Combo_cr_plot, Combo_display_diagonal;
+  bool Combo_cr_plot_visible = false;
+
+  // Captions that follow the data and array type.
+  std::array<std::string, 5> Label_Mx{"Mx", "", "Mx Target Error", "Mx Model", "Mx Obs"};
+  std::array<std::string, 3> menu_recalc_data{"Resistivity (Local coords)", "", "Mx"};
+  std::array<std::string, 9> menu_threshold_value{
+      "", "Vp < threshold", "Abs(Vp) < threshold", "", "", "", "", "", "Mx <= 0"};
+  std::string Label_reading_sense = "Sense";
+  std::string Combo_reading_sense_tooltip;
+  std::string Label_SD = " Vp";
+  bool Check_hide_merge_visible = false;
+  bool Check_inverted_visible = false;
+  // Resistivity displays show the station grid and three graphs, EM displays the
+  // inversion graph, profile, model picture, its scale and the configuration box.
+  bool resistivity_graphs_visible = true;
+  bool em_inversion_controls_visible = false;
+
+  // Layout of the second line lists (twips): widths of the lists that set them.
+  int32_t Combo_array_width = 1500, Combo_data_type_width = 900, Combo_frequency_left = 1000;
+  std::array<int32_t, 2> Combo_Rx_line_width{1500, 900}, Combo_Tx_line_width{1500, 900};
+  std::array<int32_t, 2> Combo_Rx_line_left{0, 1000}, Combo_Tx_line_left{0, 1000};
+  bool Combo_Rx_line_1_visible = false, Combo_Tx_line_1_visible = false;
+
+  // The show-list button and the selection frame it hides.
+  std::string Command_show_list = "Show File List";
+  std::string Command_show_list_tooltip;
+  bool Frame_select_data_visible = true;
+
+  RepeatControls repeat;
 
   // The pseudosection panels, 0 to panel_count - 1 (owned by the window).
   std::vector<PanelApi*> panels;

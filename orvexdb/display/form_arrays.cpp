@@ -3,6 +3,7 @@
 #include "display/display_load.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
+#include "display/selection_handlers.h"
 
 namespace orvex::display {
 
@@ -35,7 +36,7 @@ void clear_form_arrays() {
   s.selected_file_id = -1;
   s.saved_display_selection.saved_file_name.clear();
   clear_graphics_display();
-  if (c.Combo_view.index() >= 0 && c.Combo_view.on_click) c.Combo_view.on_click();
+  if (c.Combo_view.index() >= 0) apply_view(c.Combo_view.index());
   s.display_view = c.Combo_view.index();
 }
 

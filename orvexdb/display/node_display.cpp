@@ -4,6 +4,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/structure_upgrade.h"
 #include "display/display_load.h"
+#include "display/display_refresh.h"
 #include "display/display_state.h"
 #include "display/form_arrays.h"
 #include "display/node_display_state.h"
@@ -175,7 +176,14 @@ void initialise_display_controls() {
     for (const char* view : {"Plan", "Decay", "Data"}) c.Combo_view.add(view);
   if (c.Combo_coordinates.count() == 0)
     for (const char* mode : {"Local Grid", "Map coordinates"}) c.Combo_coordinates.add(mode);
+  if (c.Combo_cr_plot.count() == 0)
+    for (const char* kind : {"Spectral", "Phase", "Magnitude", "Real", "Imaginary", "AppRho"})
+      c.Combo_cr_plot.add(kind);
+  if (c.Combo_display_diagonal.count() == 0)
+    for (const char* mode : {"Same Tx", "Same Rx", "Same Tx/Rx", "None"})
+      c.Combo_display_diagonal.add(mode);
   install_selection_handlers();
+  install_display_services();
 }
 
 void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status) {

@@ -22,7 +22,8 @@ struct NodeQueries {
 };
 NodeQueries node_queries(int32_t node_index, const std::string& ids, int32_t count);
 
-// The fixed entries of the view and coordinate lists, and the lists' click handlers.
+// The fixed entries of the view and coordinate lists, the lists' click handlers and the
+// display's own services (redraw, grid generation, selection restore).
 void initialise_display_controls();
 
 }  // namespace orvex::display

@@ -10,7 +10,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
+
+namespace orvex::processing {
+class PlanCanvas;
+class ScaleBar;
+}  // namespace orvex::processing
 
 namespace orvex::display {
 
@@ -23,12 +29,32 @@ struct NodeDisplayServices {
   std::function<void()> generate_display_data;
   // Merges the repeat TEM readings of the node into averaged rows.
   std::function<void(int32_t mode, int32_t node_id)> update_em_averages;
+  // Merges again the TEM readings of the node's lines at plot points first..last of
+  // the display axis into merged rows, filling em_point_values.
+  std::function<void(int32_t mode, int32_t node_id, const std::string& rx_line,
+                     const std::string& tx_line, int32_t first, int32_t last)>
+      average_em_data;
+
+  // Views and windows of the reading editor and the line statistics.
+  std::function<void()> display_repeat_graph;
+  std::function<void()> display_repeat_data_list;
+  std::function<void()> generate_crossplot;
+  std::function<void()> select_crossplot_point;
+  std::function<void()> show_line_stats;
+  // Steps of the display reset that belong to the window: the plot points of all
+  // readings, the survey tree and its highlight.
+  std::function<void()> update_plot_points;
+  std::function<void(int32_t& status)> load_survey_tree;
+  std::function<void(int32_t node_index)> highlight_node;
 };
 
 struct NodeDisplayState {
   DisplayControls controls;
   // The survey tree of the window (installed by the window).
   const processing::NodeTree* tree = nullptr;
+  // The site-map picture and its scale bar (installed by the window).
+  processing::PlanCanvas* site_map_picture = nullptr;
+  processing::ScaleBar* site_map_scale = nullptr;
   NodeDisplayServices services;
 
   // The dipole lengths of Combo_Rx_dipole's entries 1..rx_dipole_count (entry 0 unused).
@@ -41,6 +67,10 @@ struct NodeDisplayState {
   std::vector<std::array<float, 6>> inversion_station_values{{}};
 
   int32_t pending_decay_edits = 0;
+  // Per display reading 1..n: its decay was edited and not yet saved.
+  std::vector<bool> decay_edit_pending{false};
+  // The site-map coordinate mode the electrode boxes were last laid out for.
+  int32_t repeat_layout_mode = 0;
   int32_t decay_drag_state = -1;
   int32_t tem_max_samples = 0;
   int32_t tem_window_set_id = 0;

@@ -7,6 +7,7 @@
 #include "display/node_display_state.h"
 #include "display/updating_scope.h"
 #include "geometry/geometry_state.h"
+#include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "processing/site_map_data.h"
 
@@ -60,6 +61,44 @@ void refill_second_line(ListControl& list, const std::string& sql,
 
 std::string line_choice(const ListControl& list) { return list.index() >= 0 ? list.text() : ""; }
 
+// A second line list with more than "All" and one line stands beside the first list;
+// otherwise it is hidden and the first list takes the width of the array list.
+void lay_out_line_lists(std::array<ListControl, 2>& lists, std::array<int32_t, 2>& widths,
+                        std::array<int32_t, 2>& lefts, bool& second_visible) {
+  const DisplayControls& c = display_controls();
+  second_visible = lists[1].count() > 2;
+  if (second_visible) {
+    widths = {c.Combo_data_type_width, c.Combo_data_type_width};
+    lefts[1] = c.Combo_frequency_left;
+  } else {
+    widths[0] = c.Combo_array_width;
+  }
+}
+
+constexpr const char* kSenseTip =
+    "Select whether you want to display only data with C<P, C>P or all data";
+constexpr const char* kComponentTip = "Select which component you wish to display";
+
+// Captions and controls of the sense list, the recalculation menu and the EM displays.
+void show_controls_for_survey_type() {
+  DisplayState& s = display_state();
+  DisplayControls& c = display_controls();
+  const int32_t type = s.display_survey_type;
+  const bool components = type == 9 || type == 10;
+  c.Label_reading_sense = type == 4 ? "Gain" : components ? "Comp" : "Sense";
+  c.Combo_reading_sense_tooltip = components ? kComponentTip : kSenseTip;
+  const bool tem = type == 4;
+  c.menu_recalc_data[0] = tem ? "Averages" : "Resistivity (Local coords)";
+  c.Check_hide_merge_visible = c.Check_inverted_visible = tem;
+  c.Label_SD = tem ? "Mag" : " Vp";
+  if (tem) return;
+  c.resistivity_graphs_visible = true;
+  c.em_inversion_controls_visible = false;
+  if (s.em_inversion_config_open)
+    if (processing::DatabaseForm* form = processing::processing_state().database_form)
+      form->unload_em_inversion_config();
+}
+
 void on_rx_line(int which) {
   DisplayState& s = display_state();
   DisplayControls& c = display_controls();
@@ -71,12 +110,18 @@ void on_rx_line(int which) {
     s.selected_rx_lines[0] = line_choice(c.Combo_Rx_line[0]);
     std::string sql = "SELECT DISTINCT Rx2Line FROM [CurReading] WHERE RxLine = ?";
     std::vector<kestrine::dao::Value> params{kestrine::dao::Value(s.selected_rx_lines[0])};
+    // Each chosen Tx line narrows the list; "All" (empty) adds no condition.
     if (!s.selected_tx_lines[0].empty()) {
-      sql += " AND TxLine = ? AND Tx2Line = ?";
+      sql += " AND TxLine = ?";
       params.emplace_back(s.selected_tx_lines[0]);
+    }
+    if (!s.selected_tx_lines[1].empty()) {
+      sql += " AND Tx2Line = ?";
       params.emplace_back(s.selected_tx_lines[1]);
     }
     refill_second_line(c.Combo_Rx_line[1], sql + " ORDER BY Rx2Line;", params);
+    lay_out_line_lists(c.Combo_Rx_line, c.Combo_Rx_line_width, c.Combo_Rx_line_left,
+                       c.Combo_Rx_line_1_visible);
   }
   if (s.display_updating) return;
   load_display_data();
@@ -107,6 +152,8 @@ void on_tx_line(int which) {
     busy[1] = false;
     s.selected_tx_line_indices[1] = 0;
     s.selected_tx_lines[1].clear();
+    lay_out_line_lists(c.Combo_Tx_line, c.Combo_Tx_line_width, c.Combo_Tx_line_left,
+                       c.Combo_Tx_line_1_visible);
   }
   if (!s.display_updating) load_display_data();
 }
@@ -120,11 +167,32 @@ void on_array() {
     return;
   }
   rebuild_reading_sense_list();
+  show_controls_for_survey_type();
 }
 
 void on_data_type() {
-  const ListControl& list = display_controls().Combo_data_type;
-  display_state().display_data_type = list.index() >= 0 ? static_cast<int32_t>(list.data()) : 1;
+  DisplayState& s = display_state();
+  DisplayControls& c = display_controls();
+  const ListControl& list = c.Combo_data_type;
+  s.display_data_type = list.index() >= 0 ? static_cast<int32_t>(list.data()) : 1;
+  const bool frequency = s.display_data_type == 2;
+  c.Combo_cr_plot_visible = frequency;
+  if (frequency) {
+    if (c.Combo_cr_plot.index() < 0 && c.Combo_cr_plot.count() > 0) {
+      UpdatingScope updating;
+      c.Combo_cr_plot.select(0);
+    }
+    s.cr_plot_mode = std::max(0, c.Combo_cr_plot.index());
+  }
+  const char* mx = frequency ? "Phz" : "Mx";
+  c.Label_Mx[0] = mx;
+  c.Label_Mx[2] = frequency ? "Phz Error" : "Mx Target Error";
+  c.Label_Mx[3] = std::string(mx) + " Model";
+  c.Label_Mx[4] = std::string(mx) + " Obs";
+  c.menu_recalc_data[2] = mx;
+  c.menu_threshold_value[1] = frequency ? "Mag < threshold" : "Vp < threshold";
+  c.menu_threshold_value[2] = frequency ? "Abs(Mag) < threshold" : "Abs(Vp) < threshold";
+  c.menu_threshold_value[8] = frequency ? "Phz <= 0" : "Mx <= 0";
   on_array();
 }
 
@@ -242,14 +310,19 @@ void install_selection_handlers() {
   c.Combo_data_type.on_click = on_data_type;
   c.Combo_view.on_click = [&s, &c] {
     if (s.display_updating) return;
-    const int32_t view = c.Combo_view.index();
-    c.Frame_plan_display_visible = view == 0;
-    c.Frame_data_display_visible = view == 2;
-    c.Splitter_plot_display_visible = view == 1;
-    if (view == 0) processing::processing_state().site_map.site_map_drawn = 0;
-    if (view != 0) s.decay_graph_valid = false;
-    s.display_view = view;
+    apply_view(c.Combo_view.index());
     refresh(s.restoring_selections);
+  };
+  c.Combo_cr_plot.on_click = [&s, &c] {
+    if (c.Combo_cr_plot.index() == s.cr_plot_mode) return;
+    s.cr_plot_mode = c.Combo_cr_plot.index();
+    s.decay_graph_valid = false;
+    refresh(false);
+  };
+  c.Combo_display_diagonal.on_click = [&s, &c] {
+    if (c.Combo_display_diagonal.index() == s.diagonal_highlight_mode) return;
+    s.diagonal_highlight_mode = c.Combo_display_diagonal.index();
+    refresh(false);
   };
   c.Combo_coordinates.on_click = [&s, &c] {
     const int32_t index = c.Combo_coordinates.index();
@@ -261,6 +334,72 @@ void install_selection_handlers() {
     s.display_coordinates = index;
     refresh(false);
   };
+}
+
+void apply_view(int32_t view) {
+  DisplayControls& c = display_controls();
+  c.Frame_plan_display_visible = view == 0;
+  c.Frame_data_display_visible = view == 2;
+  c.Splitter_plot_display_visible = view == 1;
+  if (view == 0) processing::processing_state().site_map.site_map_drawn = 0;
+  if (view != 0) display_state().decay_graph_valid = false;
+  display_state().display_view = view;
+}
+
+void set_display_coordinates(int32_t index) {
+  DisplayState& s = display_state();
+  if (index != s.display_coordinates) {
+    processing::processing_state().site_map.data.is_valid = 0;
+    if (const processing::NodeTree* tree = node_display_state().tree)
+      processing::initialise_site_map_data(*tree, index, 0,
+                                           geometry::geometry_state().survey_transform);
+  }
+  s.display_coordinates = index;
+}
+
+void display_value_clicked() {
+  DisplayState& s = display_state();
+  DisplayControls& c = display_controls();
+  if (s.active_panel_index >= 0 && s.active_panel_index < s.panel_count &&
+      s.active_panel_index < static_cast<int32_t>(c.panels.size())) {
+    PanelApi& active = *c.panels[static_cast<size_t>(s.active_panel_index)];
+    s.display_colour_section = active.colour_section();
+    active.get_display_index_and_range(s.display_colour_index, s.display_range_min,
+                                       s.display_range_max);
+  }
+  processing::processing_state().site_map.site_map_drawn = 0;
+  refresh(false);
+}
+
+void hide_plotpoints_clicked() {
+  display_state().hide_plot_points = display_controls().Check_hide_plotpoints ? 1 : 0;
+  processing::processing_state().site_map.site_map_drawn = 0;
+  refresh(false);
+}
+
+void show_elev_clicked() {
+  if (display_state().display_updating) return;
+  processing::processing_state().site_map.site_map_drawn = 0;
+  refresh(false);
+}
+
+void show_links_clicked() {
+  processing::processing_state().site_map.site_map_drawn = 0;
+  refresh(false);
+}
+
+void show_list_clicked() {
+  DisplayControls& c = display_controls();
+  const bool show_files = c.Command_show_list == "Show File List";
+  c.Command_show_list = show_files ? "Show Line List" : "Show File List";
+  c.Command_show_list_tooltip =
+      show_files ? "Click on the button to show the normal data selection options"
+                 : "Click on the button to show the list of files for the currently displayed data";
+  c.Frame_select_data_visible = !show_files;
+}
+
+void display_stats_clicked() {
+  if (auto& show = node_display_state().services.show_line_stats) show();
 }
 
 }  // namespace orvex::display

@@ -2,6 +2,8 @@
 // selection and, unless the program itself is filling the lists, reload the display.
 #pragma once
 
+#include <cstdint>
+
 namespace orvex::display {
 
 // Installs the click handlers of the display controls' selection lists.
@@ -11,6 +13,22 @@ void install_selection_handlers();
 // current point for TEM (for every type when keep_point_always), loads, brings the
 // site-map data up to date and refreshes. Nothing while display_updating is set.
 void reload_display_selection(bool keep_point_always = false);
+
+// Shows the frames of view 0 (plan), 1 (decay or spectral) or 2 (data), marks that
+// view to be drawn again and records it in display_view.
+void apply_view(int32_t view);
+
+// Records the site-map coordinate mode; the site-map data are rebuilt for a new mode.
+void set_display_coordinates(int32_t index);
+
+// Click handlers of the site-map check boxes, the show-list button and the line
+// statistics menu item.
+void display_value_clicked();
+void hide_plotpoints_clicked();
+void show_elev_clicked();
+void show_links_clicked();
+void show_list_clicked();
+void display_stats_clicked();
 
 // Rebuilds Combo_reading_sense for display_survey_type from the working copy, keeping
 // the remembered choice where the new list offers it.

@@ -8,6 +8,7 @@
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/quiet_trace.h"
+#include "display/saved_selections.h"
 #include "display/updating_scope.h"
 #include "processing/stage_timing.h"
 #include "util/locale_numbers.h"
@@ -305,6 +306,8 @@ void load_form_arrays_from_currently_selected_node(bool caller_refreshes, int32_
     }
     Stage stage(11);
     load_display_data();
+    // The load moved the point to the first cell; a restored selection keeps its point.
+    if (!caller_refreshes) restore_saved_point();
   } catch (const std::exception& error) {
     kestrine::errors::show_error("There was an error displaying node data: ", error);
   }

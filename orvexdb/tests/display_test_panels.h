@@ -24,6 +24,13 @@ class RecordingPanel final : public PanelApi {
     ierr = next_ierr;
   }
   int32_t colour_section() const override { return section; }
+  void get_display_index_and_range(int32_t& colour_index, float& range_min,
+                                   float& range_max) override {
+    calls.push_back("range");
+    colour_index = section + 100;
+    range_min = -1;
+    range_max = 1;
+  }
 
   int32_t count(const std::string& call) const {
     int32_t n = 0;

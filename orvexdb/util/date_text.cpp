@@ -237,15 +237,28 @@ int32_t unix_time(double date) {
   return int32_t(seconds);
 }
 
-std::string day_month_year_time_text(double date) {
+std::string day_month_year_text(double date) {
   static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const DateParts p = date_parts(date);
   const char* month = p.month >= 1 && p.month <= 12 ? kMonths[p.month - 1] : "";
-  char text[64];
-  std::snprintf(text, sizeof text, "%02d-%s-%04d %02d:%02d", p.day, month, p.year, p.hour,
-                p.minute);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d-%s-%04d", p.day, month, p.year);
   return text;
+}
+
+std::string hours_minutes_seconds_text(double date) {
+  const DateParts p = date_parts(date);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+  return text;
+}
+
+std::string day_month_year_time_text(double date) {
+  const DateParts p = date_parts(date);
+  char time[32];
+  std::snprintf(time, sizeof time, " %02d:%02d", p.hour, p.minute);
+  return day_month_year_text(date) + time;
 }
 
 }  // namespace orvex::util

@@ -35,5 +35,9 @@ int32_t unix_time(double date);
 // "dd-mmm-yyyy hh:nn" with English month abbreviations whatever the locale
 // ("16-Dec-2025 09:05"), as the start-up line and the revision texts show a date value.
 std::string day_month_year_time_text(double date);
+// The date part alone, "dd-mmm-yyyy" ("16-Dec-2025").
+std::string day_month_year_text(double date);
+// The time of day, "hh:nn:ss" ("09:05:07").
+std::string hours_minutes_seconds_text(double date);
 
 }  // namespace orvex::util

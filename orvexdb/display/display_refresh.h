@@ -1,0 +1,37 @@
+// Bringing the main window's display up to date: the central redraw, the redraw of the
+// pseudosection panels and what follows the current point, the rebuild after an edit
+// of the current cell, the reset after an import or bulk change, and the data-mask box.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex::display {
+
+// Redraws the repeat list, the active panel's colour range, the chosen view and every
+// panel. Returns at once while the program updates the display; does nothing else while
+// the database is closed or a node is being shown. Reports its own failures.
+void refresh_database_display(bool update_grid);
+
+// Redraws every panel for the current point, then (when every panel drew) the repeat
+// means, the decay graph in the decay view and the line-statistics crossplot. status
+// is the first non-zero panel status, else 0.
+void refresh_display_pseudosection(bool update_grid, int32_t& status);
+
+// Averages the current cell again and rebuilds the grid, keeping the current point and
+// the repeat shown, then redraws.
+void update_display();
+
+// Recomputes plot points, reloads the survey tree and node counts and shows the first
+// node that holds data. status comes from the tree load and the node display.
+void reset_database_display(int32_t& status);
+
+// The click of "Apply data mask to display": regenerates the grid and redraws.
+void apply_mask_clicked();
+
+// The lowest tree node (from 1) whose row holds data, or -1.
+int32_t find_node_with_data();
+
+// Installs the display's own routines into the window's services.
+void install_display_services();
+
+}  // namespace orvex::display

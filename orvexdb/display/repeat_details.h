@@ -1,0 +1,29 @@
+// The repeats of the current display cell: the repeat list, the details of one repeat,
+// the means of the used repeats and the decay-edit buttons.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex::display {
+
+// Lists the readings of the current cell in repeat_list; status 0, or -1 when there is
+// no valid, non-empty current cell.
+void initialise_repeat_data_list(int32_t& status);
+
+// Shows repeat `repeat` (clamped to 1..repeat_count and written back) of the current
+// cell in the repeat frames.
+void display_repeat_details(int32_t& repeat);
+
+// Shows the means of the current cell's used repeats in the point-values frame ("*"
+// where no repeat contributes; all "*" for TEM data).
+void display_repeat_averages();
+
+// Shows the decay save and undo buttons while decay edits are pending; "Save" and
+// "Undo" act on the picked reading only when its own decay is pending.
+void show_decay_edit_buttons(int32_t reading);
+
+// The names of the detrend and telluric methods by stored index, "NA" or "" outside.
+const char* detrend_method_name(int32_t method);
+const char* telluric_method_name(int32_t method);
+
+}  // namespace orvex::display

@@ -1,0 +1,19 @@
+// The display selection kept by value across a fresh display of a node: the view,
+// coordinates, array type, current point, sense, lines, dipole, window set and file.
+#pragma once
+
+namespace orvex::display {
+
+// Copies the selection into saved_display_selection; the point only when there is one.
+void save_current_display_selections();
+
+// Selects the saved values on the refilled lists (recording only), loads the display
+// once when the lists are not being filled, then puts the current point at the saved
+// plot point and level.
+void restore_current_display_selections();
+
+// Puts the current point at the saved plot point and level (a non-empty cell near it,
+// the first reading's cell, or (0, 0) without readings).
+void restore_saved_point();
+
+}  // namespace orvex::display
