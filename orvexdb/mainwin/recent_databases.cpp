@@ -1,5 +1,6 @@
 #include "mainwin/recent_databases.h"
 
+#include "mainwin/database_file_open.h"
 #include "mainwin/startup_state.h"
 
 #include "base/text.h"
@@ -36,9 +37,8 @@ void load_recent_databases(ShellWindow& window) {
     write_debug_log(1, "MRU " + std::to_string(i) + " " + path);
     if (path.empty() || path == "<no value>") continue;
     if (kestrine::paths::file_exists(path).empty()) continue;
-    const std::string upper = kestrine::base::ascii_upper(path);
     if (std::any_of(list.begin(), list.end(),
-                    [&](const std::string& p) { return kestrine::base::ascii_upper(p) == upper; }))
+                    [&](const std::string& p) { return same_file_path(p, path); }))
       continue;
     list.push_back(path);
   }
@@ -47,7 +47,8 @@ void load_recent_databases(ShellWindow& window) {
 
 void enter_recent_database(ShellWindow& window, std::string_view path) {
   auto& list = startup_state().recent_databases;
-  const auto found = std::find(list.begin(), list.end(), path);
+  const auto found = std::find_if(list.begin(), list.end(),
+                                  [&](const std::string& p) { return same_file_path(p, path); });
   if (found != list.end()) {
     write_debug_log(1, "db_Name in list " + std::string(path));
     std::rotate(list.begin(), found, found + 1);

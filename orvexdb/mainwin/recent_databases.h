@@ -14,11 +14,11 @@ namespace orvex::mainwin {
 // "n: path" for each entry, entry 1 first.
 std::vector<std::string> recent_database_captions();
 
-// Loads the list: absent or empty values, paths where no file exists and repeats that
-// differ only in letter case are skipped. Shows the menu items.
+// Loads the list: absent or empty values, paths where no file exists and repeats of a
+// file already listed are skipped. Shows the menu items.
 void load_recent_databases(ShellWindow& window);
 
-// Puts the path just opened at the top (a known path moves up, a new one pushes the
+// Puts the path just opened at the top (a file already listed moves up, a new one pushes the
 // last out of a full list), shows the items and saves every entry.
 void enter_recent_database(ShellWindow& window, std::string_view path);
 

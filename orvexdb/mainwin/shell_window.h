@@ -3,6 +3,8 @@
 // and the ending of the program. The Qt window implements it; tests record it.
 #pragma once
 
+#include "dbmaint/survey_tree_control.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +50,20 @@ class ShellWindow {
   // The survey tree shows check boxes and a bold font.
   virtual void prepare_survey_tree() = 0;
   virtual void set_debug_checked(bool checked) = 0;
+
+  // The window caption.
+  virtual void set_caption(const std::string& caption) = 0;
+  // The seven database menus shown while a database is open; "Undo last threshold
+  // operation" is disabled either way.
+  virtual void show_database_menus(bool shown) = 0;
+  // The working panels replace the start panel.
+  virtual void show_working_panels() = 0;
+  // Every pseudosection panel cleared.
+  virtual void clear_panels() = 0;
+  // The survey tree the open loads (none while the window has none).
+  virtual dbmaint::SurveyTreeControl* survey_tree() = 0;
+  // Highlights the node in the survey tree and selects it, which shows it in full.
+  virtual void select_node(int32_t node) = 0;
 
   // Unloads the line-statistics and EM inversion configuration windows when loaded.
   virtual void unload_other_windows() = 0;

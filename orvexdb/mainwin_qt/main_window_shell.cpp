@@ -4,7 +4,11 @@
 
 #include "display/display_state.h"
 #include "mainwin/program_exit.h"
+#include "mainwin/database_file_open.h"
 #include "mainwin/startup_sequence.h"
+#include "mainwin/survey_close.h"
+#include "mainwin/survey_open.h"
+#include "mainwin/startup_state.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"
 #include "qeltree/vb_tree_view.h"
@@ -14,7 +18,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 
 namespace orvex::mainwin_qt {
 
@@ -52,17 +60,52 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
   menu_create_database_ = file_menu_->addAction(QStringLiteral("Create Database"));
   menu_create_database_->setObjectName(QStringLiteral("menu_open_database"));
   menu_create_database_->setVisible(false);
+  connect(menu_create_database_, &QAction::triggered, this,
+          [this] { open_chosen(mainwin::kCreateDatabase, {}); });
+  auto* open_item = file_menu_->addAction(QStringLiteral("Open Database"));
+  open_item->setObjectName(QStringLiteral("menu_open_database"));
+  open_item->setProperty("Index", 1);
+  connect(open_item, &QAction::triggered, this,
+          [this] { open_chosen(mainwin::kOpenDatabase, {}); });
+  auto* close_item = file_menu_->addAction(QStringLiteral("Close Database"));
+  close_item->setObjectName(QStringLiteral("menu_close_database"));
+  connect(close_item, &QAction::triggered, this, [this] { mainwin::close_database(*this); });
+  auto* save_item = file_menu_->addAction(QStringLiteral("Save Database As"));
+  save_item->setObjectName(QStringLiteral("menu_save_database"));
+  connect(save_item, &QAction::triggered, this, [this] { mainwin::save_database_as(*this); });
   menu_file_sep_ = file_menu_->addSeparator();
   menu_file_sep_->setObjectName(QStringLiteral("menu_file_sep"));
   menu_file_sep_->setVisible(false);
   auto* first = file_menu_->addAction(QStringLiteral("file"));
   first->setObjectName(QStringLiteral("menu_MRU_file"));
   first->setVisible(false);
+  connect(first, &QAction::triggered, this, [this] {
+    const auto& list = mainwin::startup_state().recent_databases;
+    if (!list.empty()) open_chosen(mainwin::kOpenDatabase, list.front());
+  });
   menu_mru_file_.append(first);
   menu_exit_sep_ = file_menu_->addSeparator();
   menu_exit_ = file_menu_->addAction(QStringLiteral("E&xit"));
   menu_exit_->setObjectName(QStringLiteral("menu_exit"));
   connect(menu_exit_, &QAction::triggered, this, [this] { mainwin::menu_exit(*this); });
+
+  const char* const menus[][2] = {{"menu_database", "Database"},
+                                  {"menu_set_plot_defintions", "Program Defaults/Data ranges"},
+                                  {"menu_import", "Import Data"},
+                                  {"menu_output_data", "Output Data"},
+                                  {"menu_current_node", "Current Node"},
+                                  {"menu_display_stats", "Display Line Stats"},
+                                  {"menu_data_flags", "Data Flags"}};
+  for (const auto& [name, caption] : menus) {
+    QMenu* menu = form.menuBar()->addMenu(QString::fromLatin1(caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setVisible(false);
+    database_menus_.append(menu);
+  }
+  menu_threshold_value_ =
+      database_menus_.front()->addAction(QStringLiteral("Undo last threshold operation"));
+  menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));
+  menu_threshold_value_->setEnabled(false);
 
   menu_debug_ = form.menuBar()->addAction(QStringLiteral("Debug"));
   menu_debug_->setObjectName(QStringLiteral("menu_debug"));
@@ -70,6 +113,10 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
   connect(menu_debug_, &QAction::triggered, this, [this] { mainwin::menu_debug(*this); });
 
   form.installEventFilter(this);
+  if (QWidget* start = form.control(C::Picture_database)) {
+    start->setAcceptDrops(true);
+    start->installEventFilter(this);
+  }
 }
 
 QWidget* MainWindowShell::panel(int32_t index) const {
@@ -164,6 +211,11 @@ void MainWindowShell::show_recent_databases(const std::vector<std::string>& capt
   while (menu_mru_file_.size() < static_cast<qsizetype>(captions.size())) {
     auto* item = new QAction(file_menu_);
     item->setObjectName(QStringLiteral("menu_MRU_file"));
+    const auto entry = static_cast<size_t>(menu_mru_file_.size());
+    connect(item, &QAction::triggered, this, [this, entry] {
+      const auto& list = mainwin::startup_state().recent_databases;
+      if (entry < list.size()) open_chosen(mainwin::kOpenDatabase, list[entry]);
+    });
     file_menu_->insertAction(menu_exit_sep_, item);
     menu_mru_file_.append(item);
   }
@@ -186,6 +238,45 @@ void MainWindowShell::prepare_survey_tree() {
 
 void MainWindowShell::set_debug_checked(bool checked) { menu_debug_->setChecked(checked); }
 
+void MainWindowShell::open_chosen(int16_t mode, std::string path) {
+  int32_t ierr = 0;
+  mainwin::open_database(*this, mode, path, ierr);
+}
+
+void MainWindowShell::set_caption(const std::string& caption) {
+  form_.setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainWindowShell::show_database_menus(bool shown) {
+  for (QMenu* menu : database_menus_) menu->menuAction()->setVisible(shown);
+  menu_threshold_value_->setEnabled(false);
+}
+
+void MainWindowShell::show_working_panels() {
+  if (QWidget* outer = form_.control(C::Splitter_database)) outer->show();
+  if (QWidget* start = form_.control(C::Picture_database)) start->hide();
+}
+
+void MainWindowShell::clear_panels() {
+  for (int32_t p = 0; p < 2; ++p)
+    if (QWidget* w = panel(p)) w->update();
+}
+
+dbmaint::SurveyTreeControl* MainWindowShell::survey_tree() {
+  auto* view = qobject_cast<qel::VBTreeView*>(form_.control(C::TreeView_structure));
+  if (!view) return nullptr;
+  if (!tree_) tree_ = std::make_unique<dbmaint::HostedTree<qel::VBTreeView>>(*view);
+  return tree_.get();
+}
+
+void MainWindowShell::select_node(int32_t node) {
+  auto* view = qobject_cast<qel::VBTreeView*>(form_.control(C::TreeView_structure));
+  if (!view) return;
+  view->setNodeHilited(0, false);
+  view->setNodeHilited(node, true);
+  view->setSelectedNode(node);
+}
+
 void MainWindowShell::unload_other_windows() {
   display::DisplayState& display = display::display_state();
   if (display.em_inversion_config_open) form_.unload_em_inversion_config();
@@ -197,6 +288,19 @@ void MainWindowShell::request_termination() {
 }
 
 bool MainWindowShell::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &form_ && event->type() == QEvent::DragEnter) {
+    auto* drag = static_cast<QDragEnterEvent*>(event);
+    if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+    return true;
+  }
+  if (watched != &form_ && event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    std::vector<std::string> files;
+    for (const QUrl& url : drop->mimeData()->urls())
+      if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    mainwin::open_dropped_files(*this, files);
+    return true;
+  }
   if (watched == &form_ && event->type() == QEvent::Close && !termination_requested_)
     mainwin::Form_Unload(*this);
   return QObject::eventFilter(watched, event);

@@ -3,12 +3,18 @@
 // tree, and the window's close, which runs the exit.
 #pragma once
 
+#include "dbmaint/survey_tree_control.h"
 #include "mainwin/shell_window.h"
 
 #include <QObject>
 
+#include <memory>
+
 class QAction;
 class QMenu;
+namespace qel {
+class VBTreeView;
+}
 
 namespace orvex::mainwin_qt {
 
@@ -45,6 +51,12 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
   void show_recent_databases(const std::vector<std::string>& captions) override;
   void prepare_survey_tree() override;
   void set_debug_checked(bool checked) override;
+  void set_caption(const std::string& caption) override;
+  void show_database_menus(bool shown) override;
+  void show_working_panels() override;
+  void clear_panels() override;
+  dbmaint::SurveyTreeControl* survey_tree() override;
+  void select_node(int32_t node) override;
   void unload_other_windows() override;
   void request_termination() override;
 
@@ -53,6 +65,7 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
 
  private:
   QWidget* panel(int32_t index) const;
+  void open_chosen(int16_t mode, std::string path);
 
   DatabaseForm& form_;
   QMenu* file_menu_ = nullptr;
@@ -62,6 +75,11 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
   QAction* menu_exit_sep_ = nullptr;
   QAction* menu_exit_ = nullptr;
   QAction* menu_debug_ = nullptr;
+  // Database, Program Defaults/Data ranges, Import Data, Output Data, Current Node,
+  // Display Line Stats and Data Flags: shown while a database is open.
+  QList<QMenu*> database_menus_;
+  QAction* menu_threshold_value_ = nullptr;
+  std::unique_ptr<dbmaint::SurveyTreeControl> tree_;
   bool termination_requested_ = false;
 };
 

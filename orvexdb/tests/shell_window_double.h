@@ -23,7 +23,10 @@ class RecordedWindow : public ShellWindow {
   bool debug_checked = false, others_unloaded = false, terminated_program = false;
   int32_t size_sets = 0, ratio_sets = 0;
 
-  void show_start_panel() override { start_panel = true; }
+  void show_start_panel() override {
+    start_panel = true;
+    working_panels = false;
+  }
   void fit_outer_splitter() override { outer_fitted = true; }
   double window_width() const override { return width; }
   double window_height() const override { return height; }
@@ -48,8 +51,8 @@ class RecordedWindow : public ShellWindow {
     (void)sections.at(idx(p));
     terminated.push_back(p);
   }
-  void set_label(int32_t i, const std::string& caption) override {
-    labels.at(static_cast<size_t>(i)) = caption;
+  void set_label(int32_t i, const std::string& text) override {
+    labels.at(static_cast<size_t>(i)) = text;
   }
   void enable_create_database() override { create_enabled = true; }
   void show_recent_databases(const std::vector<std::string>& captions) override {
@@ -57,6 +60,19 @@ class RecordedWindow : public ShellWindow {
   }
   void prepare_survey_tree() override { tree_ready = true; }
   void set_debug_checked(bool checked) override { debug_checked = checked; }
+  std::string caption;
+  bool menus_shown = false, working_panels = false;
+  int32_t panel_clears = 0, selected_node = 0;
+  dbmaint::SurveyTreeControl* tree = nullptr;
+  void set_caption(const std::string& c) override { caption = c; }
+  void show_database_menus(bool shown) override { menus_shown = shown; }
+  void show_working_panels() override {
+    working_panels = true;
+    start_panel = false;
+  }
+  void clear_panels() override { ++panel_clears; }
+  dbmaint::SurveyTreeControl* survey_tree() override { return tree; }
+  void select_node(int32_t node) override { selected_node = node; }
   void unload_other_windows() override { others_unloaded = true; }
   void request_termination() override { terminated_program = true; }
 
