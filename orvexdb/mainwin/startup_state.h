@@ -52,8 +52,9 @@ struct StartupState {
   std::array<int32_t, 2> line_stats_axes{-1, -1};
   // The program runs under its main executable name.
   bool main_executable = false;
-  // The command line's work ended the program.
+  // The command line's work ended the program, with this exit status (0 success).
   bool end_program = false;
+  int32_t exit_status = 0;
 };
 
 StartupState& startup_state();

@@ -1,6 +1,7 @@
 // Opening a survey database file: the backup and compaction on real files, failures
 // that leave the file as it was, the create modes, the obsolete location tables and the
 // table list; then the open sequence of the main window, the close and Save As.
+#include "mainwin/command_line.h"
 #include "mainwin/database_file_open.h"
 #include "mainwin/shell_services.h"
 #include "mainwin/startup_state.h"
@@ -290,6 +291,41 @@ TEST_F(SurveyOpenTest, DroppedDatabasesOpenInTurnAndTheLastStaysOpen) {
   open_dropped_files(window_, {path("gone.mdb"), file_});
   EXPECT_FALSE(db::survey_database().open);
   EXPECT_EQ(prompt_->texts().back(), "The database " + path("gone.mdb") + " does not exist");
+}
+
+TEST_F(SurveyOpenTest, UpdateOpensRecomputesAndEndsWithAStatusThatTellsTheOutcome) {
+  struct Case {
+    std::string line;
+    int status;
+    bool opened;
+    std::string error_text;
+  };
+  write_file("junk.mdb", "not a database");
+  const Case cases[] = {
+      // The message names the path looked up.
+      {"UPDATE=" + path("gone.mdb"), 1, false,
+       "The specified database file doesn't exist: " + path("gone.mdb")},
+      {"UPDATE=" + path("junk.mdb"), 1, false, "Error opening database in Open_DB: "},
+      {"UPDATE=" + file_, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string line = c.line;
+    bool end_program = false;
+    ::testing::internal::CaptureStderr();
+    const int status = run_command_line(window_, line, end_program);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(end_program);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(db::survey_database().open, c.opened);
+    if (!c.error_text.empty()) {
+      EXPECT_NE(errors.find(c.error_text), std::string::npos) << errors;
+    }
+  }
+  // Nothing reached the strict prompt of the test: no user was asked.
+  EXPECT_TRUE(prompt_->shown().empty());
+  const auto actions = audit(file_);
+  EXPECT_NE(std::find(actions.begin(), actions.end(), "Database Opened: " + file_), actions.end());
 }
 
 }  // namespace
