@@ -280,6 +280,25 @@ TEST_F(SurveyOpenTest, SaveAsRefusesTheOpenFileAndItsBackupAndCopiesToANewName) 
   kestrine::desktop::install_file_dialogs(previous);
 }
 
+TEST_F(SurveyOpenTest, ACancelledOpenDialogLeavesNoDatabaseOpen) {
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  auto dialogs = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  dialogs->answer(std::nullopt);
+  std::string none;
+  open_database(window_, kOpenDatabase, none, ierr);
+  kestrine::desktop::install_file_dialogs(previous);
+  EXPECT_NE(ierr, 0);
+  // The database open before was closed first.
+  EXPECT_FALSE(db::survey_database().open);
+  EXPECT_FALSE(window_.menus_shown);
+  EXPECT_TRUE(window_.start_panel);
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
 TEST_F(SurveyOpenTest, DroppedDatabasesOpenInTurnAndTheLastStaysOpen) {
   const std::string second = path("second.mdb");
   fs::copy_file(file_, second);
