@@ -29,6 +29,9 @@ struct ShellServices {
   // Shows the node of that survey-tree handle; `defer` holds the redraw back.
   std::function<void(int32_t node, bool defer, int32_t& status)> display_data_for_node_on_form;
 
+  // The lowest survey-tree node whose NumData is above 0, -1 when none.
+  std::function<int32_t()> find_node_with_data;
+
   // Whether the main window's "Display value" box is ticked. (Its other boxes are set
   // through the main window's services.)
   std::function<bool()> display_value_ticked;

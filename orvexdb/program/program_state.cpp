@@ -32,6 +32,7 @@
 #include "mainwin/shell_services.h"
 #include "mainwin/shell_switches.h"
 #include "mainwin/startup_environment.h"
+#include "mainwin/startup_state.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
 #include "processing/processing_state.h"
@@ -82,6 +83,7 @@ void reset_program_state() {
   mainwin::reset_shell_switches();
   mainwin::reset_main_window_services();
   mainwin::reset_startup_environment();
+  mainwin::reset_startup_state();
   mainwin::reset_shell_state();
   mainwin::reset_edit_field_table();
   output::reset_error_definitions();

@@ -2,17 +2,13 @@
 // the Debug menu item, and at program exit.
 #pragma once
 
+#include "util/program_version.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace orvex::util {
-
-struct ProgramVersion {
-  int major = 0;
-  int minor = 0;
-  int revision = 0;
-};
 
 // "Start Orvexdb 5.8.0 16-Dec-2025 09:05" for the given date value.
 std::string start_up_line(const ProgramVersion& version, double date);

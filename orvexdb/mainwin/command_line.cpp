@@ -1,0 +1,144 @@
+#include "mainwin/command_line.h"
+
+#include "mainwin/database_file_open.h"
+#include "mainwin/survey_open.h"
+
+#include "db/survey_database.h"
+#include "import/stored_plot_points.h"
+
+#include "base/text.h"
+#include "debuglog/debug_log.h"
+#include "prompt/prompt.h"
+#include "prompt/scripted_prompt.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+namespace orvex::mainwin {
+
+using kestrine::debuglog::write_debug_log;
+
+namespace {
+
+bool ends_the_line(std::string_view keyword) {
+  return keyword == "EMINVERT" || keyword == "EMPROCESS" || keyword == "EMOUTPUT" ||
+         keyword == "UPDATE";
+}
+
+std::string trimmed(std::string_view text) {
+  return std::string(kestrine::base::trim_blanks(text));
+}
+
+// The path looked up, with the folder it was looked up in when it is relative.
+std::string missing_database_message(const std::string& path) {
+  std::string text = "The specified database file doesn't exist: " + path;
+  std::error_code ec;
+  if (std::filesystem::path(path).is_relative())
+    text += " (in " + std::filesystem::current_path(ec).string() + ")";
+  return text;
+}
+
+bool database_exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// Opens the database and, only when the open worked, recomputes its plot points.
+bool open_and_update(ShellWindow& window, std::string path) {
+  int32_t ierr = 0;
+  open_database(window, kOpenDatabase, path, ierr);
+  write_debug_log(1, "open_database");
+  if (ierr != 0 || !db::survey_database().open) return false;
+  import::update_database_plotpoints();
+  return true;
+}
+
+// Messages of an unattended run go to the error stream; questions take their first
+// answer. The previous prompt comes back when the run ends.
+class UnattendedPrompt {
+ public:
+  UnattendedPrompt()
+      : previous_(kestrine::prompt::install_prompt(
+            std::make_shared<kestrine::prompt::ScriptedPrompt>(&std::cerr))) {}
+  ~UnattendedPrompt() { kestrine::prompt::install_prompt(previous_); }
+  UnattendedPrompt(const UnattendedPrompt&) = delete;
+  UnattendedPrompt& operator=(const UnattendedPrompt&) = delete;
+
+ private:
+  std::shared_ptr<kestrine::prompt::Prompt> previous_;
+};
+
+int run_keyword(ShellWindow& window, const CommandPair& pair) {
+  UnattendedPrompt unattended;
+  write_debug_log(1, "Commandline: " + pair.keyword + " " + pair.value + " " + pair.rest);
+  if (!database_exists(pair.value)) {
+    kestrine::prompt::message_box(missing_database_message(pair.value));
+    return 1;
+  }
+  if (!open_and_update(window, pair.value)) return 1;
+  if (pair.keyword == "UPDATE") return 0;
+  // The EM layered-earth runs are not part of this program yet.
+  kestrine::prompt::message_box("The command " + pair.keyword + " is not available");
+  return 2;
+}
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(std::string_view text) {
+  std::string line(text);
+  std::replace(line.begin(), line.end(), '"', ' ');
+  line = trimmed(line);
+  ParsedCommandLine parsed;
+  if (line.find('=') == std::string::npos) {
+    parsed.database_path = line;
+    return parsed;
+  }
+  while (line.find('=') != std::string::npos) {
+    const size_t equals = line.find('=');
+    CommandPair pair;
+    pair.keyword = kestrine::base::ascii_upper(trimmed(std::string_view(line).substr(0, equals)));
+    std::string after = line.substr(equals + 1);
+    after.erase(0, after.find_first_not_of(' '));
+    const size_t blank = after.find(' ');
+    pair.value = after.substr(0, blank);
+    line = blank == std::string::npos ? std::string() : trimmed(after.substr(blank));
+    if (ends_the_line(pair.keyword)) {
+      pair.rest = line;
+      parsed.pairs.push_back(pair);
+      break;
+    }
+    if (pair.keyword == "EMLAYER") parsed.pairs.push_back(pair);
+  }
+  return parsed;
+}
+
+int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program) {
+  const ParsedCommandLine parsed = parse_command_line(command_line);
+  if (!parsed.database_path.empty()) {
+    if (!database_exists(parsed.database_path)) {
+      kestrine::prompt::message_box(missing_database_message(parsed.database_path));
+      return 1;
+    }
+    return open_and_update(window, parsed.database_path) ? 0 : 1;
+  }
+  int status = 0;
+  for (const CommandPair& pair : parsed.pairs) {
+    write_debug_log(1, "Keywords: " + pair.keyword + " " + pair.value + " " + pair.rest);
+    if (pair.keyword == "EMLAYER") {
+      // The import of EM layered-earth runs is not part of this program yet.
+      kestrine::prompt::message_box("The command EMLAYER is not available");
+      status = 2;
+      continue;
+    }
+    // An empty value stops the line.
+    if (pair.value.empty()) break;
+    end_program = true;
+    status = run_keyword(window, pair);
+  }
+  return status;
+}
+
+}  // namespace orvex::mainwin

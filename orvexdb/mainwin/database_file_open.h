@@ -1,0 +1,51 @@
+// Opening a survey database file: choosing it (a dialog when no path is given), keeping
+// the file's state before the open as its ".bak" and compacting it into place, or
+// creating a new file; dropping the obsolete location tables; listing the user tables.
+#pragma once
+
+#include "dao/dao.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvex::mainwin {
+
+// Modes: 1 opens an existing file; 0 creates one (the save dialog always asks, and an
+// existing file is replaced only when the user agrees); any other value creates one at
+// the given path, keeping a file that was there as its backup.
+inline constexpr int16_t kCreateDatabase = 0;
+inline constexpr int16_t kOpenDatabase = 1;
+inline constexpr int16_t kReplaceDatabase = 2;
+
+// Both paths name the same file: compared exactly after resolving ".", ".." and links
+// (on this system two names that differ in letter case are two files).
+bool same_file_path(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Asks "That file already exists. Overwrite?"; Yes deletes the file, No shows
+// "Database creation cancelled". True when the file is gone.
+bool agree_to_overwrite(const std::filesystem::path& file);
+
+// The folder, the base name and ".bak". A file whose own name ends in ".bak" (any case)
+// keeps its whole name and gets ".bak" added, so its backup is never the file itself.
+std::filesystem::path backup_path(const std::filesystem::path& database);
+
+// Makes the backup and the compacted working file: an exact copy and a compacted copy
+// are written beside the file first; only then does the exact copy replace an older
+// backup and the compacted one take the file's name. On any failure the partial copies
+// are removed and the file is back at its path as it was; the error passes on.
+void back_up_and_compact(const std::filesystem::path& database);
+
+// The user tables: names beginning with "MSYS" (any case), "~" or "sqlite_" are the
+// engine's. Entry 0 is unused.
+std::vector<std::string> user_table_names(kestrine::dao::Database& database);
+
+// The file's part of an open. Fills the outputs when the file is open (is_open true);
+// otherwise they stay in the not-opened state, after a message unless the user
+// cancelled the dialog.
+void Open_DB(int16_t mode, std::string& path, std::string& opened_path,
+             kestrine::dao::Database& database, bool& is_open, int32_t& table_count,
+             std::vector<std::string>& table_names);
+
+}  // namespace orvex::mainwin
