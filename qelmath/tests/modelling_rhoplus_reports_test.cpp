@@ -128,7 +128,7 @@ TEST_F(RhoPlusMisfit, TableLinesAndPrintLevels) {
     one_datum(c.dphi);
     state().ctl.IPRINT = c.iprint;
     state().ctl.LOGRHO = c.logrho;
-    rp::RPMISFIT(0, data_.data());
+    rp::RPMISFIT(1, data_.data());
     qel::modelling::close_text_unit(state().unit.LUINP);
     EXPECT_NEAR(data_[7], 110.0f, 1e-3f);
     EXPECT_EQ(data_[8], c.dphi > 0 ? 0.0f : -1.0E32f);

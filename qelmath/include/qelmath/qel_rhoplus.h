@@ -13,8 +13,9 @@
  * and CHIREF that after the final refinement. STATUS: 0; -1001 ROOT blank or NDATA < 1;
  * -1028 NDATA above 101; -1029 a report file cannot be created; -1006 frequencies not
  * monotonic; -1009 no usable resistivity; -1021 to -1026 the least-squares solution
- * failed; -1030 NBOUND > 0 (bounds are not computed by this build). Runs must not
- * overlap. */
+ * failed; -1004 a bound search could not bracket its target. NBOUND > 0: bounds on
+ * apparent resistivity and phase at every frequency whose rho or phase error is zero,
+ * listed in the ".out" report. Runs must not overlap. */
 #ifndef QELMATH_QEL_RHOPLUS_H
 #define QELMATH_QEL_RHOPLUS_H
 

@@ -121,6 +121,12 @@ int32_t GETWORD(std::string_view word, std::string& value) {
   return 1;
 }
 
+std::string root_file_name(std::string_view extension) {
+  std::string root(70, ' ');
+  if (GETWORD("root", root) != 1) return "rplus" + std::string(extension);
+  return root.substr(0, root.find(' ')) + std::string(extension);
+}
+
 int32_t GETNUM1(std::string_view word, double& value) {
   std::array<double, 1> v{};
   const int32_t found = GETNUMS(word, v);

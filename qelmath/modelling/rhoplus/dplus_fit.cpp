@@ -54,34 +54,38 @@ int32_t default_sample_count() {
   return std::min(nlam, 449);
 }
 
-void DPMATRIX(int32_t nrows, int32_t ndata, double* a, double* b) {
+int32_t datum_rows(int32_t i, int32_t nrows, int32_t r, double* a, double* b) {
   RhoPlusState& st = rhoplus_state();
   const RPDATA& d = st.data;
   const int32_t nlam = st.fit.NLAM;
   const double s = insulating() ? -1.0 : 1.0;
-  auto at = [&](int32_t r, int32_t c) -> double& { return a[r + static_cast<size_t>(c) * nrows]; };
-  int32_t r = 0;
-  for (int32_t i = 0; i < ndata; ++i) {
-    const double omega = TWOPI * d.FREQ[i];
-    if (d.DRHO[i] > 0.0) {
-      const double w = 1.0 / std::log(1.0 + d.DRHO[i] / d.RHO[i]);
-      at(r, 0) = w;
-      for (int32_t k = 0; k + 1 < nlam; ++k)
-        at(r, k + 1) = s * interval_terms(st.fit.LAMBDA[k], st.fit.LAMBDA[k + 1], omega).log_t * w;
-      b[r] =
-          (insulating() ? std::log(d.RHO[i] / (MU0 * omega)) : std::log(d.RHO[i] * omega / MU0)) *
-          w;
-      ++r;
-    }
-    if (d.DPHI[i] > 0.0) {
-      const double w = 1.0 / (RADIAN * d.DPHI[i]);
-      at(r, 0) = 0.0;
-      for (int32_t k = 0; k + 1 < nlam; ++k)
-        at(r, k + 1) = s * interval_terms(st.fit.LAMBDA[k], st.fit.LAMBDA[k + 1], omega).p * w;
-      b[r] = (insulating() ? (d.PHI[i] - 90.0) * RADIAN : RADIAN * d.PHI[i]) * w;
-      ++r;
-    }
+  auto at = [&](int32_t row, int32_t c) -> double& {
+    return a[row + static_cast<size_t>(c) * nrows];
+  };
+  const double omega = TWOPI * d.FREQ[i];
+  if (d.DRHO[i] > 0.0) {
+    const double w = 1.0 / std::log(1.0 + d.DRHO[i] / d.RHO[i]);
+    at(r, 0) = w;
+    for (int32_t k = 0; k + 1 < nlam; ++k)
+      at(r, k + 1) = s * interval_terms(st.fit.LAMBDA[k], st.fit.LAMBDA[k + 1], omega).log_t * w;
+    b[r] =
+        (insulating() ? std::log(d.RHO[i] / (MU0 * omega)) : std::log(d.RHO[i] * omega / MU0)) * w;
+    ++r;
   }
+  if (d.DPHI[i] > 0.0) {
+    const double w = 1.0 / (RADIAN * d.DPHI[i]);
+    at(r, 0) = 0.0;
+    for (int32_t k = 0; k + 1 < nlam; ++k)
+      at(r, k + 1) = s * interval_terms(st.fit.LAMBDA[k], st.fit.LAMBDA[k + 1], omega).p * w;
+    b[r] = (insulating() ? (d.PHI[i] - 90.0) * RADIAN : RADIAN * d.PHI[i]) * w;
+    ++r;
+  }
+  return r;
+}
+
+void DPMATRIX(int32_t nrows, int32_t ndata, double* a, double* b) {
+  int32_t r = 0;
+  for (int32_t i = 0; i < ndata; ++i) r = datum_rows(i, nrows, r, a, b);
 }
 
 void DPRESP(int32_t n, const double* f, double* resp) {
@@ -151,7 +155,7 @@ void REFINELAM() {
   if (fit.QUIET) st.ctl.VERBOSE = false;
 }
 
-double solve_current_grid(int32_t& status) {
+void set_up_system() {
   RhoPlusState& st = rhoplus_state();
   RPFIT& fit = st.fit;
   fit.NROWS = count_rows();
@@ -163,6 +167,11 @@ double solve_current_grid(int32_t& status) {
     fit.BU[k] = 1.0;
   }
   DPMATRIX(fit.NROWS, st.data.NDATA, fit.AMAT.data(), fit.BVEC.data());
+}
+
+double solve_current_grid(int32_t& status) {
+  RPFIT& fit = rhoplus_state().fit;
+  set_up_system();
   int32_t loopa = 0;
   BVLS(0, fit.NROWS, fit.NLAM, fit.AMAT.data(), fit.BVEC.data(), fit.BL.data(), fit.BU.data(),
        fit.XSOL.data(), fit.W.data(), fit.ACT.data(), fit.ZZ.data(), fit.ISTATE.data(), loopa,
@@ -171,11 +180,10 @@ double solve_current_grid(int32_t& status) {
   return fit.W[0] * fit.W[0];
 }
 
-double DPFIT(int32_t npass, int32_t& status) {
+void set_up_samples() {
   RhoPlusState& st = rhoplus_state();
   RPFIT& fit = st.fit;
   const int32_t out = st.unit.LUOUT;
-  status = 0;
   const int32_t ndata = st.data.NDATA;
   std::vector<double> ones(static_cast<size_t>(ndata), 1.0);
   double fmin = 0.0, fmax = 0.0;
@@ -195,6 +203,13 @@ double DPFIT(int32_t npass, int32_t& status) {
     write_record("(A,I4)",
                  {std::string("                Number of rows in A:"), int64_t{count_rows()}});
   }
+}
+
+double DPFIT(int32_t npass, int32_t& status) {
+  RhoPlusState& st = rhoplus_state();
+  const int32_t out = st.unit.LUOUT;
+  status = 0;
+  set_up_samples();
   double chisq = solve_current_grid(status);
   if (status < 0) return 0.0;
   if (st.ctl.IPRINT >= 2)

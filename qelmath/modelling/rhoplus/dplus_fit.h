@@ -18,6 +18,9 @@ inline constexpr int32_t kMaxRefinedLambda = kMaxLambda - 2;
 // "nlambda" command when it gives one number of 3 or more; at most 449.
 int32_t default_sample_count();
 
+// Writes the rows of datum i (0-based) from row r of a (leading dimension nrows) and b:
+// its rho row (when DRHO > 0), then its phase row (when DPHI > 0). The next free row.
+int32_t datum_rows(int32_t i, int32_t nrows, int32_t r, double* a, double* b);
 // Fills a (leading dimension nrows) and b for the current grid, termination and data:
 // per datum its rho row (when DRHO > 0), then its phase row (when DPHI > 0).
 void DPMATRIX(int32_t nrows, int32_t ndata, double* a, double* b);
@@ -26,6 +29,11 @@ void DPMATRIX(int32_t nrows, int32_t ndata, double* a, double* b);
 void DPRESP(int32_t n, const double* f, double* resp);
 // Replaces the grid by the refined sample points of the current solution.
 void REFINELAM();
+// The starting grid of sample points over the range of all FREQ entries (NLAM, LAMBDA),
+// with the sampling diagnostics when VERBOSE.
+void set_up_samples();
+// Row count, variable limits and the whole matrix for the current grid and data.
+void set_up_system();
 // Builds the system for the current grid and solves it from a cold start; the squared
 // residual norm, or 0 with the failing status.
 double solve_current_grid(int32_t& status);

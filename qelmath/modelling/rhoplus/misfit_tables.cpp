@@ -105,7 +105,7 @@ std::string phase_part(double phi, double dphi, double pred) {
 
 }  // namespace
 
-void RPMISFIT(int32_t /*ndata*/, float* data) {
+void RPMISFIT(int32_t ndata, float* data, int32_t skip) {
   RhoPlusState& st = rhoplus_state();
   const RPDATA& d = st.data;
   const int32_t out = st.unit.LUOUT;
@@ -123,8 +123,11 @@ void RPMISFIT(int32_t /*ndata*/, float* data) {
   if (iprint >= 0) write_table_head(out, logrho);
   for (int32_t i = 0; i < d.NDATA; ++i) {
     const double prho = pred[2 * i], pphi = pred[2 * i + 1];
-    data[9 * i + 7] = d.DRHO[i] > 0.0 ? static_cast<float>(prho) : kNotFitted;
-    data[9 * i + 8] = d.DPHI[i] > 0.0 ? static_cast<float>(pphi) : kNotFitted;
+    const int32_t column = i - skip;
+    if (column >= 0 && column < ndata) {
+      data[9 * column + 7] = d.DRHO[i] > 0.0 ? static_cast<float>(prho) : kNotFitted;
+      data[9 * column + 8] = d.DPHI[i] > 0.0 ? static_cast<float>(pphi) : kNotFitted;
+    }
     if (iprint >= 0)
       write(out, "(I3,1P,G10.3,A36,A30)",
             {int64_t{i + 1}, d.FREQ[i], rho_part(d.RHO[i], d.DRHO[i], prho, logrho),
@@ -134,6 +137,12 @@ void RPMISFIT(int32_t /*ndata*/, float* data) {
            d.DPHI[i] > 0.0 ? d.PHI[i] : 0.0, std::fabs(pphi - d.PHI[i]) / d.PHI[i]});
   }
   if (iprint >= 0) write_notes(out, logrho);
+}
+
+void predictions_and_tables(int32_t ndata, float* data) {
+  RhoPlusState& st = rhoplus_state();
+  DPRESP(st.data.NDATA, st.data.FREQ.data(), st.fit.RESP.data());
+  RPMISFIT(ndata, data);
 }
 
 }  // namespace qel::rhoplus

@@ -1,5 +1,6 @@
 #include "modelling/rhoplus/rhoplus_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,8 @@
 #include "modelling/rhoplus/misfit_tables.h"
 #include "modelling/rhoplus/rhoplus_state.h"
 #include "modelling/rhoplus/pole_zero_model.h"
+#include "modelling/rhoplus/rho_phase_bounds.h"
+#include "modelling/rhoplus/static_shift_bands.h"
 #include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
@@ -145,9 +148,12 @@ int32_t run_rhoplus(std::string_view dirname, std::string_view root, int32_t nbo
   int32_t status = LISTDATA(ndata, data);
   if (status < 0) return status;
 
-  st.band.NBAND = 0;
-  st.band.OPTGAIN = false;
-  st.band.KEEPDPHI = true;
+  RESETBANDS(status);
+  if (!st.band.KEEPDPHI) {
+    std::fill(st.data.DPHI.begin(), st.data.DPHI.end(), 0.0);
+    std::fill(st.data.WPHI.begin(), st.data.WPHI.end(), 0.0);
+  }
+  if (st.band.GAINSET) apply_given_gains();
 
   if (ibase == 0) {
     st.base.BASEWORD = "conducting";
@@ -158,15 +164,21 @@ int32_t run_rhoplus(std::string_view dirname, std::string_view root, int32_t nbo
   }
 
   RPFIT& fit = st.fit;
-  fit.CHIMIN = DPFIT(1, status);
-  if (status < 0) return status;
-  line(" ");
-  write("(A,G11.4)", {std::string("Report: Chisq:"), fit.CHIMIN});
-  results.chisq = static_cast<float>(fit.CHIMIN);
-  results.chisq_set = true;
-
-  DPRESP(ndata, st.data.FREQ.data(), fit.RESP.data());
-  RPMISFIT(ndata, data);
+  if (st.band.OPTGAIN) {
+    optimise_gains(ndata, data, status);
+    if (status < 0) return status;
+    // The fit with the optimum gains is the one the caller gets.
+    results.chisq = static_cast<float>(fit.CHIMIN);
+    results.chisq_set = true;
+  } else {
+    fit.CHIMIN = DPFIT(1, status);
+    if (status < 0) return status;
+    line(" ");
+    write("(A,G11.4)", {std::string("Report: Chisq:"), fit.CHIMIN});
+    results.chisq = static_cast<float>(fit.CHIMIN);
+    results.chisq_set = true;
+    predictions_and_tables(ndata, data);
+  }
   fit.RESPSAVE = fit.RESP;
 
   REFINELAM();
@@ -186,9 +198,9 @@ int32_t run_rhoplus(std::string_view dirname, std::string_view root, int32_t nbo
   results.chiref_set = true;
 
   if (nbound > 0) {
-    line(" ");
-    line(">>> Bounds are not computed by this library build");
-    return kBoundsUnavailable;
+    int32_t bndflag = 0;
+    RPBOUND(nbound, ndata, data, bndflag, status);
+    if (status < 0) return status;
   }
   line(" ");
   line("All requested rho+ computations finished");

@@ -9,12 +9,11 @@
 namespace qel::rhoplus {
 
 // Statuses of a run besides those of the routines it calls.
-inline constexpr int32_t kNoRunName = -1001;          // blank root or no data
-inline constexpr int32_t kNotMonotonic = -1006;       // frequencies neither rising nor falling
-inline constexpr int32_t kNoUsableRho = -1009;        // no datum with a positive rho
-inline constexpr int32_t kTooManyData = -1028;        // more data than the state holds
-inline constexpr int32_t kFileNotCreated = -1029;     // a report file cannot be created
-inline constexpr int32_t kBoundsUnavailable = -1030;  // bounds asked for; none computed here
+inline constexpr int32_t kNoRunName = -1001;       // blank root or no data
+inline constexpr int32_t kNotMonotonic = -1006;    // frequencies neither rising nor falling
+inline constexpr int32_t kNoUsableRho = -1009;     // no datum with a positive rho
+inline constexpr int32_t kTooManyData = -1028;     // more data than the state holds
+inline constexpr int32_t kFileNotCreated = -1029;  // a report file cannot be created
 
 struct RunResults {
   int32_t nlev = 0;

@@ -46,6 +46,27 @@ struct RPBAND {
   bool GAINSET = false;
   bool OPTGAIN = false;
   bool KEEPDPHI = false;
+  bool PHGAIN = false;   // phase data take part in the gain search
+  bool PHJUDGE = false;  // a trial gain is judged by the phase fit alone
+  bool ADJRHO = false;   // bands already searched keep their rho during later searches
+  int32_t KBAND = 0;     // the band being searched (1-based)
+  // Data as they were before the search; searched bands carry their optimum factor.
+  std::array<double, kDataSlots> SAVRHO{}, SAVDRH{}, SAVPHI{}, SAVDPH{};
+  bool BANDSOK = false;
+};
+
+// Bounds on apparent resistivity and phase: requested frequencies (negative for a phase
+// bound), lower and upper bound per entry, and the search state of the current bound.
+inline constexpr int32_t kMaxBounds = 2 * kMaxData;
+inline constexpr int32_t kMaxBoundSteps = 41;
+struct RPBND {
+  int32_t NBND = 0;
+  std::array<double, kMaxBounds> BNDFRQ{};
+  std::array<std::array<double, kMaxBounds>, 2> BNDVAL{};  // [0] lower, [1] upper
+  double CONFID = 0.0;
+  double CMAX = 0.0;
+  int32_t NSAMP = 0, J0 = 0;
+  std::array<double, kMaxBoundSteps + 1> Y{};  // root-finder values, 1-based
 };
 
 struct RPCTL {
@@ -103,6 +124,7 @@ struct RhoPlusState {
   RPBASE base;
   RPCMD cmd;
   RPFIT fit;
+  RPBND bnd;
   RPSPEC spectrum;
   std::array<double, 2 * kDataSlots> PRED{};  // predicted rho and phase per datum
   double CHICF = 0.0;           // continued fraction of the last chi-squared evaluation
