@@ -3,30 +3,25 @@
 #include "core/bridge_core.h"
 #include "dbus/bridge_service.h"
 
-#include <QDBusMessage>
-
 namespace qelbridge {
 
 BridgeAdaptor::BridgeAdaptor(BridgeService* service)
     : QDBusAbstractAdaptor(service), service_(service) {}
 
-QString BridgeAdaptor::caller() const { return calledFromDBus() ? message().service() : QString(); }
-
 QString BridgeAdaptor::getPCSName(const QString& gName) {
-  return QString::fromStdString(service_->serve(caller()).getPCSName(gName.toStdString()));
+  return QString::fromStdString(service_->serve().getPCSName(gName.toStdString()));
 }
 
 QString BridgeAdaptor::getPCSNameFromEPSG(int EPSGcode) {
-  return QString::fromStdString(service_->serve(caller()).getPCSNameFromEPSG(EPSGcode));
+  return QString::fromStdString(service_->serve().getPCSNameFromEPSG(EPSGcode));
 }
 
 QString BridgeAdaptor::getProjectionDefinitions(const QString& gName) {
-  return QString::fromStdString(
-      service_->serve(caller()).getProjectionDefinitions(gName.toStdString()));
+  return QString::fromStdString(service_->serve().getProjectionDefinitions(gName.toStdString()));
 }
 
 int BridgeAdaptor::setPCSName(const QString& chGridName, const QString& outPCSName) {
-  return service_->serve(caller()).setPCSName(chGridName.toStdString(), outPCSName.toStdString());
+  return service_->serve().setPCSName(chGridName.toStdString(), outPCSName.toStdString());
 }
 
 }  // namespace qelbridge

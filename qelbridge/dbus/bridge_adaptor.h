@@ -2,14 +2,13 @@
 #pragma once
 
 #include <QDBusAbstractAdaptor>
-#include <QDBusContext>
 #include <QString>
 
 namespace qelbridge {
 
 class BridgeService;
 
-class BridgeAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
+class BridgeAdaptor : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.kestrine.Qelbridge")
  public:
@@ -22,8 +21,6 @@ class BridgeAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
   int setPCSName(const QString& chGridName, const QString& outPCSName);
 
  private:
-  QString caller() const;
-
   BridgeService* service_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QStringList>
 
 #include <iostream>
@@ -15,9 +16,10 @@ namespace qelbridge {
 
 BridgeService::BridgeService(QelbridgeCore& core, const QDBusConnection& bus,
                              std::chrono::milliseconds idle, QObject* parent)
-    : QObject(parent),
-      core_(core),
-      watcher_(QString(), bus, QDBusServiceWatcher::WatchForUnregistration) {
+    : QObject(parent), core_(core) {
+  // Made without a name: one given to the constructor would stay watched for ever.
+  watcher_.setConnection(bus);
+  watcher_.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
   connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this, &BridgeService::caller_left);
   idle_timer_.setSingleShot(true);
   idle_timer_.setInterval(idle);
@@ -25,8 +27,9 @@ BridgeService::BridgeService(QelbridgeCore& core, const QDBusConnection& bus,
   idle_timer_.start();
 }
 
-QelbridgeCore& BridgeService::serve(const QString& caller) {
+QelbridgeCore& BridgeService::serve() {
   idle_timer_.start();
+  const QString caller = calledFromDBus() ? message().service() : QString();
   if (!caller.isEmpty() && !watcher_.watchedServices().contains(caller))
     watcher_.addWatchedService(caller);
   return core_;

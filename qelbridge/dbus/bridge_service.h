@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <QTimer>
@@ -19,15 +20,15 @@ namespace qelbridge {
 
 class QelbridgeCore;
 
-class BridgeService : public QObject {
+// Calls reach the adaptor, but QtDBus gives their context to the object it serves.
+class BridgeService : public QObject, protected QDBusContext {
   Q_OBJECT
  public:
   BridgeService(QelbridgeCore& core, const QDBusConnection& bus, std::chrono::milliseconds idle,
                 QObject* parent = nullptr);
 
-  // Every call passes here first with the caller's unique bus name (empty when not
-  // called over the bus).
-  QelbridgeCore& serve(const QString& caller);
+  // Every call passes here first: its caller is watched and the idle time starts again.
+  QelbridgeCore& serve();
 
  signals:
   void idle();
