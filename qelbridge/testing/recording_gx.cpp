@@ -70,6 +70,12 @@ class RecordingGx::Call {
       throw GxError(routine + " failed");
     }
   }
+  // A call on a session: it must be the open one.
+  Call(RecordingGx& gx, const std::string& routine, int32_t session,
+       const std::string& arguments = {})
+      : Call(gx, routine, arguments) {
+    gx_.check_session(session);
+  }
   ~Call() { gx_.in_call_.fetch_sub(1); }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
@@ -133,16 +139,14 @@ int32_t RecordingGx::Std_Create_GEO(std::string_view application, std::string_vi
 }
 
 void RecordingGx::Std_Destroy_GEO(int32_t session) {
-  Call call(*this, __func__, std::to_string(session));
-  check_session(session);
+  Call call(*this, __func__, session, std::to_string(session));
   open_session_ = 0;
 }
 
 int16_t RecordingGx::Std_sGetError_GEO(int32_t session, std::string& module, int32_t module_length,
                                        std::string& description, int32_t description_length,
                                        int32_t& number) {
-  Call call(*this, __func__);
-  check_session(session);
+  Call call(*this, __func__, session);
   if (!pending) return 0;
   fill_buffer(module, pending->module, module_length);
   fill_buffer(description, pending->description, description_length);
@@ -153,9 +157,8 @@ int16_t RecordingGx::Std_sGetError_GEO(int32_t session, std::string& module, int
 
 int32_t RecordingGx::Std_CreateFile_IMG(int32_t session, int32_t type, std::string_view path,
                                         int32_t mode) {
-  Call call(*this, __func__,
+  Call call(*this, __func__, session,
             std::to_string(type) + " " + std::string(path) + " " + std::to_string(mode));
-  check_session(session);
   std::error_code ec;
   if (refuse_images || type != 4 ||
       !std::filesystem::is_regular_file(std::filesystem::path(path), ec))
@@ -166,8 +169,7 @@ int32_t RecordingGx::Std_CreateFile_IMG(int32_t session, int32_t type, std::stri
 }
 
 void RecordingGx::Std_Destroy_IMG(int32_t session, int32_t handle) {
-  Call call(*this, __func__);
-  check_session(session);
+  Call call(*this, __func__, session);
   image(handle);
   images_.erase(handle);
 }
@@ -175,8 +177,7 @@ void RecordingGx::Std_Destroy_IMG(int32_t session, int32_t handle) {
 void RecordingGx::Std_GetInfo_IMG(int32_t session, int32_t handle, double& x_separation,
                                   double& y_separation, double& x_origin, double& y_origin,
                                   double& rotation) {
-  Call call(*this, __func__);
-  check_session(session);
+  Call call(*this, __func__, session);
   image(handle);
   x_separation = geometry[0];
   y_separation = geometry[1];
@@ -188,37 +189,32 @@ void RecordingGx::Std_GetInfo_IMG(int32_t session, int32_t handle, double& x_sep
 void RecordingGx::Std_SetInfo_IMG(int32_t session, int32_t handle, double x_separation,
                                   double y_separation, double x_origin, double y_origin,
                                   double rotation) {
-  Call call(*this, __func__);
-  check_session(session);
+  Call call(*this, __func__, session);
   if (image(handle).mode != 2) throw GxError("the image is open for reading");
   std::lock_guard lock(mutex_);
   written_geometry_.push_back({x_separation, y_separation, x_origin, y_origin, rotation});
 }
 
 int32_t RecordingGx::Std_Create_IPJ(int32_t session) {
-  Call call(*this, __func__);
-  check_session(session);
+  Call call(*this, __func__, session);
   const int32_t handle = next_handle_++;
   projections_[handle] = ProjectionText{};
   return handle;
 }
 
 void RecordingGx::Std_Destroy_IPJ(int32_t session, int32_t handle) {
-  Call call(*this, __func__);
-  check_session(session);
+  Call call(*this, __func__, session);
   projection(handle);
   projections_.erase(handle);
 }
 
 void RecordingGx::Std_GetIPJ_IMG(int32_t session, int32_t image_handle, int32_t handle) {
-  Call call(*this, __func__);
-  check_session(session);
+  Call call(*this, __func__, session);
   projection(handle) = read_companion(image(image_handle).path);
 }
 
 void RecordingGx::Std_SetIPJ_IMG(int32_t session, int32_t image_handle, int32_t handle) {
-  Call call(*this, __func__);
-  check_session(session);
+  Call call(*this, __func__, session);
   const Image& target = image(image_handle);
   if (target.mode != 2) throw GxError("the image is open for reading");
   write_companion(target.path, projection(handle));
@@ -227,10 +223,9 @@ void RecordingGx::Std_SetIPJ_IMG(int32_t session, int32_t image_handle, int32_t 
 void RecordingGx::Std_SetGXF_IPJ(int32_t session, int32_t handle, std::string_view text1,
                                  std::string_view text2, std::string_view text3,
                                  std::string_view text4, std::string_view text5) {
-  Call call(*this, __func__,
+  Call call(*this, __func__, session,
             std::string(text1) + "|" + std::string(text2) + "|" + std::string(text3) + "|" +
                 std::string(text4) + "|" + std::string(text5));
-  check_session(session);
   if (call_delay.count() > 0) std::this_thread::sleep_for(call_delay);
   ProjectionText& target = projection(handle);
   const std::string key(kestrine::base::trim_white(text1));
@@ -244,16 +239,14 @@ void RecordingGx::Std_SetGXF_IPJ(int32_t session, int32_t handle, std::string_vi
 
 void RecordingGx::Std_IGetName_IPJ(int32_t session, int32_t handle, int32_t what,
                                    std::string& buffer, int32_t length) {
-  Call call(*this, __func__, std::to_string(what) + " " + std::to_string(length));
-  check_session(session);
+  Call call(*this, __func__, session, std::to_string(what) + " " + std::to_string(length));
   if (what < 0 || what > 4) throw GxError("no such name kind");
   fill_buffer(buffer, projection(handle).names[static_cast<std::size_t>(what)], length);
 }
 
 void RecordingGx::Std_IGetESRI_IPJ(int32_t session, int32_t handle, std::string& buffer,
                                    int32_t length) {
-  Call call(*this, __func__, std::to_string(length));
-  check_session(session);
+  Call call(*this, __func__, session, std::to_string(length));
   fill_buffer(buffer, projection(handle).esri, length);
 }
 

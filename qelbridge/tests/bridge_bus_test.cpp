@@ -2,6 +2,7 @@
 // server built over the API double (and the shipped one) as child processes, calls made
 // through QtDBus and through the gdbus command.
 #include "dbus/bus_names.h"
+#include "support/application_environment.h"
 #include "support/scratch_folder.h"
 #include "testing/recording_gx.h"
 
@@ -27,18 +28,8 @@ namespace qelbridge {
 namespace {
 
 // QtDBus needs an application object in the test program.
-class CoreApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QCoreApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[9] = "kestrine";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QCoreApplication> app_;
-};
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(
+    new kestrine::testing::ApplicationEnvironment<QCoreApplication>);
 
 const QString kName = QString::fromLatin1(kBusName);
 const QString kPath = QString::fromLatin1(kObjectPath);
