@@ -42,6 +42,7 @@ class PrivateBus {
     const std::filesystem::path config = folder / "bus.conf";
     std::ofstream(config) << "<busconfig><type>session</type>"
                           << "<listen>unix:dir=" << folder.string() << "</listen>"
+                          << "<servicedir>" << QELBRIDGE_TEST_SERVICES << "</servicedir>"
                           << "<auth>EXTERNAL</auth><policy context=\"default\">"
                           << "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
                           << "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
@@ -259,6 +260,19 @@ TEST_F(BridgeBusTest, IdleServerEndsByItself) {
   ASSERT_TRUE(server.process().waitForFinished(10000));
   EXPECT_EQ(server.process().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(server.process().exitCode(), 0);
+}
+
+TEST_F(BridgeBusTest, FirstCallStartsTheServer) {
+  // The activation file names the test server, which ends itself after two idle seconds.
+  QDBusConnection connection = bus.connection();
+  ASSERT_FALSE(connection.interface()->isServiceRegistered(kName));
+  EXPECT_EQ(gdbus(bus, call_epsg(32633)), QStringLiteral("('WGS 84 / UTM zone 33N',)"));
+  EXPECT_TRUE(connection.interface()->isServiceRegistered(kName));
+  QElapsedTimer clock;
+  clock.start();
+  while (connection.interface()->isServiceRegistered(kName) && clock.elapsed() < 10000)
+    QThread::msleep(100);
+  EXPECT_FALSE(connection.interface()->isServiceRegistered(kName)) << "idle server ended";
 }
 
 TEST_F(BridgeBusTest, ShippedServerReportsTheMissingApi) {
