@@ -49,8 +49,9 @@ bool grid_has_companion(const std::string& grid) {
 
 std::string grid_path_for_writing(const std::string& grid) {
   constexpr std::string_view kGrd = ".grd";
-  if (grid.size() >= kGrd.size() && kestrine::base::equal_ignoring_ascii_case(
-                                        std::string_view(grid).substr(grid.size() - 4), kGrd))
+  if (grid.size() >= kGrd.size() &&
+      kestrine::base::equal_ignoring_ascii_case(
+          std::string_view(grid).substr(grid.size() - kGrd.size()), kGrd))
     return grid;
   return grid + std::string(kGrd);
 }
