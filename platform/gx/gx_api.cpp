@@ -78,6 +78,21 @@ void NotInstalledGx::Std_GetChanVA_DB(int32_t, int32_t, int32_t, int32_t, int32_
 }
 void NotInstalledGx::Std_GetVV_VA(int32_t, int32_t, int32_t, int32_t, int32_t) { not_installed(); }
 int32_t NotInstalledGx::Std_iLength_VV(int32_t, int32_t) { not_installed(); }
+// Nothing to initialise here; the session that follows reports the missing API.
+void NotInstalledGx::Std_OleAlreadyInitialized_GEO() {}
+void NotInstalledGx::Std_GetInfo_IMG(int32_t, int32_t, double&, double&, double&, double&,
+                                     double&) {
+  not_installed();
+}
+void NotInstalledGx::Std_SetInfo_IMG(int32_t, int32_t, double, double, double, double, double) {
+  not_installed();
+}
+void NotInstalledGx::Std_SetIPJ_IMG(int32_t, int32_t, int32_t) { not_installed(); }
+void NotInstalledGx::Std_SetGXF_IPJ(int32_t, int32_t, std::string_view, std::string_view,
+                                    std::string_view, std::string_view, std::string_view) {
+  not_installed();
+}
+void NotInstalledGx::Std_IGetESRI_IPJ(int32_t, int32_t, std::string&, int32_t) { not_installed(); }
 
 GxApi& current_gx() { return *installed(); }
 

@@ -93,9 +93,32 @@ class GxApi {
   virtual void Std_GetVV_VA(int32_t session, int32_t array, int32_t index, int32_t row_or_column,
                             int32_t vector) = 0;
   virtual int32_t Std_iLength_VV(int32_t session, int32_t vector) = 0;
+
+  // Projections stored with grids. Called once before a session is made; nothing to do
+  // on this platform.
+  virtual void Std_OleAlreadyInitialized_GEO() = 0;
+  // The five values of a grid's geometry, in the API's order (separations, origin,
+  // rotation).
+  virtual void Std_GetInfo_IMG(int32_t session, int32_t image, double& x_separation,
+                               double& y_separation, double& x_origin, double& y_origin,
+                               double& rotation) = 0;
+  virtual void Std_SetInfo_IMG(int32_t session, int32_t image, double x_separation,
+                               double y_separation, double x_origin, double y_origin,
+                               double rotation) = 0;
+  virtual void Std_SetIPJ_IMG(int32_t session, int32_t image, int32_t projection) = 0;
+  // Fills the projection from a GXF description (five texts; an EPSG number in text
+  // form is accepted as the first).
+  virtual void Std_SetGXF_IPJ(int32_t session, int32_t projection, std::string_view text1,
+                              std::string_view text2, std::string_view text3,
+                              std::string_view text4, std::string_view text5) = 0;
+  // The ESRI text of the projection, written into `buffer` (at most `length`
+  // characters, NUL-ended).
+  virtual void Std_IGetESRI_IPJ(int32_t session, int32_t projection, std::string& buffer,
+                                int32_t length) = 0;
 };
 
-// What is installed: every call fails with "The Geosoft GX API is not installed".
+// What is installed: no session can be made, and every other call fails with "The
+// Geosoft GX API is not installed".
 class NotInstalledGx : public GxApi {
  public:
   int32_t Std_Create_GEO(std::string_view, std::string_view, int32_t, int32_t, int32_t) override;
@@ -136,6 +159,13 @@ class NotInstalledGx : public GxApi {
   void Std_GetChanVA_DB(int32_t, int32_t, int32_t, int32_t, int32_t) override;
   void Std_GetVV_VA(int32_t, int32_t, int32_t, int32_t, int32_t) override;
   int32_t Std_iLength_VV(int32_t, int32_t) override;
+  void Std_OleAlreadyInitialized_GEO() override;
+  void Std_GetInfo_IMG(int32_t, int32_t, double&, double&, double&, double&, double&) override;
+  void Std_SetInfo_IMG(int32_t, int32_t, double, double, double, double, double) override;
+  void Std_SetIPJ_IMG(int32_t, int32_t, int32_t) override;
+  void Std_SetGXF_IPJ(int32_t, int32_t, std::string_view, std::string_view, std::string_view,
+                      std::string_view, std::string_view) override;
+  void Std_IGetESRI_IPJ(int32_t, int32_t, std::string&, int32_t) override;
 };
 
 GxApi& current_gx();

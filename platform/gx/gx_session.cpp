@@ -59,19 +59,23 @@ void open_gx_session(int32_t& status) {
   }
 }
 
+std::optional<std::string> pending_gx_error(GxApi& api, int32_t session) {
+  std::string module(256, ' '), description(2048, ' ');
+  int32_t number = 0;
+  if (api.Std_sGetError_GEO(session, module, 256, description, 2048, number) != 1)
+    return std::nullopt;
+  return "Geosoft error: " + std::to_string(number) + " in module " +
+         text::trim_api_string(module) + " description " + text::trim_api_string(description);
+}
+
 void gx_error_text(int32_t& status) {
   const int32_t session = gx_state().gx_session;
   if (session == 0) return;
   try {
-    std::string module(256, ' '), description(2048, ' ');
-    int32_t number = 0;
-    if (current_gx().Std_sGetError_GEO(session, module, 256, description, 2048, number) != 1)
-      return;
-    const std::string text = "Geosoft error: " + std::to_string(number) + " in module " +
-                             text::trim_api_string(module) + " description " +
-                             text::trim_api_string(description);
-    prompt::message_box(text);
-    log(text);
+    const std::optional<std::string> text = pending_gx_error(current_gx(), session);
+    if (!text) return;
+    prompt::message_box(*text);
+    log(*text);
     status = -1;
   } catch (const std::exception&) {
     // Reporting an error must not raise another.

@@ -4,8 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kestrine::gx {
+
+class GxApi;
+
+// The API's pending error of a session as shown to the user ("Geosoft error: <number> in
+// module <module> description <description>"), or none when nothing is pending.
+std::optional<std::string> pending_gx_error(GxApi& api, int32_t session);
 
 // Creates the session when there is none (status untouched while one exists). Without a
 // session afterwards status is -1 and the reason has been shown.

@@ -6,27 +6,18 @@
 //       new kestrine::testing::QtApplicationEnvironment);
 #pragma once
 
+#include "support/application_environment.h"
+
 #include <QApplication>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace kestrine::testing {
 
-class QtApplicationEnvironment : public ::testing::Environment {
+class QtApplicationEnvironment : public ApplicationEnvironment<QApplication> {
  public:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
+    ApplicationEnvironment<QApplication>::SetUp();
   }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[9] = "kestrine";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
 };
 
 }  // namespace kestrine::testing
