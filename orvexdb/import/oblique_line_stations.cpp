@@ -4,6 +4,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>

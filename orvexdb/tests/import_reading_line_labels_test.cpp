@@ -146,43 +146,43 @@ TEST_F(ReadingLineLabelsTest, ReceiverWithoutFullCoordinatesKeepsItsEmptyLabel) 
 
 // A whole reading given by stations and lines only, on east-west lines.
 TEST_F(ReadingLineLabelsTest, StationsAndLinesBecomeCoordinatesOfTheReading) {
-    import_options().import_line_direction = 1;
-    set_array("Dipole-Dipole", 1);
-    set_lines("", kUnset, "", kUnset);
-    set_electrode_stations(0, 50, 250, 300);
-    c1().Y = 100;
-    p1().Y = 100;
-    c1().Z = 12;
-    ASSERT_EQ(run_geometry(), 0);
-    const db::ReadingRecord& r = db::current_reading();
-    EXPECT_EQ(r.TxLine, "100N");
-    EXPECT_EQ(r.RxLine, "100N");
-    EXPECT_EQ(r.Rx2Line, "100N");
-    EXPECT_EQ(r.P2, 300);
-    EXPECT_EQ(p1().X, 250);
-    EXPECT_EQ(p2().X, 300);
-    EXPECT_EQ(p2().Y, 100);
-    EXPECT_EQ(r.MapP2X, 300);
-    EXPECT_EQ(r.MapP2Y, 100);
-    EXPECT_EQ(r.C1Z, 12);
+  import_options().import_line_direction = 1;
+  set_array("Dipole-Dipole", 1);
+  set_lines("", kUnset, "", kUnset);
+  set_electrode_stations(0, 50, 250, 300);
+  c1().Y = 100;
+  p1().Y = 100;
+  c1().Z = 12;
+  ASSERT_EQ(run_geometry(), 0);
+  const db::ReadingRecord& r = db::current_reading();
+  EXPECT_EQ(r.TxLine, "100N");
+  EXPECT_EQ(r.RxLine, "100N");
+  EXPECT_EQ(r.Rx2Line, "100N");
+  EXPECT_EQ(r.P2, 300);
+  EXPECT_EQ(p1().X, 250);
+  EXPECT_EQ(p2().X, 300);
+  EXPECT_EQ(p2().Y, 100);
+  EXPECT_EQ(r.MapP2X, 300);
+  EXPECT_EQ(r.MapP2Y, 100);
+  EXPECT_EQ(r.C1Z, 12);
 }
 
 TEST_F(ReadingLineLabelsTest, LabelForms) {
-    const struct {
-      double number;
-      const char* two_decimal;
-      const char* whole;
-      const char* fixed;
-    } cases[] = {
-        {100, "100", "100", "100"},
-        {-100.5, "100.50", "101", "100.5"},
-        {12.04, "12.04", "12", "12"},
-    };
-    for (const auto& c : cases) {
-      EXPECT_EQ(two_decimal_label(c.number), c.two_decimal) << c.number;
-      EXPECT_EQ(whole_label(c.number), c.whole) << c.number;
-      EXPECT_EQ(fixed_line_label(c.number), c.fixed) << c.number;
-    }
+  const struct {
+    double number;
+    const char* two_decimal;
+    const char* whole;
+    const char* fixed;
+  } cases[] = {
+      {100, "100", "100", "100"},
+      {-100.5, "100.50", "101", "100.5"},
+      {12.04, "12.04", "12", "12"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(two_decimal_label(c.number), c.two_decimal) << c.number;
+    EXPECT_EQ(whole_label(c.number), c.whole) << c.number;
+    EXPECT_EQ(fixed_line_label(c.number), c.fixed) << c.number;
+  }
 }
 
 }  // namespace
