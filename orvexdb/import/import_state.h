@@ -117,6 +117,10 @@ struct ImportState {
   std::vector<std::string> listed_reading_ids = std::vector<std::string>(257);
   // Set by the TEM reader; cleared when the TEM channel preferences change.
   TemMergeMarker tem_merge_marker;
+  // Readings of the run whose chargeability could not be turned into mV/V (a zero
+  // window width), and downhole positions left unset for want of a file value.
+  int32_t unconverted_chargeability_readings = 0;
+  int32_t unset_downhole_positions = 0;
 };
 
 ImportState& import_state();

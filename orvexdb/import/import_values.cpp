@@ -250,8 +250,10 @@ void reset_reading_record(int32_t n) {
 }
 
 void import_start_hook() {
-  // Nothing needs preparing before an import run at present; the import commands call
-  // it at the fixed point where run-wide preparation belongs.
+  // The run-wide tallies of the geometry set-up start again with each run.
+  ImportState& s = import_state();
+  s.unconverted_chargeability_readings = 0;
+  s.unset_downhole_positions = 0;
 }
 
 void scan_reading_hook(int32_t owner) {
