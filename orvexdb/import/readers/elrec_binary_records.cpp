@@ -99,8 +99,9 @@ void read_elrec_binary_records(ReaderCall& call, std::string& message) {
     ++dump_reader_state().import_block_number;
     if (decode_variant(in, call, message)) complete_elrec_binary_reading(call, message);
   } catch (const BinaryCutShort&) {
-    // A partial last record is not a reading.
-    record_incomplete(call);
+    // A partial last record is not a reading. The header took the first block number,
+    // so the record is named by the readings before it.
+    record_incomplete(call, call.reading_counter + 1);
   } catch (const std::exception& e) {
     message = "An error occurred decoding line " + message_number(call.line_counter + 1) + ": " +
               e.what();

@@ -120,8 +120,11 @@ void complete_elrec_reading(const ReaderCall& call, bool listed) {
 }
 
 void record_incomplete(ReaderCall& call) {
-  add_to_listing("record " + std::to_string(dump_reader_state().import_block_number) +
-                 " incomplete\r\n");
+  record_incomplete(call, dump_reader_state().import_block_number);
+}
+
+void record_incomplete(ReaderCall& call, int32_t record) {
+  add_to_listing("record " + std::to_string(record) + " incomplete\r\n");
   call.status = 1;
 }
 

@@ -50,5 +50,7 @@ void complete_elrec_reading(const ReaderCall& call, bool listed = true);
 // A record cut short by the end of the data: not a reading. Status 1 (the normal end)
 // with a notice in the text pane.
 void record_incomplete(ReaderCall& call);
+// The same, naming the record by its number in the data.
+void record_incomplete(ReaderCall& call, int32_t record);
 
 }  // namespace orvex::import
