@@ -2,6 +2,7 @@
 // text exports that the instrument software and another program wrote of them.
 #include "elrec_binary_test_support.h"
 
+#include "import/readers/elrec_binary_header.h"
 #include "import/readers/elrec_format_detection.h"
 #include "support/test_data.h"
 #include "util/text_tokens.h"
@@ -114,6 +115,19 @@ TEST_F(ProsysFileTest, RedaReadingsMatchTheirTextExport) {
     ++i;
   }
   EXPECT_EQ(i, 16u);
+}
+
+TEST_F(ProsysFileTest, RecordSizeOfTheNewestVariantFitsTheFileExactly) {
+  // 68 records of 4223 bytes after a 42-byte header: an exact fit is kept.
+  const std::string path = kestrine::testing::testdata("resipy-examples/syscal-bin.binx").string();
+  ASSERT_EQ(check_elrec_format(path), 215);
+  import_state().import_file_type = 215;
+  std::ifstream file(path, std::ios::binary);
+  std::string message;
+  EXPECT_EQ(decode_elrec_binary_header(file, message), 0) << message;
+  EXPECT_EQ(dump_reader_state().elrec.elrec_record_count, 68);
+  EXPECT_EQ(dump_reader_state().elrec.elrec_record_size, 4223);
+  EXPECT_EQ(file.tellg(), 42);
 }
 
 }  // namespace

@@ -340,6 +340,18 @@ TEST_F(ElrecBinaryRecordTest, InstrumentNullsBecomeMissing) {
   for (const auto& c : cases) EXPECT_EQ(without_instrument_null(c.value), c.expected) << c.value;
 }
 
+TEST_F(ElrecBinaryRecordTest, CoordinatesThatAreNotNumbersBecomeMissing) {
+  import_options().import_line_direction = 3;
+  ProsysRecord r;
+  r.coordinates = {NAN, 10, 20, 30, 0, 0, INFINITY, 0, NAN};
+  read({r});
+  const HandedReading& h = handed().at(0);
+  EXPECT_EQ(h.stations[0], -99999);
+  EXPECT_EQ(h.rx_line, "-99999N");
+  EXPECT_EQ(h.reading.ReadingData.windows(), 3);
+  EXPECT_EQ(import_state().import_tx_dipole.ElectrodeA.Z, db::kNullCoord);
+}
+
 TEST_F(ElrecBinaryRecordTest, SwapAndPoleElectrodes) {
   import_window_state().controls.swap_elrec_coordinate_order = true;
   ProsysRecord r;

@@ -52,6 +52,12 @@ float source_value(const Elrec220Geometry& g, int32_t pair) {
   return coordinate(g, source);
 }
 
+// An elevation the record does not have stays unset.
+double elevation(const Elrec220Geometry& g, int32_t k) {
+  const float z = coordinate(g, k);
+  return z == static_cast<float>(kMissing) ? db::kNullCoord : z;
+}
+
 float offset(int32_t pair) {
   return elrec_coordinate_choices().elrec_coord_offset.at(static_cast<std::size_t>(pair));
 }
@@ -157,7 +163,7 @@ void set_receiver_lines(Elrec220Geometry& g) {
   for (int32_t i = 0; i < 4; ++i) {
     electrodes[i]->X = without_instrument_null(coordinate(g, i + 1));
     electrodes[i]->Y = without_instrument_null(coordinate(g, i + 5));
-    electrodes[i]->Z = coordinate(g, i + 9);
+    electrodes[i]->Z = elevation(g, i + 9);
   }
   const float across_x = std::fabs(coordinate(g, 3) - coordinate(g, 4));
   const float across_y = std::fabs(coordinate(g, 7) - coordinate(g, 8));
@@ -221,6 +227,9 @@ std::string line_number_text(double value) {
 }
 
 bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message) {
+  // A value that is not a number never reaches stations, lines or elevations.
+  for (float& c : g.coordinates)
+    if (!std::isfinite(c)) c = static_cast<float>(kMissing);
   if (import_window_state().controls.swap_elrec_coordinate_order)
     for (std::size_t k = 0; k < 4; ++k) std::swap(g.coordinates[k], g.coordinates[k + 4]);
   const ImportOptions& o = import_options();
@@ -246,10 +255,10 @@ bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message) {
     resolve_poles(e, g.array_code);
   }
   set_array_type(g.array_code);
-  e.c1.Z = coordinate(g, 9);
-  e.c2.Z = coordinate(g, 10);
-  e.p1.Z = coordinate(g, 11);
-  e.p2.Z = coordinate(g, 12);
+  e.c1.Z = elevation(g, 9);
+  e.c2.Z = elevation(g, 10);
+  e.p1.Z = elevation(g, 11);
+  e.p2.Z = elevation(g, 12);
   if (db::current_reading().ArrayTypeName == "Gradient Array" && o.import_gradient_tx_given != 0) {
     e.c1.Station = o.import_gradient_c1;
     e.c2.Station = o.import_gradient_c2;
