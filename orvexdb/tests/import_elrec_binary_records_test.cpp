@@ -69,6 +69,37 @@ TEST_F(ElrecBinaryRecordTest, WindowsFollowTheRecordWidths) {
   EXPECT_EQ(handed()[0].reading.NumSamples, 20);
 }
 
+TEST_F(ElrecBinaryRecordTest, EveryFileVersionLeadsToItsRecords) {
+  struct Case {
+    int32_t version;
+    std::string header_tail;  // after the version word, the 16-bit value and 1023 bytes
+  };
+  FileBytes v4;
+  v4.zeros(260).put(int16_t{2}).put(int16_t{3}).zeros(3).put(int16_t{0});
+  const Case cases[] = {
+      {1, ""}, {2, std::string(768000, '\0')}, {3, std::string(1561 - 1029, '\0')}, {4, v4.data}};
+  for (const Case& c : cases) {
+    handed().clear();
+    dump_reader_state().elrec.elrec_file_version = c.version;
+    FileBytes out;
+    out.put(c.version).put(int16_t{0}).zeros(1023);
+    out.data += c.header_tail;
+    std::vector<ProsysRecord> records(4);
+    for (int16_t layout = 0; layout < 4; ++layout) {
+      records[layout].layout = layout;
+      records[layout].resistivity = 10.0f + layout;
+      records[layout].write(out, c.version);
+    }
+    std::istringstream file(out.data);
+    const ReaderCall call = read_stream(220, file);
+    EXPECT_EQ(call.status, 0) << c.version;
+    ASSERT_EQ(handed().size(), 4u) << c.version;
+    for (std::size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(handed()[i].reading.ApparentResistivity, 10.0 + i) << c.version;
+    EXPECT_EQ(pane().find("incomplete"), std::string::npos) << c.version;
+  }
+}
+
 TEST_F(ElrecBinaryRecordTest, ASetChosenForTheImportReplacesASingleWindow) {
   ImportOptions& o = import_options();
   o.import_window_set_index = 1;
