@@ -44,6 +44,17 @@ struct ElrecFileState {
   int32_t elrec_record_size = 0;
   int32_t elrec_first_record_bytes = 0;
   std::string elrec_transmitter_id;
+  // What the binary header gives the record readers.
+  int32_t elrec_channel_count = 0;
+  int32_t elrec_array_code = 0;
+  int32_t elrec_record_layout = 0;
+  int32_t elrec_record_count = 0;
+  std::vector<uint8_t> elrec_record_head;
+  // The channel byte, repeat count and contact resistance of the last type-220 record
+  // that carried them; records without them take these.
+  uint8_t elrec_channel_byte = 0;
+  float elrec_repeat_count = 0;
+  float elrec_contact_resistance = 0;
 };
 
 struct DumpReaderState {

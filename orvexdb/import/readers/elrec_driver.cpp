@@ -6,6 +6,8 @@
 #include "import/import_state.h"
 #include "import/reading_store.h"
 #include "import/readers/dump_reader_state.h"
+#include "import/readers/elrec_binary_header.h"
+#include "import/readers/elrec_binary_records.h"
 #include "import/readers/elrec_block_listing.h"
 #include "import/readers/elrec_format_detection.h"
 #include "import/readers/elrec_single_line.h"
@@ -80,8 +82,8 @@ void decode_elrec_data(ReaderCall& call) {
   if (code == kSingleLineRecords) return decode_single_line(call);
   if (code == kTextData) return read_elrec_text_record(call);
   if (!is_binary(code)) return decode_elrec_block(call);
-  throw std::runtime_error("The ELREC binary records of type " + std::to_string(code) +
-                           " cannot be read");
+  std::string message;
+  read_elrec_binary_records(call, message);
 }
 
 void read_elrec_file(ReaderCall& call) {
@@ -98,9 +100,20 @@ void read_elrec_file(ReaderCall& call) {
       call.status = -1;
       return;
     }
-    if (is_binary(code))
-      throw std::runtime_error("The ELREC binary header of type " + std::to_string(code) +
-                               " cannot be read");
+    if (is_binary(code)) {
+      std::string message;
+      call.status = decode_elrec_binary_header(*call.file, message);
+      if (call.status != 0) {
+        // While importing the message goes to the text pane, so no box stops the run.
+        if (call.action == kImport)
+          write_status_line(message + "\r\n");
+        else {
+          flush_listing();
+          kestrine::prompt::message_box(message);
+        }
+        return;
+      }
+    }
     if (call.action != kImport) add_to_listing(kListingHeading);
     while (!at_end(*call.file) && call.status == 0) {
       dump_reader_state().import_skip_reading = false;

@@ -108,20 +108,23 @@ bool rejected_by_on_time(float on_time) {
   return std::fabs(on_time - o.import_on_time) > 0.1;
 }
 
-void complete_elrec_reading(const ReaderCall& call) {
+void complete_elrec_reading(const ReaderCall& call, bool listed) {
   const auto& geometry = import_readers().set_reading_geometry;
   if (!geometry) throw std::runtime_error("The reading geometry cannot be completed");
   int32_t status = 0;
   geometry(status);
-  add_to_listing(listing_line(db::current_reading()));
+  if (listed) add_to_listing(listing_line(db::current_reading()));
   if (call.action == kExportListing && call.owner > 0 &&
       (import_options().import_skip_bad_data == 0 || db::current_reading().UseReading != 0))
     scan_reading_hook(call.owner);
 }
 
 void record_incomplete(ReaderCall& call) {
-  add_to_listing("record " + std::to_string(dump_reader_state().import_block_number) +
-                 " incomplete\r\n");
+  record_incomplete(call, dump_reader_state().import_block_number);
+}
+
+void record_incomplete(ReaderCall& call, int32_t record) {
+  add_to_listing("record " + std::to_string(record) + " incomplete\r\n");
   call.status = 1;
 }
 

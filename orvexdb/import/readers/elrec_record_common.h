@@ -43,12 +43,14 @@ bool line_label_is_numeric(const std::string& label);
 // from it by more than 0.1.
 bool rejected_by_on_time(float on_time);
 
-// The geometry completed, the listing line written and, for an export listing, the
-// reading handed to the scan hook.
-void complete_elrec_reading(const ReaderCall& call);
+// The geometry completed, the listing line written (unless `listed` is false) and, for
+// an export listing, the reading handed to the scan hook.
+void complete_elrec_reading(const ReaderCall& call, bool listed = true);
 
 // A record cut short by the end of the data: not a reading. Status 1 (the normal end)
 // with a notice in the text pane.
 void record_incomplete(ReaderCall& call);
+// The same, naming the record by its number in the data.
+void record_incomplete(ReaderCall& call, int32_t record);
 
 }  // namespace orvex::import

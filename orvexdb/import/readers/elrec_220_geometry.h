@@ -1,0 +1,32 @@
+// How the twelve coordinate values and the array code of an IRIS Prosys binary record
+// become electrode stations, elevations, the array type and the line labels, with the
+// user's coordinate choices and the import window's options.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace orvex::import {
+
+struct Elrec220Geometry {
+  std::array<float, 12> coordinates{};  // X of C1, C2, P1, P2, their Y, their Z
+  int32_t array_code = 0;
+  std::string component;  // "Ex" or "Ey" once the receiver direction is known
+};
+
+// The instrument writes 99999.99, values near 100099 or 99999, or 9999999 for a position
+// it does not have; those, and values that are not numbers, become -99999.
+double without_instrument_null(double value);
+
+// Swap, stations, array type, elevations and gradient transmitter. False ends the
+// reader with `message`.
+bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message);
+
+// Receiver and transmitter lines. False ends the reader with `message`.
+bool set_elrec_220_lines(Elrec220Geometry& g, std::string& message);
+
+// A line number in its shortest decimal form.
+std::string line_number_text(double value);
+
+}  // namespace orvex::import

@@ -1,0 +1,150 @@
+// Building ELREC binary files in memory and reading them through the ELREC reader with a
+// geometry double that keeps what each reading handed on: the reading, and the
+// stations, positions and lines of both import dipoles.
+#pragma once
+
+#include "util_test_support.h"
+
+#include "db/reading_records_state.h"
+#include "import/import_readers.h"
+#include "import/import_state.h"
+#include "import/import_window_state.h"
+#include "import/readers/dump_reader_state.h"
+#include "import/readers/elrec_driver.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace orvex::import::testing {
+
+// Little-endian bytes, appended in order.
+struct FileBytes {
+  std::string data;
+  template <typename T>
+  FileBytes& put(T value) {
+    char b[sizeof(T)];
+    std::memcpy(b, &value, sizeof(T));
+    data.append(b, sizeof(T));
+    return *this;
+  }
+  FileBytes& zeros(std::size_t n) {
+    data.append(n, '\0');
+    return *this;
+  }
+};
+
+// One Prosys record as the instrument writes it.
+struct ProsysRecord {
+  int16_t array_code = 0;
+  int16_t layout = 3;
+  float on_time = 500;
+  float delay = 100;
+  int16_t skip = 0;
+  std::array<float, 12> coordinates{0, 10, 20, 30, 0, 0, 0, 0, 0, 0, 0, 0};
+  float sp = 1, vp = 2, current = 3, resistivity = 4, chargeability = 5, sd = 6;
+  std::array<float, 20> widths{10, 20, 40};
+  std::array<float, 20> values{};
+  uint8_t channel_byte = 0x10;
+  float repeat = 3, contact = 0.5f;
+  double date = 44000.5;
+
+  void write(FileBytes& out, int32_t version) const {
+    out.put(array_code).put(layout).put(on_time).put(delay).put(int16_t{0}).put(skip);
+    for (float c : coordinates) out.put(c);
+    out.put(sp).put(vp).put(current).put(resistivity).put(chargeability).put(sd);
+    for (float w : widths) out.put(w);
+    for (float v : values) out.put(v);
+    const bool group = version == 4 || layout > 0;
+    if (group) out.put(channel_byte).zeros(3 + 12 + 8).put(repeat).put(contact);
+    if (layout >= 2) out.zeros(16);
+    if (layout == 3) out.put(date);
+    if (version == 4 || version == 3) out.zeros(4);
+  }
+};
+
+inline std::string prosys_file(const std::vector<ProsysRecord>& records, int32_t version = 1) {
+  FileBytes out;
+  out.put(version).put(int16_t{0}).zeros(1023);
+  for (const ProsysRecord& r : records) r.write(out, version);
+  return out.data;
+}
+
+// What the geometry set-up was handed for one reading.
+struct HandedReading {
+  db::ReadingRecord reading;
+  std::array<double, 4> stations{};
+  std::array<double, 4> x{};
+  std::array<double, 4> y{};
+  std::string tx_line, tx2_line, rx_line, rx2_line;
+  double tx_number = 0, rx_number = 0;
+};
+
+class ElrecBinaryTest : public util::testing::UtilTest {
+ protected:
+  void SetUp() override {
+    UtilTest::SetUp();
+    handed().clear();
+    previous_geometry_ = import_readers().set_reading_geometry;
+    import_readers().set_reading_geometry = keep_reading;
+  }
+  void TearDown() override {
+    import_readers().set_reading_geometry = previous_geometry_;
+    UtilTest::TearDown();
+  }
+
+  static std::vector<HandedReading>& handed() {
+    static std::vector<HandedReading> list;
+    return list;
+  }
+
+  // Reads an open file of the format code through the driver.
+  ReaderCall read_stream(int32_t code, std::istream& file, int32_t action = kScan) {
+    import_state().import_file_type = code;
+    import_window_state().text_pane.clear();
+    ReaderCall call;
+    call.action = action;
+    call.file = &file;
+    read_elrec_file(call);
+    return call;
+  }
+
+  const std::string& pane() const { return import_window_state().text_pane; }
+
+ private:
+  // The geometry double: the dipoles' stations become the reading's electrodes.
+  static void keep_reading(int32_t& status) {
+    const ImportState& s = import_state();
+    db::ReadingRecord& r = db::current_reading();
+    const ImportElectrode* e[] = {&s.import_tx_dipole.ElectrodeA, &s.import_tx_dipole.ElectrodeB,
+                                  &s.import_rx_dipole.ElectrodeA, &s.import_rx_dipole.ElectrodeB};
+    r.C1 = e[0]->Station;
+    r.C2 = e[1]->Station;
+    r.P1 = e[2]->Station;
+    r.P2 = e[3]->Station;
+    r.TxLine = s.import_tx_dipole.Line;
+    r.RxLine = s.import_rx_dipole.Line;
+    HandedReading h;
+    h.reading = r;
+    for (std::size_t i = 0; i < 4; ++i) {
+      h.stations[i] = e[i]->Station;
+      h.x[i] = e[i]->X;
+      h.y[i] = e[i]->Y;
+    }
+    h.tx_line = s.import_tx_dipole.Line;
+    h.tx2_line = s.import_tx_dipole.Line2;
+    h.rx_line = s.import_rx_dipole.Line;
+    h.rx2_line = s.import_rx_dipole.Line2;
+    h.tx_number = s.import_tx_dipole.LineNumber;
+    h.rx_number = s.import_rx_dipole.LineNumber;
+    handed().push_back(h);
+    status = 0;
+  }
+
+  std::function<void(int32_t&)> previous_geometry_;
+};
+
+}  // namespace orvex::import::testing
