@@ -52,9 +52,9 @@ struct Dipole {
 };
 
 std::string dipole_lines(const Dipole& d) {
-  std::string first = right(d.label, 3) + " : " + right(d.vp, 8) + right(d.sp, 8) +
-                      right(d.mx, 8) + right(d.sd, 8) + right(d.contact, 8) + std::string(8, ' ') +
-                      right("16", 8) + std::string(9, ' ') + right(d.rho, 8);
+  std::string first = right(d.label, 3) + " : " + right(d.vp, 8) + right(d.sp, 8) + right(d.mx, 8) +
+                      right(d.sd, 8) + right(d.contact, 8) + std::string(8, ' ') + right("16", 8) +
+                      std::string(9, ' ') + right(d.rho, 8);
   std::string w1(6, ' '), w2(6, ' ');
   for (size_t k = 0; k < d.windows.size(); ++k) (k < 7 ? w1 : w2) += right(d.windows[k], 8);
   w1.resize(6 + 7 * 8, ' ');
@@ -156,16 +156,24 @@ TEST_F(ScintrexIpr12, DipoleValues) {
     std::function<void(const db::ReadingRecord&)> check;
   };
   const Case cases[] = {
-      {"operator-skipped label", {.label = "3X"}, {},
+      {"operator-skipped label",
+       {.label = "3X"},
+       {},
        [](const db::ReadingRecord& r) {
          EXPECT_EQ(r.ReadingChannel, 3);
          EXPECT_EQ(r.UseReading, 0);
        }},
-      {"no contact", {.contact = "9999"}, {},
+      {"no contact",
+       {.contact = "9999"},
+       {},
        [](const db::ReadingRecord& r) { EXPECT_EQ(r.UseReading, 0); }},
-      {"no resistivity", {.rho = "9999999"}, {},
+      {"no resistivity",
+       {.rho = "9999999"},
+       {},
        [](const db::ReadingRecord& r) { EXPECT_EQ(r.UseReading, 0); }},
-      {"stars", {.sp = "*", .sd = "*", .contact = "*", .windows = {"*", "3.5"}}, {},
+      {"stars",
+       {.sp = "*", .sd = "*", .contact = "*", .windows = {"*", "3.5"}},
+       {},
        [](const db::ReadingRecord& r) {
          EXPECT_EQ(r.SelfPotential, -99999);
          EXPECT_EQ(r.SD, -99999);
@@ -174,23 +182,31 @@ TEST_F(ScintrexIpr12, DipoleValues) {
          EXPECT_FLOAT_EQ(window_values(r)[0], -99999.0f);
          EXPECT_FLOAT_EQ(window_values(r)[1], 3.5f);
        }},
-      {"blank window", {.windows = {"1.5", "", "2.5"}}, {},
+      {"blank window",
+       {.windows = {"1.5", "", "2.5"}},
+       {},
        [](const db::ReadingRecord& r) {
          EXPECT_FLOAT_EQ(window_values(r)[1], 2.5f);
          EXPECT_FLOAT_EQ(window_values(r)[2], static_cast<float>(db::kNullCoord));
        }},
-      {"pole C2", {}, {.c1 = "200", .c2 = "9999"},
+      {"pole C2",
+       {},
+       {.c1 = "200", .c2 = "9999"},
        [](const db::ReadingRecord& r) {
          EXPECT_EQ(r.C1, 200);
          EXPECT_EQ(r.C2, 200);
        }},
-      {"sixteen seconds", {.windows = {"1"}}, {.on_time = "16"},
+      {"sixteen seconds",
+       {.windows = {"1"}},
+       {.on_time = "16"},
        [](const db::ReadingRecord& r) {
          EXPECT_FLOAT_EQ(r.TxFreq, 0.015625f);
          EXPECT_EQ(dump_reader_state().import_time_base, 16000);
          EXPECT_EQ(processing::current_window_set().Name, "Scintrex 16 second windows");
        }},
-      {"wide station", {}, {.positions = {"    50.25", "75"}},
+      {"wide station",
+       {},
+       {.positions = {"    50.25", "75"}},
        [](const db::ReadingRecord& r) {
          EXPECT_DOUBLE_EQ(r.P1, 50.25);
          EXPECT_DOUBLE_EQ(r.P2, 75);
@@ -226,9 +242,15 @@ TEST_F(ScintrexIpr12, HeaderItems) {
       {{.line = "100-"}, 1, "100S", ""},
       // A label without a direction letter keeps all its digits.
       {{.line = "100"}, 1, "100N", ""},
-      {{.mx = "590:1540"}, 1, "", "Mx start time is invalid 590:1540\r\n",
+      {{.mx = "590:1540"},
+       1,
+       "",
+       "Mx start time is invalid 590:1540\r\n",
        "Error decoding block :  1 at line :  6"},
-      {{.date = "97/13/12"}, 1, "", "Survey Date is invalid 121397\r\n",
+      {{.date = "97/13/12"},
+       1,
+       "",
+       "Survey Date is invalid 121397\r\n",
        "Error decoding block :  1 at line :  3"},
   };
   for (const Case& c : cases) {
@@ -273,19 +295,42 @@ TEST_F(ScintrexIpr12, Cutting) {
   const std::string good = header() + group({}, {{}});
   const Case cases[] = {
       {"no marker", "just some text\r\nmore text\r\n", kScan, -1, 0, {}, ""},
-      {"short header skipped, next block read", short_header + group({}, {{}}) + good, kScan, 0,
+      {"short header skipped, next block read",
+       short_header + group({}, {{}}) + good,
+       kScan,
+       0,
        1,
        {"Error decoding block :  1 at block ID :  0 Not enough lines in the header block"},
        "Error decoding block :  1 at block ID :  0 Not enough lines in the header block\r\n"},
-      {"short header while importing", short_header + group({}, {{}}), kScan + 1, -1, 0, {},
+      {"short header while importing",
+       short_header + group({}, {{}}),
+       kScan + 1,
+       -1,
+       0,
+       {},
        "Not enough lines in the header block\r\n"},
       {"header at the end", header(), kScan, -1, 0, {}, ""},
-      {"65 lines", good + long_header + group({}, {{}}), kScan, -2, 1,
-       {"The block starting on line :  16 has more than 64 lines"}, ""},
-      {"separators and groups", header() + group({}, {{}}) + lines({"****"}) + group({}, {{}, {}}),
-       kScan, 0, 3, {}, ""},
-      {"incomplete group", header() + lines({"   100    50    75", "*"}) + good, kScan, 0, 1,
-       {"The block starting on line :  1 does not have enough data lines"}, ""},
+      {"65 lines",
+       good + long_header + group({}, {{}}),
+       kScan,
+       -2,
+       1,
+       {"The block starting on line :  16 has more than 64 lines"},
+       ""},
+      {"separators and groups",
+       header() + group({}, {{}}) + lines({"****"}) + group({}, {{}, {}}),
+       kScan,
+       0,
+       3,
+       {},
+       ""},
+      {"incomplete group",
+       header() + lines({"   100    50    75", "*"}) + good,
+       kScan,
+       0,
+       1,
+       {"The block starting on line :  1 does not have enough data lines"},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

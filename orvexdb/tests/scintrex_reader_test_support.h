@@ -54,10 +54,10 @@ class ScintrexReaderTest : public util::testing::UtilTest {
     call.file = &in;
     readings.clear();
     import_window_state().text_pane.clear();
-    const ReaderFunction& reader = file_type == kFileTypeScintrexIpr12 || file_type ==
-                                                                              kFileTypeScintrexIp2
-                                       ? import_readers().read_scintrex_file
-                                       : import_readers().read_geoterrex_file;
+    const ReaderFunction& reader =
+        file_type == kFileTypeScintrexIpr12 || file_type == kFileTypeScintrexIp2
+            ? import_readers().read_scintrex_file
+            : import_readers().read_geoterrex_file;
     reader(call);
     return call;
   }

@@ -54,7 +54,7 @@ TEST_F(UtilDates, DdmmyyDates) {
       {"321203", -1, -5},
       {"011303", -1, -5},
       {"01x203", -1, -5},
-      {"0101", -1, -5},  // no year
+      {"0101", -1, -5},                  // no year
       {"301299", 0, day(1999, 12, 30)},  // an ordinary date, not a "no date" mark
   };
   for (const Case& c : cases) {

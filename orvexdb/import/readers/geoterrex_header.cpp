@@ -3,14 +3,13 @@
 #include "import/readers/dump_reader_checks.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/geoterrex_readers.h"
-#include "import/readers/scintrex_line_labels.h"
+#include "import/readers/dump_header_values.h"
 
 #include "db/array_types.h"
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "processing/processing_state.h"
-#include "util/date_text.h"
 
 #include "base/text.h"
 
@@ -20,7 +19,9 @@ namespace orvex::import {
 
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(kestrine::base::trim_blanks(text)); }
+std::string trimmed(std::string_view text) {
+  return std::string(kestrine::base::trim_blanks(text));
+}
 
 std::string after_colon(const std::string& line) {
   const size_t colon = line.find(':');
@@ -43,16 +44,6 @@ std::string after_dash(const std::string& line) {
 
 bool begins_with(const std::string& line, std::string_view keyword) {
   return kestrine::base::ascii_upper(line.substr(0, keyword.size())) == keyword;
-}
-
-void take_date(const std::string& line) {
-  const std::string text = after_colon(line);
-  if (text.size() < 8) throw std::out_of_range("The date is too short");
-  const std::string ddmmyy = text.substr(6, 2) + text.substr(3, 2) + text.substr(0, 2);
-  int32_t status = -1;
-  double date = 0;
-  util::parse_ddmmyy_date(ddmmyy, date, status);
-  if (status != 0) throw ReaderStop("Survey Date is invalid " + ddmmyy);
 }
 
 void take_line(const std::string& line) {
@@ -103,7 +94,8 @@ void decode_geoterrex_header(int32_t& line_index) {
       if (from > line.size()) throw std::out_of_range("The receiver line ends at its dash");
       r.RxModel = trimmed(std::string_view(line).substr(from));
     } else if (begins_with(line, "DATE")) {
-      take_date(line);
+      // The date is only checked: this format gives its readings no date.
+      year_first_date(after_colon(line));
     } else if (begins_with(line, "PROJECT")) {
       r.JobNumber = first_word(line);
     } else if (begins_with(line, "OPERATOR")) {

@@ -67,8 +67,8 @@ DipoleCodes take_dipole(std::string& line, const char* first_message, const char
 }
 
 std::string decodes_to(const char* name, const DipoleCodes& d) {
-  return std::string(name) + d.token + " decodes to : " +
-         util::pad_left(util::format_number(d.first, 1, false), 10) +
+  return std::string(name) + d.token +
+         " decodes to : " + util::pad_left(util::format_number(d.first, 1, false), 10) +
          util::pad_left(util::format_number(d.second, 1, false), 10) + "\r";
 }
 
@@ -87,8 +87,7 @@ void check_n_level(const DipoleCodes& tx, const DipoleCodes& rx) {
 double centre(std::string& line) {
   const std::string item = util::next_token(line);
   if (item.empty()) throw std::invalid_argument("The dipole centre is missing");
-  const double value =
-      file_number(std::string_view(item).substr(0, item.size() - 1)).value_or(0);
+  const double value = file_number(std::string_view(item).substr(0, item.size() - 1)).value_or(0);
   return item.back() == 'S' || item.back() == 'W' ? -value : value;
 }
 
@@ -97,8 +96,8 @@ void decode_line_one(std::string line) {
   const ImportOptions& o = import_options();
   dump_reader_state().import_block_number =
       whole_number(required_number(util::next_token(line), "Record number is invalid "));
-  const DipoleCodes tx =
-      take_dipole(line, "Transmitter C1 location is invalid ", "Transmitter C2 location is invalid ");
+  const DipoleCodes tx = take_dipole(line, "Transmitter C1 location is invalid ",
+                                     "Transmitter C2 location is invalid ");
   const DipoleCodes rx =
       take_dipole(line, "Receiver P1 location is invalid ", "Receiver P2 location is invalid ");
   r.NLevel = whole_number(required_number(get_value_after_equals(line), "N spacing is invalid "));

@@ -93,7 +93,7 @@ std::string held_line(int32_t index) {
 // box naming the block and line unless importing; any other failure to a box whatever
 // the action.
 int32_t run_headered_decoder(int32_t action, bool header,
-                    const std::function<int32_t(int32_t&)>& decode) {
+                             const std::function<int32_t(int32_t&)>& decode) {
   const int32_t block = dump_reader_state().import_block_count;
   int32_t line_index = 1;
   try {
@@ -105,16 +105,14 @@ int32_t run_headered_decoder(int32_t action, bool header,
       kestrine::prompt::message_box("Error decoding block : " + message_number(block) +
                                     " at line : " + message_number(line_index));
     else
-      kestrine::prompt::message_box(held_line(line_index),
-                                    "An error occurred decoding block " + message_number(block) +
-                                        " on line " + message_number(line_index) + "\r" +
-                                        stop.what());
+      kestrine::prompt::message_box(
+          held_line(line_index), "An error occurred decoding block " + message_number(block) +
+                                     " on line " + message_number(line_index) + "\r" + stop.what());
   } catch (const std::exception& e) {
     flush_listing();
-    kestrine::prompt::message_box(held_line(line_index), "An error occurred decoding block " +
-                                                             message_number(block) + " on line " +
-                                                             message_number(line_index) + "\r" +
-                                                             e.what());
+    kestrine::prompt::message_box(held_line(line_index),
+                                  "An error occurred decoding block " + message_number(block) +
+                                      " on line " + message_number(line_index) + "\r" + e.what());
   }
   return -2;
 }

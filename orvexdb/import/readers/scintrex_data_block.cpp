@@ -67,9 +67,9 @@ void take_transmitter_line(const std::string& field, bool three_lines) {
   ImportDipole& tx = st.import_tx_dipole;
   if (tx.LineFixed == 0) {
     std::string label = three_lines ? sign_to_direction_suffix(kestrine::base::ascii_upper(field))
-                                     : st.import_rx_dipole.Line;
-    if (three_lines && (label.empty() ||
-                        !file_number(std::string_view(label).substr(0, label.size() - 1))))
+                                    : st.import_rx_dipole.Line;
+    if (three_lines &&
+        (label.empty() || !file_number(std::string_view(label).substr(0, label.size() - 1))))
       throw ReaderStop("C-Line is not numeric: " + label);
     if (o.import_line_direction_given == 0 && !label.empty())
       o.import_line_direction = label.back() == 'E' || label.back() == 'W' ? 2 : 1;
@@ -90,18 +90,17 @@ bool take_on_time(const std::string& text, bool three_lines) {
   const double seconds = required_number(text, "Transmitter On-time is invalid ");
   s.import_time_base = static_cast<float>(whole_number(seconds) * 1000);
   if (s.import_time_base <= 0) {
-    kestrine::prompt::message_box("Data block " + message_number(s.import_block_count) +
-                                  " has an invalid time-base and will be ignored: BaseFrequency = " +
-                                  text);
-    if (three_lines)
-      add_to_listing("\r\n\r\n" + held(1) + "\r\n" + held(2) + "\r\n\r\n");
+    kestrine::prompt::message_box(
+        "Data block " + message_number(s.import_block_count) +
+        " has an invalid time-base and will be ignored: BaseFrequency = " + text);
+    if (three_lines) add_to_listing("\r\n\r\n" + held(1) + "\r\n" + held(2) + "\r\n\r\n");
     return false;
   }
   r.TxFreq = 1000 / s.import_time_base / 4;
   processing::TimeWindowSet& set = processing::current_window_set();
   if (set.NumWindows == -1) {
-    static constexpr std::pair<int32_t, int32_t> kSets[] = {
-        {32000, 1}, {16000, 2}, {8000, 3}, {4000, 4}, {2000, 5}, {1000, 6}};
+    static constexpr std::pair<int32_t, int32_t> kSets[] = {{32000, 1}, {16000, 2}, {8000, 3},
+                                                            {4000, 4},  {2000, 5},  {1000, 6}};
     for (const auto& [base, code] : kSets)
       if (s.import_time_base == static_cast<float>(base)) processing::set_scintrex_windows(code);
   }
@@ -154,7 +153,8 @@ bool decode_setup(bool three_lines, GroupSetup& setup, int32_t& line_index) {
   const std::string on_time = f.take(three_lines ? c2_width : 7);
   if (!take_on_time(on_time, three_lines)) return false;
   if (!three_lines)
-    r.RepeatCount = whole_number(required_number(f.take(5, false), "Number of cycles is not numeric "));
+    r.RepeatCount =
+        whole_number(required_number(f.take(5, false), "Number of cycles is not numeric "));
   take_reading_time(std::string(kestrine::base::trim_blanks(f.peek(three_lines ? 15 : 9))));
   return true;
 }
@@ -184,12 +184,11 @@ int32_t take_windows(bool three_lines, FixedWidthFields dipole_rest, int32_t lin
   const int32_t count = static_cast<int32_t>(dump_reader_state().import_block_lines.size());
   int32_t window = 0;
   auto take_field = [&](FixedWidthFields& f) {
-    const std::string field = three_lines ? (f.rest().size() > 8 && !kestrine::base::trim_blanks(
-                                                                         f.peek(8))
-                                                                         .empty()
-                                                 ? f.take_extended(8)
-                                                 : f.take_available(8))
-                                          : f.take_available(7);
+    const std::string field =
+        three_lines ? (f.rest().size() > 8 && !kestrine::base::trim_blanks(f.peek(8)).empty()
+                           ? f.take_extended(8)
+                           : f.take_available(8))
+                    : f.take_available(7);
     if (field.empty()) return;
     double value = -99999;
     if (const auto number = file_number(field))

@@ -28,8 +28,8 @@ void take_label(const std::string& line) {
   db::ReadingRecord& r = db::current_reading();
   const size_t colon = line.find(':');
   if (colon == std::string::npos) throw std::invalid_argument("The dipole label has no colon");
-  std::string label =
-      kestrine::base::ascii_upper(kestrine::base::trim_blanks(std::string_view(line).substr(0, colon)));
+  std::string label = kestrine::base::ascii_upper(
+      kestrine::base::trim_blanks(std::string_view(line).substr(0, colon)));
   const size_t x = label.find('X');
   if (x != std::string::npos) {
     r.UseReading = 0;

@@ -32,7 +32,6 @@ bool closes_group(const std::string& line) {
   return !line.empty() && line.front() == '*' && kestrine::base::trim_blanks(line) != "****";
 }
 
-
 // Reads the groups of one IPR-12 block; false when the file is to end.
 bool read_ipr12_groups(ReaderCall& call, HeaderedBlockFile& file, Ipr12Layout layout) {
   DumpReaderState& s = dump_reader_state();

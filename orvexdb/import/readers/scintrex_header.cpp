@@ -3,14 +3,13 @@
 // "name : value" items, and the layout of the groups from the column heading.
 #include "import/readers/dump_reader_checks.h"
 #include "import/readers/dump_reader_state.h"
-#include "import/readers/scintrex_line_labels.h"
+#include "import/readers/dump_header_values.h"
 #include "import/readers/scintrex_readers.h"
 
 #include "db/array_types.h"
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "util/date_text.h"
 #include "util/text_tokens.h"
 
 #include "base/text.h"
@@ -21,7 +20,9 @@ namespace orvex::import {
 
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(kestrine::base::trim_blanks(text)); }
+std::string trimmed(std::string_view text) {
+  return std::string(kestrine::base::trim_blanks(text));
+}
 
 // A header line cut at its second keyword: the item before it (behind the first
 // keyword's ":") and the item from a fixed distance behind it.
@@ -57,16 +58,6 @@ std::string front_item(const std::string& front, std::string_view first,
 
 const std::string& header_line(int32_t index) {
   return dump_reader_state().import_block_lines.at(static_cast<size_t>(index - 1));
-}
-
-void decode_date(const std::string& item) {
-  if (item.size() < 8) throw std::out_of_range("The date item is too short");
-  const std::string ddmmyy = item.substr(6, 2) + item.substr(3, 2) + item.substr(0, 2);
-  int32_t status = -1;
-  double date = 0;
-  util::parse_ddmmyy_date(ddmmyy, date, status);
-  if (status != 0) throw ReaderStop("Survey Date is invalid " + ddmmyy);
-  dump_reader_state().import_survey_date = date;
 }
 
 void decode_mx_window(const std::string& item) {
@@ -106,7 +97,7 @@ Ipr12Layout decode_scintrex_header(int32_t& line_index) {
   line_index = 3;
   const KeywordItems date = split_at_keyword(header_line(3), "Date", 7, true,
                                              "Could not find date field on line 3 of header block");
-  decode_date(date.back);
+  dump_reader_state().import_survey_date = year_first_date(date.back);
   r.JobNumber =
       front_item(date.front, "Job", "Could not find Job Number on line 3 of header block");
 
@@ -114,7 +105,8 @@ Ipr12Layout decode_scintrex_header(int32_t& line_index) {
   const KeywordItems serial = split_at_keyword(
       header_line(4), "Serial", 9, false, "Could not find Serial Number on line 4 of header block");
   r.RxSerialNumber = serial.back;
-  r.Operator = front_item(serial.front, "Oper", "Could not find Operator on line 4 of header block");
+  r.Operator =
+      front_item(serial.front, "Oper", "Could not find Operator on line 4 of header block");
 
   line_index = 5;
   const KeywordItems units = split_at_keyword(header_line(5), "Units", 6, false,
@@ -130,8 +122,8 @@ Ipr12Layout decode_scintrex_header(int32_t& line_index) {
   }
 
   line_index = 6;
-  const KeywordItems mx = split_at_keyword(header_line(6), "Mx", 8, false,
-                                           "Could not find Mx definition on line 6 of header block");
+  const KeywordItems mx = split_at_keyword(
+      header_line(6), "Mx", 8, false, "Could not find Mx definition on line 6 of header block");
   decode_mx_window(mx.back);
   const std::string array =
       front_item(mx.front, "Array", "Could not find Array on line 6 of header block");
@@ -142,8 +134,8 @@ Ipr12Layout decode_scintrex_header(int32_t& line_index) {
 
   line_index = 8;
   const std::string heading = kestrine::base::ascii_upper(header_line(8));
-  const bool one_line = heading.find("STN") != std::string::npos &&
-                        heading.find("TIMING") != std::string::npos;
+  const bool one_line =
+      heading.find("STN") != std::string::npos && heading.find("TIMING") != std::string::npos;
   return one_line ? Ipr12Layout::OneLine : Ipr12Layout::ThreeLines;
 }
 

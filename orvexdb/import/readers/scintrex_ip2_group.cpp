@@ -6,7 +6,7 @@
 #include "import/readers/reading_completion.h"
 #include "import/readers/reading_listing.h"
 #include "import/readers/scintrex_dipole_reading.h"
-#include "import/readers/scintrex_line_labels.h"
+#include "import/readers/dump_header_values.h"
 #include "import/readers/scintrex_readers.h"
 #include "import/readers/zonge_windows.h"
 
@@ -86,8 +86,8 @@ void take_spacing(GroupItems& items) {
   const std::string item = items.next();
   const double a = required_number(item, "A Spacing is invalid : ");
   if (spacing != 0 && spacing != static_cast<float>(a))
-    throw ReaderStop("Survey a Spacing has changed from " + message_number(spacing) + " to : " +
-                     item);
+    throw ReaderStop("Survey a Spacing has changed from " + message_number(spacing) +
+                     " to : " + item);
   if (spacing == 0) spacing = static_cast<float>(std::fabs(a));
 }
 
