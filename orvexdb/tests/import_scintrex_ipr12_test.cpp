@@ -214,13 +214,10 @@ TEST_F(ScintrexIpr12, DipoleValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Dipole d = c.dipole;
-    const std::string label = d.label;
-    d.label = label == "1" ? "1" : label;
-    GroupSetup s = c.setup;
-    std::string text = header() + setup_lines(s);
-    if (label != "1") text += dipole_lines({}) + dipole_lines({.label = "2"});
-    text += dipole_lines(d) + lines({"*"});
+    std::string text = header() + setup_lines(c.setup);
+    // A later dipole of the group, so that it takes its own receiver positions.
+    if (c.dipole.label != "1") text += dipole_lines({}) + dipole_lines({.label = "2"});
+    text += dipole_lines(c.dipole) + lines({"*"});
     const ReaderCall call = read_dump(text);
     EXPECT_EQ(call.status, 0) << pane();
     ASSERT_FALSE(readings.empty());
@@ -358,6 +355,21 @@ TEST_F(ScintrexIpr12, OnTimes) {
   EXPECT_EQ(call.status, -1);
   EXPECT_THAT(pane(), HasSubstr("No time ordinates are available for this time setting\r\n"));
   EXPECT_THAT(prompt_->texts().back(), "An error occured while storing block  1");
+}
+
+TEST_F(ScintrexIpr12, StoreThatFailsEndsTheFile) {
+  // No survey database is open, so the store refuses the first reading.
+  import_state().import_file_type = kFileTypeScintrexIpr12;
+  std::istringstream in(header() + group({}, {{}, {}, {}}));
+  ReaderCall call;
+  call.action = kImport;
+  call.owner = 1;
+  call.file = &in;
+  read_scintrex_file(call);
+  EXPECT_EQ(call.status, -1);
+  EXPECT_EQ(readings.size(), 1u);
+  ASSERT_FALSE(prompt_->texts().empty());
+  EXPECT_EQ(prompt_->texts().back(), "An error occured while storing block  1");
 }
 
 }  // namespace
