@@ -54,7 +54,8 @@ TEST_F(UtilDates, DdmmyyDates) {
       {"321203", -1, -5},
       {"011303", -1, -5},
       {"01x203", -1, -5},
-      {"0101", -1, -5},  // no year
+      {"0101", -1, -5},                  // no year
+      {"301299", 0, day(1999, 12, 30)},  // an ordinary date, not a "no date" mark
   };
   for (const Case& c : cases) {
     double date = -5;
@@ -63,11 +64,6 @@ TEST_F(UtilDates, DdmmyyDates) {
     EXPECT_EQ(status, c.status) << c.text;
     EXPECT_EQ(date, c.date) << c.text;
   }
-  double date = -5;
-  int32_t status = 99;
-  parse_ddmmyy_date("301299", date, status);  // the instruments' "no date"
-  EXPECT_EQ(date, 0.0);
-  EXPECT_EQ(status, 99);
 }
 
 TEST_F(UtilDates, DateAndTimeTexts) {

@@ -115,10 +115,6 @@ constexpr double whole_high = 1e15;
 }  // namespace
 
 void parse_ddmmyy_date(std::string_view text, double& date, int32_t& status) {
-  if (text == "301299") {
-    date = 0.0;
-    return;
-  }
   const auto day = whole_number(chars(text, 0, 2), whole_low, whole_high);
   const auto month = whole_number(chars(text, 2, 2), whole_low, whole_high);
   const auto year = whole_number(chars(text, 4, 2), whole_low, whole_high);

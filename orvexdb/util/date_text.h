@@ -9,8 +9,7 @@
 
 namespace orvex::util {
 
-// A six-character date ddmmyy. "301299" (written when the instrument has no date)
-// gives 0 and leaves the status alone. A day of 0 or above 31, a month of 0 or above
+// A six-character date ddmmyy. A day of 0 or above 31, a month of 0 or above
 // 12, a year above 99 or a part that is not a number: status -1, date left alone.
 // Otherwise status 0; a day beyond the month's end runs into the next month.
 void parse_ddmmyy_date(std::string_view text, double& date, int32_t& status);

@@ -79,6 +79,12 @@ struct DumpReaderState {
   // window gives none.
   double file_gradient_c1 = -1e32;
   double file_gradient_c2 = -1e32;
+  // The blocks a Scintrex or Geoterrex file has opened so far, as messages name them.
+  int32_t import_block_count = 0;
+  // The survey date of the IPR-12 block being decoded (a date value).
+  double import_survey_date = 0;
+  // The transmitter on-time in ms a Scintrex file gave; 0 until one did.
+  float import_time_base = 0;
   // The receiver channels of the Zonge block being decoded.
   std::vector<GdpChannel> gdp_channels;
 };
