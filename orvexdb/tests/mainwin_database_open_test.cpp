@@ -323,7 +323,7 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   // The plot points are current here, so only the recordsets' open shows the hourglass.
   EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
                                              "caption", "setting Project/DatabasePath",
-                                             "setting MRU/1", "recent list"}));
+                                             "recent list", "setting MRU/1"}));
   EXPECT_EQ(display::display_controls().Combo_coordinates.index(), -1);
   EXPECT_EQ(display::display_controls().Combo_coordinates.count(), 1);
   EXPECT_FALSE(util::util_state().program_busy);
@@ -331,25 +331,26 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   struct Case {
     const char* name;
     bool refuse_nodes;
-    const char* drop_table;
+    // Replaces the survey tree table by one the upgrade does not take (name in lower case).
+    bool lower_case_tree;
     const char* message;
   };
   const Case cases[] = {
       // The tree cannot be shown: nothing is recomputed or recorded for the file.
-      {"tree fails", true, nullptr,
+      {"tree fails", true, false,
        "There is a problem with the database structure as some nodes appear to be orphans"},
       // A refused upgrade closes the file as well as marking it closed.
-      {"upgrade refused", false, "Output Time Windows",
-       "This database does not have the required form"},
+      {"upgrade refused", false, true, "This database does not have the required form"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     close_database(window_);
     const std::string other = path(std::string(c.name) + ".mdb");
     fs::copy_file(file_, other, fs::copy_options::overwrite_existing);
-    if (c.drop_table) {
+    if (c.lower_case_tree) {
       Database d = Database::Open(other);
-      d.Execute(std::string("DROP TABLE [") + c.drop_table + "]");
+      d.Execute("DROP TABLE [Survey Structure]");
+      d.Execute("CREATE TABLE [survey structure] (ID COUNTER, Name TEXT(255), Owner LONG)");
       d.Close();
     }
     recording.refuse_nodes = c.refuse_nodes;
