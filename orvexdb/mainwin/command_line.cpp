@@ -185,6 +185,9 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
     // A failure of any pair stands in the exit status.
     if (const int ran = run_keyword(window, pair); ran != 0) status = ran;
   }
+  // The exit that follows closes the database and saves the settings: it asks nobody
+  // either.
+  if (end_program) kestrine::prompt::install_prompt(std::make_shared<LoggedQuietPrompt>());
   return status;
 }
 
