@@ -39,6 +39,8 @@ class ListControl {
     index_ = i;
     if (on_click) on_click();
   }
+  // No entry chosen; the entries stay and the click handler does not run.
+  void deselect() { index_ = -1; }
   // The chosen entry's text, "" when none.
   std::string text() const { return index_ >= 0 ? entries_[static_cast<size_t>(index_)].text : ""; }
   double data() const { return index_ >= 0 ? entries_[static_cast<size_t>(index_)].data : 0; }

@@ -1,5 +1,6 @@
 #include "mainwin/command_line.h"
 
+#include "mainwin/batch_em_commands.h"
 #include "mainwin/database_file_open.h"
 #include "mainwin/survey_open.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace orvex::mainwin {
@@ -56,13 +58,57 @@ bool open_and_update(ShellWindow& window, std::string path) {
   return true;
 }
 
-// Messages of an unattended run go to the error stream; questions take their first
-// answer. The previous prompt comes back when the run ends.
+const char* answer_name(kestrine::prompt::Answer answer) {
+  using kestrine::prompt::Answer;
+  switch (answer) {
+    case Answer::Ok:
+      return "OK";
+    case Answer::Cancel:
+      return "Cancel";
+    case Answer::Abort:
+      return "Abort";
+    case Answer::Retry:
+      return "Retry";
+    case Answer::Ignore:
+      return "Ignore";
+    case Answer::Yes:
+      return "Yes";
+    case Answer::No:
+      return "No";
+  }
+  return "?";
+}
+
+// Nobody answers an unattended run: every text goes to the error stream and the debug
+// log, and a question takes its first button (or the offered text), which is logged.
+class LoggedQuietPrompt : public kestrine::prompt::Prompt {
+ public:
+  kestrine::prompt::Answer message_box(std::string_view text, std::string_view title,
+                                       kestrine::prompt::Buttons buttons,
+                                       kestrine::prompt::Icon icon) override {
+    write_debug_log(1, "Batch message: " + std::string(text));
+    const kestrine::prompt::Answer answer = quiet_.message_box(text, title, buttons, icon);
+    if (buttons != kestrine::prompt::Buttons::Ok)
+      write_debug_log(1, std::string("Batch answer: ") + answer_name(answer));
+    return answer;
+  }
+  std::optional<std::string> input_box(std::string_view text, std::string_view title,
+                                       std::string_view default_value) override {
+    write_debug_log(1, "Batch question: " + std::string(text));
+    std::optional<std::string> entered = quiet_.input_box(text, title, default_value);
+    write_debug_log(1, "Batch answer: " + entered.value_or("(cancelled)"));
+    return entered;
+  }
+
+ private:
+  kestrine::prompt::ScriptedPrompt quiet_{&std::cerr};
+};
+
+// The unattended prompt for the length of a run; the previous one comes back after it.
 class UnattendedPrompt {
  public:
   UnattendedPrompt()
-      : previous_(kestrine::prompt::install_prompt(
-            std::make_shared<kestrine::prompt::ScriptedPrompt>(&std::cerr))) {}
+      : previous_(kestrine::prompt::install_prompt(std::make_shared<LoggedQuietPrompt>())) {}
   ~UnattendedPrompt() { kestrine::prompt::install_prompt(previous_); }
   UnattendedPrompt(const UnattendedPrompt&) = delete;
   UnattendedPrompt& operator=(const UnattendedPrompt&) = delete;
@@ -74,15 +120,15 @@ class UnattendedPrompt {
 int run_keyword(ShellWindow& window, const CommandPair& pair) {
   UnattendedPrompt unattended;
   write_debug_log(1, "Commandline: " + pair.keyword + " " + pair.value + " " + pair.rest);
+  // Refused before the database is touched when the EM runs are not installed.
+  if (!em_command_available(pair.keyword)) return run_em_command(window, pair.keyword, pair.rest);
   if (!database_exists(pair.value)) {
     kestrine::prompt::message_box(missing_database_message(pair.value));
     return 1;
   }
   if (!open_and_update(window, pair.value)) return 1;
   if (pair.keyword == "UPDATE") return 0;
-  // The EM layered-earth runs are not part of this program yet.
-  kestrine::prompt::message_box("The command " + pair.keyword + " is not available");
-  return 2;
+  return run_em_command(window, pair.keyword, pair.rest);
 }
 
 }  // namespace
@@ -128,16 +174,20 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
   for (const CommandPair& pair : parsed.pairs) {
     write_debug_log(1, "Keywords: " + pair.keyword + " " + pair.value + " " + pair.rest);
     if (pair.keyword == "EMLAYER") {
-      // The import of EM layered-earth runs is not part of this program yet.
-      kestrine::prompt::message_box("The command EMLAYER is not available");
-      status = 2;
+      UnattendedPrompt unattended;
+      if (const int imported = import_emlayer_runs(window, pair.value); imported != 0)
+        status = imported;
       continue;
     }
     // An empty value stops the line.
     if (pair.value.empty()) break;
     end_program = true;
-    status = run_keyword(window, pair);
+    // A failure of any pair stands in the exit status.
+    if (const int ran = run_keyword(window, pair); ran != 0) status = ran;
   }
+  // The exit that follows closes the database and saves the settings: it asks nobody
+  // either.
+  if (end_program) kestrine::prompt::install_prompt(std::make_shared<LoggedQuietPrompt>());
   return status;
 }
 

@@ -1,6 +1,7 @@
 // The program's command line at start-up: a survey database to open, or keyword pairs
-// (KEYWORD=value) of which UPDATE opens a database, recomputes its plot points and ends
-// the program. Quotes group nothing: they become blanks, and a value ends at the next
+// (KEYWORD=value): EMLAYER imports finished EM runs into new databases; UPDATE, EMPROCESS,
+// EMINVERT and EMOUTPUT open a database, recompute its plot points, run their EM work and
+// end the program. Quotes group nothing: they become blanks, and a value ends at the next
 // blank; only a database path alone may hold blanks.
 #pragma once
 

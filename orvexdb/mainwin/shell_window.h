@@ -64,6 +64,8 @@ class ShellWindow {
   virtual dbmaint::SurveyTreeControl* survey_tree() = 0;
   // Highlights the node in the survey tree and selects it, which shows it in full.
   virtual void select_node(int32_t node) = 0;
+  // The hourglass pointer while a long step runs (true), the default pointer after it.
+  virtual void set_busy_pointer(bool busy) = 0;
 
   // Unloads the line-statistics and EM inversion configuration windows when loaded.
   virtual void unload_other_windows() = 0;

@@ -55,6 +55,18 @@ void upgrade_structure(db::SurveyDatabase& survey, int32_t& status) {
   write_debug_log(1, "update_database " + std::to_string(std::lround(timer_total(0) * 1000)));
 }
 
+// The hourglass pointer for one long step, the default pointer back however it ends.
+class BusyPointer {
+ public:
+  explicit BusyPointer(ShellWindow& window) : window_(window) { window_.set_busy_pointer(true); }
+  ~BusyPointer() { window_.set_busy_pointer(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  ShellWindow& window_;
+};
+
 // The folder of the database becomes the last folder and the current one.
 void remember_folder(const std::string& path) {
   const std::string folder = kestrine::paths::folder_of_path(path);
@@ -75,7 +87,11 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     return;
   }
   main_window_services().clear_site_map_drawn();
-  dbmaint::Open_MDB(survey, status);
+  display::display_controls().Combo_coordinates.deselect();
+  {
+    BusyPointer busy(window);
+    dbmaint::Open_MDB(survey, status);
+  }
   if (status < 0) return;
   db::handle_left_over_working_copy();
   if (auto& averages = display::node_display_state().services.update_em_averages) averages(1, -1);
@@ -90,7 +106,10 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     status = -1;
     return;
   }
-  if (dbmaint::upgrade_state().plot_points_need_update) import::update_database_plotpoints();
+  if (dbmaint::upgrade_state().plot_points_need_update) {
+    BusyPointer busy(window);
+    import::update_database_plotpoints();
+  }
   window.set_caption("IP DATABASE " + kestrine::paths::file_name_of_path(path));
   remember_folder(path);
   enter_recent_database(window, path);

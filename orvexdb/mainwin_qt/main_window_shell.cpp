@@ -15,6 +15,7 @@
 
 #include "desktop/desktop.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
@@ -285,6 +286,16 @@ void MainWindowShell::unload_other_windows() {
 void MainWindowShell::request_termination() {
   termination_requested_ = true;
   QCoreApplication::exit(0);
+}
+
+void MainWindowShell::set_busy_pointer(bool busy) {
+  // The override cursors stack: set and restore in pairs only.
+  if (busy == busy_pointer_) return;
+  busy_pointer_ = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
 bool MainWindowShell::eventFilter(QObject* watched, QEvent* event) {

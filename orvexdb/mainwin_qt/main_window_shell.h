@@ -59,6 +59,7 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
   void select_node(int32_t node) override;
   void unload_other_windows() override;
   void request_termination() override;
+  void set_busy_pointer(bool busy) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +82,7 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
   QAction* menu_threshold_value_ = nullptr;
   std::unique_ptr<dbmaint::SurveyTreeControl> tree_;
   bool termination_requested_ = false;
+  bool busy_pointer_ = false;
 };
 
 }  // namespace orvex::mainwin_qt

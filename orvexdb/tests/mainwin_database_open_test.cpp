@@ -9,6 +9,8 @@
 #include "mainwin/survey_open.h"
 
 #include "db/db_helpers.h"
+#include "display/display_state.h"
+#include "display/node_display_state.h"
 #include "import/import_state.h"
 #include "qeltree/vb_tree_view.h"
 #include "scripted_file_dialogs.h"
@@ -16,9 +18,11 @@
 #include "survey_db_test_support.h"
 
 #include "dao/dao.h"
+#include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -31,9 +35,24 @@ using kestrine::dao::Database;
 using kestrine::dao::Value;
 using kestrine::prompt::Answer;
 
+// One text result of a statement run on the file as the engine itself sees it.
+std::string engine_answer(const std::string& file, const char* sql) {
+  sqlite3* db = nullptr;
+  std::string answer = "(no answer)";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      answer = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return answer;
+}
+
 class DatabaseFileTest : public util::testing::UtilTest {
  protected:
-  // A database file with one table of three rows, one of them deleted (free pages).
+  // A database file with one table of three rows, one of them deleted, and the free
+  // pages of a large table dropped.
   std::string make_database(const std::string& name) {
     const std::string p = path(name);
     Database d = Database::Create(p);
@@ -42,6 +61,10 @@ class DatabaseFileTest : public util::testing::UtilTest {
       d.Execute("INSERT INTO [Things] (ID, Label) VALUES (?, ?)",
                 {Value(i), Value(std::string(200, 'x'))});
     d.Execute("DELETE FROM [Things] WHERE ID = 2");
+    d.Execute("CREATE TABLE [Scratch] (Notes MEMO)");
+    for (int i = 0; i < 20; ++i)
+      d.Execute("INSERT INTO [Scratch] (Notes) VALUES (?)", {Value(std::string(8000, 'y'))});
+    d.Execute("DROP TABLE [Scratch]");
     d.Close();
     return p;
   }
@@ -74,11 +97,15 @@ TEST_F(DatabaseFileTest, AnOpenKeepsTheFileAsItWasAsItsBackupAndCompactsItIntoPl
   const std::string p = make_database("survey.mdb");
   write_file("survey.bak", "an older backup");
   const std::string before = read_file("survey.mdb");
+  ASSERT_NE(engine_answer(p, "PRAGMA freelist_count"), "0");
   Opened o = open(kOpenDatabase, p);
   ASSERT_TRUE(o.open);
   EXPECT_EQ(o.opened_path, p);
   EXPECT_TRUE(read_file("survey.bak") == before);
   EXPECT_TRUE(leftovers().empty());
+  // The working file is compacted and sound.
+  EXPECT_EQ(engine_answer(p, "PRAGMA freelist_count"), "0");
+  EXPECT_EQ(engine_answer(p, "PRAGMA integrity_check"), "ok");
   auto rs = o.database.OpenRecordset("SELECT COUNT(*) FROM [Things]");
   EXPECT_EQ(rs.Fields(0).value().as_long(), 2);
   rs.Close();
@@ -252,6 +279,119 @@ TEST_F(SurveyOpenTest, AnOpenShowsTheDatabaseRecordsItAndDisplaysTheFirstNodeWit
   EXPECT_TRUE(prompt_->shown().empty()) << prompt_->texts().front();
 }
 
+// Delegates to the window's tree and records its load; can be made to add nothing, as a
+// control that refuses every node would.
+class RecordingTree : public dbmaint::SurveyTreeControl {
+ public:
+  RecordingTree(dbmaint::SurveyTreeControl& tree, std::vector<std::string>& calls)
+      : tree_(tree), calls_(calls) {}
+  bool refuse_nodes = false;
+  void Clear() override {
+    calls_.push_back("tree load");
+    tree_.Clear();
+  }
+  int AddNode(int h, int r, const std::string& key, const std::string& text) override {
+    return refuse_nodes ? 0 : tree_.AddNode(h, r, key, text);
+  }
+  int GetKeyNode(const std::string& key) const override { return tree_.GetKeyNode(key); }
+  int NodeChildren(int h) const override { return tree_.NodeChildren(h); }
+  void setNodeChecked(int h, bool c) override { tree_.setNodeChecked(h, c); }
+  void EnsureVisible(int h) override { tree_.EnsureVisible(h); }
+
+ private:
+  dbmaint::SurveyTreeControl& tree_;
+  std::vector<std::string>& calls_;
+};
+
+TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
+  RecordingTree recording(tree_, window_.calls);
+  window_.tree = &recording;
+  std::vector<std::string>& calls = window_.calls;
+  display::node_display_state().services.update_em_averages = [&](int32_t mode, int32_t node) {
+    calls.push_back("em averages " + std::to_string(mode) + " " + std::to_string(node));
+  };
+  startup_services().save_setting = [&](auto, auto section, auto name, auto) {
+    calls.push_back("setting " + std::string(section) + "/" + std::string(name));
+    return 0;
+  };
+  display::display_controls().Combo_coordinates.add("UTM");
+  display::display_controls().Combo_coordinates.select(0);
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  // The plot points are current here, so only the recordsets' open shows the hourglass.
+  EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
+                                             "caption", "setting Project/DatabasePath",
+                                             "recent list", "setting MRU/1"}));
+  EXPECT_EQ(display::display_controls().Combo_coordinates.index(), -1);
+  EXPECT_EQ(display::display_controls().Combo_coordinates.count(), 1);
+  EXPECT_FALSE(util::util_state().program_busy);
+
+  struct Case {
+    const char* name;
+    bool refuse_nodes;
+    // Replaces the survey tree table by one the upgrade does not take (name in lower case).
+    bool lower_case_tree;
+    const char* message;
+  };
+  const Case cases[] = {
+      // The tree cannot be shown: nothing is recomputed or recorded for the file.
+      {"tree fails", true, false,
+       "There is a problem with the database structure as some nodes appear to be orphans"},
+      // A refused upgrade closes the file as well as marking it closed.
+      {"upgrade refused", false, true, "This database does not have the required form"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    close_database(window_);
+    const std::string other = path(std::string(c.name) + ".mdb");
+    fs::copy_file(file_, other, fs::copy_options::overwrite_existing);
+    if (c.lower_case_tree) {
+      Database d = Database::Open(other);
+      d.Execute("DROP TABLE [Survey Structure]");
+      d.Execute("CREATE TABLE [survey structure] (ID COUNTER, Name TEXT(255), Owner LONG)");
+      d.Close();
+    }
+    recording.refuse_nodes = c.refuse_nodes;
+    calls.clear();
+    window_.caption.clear();
+    std::string q = other;
+    open_database(window_, kOpenDatabase, q, ierr);
+    EXPECT_NE(ierr, 0);
+    EXPECT_EQ(prompt_->texts().back(), c.message);
+    EXPECT_TRUE(window_.caption.empty());
+    for (const std::string& call : calls) EXPECT_EQ(call.find("setting"), std::string::npos);
+    EXPECT_FALSE(window_.menus_shown);
+    EXPECT_FALSE(util::util_state().program_busy);
+    if (!c.refuse_nodes) {
+      EXPECT_FALSE(db::survey_database().open);
+      EXPECT_FALSE(db::survey_database().database.IsOpen());
+    }
+  }
+  window_.tree = &tree_;
+}
+
+TEST_F(SurveyOpenTest, SevenOpensKeepTheSixNewestNewestFirst) {
+  std::vector<std::string> files;
+  for (int i = 1; i <= 7; ++i) {
+    files.push_back(path("s" + std::to_string(i) + ".mdb"));
+    fs::copy_file(file_, files.back());
+  }
+  for (const std::string& f : files) {
+    std::string p = f;
+    int32_t ierr = -1;
+    open_database(window_, kOpenDatabase, p, ierr);
+    ASSERT_EQ(ierr, 0) << f;
+  }
+  std::vector<std::string> expected;
+  for (int i = 7; i >= 2; --i)
+    expected.push_back(std::to_string(8 - i) + ": " + files[static_cast<size_t>(i - 1)]);
+  EXPECT_EQ(window_.recent, expected);
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_EQ(saved_["MRU/" + std::to_string(i)], files[static_cast<size_t>(7 - i)]);
+}
+
 TEST_F(SurveyOpenTest, SaveAsRefusesTheOpenFileAndItsBackupAndCopiesToANewName) {
   std::string p = file_;
   int32_t ierr = -1;
@@ -345,6 +485,180 @@ TEST_F(SurveyOpenTest, UpdateOpensRecomputesAndEndsWithAStatusThatTellsTheOutcom
   EXPECT_TRUE(prompt_->shown().empty());
   const auto actions = audit(file_);
   EXPECT_NE(std::find(actions.begin(), actions.end(), "Database Opened: " + file_), actions.end());
+}
+
+// The EM commands on a database made here, with the EM runs recorded by doubles.
+class BatchEmTest : public SurveyOpenTest {
+ protected:
+  void SetUp() override {
+    SurveyOpenTest::SetUp();
+    Database d = Database::Open(file_);
+    d.Execute("UPDATE [Survey Structure] SET LineNumber = 100.5 WHERE ID = ?", {Value(node_)});
+    const char* controls[][3] = {{"7", "Deep", "2"}, {"3", "O'Brien", "4"}, {"9", "deep", "5"}};
+    for (const auto& c : controls)
+      d.Execute("INSERT INTO [Inversion Control] (ID, Name, ModelID) VALUES (?, ?, ?)",
+                {Value(std::stoi(c[0])), Value(std::string(c[1])), Value(std::stoi(c[2]))});
+    d.Execute("INSERT INTO [Initial Inversion Models] (ID, Name) VALUES (11, 'Halfspace')");
+    d.Close();
+    // The display of the first node leaves it on display and picks its lines.
+    shell_services().display_data_for_node_on_form = [](int32_t node, bool, int32_t& st) {
+      display::display_state().current_node = node;
+      display::display_state().selected_tx_lines[0] = "T100";
+      display::display_state().selected_rx_lines[0] = receiver_line;
+      st = 0;
+    };
+    // A click on a node shows it, as the window's tree does.
+    window_.on_select = [](int32_t node) { display::display_state().current_node = node; };
+    BatchEmServices& em = batch_em_services();
+    em.run_emlayer_inversion = [this](const EmInversionRun& r) { runs_.push_back(r); };
+    em.read_emlayer_output_definitions = [](const std::string& defs, bool& grids, int32_t& st) {
+      grids = defs.find("grid") != std::string::npos;
+      st = 0;
+    };
+    em.output_emlayer_inversion = [this](const std::string& line, const std::string& file,
+                                         bool gridding) {
+      outputs_.push_back(line + "|" + file + "|" + (gridding ? "grid" : "plain"));
+    };
+  }
+  int run(const std::string& line) {
+    std::string text = line;
+    bool end_program = false;
+    ::testing::internal::CaptureStderr();
+    const int status = run_command_line(window_, text, end_program);
+    errors_ = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(end_program);
+    return status;
+  }
+  static inline std::string receiver_line = "R100";
+  std::vector<EmInversionRun> runs_;
+  std::vector<std::string> outputs_;
+  std::string errors_;
+};
+
+TEST_F(BatchEmTest, InvertFindsTheLineAndTheNamedControlAndModel) {
+  struct Case {
+    std::string words;
+    int status;
+    int32_t control_id, model_id, resume, forward, previous_flag;
+    float threshold;
+    const char* error;
+  };
+  const Case cases[] = {
+      // Names ignore letter case, the first of equal names wins, options go anywhere.
+      {"100.5 FORWARD=2 RESUME PREVIOUSMODEL=0.05 DEEP halfspace", 0, 7, 11, 1, 2, 1, 0.05f, ""},
+      {"100.5 o'brien", 0, 3, 4, 0, 0, 0, 0, ""},
+      // No name: the row with the lowest ID.
+      {"100.5", 0, 3, 4, 0, 0, 0, 0, ""},
+      // A name that no row has runs nothing.
+      {"100.5 Shallow", 1, 0, 0, 0, 0, 0, 0, "The inversion control Shallow does not exist"},
+      {"100.5 Deep Layered", 1, 0, 0, 0, 0, 0, 0, "The initial model Layered does not exist"},
+      {"200 Deep", 1, 0, 0, 0, 0, 0, 0, "No survey line 200 to display"},
+      {"100.5 FORWARD=x", 1, 0, 0, 0, 0, 0, 0, "The specified forward model option is invalid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    runs_.clear();
+    EXPECT_EQ(run("EMINVERT=" + file_ + " " + c.words), c.status);
+    if (c.status != 0) {
+      EXPECT_TRUE(runs_.empty());
+      EXPECT_NE(errors_.find(c.error), std::string::npos) << errors_;
+      continue;
+    }
+    ASSERT_EQ(runs_.size(), 1u);
+    const EmInversionRun& r = runs_[0];
+    EXPECT_EQ(r.control_id, c.control_id);
+    EXPECT_EQ(r.model_id, c.model_id);
+    EXPECT_EQ(r.resume, c.resume);
+    EXPECT_EQ(r.forward_option, c.forward);
+    EXPECT_EQ(r.previous_model_flag, c.previous_flag);
+    EXPECT_EQ(r.previous_model_threshold, c.threshold);
+    EXPECT_EQ(r.tx_line, "T100");
+    EXPECT_EQ(std::tie(r.first_station, r.last_station, r.station_step, r.reject_misfit_increase,
+                       r.skip_count),
+              std::make_tuple(0, 0, 1, 1, 10));
+    EXPECT_EQ(r.time_offset, 0.0);
+    EXPECT_EQ(r.amplitude_scale, 1.0);
+  }
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
+TEST_F(BatchEmTest, OutputIsNamedByTheReceiverLineInTheDatabaseFolder) {
+  struct Case {
+    std::string receiver;
+    std::string defs;
+    int status;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"R100", "/d/grid defs.txt", 0, "R100|" + path("R100.xyz") + "|grid"},
+      {"R100", "/d/defs.txt", 0, "R100|" + path("R100.xyz") + "|plain"},
+      // A line name that would leave the folder writes nothing.
+      {"../../R100", "/d/defs.txt", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.receiver);
+    receiver_line = c.receiver;
+    outputs_.clear();
+    EXPECT_EQ(run("EMOUTPUT=" + file_ + " 100.5 " + c.defs), c.status);
+    EXPECT_EQ(outputs_,
+              c.output.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.output});
+  }
+  receiver_line = "R100";
+}
+
+TEST_F(BatchEmTest, CommandsWithoutTheirRunsAreRefusedBeforeTheDatabaseIsTouched) {
+  reset_shell_state();
+  // What nobody sees on screen stays in the debug log.
+  auto& log = kestrine::debuglog::debug_log_state();
+  log.debug_level = 1;
+  log.debug_log_path = path("debug.log");
+  const std::string before = read_file(file_);
+  for (const char* keyword : {"EMINVERT", "EMPROCESS", "EMOUTPUT"}) {
+    SCOPED_TRACE(keyword);
+    EXPECT_EQ(run(std::string(keyword) + "=" + file_ + " 100.5 x"), 2);
+    EXPECT_NE(errors_.find(std::string("The command ") + keyword + " is not available"),
+              std::string::npos);
+  }
+  EXPECT_TRUE(read_file(file_) == before);
+  EXPECT_FALSE(fs::exists(backup_path(file_)));
+  log.debug_level = 0;
+  EXPECT_NE(read_file("debug.log").find("Batch message: The command EMOUTPUT is not available"),
+            std::string::npos);
+}
+
+TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
+  std::vector<std::string> imports;
+  batch_em_services().import_emlayer_inversion =
+      [&](int32_t mode, const std::string& ctl, const std::string& project, const std::string& line,
+          const std::string& database, int32_t& st) {
+        imports.push_back(std::to_string(mode) + " " + ctl + " " + project + " " + line + " " +
+                          database);
+        st = 0;
+      };
+  fs::create_directories(path("Proj_Alpha/L100"));
+  fs::create_directories(path("Proj_Alpha/L200"));
+  fs::create_directories(path("L300"));
+  write_file("Proj_Alpha/L100/emlayer.ctl", "job_Alpha.ctl\n");
+  write_file("Proj_Alpha/L200/emlayer.ctl", "job_Alpha.ctl\n");
+  write_file("L300/emlayer.ctl", "../../x.ctl\n");
+  write_file("runs.bat", "cd " + path("Proj_Alpha/L200") + "\nCD " + path("Proj_Alpha/L100") +
+                             "\nCD " + path("Proj_Alpha/L400") + "\n");
+  std::string line = "EMLAYER=" + path("Proj_Alpha/L100/emlayer.ctl") +
+                     " EMLAYER=" + path("runs.bat") + " EMLAYER=" + path("L300/emlayer.ctl");
+  bool end_program = false;
+  ::testing::internal::CaptureStderr();
+  const int status = run_command_line(window_, line, end_program);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(end_program);
+  // The control file whose first line would name a file outside the folder fails.
+  EXPECT_NE(status, 0);
+  EXPECT_NE(errors.find(path("L300/emlayer.ctl")), std::string::npos) << errors;
+  const std::string alpha = path("Proj_Alpha");
+  EXPECT_EQ(imports,
+            (std::vector<std::string>{
+                "-1 " + alpha + "/L100/emlayer.ctl Alpha L100 " + alpha + "/Alpha_L100.mdb",
+                "-1 " + alpha + "/L100/emlayer.ctl Alpha L100 " + path("Alpha_L100.mdb")}));
+  EXPECT_FALSE(db::survey_database().open);
 }
 
 }  // namespace

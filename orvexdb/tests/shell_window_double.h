@@ -5,6 +5,7 @@
 #include "mainwin/shell_window.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class RecordedWindow : public ShellWindow {
   void enable_create_database() override { create_enabled = true; }
   void show_recent_databases(const std::vector<std::string>& captions) override {
     recent = captions;
+    calls.push_back("recent list");
   }
   void prepare_survey_tree() override { tree_ready = true; }
   void set_debug_checked(bool checked) override { debug_checked = checked; }
@@ -64,7 +66,10 @@ class RecordedWindow : public ShellWindow {
   bool menus_shown = false, working_panels = false;
   int32_t panel_clears = 0, selected_node = 0;
   dbmaint::SurveyTreeControl* tree = nullptr;
-  void set_caption(const std::string& c) override { caption = c; }
+  void set_caption(const std::string& c) override {
+    caption = c;
+    calls.push_back("caption");
+  }
   void show_database_menus(bool shown) override { menus_shown = shown; }
   void show_working_panels() override {
     working_panels = true;
@@ -72,7 +77,15 @@ class RecordedWindow : public ShellWindow {
   }
   void clear_panels() override { ++panel_clears; }
   dbmaint::SurveyTreeControl* survey_tree() override { return tree; }
-  void select_node(int32_t node) override { selected_node = node; }
+  // What a click on the node does in the window (nothing by default).
+  std::function<void(int32_t node)> on_select;
+  void select_node(int32_t node) override {
+    selected_node = node;
+    if (on_select) on_select(node);
+  }
+  // Every call that shows the open's progress, in order (tests add their own doubles').
+  std::vector<std::string> calls;
+  void set_busy_pointer(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
   void unload_other_windows() override { others_unloaded = true; }
   void request_termination() override { terminated_program = true; }
 
