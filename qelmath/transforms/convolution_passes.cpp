@@ -150,6 +150,14 @@ bool CONVOLVE_GRID_SYMMETRIC(int32_t ux, int32_t uy, const float* q, int32_t nco
   return write_border(out, ncols, nrows, by, buffer, false) && out.flush();
 }
 
+bool convolve_by_code(int32_t n, const float* c, int32_t ncols, int32_t nrows, float dummy,
+                      int32_t sense, ByteFile& in, ByteFile& out) {
+  if (filter_parameters().CODE >= 200)
+    return CONVOLVE_GRID_GENERAL(n, n, c, ncols, nrows, dummy, sense, in, out);
+  const int32_t u = (n - 1) / 2 + 1;
+  return CONVOLVE_GRID_SYMMETRIC(u, u, c, ncols, nrows, dummy, in, out);
+}
+
 int32_t VRMI_CONVOLUTION(int32_t ncols, int32_t nrows, int32_t sense, ByteFile& work,
                          std::array<ByteFile, 3>& components, int32_t n, float* c, float dummy) {
   constexpr int32_t kFileFailed = -1;
@@ -177,6 +185,28 @@ int32_t VRMI_CONVOLUTION(int32_t ncols, int32_t nrows, int32_t sense, ByteFile& 
   return work.flush() ? status : kFileFailed;
 }
 
+gridproc::GridArrayRequest window_grid_request(const WindowOutput& o, const std::string& name,
+                                               float dummy) {
+  gridproc::GridArrayRequest r;
+  r.output = to_path(name);
+  r.filter_code = 0;
+  r.hole_option = -1;
+  r.write_mode = gridproc::GRID_ARRAY_NEW_GRID;
+  r.sense = o.sense;
+  r.x0 = o.x0;
+  r.y0 = o.y0;
+  r.dx = o.dx;
+  r.dy = o.dy;
+  r.dummy = dummy;
+  r.nx = o.nx;
+  r.ny = o.ny;
+  r.nxp = o.ncols;
+  r.nyp = o.nrows;
+  r.px = o.px;
+  r.py = o.py;
+  return r;
+}
+
 int32_t MULTILAYER_CONTINUATION_CONVOLUTION(const MultilayerOutput& o, int32_t n, float* c,
                                             float dummy) {
   FilterParameters& p = filter_parameters();
@@ -193,23 +223,8 @@ int32_t MULTILAYER_CONTINUATION_CONVOLUTION(const MultilayerOutput& o, int32_t n
     if (o.log != nullptr)
       o.log->line("Current depth: " + fixed_field(p.RPARAM[0] * p.CELL_DX, 8, 1));
     status = DESIGN_SYMMETRIC_FILTER(u, u, c);
-    gridproc::GridArrayRequest r;
-    r.output = to_path(o.output);
-    r.filter_code = 0;
+    gridproc::GridArrayRequest r = window_grid_request(o, o.output, dummy);
     r.hole_option = 0;
-    r.write_mode = gridproc::GRID_ARRAY_NEW_GRID;
-    r.sense = o.sense;
-    r.x0 = o.x0;
-    r.y0 = o.y0;
-    r.dx = o.dx;
-    r.dy = o.dy;
-    r.dummy = dummy;
-    r.nx = o.nx;
-    r.ny = o.ny;
-    r.nxp = o.ncols;
-    r.nyp = o.nrows;
-    r.px = o.px;
-    r.py = o.py;
     if (!CONVOLVE_GRID_SYMMETRIC(u, u, c, o.ncols, o.nrows, dummy, *o.work, levels) ||
         !gridproc::write_grid_array(*o.input, levels, r).written) {
       status = kFileFailed;

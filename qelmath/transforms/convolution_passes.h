@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/byte_file.h"
+#include "gridproc/grid_array_output.h"
 
 namespace qel::transforms {
 
@@ -30,6 +31,11 @@ bool CONVOLVE_GRID_GENERAL(int32_t nx, int32_t ny, const float* c, int32_t ncols
 bool CONVOLVE_GRID_SYMMETRIC(int32_t ux, int32_t uy, const float* q, int32_t ncols, int32_t nrows,
                              float dummy, ByteFile& in, ByteFile& out);
 
+// The pass the filter code's design asks for: the general n x n kernel (codes of 200
+// and above, rows oriented by the storage sense) or the quadrant of (n - 1) / 2 + 1.
+bool convolve_by_code(int32_t n, const float* c, int32_t ncols, int32_t nrows, float dummy,
+                      int32_t sense, ByteFile& in, ByteFile& out);
+
 // The value stored for a cell by code: s the filtered value, gx and gy the horizontal
 // gradients around it.
 float symmetric_pass_value(int32_t code, int32_t option, float s, float gx, float gy);
@@ -40,7 +46,9 @@ float symmetric_pass_value(int32_t code, int32_t option, float s, float gx, floa
 int32_t VRMI_CONVOLUTION(int32_t ncols, int32_t nrows, int32_t sense, ByteFile& work,
                          std::array<ByteFile, 3>& components, int32_t n, float* c, float dummy);
 
-struct MultilayerOutput {
+// Where the passes' results go: grids of the input's window (nx x ny at px, py in the
+// ncols x nrows padded work grid), with the input grid's holes.
+struct WindowOutput {
   std::string output;  // every level is written under this name
   ByteFile* input = nullptr;
   int32_t nx = 0, ny = 0, sense = 1;
@@ -49,6 +57,11 @@ struct MultilayerOutput {
   ByteFile* work = nullptr;
   TransformLog* log = nullptr;
 };
+using MultilayerOutput = WindowOutput;
+
+// A new grid `name` of the window, the input's holes kept, no trend put back.
+gridproc::GridArrayRequest window_grid_request(const WindowOutput& o, const std::string& name,
+                                               float dummy);
 
 // Continuation of the work grid to the levels RPARAM(1) + (k + 1/2) RPARAM(3) below
 // RPARAM(2) (cells), each written as the output grid. Returns the last design's status;

@@ -75,9 +75,7 @@ void set_derivative(double azimuth_deg) {
   p.RPARAM[1] = static_cast<float>(azimuth_deg);
   p.AZIMUTH = 0.0f;
   p.RPARAM[0] = 1.0f;
-  p.DIR_ANGLE = (static_cast<double>(p.RPARAM[1]) - p.AZIMUTH) * p.DEG_TO_RAD;
-  p.DIR_COS = std::cos(p.DIR_ANGLE);
-  p.DIR_SIN = std::sin(p.DIR_ANGLE);
+  set_filter_direction(static_cast<double>(p.RPARAM[1]) - p.AZIMUTH);
 }
 
 // Operator, inverse transform and, in the field form, mean removal on the array.

@@ -81,9 +81,7 @@ void set_direction(double degrees, float hf) {
   p.AZIMUTH = 0.0f;
   p.CODE = 204;
   p.RPARAM[0] = 1.0f;
-  p.DIR_ANGLE = degrees * p.DEG_TO_RAD;
-  p.DIR_COS = std::cos(p.DIR_ANGLE);
-  p.DIR_SIN = std::sin(p.DIR_ANGLE);
+  set_filter_direction(degrees);
   p.HF_CUTOFF = hf;
 }
 

@@ -43,4 +43,8 @@ FilterParameters& filter_parameters();
 // The block as the library starts: vertical field and magnetisation, unit cells.
 void reset_filter_parameters();
 
+// Points the directional operators at `degrees` from north towards east: DIR_ANGLE in
+// radians with its cosine and sine.
+void set_filter_direction(double degrees);
+
 }  // namespace qel::transforms

@@ -384,13 +384,9 @@ void SET_FILTER_PARAMETERS(int32_t code, int32_t window_width, int32_t /*extensi
       (code == 109 && p.IPARAM[2] == 1)) {
     SET_MAGNETIC_DIRECTIONS();
   }
-  const auto set_direction = [&p](double degrees) {
-    p.DIR_ANGLE = degrees * p.DEG_TO_RAD;
-    p.DIR_COS = std::cos(p.DIR_ANGLE);
-    p.DIR_SIN = std::sin(p.DIR_ANGLE);
-  };
-  if (code == 116) set_direction(p.AZIMUTH);
-  if (code >= 204 && code <= 211) set_direction(static_cast<double>(p.RPARAM[1]) - p.AZIMUTH);
+  if (code == 116) set_filter_direction(p.AZIMUTH);
+  if (code >= 204 && code <= 211)
+    set_filter_direction(static_cast<double>(p.RPARAM[1]) - p.AZIMUTH);
 
   if (code < 100 || (code > 212 && code != 217)) {
     log_line("Filter Index is invalid: " + edit_integer(code, 6));

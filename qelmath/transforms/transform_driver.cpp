@@ -803,12 +803,8 @@ int32_t TransformRun::convolution_mode() {
 }
 
 bool TransformRun::convolve(int32_t n) {
-  if (filter_parameters().CODE >= 200)
-    return CONVOLVE_GRID_GENERAL(n, n, coefficients_.get(), sizes_.nxp, sizes_.nyp, kDummy,
-                                 working_sense_, work_, work_);
-  const int32_t u = (n - 1) / 2 + 1;
-  return CONVOLVE_GRID_SYMMETRIC(u, u, coefficients_.get(), sizes_.nxp, sizes_.nyp, kDummy, work_,
-                                 work_);
+  return convolve_by_code(n, coefficients_.get(), sizes_.nxp, sizes_.nyp, kDummy, working_sense_,
+                          work_, work_);
 }
 
 void TransformRun::end() {
