@@ -4,6 +4,7 @@
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/updating_scope.h"
+#include "processing/decay_method_names.h"
 #include "processing/processing_state.h"
 #include "util/date_text.h"
 #include "util/number_format.h"
@@ -20,19 +21,6 @@ namespace orvex::display {
 namespace {
 
 using util::format_pattern;
-
-constexpr std::array<const char*, 9> kDetrendMethods = {"Baseline Average",
-                                                        "End of Off-time",
-                                                        "Middle and End of Off-time",
-                                                        "End of Off-time plus decay",
-                                                        "Middle and End of Off-time plus decay",
-                                                        "End of Off-time plus variable decay",
-                                                        "Middle and End plus variable decay",
-                                                        "End of off-time spline",
-                                                        "Middle and End of off-time spline"};
-constexpr std::array<const char*, 5> kTelluricMethods = {
-    "Constant off-time base", "Linear off-time base", "Linear off-time decay", "Spline Base",
-    "Zero off-time base"};
 
 std::string trimmed(const std::string& text) {
   return std::string(kestrine::text::trim_blanks(text));
@@ -142,16 +130,17 @@ struct Mean {
 }  // namespace
 
 const char* detrend_method_name(int32_t method) {
-  return method < 0 || method >= static_cast<int32_t>(kDetrendMethods.size())
+  const auto& names = processing::kDetrendMethodNames;
+  return method < 0 || method >= static_cast<int32_t>(names.size())
              ? "NA"
-             : kDetrendMethods[static_cast<size_t>(method)];
+             : names[static_cast<size_t>(method)].data();
 }
 
 const char* telluric_method_name(int32_t method) {
   if (method < 0) return "NA";
-  return method < static_cast<int32_t>(kTelluricMethods.size())
-             ? kTelluricMethods[static_cast<size_t>(method)]
-             : "";
+  const auto& names = processing::kTelluricMethodNames;
+  return method < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(method)].data()
+                                                      : "";
 }
 
 void initialise_repeat_data_list(int32_t& status) {

@@ -10,6 +10,7 @@
 
 #include "db/survey_database.h"
 #include "display/display_state.h"
+#include "processing/decay_method_names.h"
 #include "processing/processing_state.h"
 #include "util/debug_switch.h"
 #include "util/program_version.h"
@@ -28,18 +29,6 @@ using kestrine::debuglog::write_debug_log;
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kDetrendMethods{"Baseline Average",
-                                                          "End of Off-time",
-                                                          "Middle and End of Off-time",
-                                                          "End of Off-time plus decay",
-                                                          "Middle and End of Off-time plus decay",
-                                                          "End of Off-time plus variable decay",
-                                                          "Middle and End plus variable decay",
-                                                          "End of off-time spline",
-                                                          "Middle and End of off-time spline"};
-constexpr std::array<std::string_view, 5> kTelluricMethods{
-    "Constant off-time base", "Linear off-time base", "Linear off-time decay", "Spline Base",
-    "Zero off-time base"};
 
 std::string layout_setting(std::string_view section, std::string_view name) {
   return startup_services().get_setting(kLayoutApplication, section, name);
@@ -147,8 +136,8 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   step([&] {
     util::debug_at_program_start(command_line, main_name, version);
     if (main_name) {
-      fill_names(state.detrend_method_names, kDetrendMethods);
-      fill_names(state.telluric_method_names, kTelluricMethods);
+      fill_names(state.detrend_method_names, processing::kDetrendMethodNames);
+      fill_names(state.telluric_method_names, processing::kTelluricMethodNames);
     }
   });
   // 3: the start panel.

@@ -218,11 +218,6 @@ TEST_F(SurveyTreeTest, StructureFaultsAreReportedWithStatusMinusOne) {
        null_error,
        -1,
        {}},
-      {"null use flag",
-       [this] { db().Execute("UPDATE [Survey Structure] SET UseData = Null WHERE ID = 6"); },
-       null_error,
-       -1,
-       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,6 +244,18 @@ TEST_F(SurveyTreeTest, StructureFaultsAreReportedWithStatusMinusOne) {
       EXPECT_EQ(std::count(under.begin(), under.end(), "Line 1"), 1);
     }
   }
+
+  // A Yes/No field is never Null: a use flag a file holds as Null loads as No.
+  start_new_file();
+  make_tables();
+  prompt_->clear();
+  db().Execute("UPDATE [Survey Structure] SET UseData = -1 WHERE ID = 5");
+  db().Execute("UPDATE [Survey Structure] SET UseData = Null WHERE ID = 6");
+  view_.setCheckBoxes(true);
+  EXPECT_EQ(load(), 0);
+  EXPECT_TRUE(shown().empty());
+  EXPECT_FALSE(view_.NodeChecked(handle(6)));
+  EXPECT_TRUE(view_.NodeChecked(handle(5)));
 }
 
 class NodeCountTest : public SurveyDbTest {

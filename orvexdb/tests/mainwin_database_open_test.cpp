@@ -279,19 +279,17 @@ TEST_F(SurveyOpenTest, AnOpenShowsTheDatabaseRecordsItAndDisplaysTheFirstNodeWit
   EXPECT_TRUE(prompt_->shown().empty()) << prompt_->texts().front();
 }
 
-// Delegates to the window's tree and records its load; can be made to add nothing, as a
-// control that refuses every node would.
+// Delegates to the window's tree and records its load.
 class RecordingTree : public dbmaint::SurveyTreeControl {
  public:
   RecordingTree(dbmaint::SurveyTreeControl& tree, std::vector<std::string>& calls)
       : tree_(tree), calls_(calls) {}
-  bool refuse_nodes = false;
   void Clear() override {
     calls_.push_back("tree load");
     tree_.Clear();
   }
   int AddNode(int h, int r, const std::string& key, const std::string& text) override {
-    return refuse_nodes ? 0 : tree_.AddNode(h, r, key, text);
+    return tree_.AddNode(h, r, key, text);
   }
   int GetKeyNode(const std::string& key) const override { return tree_.GetKeyNode(key); }
   int NodeChildren(int h) const override { return tree_.NodeChildren(h); }
@@ -320,7 +318,18 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   int32_t ierr = -1;
   open_database(window_, kOpenDatabase, p, ierr);
   ASSERT_EQ(ierr, 0);
-  // The plot points are current here, so only the recordsets' open shows the hourglass.
+  // The first open of a new file adds the plot-point elevation column, so its plot points
+  // are recomputed, under the hourglass, once the tree is shown.
+  EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
+                                             "busy", "idle", "caption",
+                                             "setting Project/DatabasePath", "recent list",
+                                             "setting MRU/1"}));
+  // Once it has the column, an open recomputes nothing.
+  close_database(window_);
+  calls.clear();
+  p = file_;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
                                              "caption", "setting Project/DatabasePath",
                                              "recent list", "setting MRU/1"}));
@@ -330,7 +339,8 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
 
   struct Case {
     const char* name;
-    bool refuse_nodes;
+    // Adds a node whose owner is not in the file, so the tree cannot be shown.
+    bool orphan_node;
     // Replaces the survey tree table by one the upgrade does not take (name in lower case).
     bool lower_case_tree;
     const char* message;
@@ -347,24 +357,29 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
     close_database(window_);
     const std::string other = path(std::string(c.name) + ".mdb");
     fs::copy_file(file_, other, fs::copy_options::overwrite_existing);
-    if (c.lower_case_tree) {
+    {
       Database d = Database::Open(other);
-      d.Execute("DROP TABLE [Survey Structure]");
-      d.Execute("CREATE TABLE [survey structure] (ID COUNTER, Name TEXT(255), Owner LONG)");
+      if (c.orphan_node)
+        d.Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('lost', 9999)");
+      if (c.lower_case_tree) {
+        d.Execute("DROP TABLE [Survey Structure]");
+        d.Execute("CREATE TABLE [survey structure] (ID COUNTER, Name TEXT(255), Owner LONG)");
+      }
       d.Close();
     }
-    recording.refuse_nodes = c.refuse_nodes;
+    prompt_->clear();
     calls.clear();
     window_.caption.clear();
     std::string q = other;
     open_database(window_, kOpenDatabase, q, ierr);
     EXPECT_NE(ierr, 0);
+    ASSERT_FALSE(prompt_->texts().empty());
     EXPECT_EQ(prompt_->texts().back(), c.message);
     EXPECT_TRUE(window_.caption.empty());
     for (const std::string& call : calls) EXPECT_EQ(call.find("setting"), std::string::npos);
     EXPECT_FALSE(window_.menus_shown);
     EXPECT_FALSE(util::util_state().program_busy);
-    if (!c.refuse_nodes) {
+    if (!c.orphan_node) {
       EXPECT_FALSE(db::survey_database().open);
       EXPECT_FALSE(db::survey_database().database.IsOpen());
     }

@@ -257,7 +257,12 @@ TEST_F(SystemFilesReport, VersionLinesHelperLibrariesAndModules) {
                    "libqelmath.so" + CR + "\tVersion:  5.8.0.0" + CR + "\tSize:  "),
             std::string::npos)
       << r;
-  EXPECT_NE(r.find("qelbridge File not found"), std::string::npos);
+  // The bridge has its line, found or not: whether it is there depends on what has been
+  // built and installed beside the program.
+  const size_t bridge = r.find(std::string(1, CR) + "qelbridge");
+  ASSERT_NE(bridge, std::string::npos) << r;
+  const std::string after = r.substr(bridge + 10, 16);
+  EXPECT_TRUE(after.starts_with(" File not found") || after.starts_with("    Path:  ")) << after;
   EXPECT_EQ(r.find('\n'), std::string::npos);
 
   // With the library loaded it answers its version and counts as loaded.

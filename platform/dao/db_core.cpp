@@ -80,7 +80,8 @@ void bind_value(sqlite3_stmt* s, int index, const Value& v) {
 
 Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
   int st = sqlite3_column_type(s, c);
-  if (st == SQLITE_NULL) return Value();
+  // A Yes/No field is never Null: a row written without it, or by an older file, reads No.
+  if (st == SQLITE_NULL) return typed && type == JetType::Boolean ? Value(false) : Value();
   auto text = [&] {
     const unsigned char* p = sqlite3_column_text(s, c);
     return std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, c));
@@ -156,6 +157,8 @@ std::string column_sql(const ColumnInfo& c) {
   // Sizes hold for every way a row is written, also INSERT ... SELECT.
   if (c.type == JetType::Text)
     s += " CHECK (length(" + quote_identifier(c.name) + ") <= " + std::to_string(c.size) + ")";
+  // A Yes/No field left out of an insert holds No.
+  if (c.type == JetType::Boolean && !c.counter) s += " DEFAULT 0";
   return s;
 }
 

@@ -243,6 +243,19 @@ TEST_F(SurveyFixture, DaoStatementWritesStoreInTheColumnType) {
   EXPECT_TRUE(rs.Fields("UseReading").value().as_bool());
 }
 
+// A Yes/No field is never Null: left out of an insert it holds No, and a Null stored by an
+// older file reads as No.
+TEST_F(SurveyFixture, DaoYesNoFieldsAreNeverNull) {
+  db_.Execute("CREATE TABLE [Flags] (ID Counter, Name Text(10), Used YESNO)");
+  db_.Execute("INSERT INTO [Flags] (Name) VALUES ('a')");
+  EXPECT_EQ(flat(db_, "SELECT Name FROM [Flags] WHERE Used = 0"), "a");
+  db_.Execute("UPDATE [Flags] SET Used = Null");
+  kestrine::dao::Recordset rs = db_.OpenRecordset("SELECT Used FROM [Flags]");
+  ASSERT_FALSE(rs.IsEOF());
+  EXPECT_FALSE(rs.Fields("Used").value().is_null());
+  EXPECT_FALSE(rs.Fields("Used").value().as_bool());
+}
+
 // Bound values go in as data: a text with quotes and brackets changes nothing else.
 TEST_F(SurveyFixture, DaoBoundParametersCarryOutsideText) {
   const std::string hostile = "x' OR 1=1 --";

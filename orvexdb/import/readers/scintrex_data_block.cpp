@@ -45,11 +45,15 @@ std::string held(int32_t index) {
 }
 
 // A station, position or C1/C2 text: its sign becomes a letter, and what comes before
-// the letter must be a number.
+// the letter must be a number. A text without a letter is a number as a whole, so an
+// unsigned "100" keeps its last digit.
 double position_value(const std::string& field, std::string_view lead_in) {
-  const std::string text = sign_to_direction_suffix(field);
-  if (text.empty() || !file_number(std::string_view(text).substr(0, text.size() - 1)))
-    throw ReaderStop(std::string(lead_in) + text);
+  const std::string text(kestrine::base::trim_blanks(sign_to_direction_suffix(field)));
+  const bool lettered = !text.empty() && std::string_view("NSEWnsew").find(text.back()) !=
+                                             std::string_view::npos;
+  const std::string_view number =
+      lettered ? std::string_view(text).substr(0, text.size() - 1) : std::string_view(text);
+  if (number.empty() || !file_number(number)) throw ReaderStop(std::string(lead_in) + text);
   return util::parse_coordinate_value(text);
 }
 
