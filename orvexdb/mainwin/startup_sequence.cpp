@@ -9,6 +9,7 @@
 #include "mainwin/stored_layout.h"
 
 #include "db/survey_database.h"
+#include "display/crossplot_state.h"
 #include "display/display_state.h"
 #include "processing/decay_method_names.h"
 #include "processing/processing_state.h"
@@ -118,7 +119,8 @@ bool running_as_main_executable() { return startup_state().main_executable; }
 void set_initial_work_state() {
   display::display_state().dot_size = 10;
   util::util_state().dialog_mode = -1;
-  startup_state().line_stats_axes = {-1, -1};
+  display::crossplot_state().left_quantity = -1;
+  display::crossplot_state().right_quantity = -1;
   processing::processing_state().decay_matrix = {};
   processing::processing_state().current_stage_name.clear();
   for (const auto& owner : startup_services().initial_work_state) owner();
@@ -151,7 +153,8 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   step([&] {
     display::display_state().dot_size = 10;
     util::util_state().dialog_mode = -1;
-    state.line_stats_axes = {-1, -1};
+    display::crossplot_state().left_quantity = -1;
+    display::crossplot_state().right_quantity = -1;
     write_debug_log(1, "Resize form");
   });
   // 5 and 6: the pseudosection panels' colour sections and display modes.

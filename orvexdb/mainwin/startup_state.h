@@ -49,7 +49,6 @@ struct StartupState {
   // Major version, "." and the minor version as two digits.
   std::string version_text;
   // The line-statistics window's two axis choices, -1 when none.
-  std::array<int32_t, 2> line_stats_axes{-1, -1};
   // The program runs under its main executable name.
   bool main_executable = false;
   // The command line's work ended the program, with this exit status (0 success).

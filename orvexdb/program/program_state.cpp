@@ -14,6 +14,7 @@
 #include "dbmaint/upgrade_state.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
+#include "display/crossplot_state.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/image_display_state.h"
@@ -79,6 +80,7 @@ void reset_program_state() {
   processing::reset_processing_state();
   display::reset_display_state();
   display::reset_node_display_state();
+  display::reset_crossplot_state();
   display::reset_image_display_state();
   mainwin::reset_shell_switches();
   mainwin::reset_main_window_services();

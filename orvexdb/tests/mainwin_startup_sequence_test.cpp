@@ -6,6 +6,7 @@
 #include "mainwin/startup_sequence.h"
 #include "mainwin/startup_state.h"
 
+#include "display/crossplot_state.h"
 #include "display/display_state.h"
 #include "processing/processing_state.h"
 #include "settings/settings_store.h"
@@ -134,7 +135,8 @@ TEST_F(StartupTest, UnderTheMainNameTheCommandLineUserNameAndLastFolderTakePart)
   EXPECT_EQ(s.version_text, "5.08");
   EXPECT_EQ(display::display_state().dot_size, 10);
   EXPECT_EQ(util::util_state().dialog_mode, -1);
-  EXPECT_EQ(s.line_stats_axes, (std::array<int32_t, 2>{-1, -1}));
+  EXPECT_EQ(display::crossplot_state().left_quantity, -1);
+  EXPECT_EQ(display::crossplot_state().right_quantity, -1);
 
   // The window's unload under the main name ends the program.
   Form_Unload(window_);
@@ -250,12 +252,14 @@ TEST_F(StartupTest, InitialWorkStateIsSetBeforeTheCommandLineRuns) {
   };
   processing::processing_state().decay_matrix.resize(12);
   processing::processing_state().current_stage_name = "Importing";
-  startup_state().line_stats_axes = {2, 3};
+  display::crossplot_state().left_quantity = 2;
+  display::crossplot_state().right_quantity = 3;
   Form_Load(window_, {kMain, ""});
   EXPECT_EQ(order, (std::vector<std::string>{"reader state", "command line"}));
   EXPECT_EQ(processing::processing_state().decay_matrix.windows(), 0);
   EXPECT_EQ(processing::processing_state().current_stage_name, "");
-  EXPECT_EQ(startup_state().line_stats_axes, (std::array<int32_t, 2>{-1, -1}));
+  EXPECT_EQ(display::crossplot_state().left_quantity, -1);
+  EXPECT_EQ(display::crossplot_state().right_quantity, -1);
 }
 
 TEST_F(StartupTest, AWorkThatEndsTheProgramRunsTheExitInsideTheLoad) {
