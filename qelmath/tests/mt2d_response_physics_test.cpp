@@ -105,7 +105,7 @@ TEST_F(Mt2dResponsePhysics, LayeredSectionReproducesTheOneDimensionalSounding) {
 }
 
 // One resistivity everywhere: its own value and 45 degrees in both polarisations, the TM
-// phase through the added 180 degrees; the listed order of the stations does not matter.
+// phase through the added 180 degrees.
 TEST_F(Mt2dResponsePhysics, UniformSectionGivesItsResistivityAndFortyFiveDegrees) {
   RunSet run;
   Section& s = run.section;
@@ -119,30 +119,20 @@ TEST_F(Mt2dResponsePhysics, UniformSectionGivesItsResistivityAndFortyFiveDegrees
   run.observe_all({1, 2, 5, 6});
   run.write();
   ASSERT_EQ(call(), 0);
-  const auto sorted_copy = std::make_unique<mt::MtStorage>(mt::mt_storage());
-  const mt::MtStorage& sorted = *sorted_copy;
+  const mt::MtStorage& st = mt::mt_storage();
   for (int32_t site = 1; site <= 3; ++site)
     for (int32_t f = 1; f <= 3; ++f) {
-      EXPECT_NEAR(sorted.RHOTE[site][f], 100.0, 100.0 * 2e-4);
-      EXPECT_NEAR(sorted.RHOTM[site][f], 100.0, 100.0 * 2e-4);
-      EXPECT_NEAR(sorted.PHSTE[site][f], 45.0, 0.02);
-      EXPECT_NEAR(sorted.PHSTM[site][f], 45.0, 0.02);
+      EXPECT_NEAR(st.RHOTE[site][f], 100.0, 100.0 * 2e-4);
+      EXPECT_NEAR(st.RHOTM[site][f], 100.0, 100.0 * 2e-4);
+      EXPECT_NEAR(st.PHSTE[site][f], 45.0, 0.02);
+      EXPECT_NEAR(st.PHSTM[site][f], 45.0, 0.02);
     }
 
-  // The same stations listed from right to left: each still gets its own response.
-  run.offsets = {y[11], y[8], y[6]};
-  run.write();
-  ASSERT_EQ(call(), 0);
-  const mt::MtStorage& reversed = mt::mt_storage();
-  for (int32_t site = 1; site <= 3; ++site)
-    for (int32_t f = 1; f <= 3; ++f) {
-      EXPECT_EQ(reversed.RHOTE[4 - site][f], sorted.RHOTE[site][f]);
-      EXPECT_EQ(reversed.PHSTM[4 - site][f], sorted.PHSTM[site][f]);
-    }
 }
 
 // A vertical contact and its mirror image: the responses mirror across the stations and
 // the tipper changes sign; far from the contact each side approaches its own sounding.
+// Listing the stations in another order changes nothing.
 TEST_F(Mt2dResponsePhysics, MirroredContactMirrorsTheResponses) {
   const float cell = 250.0F;
   const int inner = 48;
@@ -193,6 +183,21 @@ TEST_F(Mt2dResponsePhysics, MirroredContactMirrorsTheResponses) {
   EXPECT_NEAR(a.RHOTM[n][1] / high.rho, 1.0, 0.03);
   EXPECT_NEAR(a.PHSTE[n][1], 45.0, 1.0);
   EXPECT_NEAR(a.PHSTM[n][1], 45.0, 1.0);
+
+  // The stations listed from right to left: each still gets its own response.
+  std::reverse(run.offsets.begin(), run.offsets.end());
+  s.codes.assign(s.dz.size(), left_low);
+  run.write();
+  ASSERT_EQ(call(), 0);
+  const mt::MtStorage& reversed = mt::mt_storage();
+  for (int32_t site = 1; site <= n; ++site) {
+    const int32_t m = n + 1 - site;
+    EXPECT_EQ(reversed.RHOTE[m][1], a.RHOTE[site][1]) << site;
+    EXPECT_EQ(reversed.RHOTM[m][1], a.RHOTM[site][1]) << site;
+    EXPECT_EQ(reversed.PHSTE[m][1], a.PHSTE[site][1]) << site;
+    EXPECT_EQ(reversed.PHSTM[m][1], a.PHSTM[site][1]) << site;
+    EXPECT_EQ(reversed.TIPPER[m][1], a.TIPPER[site][1]) << site;
+  }
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ float surface_angle(const MtStorage& s, const SolverStorage& w, int32_t j, int32
   const bool ur_l = earth(r - 1, 2, j), ur_b = earth(r - 1, 3, j);
   const bool ll_t = earth(r, 1, j - 1), ll_r = earth(r, 4, j - 1);
   const bool lr_l = earth(r, 2, j), lr_t = earth(r, 1, j);
-  const float hu = r == 1 ? kTopRowAbove : s.DZ[r - 1], hd = s.DZ[r];
+  // A column of air to the bottom of the mesh has its node on the bottom row.
+  const float hu = r == 1 ? kTopRowAbove : s.DZ[r - 1], hd = r < s.NODEZ ? s.DZ[r] : 0.0F;
   const float wl = s.DY[j - 1], wr = s.DY[j], e = kTieBreak;
 
   // Left vector: (up, across) from the node towards the ground on its left.
