@@ -92,6 +92,16 @@ TEST_F(Mt2dSiteFieldsMesh, ThreePointsWithinOneMaterialTwoAcrossABoundary) {
   EXPECT_NEAR(dy, (std::pow(230.0, 2) / 100 + 460 - 22500.0 / 100 - 300) / 80, 1e-3);
 }
 
+TEST_F(Mt2dSiteFieldsMesh, OlderVariantWritesOnlyWithoutItsFlag) {
+  w_.SURFT[3] = w_.SURFN[3] = cf(7, 7);
+  mt::site_fields_old(s_, w_, 3, 1, field_.data());
+  EXPECT_EQ(w_.SURFT[3], cf(7, 7));
+  EXPECT_EQ(w_.SURFN[3], cf(7, 7));
+  mt::site_fields_old(s_, w_, 3, 0, field_.data());
+  EXPECT_NEAR(w_.SURFT[3].imag(), 3.0, 1e-4);
+  EXPECT_NEAR(-w_.SURFN[3].imag(), 5.0, 1e-4);
+}
+
 TEST_F(Mt2dSiteFieldsMesh, SlopeAngleFromTheTrianglesAroundTheNode) {
   // Flat ground at the top of the mesh.
   EXPECT_NEAR(mt::surface_angle(s_, w_, 3, 1), 0.0, 1e-4);
