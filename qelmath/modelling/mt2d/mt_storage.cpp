@@ -1,6 +1,7 @@
 #include "modelling/mt2d/mt_storage.h"
 
 #include <memory>
+#include <utility>
 
 namespace qel::mt2d {
 
@@ -14,6 +15,8 @@ std::unique_ptr<MtStorage>& held() {
 
 MtStorage& mt_storage() { return *held(); }
 
-void reset_mt_storage() { held() = std::make_unique<MtStorage>(); }
+// Cleared in place, so references to the storage stay valid; the fresh values are built
+// on the heap, not the stack.
+void reset_mt_storage() { *held() = std::move(*std::make_unique<MtStorage>()); }
 
 }  // namespace qel::mt2d

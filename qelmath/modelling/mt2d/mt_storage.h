@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstdint>
 #include <string>
 
@@ -86,6 +87,12 @@ struct MtStorage {
   int32_t NPREJ = 0;
   std::array<float, kMaxParams + 1> PREJ{};
   std::array<int32_t, kMaxParams + 1> PREJW{};
+
+  // Responses per site and frequency number, [site][frequency]: apparent resistivities,
+  // phases in degrees and the TE tipper.
+  using SiteTable = std::array<std::array<float, kMaxFreqs + 1>, kMaxSites + 1>;
+  SiteTable RHOTE{}, PHSTE{}, RHOTM{}, PHSTM{};
+  std::array<std::array<std::complex<float>, kMaxFreqs + 1>, kMaxSites + 1> TIPPER{};
 
   int32_t& icode(int32_t row, int32_t triangle, int32_t column) {
     return ICODE[row][triangle][column];

@@ -268,23 +268,34 @@ int32_t read_mt2d_data(const std::filesystem::path& path) {
   return run([&] { read_data_file(path, mt_storage()); });
 }
 
-int32_t read_mt2d_model(const std::filesystem::path& path) {
+int32_t read_mt2d_model(const std::filesystem::path& path,
+                        std::vector<std::filesystem::path>* inputs) {
   MtStorage& s = mt_storage();
+  auto note = [&](const std::string& name) {
+    if (inputs != nullptr) inputs->push_back(file_name(name));
+  };
   auto layout = std::make_unique<ModelLayout>();
   return run([&] {
     const ModelNames names = read_model_file(path, s, *layout);
     if (names.mesh_type.substr(0, 4) != "PW2D") fail(kMeshType);
+    note(names.mesh);
     read_mesh_file(file_name(names.mesh), s, *layout);
 
     s.STTYPE = 0;
     s.NSTAT = 0;
     s.STERR = 0;
-    if (!names_no_file(names.statics)) read_statics_file(file_name(names.statics), s);
+    if (!names_no_file(names.statics)) {
+      note(names.statics);
+      read_statics_file(file_name(names.statics), s);
+    }
 
     s.NPREJ = 0;
     s.PREJ.fill(0);
     s.PREJW.fill(0);
-    if (!names_no_file(names.prejudice)) read_prejudice_file(file_name(names.prejudice), s);
+    if (!names_no_file(names.prejudice)) {
+      note(names.prejudice);
+      read_prejudice_file(file_name(names.prejudice), s);
+    }
 
     const int32_t status = set_up_model(s, *layout);
     if (status != 0) fail(status);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "modelling/mt2d/mt_storage.h"
 
@@ -28,8 +29,10 @@ int32_t read_startup(const std::filesystem::path& path, StartupFile& startup);
 // Fills the data items, MTMODE and NDATA = NDBLK.
 int32_t read_mt2d_data(const std::filesystem::path& path);
 // Reads the model file, its mesh and the optional static-shift and prejudice files, then
-// sets up the parameters, station nodes and static-shift constraint data.
-int32_t read_mt2d_model(const std::filesystem::path& path);
+// sets up the parameters, station nodes and static-shift constraint data. When inputs is
+// given, the paths of the mesh and any static-shift and prejudice files read are added.
+int32_t read_mt2d_model(const std::filesystem::path& path,
+                        std::vector<std::filesystem::path>* inputs = nullptr);
 
 // What the model reader keeps for the set-up beside the shared storage.
 struct ModelLayout {

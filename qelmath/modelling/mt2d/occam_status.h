@@ -1,4 +1,4 @@
-// Statuses of the Occam readers and the model set-up.
+// Statuses of the Occam readers, the model set-up and the response writer.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +59,12 @@ enum OccamStatus : int32_t {
   kFreeOutsideBlocks = -4037,  // a "?" triangle outside every block
   kCodeNotFixed = -4038,       // a mesh code that names no resistivity
   kModelNegativeCount = -4039,
+
+  kResponseFileWrite = -5001,  // the response file could not be created or written
+  kMdeFileWrite = -5002,
+  kAvgFileWrite = -5003,
+  kResponseNotFinite = -5004,  // a response, Z-score or the misfit is not a finite number
+  kOutputNameClash = -5005,    // an output would replace an input or another output
 };
 
 }  // namespace qel::mt2d

@@ -1,6 +1,7 @@
 #include "modelling/mt2d/solver_storage.h"
 
 #include <memory>
+#include <utility>
 
 namespace qel::mt2d {
 
@@ -13,6 +14,8 @@ std::unique_ptr<SolverStorage>& held() {
 
 SolverStorage& solver_storage() { return *held(); }
 
-void reset_solver_storage() { held() = std::make_unique<SolverStorage>(); }
+// Cleared in place, so references to the storage stay valid; the fresh values are built
+// on the heap, not the stack.
+void reset_solver_storage() { *held() = std::move(*std::make_unique<SolverStorage>()); }
 
 }  // namespace qel::mt2d
