@@ -2,10 +2,16 @@
 // family, the error, model and chargeability actions, and one transaction per call.
 #include "node_commands_test_support.h"
 
+#include "display/node_display_state.h"
 #include "mainwin/node_recalculation.h"
+#include "qeltree/vb_tree_view.h"
 #include "processing/decay_matrix.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
+
+#include "progress/recording_progress.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +80,55 @@ TEST_F(NodeRecalculationTest, WalkVisitsCheckedChildrenAndEveryLeafCalledDirectl
   // Callers whose changes reach every node walk all children.
   run(root, action::ClearInversion, "", NodeWalk::AllChildren);
   EXPECT_EQ(number(r3, "MxModel"), -9999.0);
+}
+
+TEST_F(NodeRecalculationTest, WalksTheTreeControlAndReportsEachLine) {
+  // The window's tree control, through the adapter: sibling order, not handle order.
+  int argc = 1;
+  char name[] = "orvexdb_tests";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  qel::VBTreeView view;
+  view.setCheckBoxes(true);
+  const int top = view.AddNode(0, 0, "ID_1", "Survey");
+  const int second = view.AddNode(top, 0, "ID_" + QString::number(id_of(node(root, "B"))), "B");
+  const int first = view.AddNode(top, 1, "ID_" + QString::number(id_of(node(root, "A"))), "A");
+  const int skipped = view.AddNode(top, 0, "ID_" + QString::number(id_of(node(root, "C"))), "C");
+  for (const int h : {top, first, second}) view.setNodeChecked(h, true);
+  view.setNodeChecked(skipped, false);
+  const WalkedTree<qel::VBTreeView> walked(view);
+  std::vector<std::string> order;
+  walk_tree_leaves(walked, top, NodeWalk::CheckedChildren,
+                   [&](int32_t leaf) { order.push_back(walked.NodeText(leaf)); });
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B"}));
+
+  auto progress = std::make_shared<kestrine::progress::RecordingProgress>();
+  auto previous = kestrine::progress::install_progress(progress);
+  assign_node_values(walked, top, action::ClearInversion, "");
+  kestrine::progress::install_progress(previous);
+  EXPECT_EQ(progress->texts(), (std::vector<std::string>{"Processing: A", "Processing: B"}));
+}
+
+TEST_F(NodeRecalculationTest, ResistivitiesRebuildEmAveragesFirst) {
+  const int32_t tem = node(root, "TEM line");
+  const int32_t mixed = node(root, "Mixed line");
+  std::vector<std::pair<int32_t, int32_t>> averaged;
+  display::node_display_state().services.update_em_averages = [&](int32_t mode, int32_t id) {
+    averaged.emplace_back(mode, id);
+  };
+  Columns tem_columns = surface(-10, 0, 10, 20, 50, 1000);
+  tem_columns.push_back({"SurveyType", Value(4)});
+  const int32_t only_tem = reading(tem, tem_columns);
+  const int32_t tem_beside_dc = reading(mixed, tem_columns);
+  const int32_t dc = reading(mixed, surface(-10, 0, 10, 20, 50, 1000));
+  run(tem, action::ResistivityLocal);
+  run(mixed, action::ResistivityLocal);
+  run(mixed, action::VpPositive);  // no rebuild for the other actions
+  EXPECT_EQ(averaged, (std::vector<std::pair<int32_t, int32_t>>{{1, id_of(tem)}, {1, id_of(mixed)}}));
+  EXPECT_EQ(number(only_tem, "GeometricFactor"), 123.0);  // a TEM-only node has no reading pass
+  EXPECT_TRUE(revised(tem));
+  EXPECT_NE(number(dc, "GeometricFactor"), 123.0);
+  EXPECT_NE(number(tem_beside_dc, "GeometricFactor"), 123.0);
 }
 
 TEST_F(NodeRecalculationTest, ConditionNarrowsTheRows) {
