@@ -219,6 +219,11 @@ TEST_F(DipoleSummingTest, ChainRules) {
        2,
        {{10, 30}},
        "Summed Dipoles 2"},
+      {"two dipole sizes reach one level; the later one ends it",
+       {{0, 10}, {10, 20, 20}, {10, 30, 30}},
+       2,
+       {{0, 30}},
+       "Summed Dipoles 2"},
       {"a gap ends the chain",
        {{0, 10}, {20, 30}},
        2,
@@ -246,13 +251,25 @@ TEST_F(DipoleSummingTest, RunAgainReplacesTheSumsOfThatCount) {
 TEST_F(DipoleSummingTest, RefusalsAndGuards) {
   four_adjacent();
   EXPECT_EQ(sum(1), -1);
-  prompt_->queue_answer(kestrine::prompt::Answer::Ok);
   EXPECT_EQ(sum(33), -1);
   EXPECT_EQ(prompt_->texts().back(), "At most 32 consecutive dipoles can be summed");
   EXPECT_TRUE(sums().empty());
   db().Execute("DELETE FROM [Readings Data Table] WHERE P1 > 0");
   EXPECT_EQ(sum(2), -1);  // a single qualifying reading
   EXPECT_EQ(count, 0);
+}
+
+TEST_F(DipoleSummingTest, AFailureKeepsNoSumOfTheCall) {
+  four_adjacent();
+  // The store cannot write a column the table lacks: it fails at the first sum.
+  db().Execute("ALTER TABLE [Readings Data Table] DROP COLUMN RepeatCount");
+  EXPECT_EQ(sum(2), -1);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(sums().empty());
+  auto files = db().OpenRecordset("SELECT Count(*) FROM [Survey Data Files] WHERE SurveyFile = ?",
+                                  {Value("Summed Dipoles 2")});
+  EXPECT_EQ(files.Fields(0).value().as_long(), 0);
+  EXPECT_TRUE(prompt_->texts().back().starts_with("An error occured while summing the dipoles: "));
 }
 
 TEST_F(DipoleSummingTest, SumsCarryNothingOfAnotherReading) {
