@@ -63,6 +63,9 @@ void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, 
   }
   TimeWindowSet& current = current_window_set();
   current.NumWindows = static_cast<int32_t>(merged.size());
+  // The merged list is no stored set: readings of the first set must not be taken as
+  // being on it window by window.
+  current.ID = 0;
   current.Windows = merged;
   current.Widths = widths;
   if (count < 3) return;

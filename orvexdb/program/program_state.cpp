@@ -28,6 +28,7 @@
 #include "import/readers/elrec_coordinate_choices.h"
 #include "import/reading_store_state.h"
 #include "mainwin/main_window_services.h"
+#include "mainwin/node_commands_state.h"
 #include "export/error_definitions.h"
 #include "mainwin/edit_field_table.h"
 #include "mainwin/shell_services.h"
@@ -79,6 +80,7 @@ void reset_program_state() {
   db::reset_default_window_sets_loader();
   processing::reset_processing_state();
   display::reset_display_state();
+  mainwin::reset_node_commands_state();
   display::reset_node_display_state();
   display::reset_crossplot_state();
   display::reset_image_display_state();

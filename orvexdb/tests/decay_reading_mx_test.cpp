@@ -152,8 +152,19 @@ TEST_F(ReadingMxTest, MergedFrequencySets) {
   EXPECT_EQ(first, 2);  // D's second centre lies on 0: position 1 is never taken
   // Two sets: the positions are not looked up.
   first = 2, second = 3, third = 4;
+  current_window_set().ID = a;
   merge_time_windows(2, {a, b}, first, second, third, table);
   EXPECT_EQ(second, 3);
+  // The merged list is no stored set: a reading of set A is not copied onto it window
+  // by window (its windows 1 to 4 are not the merged windows 1 to 4).
+  EXPECT_EQ(current_window_set().ID, 0);
+  const TimeWindowSet merged_set = current_window_set();
+  db::ReadingRecord on_a = time_domain({10, 20});
+  on_a.TimeWindows = a;
+  current_window_set() = merged_set;
+  std::vector<float> merged(2, 1);
+  resample_decay_to_windows(on_a, 4, 2, merged);
+  EXPECT_NE(merged, (std::vector<float>{10, 20}));
   EXPECT_THROW(merge_time_windows(2, {a, 999}, first, second, third, table), std::runtime_error);
 }
 

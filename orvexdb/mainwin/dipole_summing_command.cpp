@@ -1,0 +1,83 @@
+#include "mainwin/dipole_summing_command.h"
+
+#include "db/current_reading_dataset.h"
+#include "db/db_helpers.h"
+#include "display/display_state.h"
+#include "import/import_state.h"
+#include "mainwin/dipole_summing.h"
+#include "mainwin/node_commands_state.h"
+#include "mainwin/node_recalculation.h"
+#include "util/locale_numbers.h"
+#include "util/util_state.h"
+
+#include "errors/error_report.h"
+#include "progress/progress.h"
+#include "prompt/prompt.h"
+
+#include <cmath>
+#include <exception>
+#include <sstream>
+#include <stdexcept>
+
+namespace orvex::mainwin {
+
+std::optional<std::vector<float>> parse_summing_counts(const std::string& answer) {
+  std::vector<float> counts;
+  std::stringstream parts(answer);
+  std::string part;
+  while (std::getline(parts, part, ',')) {
+    if (!util::is_numeric(part)) return std::nullopt;
+    const double value = util::locale_number(part).value_or(0);
+    if (!(value > 1)) return std::nullopt;
+    counts.push_back(static_cast<float>(value));
+  }
+  if (counts.empty()) return std::nullopt;
+  return counts;
+}
+
+void menu_dipole_summing() {
+  display::DisplayState& display = display::display_state();
+  if (util::util_state().program_busy || display.current_node < 1) return;
+  using kestrine::prompt::message_box;
+  // Sums start from the smallest dipole: "All Dipoles" or the first size only.
+  if (display.selected_rx_dipole_index >= 2) {
+    message_box("The base dipole size must be selected");
+    return;
+  }
+  const std::optional<std::string> answer = kestrine::prompt::input_box(
+      "Enter the number of consecutive Dipoles to be summed (use comma to separate multiple "
+      "values)",
+      "Dipole spacing");
+  if (!answer || answer->empty()) return;
+  const std::optional<std::vector<float>> counts = parse_summing_counts(*answer);
+  if (!counts) return;
+  for (const float n : *counts)
+    if (std::ceil(n) > kMaxSummingLevels) {
+      message_box("At most " + std::to_string(kMaxSummingLevels) +
+                  " consecutive dipoles can be summed");
+      return;
+    }
+  NodeCommandsState& s = node_commands_state();
+  const int32_t node = display.current_node;
+  try {
+    if (s.tree == nullptr) throw std::logic_error("The survey tree is not available");
+    kestrine::progress::BusyScope busy;
+    db::close_current_reading_dataset();
+    s.summing_dipole_counts = *counts;
+    s.sum_count = 0;
+    // Summed readings are filed under the node itself.
+    import::import_state().import_rx_dipole.Line.clear();
+    assign_node_values(*s.tree, node, recalc_action::DipoleSumming, "");
+    db::append_audit_record("Readings Data Table", util::util_state().user_name,
+                            "Dipole summing");
+    if (s.services.update_plot_points) s.services.update_plot_points();
+    if (s.services.update_node_data_counts) s.services.update_node_data_counts();
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while modifying the data: ", e);
+    return;
+  }
+  if (s.services.reload_node) s.services.reload_node(node);
+  message_box("The number of dipole sums calculated: " + std::to_string(s.sum_count));
+}
+
+}  // namespace orvex::mainwin

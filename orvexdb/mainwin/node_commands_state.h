@@ -1,0 +1,54 @@
+// Program-wide state of the node commands of the main window (the recomputation engine,
+// dipole summing, the Recalculate menu and the default errors): the survey tree they
+// walk, the summing inputs and results, the EM merge windows, and the window services
+// they call around their work. Reached through node_commands_state();
+// reset_node_commands_state() starts afresh.
+#pragma once
+
+#include "mainwin/node_tree_walk.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvex::mainwin {
+
+struct NodeCommandServices {
+  // Shows the node again after a bulk change: saves the display selections, reloads the
+  // node (current_node set to -1 first), puts the selections back and redraws. Installed
+  // with the real sequence; tests record it.
+  std::function<void(int32_t node)> redisplay_node;
+  // Shows the node again without the selection save and restore (the EM path and the
+  // default errors).
+  std::function<void(int32_t node)> reload_node;
+  // Marks pseudosection panel `panel` (from 0) for a full rebuild of its pictures.
+  std::function<void(int32_t panel)> invalidate_panel;
+  // Recomputes the electrode locations, plot points and pseudodepths of every reading.
+  std::function<void()> update_plot_points;
+  // Recounts the readings of every survey node.
+  std::function<void()> update_node_data_counts;
+};
+
+struct NodeCommandsState {
+  // The window's survey tree (installed by the window).
+  const NodeTreeWalk* tree = nullptr;
+  NodeCommandServices services;
+  // Dipole summing: the counts entered (each above 1), the sums stored by the last run,
+  // and the "Summed Dipoles" files that are never summed again.
+  std::vector<float> summing_dipole_counts;
+  int32_t sum_count = 0;
+  std::vector<int32_t> excluded_file_ids;
+  // The EM merge: the largest sample count of the stored readings and the window set
+  // of that count (centres and widths), and the merge array (sample 0..count by plot
+  // point 1..n, entry 0 unused).
+  int32_t merge_sample_count = 0;
+  std::vector<float> merge_window_centres;
+  std::vector<float> merge_window_widths;
+  std::vector<std::vector<double>> merge_values;
+};
+
+NodeCommandsState& node_commands_state();
+void reset_node_commands_state();
+
+}  // namespace orvex::mainwin

@@ -1,0 +1,260 @@
+#include "mainwin/node_recalculation.h"
+
+#include "db/db_helpers.h"
+#include "db/geometric_factor.h"
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "display/node_display_state.h"
+#include "mainwin/dipole_summing.h"
+#include "mainwin/node_commands_state.h"
+#include "processing/decay_engine.h"
+#include "processing/processing_state.h"
+#include "util/program_preferences.h"
+
+#include "dao/dao.h"
+#include "progress/progress.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace orvex::mainwin {
+
+namespace {
+
+using kestrine::dao::Recordset;
+using kestrine::dao::Value;
+
+constexpr double kPi = 3.14159265358979;
+constexpr int16_t kDecayRecalculate = 1;
+constexpr int16_t kDecayScale = 5;
+constexpr int16_t kDecayClearAllEdits = 6;
+constexpr int32_t kTem = 4;
+constexpr int32_t kRip = 9;
+constexpr int32_t kCsem = 10;
+
+void keep_sql(const std::string& sql) { kestrine::dao::layer_state().current_sql = sql; }
+
+// A position column: Null is the missing-position marker.
+double position(Recordset& rs, const std::string& column) {
+  return db::field_value_or_null(rs.Fields(column).value());
+}
+
+// A depth column: Null is an unset depth, which the factor takes as the surface.
+double depth(Recordset& rs, const std::string& column) {
+  const Value v = rs.Fields(column).value();
+  return v.is_null() ? 0.0 : v.as_double();
+}
+
+}  // namespace
+
+double stored_geometric_factor(Recordset& rs, bool map) {
+  const std::string prefix = map ? "Map" : "";
+  auto at = [&](const char* e) {
+    return db::ElectrodePosition{position(rs, prefix + e + "X"), position(rs, prefix + e + "Y"),
+                                 depth(rs, std::string(e) + "Depth")};
+  };
+  const double g = db::calculate_geometric_factor(at("P1"), at("P2"), at("C1"), at("C2"));
+  const Value data_type = rs.Fields("DataType").value();
+  if (!data_type.is_null() && data_type.as_long() == 2) return 2.0 * g / (kPi * kPi);
+  return g / 2.0 / kPi;
+}
+
+bool uses_map_positions(Recordset& rs, int16_t Index) {
+  if (Index == recalc_action::ResistivityMap) return true;
+  const Value type = rs.Fields("SurveyType").value();
+  if (!type.is_null() && type.as_long() == kRip) return true;
+  return db::field_value_or_null(rs.Fields("DownholeDataType").value()) > 0;
+}
+
+namespace {
+
+void resistivity_row(Recordset& rs, int16_t action) {
+  const Value vp_value = rs.Fields("PrimaryVoltage").value();
+  const Value i_value = rs.Fields("TransmitterCurrent").value();
+  if (vp_value.is_null() || i_value.is_null()) return;
+  float current = i_value.as_single();
+  float vp = vp_value.as_single();
+  const Value type = rs.Fields("SurveyType").value();
+  if (!(current > 0) || !(vp > -9990) || (!type.is_null() && type.as_long() == kCsem)) return;
+  const bool map = uses_map_positions(rs, action);
+  if (action == recalc_action::UnnormaliseVp) vp = vp * current / 1000.0f;
+  if (action == recalc_action::NormaliseVp) {
+    vp = vp * 1000.0f / current;
+    current = 1000.0f;
+  }
+  if (action == recalc_action::VpPositive) vp = std::fabs(vp);
+  const double k = stored_geometric_factor(rs, map);
+  rs.Edit();
+  if (std::fabs(k) > 0) {
+    rs.Fields("GeometricFactor") = Value(k);
+    rs.Fields("ApparentResistivity") = Value(std::fabs(static_cast<double>(vp) / current / k));
+    if (action == recalc_action::UnnormaliseVp || action == recalc_action::NormaliseVp ||
+        action == recalc_action::VpPositive)
+      rs.Fields("PrimaryVoltage") = Value(vp);
+    if (action == recalc_action::VpPolarity)
+      rs.Fields("PrimaryVoltage") = Value(k >= 0 ? std::fabs(vp) : -std::fabs(vp));
+    if (action == recalc_action::NormaliseVp) rs.Fields("TransmitterCurrent") = Value(1000.0f);
+  } else {
+    rs.Fields("GeometricFactor") = Value(0.0);
+  }
+  rs.Update();
+}
+
+void run_decay_action(Recordset& rs, int16_t decay_action, float start, float end) {
+  float mx = 0, total = 0, first_secondary = 0;
+  processing::DecayOutputs outputs;
+  processing::process_reading_decay(decay_action, rs, 1, start, end, mx, total, first_secondary,
+                                    -1, 0, outputs);
+}
+
+void mx_flip_row(Recordset& rs, int16_t action) {
+  const Value mx = rs.Fields("Mx").value();
+  if (mx.is_null() || !(mx.as_double() < 0)) return;
+  if (action == recalc_action::ValidMxPositive) {
+    const Value use = rs.Fields("UseReading").value();
+    const Value use_ip = rs.Fields("UseIP").value();
+    if (use.is_null() || use_ip.is_null() || !use.as_bool() || !use_ip.as_bool()) return;
+  }
+  const Value s = rs.Fields("MxStart").value();
+  const Value e = rs.Fields("MxEnd").value();
+  float start = s.is_null() ? 0.0f : s.as_single();
+  float end = e.is_null() ? 0.0f : e.as_single();
+  if (!(start > 0) || !(end > 0) || !(start < end)) {
+    start = util::program_preferences().mx_start_time;
+    end = util::program_preferences().mx_end_time;
+  }
+  processing::ProcessingState& p = processing::processing_state();
+  p.decay_scale = -1.0f;
+  p.decay_offset = 0.0f;
+  run_decay_action(rs, kDecayScale, start, end);
+}
+
+void error_scale_row(Recordset& rs, const char* column) {
+  const Value v = rs.Fields(column).value();
+  if (v.is_null() || !(v.as_double() > 0)) return;
+  const processing::ProcessingState& p = processing::processing_state();
+  rs.Edit();
+  rs.Fields(column) = Value(v.as_single() * p.decay_scale + p.decay_offset);
+  rs.Update();
+}
+
+void handle_row(Recordset& rs, int16_t action) {
+  switch (action) {
+    case recalc_action::ResistivityLocal:
+    case recalc_action::ResistivityMap:
+    case recalc_action::UnnormaliseVp:
+    case recalc_action::NormaliseVp:
+    case recalc_action::VpPositive:
+    case recalc_action::VpPolarity:
+      resistivity_row(rs, action);
+      return;
+    case recalc_action::MxPositive:
+    case recalc_action::ValidMxPositive:
+      mx_flip_row(rs, action);
+      return;
+    case recalc_action::ClearInversion:
+      rs.Edit();
+      rs.Fields("ApparentResistivityModel") = Value(-9999.0);
+      rs.Fields("MxModel") = Value(-9999.0);
+      rs.Update();
+      return;
+    case recalc_action::ScaleResError:
+      error_scale_row(rs, "ApparentResistivityError");
+      return;
+    case recalc_action::ScaleMxError:
+      error_scale_row(rs, "MxError");
+      return;
+    default:
+      run_decay_action(rs, decay_action_for(action), util::program_preferences().mx_start_time,
+                       util::program_preferences().mx_end_time);
+  }
+}
+
+// Rebuilds the node's averaged TEM readings; true when the node holds TEM readings and
+// nothing else, so that no reading pass is needed.
+bool only_tem_after_averaging(kestrine::dao::Database& db, int32_t node_id) {
+  if (auto& averages = display::node_display_state().services.update_em_averages)
+    averages(1, node_id);
+  const std::string id = std::to_string(node_id);
+  if (db::count_distinct_values(db, "Readings Data Table", "SurveyType",
+                                "SurveyType=" + std::to_string(kTem) + " AND Owner=" + id) == 0)
+    return false;
+  return db::count_distinct_values(db, "Readings Data Table", "SurveyType",
+                                   "SurveyType<>4 AND Owner=" + id) == 0;
+}
+
+void handle_leaf(const NodeTreeWalk& tree, int32_t leaf, int16_t action,
+                 std::string_view condition) {
+  const int32_t node_id = tree_node_id(tree, leaf);
+  kestrine::progress::current_progress().set_text("Processing: " + tree.NodeText(leaf));
+  kestrine::dao::Database& db = db::survey_database().database;
+  if (action == recalc_action::DipoleSumming) {
+    NodeCommandsState& s = node_commands_state();
+    for (const float count : s.summing_dipole_counts) {
+      s.excluded_file_ids = summed_dipole_file_ids(db);
+      int32_t status = 0;
+      sum_dipoles(node_id, count, s.excluded_file_ids, s.sum_count, status);
+    }
+  } else {
+    const bool resistivity =
+        action == recalc_action::ResistivityLocal || action == recalc_action::ResistivityMap;
+    if (!(resistivity && only_tem_after_averaging(db, node_id))) {
+      std::string sql = "SELECT * FROM [Readings Data Table] WHERE Owner = " + std::to_string(node_id);
+      if (!condition.empty()) sql += " AND " + std::string(condition);
+      keep_sql(sql);
+      Recordset rs = db.OpenRecordset(sql);
+      for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action);
+      rs.Close();
+    }
+  }
+  stamp_node_revised(node_id);
+}
+
+}  // namespace
+
+int16_t decay_action_for(int16_t Index) {
+  switch (Index) {
+    case recalc_action::Mx:
+      return kDecayRecalculate;
+    case recalc_action::ScaleDecays:
+      return kDecayScale;
+    case recalc_action::RevertDecays:
+      return kDecayClearAllEdits;
+    case recalc_action::OverlapCorrection:
+    case recalc_action::FitBaseLevel:
+      return Index;
+    default:
+      return Index < 0 ? Index : kDecayRecalculate;
+  }
+}
+
+bool stamp_node_revised(int32_t node_id) {
+  kestrine::dao::Database& db = db::survey_database().database;
+  keep_sql("UPDATE [Survey Structure] SET Revised = Now() WHERE ID = " + std::to_string(node_id));
+  db.Execute("UPDATE [Survey Structure] SET Revised = ? WHERE ID = ?",
+             {Value::date(kestrine::dao::now_serial()), Value(node_id)});
+  return db.RecordsAffected() > 0;
+}
+
+void assign_node_values(const NodeTreeWalk& tree, int32_t inode, int16_t Index,
+                        std::string_view SQLQ_recalc, NodeWalk walk) {
+  db::SurveyDatabase& survey = db::survey_database();
+  kestrine::dao::Database& db = survey.database;
+  db.BeginTrans();
+  try {
+    walk_tree_leaves(tree, inode, walk,
+                     [&](int32_t leaf) { handle_leaf(tree, leaf, Index, SQLQ_recalc); });
+    db.CommitTrans();
+  } catch (...) {
+    try {
+      db.Rollback();
+      db::reopen_readings_recordset();
+    } catch (const std::exception&) {
+      // The first error is the one the caller reports.
+    }
+    throw;
+  }
+}
+
+}  // namespace orvex::mainwin

@@ -1,0 +1,61 @@
+// The one engine of the node commands: recomputes the stored readings of a survey-tree
+// node (and of its checked children) for one action: geometric factors and apparent
+// resistivities, voltage normalisation and polarity, chargeability flips, one decay
+// action over every reading, error scaling, clearing inversion results, or dipole
+// summing.
+#pragma once
+
+#include "mainwin/node_tree_walk.h"
+
+#include "dao/dao.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace orvex::mainwin {
+
+// The action codes the commands pass.
+namespace recalc_action {
+inline constexpr int16_t ResistivityLocal = 0;
+inline constexpr int16_t ResistivityMap = 1;
+inline constexpr int16_t Mx = 2;
+inline constexpr int16_t ScaleDecays = 4;
+inline constexpr int16_t RevertDecays = 5;
+inline constexpr int16_t UnnormaliseVp = 6;
+inline constexpr int16_t NormaliseVp = 7;
+inline constexpr int16_t VpPositive = 8;
+inline constexpr int16_t VpPolarity = 9;
+inline constexpr int16_t MxPositive = 10;
+inline constexpr int16_t ValidMxPositive = 11;
+inline constexpr int16_t ClearInversion = 12;
+inline constexpr int16_t ScaleResError = 13;
+inline constexpr int16_t ScaleMxError = 14;
+inline constexpr int16_t DipoleSumming = 18;
+inline constexpr int16_t OverlapCorrection = 20;
+inline constexpr int16_t FitBaseLevel = 22;
+}  // namespace recalc_action
+
+// Handles every leaf at or under tree node `inode` (checked children only, unless
+// `walk` says all) with action `Index`; SQLQ_recalc, when not empty, narrows the
+// readings of each leaf. Every leaf handled gets a new Revised time. The whole call is
+// one transaction: a database error rolls every change of the call back and passes to
+// the caller.
+void assign_node_values(const NodeTreeWalk& tree, int32_t inode, int16_t Index,
+                        std::string_view SQLQ_recalc, NodeWalk walk = NodeWalk::CheckedChildren);
+
+// The decay-engine action that a recomputation code runs on each reading.
+int16_t decay_action_for(int16_t Index);
+
+// The stored geometric factor K of the current row (so that the apparent resistivity is
+// |V / I / K|): G / 2π, or 2G / π² for frequency-domain data, from the map positions or
+// the local ones. A Null position is a missing electrode, a Null depth the surface.
+double stored_geometric_factor(kestrine::dao::Recordset& rs, bool map);
+// Whether the row's factor comes from its map positions: always for action 1, and for
+// RIP and downhole readings.
+bool uses_map_positions(kestrine::dao::Recordset& rs, int16_t Index);
+
+// Sets Revised of the node's [Survey Structure] row to the present time; false when
+// there is no such row.
+bool stamp_node_revised(int32_t node_id);
+
+}  // namespace orvex::mainwin
