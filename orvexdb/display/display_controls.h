@@ -60,7 +60,8 @@ class PanelApi {
   // Takes the axis extents of the display state for the panel's drawing.
   virtual void set_pseudosection_display_scale() = 0;
   virtual void ClearPsueodosectionDisplay() = 0;
-  virtual void doApplyMask() = 0;
+  // Whether the data mask applies to the panel's drawing.
+  virtual void set_doApplyMask(bool on) = 0;
   // Redraws the panel for the current point; ierr 0 when it drew.
   virtual void update_pseudosection_display(bool update_grid, int32_t plot_point, int32_t level,
                                             int32_t& ierr) = 0;

@@ -78,7 +78,7 @@ void refresh_display_pseudosection(bool update_grid, int32_t& status) {
   for (int32_t i = 0; i < s.panel_count; ++i) {
     PanelApi* p = panel(i);
     if (!p) continue;
-    if (c.Check_apply_mask) p->doApplyMask();
+    p->set_doApplyMask(c.Check_apply_mask);
     int32_t panel_status = 0;
     p->update_pseudosection_display(update_grid, s.current_plot_point, s.current_level,
                                     panel_status);

@@ -1,6 +1,8 @@
 #include "mainwin_qt/database_form.h"
 
 #include "desktop/desktop.h"
+#include "display/node_display_state.h"
+#include "display_qt/qel_pseudosection_display.h"
 #include "processing/processing_state.h"
 #include "qelplot/grapher.h"
 #include "qelsplit/splitter.h"
@@ -74,9 +76,13 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
   auto* upper = add_panel(C::Picture_pseudosection_upper, middle);
   auto* lower = add_panel(C::Picture_pseudo_lower, middle);
   build_upper_panel(upper);
+  // The two pseudosection panels; the display calls them through its panel list.
+  auto& panels = display::display_controls().panels;
+  panels.clear();
   for (int32_t i = 0; i < 2; ++i) {
-    auto* panel = add<QFrame>(C::QelPseudosectionDisplay, lower, {0, 0, 9000, 1300}, i);
-    panel->setFrameShape(QFrame::Box);
+    auto* panel = add<display_qt::QelPseudosectionDisplay>(C::QelPseudosectionDisplay, lower,
+                                                           {0, 0, 9000, 1300}, i);
+    panels.push_back(&panel->panel());
   }
 
   timer_resize_ = new QTimer(this);
@@ -99,6 +105,12 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
 DatabaseForm::~DatabaseForm() {
   if (processing::processing_state().database_form == this)
     processing::processing_state().database_form = nullptr;
+  // The panels go with the window: the display must not call them afterwards.
+  auto& panels = display::display_controls().panels;
+  for (int32_t i = 0; i < 2; ++i)
+    if (auto* p = qobject_cast<display_qt::QelPseudosectionDisplay*>(
+            control(C::QelPseudosectionDisplay, i)))
+      std::erase(panels, &p->panel());
 }
 
 template <typename W>

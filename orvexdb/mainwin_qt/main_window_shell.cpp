@@ -195,7 +195,10 @@ void MainWindowShell::set_panel_ratio_left(int32_t p, float ratio) {
 }
 
 void MainWindowShell::terminate_panel(int32_t p) {
-  if (QWidget* w = panel(p)) w->hide();
+  if (QWidget* w = panel(p)) {
+    QMetaObject::invokeMethod(w, "Terminate");
+    w->hide();
+  }
 }
 
 void MainWindowShell::set_label(int32_t index, const std::string& caption) {
@@ -260,7 +263,7 @@ void MainWindowShell::show_working_panels() {
 
 void MainWindowShell::clear_panels() {
   for (int32_t p = 0; p < 2; ++p)
-    if (QWidget* w = panel(p)) w->update();
+    if (QWidget* w = panel(p)) QMetaObject::invokeMethod(w, "ClearPsueodosectionDisplay");
 }
 
 dbmaint::SurveyTreeControl* MainWindowShell::survey_tree() {

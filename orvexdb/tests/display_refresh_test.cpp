@@ -84,8 +84,8 @@ TEST_F(DisplayRefreshTest, PlanViewDrawsTheMapThenEveryPanelThenTheMeans) {
   site_map_drawn() = 0;
   refresh_database_display(true);
   EXPECT_EQ(site_map_drawn(), -1) << "the site map was drawn";
-  EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask", "update 1 1 1"}));
-  EXPECT_EQ(panels_[1].calls, (std::vector<std::string>{"mask", "update 1 1 1"}));
+  EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
+  EXPECT_EQ(panels_[1].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
   EXPECT_EQ(c().repeat.Text_AppRes, "100.00");
   EXPECT_EQ(s().repeat_count, 1);
   EXPECT_EQ(steps_, (std::vector<std::string>{"crossplot"}));
@@ -190,7 +190,7 @@ TEST_F(DisplayRefreshTest, TheMaskBoxRegeneratesTheGridWithoutMaskedReadings) {
   c().Check_apply_mask = true;
   apply_mask_clicked();
   EXPECT_FLOAT_EQ(s().cell_values(1, 1, 1), 100);
-  EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask", "update 1 1 1"}));
+  EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
 }
 
 TEST_F(DisplayRefreshTest, ResetShowsTheFirstNodeWithDataAndHighlightsIt) {

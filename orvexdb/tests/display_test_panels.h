@@ -16,7 +16,7 @@ class RecordingPanel final : public PanelApi {
   }
   void set_pseudosection_display_scale() override { calls.push_back("scale"); }
   void ClearPsueodosectionDisplay() override { calls.push_back("clear"); }
-  void doApplyMask() override { calls.push_back("mask"); }
+  void set_doApplyMask(bool on) override { calls.push_back(on ? "mask 1" : "mask 0"); }
   void update_pseudosection_display(bool update_grid, int32_t plot_point, int32_t level,
                                     int32_t& ierr) override {
     calls.push_back("update " + std::to_string(update_grid) + " " + std::to_string(plot_point) +

@@ -1,0 +1,150 @@
+// Shared set-up of the pseudosection panel tests: a display grid laid out cell by cell,
+// one reading a cell, and a graph that records what the panel asks of it.
+#pragma once
+
+#include "display_test_support.h"
+#include "temp_folder_override.h"
+
+#include "display/display_state.h"
+#include "display/node_display_state.h"
+#include "display/profile_graph.h"
+#include "display/pseudosection_panel.h"
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvex::display::testing {
+
+class RecordingGraph : public ProfileGraph {
+ public:
+  void ClearAll() override { calls.push_back("ClearAll"); }
+  void RefreshGraph(int32_t action) override { calls.push_back("RefreshGraph " + num(action)); }
+  void RegisterData(const GraphTable<double>& d, int32_t& status) override {
+    calls.push_back("RegisterData");
+    data = d;
+    status = 0;
+  }
+  void RegisterMarker(const GraphTable<int32_t>& m) override {
+    calls.push_back("RegisterMarker");
+    markers = m;
+  }
+  void RegisterMarkerColour(const GraphTable<int32_t>& c) override {
+    calls.push_back("RegisterMarkerColour");
+    colours = c;
+  }
+  void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, const std::string& legend,
+                        int32_t marker, int32_t selectable) override {
+    calls.push_back("SetSeriesOptions " + num(group) + " " + num(series) + " " + num(colour) +
+                    " '" + legend + "' " + num(marker) + " " + num(selectable));
+  }
+  void DisplayChart() override { calls.push_back("DisplayChart"); }
+  void DrawLine(double x1, double y1, double x2, double y2, int32_t colour,
+                int32_t width) override {
+    calls.push_back("DrawLine " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2) + " " +
+                    num(colour) + " " + num(width));
+  }
+  void DrawGraphics() override { calls.push_back("DrawGraphics"); }
+  void setDataNull(double v) override { DataNull = v; }
+  void setXAxisMin(double v) override { XAxisMin = v; }
+  void setXAxisMax(double v) override { XAxisMax = v; }
+  void setYAxisMin(double v) override { y_min = v; }
+  void setYAxisMax(double v) override { y_max = v; }
+  double YAxisMin() const override { return y_min; }
+  double YAxisMax() const override { return y_max; }
+  void setXTickInterval(double v) override { XTickInterval = v; }
+  void setYTickInterval(double v) override { YTickInterval = v; }
+  void setYAxisType(int32_t t) override { YAxisType = t; }
+  void setYAxisCutoff(double v) override { YAxisCutoff = v; }
+  void setChartType(int32_t t) override { ChartType = t; }
+  void setPlotPoints(bool on) override { PlotPoints = on; }
+  void setDisplayAxes(bool on) override { DisplayAxes = on; }
+  void setEnabled(bool on) override { Enabled = on; }
+
+  int32_t count(const std::string& prefix) const {
+    int32_t n = 0;
+    for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
+    return n;
+  }
+  template <typename T>
+  static std::string num(T v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+  }
+
+  std::vector<std::string> calls;
+  GraphTable<double> data;
+  GraphTable<int32_t> markers, colours;
+  double DataNull = -999, XAxisMin = -99999, XAxisMax = -99999, y_min = -99999, y_max = -99999;
+  double XTickInterval = 0, YTickInterval = 0, YAxisCutoff = 0;
+  int32_t YAxisType = 0, ChartType = 0;
+  bool PlotPoints = true, DisplayAxes = false, Enabled = false;
+};
+
+// One occupied cell of the grid: plot point i, level j, its value in the colour slot,
+// and the electrodes and mask of its reading.
+struct TestCell {
+  int32_t i = 1, j = 1;
+  float value = 0;
+  double c1 = 0, c2 = 0, p1 = 0, p2 = 0;
+  int32_t mask = 0;
+};
+
+class PanelTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    temp_.emplace(path("temp"));
+    panel_.set_graphs(&profile_, &diagonal_);
+    panel_.picture.set_size(400, 200);
+  }
+  void TearDown() override {
+    panel_.Terminate();
+    temp_.reset();
+    DisplayTest::TearDown();
+  }
+
+  static DisplayState& s() { return display_state(); }
+
+  // Lays out the axes and the cells (values in `slot`), one reading a cell in the order
+  // given, with extents that leave half a step around the points and levels.
+  void layout(std::vector<double> points, std::vector<double> levels,
+              const std::vector<TestCell>& cells, int32_t slot = 1) {
+    DisplayState& st = s();
+    st.plot_point_count = static_cast<int32_t>(points.size());
+    st.level_count = static_cast<int32_t>(levels.size());
+    st.display_plot_points = {0.0};
+    st.display_plot_points.insert(st.display_plot_points.end(), points.begin(), points.end());
+    st.display_levels = {0.0};
+    st.display_levels.insert(st.display_levels.end(), levels.begin(), levels.end());
+    st.cell_reading_range.resize(st.level_count, st.plot_point_count, 2, -1);
+    st.cell_values.resize(st.level_count, st.plot_point_count, 36, -9999.0f);
+    st.csem_cell_values.resize(st.level_count, st.plot_point_count, 4, -9999.0f);
+    st.display_readings.assign(1, db::ReadingRecord{});
+    for (const TestCell& c : cells) {
+      db::ReadingRecord r;
+      r.C1 = c.c1, r.C2 = c.c2, r.P1 = c.p1, r.P2 = c.p2;
+      r.DataMask = c.mask;
+      st.display_readings.push_back(r);
+      const auto index = static_cast<int32_t>(st.display_readings.size()) - 1;
+      st.cell_reading_range(c.j, c.i, 1) = index;
+      st.cell_reading_range(c.j, c.i, 2) = index;
+      st.cell_values(c.j, c.i, slot) = c.value;
+    }
+    st.display_reading_count = static_cast<int32_t>(cells.size());
+    st.pseudosection_x_min = points.front() - 10;
+    st.pseudosection_x_max = points.back() + 10;
+    st.pseudosection_y_min = levels.front() - 10;
+    st.pseudosection_y_max = levels.back() + 10;
+  }
+
+  PseudosectionPanel panel_;
+  RecordingGraph profile_, diagonal_;
+
+ private:
+  std::optional<orvex::testing::TempFolderOverride> temp_;
+};
+
+}  // namespace orvex::display::testing
