@@ -38,7 +38,9 @@ bool current_cell(int32_t& first, int32_t& last) {
   return first >= 1;
 }
 
-std::string title() {
+}  // namespace
+
+std::string repeat_cell_caption() {
   const DisplayState& s = display_state();
   const std::string point =
       format_pattern(s.display_plot_points[static_cast<size_t>(s.current_plot_point)], "0.0");
@@ -50,6 +52,8 @@ std::string title() {
          " N : " + format_pattern(s.display_levels[static_cast<size_t>(s.current_level)], "0.0") +
          repeats;
 }
+
+namespace {
 
 std::string data_file_name(int32_t file_id) {
   auto rs = db::survey_database().database.OpenRecordset(
@@ -174,7 +178,7 @@ void display_repeat_details(int32_t& repeat) {
   if (repeat > s.repeat_count) repeat = s.repeat_count;
   if (s.repeat_count <= 0 || !db::survey_database().open) return;
   try {
-    c.Label_graph = title();
+    c.Label_graph = repeat_cell_caption();
     const size_t reading = static_cast<size_t>(s.repeat_list.at(static_cast<size_t>(repeat))[1]);
     const db::ReadingRecord& r = s.display_readings.at(reading);
     UpdatingScope updating;

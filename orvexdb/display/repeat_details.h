@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace orvex::display {
+
+// The caption of the repeat graph for the current cell and repeat_count: " Line : ..."
+// or, for TEM data, " Tx Line : ... Rx Line : ... Station : ...".
+std::string repeat_cell_caption();
 
 // Lists the readings of the current cell in repeat_list; status 0, or -1 when there is
 // no valid, non-empty current cell.

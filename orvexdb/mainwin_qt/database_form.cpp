@@ -3,12 +3,16 @@
 #include "desktop/desktop.h"
 #include "display/node_display_state.h"
 #include "display_qt/qel_pseudosection_display.h"
+#include "display/repeat_editor_state.h"
+#include "display/repeat_points.h"
+#include "mainwin_qt/grapher_graph.h"
 #include "processing/processing_state.h"
 #include "qelplot/grapher.h"
 #include "qelsplit/splitter.h"
 #include "qeltree/vb_tree_view.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -22,6 +26,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace orvex::mainwin_qt {
@@ -100,6 +105,58 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
   resize(kestrine::desktop::twips_to_pixels(kDesignWidth, dpi_x_),
          kestrine::desktop::twips_to_pixels(kDesignHeight, dpi_y_));
   processing::processing_state().database_form = this;
+  install_repeat_graphs();
+}
+
+void DatabaseForm::install_repeat_graphs() {
+  display::RepeatEditorState& editor = display::repeat_editor_state();
+  const std::pair<Ctl, display::GraphApi**> graphs[] = {
+      {C::Grapher32_data, &editor.Grapher32_data},
+      {C::Grapher_res, &editor.Grapher_res},
+      {C::Grapher_mx, &editor.Grapher_mx},
+      {C::Grapher_electrodes, &editor.Grapher_electrodes}};
+  for (const auto& [control, slot] : graphs)
+    if (qel::Grapher* g = graph(control)) {
+      repeat_graphs_.push_back(std::make_unique<GrapherGraph>(g, dpi_x_, dpi_y_));
+      *slot = repeat_graphs_.back().get();
+    }
+  if (auto* table = qobject_cast<QTableWidget*>(control(C::Grid_station_values))) {
+    editor.Grid_station_values.width_twips =
+        static_cast<int32_t>(kestrine::desktop::pixels_to_twips(table->width(), dpi_x_));
+    editor.repeat_grid_filled = [this, table] { show_repeat_grid(*table); };
+  }
+  // The user's edits of the error boxes and steps of the repeat scroll bar.
+  for (int32_t i = 0; i < 2; ++i)
+    if (auto* box = qobject_cast<QLineEdit*>(control(C::Text_repeat_error, i)))
+      connect(box, &QLineEdit::textEdited, this, [i](const QString& text) {
+        display::Text_repeat_error_Change(i, text.toStdString());
+      });
+  if (auto* bar = qobject_cast<QScrollBar*>(control(C::VScroll_repeat)))
+    connect(bar, &QScrollBar::valueChanged, this,
+            [](int value) { display::VScroll_repeat_Change(value); });
+}
+
+void DatabaseForm::show_repeat_grid(QTableWidget& table) {
+  const display::RepeatGrid& grid = display::repeat_editor_state().Grid_station_values;
+  table.clear();
+  table.setRowCount(std::max(grid.rows - 1, 0));
+  table.setColumnCount(grid.columns);
+  for (int32_t c = 0; c < grid.columns; ++c) {
+    table.setColumnWidth(c, kestrine::desktop::twips_to_pixels(
+                                grid.column_widths.at(static_cast<size_t>(c)), dpi_x_));
+    table.setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(
+                                         grid.cells.at(0).at(static_cast<size_t>(c)).text)));
+  }
+  for (int32_t r = 1; r < grid.rows; ++r)
+    for (int32_t c = 0; c < grid.columns; ++c) {
+      const display::GridCell& cell =
+          grid.cells.at(static_cast<size_t>(r)).at(static_cast<size_t>(c));
+      auto* item = new QTableWidgetItem(QString::fromStdString(cell.text));
+      // Colours are red + 256 green + 65536 blue.
+      item->setForeground(QColor(cell.colour & 0xFF, (cell.colour >> 8) & 0xFF,
+                                 (cell.colour >> 16) & 0xFF));
+      table.setItem(r - 1, c, item);
+    }
 }
 
 DatabaseForm::~DatabaseForm() {
@@ -111,6 +168,12 @@ DatabaseForm::~DatabaseForm() {
     if (auto* p = qobject_cast<display_qt::QelPseudosectionDisplay*>(
             control(C::QelPseudosectionDisplay, i)))
       std::erase(panels, &p->panel());
+  display::RepeatEditorState& editor = display::repeat_editor_state();
+  editor.repeat_grid_filled = nullptr;
+  for (display::GraphApi** slot : {&editor.Grapher32_data, &editor.Grapher_res,
+                                   &editor.Grapher_mx, &editor.Grapher_electrodes})
+    for (const auto& g : repeat_graphs_)
+      if (*slot == g.get()) *slot = nullptr;
 }
 
 template <typename W>

@@ -11,8 +11,11 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 class QLabel;
+class QTableWidget;
 class QTimer;
 namespace qel {
 class Grapher;
@@ -21,6 +24,8 @@ class VBTreeView;
 }  // namespace qel
 
 namespace orvex::mainwin_qt {
+
+class GrapherGraph;
 
 class DatabaseForm : public QMainWindow,
                      public processing::DatabaseForm,
@@ -53,6 +58,10 @@ class DatabaseForm : public QMainWindow,
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Hands the repeat graphs to the reading editor.
+  void install_repeat_graphs();
+  // Shows the reading editor's repeat grid in the grid control.
+  void show_repeat_grid(QTableWidget& table);
   // ResizeTimerTarget
   void disarm_resize_timer() override;
   int32_t combo_view_index() const override;
@@ -75,6 +84,8 @@ class DatabaseForm : public QMainWindow,
 
   double dpi_x_ = 96;
   double dpi_y_ = 96;
+  // The reading editor's view of the four repeat graphs.
+  std::vector<std::unique_ptr<GrapherGraph>> repeat_graphs_;
   std::map<mainwin::PanelBoxes::Key, QWidget*> controls_;
   QTimer* timer_resize_ = nullptr;
 };

@@ -64,10 +64,14 @@ void calculate_reading_mx(db::ReadingRecord& reading) {
 
 void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_number,
                                int32_t count, std::span<float> values) {
+  resample_decay_to_windows(reading, column_number, current_window_set(), count, values);
+}
+
+void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_number,
+                               const TimeWindowSet& set, int32_t count, std::span<float> values) {
   if (count <= 0) return;
   const size_t k = std::min(static_cast<size_t>(count), values.size());
   std::fill_n(values.begin(), k, -9999.0f);
-  const TimeWindowSet& set = current_window_set();
   const size_t windows = std::min({k, set.Windows.size(), set.Widths.size()});
   const std::span<const float> centres = std::span<const float>(set.Windows).first(windows);
   const std::span<const float> widths = std::span<const float>(set.Widths).first(windows);
@@ -80,7 +84,8 @@ void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_
       return;
     }
     const std::span<const float> v = column(m, column_number, n);
-    if (reading.TimeWindows == set.ID) {
+    // A merged set (ID 0) holds no reading's windows one for one.
+    if (set.ID > 0 && reading.TimeWindows == set.ID) {
       std::copy_n(v.begin(), std::min(k, n), values.begin());
       return;
     }

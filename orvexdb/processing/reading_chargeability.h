@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/reading_record.h"
+#include "processing/time_window_set.h"
 
 #include <cstdint>
 #include <span>
@@ -19,5 +20,8 @@ void calculate_reading_mx(db::ReadingRecord& reading);
 // (SamplesPerSecond above 0) is its NumSamples samples, held as value 1.
 void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column, int32_t count,
                                std::span<float> values);
+// The same onto the given set, for callers that must not change the program's set.
+void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column,
+                               const TimeWindowSet& set, int32_t count, std::span<float> values);
 
 }  // namespace orvex::processing

@@ -31,6 +31,12 @@ TimeWindowSet load_set(kestrine::dao::Recordset& table, int32_t id) {
 
 void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, int32_t& first,
                         int32_t& second, int32_t& third, kestrine::dao::Recordset& table) {
+  merge_time_windows(count, identifiers, first, second, third, table, current_window_set());
+}
+
+void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, int32_t& first,
+                        int32_t& second, int32_t& third, kestrine::dao::Recordset& table,
+                        TimeWindowSet& current) {
   if (count < 1 || static_cast<size_t>(count) > identifiers.size())
     throw std::runtime_error("No window sets to merge");
   std::vector<float> merged;
@@ -61,7 +67,6 @@ void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, 
     seconds.insert(std::upper_bound(seconds.begin(), seconds.end(), set.Windows[1]),
                    set.Windows[1]);
   }
-  TimeWindowSet& current = current_window_set();
   current.NumWindows = static_cast<int32_t>(merged.size());
   // The merged list is no stored set: readings of the first set must not be taken as
   // being on it window by window.

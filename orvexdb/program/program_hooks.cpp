@@ -1,6 +1,7 @@
 #include "program/program_hooks.h"
 
 #include "dbmaint/node_locations.h"
+#include "display/repeat_graph.h"
 #include "import/import_window_services.h"
 #include "import/reading_geometry.h"
 #include "import/reading_store_state.h"
@@ -20,6 +21,8 @@ void install_program_hooks() {
   import::install_zonge_readers();
   import::install_reading_geometry();
   import::install_scintrex_readers();
+  // The display's redraw draws the repeat graph and the repeat list of the reading editor.
+  display::install_repeat_editor();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.

@@ -18,6 +18,7 @@
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/image_display_state.h"
+#include "display/repeat_editor_state.h"
 #include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
 #include "import/import_options.h"
@@ -84,6 +85,7 @@ void reset_program_state() {
   display::reset_node_display_state();
   display::reset_crossplot_state();
   display::reset_image_display_state();
+  display::reset_repeat_editor_state();
   mainwin::reset_shell_switches();
   mainwin::reset_main_window_services();
   mainwin::reset_startup_environment();

@@ -168,5 +168,43 @@ TEST_F(ReadingMxTest, MergedFrequencySets) {
   EXPECT_THROW(merge_time_windows(2, {a, 999}, first, second, third, table), std::runtime_error);
 }
 
+TEST_F(ReadingMxTest, AMergedSetIsNoReadingsOwnSet) {
+  const int32_t a = store_set(window_set("A", {0, 1, 3, 5}, {1, 2, 3, 4}, 1));
+  const int32_t b = store_set(window_set("B", {0, 4, 12, 20}, {5, 6, 7, 8}, 4));
+  auto table = windows_table();
+  current_window_set().ID = a;
+  current_window_set().MxStart = 10;
+  int32_t first = 2, second = 3, third = 4;
+  merge_time_windows(2, {a, b}, first, second, third, table);
+  // The merged windows are stored nowhere: no reading of set A lies on them one for one.
+  EXPECT_EQ(current_window_set().ID, 0);
+  EXPECT_EQ(current_window_set().MxStart, 10);
+
+  db::ReadingRecord r;
+  r.DataType = 2;
+  r.TimeWindows = a;
+  r.NumSamples = 4;
+  r.ReadingData = window_decay({0, 1, 3, 5}, {1, 2, 3, 4}, {7, 8, 9, 10});
+  std::vector<float> values(7, 1);
+  resample_decay_to_windows(r, 4, 7, values);
+  // Resampled by overlap, as a reading of any other set: the merged window 4 is not
+  // A's window 4.
+  db::ReadingRecord elsewhere = r;
+  elsewhere.TimeWindows = a + 1000;
+  std::vector<float> by_overlap(7, 1);
+  resample_decay_to_windows(elsewhere, 4, 7, by_overlap);
+  EXPECT_EQ(values, by_overlap);
+  EXPECT_NE(values[3], 10);
+
+  // Into a set of the caller's: the program's set stays as it was.
+  TimeWindowSet local = current_window_set();
+  current_window_set() = window_set("K", {1, 2}, {1, 1}, 1);
+  current_window_set().ID = 77;
+  merge_time_windows(2, {b, a}, first, second, third, table, local);
+  EXPECT_EQ(current_window_set().ID, 77);
+  EXPECT_EQ(current_window_set().NumWindows, 2);
+  EXPECT_EQ(local.Windows, (std::vector<float>{0, 1, 3, 4, 5, 12, 20}));
+}
+
 }  // namespace
 }  // namespace orvex::processing::testing

@@ -1,0 +1,208 @@
+// The reading editor's repeat displays under test: a recording graph for each of the
+// window's graphs, one display cell of repeats, stored window sets and a working copy.
+#pragma once
+
+#include "node_display_test_support.h"
+
+#include "db/survey_recordsets.h"
+#include "display/graph_api.h"
+#include "display/repeat_editor_state.h"
+#include "processing/processing_state.h"
+#include "processing/window_rows.h"
+#include "processing/working_copy.h"
+#include "util/program_preferences.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvex::display::testing {
+
+// Keeps every call in order and what was registered and drawn.
+class RecordingGraph final : public GraphApi {
+ public:
+  struct Line {
+    double x1, y1, x2, y2;
+    int32_t colour, width;
+  };
+  struct Options {
+    int32_t group, series, colour;
+    std::string legend;
+    int32_t marker, selectable, weight;
+  };
+  std::vector<std::string> calls;
+  std::vector<Line> lines, rectangles;
+  std::vector<Options> options;
+  GraphTable data;
+  GraphCodes markers, colours;
+  std::map<GraphAxis, double> axes;
+  int32_t chart_type = -1;
+  double data_null = 0;
+  bool enabled = false;
+  // display_updating as it stood when the data were registered.
+  bool updating_at_register = false;
+  int32_t width = 2900, height = 860;
+
+  void ClearAll() override { calls.push_back("ClearAll"); }
+  void RegisterData(const GraphTable& t) override {
+    calls.push_back("RegisterData");
+    data = t;
+    updating_at_register = display_state().display_updating;
+  }
+  void RegisterMarker(const GraphCodes& m) override {
+    calls.push_back("RegisterMarker");
+    markers = m;
+  }
+  void RegisterMarkerColour(const GraphCodes& c) override {
+    calls.push_back("RegisterMarkerColour");
+    colours = c;
+  }
+  void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, const std::string& legend,
+                        int32_t marker, int32_t selectable, int32_t weight) override {
+    calls.push_back("SetSeriesOptions");
+    options.push_back({group, series, colour, legend, marker, selectable, weight});
+  }
+  void DrawLine(double x1, double y1, double x2, double y2, int32_t colour,
+                int32_t width_) override {
+    calls.push_back("DrawLine");
+    lines.push_back({x1, y1, x2, y2, colour, width_});
+  }
+  void DrawRectangle(double x1, double y1, double x2, double y2, int32_t border, int32_t,
+                     int32_t width_) override {
+    calls.push_back("DrawRectangle");
+    rectangles.push_back({x1, y1, x2, y2, border, width_});
+  }
+  void DisplayChart() override { calls.push_back("DisplayChart"); }
+  void set_axis(GraphAxis a, double v) override { axes[a] = v; }
+  double axis(GraphAxis a) const override {
+    const auto it = axes.find(a);
+    return it == axes.end() ? 0 : it->second;
+  }
+  void set_chart_type(int32_t t) override { chart_type = t; }
+  void set_data_null(double v) override { data_null = v; }
+  void set_axis_types(int32_t, int32_t) override {}
+  void set_enabled(bool e) override { enabled = e; }
+  int32_t width_twips() const override { return width; }
+  int32_t height_twips() const override { return height; }
+
+  bool called(const std::string& name) const {
+    for (const auto& c : calls)
+      if (c == name) return true;
+    return false;
+  }
+  // Lines drawn after the chart was displayed.
+  std::vector<Line> lines_after_chart() const {
+    std::vector<Line> after;
+    bool shown = false;
+    size_t line = 0;
+    for (const auto& c : calls) {
+      if (c == "DisplayChart") shown = true;
+      if (c == "DrawLine") {
+        if (shown) after.push_back(lines[line]);
+        ++line;
+      }
+    }
+    return after;
+  }
+  // y of series s (from 1), rows 1..rows of the registered data.
+  std::vector<double> ys(int32_t s) const {
+    std::vector<double> v;
+    for (int32_t row = 1; row < data.rows(); ++row) v.push_back(data.at(2 * s - 1, row));
+    return v;
+  }
+  std::vector<double> xs(int32_t s) const {
+    std::vector<double> v;
+    for (int32_t row = 1; row < data.rows(); ++row) v.push_back(data.at(2 * s - 2, row));
+    return v;
+  }
+};
+
+class RepeatEditorTest : public NodeDisplayTest {
+ protected:
+  void SetUp() override {
+    NodeDisplayTest::SetUp();
+    reset_repeat_editor_state();
+    util::reset_program_preferences();
+    processing::current_window_set() = {};
+    RepeatEditorState& e = repeat_editor_state();
+    e.Grapher32_data = &data_;
+    e.Grapher_res = &res_;
+    e.Grapher_mx = &mx_;
+    e.Grapher_electrodes = &plan_;
+  }
+  void TearDown() override {
+    RepeatEditorState& e = repeat_editor_state();
+    e.Grapher32_data = e.Grapher_res = e.Grapher_mx = e.Grapher_electrodes = nullptr;
+    reset_repeat_editor_state();
+    util::reset_program_preferences();
+    NodeDisplayTest::TearDown();
+  }
+
+  // One cell (plot point 250, level 3, line 100N) holding the readings.
+  void cell(const std::vector<db::ReadingRecord>& readings, int32_t survey_type = 1,
+            int32_t data_type = 1) {
+    const int32_t n = static_cast<int32_t>(readings.size());
+    s().loaded_survey_type = s().display_survey_type = survey_type;
+    s().loaded_data_type = data_type;
+    s().display_plot_points = {0, 250};
+    s().display_levels = {0, 3};
+    s().plot_point_count = s().level_count = 1;
+    s().display_readings = {db::ReadingRecord{}};
+    s().display_readings.insert(s().display_readings.end(), readings.begin(), readings.end());
+    s().display_reading_count = n;
+    s().cell_reading_range.resize(1, 1, 2, 0);
+    s().cell_reading_range(1, 1, 1) = n > 0 ? 1 : -1;
+    s().cell_reading_range(1, 1, 2) = n > 0 ? n : -1;
+    s().current_plot_point = s().current_level = 1;
+    s().selected_rx_lines = {"100N ", ""};
+    s().selected_tx_lines = {" 50E", ""};
+    s().decay_graph_valid = false;
+  }
+  static db::ReadingRecord repeat(double res, double mx = 10, int32_t id = 1) {
+    db::ReadingRecord r;
+    r.UseReading = r.UseRes = r.UseIP = -1;
+    r.ReadingID = id;
+    r.SurveyType = 1;
+    r.ApparentResistivity = res;
+    r.Mx = mx;
+    return r;
+  }
+  // A time-domain decay on window set `set`: windows at 100, 200, ... ms, 100 wide.
+  static db::ReadingRecord decay(const std::vector<float>& values, int32_t set = 1) {
+    db::ReadingRecord r = repeat(100);
+    r.TimeWindows = set;
+    r.NumSamples = static_cast<int32_t>(values.size());
+    r.ReadingData.resize(r.NumSamples);
+    for (int32_t i = 1; i <= r.NumSamples; ++i) {
+      r.ReadingData.at(1, i) = 100.0f * static_cast<float>(i);
+      r.ReadingData.at(2, i) = 100;
+      for (int c : {3, 4, 5, 6}) r.ReadingData.at(c, i) = values[static_cast<size_t>(i - 1)];
+    }
+    return r;
+  }
+  // Stores a window set and returns its ID; the shared recordset is opened afresh.
+  int32_t store_windows(const std::vector<float>& centres, const std::vector<float>& widths) {
+    auto rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]",
+                                 kestrine::dao::RecordsetType::Dynaset);
+    rs.AddNew();
+    processing::TimeWindowSet set;
+    set.Name = "set " + std::to_string(++stored_sets_);
+    set.NumWindows = static_cast<int32_t>(centres.size());
+    set.Windows = centres;
+    set.Widths = widths;
+    processing::write_window_row(rs, set);
+    const int32_t id = rs.Fields("ID").value().as_long();
+    db::close_table_recordset(survey().time_windows);
+    db::open_table_recordset(survey(), survey().time_windows,
+                             "SELECT * FROM [Output Time Windows]");
+    return id;
+  }
+
+  RepeatEditorState& e() { return repeat_editor_state(); }
+  util::ProgramPreferences& prefs() { return util::program_preferences(); }
+
+  RecordingGraph data_, res_, mx_, plan_;
+  int32_t stored_sets_ = 0;
+};
+
+}  // namespace orvex::display::testing
