@@ -1,6 +1,7 @@
 #include "mainwin_qt/main_window_shell.h"
 
 #include "mainwin_qt/database_form.h"
+#include "mainwin_qt/survey_tree_wiring.h"
 
 #include "display/display_state.h"
 #include "mainwin/program_exit.h"
@@ -107,6 +108,8 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
       database_menus_.front()->addAction(QStringLiteral("Undo last threshold operation"));
   menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));
   menu_threshold_value_->setEnabled(false);
+  // The survey tree, the node panel and the node and file menus drive the tree commands.
+  new SurveyTreeWiring(form, database_menus_[4]);
 
   menu_debug_ = form.menuBar()->addAction(QStringLiteral("Debug"));
   menu_debug_->setObjectName(QStringLiteral("menu_debug"));

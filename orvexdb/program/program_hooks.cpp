@@ -6,6 +6,8 @@
 #include "import/reading_geometry.h"
 #include "import/reading_store_state.h"
 #include "mainwin/data_units_dialog.h"
+#include "mainwin/shell_services.h"
+#include "mainwin/survey_tree_events.h"
 #include "import/readers/elrec_driver.h"
 #include "import/readers/scintrex_readers.h"
 #include "import/readers/zonge_readers.h"
@@ -27,6 +29,8 @@ void install_program_hooks() {
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.
   import::import_window_services().ask_data_units = mainwin::ask_data_units;
+  // After an open the shell shows the first node that holds readings.
+  mainwin::shell_services().find_node_with_data = mainwin::find_node_with_data;
   // The site map takes its electrodes from the location lookup of database upkeep, whose
   // lists count from 0 where the site map's count from 1.
   processing::processing_state().site_map.initialise_locations =

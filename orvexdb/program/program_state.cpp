@@ -33,6 +33,7 @@
 #include "export/error_definitions.h"
 #include "mainwin/edit_field_table.h"
 #include "mainwin/shell_services.h"
+#include "mainwin/survey_tree_events.h"
 #include "mainwin/shell_switches.h"
 #include "mainwin/startup_environment.h"
 #include "mainwin/startup_state.h"
@@ -91,6 +92,7 @@ void reset_program_state() {
   mainwin::reset_startup_environment();
   mainwin::reset_startup_state();
   mainwin::reset_shell_state();
+  mainwin::reset_survey_tree_services();
   mainwin::reset_edit_field_table();
   output::reset_error_definitions();
   kestrine::debuglog::reset_debug_log_state();

@@ -1,0 +1,69 @@
+// The main window's survey tree and node menu reach the tree commands: the menu holds
+// the node commands, a click on a tree node shows it, a right click pops a menu up.
+#include "mainwin_qt/database_form.h"
+#include "mainwin_qt/main_window_shell.h"
+
+#include "display/display_state.h"
+#include "display/node_display_state.h"
+#include "mainwin/panel_boxes.h"
+#include "mainwin/survey_tree_events.h"
+#include "qeltree/vb_tree_view.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex::mainwin_qt {
+namespace {
+
+std::vector<std::string> object_names(const QMenu* menu) {
+  std::vector<std::string> names;
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      for (const std::string& n : object_names(a->menu())) names.push_back(n);
+    } else if (!a->isSeparator()) {
+      names.push_back(a->objectName().toStdString());
+    }
+  }
+  return names;
+}
+
+TEST(SurveyTreeWiring, NodeMenuHoldsTheCommandsAndTheTreeDrivesThem) {
+  DatabaseForm form;
+  MainWindowShell shell(form);
+  auto* node_menu = form.menuBar()->findChild<QMenu*>(QStringLiteral("menu_current_node"));
+  ASSERT_NE(node_menu, nullptr);
+  const std::vector<std::string> names = object_names(node_menu);
+  for (const char* name : {"menu_create_node", "menu_move_node", "menu_delete_node",
+                           "menu_delete_data_type", "menu_merge_lines"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  EXPECT_EQ(std::count(names.begin(), names.end(), std::string("menu_delete_data_type")), 9);
+
+  auto* tree = qobject_cast<qel::VBTreeView*>(form.control(mainwin::Ctl::TreeView_structure));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_NE(display::node_display_state().tree, nullptr) << "the display works on this tree";
+  tree->AddNode(0, qel::VBTreeView::rLast, QStringLiteral("ID_1"), QStringLiteral("Root"));
+  std::vector<int> shown;
+  std::vector<std::string> menus;
+  mainwin::SurveyTreeServices& services = mainwin::survey_tree_services();
+  services.save_display_selections = [] {};
+  services.restore_display_selections = [] {};
+  services.refresh_display = [](bool) {};
+  services.display_node = [&](int32_t node, bool, int32_t&) { shown.push_back(node); };
+  services.popup_menu = [&](const std::string& menu) { menus.push_back(menu); };
+  emit tree->NodeClick(1);
+  emit tree->MouseDown(2, 0, 0, 0);
+  emit tree->MouseDown(1, 0, 0, 0);
+  EXPECT_EQ(shown, std::vector<int>{1});
+  EXPECT_EQ(menus, std::vector<std::string>{"Current Node"});
+  mainwin::reset_survey_tree_services();
+  display::display_state().current_node = -1;
+}
+
+}  // namespace
+}  // namespace orvex::mainwin_qt

@@ -1,0 +1,77 @@
+#include "mainwin/survey_tree_events.h"
+
+#include "display/display_refresh.h"
+#include "display/display_state.h"
+#include "display/node_display.h"
+#include "display/node_display_state.h"
+#include "display/saved_selections.h"
+#include "geometry/geometry_state.h"
+#include "processing/site_map_data.h"
+
+#include <exception>
+
+namespace orvex::mainwin {
+
+namespace {
+
+SurveyTreeServices default_services() {
+  SurveyTreeServices s;
+  s.save_display_selections = display::save_current_display_selections;
+  s.display_node = display::display_data_for_node_on_form;
+  s.restore_display_selections = display::restore_current_display_selections;
+  s.refresh_display = display::refresh_database_display;
+  s.reset_site_map = [](const processing::NodeTree& tree) {
+    // The tree's check boxes choose the nodes; the map stays in survey coordinates.
+    processing::reset_sitemap_data(tree, 0, geometry::geometry_state().survey_transform);
+  };
+  return s;
+}
+
+SurveyTreeServices& services_instance() {
+  static SurveyTreeServices services = default_services();
+  return services;
+}
+
+}  // namespace
+
+SurveyTreeServices& survey_tree_services() { return services_instance(); }
+void reset_survey_tree_services() { services_instance() = default_services(); }
+
+void structure_node_click(SurveyTreeView& tree, int32_t hNode) {
+  display::DisplayState& s = display::display_state();
+  if (s.node_display_busy || hNode == 0 || hNode == s.current_node) return;
+  SurveyTreeServices& services = survey_tree_services();
+  if (services.save_display_selections) services.save_display_selections();
+  for (int32_t node = 1; node <= tree.NodeCount(); ++node)
+    if (node != hNode && tree.NodeHilited(node)) tree.setNodeHilited(node, false);
+  tree.setNodeHilited(hNode, true);
+  // The display reports its own failures; the status is not looked at here.
+  int32_t status = 0;
+  if (services.display_node) services.display_node(hNode, true, status);
+  if (services.restore_display_selections) services.restore_display_selections();
+  if (services.refresh_display) services.refresh_display(true);
+}
+
+void structure_node_check(const processing::NodeTree& tree) {
+  if (display::display_state().display_updating) return;
+  SurveyTreeServices& services = survey_tree_services();
+  if (services.reset_site_map) services.reset_site_map(tree);
+  if (services.refresh_display) services.refresh_display(true);
+}
+
+void tree_mouse_down(TreeKind tree, int32_t button) {
+  if ((button & 2) == 0) return;
+  SurveyTreeServices& services = survey_tree_services();
+  if (!services.popup_menu) return;
+  services.popup_menu(tree == TreeKind::structure ? "Current Node" : "Current File");
+}
+
+int32_t find_node_with_data() {
+  try {
+    return display::find_node_with_data();
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+}  // namespace orvex::mainwin

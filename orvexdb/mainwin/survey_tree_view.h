@@ -1,0 +1,45 @@
+// What the survey-tree events and node commands need of the main window's tree view:
+// the members of the tree view control, so that the commands run without a widget. The
+// window wraps its control in HostedSurveyTree; tests use a tree of their own.
+#pragma once
+
+#include "processing/node_tree.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orvex::mainwin {
+
+class SurveyTreeView : public processing::NodeTree {
+ public:
+  virtual std::string NodeText(int32_t node) const = 0;
+  virtual int32_t NodeChildren(int32_t node) const = 0;
+  virtual bool NodeHilited(int32_t node) const = 0;
+  virtual void setNodeHilited(int32_t node, bool on) = 0;
+  // Removes the node and everything below it; handles after it move down.
+  virtual void DeleteNode(int32_t node) = 0;
+};
+
+template <class Control>
+class HostedSurveyTree final : public SurveyTreeView {
+ public:
+  explicit HostedSurveyTree(Control& control) : control_(control) {}
+  int32_t NodeCount() const override { return control_.NodeCount(); }
+  bool NodeChecked(int32_t node) const override { return control_.NodeChecked(node); }
+  int32_t NodeParent(int32_t node) const override { return control_.NodeParent(node); }
+  std::string GetNodeKey(int32_t node) const override {
+    return control_.GetNodeKey(node).toStdString();
+  }
+  std::string NodeText(int32_t node) const override {
+    return control_.NodeText(node).toStdString();
+  }
+  int32_t NodeChildren(int32_t node) const override { return control_.NodeChildren(node); }
+  bool NodeHilited(int32_t node) const override { return control_.NodeHilited(node); }
+  void setNodeHilited(int32_t node, bool on) override { control_.setNodeHilited(node, on); }
+  void DeleteNode(int32_t node) override { control_.DeleteNode(node); }
+
+ private:
+  Control& control_;
+};
+
+}  // namespace orvex::mainwin
