@@ -42,10 +42,12 @@ bool locate(dao::Recordset& stations, int32_t divisor, ImportElectrode& e, const
   e.LineNumber = line_part;
   e.X = code - d * line_part;
   bool found = find_station(stations, e.LineNumber, e.X);
+  // A shift moves one divisor from the line to the station, so that the coded value
+  // (line times divisor plus station) stays what the instrument wrote.
   for (int j = 1; !found && j <= kShiftedTries; ++j) {
-    if (find_station(stations, line_part - j * d, e.X + j * d)) {
+    if (find_station(stations, line_part - j, e.X + j * d)) {
       found = true;
-      e.LineNumber = line_part - j * d;
+      e.LineNumber = line_part - j;
       e.X += j * d;
     }
   }

@@ -52,12 +52,16 @@ struct ProsysRecord {
   float repeat = 3, contact = 0.5f;
   double date = 44000.5;
 
-  void write(FileBytes& out, int32_t version) const {
+  // The 248-byte head that every Prosys record begins with.
+  void write_head(FileBytes& out) const {
     out.put(array_code).put(layout).put(on_time).put(delay).put(int16_t{0}).put(skip);
     for (float c : coordinates) out.put(c);
     out.put(sp).put(vp).put(current).put(resistivity).put(chargeability).put(sd);
     for (float w : widths) out.put(w);
     for (float v : values) out.put(v);
+  }
+  void write(FileBytes& out, int32_t version) const {
+    write_head(out);
     const bool group = version == 4 || layout > 0;
     if (group) out.put(channel_byte).zeros(3 + 12 + 8).put(repeat).put(contact);
     if (layout >= 2) out.zeros(16);
@@ -73,6 +77,37 @@ inline std::string prosys_file(const std::vector<ProsysRecord>& records, int32_t
   return out.data;
 }
 
+// Types 208 to 214: the tail after the Prosys head, as each type and layout code has it.
+struct SignatureTail {
+  uint8_t channel_byte = 0xA3;       // ten channels, this one the fourth
+  int16_t measurement_number = 984;  // not a channel
+  float repeat = 7, contact = 1.25f;
+  double date = 44000.5;
+};
+
+inline void write_signature_record(FileBytes& out, int32_t code, const ProsysRecord& r,
+                                   const SignatureTail& t) {
+  r.write_head(out);
+  if (code == 211) return;
+  out.put(t.channel_byte).zeros(1).put(t.measurement_number).zeros(12 + 8);
+  out.put(t.repeat).put(t.contact);
+  if ((code == 209 && r.layout == 2) || code == 212 || code == 213 ||
+      (code == 214 && r.layout >= 2))
+    out.zeros(16);
+  if (code == 212 || code == 213 || (code == 214 && r.layout >= 2)) out.put(t.date);
+}
+
+// The header lies in front of the first record; for 213 768000 bytes further on.
+inline std::string signature_file(int32_t code, const std::vector<ProsysRecord>& records,
+                                  const std::vector<SignatureTail>& tails = {}) {
+  FileBytes out;
+  out.zeros(static_cast<std::size_t>((code == 213 ? 768000 : 0) + 1029));
+  for (std::size_t i = 0; i < records.size(); ++i)
+    write_signature_record(out, code, records[i],
+                           i < tails.size() ? tails[i] : SignatureTail{});
+  return out.data;
+}
+
 // What the geometry set-up was handed for one reading.
 struct HandedReading {
   db::ReadingRecord reading;
@@ -83,17 +118,19 @@ struct HandedReading {
   double tx_number = 0, rx_number = 0;
 };
 
-class ElrecBinaryTest : public util::testing::UtilTest {
+// Over any test base: the plain one, or one with a survey database open.
+template <class Base>
+class ElrecBinaryTestOn : public Base {
  protected:
   void SetUp() override {
-    UtilTest::SetUp();
+    Base::SetUp();
     handed().clear();
     previous_geometry_ = import_readers().set_reading_geometry;
     import_readers().set_reading_geometry = keep_reading;
   }
   void TearDown() override {
     import_readers().set_reading_geometry = previous_geometry_;
-    UtilTest::TearDown();
+    Base::TearDown();
   }
 
   static std::vector<HandedReading>& handed() {
@@ -146,5 +183,7 @@ class ElrecBinaryTest : public util::testing::UtilTest {
 
   std::function<void(int32_t&)> previous_geometry_;
 };
+
+using ElrecBinaryTest = ElrecBinaryTestOn<util::testing::UtilTest>;
 
 }  // namespace orvex::import::testing

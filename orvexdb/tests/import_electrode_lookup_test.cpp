@@ -43,16 +43,16 @@ ImportElectrode coded(double station) {
 
 TEST_F(ElectrodeLookupTest, CodedStationsAreFoundDirectlyOrShifted) {
   import_options().import_das_divisor = {100, 10};
-  add_station(23, 145, 5000, 6000);  // C1 12345 only on the first retry
+  add_station(122, 145, 5000, 6000);  // C1 12345 only on the first retry
   add_station(7, 8, 7100, 7200);     // C2 708 at once
   ImportElectrode c1 = coded(12345), c2 = coded(708);
   int32_t status = 9;
   lookup_electrode_map_location(0, c1, c2, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(c1.LineNumber, 23);
+  EXPECT_EQ(c1.LineNumber, 122);  // the code stays 122 x 100 + 145
   EXPECT_EQ(c1.X, 145);
   EXPECT_EQ(c1.Station, 145);
-  EXPECT_EQ(c1.Line, "23N");
+  EXPECT_EQ(c1.Line, "122N");
   EXPECT_EQ(c1.MapX, 5000);
   EXPECT_EQ(c1.MapY, 6000);
   EXPECT_EQ(c2.Line, "7N");
@@ -77,14 +77,14 @@ TEST_F(ElectrodeLookupTest, ReceiverPairUsesItsOwnDivisor) {
 
 TEST_F(ElectrodeLookupTest, MissingStationFailsAfterTheRetries) {
   import_options().import_das_divisor = {100, 10};
-  add_station(123 - 11 * 100, 45 + 11 * 100, 1, 1);  // the eleventh shift is not tried
+  add_station(123 - 11, 45 + 11 * 100, 1, 1);  // the eleventh shift is not tried
   ImportElectrode c1 = coded(12345), c2 = coded(12345);
   int32_t status = 9;
   lookup_electrode_map_location(0, c1, c2, status);
   EXPECT_EQ(status, -2);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Lookup failed for C1 electrode: 123 / 45"});
   EXPECT_EQ(kestrine::dao::layer_state().current_sql,
-            "ABS(LocalY - -877.0) <1 AND ABS(LocalX - 1045.0) <1");
+            "ABS(LocalY - 113.0) <1 AND ABS(LocalX - 1045.0) <1");
 }
 
 TEST_F(ElectrodeLookupTest, ArrayElectrodePositionsByConvention) {

@@ -284,6 +284,26 @@ TEST_F(ElrecBinaryRecordTest, HeaderChecksStopTheFile) {
   EXPECT_NE(pane().find("Array type  7 is not supported "), std::string::npos);
 }
 
+TEST_F(ElrecBinaryRecordTest, ProsysRecordsMustFollowOneAnother) {
+  // Four bytes more after the first record than its version and layout allow: the
+  // second record would be read four bytes early, and nothing of the file is taken.
+  FileBytes out;
+  out.put(int32_t{1}).put(int16_t{0}).zeros(1023);
+  ProsysRecord{}.write(out, 1);
+  out.put(int16_t{0}).put(int16_t{7});
+  ProsysRecord{}.write(out, 1);
+  import_state().import_file_type = 220;
+  std::istringstream file(out.data);
+  std::string message;
+  EXPECT_EQ(decode_elrec_binary_header(file, message), -2);
+  EXPECT_EQ(message,
+            "The records of the file do not follow one another: record 2 at byte 1334 has the "
+            "layout code 7");
+  std::istringstream again(out.data);
+  EXPECT_EQ(read_stream(220, again, kImport).status, -2);
+  EXPECT_TRUE(handed().empty());
+}
+
 TEST_F(ElrecBinaryRecordTest, MovedHeaderIsRead768000BytesOn) {
   for (const int32_t code : {208, 213}) {
     const int64_t base = code == 213 ? 768000 : 0;

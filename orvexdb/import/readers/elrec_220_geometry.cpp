@@ -9,6 +9,7 @@
 #include "import/import_window_state.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_coordinate_choices.h"
+#include "import/readers/elrec_station_lookup.h"
 #include "util/locale_numbers.h"
 
 #include <charconv>
@@ -33,9 +34,6 @@ enum Pair : int32_t {
   kTx2 = 6,
   kRx2 = 7
 };
-
-const char* const kLookupMissing =
-    "The electrode lookup of ELREC binary records through the stations table is not available";
 
 bool is_missing(double station) { return std::fabs(station - kMissing) <= 0.01; }
 
@@ -239,8 +237,14 @@ bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message) {
         g.coordinates[3] == 0) {
       reject();
     } else {
-      message = kLookupMissing;
-      return false;
+      const auto pair = [&](int32_t p) {
+        return static_cast<double>(source_value(g, p)) + offset(p);
+      };
+      const std::array<double, 4> map_x{pair(kC1), pair(kC2), pair(kP1), pair(kP2)};
+      const std::array<double, 4> map_y{pair(kTxLine), pair(kTx2), pair(kRxLine), pair(kRx2)};
+      const StationLookup found = lookup_stations_by_map_position(map_x, map_y, g.action, message);
+      if (found == StationLookup::kFailed) return false;
+      if (found == StationLookup::kSkipped) reject();
     }
   } else {
     e.c1.Station = without_instrument_null(source_value(g, kC1));
@@ -278,8 +282,7 @@ bool set_elrec_220_lines(Elrec220Geometry& g, std::string& message) {
     reject();
     return true;
   }
-  message = kLookupMissing;
-  return false;
+  return lookup_das_stations(message);
 }
 
 }  // namespace orvex::import

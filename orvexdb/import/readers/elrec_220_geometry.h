@@ -13,6 +13,7 @@ struct Elrec220Geometry {
   std::array<float, 12> coordinates{};  // X of C1, C2, P1, P2, their Y, their Z
   int32_t array_code = 0;
   std::string component;  // "Ex" or "Ey" once the receiver direction is known
+  int32_t action = 0;     // ImportAction: only a scan asks about a distant station
 };
 
 // The instrument writes 99999.99, values near 100099 or 99999, or 9999999 for a position

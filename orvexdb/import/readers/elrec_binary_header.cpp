@@ -6,6 +6,7 @@
 #include "import/import_state.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_binary_stream.h"
+#include "import/readers/elrec_record_215.h"
 #include "import/readers/elrec_record_220_layout.h"
 #include "import/readers/reading_listing.h"
 #include "processing/processing_state.h"
@@ -115,6 +116,23 @@ HeaderValues read_205(ElrecBinaryStream& in) {
   return h;
 }
 
+// The records must follow one another from the first to the end of the file, each as
+// long as its version and layout code make it: a header of the wrong length or a wrong
+// record size would shift every record after it. A last record cut short is left to
+// the record reader, which reports it.
+void check_220_records(ElrecBinaryStream& in, int64_t first_record, int32_t version) {
+  int64_t position = first_record;
+  for (int32_t record = 1; position + 4 <= in.length(); ++record) {
+    const int16_t layout = value_at<int16_t>(in, position + 3);
+    const int32_t size = elrec_220_record_size(version, layout);
+    if (size == 0)
+      throw HeaderFailure("The records of the file do not follow one another: record " +
+                          std::to_string(record) + " at byte " + std::to_string(position + 1) +
+                          " has the layout code " + std::to_string(layout));
+    position += size;
+  }
+}
+
 HeaderValues read_220(ElrecBinaryStream& in) {
   ElrecFileState& e = dump_reader_state().elrec;
   in.seek(0);
@@ -130,6 +148,8 @@ HeaderValues read_220(ElrecBinaryStream& in) {
   }
   const int64_t first_record = in.position();
   if (in.at_end()) throw HeaderFailure("The file contains no readings");
+  check_220_records(in, first_record, version);
+  in.seek(first_record);
   const Elrec220Record first = read_elrec_220_record(in, version);
   in.seek(first_record);
   e.elrec_transmitter_id = "1";
@@ -193,19 +213,6 @@ void skip_counted_text(ElrecBinaryStream& in) {
   if (n > 0) in.skip(n);
 }
 
-// The record size of a type-215 file: every record has it, and the first 32-bit value
-// of a record is repeated at the start of the next.
-int32_t find_215_record_size(ElrecBinaryStream& in, int64_t first, int32_t readings) {
-  const int64_t room = in.length() - first;
-  if (readings <= 0 || room <= 0) return 0;
-  int64_t size = static_cast<int64_t>(util::round_half_even(static_cast<double>(room) / readings));
-  // The records must fit: the last ends at the end of the file at most.
-  while (size > 0 && size * readings > room) --size;
-  const int32_t v = value_at<int32_t>(in, first + 1);
-  while (size > 0 && readings > 1 && value_at<int32_t>(in, first + 1 + size) != v) --size;
-  return static_cast<int32_t>(size);
-}
-
 void read_215(ElrecBinaryStream& in, std::string& message) {
   in.seek(0);
   in.skip(4 + 1 + 1 + 3 * 2);
@@ -224,7 +231,8 @@ void read_215(ElrecBinaryStream& in, std::string& message) {
   const int64_t first = in.position();
   if (e.elrec_record_count <= 0) message = "The file contains no readings";
   if (e.elrec_record_size == 0) {
-    e.elrec_record_size = find_215_record_size(in, first, e.elrec_record_count);
+    e.elrec_record_size =
+        static_cast<int32_t>(find_elrec_215_record_size(in, first, e.elrec_record_count));
     if (e.elrec_record_size == 0 && message.empty())
       message = "The record size of the file cannot be found";
   }

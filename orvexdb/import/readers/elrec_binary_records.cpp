@@ -6,6 +6,7 @@
 #include "import/import_values.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_binary_variants.h"
+#include "import/readers/elrec_record_215.h"
 #include "import/readers/elrec_record_common.h"
 #include "import/readers/reading_listing.h"
 #include "prompt/prompt.h"
@@ -61,9 +62,17 @@ bool decode_variant(ElrecBinaryStream& in, ReaderCall& call, std::string& messag
   const int32_t code = import_state().import_file_type;
   if (code == 205) return decode_elrec_205_record(in, call, message);
   if (code == 220) return decode_elrec_220_record(in, call, message);
-  if (code == 206 || code == 208 || code == 209 || (code >= 211 && code <= 215))
-    throw std::runtime_error("The ELREC binary records of type " + std::to_string(code) +
-                             " cannot be read");
+  if (code == 208 || code == 209 || (code >= 211 && code <= 214))
+    return decode_elrec_208_214_record(in, call, message);
+  if (code == 206) return decode_elrec_206_record(in, call, message);
+  if (code == 215) {
+    // Any end of the type-215 records, or a failed lookup, ends the file normally; the
+    // lookup has shown its message.
+    const int32_t status = read_elrec_type215_record(in, call.reading_counter + 1);
+    if (status == 0) return true;
+    call.status = 1;
+    return false;
+  }
   message = "Unrecognised format";
   return true;
 }

@@ -24,8 +24,10 @@ void set_window_values(db::ReadingRecord& r, int32_t w, float value) {
   for (int v = 4; v <= 6; ++v) r.ReadingData.at(v, w) = value;
 }
 
+}  // namespace
+
 // The window set of the record: its non-zero widths, or the set chosen for the import.
-void rebuild_windows(const Elrec220Record& record) {
+void rebuild_record_windows(const Elrec220Record& record) {
   const ImportOptions& o = import_options();
   db::ReadingRecord& r = db::current_reading();
   int32_t n = Elrec220Record::kWindows;
@@ -84,6 +86,8 @@ void repair_alternate_windows(const Elrec220Record& record) {
     set_window_values(r, w, static_cast<float>((W(w - 1) + W(w + 1)) / 2));
 }
 
+namespace {
+
 void set_measured_values(const Elrec220Record& record) {
   const ImportOptions& o = import_options();
   const ElrecFileState& e = dump_reader_state().elrec;
@@ -131,9 +135,10 @@ bool decode_elrec_220_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
   Elrec220Geometry geometry;
   geometry.coordinates = record.coordinates();
   geometry.array_code = record.array_code;
+  geometry.action = call.action;
   if (!place_elrec_220_electrodes(geometry, message)) return stop_reader(call, message);
   set_measured_values(record);
-  rebuild_windows(record);
+  rebuild_record_windows(record);
   const ImportState& s = import_state();
   if (s.import_tx_dipole.ElectrodeA.Station == 0 && s.import_tx_dipole.ElectrodeB.Station == 0 &&
       s.import_rx_dipole.ElectrodeA.Station == 0 && s.import_rx_dipole.ElectrodeB.Station == 0)

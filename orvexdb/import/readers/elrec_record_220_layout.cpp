@@ -1,5 +1,8 @@
 #include "import/readers/elrec_record_220_layout.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace orvex::import {
 
 namespace {
@@ -27,10 +30,25 @@ std::array<float, 12> Elrec220Record::coordinates() const {
   return c;
 }
 
+int32_t elrec_220_record_size(int32_t file_version, int32_t layout) {
+  if (layout < 0 || layout > 3) return 0;
+  int32_t size = 4 + Elrec220Record::kBlockBytes;
+  if (file_version == 4 || layout > 0) size += kGroupBytes;
+  if (layout >= 2) size += 16;
+  if (layout == 3) size += 8;
+  if (file_version == 3 || file_version == 4) size += 4;
+  return size;
+}
+
 Elrec220Record read_elrec_220_record(ElrecBinaryStream& in, int32_t file_version) {
   Elrec220Record r;
+  const int64_t start = in.position();
   r.array_code = in.value<int16_t>();
   r.layout = in.value<int16_t>();
+  if (elrec_220_record_size(file_version, r.layout) == 0)
+    throw std::runtime_error("The record at byte " + std::to_string(start + 1) +
+                             " has the layout code " + std::to_string(r.layout) +
+                             ", not one of 0 to 3");
   r.block = in.bytes(Elrec220Record::kBlockBytes);
   if (file_version == 4) {
     // Version 4 always carries the group and ends in four bytes; records are 284, 300

@@ -41,7 +41,12 @@ struct Elrec220Record {
   float window_value(int32_t w) const { return block_value<float>(block, 164 + 4 * (w - 1)); }
 };
 
-// Reads one record from the stream; a record cut short throws BinaryCutShort.
+// The bytes of a record of the file version with the layout code; 0 for a layout code
+// that is not one of 0 to 3.
+int32_t elrec_220_record_size(int32_t file_version, int32_t layout);
+
+// Reads one record from the stream; a record cut short throws BinaryCutShort, a layout
+// code other than 0 to 3 a runtime_error.
 Elrec220Record read_elrec_220_record(ElrecBinaryStream& in, int32_t file_version);
 
 // The receiver channel, from 1, that a channel byte names: its low four bits hold the

@@ -1,0 +1,261 @@
+// ELREC binary files of type 215: the public sample checked against its CSV export, a
+// skipped reading marked in a copy of it, and records built in memory for the record
+// versions, texts of changing length, windows, nulls and a file that ends early.
+#include "elrec_binary_test_support.h"
+
+#include "import/import_options.h"
+#include "import/readers/elrec_format_detection.h"
+#include "processing/processing_state.h"
+#include "support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace orvex::import::testing {
+namespace {
+
+constexpr std::size_t kSampleHeader = 42;
+constexpr std::size_t kSampleRecord = 4223;
+
+struct Record215 {
+  int32_t version = 9;
+  double date = 44775.5;
+  int32_t repeat = 6;
+  double sp = 1, vp = 2, current = 3, mx = 4;
+  std::array<double, 20> decay{};
+  double k = 5, rho = 6, rho_error = 7, sd = 8, contact = 9;
+  std::string text1 = "22080202", text2;
+  int32_t on_time = 500, delay = 60;
+  std::array<int32_t, 20> widths{40, 40, 40};
+  int32_t channel = 1;
+  std::array<std::array<double, 3>, 4> electrodes{{{0, 0, 0}, {3, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
+  uint8_t skip_mark = 0;
+  std::size_t extra = 20;  // bytes the newer records carry at their end
+
+  void write(FileBytes& out) const {
+    out.put(version).put(date).zeros(12).put(repeat).put(sp).put(vp).put(current).put(mx);
+    for (double d : decay) out.put(d);
+    out.put(k).put(rho).put(rho_error).put(sd).put(contact).zeros(20 + 3200);
+    out.put(static_cast<int32_t>(text1.size()));
+    out.data += text1;
+    out.zeros(4 + (version >= 3 ? 8 : 4) + 2 + 24).put(on_time).zeros(4).put(delay);
+    for (int32_t w : widths) out.put(w);
+    out.zeros(23).put(static_cast<int32_t>(text2.size()));
+    out.data += text2;
+    out.zeros(4).put(channel).zeros(32).put(2.5).zeros(11).put(1.0).zeros(8);
+    const std::size_t tail = version >= 5 ? 27 : 26;
+    for (const auto& e : electrodes) out.put(e[0]).put(e[1]).put(e[2]).zeros(tail);
+    out.zeros(24 + tail + 16 + 10).put(skip_mark).zeros(16).put(int16_t{3}).zeros(extra);
+  }
+};
+
+std::string file_215(const std::vector<Record215>& records, int32_t count = -1) {
+  FileBytes out;
+  out.put(int32_t{6}).zeros(1 + 1 + 6).put(int32_t{0}).put(int32_t{0});
+  out.put(int32_t{0}).put(int32_t{0});
+  out.put(count < 0 ? static_cast<int32_t>(records.size()) : count);
+  for (const Record215& r : records) r.write(out);
+  return out.data;
+}
+
+std::string sample_bytes() {
+  std::ifstream in(kestrine::testing::testdata("resipy-examples/syscal-bin.binx"),
+                   std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+  return fields;
+}
+
+class Elrec215Test : public ElrecBinaryTest {
+ protected:
+  ReaderCall read_bytes(const std::string& bytes) {
+    // The format detection starts every type-215 file with no record size known.
+    dump_reader_state().elrec.elrec_record_size = 0;
+    dump_reader_state().elrec.elrec_first_record_bytes = 0;
+    std::istringstream file(bytes);
+    return read_stream(215, file);
+  }
+};
+
+TEST_F(Elrec215Test, SampleReadingsMatchTheirCsvExport) {
+  const std::string path =
+      kestrine::testing::testdata("resipy-examples/syscal-bin.binx").string();
+  ASSERT_EQ(check_elrec_format(path), 215);
+  std::ifstream file(path, std::ios::binary);
+  const ReaderCall call = read_stream(215, file);
+  EXPECT_EQ(call.status, 0);
+  EXPECT_EQ(call.reading_counter, 68);
+  ASSERT_EQ(handed().size(), 68u);
+  EXPECT_EQ(dump_reader_state().elrec.elrec_record_size, 4223);
+
+  const db::ReadingRecord& first = handed()[0].reading;
+  EXPECT_NEAR(first.SelfPotential, 4.745, 0.0005);
+  EXPECT_NEAR(first.PrimaryVoltage, 122.95, 0.0005);
+  EXPECT_NEAR(first.TransmitterCurrent, 41.906, 0.0005);
+  EXPECT_NEAR(first.ApparentResistivity, 18.435, 0.0005);
+  EXPECT_NEAR(first.ApparentResistivityError, 5.676, 0.0005);
+  EXPECT_NEAR(first.GeometricFactor, 6.2832, 0.00005);
+  EXPECT_EQ(first.SD, 0);
+  EXPECT_EQ(first.RepeatCount, 6);
+  EXPECT_EQ(first.OnTime, 500);
+  EXPECT_EQ(first.ReadingChannel, 1);
+  EXPECT_EQ(first.UseReading, -1);
+  EXPECT_NEAR(first.ReadingDateTime, 44775.43006944, 1e-6);
+  EXPECT_EQ(first.NumSamples, 3);
+  EXPECT_EQ(first.ReadingData.at(1, 1), 80);
+  EXPECT_EQ(first.ReadingData.at(1, 2), 120);
+  EXPECT_EQ(first.ReadingData.at(1, 3), 160);
+  EXPECT_EQ(handed()[0].x, (std::array<double, 4>{0, 3, 1, 2}));
+
+  std::ifstream csv(kestrine::testing::testdata("resipy-examples/syscal-bin.csv"));
+  std::string line;
+  std::getline(csv, line);
+  std::size_t i = 0;
+  while (std::getline(csv, line)) {
+    if (line.empty() || line == "\r") continue;
+    const std::vector<std::string> f = split(line);
+    ASSERT_GT(f.size(), 29u);
+    ASSERT_LT(i, handed().size());
+    const HandedReading& h = handed()[i];
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(h.x[k], std::stod(f[2 + k]), 0.005);
+    EXPECT_NEAR(h.reading.ApparentResistivity, std::stod(f[6]), 0.005);
+    EXPECT_NEAR(h.reading.ApparentResistivityError, std::stod(f[7]), 0.005);
+    EXPECT_NEAR(h.reading.SelfPotential, std::stod(f[8]), 0.005);
+    EXPECT_NEAR(h.reading.PrimaryVoltage, std::stod(f[9]), 0.0005);
+    EXPECT_NEAR(h.reading.TransmitterCurrent, std::stod(f[10]), 0.0005);
+    EXPECT_EQ(h.reading.OnTime, std::stof(f[11]));
+    EXPECT_EQ(h.reading.RepeatCount, std::stoi(f[29]));
+    ++i;
+  }
+  EXPECT_EQ(i, 68u);
+}
+
+TEST_F(Elrec215Test, TheSkipMarkFollowsTheFifthElectrodeEntry) {
+  // No public sample holds a skipped reading: the mark is set in a copy of the sample.
+  std::string bytes = sample_bytes();
+  ASSERT_EQ(bytes.size(), kSampleHeader + 68 * kSampleRecord);
+  const std::size_t texts = 8;  // the first text of every sample record
+  bytes[kSampleHeader + 1 * kSampleRecord + 3997 + texts] = 1;
+  // Where the record table of the reader's first design put it: inside the entry.
+  bytes[kSampleHeader + 2 * kSampleRecord + 3981 + texts] = 1;
+  ASSERT_EQ(read_bytes(bytes).reading_counter, 68);
+  EXPECT_EQ(handed().at(0).reading.UseReading, -1);
+  EXPECT_EQ(handed().at(1).reading.UseReading, 0);
+  EXPECT_EQ(handed().at(2).reading.UseReading, -1);
+}
+
+TEST_F(Elrec215Test, RecordsFollowTheirVersionAndTexts) {
+  const struct {
+    const char* what;
+    int32_t version;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"version 9", 9, {"22080202", "22080202", "22080202"}},
+      {"version 2, four bytes shorter", 2, {"a", "a", "a"}},
+      {"version 4, 50-byte entries", 4, {"a", "a", "a"}},
+      {"a text 10 bytes longer", 9, {"22080202", "22080202 and more", "22080202"}},
+      {"texts from nothing", 9, {"", "0123456789", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    handed().clear();
+    std::vector<Record215> records(3);
+    for (std::size_t i = 0; i < 3; ++i) {
+      records[i].version = c.version;
+      records[i].text1 = c.texts[i];
+      records[i].rho = 10.0 + static_cast<double>(i);
+      records[i].electrodes[0][0] = static_cast<double>(i);
+    }
+    records[1].text2 = "x";
+    const ReaderCall call = read_bytes(file_215(records));
+    EXPECT_EQ(call.status, 0);
+    ASSERT_EQ(handed().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(handed()[i].reading.ApparentResistivity, 10.0 + static_cast<double>(i));
+      EXPECT_EQ(handed()[i].x[0], static_cast<double>(i));
+    }
+  }
+}
+
+TEST_F(Elrec215Test, AFileEndingBeforeItsCountEndsNormally) {
+  std::string bytes = file_215({Record215{}, Record215{}}, 5);
+  bytes += std::string(100, '\x09');  // neither a record nor the end of the search
+  const ReaderCall call = read_bytes(bytes);
+  EXPECT_EQ(call.status, 0);
+  EXPECT_EQ(call.reading_counter, 2);
+  EXPECT_EQ(pane().find("incomplete"), std::string::npos);
+}
+
+TEST_F(Elrec215Test, WindowsOfTheRecord) {
+  Record215 twelve;
+  for (int32_t w = 0; w < 12; ++w) twelve.widths[static_cast<std::size_t>(w)] = 10;
+  for (int32_t w = 0; w < 20; ++w) twelve.decay[static_cast<std::size_t>(w)] = w + 1;
+  Record215 none;
+  none.widths = {};
+  read_bytes(file_215({twelve, none}));
+  ASSERT_EQ(handed().size(), 2u);
+  const db::ReadingRecord& a = handed()[0].reading;
+  EXPECT_EQ(a.NumSamples, 12);
+  EXPECT_EQ(a.ReadingData.at(1, 12), 60 + 115);
+  EXPECT_EQ(a.ReadingData.at(4, 20), 20);  // values beyond the windows are kept
+  const db::ReadingRecord& b = handed()[1].reading;
+  EXPECT_EQ(b.NumSamples, 1);
+  EXPECT_EQ(b.ReadingData.at(2, 1), 2000);
+  EXPECT_EQ(b.ReadingData.at(1, 1), 60);
+
+  // A chosen set replaces a single window.
+  handed().clear();
+  ImportOptions& o = import_options();
+  o.import_window_set_index = 1;
+  o.import_window_count = 2;
+  o.import_first_delay = 50;
+  o.import_window_widths = {10, 30};
+  read_bytes(file_215({none}));
+  EXPECT_EQ(handed().at(0).reading.ReadingData.at(1, 2), 75);
+  EXPECT_EQ(processing::current_window_set().NumWindows, 2);
+}
+
+TEST_F(Elrec215Test, NullPositionsTakeTheirPartners) {
+  Record215 r;
+  r.electrodes = {{{99999, 7, 0}, {250, 99999.99, 0}, {9999999, 1, 0}, {9999999, 2, 0}}};
+  read_bytes(file_215({r}));
+  const HandedReading& h = handed().at(0);
+  EXPECT_EQ(h.x[0], 250);
+  EXPECT_EQ(h.x[1], 250);
+  EXPECT_EQ(h.y[1], 7);
+  EXPECT_EQ(h.x[2], -99999);
+  EXPECT_EQ(h.x[3], -99999);
+}
+
+TEST_F(Elrec215Test, DasDecodingRejectsReadingsWithoutPositions) {
+  import_options().import_das_decode = -1;
+  Record215 r;
+  r.electrodes = {};
+  const ReaderCall call = read_bytes(file_215({r}));
+  EXPECT_EQ(call.reading_counter, 1);
+  EXPECT_TRUE(handed().empty());
+}
+
+TEST_F(Elrec215Test, TextLengthsBeyondTheFileAreAFault) {
+  std::string bytes = file_215({Record215{}, Record215{}});
+  const std::size_t text1 = 32 + 3480;
+  bytes.replace(text1, 4, std::string("\xff\xff\xff\x7f", 4));
+  prompt_->queue_answer(kestrine::prompt::Answer::Ok);
+  const ReaderCall call = read_bytes(bytes);
+  EXPECT_EQ(call.status, -2);
+  EXPECT_NE(prompt_->texts().back().find("has the length 2147483647"), std::string::npos)
+      << prompt_->texts().back();
+}
+
+}  // namespace
+}  // namespace orvex::import::testing
