@@ -39,5 +39,6 @@
 #include "qelmath/qel_facets.h"
 #include "qelmath/qel_rhoplus.h"
 #include "qelmath/qel_sections.h"
+#include "qelmath/qel_mt_impedance.h"
 
 #endif
