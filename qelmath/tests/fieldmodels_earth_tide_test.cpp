@@ -55,8 +55,17 @@ TEST(EarthTideCalendar, DaysCountFromTheEndOf1899AndZoneGivesUniversalTime) {
   EXPECT_NEAR(qel::fieldmodels::tide_days_from_epoch({1900, 1, 1, 0, 0.0, 0.0}), 0.5, 1e-12);
   // 2000-01-01 12:00 UT is JD 2451545.0; 1899-12-31 12:00 is JD 2415020.0.
   EXPECT_NEAR(qel::fieldmodels::tide_days_from_epoch({2000, 1, 1, 12, 0.0, 0.0}), 36525.0, 1e-9);
-  // Leap days of 1904..2012 less 1900, counted through the truncations.
-  EXPECT_NEAR(qel::fieldmodels::tide_days_from_epoch({2015, 4, 23, 0, 0.0, 0.0}), 42115.5, 1e-9);
+  // Leap days counted through the truncations, at and beside the years where a count
+  // steps (Julian dates less 2415020).
+  struct Case {
+    int32_t year, month, day;
+    double days;
+  };
+  for (const Case c : {Case{2015, 4, 23, 42115.5}, Case{1901, 1, 1, 365.5}, Case{2001, 1, 1, 36890.5},
+                       Case{2001, 3, 1, 36949.5}, Case{2100, 3, 1, 73108.5}, Case{2000, 3, 1, 36584.5}}) {
+    EXPECT_NEAR(qel::fieldmodels::tide_days_from_epoch({c.year, c.month, c.day, 0, 0.0, 0.0}), c.days, 1e-9)
+        << c.year << "-" << c.month << "-" << c.day;
+  }
   EXPECT_NEAR(qel::fieldmodels::tide_universal_hours({2015, 4, 23, 10, 0.0, 10.0}), 0.0, 1e-12);
   EXPECT_NEAR(qel::fieldmodels::tide_universal_hours({2015, 4, 23, 10, 30.0, -1.5}), 12.0, 1e-9);
   // The same instant told in two zones gives the same tide.
