@@ -120,6 +120,49 @@ TEST(MtImpedance, RecoversTheTensorTipperAndPhasesFromNoiseFreeSpectra) {
   EXPECT_NEAR(r.phase[2], 45.0, 1e-3);  // Zxy = 30 + 30i
 }
 
+// Four samples with orthogonal magnetic fields (power 0.5 each) and noise of power s^2 in
+// Ex orthogonal to them: regression theory gives var(Zxx) = var(Zxy) = s^2 / (NDF * 0.5)
+// and no variance for the noise-free Ey; the errors of log10 rho and phase follow from
+// d(log10 rho) = (2 / ln 10) |dZ| / |Z| and d(phase) = |dZ| / |Z|, half the variance in each
+// of the real and imaginary parts.
+TEST(MtImpedance, VariancesOfAHandWorkedNoisyRecord) {
+  const Truth t;
+  const double s = 0.1;
+  const float ndf = 10.0f;
+  const std::array<std::array<cd, 2>, 4> h{{{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}};
+  std::array<std::array<cd, 8>, 4> samples{};
+  for (size_t k = 0; k < 4; ++k) {
+    auto& c = samples[k];
+    c[1] = c[6] = h[k][0];
+    c[2] = c[7] = h[k][1];
+    c[4] = t.zxx * h[k][0] + t.zxy * h[k][1] + s;
+    c[5] = t.zyx * h[k][0] + t.zyy * h[k][1];
+  }
+  const std::array<int32_t, 7> codes{1, 2, 3, 4, 5, 6, 7};
+  std::array<float, 49> spec{};
+  for (size_t i = 0; i < 7; ++i)
+    for (size_t j = i; j < 7; ++j) {
+      cd p{};
+      for (const auto& c : samples) p += std::conj(c[i + 1]) * c[j + 1] / 4.0;
+      spec[j + 7 * i] = static_cast<float>(p.real());
+      if (i != j) spec[i + 7 * j] = static_cast<float>(p.imag());
+    }
+  const Result r = mtcomp(1.0f, 0.0f, codes, spec, ndf);
+  ASSERT_EQ(r.status, 0);
+  expect_close(r.zt[0], t.zxx, 1e-5, "Zxx");
+  expect_close(r.zt[3], t.zxy, 1e-5, "Zxy");
+  const double var = s * s / (ndf * 0.5);
+  // The residual power is a difference of single-precision powers some 10^5 times
+  // larger, which bounds the agreement to a few parts in 10^3.
+  EXPECT_NEAR(r.varz[0], var, 0.01 * var);
+  EXPECT_NEAR(r.varz[3], var, 0.01 * var);
+  EXPECT_NEAR(r.varz[1], 0.0, 0.01 * var);
+  EXPECT_NEAR(r.varz[4], 0.0, 0.01 * var);
+  const double rel = std::sqrt(0.5 * var) / std::abs(t.zxy);
+  EXPECT_NEAR(r.drho[2], 2.0 / std::log(10.0) * rel, 0.005 * 2.0 / std::log(10.0) * rel);
+  EXPECT_NEAR(r.dphase[2], rel * kDegPerRad, 0.005 * rel * kDegPerRad);
+}
+
 // Cross-powers formed the other way round conjugate every estimate: the phases turn sign.
 TEST(MtImpedance, CrossPowersMustConjugateTheFirstChannel) {
   const Truth t;
