@@ -2,6 +2,8 @@
 // width), then two-line records checked against their own n level.
 #include "scintrex_reader_test_support.h"
 
+#include "import/readers/geoterrex_readers.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -173,6 +175,50 @@ TEST_F(Geoterrex, Cutting) {
     EXPECT_EQ(readings.size(), c.readings);
     EXPECT_EQ(prompt_->texts(), c.boxes);
   }
+}
+
+}  // namespace
+}  // namespace orvex::import::testing
+
+namespace orvex::import::testing {
+namespace {
+
+TEST_F(Geoterrex, NLevelFollowsTheArrayType) {
+  // 75 m between C2 and P1 with a 25 m spacing: n 2 for dipole-dipole (gap less one
+  // spacing), 3 for the other arrays.
+  struct Case {
+    int32_t survey_type;
+    std::string n;
+    int32_t status;
+  };
+  for (const Case& c : {Case{0, "2", 0}, Case{0, "3", -1}, Case{2, "3", 0}, Case{2, "2", -1}}) {
+    SCOPED_TRACE(std::to_string(c.survey_type) + " " + c.n);
+    import_options().import_survey_type = c.survey_type;
+    const ReaderCall call = read_file(header() + record({.n = c.n}));
+    EXPECT_EQ(call.status, c.status) << pane();
+    EXPECT_EQ(readings.size(), c.status == 0 ? 1u : 0u);
+  }
+}
+
+TEST_F(Geoterrex, DateOfLastDayButOneOfTheCenturyIsADate) {
+  const ReaderCall call = read_file(header({.date = "99/12/30"}) + record({}));
+  EXPECT_EQ(call.status, 0) << pane();
+  EXPECT_EQ(readings.size(), 1u);
+}
+
+// A record the store refuses (no survey database is open) ends the file with a failure.
+TEST_F(Geoterrex, StoreThatFailsEndsTheFile) {
+  import_state().import_file_type = kFileTypeGeoterrex;
+  std::istringstream in(header() + record({}) + record({.number = "2"}));
+  ReaderCall call;
+  call.action = kImport;
+  call.owner = 1;
+  call.file = &in;
+  read_geoterrex_file(call);
+  EXPECT_EQ(call.status, -1);
+  EXPECT_EQ(readings.size(), 1u);
+  ASSERT_FALSE(prompt_->texts().empty());
+  EXPECT_EQ(prompt_->texts().back(), "An error occured while storing block  1");
 }
 
 }  // namespace

@@ -94,3 +94,25 @@ TEST_F(ScintrexIp2, EachFileStartsWithoutTheOnTimeAndSpacingOfTheLast) {
 
 }  // namespace
 }  // namespace orvex::import::testing
+
+namespace orvex::import::testing {
+namespace {
+
+// No survey database is open, so the store refuses the first reading: the file stops
+// there instead of counting readings that were never stored.
+TEST_F(ScintrexIp2, StoreThatFailsEndsTheFile) {
+  import_state().import_file_type = kFileTypeScintrexIp2;
+  std::istringstream in(group({}) + group({.rx = "175"}));
+  ReaderCall call;
+  call.action = kImport;
+  call.owner = 1;
+  call.file = &in;
+  read_scintrex_file(call);
+  EXPECT_EQ(call.status, -2);
+  EXPECT_EQ(readings.size(), 1u);
+  ASSERT_FALSE(prompt_->texts().empty());
+  EXPECT_EQ(prompt_->texts().back(), "An error occured while storing block  1");
+}
+
+}  // namespace
+}  // namespace orvex::import::testing

@@ -232,13 +232,15 @@ TEST_F(ScintrexIpr12, HeaderItems) {
     std::string rx_line;
     std::string message;  // expected in the status box when the header is refused
     std::string box = {};
+    double number = 100;
   };
   const Case cases[] = {
       {{.line = "100+"}, 1, "100N", ""},
       {{.line = "100+"}, 2, "100E", ""},
-      {{.line = "100-"}, 1, "100S", ""},
+      {{.line = "100-"}, 1, "100S", "", {}, -100},
       // A label without a direction letter keeps all its digits.
       {{.line = "100"}, 1, "100N", ""},
+      {{.line = "25"}, 1, "25N", "", {}, 25},
       {{.mx = "590:1540"},
        1,
        "",
@@ -259,6 +261,7 @@ TEST_F(ScintrexIpr12, HeaderItems) {
     if (c.message.empty()) {
       ASSERT_EQ(readings.size(), 1u) << pane();
       EXPECT_EQ(readings[0].RxLine, c.rx_line);
+      EXPECT_DOUBLE_EQ(readings[0].RxLineNumber, c.number);
     } else {
       EXPECT_EQ(call.status, -1);
       EXPECT_THAT(pane(), HasSubstr(c.message));
@@ -370,6 +373,134 @@ TEST_F(ScintrexIpr12, StoreThatFailsEndsTheFile) {
   EXPECT_EQ(readings.size(), 1u);
   ASSERT_FALSE(prompt_->texts().empty());
   EXPECT_EQ(prompt_->texts().back(), "An error occured while storing block  1");
+}
+
+}  // namespace
+}  // namespace orvex::import::testing
+
+namespace orvex::import::testing {
+namespace {
+
+class ScintrexIpr12Limits : public ScintrexIpr12 {};
+
+// A "*" line that does not begin in the first column belongs to the group: it is held as
+// a data line, so the dipole decoder meets it (and names it in its box).
+TEST_F(ScintrexIpr12Limits, IndentedStarLineIsData) {
+  const ReaderCall call =
+      read_dump(header() + setup_lines({}) + dipole_lines({}) + lines({" * X marks nothing"}) +
+                dipole_lines({.label = "2"}) + lines({"*"}));
+  EXPECT_EQ(call.status, -1);
+  EXPECT_EQ(readings.size(), 1u);
+  ASSERT_FALSE(prompt_->shown().empty());
+  EXPECT_EQ(prompt_->shown()[0].text, " * X marks nothing");
+}
+
+// A reading the operator marked skipped is listed and counted, but with skipped readings
+// ignored it never reaches the store (which would refuse it here: no survey is open).
+TEST_F(ScintrexIpr12Limits, OperatorSkippedReadingIsListedButNotStored) {
+  import_options().import_skip_bad_data = -1;
+  import_state().import_file_type = kFileTypeScintrexIpr12;
+  std::istringstream in(header() + group({}, {{.label = "3X"}}));
+  ReaderCall call;
+  call.action = kImport;
+  call.owner = 1;
+  call.file = &in;
+  read_scintrex_file(call);
+  EXPECT_EQ(call.status, 0) << pane();
+  EXPECT_EQ(call.reading_counter, 1);
+  EXPECT_TRUE(prompt_->texts().empty());
+  EXPECT_THAT(pane(), HasSubstr("123.4500"));
+}
+
+// Counts read from the file never reach past the tables they index: more windows than
+// the chosen set holds, or more receiver positions than a group may give, fail the group
+// with a box whatever the action.
+TEST_F(ScintrexIpr12Limits, MoreValuesThanTheirTablesFailTheGroup) {
+  Dipole many_windows;
+  many_windows.windows.assign(14, "1.0");
+  GroupSetup many_positions;
+  many_positions.positions.assign(22, "50");
+  for (const auto& [name, text] :
+       {std::pair{"windows", header() + group({}, {many_windows})},
+        std::pair{"positions", header() + group(many_positions, {{}})}}) {
+    SCOPED_TRACE(name);
+    prompt_->clear();
+    const ReaderCall call = read_dump(text, kImport);
+    EXPECT_EQ(call.status, -1);
+    EXPECT_TRUE(readings.empty());
+    ASSERT_EQ(prompt_->shown().size(), 2u);
+    EXPECT_THAT(prompt_->shown()[0].title, HasSubstr("An error occurred decoding block  1 on line "));
+    EXPECT_EQ(prompt_->shown()[1].text, "An error occured while storing block  1");
+  }
+}
+
+// While importing no box is shown for a short group, but the status box always says
+// which block was passed over.
+TEST_F(ScintrexIpr12Limits, IncompleteGroupIsNoticedWhileImporting) {
+  const ReaderCall call = read_dump(header() + lines({"   100    50    75", "*"}), kImport);
+  EXPECT_TRUE(prompt_->texts().empty());
+  EXPECT_THAT(pane(), HasSubstr("The block starting on line :  1 does not have enough data lines\r\n"));
+  EXPECT_EQ(call.status, -1);
+}
+
+// Positions and a transmitter line without a direction letter keep their only digit.
+TEST_F(ScintrexIpr12Limits, SingleDigitPositionsAreNumbers) {
+  GroupSetup s;
+  s.positions = {"5", "8", "11"};
+  s.c1 = "0";
+  s.c2 = "2";
+  const ReaderCall call = read_dump(header() + group(s, {{}, {}}));
+  EXPECT_EQ(call.status, 0) << pane();
+  ASSERT_EQ(readings.size(), 2u);
+  EXPECT_THAT((std::vector<double>{readings[1].C1, readings[1].C2, readings[1].P1, readings[1].P2}),
+              ElementsAre(0, 2, 8, 11));
+}
+
+// The one-line layout gives no total chargeability: its readings carry none, not the
+// total of a reading read before them.
+TEST_F(ScintrexIpr12Limits, OneLineReadingsCarryNoEarlierTotalChargeability) {
+  ASSERT_EQ(read_dump(header() + group({}, {{}})).status, 0);
+  ASSERT_DOUBLE_EQ(readings.at(0).TotalChargeability, 10.5);
+  Header h;
+  h.heading = "Stn    Dipoles   Timing";
+  const std::string first = right("100", 7) + right("50", 7) + right("75", 7) + right("0", 7) +
+                            right("25", 7) + right("1.5", 6) + std::string(56, ' ') + right("2", 7) +
+                            right("16", 5) + "10:15:30 ";
+  const std::string dipole = "1: " + right("80.5", 8) + right("-3", 5) + right("9.50", 7) + right("0.1", 6) +
+                             right("1.2", 6) + right("300", 6) + std::string(7, ' ') + right("7.5", 7);
+  const ReaderCall call = read_dump(header(h) + lines({first, dipole, "*"}));
+  EXPECT_EQ(call.status, 0) << pane();
+  ASSERT_EQ(readings.size(), 1u);
+  EXPECT_EQ(readings[0].TotalChargeability, db::kNullValue);
+}
+
+// A stream that fails after its first part: the reader reports the failure as such, even
+// though a block before it was decoded.
+class FailingBuffer : public std::stringbuf {
+ public:
+  explicit FailingBuffer(const std::string& text) : std::stringbuf(text) {}
+
+ protected:
+  int_type underflow() override {
+    const int_type c = std::stringbuf::underflow();
+    if (c == traits_type::eof()) throw std::runtime_error("The device is not ready");
+    return c;
+  }
+};
+
+TEST_F(ScintrexIpr12Limits, ReadErrorAfterAGoodBlockIsAFailure) {
+  FailingBuffer buffer(header() + group({}, {{}}) + header());
+  std::istream in(&buffer);
+  in.exceptions(std::ios::badbit);
+  import_state().import_file_type = kFileTypeScintrexIpr12;
+  ReaderCall call;
+  call.action = kScan;
+  call.file = &in;
+  read_scintrex_file(call);
+  EXPECT_EQ(readings.size(), 1u);
+  EXPECT_EQ(call.status, -1);
+  EXPECT_THAT(prompt_->texts(),
+              ElementsAre("An error occurred while reading the Scintrex file: The device is not ready"));
 }
 
 }  // namespace

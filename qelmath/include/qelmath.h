@@ -40,5 +40,6 @@
 #include "qelmath/qel_rhoplus.h"
 #include "qelmath/qel_sections.h"
 #include "qelmath/qel_mt2d.h"
+#include "qelmath/qel_mt_impedance.h"
 
 #endif

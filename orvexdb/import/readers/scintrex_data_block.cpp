@@ -44,16 +44,19 @@ std::string held(int32_t index) {
   return dump_reader_state().import_block_lines.at(static_cast<size_t>(index - 1));
 }
 
+// The number of a position or line text: what comes before its direction letter, or the
+// whole text when it has none (so "0" or "5" keep their only digit).
+std::string_view number_part(std::string_view text) {
+  if (!text.empty() && std::string_view("NSEWnsew").find(text.back()) != std::string_view::npos)
+    text.remove_suffix(1);
+  return text;
+}
+
 // A station, position or C1/C2 text: its sign becomes a letter, and what comes before
-// the letter must be a number. A text without a letter is a number as a whole, so an
-// unsigned "100" keeps its last digit.
+// the letter must be a number.
 double position_value(const std::string& field, std::string_view lead_in) {
-  const std::string text(kestrine::base::trim_blanks(sign_to_direction_suffix(field)));
-  const bool lettered = !text.empty() && std::string_view("NSEWnsew").find(text.back()) !=
-                                             std::string_view::npos;
-  const std::string_view number =
-      lettered ? std::string_view(text).substr(0, text.size() - 1) : std::string_view(text);
-  if (number.empty() || !file_number(number)) throw ReaderStop(std::string(lead_in) + text);
+  const std::string text = sign_to_direction_suffix(field);
+  if (text.empty() || !file_number(number_part(text))) throw ReaderStop(std::string(lead_in) + text);
   return util::parse_coordinate_value(text);
 }
 
@@ -72,8 +75,7 @@ void take_transmitter_line(const std::string& field, bool three_lines) {
   if (tx.LineFixed == 0) {
     std::string label = three_lines ? sign_to_direction_suffix(kestrine::base::ascii_upper(field))
                                     : st.import_rx_dipole.Line;
-    if (three_lines &&
-        (label.empty() || !file_number(std::string_view(label).substr(0, label.size() - 1))))
+    if (three_lines && (label.empty() || !file_number(number_part(label))))
       throw ReaderStop("C-Line is not numeric: " + label);
     if (o.import_line_direction_given == 0 && !label.empty())
       o.import_line_direction = label.back() == 'E' || label.back() == 'W' ? 2 : 1;
@@ -235,8 +237,10 @@ int32_t decode_scintrex_data_block(Ipr12Layout layout, const ReaderCall& call,
   const int32_t count = static_cast<int32_t>(dump_reader_state().import_block_lines.size());
   line_index = three_lines ? 3 : 2;
   while (three_lines ? line_index < count : line_index <= count) {
-    // Each dipole starts from an empty decay, so no window of another dipole reaches it.
+    // Each dipole starts from an empty decay and no total chargeability, so no value of
+    // another dipole, block or file reaches it (the one-line layout gives no total).
     start_decay_from_window_set();
+    db::current_reading().TotalChargeability = db::kNullValue;
     FixedWidthFields rest = decode_dipole_values(held(line_index), three_lines);
     place_dipole(setup, three_lines);
     line_index = take_windows(three_lines, rest, line_index);
