@@ -12,10 +12,10 @@ namespace orvex::display {
 // A table indexed (column, row) with each dimension from its own lower bound, the shape
 // in which the graph control takes data, markers and colours.
 template <typename T>
-class GraphTable {
+class GraphArray {
  public:
-  GraphTable() = default;
-  GraphTable(int32_t col_lo, int32_t col_hi, int32_t row_lo, int32_t row_hi, T fill = T{}) {
+  GraphArray() = default;
+  GraphArray(int32_t col_lo, int32_t col_hi, int32_t row_lo, int32_t row_hi, T fill = T{}) {
     resize(col_lo, col_hi, row_lo, row_hi, fill);
   }
   void resize(int32_t col_lo, int32_t col_hi, int32_t row_lo, int32_t row_hi, T fill = T{}) {
@@ -38,7 +38,7 @@ class GraphTable {
     return values_[static_cast<size_t>(r - row_lo_) * static_cast<size_t>(columns()) +
                    static_cast<size_t>(c - col_lo_)];
   }
-  const T& operator()(int32_t c, int32_t r) const { return const_cast<GraphTable&>(*this)(c, r); }
+  const T& operator()(int32_t c, int32_t r) const { return const_cast<GraphArray&>(*this)(c, r); }
 
  private:
   int32_t col_lo_ = 0, col_hi_ = -1, row_lo_ = 0, row_hi_ = -1;
@@ -50,9 +50,9 @@ class ProfileGraph {
   virtual ~ProfileGraph() = default;
   virtual void ClearAll() = 0;
   virtual void RefreshGraph(int32_t action) = 0;
-  virtual void RegisterData(const GraphTable<double>& data, int32_t& status) = 0;
-  virtual void RegisterMarker(const GraphTable<int32_t>& markers) = 0;
-  virtual void RegisterMarkerColour(const GraphTable<int32_t>& colours) = 0;
+  virtual void RegisterData(const GraphArray<double>& data, int32_t& status) = 0;
+  virtual void RegisterMarker(const GraphArray<int32_t>& markers) = 0;
+  virtual void RegisterMarkerColour(const GraphArray<int32_t>& colours) = 0;
   virtual void SetSeriesOptions(int32_t group, int32_t series, int32_t colour,
                                 const std::string& legend, int32_t marker,
                                 int32_t selectable) = 0;

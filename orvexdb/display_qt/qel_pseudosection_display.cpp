@@ -117,12 +117,12 @@ class QelPseudosectionDisplay::GraphAdapter : public display::ProfileGraph {
   explicit GraphAdapter(qel::Grapher& g) : g_(g) {}
   void ClearAll() override { g_.ClearAll(); }
   void RefreshGraph(int32_t action) override { g_.RefreshGraph(action); }
-  void RegisterData(const display::GraphTable<double>& d, int32_t& status) override {
+  void RegisterData(const display::GraphArray<double>& d, int32_t& status) override {
     g_.RegisterData(host(d));
     status = 0;
   }
-  void RegisterMarker(const display::GraphTable<int32_t>& m) override { g_.RegisterMarker(host(m)); }
-  void RegisterMarkerColour(const display::GraphTable<int32_t>& c) override {
+  void RegisterMarker(const display::GraphArray<int32_t>& m) override { g_.RegisterMarker(host(m)); }
+  void RegisterMarkerColour(const display::GraphArray<int32_t>& c) override {
     g_.RegisterMarkerColour(host(c));
   }
   void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, const std::string& legend,
@@ -153,7 +153,7 @@ class QelPseudosectionDisplay::GraphAdapter : public display::ProfileGraph {
 
  private:
   template <typename T, typename U = std::conditional_t<std::is_same_v<T, double>, double, qint32>>
-  static qel::HostArray2D<U> host(const display::GraphTable<T>& t) {
+  static qel::HostArray2D<U> host(const display::GraphArray<T>& t) {
     qel::HostArray2D<U> a(t.col_lo(), t.col_hi(), t.row_lo(), t.row_hi());
     for (int32_t r = t.row_lo(); r <= t.row_hi(); ++r)
       for (int32_t c = t.col_lo(); c <= t.col_hi(); ++c) a.at(c, r) = t(c, r);

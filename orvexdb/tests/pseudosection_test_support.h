@@ -17,20 +17,20 @@
 
 namespace orvex::display::testing {
 
-class RecordingGraph : public ProfileGraph {
+class RecordingProfileGraph : public ProfileGraph {
  public:
   void ClearAll() override { calls.push_back("ClearAll"); }
   void RefreshGraph(int32_t action) override { calls.push_back("RefreshGraph " + num(action)); }
-  void RegisterData(const GraphTable<double>& d, int32_t& status) override {
+  void RegisterData(const GraphArray<double>& d, int32_t& status) override {
     calls.push_back("RegisterData");
     data = d;
     status = 0;
   }
-  void RegisterMarker(const GraphTable<int32_t>& m) override {
+  void RegisterMarker(const GraphArray<int32_t>& m) override {
     calls.push_back("RegisterMarker");
     markers = m;
   }
-  void RegisterMarkerColour(const GraphTable<int32_t>& c) override {
+  void RegisterMarkerColour(const GraphArray<int32_t>& c) override {
     calls.push_back("RegisterMarkerColour");
     colours = c;
   }
@@ -75,8 +75,8 @@ class RecordingGraph : public ProfileGraph {
   }
 
   std::vector<std::string> calls;
-  GraphTable<double> data;
-  GraphTable<int32_t> markers, colours;
+  GraphArray<double> data;
+  GraphArray<int32_t> markers, colours;
   double DataNull = -999, XAxisMin = -99999, XAxisMax = -99999, y_min = -99999, y_max = -99999;
   double XTickInterval = 0, YTickInterval = 0, YAxisCutoff = 0;
   int32_t YAxisType = 0, ChartType = 0;
@@ -141,7 +141,7 @@ class PanelTest : public DisplayTest {
   }
 
   PseudosectionPanel panel_;
-  RecordingGraph profile_, diagonal_;
+  RecordingProfileGraph profile_, diagonal_;
 
  private:
   std::optional<orvex::testing::TempFolderOverride> temp_;
