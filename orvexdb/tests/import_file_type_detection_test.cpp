@@ -48,6 +48,9 @@ class FileTypeDetectionTest : public util::testing::UtilTest,
 
 TEST_P(FileTypeDetectionTest, DetectsCodeDataTypeAndWindows) {
   const DetectionCase& c = GetParam();
+  // The generic rules alone: the ELREC test that comes first has its own tests, and a
+  // "#" header would be an ELREC listing to it.
+  import_readers().check_elrec_format = nullptr;
   import_options().import_data_type_name = "unchanged";
   processing::current_window_set().NumWindows = 77;
   write_file(c.file_name, c.content);
