@@ -34,14 +34,15 @@ class PseudosectionPanelTest : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    panel_.events.PseudosectionMouseMove = [this](int16_t, int16_t, float, float,
-                                                  const std::string& caption, double xp,
-                                                  double yp) {
-      moves.push_back({xp, yp});
-      last_caption = caption;
-    };
+    panel_.events.PseudosectionMouseMove =
+        [this](int16_t, int16_t, float, float, const std::string& caption, double xp, double yp) {
+          moves.push_back({xp, yp});
+          last_caption = caption;
+        };
     panel_.events.PseudosectionMouseDown = [this](int16_t, int16_t, float, float, int32_t i,
-                                                  int32_t j) { picks.push_back({i, j}); };
+                                                  int32_t j) {
+      picks.push_back({i, j});
+    };
     panel_.events.SelectNextRepeat = [this](int16_t d) { directions.push_back(d); };
     panel_.events.SplitterProfilePseudosectionResize = [this](float) { ++ratio_events[0]; };
     panel_.events.SplitterDiagonalPseudosectionResize = [this](float) { ++ratio_events[1]; };
