@@ -18,19 +18,30 @@ namespace {
 constexpr int32_t kWhite = 16777215;
 
 const std::vector<std::string>& time_domain_texts() {
-  static const std::vector<std::string> texts = {
-      "Resistivity",       "Mx",
-      "Vp",                "TxI",
-      "Contact Resistance", "SP",
-      "Reciprocal % diff", "Num reciprocals",
-      "Num C < P",         "Num C > P",
-      "SD",                "Vp Polarity",
-      "Res Model",         "Mx Model",
-      "Res Z score",       "Mx Error / Z",
-      "Num Repeats",       "Num Use Flagged",
-      "Num Res Flagged",   "Num IP Flagged",
-      "Num edited",        "File Number",
-      "Res Target Misfit", "Mx Target Misfit"};
+  static const std::vector<std::string> texts = {"Resistivity",
+                                                 "Mx",
+                                                 "Vp",
+                                                 "TxI",
+                                                 "Contact Resistance",
+                                                 "SP",
+                                                 "Reciprocal % diff",
+                                                 "Num reciprocals",
+                                                 "Num C < P",
+                                                 "Num C > P",
+                                                 "SD",
+                                                 "Vp Polarity",
+                                                 "Res Model",
+                                                 "Mx Model",
+                                                 "Res Z score",
+                                                 "Mx Error / Z",
+                                                 "Num Repeats",
+                                                 "Num Use Flagged",
+                                                 "Num Res Flagged",
+                                                 "Num IP Flagged",
+                                                 "Num edited",
+                                                 "File Number",
+                                                 "Res Target Misfit",
+                                                 "Mx Target Misfit"};
   return texts;
 }
 

@@ -49,7 +49,8 @@ void PseudosectionPanel::display_em_profile() {
   const auto& prefs = util::program_preferences();
   try {
     const int32_t np = s.plot_point_count;
-    const bool channels_set = prefs.decay_plot_first_channel >= 1 || prefs.decay_plot_last_channel >= 1;
+    const bool channels_set =
+        prefs.decay_plot_first_channel >= 1 || prefs.decay_plot_last_channel >= 1;
     // One reading a plot point is assumed; a line with fewer readings stops at the last.
     const int32_t readings = std::min(np, s.display_reading_count);
     em_profile_window_count = 0;
@@ -70,8 +71,7 @@ void PseudosectionPanel::display_em_profile() {
     } else {
       g.setYAxisType(0);
     }
-    const int32_t n1 =
-        s.display_reading_count >= 1 ? s.display_readings.at(1).NumSamples : 0;
+    const int32_t n1 = s.display_reading_count >= 1 ? s.display_readings.at(1).NumSamples : 0;
     // Every window of the first reading may be shown, however few the columns counted.
     const int32_t columns = std::max(em_profile_window_count, n1);
     em_profile_data.resize(0, columns, 0, np, 0.0);
@@ -80,9 +80,9 @@ void PseudosectionPanel::display_em_profile() {
     const WindowRange range = window_range(n1);
     for (int32_t i = 1; i <= np; ++i) {
       em_profile_data(0, i) = s.display_plot_points.at(static_cast<size_t>(i));
-      const std::vector<double>* values =
-          static_cast<size_t>(i) < s.em_point_values.size() ? &s.em_point_values[static_cast<size_t>(i)]
-                                                            : nullptr;
+      const std::vector<double>* values = static_cast<size_t>(i) < s.em_point_values.size()
+                                              ? &s.em_point_values[static_cast<size_t>(i)]
+                                              : nullptr;
       for (int32_t w = 1; w <= n1; ++w) {
         if (!range.shows(w)) continue;
         const double v = values && static_cast<size_t>(w) < values->size()

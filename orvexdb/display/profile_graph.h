@@ -54,8 +54,7 @@ class ProfileGraph {
   virtual void RegisterMarker(const GraphArray<int32_t>& markers) = 0;
   virtual void RegisterMarkerColour(const GraphArray<int32_t>& colours) = 0;
   virtual void SetSeriesOptions(int32_t group, int32_t series, int32_t colour,
-                                const std::string& legend, int32_t marker,
-                                int32_t selectable) = 0;
+                                const std::string& legend, int32_t marker, int32_t selectable) = 0;
   virtual void DisplayChart() = 0;
   virtual void DrawLine(double x1, double y1, double x2, double y2, int32_t colour,
                         int32_t width) = 0;

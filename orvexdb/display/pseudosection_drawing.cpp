@@ -125,7 +125,8 @@ bool PseudosectionPanel::make_grid_image(bool update_grid, int32_t& grid_status)
             int32_t pcol = kWhite;
             get_display_value(colour.colour_index, colour.range_min, colour.range_max, v, pcol);
             put_float(out, static_cast<float>(s.display_plot_points[static_cast<size_t>(i)]));
-            put_float(out, static_cast<float>(-s.display_levels[static_cast<size_t>(j)] * grid_aspect));
+            put_float(out,
+                      static_cast<float>(-s.display_levels[static_cast<size_t>(j)] * grid_aspect));
             put_float(out, 0.0f);
             put_float(out, v);
             ++records;
@@ -137,8 +138,8 @@ bool PseudosectionPanel::make_grid_image(bool update_grid, int32_t& grid_status)
       if (records >= 5) {
         const auto& dipoles = node_display_state().rx_dipole_values;
         if (dipoles.size() < 2) throw std::runtime_error("The node has no receiver dipole length");
-        const GridGeometry g = grid_geometry(grid_x_max - grid_x_min, grid_y_max - grid_y_min,
-                                             dipoles[1]);
+        const GridGeometry g =
+            grid_geometry(grid_x_max - grid_x_min, grid_y_max - grid_y_min, dipoles[1]);
         GridderArguments a;
         a.grid_file = layer_grid_file;
         a.x0 = grid_x_min;
@@ -221,8 +222,9 @@ void PseudosectionPanel::draw_pseudosection(bool update_grid, int32_t& status) {
     const bool tem = s.loaded_survey_type == 4;
     const double height = picture.scaleHeight();
     auto position = [&](int32_t i, int32_t j, float& x, float& y) {
-      x = static_cast<float>((s.display_plot_points[static_cast<size_t>(i)] - s.pseudosection_x_min) *
-                             s.pseudosection_x_scale);
+      x = static_cast<float>(
+          (s.display_plot_points[static_cast<size_t>(i)] - s.pseudosection_x_min) *
+          s.pseudosection_x_scale);
       y = static_cast<float>((s.display_levels[static_cast<size_t>(j)] - s.pseudosection_y_min) *
                              s.pseudosection_y_scale);
       if (tem) y = static_cast<float>(height - y);

@@ -65,7 +65,8 @@ PseudosectionPanel::~PseudosectionPanel() { Terminate(); }
 void PseudosectionPanel::set_pseudosection_display_scale() {
   DisplayState& s = display_state();
   if (s.pseudosection_x_max - s.pseudosection_x_min > 0)
-    s.pseudosection_x_scale = picture.scaleWidth() / (s.pseudosection_x_max - s.pseudosection_x_min);
+    s.pseudosection_x_scale =
+        picture.scaleWidth() / (s.pseudosection_x_max - s.pseudosection_x_min);
   if (s.pseudosection_y_max - s.pseudosection_y_min > 0)
     s.pseudosection_y_scale =
         picture.scaleHeight() / (s.pseudosection_y_max - s.pseudosection_y_min);
@@ -226,7 +227,7 @@ void PseudosectionPanel::set_plot_limits_clicked() {
     // A grid without values of the section has no range to give.
     if (shown && shown->min < shown->max)
       util::program_preferences().colour_ranges[static_cast<size_t>(pair)] = {shown->min,
-                                                                               shown->max};
+                                                                              shown->max};
     if (events.SetPlotLimits) events.SetPlotLimits();
     PseudosectionValid = false;
     int32_t status = 0;
@@ -248,7 +249,8 @@ void PseudosectionPanel::show_grid_clicked() {
     PseudosectionValid = false;
     int32_t status = 0;
     draw_pseudosection(true, status);
-    if (events.PseudosectionDisplayModeChanged) events.PseudosectionDisplayModeChanged(grid_display);
+    if (events.PseudosectionDisplayModeChanged)
+      events.PseudosectionDisplayModeChanged(grid_display);
   } catch (const std::exception&) {
   }
 }
@@ -269,7 +271,8 @@ void PseudosectionPanel::picture_mouse_down(int16_t button, int16_t shift, float
   try {
     const float xp = static_cast<float>(x / s.pseudosection_x_scale + s.pseudosection_x_min);
     const double y_from_edge = s.loaded_survey_type == 4 ? picture.scaleHeight() - y : y;
-    const float yp = static_cast<float>(y_from_edge / s.pseudosection_y_scale + s.pseudosection_y_min);
+    const float yp =
+        static_cast<float>(y_from_edge / s.pseudosection_y_scale + s.pseudosection_y_min);
     const int32_t np = s.plot_point_count, nl = s.level_count;
     double w = 1;
     if (np >= 2 && nl >= 2) {
@@ -293,7 +296,8 @@ void PseudosectionPanel::picture_mouse_down(int16_t button, int16_t shift, float
         }
       }
     }
-    if (events.PseudosectionMouseDown) events.PseudosectionMouseDown(button, shift, x, y, best_i, best_j);
+    if (events.PseudosectionMouseDown)
+      events.PseudosectionMouseDown(button, shift, x, y, best_i, best_j);
   } catch (const std::exception&) {
   }
 }
@@ -370,7 +374,7 @@ void PseudosectionPanel::picture_resized(int32_t width_px, int32_t height_px) {
 }
 
 std::optional<std::array<int32_t, 4>> PseudosectionPanel::left_pane_resized(int32_t width,
-                                                                             int32_t height) {
+                                                                            int32_t height) {
   if (width < 1800 || height < 900) return std::nullopt;
   return std::array<int32_t, 4>{0, 0, width - 75, height - 90};
 }

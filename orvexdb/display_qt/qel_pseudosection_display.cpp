@@ -121,7 +121,9 @@ class QelPseudosectionDisplay::GraphAdapter : public display::ProfileGraph {
     g_.RegisterData(host(d));
     status = 0;
   }
-  void RegisterMarker(const display::GraphArray<int32_t>& m) override { g_.RegisterMarker(host(m)); }
+  void RegisterMarker(const display::GraphArray<int32_t>& m) override {
+    g_.RegisterMarker(host(m));
+  }
   void RegisterMarkerColour(const display::GraphArray<int32_t>& c) override {
     g_.RegisterMarkerColour(host(c));
   }
@@ -187,8 +189,12 @@ int QelPseudosectionDisplay::twips_x(int px) const {
 int QelPseudosectionDisplay::twips_y(int px) const {
   return static_cast<int>(std::lround(pixels_to_twips(px, logicalDpiY())));
 }
-int QelPseudosectionDisplay::pixels_x(int twips) const { return twips_to_pixels(twips, logicalDpiX()); }
-int QelPseudosectionDisplay::pixels_y(int twips) const { return twips_to_pixels(twips, logicalDpiY()); }
+int QelPseudosectionDisplay::pixels_x(int twips) const {
+  return twips_to_pixels(twips, logicalDpiX());
+}
+int QelPseudosectionDisplay::pixels_y(int twips) const {
+  return twips_to_pixels(twips, logicalDpiY());
+}
 
 void QelPseudosectionDisplay::build() {
   auto place = [this](QWidget* w, int left, int top, int width, int height) {
@@ -220,7 +226,8 @@ void QelPseudosectionDisplay::build() {
   navigation_->setFrameShape(QFrame::NoFrame);
   place(navigation_, 0, 0, 1185, 1005);
   static constexpr int kColumns[] = {60, 435, 810}, kRows[] = {60, 375, 690};
-  static constexpr int kCell[8][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+  static constexpr int kCell[8][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1},
+                                      {2, 1}, {0, 2}, {1, 2}, {2, 2}};
   static const char* kArrows[8] = {"\u2196", "\u2191", "\u2197", "\u2190",
                                    "\u2192", "\u2199", "\u2193", "\u2198"};
   for (int i = 0; i < 8; ++i) {
@@ -301,12 +308,15 @@ void QelPseudosectionDisplay::wire_events() {
                                     double xp, double yp) {
     emit PseudosectionMouseMove(b, s, x, y, QString::fromStdString(c), xp, yp);
   };
-  e.PseudosectionMouseDown = [this](int16_t b, int16_t s, float x, float y, int32_t i,
-                                    int32_t j) { emit PseudosectionMouseDown(b, s, x, y, i, j); };
+  e.PseudosectionMouseDown = [this](int16_t b, int16_t s, float x, float y, int32_t i, int32_t j) {
+    emit PseudosectionMouseDown(b, s, x, y, i, j);
+  };
   e.PseudosectionPointSelected = [this](int32_t i, int32_t j) {
     emit PseudosectionPointSelected(i, j);
   };
-  e.PseudosectionDisplayModeChanged = [this](int32_t m) { emit PseudosectionDisplayModeChanged(m); };
+  e.PseudosectionDisplayModeChanged = [this](int32_t m) {
+    emit PseudosectionDisplayModeChanged(m);
+  };
   e.IPprofileMouseMove = [this](int16_t b, int16_t s, float x, float y, int32_t v,
                                 const std::string& c, double xp, double yp) {
     emit IPprofileMouseMove(b, s, x, y, v, QString::fromStdString(c), xp, yp);
@@ -346,15 +356,16 @@ void QelPseudosectionDisplay::wire_events() {
           });
   connect(diagonal_graph_, &qel::Grapher::PointSelected, this,
           [this](int, int, int, int point) { panel_.diagonal_point_selected(point); });
-  connect(profile_splitter_, &qel::Splitter::Resize, this, [this] { panel_.profile_splitter_resized(); });
+  connect(profile_splitter_, &qel::Splitter::Resize, this,
+          [this] { panel_.profile_splitter_resized(); });
   left_->on_resize = [this](int w, int h) {
     if (auto box = panel_.left_pane_resized(twips_x(w), twips_y(h)))
       profile_splitter_->setGeometry(pixels_x((*box)[0]), pixels_y((*box)[1]), pixels_x((*box)[2]),
                                      pixels_y((*box)[3]));
   };
   right_->on_resize = [this](int w, int h) {
-    const auto layout = panel_.right_pane_resized(twips_x(w), twips_y(h), twips_y(colour_list_->height()),
-                                                  twips_y(navigation_->height()));
+    const auto layout = panel_.right_pane_resized(
+        twips_x(w), twips_y(h), twips_y(colour_list_->height()), twips_y(navigation_->height()));
     if (!layout) return;
     colour_list_->resize(pixels_x(layout->list_width), colour_list_->height());
     diagonal_graph_->resize(pixels_x(layout->graph_width), pixels_y(layout->graph_height));
@@ -418,7 +429,9 @@ void QelPseudosectionDisplay::focus_picture() {
 float QelPseudosectionDisplay::profile_ratio() const { return profile_splitter_->RatioFromTop(); }
 void QelPseudosectionDisplay::set_profile_ratio(float r) { profile_splitter_->setRatioFromTop(r); }
 float QelPseudosectionDisplay::diagonal_ratio() const { return diagonal_splitter_->RatioFromTop(); }
-void QelPseudosectionDisplay::set_diagonal_ratio(float r) { diagonal_splitter_->setRatioFromTop(r); }
+void QelPseudosectionDisplay::set_diagonal_ratio(float r) {
+  diagonal_splitter_->setRatioFromTop(r);
+}
 double QelPseudosectionDisplay::picture_outer_height() const { return picture_->height(); }
 
 }  // namespace orvex::display_qt

@@ -44,7 +44,9 @@ class QelPseudosectionDisplay : public QWidget, private display::PanelView {
   display::PseudosectionPanel& panel() { return panel_; }
 
   int CurrentDisplayColourSection() const { return panel_.CurrentDisplayColourSection(); }
-  void setCurrentDisplayColourSection(int section) { panel_.setCurrentDisplayColourSection(section); }
+  void setCurrentDisplayColourSection(int section) {
+    panel_.setCurrentDisplayColourSection(section);
+  }
   float SplitterRatioTop() const { return panel_.SplitterRatioTop(); }
   void setSplitterRatioTop(float r) { panel_.setSplitterRatioTop(r); }
   float SplitterRatioLeft() const { return panel_.SplitterRatioLeft(); }

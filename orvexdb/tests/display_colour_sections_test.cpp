@@ -50,9 +50,16 @@ TEST_F(ColourSectionsTest, SectionsTakeTheirIndexAndRange) {
       {"Z score pair by size", 14, [] { pair(4, -3, 8); }, 4, 0, 8},
       {"Vp polarity", 11, [] {}, 9, -0.0001f, 0.0001f},
       {"num repeats of one", 16, [] { s().cell_count_maxima[4] = 1; }, 21, 0.95f, 1.05f},
-      {"contact resistance on an empty data range", 4, [] { s().value_ranges[12] = {0, 0}; }, 12,
-       -1, 1},
-      {"TxI follows the data", 3, [] { s().value_ranges[11] = {2, 9}; }, 11, 2, 9},
+      {"contact resistance on an empty data range", 4,
+       [] {
+         s().value_ranges[12] = {0, 0};
+       },
+       12, -1, 1},
+      {"TxI follows the data", 3,
+       [] {
+         s().value_ranges[11] = {2, 9};
+       },
+       11, 2, 9},
       {"reversed pair is ignored", 1, [] { pair(5, 4, 2); }, 5, 0, 5},
       {"file number", 21, [] { node_display_state().file_list_count = 3; }, 20, 1, 3},
   };

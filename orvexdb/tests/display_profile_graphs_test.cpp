@@ -45,9 +45,9 @@ TEST_F(ProfileGraphsTest, LevelProfileScalesToItsValuesAndMarksTheCurrentPoint) 
   EXPECT_DOUBLE_EQ(profile_.XAxisMax, 310);
   EXPECT_EQ(profile_.YAxisType, 0);
   EXPECT_EQ(profile_.ChartType, 1);
-  EXPECT_EQ(profile_.calls, (std::vector<std::string>{"ClearAll", "RegisterData", "DisplayChart",
-                                                      "DrawLine 200 9.5 200 20.5 16711680 2",
-                                                      "DrawGraphics"}));
+  EXPECT_EQ(profile_.calls,
+            (std::vector<std::string>{"ClearAll", "RegisterData", "DisplayChart",
+                                      "DrawLine 200 9.5 200 20.5 16711680 2", "DrawGraphics"}));
   EXPECT_DOUBLE_EQ(profile_.data(0, 2), 200);
   EXPECT_DOUBLE_EQ(profile_.data(1, 2), 20);
   EXPECT_EQ(panel_.ip_profile_points, (std::vector<int32_t>{0, 1, 3}));
@@ -180,12 +180,14 @@ class EmProfileTest : public ProfileGraphsTest {
     layout(p, {10}, {});
     s().display_readings.assign(static_cast<size_t>(readings) + 1, db::ReadingRecord{});
     s().display_reading_count = readings;
-    for (int32_t i = 1; i <= readings; ++i) s().display_readings[static_cast<size_t>(i)].NumSamples = windows;
+    for (int32_t i = 1; i <= readings; ++i)
+      s().display_readings[static_cast<size_t>(i)].NumSamples = windows;
     s().em_point_values.assign(static_cast<size_t>(points) + 1, {});
     for (int32_t i = 1; i <= points; ++i) {
       auto& row = s().em_point_values[static_cast<size_t>(i)];
       row.assign(static_cast<size_t>(windows) + 1, 0);
-      for (int32_t w = 1; w <= windows; ++w) row[static_cast<size_t>(w)] = w * (i - 1) * 100.0 / (windows * (points - 1));
+      for (int32_t w = 1; w <= windows; ++w)
+        row[static_cast<size_t>(w)] = w * (i - 1) * 100.0 / (windows * (points - 1));
     }
     util::program_preferences().em_graph_log_y = 0;
   }
@@ -199,9 +201,9 @@ TEST_F(EmProfileTest, ChosenChannelsBecomeSeriesWithNiceAxes) {
   panel_.display_em_profile();
   EXPECT_EQ(panel_.em_profile_window_count, 3);
   EXPECT_EQ(profile_.count("SetSeriesOptions"), 3);
-  EXPECT_EQ(profile_.count("SetSeriesOptions 1 1 " + std::to_string(util::series_colour(1)) +
-                           " '' 0 1"),
-            1);
+  EXPECT_EQ(
+      profile_.count("SetSeriesOptions 1 1 " + std::to_string(util::series_colour(1)) + " '' 0 1"),
+      1);
   // Series 1 holds window 3: at plot point 11 that is 3 x 100 / 6 = 50.
   EXPECT_DOUBLE_EQ(profile_.data(1, 11), 50);
   EXPECT_DOUBLE_EQ(profile_.data(3, 11), 500.0 / 6);

@@ -97,8 +97,8 @@ TEST_F(PseudosectionDrawingTest, CellsSharingTheCurrentElectrodesAreEnlargedWith
     int32_t mode;
     bool cell2, cell3;
   };
-  for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false},
-                        Case{3, false, false}}) {
+  for (const Case& c :
+       {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}, Case{3, false, false}}) {
     s().diagonal_highlight_mode = c.mode;
     draw();
     // A highlighted dot is 20 across with a black rim out to 24.
@@ -158,7 +158,7 @@ TEST(PseudosectionGridGeometry, CellSizeIsSettledBeforeColumnsAndRows) {
       {5000, 100, 0, 10, 501, 11, 80},
       {50000, 100, 0, 40, 1251, 4, 100},  // radius limited to the y extent
       {1280, 300, 20, 5, 257, 61, 40},
-      {2560, 4, 0, 10, 257, 1, 4},        // radius below 5 along a thin grid
+      {2560, 4, 0, 10, 257, 1, 4},  // radius below 5 along a thin grid
       {1000, 300, 400, 3.125, 321, 97, 300},
       // A tall grid doubles the cell for y; the columns follow, so the grid spans x.
       {5000, 40000, 0, 20, 251, 2001, 160},

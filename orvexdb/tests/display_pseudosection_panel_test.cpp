@@ -34,14 +34,15 @@ class PseudosectionPanelTest : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    panel_.events.PseudosectionMouseMove = [this](int16_t, int16_t, float, float,
-                                                  const std::string& caption, double xp,
-                                                  double yp) {
-      moves.push_back({xp, yp});
-      last_caption = caption;
-    };
+    panel_.events.PseudosectionMouseMove =
+        [this](int16_t, int16_t, float, float, const std::string& caption, double xp, double yp) {
+          moves.push_back({xp, yp});
+          last_caption = caption;
+        };
     panel_.events.PseudosectionMouseDown = [this](int16_t, int16_t, float, float, int32_t i,
-                                                  int32_t j) { picks.push_back({i, j}); };
+                                                  int32_t j) {
+      picks.push_back({i, j});
+    };
     panel_.events.SelectNextRepeat = [this](int16_t d) { directions.push_back(d); };
     panel_.events.SplitterProfilePseudosectionResize = [this](float) { ++ratio_events[0]; };
     panel_.events.SplitterDiagonalPseudosectionResize = [this](float) { ++ratio_events[1]; };
@@ -301,6 +302,36 @@ TEST_F(PseudosectionPanelTest, GraphPicksMapToCellsOnlyWhileTheProfileIsValid) {
   // One flag, two names.
   panel_.setIPDiagonalProfileValid(false);
   EXPECT_FALSE(panel_.IPDiagonaProfileValid());
+}
+
+TEST_F(PseudosectionPanelTest, GraphPointerCaptionsNameTheShownQuantity) {
+  std::vector<std::string> captions;
+  std::vector<double> ys;
+  panel_.events.IPprofileMouseMove = [&](int16_t, int16_t, float, float, int32_t,
+                                         const std::string& c, double, double y) {
+    captions.push_back(c);
+    ys.push_back(y);
+  };
+  panel_.events.UpdateStatusBarDisplay = [&](const std::string& c, double, double) {
+    captions.push_back(c);
+  };
+  profile_.y_max = 50;
+  panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
+  s().loaded_survey_type = 10;
+  s().display_window_index = 2;
+  panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
+  s().display_window_index = -1;
+  s().display_csem_slot = 4;
+  panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
+  s().display_csem_slot = -1;
+  s().cr_plot_mode = 2;
+  panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
+  s().cr_plot_mode = 4;
+  panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
+  panel_.diagonal_mouse_move(3, 20);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Resistivity", "AppRho", "Imag", "Phase", "",
+                                                "Resistivity Diagonal"}));
+  EXPECT_DOUBLE_EQ(ys[0], 50 - 20 - 1);
 }
 
 }  // namespace
