@@ -30,7 +30,7 @@
 #include "transforms/euler_gradients.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/filter_setup.h"
-#include "transforms/log_spectral_slope.h"
+#include "transforms/log_power_slope.h"
 #include "transforms/multilayer_continuation.h"
 #include "transforms/multilayer_vrmi.h"
 #include "transforms/operator_application.h"

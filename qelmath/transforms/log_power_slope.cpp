@@ -1,4 +1,4 @@
-#include "transforms/log_spectral_slope.h"
+#include "transforms/log_power_slope.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "transforms/log_spectral_slope.h"
+#include "transforms/log_power_slope.h"
 #include "transforms_driver_test_util.h"
 
 namespace {
