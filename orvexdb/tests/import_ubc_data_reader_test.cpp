@@ -239,6 +239,25 @@ TEST_F(UbcReaderTest, CompanionLinesWriteOnlyIntoTheReadingTheyName) {
   EXPECT_EQ(rows(), 2);
 }
 
+TEST_F(UbcReaderTest, LocalCoordinatesFindTheStoredReadingWithItsReceiversExchanged) {
+  ReadingRecord stored = surface_reading(0);
+  ASSERT_EQ(store(node_, stored), 0);
+  survey().readings.rs.Requery();
+  prompt_->queue_answer(Answer::Yes);
+  prompt_->queue_answer(Answer::No);
+  // The file gives P1 and P2 the other way round from the stored reading.
+  const ReaderCall call = read(104, "0 100 50 100 1\r\n200 100 150 100 0.5\r\n");
+  EXPECT_EQ(call.status, 0);
+  EXPECT_EQ(call.reading_counter, 1);
+  EXPECT_EQ(rows(), 1);
+  const ImportState& s = import_state();
+  EXPECT_EQ(s.import_tx_dipole.Line, "100N");
+  EXPECT_EQ(s.import_rx_dipole.ElectrodeB.Station, 200);
+  auto rs = db().OpenRecordset("SELECT ApparentResistivityModel FROM [Readings Data Table]");
+  EXPECT_FALSE(rs.Fields(0).value().is_null());
+  EXPECT_GT(rs.Fields(0).value().as_double(), 0);
+}
+
 TEST_F(UbcReaderTest, TwoDimensionalLocationRowsMatchWithinATolerance) {
   db().Execute(
       "CREATE TABLE [UBC2D Locations Table] (ID COUNTER, TxLine TEXT(32), RxLine TEXT(32), "
