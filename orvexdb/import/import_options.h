@@ -106,6 +106,9 @@ struct ImportOptions {
   int16_t location_table_has_rx2 = 0;
   int16_t location_table_has_downhole = 0;
   int16_t import_swap_tx_rx = 0;
+  // -1: the X and Y of a Res3dinv file are exchanged (the answer of the result import,
+  // the box of the Res3dinv export).
+  int16_t res3d_swap_xy = 0;
   kestrine::dao::Recordset inversion_location_recordset;
 
   // The login of the Geosoft databases the import opens (settings; empty by default).

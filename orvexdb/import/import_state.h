@@ -111,7 +111,11 @@ struct ImportState {
   bool plot_point_positions = false;
   // The listing of an export: one line per decoded reading (null: none open).
   std::ostream* export_listing = nullptr;
-  int32_t matched_downhole_type = 0;
+  // The DownholeDataType of the inversion datum being stored, as a matched location row
+  // gave it.
+  int32_t result_downhole_type = 0;
+  // Listing lines of an inversion-result import not yet appended to the text pane.
+  std::string import_pane_buffer;
   // Reading IDs the current line of a UBC result lists, entries 1 to the count.
   int32_t listed_reading_count = 0;
   std::vector<std::string> listed_reading_ids = std::vector<std::string>(257);

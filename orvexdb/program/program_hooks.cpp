@@ -9,7 +9,9 @@
 #include "mainwin/shell_services.h"
 #include "mainwin/survey_tree_events.h"
 #include "import/readers/elrec_driver.h"
+#include "import/readers/inversion_readers.h"
 #include "import/readers/scintrex_readers.h"
+#include "import/readers/ubc_readers.h"
 #include "import/readers/zonge_readers.h"
 #include "processing/default_window_sets.h"
 #include "processing/node_creation.h"
@@ -25,6 +27,8 @@ void install_program_hooks() {
   import::install_scintrex_readers();
   // The display's redraw draws the repeat graph and the repeat list of the reading editor.
   display::install_repeat_editor();
+  import::install_inversion_readers();
+  import::install_ubc_readers();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.
