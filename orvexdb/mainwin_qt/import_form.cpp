@@ -3,6 +3,7 @@
 #include "import/import_command_options.h"
 #include "import/import_window_controls.h"
 #include "import/import_window_services.h"
+#include "mainwin_qt/elrec_coordinates_form.h"
 #include "mainwin_qt/point_transform_form.h"
 #include "import/import_window_state.h"
 
@@ -618,6 +619,10 @@ void install_import_window_services(QWidget* main_window) {
   };
   services.show_point_transform = [main_window] {
     PointTransformForm form(main_window);
+    form.exec();
+  };
+  services.show_elrec_coordinates = [main_window] {
+    ElrecCoordinatesForm form(main_window);
     form.exec();
   };
 }
