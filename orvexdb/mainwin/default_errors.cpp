@@ -67,7 +67,7 @@ void assign_row_errors(Recordset& rs, const util::ProgramPreferences& p) {
   }
 }
 
-void handle_leaf(const NodeTreeWalk& tree, int32_t leaf) {
+void handle_leaf(const SurveyTreeView& tree, int32_t leaf) {
   const int32_t node_id = tree_node_id(tree, leaf);
   kestrine::dao::Database& db = db::survey_database().database;
   const util::ProgramPreferences& p = util::program_preferences();
@@ -82,7 +82,7 @@ std::string setting(float value) { return util::format_pattern(value, "0.0"); }
 
 }  // namespace
 
-void assign_node_errors(const NodeTreeWalk& tree, int32_t inode, int32_t& ierr,
+void assign_node_errors(const SurveyTreeView& tree, int32_t inode, int32_t& ierr,
                         std::string* error) {
   kestrine::dao::Database& db = db::survey_database().database;
   ierr = 0;

@@ -14,7 +14,7 @@ namespace orvex::mainwin {
 // Handles every line node at or under `inode`, whatever its check box shows. The walk
 // is one transaction: on an error every change is rolled back, ierr is -1 and `error`
 // holds the error's description; otherwise ierr is 0.
-void assign_node_errors(const NodeTreeWalk& tree, int32_t inode, int32_t& ierr,
+void assign_node_errors(const SurveyTreeView& tree, int32_t inode, int32_t& ierr,
                         std::string* error = nullptr);
 
 // The Click handler of menu_assign_node_errors.

@@ -32,7 +32,7 @@ struct NodeCommandServices {
 
 struct NodeCommandsState {
   // The window's survey tree (installed by the window).
-  const NodeTreeWalk* tree = nullptr;
+  const SurveyTreeView* tree = nullptr;
   NodeCommandServices services;
   // Dipole summing: the counts entered (each above 1), the sums stored by the last run,
   // and the "Summed Dipoles" files that are never summed again.

@@ -184,7 +184,7 @@ bool only_tem_after_averaging(kestrine::dao::Database& db, int32_t node_id) {
                                    "SurveyType<>4 AND Owner=" + id) == 0;
 }
 
-void handle_leaf(const NodeTreeWalk& tree, int32_t leaf, int16_t action,
+void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
                  std::string_view condition) {
   const int32_t node_id = tree_node_id(tree, leaf);
   kestrine::progress::current_progress().set_text("Processing: " + tree.NodeText(leaf));
@@ -237,7 +237,7 @@ bool stamp_node_revised(int32_t node_id) {
   return db.RecordsAffected() > 0;
 }
 
-void assign_node_values(const NodeTreeWalk& tree, int32_t inode, int16_t Index,
+void assign_node_values(const SurveyTreeView& tree, int32_t inode, int16_t Index,
                         std::string_view SQLQ_recalc, NodeWalk walk) {
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;

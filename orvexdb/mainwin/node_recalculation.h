@@ -40,7 +40,7 @@ inline constexpr int16_t FitBaseLevel = 22;
 // readings of each leaf. Every leaf handled gets a new Revised time. The whole call is
 // one transaction: a database error rolls every change of the call back and passes to
 // the caller.
-void assign_node_values(const NodeTreeWalk& tree, int32_t inode, int16_t Index,
+void assign_node_values(const SurveyTreeView& tree, int32_t inode, int16_t Index,
                         std::string_view SQLQ_recalc, NodeWalk walk = NodeWalk::CheckedChildren);
 
 // The decay-engine action that a recomputation code runs on each reading.

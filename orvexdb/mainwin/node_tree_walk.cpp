@@ -4,7 +4,7 @@
 
 namespace orvex::mainwin {
 
-void walk_tree_leaves(const NodeTreeWalk& tree, int32_t node, NodeWalk walk,
+void walk_tree_leaves(const SurveyTreeView& tree, int32_t node, NodeWalk walk,
                       const std::function<void(int32_t leaf)>& leaf) {
   if (tree.NodeChildren(node) <= 0) {
     leaf(node);
@@ -19,7 +19,7 @@ void walk_tree_leaves(const NodeTreeWalk& tree, int32_t node, NodeWalk walk,
   }
 }
 
-int32_t tree_node_id(const NodeTreeWalk& tree, int32_t node) {
+int32_t tree_node_id(const SurveyTreeView& tree, int32_t node) {
   return processing::node_id_of_key(tree.GetNodeKey(node));
 }
 

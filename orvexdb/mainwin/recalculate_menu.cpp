@@ -65,8 +65,8 @@ bool check_mx_times() {
   return true;
 }
 
-const NodeTreeWalk& survey_tree() {
-  const NodeTreeWalk* tree = node_commands_state().tree;
+const SurveyTreeView& survey_tree() {
+  const SurveyTreeView* tree = node_commands_state().tree;
   if (tree == nullptr) throw std::logic_error("The survey tree is not available");
   return *tree;
 }

@@ -14,6 +14,11 @@ class SurveyTreeView : public processing::NodeTree {
  public:
   virtual std::string NodeText(int32_t node) const = 0;
   virtual int32_t NodeChildren(int32_t node) const = 0;
+  // The first child, the first, last and next sibling (handles; below 1 when none).
+  virtual int32_t NodeChild(int32_t node) const = 0;
+  virtual int32_t NodeFirstSibling(int32_t node) const = 0;
+  virtual int32_t NodeLastSibling(int32_t node) const = 0;
+  virtual int32_t NodeNextSibling(int32_t node) const = 0;
   virtual bool NodeHilited(int32_t node) const = 0;
   virtual void setNodeHilited(int32_t node, bool on) = 0;
   // Removes the node and everything below it; handles after it move down.
@@ -34,6 +39,10 @@ class HostedSurveyTree final : public SurveyTreeView {
     return control_.NodeText(node).toStdString();
   }
   int32_t NodeChildren(int32_t node) const override { return control_.NodeChildren(node); }
+  int32_t NodeChild(int32_t node) const override { return control_.NodeChild(node); }
+  int32_t NodeFirstSibling(int32_t node) const override { return control_.NodeFirstSibling(node); }
+  int32_t NodeLastSibling(int32_t node) const override { return control_.NodeLastSibling(node); }
+  int32_t NodeNextSibling(int32_t node) const override { return control_.NodeNextSibling(node); }
   bool NodeHilited(int32_t node) const override { return control_.NodeHilited(node); }
   void setNodeHilited(int32_t node, bool on) override { control_.setNodeHilited(node, on); }
   void DeleteNode(int32_t node) override { control_.DeleteNode(node); }

@@ -10,6 +10,9 @@
 #include "mainwin/node_panel.h"
 #include "mainwin/node_removal.h"
 #include "mainwin/panel_boxes.h"
+#include "mainwin/default_errors.h"
+#include "mainwin/node_commands_state.h"
+#include "mainwin/recalculate_menu.h"
 #include "mainwin/survey_tree_events.h"
 #include "qeltree/vb_tree_view.h"
 
@@ -49,6 +52,7 @@ SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu)
     view_ = std::make_unique<mainwin::HostedSurveyTree<qel::VBTreeView>>(*tree_);
     display::NodeDisplayState& nodes = display::node_display_state();
     nodes.tree = view_.get();
+    mainwin::node_commands_state().tree = view_.get();
     nodes.services.load_survey_tree = [this](int32_t& status) {
       dbmaint::HostedTree<qel::VBTreeView> control(*tree_);
       dbmaint::load_survey_structure(db::survey_database(), control, status);
@@ -121,6 +125,13 @@ void SurveyTreeWiring::add_node_items(QMenu* node_menu) {
   QMenu* modify = node_menu->addMenu(QStringLiteral("Modify"));
   item(modify, "Merge Lines", "menu_merge_lines",
        [this] { if (view_) mainwin::menu_merge_lines(*view_); });
+  item(node_menu, "Assign Default Errors", "menu_assign_node_errors",
+       [] { mainwin::menu_assign_node_errors(); });
+  QMenu* recalc = node_menu->addMenu(QStringLiteral("Recalculate"));
+  for (int i = 0; i < static_cast<int>(mainwin::kRecalcMenuItems.size()); ++i)
+    item(recalc, mainwin::kRecalcMenuItems[static_cast<size_t>(i)].caption, "menu_recalc_data",
+         [i] { mainwin::menu_recalc_data(i); })
+        ->setProperty("Index", i);
 }
 
 }  // namespace orvex::mainwin_qt

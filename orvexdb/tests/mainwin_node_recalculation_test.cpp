@@ -96,7 +96,7 @@ TEST_F(NodeRecalculationTest, WalksTheTreeControlAndReportsEachLine) {
   const int skipped = view.AddNode(top, 0, "ID_" + QString::number(id_of(node(root, "C"))), "C");
   for (const int h : {top, first, second}) view.setNodeChecked(h, true);
   view.setNodeChecked(skipped, false);
-  const WalkedTree<qel::VBTreeView> walked(view);
+  const HostedSurveyTree<qel::VBTreeView> walked(view);
   std::vector<std::string> order;
   walk_tree_leaves(walked, top, NodeWalk::CheckedChildren,
                    [&](int32_t leaf) { order.push_back(walked.NodeText(leaf)); });

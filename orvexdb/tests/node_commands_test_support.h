@@ -21,7 +21,7 @@
 namespace orvex::mainwin::testing {
 
 // A survey tree held in memory: node handles from 1, children in the order added.
-class FakeTree : public NodeTreeWalk {
+class FakeTree : public SurveyTreeView {
  public:
   // Adds a node under `parent` (0 for the root); returns its handle.
   int32_t add(int32_t parent, int32_t id, const std::string& text, bool checked = true) {
@@ -57,6 +57,13 @@ class FakeTree : public NodeTreeWalk {
     return at(node).text;
   }
   int32_t failing_node = 0;
+
+  // The rest of the tree view the walk does not use.
+  int32_t NodeCount() const override { return static_cast<int32_t>(nodes_.size()); }
+  int32_t NodeParent(int32_t node) const override { return at(node).parent; }
+  bool NodeHilited(int32_t) const override { return false; }
+  void setNodeHilited(int32_t, bool) override {}
+  void DeleteNode(int32_t) override { throw std::logic_error("the walk deletes no node"); }
 
  private:
   struct Node {
