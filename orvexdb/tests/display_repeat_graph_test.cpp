@@ -4,6 +4,7 @@
 
 #include "display/repeat_graph.h"
 #include "display/repeat_series.h"
+#include "processing/display_reset.h"
 #include "processing/em_coupling.h"
 #include "util/series_colours.h"
 
@@ -279,6 +280,25 @@ TEST_F(RepeatGraphTest, UnusedRepeatsAreShownOnlyWithShowAll) {
   draw();
   EXPECT_FALSE(data_.called("RegisterData"));
   EXPECT_TRUE(e().strip[0].visible);
+}
+
+}  // namespace
+}  // namespace orvex::display::testing
+
+namespace orvex::display::testing {
+namespace {
+
+TEST_F(RepeatGraphTest, InstalledAsTheDisplaysRedrawAndEmptiedByTheReset) {
+  install_repeat_editor();
+  ASSERT_TRUE(node_display_state().services.display_repeat_graph);
+  ASSERT_TRUE(node_display_state().services.display_repeat_data_list);
+  cell({decay({1, 2, 3})});
+  node_display_state().services.display_repeat_graph();
+  EXPECT_TRUE(data_.called("RegisterData"));
+  EXPECT_EQ(e().repeat_plot_data.rows(), 4);
+  processing::reset_display_arrays();
+  EXPECT_EQ(e().repeat_plot_data.rows(), 0);
+  EXPECT_EQ(e().repeat_plot_series_count, 0);
 }
 
 }  // namespace
