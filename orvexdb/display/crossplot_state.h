@@ -4,6 +4,8 @@
 // the main display reads and clears.
 #pragma once
 
+#include "display/graph_api.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -52,10 +54,9 @@ struct CrossplotState {
   float left_min = 0, left_max = 0;
   float right_min = 0, right_max = 0;
   float axis_ratio = 1;
-  // The series last handed to the graph: [column][row], row 0 the header.
-  std::vector<std::vector<double>> plot_data;
-  // Marker colours by series (from 1) and row (from 1); entry 0 of each unused.
-  std::vector<std::vector<int32_t>> marker_colours;
+  // The series and marker colours last handed to the graph.
+  GraphTable plot_data;
+  GraphCodes marker_colours;
 };
 
 CrossplotState& crossplot_state();

@@ -90,6 +90,9 @@ class GraphApi {
   // Axis types as the preferences store them: 0 linear, 1 logarithmic.
   virtual void set_axis_types(int32_t x_type, int32_t y_type) = 0;
   virtual void set_enabled(bool enabled) = 0;
+  virtual void set_display_axes(bool on) = 0;
+  // Marks point `point` (from 1) of a series as selected, as a click on it would.
+  virtual void select_point(int32_t group, int32_t series, int32_t point) = 0;
   // Size on the window, in twips.
   virtual int32_t width_twips() const = 0;
   virtual int32_t height_twips() const = 0;

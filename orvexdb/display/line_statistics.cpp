@@ -258,68 +258,69 @@ void LineStatistics::generate_crossplot() {
     c.axis_ratio = 1;
     if (!scatter && !one_quantity && c.right_min < c.right_max)
       c.axis_ratio = (c.left_max - c.left_min) / (c.right_max - c.right_min);
-    const size_t rows = static_cast<size_t>(c.point_count) + 1;
-    c.plot_data.assign(static_cast<size_t>(columns), std::vector<double>(rows, 0.0));
     const int32_t series = columns / 2;
-    c.marker_colours.assign(static_cast<size_t>(series) + 1, std::vector<int32_t>(rows, 0));
-    for (int32_t col = 0; col < columns; ++col)
-      c.plot_data[static_cast<size_t>(col)][0] = col % 2 == 0 ? 1 : 0;
+    c.plot_data.resize(columns, c.point_count + 1);
+    c.marker_colours.resize(series, c.point_count);
+    for (int32_t col = 0; col < columns; ++col) c.plot_data.at(col, 0) = col % 2 == 0 ? 1 : 0;
     for (int32_t k = 1; k <= c.point_count; ++k) {
       const size_t row = static_cast<size_t>(k);
       const int32_t i = c.reading_index[row];
       const auto& values = c.point_values[row];
       if (scatter) {
-        c.plot_data[0][row] = values[0];
-        c.plot_data[1][row] = values[1];
+        c.plot_data.at(0, k) = values[0];
+        c.plot_data.at(1, k) = values[1];
       } else {
         const int32_t level_index = cell_of(i)[1];
         const double position = by_station ? d.display_readings[static_cast<size_t>(i)].PlotPoint
                                             : level_index > 0 ? level_depth(level_index)
                                                               : 0.0;
-        c.plot_data[0][row] = position;
-        c.plot_data[1][row] = values[0];
+        c.plot_data.at(0, k) = position;
+        c.plot_data.at(1, k) = values[0];
         if (columns == 4) {
-          c.plot_data[2][row] = position;
-          c.plot_data[3][row] = values[1] * c.axis_ratio;
+          c.plot_data.at(2, k) = position;
+          c.plot_data.at(3, k) = values[1] * c.axis_ratio;
         }
       }
-      c.marker_colours[1][row] = kBlue;
-      if (series == 2) c.marker_colours[2][row] = kRed;
+      c.marker_colours.at(1, k) = kBlue;
+      if (series == 2) c.marker_colours.at(2, k) = kRed;
     }
 
     // 3. Drawing.
+    using A = GraphAxis;
     graph_.ClearAll();
     graph_.RegisterData(c.plot_data);
     graph_.RegisterMarkerColour(c.marker_colours);
     if (scatter) {
-      graph_.setChartType(0);
-      const auto axis = [](float lo, float hi) {
+      graph_.set_chart_type(0);
+      const auto axis = [this](float lo, float hi, A min, A max, A tick) {
         float step = 1, low = lo, high = hi;
         util::nice_tick_step(lo, hi, 8, step, low, high);
-        // One value (or all equal): a range of one step around it keeps the point in view.
+        // One value (or all equal): a range of one unit around it keeps the point in view.
         if (!(hi > lo)) {
           low = lo - 1;
           high = hi + 1;
         }
-        return std::array<double, 3>{low, high, step};
+        graph_.set_axis(min, low);
+        graph_.set_axis(max, high);
+        graph_.set_axis(tick, step);
       };
-      const auto x = axis(c.left_min, c.left_max);
-      const auto y = axis(c.right_min, c.right_max);
-      graph_.setXAxis(x[0], x[1], x[2]);
-      graph_.setYAxis(y[0], y[1]);
-      graph_.setYTickInterval(y[2]);
-      graph_.setDisplayAxes(true);
+      axis(c.left_min, c.left_max, A::XMin, A::XMax, A::XTick);
+      axis(c.right_min, c.right_max, A::YMin, A::YMax, A::YTick);
+      graph_.set_display_axes(true);
     } else {
-      graph_.setChartType(c.range_mode == kRangePlotpoint ? 0 : 1);
-      graph_.setXAxis(x_min, x_max, c.dipole_size);
-      graph_.setYAxis(c.left_min, c.left_max);
+      graph_.set_chart_type(c.range_mode == kRangePlotpoint ? 0 : 1);
+      graph_.set_axis(A::XMin, x_min);
+      graph_.set_axis(A::XMax, x_max);
+      graph_.set_axis(A::XTick, c.dipole_size);
+      graph_.set_axis(A::YMin, c.left_min);
+      graph_.set_axis(A::YMax, c.left_max);
     }
-    graph_.SetSeriesOptions(1, 1, kBlue, 2, true);
-    if (series == 2) graph_.SetSeriesOptions(2, 1, kRed, 4, true);
+    graph_.SetSeriesOptions(1, 1, kBlue, "", 2, -1);
+    if (series == 2) graph_.SetSeriesOptions(2, 1, kRed, "", 4, -1);
     graph_.DisplayChart();
 
     // 4. Highlight and flags.
-    if (current_plot >= 1) graph_.SelectPoint(1, 1, current_plot);
+    if (current_plot >= 1) graph_.select_point(1, 1, current_plot);
     d.crossplot_current = true;
     d.crossplot_point_current = true;
   } catch (const std::exception& e) {
@@ -338,7 +339,7 @@ void LineStatistics::select_crossplot_point() {
       if (plot_index == d.current_plot_point && level_index == d.current_level) found = k;
     }
     if (found > 0) {
-      graph_.SelectPoint(1, 1, found);
+      graph_.select_point(1, 1, found);
       d.crossplot_point_current = true;
     } else {
       d.crossplot_point_current = false;

@@ -2,10 +2,11 @@
 // displayed readings (collected, built into series, drawn on the graph), the highlight
 // of the current display point, the pick that moves it, the readout, the display-only
 // mask buttons and the stored choices. The form forwards its events here and hosts the
-// graph behind CrossplotGraph.
+// graph behind GraphApi.
 #pragma once
 
 #include "display/crossplot_state.h"
+#include "display/graph_api.h"
 #include "db/reading_record.h"
 
 #include <array>
@@ -15,26 +16,6 @@
 #include <vector>
 
 namespace orvex::display {
-
-// The graph control as the crossplot drives it.
-class CrossplotGraph {
- public:
-  virtual ~CrossplotGraph() = default;
-  virtual void ClearAll() = 0;
-  // columns[c][r]: column c, row r; row 0 holds the headers (1 an x column, 0 a y series).
-  virtual void RegisterData(const std::vector<std::vector<double>>& columns) = 0;
-  // colours[s][r]: series s (from 1), row r (from 1).
-  virtual void RegisterMarkerColour(const std::vector<std::vector<int32_t>>& colours) = 0;
-  virtual void setChartType(int32_t type) = 0;
-  virtual void setXAxis(double minimum, double maximum, double tick) = 0;
-  virtual void setYAxis(double minimum, double maximum) = 0;
-  virtual void setYTickInterval(double tick) = 0;
-  virtual void setDisplayAxes(bool on) = 0;
-  virtual void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, int32_t marker,
-                                bool selectable) = 0;
-  virtual void DisplayChart() = 0;
-  virtual void SelectPoint(int32_t group, int32_t series, int32_t point) = 0;
-};
 
 // The values of the window's controls that the behaviour reads and writes.
 struct LineStatisticsControls {
@@ -49,7 +30,7 @@ struct LineStatisticsControls {
 
 class LineStatistics {
  public:
-  explicit LineStatistics(CrossplotGraph& graph) : graph_(graph) {}
+  explicit LineStatistics(GraphApi& graph) : graph_(graph) {}
 
   LineStatisticsControls& controls() { return controls_; }
 
@@ -77,7 +58,7 @@ class LineStatistics {
   void point_selected(int32_t data_point);
 
  private:
-  CrossplotGraph& graph_;
+  GraphApi& graph_;
   LineStatisticsControls controls_;
 };
 

@@ -69,7 +69,7 @@ TEST_F(LineStatsForms, TheCrossplotFollowsTheListsAndTheMaskBoxes) {
 
   form->leftAxis()->activated(display::kQuantitySD);
   EXPECT_EQ(display::crossplot_state().left_quantity, display::kQuantitySD);
-  EXPECT_EQ(display::crossplot_state().plot_data.at(1).at(2), 2.0);
+  EXPECT_EQ(display::crossplot_state().plot_data.at(1, 2), 2.0);
 
   form->maskDepth()->setText("20");
   form->maskButton(0)->click();

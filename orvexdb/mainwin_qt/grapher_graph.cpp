@@ -98,6 +98,12 @@ void GrapherGraph::set_axis_types(int32_t x_type, int32_t y_type) {
 
 void GrapherGraph::set_enabled(bool enabled) { graph_->setEnabledProperty(enabled); }
 
+void GrapherGraph::set_display_axes(bool on) { graph_->setDisplayAxes(on); }
+
+void GrapherGraph::select_point(int32_t group, int32_t series, int32_t point) {
+  graph_->setSelectPoint(group, series, point, true);
+}
+
 int32_t GrapherGraph::width_twips() const {
   return static_cast<int32_t>(std::lround(kestrine::desktop::pixels_to_twips(graph_->width(), dpi_x_)));
 }

@@ -31,6 +31,8 @@ class GrapherGraph final : public display::GraphApi {
   void set_data_null(double value) override;
   void set_axis_types(int32_t x_type, int32_t y_type) override;
   void set_enabled(bool enabled) override;
+  void set_display_axes(bool on) override;
+  void select_point(int32_t group, int32_t series, int32_t point) override;
   int32_t width_twips() const override;
   int32_t height_twips() const override;
 

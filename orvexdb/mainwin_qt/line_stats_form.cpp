@@ -2,9 +2,9 @@
 
 #include "display/display_state.h"
 #include "display/node_display_state.h"
+#include "mainwin_qt/grapher_graph.h"
 
 #include "qelplot/grapher.h"
-#include "qelplot/host_array.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,54 +20,6 @@
 namespace orvex::mainwin_qt {
 
 namespace {
-
-// The crossplot's graph calls, on the graph control.
-class GrapherCrossplot : public display::CrossplotGraph {
- public:
-  explicit GrapherCrossplot(qel::Grapher& g) : g_(g) {}
-  void ClearAll() override { g_.ClearAll(); }
-  void RegisterData(const std::vector<std::vector<double>>& columns) override {
-    const int cols = static_cast<int>(columns.size());
-    const int rows = cols > 0 ? static_cast<int>(columns[0].size()) : 0;
-    qel::HostArray2D<double> a(0, cols - 1, 0, rows - 1);
-    for (int c = 0; c < cols; ++c)
-      for (int r = 0; r < rows; ++r) a(c, r) = columns[static_cast<size_t>(c)][static_cast<size_t>(r)];
-    g_.RegisterData(a);
-  }
-  void RegisterMarkerColour(const std::vector<std::vector<int32_t>>& colours) override {
-    const int series = static_cast<int>(colours.size()) - 1;
-    const int rows = series > 0 ? static_cast<int>(colours[1].size()) - 1 : 0;
-    qel::HostArray2D<qint32> m(1, series, 1, rows);
-    for (int s = 1; s <= series; ++s)
-      for (int r = 1; r <= rows; ++r) m(s, r) = colours[static_cast<size_t>(s)][static_cast<size_t>(r)];
-    g_.RegisterMarkerColour(m);
-  }
-  void setChartType(int32_t type) override {
-    g_.setChartType(static_cast<qel::chart::ChartTypes>(type));
-  }
-  void setXAxis(double lo, double hi, double tick) override {
-    g_.setXAxisMin(lo);
-    g_.setXAxisMax(hi);
-    g_.setXTickInterval(tick);
-  }
-  void setYAxis(double lo, double hi) override {
-    g_.setYAxisMin(lo);
-    g_.setYAxisMax(hi);
-  }
-  void setYTickInterval(double tick) override { g_.setYTickInterval(tick); }
-  void setDisplayAxes(bool on) override { g_.setDisplayAxes(on); }
-  void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, int32_t marker,
-                        bool selectable) override {
-    g_.SetSeriesOptions(group, series, colour, QString(), marker, selectable ? -1 : 0);
-  }
-  void DisplayChart() override { g_.DisplayChart(); }
-  void SelectPoint(int32_t group, int32_t series, int32_t point) override {
-    g_.setSelectPoint(group, series, point, true);
-  }
-
- private:
-  qel::Grapher& g_;
-};
 
 QComboBox* combo(QWidget* parent) {
   auto* c = new QComboBox(parent);
@@ -102,7 +54,7 @@ LineStatsForm::LineStatsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   graph_->setPlotPoints(true);
   graph_->setDataNull(-9999);
   graph_->setMarkerSize(35);
-  graph_adapter_ = std::make_unique<GrapherCrossplot>(*graph_);
+  graph_adapter_ = std::make_unique<GrapherGraph>(graph_, logicalDpiX(), logicalDpiY());
   behaviour_ = std::make_unique<display::LineStatistics>(*graph_adapter_);
 
   x_axis_ = combo(this);

@@ -1,6 +1,6 @@
 // The line-statistics window ("Data Statistics Display") and the data-mask window ("Mask
 // Data for Export"): thin modeless forms over the behaviour in display/, with the graph
-// control behind the crossplot's graph interface.
+// control behind the display's graph interface.
 #pragma once
 
 #include "display/data_mask.h"
@@ -42,7 +42,7 @@ class LineStatsForm : public QWidget {
   void show_controls();
 
   qel::Grapher* graph_;
-  std::unique_ptr<display::CrossplotGraph> graph_adapter_;
+  std::unique_ptr<display::GraphApi> graph_adapter_;
   std::unique_ptr<display::LineStatistics> behaviour_;
   QComboBox *x_axis_, *y_axis_, *range_, *dipole_, *style_;
   QLineEdit *spread_, *mask_depth_, *mask_sd_;

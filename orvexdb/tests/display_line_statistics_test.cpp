@@ -1,6 +1,7 @@
 // The line-statistics crossplot over a small display: which readings are plotted and
 // which widen the ranges, the series handed to the graph, the highlight, the pick, the
 // readout, the display-only masks and the choices stored between runs.
+#include "repeat_editor_test_support.h"
 #include "settings_test_support.h"
 
 #include "display/crossplot_state.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,39 +24,7 @@
 namespace orvex::display {
 namespace {
 
-// Records what the crossplot hands to the graph control.
-class RecordingGraph : public CrossplotGraph {
- public:
-  void ClearAll() override {
-    ++clears;
-    data.clear();
-    selected.clear();
-  }
-  void RegisterData(const std::vector<std::vector<double>>& columns) override { data = columns; }
-  void RegisterMarkerColour(const std::vector<std::vector<int32_t>>& c) override { colours = c; }
-  void setChartType(int32_t type) override { chart_type = type; }
-  void setXAxis(double lo, double hi, double tick) override { x = {lo, hi, tick}; }
-  void setYAxis(double lo, double hi) override { y = {lo, hi}; }
-  void setYTickInterval(double tick) override { y_tick = tick; }
-  void setDisplayAxes(bool on) override { axes = on; }
-  void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, int32_t marker,
-                        bool selectable) override {
-    series_options.push_back({group, series, colour, marker, selectable ? 1 : 0});
-  }
-  void DisplayChart() override { ++charts; }
-  void SelectPoint(int32_t group, int32_t series, int32_t point) override {
-    selected.push_back({group, series, point});
-  }
-
-  int clears = 0, charts = 0;
-  std::vector<std::vector<double>> data;
-  std::vector<std::vector<int32_t>> colours;
-  int32_t chart_type = -1;
-  std::vector<double> x, y;
-  double y_tick = 0;
-  bool axes = false;
-  std::vector<std::vector<int32_t>> series_options, selected;
-};
+using testing::RecordingGraph;
 
 struct Reading {
   double plot_point;
@@ -137,6 +107,17 @@ class LineStatisticsTest : public util::testing::SettingsTest {
                                           "<no value>");
   }
 
+  // The axis limits and tick the crossplot set: x or y.
+  std::vector<double> x_axis() const {
+    return {graph.axis(GraphAxis::XMin), graph.axis(GraphAxis::XMax), graph.axis(GraphAxis::XTick)};
+  }
+  std::vector<double> y_axis() const {
+    return {graph.axis(GraphAxis::YMin), graph.axis(GraphAxis::YMax)};
+  }
+  int clears() const {
+    return static_cast<int>(std::count(graph.calls.begin(), graph.calls.end(), "ClearAll"));
+  }
+
   RecordingGraph graph;
   LineStatistics window{graph};
   std::vector<bool> refreshes;
@@ -161,7 +142,7 @@ TEST_F(LineStatisticsTest, UnusedMissingAndMaskedReadingsAndTheRanges) {
   EXPECT_EQ(c.right_min, 5);
   EXPECT_EQ(c.right_max, 90);
   // The x axis runs from 0 to the deepest level shown, in ticks of the dipole size.
-  EXPECT_EQ(graph.x, (std::vector<double>{0, 37.5, 100}));
+  EXPECT_EQ(x_axis(), (std::vector<double>{0, 37.5, 100}));
   EXPECT_TRUE(display_state().crossplot_current);
 
   // Without hiding the masked reading is plotted.
@@ -194,21 +175,25 @@ TEST_F(LineStatisticsTest, SeriesColoursAndAxesByStyle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    graph.series_options.clear();
+    graph.options.clear();
     choose(c.left, c.right, kRangePlotpoint, c.style);
     window.update_plot();
-    ASSERT_EQ(graph.data.size(), c.headers.size());
-    for (size_t col = 0; col < c.headers.size(); ++col) {
-      EXPECT_EQ(graph.data[col][0], c.headers[col]) << col;
-      EXPECT_DOUBLE_EQ(graph.data[col][1], c.row1[col]) << col;
+    ASSERT_EQ(graph.data.columns(), static_cast<int32_t>(c.headers.size()));
+    for (int32_t col = 0; col < graph.data.columns(); ++col) {
+      EXPECT_EQ(graph.data.at(col, 0), c.headers[static_cast<size_t>(col)]) << col;
+      EXPECT_DOUBLE_EQ(graph.data.at(col, 1), c.row1[static_cast<size_t>(col)]) << col;
     }
-    ASSERT_EQ(graph.colours.size(), c.series + 1);
-    EXPECT_EQ(graph.colours[1][1], 0xFF0000);  // blue
-    ASSERT_EQ(graph.series_options.size(), c.series);
-    EXPECT_EQ(graph.series_options[0], (std::vector<int32_t>{1, 1, 0xFF0000, 2, 1}));
+    ASSERT_EQ(graph.colours.series(), static_cast<int32_t>(c.series));
+    EXPECT_EQ(graph.colours.at(1, 1), 0xFF0000);  // blue
+    ASSERT_EQ(graph.options.size(), c.series);
+    EXPECT_EQ(graph.options[0].colour, 0xFF0000);
+    EXPECT_EQ(graph.options[0].marker, 2);
+    EXPECT_EQ(graph.options[0].selectable, -1);
     if (c.series == 2) {
-      EXPECT_EQ(graph.colours[2][2], 0x0000FF);  // red
-      EXPECT_EQ(graph.series_options[1], (std::vector<int32_t>{2, 1, 0x0000FF, 4, 1}));
+      EXPECT_EQ(graph.colours.at(2, 2), 0x0000FF);  // red
+      EXPECT_EQ(graph.options[1].group, 2);
+      EXPECT_EQ(graph.options[1].colour, 0x0000FF);
+      EXPECT_EQ(graph.options[1].marker, 4);
       EXPECT_FLOAT_EQ(crossplot_state().axis_ratio, 10);
     } else {
       EXPECT_FLOAT_EQ(crossplot_state().axis_ratio, 1);
@@ -218,27 +203,26 @@ TEST_F(LineStatisticsTest, SeriesColoursAndAxesByStyle) {
   choose(kQuantityRho, kQuantityMx, kRangePlotpoint, kStyleScatter);
   window.update_plot();
   EXPECT_EQ(graph.chart_type, 0);
-  ASSERT_EQ(graph.x.size(), 3u);
-  EXPECT_LE(graph.x[0], 100);
-  EXPECT_GE(graph.x[1], 300);
-  EXPECT_LE((graph.x[1] - graph.x[0]) / graph.x[2], 8.0 + 1e-9);
-  EXPECT_TRUE(graph.axes);
+  const std::vector<double> x = x_axis();
+  EXPECT_LE(x[0], 100);
+  EXPECT_GE(x[1], 300);
+  EXPECT_LE((x[1] - x[0]) / x[2], 8.0 + 1e-9);
+  EXPECT_TRUE(graph.display_axes);
   // Points in the line mode: a line chart whose x ticks are the dipole size.
   choose(kQuantityRho, kQuantityMx, kRangeLine, kStylePoints);
   window.update_plot();
   EXPECT_EQ(graph.chart_type, 1);
-  EXPECT_EQ(graph.x[2], crossplot_state().dipole_size);
+  EXPECT_EQ(x_axis()[2], crossplot_state().dipole_size);
 }
 
 TEST_F(LineStatisticsTest, ASingleScatterPointStaysInView) {
   show({{25, 1, 100, 10}});
   choose(kQuantityRho, kQuantityMx, kRangePlotpoint, kStyleScatter);
   window.generate_crossplot();
-  ASSERT_EQ(graph.x.size(), 3u);
-  EXPECT_LT(graph.x[0], 100);
-  EXPECT_GT(graph.x[1], 100);
-  EXPECT_LT(graph.y[0], 10);
-  EXPECT_GT(graph.y[1], 10);
+  EXPECT_LT(x_axis()[0], 100);
+  EXPECT_GT(x_axis()[1], 100);
+  EXPECT_LT(y_axis()[0], 10);
+  EXPECT_GT(y_axis()[1], 10);
 }
 
 TEST_F(LineStatisticsTest, LineSpreadAndDipoleFilters) {
@@ -259,7 +243,7 @@ TEST_F(LineStatisticsTest, LineSpreadAndDipoleFilters) {
   // 25.05 is within 0.1 of the size, 25.2 and 50 are not.
   EXPECT_EQ(plotted(), (std::vector<int32_t>{1}));
   // The x axis still spans the deepest level of every valid reading.
-  EXPECT_EQ(graph.x[1], 37.5);
+  EXPECT_EQ(x_axis()[1], 37.5);
   // "All Dipoles" applies no dipole filter.
   c.dipole_index = 0;
   window.update_plot();
@@ -288,14 +272,14 @@ TEST_F(LineStatisticsTest, TheLastReadingOfTheCurrentPointIsHighlightedAndPicksM
   // A pick elsewhere moves the main window's point and redraws it without a new grid.
   processing::processing_state().site_map.site_map_drawn = -1;
   d.decay_graph_valid = true;
-  const int clears = graph.clears;
+  const int cleared = clears();
   window.point_selected(3);
   EXPECT_EQ(d.current_plot_point, 3);
   EXPECT_EQ(d.current_level, 2);
   EXPECT_EQ(processing::processing_state().site_map.site_map_drawn, 0);
   EXPECT_FALSE(d.decay_graph_valid);
   EXPECT_EQ(refreshes, std::vector<bool>{false});
-  EXPECT_EQ(graph.clears, clears);
+  EXPECT_EQ(clears(), cleared);
 
   // The main window's refresh then asks for the new point's highlight.
   d.crossplot_point_current = false;

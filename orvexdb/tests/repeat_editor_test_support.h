@@ -39,6 +39,8 @@ class RecordingGraph final : public GraphApi {
   int32_t chart_type = -1;
   double data_null = 0;
   bool enabled = false;
+  bool display_axes = false;
+  std::vector<std::vector<int32_t>> selected;
   // display_updating as it stood when the data were registered.
   bool updating_at_register = false;
   int32_t width = 2900, height = 860;
@@ -82,6 +84,10 @@ class RecordingGraph final : public GraphApi {
   void set_data_null(double v) override { data_null = v; }
   void set_axis_types(int32_t, int32_t) override {}
   void set_enabled(bool e) override { enabled = e; }
+  void set_display_axes(bool on) override { display_axes = on; }
+  void select_point(int32_t group, int32_t series, int32_t point) override {
+    selected.push_back({group, series, point});
+  }
   int32_t width_twips() const override { return width; }
   int32_t height_twips() const override { return height; }
 
