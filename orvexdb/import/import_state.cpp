@@ -30,4 +30,18 @@ void ObliqueLineScan::start() {
   MaxX = MaxY = -1e32;
 }
 
+void copy_dipole_lines(db::ReadingRecord& r) {
+  const ImportState& s = import_state();
+  const ImportDipole& tx = s.import_tx_dipole;
+  const ImportDipole& rx = s.import_rx_dipole;
+  r.TxLine = tx.Line;
+  r.TxLineNumber = tx.LineNumber;
+  r.Tx2Line = tx.Line2;
+  r.Tx2LineNumber = tx.Line2Number;
+  r.RxLine = rx.Line;
+  r.RxLineNumber = rx.LineNumber;
+  r.Rx2Line = rx.Line2;
+  r.Rx2LineNumber = rx.Line2Number;
+}
+
 }  // namespace orvex::import

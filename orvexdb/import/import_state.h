@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db/null_values.h"
+#include "db/reading_record.h"
 #include "util/field_list.h"
 
 #include <array>
@@ -132,5 +133,8 @@ void reset_import_state();
 
 // The electrode positions of both dipoles back to unset before a reader fills them.
 void reset_import_electrodes();
+
+// The line labels and numbers of both dipoles into the reading (Tx, Tx2, Rx, Rx2).
+void copy_dipole_lines(db::ReadingRecord& r);
 
 }  // namespace orvex::import

@@ -23,18 +23,6 @@ namespace {
 constexpr double kMissing = db::kNullValue;
 constexpr int32_t kAxisFromReceiver = 3;
 
-// Pairs of the coordinate choices.
-enum Pair : int32_t {
-  kTxLine = 0,
-  kRxLine = 1,
-  kC1 = 2,
-  kC2 = 3,
-  kP1 = 4,
-  kP2 = 5,
-  kTx2 = 6,
-  kRx2 = 7
-};
-
 bool is_missing(double station) { return std::fabs(station - kMissing) <= 0.01; }
 
 float coordinate(const Elrec220Geometry& g, int32_t k) {

@@ -10,8 +10,18 @@
 
 namespace orvex::import {
 
-// Items 0 Tx line, 1 Rx line, 2 C1, 3 C2, 4 P1, 5 P2, 6 Tx2 line, 7 Rx2 line; entry 8
-// is not used.
+// The geometry items of the choices; entry 8 is not used.
+enum ElrecCoordinateItem : int32_t {
+  kTxLine = 0,
+  kRxLine = 1,
+  kC1 = 2,
+  kC2 = 3,
+  kP1 = 4,
+  kP2 = 5,
+  kTx2 = 6,
+  kRx2 = 7
+};
+
 struct ElrecCoordinateChoices {
   static constexpr std::array<int32_t, 9> kStartSources{5, 7, 1, 2, 3, 4, 5, 7, 0};
   std::array<int32_t, 9> elrec_coord_source = kStartSources;  // 1-based value positions

@@ -26,18 +26,6 @@ constexpr double kMissing = db::kNullValue;
 constexpr int32_t kTailBytes = 32;
 constexpr int32_t kUnusedTailBytes = 16;
 
-// Pairs of the coordinate choices.
-enum Pair : int32_t {
-  kTxLine = 0,
-  kRxLine = 1,
-  kC1 = 2,
-  kC2 = 3,
-  kP1 = 4,
-  kP2 = 5,
-  kTx2 = 6,
-  kRx2 = 7
-};
-
 struct Tail {
   bool present = false;
   uint8_t channel_byte = 0;

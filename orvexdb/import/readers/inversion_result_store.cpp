@@ -201,22 +201,12 @@ void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
 
 void copy_into_reading(const Electrodes& e) {
   db::ReadingRecord& r = db::current_reading();
-  const ImportState& s = import_state();
   r.C1 = e.c1.Station;
   r.C2 = e.c2.Station;
   r.P1 = e.p1.Station;
   r.P2 = e.p2.Station;
   r.Dipole = static_cast<float>(std::fabs(e.p2.Station - e.p1.Station));
-  const ImportDipole& tx = s.import_tx_dipole;
-  const ImportDipole& rx = s.import_rx_dipole;
-  r.TxLine = tx.Line;
-  r.TxLineNumber = tx.LineNumber;
-  r.Tx2Line = tx.Line2;
-  r.Tx2LineNumber = tx.Line2Number;
-  r.RxLine = rx.Line;
-  r.RxLineNumber = rx.LineNumber;
-  r.Rx2Line = rx.Line2;
-  r.Rx2LineNumber = rx.Line2Number;
+  copy_dipole_lines(r);
 }
 
 }  // namespace

@@ -377,7 +377,6 @@ double set_values(const UbcFields& receiver, const UbcDatumContext& context) {
 
 void copy_into_reading(double f, int32_t file_index) {
   db::ReadingRecord& r = db::current_reading();
-  const ImportState& s = import_state();
   const Electrodes e = electrodes();
   r.C1 = e.c1.Station;
   r.C2 = e.c2.Station;
@@ -400,16 +399,7 @@ void copy_into_reading(double f, int32_t file_index) {
   r.P1Depth = e.p1.Depth;
   r.P2Depth = e.p2.Depth;
   r.Dipole = static_cast<float>(std::fabs(e.p2.Station - e.p1.Station));
-  const ImportDipole& tx = s.import_tx_dipole;
-  const ImportDipole& rx = s.import_rx_dipole;
-  r.TxLine = tx.Line;
-  r.TxLineNumber = tx.LineNumber;
-  r.Tx2Line = tx.Line2;
-  r.Tx2LineNumber = tx.Line2Number;
-  r.RxLine = rx.Line;
-  r.RxLineNumber = rx.LineNumber;
-  r.Rx2Line = rx.Line2;
-  r.Rx2LineNumber = rx.Line2Number;
+  copy_dipole_lines(r);
   if (file_index == 0) r.GeometricFactor = f;
 }
 
