@@ -1,6 +1,7 @@
 #include "program/program_hooks.h"
 
 #include "dbmaint/node_locations.h"
+#include "display/node_display.h"
 #include "display/repeat_graph.h"
 #include "import/import_window_services.h"
 #include "import/reading_geometry.h"
@@ -35,6 +36,7 @@ void install_program_hooks() {
   import::import_window_services().ask_data_units = mainwin::ask_data_units;
   // After an open the shell shows the first node that holds readings.
   mainwin::shell_services().find_node_with_data = mainwin::find_node_with_data;
+  mainwin::shell_services().display_data_for_node_on_form = display::display_data_for_node_on_form;
   // The site map takes its electrodes from the location lookup of database upkeep, whose
   // lists count from 0 where the site map's count from 1.
   processing::processing_state().site_map.initialise_locations =

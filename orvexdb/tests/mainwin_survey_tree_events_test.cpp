@@ -120,6 +120,13 @@ TEST_F(SurveyTreeEventsTest, TheOpenFindsTheNodeThroughTheInstalledHook) {
   add_data(a);
   load();
   EXPECT_EQ(shell_services().find_node_with_data(), handle(a));
+  // and shows it.
+  ASSERT_TRUE(shell_services().display_data_for_node_on_form);
+  display::display_state().current_node = -1;
+  int32_t status = -1;
+  shell_services().display_data_for_node_on_form(handle(a), true, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(display::display_state().current_node, handle(a));
 }
 
 // The node panel writes the row of the node on display.
