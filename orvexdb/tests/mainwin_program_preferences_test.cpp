@@ -227,5 +227,12 @@ TEST_F(ProgramPreferencesTest, WithoutADatabaseOnlyTheSettingsAreWritten) {
   EXPECT_EQ(get_database_setting(nullptr, "MxTimes", "dflt"), "dflt");
 }
 
+// A store that cannot be written makes the save fail rather than pass for done.
+TEST_F(ProgramPreferencesTest, AnUnwritableStoreFailsTheSave) {
+  write_file("not-a-folder", "x");
+  ::setenv("XDG_CONFIG_HOME", path("not-a-folder/config").c_str(), 1);
+  EXPECT_NE(save_current_program_settings(), 0);
+}
+
 }  // namespace
 }  // namespace orvex::mainwin
