@@ -44,7 +44,7 @@ float widened(float step, float lo, float hi) {
 
 void PseudosectionPanel::display_em_profile() {
   if (!ip_graph_) return;
-  ProfileGraph& g = *ip_graph_;
+  GraphApi& g = *ip_graph_;
   const DisplayState& s = display_state();
   const auto& prefs = util::program_preferences();
   try {
@@ -63,23 +63,23 @@ void PseudosectionPanel::display_em_profile() {
       }
       em_profile_window_count = std::max(em_profile_window_count, contribution);
     }
-    g.setChartType(1);
-    g.setDataNull(-1e32);
+    g.set_chart_type(1);
+    g.set_data_null(-1e32);
     if (prefs.em_graph_log_y == 1) {
-      g.setYAxisType(1);
-      g.setYAxisCutoff(prefs.em_graph_log_y_cutoff);
+      g.set_axis_types(0, 1);
+      g.set_axis(GraphAxis::YCutoff, prefs.em_graph_log_y_cutoff);
     } else {
-      g.setYAxisType(0);
+      g.set_axis_types(0, 0);
     }
     const int32_t n1 = s.display_reading_count >= 1 ? s.display_readings.at(1).NumSamples : 0;
     // Every window of the first reading may be shown, however few the columns counted.
     const int32_t columns = std::max(em_profile_window_count, n1);
-    em_profile_data.resize(0, columns, 0, np, 0.0);
-    em_profile_data(0, 0) = 1;
+    em_profile_data.resize(columns + 1, np + 1);
+    em_profile_data.at(0, 0) = 1;
     float lo = 1e32f, hi = -1e32f;
     const WindowRange range = window_range(n1);
     for (int32_t i = 1; i <= np; ++i) {
-      em_profile_data(0, i) = s.display_plot_points.at(static_cast<size_t>(i));
+      em_profile_data.at(0, i) = s.display_plot_points.at(static_cast<size_t>(i));
       const std::vector<double>* values = static_cast<size_t>(i) < s.em_point_values.size()
                                               ? &s.em_point_values[static_cast<size_t>(i)]
                                               : nullptr;
@@ -88,30 +88,29 @@ void PseudosectionPanel::display_em_profile() {
         const double v = values && static_cast<size_t>(w) < values->size()
                              ? (*values)[static_cast<size_t>(w)]
                              : -1e32;
-        em_profile_data(range.column(w), i) = v;
+        em_profile_data.at(range.column(w), i) = v;
         if (v > -1e30) {
           lo = std::min(lo, static_cast<float>(v));
           hi = std::max(hi, static_cast<float>(v));
         }
       }
     }
-    int32_t status = 0;
-    g.RegisterData(em_profile_data, status);
+    g.RegisterData(em_profile_data);
     for (int32_t w = 1; w <= n1; ++w) {
       if (!range.shows(w)) continue;
       const int32_t series = range.column(w);
       g.SetSeriesOptions(1, series, util::series_colour(series), "", 0, 1);
     }
     if (prefs.em_graph_log_y != 0) {
-      g.setYTickInterval(1);
-      g.setYAxisMin(lo);
-      g.setYAxisMax(hi);
+      g.set_axis(GraphAxis::YTick, 1);
+      g.set_axis(GraphAxis::YMin, lo);
+      g.set_axis(GraphAxis::YMax, hi);
     } else {
       float step = 1, low = 0, high = 0;
       util::nice_tick_step(lo, hi, 32, step, low, high);
-      g.setYTickInterval(widened(step, low, high));
-      g.setYAxisMin(low);
-      g.setYAxisMax(high);
+      g.set_axis(GraphAxis::YTick, widened(step, low, high));
+      g.set_axis(GraphAxis::YMin, low);
+      g.set_axis(GraphAxis::YMax, high);
     }
     if (np >= 1) {
       const auto first = static_cast<float>(s.display_plot_points.at(1));
@@ -123,12 +122,12 @@ void PseudosectionPanel::display_em_profile() {
         low = first - step;
         high = first + step;
       }
-      g.setXAxisMin(low);
-      g.setXAxisMax(high);
-      g.setXTickInterval(widened(step, low, high));
+      g.set_axis(GraphAxis::XMin, low);
+      g.set_axis(GraphAxis::XMax, high);
+      g.set_axis(GraphAxis::XTick, widened(step, low, high));
     }
-    g.setPlotPoints(true);
-    g.setDisplayAxes(false);
+    g.set_plot_points(true);
+    g.set_display_axes(false);
     g.RefreshGraph(0);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while generating the graph: ", e);

@@ -91,6 +91,11 @@ class GraphApi {
   virtual void set_axis_types(int32_t x_type, int32_t y_type) = 0;
   virtual void set_enabled(bool enabled) = 0;
   virtual void set_display_axes(bool on) = 0;
+  virtual void set_plot_points(bool on) = 0;
+  // Repaints the chart as drawn (action as the control takes it).
+  virtual void RefreshGraph(int32_t action) = 0;
+  // Shows the lines drawn over the chart since it was displayed.
+  virtual void DrawGraphics() = 0;
   // Marks point `point` (from 1) of a series as selected, as a click on it would.
   virtual void select_point(int32_t group, int32_t series, int32_t point) = 0;
   // Size on the window, in twips.

@@ -26,10 +26,10 @@ int32_t log_axis(int32_t colour_index) {
 
 }  // namespace
 
-void PseudosectionPanel::current_point_line(ProfileGraph& g) {
+void PseudosectionPanel::current_point_line(GraphApi& g) {
   const DisplayState& s = display_state();
   const double x = s.display_plot_points.at(static_cast<size_t>(panel_plot_point));
-  g.DrawLine(x, g.YAxisMin(), x, g.YAxisMax(), kBlue, 2);
+  g.DrawLine(x, g.axis(GraphAxis::YMin), x, g.axis(GraphAxis::YMax), kBlue, 2);
   g.DrawGraphics();
 }
 
@@ -39,7 +39,7 @@ void PseudosectionPanel::draw_ip_profile(int32_t& status) {
   if (s.plot_point_count == 0 || s.level_count == 0 ||
       s.pseudosection_x_min >= s.pseudosection_x_max)
     return;
-  ProfileGraph& g = *ip_graph_;
+  GraphApi& g = *ip_graph_;
   try {
     if (IPProfileValid) {
       g.RefreshGraph(0);
@@ -50,27 +50,27 @@ void PseudosectionPanel::draw_ip_profile(int32_t& status) {
     int32_t n = 0;
     for (int32_t i = 1; i <= s.plot_point_count; ++i) n += first_reading(level, i) >= 1;
     if (n >= 2) {
-      g.setDataNull(kNull);
-      g.setXAxisMin(s.pseudosection_x_min);
-      g.setXAxisMax(s.pseudosection_x_max);
+      g.set_data_null(kNull);
+      g.set_axis(GraphAxis::XMin, s.pseudosection_x_min);
+      g.set_axis(GraphAxis::XMax, s.pseudosection_x_max);
       if (s.display_survey_type == 10) {
-        draw_csem_windows(g, level, n, status);
+        draw_csem_windows(g, level, n);
       } else {
-        ip_profile_data.resize(0, 1, 0, n, 0.0);
+        ip_profile_data.resize(2, n + 1);
         ip_profile_points.assign(static_cast<size_t>(n) + 1, 0);
-        ip_profile_data(0, 0) = 1;
-        ip_profile_data(1, 0) = 0;
+        ip_profile_data.at(0, 0) = 1;
+        ip_profile_data.at(1, 0) = 0;
         const int32_t axis = log_axis(colour.colour_index);
         float lo = 1e32f, hi = axis == 1 ? 0.0f : -1e32f;
-        g.setYAxisType(axis);
+        g.set_axis_types(0, axis);
         int32_t k = 0;
         for (int32_t i = 1; i <= s.plot_point_count; ++i) {
           if (first_reading(level, i) < 1) continue;
           ++k;
           float v = cell_value(level, i);
           if (v < 0 && colour.colour_index == 0) v = static_cast<float>(kNull);
-          ip_profile_data(0, k) = s.display_plot_points[static_cast<size_t>(i)];
-          ip_profile_data(1, k) = v;
+          ip_profile_data.at(0, k) = s.display_plot_points[static_cast<size_t>(i)];
+          ip_profile_data.at(1, k) = v;
           ip_profile_points[static_cast<size_t>(k)] = i;
           if (v > kPresent) {
             lo = std::min(lo, v);
@@ -86,16 +86,16 @@ void PseudosectionPanel::draw_ip_profile(int32_t& status) {
           lo = -1;
           hi = 1;
         }
-        g.setChartType(1);
+        g.set_chart_type(1);
         const double e = 0.05 * (static_cast<double>(hi) - lo);
-        g.setYAxisMin(axis == 1 ? 0.8 * std::fabs(lo) : lo - e);
-        g.setYAxisMax(hi + e);
-        g.RegisterData(ip_profile_data, status);
+        g.set_axis(GraphAxis::YMin, axis == 1 ? 0.8 * std::fabs(lo) : lo - e);
+        g.set_axis(GraphAxis::YMax, hi + e);
+        g.RegisterData(ip_profile_data);
       }
       g.DisplayChart();
       current_point_line(g);
     }
-    g.setEnabled(true);
+    g.set_enabled(true);
     IPProfileValid = true;
     status = 0;
   } catch (const std::exception&) {
@@ -105,8 +105,7 @@ void PseudosectionPanel::draw_ip_profile(int32_t& status) {
 
 // The CSEM form of the profile: every window of every plot point of the level as a point
 // at its (flipped) time or frequency, coloured by its value.
-void PseudosectionPanel::draw_csem_windows(ProfileGraph& g, int32_t level, int32_t n,
-                                           int32_t& status) {
+void PseudosectionPanel::draw_csem_windows(GraphApi& g, int32_t level, int32_t n) {
   const DisplayState& s = display_state();
   auto reading_at = [&](int32_t i) -> const db::ReadingRecord& {
     return s.display_readings.at(static_cast<size_t>(first_reading(level, i)));
@@ -116,11 +115,13 @@ void PseudosectionPanel::draw_csem_windows(ProfileGraph& g, int32_t level, int32
     if (first_reading(level, i) >= 1) w_max = std::max(w_max, reading_at(i).NumSamples);
   if (w_max == 0 || n == 0) return;
   csem_profile_points.assign(static_cast<size_t>(n) + 1, 0);
-  csem_profile_data.resize(0, w_max, 0, n, -1.0);
-  csem_profile_markers.resize(1, w_max, 1, n, 0);
-  csem_profile_colours.resize(1, w_max, 1, n, 0);
-  csem_profile_data(0, 0) = 1;
-  for (int32_t w = 1; w <= w_max; ++w) csem_profile_data(w, 0) = 0;
+  csem_profile_data.resize(w_max + 1, n + 1);
+  for (int32_t w = 0; w <= w_max; ++w)
+    for (int32_t r = 0; r <= n; ++r) csem_profile_data.at(w, r) = -1.0;
+  csem_profile_markers.resize(w_max, n);
+  csem_profile_colours.resize(w_max, n);
+  csem_profile_data.at(0, 0) = 1;
+  for (int32_t w = 1; w <= w_max; ++w) csem_profile_data.at(w, 0) = 0;
   auto window_value = [&](const db::ReadingRecord& r, int32_t w) -> float {
     const auto& d = r.ReadingData;
     if (s.display_window_index >= 1) return d.at(6, w);
@@ -147,11 +148,11 @@ void PseudosectionPanel::draw_csem_windows(ProfileGraph& g, int32_t level, int32
     ++k;
     const auto& r = reading_at(i);
     csem_profile_points[static_cast<size_t>(k)] = i;
-    csem_profile_data(0, k) = s.display_plot_points[static_cast<size_t>(i)];
+    csem_profile_data.at(0, k) = s.display_plot_points[static_cast<size_t>(i)];
     for (int32_t w = 1; w <= windows_of(r); ++w) {
       const float f = r.ReadingData.at(1, w);
-      csem_profile_data(w, k) = f;
-      csem_profile_markers(w, k) = 1;
+      csem_profile_data.at(w, k) = f;
+      csem_profile_markers.at(w, k) = 1;
       f_lo = std::min(f_lo, f);
       f_hi = std::max(f_hi, f);
       const float c = window_value(r, w);
@@ -188,20 +189,20 @@ void PseudosectionPanel::draw_csem_windows(ProfileGraph& g, int32_t level, int32
       } else {
         get_display_value(colour.colour_index, colour.range_min, colour.range_max, c, pcol);
       }
-      csem_profile_colours(w, k) = pcol;
+      csem_profile_colours.at(w, k) = pcol;
     }
   }
-  g.setChartType(0);
+  g.set_chart_type(0);
   // The flipped abscissa runs from 0 (the largest time or frequency) to the span; the
   // axis holds that run with a margin of 1 on each side.
-  g.setYAxisMin(-1);
-  g.setYAxisMax((f_hi - 1) - (f_lo + 1) + 1);
+  g.set_axis(GraphAxis::YMin, -1);
+  g.set_axis(GraphAxis::YMax, (f_hi - 1) - (f_lo + 1) + 1);
   for (int32_t row = 1; row <= n; ++row)
     for (int32_t w = 1; w <= w_max; ++w) {
-      double& cell = csem_profile_data(w, row);
+      double& cell = csem_profile_data.at(w, row);
       cell = cell == -1.0 ? kNull : (f_hi - cell - 1);
     }
-  g.RegisterData(csem_profile_data, status);
+  g.RegisterData(csem_profile_data);
   g.RegisterMarker(csem_profile_markers);
   g.RegisterMarkerColour(csem_profile_colours);
 }
@@ -214,7 +215,7 @@ void PseudosectionPanel::draw_diagonal_profile(int32_t& status) {
     status = -1;
     return;
   }
-  ProfileGraph& g = *diagonal_graph_;
+  GraphApi& g = *diagonal_graph_;
   try {
     if (IPDiagonalProfileValid) {
       g.RefreshGraph(0);
@@ -222,7 +223,7 @@ void PseudosectionPanel::draw_diagonal_profile(int32_t& status) {
     }
     g.ClearAll();
     const int32_t axis = log_axis(colour.colour_index);
-    g.setYAxisType(axis);
+    g.set_axis_types(0, axis);
     diagonal_point_count = 0;
     const bool inside = panel_plot_point >= 1 && panel_plot_point <= s.plot_point_count &&
                         panel_level >= 1 && panel_level <= s.level_count;
@@ -241,10 +242,10 @@ void PseudosectionPanel::draw_diagonal_profile(int32_t& status) {
         for (int32_t j = 1; j <= s.level_count; ++j) m += matches(j, i);
       if (m >= 2) {
         diagonal_point_count = m;
-        diagonal_data.resize(0, 1, 0, m, 0.0);
-        diagonal_cells.resize(0, 1, 1, m, 0);
-        diagonal_data(0, 0) = 1;
-        diagonal_data(1, 0) = 0;
+        diagonal_data.resize(2, m + 1);
+        diagonal_cells.assign(static_cast<size_t>(m) + 1, {0, 0});
+        diagonal_data.at(0, 0) = 1;
+        diagonal_data.at(1, 0) = 0;
         float lo = axis == 1 ? 1e32f : 0.0f, hi = 0;
         double p_lo = 1e32, p_hi = -1e32;
         int32_t k = 0;
@@ -254,10 +255,9 @@ void PseudosectionPanel::draw_diagonal_profile(int32_t& status) {
             ++k;
             const double p = s.display_plot_points[static_cast<size_t>(i)];
             const float v = cell_value(j, i);
-            diagonal_data(0, k) = p;
-            diagonal_data(1, k) = v;
-            diagonal_cells(0, k) = i;
-            diagonal_cells(1, k) = j;
+            diagonal_data.at(0, k) = p;
+            diagonal_data.at(1, k) = v;
+            diagonal_cells[static_cast<size_t>(k)] = {i, j};
             p_lo = std::min(p_lo, p);
             p_hi = std::max(p_hi, p);
             lo = std::min(lo, v);
@@ -275,18 +275,18 @@ void PseudosectionPanel::draw_diagonal_profile(int32_t& status) {
           lo -= 1;
           hi += 1;
         }
-        g.setDataNull(kNull);
-        g.setXAxisMin(p_lo);
-        g.setXAxisMax(p_hi);
+        g.set_data_null(kNull);
+        g.set_axis(GraphAxis::XMin, p_lo);
+        g.set_axis(GraphAxis::XMax, p_hi);
         const double e = 0.05 * (static_cast<double>(hi) - lo);
-        g.setYAxisMin(axis == 1 ? 0.8 * std::fabs(lo) : lo - e);
-        g.setYAxisMax(hi + e);
-        g.RegisterData(diagonal_data, status);
+        g.set_axis(GraphAxis::YMin, axis == 1 ? 0.8 * std::fabs(lo) : lo - e);
+        g.set_axis(GraphAxis::YMax, hi + e);
+        g.RegisterData(diagonal_data);
         g.DisplayChart();
         current_point_line(g);
       }
     }
-    g.setEnabled(true);
+    g.set_enabled(true);
     status = 0;
     IPDiagonalProfileValid = true;
   } catch (const std::exception&) {

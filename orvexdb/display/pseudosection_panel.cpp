@@ -341,7 +341,7 @@ void PseudosectionPanel::ip_profile_mouse_move(int16_t button, int16_t shift, fl
       }
     }
   }
-  const double y_max = ip_graph_ ? ip_graph_->YAxisMax() : 0;
+  const double y_max = ip_graph_ ? ip_graph_->axis(GraphAxis::YMax) : 0;
   if (events.IPprofileMouseMove)
     events.IPprofileMouseMove(button, shift, x, y, in_view, text, xp, y_max - yp - 1);
 }
@@ -361,9 +361,10 @@ void PseudosectionPanel::ip_profile_point_selected(int32_t data_point) {
 
 void PseudosectionPanel::diagonal_point_selected(int32_t data_point) {
   if (!IPProfileValid || diagonal_point_count <= 0) return;
-  if (!diagonal_cells.contains(0, data_point)) return;
+  if (data_point < 1 || static_cast<size_t>(data_point) >= diagonal_cells.size()) return;
   if (events.PseudosectionPointSelected)
-    events.PseudosectionPointSelected(diagonal_cells(0, data_point), diagonal_cells(1, data_point));
+    events.PseudosectionPointSelected(diagonal_cells[static_cast<size_t>(data_point)][0],
+                                      diagonal_cells[static_cast<size_t>(data_point)][1]);
 }
 
 void PseudosectionPanel::picture_resized(int32_t width_px, int32_t height_px) {

@@ -10,7 +10,7 @@
 #include "display/colour_sections.h"
 #include "display/display_controls.h"
 #include "display/picture_surface.h"
-#include "display/profile_graph.h"
+#include "display/graph_api.h"
 
 #include <QImage>
 
@@ -124,7 +124,7 @@ class PseudosectionPanel : public PanelApi {
   PseudosectionPanel& operator=(const PseudosectionPanel&) = delete;
 
   void set_view(PanelView* view) { view_ = view ? view : &no_view_; }
-  void set_graphs(ProfileGraph* ip_profile, ProfileGraph* diagonal) {
+  void set_graphs(GraphApi* ip_profile, GraphApi* diagonal) {
     ip_graph_ = ip_profile;
     diagonal_graph_ = diagonal;
   }
@@ -217,16 +217,17 @@ class PseudosectionPanel : public PanelApi {
   bool doApplyMask = false;
   bool colour_list_has_focus = false;
   ColourSetting colour;
-  GraphArray<double> ip_profile_data;
+  GraphTable ip_profile_data;
   std::vector<int32_t> ip_profile_points{0};
   int32_t diagonal_point_count = 0;
-  GraphArray<double> diagonal_data;
-  GraphArray<int32_t> diagonal_cells;
+  GraphTable diagonal_data;
+  // Plot point and level of each diagonal point, from 1.
+  std::vector<std::array<int32_t, 2>> diagonal_cells{{0, 0}};
   std::vector<int32_t> csem_profile_points{0};
-  GraphArray<double> csem_profile_data;
-  GraphArray<int32_t> csem_profile_markers, csem_profile_colours;
+  GraphTable csem_profile_data;
+  GraphCodes csem_profile_markers, csem_profile_colours;
   int32_t em_profile_window_count = 0;
-  GraphArray<double> em_profile_data;
+  GraphTable em_profile_data;
   std::string layer_data_file, layer_grid_file, layer_histogram_file;
   float grid_aspect = 0;
   double grid_x_min = 0, grid_x_max = 0, grid_y_min = 0, grid_y_max = 0;
@@ -241,15 +242,15 @@ class PseudosectionPanel : public PanelApi {
   float cell_value(int32_t level, int32_t plot_point) const;
   int32_t first_reading(int32_t level, int32_t plot_point) const;
   bool make_grid_image(bool update_grid, int32_t& status);
-  void draw_csem_windows(ProfileGraph& g, int32_t level, int32_t n, int32_t& status);
-  void current_point_line(ProfileGraph& g);
+  void draw_csem_windows(GraphApi& g, int32_t level, int32_t n);
+  void current_point_line(GraphApi& g);
   void delete_layer_files();
   std::string caption() const { return Combo_colour_section.text(); }
 
   PanelView no_view_;
   PanelView* view_ = &no_view_;
-  ProfileGraph* ip_graph_ = nullptr;
-  ProfileGraph* diagonal_graph_ = nullptr;
+  GraphApi* ip_graph_ = nullptr;
+  GraphApi* diagonal_graph_ = nullptr;
   GridderCall gridder_;
   ImageCall image_display_;
 };

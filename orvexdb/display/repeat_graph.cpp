@@ -49,6 +49,9 @@ class NoGraph final : public GraphApi {
   void set_axis_types(int32_t, int32_t) override {}
   void set_enabled(bool) override {}
   void set_display_axes(bool) override {}
+  void set_plot_points(bool) override {}
+  void RefreshGraph(int32_t) override {}
+  void DrawGraphics() override {}
   void select_point(int32_t, int32_t, int32_t) override {}
   int32_t width_twips() const override { return 1; }
   int32_t height_twips() const override { return 1; }

@@ -1,8 +1,8 @@
 #include "display_qt/qel_pseudosection_display.h"
 
 #include "desktop/desktop.h"
+#include "display_qt/grapher_graph.h"
 #include "qelplot/grapher.h"
-#include "qelplot/host_array.h"
 #include "qelsplit/splitter.h"
 
 #include <QComboBox>
@@ -111,64 +111,11 @@ class QelPseudosectionDisplay::Pane : public QWidget {
   }
 };
 
-// The graph control behind the panel's graph interface.
-class QelPseudosectionDisplay::GraphAdapter : public display::ProfileGraph {
- public:
-  explicit GraphAdapter(qel::Grapher& g) : g_(g) {}
-  void ClearAll() override { g_.ClearAll(); }
-  void RefreshGraph(int32_t action) override { g_.RefreshGraph(action); }
-  void RegisterData(const display::GraphArray<double>& d, int32_t& status) override {
-    g_.RegisterData(host(d));
-    status = 0;
-  }
-  void RegisterMarker(const display::GraphArray<int32_t>& m) override {
-    g_.RegisterMarker(host(m));
-  }
-  void RegisterMarkerColour(const display::GraphArray<int32_t>& c) override {
-    g_.RegisterMarkerColour(host(c));
-  }
-  void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, const std::string& legend,
-                        int32_t marker, int32_t selectable) override {
-    g_.SetSeriesOptions(group, series, colour, QString::fromStdString(legend), marker, selectable);
-  }
-  void DisplayChart() override { g_.DisplayChart(); }
-  void DrawLine(double x1, double y1, double x2, double y2, int32_t colour,
-                int32_t width) override {
-    g_.DrawLine(x1, y1, x2, y2, colour, width);
-  }
-  void DrawGraphics() override { g_.DrawGraphics(); }
-  void setDataNull(double v) override { g_.setDataNull(v); }
-  void setXAxisMin(double v) override { g_.setXAxisMin(v); }
-  void setXAxisMax(double v) override { g_.setXAxisMax(v); }
-  void setYAxisMin(double v) override { g_.setYAxisMin(v); }
-  void setYAxisMax(double v) override { g_.setYAxisMax(v); }
-  double YAxisMin() const override { return g_.YAxisMin(); }
-  double YAxisMax() const override { return g_.YAxisMax(); }
-  void setXTickInterval(double v) override { g_.setXTickInterval(v); }
-  void setYTickInterval(double v) override { g_.setYTickInterval(v); }
-  void setYAxisType(int32_t t) override { g_.setYAxisType(static_cast<qel::chart::AxisTypes>(t)); }
-  void setYAxisCutoff(double v) override { g_.setYAxisCutoff(v); }
-  void setChartType(int32_t t) override { g_.setChartType(static_cast<qel::chart::ChartTypes>(t)); }
-  void setPlotPoints(bool on) override { g_.setPlotPoints(on); }
-  void setDisplayAxes(bool on) override { g_.setDisplayAxes(on); }
-  void setEnabled(bool on) override { g_.setEnabledProperty(on); }
-
- private:
-  template <typename T, typename U = std::conditional_t<std::is_same_v<T, double>, double, qint32>>
-  static qel::HostArray2D<U> host(const display::GraphArray<T>& t) {
-    qel::HostArray2D<U> a(t.col_lo(), t.col_hi(), t.row_lo(), t.row_hi());
-    for (int32_t r = t.row_lo(); r <= t.row_hi(); ++r)
-      for (int32_t c = t.col_lo(); c <= t.col_hi(); ++c) a.at(c, r) = t(c, r);
-    return a;
-  }
-  qel::Grapher& g_;
-};
-
 QelPseudosectionDisplay::QelPseudosectionDisplay(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("QelPseudosectionDisplay"));
   build();
-  ip_adapter_ = std::make_unique<GraphAdapter>(*ip_graph_);
-  diagonal_adapter_ = std::make_unique<GraphAdapter>(*diagonal_graph_);
+  ip_adapter_ = std::make_unique<GrapherGraph>(ip_graph_, logicalDpiX(), logicalDpiY());
+  diagonal_adapter_ = std::make_unique<GrapherGraph>(diagonal_graph_, logicalDpiX(), logicalDpiY());
   panel_.set_graphs(ip_adapter_.get(), diagonal_adapter_.get());
   panel_.set_view(this);
   wire_events();

@@ -90,7 +90,6 @@ class QelPseudosectionDisplay : public QWidget, private display::PanelView {
  private:
   class Picture;
   class Pane;
-  class GraphAdapter;
 
   // PanelView
   void picture_changed() override;
@@ -123,7 +122,7 @@ class QelPseudosectionDisplay : public QWidget, private display::PanelView {
   QPushButton* set_limits_ = nullptr;
   QPushButton* show_grid_ = nullptr;
   QComboBox* colour_list_ = nullptr;
-  std::unique_ptr<GraphAdapter> ip_adapter_, diagonal_adapter_;
+  std::unique_ptr<display::GraphApi> ip_adapter_, diagonal_adapter_;
   bool syncing_ = false;
 };
 

@@ -5,7 +5,7 @@
 #include "display_qt/qel_pseudosection_display.h"
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
-#include "mainwin_qt/grapher_graph.h"
+#include "display_qt/grapher_graph.h"
 #include "processing/processing_state.h"
 #include "qelplot/grapher.h"
 #include "qelsplit/splitter.h"
@@ -117,7 +117,7 @@ void DatabaseForm::install_repeat_graphs() {
       {C::Grapher_electrodes, &editor.Grapher_electrodes}};
   for (const auto& [control, slot] : graphs)
     if (qel::Grapher* g = graph(control)) {
-      repeat_graphs_.push_back(std::make_unique<GrapherGraph>(g, dpi_x_, dpi_y_));
+      repeat_graphs_.push_back(std::make_unique<display_qt::GrapherGraph>(g, dpi_x_, dpi_y_));
       *slot = repeat_graphs_.back().get();
     }
   if (auto* table = qobject_cast<QTableWidget*>(control(C::Grid_station_values))) {

@@ -5,6 +5,7 @@
 // the sizes have settled. The window installs itself as the processing layer's form.
 #pragma once
 
+#include "display/graph_api.h"
 #include "mainwin/main_window_layout.h"
 #include "processing/display_reset.h"
 
@@ -25,7 +26,6 @@ class VBTreeView;
 
 namespace orvex::mainwin_qt {
 
-class GrapherGraph;
 
 class DatabaseForm : public QMainWindow,
                      public processing::DatabaseForm,
@@ -85,7 +85,7 @@ class DatabaseForm : public QMainWindow,
   double dpi_x_ = 96;
   double dpi_y_ = 96;
   // The reading editor's view of the four repeat graphs.
-  std::vector<std::unique_ptr<GrapherGraph>> repeat_graphs_;
+  std::vector<std::unique_ptr<display::GraphApi>> repeat_graphs_;
   std::map<mainwin::PanelBoxes::Key, QWidget*> controls_;
   QTimer* timer_resize_ = nullptr;
 };

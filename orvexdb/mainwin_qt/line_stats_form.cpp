@@ -2,7 +2,7 @@
 
 #include "display/display_state.h"
 #include "display/node_display_state.h"
-#include "mainwin_qt/grapher_graph.h"
+#include "display_qt/grapher_graph.h"
 
 #include "qelplot/grapher.h"
 
@@ -54,7 +54,7 @@ LineStatsForm::LineStatsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   graph_->setPlotPoints(true);
   graph_->setDataNull(-9999);
   graph_->setMarkerSize(35);
-  graph_adapter_ = std::make_unique<GrapherGraph>(graph_, logicalDpiX(), logicalDpiY());
+  graph_adapter_ = std::make_unique<display_qt::GrapherGraph>(graph_, logicalDpiX(), logicalDpiY());
   behaviour_ = std::make_unique<display::LineStatistics>(*graph_adapter_);
 
   x_axis_ = combo(this);

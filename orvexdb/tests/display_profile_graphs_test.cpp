@@ -48,8 +48,8 @@ TEST_F(ProfileGraphsTest, LevelProfileScalesToItsValuesAndMarksTheCurrentPoint) 
   EXPECT_EQ(profile_.calls,
             (std::vector<std::string>{"ClearAll", "RegisterData", "DisplayChart",
                                       "DrawLine 200 9.5 200 20.5 16711680 2", "DrawGraphics"}));
-  EXPECT_DOUBLE_EQ(profile_.data(0, 2), 200);
-  EXPECT_DOUBLE_EQ(profile_.data(1, 2), 20);
+  EXPECT_DOUBLE_EQ(profile_.data.at(0, 2), 200);
+  EXPECT_DOUBLE_EQ(profile_.data.at(1, 2), 20);
   EXPECT_EQ(panel_.ip_profile_points, (std::vector<int32_t>{0, 1, 3}));
   EXPECT_TRUE(profile_.Enabled && panel_.IPProfileValid);
 
@@ -81,7 +81,7 @@ TEST_F(ProfileGraphsTest, ALevelWithOnePointIsClearedAndNegativeSdIsAGap) {
   cells({{1, 1, -2}, {2, 1, 3}, {3, 1, 4}}, 0, 0);
   profile();
   EXPECT_DOUBLE_EQ(profile_.DataNull, -9999);
-  EXPECT_DOUBLE_EQ(profile_.data(1, 1), -9999);
+  EXPECT_DOUBLE_EQ(profile_.data.at(1, 1), -9999);
   EXPECT_DOUBLE_EQ(profile_.y_min, 3 - 0.05);
 }
 
@@ -97,15 +97,15 @@ TEST_F(ProfileGraphsTest, DiagonalFollowsTheCurrentElectrodes) {
   EXPECT_DOUBLE_EQ(diagonal_.y_max, 21);
   EXPECT_DOUBLE_EQ(diagonal_.XAxisMin, 0);
   EXPECT_DOUBLE_EQ(diagonal_.XAxisMax, 100);
-  EXPECT_EQ(panel_.diagonal_cells(0, 2), 2);
-  EXPECT_EQ(panel_.diagonal_cells(1, 2), 2);
+  EXPECT_EQ(panel_.diagonal_cells[2][0], 2);
+  EXPECT_EQ(panel_.diagonal_cells[2][1], 2);
   EXPECT_EQ(diagonal_.count("DrawLine 0 -1 0 21"), 1);
 
   s().diagonal_highlight_mode = 1;
   diagonal();
   EXPECT_EQ(panel_.diagonal_point_count, 2);
-  EXPECT_EQ(panel_.diagonal_cells(0, 2), 2);
-  EXPECT_EQ(panel_.diagonal_cells(1, 2), 1);
+  EXPECT_EQ(panel_.diagonal_cells[2][0], 2);
+  EXPECT_EQ(panel_.diagonal_cells[2][1], 1);
 
   // A current cell that matches nothing else leaves the graph cleared.
   s().diagonal_highlight_mode = 0;
@@ -151,19 +151,19 @@ TEST_F(CsemProfileTest, WindowsArePlacedByFlippedFrequencyWithinTheAxis) {
   EXPECT_DOUBLE_EQ(profile_.y_min, -1);
   EXPECT_DOUBLE_EQ(profile_.y_max, 31);
   const auto& d = profile_.data;
-  EXPECT_DOUBLE_EQ(d(1, 1), 30);
-  EXPECT_DOUBLE_EQ(d(2, 1), 20);
-  EXPECT_DOUBLE_EQ(d(3, 1), -9999) << "the first reading has no third window";
-  EXPECT_DOUBLE_EQ(d(3, 2), 0);
-  EXPECT_EQ(profile_.markers(3, 1), 0);
-  EXPECT_EQ(profile_.markers(3, 2), 1);
+  EXPECT_DOUBLE_EQ(d.at(1, 1), 30);
+  EXPECT_DOUBLE_EQ(d.at(2, 1), 20);
+  EXPECT_DOUBLE_EQ(d.at(3, 1), -9999) << "the first reading has no third window";
+  EXPECT_DOUBLE_EQ(d.at(3, 2), 0);
+  EXPECT_EQ(profile_.markers.at(3, 1), 0);
+  EXPECT_EQ(profile_.markers.at(3, 2), 1);
   // Without a CSEM selector the colours span the window values 1..6.
-  EXPECT_EQ(profile_.colours(1, 1), position_colour(0));
-  EXPECT_EQ(profile_.colours(3, 2), position_colour(1));
+  EXPECT_EQ(profile_.colours.at(1, 1), position_colour(0));
+  EXPECT_EQ(profile_.colours.at(3, 2), position_colour(1));
   EXPECT_EQ(panel_.csem_profile_points, (std::vector<int32_t>{0, 1, 2}));
   for (int32_t w = 1; w <= 3; ++w)
     for (int32_t k = 1; k <= 2; ++k) {
-      const double y = d(w, k);
+      const double y = d.at(w, k);
       if (y != -9999) {
         EXPECT_TRUE(y >= profile_.y_min && y <= profile_.y_max) << w << " " << k;
       }
@@ -205,9 +205,9 @@ TEST_F(EmProfileTest, ChosenChannelsBecomeSeriesWithNiceAxes) {
       profile_.count("SetSeriesOptions 1 1 " + std::to_string(util::series_colour(1)) + " '' 0 1"),
       1);
   // Series 1 holds window 3: at plot point 11 that is 3 x 100 / 6 = 50.
-  EXPECT_DOUBLE_EQ(profile_.data(1, 11), 50);
-  EXPECT_DOUBLE_EQ(profile_.data(3, 11), 500.0 / 6);
-  EXPECT_DOUBLE_EQ(profile_.data(0, 11), 100);
+  EXPECT_DOUBLE_EQ(profile_.data.at(1, 11), 50);
+  EXPECT_DOUBLE_EQ(profile_.data.at(3, 11), 500.0 / 6);
+  EXPECT_DOUBLE_EQ(profile_.data.at(0, 11), 100);
   EXPECT_DOUBLE_EQ(profile_.DataNull, -1e32);
   EXPECT_EQ(profile_.ChartType, 1);
   EXPECT_EQ(profile_.calls.back(), "RefreshGraph 0");
@@ -218,7 +218,7 @@ TEST_F(EmProfileTest, ChosenChannelsBecomeSeriesWithNiceAxes) {
   profile_.calls.clear();
   panel_.display_em_profile();
   EXPECT_EQ(profile_.count("SetSeriesOptions"), 6);
-  EXPECT_DOUBLE_EQ(profile_.data(6, 11), 100);
+  EXPECT_DOUBLE_EQ(profile_.data.at(6, 11), 100);
   EXPECT_DOUBLE_EQ(profile_.y_min, 0);
   EXPECT_DOUBLE_EQ(profile_.y_max, 100);
   EXPECT_DOUBLE_EQ(profile_.YTickInterval, 20);
@@ -245,8 +245,8 @@ TEST_F(EmProfileTest, EmptyOrFlatValuesAndFewReadingsStayWithinTheTables) {
   p.decay_plot_first_channel = 6;  // not before the last window: every window is shown
   panel_.display_em_profile();
   EXPECT_TRUE(shown().empty()) << (shown().empty() ? "" : shown()[0]);
-  EXPECT_EQ(profile_.data.col_hi(), 5);
-  EXPECT_DOUBLE_EQ(profile_.data(5, 4), 7.0);
+  EXPECT_EQ(profile_.data.columns(), 6);
+  EXPECT_DOUBLE_EQ(profile_.data.at(5, 4), 7.0);
   EXPECT_EQ(profile_.count("SetSeriesOptions"), 5);
 }
 

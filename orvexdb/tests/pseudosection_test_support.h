@@ -7,7 +7,7 @@
 
 #include "display/display_state.h"
 #include "display/node_display_state.h"
-#include "display/profile_graph.h"
+#include "display/graph_api.h"
 #include "display/pseudosection_panel.h"
 
 #include <optional>
@@ -17,25 +17,24 @@
 
 namespace orvex::display::testing {
 
-class RecordingProfileGraph : public ProfileGraph {
+class RecordingProfileGraph : public GraphApi {
  public:
   void ClearAll() override { calls.push_back("ClearAll"); }
   void RefreshGraph(int32_t action) override { calls.push_back("RefreshGraph " + num(action)); }
-  void RegisterData(const GraphArray<double>& d, int32_t& status) override {
+  void RegisterData(const GraphTable& d) override {
     calls.push_back("RegisterData");
     data = d;
-    status = 0;
   }
-  void RegisterMarker(const GraphArray<int32_t>& m) override {
+  void RegisterMarker(const GraphCodes& m) override {
     calls.push_back("RegisterMarker");
     markers = m;
   }
-  void RegisterMarkerColour(const GraphArray<int32_t>& c) override {
+  void RegisterMarkerColour(const GraphCodes& c) override {
     calls.push_back("RegisterMarkerColour");
     colours = c;
   }
   void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, const std::string& legend,
-                        int32_t marker, int32_t selectable) override {
+                        int32_t marker, int32_t selectable, int32_t) override {
     calls.push_back("SetSeriesOptions " + num(group) + " " + num(series) + " " + num(colour) +
                     " '" + legend + "' " + num(marker) + " " + num(selectable));
   }
@@ -45,22 +44,44 @@ class RecordingProfileGraph : public ProfileGraph {
     calls.push_back("DrawLine " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2) + " " +
                     num(colour) + " " + num(width));
   }
+  void DrawRectangle(double, double, double, double, int32_t, int32_t, int32_t) override {
+    calls.push_back("DrawRectangle");
+  }
   void DrawGraphics() override { calls.push_back("DrawGraphics"); }
-  void setDataNull(double v) override { DataNull = v; }
-  void setXAxisMin(double v) override { XAxisMin = v; }
-  void setXAxisMax(double v) override { XAxisMax = v; }
-  void setYAxisMin(double v) override { y_min = v; }
-  void setYAxisMax(double v) override { y_max = v; }
-  double YAxisMin() const override { return y_min; }
-  double YAxisMax() const override { return y_max; }
-  void setXTickInterval(double v) override { XTickInterval = v; }
-  void setYTickInterval(double v) override { YTickInterval = v; }
-  void setYAxisType(int32_t t) override { YAxisType = t; }
-  void setYAxisCutoff(double v) override { YAxisCutoff = v; }
-  void setChartType(int32_t t) override { ChartType = t; }
-  void setPlotPoints(bool on) override { PlotPoints = on; }
-  void setDisplayAxes(bool on) override { DisplayAxes = on; }
-  void setEnabled(bool on) override { Enabled = on; }
+  void set_data_null(double v) override { DataNull = v; }
+  void set_axis(GraphAxis a, double v) override {
+    switch (a) {
+      case GraphAxis::XMin: XAxisMin = v; break;
+      case GraphAxis::XMax: XAxisMax = v; break;
+      case GraphAxis::YMin: y_min = v; break;
+      case GraphAxis::YMax: y_max = v; break;
+      case GraphAxis::XTick: XTickInterval = v; break;
+      case GraphAxis::YTick: YTickInterval = v; break;
+      case GraphAxis::XCutoff: break;
+      case GraphAxis::YCutoff: YAxisCutoff = v; break;
+    }
+  }
+  double axis(GraphAxis a) const override {
+    switch (a) {
+      case GraphAxis::XMin: return XAxisMin;
+      case GraphAxis::XMax: return XAxisMax;
+      case GraphAxis::YMin: return y_min;
+      case GraphAxis::YMax: return y_max;
+      case GraphAxis::XTick: return XTickInterval;
+      case GraphAxis::YTick: return YTickInterval;
+      case GraphAxis::YCutoff: return YAxisCutoff;
+      case GraphAxis::XCutoff: return 0;
+    }
+    return 0;
+  }
+  void set_axis_types(int32_t, int32_t y_type) override { YAxisType = y_type; }
+  void set_chart_type(int32_t t) override { ChartType = t; }
+  void set_plot_points(bool on) override { PlotPoints = on; }
+  void set_display_axes(bool on) override { DisplayAxes = on; }
+  void set_enabled(bool on) override { Enabled = on; }
+  void select_point(int32_t, int32_t, int32_t) override {}
+  int32_t width_twips() const override { return 2900; }
+  int32_t height_twips() const override { return 860; }
 
   int32_t count(const std::string& prefix) const {
     int32_t n = 0;
@@ -75,8 +96,8 @@ class RecordingProfileGraph : public ProfileGraph {
   }
 
   std::vector<std::string> calls;
-  GraphArray<double> data;
-  GraphArray<int32_t> markers, colours;
+  GraphTable data;
+  GraphCodes markers, colours;
   double DataNull = -999, XAxisMin = -99999, XAxisMax = -99999, y_min = -99999, y_max = -99999;
   double XTickInterval = 0, YTickInterval = 0, YAxisCutoff = 0;
   int32_t YAxisType = 0, ChartType = 0;

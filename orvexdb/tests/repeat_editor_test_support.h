@@ -85,6 +85,9 @@ class RecordingGraph final : public GraphApi {
   void set_axis_types(int32_t, int32_t) override {}
   void set_enabled(bool e) override { enabled = e; }
   void set_display_axes(bool on) override { display_axes = on; }
+  void set_plot_points(bool) override {}
+  void RefreshGraph(int32_t) override { calls.push_back("RefreshGraph"); }
+  void DrawGraphics() override { calls.push_back("DrawGraphics"); }
   void select_point(int32_t group, int32_t series, int32_t point) override {
     selected.push_back({group, series, point});
   }

@@ -1,4 +1,4 @@
-// The reading editor's graph members forwarded to a graph control of the window.
+// The display's graph interface forwarded to a graph control of a window.
 #pragma once
 
 #include "display/graph_api.h"
@@ -7,7 +7,7 @@ namespace qel {
 class Grapher;
 }
 
-namespace orvex::mainwin_qt {
+namespace orvex::display_qt {
 
 class GrapherGraph final : public display::GraphApi {
  public:
@@ -32,6 +32,9 @@ class GrapherGraph final : public display::GraphApi {
   void set_axis_types(int32_t x_type, int32_t y_type) override;
   void set_enabled(bool enabled) override;
   void set_display_axes(bool on) override;
+  void set_plot_points(bool on) override;
+  void RefreshGraph(int32_t action) override;
+  void DrawGraphics() override;
   void select_point(int32_t group, int32_t series, int32_t point) override;
   int32_t width_twips() const override;
   int32_t height_twips() const override;
@@ -41,4 +44,4 @@ class GrapherGraph final : public display::GraphApi {
   double dpi_x_, dpi_y_;
 };
 
-}  // namespace orvex::mainwin_qt
+}  // namespace orvex::display_qt

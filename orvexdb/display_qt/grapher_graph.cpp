@@ -1,11 +1,11 @@
-#include "mainwin_qt/grapher_graph.h"
+#include "display_qt/grapher_graph.h"
 
 #include "desktop/desktop.h"
 #include "qelplot/grapher.h"
 
 #include <cmath>
 
-namespace orvex::mainwin_qt {
+namespace orvex::display_qt {
 
 namespace {
 
@@ -100,6 +100,12 @@ void GrapherGraph::set_enabled(bool enabled) { graph_->setEnabledProperty(enable
 
 void GrapherGraph::set_display_axes(bool on) { graph_->setDisplayAxes(on); }
 
+void GrapherGraph::set_plot_points(bool on) { graph_->setPlotPoints(on); }
+
+void GrapherGraph::RefreshGraph(int32_t action) { graph_->RefreshGraph(action); }
+
+void GrapherGraph::DrawGraphics() { graph_->DrawGraphics(); }
+
 void GrapherGraph::select_point(int32_t group, int32_t series, int32_t point) {
   graph_->setSelectPoint(group, series, point, true);
 }
@@ -113,4 +119,4 @@ int32_t GrapherGraph::height_twips() const {
       std::lround(kestrine::desktop::pixels_to_twips(graph_->height(), dpi_y_)));
 }
 
-}  // namespace orvex::mainwin_qt
+}  // namespace orvex::display_qt
