@@ -274,26 +274,18 @@ bool get_display_value(int32_t c, float lo, float hi, float& cval, int32_t& pcol
   if (c == 4 || c == 8) {
     if (v > -9999) v = std::fabs(v);
   }
+  // Where v lies in the range, from 0 to 1, on the log scale when the preference asks.
+  const auto scaled = [&](float x) -> float {
+    if (x <= lo || flat) return 0;
+    if (x >= hi) return 1;
+    return prefs.DisplayLogRes == 1 ? log_fraction(x, lo, hi) : fraction_between(x, lo, hi);
+  };
   if ((c == 1 || c == 2) && v > 0) {
-    if (v <= lo || flat)
-      f = 0;
-    else if (v >= hi)
-      f = 1;
-    else if (prefs.DisplayLogRes == 1)
-      f = log_fraction(v, lo, hi);
-    else
-      f = fraction_between(v, lo, hi);
+    f = scaled(v);
     if (prefs.DisplayResAsConductivitiy == 1) f = 1 - f;
   } else if (c == 9 && v > -9990) {
     if (prefs.DisplayAbsoluteVP == 1) v = std::fabs(v);
-    if (v <= lo || flat)
-      f = 0;
-    else if (v >= hi)
-      f = 1;
-    else if (prefs.DisplayLogRes == 1)
-      f = log_fraction(v, lo, hi);
-    else
-      f = fraction_between(v, lo, hi);
+    f = scaled(v);
   } else if (c != 1 && c != 2 && c != 9 && v > -9990) {
     if (v < lo || flat)
       f = 0;
