@@ -30,6 +30,12 @@ void ObliqueLineScan::start() {
   MaxX = MaxY = -1e32;
 }
 
+ImportElectrodes import_electrodes() {
+  ImportState& s = import_state();
+  return {s.import_tx_dipole.ElectrodeA, s.import_tx_dipole.ElectrodeB,
+          s.import_rx_dipole.ElectrodeA, s.import_rx_dipole.ElectrodeB};
+}
+
 void copy_dipole_lines(db::ReadingRecord& r) {
   const ImportState& s = import_state();
   const ImportDipole& tx = s.import_tx_dipole;

@@ -134,6 +134,15 @@ void reset_import_state();
 // The electrode positions of both dipoles back to unset before a reader fills them.
 void reset_import_electrodes();
 
+// The four electrodes of the two import dipoles, by role.
+struct ImportElectrodes {
+  ImportElectrode& c1;
+  ImportElectrode& c2;
+  ImportElectrode& p1;
+  ImportElectrode& p2;
+};
+ImportElectrodes import_electrodes();
+
 // The line labels and numbers of both dipoles into the reading (Tx, Tx2, Rx, Rx2).
 void copy_dipole_lines(db::ReadingRecord& r);
 

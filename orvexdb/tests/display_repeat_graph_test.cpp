@@ -21,23 +21,6 @@ class RepeatGraphTest : public RepeatEditorTest {
     s().decay_graph_valid = false;
     display_repeat_graph();
   }
-  // A frequency-domain repeat: frequencies f, phases (mrad) and magnitudes.
-  static db::ReadingRecord frequencies(const std::vector<float>& f, const std::vector<float>& phase,
-                                       const std::vector<float>& magnitude, int32_t set = 1) {
-    db::ReadingRecord r = repeat(100);
-    r.DataType = 2;
-    r.TimeWindows = set;
-    r.NumSamples = static_cast<int32_t>(f.size());
-    r.ReadingData.resize(r.NumSamples);
-    for (int32_t i = 1; i <= r.NumSamples; ++i) {
-      const size_t j = static_cast<size_t>(i - 1);
-      r.ReadingData.at(1, i) = f[j];
-      r.ReadingData.at(2, i) = 1;
-      r.ReadingData.at(3, i) = r.ReadingData.at(5, i) = phase[j];
-      r.ReadingData.at(4, i) = r.ReadingData.at(6, i) = magnitude[j];
-    }
-    return r;
-  }
 };
 
 TEST_F(RepeatGraphTest, GuardsAndCaption) {

@@ -31,21 +31,8 @@ constexpr int32_t kRes3dinv = 107;
 
 std::string criteria_number(double v) { return util::format_pattern(v, "0.00", '.'); }
 
-struct Electrodes {
-  ImportElectrode& c1;
-  ImportElectrode& c2;
-  ImportElectrode& p1;
-  ImportElectrode& p2;
-};
-
-Electrodes import_electrodes() {
-  ImportState& s = import_state();
-  return {s.import_tx_dipole.ElectrodeA, s.import_tx_dipole.ElectrodeB,
-          s.import_rx_dipole.ElectrodeA, s.import_rx_dipole.ElectrodeB};
-}
-
 // Step 2: the datum's positions into the four electrodes, in file order.
-void place_electrodes(const InversionResultDatum& d, bool swap_xy, const Electrodes& e) {
+void place_electrodes(const InversionResultDatum& d, bool swap_xy, const ImportElectrodes& e) {
   auto put = [&](ImportElectrode& to, int32_t k) {
     to.X = swap_xy ? d.Y[k] : d.X[k];
     to.Y = swap_xy ? d.X[k] : d.Y[k];
@@ -101,7 +88,7 @@ void take_station(kestrine::dao::Recordset& rs, const char* station, const char*
 }
 
 // Step 4: the row of the location table at the datum's electrodes; true when found.
-bool match_location(const InversionResultDatum& d, const Electrodes& e) {
+bool match_location(const InversionResultDatum& d, const ImportElectrodes& e) {
   ImportOptions& o = import_options();
   ImportState& s = import_state();
   kestrine::dao::Recordset& rs = o.inversion_location_recordset;
@@ -133,7 +120,7 @@ std::string line_label(double number, bool easting) {
 }
 
 // Step 5: stations and line labels from the coordinates.
-void label_from_coordinates(const Electrodes& e) {
+void label_from_coordinates(const ImportElectrodes& e) {
   ImportState& s = import_state();
   const bool easting = import_options().import_line_direction == 2;
   for (ImportElectrode* x : {&e.c1, &e.c2, &e.p1, &e.p2}) x->Station = easting ? x->Y : x->X;
@@ -152,7 +139,7 @@ void label_from_coordinates(const Electrodes& e) {
 
 // Steps 6 to 8: the factor and the measured and model values.
 void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
-                const Electrodes& e) {
+                const ImportElectrodes& e) {
   db::ReadingRecord& r = db::current_reading();
   const int32_t downhole_type = import_state().result_downhole_type;
   const bool buried = downhole_type >= 1;
@@ -199,7 +186,7 @@ void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
   }
 }
 
-void copy_into_reading(const Electrodes& e) {
+void copy_into_reading(const ImportElectrodes& e) {
   db::ReadingRecord& r = db::current_reading();
   r.C1 = e.c1.Station;
   r.C2 = e.c2.Station;
@@ -257,7 +244,7 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
   r.SurveyType = o.import_survey_type != 0 ? o.import_survey_type : d.SurveyType;
   r.ArrayTypeName = db::array_type_name(r.SurveyType);
 
-  const Electrodes e = import_electrodes();
+  const ImportElectrodes e = import_electrodes();
   place_electrodes(d, o.res3d_swap_xy != 0, e);
   if (!res3d) {
     for (ImportElectrode* x : {&e.c1, &e.c2, &e.p1, &e.p2}) x->Station = x->X;

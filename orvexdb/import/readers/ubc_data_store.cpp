@@ -31,19 +31,6 @@ constexpr int32_t kFrequencyDomain = 2;
 // Stations stored with two decimals are the same station within this.
 constexpr double kStationTolerance = 0.005;
 
-struct Electrodes {
-  ImportElectrode& c1;
-  ImportElectrode& c2;
-  ImportElectrode& p1;
-  ImportElectrode& p2;
-};
-
-Electrodes electrodes() {
-  ImportState& s = import_state();
-  return {s.import_tx_dipole.ElectrodeA, s.import_tx_dipole.ElectrodeB,
-          s.import_rx_dipole.ElectrodeA, s.import_rx_dipole.ElectrodeB};
-}
-
 bool pole_transmitter() {
   const std::string& name = db::current_reading().ArrayTypeName;
   return name == "Pole-Dipole" || name == "Pole-Pole";
@@ -106,7 +93,7 @@ void copy_line_to_second(ImportDipole& d) {
 
 void exchange_transmitter_and_receiver(bool lines) {
   ImportState& s = import_state();
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   std::swap(e.c1.Station, e.p1.Station);
   std::swap(e.c2.Station, e.p2.Station);
   exchange_xyz(e.c1, e.p1);
@@ -130,7 +117,7 @@ bool place_2d(const UbcFields& receiver, UbcDatumOutcome& refused) {
   ImportOptions& o = import_options();
   ImportDipole& tx = s.import_tx_dipole;
   ImportDipole& rx = s.import_rx_dipole;
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   if (o.import_use_location_table != 0) {
     const bool lines_given = !tx.Line.empty();
     const BoundCriteria c = ubc_2d_location_criteria();
@@ -184,7 +171,7 @@ bool place_2d(const UbcFields& receiver, UbcDatumOutcome& refused) {
 }
 
 std::array<double, 8> coordinate_list() {
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   return {e.c1.X, e.c1.Y, e.c2.X, e.c2.Y, e.p1.X, e.p1.Y, e.p2.X, e.p2.Y};
 }
 
@@ -233,7 +220,7 @@ bool place_by_location_list() {
   } else {
     copy_line_to_second(rx);
   }
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   e.c1.Station = stations[0];
   e.c2.Station = stations[1];
   e.p1.Station = stations[2];
@@ -243,7 +230,7 @@ bool place_by_location_list() {
 }
 
 BoundCriteria coordinate_criteria(bool map, bool exchanged) {
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   const ImportElectrode& p1 = exchanged ? e.p2 : e.p1;
   const ImportElectrode& p2 = exchanged ? e.p1 : e.p2;
   const std::string prefix = map ? "MAP" : "";
@@ -271,7 +258,7 @@ bool place_by_database(const UbcFields& receiver, const UbcDatumContext& context
   const ImportOptions& o = import_options();
   ImportDipole& tx = s.import_tx_dipole;
   ImportDipole& rx = s.import_rx_dipole;
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   if (o.import_swap_tx_rx != 0) exchange_transmitter_and_receiver(false);
   if (context.coordinate_mode == 0 || context.coordinate_mode == 1) {
     const bool map = context.coordinate_mode == 1;
@@ -322,7 +309,7 @@ void look_up_drillhole_electrodes(const UbcDatumContext& context) {
   if (!context.drillholes || !survey.drillhole_electrodes.open) return;
   const ImportState& s = import_state();
   kestrine::dao::Recordset& rs = survey.drillhole_electrodes.rs;
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   const std::tuple<ImportElectrode*, const std::string*, double*> looked_up[] = {
       {&e.c1, &s.import_tx_dipole.Line, &r.C1electrodeID},
       {&e.c2, &s.import_tx_dipole.Line2, &r.C2electrodeID},
@@ -343,7 +330,7 @@ void look_up_drillhole_electrodes(const UbcDatumContext& context) {
 // Step 8: the factor, the value and the error in the reading's units; returns F.
 double set_values(const UbcFields& receiver, const UbcDatumContext& context) {
   db::ReadingRecord& r = db::current_reading();
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   double f = 0;
   if (context.file_index == 0) {
     auto at = [&context](const ImportElectrode& x) {
@@ -377,7 +364,7 @@ double set_values(const UbcFields& receiver, const UbcDatumContext& context) {
 
 void copy_into_reading(double f, int32_t file_index) {
   db::ReadingRecord& r = db::current_reading();
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   r.C1 = e.c1.Station;
   r.C2 = e.c2.Station;
   r.P1 = e.p1.Station;
@@ -407,7 +394,7 @@ void copy_into_reading(double f, int32_t file_index) {
 
 void read_ubc_transmitter(const UbcFields& f, bool three_d, bool general) {
   const ImportOptions& o = import_options();
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   const bool c1_fixed = o.import_fixed_tx_electrode == 1;
   ImportElectrode& first = c1_fixed ? e.c2 : e.c1;
   ImportElectrode& second = c1_fixed ? e.c1 : e.c2;
@@ -431,7 +418,7 @@ void read_ubc_transmitter(const UbcFields& f, bool three_d, bool general) {
 
 void read_ubc_receiver(const UbcFields& f, const UbcDatumContext& context) {
   const ImportOptions& o = import_options();
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   const bool pole = pole_receiver();
   if (!context.three_d) {
     const int32_t first = context.layout == Ubc2dLayout::Blocked ? 1 : 3;
@@ -485,7 +472,7 @@ BoundCriteria ubc_2d_location_criteria() {
   const ImportState& s = import_state();
   const int32_t survey_type = import_options().import_survey_type;
   const ImportDipole& tx = s.import_tx_dipole;
-  const Electrodes e = electrodes();
+  const ImportElectrodes e = import_electrodes();
   BoundCriteria c;
   auto station = [&c](const char* column, double value) {
     if (!c.text.empty()) c.text += " AND ";
