@@ -1,4 +1,5 @@
 #include "mainwin_qt/database_form.h"
+#include "mainwin_qt/repeat_edit_buttons.h"
 
 #include "desktop/desktop.h"
 #include "display/node_display_state.h"
@@ -106,6 +107,7 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
          kestrine::desktop::twips_to_pixels(kDesignHeight, dpi_y_));
   processing::processing_state().database_form = this;
   install_repeat_graphs();
+  install_repeat_edit_buttons(*this);
 }
 
 void DatabaseForm::install_repeat_graphs() {
