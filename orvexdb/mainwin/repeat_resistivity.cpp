@@ -41,11 +41,14 @@ bool electrodes_placed(Recordset& rs, bool map) {
   const auto at = [&](const char* electrode, const char* axis) {
     return db::field_value_or_null(rs.Fields(prefix + electrode + axis).value());
   };
-  for (const char* e : {"C1", "C2", "P1", "P2"}) {
-    const double x = at(e, "X");
-    const bool may_be_absent = e[0] == 'C' ? e[1] == '2' : e[1] == '1';
-    if (may_be_absent && std::fabs(x - db::kNullValue) < 1.0) continue;
-    if (unset(x) || unset(at(e, "Y"))) return false;
+  const struct {
+    const char* name;
+    bool may_be_absent;
+  } electrodes[] = {{"C1", false}, {"C2", true}, {"P1", true}, {"P2", false}};
+  for (const auto& e : electrodes) {
+    const double x = at(e.name, "X");
+    if (e.may_be_absent && std::fabs(x - db::kNullValue) < 1.0) continue;
+    if (unset(x) || unset(at(e.name, "Y"))) return false;
   }
   return true;
 }
