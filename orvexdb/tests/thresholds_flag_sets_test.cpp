@@ -240,6 +240,37 @@ TEST_F(FlagSetsTest, WhichSetARestoreTakes) {
             "There was a problem locating that set of saved flags. Check the name and try again.");
 }
 
+TEST_F(FlagSetsTest, NameLookupIgnoresCaseWhileTheUndoSetIsKeptOutOnlyByItsExactName) {
+  const int32_t r = add(line_a);
+  store_database_flags(flag_set_mode::SavePreThreshold);
+  save_named("First");
+  // A set whose name differs from the undo set's only in letter case is a set like any other.
+  db().Execute("INSERT INTO [Saved Data Flags] (Name, NumFlags, DataFlags) VALUES (?, 1, ?)",
+               {Value("pre-threshold"), Value(encode_flag_set({{r, 64}}))});
+  chooser(1);
+  store_database_flags(flag_set_mode::RestoreChosen);
+  ASSERT_EQ(chooser_seen.size(), 1u);
+  EXPECT_EQ(chooser_seen[0],
+            "Select the saved flags that are to be restored|Saved Flags|*First&pre-threshold&");
+  EXPECT_EQ(flags(r), "1000");
+  // The undo takes the first set of that name in any letter case.
+  store_database_flags(flag_set_mode::RestorePreThreshold);
+  EXPECT_EQ(flags(r), "1110");
+  EXPECT_EQ(sets(), 2);
+}
+
+TEST_F(FlagSetsTest, AShortBlobRestoresOnlyItsWholeRecords) {
+  const int32_t r1 = add(line_a), r2 = add(line_a);
+  Bytes blob = encode_flag_set({{r1, 16}, {r2, 16}});
+  blob.resize(12);  // the second record cut short
+  db().Execute("INSERT INTO [Saved Data Flags] (Name, NumFlags, DataFlags) VALUES (?, 2, ?)",
+               {Value("Cut"), Value(blob)});
+  store_database_flags(flag_set_mode::RestoreChosen);
+  EXPECT_EQ(flags(r1), "0010");
+  EXPECT_EQ(flags(r2), "1110");
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The fags have been restored"});
+}
+
 TEST_F(FlagSetsTest, AFailureNamesItsStage) {
   add(line_a);
   save_named(std::string(70, 'n'));  // longer than the Name column

@@ -23,7 +23,10 @@ std::string flag_assignment_list(FlagItem item, bool on);
 // condition) when that is not empty, and gives the leaf a new Revised. `iType` 2:
 // `chfield` is an assignment list; 1: `chfield` is a column name and `chval` the text
 // to store (a bound value, so any quote in it is stored as typed). The walk is one
-// transaction: a database error rolls it back and passes to the caller.
+// transaction: a database error rolls it back and passes to the caller. A caller that
+// must reach every reading of the leaves ("Set Component Name") clears the display's
+// condition (display_state().display_where_clause) first; the next display load builds
+// it again.
 void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iType,
                        std::string_view chfield, std::string_view chval);
 // The same over the window's survey tree (node_commands_state().tree).
