@@ -146,8 +146,9 @@ void update_averages(const int32_t& p, const int32_t& l) {
        : r.ReadingSense < 0 ? c.sense_pc
                             : c.sense_overlap)
           .add(r.ApparentResistivity);
-      c.res_min = c.res.count == 1 ? r.ApparentResistivity : std::min(c.res_min, r.ApparentResistivity);
-      c.res_max = c.res.count == 1 ? r.ApparentResistivity : std::max(c.res_max, r.ApparentResistivity);
+      const double rho = r.ApparentResistivity;
+      c.res_min = c.res.count == 1 ? rho : std::min(c.res_min, rho);
+      c.res_max = c.res.count == 1 ? rho : std::max(c.res_max, rho);
     }
     if (r.PrimaryVoltage > -9990 && r.UseRes != 0) c.vp.add(r.PrimaryVoltage);
     if (csem) add_csem(r, s, p, l);

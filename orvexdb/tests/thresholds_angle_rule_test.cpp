@@ -15,8 +15,11 @@ class AngleRuleTest : public ThresholdTest {
  protected:
   int32_t geometry(int32_t owner, double tx, double rx, double c1, double p1, double p2,
                    Columns more = {}) {
-    Columns c{{"TxLineNumber", Value(tx)}, {"RxLineNumber", Value(rx)}, {"C1", Value(c1)},
-              {"P1", Value(p1)},           {"P2", Value(p2)}};
+    Columns c{{"TxLineNumber", Value(tx)},
+              {"RxLineNumber", Value(rx)},
+              {"C1", Value(c1)},
+              {"P1", Value(p1)},
+              {"P2", Value(p2)}};
     c.insert(c.end(), more.begin(), more.end());
     return add(owner, c);
   }
@@ -91,8 +94,10 @@ TEST_F(AngleRuleTest, EveryLeafVisitedGetsARevisionDateOutsideTestMode) {
 
 TEST_F(AngleRuleTest, ANullInTheArithmeticFailsAndChangesNothing) {
   const int32_t failing = geometry(line_a, 200, 100, 50, 0, -50);
-  const int32_t broken = add(line_b, {{"TxLineNumber", Value(200.0)}, {"RxLineNumber", Value(100.0)},
-                                      {"P1", Value(0.0)}, {"P2", Value(1.0)}});
+  const int32_t broken = add(line_b, {{"TxLineNumber", Value(200.0)},
+                                      {"RxLineNumber", Value(100.0)},
+                                      {"P1", Value(0.0)},
+                                      {"P2", Value(1.0)}});
   for (bool test_only : {true, false}) {
     EXPECT_EQ(run("UseReading", 1.0f, test_only, survey_node), 0);
     EXPECT_EQ(ierr, -1);

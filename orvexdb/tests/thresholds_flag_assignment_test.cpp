@@ -65,7 +65,7 @@ TEST_F(FlagAssignmentTest, OnlyLeavesChangeNarrowedByTheDisplayFilter) {
   display::display_state().display_where_clause = "RxLine = '1N'";
   assign_node_flags(tree, survey_node, 2, "UseIP = No, DataMask = 1", "");
   EXPECT_EQ(sql(), "UPDATE [Readings Data Table] SET UseIP = No, DataMask = 1 WHERE Owner = " +
-                             std::to_string(id_of(line_b)) + " AND RxLine = '1N'");
+                       std::to_string(id_of(line_b)) + " AND RxLine = '1N'");
   EXPECT_EQ(flags(a_1n), "1101");
   EXPECT_EQ(flags(a_2n), "1110");
   EXPECT_EQ(flags(b_1n), "1101");
@@ -83,7 +83,7 @@ TEST_F(FlagAssignmentTest, OnlyLeavesChangeNarrowedByTheDisplayFilter) {
 TEST_F(FlagAssignmentTest, ATextColumnKeepsItsQuoteInEveryLeaf) {
   assign_node_flags(tree, survey_node, 1, "Component", "O'Brien");
   EXPECT_EQ(sql(), "UPDATE [Readings Data Table] SET [Component] = 'O''Brien' WHERE Owner = " +
-                             std::to_string(id_of(line_b)));
+                       std::to_string(id_of(line_b)));
   for (int32_t id : {a_1n, a_2n, b_1n}) EXPECT_EQ(value(id, "Component").as_text(), "O'Brien");
   EXPECT_TRUE(value(own, "Component").is_null());
 }
@@ -123,7 +123,8 @@ class FileFlagsTest : public FlagAssignmentTest {
 
 TEST_F(FileFlagsTest, TheFileChangesInEveryNodeWithAnAuditRowAndAMessage) {
   menu_file_turn_flags_off(1, "b's.dat");
-  EXPECT_EQ(update_at_display, "UPDATE [Readings Data Table] SET UseRes = No WHERE SurveyFileID = 1");
+  EXPECT_EQ(update_at_display,
+            "UPDATE [Readings Data Table] SET UseRes = No WHERE SurveyFileID = 1");
   EXPECT_EQ(flags(a_1n), "1010");
   EXPECT_EQ(flags(b_1n), "1010");
   EXPECT_EQ(flags(own), "1010");
@@ -143,11 +144,12 @@ TEST_F(FileFlagsTest, TheFileChangesInEveryNodeWithAnAuditRowAndAMessage) {
                               {"Readings Data Table", "UseIP = No"},
                               {"Readings Data Table", "UseIP = Yes"},
                               {"Readings Data Table", "UseReading = No"}}));
-  EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"The specified flags have been turned off",
-                                               "The specified flags have been turned on",
-                                               "The specified flags have been turned off",
-                                               "The specified flags have been turned on",
-                                               "The specified flags have been turned off"}));
+  EXPECT_EQ(
+      prompt_->texts(),
+      (std::vector<std::string>{
+          "The specified flags have been turned off", "The specified flags have been turned on",
+          "The specified flags have been turned off", "The specified flags have been turned on",
+          "The specified flags have been turned off"}));
 }
 
 TEST_F(FileFlagsTest, NothingHappensWithoutASelectedKnownFileOrWhileBusy) {

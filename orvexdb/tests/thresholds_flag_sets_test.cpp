@@ -25,7 +25,8 @@ TEST(FlagSetBlob, WordsAndRecords) {
     int32_t word;
     bool use_reading, use_res, use_ip;
     int32_t mask;
-  } cases[] = {{113, true, true, true, 1}, {16, false, false, true, 0}, {64 + 2, true, false, false, 2}};
+  } cases[] = {
+      {113, true, true, true, 1}, {16, false, false, true, 0}, {64 + 2, true, false, false, 2}};
   for (const Case& c : cases) {
     const RestoredFlags r = restored_flags(c.word);
     EXPECT_EQ(r.use_reading, c.use_reading) << c.word;
@@ -34,8 +35,8 @@ TEST(FlagSetBlob, WordsAndRecords) {
     EXPECT_EQ(r.data_mask, c.mask) << c.word;
   }
   const Bytes blob = encode_flag_set({{7, 112}, {9, 17}, {-2, 0}});
-  EXPECT_EQ(blob, (Bytes{7, 0, 0, 0, 0x70, 0, 0, 0, 9, 0, 0, 0, 0x11, 0, 0, 0,
-                         0xfe, 0xff, 0xff, 0xff, 0, 0, 0, 0}));
+  EXPECT_EQ(blob, (Bytes{7,    0, 0, 0, 0x70, 0,    0,    0,    9, 0, 0, 0,
+                         0x11, 0, 0, 0, 0xfe, 0xff, 0xff, 0xff, 0, 0, 0, 0}));
   // Never read past the blob, nor beyond the count.
   const Bytes short_blob(blob.begin(), blob.begin() + 20);
   EXPECT_EQ(decode_flag_set(short_blob, 3).size(), 2u);
@@ -165,7 +166,8 @@ TEST_F(FlagSetsTest, RestoreAfterDeletionsAsksAboutTheCountAndReportsTheMissing)
   const int32_t kept = add(line_a, {{"DataMask", Value(1)}});
   const int32_t gone1 = add(line_a), gone2 = add(line_b);
   save_named("before");
-  db().Execute("DELETE FROM [Readings Data Table] WHERE ReadingID IN (?, ?)", {Value(gone1), Value(gone2)});
+  db().Execute("DELETE FROM [Readings Data Table] WHERE ReadingID IN (?, ?)",
+               {Value(gone1), Value(gone2)});
   db().Execute("UPDATE [Readings Data Table] SET UseReading = No, UseIP = No, DataMask = 0");
   const int32_t added = add(line_a, {{"UseRes", Value(false)}});
 
@@ -191,8 +193,9 @@ TEST_F(FlagSetsTest, UndoRestoresPreThresholdOnceThenFindsNone) {
   EXPECT_EQ(flags(r), "1110");
   EXPECT_EQ(sets(), 0);
   store_database_flags(flag_set_mode::RestorePreThreshold);
-  EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"The fags have been restored",
-                                                        "There were no pre-threshold flags located"}));
+  EXPECT_EQ(prompt_->texts(),
+            (std::vector<std::string>{"The fags have been restored",
+                                      "There were no pre-threshold flags located"}));
   prompt_->clear();
   store_database_flags(flag_set_mode::RestoreChosen);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There are no saved flags"});
@@ -275,17 +278,18 @@ TEST_F(FlagSetsTest, AFailureNamesItsStage) {
   add(line_a);
   save_named(std::string(70, 'n'));  // longer than the Name column
   ASSERT_FALSE(prompt_->texts().empty());
-  EXPECT_EQ(prompt_->texts().back().rfind(
-                "An error occurred while performing the flag save/restore operation at stage 6 : ", 0),
-            0u);
+  EXPECT_EQ(
+      prompt_->texts().back().rfind(
+          "An error occurred while performing the flag save/restore operation at stage 6 : ", 0),
+      0u);
   EXPECT_EQ(sets(), 0);
   store_database_flags(flag_set_mode::SavePreThreshold);
   db().Execute("UPDATE [Saved Data Flags] SET DataFlags = Null");
   store_database_flags(flag_set_mode::RestorePreThreshold);
-  EXPECT_EQ(prompt_->texts().back().rfind(
-                "An error occurred while performing the flag save/restore operation at stage 16 : ",
-                0),
-            0u);
+  EXPECT_EQ(
+      prompt_->texts().back().rfind(
+          "An error occurred while performing the flag save/restore operation at stage 16 : ", 0),
+      0u);
 }
 
 }  // namespace

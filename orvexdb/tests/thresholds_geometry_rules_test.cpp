@@ -33,12 +33,10 @@ TEST(ElectrodeGeometry, CouplingOfEachArrangement) {
        std::fabs(1.0 / 20 - 1.0 / 10 - 1.0 / std::hypot(20.006, 0.004) +
                  1.0 / std::hypot(10.006, 0.004)) *
            10 * 100},
-      {"pole-pole at a positive distance", ElectrodeCoordinates{0, 0, kMissing, kMissing, kMissing,
-                                                                kMissing, 20, 0},
-       100},
-      {"pole-pole on one spot", ElectrodeCoordinates{5, 5, kMissing, kMissing, kMissing, kMissing,
-                                                     5, 5},
-       -1},
+      {"pole-pole at a positive distance",
+       ElectrodeCoordinates{0, 0, kMissing, kMissing, kMissing, kMissing, 20, 0}, 100},
+      {"pole-pole on one spot",
+       ElectrodeCoordinates{5, 5, kMissing, kMissing, kMissing, kMissing, 5, 5}, -1},
       {"dipole transmitter, pole receiver", ElectrodeCoordinates{0, 0, -10, 0, 20, 0, 20, 0},
        std::fabs(1.0 / 20 - 1.0 / 30) * 20 * 100},
       {"a receiver electrode on a transmitter electrode", at(-10, 0, 0), -1},
@@ -101,7 +99,8 @@ TEST_F(GeometryRulesTest, CouplingTurnsOffFailingReadingsOfEachLeafAndDatesOnlyT
                                   {0, 0, kMissing, kMissing, 0, 0, 20, 0});
   const int32_t masked = electrodes(line_a, {0, 0, kMissing, kMissing, 10, 0, 20, 0},
                                     {0, 0, kMissing, kMissing, 10, 0, 20, 0});
-  db().Execute("UPDATE [Readings Data Table] SET DataMask = 1 WHERE ReadingID = ?", {Value(masked)});
+  db().Execute("UPDATE [Readings Data Table] SET DataMask = 1 WHERE ReadingID = ?",
+               {Value(masked)});
   const int32_t strong = electrodes(line_b, {0, 0, kMissing, kMissing, kMissing, kMissing, 5, 0},
                                     {0, 0, kMissing, kMissing, kMissing, kMissing, 5, 0});
   EXPECT_EQ(coupling(survey_node, 0, 50), 0);  // equal to the threshold passes
@@ -169,8 +168,8 @@ TEST_F(GeometryRulesTest, CountsOverAGeneratedSurveyMatchAnImplementationOfTheir
     int32_t iCoord;
     float thresh;
     int32_t count;
-  } coupling_cases[] = {{0, 1, 54},  {0, 5, 73},  {0, 20, 129}, {0, 50, 278},
-                        {1, 1, 54},  {1, 5, 71},  {1, 20, 130}, {1, 50, 248}};
+  } coupling_cases[] = {{0, 1, 54}, {0, 5, 73}, {0, 20, 129}, {0, 50, 278},
+                        {1, 1, 54}, {1, 5, 71}, {1, 20, 130}, {1, 50, 248}};
   for (const auto& c : coupling_cases)
     EXPECT_EQ(coupling(survey_node, c.iCoord, c.thresh), c.count) << c.iCoord << " " << c.thresh;
   struct DistanceCase {

@@ -101,8 +101,11 @@ TEST_F(ReciprocalRuleTest, WhichCellsFail) {
       // 120 - 100 = 20 against 120 x t / 100.
       {"spread above the share of the largest", 1, 10, {{100}, {120}}, 2},
       {"spread below it", 1, 20, {{100}, {120}}, 0},
-      {"an unused resistivity is not part of the spread", 1, 10,
-       {{100}, {120}, {500, 1, false}}, 3},
+      {"an unused resistivity is not part of the spread",
+       1,
+       10,
+       {{100}, {120}, {500, 1, false}},
+       3},
       {"no used resistivity: no spread to judge", 1, 10, {{100, 1, false}, {500, 1, false}}, 0},
       {"an unknown index", 3, 0, {{100, 1}, {300, -1}}, 0},
   };

@@ -21,8 +21,8 @@ class SqlRuleTest : public ThresholdTest {
     other_line = node(0, "Elsewhere");
     other = add(other_line, {{"Mx", Value(50.0)}});
   }
-  int32_t run(const std::string& flag, const std::string& condition, bool test_only,
-              int32_t node, int32_t start = 0) {
+  int32_t run(const std::string& flag, const std::string& condition, bool test_only, int32_t node,
+              int32_t start = 0) {
     numChanged = start;
     error.clear();
     ierr = 7;
@@ -43,11 +43,15 @@ class SqlRuleTest : public ThresholdTest {
 TEST_F(SqlRuleTest, StatementOfEachFlagForm) {
   const std::string owner = std::to_string(id_of(line_a));
   run("UseIP", "Mx > 10", true, line_a);
-  EXPECT_EQ(sql(), "UPDATE [Readings Data Table] SET UseIP = No WHERE UseIP = Yes AND (Mx > 10) "
-                   "AND Owner = " + owner);
+  EXPECT_EQ(sql(),
+            "UPDATE [Readings Data Table] SET UseIP = No WHERE UseIP = Yes AND (Mx > 10) "
+            "AND Owner = " +
+                owner);
   run("DataMask", "Mx > 10", true, line_a);
-  EXPECT_EQ(sql(), "UPDATE [Readings Data Table] SET DataMask = 1 WHERE DataMask = 0 AND (Mx > 10) "
-                   "AND Owner = " + owner);
+  EXPECT_EQ(sql(),
+            "UPDATE [Readings Data Table] SET DataMask = 1 WHERE DataMask = 0 AND (Mx > 10) "
+            "AND Owner = " +
+                owner);
   EXPECT_EQ(ierr, 0);
 }
 
@@ -97,12 +101,9 @@ TEST_F(SqlRuleTest, ConditionsThatWouldEscapeTheNodeAndOtherFlagNamesAreRefused)
     const char* flag;
     const char* condition;
   } cases[] = {
-      {"UseIP", "1=1) OR (1=1"},
-      {"UseIP", "1=1; UPDATE [Readings Data Table] SET UseIP = No"},
-      {"UseIP", "Mx > ?"},
-      {"Owner", "1=1"},
-      {"UseIP = No, UseRes", "1=1"},
-      {"useip", "1=1"},
+      {"UseIP", "1=1) OR (1=1"},     {"UseIP", "1=1; UPDATE [Readings Data Table] SET UseIP = No"},
+      {"UseIP", "Mx > ?"},           {"Owner", "1=1"},
+      {"UseIP = No, UseRes", "1=1"}, {"useip", "1=1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.flag, c.condition, false, line_a, 4), 4) << c.flag << " " << c.condition;

@@ -49,10 +49,9 @@ void file_turn_flags(int32_t index, const std::string& selected_file, bool on) {
   int32_t file_id = 0;
   try {
     // The name is a bound value, so a quote in it needs no doubling.
-    dao::Recordset rs =
-        open_shown(db, "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = " +
-                           text_literal(selected_file),
-                   "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = ?", {Value(selected_file)});
+    dao::Recordset rs = open_shown(
+        db, "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = " + text_literal(selected_file),
+        "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = ?", {Value(selected_file)});
     if (rs.IsEOF()) return;
     file_id = rs.Fields("ID").value().as_long();
   } catch (const std::exception& e) {
@@ -60,8 +59,7 @@ void file_turn_flags(int32_t index, const std::string& selected_file, bool on) {
     return;
   }
   if (!mainwin::end_working_copy()) return;
-  const std::string list =
-      std::string(kFileFlagColumns[index]) + (on ? " = Yes" : " = No");
+  const std::string list = std::string(kFileFlagColumns[index]) + (on ? " = Yes" : " = No");
   try {
     kestrine::progress::BusyScope busy;
     db::execute_kept(db, "UPDATE [Readings Data Table] SET " + list +

@@ -105,10 +105,9 @@ class FlagSetCommand {
   void save() {
     std::string name(kPreThresholdSet);
     if (mode_ == flag_set_mode::SaveNamed) {
-      const auto entered =
-          kestrine::prompt::input_box("Enter the name to identify this set of data flags",
-                                      "Save Data Flags",
-                                      "Flags saved " + util::day_month_year_text(dao::now_serial()));
+      const auto entered = kestrine::prompt::input_box(
+          "Enter the name to identify this set of data flags", "Save Data Flags",
+          "Flags saved " + util::day_month_year_text(dao::now_serial()));
       if (!entered) return;
       name = trimmed(*entered);
       if (name.empty()) return;
@@ -175,8 +174,8 @@ class FlagSetCommand {
     stage_ = 10;
     std::vector<SetEntry> sets;
     {
-      Recordset all = db_.OpenRecordset("SELECT ID, Name FROM [Saved Data Flags]",
-                                        RecordsetType::Snapshot);
+      Recordset all =
+          db_.OpenRecordset("SELECT ID, Name FROM [Saved Data Flags]", RecordsetType::Snapshot);
       for (; !all.IsEOF(); all.MoveNext()) {
         const Value name = all.Fields(1).value();
         sets.push_back({all.Fields(0).value().as_long(), name.is_null() ? "" : name.as_text()});
@@ -212,8 +211,8 @@ class FlagSetCommand {
     } else {
       stage_ = 12;
     }
-    set = db_.OpenRecordset("SELECT * FROM [Saved Data Flags] WHERE ID = ?",
-                            RecordsetType::Dynaset, {Value(id)});
+    set = db_.OpenRecordset("SELECT * FROM [Saved Data Flags] WHERE ID = ?", RecordsetType::Dynaset,
+                            {Value(id)});
     if (set.IsEOF()) {
       message_box(kNotLocated);
       return false;

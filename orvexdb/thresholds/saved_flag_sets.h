@@ -15,9 +15,9 @@ inline constexpr std::string_view kPreThresholdSet = "Pre-threshold";
 
 // The modes of store_database_flags.
 namespace flag_set_mode {
-inline constexpr int16_t SaveNamed = 0;      // asks for a name, confirms a replacement
-inline constexpr int16_t SavePreThreshold = -1;  // any negative mode; silent
-inline constexpr int16_t RestoreChosen = 1;  // the user picks the set
+inline constexpr int16_t SaveNamed = 0;            // asks for a name, confirms a replacement
+inline constexpr int16_t SavePreThreshold = -1;    // any negative mode; silent
+inline constexpr int16_t RestoreChosen = 1;        // the user picks the set
 inline constexpr int16_t RestorePreThreshold = 2;  // then deletes it
 }  // namespace flag_set_mode
 

@@ -118,16 +118,16 @@ int32_t geometric_leaf(Database& db, int32_t id, int32_t iCoord, std::string_vie
 }  // namespace
 
 double electrode_coupling(const ElectrodeCoordinates& e) {
-  const bool tx_pole = std::fabs(e.c1x - e.c2x) + std::fabs(e.c1y - e.c2y) < 0.01 ||
-                       std::fabs(e.c2x + 99999) < 1;
-  const bool rx_pole = std::fabs(e.p1x - e.p2x) + std::fabs(e.p1y - e.p2y) < 0.01 ||
-                       std::fabs(e.p1x + 99999) < 1;
+  const bool tx_pole =
+      std::fabs(e.c1x - e.c2x) + std::fabs(e.c1y - e.c2y) < 0.01 || std::fabs(e.c2x + 99999) < 1;
+  const bool rx_pole =
+      std::fabs(e.p1x - e.p2x) + std::fabs(e.p1y - e.p2y) < 0.01 || std::fabs(e.p1x + 99999) < 1;
   const double c1p2 = distance(e.c1x, e.c1y, e.p2x, e.p2y);
   if (tx_pole && rx_pole) return c1p2 > 0 ? 100 : -1;
   if (tx_pole || rx_pole) {
     const double ra = c1p2;
-    const double rb = tx_pole ? distance(e.c1x, e.c1y, e.p1x, e.p1y)
-                              : distance(e.c2x, e.c2y, e.p2x, e.p2y);
+    const double rb =
+        tx_pole ? distance(e.c1x, e.c1y, e.p1x, e.p1y) : distance(e.c2x, e.c2y, e.p2x, e.p2y);
     if (!(ra > 0 && rb > 0)) return -1;
     return std::fabs(1 / ra - 1 / rb) * std::min(ra, rb) * 100;
   }
@@ -135,8 +135,8 @@ double electrode_coupling(const ElectrodeCoordinates& e) {
   const double c2p2 = distance(e.c2x, e.c2y, e.p2x, e.p2y);
   const double c2p1 = distance(e.c2x, e.c2y, e.p1x, e.p1y);
   if (!(c1p2 > 0 && c1p1 > 0 && c2p2 > 0 && c2p1 > 0)) return -1;
-  return std::fabs(1 / c1p2 - 1 / c1p1 - 1 / c2p2 + 1 / c2p1) *
-         std::min({c1p2, c1p1, c2p2, c2p1}) * 100;
+  return std::fabs(1 / c1p2 - 1 / c1p1 - 1 / c2p2 + 1 / c2p1) * std::min({c1p2, c1p1, c2p2, c2p1}) *
+         100;
 }
 
 double shortest_electrode_distance(const ElectrodeCoordinates& e) {
@@ -204,39 +204,38 @@ void apply_coupling_threshold(const mainwin::SurveyTreeView& tree, int32_t inode
   run_engine(doTestOnly, numChanged, ierr, error, [&](Database& db) {
     require_threshold_flag(chflag);
     walk_leaves(tree, inode, [&](int32_t id) {
-      numChanged += geometric_leaf(db, id, iCoord, chflag, doTestOnly,
-                                   [&](const ElectrodeCoordinates& e) {
-                                     return static_cast<float>(electrode_coupling(e)) < thresh;
-                                   });
+      numChanged +=
+          geometric_leaf(db, id, iCoord, chflag, doTestOnly, [&](const ElectrodeCoordinates& e) {
+            return static_cast<float>(electrode_coupling(e)) < thresh;
+          });
     });
   });
 }
 
 void apply_distance_threshold(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
-                              std::string_view chflag, float thresh, int32_t iTest,
-                              bool doTestOnly, int32_t& numChanged, int32_t& ierr,
-                              std::string* error) {
+                              std::string_view chflag, float thresh, int32_t iTest, bool doTestOnly,
+                              int32_t& numChanged, int32_t& ierr, std::string* error) {
   run_engine(doTestOnly, numChanged, ierr, error, [&](Database& db) {
     require_threshold_flag(chflag);
     walk_leaves(tree, inode, [&](int32_t id) {
-      numChanged += geometric_leaf(db, id, iCoord, chflag, doTestOnly,
-                                   [&](const ElectrodeCoordinates& e) {
-                                     const auto d = static_cast<float>(shortest_electrode_distance(e));
-                                     return iTest == 1 ? d > thresh : d < thresh;
-                                   });
+      numChanged +=
+          geometric_leaf(db, id, iCoord, chflag, doTestOnly, [&](const ElectrodeCoordinates& e) {
+            const auto d = static_cast<float>(shortest_electrode_distance(e));
+            return iTest == 1 ? d > thresh : d < thresh;
+          });
     });
   });
 }
 
-void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& tree,
-                                 int32_t inode, std::string_view chflag, float thresh,
-                                 bool doTestOnly, int32_t& numChanged) {
+void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& tree, int32_t inode,
+                                 std::string_view chflag, float thresh, bool doTestOnly,
+                                 int32_t& numChanged) {
   numChanged = 0;
   require_threshold_flag(chflag);
   display::DisplayState& s = display::display_state();
   Database& db = db::survey_database().database;
-  const std::string head = "UPDATE [Readings Data Table] SET " + flag_off_assignment(chflag) +
-                           " WHERE ReadingID = ";
+  const std::string head =
+      "UPDATE [Readings Data Table] SET " + flag_off_assignment(chflag) + " WHERE ReadingID = ";
   const auto fails = [&](int32_t l, int32_t p) {
     if (Index == 2) return s.cell_values(l, p, 18) > thresh;
     if (Index != 1) return false;

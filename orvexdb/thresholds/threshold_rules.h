@@ -42,9 +42,9 @@ void apply_angle_thresholds(const mainwin::SurveyTreeView& tree, int32_t inode, 
 // on for the flag is turned off in the display and in its stored row. numChanged starts
 // from 0. Node `inode` gets a new Revised when a reading was turned off. Errors pass to
 // the caller (after the database changes were rolled back).
-void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& tree,
-                                 int32_t inode, std::string_view chflag, float thresh,
-                                 bool doTestOnly, int32_t& numChanged);
+void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& tree, int32_t inode,
+                                 std::string_view chflag, float thresh, bool doTestOnly,
+                                 int32_t& numChanged);
 
 // Readings whose geometric coupling is below `thresh` percent of that of the nearest
 // electrode pair; `iCoord` 0 local coordinates, else map coordinates. A leaf with a
@@ -56,9 +56,8 @@ void apply_coupling_threshold(const mainwin::SurveyTreeView& tree, int32_t inode
 // Readings whose shortest transmitter-receiver electrode distance is below `thresh`
 // (`iTest` 1: above it). `iCoord` as for the coupling.
 void apply_distance_threshold(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
-                              std::string_view chflag, float thresh, int32_t iTest,
-                              bool doTestOnly, int32_t& numChanged, int32_t& ierr,
-                              std::string* error = nullptr);
+                              std::string_view chflag, float thresh, int32_t iTest, bool doTestOnly,
+                              int32_t& numChanged, int32_t& ierr, std::string* error = nullptr);
 
 // The geometry of the coupling and distance rules, from the electrodes' plane
 // coordinates in the order C1, C2, P1, P2 (x then y). A missing C2 or P1 holds -99999.

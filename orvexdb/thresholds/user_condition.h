@@ -15,8 +15,8 @@
 namespace orvex::thresholds {
 
 // The flags a threshold may turn off, as their column names in [Readings Data Table].
-inline constexpr std::array<std::string_view, 4> kThresholdFlags = {"UseReading", "UseRes",
-                                                                    "UseIP", "DataMask"};
+inline constexpr std::array<std::string_view, 4> kThresholdFlags = {"UseReading", "UseRes", "UseIP",
+                                                                    "DataMask"};
 
 // Whether the text is exactly one of the four flag names.
 bool is_threshold_flag(std::string_view chflag);
