@@ -238,5 +238,18 @@ TEST_F(DatabaseFixesTest, FixDepths) {
   EXPECT_EQ(prompt_->texts().back(), "The depths have been updated");
 }
 
+TEST_F(DatabaseFixesTest, AFailedRecomputationUndoesTheWholeFix) {
+  const int32_t pd = pole(line);
+  tree.failing_node = other;
+  menu_fix_c2(2);
+  EXPECT_EQ(prompt_->texts().back().rfind("An error occurred while updating the remote "
+                                          "electrodes: ", 0),
+            0u);
+  EXPECT_EQ(text(pd, "TxLine"), "100N") << "no half-swapped electrodes are left";
+  EXPECT_EQ(number(pd, "C1"), -10);
+  EXPECT_EQ(number(pd, "C2"), 5000);
+  EXPECT_TRUE(audit_actions().empty());
+}
+
 }  // namespace
 }  // namespace orvex::mainwin::testing

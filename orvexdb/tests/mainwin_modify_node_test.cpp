@@ -294,6 +294,21 @@ TEST_F(ModifyNodeTest, AFailureRollsTheWholeCommandBack) {
   EXPECT_TRUE(audit_actions().empty());
 }
 
+TEST_F(ModifyNodeTest, DipoleSummingItemReachesTheSummingCommand) {
+  display::display_state().selected_rx_dipole_index = 2;
+  menu_modify_node(18);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The base dipole size must be selected"});
+  display::display_state().selected_rx_dipole_index = 0;
+  prompt_->clear();
+  prompt_->queue_input("1");
+  menu_modify_node(18);
+  ASSERT_EQ(prompt_->shown().size(), 1u) << "a count of 1 ends without a message";
+  EXPECT_EQ(prompt_->shown()[0].title, "Dipole spacing");
+  EXPECT_EQ(prompt_->shown()[0].text,
+            "Enter the number of consecutive Dipoles to be summed (use comma to separate "
+            "multiple values)");
+}
+
 TEST(LineLabels, NumberTextAndStatementNumbers) {
   const std::vector<std::pair<double, const char*>> labels = {
       {100, "100"}, {100.5, "100.5"}, {100.25, "100.25"}, {-25.5, "25.5"}, {0, "0"}};
