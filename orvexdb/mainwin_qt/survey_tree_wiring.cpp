@@ -5,6 +5,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/survey_tree_load.h"
 #include "display/node_display_state.h"
+#include "mainwin/component_name_command.h"
 #include "mainwin/line_merge.h"
 #include "mainwin/modify_node_actions.h"
 #include "mainwin/modify_node_command.h"
@@ -131,6 +132,8 @@ void SurveyTreeWiring::add_node_items(QMenu* node_menu) {
     item(modify, mainwin::kModifyItems[static_cast<size_t>(i)].caption, "menu_modify_node",
          [i] { mainwin::menu_modify_node(i); })
         ->setProperty("Index", i);
+  item(node_menu, "Set Component Name", "menu_set_component_name",
+       [] { mainwin::menu_set_component_name(); });
   item(node_menu, "Assign Default Errors", "menu_assign_node_errors",
        [] { mainwin::menu_assign_node_errors(); });
   QMenu* recalc = node_menu->addMenu(QStringLiteral("Recalculate"));

@@ -3,6 +3,7 @@
 // the closing messages, and one transaction per command.
 #include "modify_test_support.h"
 
+#include "mainwin/component_name_command.h"
 #include "mainwin/line_labels.h"
 #include "mainwin/modify_node_actions.h"
 #include "mainwin/modify_node_command.h"
@@ -307,6 +308,31 @@ TEST_F(ModifyNodeTest, DipoleSummingItemReachesTheSummingCommand) {
   EXPECT_EQ(prompt_->shown()[0].text,
             "Enter the number of consecutive Dipoles to be summed (use comma to separate "
             "multiple values)");
+}
+
+TEST_F(ModifyNodeTest, ComponentNameReachesEveryDescendant) {
+  const int32_t parent = node(root, "Block");
+  const int32_t child = node(parent, "Line 1N", false);
+  const int32_t grandchild = node(node(parent, "Line 2N"), "Part");
+  const int32_t in_child = reading(child, electrodes());
+  const int32_t below = reading(grandchild, electrodes());
+  display::display_state().current_node = parent;
+  display::display_state().display_where_clause = "SurveyType = 7";
+  prompt_->queue_input("  ");
+  menu_set_component_name();
+  EXPECT_EQ(text(below, "Component"), "<null>") << "a blank name does nothing";
+  EXPECT_TRUE(shown.empty());
+  prompt_->queue_input(" O'Ex ");
+  menu_set_component_name();
+  EXPECT_EQ(prompt_->shown().back().text, "The Component Name has been specified");
+  EXPECT_EQ(prompt_->shown()[1].title, "Change the Component Name");
+  EXPECT_EQ(text(in_child, "Component"), "O'Ex")
+      << "an unchecked child too, and the display's selection does not narrow it";
+  EXPECT_EQ(text(below, "Component"), "O'Ex");
+  EXPECT_EQ(text(row, "Component"), "<null>") << "other nodes keep theirs";
+  EXPECT_TRUE(revised(grandchild));
+  EXPECT_TRUE(audit_actions().empty());
+  EXPECT_EQ(shown, (decltype(shown){{"display", parent}}));
 }
 
 TEST(LineLabels, NumberTextAndStatementNumbers) {
