@@ -6,6 +6,7 @@
 #include "mainwin/line_labels.h"
 #include "mainwin/node_command_support.h"
 #include "mainwin/node_commands_state.h"
+#include "mainwin/node_recalculation.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"
@@ -15,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace orvex::mainwin {
@@ -50,7 +52,7 @@ std::optional<std::string> label_from_number(const std::string& old_label, doubl
 }
 
 // Line nodes: each name is rebuilt from the value of its own label.
-void fix_node_names(dao::Database& db) {
+void fix_node_names(dao::Database& db, std::set<int32_t>& changed) {
   kestrine::dao::layer_state().current_sql = "SELECT * FROM [Survey Structure]";
   dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Survey Structure]");
   for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -62,6 +64,10 @@ void fix_node_names(dao::Database& db) {
     const std::optional<double> v = label_value(label);
     if (!v) continue;
     const std::optional<std::string> rebuilt = label_from_number(label, *v);
+    const dao::Value stored_number = rs.Fields("LineNumber").value();
+    const bool renamed = rebuilt && "Line " + *rebuilt != name.as_text();
+    if (!renamed && !stored_number.is_null() && stored_number.as_double() == *v) continue;
+    changed.insert(rs.Fields("ID").value().as_long());
     rs.Edit();
     if (rebuilt) rs.Fields("Name") = dao::Value("Line " + *rebuilt);
     rs.Fields("LineNumber") = dao::Value(*v);
@@ -96,7 +102,7 @@ bool fix_pair(dao::Recordset& rs, const std::string& line_column, int32_t Index)
   return true;
 }
 
-void fix_readings(dao::Database& db, int32_t Index) {
+void fix_readings(dao::Database& db, int32_t Index, std::set<int32_t>& owners) {
   kestrine::dao::layer_state().current_sql = "SELECT * FROM [Readings Data Table]";
   dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
   for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -104,10 +110,13 @@ void fix_readings(dao::Database& db, int32_t Index) {
     bool changed = false;
     for (const char* column : {"TxLine", "Tx2Line", "RxLine", "Rx2Line"})
       changed = fix_pair(rs, column, Index) || changed;
-    if (changed)
-      rs.Update();
-    else
+    if (!changed) {
       rs.CancelUpdate();
+      continue;
+    }
+    const dao::Value owner = rs.Fields("Owner").value();
+    if (!owner.is_null()) owners.insert(owner.as_long());
+    rs.Update();
   }
 }
 
@@ -119,8 +128,11 @@ void menu_fix_line_numbers(int32_t Index) {
   if (!end_working_copy()) return;
   kestrine::progress::BusyScope busy;
   const bool done = run_in_transaction(kFixFailed, [&](dao::Database& db) {
-    if (Index == 0) fix_node_names(db);
-    fix_readings(db, Index);
+    // The nodes renamed and the nodes whose readings changed get a new Revised.
+    std::set<int32_t> changed;
+    if (Index == 0) fix_node_names(db, changed);
+    fix_readings(db, Index, changed);
+    for (const int32_t id : changed) stamp_node_revised(id);
     db::append_audit_record("Readings Data Table", audit_user(), "Line numbers cleaned up");
     if (auto& update = node_commands_state().services.update_plot_points) update();
   });

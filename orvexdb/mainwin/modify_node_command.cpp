@@ -277,6 +277,7 @@ void menu_modify_node(int32_t Index) {
           ", LineNumber = " + statement_number(in.newlineN) + " WHERE ID = " + std::to_string(nown);
       database.Execute("UPDATE [Survey Structure] SET Name = ?, LineNumber = ? WHERE ID = ?",
                        {dao::Value(in.newline), dao::Value(in.newlineN), dao::Value(nown)});
+      stamp_node_revised(nown);
     });
   } else {
     if (!end_working_copy()) return;

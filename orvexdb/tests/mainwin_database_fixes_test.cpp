@@ -80,6 +80,9 @@ TEST_F(DatabaseFixesTest, SuffixUsingValueFollowsEachStoredNumber) {
   EXPECT_EQ(node_text(other, "Name"), "Line 100S");
   EXPECT_EQ(node_text(other, "LineNumber"), "-100");
   EXPECT_EQ(node_text(line, "Name"), "Line 100N");
+  EXPECT_TRUE(revised(other)) << "renamed";
+  EXPECT_TRUE(revised(line)) << "its readings changed";
+  EXPECT_FALSE(revised(root)) << "nothing of it changed";
   EXPECT_EQ(audit_actions(), std::vector<std::string>{"Line numbers cleaned up"});
 }
 

@@ -88,6 +88,7 @@ TEST_F(ModifyNodeTest, DisplayLineNumberRenamesTheNodeOnly) {
   EXPECT_EQ(text(row, "TxLine"), "100N");
   EXPECT_EQ(number(row, "C1X"), -10);
   EXPECT_TRUE(audit_actions().empty()) << "no reading changed";
+  EXPECT_TRUE(revised(line));
 }
 
 TEST_F(ModifyNodeTest, RefusedLabelsChangeNothing) {
