@@ -65,5 +65,30 @@ TEST(SurveyTreeWiring, NodeMenuHoldsTheCommandsAndTheTreeDrivesThem) {
   display::display_state().current_node = -1;
 }
 
+TEST(SurveyTreeWiring, ModifyItemsAndDatabaseFixesAreInTheirMenus) {
+  DatabaseForm form;
+  MainWindowShell shell(form);
+  auto* node_menu = form.menuBar()->findChild<QMenu*>(QStringLiteral("menu_current_node"));
+  auto* database_menu = form.menuBar()->findChild<QMenu*>(QStringLiteral("menu_database"));
+  ASSERT_NE(node_menu, nullptr);
+  ASSERT_NE(database_menu, nullptr);
+  const std::vector<std::string> node_names = object_names(node_menu);
+  EXPECT_EQ(std::count(node_names.begin(), node_names.end(), std::string("menu_modify_node")), 20);
+  EXPECT_EQ(std::count(node_names.begin(), node_names.end(), std::string("menu_set_component_name")),
+            1);
+  const std::vector<std::string> names = object_names(database_menu);
+  const std::pair<const char*, int> counts[] = {{"menu_fix_line_numbers", 2},
+                                                {"menu_fix_c2", 7},
+                                                {"menu_fix_TxI", 7},
+                                                {"menu_fix_depths", 1}};
+  for (const auto& [name, n] : counts)
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(name)), n) << name;
+  // Item 18 of "Modify" is the dipole summing.
+  for (QAction* a : node_menu->findChildren<QAction*>(QStringLiteral("menu_modify_node")))
+    if (a->property("Index").toInt() == 18) {
+      EXPECT_EQ(a->text(), QStringLiteral("Dipole summing"));
+    }
+}
+
 }  // namespace
 }  // namespace orvex::mainwin_qt

@@ -1,5 +1,6 @@
 #include "mainwin_qt/main_window_shell.h"
 
+#include "mainwin_qt/database_fix_menu.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/flag_menus.h"
 #include "mainwin_qt/survey_tree_wiring.h"
@@ -109,6 +110,7 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
       database_menus_.front()->addAction(QStringLiteral("Undo last threshold operation"));
   menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));
   menu_threshold_value_->setEnabled(false);
+  add_database_fix_items(database_menus_.front(), this);
   // The survey tree, the node panel and the node and file menus drive the tree commands.
   auto* tree_wiring = new SurveyTreeWiring(form, database_menus_[4]);
   add_flag_menu_items(form, database_menus_[0], database_menus_[4], tree_wiring->fileMenu(),

@@ -5,7 +5,10 @@
 #include "db/survey_database.h"
 #include "dbmaint/survey_tree_load.h"
 #include "display/node_display_state.h"
+#include "mainwin/component_name_command.h"
 #include "mainwin/line_merge.h"
+#include "mainwin/modify_node_actions.h"
+#include "mainwin/modify_node_command.h"
 #include "mainwin/node_move.h"
 #include "mainwin/node_panel.h"
 #include "mainwin/node_removal.h"
@@ -125,6 +128,12 @@ void SurveyTreeWiring::add_node_items(QMenu* node_menu) {
   QMenu* modify = node_menu->addMenu(QStringLiteral("Modify"));
   item(modify, "Merge Lines", "menu_merge_lines",
        [this] { if (view_) mainwin::menu_merge_lines(*view_); });
+  for (int i = 0; i < static_cast<int>(mainwin::kModifyItems.size()); ++i)
+    item(modify, mainwin::kModifyItems[static_cast<size_t>(i)].caption, "menu_modify_node",
+         [i] { mainwin::menu_modify_node(i); })
+        ->setProperty("Index", i);
+  item(node_menu, "Set Component Name", "menu_set_component_name",
+       [] { mainwin::menu_set_component_name(); });
   item(node_menu, "Assign Default Errors", "menu_assign_node_errors",
        [] { mainwin::menu_assign_node_errors(); });
   QMenu* recalc = node_menu->addMenu(QStringLiteral("Recalculate"));

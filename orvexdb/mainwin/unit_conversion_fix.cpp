@@ -1,0 +1,172 @@
+// The unit conversions of current, primary voltage and its spread over the readings that
+// match the display selection, and "Fix depths".
+#include "mainwin/database_fixes.h"
+
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "display/display_query.h"
+#include "display/display_state.h"
+#include "geometry/pseudodepth.h"
+#include "mainwin/line_labels.h"
+#include "mainwin/node_command_support.h"
+#include "mainwin/node_commands_state.h"
+#include "mainwin/node_recalculation.h"
+#include "util/locale_numbers.h"
+#include "util/print_numbers.h"
+#include "util/text_tokens.h"
+#include "util/util_state.h"
+
+#include "dao/dao.h"
+#include "dao/layer_state.h"
+#include "errors/error_report.h"
+#include "progress/progress.h"
+#include "prompt/prompt.h"
+
+#include <array>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::mainwin {
+
+namespace {
+
+namespace dao = kestrine::dao;
+using kestrine::prompt::message_box;
+
+constexpr const char* kConvertFailed = "An error occurred while converting the values: ";
+constexpr int32_t kZongeSem = 3;
+constexpr int32_t kScaleVp = 6;
+
+constexpr std::array<const char*, 7> kCaptions = {
+    "Convert Tx I from A to mA (multiply by 1000)", "Convert Tx I from uA to mA (divide by 1000)",
+    "Convert TxI,Vp from A,V to mA,mV",             "Convert Zonge SEM values",
+    "Convert Vp from V to mV",                      "Convert Vp from mV to V",
+    "Scale Vp values"};
+
+// The statement of an item over the readings of the selection. Missing-value markers
+// (a current not above 0, a voltage at or below -9990) are never converted into
+// real-looking values, and a spread is divided only where it and the repeat count exist.
+std::string conversion_statement(int32_t Index, double multiplier, const std::string& sel) {
+  const std::string set = "UPDATE [Readings Data Table] SET ";
+  switch (Index) {
+    case 0:
+      return set + "TransmitterCurrent = TransmitterCurrent*1000 WHERE TransmitterCurrent<100 AND "
+                   "TransmitterCurrent > 0 AND " + sel;
+    case 1:
+      return set + "TransmitterCurrent = TransmitterCurrent/1000 WHERE TransmitterCurrent>1000 "
+                   "AND TransmitterCurrent > 0 AND " + sel;
+    case 2:
+      return set + "TransmitterCurrent = TransmitterCurrent*1000,PrimaryVoltage=PrimaryVoltage*1000 "
+                   "WHERE TransmitterCurrent<100 AND TransmitterCurrent > 0 AND PrimaryVoltage > "
+                   "-9990 AND " + sel;
+    case kZongeSem:
+      return set + "SD = SD/SQR(RepeatCount) WHERE RepeatCount > 0 AND SD > 0 AND " + sel;
+    case 4:
+      return set + "PrimaryVoltage = PrimaryVoltage*1000 WHERE PrimaryVoltage > -9990 AND " + sel;
+    case 5:
+      return set + "PrimaryVoltage = PrimaryVoltage/1000 WHERE PrimaryVoltage > -9990 AND " + sel;
+    default:
+      return set + "PrimaryVoltage = PrimaryVoltage*" + statement_number(multiplier) +
+             " WHERE PrimaryVoltage > -9990 AND " + sel;
+  }
+}
+
+// The multiplier of "Scale Vp values"; false when the command must end.
+bool ask_multiplier(double& multiplier) {
+  const std::optional<std::string> answer =
+      kestrine::prompt::input_box("Enter the scale value to apply to the Vp", "Scale Vp", "1");
+  if (!answer || answer->empty()) return false;
+  std::string rest = *answer;
+  const std::string token = util::next_token(rest);
+  if (!util::is_numeric(token)) {
+    message_box("The multiplier must be numeric");
+    return false;
+  }
+  multiplier = util::locale_number(token).value_or(0);
+  if (multiplier == 0) {
+    message_box("The multiplier must be non-zero");
+    return false;
+  }
+  return true;
+}
+
+// Dividing by the square root of the repeat count twice would be wrong: a second run is
+// confirmed first. The audit table keeps the earlier runs.
+bool sem_conversion_confirmed() {
+  long earlier = 0;
+  try {
+    dao::Recordset rs = db::survey_database().database.OpenRecordset(
+        "SELECT COUNT(*) FROM [Audit Table] WHERE Action = ?", dao::RecordsetType::Snapshot,
+        {dao::Value(std::string(kCaptions[kZongeSem]))});
+    earlier = rs.Fields(0).value().as_long();
+  } catch (const std::exception&) {
+    earlier = 0;  // a database without an audit table has no record of a run
+  }
+  if (earlier == 0) return true;
+  return message_box("The Zonge SEM values of this database have already been converted. Do you "
+                     "want to divide the SD values by the square root of the repeat count again?",
+                     {}, kestrine::prompt::Buttons::YesNo) == kestrine::prompt::Answer::Yes;
+}
+
+// The node on display is shown again, with a new working copy from the stored rows.
+void show_data_again(int32_t node) {
+  if (node < 1) return;
+  if (auto& redisplay = node_commands_state().services.redisplay_node) redisplay(node);
+}
+
+}  // namespace
+
+void menu_fix_TxI(int32_t Index) {
+  if (Index < 0 || Index >= static_cast<int32_t>(kCaptions.size())) return;
+  if (util::util_state().program_busy || survey_tree_busy()) return;
+  double multiplier = 1;
+  if (Index == kScaleVp && !ask_multiplier(multiplier)) return;
+  if (Index == kZongeSem && !sem_conversion_confirmed()) return;
+  const int32_t node = display::display_state().current_node;
+  if (!end_working_copy()) return;
+  std::string sel;
+  display::build_display_data_query(sel);
+  NodeCommandsState& state = node_commands_state();
+  bool done = false;
+  {
+    kestrine::progress::BusyScope busy;
+    done = run_in_transaction(kConvertFailed, [&](dao::Database& db) {
+      const std::string sql = conversion_statement(Index, multiplier, sel);
+      kestrine::dao::layer_state().current_sql = sql;
+      db.Execute(sql);
+      db::append_audit_record("Readings Data Table", audit_user(),
+                              Index == kScaleVp
+                                  ? "Primary Voltage scaled by: " + util::general_number_text(multiplier)
+                                  : std::string(kCaptions[static_cast<size_t>(Index)]));
+      // The spread takes no part in the resistivities.
+      if (Index == kZongeSem) return;
+      if (state.tree == nullptr) throw std::logic_error("The survey tree is not available");
+      // The selection reaches readings of every node, checked in the tree or not.
+      assign_node_values(*state.tree, 1, recalc_action::ResistivityLocal, sel,
+                         NodeWalk::AllChildren);
+    });
+  }
+  if (!done) reopen_shared_recordsets();
+  show_data_again(node);
+  if (done) message_box("Values have been updated");
+}
+
+void menu_fix_depths() {
+  if (util::util_state().program_busy || survey_tree_busy()) return;
+  const int32_t node = display::display_state().current_node;
+  if (!end_working_copy()) return;
+  bool done = false;
+  {
+    kestrine::progress::BusyScope busy;
+    done = run_in_transaction("An error occurred while updating the depths: ", [](dao::Database&) {
+      geometry::recalc_pseudodepth(db::survey_database(), "");
+      db::append_audit_record("Readings Data Table", audit_user(), "Pseudodepths updated");
+    });
+  }
+  if (!done) reopen_shared_recordsets();
+  show_data_again(node);
+  if (done) message_box("The depths have been updated");
+}
+
+}  // namespace orvex::mainwin
