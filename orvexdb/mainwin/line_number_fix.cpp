@@ -9,6 +9,7 @@
 #include "mainwin/node_recalculation.h"
 #include "util/util_state.h"
 
+#include "base/text.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "progress/progress.h"
@@ -28,12 +29,7 @@ namespace dao = kestrine::dao;
 constexpr const char* kFixFailed = "An error occurred while fixing the line numbers: ";
 
 std::string upper_trimmed(std::string_view text) {
-  size_t first = 0, last = text.size();
-  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-  std::string out(text.substr(first, last - first));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return kestrine::base::ascii_upper(kestrine::base::trim_white(text));
 }
 
 // The signed value of a label: a number with a hemisphere letter or a plain number;

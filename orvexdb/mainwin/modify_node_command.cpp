@@ -15,6 +15,7 @@
 #include "processing/processing_state.h"
 #include "util/util_state.h"
 
+#include "base/text.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "errors/error_report.h"
@@ -50,12 +51,7 @@ struct ModifyInput {
 };
 
 std::string trimmed_upper(std::string_view text) {
-  size_t first = 0, last = text.size();
-  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-  std::string out(text.substr(first, last - first));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return kestrine::base::ascii_upper(kestrine::base::trim_white(text));
 }
 
 // False after the refusal was shown.
