@@ -5,6 +5,7 @@
 #include "reading_edit_test_support.h"
 
 #include "display/repeat_use_flags.h"
+#include "program/program_hooks.h"
 #include "processing/flip_scale_dialog.h"
 #include "util/number_format.h"
 
@@ -306,6 +307,50 @@ TEST_F(DecayCommandsTest, DeleteRepeatDeletesTheRowAndReloads) {
   EXPECT_EQ(s().display_reading_count, 2);
   EXPECT_EQ(c().Text_revised, util::day_month_year_text(kestrine::dao::now_serial()));
   EXPECT_EQ(refreshes_.back(), true);
+}
+
+TEST_F(DecayCommandsTest, DeleteRepeatKeepsTheCurrentPointOfATemDisplay) {
+  struct Case {
+    int32_t survey_type, point_after;
+  } cases[] = {{1, 1}, {4, 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.survey_type);
+    ids_.clear();
+    db::close_current_reading_dataset();
+    db().Execute("DELETE FROM [Readings Data Table]");
+    for (double point : {10.0, 10.0, 20.0, 20.0})
+      add_repeat(windows({1, 2}), {{"PlotPoint", Value(point)},
+                                   {"SurveyType", Value(k.survey_type)},
+                                   {"Gain", Value(1.0)}});
+    show(3);
+    ASSERT_EQ(s().display_survey_type, k.survey_type);
+    ASSERT_EQ(s().plot_point_count, 2);
+    s().current_plot_point = 2;
+    int32_t status = 0;
+    initialise_repeat_data_list(status);
+    ASSERT_EQ(s().repeat_count, 2);
+    s().current_repeat = 1;
+    const int32_t deleted = repeat_id(1);
+    Command_recalc_Mx_Click(recalc_button::DeleteRepeat);
+    EXPECT_FALSE(stored_row(deleted));
+    EXPECT_EQ(s().display_reading_count, 3);
+    EXPECT_EQ(s().current_plot_point, k.point_after);
+    EXPECT_EQ(s().current_level, 1);
+  }
+}
+
+TEST_F(DecayCommandsTest, TheKeysReachTheCommandsThroughTheProgramHooks) {
+  repeats({{1, 2}, {3, 4}});
+  install_program_hooks();
+  ReadingEditorCommands& commands = reading_editor_commands();
+  ASSERT_TRUE(commands.toggle_repeat);
+  ASSERT_TRUE(commands.Command_recalc_Mx_Click);
+  commands.toggle_repeat(0, 2, 2);
+  EXPECT_FALSE(rep(2).UseIP);
+  EXPECT_FALSE(stored(ids_[1], "UseIP").as_bool());
+  commands.Command_recalc_Mx_Click(recalc_button::FlipAll);
+  EXPECT_EQ(stored_values(ids_[0], 4), (std::vector<float>{-1, -2}));
+  EXPECT_EQ(memory_values(2, 4), (std::vector<float>{-3, -4}));
 }
 
 TEST_F(DecayCommandsTest, FitBaseWorksEveryRepeatAndSetsRevisedOnlyOnAChange) {
