@@ -329,9 +329,12 @@ void Command_recalc_Mx_Click(int16_t k) {
         continue;
       }
       db::ReadingRecord& e = element(t);
-      const bool clear_one = k == recalc_button::ClearEdits && e.SamplesPerSecond <= 0;
-      run_engine(k, *rows, *(*windows)[j], e, k != recalc_button::ClearEdits || clear_one);
-      if (clear_one) {
+      // Clearing the edits of a decay ends its pending edit too, for one repeat or all,
+      // so that the display's edit flags agree with the rows the engine cleared.
+      const bool clears = (k == recalc_button::ClearEdits || k == recalc_button::ClearAllEdits) &&
+                          e.SamplesPerSecond <= 0;
+      run_engine(k, *rows, *(*windows)[j], e, k != recalc_button::ClearEdits || clears);
+      if (clears) {
         end_pending_edit(t);
         display_controls().repeat.clear_edits_enabled = false;
       }

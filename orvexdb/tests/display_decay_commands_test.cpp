@@ -293,6 +293,27 @@ TEST_F(DecayCommandsTest, ClearEditsEndsTheEditingStateWithTheLastPendingEdit) {
   EXPECT_EQ(audit_actions().back(), "Mx edited to Clear edits for ID=" + id_text(repeat_id(2)));
 }
 
+TEST_F(DecayCommandsTest, ClearAllEditsEndsEveryPendingEdit) {
+  repeats({{1, 2, 3}, {4, 5, 6}}, {{"DecayEdited", Value(true)}});
+  for (int32_t i = 1; i <= 2; ++i) {
+    rep(i).ReadingData.at(4, 1) = 99;
+    rep(i).DecayEdited = -1;
+    set_decay_edit_pending(s().repeat_list[static_cast<size_t>(i)][1], true);
+  }
+  node_display_state().pending_decay_edits = 2;
+  c().decay_edit_buttons_visible.fill(true);
+  Command_recalc_Mx_Click(recalc_button::ClearAllEdits);
+  EXPECT_EQ(node_display_state().pending_decay_edits, 0);
+  EXPECT_EQ(c().decay_edit_buttons_visible, (std::array<bool, 6>{}));
+  for (int32_t i = 1; i <= 2; ++i) {
+    EXPECT_FALSE(rep(i).DecayEdited) << i;
+    EXPECT_FALSE(stored(ids_[static_cast<size_t>(i - 1)], "DecayEdited").as_bool()) << i;
+  }
+  EXPECT_EQ(memory_values(1, 4), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(memory_values(2, 4), (std::vector<float>{4, 5, 6}));
+  EXPECT_EQ(audit_actions().back(), "Mx edited to Clear all edits for ID=" + id_text(repeat_id(1)));
+}
+
 TEST_F(DecayCommandsTest, DeleteRepeatDeletesTheRowAndReloads) {
   repeats({{1, 2}, {3, 4}, {5, 6}});
   s().current_repeat = 2;
