@@ -26,7 +26,6 @@
 #include <array>
 #include <exception>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -316,7 +315,12 @@ void Command_recalc_Mx_Click(int16_t k) {
       if (!windows) return;
     }
     snapshot.take(list);
-    ReadingEditTransaction transaction;
+    // "Rem EM" asks for the amplitude from inside the engine: no transaction is held open
+    // while the question waits. The engine stores its one row in one update; the audit
+    // row and the date follow in a transaction of their own.
+    const bool asks = k == recalc_button::RemoveEm;
+    std::optional<ReadingEditTransaction> transaction;
+    if (!asks) transaction.emplace();
     bool changed = false;
     int32_t deleted_id = 0;
     for (size_t j = 0; j < list.size(); ++j) {
@@ -341,13 +345,17 @@ void Command_recalc_Mx_Click(int16_t k) {
     }
     if (!changed) return;
     db::current_reading_dataset().is_edited = true;
+    if (asks) {
+      snapshot.drop();
+      transaction.emplace();
+    }
     if (k == recalc_button::DeleteRepeat)
       audit_readings_change("Deleted reading: ReadingID = " + util::format_pattern(deleted_id, "0"));
     else
       audit_readings_change("Mx edited to " + recalc_button_caption(k) + " for ID=" +
                             util::format_pattern(list.front().id, "0"));
     const double revised = mark_node_revised();
-    transaction.commit();
+    transaction->commit();
     snapshot.drop();
     show_node_revised(revised);
   } catch (const std::exception& e) {

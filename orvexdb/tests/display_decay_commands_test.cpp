@@ -252,6 +252,20 @@ TEST_F(DecayCommandsTest, ADecayTheEngineDidNotLoadKeepsItsValues) {
   EXPECT_EQ(stored_values(ids_[0], 4), (std::vector<float>{20, 16, 12, 8}));
 }
 
+TEST_F(DecayCommandsTest, RemoveEmTakesTheAmplitudeAndKeepsReadingAndRowInStep) {
+  repeats({{200, 100, 50}});
+  clear_revised();
+  prompt_->queue_input("1");
+  Command_recalc_Mx_Click(recalc_button::RemoveEm);
+  ASSERT_FALSE(prompt_->texts().empty());
+  EXPECT_EQ(prompt_->texts()[0], "Enter EM amplitude");
+  const std::vector<float> removed = memory_values(1, 4);
+  EXPECT_NE(removed, (std::vector<float>{200, 100, 50}));
+  EXPECT_EQ(stored_values(ids_[0], 4), removed);
+  EXPECT_EQ(audit_actions().back(), "Mx edited to Rem EM for ID=" + id_text(ids_[0]));
+  EXPECT_FALSE(revised().is_null());
+}
+
 TEST_F(DecayCommandsTest, ClearEditsEndsTheEditingStateWithTheLastPendingEdit) {
   // Both repeats hold stored edits (working values differ from the unedited ones) and
   // an unsaved edit each.
