@@ -3,6 +3,9 @@
 // kept when a fit is refused, and the one model variable both routines share.
 #include "display/decay_fit_statistics.h"
 
+#include "display/decay_commands.h"
+#include "program/program_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -170,6 +173,14 @@ TEST_F(DecayFitTest, MisfitUsesTheFittedModel) {
   EXPECT_NEAR(bc, 20.0, 1e-3);
   EXPECT_LT(calc_decay_rms(12, ac, bc, 2.0f), 1e-4f);
   EXPECT_NEAR(decay_fit_table().at(1, 2), 4 + 20 * (1000.0 / 625.0), 1e-3);
+}
+
+TEST_F(DecayFitTest, TheProgramResetEmptiesTheTableAndTheScaleDialogHook) {
+  fill({100, 200}, {1, 2});
+  decay_command_services().show_flip_scale_dialog = [] {};
+  reset_program_state();
+  EXPECT_EQ(decay_fit_table().rows(), 0);
+  EXPECT_FALSE(decay_command_services().show_flip_scale_dialog);
 }
 
 }  // namespace
