@@ -16,11 +16,12 @@ namespace {
 
 namespace button = display::recalc_button;
 
-// The buttons in frame order; the frame's foot holds the resistivity and coordinate
-// buttons. "Clear all edits" and the unnumbered flip of every repeat are run by the keys.
+// The buttons in frame order, ending above the resistivity and coordinate buttons at
+// the foot of the frame (from 1740 twips). "Clear all edits" and the flip of every
+// repeat (8) have no room here; the keys run the latter.
 constexpr int16_t kIndexes[] = {button::Flip,       button::RecalcMx, button::RemoveEm,
                                 button::ClearEdits, button::Scale,    button::DeleteRepeat};
-constexpr int32_t kLeft = 60, kTop = 150, kStep = 270, kWidth = 1080, kHeight = 255;
+constexpr int32_t kLeft = 60, kTop = 120, kStep = 270, kWidth = 1080, kHeight = 255;
 
 }  // namespace
 
