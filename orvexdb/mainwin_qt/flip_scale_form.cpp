@@ -1,5 +1,7 @@
 #include "mainwin_qt/flip_scale_form.h"
 
+#include "display/decay_commands.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +48,13 @@ FlipScaleForm::FlipScaleForm(QWidget* parent) : QDialog(parent) {
 void FlipScaleForm::reject() {
   dialog_.cancel();
   QDialog::reject();
+}
+
+void install_flip_scale_dialog(QWidget* main_window) {
+  display::decay_command_services().show_flip_scale_dialog = [main_window] {
+    FlipScaleForm form(main_window);
+    form.exec();
+  };
 }
 
 }  // namespace orvex::mainwin_qt

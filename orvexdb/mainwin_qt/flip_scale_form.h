@@ -30,4 +30,7 @@ class FlipScaleForm : public QDialog {
   QPushButton* cancel_;
 };
 
+// "Scale decays" of the reading editor shows the form over the main window.
+void install_flip_scale_dialog(QWidget* main_window);
+
 }  // namespace orvex::mainwin_qt

@@ -1,7 +1,9 @@
 #include "mainwin_qt/program_windows.h"
 
 #include "mainwin_qt/database_form.h"
+#include "mainwin_qt/decay_command_buttons.h"
 #include "mainwin_qt/edit_data_form.h"
+#include "mainwin_qt/flip_scale_form.h"
 #include "mainwin_qt/line_stats_form.h"
 #include "mainwin_qt/node_selection_form.h"
 #include "mainwin_qt/program_defaults_form.h"
@@ -30,6 +32,8 @@ void install_program_windows(DatabaseForm& form) {
   install_program_defaults_dialog(&form);
   install_node_selection_dialog(&form);
   install_edit_data_dialog(&form);
+  install_flip_scale_dialog(&form);
+  install_decay_command_buttons(form);
   install_line_stats_window(&form);
 }
 

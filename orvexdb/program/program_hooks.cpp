@@ -1,7 +1,10 @@
 #include "program/program_hooks.h"
 
 #include "dbmaint/node_locations.h"
+#include "display/decay_commands.h"
 #include "display/node_display.h"
+#include "display/reading_editor_commands.h"
+#include "display/repeat_use_flags.h"
 #include "display/repeat_graph.h"
 #include "import/import_window_services.h"
 #include "import/reading_geometry.h"
@@ -56,6 +59,9 @@ void install_program_hooks() {
         position_index.assign(1, 0);
         for (int32_t i : index) position_index.push_back(i + 1);
       };
+  // The reading editor's keys and buttons switch use flags and rework decays by name.
+  display::reading_editor_commands().toggle_repeat = display::toggle_repeat;
+  display::reading_editor_commands().Command_recalc_Mx_Click = display::Command_recalc_Mx_Click;
   // The display reset also releases the blob readers' buffers.
   processing::processing_state().display_array_resets.push_back([] {
     import::reading_store_state().decay_buffer = {};

@@ -15,6 +15,8 @@
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 #include "display/crossplot_state.h"
+#include "display/decay_commands.h"
+#include "display/decay_fit_statistics.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/image_display_state.h"
@@ -87,6 +89,8 @@ void reset_program_state() {
   display::reset_crossplot_state();
   display::reset_image_display_state();
   display::reset_repeat_editor_state();
+  display::decay_command_services() = {};
+  display::decay_fit_table().resize(0);
   mainwin::reset_shell_switches();
   mainwin::reset_main_window_services();
   mainwin::reset_startup_environment();
