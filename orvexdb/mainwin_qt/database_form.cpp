@@ -1,4 +1,5 @@
 #include "mainwin_qt/database_form.h"
+#include "mainwin_qt/panel_event_wiring.h"
 
 #include "desktop/desktop.h"
 #include "display/node_display_state.h"
@@ -88,6 +89,7 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
     auto* panel = add<display_qt::QelPseudosectionDisplay>(C::QelPseudosectionDisplay, lower,
                                                            {0, 0, 9000, 1300}, i);
     panels.push_back(&panel->panel());
+    wire_panel_events(*panel, i, qobject_cast<QStatusBar*>(control(C::StatusBar_display)));
   }
 
   timer_resize_ = new QTimer(this);
