@@ -1,10 +1,10 @@
 #include "mainwin_qt/database_form.h"
-#include "mainwin_qt/panel_event_wiring.h"
-#include "mainwin_qt/site_map_control_wiring.h"
 
 #include "desktop/desktop.h"
 #include "display/node_display_state.h"
 #include "display_qt/qel_pseudosection_display.h"
+#include "mainwin_qt/panel_event_wiring.h"
+#include "mainwin_qt/site_map_control_wiring.h"
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
 #include "display_qt/grapher_graph.h"
