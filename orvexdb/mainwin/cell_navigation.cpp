@@ -113,7 +113,8 @@ void move_cell(int16_t direction) {
   const display::DisplayControls& c = display::display_controls();
   const Move move = kMoves.at(static_cast<size_t>(direction));
   const display::CellOrder& order = order_of(s, move.order);
-  if (s.current_level > s.level_count || s.current_plot_point > s.plot_point_count)
+  if (s.current_level < 1 || s.current_level > s.level_count || s.current_plot_point < 1 ||
+      s.current_plot_point > s.plot_point_count)
     throw std::out_of_range("no current cell");
   const int32_t first = s.cell_reading_range(s.current_level, s.current_plot_point, 1);
   if (first < 1 || first >= static_cast<int32_t>(order.positions.size()))

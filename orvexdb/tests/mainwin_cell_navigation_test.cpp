@@ -101,6 +101,15 @@ TEST_F(CellNavigationTest, EachKeyStepsThroughItsOrderWithWrapAround) {
   }
 }
 
+TEST_F(CellNavigationTest, WithoutACurrentCellTheMoveIsSkippedButTheDisplayRedraws) {
+  grid();
+  s().current_plot_point = s().current_level = -1;
+  refreshes_.clear();
+  SelectNextRepeat(0, Right);
+  ASSERT_FALSE(refreshes_.empty());
+  EXPECT_EQ(refreshes_.back(), false);
+}
+
 TEST_F(CellNavigationTest, NothingMovesWhileTheDisplayIsUpdatedOrWithoutAnArray) {
   grid();
   go_to({10, 10});
