@@ -70,6 +70,18 @@ class PanelApi {
   // The colour index and value range of the panel's colour section.
   virtual void get_display_index_and_range(int32_t& colour_index, float& range_min,
                                            float& range_max) = 0;
+
+  // Members the main window's handlers of the panel's events call. A panel without a
+  // picture of its own (as in tests) need not provide them.
+  virtual void PseudosectionSetFocus() {}
+  // Puts the section's colour index and value range on the panel.
+  virtual void set_display_index_and_range(int32_t /*section*/) {}
+  virtual int32_t CurrentColourIndex() const { return 0; }
+  // Marks the picture and the profile for drawing anew at the next redraw.
+  virtual void setPseudosectionValid(bool /*valid*/) {}
+  virtual void setIPProfileValid(bool /*valid*/) {}
+  virtual void setSplitterRatioTop(float /*ratio*/) {}
+  virtual void setSplitterRatioLeft(float /*ratio*/) {}
 };
 
 // The repeat frames, the point-values frame and the repeat scroll bar.
