@@ -3,6 +3,7 @@
 #include "db/survey_database.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
+#include "display/repeat_editor_state.h"
 #include "display/updating_scope.h"
 #include "processing/decay_method_names.h"
 #include "processing/processing_state.h"
@@ -207,6 +208,7 @@ void display_repeat_details(int32_t& repeat) {
   } catch (const std::exception&) {
     // Boxes not reached keep their texts; the caller's repeat stays as clamped.
   }
+  if (auto& shown = repeat_editor_state().repeat_controls_shown) shown();
 }
 
 void display_repeat_averages() {

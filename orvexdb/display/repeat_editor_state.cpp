@@ -15,6 +15,7 @@ void reset_repeat_editor_state() {
   fresh.Grapher_mx = s.Grapher_mx;
   fresh.Grapher_electrodes = s.Grapher_electrodes;
   fresh.repeat_grid_filled = s.repeat_grid_filled;
+  fresh.repeat_controls_shown = s.repeat_controls_shown;
   fresh.Grid_station_values.width_twips = s.Grid_station_values.width_twips;
   s = std::move(fresh);
 }

@@ -55,6 +55,9 @@ struct RepeatEditorState {
   RepeatGrid Grid_station_values;
   // Called once the repeat grid was refilled (the window shows it).
   std::function<void()> repeat_grid_filled;
+  // Called once a redraw or the current repeat's details wrote the strip, the current
+  // repeat's use boxes or the decay-edit buttons (the window shows them).
+  std::function<void()> repeat_controls_shown;
   std::array<StripColumn, 6> strip;
   ScrollBarState HScroll_repeat;
   ScrollBarState VScroll_repeat;

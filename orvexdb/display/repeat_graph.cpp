@@ -373,6 +373,7 @@ void display_repeat_graph() {
   // End, on every path.
   step([&] { g.set_enabled(true); });
   s.decay_graph_valid = true;
+  if (auto& shown = repeat_editor_state().repeat_controls_shown) shown();
   // The graph writes its start line only; its depth is given back without an exit line.
   if (traced) --kestrine::debuglog::debug_log_state().trace_depth;
 }

@@ -5,6 +5,8 @@
 #include "display/node_display_state.h"
 #include "display_qt/qel_pseudosection_display.h"
 #include "mainwin_qt/panel_event_wiring.h"
+#include "mainwin_qt/reading_editor_controls.h"
+#include "mainwin_qt/site_map_picture_widget.h"
 #include "mainwin_qt/site_map_control_wiring.h"
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
@@ -111,6 +113,7 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
   processing::processing_state().database_form = this;
   install_repeat_graphs();
   install_repeat_edit_buttons(*this);
+  install_reading_editor_controls(*this);
 }
 
 void DatabaseForm::install_repeat_graphs() {
@@ -248,7 +251,16 @@ void DatabaseForm::build_left_panel(QWidget* panel) {
   add<qel::VBTreeView>(C::TreeView_filelist, panel, {36, 4700, 2800, 2000})->hide();
   add<QPushButton>(C::Command_show_list, panel, {60, 7500, 2700, 300})
       ->setText(QStringLiteral("Show File List"));
-  add<QGroupBox>(C::Frame_pseudosection_display_options, panel, {60, 7900, 2700, 900});
+  auto* options = add<QGroupBox>(C::Frame_pseudosection_display_options, panel, {60, 7900, 2700, 900});
+  auto* dot_label = new QLabel(QStringLiteral("Dot size"), options);
+  auto* dot_size = new QLineEdit(options);
+  dot_size->setObjectName(QStringLiteral("Text_dot_size"));
+  using kestrine::desktop::twips_to_pixels;
+  dot_label->setGeometry(twips_to_pixels(120, dpi_x_), twips_to_pixels(300, dpi_y_),
+                         twips_to_pixels(900, dpi_x_), twips_to_pixels(255, dpi_y_));
+  dot_size->setGeometry(twips_to_pixels(1080, dpi_x_), twips_to_pixels(285, dpi_y_),
+                        twips_to_pixels(600, dpi_x_), twips_to_pixels(285, dpi_y_));
+  wire_dot_size_box(dot_size);
 }
 
 void DatabaseForm::build_upper_panel(QWidget* panel) {
@@ -268,7 +280,9 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
                          qobject_cast<QScrollBar*>(control(C::HScroll_x_centre)),
                          qobject_cast<QScrollBar*>(control(C::VScroll_y_centre)),
                          qobject_cast<QPushButton*>(control(C::Command_reset)));
-  add<QFrame>(C::Picture_site_map, plan, {330, 200, 8340, 4280});
+  add<SiteMapPictureWidget>(C::Picture_site_map, plan, {330, 200, 8340, 4280})
+      ->attach(qobject_cast<QScrollBar*>(control(C::VScroll_scale)),
+               qobject_cast<QLabel*>(control(C::Status_site_map)));
   add<QCheckBox>(C::Check_display_value, plan, {1530, 4630, 1300, 240});
   add<QCheckBox>(C::Check_show_elev, plan, {3000, 4630, 1100, 240});
   add<QCheckBox>(C::Check_hide_plotpoints, plan, {4140, 4630, 1700, 240});
@@ -325,8 +339,9 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
 }
 
 void DatabaseForm::build_plot_panels(QWidget* upper, QWidget* lower) {
-  add<qel::Grapher>(C::Grapher32_data, upper, {0, 0, 7000, 3000});
-  add<QGroupBox>(C::Frame_toggle, upper, {7100, 0, 1800, 3000});
+  add<qel::Grapher>(C::Grapher32_data, upper, {0, 0, 6100, 3000});
+  // Wide enough for the option boxes and the six columns of the repeat strip.
+  add<QGroupBox>(C::Frame_toggle, upper, {6200, 0, 2800, 3000});
   add<qel::Grapher>(C::Grapher_res, lower, {0, 0, 2900, 400});
   add<qel::Grapher>(C::Grapher_mx, lower, {0, 430, 2900, 400});
   add<QTableWidget>(C::Grid_station_values, lower, {2930, 0, 3000, 860});

@@ -3,6 +3,7 @@
 #include "mainwin/display_interaction_state.h"
 #include "mainwin/site_map_view_controls.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -42,6 +43,14 @@ void wire_site_map_controls(QScrollBar* zoom, QScrollBar* x_centre, QScrollBar* 
   };
   if (reset)
     QObject::connect(reset, &QPushButton::clicked, reset, [] { mainwin::Command_reset_click(); });
+}
+
+void wire_dot_size_box(QLineEdit* box) {
+  if (!box) return;
+  box->setText(QString::fromStdString(mainwin::display_interaction_state().Text_dot_size));
+  QObject::connect(box, &QLineEdit::textEdited, box, [](const QString& text) {
+    mainwin::Text_dot_size_change(text.toStdString());
+  });
 }
 
 }  // namespace orvex::mainwin_qt

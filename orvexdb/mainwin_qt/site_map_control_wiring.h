@@ -2,6 +2,7 @@
 // their handlers.
 #pragma once
 
+class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
@@ -11,5 +12,8 @@ namespace orvex::mainwin_qt {
 // to 10).
 void wire_site_map_controls(QScrollBar* zoom, QScrollBar* x_centre, QScrollBar* y_centre,
                             QPushButton* reset);
+
+// Text_dot_size: the user's edits set the dot size of the pseudosection display.
+void wire_dot_size_box(QLineEdit* box);
 
 }  // namespace orvex::mainwin_qt

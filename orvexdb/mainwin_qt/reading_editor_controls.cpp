@@ -1,0 +1,44 @@
+#include "mainwin_qt/reading_editor_controls.h"
+
+#include "desktop/desktop.h"
+#include "display/repeat_editor_state.h"
+#include "mainwin_qt/database_form.h"
+#include "mainwin_qt/decay_graph_options_widget.h"
+#include "mainwin_qt/repeat_use_flag_boxes.h"
+
+#include <QPointer>
+
+namespace orvex::mainwin_qt {
+
+namespace {
+
+void place(QWidget* w, int32_t left_twips, int32_t top_twips) {
+  const auto screen = kestrine::desktop::current_screen().info();
+  using kestrine::desktop::twips_to_pixels;
+  w->move(twips_to_pixels(left_twips, screen.dpi_x), twips_to_pixels(top_twips, screen.dpi_y));
+}
+
+}  // namespace
+
+void install_reading_editor_controls(DatabaseForm& form) {
+  QPointer<DecayGraphOptionsWidget> options;
+  QPointer<RepeatStripWidget> strip;
+  QPointer<RepeatUseBoxes> use;
+  if (QWidget* toggle = form.control(mainwin::Ctl::Frame_toggle)) {
+    options = new DecayGraphOptionsWidget(toggle);
+    place(options, 60, 200);
+    strip = new RepeatStripWidget(toggle);
+    place(strip, 60, 1600);
+  }
+  if (QWidget* data = form.control(mainwin::Ctl::Frame_data_display)) {
+    use = new RepeatUseBoxes(data);
+    place(use, 120, 3950);
+  }
+  display::repeat_editor_state().repeat_controls_shown = [options, strip, use] {
+    if (options) options->show_state();
+    if (strip) strip->show_state();
+    if (use) use->show_state();
+  };
+}
+
+}  // namespace orvex::mainwin_qt
