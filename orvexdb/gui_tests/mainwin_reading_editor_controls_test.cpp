@@ -11,6 +11,7 @@
 #include "mainwin_qt/decay_graph_options_widget.h"
 #include "mainwin_qt/repeat_use_flag_boxes.h"
 #include "mainwin_qt/site_map_picture_widget.h"
+#include "util/series_colours.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -81,6 +82,11 @@ TEST_F(ReadingEditorControls, TheStripShowsOneColumnARepeat) {
     for (Row row : {Row::Data, Row::Res, Row::IP, Row::Mask})
       EXPECT_EQ(!box(row, i)->isHidden(), i < 3);
     EXPECT_EQ(box(Row::Data, i)->text().toStdString(), std::to_string(i + 1));
+    if (i >= 3) continue;
+    // The caption has the colour of the repeat's curve (red in the low byte).
+    const int32_t colour = util::series_colour(i + 1);
+    EXPECT_EQ(box(Row::Data, i)->palette().color(QPalette::WindowText),
+              QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
   }
   EXPECT_EQ(box(Row::Data, 0)->checkState(), Qt::Checked);
   // An unmasked repeat shows a ticked mask box, any mask but 1 a greyed one.
