@@ -7,6 +7,8 @@
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/site_map_picture_widget.h"
 #include "processing/processing_state.h"
+#include "processing/site_map_data.h"
+#include "processing/site_map_drawing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +126,34 @@ TEST_F(SiteMapPicture, TheWidgetLeavesNoDanglingCanvas) {
   picture_widget_.reset();
   EXPECT_EQ(node_display_state().site_map_picture, nullptr);
   EXPECT_EQ(node_display_state().site_map_scale, nullptr);
+}
+
+// The real drawing of a small survey's map lands in the picture on screen.
+class SiteMapPictureDrawing : public processing::testing::SiteMapTest {};
+
+TEST_F(SiteMapPictureDrawing, TheMapOfTheCheckedLinesShowsInThePicture) {
+  const int32_t line = add_node("Line 1", 1);
+  for (double x : {0.0, 500.0, 1000.0})
+    reading(line, {{"PlotPointX", Value(x)}, {"PlotPointY", Value(x)}});
+  const processing::testing::FakeTree tree({{1, 0, true}, {line, 1, true}});
+  processing::initialise_site_map_data(tree, 0, 0, geometry::PointTransform{});
+  QScrollBar zoom;
+  zoom.setRange(-5, 5);
+  zoom.setValue(3);
+  SiteMapPictureWidget picture;
+  picture.attach(&zoom, nullptr);
+  picture.resize(400, 300);
+  picture.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&picture));
+  NodeDisplayState& n = node_display_state();
+  processing::display_site_map(0, tree, *n.site_map_picture, *n.site_map_scale, {}, 0, {});
+  // The view was fitted afresh: the zoom bar is back at rest.
+  EXPECT_EQ(zoom.value(), 0);
+  // The middle reading is drawn at the picture's centre, and shown there.
+  const QImage shown = picture.grab().toImage();
+  EXPECT_NE(picture.image().pixelColor(200, 150), QColor(Qt::white));
+  EXPECT_EQ(shown.pixelColor(200, 150), picture.image().pixelColor(200, 150));
+  EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::white));
 }
 
 class DotSizeBox : public util::testing::UtilTest {};
