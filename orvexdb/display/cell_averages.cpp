@@ -15,6 +15,8 @@ namespace {
 
 constexpr float kNone = -9999.0f;
 constexpr float kNoCsem = -99999.0f;
+// Slots 31 and 32 of a cell without a used apparent resistivity.
+constexpr float kNoResistivity = -99999.0f;
 
 // A sum in double precision and its count.
 struct Mean {
@@ -34,6 +36,8 @@ struct CellSums {
   Mean sense_cp, sense_pc, sense_overlap;
   int32_t readings = 0, use_flagged = 0, res_flagged = 0, ip_flagged = 0, edited = 0;
   int32_t smallest_file = -1;
+  // The smallest and largest used apparent resistivity (valid while res.count > 0).
+  double res_min = 0, res_max = 0;
 };
 
 // Error percentage, model and Z score of one observed value.
@@ -142,6 +146,9 @@ void update_averages(const int32_t& p, const int32_t& l) {
        : r.ReadingSense < 0 ? c.sense_pc
                             : c.sense_overlap)
           .add(r.ApparentResistivity);
+      const double rho = r.ApparentResistivity;
+      c.res_min = c.res.count == 1 ? rho : std::min(c.res_min, rho);
+      c.res_max = c.res.count == 1 ? rho : std::max(c.res_max, rho);
     }
     if (r.PrimaryVoltage > -9990 && r.UseRes != 0) c.vp.add(r.PrimaryVoltage);
     if (csem) add_csem(r, s, p, l);
@@ -202,6 +209,8 @@ void update_averages(const int32_t& p, const int32_t& l) {
   slot(22) = count_slot(s, 22, c.use_flagged);
   slot(23) = count_slot(s, 23, c.res_flagged);
   slot(24) = count_slot(s, 24, c.ip_flagged);
+  slot(31) = c.res.count > 0 ? static_cast<float>(c.res_min) : kNoResistivity;
+  slot(32) = c.res.count > 0 ? static_cast<float>(c.res_max) : kNoResistivity;
   if (tem) merge_tem_point(s, p, l);
 }
 

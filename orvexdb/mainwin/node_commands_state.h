@@ -28,6 +28,8 @@ struct NodeCommandServices {
   std::function<void()> update_plot_points;
   // Recounts the readings of every survey node.
   std::function<void()> update_node_data_counts;
+  // Shows the modeless data-mask window ("Mask Data for Export"); installed by the window.
+  std::function<void()> show_data_mask_window;
 };
 
 struct NodeCommandsState {

@@ -1,6 +1,7 @@
 #include "mainwin_qt/main_window_shell.h"
 
 #include "mainwin_qt/database_form.h"
+#include "mainwin_qt/flag_menus.h"
 #include "mainwin_qt/survey_tree_wiring.h"
 
 #include "display/display_state.h"
@@ -109,7 +110,9 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
   menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));
   menu_threshold_value_->setEnabled(false);
   // The survey tree, the node panel and the node and file menus drive the tree commands.
-  new SurveyTreeWiring(form, database_menus_[4]);
+  auto* tree_wiring = new SurveyTreeWiring(form, database_menus_[4]);
+  add_flag_menu_items(form, database_menus_[0], database_menus_[4], tree_wiring->fileMenu(),
+                      database_menus_[6]);
 
   menu_debug_ = form.menuBar()->addAction(QStringLiteral("Debug"));
   menu_debug_->setObjectName(QStringLiteral("menu_debug"));
