@@ -163,6 +163,14 @@ TEST_F(SqlThresholdWindowTest, UpdateStampsAuditsAndRedisplays) {
 }
 
 TEST_F(SqlThresholdWindowTest, DeleteAsksAndRemovesOnlyTheNodesReadings) {
+  // A file whose readings all go leaves the file list; one that keeps a reading stays.
+  db().Execute("INSERT INTO [Survey Data Files] (SurveyFile) VALUES ('gone.dat')");
+  db().Execute("INSERT INTO [Survey Data Files] (SurveyFile) VALUES ('kept.dat')");
+  db().Execute("UPDATE [Readings Data Table] SET SurveyFileID = (SELECT ID FROM [Survey Data "
+               "Files] WHERE SurveyFile = 'gone.dat') WHERE Mx > 5 AND Owner <> ?",
+               {Value(id_of(other))});
+  db().Execute("UPDATE [Readings Data Table] SET SurveyFileID = (SELECT ID FROM [Survey Data "
+               "Files] WHERE SurveyFile = 'kept.dat') WHERE SurveyFileID IS NULL");
   window.Text_query = "Mx > 5";
   window.Check_delete_data = true;
   prompt_->queue_answer(Answer::Yes);
@@ -174,6 +182,8 @@ TEST_F(SqlThresholdWindowTest, DeleteAsksAndRemovesOnlyTheNodesReadings) {
   EXPECT_EQ(audit_actions(),
             std::vector<std::string>{"SQL threshold deleted data where Mx > 5 Number deleted: 2"});
   EXPECT_EQ(shown, (decltype(shown){{"counts", 0}, {"redisplay", type}}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM [Survey Data Files] WHERE SurveyFile = 'gone.dat'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM [Survey Data Files] WHERE SurveyFile = 'kept.dat'"), 1);
 }
 
 TEST_F(SqlThresholdWindowTest, ConditionCannotLeaveItsNode) {
