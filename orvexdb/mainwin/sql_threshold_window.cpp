@@ -50,24 +50,35 @@ std::string audit_text(int32_t mode, const std::string& list, const std::string&
                        long count) {
   if (mode == SqlThresholdWindow::kDelete)
     return "SQL threshold deleted data where " + condition + " Number deleted: " + whole(count);
-  return "SQL threshold applied: " + list + " where " + condition + " Number changed: " +
-         whole(count);
+  return "SQL threshold applied: " + list + " where " + condition +
+         " Number changed: " + whole(count);
 }
 
 }  // namespace
 
-const std::array<const char*, 12> SqlThresholdWindow::kDataNames{
-    "TransmitterCurrent", "PrimaryVoltage", "SelfPotential", "ApparentResistivity",
-    "Mx",                 "ContactResistance", "RepeatCount", "TxLine",
-    "TxDipole",           "RxLine",          "RxDipole",      "NLevel"};
+const std::array<const char*, 12> SqlThresholdWindow::kDataNames{"TransmitterCurrent",
+                                                                 "PrimaryVoltage",
+                                                                 "SelfPotential",
+                                                                 "ApparentResistivity",
+                                                                 "Mx",
+                                                                 "ContactResistance",
+                                                                 "RepeatCount",
+                                                                 "TxLine",
+                                                                 "TxDipole",
+                                                                 "RxLine",
+                                                                 "RxDipole",
+                                                                 "NLevel"};
 
 const std::array<const char*, 6> SqlThresholdWindow::kHelpPages{
-    "General", "SQL Where Clause", "Like Operator", "IN Clause", "Between..AND Clause",
-    "Wildcards"};
+    "General",   "SQL Where Clause",    "Like Operator",
+    "IN Clause", "Between..AND Clause", "Wildcards"};
 
-const std::array<const char*, 6> SqlThresholdWindow::kHelpHeadings{
-    "", "QUERY DESCRIPTION", "LIKE OPERATOR", "IN OPERATOR", "BETWEEN...AND OPERATOR",
-    "WILDCARD CHARACTERS"};
+const std::array<const char*, 6> SqlThresholdWindow::kHelpHeadings{"",
+                                                                   "QUERY DESCRIPTION",
+                                                                   "LIKE OPERATOR",
+                                                                   "IN OPERATOR",
+                                                                   "BETWEEN...AND OPERATOR",
+                                                                   "WILDCARD CHARACTERS"};
 
 const char* SqlThresholdWindow::help_text(int32_t page) {
   switch (page) {
@@ -222,8 +233,8 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
 void SqlThresholdWindow::Command_paste_name_Click() {
   if (Combo_data_names < 0 || Combo_data_names >= static_cast<int32_t>(kDataNames.size())) return;
   const std::string name = trimmed(kDataNames[static_cast<size_t>(Combo_data_names)]);
-  const size_t at = static_cast<size_t>(
-      std::clamp<int32_t>(caret, 0, static_cast<int32_t>(Text_query.size())));
+  const size_t at =
+      static_cast<size_t>(std::clamp<int32_t>(caret, 0, static_cast<int32_t>(Text_query.size())));
   Text_query.insert(at, name);
   caret = static_cast<int32_t>(at + name.size());
 }

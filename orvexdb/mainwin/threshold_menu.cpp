@@ -70,8 +70,8 @@ void call_procedure(const RuleRequest& r, int32_t node, long& changed, int32_t& 
 }
 
 long reading_count(dao::Database& db) {
-  dao::Recordset rs = db.OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]",
-                                       dao::RecordsetType::Snapshot);
+  dao::Recordset rs =
+      db.OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]", dao::RecordsetType::Snapshot);
   return rs.Fields(0).value().as_long();
 }
 

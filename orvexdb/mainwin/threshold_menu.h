@@ -13,7 +13,7 @@ namespace orvex::mainwin {
 
 // What a rule procedure reported.
 struct RuleOutcome {
-  long changed = 0;  // readings turned off (in test mode: that would be)
+  long changed = 0;    // readings turned off (in test mode: that would be)
   int32_t status = 0;  // 0 success, -1 failure
 };
 

@@ -27,67 +27,156 @@ constexpr RulePromptItem choice(const char* label, const char* list) {
 }
 constexpr RulePromptItem kNoItem{};
 
-constexpr const char* kResHelp = "Set the minimum acceptable resistivity value. Use zero to ignore.";
-constexpr const char* kResMaxHelp = "Set the maximum acceptable resistivity value. Use zero to ignore.";
-constexpr const char* kMxHelp = "Set the minimum acceptable chargeability value. Use -99999 to ignore.";
-constexpr const char* kMxMaxHelp = "Set the maximum acceptable chargeability value. Use -99999 to ignore.";
+constexpr const char* kResHelp =
+    "Set the minimum acceptable resistivity value. Use zero to ignore.";
+constexpr const char* kResMaxHelp =
+    "Set the maximum acceptable resistivity value. Use zero to ignore.";
+constexpr const char* kMxHelp =
+    "Set the minimum acceptable chargeability value. Use -99999 to ignore.";
+constexpr const char* kMxMaxHelp =
+    "Set the maximum acceptable chargeability value. Use -99999 to ignore.";
 
 const std::array<ThresholdRule, kThresholdRuleCount> kRules{{
-    {"Vp < threshold", nullptr, kReadingFirst, {number("Minimum valid Vp", 0, kNone)}, 1,
-     RuleWork::Condition, "Vp"},
-    {"Abs(Vp) < threshold", nullptr, kReadingFirst, {number("Minimum valid absolute Vp", 0, 0)}, 1,
-     RuleWork::Condition, "Vp"},
-    {"N-Level < threshold", nullptr, nullptr, {number("Minimum valid N-level", 0, 0)}, 1,
-     RuleWork::Condition, "NLevel"},
-    {"N-Level > threshold", nullptr, nullptr, {number("Maximum valid N-level", 0, 0)}, 1,
-     RuleWork::Condition, "NLevel"},
-    {"pseudodepth < threshold", nullptr, nullptr, {number("Minimum valid PseudoDepth", 0, 0)}, 1,
-     RuleWork::Condition, "PseudoDepth"},
-    {"pseudodepth > threshold", nullptr, nullptr, {number("Maximum valid PseudoDepth", 0, 0)}, 1,
-     RuleWork::Condition, "PseudoDepth"},
-    {"Unstable Electrodes", nullptr, kReadingFirst,
-     {number("Minimum Tx/Rx dipole angle (degrees)", 15, 0)}, 1, RuleWork::Angle,
+    {"Vp < threshold",
+     nullptr,
+     kReadingFirst,
+     {number("Minimum valid Vp", 0, kNone)},
+     1,
+     RuleWork::Condition,
+     "Vp"},
+    {"Abs(Vp) < threshold",
+     nullptr,
+     kReadingFirst,
+     {number("Minimum valid absolute Vp", 0, 0)},
+     1,
+     RuleWork::Condition,
+     "Vp"},
+    {"N-Level < threshold",
+     nullptr,
+     nullptr,
+     {number("Minimum valid N-level", 0, 0)},
+     1,
+     RuleWork::Condition,
+     "NLevel"},
+    {"N-Level > threshold",
+     nullptr,
+     nullptr,
+     {number("Maximum valid N-level", 0, 0)},
+     1,
+     RuleWork::Condition,
+     "NLevel"},
+    {"pseudodepth < threshold",
+     nullptr,
+     nullptr,
+     {number("Minimum valid PseudoDepth", 0, 0)},
+     1,
+     RuleWork::Condition,
+     "PseudoDepth"},
+    {"pseudodepth > threshold",
+     nullptr,
+     nullptr,
+     {number("Maximum valid PseudoDepth", 0, 0)},
+     1,
+     RuleWork::Condition,
+     "PseudoDepth"},
+    {"Unstable Electrodes",
+     nullptr,
+     kReadingFirst,
+     {number("Minimum Tx/Rx dipole angle (degrees)", 15, 0)},
+     1,
+     RuleWork::Angle,
      "Unstable electrodes"},
-    {"Mx <= 0", "Specify the flag to set for values with Mx < 0", nullptr, {kNoItem}, 0,
-     RuleWork::Condition, "Mx"},
-    {"Resisitivity range", nullptr, "*Use Reading&Use Res&Use IP",
+    {"Mx <= 0",
+     "Specify the flag to set for values with Mx < 0",
+     nullptr,
+     {kNoItem},
+     0,
+     RuleWork::Condition,
+     "Mx"},
+    {"Resisitivity range",
+     nullptr,
+     "*Use Reading&Use Res&Use IP",
      {number("Minimum acceptable resistivity", 0, 0, kResHelp),
       number("Maximum acceptable resistivity", 0, 0, kResMaxHelp)},
-     2, RuleWork::Condition, "Resistivity range"},
-    {"Chargeability Range", nullptr, "Use Reading&Use Res&*Use IP",
+     2,
+     RuleWork::Condition,
+     "Resistivity range"},
+    {"Chargeability Range",
+     nullptr,
+     "Use Reading&Use Res&*Use IP",
      {number("Minimum acceptable chargeability", kNone, kNone, kMxHelp),
       number("Maximum acceptable chargeability", kNone, kNone, kMxMaxHelp)},
-     2, RuleWork::Condition, "Chargeability range"},
-    {"zero geometric factor", "Specify the flag to set for values with kFact =0", kReadingFirst,
-     {kNoItem}, 0, RuleWork::Condition, "Zero geometric factor"},
-    {"incorrect Vp polarity", "Specify the flag to set for values with incorrect Vp polarity",
-     kReadingFirst, {kNoItem}, 0, RuleWork::Condition, "Incorrect Vp polarity"},
-    {"overlapping Tx and Rx dipoles", "Specify the flag to set where Tx and Rx dipoles overlap",
-     kReadingFirst, {kNoItem}, 0, RuleWork::Condition, "Tx and Rx dipoles overlap"},
+     2,
+     RuleWork::Condition,
+     "Chargeability range"},
+    {"zero geometric factor",
+     "Specify the flag to set for values with kFact =0",
+     kReadingFirst,
+     {kNoItem},
+     0,
+     RuleWork::Condition,
+     "Zero geometric factor"},
+    {"incorrect Vp polarity",
+     "Specify the flag to set for values with incorrect Vp polarity",
+     kReadingFirst,
+     {kNoItem},
+     0,
+     RuleWork::Condition,
+     "Incorrect Vp polarity"},
+    {"overlapping Tx and Rx dipoles",
+     "Specify the flag to set where Tx and Rx dipoles overlap",
+     kReadingFirst,
+     {kNoItem},
+     0,
+     RuleWork::Condition,
+     "Tx and Rx dipoles overlap"},
     {"Pole Rx electrode inside Tx dipole",
-     "Specify the flag to set where Rx dipole overlaps Tx dipole", kReadingFirst, {kNoItem}, 0,
-     RuleWork::Condition, "Rx dipole overlaps Tx dipole"},
+     "Specify the flag to set where Rx dipole overlaps Tx dipole",
+     kReadingFirst,
+     {kNoItem},
+     0,
+     RuleWork::Condition,
+     "Rx dipole overlaps Tx dipole"},
     {"Pole Tx electrode inside Rx dipole",
-     "Specify the flag to set where Tx pole electrode is inside Rx dipole", kReadingFirst,
-     {kNoItem}, 0, RuleWork::Condition, "Tx pole electrode inside Rx dipole"},
+     "Specify the flag to set where Tx pole electrode is inside Rx dipole",
+     kReadingFirst,
+     {kNoItem},
+     0,
+     RuleWork::Condition,
+     "Tx pole electrode inside Rx dipole"},
     {"distance between Tx and Rx",
-     "Specify the flag to set where distance between Tx and Rx exceeds threshold", kReadingFirst,
+     "Specify the flag to set where distance between Tx and Rx exceeds threshold",
+     kReadingFirst,
      {choice("Coordinates to use", kCoordinates),
       number("Tx/Rx separation", 0, 0, "Set the separation distance between Tx and Rx electrodes"),
       choice("Distance test to use", "*Remove when closer&Remove when further")},
-     3, RuleWork::Distance, nullptr},
-    {"difference between min/max res", nullptr, kReadingFirst,
-     {number("Maximum acceptable % difference in Res", 20, 0)}, 1, RuleWork::Reciprocal, nullptr},
-    {"difference between reciprocals", nullptr, kReadingFirst,
-     {number("Maximum acceptable % difference in reciprocals", 5, 0)}, 1, RuleWork::Reciprocal,
+     3,
+     RuleWork::Distance,
+     nullptr},
+    {"difference between min/max res",
+     nullptr,
+     kReadingFirst,
+     {number("Maximum acceptable % difference in Res", 20, 0)},
+     1,
+     RuleWork::Reciprocal,
+     nullptr},
+    {"difference between reciprocals",
+     nullptr,
+     kReadingFirst,
+     {number("Maximum acceptable % difference in reciprocals", 5, 0)},
+     1,
+     RuleWork::Reciprocal,
      nullptr},
     // The coupling rule has no name of its own in the shared messages; "Coupling" says
     // what was tested.
     {"Percentage of maximum coupling",
-     "Specify the minimum acceptable percentage of the maximum coupling", kReadingFirst,
+     "Specify the minimum acceptable percentage of the maximum coupling",
+     kReadingFirst,
      {choice("Coordinates to use", kCoordinates),
       number("Minimum coupling (5%)", 5, 0, "Specify the minimum acceptable coupling", 100)},
-     2, RuleWork::Coupling, "Coupling"},
+     2,
+     RuleWork::Coupling,
+     "Coupling"},
 }};
 
 constexpr const char* kSharedCaption = "Specify the flag to set and the threshold to use";
@@ -247,8 +336,8 @@ RuleRequest read_threshold_answers(int32_t index, const EditFieldTable& t) {
 }
 
 std::string threshold_audit_text(int32_t index, const RuleRequest& r, long count) {
-  const std::string tail = " data using Threshold " + one_decimal(r.value) +
-                           ". Number changed: " + whole(count);
+  const std::string tail =
+      " data using Threshold " + one_decimal(r.value) + ". Number changed: " + whole(count);
   switch (threshold_rule(index).work) {
     case RuleWork::Condition:
       return "Threshold applied to " + r.flag + " data using " + r.condition +
@@ -277,8 +366,10 @@ std::string threshold_result_text(int32_t index, const RuleRequest& r, long coun
            " data threshold would be: " + n;
   }
   const std::string flagged = "\rNumber of data flagged: " + n;
-  if (work == RuleWork::Reciprocal) return "Reciprocal threshold has been applied to the data" + flagged;
-  if (work == RuleWork::Distance) return "The distance threshold has been applied to the data" + flagged;
+  if (work == RuleWork::Reciprocal)
+    return "Reciprocal threshold has been applied to the data" + flagged;
+  if (work == RuleWork::Distance)
+    return "The distance threshold has been applied to the data" + flagged;
   return "The " + std::string(threshold_rule(index).display_name) +
          " data threshold has been applied to the data" + flagged;
 }

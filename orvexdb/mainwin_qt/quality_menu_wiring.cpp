@@ -50,10 +50,9 @@ QualityMenuWiring::QualityMenuWiring(DatabaseForm& form, QMenu* database_menu, Q
       };
     }
     for (int i = 1; i <= mainwin::kThresholdRuleCount; ++i)
-      rule_items_.append(item(threshold_menu_,
-                              QString::fromLatin1(mainwin::threshold_rule(i).caption),
-                              "menu_threshold_value", i,
-                              [i] { mainwin::menu_threshold_value(i); }));
+      rule_items_.append(
+          item(threshold_menu_, QString::fromLatin1(mainwin::threshold_rule(i).caption),
+               "menu_threshold_value", i, [i] { mainwin::menu_threshold_value(i); }));
     connect(threshold_menu_, &QMenu::aboutToShow, this,
             &QualityMenuWiring::update_threshold_captions);
 

@@ -23,10 +23,14 @@ namespace {
 
 constexpr const char* kActionNames[4] = {"Check_repeat_data_use", "Check_repeat_res_use",
                                          "Check_repeat_IP_use", "Check_repeat_mask_use"};
-constexpr const char* kActionCaptions[8] = {"Turn Use Data Flag On",   "Turn Use Data Flag Off",
-                                            "Turn Use Resistivity On", "Turn Use Resistivity Off",
-                                            "Turn Use IP On",          "Turn Use IP Off",
-                                            "Unmask data",             "Mask data"};
+constexpr const char* kActionCaptions[8] = {"Turn Use Data Flag On",
+                                            "Turn Use Data Flag Off",
+                                            "Turn Use Resistivity On",
+                                            "Turn Use Resistivity Off",
+                                            "Turn Use IP On",
+                                            "Turn Use IP Off",
+                                            "Unmask data",
+                                            "Mask data"};
 
 }  // namespace
 
@@ -153,7 +157,8 @@ void SqlThresholdForm::toWindow() {
                                    &window_.Check_repeat_IP_use, &window_.Check_repeat_mask_use};
   for (int pair = 0; pair < 4; ++pair)
     for (int k = 0; k < 2; ++k)
-      (*pairs[pair])[static_cast<size_t>(k)] = actions_[static_cast<size_t>(pair * 2 + k)]->isChecked();
+      (*pairs[pair])[static_cast<size_t>(k)] =
+          actions_[static_cast<size_t>(pair * 2 + k)]->isChecked();
   window_.Check_delete_data = delete_->isChecked();
 }
 
@@ -161,8 +166,8 @@ void SqlThresholdForm::fromWindow() {
   const QString text = QString::fromStdString(window_.Text_query);
   if (text != query_->toPlainText()) query_->setPlainText(text);
   QTextCursor cursor = query_->textCursor();
-  const QString before = QString::fromStdString(window_.Text_query.substr(
-      0, static_cast<size_t>(std::max<int32_t>(0, window_.caret))));
+  const QString before = QString::fromStdString(
+      window_.Text_query.substr(0, static_cast<size_t>(std::max<int32_t>(0, window_.caret))));
   cursor.setPosition(static_cast<int>(before.size()));
   query_->setTextCursor(cursor);
   count_->setText(QString::fromStdString(window_.Text_count));

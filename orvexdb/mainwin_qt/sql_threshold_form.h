@@ -29,7 +29,9 @@ class SqlThresholdForm : public QDialog {
   QPlainTextEdit* queryBox() const { return query_; }
   QComboBox* dataNames() const { return names_; }
   QPushButton* pasteButton() const { return paste_; }
-  QCheckBox* actionBox(int pair, int index) const { return actions_[static_cast<size_t>(pair * 2 + index)]; }
+  QCheckBox* actionBox(int pair, int index) const {
+    return actions_[static_cast<size_t>(pair * 2 + index)];
+  }
   QCheckBox* deleteBox() const { return delete_; }
   QPushButton* queryButton(int index) const { return query_buttons_[static_cast<size_t>(index)]; }
   QLineEdit* countBox() const { return count_; }

@@ -93,8 +93,8 @@ TEST_F(FlagCommandsTest, OffChangesTheMatchingReadingsOfTheNode) {
   EXPECT_EQ(flags(match2), on);  // another line
   EXPECT_TRUE(revised(line1));
   EXPECT_FALSE(revised(line2));
-  EXPECT_EQ(audit_actions(), std::vector<std::string>{
-                                 "UseReading = No, UseRes = No, UseIP = No, DataMask = 1"});
+  EXPECT_EQ(audit_actions(),
+            std::vector<std::string>{"UseReading = No, UseRes = No, UseIP = No, DataMask = 1"});
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The specified flags have been turned off"});
   EXPECT_EQ(shown, (decltype(shown){{"redisplay", line1}}));
   EXPECT_TRUE(highlight.NodeHilited(line1));

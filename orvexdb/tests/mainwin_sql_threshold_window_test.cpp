@@ -75,7 +75,10 @@ TEST(SqlThresholdSetList, ActionBoxes) {
       {{true, true}, {}, {}, {}, "UseReading = Yes"},
       {{}, {}, {}, {false, true}, "DataMask = 1"},
       {{}, {}, {false, true}, {false, true}, "UseIP = No, DataMask = 1"},
-      {{false, true}, {true, false}, {true, true}, {true, false},
+      {{false, true},
+       {true, false},
+       {true, true},
+       {true, false},
        "UseReading = No, UseRes = Yes, UseIP = Yes, DataMask = 0"},
       {{}, {}, {}, {}, ""},
   };
@@ -166,11 +169,13 @@ TEST_F(SqlThresholdWindowTest, DeleteAsksAndRemovesOnlyTheNodesReadings) {
   // A file whose readings all go leaves the file list; one that keeps a reading stays.
   db().Execute("INSERT INTO [Survey Data Files] (SurveyFile) VALUES ('gone.dat')");
   db().Execute("INSERT INTO [Survey Data Files] (SurveyFile) VALUES ('kept.dat')");
-  db().Execute("UPDATE [Readings Data Table] SET SurveyFileID = (SELECT ID FROM [Survey Data "
-               "Files] WHERE SurveyFile = 'gone.dat') WHERE Mx > 5 AND Owner <> ?",
-               {Value(id_of(other))});
-  db().Execute("UPDATE [Readings Data Table] SET SurveyFileID = (SELECT ID FROM [Survey Data "
-               "Files] WHERE SurveyFile = 'kept.dat') WHERE SurveyFileID IS NULL");
+  db().Execute(
+      "UPDATE [Readings Data Table] SET SurveyFileID = (SELECT ID FROM [Survey Data "
+      "Files] WHERE SurveyFile = 'gone.dat') WHERE Mx > 5 AND Owner <> ?",
+      {Value(id_of(other))});
+  db().Execute(
+      "UPDATE [Readings Data Table] SET SurveyFileID = (SELECT ID FROM [Survey Data "
+      "Files] WHERE SurveyFile = 'kept.dat') WHERE SurveyFileID IS NULL");
   window.Text_query = "Mx > 5";
   window.Check_delete_data = true;
   prompt_->queue_answer(Answer::Yes);
@@ -178,7 +183,7 @@ TEST_F(SqlThresholdWindowTest, DeleteAsksAndRemovesOnlyTheNodesReadings) {
   EXPECT_EQ(window.Text_count, "2");
   EXPECT_EQ(readings(), 2);
   EXPECT_EQ(number(rd, "Mx"), 8);  // the other node keeps its reading
-  EXPECT_FALSE(revised(line1));   // only an update stamps
+  EXPECT_FALSE(revised(line1));    // only an update stamps
   EXPECT_EQ(audit_actions(),
             std::vector<std::string>{"SQL threshold deleted data where Mx > 5 Number deleted: 2"});
   EXPECT_EQ(shown, (decltype(shown){{"counts", 0}, {"redisplay", type}}));
@@ -188,8 +193,8 @@ TEST_F(SqlThresholdWindowTest, DeleteAsksAndRemovesOnlyTheNodesReadings) {
 
 TEST_F(SqlThresholdWindowTest, ConditionCannotLeaveItsNode) {
   display::display_state().current_node = line1;
-  for (const char* condition : {"1=1) OR (1=1", "Mx > 0; DELETE * FROM [Readings Data Table]",
-                                "Mx > (1"}) {
+  for (const char* condition :
+       {"1=1) OR (1=1", "Mx > 0; DELETE * FROM [Readings Data Table]", "Mx > (1"}) {
     SCOPED_TRACE(condition);
     prompt_->clear();
     window.Text_query = condition;

@@ -106,11 +106,13 @@ TEST_F(ThresholdMenuTest, RuleRunsOnEveryLineAndIsAudited) {
   EXPECT_EQ(number(r1, "UseReading"), -1);  // only the chosen flag
   EXPECT_TRUE(revised(line1));
   EXPECT_TRUE(revised(line2));
-  EXPECT_EQ(audit_actions(), std::vector<std::string>{
-                                 "Threshold applied to UseIP data using NLevel < 3.00 Number changed: 4"});
-  EXPECT_EQ(prompt_->texts(),
+  EXPECT_EQ(audit_actions(),
             std::vector<std::string>{
-                "The NLevel data threshold has been applied to the data\rNumber of data flagged: 4"});
+                "Threshold applied to UseIP data using NLevel < 3.00 Number changed: 4"});
+  EXPECT_EQ(
+      prompt_->texts(),
+      std::vector<std::string>{
+          "The NLevel data threshold has been applied to the data\rNumber of data flagged: 4"});
   EXPECT_EQ(undo_calls, std::vector<bool>{true});
   EXPECT_TRUE(quality_commands_state().threshold_undo_enabled);
   EXPECT_EQ(shown, (decltype(shown){{"redisplay", root}}));
@@ -122,8 +124,9 @@ TEST_F(ThresholdMenuTest, TestModeChangesNothing) {
   EXPECT_EQ(ip_flags(), all_on_but_r3);
   EXPECT_FALSE(revised(line1));
   EXPECT_TRUE(audit_actions().empty());
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{
-                                  "Number of readings affected by NLevel data threshold would be: 4"});
+  EXPECT_EQ(
+      prompt_->texts(),
+      std::vector<std::string>{"Number of readings affected by NLevel data threshold would be: 4"});
   EXPECT_TRUE(undo_calls.empty());
 }
 
@@ -134,7 +137,8 @@ TEST_F(ThresholdMenuTest, UndoRestoresTheFlagsBeforeTheLastRun) {
   EXPECT_EQ(ip_flags(), all_on_but_r3);
   EXPECT_EQ(undo_calls, (std::vector<bool>{true, false}));
   EXPECT_FALSE(quality_commands_state().threshold_undo_enabled);
-  auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [Saved Data Flags] WHERE Name = 'Pre-threshold'");
+  auto rs =
+      db().OpenRecordset("SELECT COUNT(*) FROM [Saved Data Flags] WHERE Name = 'Pre-threshold'");
   EXPECT_EQ(rs.Fields(0).value().as_long(), 0);
 }
 
@@ -161,7 +165,8 @@ TEST_F(ThresholdMenuTest, FailingRunLeavesEveryLineAsItWas) {
   nlevel_rule(3);
   EXPECT_EQ(ip_flags(), all_on_but_r3);  // line 1 ran first: rolled back
   EXPECT_FALSE(revised(line1));
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There was an error applying the threshold"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There was an error applying the threshold"});
   EXPECT_TRUE(audit_actions().empty());
   EXPECT_TRUE(undo_calls.empty());
 }
@@ -170,8 +175,8 @@ TEST_F(ThresholdMenuTest, NeedsANodeAndForSomeRulesALine) {
   display::display_state().display_survey_type = -1;
   menu_threshold_value(17);
   menu_threshold_value(18);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>(2, "This option is only available when a data line is selected"));
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>(
+                                  2, "This option is only available when a data line is selected"));
   prompt_->clear();
   display::display_state().current_node = -1;
   for (int32_t i = 1; i <= 19; ++i) menu_threshold_value(i);

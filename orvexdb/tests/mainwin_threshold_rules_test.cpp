@@ -102,8 +102,8 @@ TEST(ThresholdRules, PromptItemsAndInitialFlag) {
     SCOPED_TRACE(index);
     EditFieldTable t;
     prepare_threshold_prompt(index, t);
-    const bool ip_first = index == 3 || index == 4 || index == 5 || index == 6 || index == 8 ||
-                          index == 10;
+    const bool ip_first =
+        index == 3 || index == 4 || index == 5 || index == 6 || index == 8 || index == 10;
     EXPECT_EQ(t.edit_field_label[0], "Flag to turn off");
     EXPECT_EQ(t.edit_field_value[0], ip_first ? 2.0f : 0.0f);
     const std::string& flags = t.edit_field_text[0];
@@ -141,15 +141,17 @@ TEST(ThresholdRules, AuditAndResultTexts) {
   EXPECT_EQ(threshold_result_text(3, test, 4),
             "Number of readings affected by NLevel data threshold would be: 4");
   const RuleRequest distance = answer(16, {0, 12.25f, 0});
-  EXPECT_EQ(threshold_audit_text(16, distance, 2),
-            "Distance threshold applied to UseReading data using Threshold 12.3. Number changed: 2");
+  EXPECT_EQ(
+      threshold_audit_text(16, distance, 2),
+      "Distance threshold applied to UseReading data using Threshold 12.3. Number changed: 2");
   EXPECT_EQ(threshold_result_text(16, distance, 2),
             "The distance threshold has been applied to the data\rNumber of data flagged: 2");
   const RuleRequest reciprocal = answer(18, {5}, 0, true);
   EXPECT_EQ(threshold_result_text(18, reciprocal, 7),
             "Number of readings affected by Reciprocal threshold would be: 7");
-  EXPECT_EQ(threshold_audit_text(17, answer(17, {20}), 0),
-            "Reciprocal threshold applied to UseReading data using Threshold 20.0. Number changed: 0");
+  EXPECT_EQ(
+      threshold_audit_text(17, answer(17, {20}), 0),
+      "Reciprocal threshold applied to UseReading data using Threshold 20.0. Number changed: 0");
   EXPECT_EQ(threshold_audit_text(7, answer(7, {15}), 1),
             "Angle threshold applied to UseReading data using Threshold 0.3. Number changed: 1");
   EXPECT_EQ(threshold_result_text(19, answer(19, {0, 5}), 1),

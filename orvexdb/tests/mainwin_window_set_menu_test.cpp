@@ -56,8 +56,8 @@ TEST_F(WindowSetMenuTest, CountsAndRefusals) {
     const char* count;
     int32_t windows;  // 0: refused
   };
-  const Case cases[] = {{"1", 0},  {"x", 0},   {"2.6", 3}, {"2.5", 2}, {"3.5", 4},
-                        {"64", 64}, {"65", 0}, {"100000", 0}, {"-4", 0}, {"0.5", 0}};
+  const Case cases[] = {{"1", 0},   {"x", 0},  {"2.6", 3},    {"2.5", 2}, {"3.5", 4},
+                        {"64", 64}, {"65", 0}, {"100000", 0}, {"-4", 0},  {"0.5", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     prompt_->clear();
