@@ -190,3 +190,60 @@ TEST_F(ThresholdMenuTest, NeedsANodeAndForSomeRulesALine) {
 
 }  // namespace
 }  // namespace orvex::mainwin::testing
+
+namespace orvex::mainwin::testing {
+namespace {
+
+// The rules that work through their own procedures get the coordinates, the test and
+// the threshold the user chose: one dipole-dipole reading whose nearest Tx-Rx electrodes
+// are 10 apart in local and 100 apart in map coordinates, with a coupling of 33 %.
+TEST_F(ThresholdMenuTest, ProcedureRulesGetTheChosenParameters) {
+  db().Execute("DELETE * FROM [Readings Data Table]");
+  const double x[4] = {0, -10, 10, 20};  // C1, C2, P1, P2
+  Columns columns{{"UseReading", Value(-1)},
+                  {"UseRes", Value(-1)},
+                  {"UseIP", Value(-1)},
+                  {"DataMask", Value(0)},
+                  {"SurveyType", Value(1)},
+                  {"TxLineNumber", Value(100.0)},
+                  {"RxLineNumber", Value(100.0)},
+                  {"C1", Value(12.0)},
+                  {"P1", Value(10.0)},
+                  {"P2", Value(20.0)}};
+  const char* const names[4] = {"C1", "C2", "P1", "P2"};
+  for (int k = 0; k < 4; ++k) {
+    columns.push_back({std::string(names[k]) + "X", Value(x[k])});
+    columns.push_back({std::string(names[k]) + "Y", Value(0.0)});
+    columns.push_back({"Map" + std::string(names[k]) + "X", Value(x[k] * 10)});
+    columns.push_back({"Map" + std::string(names[k]) + "Y", Value(0.0)});
+  }
+  reading(line1, columns);
+  struct Case {
+    int32_t index;
+    std::vector<float> answers;  // flag, the rule's items, test
+    const char* message;
+  };
+  const Case cases[] = {
+      {16, {0, 0, 50, 0, 1}, "Number of readings affected by distance threshold would be: 1"},
+      {16, {0, 1, 50, 0, 1}, "Number of readings affected by distance threshold would be: 0"},
+      {16, {0, 0, 50, 1, 1}, "Number of readings affected by distance threshold would be: 0"},
+      {16, {0, 1, 50, 1, 1}, "Number of readings affected by distance threshold would be: 1"},
+      {19, {0, 1, 50, 1}, "Number of readings affected by Coupling data threshold would be: 1"},
+      {19, {0, 0, 20, 1}, "Number of readings affected by Coupling data threshold would be: 0"},
+      {7,
+       {0, 15, 1},
+       "Number of readings affected by Unstable electrodes data threshold would be: 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    prompt_->clear();
+    answers.push_back(c.answers);
+    menu_threshold_value(c.index);
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
+  }
+  EXPECT_TRUE(audit_actions().empty());
+  EXPECT_TRUE(undo_calls.empty());
+}
+
+}  // namespace
+}  // namespace orvex::mainwin::testing
