@@ -50,6 +50,10 @@ TEST(QualityMenu, MenusHoldTheCommands) {
   EXPECT_TRUE(items[0]->isEnabled());
   mainwin::enable_threshold_undo(false);
   EXPECT_FALSE(items[0]->isEnabled());
+  mainwin::enable_threshold_undo(true);
+  shell.show_database_menus(true);  // a database opened
+  EXPECT_FALSE(items[0]->isEnabled());
+  EXPECT_FALSE(mainwin::quality_commands_state().threshold_undo_enabled);
   // The undo item left the Database menu for the threshold menu.
   auto* database = form.menuBar()->findChild<QMenu*>(QStringLiteral("menu_database"));
   ASSERT_NE(database, nullptr);

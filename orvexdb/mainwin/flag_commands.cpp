@@ -1,6 +1,5 @@
 #include "mainwin/flag_commands.h"
 
-#include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "display/display_state.h"
 #include "mainwin/node_command_support.h"
@@ -34,7 +33,8 @@ void menu_turn_flags(int32_t index, bool turn_on) {
   if (index < 0 || index >= static_cast<int32_t>(kFlagMenuCaptions.size())) return;
   display::DisplayState& display = display::display_state();
   if (util::util_state().program_busy || display.current_node <= 0) return;
-  db::close_current_reading_dataset();
+  // A working copy that could not be written back would later overwrite the new flags.
+  if (!end_working_copy()) return;
   const std::string list =
       thresholds::flag_assignment_list(static_cast<thresholds::FlagItem>(index), turn_on);
   const int32_t node = display.current_node;
@@ -63,7 +63,7 @@ void menu_turn_flags(int32_t index, bool turn_on) {
 }
 
 void menu_SQL() {
-  db::close_current_reading_dataset();
+  if (!end_working_copy()) return;
   if (auto& show = quality_commands_state().services.show_sql_threshold) show();
 }
 

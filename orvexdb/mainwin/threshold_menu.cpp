@@ -1,6 +1,5 @@
 #include "mainwin/threshold_menu.h"
 
-#include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
@@ -134,7 +133,9 @@ namespace {
 
 void threshold_command(int32_t index) {
   if (util::util_state().program_busy) return;
-  db::close_current_reading_dataset();
+  // A working copy that could not be written back would later overwrite what the rule
+  // changed: the command stops (the failure has been shown).
+  if (!end_working_copy()) return;
   display::DisplayState& display = display::display_state();
   if (index == 0) {
     thresholds::store_database_flags(thresholds::flag_set_mode::RestorePreThreshold);

@@ -44,6 +44,10 @@ QualityMenuWiring::QualityMenuWiring(DatabaseForm& form, QMenu* database_menu, Q
       threshold_menu_->addAction(undo);
       undo->setProperty("Index", 0);
       connect(undo, &QAction::triggered, this, [] { mainwin::menu_threshold_value(0); });
+      // Opening a database disables the item directly; the state follows it.
+      connect(undo, &QAction::changed, this, [undo] {
+        mainwin::quality_commands_state().threshold_undo_enabled = undo->isEnabled();
+      });
       QPointer<QAction> guarded(undo);
       services.enable_threshold_undo = [guarded](bool enabled) {
         if (guarded) guarded->setEnabled(enabled);

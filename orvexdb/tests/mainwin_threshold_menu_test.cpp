@@ -4,10 +4,12 @@
 #include "node_commands_test_support.h"
 
 #include "display/display_state.h"
+#include "db/current_reading_dataset.h"
 #include "mainwin/edit_field_table.h"
 #include "mainwin/quality_commands_state.h"
 #include "mainwin/shell_services.h"
 #include "mainwin/threshold_menu.h"
+#include "processing/working_copy.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"
@@ -243,6 +245,32 @@ TEST_F(ThresholdMenuTest, ProcedureRulesGetTheChosenParameters) {
   }
   EXPECT_TRUE(audit_actions().empty());
   EXPECT_TRUE(undo_calls.empty());
+}
+
+}  // namespace
+}  // namespace orvex::mainwin::testing
+
+namespace orvex::mainwin::testing {
+namespace {
+
+// An edited working copy is written back before the rule runs, so the rule sees the
+// edit and the copy cannot overwrite the rule's changes later.
+TEST_F(ThresholdMenuTest, EditedWorkingCopyIsWrittenBackFirst) {
+  processing::create_current_reading_table(id_of(line1));
+  db::CurrentReadingDataset& copy = db::current_reading_dataset();
+  copy.recordset = db().OpenRecordset("SELECT * FROM [CurReading] WHERE ReadingID = ?",
+                                      kestrine::dao::RecordsetType::Dynaset, {Value(r4)});
+  copy.is_open = true;
+  copy.recordset.Edit();
+  copy.recordset.Fields("NLevel") = Value(1.0);
+  copy.recordset.Update();
+  copy.is_edited = true;
+  nlevel_rule(3);
+  EXPECT_FALSE(db::current_reading_dataset().is_open);
+  EXPECT_EQ(number(r4, "NLevel"), 1);
+  EXPECT_EQ(ip_flags(), (std::vector<double>{0, 0, 0, 0, 0, 0, -1}));
+  EXPECT_EQ(prompt_->texts().back(),
+            "The NLevel data threshold has been applied to the data\rNumber of data flagged: 5");
 }
 
 }  // namespace
