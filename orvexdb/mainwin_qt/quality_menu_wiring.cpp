@@ -9,7 +9,7 @@
 #include "mainwin/flag_commands.h"
 #include "mainwin/quality_commands_state.h"
 #include "mainwin/threshold_menu.h"
-#include "mainwin/threshold_rules.h"
+#include "mainwin/threshold_rule_table.h"
 #include "mainwin/window_set_menu.h"
 #include "qeltree/vb_tree_view.h"
 
