@@ -1,6 +1,6 @@
 // "Current Node" > "Threshold using ...": the Click handler of menu_threshold_value. Item
 // 0 undoes the last threshold run; items 1 to 19 run the threshold rules of
-// threshold_rules.h in one frame: the prompt, the checks, the snapshot "Pre-threshold"
+// threshold_rule_table.h in one frame: the prompt, the checks, the snapshot "Pre-threshold"
 // taken with the run (never for a cancelled, refused or test run), the rule in one
 // transaction, the audit row, the redisplay and the result message.
 #pragma once
