@@ -70,6 +70,12 @@ class PanelApi {
   // The colour index and value range of the panel's colour section.
   virtual void get_display_index_and_range(int32_t& colour_index, float& range_min,
                                            float& range_max) = 0;
+  // Whether the panel takes input, the colour index of its section (5 chargeability), and
+  // dropping its drawn picture and profiles (PseudosectionValid, IPProfileValid and
+  // IPDiagonalProfileValid false) so the next redraw builds them afresh.
+  virtual bool is_enabled() const { return true; }
+  virtual int32_t current_colour_index() const { return 0; }
+  virtual void invalidate_drawings() {}
 };
 
 // The repeat frames, the point-values frame and the repeat scroll bar.

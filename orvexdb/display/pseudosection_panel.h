@@ -142,6 +142,11 @@ class PseudosectionPanel : public PanelApi {
   int32_t colour_section() const override { return colour.section; }
   void get_display_index_and_range(int32_t& colour_index, float& range_min,
                                    float& range_max) override;
+  bool is_enabled() const override { return Enabled; }
+  int32_t current_colour_index() const override { return colour.colour_index; }
+  void invalidate_drawings() override {
+    PseudosectionValid = IPProfileValid = IPDiagonalProfileValid = false;
+  }
 
   // ---- public members ----
   void PseudosectionSetFocus() { view_->focus_picture(); }
