@@ -299,7 +299,7 @@ void display_edited_decay(int32_t index, float& mx, float& total_chargeability, 
   update_averages(s.current_plot_point, s.current_level);
   bool invalidated = false;
   for (PanelApi* p : panels_in_use()) {
-    if (p->current_colour_index() != 5) continue;
+    if (p->CurrentColourIndex() != 5) continue;
     p->invalidate_drawings();
     invalidated = true;
   }

@@ -70,11 +70,22 @@ class PanelApi {
   // The colour index and value range of the panel's colour section.
   virtual void get_display_index_and_range(int32_t& colour_index, float& range_min,
                                            float& range_max) = 0;
-  // Whether the panel takes input, the colour index of its section (5 chargeability), and
-  // dropping its drawn picture and profiles (PseudosectionValid, IPProfileValid and
-  // IPDiagonalProfileValid false) so the next redraw builds them afresh.
+
+  // Members the main window's handlers of the panel's events call. A panel without a
+  // picture of its own (as in tests) need not provide them.
+  virtual void PseudosectionSetFocus() {}
+  // Puts the section's colour index and value range on the panel.
+  virtual void set_display_index_and_range(int32_t /*section*/) {}
+  virtual int32_t CurrentColourIndex() const { return 0; }
+  // Marks the picture and the profile for drawing anew at the next redraw.
+  virtual void setPseudosectionValid(bool /*valid*/) {}
+  virtual void setIPProfileValid(bool /*valid*/) {}
+  virtual void setSplitterRatioTop(float /*ratio*/) {}
+  virtual void setSplitterRatioLeft(float /*ratio*/) {}
+  // Whether the panel takes input, and dropping its drawn picture and profiles
+  // (PseudosectionValid, IPProfileValid and IPDiagonalProfileValid false) so the next
+  // redraw builds them afresh.
   virtual bool is_enabled() const { return true; }
-  virtual int32_t current_colour_index() const { return 0; }
   virtual void invalidate_drawings() {}
 };
 

@@ -198,7 +198,6 @@ void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, in
       kestrine::errors::show_error(
           "An error occurred while displaying the database information for the current node: ",
           error);
-      s.display_updating = false;
       s.node_display_busy = false;
       return;
     }

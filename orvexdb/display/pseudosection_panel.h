@@ -143,25 +143,26 @@ class PseudosectionPanel : public PanelApi {
   void get_display_index_and_range(int32_t& colour_index, float& range_min,
                                    float& range_max) override;
   bool is_enabled() const override { return Enabled; }
-  int32_t current_colour_index() const override { return colour.colour_index; }
   void invalidate_drawings() override {
     PseudosectionValid = IPProfileValid = IPDiagonalProfileValid = false;
   }
 
   // ---- public members ----
-  void PseudosectionSetFocus() { view_->focus_picture(); }
+  void PseudosectionSetFocus() override { view_->focus_picture(); }
   void Terminate();
   void display_em_profile();
   float SplitterRatioTop() const { return view_->profile_ratio(); }
   float SplitterRatioLeft() const { return view_->diagonal_ratio(); }
-  void setSplitterRatioTop(float ratio);
-  void setSplitterRatioLeft(float ratio);
-  void set_display_index_and_range(int32_t section);
+  void setSplitterRatioTop(float ratio) override;
+  void setSplitterRatioLeft(float ratio) override;
+  void set_display_index_and_range(int32_t section) override;
   void get_display_value(int32_t colour_index, float range_min, float range_max, float& cval,
                          int32_t& pcol) const;
   int32_t CurrentDisplayColourSection() const { return colour.section; }
   void setCurrentDisplayColourSection(int32_t section);
-  int32_t CurrentColourIndex() const { return colour.colour_index; }
+  int32_t CurrentColourIndex() const override { return colour.colour_index; }
+  void setPseudosectionValid(bool valid) override { PseudosectionValid = valid; }
+  void setIPProfileValid(bool valid) override { IPProfileValid = valid; }
   // One flag under two names: read as IPDiagonaProfileValid, written as
   // IPDiagonalProfileValid.
   bool IPDiagonaProfileValid() const { return IPDiagonalProfileValid; }

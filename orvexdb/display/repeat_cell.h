@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/display_state.h"
+#include "display/updating_scope.h"
 
 #include <cstdint>
 
@@ -19,14 +20,8 @@ inline bool current_cell_range(int32_t& first, int32_t& last) {
   return first >= 1;
 }
 
-// Sets display_updating for its lifetime and clears it at the end, whatever it was
-// before: the flag is a plain flag, and the editor's operations end by clearing it.
-class DisplayUpdating {
- public:
-  DisplayUpdating() { display_state().display_updating = true; }
-  ~DisplayUpdating() { display_state().display_updating = false; }
-  DisplayUpdating(const DisplayUpdating&) = delete;
-  DisplayUpdating& operator=(const DisplayUpdating&) = delete;
-};
+// The editor's routines run inside the display's refresh and inside one another: each
+// marks the display as updated for its lifetime and puts the previous mark back.
+using DisplayUpdating = UpdatingScope;
 
 }  // namespace orvex::display

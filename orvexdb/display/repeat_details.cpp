@@ -166,7 +166,6 @@ void initialise_repeat_data_list(int32_t& status) {
     status = 0;
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while setting up the repeat list: ", error);
-    s.display_updating = false;
   }
 }
 

@@ -67,6 +67,11 @@ struct RepeatEditorState {
   bool Check_inverted = false;
   bool Check_hide_merge = false;
 
+  // The largest x and y of the repeats last drawn in Grapher32_data (-1E32 before any);
+  // the plot limits fall back on them.
+  float decay_data_x_max = -1e32f;
+  float decay_data_y_max = -1e32f;
+
   // The table registered with Grapher32_data, its shape and its series colours (1..S).
   GraphTable repeat_plot_data;
   int32_t repeat_plot_series_count = 0;

@@ -8,6 +8,7 @@
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
 #include "display/repeat_series.h"
+#include "display/updating_scope.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "util/axis_steps.h"
@@ -322,6 +323,8 @@ void draw_repeats(int32_t first, int32_t n) {
       if (average && used(rec)) accumulate_repeat_average(rec, ctx, windows, points);
     });
   }
+  e.decay_data_x_max = r.x_max;
+  e.decay_data_y_max = r.y_max;
   r.y_max += 0.05f * (r.y_max - r.y_min);
 
   // Chart.
@@ -364,14 +367,14 @@ void display_repeat_graph() {
   const int32_t n = last - first + 1;
   s.repeat_count = n;
   step([&] { c.Label_graph = repeat_cell_caption(); });
-  s.display_updating = true;
+  // Nested in the refresh's own mark: the previous mark comes back on the way out.
+  UpdatingScope updating;
   step([&] { draw_repeats(first, n); });
   // End, on every path.
   step([&] { g.set_enabled(true); });
   s.decay_graph_valid = true;
   // The graph writes its start line only; its depth is given back without an exit line.
   if (traced) --kestrine::debuglog::debug_log_state().trace_depth;
-  s.display_updating = false;
 }
 
 void install_repeat_editor() {

@@ -97,16 +97,17 @@ std::string panel_colour_sections_text(int32_t count, const std::array<int32_t, 
 
 void restore_colour_display_modes(std::string_view text, std::array<int32_t, 33>& modes) {
   if (absent(text)) {
-    for (int32_t i = 0; i < kColourIndexes; ++i) modes[static_cast<size_t>(i)] = 0;
+    modes.fill(0);
     return;
   }
   for (size_t i = 0; i < text.size() && i < modes.size(); ++i) modes[i] = text[i] == '1' ? 1 : 0;
 }
 
 std::string colour_display_modes_text(const std::array<int32_t, 33>& modes) {
+  // Every section: the lists have more sections than colour indexes, and a section past
+  // the indexes must keep its grid or dots choice across runs as well.
   std::string text;
-  for (int32_t i = 0; i < kColourIndexes; ++i)
-    text += std::to_string(modes[static_cast<size_t>(i)]);
+  for (int32_t mode : modes) text += mode == 1 ? "1" : "0";
   return text;
 }
 

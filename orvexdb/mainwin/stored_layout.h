@@ -43,7 +43,8 @@ void restore_panel_colour_sections(std::string_view text, int32_t& count,
 std::string panel_colour_sections_text(int32_t count, const std::array<int32_t, 33>& sections);
 
 // ColorVariableDisplayMode "Flags": character i sets slot i ("1" grid, else dots);
-// slots past the text keep their values; an absent or empty text clears slots 0 to 16.
+// slots past the text keep their values; an absent or empty text clears every slot. The
+// text written holds all 33 slots.
 void restore_colour_display_modes(std::string_view text, std::array<int32_t, 33>& modes);
 std::string colour_display_modes_text(const std::array<int32_t, 33>& modes);
 

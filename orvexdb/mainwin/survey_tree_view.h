@@ -23,6 +23,20 @@ class SurveyTreeView : public processing::NodeTree {
   virtual void setNodeHilited(int32_t node, bool on) = 0;
   // Removes the node and everything below it; handles after it move down.
   virtual void DeleteNode(int32_t node) = 0;
+  // The previous sibling (below 1 when none): by default the sibling whose next one is
+  // the node.
+  virtual int32_t NodePreviousSibling(int32_t node) const {
+    for (int32_t s = NodeFirstSibling(node); s >= 1 && s != node; s = NodeNextSibling(s))
+      if (NodeNextSibling(s) == node) return s;
+    return 0;
+  }
+  // The selected node (below 1 when none). A tree control reports a new selection as a
+  // click on the node; a tree without a control only keeps it.
+  virtual int32_t SelectedNode() const { return selected_node_; }
+  virtual void setSelectedNode(int32_t node) { selected_node_ = node; }
+
+ private:
+  int32_t selected_node_ = 0;
 };
 
 template <class Control>
@@ -46,6 +60,11 @@ class HostedSurveyTree final : public SurveyTreeView {
   bool NodeHilited(int32_t node) const override { return control_.NodeHilited(node); }
   void setNodeHilited(int32_t node, bool on) override { control_.setNodeHilited(node, on); }
   void DeleteNode(int32_t node) override { control_.DeleteNode(node); }
+  int32_t NodePreviousSibling(int32_t node) const override {
+    return control_.NodePreviousSibling(node);
+  }
+  int32_t SelectedNode() const override { return control_.SelectedNode(); }
+  void setSelectedNode(int32_t node) override { control_.setSelectedNode(node); }
 
  private:
   Control& control_;

@@ -3,6 +3,8 @@
 #include "desktop/desktop.h"
 #include "display/node_display_state.h"
 #include "display_qt/qel_pseudosection_display.h"
+#include "mainwin_qt/panel_event_wiring.h"
+#include "mainwin_qt/site_map_control_wiring.h"
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
 #include "display_qt/grapher_graph.h"
@@ -89,6 +91,7 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
     auto* panel = add<display_qt::QelPseudosectionDisplay>(C::QelPseudosectionDisplay, lower,
                                                            {0, 0, 9000, 1300}, i);
     panels.push_back(&panel->panel());
+    wire_panel_events(*panel, i, qobject_cast<QStatusBar*>(control(C::StatusBar_display)));
   }
 
   timer_resize_ = new QTimer(this);
@@ -262,6 +265,10 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
   add<QPushButton>(C::Command_reset, plan, {8380, 4700, 300, 255});
   add<QScrollBar>(C::HScroll_x_centre, plan, {330, 4700, 8000, 255})
       ->setOrientation(Qt::Horizontal);
+  wire_site_map_controls(qobject_cast<QScrollBar*>(control(C::VScroll_scale)),
+                         qobject_cast<QScrollBar*>(control(C::HScroll_x_centre)),
+                         qobject_cast<QScrollBar*>(control(C::VScroll_y_centre)),
+                         qobject_cast<QPushButton*>(control(C::Command_reset)));
   add<QFrame>(C::Picture_site_map, plan, {330, 200, 8340, 4280});
   add<QCheckBox>(C::Check_display_value, plan, {1530, 4630, 1300, 240});
   add<QCheckBox>(C::Check_show_elev, plan, {3000, 4630, 1100, 240});

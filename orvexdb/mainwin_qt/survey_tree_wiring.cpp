@@ -11,6 +11,7 @@
 #include "mainwin/node_removal.h"
 #include "mainwin/panel_boxes.h"
 #include "mainwin/default_errors.h"
+#include "mainwin/display_interaction_state.h"
 #include "mainwin/node_commands_state.h"
 #include "mainwin/recalculate_menu.h"
 #include "mainwin/survey_tree_events.h"
@@ -52,6 +53,8 @@ SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu)
     view_ = std::make_unique<mainwin::HostedSurveyTree<qel::VBTreeView>>(*tree_);
     display::NodeDisplayState& nodes = display::node_display_state();
     nodes.tree = view_.get();
+    // The site-map pick and the line moves select nodes in the same tree.
+    mainwin::display_interaction_state().tree = view_.get();
     mainwin::node_commands_state().tree = view_.get();
     nodes.services.load_survey_tree = [this](int32_t& status) {
       dbmaint::HostedTree<qel::VBTreeView> control(*tree_);
@@ -91,6 +94,8 @@ SurveyTreeWiring::~SurveyTreeWiring() {
     nodes.services.highlight_node = nullptr;
   }
   mainwin::survey_tree_services().popup_menu = nullptr;
+  if (mainwin::display_interaction_state().tree == view_.get())
+    mainwin::display_interaction_state().tree = nullptr;
 }
 
 void SurveyTreeWiring::add_node_items(QMenu* node_menu) {

@@ -11,6 +11,7 @@
 #include "import/reading_geometry.h"
 #include "import/reading_store_state.h"
 #include "mainwin/data_units_dialog.h"
+#include "mainwin/panel_events.h"
 #include "mainwin/shell_services.h"
 #include "mainwin/survey_tree_events.h"
 #include "import/readers/elrec_driver.h"
@@ -44,6 +45,9 @@ void install_program_hooks() {
   // After an open the shell shows the first node that holds readings.
   mainwin::shell_services().find_node_with_data = mainwin::find_node_with_data;
   mainwin::shell_services().display_data_for_node_on_form = display::display_data_for_node_on_form;
+  // The panels' limits, the decay graph's limits and the "Display value" box for the
+  // defaults and Recalculate commands.
+  mainwin::install_panel_event_services();
   // The site map takes its electrodes from the location lookup of database upkeep, whose
   // lists count from 0 where the site map's count from 1.
   processing::processing_state().site_map.initialise_locations =

@@ -28,6 +28,7 @@
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_coordinate_choices.h"
 #include "import/reading_store_state.h"
+#include "mainwin/display_interaction_state.h"
 #include "mainwin/main_window_services.h"
 #include "mainwin/node_commands_state.h"
 #include "export/error_definitions.h"
@@ -93,6 +94,7 @@ void reset_program_state() {
   mainwin::reset_startup_state();
   mainwin::reset_shell_state();
   mainwin::reset_survey_tree_services();
+  mainwin::reset_display_interaction_state();
   mainwin::reset_edit_field_table();
   output::reset_error_definitions();
   kestrine::debuglog::reset_debug_log_state();

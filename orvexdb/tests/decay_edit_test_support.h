@@ -40,7 +40,7 @@ class EditorPanel final : public PanelApi {
     hi = 1;
   }
   bool is_enabled() const override { return enabled; }
-  int32_t current_colour_index() const override { return colour_index; }
+  int32_t CurrentColourIndex() const override { return colour_index; }
   void invalidate_drawings() override { ++invalidated; }
 
   bool enabled = true;

@@ -305,7 +305,7 @@ TEST_F(ExitTest, SavesExactlyWhatTheNextStartReads) {
   display::display_state().panel_count = 2;
   auto& modes = display::display_state().colour_section_display_mode;
   modes.fill(0);
-  modes[32] = 1;  // beyond the seventeen stored flags
+  modes[32] = 1;  // the last section is stored as well
   auto& projection = startup_state().program_coordinate_system;
   projection.name = " UTM 55 ";
   projection.ellipsoid = 3;
@@ -318,13 +318,15 @@ TEST_F(ExitTest, SavesExactlyWhatTheNextStartReads) {
   EXPECT_TRUE(preferences_saved);
   EXPECT_FALSE(window_.terminated_program);
   EXPECT_EQ(setting("PanelColorVariableDisplaySection", "Parameters"), "2,5,1");
-  EXPECT_EQ(setting("ColorVariableDisplayMode", "Flags"), "00000000000000000");
+  EXPECT_EQ(setting("ColorVariableDisplayMode", "Flags"), std::string(32, '0') + "1");
   EXPECT_EQ(setting("FormSize", "Parameters"), "16000; 12000; .3; .6; .7; .4; .6");
   EXPECT_EQ(setting("Projection", "Name"), "UTM 55");
 
   startup_state().program_coordinate_system = {};
+  modes.fill(0);
   RecordedWindow next;
   Form_Load(next, {kOther, ""});
+  EXPECT_EQ(modes[32], 1) << "the last section's grid choice comes back";
   EXPECT_EQ(next.width, 16000);
   EXPECT_EQ(next.height, 12000);
   EXPECT_EQ(next.ratios, window_.ratios);

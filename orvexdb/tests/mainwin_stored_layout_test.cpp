@@ -90,8 +90,24 @@ TEST(StoredLayout, ColourDisplayModes) {
   EXPECT_EQ(modes[4], 1);
   EXPECT_EQ(modes[16], 1);
   restore_colour_display_modes("<no value>", modes);
-  EXPECT_EQ(colour_display_modes_text(modes), "00000000000000000");
-  EXPECT_EQ(modes[17], 1);
+  EXPECT_EQ(colour_display_modes_text(modes), std::string(33, '0'));
+}
+
+// Sections past the seventeenth (the lists have 24, and 5 + n) keep their choice too.
+TEST(StoredLayout, ColourDisplayModesOfEverySectionSurviveARun) {
+  std::array<int32_t, 33> modes{};
+  for (size_t section : {size_t{0}, size_t{16}, size_t{17}, size_t{23}, size_t{32}})
+    modes[section] = 1;
+  const std::string text = colour_display_modes_text(modes);
+  ASSERT_EQ(text.size(), 33u);
+  std::array<int32_t, 33> restored{};
+  restore_colour_display_modes(text, restored);
+  EXPECT_EQ(restored, modes);
+  // A text written by an earlier run with 17 sections leaves the later ones as they are.
+  restored.fill(1);
+  restore_colour_display_modes("00000000000000000", restored);
+  EXPECT_EQ(restored[16], 0);
+  EXPECT_EQ(restored[17], 1);
 }
 
 TEST(StoredLayout, ProjectionRoundTripAndShortTexts) {

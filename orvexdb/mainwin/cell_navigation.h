@@ -1,0 +1,20 @@
+// Moving the current cell with a panel's navigation keys and buttons (the panel's
+// SelectNextRepeat event), or, for data laid out one line to a node, moving to the
+// neighbouring line of the survey tree.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex::mainwin {
+
+// The move of `direction` (0 Home, 1 Up, 2 Page Up, 3 Left, 4 Right, 5 End, 6 Down,
+// 7 Page Down) raised by panel `panel`. Unsaved decay edits of the current cell are
+// offered for saving first (Save, Discard, or Cancel, which keeps them and stays).
+void SelectNextRepeat(int32_t panel, int16_t direction);
+
+// The question asked before unsaved decay edits would be lost.
+inline constexpr const char* kUnsavedDecayEditsQuestion =
+    "The decays of the current point have unsaved edits.\n\n"
+    "Yes saves them, No discards them, Cancel stays on this point.";
+
+}  // namespace orvex::mainwin

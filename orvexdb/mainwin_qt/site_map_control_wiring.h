@@ -1,0 +1,15 @@
+// Connects the site map's zoom bar, centre bars and "Reset" button of the main window to
+// their handlers.
+#pragma once
+
+class QPushButton;
+class QScrollBar;
+
+namespace orvex::mainwin_qt {
+
+// Any control may be missing; the bars get their fixed ranges (zoom -5 to 5, centres -10
+// to 10).
+void wire_site_map_controls(QScrollBar* zoom, QScrollBar* x_centre, QScrollBar* y_centre,
+                            QPushButton* reset);
+
+}  // namespace orvex::mainwin_qt
