@@ -3,6 +3,7 @@
 #include "decay_edit_test_support.h"
 
 #include "display/decay_edit_saving.h"
+#include "display/display_load.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,16 @@ TEST_F(DecaySavingTest, TheProgramCallsTheInstalledSaveThroughTheCommandTable) {
   reading_editor_commands().save_decay_edits(3);
   EXPECT_EQ(workings(1), (std::vector<float>{10, 8, 6, 4, 2}));
   EXPECT_EQ(n().pending_decay_edits, 0);
+}
+
+TEST_F(DecaySavingTest, ReloadedDisplayRecordsCarryNoPendingEdit) {
+  edit(2, 3, {1});
+  ASSERT_TRUE(decay_edit_pending(2));
+  s().display_survey_type = -1;
+  load_display_data();
+  EXPECT_EQ(n().pending_decay_edits, 0);
+  EXPECT_FALSE(decay_edit_pending(2));
+  for (size_t b = 0; b < 6; ++b) EXPECT_FALSE(c().decay_edit_buttons_visible[b]) << b;
 }
 
 }  // namespace
