@@ -15,10 +15,10 @@ namespace orvex::display {
 
 // The last picked decay point.
 struct DecayPick {
-  int32_t group = 0;       // 1-based number of the shown repeat in the graph
-  int32_t series = 0;      // as the graph reported it; the shown repeat's x column once armed
-  int32_t data_point = 0;  // 1-based point of that repeat's curve
-  int32_t repeat_row = 0;  // 1-based row among all repeats of the current cell
+  int32_t group = 0;          // 1-based number of the shown repeat in the graph
+  int32_t series = 0;         // as the graph reported it; the shown repeat's x column once armed
+  int32_t data_point = 0;     // 1-based point of that repeat's curve
+  int32_t repeat_row = 0;     // 1-based row among all repeats of the current cell
   int32_t display_index = 0;  // the repeat's element of display_readings
 };
 

@@ -65,7 +65,8 @@ void hide_null_buttons() {
 // The panels in use.
 std::vector<PanelApi*> panels_in_use() {
   const auto& all = display_controls().panels;
-  const auto n = std::min(static_cast<size_t>(std::max(display_state().panel_count, 0)), all.size());
+  const auto n =
+      std::min(static_cast<size_t>(std::max(display_state().panel_count, 0)), all.size());
   std::vector<PanelApi*> used;
   for (size_t i = 0; i < n; ++i)
     if (all[i]) used.push_back(all[i]);
@@ -178,9 +179,7 @@ void drag(int16_t shift, float x, float y, double yp) {
 
 }  // namespace
 
-bool repeat_graph_plots_working_values() {
-  return plotted_context().value_column() == 4;
-}
+bool repeat_graph_plots_working_values() { return plotted_context().value_column() == 4; }
 
 void bring_repeat_into_view(int32_t r) {
   DisplayState& s = display_state();

@@ -7,9 +7,8 @@
 
 namespace orvex::display {
 
-void Grapher_electrodes_MouseMove(int16_t button, int16_t shift, float x, float y,
-                                  int32_t in_view, double xp, double yp, double x_dist,
-                                  double y_dist);
+void Grapher_electrodes_MouseMove(int16_t button, int16_t shift, float x, float y, int32_t in_view,
+                                  double xp, double yp, double x_dist, double y_dist);
 void Grapher_res_MouseMove(int16_t button, int16_t shift, float x, float y, int32_t in_view,
                            double xp, double yp, double x_dist, double y_dist);
 void Grapher_mx_MouseMove(int16_t button, int16_t shift, float x, float y, int32_t in_view,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <exception>
+#include <iterator>
 
 namespace orvex::display {
 
@@ -71,10 +72,22 @@ bool act(int16_t key, int16_t shift) {
   DisplayState& s = display_state();
   RepeatEditorState& e = repeat_editor_state();
   switch (key) {
-    case kP: choose_view(0); return true;
-    case kD: choose_view(1); return true;
-    case kR: choose_view(2); return true;
-    case kHome: case kPageUp: case kLeft: case kRight: case kEnd: case kPageDown: return false;
+    case kP:
+      choose_view(0);
+      return true;
+    case kD:
+      choose_view(1);
+      return true;
+    case kR:
+      choose_view(2);
+      return true;
+    case kHome:
+    case kPageUp:
+    case kLeft:
+    case kRight:
+    case kEnd:
+    case kPageDown:
+      return false;
     case kUp:
       if (s.display_view != 2) return true;
       if (e.VScroll_repeat.value <= 0) return false;
@@ -85,9 +98,15 @@ bool act(int16_t key, int16_t shift) {
       if (e.VScroll_repeat.value >= s.repeat_count - 1) return false;
       VScroll_repeat_Change(e.VScroll_repeat.value + 1);
       return true;
-    case kInsert: toggle(1, 0, 2); return true;
-    case kKeypadMinus: case kMinus: toggle(-1, 0, 2); return true;
-    case kBackspace: case kDelete: {
+    case kInsert:
+      toggle(1, 0, 2);
+      return true;
+    case kKeypadMinus:
+    case kMinus:
+      toggle(-1, 0, 2);
+      return true;
+    case kBackspace:
+    case kDelete: {
       const int32_t r = s.current_repeat;
       on_repeat(r, [&] { toggle(0, r, key == kBackspace ? 0 : 2); });
       return true;
@@ -101,7 +120,8 @@ bool act(int16_t key, int16_t shift) {
         on_repeat(r, [] { recalc_mx(0); });
       }
       return true;
-    default: break;
+    default:
+      break;
   }
   if (key >= kDigit1 && key <= kDigit9) {
     const int32_t digit = key - kDigit1 + 1;
@@ -142,38 +162,34 @@ void Form_database_KeyDown(int16_t& key_code, int16_t shift) {
 }
 
 std::string key_summary_text() {
-  static const char* const lines[] = {
-      "Keys used to navigate and toggle pseudosection data:",
-      "",
-      "Home - NW",
-      "PgUp - NE",
-      "End - SW",
-      "PgDn - SE",
-      "Arrows - specified direction",
-      "",
-      "d - decay plot",
-      "p - pseudosection",
-      "r - repeats",
-      "",
-      "Ins - all IP on",
-      "- all IP off",
-      "",
-      "Bksp - current repeat Use data off",
-      "",
-      "Del - current repeat IP off",
-      "1-9 - toggle specified repeat",
-      "s - flip sign of repeat",
-      "Shift-s - flip sign of all repeats",
-      "",
-      "F1/F2 - All IP on/off",
-      "F3/F4 - All use Res on/off",
-      "F5/F6 - All Use Data on/off",
-      "F7/F8 - All Flags on/off"};
-  std::string text;
-  for (const char* line : lines) {
-    if (!text.empty() || line != lines[0]) text += '\r';
-    text += line;
-  }
+  static const char* const lines[] = {"Keys used to navigate and toggle pseudosection data:",
+                                      "",
+                                      "Home - NW",
+                                      "PgUp - NE",
+                                      "End - SW",
+                                      "PgDn - SE",
+                                      "Arrows - specified direction",
+                                      "",
+                                      "d - decay plot",
+                                      "p - pseudosection",
+                                      "r - repeats",
+                                      "",
+                                      "Ins - all IP on",
+                                      "- all IP off",
+                                      "",
+                                      "Bksp - current repeat Use data off",
+                                      "",
+                                      "Del - current repeat IP off",
+                                      "1-9 - toggle specified repeat",
+                                      "s - flip sign of repeat",
+                                      "Shift-s - flip sign of all repeats",
+                                      "",
+                                      "F1/F2 - All IP on/off",
+                                      "F3/F4 - All use Res on/off",
+                                      "F5/F6 - All Use Data on/off",
+                                      "F7/F8 - All Flags on/off"};
+  std::string text = lines[0];
+  for (size_t i = 1; i < std::size(lines); ++i) text += std::string("\r") + lines[i];
   return text;
 }
 

@@ -49,25 +49,39 @@ int16_t virtual_key(const QKeyEvent& e) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 0 : static_cast<int16_t>(key);
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<int16_t>(112 + key - Qt::Key_F1);
   switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Minus: return keypad ? 109 : 189;
-    default: return 0;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    case Qt::Key_Minus:
+      return keypad ? 109 : 189;
+    default:
+      return 0;
   }
 }
 
 int16_t shift_state(Qt::KeyboardModifiers m) {
   return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
-                              ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0));
+                              ((m & Qt::ControlModifier) ? 2 : 0) |
+                              ((m & Qt::AltModifier) ? 4 : 0));
 }
 
 // Lives as a child of the window: previews the window's keys, owns the drag timer and
@@ -134,8 +148,8 @@ void wire_reading_editor(DatabaseForm& form) {
                      [status](int button, int shift, float x, float y, int in_view, double xp,
                               double yp, double x_dist, double y_dist) {
                        display::Grapher32_data_MouseMove(static_cast<int16_t>(button),
-                                                         static_cast<int16_t>(shift), x, y,
-                                                         in_view, xp, yp, x_dist, y_dist);
+                                                         static_cast<int16_t>(shift), x, y, in_view,
+                                                         xp, yp, x_dist, y_dist);
                        status();
                      });
     QObject::connect(g, &qel::Grapher::MouseUp, wiring,
@@ -151,9 +165,10 @@ void wire_reading_editor(DatabaseForm& form) {
     C control;
     Move move;
     Pick pick;
-  } profiles[] = {{C::Grapher_res, display::Grapher_res_MouseMove, display::Grapher_res_PointSelected},
-                  {C::Grapher_mx, display::Grapher_mx_MouseMove, display::Grapher_mx_PointSelected},
-                  {C::Grapher_electrodes, display::Grapher_electrodes_MouseMove, nullptr}};
+  } profiles[] = {
+      {C::Grapher_res, display::Grapher_res_MouseMove, display::Grapher_res_PointSelected},
+      {C::Grapher_mx, display::Grapher_mx_MouseMove, display::Grapher_mx_PointSelected},
+      {C::Grapher_electrodes, display::Grapher_electrodes_MouseMove, nullptr}};
   for (const auto& p : profiles) {
     qel::Grapher* g = form.graph(p.control);
     if (!g) continue;

@@ -75,9 +75,10 @@ class DecayEditTest : public RepeatEditorTest {
     std::vector<db::ReadingRecord> shown;
     ids_.clear();
     for (const auto& values : decays) {
-      const int32_t id = display_reading(
-          node_, {{"ApparentResistivity", Value(100.0)}, {"UseReading", Value(true)},
-                  {"UseRes", Value(true)}, {"UseIP", Value(true)}});
+      const int32_t id = display_reading(node_, {{"ApparentResistivity", Value(100.0)},
+                                                 {"UseReading", Value(true)},
+                                                 {"UseRes", Value(true)},
+                                                 {"UseIP", Value(true)}});
       ids_.push_back(id);
       db::ReadingRecord r = decay(values);
       r.ReadingID = id;
@@ -95,7 +96,8 @@ class DecayEditTest : public RepeatEditorTest {
     cell(shown);
     // The cell's tables, as a display load sizes them.
     int32_t windows = 0;
-    for (const auto& values : decays) windows = std::max(windows, static_cast<int32_t>(values.size()));
+    for (const auto& values : decays)
+      windows = std::max(windows, static_cast<int32_t>(values.size()));
     s().max_window_count = s().current_window_count = windows;
     s().cell_values.resize(1, 1, 36, 0.0f);
     s().csem_cell_count.assign(4, 0);
@@ -130,9 +132,9 @@ class DecayEditTest : public RepeatEditorTest {
     return v;
   }
   Value stored(int32_t id, const char* column) {
-    auto rs = db().OpenRecordset(std::string("SELECT ") + column +
-                                     " FROM [CurReading] WHERE ReadingID = ?",
-                                 kestrine::dao::RecordsetType::Snapshot, {Value(id)});
+    auto rs = db().OpenRecordset(
+        std::string("SELECT ") + column + " FROM [CurReading] WHERE ReadingID = ?",
+        kestrine::dao::RecordsetType::Snapshot, {Value(id)});
     return rs.Fields(column).value();
   }
   std::vector<std::string> audit_actions() {

@@ -27,8 +27,8 @@ class DecaySavingTest : public DecayEditTest {
   }
   // The stored decay, value v of window i, from the blob's little-endian singles.
   static float blob_value(const kestrine::dao::Bytes& blob, int32_t n, int v, int32_t i) {
-    const size_t at = (static_cast<size_t>(v - 1) * static_cast<size_t>(n) +
-                       static_cast<size_t>(i - 1)) * 4;
+    const size_t at =
+        (static_cast<size_t>(v - 1) * static_cast<size_t>(n) + static_cast<size_t>(i - 1)) * 4;
     uint32_t bits = 0;
     for (size_t b = 0; b < 4; ++b)
       bits |= static_cast<uint32_t>(static_cast<uint8_t>(blob.at(at + b))) << (8 * b);
@@ -46,13 +46,12 @@ TEST_F(DecaySavingTest, SaveWritesTheDecayMxAndEditedMarkIntoTheWorkingCopyWithA
 
   const auto blob = stored(ids_[0], "ReadingData").as_bytes();
   ASSERT_EQ(blob.size(), 6u * 5u * 4u);
-  const std::vector<std::vector<float>> columns = {{100, 200, 300, 400, 500},
-                                                   {100, 100, 100, 100, 100},
-                                                   {10, 8, 6, 4, 2},
-                                                   {10, 8, 7.5f, 4, 2}};
+  const std::vector<std::vector<float>> columns = {
+      {100, 200, 300, 400, 500}, {100, 100, 100, 100, 100}, {10, 8, 6, 4, 2}, {10, 8, 7.5f, 4, 2}};
   for (int v = 1; v <= 4; ++v)
     for (int32_t i = 1; i <= 5; ++i)
-      EXPECT_EQ(blob_value(blob, 5, v, i), columns[static_cast<size_t>(v - 1)][static_cast<size_t>(i - 1)])
+      EXPECT_EQ(blob_value(blob, 5, v, i),
+                columns[static_cast<size_t>(v - 1)][static_cast<size_t>(i - 1)])
           << v << " " << i;
   const db::ReadingRecord& r = s().display_readings[1];
   EXPECT_FLOAT_EQ(static_cast<float>(r.Mx), 6.5f);

@@ -41,18 +41,30 @@ TEST_F(ReadingEditorKeysTest, TheFlagKeysPassTheirArgumentsToToggleRepeat) {
     const char* call;  // nullptr: no call and not consumed
   };
   const Case cases[] = {
-      {49, 0, "toggle_repeat(0,1,2)"},   {51, 0, "toggle_repeat(0,3,2)"},
-      {51, 1, "toggle_repeat(0,3,2)"},   {52, 0, nullptr},
-      {57, 0, nullptr},                  {97, 0, nullptr},  // keypad 1
-      {112, 0, "toggle_repeat(1,0,2)"},  {45, 0, "toggle_repeat(1,0,2)"},
-      {113, 0, "toggle_repeat(-1,0,2)"}, {109, 0, "toggle_repeat(-1,0,2)"},
-      {189, 0, "toggle_repeat(-1,0,2)"}, {114, 0, "toggle_repeat(1,0,1)"},
-      {115, 0, "toggle_repeat(-1,0,1)"}, {116, 0, "toggle_repeat(1,0,0)"},
-      {117, 0, "toggle_repeat(-1,0,0)"}, {118, 0, "toggle_repeat(1,0,-1)"},
-      {119, 0, "toggle_repeat(-1,0,-1)"}, {120, 0, nullptr},  // F9
-      {36, 0, nullptr},                  {33, 0, nullptr},
-      {37, 0, nullptr},                  {39, 0, nullptr},
-      {35, 0, nullptr},                  {34, 0, nullptr},
+      {49, 0, "toggle_repeat(0,1,2)"},
+      {51, 0, "toggle_repeat(0,3,2)"},
+      {51, 1, "toggle_repeat(0,3,2)"},
+      {52, 0, nullptr},
+      {57, 0, nullptr},
+      {97, 0, nullptr},  // keypad 1
+      {112, 0, "toggle_repeat(1,0,2)"},
+      {45, 0, "toggle_repeat(1,0,2)"},
+      {113, 0, "toggle_repeat(-1,0,2)"},
+      {109, 0, "toggle_repeat(-1,0,2)"},
+      {189, 0, "toggle_repeat(-1,0,2)"},
+      {114, 0, "toggle_repeat(1,0,1)"},
+      {115, 0, "toggle_repeat(-1,0,1)"},
+      {116, 0, "toggle_repeat(1,0,0)"},
+      {117, 0, "toggle_repeat(-1,0,0)"},
+      {118, 0, "toggle_repeat(1,0,-1)"},
+      {119, 0, "toggle_repeat(-1,0,-1)"},
+      {120, 0, nullptr},  // F9
+      {36, 0, nullptr},
+      {33, 0, nullptr},
+      {37, 0, nullptr},
+      {39, 0, nullptr},
+      {35, 0, nullptr},
+      {34, 0, nullptr},
       {65, 0, nullptr},
   };
   for (const Case& k : cases) {
