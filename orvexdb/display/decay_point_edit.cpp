@@ -177,6 +177,18 @@ void drag(int16_t shift, float x, float y, double yp) {
   hide_null_buttons();
 }
 
+// The number of the current cell's repeats drawn in the graph, as the graph counts them.
+int32_t shown_repeat_count() {
+  const DisplayState& s = display_state();
+  const bool skipped_shown = util::program_preferences().show_skipped_readings == 1;
+  int32_t shown = 0;
+  for (int32_t k = 1; k <= s.repeat_count; ++k) {
+    const db::ReadingRecord& r = record(s.repeat_list.at(static_cast<size_t>(k))[1]);
+    if ((r.UseReading != 0 && r.UseIP != 0) || skipped_shown) ++shown;
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool repeat_graph_plots_working_values() { return plotted_context().value_column() == 4; }
@@ -208,7 +220,9 @@ void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t ser
   d.StatusBar_display[2] = "Series " + std::to_string(series);
   d.StatusBar_display[3] = "DataPoint " + std::to_string(data_point);
   try {
-    if (group < 1 || group > s.repeat_count) return;
+    // Only the repeats' own curves stand for a repeat; the average series after them
+    // belongs to none.
+    if (!repeat_editor_state().Check_repeats || group < 1 || group > shown_repeat_count()) return;
     const int32_t index = s.repeat_list.at(static_cast<size_t>(group))[3];
     const int32_t r = index - s.repeat_list.at(1)[1] + 1;
     if (index < 1 || r < 1 || r > s.repeat_count) return;

@@ -104,6 +104,30 @@ TEST_F(DecayPointEditTest, OnlyCurvesThatPlotTheWorkingValuesCanBeDragged) {
   }
 }
 
+TEST_F(DecayPointEditTest, TheAverageCurveAndSkippedRepeatsStandForNoRepeat) {
+  // Repeat 1 has its IP off and is not drawn: shown repeat 1 is repeat row 2.
+  s().display_readings[1].UseIP = 0;
+  e().Check_average = true;
+  redraw();
+  pick(1, 2);
+  EXPECT_TRUE(d().Timer_decay_edit->enabled());
+  EXPECT_EQ(d().decay_pick.repeat_row, 2);
+  EXPECT_EQ(s().current_repeat, 2);
+  fire();
+  move(3);
+  EXPECT_EQ(working(2, 2), 3);
+  EXPECT_EQ(working(1, 2), 8);
+  release();
+  // The average after the drawn repeat is no repeat: nothing is armed.
+  reset_decay_edit_state();
+  pick(2, 2);
+  EXPECT_FALSE(d().Timer_decay_edit->enabled());
+  EXPECT_EQ(d().StatusBar_display[1], "Group 2");
+  e().Check_repeats = false;
+  pick(1, 2);
+  EXPECT_FALSE(d().Timer_decay_edit->enabled());
+}
+
 TEST_F(DecayPointEditTest, ASingleWindowDragMovesThatWindowDrawsTheBandAndShowsTheChargeability) {
   pick(1, 3);
   fire();
