@@ -82,6 +82,11 @@ class PanelApi {
   virtual void setIPProfileValid(bool /*valid*/) {}
   virtual void setSplitterRatioTop(float /*ratio*/) {}
   virtual void setSplitterRatioLeft(float /*ratio*/) {}
+  // Whether the panel takes input, and dropping its drawn picture and profiles
+  // (PseudosectionValid, IPProfileValid and IPDiagonalProfileValid false) so the next
+  // redraw builds them afresh.
+  virtual bool is_enabled() const { return true; }
+  virtual void invalidate_drawings() {}
 };
 
 // The repeat frames, the point-values frame and the repeat scroll bar.
