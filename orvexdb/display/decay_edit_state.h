@@ -103,8 +103,6 @@ struct DecayEditState {
   FloatingTextBox Text_edit_decay_mx;
   // Where Grapher32_data sits on the window (twips).
   int32_t Grapher32_data_left = 0, Grapher32_data_top = 0;
-  // StatusBar_display, panels 1..5 (entry 0 unused).
-  std::array<std::string, 6> StatusBar_display;
 };
 
 DecayEditState& decay_edit_state();

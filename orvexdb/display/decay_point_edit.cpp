@@ -1,11 +1,11 @@
 #include "display/decay_point_edit.h"
 
 #include "display/cell_averages.h"
+#include "display/decay_commands.h"
 #include "display/decay_edit_state.h"
 #include "display/display_refresh.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
-#include "display/decay_commands.h"
 #include "display/repeat_details.h"
 #include "display/repeat_editor_state.h"
 #include "display/repeat_graph.h"
@@ -216,9 +216,9 @@ void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t ser
                                   int32_t data_point) {
   DisplayState& s = display_state();
   DecayEditState& d = decay_edit_state();
-  d.StatusBar_display[1] = "Group " + std::to_string(group);
-  d.StatusBar_display[2] = "Series " + std::to_string(series);
-  d.StatusBar_display[3] = "DataPoint " + std::to_string(data_point);
+  display_controls().StatusBar_display[1] = "Group " + std::to_string(group);
+  display_controls().StatusBar_display[2] = "Series " + std::to_string(series);
+  display_controls().StatusBar_display[3] = "DataPoint " + std::to_string(data_point);
   try {
     // Only the repeats' own curves stand for a repeat; the average series after them
     // belongs to none.
@@ -264,7 +264,7 @@ void Timer_decay_edit_Timer() {
 void Grapher32_data_MouseMove(int16_t button, int16_t shift, float x, float y, int32_t /*in_view*/,
                               double xp, double yp, double x_dist, double y_dist) {
   DecayEditState& d = decay_edit_state();
-  auto& panel = d.StatusBar_display;
+  auto& panel = display_controls().StatusBar_display;
   panel[1] = "Decay";
   panel[2] = util::format_pattern(xp, "0.00");
   panel[3] = util::format_pattern(yp, "0.0000");

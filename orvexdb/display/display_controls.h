@@ -154,6 +154,10 @@ struct DisplayControls {
   // "Apply data mask to display".
   bool Check_apply_mask = false;
 
+  // StatusBar_display, panels 1..5 (entry 0 unused): the graphs' and panels' cursor
+  // (name, x, y) and the repeat graph's measured distances.
+  std::array<std::string, 6> StatusBar_display;
+
   // Site-map options: "Display value", "Show links", "Show all links", "Hide
   // plotpoints", "Elevation".
   bool Check_display_value = false;

@@ -5,6 +5,7 @@
 #include "display/decay_edit_state.h"
 #include "display/display_refresh.h"
 #include "display/display_state.h"
+#include "display/node_display_state.h"
 #include "util/number_format.h"
 
 #include "dao/dao.h"
@@ -21,7 +22,7 @@ namespace {
 namespace dao = kestrine::dao;
 
 void show_cursor(const char* graph, double xp, double yp) {
-  auto& panel = decay_edit_state().StatusBar_display;
+  auto& panel = display_controls().StatusBar_display;
   panel[1] = graph;
   panel[2] = util::format_pattern(xp, "0");
   panel[3] = util::format_pattern(yp, "0.0000");

@@ -3,6 +3,7 @@
 
 #include "display/decay_edit_state.h"
 #include "display/display_state.h"
+#include "display/node_display_state.h"
 #include "display/profile_graph_clicks.h"
 #include "display/reading_editor_commands.h"
 #include "qelplot/grapher.h"
@@ -60,7 +61,7 @@ TEST(ReadingEditorWiring, KeysPressedInTheWindowReachTheShortcutsAndGraphMovesTh
   EXPECT_EQ(calls, (std::vector<std::string>{"-1,0,1", "-1,0,2", "1,0,2"}));
 
   emit form.graph(Ctl::Grapher_res)->MouseMove(0, 0, 1, 1, 1, 4.4, 2, -1e32, 0);
-  EXPECT_EQ(display::decay_edit_state().StatusBar_display[1], "App Res");
+  EXPECT_EQ(display::display_controls().StatusBar_display[1], "App Res");
   display::reading_editor_commands() = saved;
   display::display_state().panel_count = 0;
 }

@@ -6,6 +6,7 @@
 #include "display/reading_editor_keys.h"
 #include "mainwin/panel_boxes.h"
 #include "mainwin_qt/database_form.h"
+#include "mainwin_qt/display_status_bar.h"
 
 #include "qelplot/grapher.h"
 
@@ -104,16 +105,7 @@ class ReadingEditorWiring final : public QObject {
 
   // The status bar shows panels 1 to 5 side by side.
   void show_status() {
-    auto* bar = qobject_cast<QStatusBar*>(form_.control(C::StatusBar_display));
-    if (!bar) return;
-    const auto& panel = display::decay_edit_state().StatusBar_display;
-    std::string text;
-    for (size_t i = 1; i < panel.size(); ++i) {
-      if (panel[i].empty()) continue;
-      if (!text.empty()) text += "   ";
-      text += panel[i];
-    }
-    bar->showMessage(QString::fromStdString(text));
+    show_display_status(qobject_cast<QStatusBar*>(form_.control(C::StatusBar_display)));
   }
 
  protected:

@@ -25,9 +25,9 @@ class DecayPointEditTest : public DecayEditTest {
 
 TEST_F(DecayPointEditTest, APickShowsItselfSelectsTheRepeatAndStartsTheTimerButAClickEditsNothing) {
   pick(2, 3);
-  EXPECT_EQ(d().StatusBar_display[1], "Group 2");
-  EXPECT_EQ(d().StatusBar_display[2], "Series 3");
-  EXPECT_EQ(d().StatusBar_display[3], "DataPoint 3");
+  EXPECT_EQ(display_controls().StatusBar_display[1], "Group 2");
+  EXPECT_EQ(display_controls().StatusBar_display[2], "Series 3");
+  EXPECT_EQ(display_controls().StatusBar_display[3], "DataPoint 3");
   EXPECT_EQ(d().Timer_decay_edit->interval(), 250);
   EXPECT_TRUE(d().Timer_decay_edit->enabled());
   EXPECT_EQ(n().decay_drag_state, -1);
@@ -99,7 +99,7 @@ TEST_F(DecayPointEditTest, OnlyCurvesThatPlotTheWorkingValuesCanBeDragged) {
     EXPECT_EQ(d().Timer_decay_edit->enabled(), k.armed) << k.name;
     EXPECT_EQ(c().decay_edit_buttons_visible[4], k.armed) << k.name;
     // The status and the repeat selection follow the pick either way.
-    EXPECT_EQ(d().StatusBar_display[1], "Group 1") << k.name;
+    EXPECT_EQ(display_controls().StatusBar_display[1], "Group 1") << k.name;
     EXPECT_EQ(s().current_repeat, 1) << k.name;
   }
 }
@@ -122,7 +122,7 @@ TEST_F(DecayPointEditTest, TheAverageCurveAndSkippedRepeatsStandForNoRepeat) {
   reset_decay_edit_state();
   pick(2, 2);
   EXPECT_FALSE(d().Timer_decay_edit->enabled());
-  EXPECT_EQ(d().StatusBar_display[1], "Group 2");
+  EXPECT_EQ(display_controls().StatusBar_display[1], "Group 2");
   e().Check_repeats = false;
   pick(1, 2);
   EXPECT_FALSE(d().Timer_decay_edit->enabled());
@@ -165,8 +165,8 @@ TEST_F(DecayPointEditTest, ASingleWindowDragMovesThatWindowDrawsTheBandAndShowsT
   EXPECT_EQ(d().Text_edit_decay_mx.top, static_cast<int32_t>(400 - 1.25 * 285));
   EXPECT_FALSE(c().decay_edit_buttons_visible[4]);
   EXPECT_FALSE(c().decay_edit_buttons_visible[5]);
-  EXPECT_EQ(d().StatusBar_display[1], "Decay");
-  EXPECT_EQ(d().StatusBar_display[3], "7.5000");
+  EXPECT_EQ(display_controls().StatusBar_display[1], "Decay");
+  EXPECT_EQ(display_controls().StatusBar_display[3], "7.5000");
 }
 
 TEST_F(DecayPointEditTest, TheReleaseRedrawsTheGraphOnceAndInvalidatesEveryPanel) {

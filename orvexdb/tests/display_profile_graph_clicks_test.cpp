@@ -62,7 +62,7 @@ TEST_F(ProfileClicksTest, AReadingMissingFromTheWorkingCopyKeepsItsStoredFlagOnD
 }
 
 TEST_F(ProfileClicksTest, TheCursorGoesToTheStatusBarWithoutTouchingTheDistances) {
-  auto& panel = d().StatusBar_display;
+  auto& panel = display_controls().StatusBar_display;
   panel[4] = "12.00";
   panel[5] = "0.5000";
   Grapher_res_MouseMove(0, 0, 10, 10, 1, 12.6, 3, -1e32, 0);
