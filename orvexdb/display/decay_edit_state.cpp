@@ -24,21 +24,29 @@ DragVertex& DecayDragLine::vertex(int32_t i) {
   return vertices[k];
 }
 
-void DecayUndoStore::keep(int32_t row, std::vector<double> values) {
+void DecayUndoStore::keep(int32_t row, std::vector<double> values, bool edited_before) {
   if (row < 0) return;
   const auto k = static_cast<size_t>(row);
   if (rows_.size() <= k) rows_.resize(k + 1);
-  rows_[k] = std::move(values);
+  rows_[k] = {std::move(values), edited_before};
 }
 
 bool DecayUndoStore::holds(int32_t row) const {
   return row >= 0 && static_cast<size_t>(row) < rows_.size() &&
-         !rows_[static_cast<size_t>(row)].empty();
+         !rows_[static_cast<size_t>(row)].values.empty();
 }
 
 const std::vector<double>& DecayUndoStore::values(int32_t row) const {
   static const std::vector<double> none;
-  return holds(row) ? rows_[static_cast<size_t>(row)] : none;
+  return holds(row) ? rows_[static_cast<size_t>(row)].values : none;
+}
+
+bool DecayUndoStore::edited_before(int32_t row) const {
+  return holds(row) && rows_[static_cast<size_t>(row)].edited_before;
+}
+
+void DecayUndoStore::forget(int32_t row) {
+  if (holds(row)) rows_[static_cast<size_t>(row)] = {};
 }
 
 DecayEditState& decay_edit_state() {

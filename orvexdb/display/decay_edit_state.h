@@ -15,10 +15,10 @@ namespace orvex::display {
 
 // The last picked decay point.
 struct DecayPick {
-  int32_t group = 0;       // 1-based number of the shown repeat in the graph
-  int32_t series = 0;      // as the graph reported it; the shown repeat's x column once armed
-  int32_t data_point = 0;  // 1-based point of that repeat's curve
-  int32_t repeat_row = 0;  // 1-based row among all repeats of the current cell
+  int32_t group = 0;          // 1-based number of the shown repeat in the graph
+  int32_t series = 0;         // as the graph reported it; the shown repeat's x column once armed
+  int32_t data_point = 0;     // 1-based point of that repeat's curve
+  int32_t repeat_row = 0;     // 1-based row among all repeats of the current cell
   int32_t display_index = 0;  // the repeat's element of display_readings
 };
 
@@ -42,14 +42,22 @@ struct DecayDragLine {
 class DecayUndoStore {
  public:
   void clear() { rows_.clear(); }
-  // Keeps values[1..n] (entry 0 unused) under repeat row `row`.
-  void keep(int32_t row, std::vector<double> values);
+  // Keeps values[1..n] (entry 0 unused) under repeat row `row`, with the repeat's
+  // DecayEdited as it stood before the edit.
+  void keep(int32_t row, std::vector<double> values, bool edited_before);
   bool holds(int32_t row) const;
   // The kept values of `row` (entry 0 unused); empty when none were kept.
   const std::vector<double>& values(int32_t row) const;
+  bool edited_before(int32_t row) const;
+  // Drops what was kept for `row` once its edit is saved or undone.
+  void forget(int32_t row);
 
  private:
-  std::vector<std::vector<double>> rows_;
+  struct Row {
+    std::vector<double> values;
+    bool edited_before = false;
+  };
+  std::vector<Row> rows_;
 };
 
 // Timer_decay_edit: a one-shot timer. The window installs one that calls
@@ -95,8 +103,6 @@ struct DecayEditState {
   FloatingTextBox Text_edit_decay_mx;
   // Where Grapher32_data sits on the window (twips).
   int32_t Grapher32_data_left = 0, Grapher32_data_top = 0;
-  // StatusBar_display, panels 1..5 (entry 0 unused).
-  std::array<std::string, 6> StatusBar_display;
 };
 
 DecayEditState& decay_edit_state();

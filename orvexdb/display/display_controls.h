@@ -82,6 +82,11 @@ class PanelApi {
   virtual void setIPProfileValid(bool /*valid*/) {}
   virtual void setSplitterRatioTop(float /*ratio*/) {}
   virtual void setSplitterRatioLeft(float /*ratio*/) {}
+  // Whether the panel takes input, and dropping its drawn picture and profiles
+  // (PseudosectionValid, IPProfileValid and IPDiagonalProfileValid false) so the next
+  // redraw builds them afresh.
+  virtual bool is_enabled() const { return true; }
+  virtual void invalidate_drawings() {}
 };
 
 // The repeat frames, the point-values frame and the repeat scroll bar.
@@ -148,6 +153,10 @@ struct DisplayControls {
 
   // "Apply data mask to display".
   bool Check_apply_mask = false;
+
+  // StatusBar_display, panels 1..5 (entry 0 unused): the graphs' and panels' cursor
+  // (name, x, y) and the repeat graph's measured distances.
+  std::array<std::string, 6> StatusBar_display;
 
   // Site-map options: "Display value", "Show links", "Show all links", "Hide
   // plotpoints", "Elevation".

@@ -192,6 +192,8 @@ void load_display_data() {
   db::store_current_reading_dataset();
   clear_graphics_display();
   n.pending_decay_edits = 0;
+  // The reloaded records carry no unsaved decay edit.
+  n.decay_edit_pending.assign(1, false);
   n.decay_drag_state = -1;
   hide_decay_edit_buttons();
   if (s.display_survey_type == -1 || s.level_count == 0 || s.plot_point_count == 0) return;

@@ -96,6 +96,8 @@ class GraphApi {
   virtual void RefreshGraph(int32_t action) = 0;
   // Shows the lines drawn over the chart since it was displayed.
   virtual void DrawGraphics() = 0;
+  // Erases the lines drawn over the chart (an overlay such as a rubber band).
+  virtual void ClearSavedGraphics() {}
   // Marks point `point` (from 1) of a series as selected, as a click on it would.
   virtual void select_point(int32_t group, int32_t series, int32_t point) = 0;
   // Size on the window, in twips.

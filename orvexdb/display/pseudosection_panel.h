@@ -142,6 +142,10 @@ class PseudosectionPanel : public PanelApi {
   int32_t colour_section() const override { return colour.section; }
   void get_display_index_and_range(int32_t& colour_index, float& range_min,
                                    float& range_max) override;
+  bool is_enabled() const override { return Enabled; }
+  void invalidate_drawings() override {
+    PseudosectionValid = IPProfileValid = IPDiagonalProfileValid = false;
+  }
 
   // ---- public members ----
   void PseudosectionSetFocus() override { view_->focus_picture(); }

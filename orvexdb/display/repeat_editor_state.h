@@ -27,6 +27,8 @@ struct RepeatGrid {
   std::vector<int32_t> column_widths;
   std::vector<std::vector<GridCell>> cells;
   int32_t fore_colour = 0;
+  // The current cell (Row, Col), the selection's far column (ColSel) and TopRow.
+  int32_t Row = 0, Col = 0, ColSel = 0, TopRow = 0;
 };
 
 // One column of the strip under the repeat graph: Check_repeat_data, _res, _IP and

@@ -106,6 +106,8 @@ void GrapherGraph::RefreshGraph(int32_t action) { graph_->RefreshGraph(action); 
 
 void GrapherGraph::DrawGraphics() { graph_->DrawGraphics(); }
 
+void GrapherGraph::ClearSavedGraphics() { graph_->ClearSavedGraphics(); }
+
 void GrapherGraph::select_point(int32_t group, int32_t series, int32_t point) {
   graph_->setSelectPoint(group, series, point, true);
 }

@@ -35,6 +35,7 @@ class GrapherGraph final : public display::GraphApi {
   void set_plot_points(bool on) override;
   void RefreshGraph(int32_t action) override;
   void DrawGraphics() override;
+  void ClearSavedGraphics() override;
   void select_point(int32_t group, int32_t series, int32_t point) override;
   int32_t width_twips() const override;
   int32_t height_twips() const override;

@@ -30,7 +30,7 @@ TEST(PanelEventWiring, ThePanelsEventsReachTheWindowsHandlers) {
   emit upper->SplitterProfilePseudosectionResize(0.55f);
   EXPECT_FLOAT_EQ(lower->SplitterRatioTop(), 0.55f);
   emit lower->UpdateStatusBarDisplay(QStringLiteral("Mx"), 12.25, 3);
-  EXPECT_EQ(mainwin::display_interaction_state().StatusBar_display[1], "Mx");
+  EXPECT_EQ(display::display_controls().StatusBar_display[1], "Mx");
   display::display_state().colour_section_display_mode[4] = 0;
   display::display_state().panel_count = 0;
 }

@@ -59,9 +59,9 @@ void focus(int32_t panel) {
     panels[static_cast<size_t>(panel)]->PseudosectionSetFocus();
 }
 
-// Settles unsaved decay edits before the current cell changes; false when the user
-// chose to stay (or a save left edits unsaved).
-bool settle_pending_decay_edits() {
+}  // namespace
+
+bool settle_unsaved_decay_edits() {
   display::NodeDisplayState& n = display::node_display_state();
   if (n.pending_decay_edits > 0) {
     const auto& save = display::reading_editor_commands().save_decay_edits;
@@ -85,6 +85,8 @@ bool settle_pending_decay_edits() {
   n.controls.decay_edit_buttons_visible.fill(false);
   return true;
 }
+
+namespace {
 
 bool moves_between_lines(const display::DisplayState& s, int16_t direction) {
   if (direction == 1 || direction == 6)
@@ -150,7 +152,7 @@ void SelectNextRepeat(int32_t panel, int16_t direction) {
   }
   s.crossplot_point_current = false;
   s.active_panel_index = panel;
-  if (!settle_pending_decay_edits()) {
+  if (!settle_unsaved_decay_edits()) {
     focus(panel);
     return;
   }

@@ -12,6 +12,11 @@ namespace orvex::mainwin {
 // offered for saving first (Save, Discard, or Cancel, which keeps them and stays).
 void SelectNextRepeat(int32_t panel, int16_t direction);
 
+// Settles unsaved decay edits of the current cell before the display leaves it (a move,
+// another node from the tree or the site map): Save, Discard or Cancel. False when the
+// user chose to stay, or a save left edits unsaved.
+bool settle_unsaved_decay_edits();
+
 // The question asked before unsaved decay edits would be lost.
 inline constexpr const char* kUnsavedDecayEditsQuestion =
     "The decays of the current point have unsaved edits.\n\n"

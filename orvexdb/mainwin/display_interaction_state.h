@@ -20,8 +20,6 @@ struct DisplayInteractionState {
 
   // Panels 1 and 2 of Status_site_map (X and Y under the pointer); entry 0 unused.
   std::array<std::string, 3> Status_site_map;
-  // Panels 1 to 3 of StatusBar_display (caption, x, y); entry 0 unused.
-  std::array<std::string, 4> StatusBar_display;
 
   // The centre bars run from -10 to 10 and rest at 0; the zoom bar's value is the site
   // map's scale bar (node_display_state().site_map_scale).

@@ -41,7 +41,7 @@ void refresh(bool update_grid) {
 void clear_site_map_drawn() { processing::processing_state().site_map.site_map_drawn = 0; }
 
 void status_texts(const std::string& caption, const std::string& x, const std::string& y) {
-  auto& bar = display_interaction_state().StatusBar_display;
+  auto& bar = display::display_controls().StatusBar_display;
   bar[1] = caption;
   bar[2] = x;
   bar[3] = y;

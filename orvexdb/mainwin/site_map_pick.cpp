@@ -1,5 +1,7 @@
 #include "mainwin/site_map_pick.h"
 
+#include "mainwin/cell_navigation.h"
+
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/display_state.h"
@@ -151,6 +153,8 @@ void site_map_mouse_down(int16_t, int16_t, float x, float y) {
     const std::optional<PickedReading> picked =
         nearest_used_reading(criteria, X, Y, coordinates == kMapCoordinates);
     if (!picked) return;
+    // Showing the picked reading reloads the readings: unsaved decay edits go first.
+    if (!settle_unsaved_decay_edits()) return;
     for (int32_t node = 1; node <= tree->NodeCount(); ++node) {
       if (processing::node_id_of_key(tree->GetNodeKey(node)) != picked->owner) continue;
       display::save_current_display_selections();

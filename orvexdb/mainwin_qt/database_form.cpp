@@ -11,6 +11,7 @@
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
 #include "display_qt/grapher_graph.h"
+#include "mainwin_qt/reading_editor_wiring.h"
 #include "processing/processing_state.h"
 #include "qelplot/grapher.h"
 #include "qelsplit/splitter.h"
@@ -142,6 +143,8 @@ void DatabaseForm::install_repeat_graphs() {
   if (auto* bar = qobject_cast<QScrollBar*>(control(C::VScroll_repeat)))
     connect(bar, &QScrollBar::valueChanged, this,
             [](int value) { display::VScroll_repeat_Change(value); });
+  // Decay dragging, the profile-graph clicks and the keyboard shortcuts.
+  wire_reading_editor(*this);
 }
 
 void DatabaseForm::show_repeat_grid(QTableWidget& table) {

@@ -3,6 +3,7 @@
 #include "mainwin_qt/database_fix_menu.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/flag_menus.h"
+#include "mainwin_qt/quality_menu_wiring.h"
 #include "mainwin_qt/survey_tree_wiring.h"
 
 #include "display/display_state.h"
@@ -115,6 +116,8 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
   auto* tree_wiring = new SurveyTreeWiring(form, database_menus_[4]);
   add_flag_menu_items(form, database_menus_[0], database_menus_[4], tree_wiring->fileMenu(),
                       database_menus_[6]);
+  // The threshold, flag, SQL and window-set commands; the undo item joins their menu.
+  new QualityMenuWiring(form, database_menus_[0], database_menus_[4], menu_threshold_value_);
 
   menu_debug_ = form.menuBar()->addAction(QStringLiteral("Debug"));
   menu_debug_->setObjectName(QStringLiteral("menu_debug"));

@@ -2,8 +2,8 @@
 
 #include "display_qt/qel_pseudosection_display.h"
 #include "mainwin/cell_navigation.h"
-#include "mainwin/display_interaction_state.h"
 #include "mainwin/panel_events.h"
+#include "mainwin_qt/display_status_bar.h"
 
 #include <QPointer>
 #include <QStatusBar>
@@ -12,11 +12,7 @@ namespace orvex::mainwin_qt {
 
 namespace {
 
-void show_status(QStatusBar* bar) {
-  if (!bar) return;
-  const auto& texts = mainwin::display_interaction_state().StatusBar_display;
-  bar->showMessage(QString::fromStdString(texts[1] + "    " + texts[2] + "    " + texts[3]));
-}
+void show_status(QStatusBar* bar) { show_display_status(bar); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "dbmaint/node_locations.h"
 #include "display/decay_commands.h"
+#include "display/decay_edit_saving.h"
 #include "display/node_display.h"
 #include "display/reading_editor_commands.h"
 #include "display/repeat_use_flags.h"
@@ -32,6 +33,9 @@ void install_program_hooks() {
   import::install_scintrex_readers();
   // The display's redraw draws the repeat graph and the repeat list of the reading editor.
   display::install_repeat_editor();
+  // The decay buttons, the null-window command and a change of point save or undo the
+  // decay edits through the reading editor's command table.
+  display::install_decay_edit_commands();
   import::install_inversion_readers();
   import::install_ubc_readers();
   // The reading store lets the user pick or create the node of a datum without one.

@@ -33,6 +33,7 @@
 #include "mainwin/display_interaction_state.h"
 #include "mainwin/main_window_services.h"
 #include "mainwin/node_commands_state.h"
+#include "mainwin/quality_commands_state.h"
 #include "export/error_definitions.h"
 #include "mainwin/edit_field_table.h"
 #include "mainwin/shell_services.h"
@@ -86,6 +87,7 @@ void reset_program_state() {
   processing::reset_processing_state();
   display::reset_display_state();
   mainwin::reset_node_commands_state();
+  mainwin::reset_quality_commands_state();
   display::reset_node_display_state();
   display::reset_crossplot_state();
   display::reset_image_display_state();

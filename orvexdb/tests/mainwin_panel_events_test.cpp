@@ -116,15 +116,19 @@ TEST_F(PanelEventsTest, SplittersFollowOnEveryOtherPanel) {
 TEST_F(PanelEventsTest, StatusTextsShowWholeDepthsExceptForTem) {
   s().loaded_survey_type = 1;
   mainwin::PseudosectionMouseMove(0, 0, 0, 0, 0, "Mx", 1234.56, 12.34);
-  EXPECT_EQ(ui().StatusBar_display, (std::array<std::string, 4>{"", "Mx", "1234.6", "12"}));
+  EXPECT_EQ(display::display_controls().StatusBar_display,
+            (std::array<std::string, 6>{"", "Mx", "1234.6", "12", "", ""}));
   s().loaded_survey_type = 4;
   mainwin::PseudosectionMouseMove(0, 0, 0, 0, 0, "SD", 1234.56, 12.34);
-  EXPECT_EQ(ui().StatusBar_display, (std::array<std::string, 4>{"", "SD", "1234.6", "12.3"}));
+  EXPECT_EQ(display::display_controls().StatusBar_display,
+            (std::array<std::string, 6>{"", "SD", "1234.6", "12.3", "", ""}));
   s().loaded_survey_type = 1;
   mainwin::IPprofileMouseMove(0, 0, 0, 0, 0, 1, "Res", 5, 6.25);
-  EXPECT_EQ(ui().StatusBar_display, (std::array<std::string, 4>{"", "Res", "5.0", "6.3"}));
+  EXPECT_EQ(display::display_controls().StatusBar_display,
+            (std::array<std::string, 6>{"", "Res", "5.0", "6.3", "", ""}));
   mainwin::UpdateStatusBarDisplay(1, "Vp", -2, 0.04);
-  EXPECT_EQ(ui().StatusBar_display, (std::array<std::string, 4>{"", "Vp", "-2.0", "0.0"}));
+  EXPECT_EQ(display::display_controls().StatusBar_display,
+            (std::array<std::string, 6>{"", "Vp", "-2.0", "0.0", "", ""}));
 }
 
 class PlotLimitsTest : public RepeatEditorTest {

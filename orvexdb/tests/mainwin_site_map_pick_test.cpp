@@ -5,6 +5,8 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
+#include "display/reading_editor_commands.h"
+#include "mainwin/cell_navigation.h"
 #include "mainwin/site_map_pick.h"
 #include "processing/processing_state.h"
 
@@ -120,6 +122,39 @@ TEST_F(SiteMapPickTest, TheNearestUsedReadingIsPicked) {
   pick_at(1000, 500);
   EXPECT_EQ(s().current_node, 4);
   EXPECT_EQ(current_cell_values(), std::make_pair(300.0, 10.0));
+}
+
+// Another reading's node reloads the readings: unsaved decay edits are settled first, and
+// Cancel keeps the point on display.
+TEST_F(SiteMapPickTest, UnsavedDecayEditsAreSettledBeforeAnotherReadingIsShown) {
+  placed(lines_[1], 1000, 500, 300, 10);
+  ready();
+  std::vector<int16_t> modes;
+  reading_editor_commands().save_decay_edits = [&](int16_t mode) {
+    modes.push_back(mode);
+    node_display_state().pending_decay_edits = 0;
+  };
+  struct Case {
+    const char* what;
+    kestrine::prompt::Answer answer;
+    std::vector<int16_t> modes;
+    int32_t shown;
+  } cases[] = {
+      {"Cancel stays", kestrine::prompt::Answer::Cancel, {}, 3},
+      {"Yes saves, then shows", kestrine::prompt::Answer::Yes, {2}, 4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    show_line(3);
+    modes.clear();
+    node_display_state().pending_decay_edits = 1;
+    prompt_->queue_answer(k.answer);
+    pick_at(1000, 500);
+    EXPECT_EQ(prompt_->shown().back().text, mainwin::kUnsavedDecayEditsQuestion);
+    EXPECT_EQ(modes, k.modes);
+    EXPECT_EQ(s().current_node, k.shown);
+  }
+  reading_editor_commands() = {};
 }
 
 TEST_F(SiteMapPickTest, TheLevelIsTheRoundedPseudodepthAndThePanelsDrawAnew) {

@@ -2,7 +2,10 @@
 // the node row, and the search for the first node holding readings.
 #include "survey_tree_command_test_support.h"
 
+#include "display/node_display_state.h"
 #include "display/node_subtree.h"
+#include "display/reading_editor_commands.h"
+#include "mainwin/cell_navigation.h"
 #include "mainwin/node_panel.h"
 #include "program/program_hooks.h"
 
@@ -52,6 +55,32 @@ TEST_F(SurveyTreeEventsTest, ClickShowsTheNodeOnceInOrderWithOnlyItHighlighted) 
   structure_node_click(tree_, 1);
   display::display_state().node_display_busy = false;
   EXPECT_TRUE(steps_.empty());
+}
+
+// Showing another node reloads the readings: unsaved decay edits are offered for saving
+// first, and Cancel leaves the display where it was.
+TEST_F(SurveyTreeEventsTest, UnsavedDecayEditsAreSettledBeforeAnotherNodeIsShown) {
+  const int32_t line = add_line("100N", kDipoleDipoleId);
+  load();
+  const int32_t h = handle(line);
+  std::vector<int16_t> modes;
+  display::reading_editor_commands().save_decay_edits = [&](int16_t mode) {
+    modes.push_back(mode);
+    display::node_display_state().pending_decay_edits = 0;
+  };
+  display::node_display_state().pending_decay_edits = 1;
+  prompt_->queue_answer(Answer::Cancel);
+  structure_node_click(tree_, h);
+  EXPECT_TRUE(steps_.empty());
+  EXPECT_TRUE(modes.empty());
+
+  prompt_->queue_answer(Answer::No);
+  structure_node_click(tree_, h);
+  EXPECT_EQ(prompt_->shown().back().text, kUnsavedDecayEditsQuestion);
+  EXPECT_EQ(modes, std::vector<int16_t>{3});
+  EXPECT_EQ(display::display_state().current_node, h);
+  EXPECT_EQ(display::node_display_state().pending_decay_edits, 0);
+  display::reading_editor_commands() = {};
 }
 
 TEST_F(SurveyTreeEventsTest, CheckBoxRedrawsTheSiteMapAndWritesNothing) {

@@ -88,6 +88,7 @@ class RecordingGraph final : public GraphApi {
   void set_plot_points(bool) override {}
   void RefreshGraph(int32_t) override { calls.push_back("RefreshGraph"); }
   void DrawGraphics() override { calls.push_back("DrawGraphics"); }
+  void ClearSavedGraphics() override { calls.push_back("ClearSavedGraphics"); }
   void select_point(int32_t group, int32_t series, int32_t point) override {
     selected.push_back({group, series, point});
   }

@@ -1,0 +1,70 @@
+// The main window hands its drag timer, graph events and keys to the reading editor.
+#include "mainwin_qt/database_form.h"
+
+#include "display/decay_edit_state.h"
+#include "display/display_state.h"
+#include "display/node_display_state.h"
+#include "display/profile_graph_clicks.h"
+#include "display/reading_editor_commands.h"
+#include "qelplot/grapher.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex::mainwin_qt {
+namespace {
+
+using mainwin::Ctl;
+
+TEST(ReadingEditorWiring, TheDragTimerIsTheWindowsOneShotTimerWhileTheWindowLives) {
+  {
+    DatabaseForm form;
+    auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer_decay_edit"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isSingleShot());
+    display::OneShotTimer* t = display::decay_edit_state().Timer_decay_edit;
+    t->set_interval(250);
+    t->set_enabled(true);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 250);
+    t->set_enabled(false);
+    EXPECT_FALSE(timer->isActive());
+  }
+  // Gone with the window: the built-in timer takes over.
+  display::OneShotTimer* t = display::decay_edit_state().Timer_decay_edit;
+  ASSERT_NE(t, nullptr);
+  t->set_enabled(true);
+  EXPECT_TRUE(t->enabled());
+  t->set_enabled(false);
+}
+
+TEST(ReadingEditorWiring, KeysPressedInTheWindowReachTheShortcutsAndGraphMovesTheStatus) {
+  DatabaseForm form;
+  display::display_state().panel_count = 2;
+  std::vector<std::string> calls;
+  display::ReadingEditorCommands saved = display::reading_editor_commands();
+  display::reading_editor_commands().toggle_repeat = [&](int32_t a, int32_t r, int32_t t) {
+    calls.push_back(std::to_string(a) + "," + std::to_string(r) + "," + std::to_string(t));
+  };
+  QWidget* target = form.control(Ctl::Grapher32_data);
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, Qt::Key_F4);
+  QTest::keyClick(target, Qt::Key_Minus, Qt::KeypadModifier);
+  QTest::keyClick(target, Qt::Key_Insert);
+  EXPECT_EQ(calls, (std::vector<std::string>{"-1,0,1", "-1,0,2", "1,0,2"}));
+
+  emit form.graph(Ctl::Grapher_res)->MouseMove(0, 0, 1, 1, 1, 4.4, 2, -1e32, 0);
+  EXPECT_EQ(display::display_controls().StatusBar_display[1], "App Res");
+  display::reading_editor_commands() = saved;
+  display::display_state().panel_count = 0;
+}
+
+}  // namespace
+}  // namespace orvex::mainwin_qt

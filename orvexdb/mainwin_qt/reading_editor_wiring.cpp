@@ -1,0 +1,182 @@
+#include "mainwin_qt/reading_editor_wiring.h"
+
+#include "display/decay_edit_state.h"
+#include "display/decay_point_edit.h"
+#include "display/profile_graph_clicks.h"
+#include "display/reading_editor_keys.h"
+#include "mainwin/panel_boxes.h"
+#include "mainwin_qt/database_form.h"
+#include "mainwin_qt/display_status_bar.h"
+
+#include "qelplot/grapher.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace orvex::mainwin_qt {
+
+namespace {
+
+using C = mainwin::Ctl;
+
+// Timer_decay_edit on a single-shot QTimer.
+class QtOneShotTimer final : public display::OneShotTimer {
+ public:
+  explicit QtOneShotTimer(QTimer* timer) : timer_(timer) {}
+  void set_interval(int32_t ms) override { timer_->setInterval(ms); }
+  int32_t interval() const override { return timer_->interval(); }
+  void set_enabled(bool on) override {
+    if (on)
+      timer_->start();
+    else
+      timer_->stop();
+  }
+  bool enabled() const override { return timer_->isActive(); }
+
+ private:
+  QTimer* timer_;
+};
+
+// The virtual-key code of a key event, 0 for keys the shortcuts do not know.
+int16_t virtual_key(const QKeyEvent& e) {
+  const int key = e.key();
+  const bool keypad = (e.modifiers() & Qt::KeypadModifier) != 0;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<int16_t>(key);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 0 : static_cast<int16_t>(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<int16_t>(112 + key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    case Qt::Key_Minus:
+      return keypad ? 109 : 189;
+    default:
+      return 0;
+  }
+}
+
+int16_t shift_state(Qt::KeyboardModifiers m) {
+  return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
+                              ((m & Qt::ControlModifier) ? 2 : 0) |
+                              ((m & Qt::AltModifier) ? 4 : 0));
+}
+
+// Lives as a child of the window: previews the window's keys, owns the drag timer and
+// hands the built-in timer back when the window goes.
+class ReadingEditorWiring final : public QObject {
+ public:
+  ReadingEditorWiring(DatabaseForm& form) : QObject(&form), form_(form) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("Timer_decay_edit"));
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this] {
+      display::Timer_decay_edit_Timer();
+      show_status();
+    });
+    timer_ = std::make_unique<QtOneShotTimer>(timer);
+    display::install_decay_edit_timer(timer_.get());
+    qApp->installEventFilter(this);
+  }
+  ~ReadingEditorWiring() override { display::install_decay_edit_timer(nullptr); }
+
+  // The status bar shows panels 1 to 5 side by side.
+  void show_status() {
+    show_display_status(qobject_cast<QStatusBar*>(form_.control(C::StatusBar_display)));
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &form_) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    int16_t code = virtual_key(*key);
+    if (code == 0) return false;
+    display::Form_database_KeyDown(code, shift_state(key->modifiers()));
+    return code == 0;
+  }
+
+ private:
+  DatabaseForm& form_;
+  std::unique_ptr<QtOneShotTimer> timer_;
+};
+
+}  // namespace
+
+void wire_reading_editor(DatabaseForm& form) {
+  auto* wiring = new ReadingEditorWiring(form);
+  auto status = [wiring] { wiring->show_status(); };
+  if (qel::Grapher* g = form.graph(C::Grapher32_data)) {
+    QObject::connect(g, &qel::Grapher::PointSelected, wiring,
+                     [status](int button, int group, int series, int point) {
+                       display::Grapher32_data_PointSelected(button, group, series, point);
+                       status();
+                     });
+    QObject::connect(g, &qel::Grapher::MouseMove, wiring,
+                     [status](int button, int shift, float x, float y, int in_view, double xp,
+                              double yp, double x_dist, double y_dist) {
+                       display::Grapher32_data_MouseMove(static_cast<int16_t>(button),
+                                                         static_cast<int16_t>(shift), x, y, in_view,
+                                                         xp, yp, x_dist, y_dist);
+                       status();
+                     });
+    QObject::connect(g, &qel::Grapher::MouseUp, wiring,
+                     [status](int button, int shift, float x, float y) {
+                       display::Grapher32_data_MouseUp(static_cast<int16_t>(button),
+                                                       static_cast<int16_t>(shift), x, y);
+                       status();
+                     });
+  }
+  using Move = void (*)(int16_t, int16_t, float, float, int32_t, double, double, double, double);
+  using Pick = void (*)(int32_t, int32_t, int32_t, int32_t);
+  const struct {
+    C control;
+    Move move;
+    Pick pick;
+  } profiles[] = {
+      {C::Grapher_res, display::Grapher_res_MouseMove, display::Grapher_res_PointSelected},
+      {C::Grapher_mx, display::Grapher_mx_MouseMove, display::Grapher_mx_PointSelected},
+      {C::Grapher_electrodes, display::Grapher_electrodes_MouseMove, nullptr}};
+  for (const auto& p : profiles) {
+    qel::Grapher* g = form.graph(p.control);
+    if (!g) continue;
+    QObject::connect(g, &qel::Grapher::MouseMove, wiring,
+                     [status, move = p.move](int button, int shift, float x, float y, int in_view,
+                                             double xp, double yp, double x_dist, double y_dist) {
+                       move(static_cast<int16_t>(button), static_cast<int16_t>(shift), x, y,
+                            in_view, xp, yp, x_dist, y_dist);
+                       status();
+                     });
+    if (p.pick)
+      QObject::connect(g, &qel::Grapher::PointSelected, wiring,
+                       [pick = p.pick](int button, int group, int series, int point) {
+                         pick(button, group, series, point);
+                       });
+  }
+}
+
+}  // namespace orvex::mainwin_qt
