@@ -82,6 +82,8 @@ TEST_F(SiteMapPicture, APressOverADrawnReadingShowsItsNodeAndCell) {
 
 TEST_F(SiteMapPicture, ThePointerPositionShowsInTheStatusBar) {
   map_drawn();
+  // The pointer may rest where an earlier move left it: it comes from elsewhere.
+  QTest::mouseMove(picture_widget_.get(), at(10, 10));
   QTest::mouseMove(picture_widget_.get(), at(250, 120));
   EXPECT_EQ(ui().Status_site_map[1], "250.0");
   EXPECT_EQ(ui().Status_site_map[2], "120.0");
