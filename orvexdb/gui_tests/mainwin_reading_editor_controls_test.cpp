@@ -257,6 +257,17 @@ TEST_F(ReadingEditorControls, ClearAllEditsEndsEveryPendingEdit) {
   EXPECT_TRUE(options_->null_button(0)->isHidden());
 }
 
+TEST_F(ReadingEditorControls, FlipAllAndFitBaseWorkOnEveryRepeat) {
+  repeats(2);
+  QPushButton* flip = options_->flip_all_button();
+  flip->click();
+  EXPECT_EQ(rep(1).ReadingData.at(4, 1), -5.0f);
+  EXPECT_EQ(rep(2).ReadingData.at(4, 1), -5.0f);
+  EXPECT_EQ(audit_actions().back(), "Mx edited to Flip decay for ID=" + id_text(repeat_id(1)));
+  options_->fit_base_button()->click();
+  EXPECT_EQ(audit_actions().back(), "Mx edited to fit EM decay for ID=" + id_text(repeat_id(1)));
+}
+
 class MainWindowEditorControls : public util::testing::UtilTest {};
 
 TEST_F(MainWindowEditorControls, TheWindowHostsTheControlsWhereTheyBelong) {

@@ -106,7 +106,23 @@ DecayGraphOptionsWidget::DecayGraphOptionsWidget(QWidget* parent) : QWidget(pare
     display::Command_recalc_Mx_Click(display::recalc_button::ClearAllEdits);
     show_state();
   });
-  resize(twips_rect(0, 0, 2 * kColumnWidth, kButtonTop + kButtonHeight).size());
+  // The flip of every repeat's decay (Shift+S does the same) and the base-level fit.
+  constexpr int32_t kSecondRow = kButtonTop + kButtonHeight + 30;
+  flip_all_ = new QPushButton(QStringLiteral("Flip all"), this);
+  flip_all_->setObjectName(QStringLiteral("Command_recalc_Mx_%1").arg(button::FlipAll));
+  flip_all_->setGeometry(twips_rect(0, kSecondRow, 1240, kButtonHeight));
+  connect(flip_all_, &QPushButton::clicked, this, [this] {
+    display::Command_recalc_Mx_Click(display::recalc_button::FlipAll);
+    show_state();
+  });
+  fit_base_ = new QPushButton(QStringLiteral("Fit Base"), this);
+  fit_base_->setObjectName(QStringLiteral("Command_fit_EM"));
+  fit_base_->setGeometry(twips_rect(1280, kSecondRow, 1300, kButtonHeight));
+  connect(fit_base_, &QPushButton::clicked, this, [this] {
+    display::Command_fit_EM_Click();
+    show_state();
+  });
+  resize(twips_rect(0, 0, 2 * kColumnWidth, kSecondRow + kButtonHeight).size());
   show_state();
 }
 

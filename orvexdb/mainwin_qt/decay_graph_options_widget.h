@@ -1,6 +1,7 @@
 // The controls beside the decay graph: the eight option boxes that switch what the
 // graph shows, the "Null <=" and ">=" buttons of a picked decay (Command_null_decay_data)
-// and "Clear all edits" of every repeat.
+// and the commands on every repeat with no room among the repeat buttons: "Clear all
+// edits", the flip of every decay and "Fit Base".
 #pragma once
 
 #include "display/decay_plot_limits.h"
@@ -22,6 +23,8 @@ class DecayGraphOptionsWidget : public QWidget {
   }
   QPushButton* null_button(int index) const { return null_buttons_.at(index); }
   QPushButton* clear_all_button() const { return clear_all_; }
+  QPushButton* flip_all_button() const { return flip_all_; }
+  QPushButton* fit_base_button() const { return fit_base_; }
   // Values and visibility of the boxes and buttons as the editor's state holds them.
   void show_state();
 
@@ -29,6 +32,8 @@ class DecayGraphOptionsWidget : public QWidget {
   std::array<QCheckBox*, 8> options_{};
   std::array<QPushButton*, 2> null_buttons_{};
   QPushButton* clear_all_ = nullptr;
+  QPushButton* flip_all_ = nullptr;
+  QPushButton* fit_base_ = nullptr;
 };
 
 }  // namespace orvex::mainwin_qt
