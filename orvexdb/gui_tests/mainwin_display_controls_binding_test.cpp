@@ -144,6 +144,31 @@ TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheListsAndTheRepeatBoxes) {
   EXPECT_EQ(widget<QLineEdit>(Ctl::Text_data_count)->text().toStdString(), c().Text_data_count);
 }
 
+TEST_F(DisplayControlsBindingTest, AValueTypedInAnErrorBoxStaysShown) {
+  show_line();
+  s().current_plot_point = s().current_level = 1;
+  int32_t status = 7;
+  initialise_repeat_data_list(status);
+  ASSERT_EQ(status, 0);
+  int32_t repeat = 1;
+  display_repeat_details(repeat);
+  s().current_repeat = 1;
+  binding_->sync();
+  QLineEdit* box = widget<QLineEdit>(Ctl::Text_repeat_error, 1);
+  ASSERT_NE(box, nullptr);
+  form_->show();
+  form_->control(Ctl::Splitter_database)->show();
+  box->setFocus();
+  box->selectAll();
+  box->insert(QStringLiteral("0.125"));
+  ASSERT_EQ(box->text(), QStringLiteral("0.125"));
+  // The user moves on; the box keeps what was typed and stored.
+  box->clearFocus();
+  binding_->sync();
+  EXPECT_EQ(box->text(), QStringLiteral("0.125"));
+  EXPECT_FLOAT_EQ(static_cast<float>(s().display_readings.at(1).MxError), 0.125f);
+}
+
 TEST_F(DisplayControlsBindingTest, ChoosingADataTypeRunsItsHandlerAndTheDisplayFollows) {
   show_line();
   binding_->sync();

@@ -252,6 +252,13 @@ void add_repeat_panel(std::vector<ControlBinding>& rows) {
       rows.push_back(text_row(name, static_cast<int32_t>(i), [member, i](const DisplayControls& c) {
         return (c.repeat.*member)[i];
       }));
+  // The error boxes take the user's values (their handler stores them in the readings).
+  for (ControlBinding& row : rows)
+    if (std::string(row.name) == "Text_repeat_error")
+      row.store_text = [i = static_cast<size_t>(row.index)](DisplayControls& c,
+                                                           const std::string& text) {
+        c.repeat.Text_repeat_error[i] = text;
+      };
   const char* electrodes[4] = {"Text_repeat_C1", "Text_repeat_C2", "Text_repeat_P1",
                                "Text_repeat_P2"};
   for (size_t e = 0; e < 4; ++e)
@@ -402,6 +409,13 @@ void DisplayControlsBinding::connect_widget(Bound& bound) {
       connect(box, &QCheckBox::clicked, this, [this, handler](bool checked) {
         handler(display::display_controls(), checked);
         sync();
+      });
+    }
+  if (b.store_text)
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      auto store = b.store_text;
+      connect(edit, &QLineEdit::textEdited, this, [store](const QString& text) {
+        store(display::display_controls(), text.toStdString());
       });
     }
   if (b.on_click && !b.on_check)

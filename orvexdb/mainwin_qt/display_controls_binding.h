@@ -51,6 +51,9 @@ struct ControlBinding {
   std::function<bool(const display::DisplayControls&)> enabled;
   // A user's click of a check box: stores the new state and runs the box's handler.
   std::function<void(display::DisplayControls&, bool checked)> on_check;
+  // A user's typing in a box whose handler is connected elsewhere: keeps the text in the
+  // state, so the box goes on showing it.
+  std::function<void(display::DisplayControls&, const std::string&)> store_text;
   // A user's click of a button.
   std::function<void()> on_click;
 };
