@@ -4,6 +4,7 @@
 #include "display/decay_edit_saving.h"
 #include "display/decay_edit_state.h"
 #include "display/display_controls.h"
+#include "display/display_refresh.h"
 #include "display/node_display_state.h"
 #include "display/selection_handlers.h"
 #include "mainwin/node_panel.h"
@@ -168,7 +169,10 @@ void add_node_frame(std::vector<ControlBinding>& rows) {
   ControlBinding mask;
   mask.name = "Check_apply_mask";
   mask.check = [](const DisplayControls& c) { return c.Check_apply_mask ? 1 : 0; };
-  mask.on_check = [](DisplayControls& c, bool checked) { c.Check_apply_mask = checked; };
+  mask.on_check = [](DisplayControls& c, bool checked) {
+    c.Check_apply_mask = checked;
+    display::apply_mask_clicked();
+  };
   rows.push_back(std::move(mask));
 }
 
