@@ -237,6 +237,22 @@ TEST_F(DisplayControlsBindingTest, ProgramSetValuesRunNoHandler) {
   EXPECT_FALSE(widget<QWidget>(Ctl::Frame_data_display)->isHidden());
 }
 
+TEST_F(DisplayControlsBindingTest, ASecondLineListStandsBesideTheFirst) {
+  binding_->sync();
+  auto* first = widget<QComboBox>(Ctl::Combo_Tx_line, 0);
+  auto* second = widget<QComboBox>(Ctl::Combo_Tx_line, 1);
+  ASSERT_TRUE(first && second);
+  c().Combo_Tx_line_1_visible = true;
+  binding_->sync();
+  EXPECT_FALSE(second->isHidden());
+  EXPECT_EQ(first->width(), widget<QComboBox>(Ctl::Combo_data_type)->width());
+  EXPECT_EQ(second->x(), widget<QComboBox>(Ctl::Combo_frequency)->x());
+  c().Combo_Tx_line_1_visible = false;
+  binding_->sync();
+  EXPECT_TRUE(second->isHidden());
+  EXPECT_EQ(first->width(), widget<QComboBox>(Ctl::Combo_array)->width());
+}
+
 TEST_F(DisplayControlsBindingTest, OptionBoxesAndTheShowListButtonRunTheirHandlers) {
   show_line();
   binding_->sync();

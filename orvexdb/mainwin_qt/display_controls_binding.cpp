@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
@@ -435,6 +436,7 @@ void DisplayControlsBinding::connect_widget(Bound& bound) {
 void DisplayControlsBinding::sync() {
   timer_->stop();
   DisplayControls& c = display::display_controls();
+  bool line_lists_moved = false;
   for (Bound& bound : bound_) {
     if (!bound.widget) {
       bound.widget = find(bound.binding);
@@ -459,9 +461,19 @@ void DisplayControlsBinding::sync() {
     }
     if (b.visible) {
       const bool on = b.visible(c);
-      if (w->isHidden() == on) w->setVisible(on);
+      if (w->isHidden() == on) {
+        w->setVisible(on);
+        if (b.list) line_lists_moved = true;
+      }
     }
   }
+  // A second line list shown or hidden changes the widths of its row: the selection
+  // panel's layout runs again.
+  if (line_lists_moved)
+    if (QWidget* panel = form_.control(Ctl::Picture_display_list)) {
+      QResizeEvent again(panel->size(), panel->size());
+      QCoreApplication::sendEvent(panel, &again);
+    }
   show_floating_mx_box();
 }
 
