@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <stdexcept>
 
 namespace orvex::display::testing {
 namespace {
@@ -193,6 +194,18 @@ TEST_F(DisplayControlsBindingTest, ChoosingADataTypeRunsItsHandlerAndTheDisplayF
     EXPECT_EQ(s().display_readings.at(static_cast<size_t>(i)).DataType, 2);
   EXPECT_EQ(combo->currentIndex(), 1);
   EXPECT_EQ(items(*widget<QComboBox>(Ctl::Combo_array)), texts(c().Combo_array));
+}
+
+TEST_F(DisplayControlsBindingTest, AFailingHandlerIsReportedAndTheWindowGoesOn) {
+  show_line();
+  binding_->sync();
+  c().Combo_data_type.on_click = [] { throw std::runtime_error("no such table"); };
+  QComboBox* combo = widget<QComboBox>(Ctl::Combo_data_type);
+  ASSERT_NE(combo, nullptr);
+  emit combo->activated(1);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_NE(shown()[0].find("no such table"), std::string::npos);
+  EXPECT_EQ(combo->currentIndex(), c().Combo_data_type.index());
 }
 
 TEST_F(DisplayControlsBindingTest, ProgramSetValuesRunNoHandler) {

@@ -1,6 +1,7 @@
 #include "mainwin_qt/display_controls_binding.h"
 
 #include "desktop/desktop.h"
+#include "errors/error_report.h"
 #include "display/decay_edit_saving.h"
 #include "display/decay_edit_state.h"
 #include "display/display_controls.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <array>
+#include <exception>
 #include <optional>
 #include <tuple>
 
@@ -326,6 +328,17 @@ std::optional<Ctl> window_control(const char* name) {
   return std::nullopt;
 }
 
+// Runs a handler of the user's choice; an error it raises is reported, not carried into
+// the event loop.
+template <typename F>
+void run_reporting_errors(F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("The display could not follow the choice: ", e);
+  }
+}
+
 void set_text(QWidget* w, const std::string& value) {
   const QString text = QString::fromStdString(value);
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -403,7 +416,7 @@ void DisplayControlsBinding::connect_widget(Bound& bound) {
       // activated: the user's choice only, never the program's.
       connect(combo, &QComboBox::activated, this, [this, list](int index) {
         ListControl& l = list(display::display_controls());
-        if (index >= 0 && index < l.count()) l.select(index);
+        if (index >= 0 && index < l.count()) run_reporting_errors([&] { l.select(index); });
         sync();
       });
     }
@@ -412,7 +425,7 @@ void DisplayControlsBinding::connect_widget(Bound& bound) {
     if (auto* box = qobject_cast<QCheckBox*>(w)) {
       auto handler = b.on_check;
       connect(box, &QCheckBox::clicked, this, [this, handler](bool checked) {
-        handler(display::display_controls(), checked);
+        run_reporting_errors([&] { handler(display::display_controls(), checked); });
         sync();
       });
     }
@@ -427,7 +440,7 @@ void DisplayControlsBinding::connect_widget(Bound& bound) {
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       auto handler = b.on_click;
       connect(button, &QAbstractButton::clicked, this, [this, handler] {
-        handler();
+        run_reporting_errors(handler);
         sync();
       });
     }
