@@ -2,8 +2,9 @@
 // (display::display_controls()) and passes the user's choices in them on to the display's
 // handlers. One table binds each control (name and index) to its member of the state;
 // sync() copies the state into the widgets with their signals blocked, so values the
-// program sets never run a handler. The window's input events and the display's redraw
-// re-arm a short one-shot timer that runs sync(); nothing runs while nothing happens.
+// program sets never run a handler. The application's input events and the display's
+// refill of the repeat grid re-arm a short one-shot timer that runs sync(); nothing runs
+// while nothing happens. A widget the window lacks is skipped until it appears.
 // The decay editor's "Save", "Undo", "All", "All" buttons and the floating Mx box beside
 // the decay graph are made here as well.
 #pragma once
