@@ -1,4 +1,5 @@
 #include "mainwin_qt/database_form.h"
+#include "mainwin_qt/display_controls_binding.h"
 #include "mainwin_qt/repeat_edit_buttons.h"
 
 #include "desktop/desktop.h"
@@ -107,6 +108,7 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
   configure(splitter(C::Splitter_plot_display), mainwin::kSplitterPlotDisplay);
   // The splitters' system button-face bar colour (&H8000000F).
   outer->setSplitterColor(static_cast<int>(0x8000000Fu));
+  install_display_controls_binding(*this);
   // Every working panel stays hidden until a database is open.
   outer->hide();
   resize(kestrine::desktop::twips_to_pixels(kDesignWidth, dpi_x_),

@@ -31,6 +31,9 @@ void install_program_hooks() {
   import::install_zonge_readers();
   import::install_reading_geometry();
   import::install_scintrex_readers();
+  // The fixed entries of the view and coordinate lists, the selection lists' handlers and
+  // the display's redraw, which the main window's lists and boxes run.
+  display::initialise_display_controls();
   // The display's redraw draws the repeat graph and the repeat list of the reading editor.
   display::install_repeat_editor();
   // The decay buttons, the null-window command and a change of point save or undo the
