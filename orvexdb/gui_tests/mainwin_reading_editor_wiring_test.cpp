@@ -9,6 +9,7 @@
 #include "qelplot/grapher.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -59,6 +60,17 @@ TEST(ReadingEditorWiring, KeysPressedInTheWindowReachTheShortcutsAndGraphMovesTh
   QTest::keyClick(target, Qt::Key_Minus, Qt::KeypadModifier);
   QTest::keyClick(target, Qt::Key_Insert);
   EXPECT_EQ(calls, (std::vector<std::string>{"-1,0,1", "-1,0,2", "1,0,2"}));
+
+  // Typing into a text box is text: a digit in an error box reaches the box and switches
+  // no repeat's flags.
+  display::display_state().repeat_count = 3;
+  auto* error_box = qobject_cast<QLineEdit*>(form.control(Ctl::Text_repeat_error, 0));
+  ASSERT_NE(error_box, nullptr);
+  calls.clear();
+  QTest::keyClicks(error_box, "2.5");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(error_box->text().toStdString(), "2.5");
+  display::display_state().repeat_count = 0;
 
   emit form.graph(Ctl::Grapher_res)->MouseMove(0, 0, 1, 1, 1, 4.4, 2, -1e32, 0);
   EXPECT_EQ(display::display_controls().StatusBar_display[1], "App Res");

@@ -10,9 +10,14 @@
 
 #include "qelplot/grapher.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -87,6 +92,15 @@ int16_t shift_state(Qt::KeyboardModifiers m) {
 
 // Lives as a child of the window: previews the window's keys, owns the drag timer and
 // hands the built-in timer back when the window goes.
+// Widgets whose keys are the user's typing.
+bool takes_typing(const QWidget& widget) {
+  if (qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget) ||
+      qobject_cast<const QTextEdit*>(&widget) || qobject_cast<const QPlainTextEdit*>(&widget))
+    return true;
+  const auto* combo = qobject_cast<const QComboBox*>(&widget);
+  return combo && combo->isEditable();
+}
+
 class ReadingEditorWiring final : public QObject {
  public:
   ReadingEditorWiring(DatabaseForm& form) : QObject(&form), form_(form) {
@@ -113,6 +127,12 @@ class ReadingEditorWiring final : public QObject {
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &form_) return false;
+    // A key a widget passes on reaches its parents too: it is previewed once, where it
+    // was pressed.
+    if (QWidget* focus = QApplication::focusWidget(); focus && widget != focus) return false;
+    // What the user types into a text box is text, not a shortcut: a digit in an error
+    // box must not switch the use flags of a repeat.
+    if (takes_typing(*widget)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     int16_t code = virtual_key(*key);
     if (code == 0) return false;
