@@ -6,6 +6,9 @@ namespace qel {
 
 int virtual_key_code(const QKeyEvent& e) {
   const int k = e.key();
+  const bool keypad = (e.modifiers() & Qt::KeypadModifier) != 0;
+  // The keypad's digits have codes of their own (VK_NUMPAD0 onwards).
+  if (keypad && k >= Qt::Key_0 && k <= Qt::Key_9) return 0x60 + (k - Qt::Key_0);
   if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z) ||
       k == Qt::Key_Space)
     return k;  // digits, letters and space share their codes
@@ -56,7 +59,7 @@ int virtual_key_code(const QKeyEvent& e) {
     case Qt::Key_Plus:
       return 0x6B;
     case Qt::Key_Minus:
-      return 0x6D;
+      return keypad ? 0x6D : 0xBD;  // the keypad's minus, or the main keyboard's
     default:
       return 0;
   }

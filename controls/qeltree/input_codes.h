@@ -7,7 +7,8 @@ class QKeyEvent;
 
 namespace qel {
 
-// The virtual-key code of the key; 0 for keys without one.
+// The virtual-key code of the key; 0 for keys without one. Keypad digits and the two
+// minus keys keep their own codes.
 int virtual_key_code(const QKeyEvent& e);
 // The character code of a key press (0 when the key gives no character).
 int key_ascii(const QKeyEvent& e);

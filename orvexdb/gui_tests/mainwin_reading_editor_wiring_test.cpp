@@ -70,6 +70,11 @@ TEST(ReadingEditorWiring, KeysPressedInTheWindowReachTheShortcutsAndGraphMovesTh
   QTest::keyClicks(error_box, "2.5");
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(error_box->text().toStdString(), "2.5");
+  // The keypad's digits are not shortcuts; the main keyboard's are.
+  QTest::keyClick(target, Qt::Key_2, Qt::KeypadModifier);
+  EXPECT_TRUE(calls.empty());
+  QTest::keyClick(target, Qt::Key_2);
+  EXPECT_EQ(calls, std::vector<std::string>{"0,2,2"});
   display::display_state().repeat_count = 0;
 
   emit form.graph(Ctl::Grapher_res)->MouseMove(0, 0, 1, 1, 1, 4.4, 2, -1e32, 0);

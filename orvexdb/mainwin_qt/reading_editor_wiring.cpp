@@ -9,6 +9,7 @@
 #include "mainwin_qt/display_status_bar.h"
 
 #include "qelplot/grapher.h"
+#include "qeltree/input_codes.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -46,49 +47,6 @@ class QtOneShotTimer final : public display::OneShotTimer {
  private:
   QTimer* timer_;
 };
-
-// The virtual-key code of a key event, 0 for keys the shortcuts do not know.
-int16_t virtual_key(const QKeyEvent& e) {
-  const int key = e.key();
-  const bool keypad = (e.modifiers() & Qt::KeypadModifier) != 0;
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<int16_t>(key);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 0 : static_cast<int16_t>(key);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<int16_t>(112 + key - Qt::Key_F1);
-  switch (key) {
-    case Qt::Key_Backspace:
-      return 8;
-    case Qt::Key_PageUp:
-      return 33;
-    case Qt::Key_PageDown:
-      return 34;
-    case Qt::Key_End:
-      return 35;
-    case Qt::Key_Home:
-      return 36;
-    case Qt::Key_Left:
-      return 37;
-    case Qt::Key_Up:
-      return 38;
-    case Qt::Key_Right:
-      return 39;
-    case Qt::Key_Down:
-      return 40;
-    case Qt::Key_Insert:
-      return 45;
-    case Qt::Key_Delete:
-      return 46;
-    case Qt::Key_Minus:
-      return keypad ? 109 : 189;
-    default:
-      return 0;
-  }
-}
-
-int16_t shift_state(Qt::KeyboardModifiers m) {
-  return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
-                              ((m & Qt::ControlModifier) ? 2 : 0) |
-                              ((m & Qt::AltModifier) ? 4 : 0));
-}
 
 // Lives as a child of the window: previews the window's keys, owns the drag timer and
 // hands the built-in timer back when the window goes.
@@ -134,9 +92,9 @@ class ReadingEditorWiring final : public QObject {
     // box must not switch the use flags of a repeat.
     if (takes_typing(*widget)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    int16_t code = virtual_key(*key);
+    auto code = static_cast<int16_t>(qel::virtual_key_code(*key));
     if (code == 0) return false;
-    display::Form_database_KeyDown(code, shift_state(key->modifiers()));
+    display::Form_database_KeyDown(code, static_cast<int16_t>(qel::shift_state(key->modifiers())));
     return code == 0;
   }
 

@@ -4,6 +4,7 @@
 #include "mainwin/display_interaction_state.h"
 #include "mainwin/site_map_pick.h"
 #include "processing/processing_state.h"
+#include "qeltree/input_codes.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -99,32 +100,10 @@ void SiteMapPictureWidget::resizeEvent(QResizeEvent* event) {
   update();
 }
 
-namespace {
-
-// Buttons and Shift, Ctrl and Alt as the pointer handlers take them.
-int16_t button_code(Qt::MouseButton b) {
-  switch (b) {
-    case Qt::LeftButton:
-      return 1;
-    case Qt::RightButton:
-      return 2;
-    case Qt::MiddleButton:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
-int16_t shift_code(Qt::KeyboardModifiers m) {
-  return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                              (m & Qt::AltModifier ? 4 : 0));
-}
-
-}  // namespace
-
 void SiteMapPictureWidget::mousePressEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  mainwin::site_map_mouse_down(button_code(event->button()), shift_code(event->modifiers()),
+  mainwin::site_map_mouse_down(static_cast<int16_t>(qel::button_code(event->button())),
+                               static_cast<int16_t>(qel::shift_state(event->modifiers())),
                                static_cast<float>(p.x()), static_cast<float>(p.y()));
   event->accept();
 }
