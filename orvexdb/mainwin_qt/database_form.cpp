@@ -387,9 +387,9 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
                                {"Label_MxError", "SD", "Text_MxError"}};
   for (int32_t k = 0; k < 5; ++k) {
     const PointValue& v = values[k];
-    add_named<QLabel>(point, v.label, {120 + 1700 * k, 250, 500, 255}, dpi_x_, dpi_y_)
+    add_named<QLabel>(point, v.label, {120 + 1560 * k, 250, 500, 255}, dpi_x_, dpi_y_)
         ->setText(QString::fromLatin1(v.caption));
-    read_only(add_named<QLineEdit>(point, v.box, {620 + 1700 * k, 220, 1100, 285}, dpi_x_, dpi_y_));
+    read_only(add_named<QLineEdit>(point, v.box, {620 + 1560 * k, 220, 1000, 285}, dpi_x_, dpi_y_));
   }
 }
 
