@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace orvex::mainwin_qt {
 
@@ -298,13 +299,19 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
   for (int32_t i = 0; i < 3; ++i)
     add<QCheckBox>(C::Check_use_data, node, {7300, 120 + 250 * i, 1600, 240}, i);
   add<QLineEdit>(C::Text_description, node, {1200, 200, 6800, 285});
-  add_named<QLabel>(node, "Label_revised", {120, 570, 1000, 255}, dpi_x_, dpi_y_)
+  add_named<QLabel>(node, "Label_revised", {120, 570, 800, 255}, dpi_x_, dpi_y_)
       ->setText(QStringLiteral("Revised"));
-  read_only(add_named<QLineEdit>(node, "Text_revised", {1200, 540, 1200, 285}, dpi_x_, dpi_y_));
-  add_named<QCheckBox>(node, "Check_validated", {2550, 560, 1100, 255}, dpi_x_, dpi_y_)
-      ->setText(QStringLiteral("Validated"));
-  add_named<QCheckBox>(node, "Check_apply_mask", {3800, 560, 2300, 255}, dpi_x_, dpi_y_)
-      ->setText(QStringLiteral("Apply data mask to display"));
+  read_only(add_named<QLineEdit>(node, "Text_revised", {960, 540, 1300, 285}, dpi_x_, dpi_y_));
+  // The check boxes take the width their captions need, one after the other.
+  int32_t left = 2400;
+  for (const auto& [name, caption] : {std::pair{"Check_validated", "Validated"},
+                                      std::pair{"Check_apply_mask", "Apply data mask to display"}}) {
+    auto* box = add_named<QCheckBox>(node, name, {left, 560, 1000, 255}, dpi_x_, dpi_y_);
+    box->setText(QString::fromLatin1(caption));
+    box->resize(box->sizeHint().width(), box->height());
+    left += static_cast<int32_t>(
+                kestrine::desktop::pixels_to_twips(box->width(), dpi_x_)) + 150;
+  }
 
   auto* plan = add<QGroupBox>(C::Frame_plan_display, panel, {0, 870, 9000, 5000});
   add<QLabel>(C::Status_site_map, plan, {60, 4600, 5400, 300});
