@@ -221,7 +221,7 @@ TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheNodeFrameAndThePointValue
   auto* diagonal = named<QComboBox>(QStringLiteral("Combo_display_diagonal"));
   ASSERT_NE(diagonal, nullptr);
   EXPECT_EQ(items(*diagonal), texts(c().Combo_display_diagonal));
-  EXPECT_GT(diagonal->count(), 0);
+  EXPECT_EQ(diagonal->currentText(), QStringLiteral("Same Tx")) << "the highlight in force";
 
   // A cell without used readings shows the "*" of an empty mean.
   s().current_plot_point = 2;
