@@ -179,9 +179,13 @@ void initialise_display_controls() {
   if (c.Combo_cr_plot.count() == 0)
     for (const char* kind : {"Spectral", "Phase", "Magnitude", "Real", "Imaginary", "AppRho"})
       c.Combo_cr_plot.add(kind);
-  if (c.Combo_display_diagonal.count() == 0)
+  if (c.Combo_display_diagonal.count() == 0) {
     for (const char* mode : {"Same Tx", "Same Rx", "Same Tx/Rx", "None"})
       c.Combo_display_diagonal.add(mode);
+    // The list shows the highlight in force; choosing it again redraws nothing.
+    const int32_t mode = display_state().diagonal_highlight_mode;
+    if (mode >= 0 && mode < c.Combo_display_diagonal.count()) c.Combo_display_diagonal.select(mode);
+  }
   install_selection_handlers();
   install_display_services();
 }

@@ -76,6 +76,14 @@ class DisplayControlsBindingTest : public NodeDisplayTest {
     return out;
   }
 
+  // The stored Validated of a node, -1 when Null.
+  int32_t stored_validated(int32_t node) {
+    auto rs = db().OpenRecordset("SELECT Validated FROM [Survey Structure] WHERE ID = " +
+                                 std::to_string(node));
+    const Value v = rs.Fields("Validated").value();
+    return v.is_null() ? -1 : v.as_long();
+  }
+
   std::unique_ptr<DatabaseForm> form_;
   DisplayControlsBinding* binding_ = nullptr;
 };
@@ -145,6 +153,120 @@ TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheListsAndTheRepeatBoxes) {
   EXPECT_EQ(widget<QLineEdit>(Ctl::Text_data_count)->text().toStdString(), c().Text_data_count);
 }
 
+TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheNodeFrameAndThePointValues) {
+  set_node(lines_[0], "Revised", Value::date(kestrine::dao::date_serial(2024, 3, 5, 14, 30)));
+  set_node(lines_[0], "Validated", Value(1));
+  const int32_t file = add_file("line100.dat");
+  // Two used repeats in one cell and a third that is switched off.
+  display_reading(lines_[0], {{"SurveyFileID", Value(file)},
+                              {"UseRes", Value(-1)},
+                              {"UseIP", Value(-1)},
+                              {"ApparentResistivity", Value(100.0)},
+                              {"Mx", Value(7.0)},
+                              {"SD", Value(0.5)},
+                              {"ContactResistance", Value(2.0)},
+                              {"PrimaryVoltage", Value(10.0)}});
+  display_reading(lines_[0], {{"SurveyFileID", Value(file)},
+                              {"UseRes", Value(-1)},
+                              {"UseIP", Value(-1)},
+                              {"ApparentResistivity", Value(300.0)},
+                              {"Mx", Value(8.0)},
+                              {"SD", Value(1.5)},
+                              {"ContactResistance", Value(4.0)},
+                              {"PrimaryVoltage", Value(20.0)}});
+  display_reading(lines_[0], {{"SurveyFileID", Value(file)},
+                              {"UseReading", Value(0)},
+                              {"UseRes", Value(-1)},
+                              {"UseIP", Value(-1)},
+                              {"ApparentResistivity", Value(900.0)},
+                              {"Mx", Value(90.0)}});
+  // The next plot point holds an unused reading only.
+  display_reading(lines_[0], {{"SurveyFileID", Value(file)},
+                              {"PlotPoint", Value(200.0)},
+                              {"UseReading", Value(0)},
+                              {"ApparentResistivity", Value(50.0)}});
+  show(3);
+  ASSERT_EQ(status_, 0);
+  s().current_plot_point = s().current_level = 1;
+  display_repeat_averages();
+  binding_->sync();
+
+  struct BoxCase {
+    const char* name;
+    std::string text;
+  } boxes[] = {{"Text_revised", "05-Mar-2024"}, {"Text_AppRes", "200.00"},
+               {"Text_Mx", "7.50"},             {"Text_SD", "15.0000"},
+               {"Text_AppResError", "3.0000"},  {"Text_MxError", "1.0000"}};
+  for (const BoxCase& k : boxes) {
+    SCOPED_TRACE(k.name);
+    auto* box = named<QLineEdit>(QString::fromLatin1(k.name));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), k.text);
+    EXPECT_TRUE(box->isReadOnly()) << "the box only shows the display's value";
+  }
+  struct LabelCase {
+    const char* name;
+    const char* caption;
+  } labels[] = {{"Label_AppRes", "Res"},     {"Label_Mx_0", "Mx"},  {"Label_SD", " Vp"},
+                {"Label_AppResError", "CRx"}, {"Label_MxError", "SD"}, {"Label_reading_sense", "Sense"}};
+  for (const LabelCase& k : labels) {
+    auto* label = named<QLabel>(QString::fromLatin1(k.name));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), k.caption) << k.name;
+  }
+  auto* validated = named<QCheckBox>(QStringLiteral("Check_validated"));
+  ASSERT_NE(validated, nullptr);
+  EXPECT_EQ(validated->text(), QStringLiteral("Validated"));
+  EXPECT_TRUE(validated->isChecked());
+  auto* diagonal = named<QComboBox>(QStringLiteral("Combo_display_diagonal"));
+  ASSERT_NE(diagonal, nullptr);
+  EXPECT_EQ(items(*diagonal), texts(c().Combo_display_diagonal));
+  EXPECT_EQ(diagonal->currentText(), QStringLiteral("Same Tx")) << "the highlight in force";
+
+  // A cell without used readings shows the "*" of an empty mean.
+  s().current_plot_point = 2;
+  display_repeat_averages();
+  binding_->sync();
+  EXPECT_EQ(named<QLineEdit>(QStringLiteral("Text_AppRes"))->text(), QStringLiteral("*"));
+}
+
+TEST_F(DisplayControlsBindingTest, TheMaskBoxRunsItsHandlerAndTheGridFollows) {
+  display_reading(lines_[0], {{"ApparentResistivity", Value(100.0)}, {"UseRes", Value(-1)}});
+  display_reading(
+      lines_[0],
+      {{"ApparentResistivity", Value(300.0)}, {"UseRes", Value(-1)}, {"DataMask", Value(1)}});
+  show(3);
+  ASSERT_EQ(status_, 0);
+  binding_->sync();
+  ASSERT_FLOAT_EQ(s().cell_values(1, 1, 1), 200);
+  auto* mask = named<QCheckBox>(QStringLiteral("Check_apply_mask"));
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->text(), QStringLiteral("Apply data mask to display"));
+  EXPECT_FALSE(mask->isChecked());
+  for (auto& p : panels_) p.calls.clear();
+  mask->click();
+  EXPECT_TRUE(c().Check_apply_mask);
+  EXPECT_FLOAT_EQ(s().cell_values(1, 1, 1), 100) << "the masked reading is left out";
+  EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
+  mask->click();
+  EXPECT_FALSE(c().Check_apply_mask);
+  EXPECT_FLOAT_EQ(s().cell_values(1, 1, 1), 200);
+  EXPECT_FALSE(mask->isChecked());
+}
+
+TEST_F(DisplayControlsBindingTest, TheValidatedBoxStoresTheNodesValidation) {
+  show_line();
+  binding_->sync();
+  ASSERT_EQ(stored_validated(lines_[0]), -1);
+  auto* validated = named<QCheckBox>(QStringLiteral("Check_validated"));
+  ASSERT_NE(validated, nullptr);
+  validated->click();
+  EXPECT_EQ(c().Check_validated, 1);
+  EXPECT_EQ(stored_validated(lines_[0]), 1);
+  validated->click();
+  EXPECT_EQ(stored_validated(lines_[0]), 0);
+}
+
 TEST_F(DisplayControlsBindingTest, AValueTypedInAnErrorBoxStaysShown) {
   show_line();
   s().current_plot_point = s().current_level = 1;
@@ -194,6 +316,12 @@ TEST_F(DisplayControlsBindingTest, ChoosingADataTypeRunsItsHandlerAndTheDisplayF
     EXPECT_EQ(s().display_readings.at(static_cast<size_t>(i)).DataType, 2);
   EXPECT_EQ(combo->currentIndex(), 1);
   EXPECT_EQ(items(*widget<QComboBox>(Ctl::Combo_array)), texts(c().Combo_array));
+  // The captions and the plot-kind list follow the frequency-domain data.
+  EXPECT_EQ(named<QLabel>(QStringLiteral("Label_Mx_0"))->text(), QStringLiteral("Phz"));
+  auto* cr_plot = named<QComboBox>(QStringLiteral("Combo_cr_plot"));
+  ASSERT_NE(cr_plot, nullptr);
+  EXPECT_FALSE(cr_plot->isHidden());
+  EXPECT_EQ(items(*cr_plot), texts(c().Combo_cr_plot));
 }
 
 TEST_F(DisplayControlsBindingTest, AFailingHandlerIsReportedAndTheWindowGoesOn) {
@@ -227,7 +355,10 @@ TEST_F(DisplayControlsBindingTest, ProgramSetValuesRunNoHandler) {
   c().Check_display_value = c().Check_hide_plotpoints = c().Check_show_links_1 = true;
   c().Check_use_data = {true, false, true, false, true, false};
   c().repeat.Text_repeat_error = {"0.5", "0.25"};
+  c().Check_apply_mask = true;
+  c().Check_validated = 1;
   refreshes_.clear();
+  for (auto& p : panels_) p.calls.clear();
   binding_->sync();
 
   EXPECT_EQ(clicks, 0);
@@ -245,6 +376,10 @@ TEST_F(DisplayControlsBindingTest, ProgramSetValuesRunNoHandler) {
   for (int32_t k = 0; k < 6; ++k)
     EXPECT_EQ(widget<QCheckBox>(Ctl::Check_use_data, k)->isChecked(), k % 2 == 0) << k;
   EXPECT_EQ(widget<QLineEdit>(Ctl::Text_repeat_error, 1)->text(), QStringLiteral("0.25"));
+  EXPECT_TRUE(named<QCheckBox>(QStringLiteral("Check_apply_mask"))->isChecked());
+  EXPECT_TRUE(named<QCheckBox>(QStringLiteral("Check_validated"))->isChecked());
+  EXPECT_TRUE(panels_[0].calls.empty()) << "the mask box's handler did not redraw";
+  EXPECT_EQ(stored_validated(lines_[0]), -1) << "the validated box's handler wrote nothing";
   // View 2 shows the data frame in place of the site map.
   EXPECT_TRUE(widget<QWidget>(Ctl::Frame_plan_display)->isHidden());
   EXPECT_FALSE(widget<QWidget>(Ctl::Frame_data_display)->isHidden());

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace orvex::mainwin_qt {
 
@@ -64,6 +65,24 @@ class PanelPicture : public QWidget {
 // Design sizes of the window, in twips.
 constexpr int32_t kDesignWidth = 15360;
 constexpr int32_t kDesignHeight = 11520;
+
+// A widget the display binding finds by its name alone (it has no place in the panel
+// layouts); the box is in twips within the parent.
+template <typename W>
+W* add_named(QWidget* parent, const char* name, ControlBox design, double dpi_x, double dpi_y) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  using kestrine::desktop::twips_to_pixels;
+  w->setGeometry(twips_to_pixels(design.left, dpi_x), twips_to_pixels(design.top, dpi_y),
+                 twips_to_pixels(design.width, dpi_x), twips_to_pixels(design.height, dpi_y));
+  return w;
+}
+
+// A box that only shows what the display puts in it.
+QLineEdit* read_only(QLineEdit* box) {
+  box->setReadOnly(true);
+  return box;
+}
 
 }  // namespace
 
@@ -243,6 +262,10 @@ void DatabaseForm::build_left_panel(QWidget* panel) {
   add<QLineEdit>(C::Text_data_count, select, {960, top, 1700, 285});
   for (int32_t i = 3; i < 6; ++i)
     add<QCheckBox>(C::Check_use_data, select, {120 + 900 * (i - 3), top + 330, 800, 255}, i);
+  // The caption of the reading-sense list follows the survey type ("Sense", "Comp", "Gain").
+  add_named<QLabel>(select, "Label_reading_sense", {60, 200 + 4 * 330 + 30, 880, 255}, dpi_x_,
+                    dpi_y_)
+      ->setText(QStringLiteral("Sense"));
   auto* em = add<QGroupBox>(C::Frame_EMLayer_process, panel, {36, 4100, 2800, 1200});
   em->hide();
   add<QLineEdit>(C::TextBox_EMLayer_progress, em, {60, 240, 2680, 285});
@@ -266,6 +289,9 @@ void DatabaseForm::build_left_panel(QWidget* panel) {
   dot_size->setGeometry(twips_to_pixels(1080, dpi_x_), twips_to_pixels(285, dpi_y_),
                         twips_to_pixels(600, dpi_x_), twips_to_pixels(285, dpi_y_));
   wire_dot_size_box(dot_size);
+  add_named<QLabel>(options, "Label_display_diagonal", {120, 600, 900, 255}, dpi_x_, dpi_y_)
+      ->setText(QStringLiteral("Diagonal"));
+  add_named<QComboBox>(options, "Combo_display_diagonal", {1080, 570, 1500, 300}, dpi_x_, dpi_y_);
 }
 
 void DatabaseForm::build_upper_panel(QWidget* panel) {
@@ -273,6 +299,19 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
   for (int32_t i = 0; i < 3; ++i)
     add<QCheckBox>(C::Check_use_data, node, {7300, 120 + 250 * i, 1600, 240}, i);
   add<QLineEdit>(C::Text_description, node, {1200, 200, 6800, 285});
+  add_named<QLabel>(node, "Label_revised", {120, 570, 800, 255}, dpi_x_, dpi_y_)
+      ->setText(QStringLiteral("Revised"));
+  read_only(add_named<QLineEdit>(node, "Text_revised", {960, 540, 1300, 285}, dpi_x_, dpi_y_));
+  // The check boxes take the width their captions need, one after the other.
+  int32_t left = 2400;
+  for (const auto& [name, caption] : {std::pair{"Check_validated", "Validated"},
+                                      std::pair{"Check_apply_mask", "Apply data mask to display"}}) {
+    auto* box = add_named<QCheckBox>(node, name, {left, 560, 1000, 255}, dpi_x_, dpi_y_);
+    box->setText(QString::fromLatin1(caption));
+    box->resize(box->sizeHint().width(), box->height());
+    left += static_cast<int32_t>(
+                kestrine::desktop::pixels_to_twips(box->width(), dpi_x_)) + 150;
+  }
 
   auto* plan = add<QGroupBox>(C::Frame_plan_display, panel, {0, 870, 9000, 5000});
   add<QLabel>(C::Status_site_map, plan, {60, 4600, 5400, 300});
@@ -340,11 +379,32 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
   add<QLineEdit>(C::Text_repeat_Tx_dipole, repeats_left, {2700, 2950, 600, 255});
   add<QLineEdit>(C::Text_repeat_Rx_dipole, repeats_right, {2700, 2950, 600, 255});
 
-  add<QGroupBox>(C::Frame_current_point_values, panel, {60, 5400, 8900, 600});
+  auto* point = add<QGroupBox>(C::Frame_current_point_values, panel, {60, 5400, 8900, 600});
+  // The means of the current cell's used repeats, each box after its caption; the Mx
+  // and Vp captions follow the data and survey type.
+  struct PointValue {
+    const char* label;
+    const char* caption;
+    const char* box;
+  };
+  const PointValue values[] = {{"Label_AppRes", "Res", "Text_AppRes"},
+                               {"Label_Mx_0", "Mx", "Text_Mx"},
+                               {"Label_SD", " Vp", "Text_SD"},
+                               {"Label_AppResError", "CRx", "Text_AppResError"},
+                               {"Label_MxError", "SD", "Text_MxError"}};
+  for (int32_t k = 0; k < 5; ++k) {
+    const PointValue& v = values[k];
+    add_named<QLabel>(point, v.label, {120 + 1560 * k, 250, 500, 255}, dpi_x_, dpi_y_)
+        ->setText(QString::fromLatin1(v.caption));
+    read_only(add_named<QLineEdit>(point, v.box, {620 + 1560 * k, 220, 1000, 285}, dpi_x_, dpi_y_));
+  }
 }
 
 void DatabaseForm::build_plot_panels(QWidget* upper, QWidget* lower) {
   add<qel::Grapher>(C::Grapher32_data, upper, {0, 0, 6100, 3000});
+  // The frequency-domain plot kind, over the graph's top right beside the decay-edit
+  // buttons; shown for frequency-domain data only.
+  add_named<QComboBox>(upper, "Combo_cr_plot", {3400, 60, 1500, 300}, dpi_x_, dpi_y_)->hide();
   // Wide enough for the option boxes and the six columns of the repeat strip.
   add<QGroupBox>(C::Frame_toggle, upper, {6200, 0, 2800, 3000});
   add<qel::Grapher>(C::Grapher_res, lower, {0, 0, 2900, 400});

@@ -200,6 +200,9 @@ void add_views(std::vector<ControlBinding>& rows) {
   rows.push_back(
       text_row("Label_reading_sense", 0, [](const DisplayControls& c) { return c.Label_reading_sense; }));
   rows.push_back(text_row("Label_SD", 0, [](const DisplayControls& c) { return c.Label_SD; }));
+  // The Mx caption of the point-values frame ("Phz" for frequency-domain data).
+  rows.push_back(text_row("Label_Mx", 0, [](const DisplayControls& c) { return c.Label_Mx[0]; }));
+  rows.back().named_array = true;
 }
 
 void add_site_map_options(std::vector<ControlBinding>& rows) {
