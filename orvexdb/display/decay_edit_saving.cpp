@@ -2,7 +2,7 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
-#include "display/current_node_revised.h"
+#include "display/reading_edit_rows.h"
 #include "display/decay_edit_state.h"
 #include "display/decay_point_edit.h"
 #include "display/display_state.h"

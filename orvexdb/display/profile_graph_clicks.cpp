@@ -1,7 +1,7 @@
 #include "display/profile_graph_clicks.h"
 
 #include "db/current_reading_dataset.h"
-#include "display/current_node_revised.h"
+#include "display/reading_edit_rows.h"
 #include "display/decay_edit_state.h"
 #include "display/display_refresh.h"
 #include "display/display_state.h"

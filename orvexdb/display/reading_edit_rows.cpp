@@ -35,14 +35,25 @@ double mark_node_revised() {
   row.FindFirst("ID = ?", {dao::Value(node)});
   if (row.NoMatch()) return 0;
   const double now = dao::now_serial();
-  row.Edit();
-  row.Fields("Revised") = dao::Value::date(now);
-  row.Update();
+  try {
+    row.Edit();
+    row.Fields("Revised") = dao::Value::date(now);
+    row.Update();
+  } catch (...) {
+    if (row.GetEditMode() != dao::EditMode::None) row.CancelUpdate();
+    throw;
+  }
   return now;
 }
 
 void show_node_revised(double date) {
   if (date != 0) display_controls().Text_revised = util::day_month_year_text(date);
+}
+
+bool stamp_current_node_revised() {
+  const double date = mark_node_revised();
+  show_node_revised(date);
+  return date != 0;
 }
 
 void audit_readings_change(std::string_view action) {

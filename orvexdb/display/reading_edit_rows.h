@@ -21,6 +21,9 @@ bool find_reading_row(kestrine::dao::Recordset& rows, int32_t reading_id);
 double mark_node_revised();
 // Shows a Revised date in Text_revised ("dd-mmm-yyyy"); 0 shows nothing new.
 void show_node_revised(double date);
+// Both at once, for edits outside a command's transaction: false when the node's row is
+// not found (nothing written). Database errors are raised.
+bool stamp_current_node_revised();
 
 // An audit row for "Readings Data Table" by the current user.
 void audit_readings_change(std::string_view action);

@@ -1,12 +1,11 @@
 #include "display/repeat_points.h"
 
 #include "db/current_reading_dataset.h"
-#include "db/survey_database.h"
 #include "display/repeat_cell.h"
 #include "display/repeat_details.h"
 #include "display/repeat_editor_state.h"
 #include "display/node_display_state.h"
-#include "util/date_text.h"
+#include "display/reading_edit_rows.h"
 #include "util/number_format.h"
 #include "util/program_preferences.h"
 #include "util/series_colours.h"
@@ -390,14 +389,7 @@ void Text_repeat_error_Change(int32_t index, const std::string& text) {
     rs.Fields(field) = kestrine::dao::Value(x);
     rs.Update();
     copy.is_edited = true;
-    db::TableRecordset& structure = db::survey_database().structure;
-    if (structure.open && !structure.rs.IsEOF()) {
-      const double now = kestrine::dao::now_serial();
-      structure.rs.Edit();
-      structure.rs.Fields("Revised") = kestrine::dao::Value::date(now);
-      structure.rs.Update();
-      display_controls().Text_revised = util::day_month_year_text(now);
-    }
+    stamp_current_node_revised();
     db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(row[1]));
     (index == 0 ? r.ApparentResistivityError : r.MxError) = static_cast<double>(x);
   } catch (const std::exception&) {

@@ -8,7 +8,7 @@
 #include "geometry/reading_plot_point.h"
 #include "import/edited_electrodes.h"
 #include "import/import_state.h"
-#include "mainwin/displayed_node_revised.h"
+#include "display/reading_edit_rows.h"
 #include "util/locale_numbers.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
@@ -146,7 +146,7 @@ void Command_edit_coords_Click() {
       if (store_in_working_copy(r)) {
         db::append_audit_record("Readings Data Table", util::util_state().user_name,
                                 "Coords edited for ID=" + util::format_pattern(r.ReadingID, "0"));
-        stamp_displayed_node_revised();
+        display::stamp_current_node_revised();
       }
     }
   } catch (const std::exception& error) {

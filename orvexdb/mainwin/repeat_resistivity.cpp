@@ -6,7 +6,7 @@
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/updating_scope.h"
-#include "mainwin/displayed_node_revised.h"
+#include "display/reading_edit_rows.h"
 #include "mainwin/node_recalculation.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
@@ -107,7 +107,7 @@ void Command_recalc_res_Click() {
     if (!stored_factor.is_null()) r.GeometricFactor = stored_factor.as_double();
     display::display_controls().repeat.Text_repeat_AppRes =
         util::format_pattern(r.ApparentResistivity, "0.00");
-    stamp_displayed_node_revised();
+    display::stamp_current_node_revised();
   } catch (const std::exception& error) {
     // An edit that was not stored is dropped; one stored already stays.
     try {
