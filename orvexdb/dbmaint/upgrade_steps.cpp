@@ -9,22 +9,6 @@
 
 namespace orvex::dbmaint {
 
-UpgradeTransaction::UpgradeTransaction(kestrine::dao::Database& db) : db_(db) { db_.BeginTrans(); }
-
-UpgradeTransaction::~UpgradeTransaction() {
-  if (!open_) return;
-  try {
-    db_.Rollback();
-  } catch (...) {
-    // The error that ends the step is the one to report, not the rollback's.
-  }
-}
-
-void UpgradeTransaction::commit() {
-  db_.CommitTrans();
-  open_ = false;
-}
-
 bool column_missing(kestrine::dao::Database& db, std::string_view table, std::string_view column) {
   return db::field_exists(db, table, column) != 0;
 }

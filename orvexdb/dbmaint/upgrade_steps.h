@@ -14,18 +14,7 @@ namespace orvex::dbmaint {
 
 // Rolls back unless committed, so that a failing step leaves nothing of itself behind
 // and the next upgrade runs it again from its start.
-class UpgradeTransaction {
- public:
-  explicit UpgradeTransaction(kestrine::dao::Database& db);
-  ~UpgradeTransaction();
-  UpgradeTransaction(const UpgradeTransaction&) = delete;
-  UpgradeTransaction& operator=(const UpgradeTransaction&) = delete;
-  void commit();
-
- private:
-  kestrine::dao::Database& db_;
-  bool open_ = true;
-};
+using UpgradeTransaction = kestrine::dao::Transaction;
 
 struct NewColumn {
   std::string_view name;

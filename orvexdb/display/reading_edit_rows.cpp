@@ -8,7 +8,6 @@
 #include "util/date_text.h"
 #include "util/util_state.h"
 
-#include <exception>
 
 namespace orvex::display {
 
@@ -60,23 +59,7 @@ void audit_readings_change(std::string_view action) {
   db::append_audit_record("Readings Data Table", util::util_state().user_name, action);
 }
 
-ReadingEditTransaction::ReadingEditTransaction() : db_(db::survey_database().database) {
-  db_.BeginTrans();
-  open_ = true;
-}
-
-ReadingEditTransaction::~ReadingEditTransaction() {
-  if (!open_) return;
-  try {
-    db_.Rollback();
-  } catch (const std::exception&) {
-    // The failure that ended the command is the one reported.
-  }
-}
-
-void ReadingEditTransaction::commit() {
-  db_.CommitTrans();
-  open_ = false;
-}
+ReadingEditTransaction::ReadingEditTransaction()
+    : kestrine::dao::Transaction(db::survey_database().database) {}
 
 }  // namespace orvex::display

@@ -29,17 +29,9 @@ bool stamp_current_node_revised();
 void audit_readings_change(std::string_view action);
 
 // One transaction over the changes of one command: rolled back unless committed.
-class ReadingEditTransaction {
+class ReadingEditTransaction : public kestrine::dao::Transaction {
  public:
   ReadingEditTransaction();
-  ~ReadingEditTransaction();
-  ReadingEditTransaction(const ReadingEditTransaction&) = delete;
-  ReadingEditTransaction& operator=(const ReadingEditTransaction&) = delete;
-  void commit();
-
- private:
-  kestrine::dao::Database& db_;
-  bool open_ = false;
 };
 
 }  // namespace orvex::display

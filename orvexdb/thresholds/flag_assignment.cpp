@@ -113,8 +113,8 @@ void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32
       iType == 2 ? std::string(chfield) : db::bracketed_name(chfield) + " = " + text_literal(chval);
   const std::string set_bound =
       iType == 2 ? std::string(chfield) : db::bracketed_name(chfield) + " = ?";
-  db.BeginTrans();
   try {
+    dao::Transaction transaction(db);
     mainwin::walk_tree_leaves(tree, inode, mainwin::NodeWalk::AllChildren, [&](int32_t leaf) {
       const int32_t id = mainwin::tree_node_id(tree, leaf);
       const std::string head = "UPDATE [Readings Data Table] SET ";
@@ -124,13 +124,9 @@ void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32
       execute_shown(db, head + set_shown + where, head + set_bound + where, params);
       stamp_revised(id);
     });
-    db.CommitTrans();
+    transaction.commit();
   } catch (...) {
-    try {
-      db.Rollback();
-    } catch (const std::exception&) {
-      // The first error is the one the caller reports.
-    }
+    // Rolled back by now: the stored rows are read afresh.
     db::reopen_readings_recordset();
     throw;
   }

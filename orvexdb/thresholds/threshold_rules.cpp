@@ -249,8 +249,8 @@ void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& t
                     s.cell_values.n1 > s.level_count && s.cell_values.n2 > s.plot_point_count &&
                     s.cell_values.n3 > 32;
   if (!grid) return;
-  db.BeginTrans();
   try {
+    kestrine::dao::Transaction transaction(db);
     for (int32_t p = 1; p <= s.plot_point_count; ++p) {
       for (int32_t l = 1; l <= s.level_count; ++l) {
         const int32_t first = s.cell_reading_range(l, p, 1), last = s.cell_reading_range(l, p, 2);
@@ -266,13 +266,9 @@ void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& t
       }
     }
     if (!doTestOnly && numChanged > 0) stamp_revised(mainwin::tree_node_id(tree, inode));
-    db.CommitTrans();
+    transaction.commit();
   } catch (...) {
-    try {
-      db.Rollback();
-    } catch (const std::exception&) {
-      // The first error is the one the caller reports.
-    }
+    // Rolled back by now: the stored rows are read afresh.
     renew_readings_recordset();
     throw;
   }

@@ -8,3 +8,4 @@
 #include "dao/querydefs.h"
 #include "dao/recordset.h"
 #include "dao/tabledefs.h"
+#include "dao/transaction.h"

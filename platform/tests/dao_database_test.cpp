@@ -74,6 +74,31 @@ TEST_F(DaoDatabase, TransactionsRollBackAndCommit) {
   EXPECT_EQ(error_number([&] { db_.CommitTrans(); }), 3034);
 }
 
+// A transaction held by a scope: undone when the scope ends without commit, also when
+// an error leaves it; kept once committed.
+TEST_F(DaoDatabase, TransactionScopeRollsBackUnlessCommitted) {
+  {
+    kestrine::dao::Transaction t(db_);
+    db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
+  }
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
+  try {
+    kestrine::dao::Transaction t(db_);
+    db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
+    db_.Execute("DELETE * FROM [No Such Table]");
+    t.commit();
+  } catch (const std::exception&) {
+  }
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
+  {
+    kestrine::dao::Transaction t(db_);
+    db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
+    t.commit();
+  }
+  EXPECT_EQ(flat(db_, "SELECT ReadingID FROM [Readings Data Table]"), "3;4");
+  EXPECT_EQ(error_number([&] { db_.CommitTrans(); }), 3034);
+}
+
 // Rows written through a recordset in a bulk scope are batched; another connection
 // to the file in this process sees them once it reads.
 TEST_F(DaoDatabase, BatchedWritesReachAnotherConnection) {
