@@ -8,7 +8,6 @@
 #include "util/date_text.h"
 #include "util/util_state.h"
 
-
 namespace orvex::display {
 
 namespace dao = kestrine::dao;
