@@ -131,23 +131,8 @@ class DecayEditTest : public RepeatEditorTest {
     for (int32_t i = 1; i <= r.NumSamples; ++i) v.push_back(r.ReadingData.at(4, i));
     return v;
   }
-  Value stored(int32_t id, const char* column) {
-    auto rs = db().OpenRecordset(
-        std::string("SELECT ") + column + " FROM [CurReading] WHERE ReadingID = ?",
-        kestrine::dao::RecordsetType::Snapshot, {Value(id)});
-    return rs.Fields(column).value();
-  }
-  std::vector<std::string> audit_actions() {
-    std::vector<std::string> out;
-    auto rs = db().OpenRecordset("SELECT Action FROM [Audit Table] ORDER BY ID");
-    for (; !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.Fields(0).value().as_text());
-    return out;
-  }
-  Value revised() {
-    auto rs = db().OpenRecordset("SELECT Revised FROM [Survey Structure] WHERE ID = ?",
-                                 kestrine::dao::RecordsetType::Snapshot, {Value(node_)});
-    return rs.Fields("Revised").value();
-  }
+  Value stored(int32_t id, const char* column) { return reading_column("CurReading", id, column); }
+  Value revised() { return node_revised(node_); }
 
   DecayEditState& d() { return decay_edit_state(); }
   NodeDisplayState& n() { return node_display_state(); }

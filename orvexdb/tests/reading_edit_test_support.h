@@ -68,7 +68,8 @@ class ReadingEditTest : public RepeatEditorTest {
                 {"PrimaryVoltage", Value(100.0f)},
                 {"SamplesPerSecond", Value(0.0f)},
                 {"TimeWindows", Value(0)}};
-    if (decay.windows() > 0) all.emplace_back("ReadingData", Value(processing::encode_decay(decay)));
+    if (decay.windows() > 0)
+      all.emplace_back("ReadingData", Value(processing::encode_decay(decay)));
     for (auto& c : columns) all.push_back(c);
     const int32_t id = display_reading(node_, all);
     ids_.push_back(id);
@@ -88,14 +89,13 @@ class ReadingEditTest : public RepeatEditorTest {
   }
   // The display reading of repeat position i.
   db::ReadingRecord& rep(int32_t i) {
-    return s().display_readings.at(static_cast<size_t>(s().repeat_list.at(static_cast<size_t>(i))[1]));
+    return s().display_readings.at(
+        static_cast<size_t>(s().repeat_list.at(static_cast<size_t>(i))[1]));
   }
   int32_t repeat_id(int32_t i) { return s().repeat_list.at(static_cast<size_t>(i))[2]; }
 
   Value stored(int32_t id, const std::string& column) {
-    auto rs = db().OpenRecordset("SELECT " + column + " FROM [CurReading] WHERE ReadingID = ?",
-                                 kestrine::dao::RecordsetType::Snapshot, {Value(id)});
-    return rs.IsEOF() ? Value() : rs.Fields(column).value();
+    return reading_column("CurReading", id, column);
   }
   bool stored_row(int32_t id) {
     auto rs = db().OpenRecordset("SELECT ReadingID FROM [CurReading] WHERE ReadingID = ?",
@@ -109,18 +109,7 @@ class ReadingEditTest : public RepeatEditorTest {
     if (!blob.is_null()) processing::decode_decay(blob.as_bytes(), n.as_long(), m);
     return m;
   }
-  std::vector<std::string> audit_actions() {
-    std::vector<std::string> out;
-    auto rs = db().OpenRecordset("SELECT Action FROM [Audit Table] ORDER BY ID",
-                                 kestrine::dao::RecordsetType::Snapshot);
-    for (; !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.Fields(0).value().as_text());
-    return out;
-  }
-  Value revised() {
-    auto rs = db().OpenRecordset("SELECT Revised FROM [Survey Structure] WHERE ID = ?",
-                                 kestrine::dao::RecordsetType::Snapshot, {Value(node_)});
-    return rs.Fields("Revised").value();
-  }
+  Value revised() { return node_revised(node_); }
   void clear_revised() {
     db().Execute("UPDATE [Survey Structure] SET Revised = NULL WHERE ID = ?", {Value(node_)});
     c().Text_revised.clear();

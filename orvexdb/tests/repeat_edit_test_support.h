@@ -57,16 +57,12 @@ class RepeatEditTest : public RepeatEditorTest {
   }
   // A column of the reading's row in the working copy or in the stored table.
   Value copied(int32_t id, const std::string& column) {
-    return column_of("CurReading", id, column);
+    return reading_column("CurReading", id, column);
   }
   Value stored(int32_t id, const std::string& column) {
-    return column_of("Readings Data Table", id, column);
+    return reading_column("Readings Data Table", id, column);
   }
-  Value revised() {
-    auto rs = db().OpenRecordset("SELECT Revised FROM [Survey Structure] WHERE ID = ?",
-                                 kestrine::dao::RecordsetType::Snapshot, {Value(node_)});
-    return rs.Fields("Revised").value();
-  }
+  Value revised() { return node_revised(node_); }
   std::vector<std::string> audit_actions() {
     std::vector<std::string> actions;
     auto rs =
@@ -85,13 +81,6 @@ class RepeatEditTest : public RepeatEditorTest {
   }
 
   int32_t node_ = 0;
-
- private:
-  Value column_of(const std::string& table, int32_t id, const std::string& column) {
-    auto rs = db().OpenRecordset("SELECT [" + column + "] FROM [" + table + "] WHERE ReadingID = ?",
-                                 kestrine::dao::RecordsetType::Snapshot, {Value(id)});
-    return rs.IsEOF() ? Value() : rs.Fields(0).value();
-  }
 };
 
 }  // namespace orvex::display::testing

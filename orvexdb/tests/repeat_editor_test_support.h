@@ -148,6 +148,30 @@ class RepeatEditorTest : public NodeDisplayTest {
     NodeDisplayTest::TearDown();
   }
 
+  // A column of a reading's row in a table (Null when the table holds no such row).
+  kestrine::dao::Value reading_column(const std::string& table, int32_t id,
+                                      const std::string& column) {
+    auto rs =
+        db().OpenRecordset("SELECT [" + column + "] FROM [" + table + "] WHERE ReadingID = ?",
+                           kestrine::dao::RecordsetType::Snapshot, {kestrine::dao::Value(id)});
+    return rs.IsEOF() ? kestrine::dao::Value() : rs.Fields(0).value();
+  }
+  // The node's Revised date.
+  kestrine::dao::Value node_revised(int32_t node) {
+    auto rs =
+        db().OpenRecordset("SELECT Revised FROM [Survey Structure] WHERE ID = ?",
+                           kestrine::dao::RecordsetType::Snapshot, {kestrine::dao::Value(node)});
+    return rs.Fields("Revised").value();
+  }
+  // The actions of the audit rows, oldest first.
+  std::vector<std::string> audit_actions() {
+    std::vector<std::string> out;
+    auto rs = db().OpenRecordset("SELECT Action FROM [Audit Table] ORDER BY ID",
+                                 kestrine::dao::RecordsetType::Snapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.Fields(0).value().as_text());
+    return out;
+  }
+
   // One cell (plot point 250, level 3, line 100N) holding the readings.
   void cell(const std::vector<db::ReadingRecord>& readings, int32_t survey_type = 1,
             int32_t data_type = 1) {
