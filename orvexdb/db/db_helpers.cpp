@@ -42,6 +42,15 @@ kestrine::dao::Value fill_value_of(std::string_view text) {
 
 }  // namespace
 
+std::string quoted_criteria_text(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
 std::string bracketed_name(std::string_view name) {
   std::string inner = trim(name);
   if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']')

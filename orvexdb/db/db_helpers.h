@@ -57,6 +57,9 @@ int32_t get_next_id(kestrine::dao::Database& db, std::string_view table,
 
 // The name in brackets for a statement; raises for a name that cannot be bracketed.
 std::string bracketed_name(std::string_view name);
+// Text between apostrophes in a criteria text or statement, each apostrophe in it
+// doubled.
+std::string quoted_criteria_text(std::string_view text);
 // Runs the statement, or opens a dynaset on it, keeping its text as the layer's current
 // SQL so that an error report can show what failed.
 void execute_kept(kestrine::dao::Database& db, std::string_view sql);

@@ -1,5 +1,6 @@
 #include "db/reading_match.h"
 
+#include "db/db_helpers.h"
 #include "dao/layer_state.h"
 #include "debuglog/profiling_timers.h"
 #include "util/number_format.h"
@@ -20,15 +21,6 @@ std::string near(const char* column, const std::string& value) {
 }
 
 }  // namespace
-
-std::string quoted_criteria_text(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
 
 std::string matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second) {
   const std::string o = util::format_pattern(owner, "0", '.');

@@ -24,7 +24,4 @@ std::string matching_reading_criteria(int32_t owner, const ReadingRecord& readin
 void find_matching_reading(kestrine::dao::Recordset& readings, int32_t owner,
                            const ReadingRecord& reading, int16_t& is_new, int16_t find_next);
 
-// Text between apostrophes in a criteria text, each apostrophe in it doubled.
-std::string quoted_criteria_text(std::string_view text);
-
 }  // namespace orvex::db

@@ -1,5 +1,6 @@
 #include "dbmaint/station_criteria.h"
 
+#include "db/db_helpers.h"
 #include "db/reading_match.h"
 #include "util/number_format.h"
 

@@ -1,5 +1,6 @@
 #include "display/display_query.h"
 
+#include "db/db_helpers.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "util/number_format.h"
@@ -35,15 +36,6 @@ std::string single_condition_text(double value, const char* pattern) {
 }
 
 namespace {
-
-std::string sql_text_literal(const std::string& text) {
-  std::string literal = "'";
-  for (char c : text) {
-    literal += c;
-    if (c == '\'') literal += '\'';
-  }
-  return literal + "'";
-}
 
 std::string component_condition(int32_t code) {
   switch (code) {
@@ -90,7 +82,7 @@ void build_display_data_query(std::string& chSQLQ) {
                {"Tx2Line", s.selected_tx_lines[1], c.Combo_Tx_line[1]}};
   for (const auto& line : lines)
     if (!line.name.empty() && line.list.count() > 0)
-      q += std::string(" AND ") + line.column + " = " + sql_text_literal(line.name);
+      q += std::string(" AND ") + line.column + " = " + db::quoted_criteria_text(line.name);
 
   const ListControl& sense = c.Combo_reading_sense;
   if (sense.index() > 0) {

@@ -1,5 +1,6 @@
 #include "import/inversion_merge.h"
 
+#include "db/db_helpers.h"
 #include "db/electrode_location_index.h"
 #include "db/geometric_factor.h"
 #include "db/reading_match.h"

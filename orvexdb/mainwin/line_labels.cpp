@@ -1,5 +1,6 @@
 #include "mainwin/line_labels.h"
 
+#include "db/db_helpers.h"
 #include "util/number_format.h"
 
 #include "dao/dao_value.h"
@@ -95,13 +96,6 @@ std::string statement_number(double value) {
   return error == std::errc() ? std::string(buffer, last) : one_decimal;
 }
 
-std::string sql_text(std::string_view text) {
-  std::string literal = "'";
-  for (const char c : text) {
-    literal += c;
-    if (c == '\'') literal += '\'';
-  }
-  return literal + "'";
-}
+std::string sql_text(std::string_view text) { return db::quoted_criteria_text(text); }
 
 }  // namespace orvex::mainwin

@@ -24,16 +24,6 @@ namespace {
 
 using kestrine::prompt::message_box;
 
-// A text value inside a criterion: apostrophes doubled, so the name is matched exactly.
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
-
 void show_editor() {
   if (auto& show = quality_commands_state().services.show_time_channels) show();
 }
@@ -56,8 +46,9 @@ bool define_time_windows() {
   if (!name || name->empty()) return false;
   db::SurveyDatabase& survey = db::survey_database();
   try {
-    kestrine::dao::Recordset found = db::open_kept(
-        survey.database, "SELECT ID FROM [Output Time Windows] WHERE Name = " + quoted(*name));
+    kestrine::dao::Recordset found =
+        db::open_kept(survey.database, "SELECT ID FROM [Output Time Windows] WHERE Name = " +
+                                           db::quoted_criteria_text(*name));
     if (!found.IsEOF()) {
       message_box("That name is already defined");
       return false;

@@ -29,17 +29,6 @@ using dao::Value;
 
 namespace {
 
-// An SQL text literal as the statement is shown: in single quotes, each one inside
-// doubled.
-std::string text_literal(std::string_view text) {
-  std::string literal = "'";
-  for (char c : text) {
-    literal += c;
-    if (c == '\'') literal += '\'';
-  }
-  return literal + "'";
-}
-
 const char* const kFileFlagColumns[] = {"UseReading", "UseRes", "UseIP"};
 
 void file_turn_flags(int32_t index, const std::string& selected_file, bool on) {
@@ -49,9 +38,11 @@ void file_turn_flags(int32_t index, const std::string& selected_file, bool on) {
   int32_t file_id = 0;
   try {
     // The name is a bound value, so a quote in it needs no doubling.
-    dao::Recordset rs = open_shown(
-        db, "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = " + text_literal(selected_file),
-        "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = ?", {Value(selected_file)});
+    dao::Recordset rs = open_shown(db,
+                                   "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = " +
+                                       db::quoted_criteria_text(selected_file),
+                                   "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = ?",
+                                   {Value(selected_file)});
     if (rs.IsEOF()) return;
     file_id = rs.Fields("ID").value().as_long();
   } catch (const std::exception& e) {
@@ -110,7 +101,8 @@ void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32
   const std::string narrowing = filter.empty() ? std::string() : " AND " + filter;
   // A column's value is bound; the statement kept in current_sql shows it as a literal.
   const std::string set_shown =
-      iType == 2 ? std::string(chfield) : db::bracketed_name(chfield) + " = " + text_literal(chval);
+      iType == 2 ? std::string(chfield)
+                 : db::bracketed_name(chfield) + " = " + db::quoted_criteria_text(chval);
   const std::string set_bound =
       iType == 2 ? std::string(chfield) : db::bracketed_name(chfield) + " = ?";
   try {
