@@ -9,6 +9,7 @@
 #include "import/import_window_state.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_coordinate_choices.h"
+#include "import/readers/elrec_record_common.h"
 #include "import/readers/elrec_station_lookup.h"
 #include "util/locale_numbers.h"
 
@@ -92,39 +93,6 @@ void resolve_poles(Stations& e, int32_t& code) {
     else if (is_missing(e.c1.Station))
       e.c1.Station = e.c2.Station;
   }
-}
-
-struct NamedType {
-  int32_t survey_type;
-  const char* name;
-  int32_t accepted_code;
-};
-
-void set_array_type(int32_t code) {
-  ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
-  const int32_t chosen = o.import_survey_type;
-  if (chosen == 0) {
-    NamedType t{1, "Dipole-Dipole", 0};
-    if (code == 1) t = {2, "Pole-Dipole", 1};
-    if (code == 2) t = {5, "Pole-Pole", 2};
-    if (code == 3) t = {3, "Gradient Array", 3};
-    r.SurveyType = t.survey_type;
-    r.ArrayTypeName = t.name;
-    o.import_array_name = r.ArrayTypeName;
-    if (o.import_ignore_other_arrays != 0 && r.SurveyType != chosen) reject();
-    return;
-  }
-  static const NamedType kChosen[] = {
-      {1, "Dipole-Dipole", 0}, {2, "Pole-Dipole", 1}, {3, "Gradient Array", 3},
-      {5, "Pole-Pole", 2},     {9, "RIP", 9},         {10, "CSEM", 10}};
-  r.SurveyType = chosen;
-  for (const NamedType& t : kChosen) {
-    if (t.survey_type != chosen) continue;
-    r.ArrayTypeName = t.name;
-    if (o.import_ignore_other_arrays != 0 && code != t.accepted_code) reject();
-  }
-  o.import_array_name = r.ArrayTypeName;
 }
 
 // A line number through the X (index 0) or Y (index 1) scaling of the import.
@@ -246,7 +214,11 @@ bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message) {
     e.p2.Station += offset(kP2);
     resolve_poles(e, g.array_code);
   }
-  set_array_type(g.array_code);
+  // A record type that takes its type from the file rejects every reading when the import
+  // is to ignore other arrays.
+  if (set_elrec_array_type(g.array_code, false) ||
+      (o.import_survey_type == 0 && o.import_ignore_other_arrays != 0))
+    reject();
   e.c1.Z = elevation(g, 9);
   e.c2.Z = elevation(g, 10);
   e.p1.Z = elevation(g, 11);

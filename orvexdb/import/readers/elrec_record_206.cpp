@@ -25,38 +25,6 @@ namespace {
 constexpr int32_t kWindows = 10;
 constexpr double kSecondsPerDay = 86400.0;
 
-void set_array_type(int32_t code) {
-  ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
-  const int32_t chosen = o.import_survey_type;
-  struct Named {
-    int32_t survey_type;
-    const char* name;
-    int32_t accepted_code;  // -1: any code
-  };
-  if (chosen == 0) {
-    Named t{1, "Dipole-Dipole", 0};
-    if (code == 1) t = {2, "Pole-Dipole", 1};
-    if (code == 2) t = {5, "Pole-Pole", 2};
-    if (code == 3) t = {3, "Gradient Array", 3};
-    r.SurveyType = t.survey_type;
-    r.ArrayTypeName = t.name;
-  } else {
-    static const Named kChosen[] = {
-        {1, "Dipole-Dipole", 0}, {2, "Pole-Dipole", 1}, {3, "Gradient Array", 3},
-        {5, "Pole-Pole", 2},     {9, "RIP", 9},         {10, "CSEM", 10},
-        {8, "Dipole-Pole", -1}};
-    r.SurveyType = chosen;
-    for (const Named& t : kChosen) {
-      if (t.survey_type != chosen) continue;
-      r.ArrayTypeName = t.name;
-      if (o.import_ignore_other_arrays != 0 && t.accepted_code >= 0 && code != t.accepted_code)
-        dump_reader_state().import_skip_reading = true;
-    }
-  }
-  o.import_array_name = r.ArrayTypeName;
-}
-
 // Ten windows from the record's widths; the instrument adds neighbouring widths as 16-bit
 // numbers, so a sum beyond that range is a damaged record.
 void set_windows(const std::array<int16_t, kWindows>& widths, int16_t delay) {
@@ -175,7 +143,7 @@ bool decode_elrec_206_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
     call.status = 1;
     return false;
   }
-  set_array_type(array_code);
+  if (set_elrec_array_type(array_code, true)) dump_reader_state().import_skip_reading = true;
   r.TotalChargeability = in.value<float>();
   for (int32_t w = 1; w <= kWindows; ++w) {
     const float v = in.value<float>();

@@ -9,6 +9,7 @@
 #include "import/readers/elrec_220_geometry.h"
 #include "import/readers/elrec_binary_variants.h"
 #include "import/readers/elrec_coordinate_choices.h"
+#include "import/readers/elrec_record_common.h"
 #include "import/readers/elrec_station_lookup.h"
 #include "prompt/prompt.h"
 #include "util/locale_numbers.h"
@@ -105,36 +106,6 @@ void resolve_poles(double& c1, double& c2, double& p1, double& p2, int32_t& code
   }
 }
 
-void set_array_type(int32_t code) {
-  ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
-  const int32_t chosen = o.import_survey_type;
-  struct Named {
-    int32_t survey_type;
-    const char* name;
-    int32_t accepted_code;
-  };
-  if (chosen == 0) {
-    Named t{1, "Dipole-Dipole", 0};
-    if (code == 1) t = {2, "Pole-Dipole", 1};
-    if (code == 2) t = {5, "Pole-Pole", 2};
-    if (code == 3) t = {3, "Gradient Array", 3};
-    r.SurveyType = t.survey_type;
-    r.ArrayTypeName = t.name;
-  } else {
-    static const Named kChosen[] = {{1, "Dipole-Dipole", 0}, {2, "Pole-Dipole", 1},
-                                    {3, "Gradient Array", 3}, {5, "Pole-Pole", 2},
-                                    {9, "RIP", 9},           {10, "CSEM", 10}};
-    r.SurveyType = chosen;
-    for (const Named& t : kChosen) {
-      if (t.survey_type != chosen) continue;
-      r.ArrayTypeName = t.name;
-      if (o.import_ignore_other_arrays != 0 && code != t.accepted_code) reject();
-    }
-  }
-  o.import_array_name = r.ArrayTypeName;
-}
-
 // Steps up to the array type: stations (through the map lookup when asked), poles, the
 // array type, elevations and a gradient transmitter typed in the import window.
 bool place_electrodes(Record& rec, int32_t action, std::string& message) {
@@ -162,7 +133,7 @@ bool place_electrodes(Record& rec, int32_t action, std::string& message) {
     p2.Station = without_null(rec.pair(kP2));
     resolve_poles(c1.Station, c2.Station, p1.Station, p2.Station, rec.array_code);
   }
-  set_array_type(rec.array_code);
+  if (set_elrec_array_type(rec.array_code, false)) reject();
   ImportElectrode* electrodes[] = {&c1, &c2, &p1, &p2};
   for (std::size_t i = 0; i < 4; ++i) {
     const float z = rec.coordinates[8 + i];

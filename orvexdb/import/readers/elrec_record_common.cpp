@@ -128,4 +128,38 @@ void record_incomplete(ReaderCall& call, int32_t record) {
   call.status = 1;
 }
 
+bool set_elrec_array_type(int32_t code, bool names_dipole_pole) {
+  ImportOptions& o = import_options();
+  db::ReadingRecord& r = db::current_reading();
+  const int32_t chosen = o.import_survey_type;
+  struct Named {
+    int32_t survey_type;
+    const char* name;
+    int32_t accepted_code;  // -1: any code
+  };
+  bool other_array = false;
+  if (chosen == 0) {
+    Named t{1, "Dipole-Dipole", 0};
+    if (code == 1) t = {2, "Pole-Dipole", 1};
+    if (code == 2) t = {5, "Pole-Pole", 2};
+    if (code == 3) t = {3, "Gradient Array", 3};
+    r.SurveyType = t.survey_type;
+    r.ArrayTypeName = t.name;
+  } else {
+    static const Named kChosen[] = {
+        {1, "Dipole-Dipole", 0}, {2, "Pole-Dipole", 1}, {3, "Gradient Array", 3},
+        {5, "Pole-Pole", 2},     {9, "RIP", 9},         {10, "CSEM", 10},
+        {8, "Dipole-Pole", -1}};
+    r.SurveyType = chosen;
+    for (const Named& t : kChosen) {
+      if (t.survey_type != chosen || (t.survey_type == 8 && !names_dipole_pole)) continue;
+      r.ArrayTypeName = t.name;
+      if (o.import_ignore_other_arrays != 0 && t.accepted_code >= 0 && code != t.accepted_code)
+        other_array = true;
+    }
+  }
+  o.import_array_name = r.ArrayTypeName;
+  return other_array;
+}
+
 }  // namespace orvex::import

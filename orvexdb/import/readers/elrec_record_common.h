@@ -36,6 +36,13 @@ void apply_convention(double& t, double& r, double a, bool dipole_dipole, bool n
 // dipole-dipole only.
 void set_dipole_stations(double t, double r, double a, bool dipole_dipole);
 
+// SurveyType and ArrayTypeName of the reading, and the import's array name: from the
+// record's array code (0 dipole-dipole, 1 pole-dipole, 2 pole-pole, 3 gradient) when the
+// import fixes no type, else the fixed type (dipole-pole named only where the record
+// type knows it). True when the import fixes a type, is to ignore other arrays and the
+// record's code names another array.
+bool set_elrec_array_type(int32_t code, bool names_dipole_pole);
+
 // A line label is a number, followed by a direction letter or not.
 bool line_label_is_numeric(const std::string& label);
 
