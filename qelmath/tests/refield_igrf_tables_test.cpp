@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reference_files.h"
+#include "modelling/fieldmodels/geo_epoch_sets.h"
 #include "modelling/fieldmodels/igrf_synthesis.h"
 #include "modelling/fieldmodels/igrf_tables.h"
 
@@ -58,30 +59,42 @@ std::vector<Expected> synthesis_layout(const CoefficientFile& file) {
 }
 
 // Compares every value; the message names each difference (the first twenty).
-void expect_same(std::span<const float> table, const std::vector<Expected>& expected) {
-  ASSERT_EQ(table.size(), expected.size());
+template <typename ValueAt>
+void expect_same(size_t size, ValueAt value_at, const std::vector<Expected>& expected) {
+  ASSERT_EQ(size, expected.size());
   int differences = 0;
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i] == expected[i].value) continue;
+  for (size_t i = 0; i < size; ++i) {
+    const double held = value_at(i);
+    if (held == double(expected[i].value)) continue;
     if (++differences <= 20)
-      ADD_FAILURE() << "position " << i + 1 << " (" << expected[i].where << "): table " << table[i]
+      ADD_FAILURE() << "value " << i + 1 << " (" << expected[i].where << "): held " << held
                     << ", file " << expected[i].value;
   }
   EXPECT_EQ(differences, 0);
 }
 
+// The tenth generation as the geocentric route draws on it: the shared definitive sets
+// and its own 2005.0 set with the 2005-2010 secular variation.
+const IgrfGeneration& tenth_generation() {
+  static const IgrfGeneration gen{
+      std::span<const float>(IGRF_GH, kIgrf10Count - kProvisionalTailCount),
+      std::span<const float>(kTenthGenerationTail), 2005.0, 2670, 2015.0};
+  return gen;
+}
+
 TEST(RefieldTables, PointSynthesisTablesHoldEveryValueOfTheirFiles) {
   struct Case {
     const char* file;
-    std::span<const float> table;
     const IgrfGeneration& gen;
+    int size;
     const char* last_epoch;
     const char* secular;
   };
   const Case cases[] = {
-      {"igrf14coeffs.txt", IGRF_GH, igrf14_generation(), "2025.0", "2025-30"},
-      {"igrf12coeffs.txt", IGRF12_GH, igrf12_generation(), "2015.0", "2015-20"},
-      {"igrf11coeffs.txt", IGRF11_GH, igrf11_generation(), "2010.0", "2010-15"},
+      {"igrf14coeffs.txt", igrf14_generation(), kIgrf14Count, "2025.0", "2025-30"},
+      {"igrf12coeffs.txt", igrf12_generation(), kIgrf12Count, "2015.0", "2015-20"},
+      {"igrf11coeffs.txt", igrf11_generation(), kIgrf11Count, "2010.0", "2010-15"},
+      {"igrf10coeffs.txt", tenth_generation(), kIgrf10Count, "2005.0", "2005-10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -90,12 +103,16 @@ TEST(RefieldTables, PointSynthesisTablesHoldEveryValueOfTheirFiles) {
     EXPECT_EQ(file.labels.front(), "1900.0");
     EXPECT_EQ(file.labels[file.labels.size() - 2], c.last_epoch);
     EXPECT_EQ(file.labels.back(), c.secular);
-    expect_same(c.table, synthesis_layout(file));
+    EXPECT_EQ(c.gen.size(), c.size);
+    expect_same(
+        static_cast<size_t>(c.gen.size()),
+        [&](size_t i) { return c.gen.coefficient(static_cast<int>(i) + 1); },
+        synthesis_layout(file));
     // The last set sits where the extrapolation takes it from: g(1,0) of that set.
     const size_t last_col = file.labels.size() - 2;
     EXPECT_EQ(c.gen.coefficient(c.gen.last_set_l0 + 1), single(file.rows[0].values[last_col]));
     EXPECT_EQ(c.gen.last_epoch, number(c.last_epoch));
-    EXPECT_EQ(static_cast<size_t>(c.gen.last_set_l0 + 2 * 195), c.table.size());
+    EXPECT_EQ(c.gen.last_set_l0 + 2 * 195, c.size);
   }
 }
 
@@ -113,8 +130,8 @@ TEST(RefieldTables, FourteenthGenerationPositions) {
 }
 
 // The geocentric route's epochs 1965.0-2005.0 in its index order, and the 2005-2010
-// secular variation to degree 8.
-TEST(RefieldTables, GeocentricTablesHoldEveryValueOfTheTenthGeneration) {
+// secular variation to degree 8, against the tenth generation's file.
+TEST(RefieldTables, GeocentricSetsHoldEveryValueOfTheTenthGeneration) {
   const CoefficientFile file =
       read_coefficient_file(repository_coefficient_file("igrf10coeffs.txt"));
   ASSERT_EQ(file.labels.size(), 23u);
@@ -123,31 +140,37 @@ TEST(RefieldTables, GeocentricTablesHoldEveryValueOfTheTenthGeneration) {
   const auto index = [](const CoefficientRow& r) {
     return static_cast<size_t>((r.n + 1) * r.n / 2 + r.m);
   };
-  for (int k = 0; k < kGeoEpochCount; ++k) {
-    const std::string label = std::to_string(kGeoFirstEpoch + 5 * k) + ".0";
+  const auto compare = [&](const GeoEpochSet& held, size_t col, int max_degree) {
+    std::vector<Expected> g(105, Expected{0.0f, "degree 0"});
+    std::vector<Expected> h(105, Expected{0.0f, "order 0"});
+    for (const CoefficientRow& r : file.rows) {
+      if (r.n > max_degree) {
+        g[index(r)].where = h[index(r)].where = "above degree " + std::to_string(max_degree);
+        continue;
+      }
+      (r.kind == 'g' ? g : h)[index(r)] = {single(r.values[col]), coefficient_name(r)};
+    }
+    expect_same(
+        105, [&](size_t i) { return held.g[i]; }, g);
+    expect_same(
+        105, [&](size_t i) { return held.h[i]; }, h);
+  };
+  for (int epoch = kGeoFirstEpoch; epoch <= kGeoLastEpoch; epoch += 5) {
+    const std::string label = std::to_string(epoch) + ".0";
     SCOPED_TRACE(label);
     size_t col = 0;
     while (col < file.labels.size() && file.labels[col] != label) ++col;
     ASSERT_LT(col, file.labels.size());
-    std::vector<Expected> g(kGeoSetValues, Expected{0.0f, "degree 0"});
-    std::vector<Expected> h(kGeoSetValues, Expected{0.0f, "order 0"});
-    for (const CoefficientRow& r : file.rows)
-      (r.kind == 'g' ? g : h)[index(r)] = {single(r.values[col]), coefficient_name(r)};
-    expect_same(kGeoEpochG[k], g);
-    expect_same(kGeoEpochH[k], h);
+    compare(geo_epoch_set(epoch), col, 13);
   }
-  std::vector<Expected> g(kGeoSecularValues, Expected{0.0f, "degree 0"});
-  std::vector<Expected> h(kGeoSecularValues, Expected{0.0f, "order 0"});
+  // The secular variation above degree 8 is zero in the file and not held.
   const size_t sv = file.labels.size() - 1;
   for (const CoefficientRow& r : file.rows) {
     if (r.n > 8) {
       EXPECT_EQ(single(r.values[sv]), 0.0f) << coefficient_name(r);
-      continue;
     }
-    (r.kind == 'g' ? g : h)[index(r)] = {single(r.values[sv]), coefficient_name(r)};
   }
-  expect_same(kGeoSecularG, g);
-  expect_same(kGeoSecularH, h);
+  compare(geo_secular_variation(), sv, 8);
 }
 
 }  // namespace

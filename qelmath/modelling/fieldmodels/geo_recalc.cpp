@@ -6,7 +6,6 @@
 
 #include "modelling/fieldmodels/geocentric_field.h"
 #include "modelling/fieldmodels/geo_epoch_sets.h"
-#include "modelling/fieldmodels/igrf_tables.h"
 #include "modelling/fieldmodels/sun_position.h"
 
 namespace qel::fieldmodels {

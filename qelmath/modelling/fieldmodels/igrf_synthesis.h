@@ -8,13 +8,15 @@
 
 namespace qel::fieldmodels {
 
-// One generation of the model: its table and the set from which it extrapolates with its
-// secular variation.
+// One generation of the model: its table (a head and a tail that continue each other) and
+// the set from which it extrapolates with its secular variation.
 struct IgrfGeneration {
-  std::span<const float> table;
-  double last_epoch;  // epoch of the last main-field set
-  int last_set_l0;    // table offset of that set
-  double last_date;   // latest date accepted
+  std::span<const float> head;  // the definitive sets it shares with later generations
+  std::span<const float> tail;  // its own last set and secular variation
+  double last_epoch;            // epoch of the last main-field set
+  int last_set_l0;              // table offset of that set
+  double last_date;             // latest date accepted
+  int size() const { return static_cast<int>(head.size() + tail.size()); }
   // Coefficient at 1-based table position pos.
   double coefficient(int pos) const;
 };
