@@ -51,7 +51,8 @@ TEST(RefieldChecks, FirstFailingCheckSetsStatusAndNothingElse) {
 TEST(RefieldChecks, SuccessLeavesThePresetStatus) {
   const Call accepted[] = {
       {2, 2000.0, 0, 0, 3485001.0}, {1, 1900.0, 90, 0, 0},    {1, 2000.0, -90, 0, 0},
-      {1, 2000.0, 0, -359.9, 0},    {1, 2014.5, 0, 359.9, 0},
+      {1, 2000.0, 0, -359.9, 0},    {1, 2014.5, 0, 359.9, 0}, {1, 2025.0, 10, 20, 0},
+      {1, 2035.0, -40, 100, 0},
   };
   for (Call a : accepted) {
     double out[6] = {};
@@ -71,15 +72,25 @@ TEST(RefieldChecks, LongitudeWrapsOnceAround) {
   EXPECT_NEAR(west.dec, east.dec, 1e-5);
 }
 
-// Dates from 2015.0 on need sets this build does not carry: refused, never guessed.
-TEST(RefieldChecks, DatesBeyondTheCarriedSetsAreRefused) {
-  IgrfPointField f;
-  for (double date : {2015.0, 2020.0, 2025.0, 2035.0})
-    EXPECT_EQ(igrf_point(1, date, 0, 0, 0, f), -102);
-  EXPECT_EQ(igrf_point(1, 2014.999, 0, 0, 0, f), 0);
-  const IgrfVector v = igrf_synth(igrf14_generation(), 0, 2020.0, 1, 0.0, 90.0, 0.0);
-  EXPECT_EQ(v.f, 1.0E8);
-  EXPECT_EQ(v.x, 0.0);
+// From 2025.0 the 2025.0 set moves on with the 2025-2030 secular variation, to 2035.0.
+TEST(RefieldChecks, LatestDatesExtrapolateTheLastSet) {
+  const IgrfGeneration& gen = igrf14_generation();
+  const IgrfVector at2025 = igrf_synth(gen, 0, 2025.0, 1, 0.3, 50.0, 20.0);
+  const IgrfVector rate = igrf_synth(gen, 1, 2025.0, 1, 0.3, 50.0, 20.0);
+  for (double date : {2027.25, 2030.0, 2030.5, 2035.0}) {
+    SCOPED_TRACE(date);
+    const IgrfVector b = igrf_synth(gen, 0, date, 1, 0.3, 50.0, 20.0);
+    EXPECT_NEAR(b.x, at2025.x + (date - 2025.0) * rate.x, 1e-6);
+    EXPECT_NEAR(b.y, at2025.y + (date - 2025.0) * rate.y, 1e-6);
+    EXPECT_NEAR(b.z, at2025.z + (date - 2025.0) * rate.z, 1e-6);
+    const IgrfVector v = igrf_synth(gen, 1, date, 1, 0.3, 50.0, 20.0);
+    EXPECT_EQ(v.x, rate.x);
+    EXPECT_EQ(v.z, rate.z);
+  }
+  EXPECT_EQ(igrf_synth(gen, 0, 2035.0001, 1, 0.3, 50.0, 20.0).f, 1.0E8);
+  // Seconds before 2025.0 the interpolation from 2020.0 already gives the 2025.0 field.
+  const IgrfVector before = igrf_synth(gen, 0, 2025.0 - 1e-7, 1, 0.3, 50.0, 20.0);
+  EXPECT_NEAR(before.z, at2025.z, 0.01);
 }
 
 TEST(RefieldChecks, DateWindowsPickSetsDegreesAndWeights) {
@@ -94,7 +105,9 @@ TEST(RefieldChecks, DateWindowsPickSetsDegreesAndWeights) {
       {1900.0, false, 0, 66, 1.0, 0.0},       {1902.5, false, 0, 66, 1.0 - 2.5 * w, 2.5 * w},
       {1994.99, false, 2160, 66, -1, -1},     {1995.0, false, 2280, 105, 1.0, 0.0},
       {2001.0, false, 2475, 105, 1.0 - w, w}, {2001.0, true, 2475, 105, -w, w},
-      {2012.5, true, 2865, 105, -w, w},
+      {2012.5, true, 2865, 105, -w, w},       {2024.9, false, 3255, 105, -1, -1},
+      {2025.0, false, 3450, 105, 1.0, 0.0},   {2035.0, false, 3450, 105, 1.0, 10.0},
+      {2030.5, true, 3450, 105, 0.0, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
@@ -126,12 +139,17 @@ TEST(RefieldChecks, SecularVariationIsConstantWithinAnInterval) {
   const IgrfVector m0 = igrf_synth(gen, 0, 2000.0, 1, 0.5, 50.0, 30.0);
   const IgrfVector m1 = igrf_synth(gen, 0, 2004.99, 1, 0.5, 50.0, 30.0);
   EXPECT_NEAR((m1.z - m0.z) / 4.99, a.z, 1e-3);
+  // So in the last interval before the extrapolation.
+  const IgrfVector d = igrf_synth(gen, 1, 2020.0, 1, 0.5, 50.0, 30.0);
+  const IgrfVector e = igrf_synth(gen, 1, 2024.99, 1, 0.5, 50.0, 30.0);
+  EXPECT_DOUBLE_EQ(d.y, e.y);
+  EXPECT_DOUBLE_EQ(d.z, e.z);
 }
 
 // Seconds before an epoch the field is already that of the epoch, not the one before.
 TEST(RefieldChecks, FieldIsContinuousUpToEachEpoch) {
   const IgrfGeneration& gen = igrf14_generation();
-  for (double epoch : {2000.0, 2005.0, 2010.0}) {
+  for (double epoch : {2000.0, 2005.0, 2010.0, 2015.0, 2020.0, 2025.0}) {
     SCOPED_TRACE(epoch);
     const IgrfVector at = igrf_synth(gen, 0, epoch, 1, 0.0, 35.0, 100.0);
     for (double before : {1e-7, 3e-7, 1e-5}) {
@@ -186,22 +204,33 @@ TEST(RefieldChecks, DegreesAndMinutesConvert) {
 }
 
 // The older generations share the definitive sets and differ where their own
-// provisional sets begin.
+// provisional sets begin; each extrapolates its last set for ten years.
 TEST(RefieldChecks, OlderGenerationsShareDefinitiveSets) {
   const IgrfVector g14 = igrf_synth(igrf14_generation(), 0, 2003.3, 1, 0.2, 40.0, -70.0);
   const IgrfVector g12 = igrf_synth(igrf12_generation(), 0, 2003.3, 1, 0.2, 40.0, -70.0);
   const IgrfVector g11 = igrf_synth(igrf11_generation(), 0, 2003.3, 1, 0.2, 40.0, -70.0);
   EXPECT_DOUBLE_EQ(g14.f, g12.f);
   EXPECT_DOUBLE_EQ(g14.f, g11.f);
-  // The twelfth generation's provisional 2015.0 set lies within tens of nT of the
-  // definitive one, and its extrapolation runs to 2025.0 only.
-  const IgrfVector p12 = igrf_synth(igrf12_generation(), 0, 2015.0, 1, 0.2, 40.0, -70.0);
-  const IgrfVector d14 = igrf_synth(igrf14_generation(), 0, 2014.99999, 1, 0.2, 40.0, -70.0);
-  EXPECT_NEAR(p12.f, d14.f, 30.0);
-  EXPECT_NE(p12.f, d14.f);
-  EXPECT_LT(igrf_synth(igrf12_generation(), 0, 2025.0, 1, 0.2, 40.0, -70.0).f, 1.0E8);
-  EXPECT_EQ(igrf_synth(igrf12_generation(), 0, 2025.0001, 1, 0.2, 40.0, -70.0).f, 1.0E8);
-  EXPECT_EQ(igrf_synth(igrf11_generation(), 0, 2007.0, 1, 0.2, 40.0, -70.0).f, 1.0E8);
+  // A provisional set lies within tens of nT of the definitive one that replaced it.
+  struct Case {
+    const IgrfGeneration& gen;
+    double provisional, last_date;
+  };
+  const Case cases[] = {{igrf12_generation(), 2015.0, 2025.0},
+                        {igrf11_generation(), 2010.0, 2020.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.provisional);
+    const IgrfVector p = igrf_synth(c.gen, 0, c.provisional, 1, 0.2, 40.0, -70.0);
+    const IgrfVector d = igrf_synth(igrf14_generation(), 0, c.provisional, 1, 0.2, 40.0, -70.0);
+    EXPECT_NEAR(p.f, d.f, 30.0);
+    EXPECT_NE(p.f, d.f);
+    EXPECT_LT(igrf_synth(c.gen, 0, c.last_date, 1, 0.2, 40.0, -70.0).f, 1.0E8);
+    EXPECT_EQ(igrf_synth(c.gen, 0, c.last_date + 1e-4, 1, 0.2, 40.0, -70.0).f, 1.0E8);
+  }
+  // Before its provisional set the eleventh generation interpolates to it.
+  const IgrfVector g11_2007 = igrf_synth(igrf11_generation(), 0, 2007.0, 1, 0.2, 40.0, -70.0);
+  const IgrfVector g14_2007 = igrf_synth(igrf14_generation(), 0, 2007.0, 1, 0.2, 40.0, -70.0);
+  EXPECT_NEAR(g11_2007.f, g14_2007.f, 30.0);
 }
 
 }  // namespace

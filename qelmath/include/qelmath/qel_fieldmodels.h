@@ -5,12 +5,11 @@
  * point and a decimal-year DATE. COORDSYS 1: geodetic LAT, ALT metres above the WGS84
  * spheroid; 2: geocentric LAT, ALT metres from the Earth's centre. STATUS is written
  * only on failure (callers preset it), and then nothing else is: -101 COORDSYS not 1 or
- * 2; -102 DATE outside the dates the built-in tables serve; -103 geocentric radius of
- * 3485 km or less; -104 LAT outside -90..90; -105 LON outside -360..360; -107 LON exactly
- * -360 or 360. The model's range is 1900.0 to 2035.0, values after 2030.0 being
- * extrapolations of its last secular variation; this build carries the definitive sets
- * to 2015.0 only and reports -102 for DATE from 2015.0 on. Where the horizontal field
- * vanishes, DDEC and DINC are NaN.
+ * 2; -102 DATE outside 1900.0..2035.0; -103 geocentric radius of 3485 km or less; -104
+ * LAT outside -90..90; -105 LON outside -360..360; -107 LON exactly -360 or 360. The
+ * model is the 14th-generation IGRF (main field 1900.0-2025.0, secular variation
+ * 2025-2030): values after 2030.0 are extrapolations of that secular variation, not
+ * model values. Where the horizontal field vanishes, DDEC and DINC are NaN.
  *
  * IGRF_GEO: radial BR (outward), colatitude BTHETA (southward) and longitude BPHI
  * (eastward) components in nT at R_RE reference radii (6371.2 km), geocentric colatitude

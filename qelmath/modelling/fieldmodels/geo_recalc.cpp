@@ -61,19 +61,25 @@ void geo_normalise(std::span<double> coef) {
   }
 }
 
-bool geo_recalc(int32_t iyear, int32_t iday, int32_t ihour, int32_t imin, int32_t isec,
+void geo_recalc(int32_t iyear, int32_t iday, int32_t ihour, int32_t imin, int32_t isec,
                 std::span<double> gcoef, std::span<double> hcoef, std::span<double> rec) {
   const int iy = std::clamp(iyear, kGeoFirstYear, kGeoLastYear);
-  const int e0 = kGeoFirstYear + 5 * ((iy - kGeoFirstYear) / 5);
-  if (!geo_epoch_available(e0) || !geo_epoch_available(e0 + 5)) return false;
-
   geo_recursion_factors(rec);
-  const float f2 = (float(iday - 1) / 365.25f - float(e0) + float(iy)) / 5.0f;
-  const double w2 = f2, w1 = 1.0 - w2;
-  const GeoEpochSet first = geo_epoch_set(e0), next = geo_epoch_set(e0 + 5);
-  for (size_t i = 0; i < kGeoCoefficients; ++i) {
-    gcoef[i] = w1 * first.g[i] + w2 * next.g[i];
-    hcoef[i] = w1 * first.h[i] + w2 * next.h[i];
+  const float day_part = float(iday - 1) / 365.25f;
+  if (iy >= kGeoLastEpoch) {
+    // Past the last epoch its set moves on with the secular variation.
+    const GeoEpochSet set = geo_extrapolated_set(day_part - float(kGeoLastEpoch) + float(iy));
+    std::copy(set.g.begin(), set.g.end(), gcoef.begin());
+    std::copy(set.h.begin(), set.h.end(), hcoef.begin());
+  } else {
+    const int e0 = kGeoFirstYear + 5 * ((iy - kGeoFirstYear) / 5);
+    const float f2 = (day_part - float(e0) + float(iy)) / 5.0f;
+    const double w2 = f2, w1 = 1.0 - w2;
+    const GeoEpochSet first = geo_epoch_set(e0), next = geo_epoch_set(e0 + 5);
+    for (size_t i = 0; i < kGeoCoefficients; ++i) {
+      gcoef[i] = w1 * first.g[i] + w2 * next.g[i];
+      hcoef[i] = w1 * first.h[i] + w2 * next.h[i];
+    }
   }
   geo_normalise(gcoef);
   geo_normalise(hcoef);
@@ -136,7 +142,6 @@ bool geo_recalc(int32_t iyear, int32_t iday, int32_t ihour, int32_t imin, int32_
       fr[static_cast<size_t>(19 + i + 3 * j)] = rows[i][static_cast<size_t>(j)];
   }
   g_frame = fr;
-  return true;
 }
 
 }  // namespace qel::fieldmodels

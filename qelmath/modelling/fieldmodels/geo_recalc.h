@@ -31,9 +31,9 @@ void geo_recursion_factors(std::span<double> rec);
 void geo_normalise(std::span<double> coef);
 double geo_normalisation_factor(int degree, int order);
 
-// Fills gcoef, hcoef and rec (105 values each) and the frame. False, with nothing
-// written, when this build lacks the sets the (limited) year needs: those from 2000 on.
-bool geo_recalc(int32_t iyear, int32_t iday, int32_t ihour, int32_t imin, int32_t isec,
+// Fills gcoef, hcoef and rec (105 values each) and the frame. Years before 1965 count as
+// 1965, after 2010 as 2010; from 2005 on the 2005.0 set is extrapolated.
+void geo_recalc(int32_t iyear, int32_t iday, int32_t ihour, int32_t imin, int32_t isec,
                 std::span<double> gcoef, std::span<double> hcoef, std::span<double> rec);
 
 }  // namespace qel::fieldmodels

@@ -1,14 +1,13 @@
-// The generations of the model the library carries and where their tables come from.
+// The generations of the model the library carries: their tables and date limits.
 #include "modelling/fieldmodels/igrf_synthesis.h"
 #include "modelling/fieldmodels/igrf_tables.h"
 
 namespace qel::fieldmodels {
 
 namespace {
-// Positions of the 2015.0 and 2010.0 sets: the first value after the sets before them.
-constexpr int kSet2015Offset = 3060;
-constexpr int kSet2010Offset = 2865;
-constexpr int kSet2005End = 2865;
+// The older generations' own sets start after the definitive sets they share.
+constexpr int kTwelfthOwn = kIgrf12Count - kProvisionalTailCount;
+constexpr int kEleventhOwn = kIgrf11Count - kProvisionalTailCount;
 }  // namespace
 
 double IgrfGeneration::coefficient(int pos) const {
@@ -17,26 +16,23 @@ double IgrfGeneration::coefficient(int pos) const {
   return tail[index - head.size()];
 }
 
-// The definitive sets reach 2015.0; the 2020.0 and 2025.0 sets and the 2025-2030 secular
-// variation are not in this build, so dates from 2015.0 on are not served.
+// Dates after 2030.0 extrapolate the 2025-2030 secular variation.
 const IgrfGeneration& igrf14_generation() {
-  static const IgrfGeneration gen{
-      std::span<const float>(kDefinitiveSets, kDefinitiveCount), {}, 2025.0, 3450, 2035.0};
+  static const IgrfGeneration gen{std::span<const float>(IGRF_GH), {}, 2025.0, 3450, 2035.0};
   return gen;
 }
 
 const IgrfGeneration& igrf12_generation() {
-  static const IgrfGeneration gen{std::span<const float>(kDefinitiveSets, kSet2015Offset),
-                                  std::span<const float>(kTwelfthGenerationTail, kTwelfthTailCount),
-                                  2015.0, kSet2015Offset, 2025.0};
+  static const IgrfGeneration gen{std::span<const float>(IGRF_GH, kTwelfthOwn),
+                                  std::span<const float>(kTwelfthGenerationTail), 2015.0,
+                                  kTwelfthOwn, 2025.0};
   return gen;
 }
 
-// The eleventh generation's own provisional 2010.0 set and its secular variation are not
-// in this build: its definitive sets serve dates before 2005.0.
 const IgrfGeneration& igrf11_generation() {
-  static const IgrfGeneration gen{
-      std::span<const float>(kDefinitiveSets, kSet2005End), {}, 2010.0, kSet2010Offset, 2020.0};
+  static const IgrfGeneration gen{std::span<const float>(IGRF_GH, kEleventhOwn),
+                                  std::span<const float>(kEleventhGenerationTail), 2010.0,
+                                  kEleventhOwn, 2020.0};
   return gen;
 }
 

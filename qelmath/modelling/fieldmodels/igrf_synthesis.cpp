@@ -20,10 +20,6 @@ constexpr int kMaxTerms = 105;       // (n, m) terms up to degree 13
 constexpr int kMaxOrder = 13;
 constexpr double kOutOfRange = 1.0E8;
 
-bool in_range(const IgrfGeneration& gen, double date) {
-  return date >= kFirstEpoch && date <= gen.last_date;
-}
-
 }  // namespace
 
 IgrfWindow igrf_window(const IgrfGeneration& gen, bool secular, double date) {
@@ -63,9 +59,7 @@ IgrfWindow igrf_window(const IgrfGeneration& gen, bool secular, double date) {
 }
 
 bool igrf_date_available(const IgrfGeneration& gen, double date) {
-  if (!in_range(gen, date)) return false;
-  const IgrfWindow w = igrf_window(gen, false, date);
-  return w.l0 + 2 * w.ns <= gen.size();
+  return date >= kFirstEpoch && date <= gen.last_date;
 }
 
 IgrfVector igrf_synth(const IgrfGeneration& gen, int32_t svmode, double date, int32_t coordsys,

@@ -8,21 +8,21 @@
 
 namespace qel::fieldmodels {
 
-// One generation of the model: its table (given as a head and a tail that continue each
-// other) and the set from which it extrapolates with its secular variation.
+// One generation of the model: its table (a head and a tail that continue each other) and
+// the set from which it extrapolates with its secular variation.
 struct IgrfGeneration {
-  std::span<const float> head;
-  std::span<const float> tail;
-  double last_epoch;  // epoch of the last main-field set
-  int last_set_l0;    // table offset of that set
-  double last_date;   // latest date accepted
+  std::span<const float> head;  // the definitive sets it shares with later generations
+  std::span<const float> tail;  // its own last set and secular variation
+  double last_epoch;            // epoch of the last main-field set
+  int last_set_l0;              // table offset of that set
+  double last_date;             // latest date accepted
   int size() const { return static_cast<int>(head.size() + tail.size()); }
   // Coefficient at 1-based table position pos.
   double coefficient(int pos) const;
 };
 
-// The fourteenth generation (sets to 2025.0, secular variation 2025-2030) as far as this
-// build carries it, and the twelfth and eleventh generations.
+// The fourteenth generation (sets to 2025.0, secular variation 2025-2030), and the
+// twelfth and eleventh generations.
 const IgrfGeneration& igrf14_generation();
 const IgrfGeneration& igrf12_generation();
 const IgrfGeneration& igrf11_generation();
@@ -38,8 +38,7 @@ struct IgrfWindow {
 };
 IgrfWindow igrf_window(const IgrfGeneration& gen, bool secular, double date);
 
-// True when the date lies in the generation's range and its table holds both sets the
-// date needs.
+// True when the date lies in the generation's range.
 bool igrf_date_available(const IgrfGeneration& gen, double date);
 
 struct IgrfVector {
