@@ -60,9 +60,6 @@ const std::map<std::string, Coverage>& reset_list() {
       {"image_display_state", {"display::reset_image_display_state();"}},
       {"repeat_editor_state", {"display::reset_repeat_editor_state();"}},
       {"decay_edit_state", {"display::reset_decay_edit_state();"}},
-      {"install_decay_edit_timer",
-       {"display::reset_decay_edit_state();",
-        "the reset keeps the installed timer, which its window takes back when it closes"}},
       {"decay_command_services", {"display::decay_command_services() = {};"}},
       {"decay_fit_table", {"display::decay_fit_table().resize(0);"}},
       {"reading_editor_commands", {"display::reading_editor_commands() = {};"}},
@@ -77,6 +74,8 @@ const std::map<std::string, Coverage>& reset_list() {
       {"display_interaction_state", {"mainwin::reset_display_interaction_state();"}},
       {"edit_field_table", {"mainwin::reset_edit_field_table();"}},
       {"coord_edit_dialog", {"mainwin::coord_edit_dialog() = {};"}},
+      {"install_display_controls_binding",
+       {"", "makes the main window's binding, which the window owns and ends"}},
       {"error_definitions", {"output::reset_error_definitions();"}},
       {"debug_log_state", {"kestrine::debuglog::reset_debug_log_state();"}},
       {"settings_choice", {"kestrine::settings::reset_settings_choice();"}},
@@ -116,7 +115,6 @@ std::map<std::string, std::string> declared_accessors() {
   static const std::regex reference(R"(^(?!const\b)[A-Za-z_][\w:<>, ()*]*&\s*(\w+)\(\)\s*;)");
   // "Type install_name(Type value);" — swaps in a service or a hook, keeping it.
   static const std::regex install(R"(^(?!void\b)[A-Za-z_][\w:<>, ()*]*\s(install_\w+)\(.+\);)");
-  static const std::regex void_install(R"(^void\s+(install_\w+)\(\s*\w[^)]*\);)");
   std::map<std::string, std::string> found;
   const fs::path root = KESTRINE_SOURCE_DIR;
   for (const char* area : {"orvexdb", "platform"}) {
@@ -128,8 +126,7 @@ std::map<std::string, std::string> declared_accessors() {
       std::istringstream lines(without_comments(slurp(p)));
       for (std::string l; std::getline(lines, l);) {
         std::smatch m;
-        if (std::regex_search(l, m, reference) || std::regex_search(l, m, install) ||
-            std::regex_search(l, m, void_install))
+        if (std::regex_search(l, m, reference) || std::regex_search(l, m, install))
           found.emplace(m[1].str(), relative);
       }
     }
