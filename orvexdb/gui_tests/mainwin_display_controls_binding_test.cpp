@@ -9,6 +9,7 @@
 #include "mainwin/panel_boxes.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/display_controls_binding.h"
+#include "mainwin_qt/program_windows.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -492,6 +493,9 @@ TEST_F(DisplayControlsBindingTest, AChangeWithoutInputShowsAndThenNothingRuns) {
 // Every control the binding names is a widget of the window: a name the window lacks
 // would be skipped without a word.
 TEST_F(DisplayControlsBindingTest, EveryBoundNameIsAWidgetOfTheWindow) {
+  // The window as the program builds it: its own controls and those the program's
+  // windows add (the decay command buttons).
+  mainwin_qt::install_program_windows(*form_);
   EXPECT_EQ(binding_->unresolved(), std::vector<std::string>{});
 }
 

@@ -394,11 +394,20 @@ DisplayControlsBinding::DisplayControlsBinding(DatabaseForm& form) : QObject(&fo
   timer_->setInterval(kSyncDelayMs);
   connect(timer_, &QTimer::timeout, this, [this] { sync(); });
   for (ControlBinding& b : display_control_bindings()) bound_.push_back({std::move(b), nullptr});
-  // Each time the event loop is about to wait: the widgets catch up with whatever ran.
-  if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+  // The widgets there are now are connected before the window's own handlers: a typed
+  // value is in the state before a handler runs, so a copy made while the handler
+  // draws shows the typing, not the value before it.
+  for (Bound& bound : bound_)
+    if ((bound.widget = find(bound.binding))) connect_widget(bound);
+  // Each time the event loop is about to wait, or a pass over the pending events (a
+  // local loop's processEvents) ends: the widgets catch up with whatever ran.
+  if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+    const auto follow = [this] {
       if (display::display_revision() != shown_revision_) schedule();
-    });
+    };
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, follow);
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, follow);
+  }
 }
 
 DisplayControlsBinding::~DisplayControlsBinding() = default;

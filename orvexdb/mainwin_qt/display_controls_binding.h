@@ -2,8 +2,9 @@
 // (display::display_controls()) and passes the user's choices in them on to the display's
 // handlers. One table binds each control (name and index) to its member of the state;
 // sync() copies the state into the widgets with their signals blocked, so values the
-// program sets never run a handler. Whenever the event loop is about to wait and the
-// display's state was handed out since the last sync (display::display_revision()), a
+// program sets never run a handler. Whenever the event loop is about to wait (or a pass
+// over the pending events ends) and the display's state was handed out since the last
+// sync (display::display_revision()), a
 // short one-shot timer runs sync(): the window follows a change made by the user, a
 // timer, an import or a dialog alike, and nothing runs while nothing happens. A widget
 // the window lacks is skipped until it appears; unresolved() names those.
