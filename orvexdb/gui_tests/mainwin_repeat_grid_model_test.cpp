@@ -25,8 +25,7 @@ void fill_grid(int32_t rows, int32_t columns) {
   g.columns = columns;
   g.column_widths.assign(static_cast<size_t>(columns), 900);
   g.cells.assign(static_cast<size_t>(rows) + 1, {});
-  for (int32_t c = 0; c < columns; ++c)
-    g.cells[0].push_back({"Col " + std::to_string(c), 0});
+  for (int32_t c = 0; c < columns; ++c) g.cells[0].push_back({"Col " + std::to_string(c), 0});
   for (int32_t r = 1; r <= rows; ++r)
     for (int32_t c = 0; c < columns; ++c)
       g.cells[static_cast<size_t>(r)].push_back(

@@ -5,8 +5,9 @@
 // until its reset is added and listed.
 #include <gtest/gtest.h>
 
+#include "support/source_code.h"
+
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -96,18 +97,6 @@ const std::map<std::string, Coverage>& reset_list() {
   return list;
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string without_comments(const std::string& text) {
-  static const std::regex block(R"(/\*[\s\S]*?\*/)"), line(R"(//[^\n]*)");
-  return std::regex_replace(std::regex_replace(text, block, " "), line, " ");
-}
-
 // Namespace-scope declarations (not indented) of the two accessor shapes, by name, with
 // the header that declares each.
 std::map<std::string, std::string> declared_accessors() {
@@ -123,7 +112,7 @@ std::map<std::string, std::string> declared_accessors() {
       if (p.extension() != ".h") continue;
       const std::string relative = fs::relative(p, root).generic_string();
       if (std::regex_search(relative, std::regex(R"(/(tests|gui_tests|bench|fuzz)/)"))) continue;
-      std::istringstream lines(without_comments(slurp(p)));
+      std::istringstream lines(kestrine::testing::code_without_comments(p));
       for (std::string l; std::getline(lines, l);) {
         std::smatch m;
         if (std::regex_search(l, m, reference) || std::regex_search(l, m, install))
@@ -137,8 +126,8 @@ std::map<std::string, std::string> declared_accessors() {
 TEST(ProgramStateResetCoverage, EveryStateAccessorIsResetByTheOneReset) {
   const std::map<std::string, std::string> accessors = declared_accessors();
   ASSERT_GT(accessors.size(), 40u) << "the scan found too few accessors to be right";
-  const std::string reset = without_comments(
-      slurp(fs::path(KESTRINE_SOURCE_DIR) / "orvexdb" / "program" / "program_state.cpp"));
+  const std::string reset = kestrine::testing::code_without_comments(
+      fs::path(KESTRINE_SOURCE_DIR) / "orvexdb" / "program" / "program_state.cpp");
   const auto& list = reset_list();
   for (const auto& [name, header] : accessors) {
     const auto it = list.find(name);

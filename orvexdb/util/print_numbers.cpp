@@ -10,8 +10,8 @@ namespace orvex::util {
 
 std::string general_number_text(double value, int significant_digits) {
   // A negative zero is written as 0; the exponent mark is a capital, as "%G" writes it.
-  std::string text =
-      kestrine::base::ascii_upper(kestrine::base::general_text(value == 0 ? 0.0 : value, significant_digits));
+  std::string text = kestrine::base::ascii_upper(
+      kestrine::base::general_text(value == 0 ? 0.0 : value, significant_digits));
   const auto zero = text.find("0.");
   if (zero == 0 || (zero == 1 && text[0] == '-')) text.erase(zero, 1);
   return text;

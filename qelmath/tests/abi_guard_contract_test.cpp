@@ -4,8 +4,9 @@
 // its own file that is. Only abi.h makes a name visible outside the library.
 #include <gtest/gtest.h>
 
+#include "support/source_code.h"
+
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -15,18 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string without_comments(const std::string& text) {
-  static const std::regex block(R"(/\*[\s\S]*?\*/)"), line(R"(//[^\n]*)");
-  return std::regex_replace(std::regex_replace(text, block, " "), line, " ");
-}
 
 // The body between the brace at `open` and its match, without the braces.
 std::string body_at(const std::string& text, size_t open) {
@@ -80,7 +69,7 @@ TEST(AbiGuardContract, EveryExportedRoutineRunsThroughTheGuard) {
     const std::string relative = fs::relative(p, root).generic_string();
     if (p.extension() != ".cpp" && p.extension() != ".h") continue;
     if (std::regex_search(relative, std::regex(R"(^(tests|bench|fuzz)/)"))) continue;
-    const std::string text = without_comments(slurp(p));
+    const std::string text = kestrine::testing::code_without_comments(p);
     if (relative != "common/abi.h") {
       EXPECT_EQ(text.find("visibility(\"default\")"), std::string::npos)
           << relative << " exports names past the guard's own macro";
@@ -96,7 +85,8 @@ TEST(AbiGuardContract, EveryExportedRoutineRunsThroughTheGuard) {
     }
   }
   // Every routine the public header declares was found among the definitions.
-  const std::string header = without_comments(slurp(root / "include" / "qelmath.h"));
+  const std::string header =
+      kestrine::testing::code_without_comments(root / "include" / "qelmath.h");
   std::set<std::string> declared;
   std::set<fs::path> headers{root / "include" / "qelmath.h"};
   static const std::regex include(R"re(#\s*include\s*"(qelmath/[^"]+)")re");
@@ -106,7 +96,7 @@ TEST(AbiGuardContract, EveryExportedRoutineRunsThroughTheGuard) {
   // "void NAME(" or "int32_t NAME(" at the start of a line.
   static const std::regex declaration(R"(^[a-z][a-z0-9_]*\s+\**([A-Z][A-Z0-9_]*)\s*\()");
   for (const fs::path& h : headers) {
-    std::istringstream lines(without_comments(slurp(h)));
+    std::istringstream lines(kestrine::testing::code_without_comments(h));
     for (std::string l; std::getline(lines, l);) {
       std::smatch m;
       if (std::regex_search(l, m, declaration)) declared.insert(m[1].str());
