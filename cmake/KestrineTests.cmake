@@ -30,6 +30,17 @@ function(kestrine_test_folder name folder)
   set_property(GLOBAL APPEND PROPERTY KESTRINE_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The number tests of a program (suites named CommaLocale...) run once more with a
+  # comma-decimal locale in the environment, as a user in Germany starts the program.
+  foreach(_source IN LISTS _sources)
+    file(STRINGS "${_source}" _comma REGEX "TEST(_F|_P)?\\(CommaLocale" LIMIT_COUNT 1)
+    if(_comma)
+      add_test(NAME ${name}_comma_locale COMMAND ${name} --gtest_filter=CommaLocale*)
+      set_tests_properties(${name}_comma_locale PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
+      break()
+    endif()
+  endforeach()
 endfunction()
 
 # A static library of every *.cpp in the listed sub-folders (tests excluded). When no

@@ -8,6 +8,8 @@
 #include "mainwin_qt/program_windows.h"
 #include "program/program_hooks.h"
 
+#include "base/number_format.h"
+
 #include <QApplication>
 #include <QStringList>
 
@@ -15,6 +17,9 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // Qt adopted the user's locale for the C library: numbers in files, logs and SQL keep
+  // '.' as their decimal point.
+  kestrine::base::use_c_numeric_locale();
   orvex::install_program_hooks();
   orvex::mainwin_qt::DatabaseForm form;
   orvex::mainwin_qt::MainWindowShell shell(form);

@@ -16,7 +16,13 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   dbus-daemon libglib2.0-bin
+  locales
 )
+
+# The comma-decimal locale the number tests run under (numbers in files and SQL keep '.').
+test_locale=de_DE.UTF-8
+
+have_test_locale() { locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; }
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,7 +31,7 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && have_test_locale; then
   exit 0
 fi
 
@@ -34,11 +40,19 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   SUDO=(sudo)
 else
-  echo "Missing packages (${missing[*]}) and no root rights to install them." >&2
+  echo "Missing packages (${missing[*]}) or the $test_locale locale, and no root rights to" \
+    "install them." >&2
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${SUDO[@]}" apt-get update -qq
+  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! have_test_locale; then
+  echo "Generating the $test_locale locale"
+  "${SUDO[@]}" localedef -i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias "$test_locale"
+fi

@@ -3,6 +3,8 @@
 #include "qelfile/ebcdic_tables.h"
 #include "qelfile/ibm_float_bytes.h"
 
+#include "base/number_format.h"
+#include "base/text.h"
 #include "paths/path_names.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "text/code_page.h"
@@ -67,9 +69,9 @@ std::string shown_characters(std::string_view bytes) {
 
 std::string general_number_text(double value, int significant_digits) {
   if (value == 0) value = 0;  // no "-0"
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*G", significant_digits, value);
-  return (std::signbit(value) ? "" : " ") + std::string(buffer);
+  const std::string text =
+      kestrine::base::ascii_upper(kestrine::base::general_text(value, significant_digits));
+  return (std::signbit(value) ? "" : " ") + text;
 }
 
 bool FileViewModel::load(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "display/decay_edit_state.h"
 
+#include "display/display_revision.h"
 #include "display/node_display_state.h"
 
 namespace orvex::display {
@@ -50,6 +51,7 @@ void DecayUndoStore::forget(int32_t row) {
 }
 
 DecayEditState& decay_edit_state() {
+  count_display_access();
   static DecayEditState state = [] {
     DecayEditState s;
     s.Timer_decay_edit = &built_in_timer();

@@ -1,14 +1,14 @@
 #include "display/egb_registration.h"
 
+#include "base/number_format.h"
+#include "base/numbers.h"
 #include "base/text.h"
 #include "display/section_text.h"
 #include "errors/error_report.h"
-#include "util/locale_numbers.h"
 #include "util/text_lines.h"
 #include "util/text_tokens.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -47,7 +47,9 @@ Point point_of(const std::string& line) {
   double v[3];
   for (double& value : v) {
     const std::string token = util::next_token(rest);
-    const auto number = util::locale_number(token);
+    // Registration files are written by other programs: '.' is the point, whatever the
+    // user's locale.
+    const auto number = kestrine::base::parse_free_form_real(token);
     if (!number) throw std::runtime_error("Type mismatch: \"" + token + "\" is not a number");
     value = *number;
   }
@@ -66,9 +68,7 @@ const std::string& line_at(const std::vector<std::string>& lines, size_t i) {
 }
 
 std::string number_text(double value, int digits) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.*g", digits, value);
-  return text;
+  return kestrine::base::general_text(value, digits);
 }
 
 void keep_baseline_file(const std::string& path, const std::vector<EgbVertex>& baseline) {

@@ -1,8 +1,11 @@
 #include "display/node_display_state.h"
 
+#include "display/display_revision.h"
+
 namespace orvex::display {
 
 NodeDisplayState& node_display_state() {
+  count_display_access();
   static NodeDisplayState state;
   return state;
 }

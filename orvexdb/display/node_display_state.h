@@ -82,6 +82,7 @@ struct NodeDisplayState {
   int32_t last_added_node = 0;
 };
 
+// Each call counts in display_revision(), which the main window follows.
 NodeDisplayState& node_display_state();
 void reset_node_display_state();
 

@@ -9,6 +9,7 @@
 #include "mainwin/panel_boxes.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/display_controls_binding.h"
+#include "mainwin_qt/program_windows.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -467,16 +468,35 @@ TEST_F(DisplayControlsBindingTest, DecayEditButtonsAndTheFloatingMxBoxFollowTheE
   EXPECT_TRUE(box->isHidden());
 }
 
-TEST_F(DisplayControlsBindingTest, InputToTheWindowBringsTheWidgetsUpToDate) {
-  c().Text_data_count = "42";
+// A change made without any input (here by a timer, as an import or a closing dialog
+// makes one) shows as soon as the event loop is about to wait; then nothing runs while
+// nothing happens.
+TEST_F(DisplayControlsBindingTest, AChangeWithoutInputShowsAndThenNothingRuns) {
   QLineEdit* count = widget<QLineEdit>(Ctl::Text_data_count);
   ASSERT_NE(count, nullptr);
-  binding_->timer()->stop();
-  EXPECT_FALSE(binding_->timer()->isActive()) << "nothing runs while nothing happens";
-  QTest::mouseClick(count, Qt::LeftButton);
-  EXPECT_TRUE(binding_->timer()->isActive());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return count->text() == QStringLiteral("42"); }, 1000));
+  binding_->sync();
+  QTimer::singleShot(0, [&] { c().Text_data_count = "42"; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count->text() == QStringLiteral("42"); }, 2000));
+
+  int syncs = 0;
+  QObject::connect(binding_->timer(), &QTimer::timeout, [&] { ++syncs; });
+  QTest::qWait(100);
+  EXPECT_EQ(syncs, 0) << "no change, no copy";
   EXPECT_FALSE(binding_->timer()->isActive());
+  QTimer::singleShot(0, [&] { decay_edit_state().Text_edit_decay_mx.visible = true; });
+  auto* mx = named<QLineEdit>(QStringLiteral("Text_edit_decay_mx"));
+  ASSERT_NE(mx, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !mx->isHidden(); }, 2000));
+  EXPECT_EQ(syncs, 1);
+}
+
+// Every control the binding names is a widget of the window: a name the window lacks
+// would be skipped without a word.
+TEST_F(DisplayControlsBindingTest, EveryBoundNameIsAWidgetOfTheWindow) {
+  // The window as the program builds it: its own controls and those the program's
+  // windows add (the decay command buttons).
+  mainwin_qt::install_program_windows(*form_);
+  EXPECT_EQ(binding_->unresolved(), std::vector<std::string>{});
 }
 
 }  // namespace

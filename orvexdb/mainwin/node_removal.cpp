@@ -1,5 +1,6 @@
 #include "mainwin/node_removal.h"
 
+#include "base/number_format.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
@@ -14,7 +15,6 @@
 #include "prompt/prompt.h"
 
 #include <array>
-#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -43,11 +43,7 @@ constexpr std::array<DeleteItem, 7> kItems{{{"Dipole-dipole", 1},
                                            {"Downhole", 7},
                                            {"Dipole-pole", 8}}};
 
-std::string one_decimal(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", v);
-  return text;
-}
+std::string one_decimal(double v) { return kestrine::base::fixed_text(v, 1); }
 
 // Removes the rows of [Survey Data Files] that no reading points at; a reading without
 // a file must not hide every orphan.

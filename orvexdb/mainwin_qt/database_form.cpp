@@ -1,6 +1,7 @@
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/display_controls_binding.h"
 #include "mainwin_qt/repeat_edit_buttons.h"
+#include "mainwin_qt/repeat_grid_model.h"
 
 #include "desktop/desktop.h"
 #include "display/node_display_state.h"
@@ -30,7 +31,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -150,7 +151,8 @@ void DatabaseForm::install_repeat_graphs() {
       repeat_graphs_.push_back(std::make_unique<display_qt::GrapherGraph>(g, dpi_x_, dpi_y_));
       *slot = repeat_graphs_.back().get();
     }
-  if (auto* table = qobject_cast<QTableWidget*>(control(C::Grid_station_values))) {
+  if (auto* table = qobject_cast<QTableView*>(control(C::Grid_station_values))) {
+    table->setModel(new RepeatGridModel(table));
     editor.Grid_station_values.width_twips =
         static_cast<int32_t>(kestrine::desktop::pixels_to_twips(table->width(), dpi_x_));
     editor.repeat_grid_filled = [this, table] { show_repeat_grid(*table); };
@@ -168,27 +170,12 @@ void DatabaseForm::install_repeat_graphs() {
   wire_reading_editor(*this);
 }
 
-void DatabaseForm::show_repeat_grid(QTableWidget& table) {
+void DatabaseForm::show_repeat_grid(QTableView& table) {
   const display::RepeatGrid& grid = display::repeat_editor_state().Grid_station_values;
-  table.clear();
-  table.setRowCount(std::max(grid.rows - 1, 0));
-  table.setColumnCount(grid.columns);
-  for (int32_t c = 0; c < grid.columns; ++c) {
+  if (auto* model = qobject_cast<RepeatGridModel*>(table.model())) model->refill();
+  for (int32_t c = 0; c < grid.columns && static_cast<size_t>(c) < grid.column_widths.size(); ++c)
     table.setColumnWidth(c, kestrine::desktop::twips_to_pixels(
-                                grid.column_widths.at(static_cast<size_t>(c)), dpi_x_));
-    table.setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(
-                                         grid.cells.at(0).at(static_cast<size_t>(c)).text)));
-  }
-  for (int32_t r = 1; r < grid.rows; ++r)
-    for (int32_t c = 0; c < grid.columns; ++c) {
-      const display::GridCell& cell =
-          grid.cells.at(static_cast<size_t>(r)).at(static_cast<size_t>(c));
-      auto* item = new QTableWidgetItem(QString::fromStdString(cell.text));
-      // Colours are red + 256 green + 65536 blue.
-      item->setForeground(QColor(cell.colour & 0xFF, (cell.colour >> 8) & 0xFF,
-                                 (cell.colour >> 16) & 0xFF));
-      table.setItem(r - 1, c, item);
-    }
+                                grid.column_widths[static_cast<size_t>(c)], dpi_x_));
 }
 
 DatabaseForm::~DatabaseForm() {
@@ -409,7 +396,7 @@ void DatabaseForm::build_plot_panels(QWidget* upper, QWidget* lower) {
   add<QGroupBox>(C::Frame_toggle, upper, {6200, 0, 2800, 3000});
   add<qel::Grapher>(C::Grapher_res, lower, {0, 0, 2900, 400});
   add<qel::Grapher>(C::Grapher_mx, lower, {0, 430, 2900, 400});
-  add<QTableWidget>(C::Grid_station_values, lower, {2930, 0, 3000, 860});
+  add<QTableView>(C::Grid_station_values, lower, {2930, 0, 3000, 860});
   add<qel::Grapher>(C::Grapher_electrodes, lower, {6000, 0, 2900, 860});
   add<QScrollBar>(C::VScroll_EM_scale, lower, {0, 0, 255, 800})->hide();
   add<QFrame>(C::Picture_EM_model, lower, {0, 0, 2900, 860})->hide();
@@ -571,7 +558,8 @@ void DatabaseForm::set_visible(processing::FormControl c, bool visible) {
 }
 
 void DatabaseForm::clear_cells(processing::FormControl grid) {
-  if (auto* table = qobject_cast<QTableWidget*>(form_control(grid))) table->clearContents();
+  if (auto* table = qobject_cast<QTableView*>(form_control(grid)))
+    if (auto* model = qobject_cast<RepeatGridModel*>(table->model())) model->clear_cells();
 }
 
 void DatabaseForm::set_program_label(int element, const std::string& caption) {

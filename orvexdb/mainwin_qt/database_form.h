@@ -16,7 +16,7 @@
 #include <vector>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 class QTimer;
 namespace qel {
 class Grapher;
@@ -61,7 +61,7 @@ class DatabaseForm : public QMainWindow,
   // Hands the repeat graphs to the reading editor.
   void install_repeat_graphs();
   // Shows the reading editor's repeat grid in the grid control.
-  void show_repeat_grid(QTableWidget& table);
+  void show_repeat_grid(QTableView& table);
   // ResizeTimerTarget
   void disarm_resize_timer() override;
   int32_t combo_view_index() const override;

@@ -6,6 +6,7 @@
 #include "display/decay_edit_state.h"
 #include "display/display_controls.h"
 #include "display/display_refresh.h"
+#include "display/display_revision.h"
 #include "display/node_display_state.h"
 #include "display/selection_handlers.h"
 #include "mainwin/node_panel.h"
@@ -13,17 +14,15 @@
 #include "mainwin_qt/database_form.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QTimer>
 
 #include <array>
@@ -395,11 +394,33 @@ DisplayControlsBinding::DisplayControlsBinding(DatabaseForm& form) : QObject(&fo
   timer_->setInterval(kSyncDelayMs);
   connect(timer_, &QTimer::timeout, this, [this] { sync(); });
   for (ControlBinding& b : display_control_bindings()) bound_.push_back({std::move(b), nullptr});
-  if (qApp) qApp->installEventFilter(this);
+  // The widgets there are now are connected before the window's own handlers: a typed
+  // value is in the state before a handler runs, so a copy made while the handler
+  // draws shows the typing, not the value before it.
+  for (Bound& bound : bound_)
+    if ((bound.widget = find(bound.binding))) connect_widget(bound);
+  // Each time the event loop is about to wait, or a pass over the pending events (a
+  // local loop's processEvents) ends: the widgets catch up with whatever ran.
+  if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+    const auto follow = [this] {
+      if (display::display_revision() != shown_revision_) schedule();
+    };
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, follow);
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, follow);
+  }
 }
 
-DisplayControlsBinding::~DisplayControlsBinding() {
-  if (qApp) qApp->removeEventFilter(this);
+DisplayControlsBinding::~DisplayControlsBinding() = default;
+
+std::vector<std::string> DisplayControlsBinding::unresolved() const {
+  std::vector<std::string> names;
+  for (const Bound& bound : bound_) {
+    const ControlBinding& b = bound.binding;
+    if (!bound.widget && !find(b))
+      names.push_back(std::string(b.name) +
+                      (b.named_array || b.index != 0 ? "_" + std::to_string(b.index) : ""));
+  }
+  return names;
 }
 
 QWidget* DisplayControlsBinding::find(const ControlBinding& b) const {
@@ -491,6 +512,8 @@ void DisplayControlsBinding::sync() {
       QCoreApplication::sendEvent(panel, &again);
     }
   show_floating_mx_box();
+  // Read after the copy: the copy's own reads of the state count too.
+  shown_revision_ = display::display_revision();
 }
 
 void DisplayControlsBinding::show_floating_mx_box() {
@@ -519,26 +542,6 @@ void DisplayControlsBinding::schedule() {
   if (!timer_->isActive()) timer_->start();
 }
 
-bool DisplayControlsBinding::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-      schedule();
-      break;
-    case QEvent::MouseMove:
-      // A drag changes what the editor shows; a plain hover does not.
-      if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) schedule();
-      break;
-    default:
-      break;
-  }
-  return QObject::eventFilter(watched, event);
-}
-
 DisplayControlsBinding* install_display_controls_binding(DatabaseForm& form) {
   const auto screen = kestrine::desktop::current_screen().info();
   using kestrine::desktop::twips_to_pixels;
@@ -563,14 +566,6 @@ DisplayControlsBinding* install_display_controls_binding(DatabaseForm& form) {
     mx->setFocusPolicy(Qt::NoFocus);
     mx->hide();
     binding->mx_box_ = mx;
-  }
-  // The display fills the repeat grid whenever it shows a cell's repeats anew.
-  if (auto* grid = qobject_cast<QTableWidget*>(form.control(Ctl::Grid_station_values))) {
-    QAbstractItemModel* model = grid->model();
-    const auto later = [binding] { binding->schedule(); };
-    QObject::connect(model, &QAbstractItemModel::modelReset, binding, later);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, binding, later);
-    QObject::connect(model, &QAbstractItemModel::dataChanged, binding, later);
   }
   binding->schedule();
   return binding;

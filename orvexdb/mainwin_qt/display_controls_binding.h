@@ -2,9 +2,12 @@
 // (display::display_controls()) and passes the user's choices in them on to the display's
 // handlers. One table binds each control (name and index) to its member of the state;
 // sync() copies the state into the widgets with their signals blocked, so values the
-// program sets never run a handler. The application's input events and the display's
-// refill of the repeat grid re-arm a short one-shot timer that runs sync(); nothing runs
-// while nothing happens. A widget the window lacks is skipped until it appears.
+// program sets never run a handler. Whenever the event loop is about to wait (or a pass
+// over the pending events ends) and the display's state was handed out since the last
+// sync (display::display_revision()), a
+// short one-shot timer runs sync(): the window follows a change made by the user, a
+// timer, an import or a dialog alike, and nothing runs while nothing happens. A widget
+// the window lacks is skipped until it appears; unresolved() names those.
 // The decay editor's "Save", "Undo", "All", "All" buttons and the floating Mx box beside
 // the decay graph are made here as well.
 #pragma once
@@ -17,7 +20,6 @@
 #include <string>
 #include <vector>
 
-class QEvent;
 class QLineEdit;
 class QTimer;
 class QWidget;
@@ -75,9 +77,9 @@ class DisplayControlsBinding : public QObject {
   // Runs sync() shortly, once, however often it is asked.
   void schedule();
   QTimer* timer() const { return timer_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The bindings (name, with "_<index>" for an array member) whose widget the window
+  // does not have.
+  std::vector<std::string> unresolved() const;
 
  private:
   friend DisplayControlsBinding* install_display_controls_binding(DatabaseForm& form);
@@ -93,6 +95,8 @@ class DisplayControlsBinding : public QObject {
   std::vector<Bound> bound_;
   QTimer* timer_ = nullptr;
   QPointer<QLineEdit> mx_box_;
+  // The display's revision the widgets show.
+  uint64_t shown_revision_ = 0;
 };
 
 // Makes the decay-edit buttons and the floating Mx box and binds the window's controls.

@@ -16,8 +16,10 @@
 #include "desktop/desktop.h"
 #include "display/crossplot_state.h"
 #include "display/decay_commands.h"
+#include "display/decay_edit_state.h"
 #include "display/decay_fit_statistics.h"
 #include "display/display_state.h"
+#include "display/reading_editor_commands.h"
 #include "display/node_display_state.h"
 #include "display/image_display_state.h"
 #include "display/repeat_editor_state.h"
@@ -34,6 +36,7 @@
 #include "mainwin/main_window_services.h"
 #include "mainwin/node_commands_state.h"
 #include "mainwin/quality_commands_state.h"
+#include "mainwin/repeat_coordinate_edit.h"
 #include "export/error_definitions.h"
 #include "mainwin/edit_field_table.h"
 #include "mainwin/shell_services.h"
@@ -92,7 +95,9 @@ void reset_program_state() {
   display::reset_crossplot_state();
   display::reset_image_display_state();
   display::reset_repeat_editor_state();
+  display::reset_decay_edit_state();
   display::decay_command_services() = {};
+  display::reading_editor_commands() = {};
   display::decay_fit_table().resize(0);
   mainwin::reset_shell_switches();
   mainwin::reset_main_window_services();
@@ -102,6 +107,7 @@ void reset_program_state() {
   mainwin::reset_survey_tree_services();
   mainwin::reset_display_interaction_state();
   mainwin::reset_edit_field_table();
+  mainwin::coord_edit_dialog() = {};
   output::reset_error_definitions();
   kestrine::debuglog::reset_debug_log_state();
   kestrine::settings::reset_settings_choice();
@@ -110,6 +116,7 @@ void reset_program_state() {
   kestrine::gx::install_gx(nullptr);
   kestrine::prompt::install_prompt(nullptr);
   kestrine::desktop::install_file_dialogs(nullptr);
+  kestrine::desktop::install_colour_chooser(nullptr);
   kestrine::desktop::install_screen(nullptr);
   kestrine::progress::install_progress(nullptr);
 }

@@ -1,5 +1,6 @@
 // Loading the survey tree into the tree view control, and recounting the readings of
 // every node.
+#include "support/application_environment.h"
 #include "survey_db_test_support.h"
 
 #include "db/survey_recordsets.h"
@@ -68,7 +69,7 @@ class SurveyTreeTest : public SurveyDbTest {
   int argc_ = 1;
   char name_[16] = "orvexdb_tests";
   char* argv_[2] = {name_, nullptr};
-  QApplication app_{argc_, argv_};
+  kestrine::testing::TestApplication<QApplication> app_{argc_, argv_};
   VBTreeView view_;
 };
 

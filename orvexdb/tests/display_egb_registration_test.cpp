@@ -4,6 +4,10 @@
 
 #include "display/egb_registration.h"
 
+#include "support/comma_locale.h"
+
+#include <QLocale>
+
 #include <cmath>
 
 namespace orvex::display::testing {
@@ -85,6 +89,25 @@ TEST_F(EgbRegistrationTest, SingleVertexTakesTheLineAfterTheListEnd) {
   EXPECT_EQ(egb_.count, 1);
   EXPECT_EQ(egb_.x2, 7);
   EXPECT_EQ(egb_.z2, 9);
+}
+
+// Registration files and the baseline file keep '.' whatever the user's locale: the
+// program's locale (German here) and the C library's (comma-decimal) change nothing.
+class CommaLocaleEgb : public EgbRegistrationTest {};
+
+TEST_F(CommaLocaleEgb, PointsWithDecimalsAreReadAndWrittenWithAPoint) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  ASSERT_EQ(read("GeoReferenceImage\r\n[Registration]\r\n"
+                 "Vertex1 = 0.5 0.25 100.5\r\nPixel1 = 0 0 0\r\n"
+                 "Vertex2 = 3.5 4.25 90.25\r\nPixel2 = 10 0 0\r\n"
+                 "Vertex3 = 3.5 10.25 70.75\r\nPixel3 = 12.5 5 1\r\n[Registration end]\r\n"),
+            0);
+  EXPECT_EQ(egb_.x2, 12.5);
+  EXPECT_DOUBLE_EQ(egb_.length, 11);
+  EXPECT_EQ(read_file("pic_baseline.dat"),
+            "Dist,East,North,Z\r\n0 0.5 0.25 100.5\r\n5 3.5 4.25 90.25\r\n11 3.5 10.25 70.75\r\n");
 }
 
 TEST_F(EgbRegistrationTest, Failures) {

@@ -20,18 +20,22 @@ namespace fs = std::filesystem;
 using FoldersTest = UtilTest;
 using LibrariesTest = UtilTest;
 
-TEST_F(FoldersTest, InitFillsEveryFolderWithoutSystemFolders) {
+// init_system_folders with $XDG_DATA_HOME at the given folder.
+void init_folders_with_data_home(const std::string& data_home) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
-  ::setenv("XDG_DATA_HOME", path("data").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
   init_system_folders();
   if (old)
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else
     ::unsetenv("XDG_DATA_HOME");
+}
 
+TEST_F(FoldersTest, InitFillsEveryFolderWithoutSystemFolders) {
+  init_folders_with_data_home(path("data"));
   const UtilState& s = util_state();
-  EXPECT_EQ(s.program_data_folder, path("data") + "/Pellomar");
+  EXPECT_EQ(s.program_data_folder, path("data") + "/kestrine");
   EXPECT_TRUE(fs::is_directory(s.program_data_folder));
   EXPECT_EQ(s.install_folder, "/usr/local/share/kestrine");
   EXPECT_EQ(s.program_folder, get_program_folder());
@@ -41,6 +45,25 @@ TEST_F(FoldersTest, InitFillsEveryFolderWithoutSystemFolders) {
   EXPECT_EQ(s.windows_folder, "/usr");
   EXPECT_EQ(special_folder_path(12345), "");
   EXPECT_EQ(get_os_platform_id(), 2);
+}
+
+// The data folder of an earlier version (named after the company) moves to the
+// program's own name once, with the user's files; a folder of the program's own name
+// is never replaced.
+TEST_F(FoldersTest, EarlierDataFolderMovesOnceToTheProgramsName) {
+  fs::create_directories(path("data/Pellomar/sub"));
+  write_file("data/Pellomar/sub/lines.txt", "kept");
+  init_folders_with_data_home(path("data"));
+  EXPECT_EQ(util_state().program_data_folder, path("data") + "/kestrine");
+  EXPECT_EQ(read_file("data/kestrine/sub/lines.txt"), "kept");
+  EXPECT_FALSE(fs::exists(path("data/Pellomar")));
+
+  fs::create_directories(path("data/Pellomar"));
+  write_file("data/Pellomar/older.txt", "older");
+  init_folders_with_data_home(path("data"));
+  EXPECT_EQ(read_file("data/kestrine/sub/lines.txt"), "kept");
+  EXPECT_FALSE(fs::exists(path("data/kestrine/older.txt")));
+  EXPECT_EQ(read_file("data/Pellomar/older.txt"), "older");
 }
 
 TEST_F(FoldersTest, RelocateDataFile) {

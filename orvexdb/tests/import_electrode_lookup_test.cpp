@@ -11,6 +11,7 @@
 #include "import/location_lookup_list.h"
 
 #include "dao/layer_state.h"
+#include "support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,26 @@ TEST_F(ElectrodeLookupTest, CodedStationsAreFoundDirectlyOrShifted) {
   EXPECT_EQ(kestrine::dao::layer_state().current_sql,
             "ABS(LocalY - 7.0) <1 AND ABS(LocalX - 8.0) <1");
   EXPECT_TRUE(prompt_->texts().empty());
+}
+
+// A station with a decimal is looked up at its decimal under a comma-decimal locale
+// too: 8.6, not 8, which would find the station at 7.5 first.
+class CommaLocaleElectrodeLookup : public ElectrodeLookupTest {};
+
+TEST_F(CommaLocaleElectrodeLookup, AStationWithADecimalIsFoundAtItsDecimal) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  import_options().import_das_divisor = {100, 10};
+  add_station(7, 7.5, 1, 1);
+  add_station(7, 8.6, 7100, 7200);
+  add_station(12, 3, 5000, 6000);
+  ImportElectrode c1 = coded(1203), c2 = coded(708.6);
+  int32_t status = 9;
+  lookup_electrode_map_location(0, c1, c2, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(c2.MapX, 7100);
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
+            "ABS(LocalY - 7.0) <1 AND ABS(LocalX - 8.6) <1");
 }
 
 TEST_F(ElectrodeLookupTest, ReceiverPairUsesItsOwnDivisor) {

@@ -1,6 +1,7 @@
 // Opening a survey database file: the backup and compaction on real files, failures
 // that leave the file as it was, the create modes, the obsolete location tables and the
 // table list; then the open sequence of the main window, the close and Save As.
+#include "support/application_environment.h"
 #include "mainwin/command_line.h"
 #include "mainwin/database_file_open.h"
 #include "mainwin/shell_services.h"
@@ -240,7 +241,7 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
   int argc_ = 1;
   char name_[16] = "orvexdb_tests";
   char* argv_[2] = {name_, nullptr};
-  QApplication app_{argc_, argv_};
+  kestrine::testing::TestApplication<QApplication> app_{argc_, argv_};
   qel::VBTreeView view_;
   dbmaint::HostedTree<qel::VBTreeView> tree_{view_};
   testing::RecordedWindow window_;

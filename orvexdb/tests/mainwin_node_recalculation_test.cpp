@@ -1,5 +1,6 @@
 // The node recomputation engine: which nodes and rows it reaches, the resistivity
 // family, the error, model and chargeability actions, and one transaction per call.
+#include "support/application_environment.h"
 #include "node_commands_test_support.h"
 
 #include "display/node_display_state.h"
@@ -87,7 +88,7 @@ TEST_F(NodeRecalculationTest, WalksTheTreeControlAndReportsEachLine) {
   int argc = 1;
   char name[] = "orvexdb_tests";
   char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  kestrine::testing::TestApplication<QApplication> app(argc, argv);
   qel::VBTreeView view;
   view.setCheckBoxes(true);
   const int top = view.AddNode(0, 0, "ID_1", "Survey");

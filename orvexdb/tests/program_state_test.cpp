@@ -8,11 +8,14 @@
 #include "db/survey_database.h"
 #include "dbmaint/topo_grid_list.h"
 #include "desktop/desktop.h"
+#include "display/decay_edit_state.h"
+#include "display/reading_editor_commands.h"
 #include "eminv/em_inversion_state.h"
 #include "export/error_definitions.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
 #include "mainwin/edit_field_table.h"
+#include "mainwin/repeat_coordinate_edit.h"
 #include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "program/program_state.h"
@@ -38,6 +41,13 @@ class WideScreen : public kestrine::desktop::Screen {
     kestrine::desktop::ScreenInfo i;
     i.width = 4000;
     return i;
+  }
+};
+
+class RedChooser : public kestrine::desktop::ColourChooser {
+ public:
+  std::optional<uint32_t> choose(uint32_t, kestrine::desktop::CustomColours&) override {
+    return 0x0000FFu;
   }
 };
 
@@ -125,10 +135,26 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
        [] {
          kestrine::desktop::install_screen(std::make_shared<WideScreen>());
          kestrine::desktop::install_file_dialogs(std::make_shared<OneFile>());
+         kestrine::desktop::install_colour_chooser(std::make_shared<RedChooser>());
        },
        [] {
+         kestrine::desktop::CustomColours custom{};
          return kestrine::desktop::current_screen().info().width == 1024 &&
-                !kestrine::desktop::current_file_dialogs().run({});
+                !kestrine::desktop::current_file_dialogs().run({}) &&
+                !kestrine::desktop::current_colour_chooser().choose(0, custom);
+       }},
+      {"decay edits, the coordinate-edit dialog and the reading editor's commands",
+       [] {
+         display::decay_edit_state().decay_drag_active = true;
+         display::decay_edit_state().Text_edit_decay_mx.text = "12";
+         mainwin::coord_edit_dialog() = [] {};
+         display::reading_editor_commands().save_decay_edits = [](int16_t) {};
+       },
+       [] {
+         const auto& s = display::decay_edit_state();
+         return !s.decay_drag_active && s.Text_edit_decay_mx.text.empty() &&
+                s.Timer_decay_edit != nullptr && !mainwin::coord_edit_dialog() &&
+                !display::reading_editor_commands().save_decay_edits;
        }},
       {"working copy, grid counts, elevation look-up, inversion name",
        [] {

@@ -4,6 +4,7 @@
 // table open, and helpers that read rows back.
 #pragma once
 
+#include "support/application_environment.h"
 #include "display_test_panels.h"
 #include "site_map_test_support.h"
 
@@ -164,7 +165,7 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
   int argc_ = 1;
   char name_[16] = "orvexdb_tests";
   char* argv_[2] = {name_, nullptr};
-  QApplication app_{argc_, argv_};
+  kestrine::testing::TestApplication<QApplication> app_{argc_, argv_};
   qel::VBTreeView view_;
   HostedSurveyTree<qel::VBTreeView> tree_{view_};
   display::testing::RecordingPanel panels_[2];

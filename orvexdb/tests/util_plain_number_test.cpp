@@ -3,9 +3,10 @@
 #include "util/locale_numbers.h"
 #include "util/print_numbers.h"
 
+#include "support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 namespace orvex::util {
@@ -50,11 +51,10 @@ void check_all() {
 
 TEST(PlainNumberText, SingleAndDoublePrecisionForms) { check_all(); }
 
-TEST(PlainNumberText, IndependentOfTheLocale) {
-  const std::string old = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+TEST(CommaLocalePlainNumberText, IndependentOfTheLocale) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
   check_all();
-  std::setlocale(LC_ALL, old.c_str());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "util/angle_text.h"
 
+#include "base/number_format.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,11 @@ std::string printf_text(const char* format, auto... values) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, values...);
   return buf;
+}
+
+// "%*.*f" in the C locale.
+std::string fixed_field(double value, int width, int decimals) {
+  return kestrine::base::right_aligned(kestrine::base::fixed_text(value, decimals), width);
 }
 
 }  // namespace
@@ -48,7 +55,7 @@ void format_dms(double value, std::string& text, int32_t mode) {
   switch (magnitude) {
     case 0:
     case 1:
-      s += " " + printf_text("%6.3f", double(second_units) / double(f));
+      s += " " + fixed_field(double(second_units) / double(f), 6, 3);
       break;
     case 2:
       s += " " + printf_text("%2lld", static_cast<long long>(second_units));
@@ -57,10 +64,10 @@ void format_dms(double value, std::string& text, int32_t mode) {
       s += "'" + printf_text("%2lld", static_cast<long long>(second_units)) + "\"";
       break;
     case 4:
-      s += " " + printf_text("%7.4f", double(second_units) / double(f));
+      s += " " + fixed_field(double(second_units) / double(f), 7, 4);
       break;
     case 5:
-      s += " " + printf_text("%8.5f", double(second_units) / double(f));
+      s += " " + fixed_field(double(second_units) / double(f), 8, 5);
       break;
     default:
       break;

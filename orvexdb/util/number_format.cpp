@@ -1,9 +1,10 @@
 #include "util/number_format.h"
 
+#include "base/number_format.h"
+
 #include <QLocale>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -20,9 +21,7 @@ struct Decimal {
 Decimal decimal_of(double v) {
   Decimal d;
   if (v == 0.0 || !std::isfinite(v)) return d;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-  const std::string s = buf;
+  const std::string s = kestrine::base::scientific_text(std::fabs(v), 14);
   const auto e = s.find('e');
   d.digits = s.substr(0, 1) + s.substr(2, e - 2);
   d.exp10 = std::atoi(s.c_str() + e + 1) + 1;

@@ -1,21 +1,17 @@
 #include "util/print_numbers.h"
 
+#include "base/number_format.h"
 #include "base/numbers.h"
 #include "base/text.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace orvex::util {
 
 std::string general_number_text(double value, int significant_digits) {
-  char buffer[64];
-  // A negative zero is written as 0.
-  std::snprintf(buffer, sizeof buffer, "%.*G", significant_digits, value == 0 ? 0.0 : value);
-  std::string text = buffer;
-  // The C library writes the point of the process's locale; the files always take ".".
-  for (char& c : text)
-    if (c == ',') c = '.';
+  // A negative zero is written as 0; the exponent mark is a capital, as "%G" writes it.
+  std::string text = kestrine::base::ascii_upper(
+      kestrine::base::general_text(value == 0 ? 0.0 : value, significant_digits));
   const auto zero = text.find("0.");
   if (zero == 0 || (zero == 1 && text[0] == '-')) text.erase(zero, 1);
   return text;

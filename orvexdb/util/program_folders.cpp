@@ -23,6 +23,11 @@ using namespace kestrine::text;
 
 namespace {
 
+// The per-user data folder takes the name the settings folder has; earlier versions
+// named it after the company.
+constexpr const char* kDataFolderName = "kestrine";
+constexpr const char* kEarlierDataFolderName = "Pellomar";
+
 std::string env_or(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
   // XDG folders must be absolute; anything else is ignored as their rules say.
@@ -91,10 +96,15 @@ void init_system_folders() {
   } catch (const std::exception&) {
   }
   try {
-    const std::string folder =
-        (fs::path(special_folder_path(CSIDL_LOCAL_APPDATA)) / "Pellomar").string();
+    const fs::path data = special_folder_path(CSIDL_LOCAL_APPDATA);
+    const std::string folder = (data / kDataFolderName).string();
     std::error_code ec;
-    if (!fs::exists(folder, ec)) fs::create_directories(folder, ec);
+    if (!fs::exists(folder, ec)) {
+      // Files an earlier version kept under the company's name move over once, whole.
+      const fs::path earlier = data / kEarlierDataFolderName;
+      if (fs::is_directory(earlier, ec)) fs::rename(earlier, folder, ec);
+      if (!fs::exists(folder, ec)) fs::create_directories(folder, ec);
+    }
     s.program_data_folder = folder;
   } catch (const std::exception&) {
   }

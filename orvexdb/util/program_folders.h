@@ -22,8 +22,10 @@ inline constexpr int32_t CSIDL_PROGRAM_FILES = 0x26;  // /usr/local
 const std::vector<std::string>& fixed_install_folders();
 
 // Fills the six folder names of the utility state and the user name. Each step stands on its own,
-// so a failing one leaves only its own name empty. The per-user data folder is created when
-// missing; the install folder is only named.
+// so a failing one leaves only its own name empty. The per-user data folder
+// ($XDG_DATA_HOME/kestrine) is created when missing, after the folder of an earlier
+// version ($XDG_DATA_HOME/Pellomar) was moved to it when there was one; the install
+// folder is only named.
 void init_system_folders();
 
 // The folder's path without a trailing "/", or empty for an unknown number.

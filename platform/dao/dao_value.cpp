@@ -7,6 +7,7 @@
 #include <ctime>
 #include <limits>
 
+#include "base/number_format.h"
 #include "dao/dao_error.h"
 
 namespace kestrine::dao {
@@ -169,13 +170,7 @@ double round_half_even(double v) { return std::nearbyint(v); }  // default round
 std::string format_number(double v, bool single) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, single ? "%.7g" : "%.15g", v);
-  // %g uses the C locale inside this library: the program never calls setlocale
-  // for LC_NUMERIC, but guard against a ',' all the same.
-  for (char& c : buf)
-    if (c == ',') c = '.';
-  return buf;
+  return kestrine::base::general_text(v, single ? 7 : 15);
 }
 
 std::optional<double> parse_number(std::string_view t) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/number_format.h"
 #include "base/text.h"
 #include "dao/dao_error.h"
 #include "dao/dao_value.h"
@@ -424,9 +425,7 @@ std::string format_number_pattern(double v, const std::string& pat) {
     int exp_digits = 0;
     for (char c : exp)
       if (c == '0') ++exp_digits;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
-    std::string s = buf;
+    std::string s = kestrine::base::scientific_text(v, decimals);
     size_t e = s.find('e');
     std::string m = s.substr(0, e);
     int ev = std::stoi(s.substr(e + 1));
@@ -450,9 +449,7 @@ std::string format_number_pattern(double v, const std::string& pat) {
     if (c == '0') ++min_int;
   bool group = ip.find(',') != std::string::npos;
   // Round half away from zero on the decimal text, as the number formats do.
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", max_dec, std::fabs(v) + (std::fabs(v) * 1e-15));
-  std::string s = buf;
+  std::string s = kestrine::base::fixed_text(std::fabs(v) + (std::fabs(v) * 1e-15), max_dec);
   std::string ints = s.substr(0, s.find('.'));
   std::string decs = s.find('.') == std::string::npos ? "" : s.substr(s.find('.') + 1);
   while (static_cast<int>(decs.size()) > min_dec && !decs.empty() && decs.back() == '0')

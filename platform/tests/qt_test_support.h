@@ -1,6 +1,7 @@
 // Driving modal Qt dialogs from a test under the offscreen platform.
 #pragma once
 
+#include "support/application_environment.h"
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -31,7 +32,7 @@ struct QtTestApp {
   int argc = 1;
   char name[8] = "Kestrel";
   char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
+  kestrine::testing::TestApplication<QApplication> app{argc, argv};
 };
 
 }  // namespace kestrine::testing

@@ -5,6 +5,8 @@
 #include "dbus/bus_names.h"
 #include "prompt/scripted_prompt.h"
 
+#include "base/number_format.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -56,6 +58,8 @@ std::chrono::milliseconds idle_time(const QStringList& arguments) {
 
 int run_bridge(int argc, char** argv, kestrine::gx::GxApi& api) {
   QCoreApplication app(argc, argv);
+  // The library's files and headers keep '.' as the decimal point whatever the locale.
+  kestrine::base::use_c_numeric_locale();
   // Started by the bus, the server has no display: message texts go to the log.
   kestrine::prompt::ScriptedPrompt prompt(&std::cerr,
                                           kestrine::prompt::ScriptedPrompt::Mode::Quiet);

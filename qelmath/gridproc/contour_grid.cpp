@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/number_format.h"
+#include "base/text.h"
 #include "common/byte_file.h"
 #include "common/work_memory.h"
 #include "gridio/grid_output.h"
@@ -19,21 +21,23 @@ namespace fs = std::filesystem;
 std::string format_contour_label(float level) {
   const double v = level;
   const double a = std::fabs(v);
-  const char* format = "%10.4f";
+  using kestrine::base::fixed_text;
+  // The forms of "%10.4f", "%10.3E"/"%10.4E", "%#10.0f" (the point kept), "%10.1f" ...
+  std::string text;
   if (a >= 1.0E8 || (a >= 1000 && a < 1.0E4)) {
-    format = v < 0 ? "%10.3E" : "%10.4E";
+    text = kestrine::base::ascii_upper(kestrine::base::scientific_text(v, v < 0 ? 3 : 4));
   } else if (a >= 1.0E7) {
-    format = "%#10.0f";
+    text = fixed_text(v, 0) + ".";
   } else if (a >= 1.0E6) {
-    format = "%10.1f";
+    text = fixed_text(v, 1);
   } else if (a >= 1.0E5) {
-    format = "%10.2f";
+    text = fixed_text(v, 2);
   } else if (a >= 1.0E4) {
-    format = "%10.3f";
+    text = fixed_text(v, 3);
+  } else {
+    text = fixed_text(v, 4);
   }
-  char text[64];
-  std::snprintf(text, sizeof text, format, v);
-  std::string label(text);
+  std::string label = kestrine::base::right_aligned(text, 10);
   label.resize(CONTOUR_LABEL_WIDTH, ' ');
   return label;
 }

@@ -1,5 +1,7 @@
 #include "numerics/fixed_fields.h"
 
+#include "base/number_format.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +21,7 @@ std::string int_field(int64_t v, int width) { return fit(std::to_string(v), widt
 
 std::string fixed_field(double v, int width, int decimals) {
   if (!std::isfinite(v)) return std::string(width, '*');
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return fit(buf, width);
+  return fit(kestrine::base::fixed_text(v, decimals), width);
 }
 
 std::string exp_field(double v, int width, int digits) {
@@ -29,10 +29,8 @@ std::string exp_field(double v, int width, int digits) {
   std::string mantissa(digits, '0');
   int exponent = 0;
   if (v != 0.0) {
-    // d.ddd e+x from the C library, then moved to 0.dddd e+(x+1).
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(v));
-    const std::string s(buf);
+    // d.ddd e+x, then moved to 0.dddd e+(x+1).
+    const std::string s = kestrine::base::scientific_text(std::fabs(v), digits - 1);
     mantissa = s.substr(0, 1) + (digits > 1 ? s.substr(2, digits - 1) : "");
     exponent = std::atoi(s.c_str() + s.find('e') + 1) + 1;
   }

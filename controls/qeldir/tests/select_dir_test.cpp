@@ -1,5 +1,6 @@
 // The directory selector over a scratch folder: roots, lazy listing, folder
 // assignment, pictures and the property bag.
+#include "support/application_environment.h"
 #include "qeldir/select_dir.h"
 
 #include "support/scratch_folder.h"
@@ -21,7 +22,7 @@ struct App {
   int argc = 1;
   char name[7] = "qeldir";
   char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
+  kestrine::testing::TestApplication<QApplication> app{argc, argv};
 };
 
 // The real file system under one root, counting reads; listed paths can be made to fail.

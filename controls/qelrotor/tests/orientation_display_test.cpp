@@ -1,4 +1,5 @@
 // The rotation control's picture, rendered offscreen at 15 twips a pixel.
+#include "support/application_environment.h"
 #include "qelrotor/orientation_display.h"
 #include "qelrotor/rotation.h"
 
@@ -17,7 +18,7 @@ struct App {
   int argc = 1;
   char name[9] = "qelrotor";
   char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
+  kestrine::testing::TestApplication<QApplication> app{argc, argv};
 };
 
 const QRgb kCyan = qRgb(0, 255, 255), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255, 0);

@@ -1,6 +1,7 @@
 // A tree view on the offscreen platform with every event recorded as text.
 #pragma once
 
+#include "support/application_environment.h"
 #include "qeltree/vb_tree_view.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ struct App {
   int argc = 1;
   char name[8] = "qeltree";
   char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
+  kestrine::testing::TestApplication<QApplication> app{argc, argv};
 };
 
 // Records each event as "Name(args)"; the handler hooks run inside the event.

@@ -67,7 +67,9 @@ bool find_coded_station(dao::Recordset& rs, const char* line_column, double line
   const std::string head = std::string("ABS(") + line_column + " - ";
   const std::string tail = std::string(") <1 AND ABS(") + station_column + " - ";
   dao::layer_state().current_sql = head + l + tail + s + ") <1";
-  rs.FindFirst(head + "?" + tail + "?) <1", {dao::Value(std::stod(l)), dao::Value(std::stod(s))});
+  rs.FindFirst(head + "?" + tail + "?) <1",
+               {dao::Value(dao::parse_number(l).value()),
+                dao::Value(dao::parse_number(s).value())});
   return !rs.NoMatch();
 }
 

@@ -17,6 +17,7 @@
 #include "util/text_fields.h"
 #include "util/text_tokens.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ double take_station_code(std::string& token, const std::string& message) {
   if (token.empty()) throw ReaderStop(message);
   const char letter = token.front();
   token.erase(0, 1);
-  const double value = digits.empty() ? 0 : std::stod(digits);
+  const double value = kestrine::base::parse_free_form_real(digits).value_or(0);
   return (letter == 'S' || letter == 'W' ? -value : value) * spacing();
 }
 

@@ -1,0 +1,152 @@
+// Every program-wide state object is reset by reset_program_state(): the accessors the
+// sources declare (a function without arguments returning a reference to what it keeps,
+// and an install_ function that swaps in a service or hook) are compared with the list
+// below, which names the line of the reset that covers each. A new accessor fails here
+// until its reset is added and listed.
+#include <gtest/gtest.h>
+
+#include "support/source_code.h"
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Coverage {
+  // The statement of reset_program_state() that brings it back; empty when the
+  // accessor keeps nothing a test or a new survey must not see (then `why`).
+  const char* reset;
+  const char* why = "";
+};
+
+const std::map<std::string, Coverage>& reset_list() {
+  static const std::map<std::string, Coverage> list = {
+      {"current_reading", {"db::reset_reading_records();"}},
+      {"transfer_reading", {"db::reset_reading_records();"}},
+      {"current_reading_dataset", {"db::reset_current_reading_dataset();"}},
+      {"survey_database", {"db::reset_survey_database();"}},
+      {"current_survey_file_id", {"db::reset_survey_file_registration();"}},
+      {"reading_index", {"db::reset_location_indexes();"}},
+      {"inversion_locations_index", {"db::reset_location_indexes();"}},
+      {"install_default_window_sets_loader", {"db::reset_default_window_sets_loader();"}},
+      {"layer_state", {"kestrine::dao::reset_layer_state();"}},
+      {"util_state", {"util::reset_util_state();"}},
+      {"program_preferences", {"util::reset_program_preferences();"}},
+      {"install_event_pump", {"util::reset_event_pump();"}},
+      {"geometry_state", {"geometry::reset_geometry_state();"}},
+      {"import_state", {"import::reset_import_state();"}},
+      {"dump_reader_state", {"import::reset_dump_reader_state();"}},
+      {"import_options", {"import::reset_import_options();"}},
+      {"import_window_state", {"import::reset_import_window_state();"}},
+      {"import_window_services", {"import::reset_import_window_services();"}},
+      {"elrec_coordinate_choices", {"import::reset_elrec_coordinate_choices();"}},
+      {"reading_store_state", {"import::reset_reading_store_state();"}},
+      {"import_readers",
+       {"", "the reader table is filled once at start-up and holds no survey's data"}},
+      {"topo_grid_list", {"dbmaint::reset_topo_grid_list();"}},
+      {"location_state", {"dbmaint::reset_location_state();"}},
+      {"station_list", {"dbmaint::reset_station_list();"}},
+      {"reading_copy_state", {"dbmaint::reset_reading_copy_state();"}},
+      {"upgrade_state", {"dbmaint::reset_upgrade_state();"}},
+      {"em_inversion_state", {"eminv::reset_em_inversion_state();"}},
+      {"processing_state", {"processing::reset_processing_state();"}},
+      {"node_display_state", {"display::reset_node_display_state();"}},
+      {"crossplot_state", {"display::reset_crossplot_state();"}},
+      {"image_display_state", {"display::reset_image_display_state();"}},
+      {"repeat_editor_state", {"display::reset_repeat_editor_state();"}},
+      {"decay_edit_state", {"display::reset_decay_edit_state();"}},
+      {"decay_command_services", {"display::decay_command_services() = {};"}},
+      {"decay_fit_table", {"display::decay_fit_table().resize(0);"}},
+      {"reading_editor_commands", {"display::reading_editor_commands() = {};"}},
+      {"node_commands_state", {"mainwin::reset_node_commands_state();"}},
+      {"quality_commands_state", {"mainwin::reset_quality_commands_state();"}},
+      {"shell_switches", {"mainwin::reset_shell_switches();"}},
+      {"main_window_services", {"mainwin::reset_main_window_services();"}},
+      {"startup_environment", {"mainwin::reset_startup_environment();"}},
+      {"startup_state", {"mainwin::reset_startup_state();"}},
+      {"shell_state", {"mainwin::reset_shell_state();"}},
+      {"survey_tree_services", {"mainwin::reset_survey_tree_services();"}},
+      {"display_interaction_state", {"mainwin::reset_display_interaction_state();"}},
+      {"edit_field_table", {"mainwin::reset_edit_field_table();"}},
+      {"coord_edit_dialog", {"mainwin::coord_edit_dialog() = {};"}},
+      {"install_display_controls_binding",
+       {"", "makes the main window's binding, which the window owns and ends"}},
+      {"error_definitions", {"output::reset_error_definitions();"}},
+      {"debug_log_state", {"kestrine::debuglog::reset_debug_log_state();"}},
+      {"settings_choice", {"kestrine::settings::reset_settings_choice();"}},
+      {"gx_state", {"kestrine::gx::reset_gx_state();"}},
+      {"current_gx", {"kestrine::gx::install_gx(nullptr);"}},
+      {"install_gx", {"kestrine::gx::install_gx(nullptr);"}},
+      {"current_prompt", {"kestrine::prompt::install_prompt(nullptr);"}},
+      {"install_prompt", {"kestrine::prompt::install_prompt(nullptr);"}},
+      {"current_file_dialogs", {"kestrine::desktop::install_file_dialogs(nullptr);"}},
+      {"install_file_dialogs", {"kestrine::desktop::install_file_dialogs(nullptr);"}},
+      {"current_colour_chooser", {"kestrine::desktop::install_colour_chooser(nullptr);"}},
+      {"install_colour_chooser", {"kestrine::desktop::install_colour_chooser(nullptr);"}},
+      {"current_screen", {"kestrine::desktop::install_screen(nullptr);"}},
+      {"install_screen", {"kestrine::desktop::install_screen(nullptr);"}},
+      {"current_progress", {"kestrine::progress::install_progress(nullptr);"}},
+      {"install_progress", {"kestrine::progress::install_progress(nullptr);"}},
+  };
+  return list;
+}
+
+// Namespace-scope declarations (not indented) of the two accessor shapes, by name, with
+// the header that declares each.
+std::map<std::string, std::string> declared_accessors() {
+  // "Type& name();" — a reference to what the function keeps; const references are views.
+  static const std::regex reference(R"(^(?!const\b)[A-Za-z_][\w:<>, ()*]*&\s*(\w+)\(\)\s*;)");
+  // "Type install_name(Type value);" — swaps in a service or a hook, keeping it.
+  static const std::regex install(R"(^(?!void\b)[A-Za-z_][\w:<>, ()*]*\s(install_\w+)\(.+\);)");
+  std::map<std::string, std::string> found;
+  const fs::path root = KESTRINE_SOURCE_DIR;
+  for (const char* area : {"orvexdb", "platform"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / area)) {
+      const fs::path& p = entry.path();
+      if (p.extension() != ".h") continue;
+      const std::string relative = fs::relative(p, root).generic_string();
+      if (std::regex_search(relative, std::regex(R"(/(tests|gui_tests|bench|fuzz)/)"))) continue;
+      std::istringstream lines(kestrine::testing::code_without_comments(p));
+      for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, reference) || std::regex_search(l, m, install))
+          found.emplace(m[1].str(), relative);
+      }
+    }
+  }
+  return found;
+}
+
+TEST(ProgramStateResetCoverage, EveryStateAccessorIsResetByTheOneReset) {
+  const std::map<std::string, std::string> accessors = declared_accessors();
+  ASSERT_GT(accessors.size(), 40u) << "the scan found too few accessors to be right";
+  const std::string reset = kestrine::testing::code_without_comments(
+      fs::path(KESTRINE_SOURCE_DIR) / "orvexdb" / "program" / "program_state.cpp");
+  const auto& list = reset_list();
+  for (const auto& [name, header] : accessors) {
+    const auto it = list.find(name);
+    if (it == list.end()) {
+      ADD_FAILURE() << name << "() in " << header
+                    << " keeps program-wide state: reset it in reset_program_state() and add "
+                       "it to the list of this test";
+      continue;
+    }
+    const Coverage& c = it->second;
+    if (*c.reset == '\0') {
+      EXPECT_STRNE(c.why, "") << name << ": say why it needs no reset";
+      continue;
+    }
+    EXPECT_NE(reset.find(c.reset), std::string::npos)
+        << name << "(): reset_program_state() no longer runs " << c.reset;
+  }
+  for (const auto& [name, coverage] : list)
+    EXPECT_TRUE(accessors.count(name)) << name << " is listed but no header declares it";
+}
+
+}  // namespace

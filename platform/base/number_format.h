@@ -1,0 +1,28 @@
+// Locale-independent writing of numbers: '.' is always the decimal point, whatever
+// locale the process or its host set for the C library. The forms are those of printf's
+// %f, %e and %g in the C locale, written with std::to_chars.
+#pragma once
+
+#include <string>
+
+namespace kestrine::base {
+
+// As "%.*f": `decimals` digits after the point (a negative count means 6, as in printf).
+std::string fixed_text(double value, int decimals);
+// As "%.*e": one digit, the point, `decimals` digits, "e", the exponent's sign and at
+// least two exponent digits ("1.50e+03").
+std::string scientific_text(double value, int decimals);
+// As "%.*g": at most `significant` significant digits, trailing zeros dropped, the
+// exponent form for exponents below -4 or from `significant` up.
+std::string general_text(double value, int significant);
+
+// The text with blanks in front up to `width` characters, as printf's field width pads
+// a number; a longer text stands whole.
+std::string right_aligned(std::string text, int width);
+
+// The C library's number locale set back to "C": the Qt application object adopts the
+// user's locale for the C library, and every number the program writes or reads must
+// keep '.' as its decimal point. Called right after the application object is made.
+void use_c_numeric_locale();
+
+}  // namespace kestrine::base
