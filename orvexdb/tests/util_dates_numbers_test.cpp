@@ -128,7 +128,7 @@ TEST_F(UtilDates, UnixTime) {
   EXPECT_THROW(unix_time(day(2040, 1, 1)), std::overflow_error);
 }
 
-TEST_F(UtilNumbers, NumericTestFollowsTheLocaleAndTheReaderDoesNot) {
+TEST_F(UtilNumbers, NumericTestTakesAPointUnderEveryLocaleAndTheReaderFollowsNone) {
   struct Case {
     std::string text;
     bool c_numeric;
@@ -136,7 +136,7 @@ TEST_F(UtilNumbers, NumericTestFollowsTheLocaleAndTheReaderDoesNot) {
     double leading;
   };
   const std::vector<Case> cases = {
-      {"12.5", true, false, 12.5},
+      {"12.5", true, true, 12.5},  // a file's number reads alike under a comma locale
       {"1,5", false, true, 1},
       {" -3e2 ", true, true, -300},
       {"1,000", true, true, 1},
@@ -145,7 +145,7 @@ TEST_F(UtilNumbers, NumericTestFollowsTheLocaleAndTheReaderDoesNot) {
       {"1\t2.5x", false, false, 12.5},
       {"abc", false, false, 0},
       {"", false, false, 0},
-      {"-.5", true, false, -0.5},
+      {"-.5", true, true, -0.5},
       {"2D3", false, false, 2000},
       {"5e", false, false, 5},
   };
@@ -157,6 +157,25 @@ TEST_F(UtilNumbers, NumericTestFollowsTheLocaleAndTheReaderDoesNot) {
     EXPECT_EQ(is_numeric(c.text), c.de_numeric) << c.text;
     EXPECT_EQ(leading_number(c.text), c.leading) << c.text;
   }
+}
+
+TEST_F(UtilNumbers, ANumberWithAPointKeepsItsValueUnderACommaLocale) {
+  struct Case {
+    std::string text;
+    double value;
+  };
+  // A station "1.234" in a file must not become 1234 for a German user, while the
+  // user's own "12,5" and "1.234,5" still read as the user means them.
+  const std::vector<Case> cases = {
+      {"1.234", 1.234}, {"12.5", 12.5}, {"12,5", 12.5}, {"1.234,5", 1234.5}, {"-2.5e3", -2500}};
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  for (const Case& c : cases) {
+    const auto v = locale_number(c.text);
+    ASSERT_TRUE(v.has_value()) << c.text;
+    EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+  }
+  QLocale::setDefault(QLocale::c());
+  EXPECT_DOUBLE_EQ(locale_number("1,234").value_or(0), 1234);  // grouping under the C locale
 }
 
 TEST_F(UtilNumbers, FormatNumber) {

@@ -1,5 +1,5 @@
 // The two readings of numbers in text that the instrument readers rely on: the
-// locale's test of whether a text is a number, and the leading-number reader that
+// test of whether a text is a number (a point always, else the user's locale), and the leading-number reader that
 // always takes "." as the decimal point.
 #pragma once
 
@@ -8,8 +8,10 @@
 
 namespace orvex::util {
 
-// True when the user's locale reads the text (surrounding blanks allowed) as a number:
-// sign, digits, the locale's decimal and group separators, exponent.
+// True when the text (surrounding blanks allowed) is a number with "." as the decimal
+// point and no group separators, or one the user's locale reads: sign, digits, the
+// locale's decimal and group separators, exponent. File contents thus read alike under
+// every locale.
 bool is_numeric(std::string_view text);
 
 // The number the locale reads, when the text passes is_numeric.
