@@ -39,6 +39,7 @@ class RealSurveyWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
+    cwd_ = std::filesystem::current_path();
     util::util_state().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
     std::filesystem::create_directories(scratch_ / "install");
@@ -57,6 +58,8 @@ class RealSurveyWindowTest : public ::testing::Test {
     form_.reset();
     util::free_qelmath();
     kestrine::prompt::install_prompt(previous_prompt_);
+    // Opening a database makes its folder the current one; the scratch folder goes.
+    std::filesystem::current_path(cwd_);
   }
 
   // A new survey database made by the program, open in the window.
@@ -108,6 +111,7 @@ class RealSurveyWindowTest : public ::testing::Test {
 
  private:
   std::shared_ptr<kestrine::prompt::Prompt> previous_prompt_;
+  std::filesystem::path cwd_;
 };
 
 }  // namespace orvex::mainwin_qt::testing

@@ -25,14 +25,17 @@ void install_reading_editor_controls(DatabaseForm& form) {
   QPointer<RepeatStripWidget> strip;
   QPointer<RepeatUseBoxes> use;
   if (QWidget* toggle = form.control(mainwin::Ctl::Frame_toggle)) {
-    options = new DecayGraphOptionsWidget(toggle);
-    place(options, 60, 200);
+    auto* made = new DecayGraphOptionsWidget(toggle);
+    place(made, 60, 200);
+    options = made;
+    // The strip starts below the options and their buttons.
     strip = new RepeatStripWidget(toggle);
-    place(strip, 60, 1600);
+    strip->move(made->x(), made->geometry().bottom() + 6);
   }
-  if (QWidget* data = form.control(mainwin::Ctl::Frame_data_display)) {
-    use = new RepeatUseBoxes(data);
-    place(use, 120, 3950);
+  // The use flags of the repeat shown, under the repeat buttons.
+  if (QWidget* buttons = form.control(mainwin::Ctl::Frame_repeat_buttons)) {
+    use = new RepeatUseBoxes(buttons);
+    place(use, 60, 2400);
   }
   display::repeat_editor_state().repeat_controls_shown = [options, strip, use] {
     if (options) options->show_state();
