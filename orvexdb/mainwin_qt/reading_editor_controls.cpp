@@ -4,6 +4,7 @@
 #include "display/repeat_editor_state.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/decay_graph_options_widget.h"
+#include "mainwin_qt/display_controls_binding.h"
 #include "mainwin_qt/repeat_use_flag_boxes.h"
 
 #include <QPointer>
@@ -37,10 +38,14 @@ void install_reading_editor_controls(DatabaseForm& form) {
     use = new RepeatUseBoxes(buttons);
     place(use, 60, 2400);
   }
-  display::repeat_editor_state().repeat_controls_shown = [options, strip, use] {
+  // The window's boxes follow as well: a node shown without a click (a load that lets
+  // events run, a command) would otherwise leave them with the previous node's values.
+  QPointer<DisplayControlsBinding> binding = form.findChild<DisplayControlsBinding*>();
+  display::repeat_editor_state().repeat_controls_shown = [options, strip, use, binding] {
     if (options) options->show_state();
     if (strip) strip->show_state();
     if (use) use->show_state();
+    if (binding) binding->schedule();
   };
 }
 
