@@ -79,7 +79,8 @@ TEST_F(RealLinePseudosectionTest, ResistivityColoursSpanTheLinesResistivities) {
   float lo = 0, hi = 0;
   panel.get_display_index_and_range(index, lo, hi);
   EXPECT_EQ(index, 1);
-  std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.value < b.value; });
+  std::sort(cells.begin(), cells.end(),
+            [](const Cell& a, const Cell& b) { return a.value < b.value; });
   // Placed on the colour scale, the values keep their order and reach both of its ends.
   float previous = -1;
   for (const Cell& c : cells) {

@@ -43,7 +43,8 @@ class PointValuesTest : public RealSurveyWindowTest {
   }
   std::map<std::string, std::string> boxes() {
     std::map<std::string, std::string> texts;
-    for (const char* name : {"Text_AppRes", "Text_Mx", "Text_SD", "Text_AppResError", "Text_MxError"})
+    for (const char* name :
+         {"Text_AppRes", "Text_Mx", "Text_SD", "Text_AppResError", "Text_MxError"})
       texts[name] = form_->findChild<QLineEdit*>(name)->text().toStdString();
     return texts;
   }

@@ -38,6 +38,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ constexpr int kTitleBar = 30;
 std::string name_of(const QWidget* w) {
   std::string name = w->objectName().toStdString();
   if (name.empty()) name = "<" + std::string(w->metaObject()->className()) + ">";
-  if (auto* b = qobject_cast<const QAbstractButton*>(w)) name += " \"" + b->text().toStdString() + "\"";
+  if (auto* b = qobject_cast<const QAbstractButton*>(w))
+    name += " \"" + b->text().toStdString() + "\"";
   if (auto* l = qobject_cast<const QLabel*>(w)) name += " \"" + l->text().toStdString() + "\"";
   const QVariant index = w->property("Index");
   if (index.isValid()) name += "(" + std::to_string(index.toInt()) + ")";
@@ -97,8 +99,8 @@ std::vector<std::string> layout_faults(QWidget& window) {
       if (w && counted(w, &window)) children.push_back(w);
     }
     // A scrolled page may be larger than the viewport it scrolls in.
-    const bool viewport = parent->parentWidget() &&
-                          qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+    const bool viewport =
+        parent->parentWidget() && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
     if (!own_parts(parent) && !viewport) {
       const QRect inside = parent == &window ? window.rect() : parent->rect();
       for (QWidget* w : children) {
@@ -113,9 +115,9 @@ std::vector<std::string> layout_faults(QWidget& window) {
         if (auto* b = qobject_cast<QCheckBox*>(w);
             b && !b->text().isEmpty() && b->width() < b->sizeHint().width() - 2)
           faults.push_back(name_of(w) + " cuts its caption");
-        if (auto* l = qobject_cast<QLabel*>(w);
-            l && !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull() &&
-            l->width() < l->sizeHint().width() - 2)
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty() &&
+                                                l->pixmap().isNull() &&
+                                                l->width() < l->sizeHint().width() - 2)
           faults.push_back(name_of(w) + " cuts its caption");
         if ((qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) &&
             static_cast<QAbstractButton*>(w)->text().trimmed().isEmpty() &&
@@ -162,28 +164,36 @@ TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
     expect_fits(*form_);
   }
 
-  const auto dialog = [](const char* what, QWidget&& w) {
-    SCOPED_TRACE(what);
-    expect_fits(w);
+  // Every other window, made as the program makes it.
+  using Make = std::function<std::unique_ptr<QWidget>()>;
+  const auto made = [](auto make) -> Make {
+    return [make] { return std::unique_ptr<QWidget>(make()); };
   };
-  dialog("import", ImportForm(form_.get()));
-  dialog("about", AboutForm());
-  dialog("edit data", EditDataForm());
-  dialog("electrode coordinates", ElectrodeCoordinateForm());
-  dialog("elrec coordinates", ElrecCoordinatesForm());
-  dialog("file environment", FileEnvironmentForm());
-  dialog("flip and scale", FlipScaleForm());
-  dialog("line statistics", LineStatsForm());
-  dialog("data mask", DataMaskForm());
-  dialog("memory monitor", MemoryMonitorForm());
-  dialog("node selection", NodeSelectionForm());
-  dialog("point transform", PointTransformForm());
-  dialog("program defaults", ProgramDefaultsForm());
-  dialog("sql threshold", SqlThresholdForm());
-  dialog("time channels", TimeChannelForm(db::survey_database().database));
-  dialog("file viewer", FileViewerForm());
-  dialog("data source", DataSourcePrompt());
-  dialog("what's new", WhatsNewForm());
+  QWidget* main = form_.get();
+  const std::vector<std::pair<const char*, Make>> windows = {
+      {"import", made([main] { return new ImportForm(main); })},
+      {"about", made([] { return new AboutForm; })},
+      {"edit data", made([] { return new EditDataForm; })},
+      {"electrode coordinates", made([] { return new ElectrodeCoordinateForm; })},
+      {"elrec coordinates", made([] { return new ElrecCoordinatesForm; })},
+      {"file environment", made([] { return new FileEnvironmentForm; })},
+      {"flip and scale", made([] { return new FlipScaleForm; })},
+      {"line statistics", made([] { return new LineStatsForm; })},
+      {"data mask", made([] { return new DataMaskForm; })},
+      {"memory monitor", made([] { return new MemoryMonitorForm; })},
+      {"node selection", made([] { return new NodeSelectionForm; })},
+      {"point transform", made([] { return new PointTransformForm; })},
+      {"program defaults", made([] { return new ProgramDefaultsForm; })},
+      {"sql threshold", made([] { return new SqlThresholdForm; })},
+      {"time channels", made([] { return new TimeChannelForm(db::survey_database().database); })},
+      {"file viewer", made([] { return new FileViewerForm; })},
+      {"data source", made([] { return new DataSourcePrompt; })},
+      {"what's new", made([] { return new WhatsNewForm; })},
+  };
+  for (const auto& [what, make] : windows) {
+    SCOPED_TRACE(what);
+    expect_fits(*make());
+  }
 }
 
 }  // namespace

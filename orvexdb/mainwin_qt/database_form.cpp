@@ -383,7 +383,8 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
   const auto caption = [this](QWidget* frame, int32_t row, const char* text) {
     using kestrine::desktop::twips_to_pixels;
     auto* label = new QLabel(QString::fromLatin1(text), frame);
-    label->setGeometry(twips_to_pixels(120, dpi_x_), twips_to_pixels(kFirstRow + kRow * row, dpi_y_),
+    label->setGeometry(twips_to_pixels(120, dpi_x_),
+                       twips_to_pixels(kFirstRow + kRow * row, dpi_y_),
                        twips_to_pixels(1650, dpi_x_), twips_to_pixels(255, dpi_y_));
   };
   struct DetailRow {

@@ -46,7 +46,10 @@ TEST_F(ColourSectionsTest, SectionsTakeTheirIndexAndRange) {
       {"resistivity pair starting at 0 is ignored", 0, [] { pair(1, 0, 50); }, 1, 1, 100},
       {"resistivity pair", 0, [] { pair(1, 10, 1000); }, 1, 10, 1000},
       {"res model reads the resistivity pair", 12, [] { pair(1, 10, 1000); }, 2, 10, 1000},
-      {"resistivity without a pair spans the data", 0, [] { s().value_ranges[1] = {99.6f, 363.4f}; },
+      {"resistivity without a pair spans the data", 0,
+       [] {
+         s().value_ranges[1] = {99.6f, 363.4f};
+       },
        1, 99.6f, 363.4f},
       {"the resistivity pair comes before the data", 0,
        [] {
