@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -172,6 +173,12 @@ TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
   QWidget* main = form_.get();
   const std::vector<std::pair<const char*, Make>> windows = {
       {"import", made([main] { return new ImportForm(main); })},
+      {"import of a file of no known kind", made([main, this] {
+         const std::string unknown = (scratch_ / "notes.xyz").string();
+         std::ofstream(unknown) << "not a survey file\n1 2 3\n";
+         import::import_options().import_file_names = {unknown};
+         return new ImportForm(main);
+       })},
       {"about", made([] { return new AboutForm; })},
       {"edit data", made([] { return new EditDataForm; })},
       {"electrode coordinates", made([] { return new ElectrodeCoordinateForm; })},
