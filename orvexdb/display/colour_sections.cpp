@@ -63,6 +63,11 @@ void pair_or(int32_t k, float lo, float hi, ColourSetting& c, bool positive = fa
   }
 }
 
+// The user's resistivity range: used only when it starts above 0.
+bool resistivity_pair_set() {
+  return pair_valid(1) && util::program_preferences().colour_ranges[1].first > 0;
+}
+
 void data_range(const ValueRange& r, ColourSetting& c) {
   c.range_min = r.min;
   c.range_max = r.max;
@@ -206,6 +211,10 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
         c.colour_index = 1;
       }
       pair_or(1, 1, 100, c, true);
+      // Without a range of the user's, the scale spans the resistivities on display: a
+      // fixed 1 to 100 put every cell of a line above 100 ohm-m at the top colour.
+      const ValueRange& shown = st.value_ranges[static_cast<size_t>(c.colour_index)];
+      if (!resistivity_pair_set() && shown.min > 0 && shown.min < shown.max) data_range(shown, c);
     } else if (s == 14) {
       c.colour_index = 4;
       pair_or(4, -5, 5, c);

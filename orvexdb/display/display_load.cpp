@@ -274,6 +274,11 @@ void load_display_data() {
     if (s.display_survey_type == 4 && n.services.update_em_averages)
       n.services.update_em_averages(0, copy.node_id);
     if (n.services.generate_display_data) n.services.generate_display_data();
+    // A colour range taken from the data follows the data just loaded.
+    for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p) {
+      PanelApi* panel = panels[static_cast<size_t>(p)];
+      if (panel->colour_section() >= 0) panel->set_display_index_and_range(panel->colour_section());
+    }
     if (c.Check_display_value || c.Check_show_links_0)
       processing::processing_state().site_map.site_map_drawn = 0;
     s.decay_graph_valid = false;

@@ -214,10 +214,17 @@ void display_repeat_details(int32_t& repeat) {
 void display_repeat_averages() {
   DisplayState& s = display_state();
   RepeatControls& c = display_controls().repeat;
-  int32_t first = 0, last = 0;
-  if (!current_cell(first, last)) return;
+  // The boxes never keep another cell's (or node's) means: they show "*" until this
+  // cell's are in, also when there is no cell to average.
   c.Text_AppRes = c.Text_Mx = c.Text_SD = c.Text_AppResError = c.Text_MxError = "*";
-  if (s.loaded_survey_type == 4) return;
+  const auto shown = [] {
+    if (auto& controls_shown = repeat_editor_state().repeat_controls_shown) controls_shown();
+  };
+  int32_t first = 0, last = 0;
+  if (!current_cell(first, last) || s.loaded_survey_type == 4) {
+    shown();
+    return;
+  }
   s.repeat_count = last - first + 1;
   UpdatingScope updating;
   Mean<float> res, mx, sd, contact;
@@ -240,6 +247,7 @@ void display_repeat_averages() {
   mx.show(c.Text_Mx, "0.00");
   sd.show(c.Text_MxError, "0.0000");
   vp.show(c.Text_SD, "0.0000");
+  shown();
 }
 
 void show_decay_edit_buttons(int32_t reading) {

@@ -172,6 +172,9 @@ void set_axes(GraphApi& g, const SeriesContext& ctx, GraphRanges r) {
                        static_cast<float>(g.axis(GraphAxis::XMax)), 6, step, low, high);
   g.set_axis(GraphAxis::XTick, step);
 
+  // The value axis follows the plotted data unless "Scale " (ResponseAuto) asks for the
+  // stored range, as the plot limits of the options box do: a fixed 0 to 200 laid
+  // decays of a few mV/V flat along the axis.
   float y0 = r.y_min, y1 = r.y_max;
   auto fixed_or_automatic = [&](bool fixed, float lo, float hi) {
     if (fixed)
@@ -180,18 +183,18 @@ void set_axes(GraphApi& g, const SeriesContext& ctx, GraphRanges r) {
       automatic_y(y0, y1);
   };
   if (ctx.tem) {
-    fixed_or_automatic(automatic != 1 && is_range(p.em_graph_min_value, p.em_graph_max_value),
+    fixed_or_automatic(automatic == 1 && is_range(p.em_graph_min_value, p.em_graph_max_value),
                        p.em_graph_min_value, p.em_graph_max_value);
   } else if (ctx.spectral()) {
     if (automatic == 0 && is_range(p.cr_graph_min_imag, p.cr_graph_max_imag))
       y0 = p.cr_graph_min_imag, y1 = p.cr_graph_max_imag;
   } else if (ctx.frequency_domain) {
     const bool needs_range = ctx.plot_kind == kPhase || ctx.plot_kind == kMagnitude;
-    fixed_or_automatic(automatic != 1 && (!needs_range || is_range(p.cr_graph_min_phase,
+    fixed_or_automatic(automatic == 1 && (!needs_range || is_range(p.cr_graph_min_phase,
                                                                    p.cr_graph_max_phase)),
                        p.cr_graph_min_phase, p.cr_graph_max_phase);
   } else {
-    fixed_or_automatic(automatic != 1 && is_range(p.ip_graph_min_value, p.ip_graph_max_value),
+    fixed_or_automatic(automatic == 1 && is_range(p.ip_graph_min_value, p.ip_graph_max_value),
                        p.ip_graph_min_value, p.ip_graph_max_value);
   }
   g.set_axis(GraphAxis::YMin, y0);

@@ -15,6 +15,8 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace orvex::display_qt {
 
 using kestrine::desktop::pixels_to_twips;
@@ -190,7 +192,8 @@ void QelPseudosectionDisplay::build() {
   set_limits_->setObjectName(QStringLiteral("Command_set_plot_limits"));
   set_limits_->setToolTip(QStringLiteral("Set the limits for the repeat graph"));
   set_limits_->setFocusPolicy(Qt::NoFocus);
-  place(set_limits_, 420, 375, 375, 315);
+  // In the middle column beside, not over, the left column's buttons.
+  place(set_limits_, 435, 375, 375, 315);
   show_grid_ = new QPushButton(QStringLiteral("Show Grid"), right_);
   show_grid_->setObjectName(QStringLiteral("Command_show_grid"));
   show_grid_->setFont(bold);
@@ -306,16 +309,27 @@ void QelPseudosectionDisplay::wire_events() {
   connect(profile_splitter_, &qel::Splitter::Resize, this,
           [this] { panel_.profile_splitter_resized(); });
   left_->on_resize = [this](int w, int h) {
-    if (auto box = panel_.left_pane_resized(twips_x(w), twips_y(h)))
+    if (auto box = panel_.left_pane_resized(twips_x(w), twips_y(h))) {
+      // A low panel gives the picture what the profile leaves, so that neither
+      // reaches past the splitter.
+      profile_splitter_->setMinSize2(std::clamp((*box)[3] - 600 - 60, 0, 1200));
       profile_splitter_->setGeometry(pixels_x((*box)[0]), pixels_y((*box)[1]), pixels_x((*box)[2]),
                                      pixels_y((*box)[3]));
+    }
   };
   right_->on_resize = [this](int w, int h) {
     const auto layout = panel_.right_pane_resized(
         twips_x(w), twips_y(h), twips_y(colour_list_->height()), twips_y(navigation_->height()));
-    if (!layout) return;
-    colour_list_->resize(pixels_x(layout->list_width), colour_list_->height());
-    diagonal_graph_->resize(pixels_x(layout->graph_width), pixels_y(layout->graph_height));
+    if (layout) {
+      colour_list_->resize(pixels_x(layout->list_width), colour_list_->height());
+      diagonal_graph_->resize(pixels_x(layout->graph_width), pixels_y(layout->graph_height));
+    }
+    // In a pane too small for its layout the diagonal graph keeps to the room left under
+    // the list, and is hidden when none is left.
+    const int room = h - diagonal_graph_->y();
+    diagonal_graph_->resize(std::min(diagonal_graph_->width(), w - diagonal_graph_->x()),
+                            std::max(0, std::min(diagonal_graph_->height(), room)));
+    diagonal_graph_->setVisible(diagonal_graph_->height() >= 20);
   };
 }
 

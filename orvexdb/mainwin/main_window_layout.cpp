@@ -3,6 +3,7 @@
 #include "display/display_state.h"
 #include "mainwin/main_window_services.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvex::mainwin {
@@ -51,9 +52,11 @@ bool layout_display_list(int32_t w, int32_t h, PanelBoxes& b) {
   const auto height = [&](Ctl c) { return b.get(c).height; };
   const int32_t stats_width = b.get(C::Frame_database_stats).width;
   b.set_width(C::TreeView_structure, w - 72);
+  // The tree ends above the selection frame, whatever its own top.
   b.set_height(C::TreeView_structure, h - height(C::Frame_select_data) -
                                           height(C::Frame_pseudosection_display_options) -
-                                          height(C::Command_show_list) - 75);
+                                          height(C::Command_show_list) - 75 -
+                                          b.get(C::TreeView_structure).top - 15);
   b.set_width(C::Text_num_data, stats_width - 1920);
   b.set_width(C::Text_NumSkipped, stats_width - 1920);
   b.set_top(C::Frame_pseudosection_display_options,
@@ -104,7 +107,8 @@ bool layout_display_list(int32_t w, int32_t h, PanelBoxes& b) {
 
 void layout_splitter_right(int32_t w, int32_t h, PanelBoxes& b) {
   const int32_t status_height = b.get(C::StatusBar_display).height;
-  b.move(C::Splitter_pseudosection, 0, 0, w, h - status_height);
+  // The panels end above the status bar.
+  b.move(C::Splitter_pseudosection, 0, 0, w, h - status_height - 75);
   b.set_top(C::StatusBar_display, h - status_height - 60);
   b.set_width(C::StatusBar_display, w);
 }
@@ -116,40 +120,51 @@ bool layout_pseudosection_upper(int32_t w, int32_t h, int32_t coordinate_mode, P
   const int32_t n_width = b.get(C::Frame_node_description).width;
   for (int32_t i = 0; i < 3; ++i) b.set_left(C::Check_use_data, i, n_width - 1710);
   b.set_width(C::Text_description, w - 2150);
-  // 2. plan frame
+  // 2. plan frame. The three views share the band between the node frame and the point
+  // values, overlapping neither, so that no view covers the node's header.
   const int32_t n_height = b.get(C::Frame_node_description).height;
   const int32_t p_height = b.get(C::Frame_current_point_values).height;
+  const int32_t view_top = b.get(C::Frame_node_description).top + n_height + 15;
+  const int32_t view_height = h - view_top - p_height - 30;
   b.set_width(C::Frame_plan_display, n_width);
-  b.set_height(C::Frame_plan_display, h - n_height - p_height);
-  b.set_top(C::Frame_plan_display, n_height - 30);
+  b.set_height(C::Frame_plan_display, view_height);
+  b.set_top(C::Frame_plan_display, view_top);
   const ControlBox f = b.get(C::Frame_plan_display);
-  b.set_top(C::Status_site_map, f.height - 390);
-  b.set_width(C::Status_site_map, f.width - 3600);
-  b.set_height(C::VScroll_scale, f.height - 500);
-  b.set_height(C::VScroll_y_centre, f.height - 500);
+  // The picture with its two scroll bars, the pan bar with the reset button below, then
+  // the status text with the check boxes packed from the right edge.
+  b.set_width(C::Picture_site_map, f.width - 660);
+  b.set_height(C::Picture_site_map, f.height - 760);
+  b.set_height(C::VScroll_scale, f.height - 760);
+  b.set_height(C::VScroll_y_centre, f.height - 760);
   b.set_left(C::VScroll_y_centre, f.width - 315);
+  const int32_t pan_top = b.get(C::Picture_site_map).top + b.get(C::Picture_site_map).height + 15;
   b.set_left(C::Command_reset,
              b.get(C::VScroll_y_centre).left - b.get(C::Command_reset).width - 15);
+  b.set_top(C::Command_reset, pan_top);
+  b.set_top(C::HScroll_x_centre, pan_top);
   b.set_width(C::HScroll_x_centre,
-              f.width - b.get(C::VScroll_y_centre).width - b.get(C::Command_reset).width);
-  b.set_width(C::Picture_site_map, f.width - 660);
-  b.set_height(C::Picture_site_map, f.height - 720);
-  const int32_t check_top = b.get(C::Status_site_map).top + 30;
-  const std::array<std::pair<Ctl, int32_t>, 5> checks = {{{C::Check_display_value, 0},
-                                                          {C::Check_show_elev, 0},
-                                                          {C::Check_hide_plotpoints, 0},
+              std::max(0, b.get(C::Command_reset).left - 15 - b.get(C::HScroll_x_centre).left));
+  const int32_t check_top = pan_top + b.get(C::HScroll_x_centre).height + 15;
+  const std::array<std::pair<Ctl, int32_t>, 5> checks = {{{C::Check_show_links, 1},
                                                           {C::Check_show_links, 0},
-                                                          {C::Check_show_links, 1}}};
-  const std::array<int32_t, 5> offsets = {7470, 6000, 4860, 3060, 1650};
-  for (size_t k = 0; k < checks.size(); ++k) {
-    b.set_top(checks[k].first, checks[k].second, check_top);
-    b.set_left(checks[k].first, checks[k].second, f.width - offsets[k]);
+                                                          {C::Check_hide_plotpoints, 0},
+                                                          {C::Check_show_elev, 0},
+                                                          {C::Check_display_value, 0}}};
+  double right = f.width - 60;
+  for (const auto& [control, index] : checks) {
+    right -= b.get(control, index).width;
+    b.set_top(control, index, check_top);
+    b.set_left(control, index, right);
+    right -= 60;
   }
+  b.set_top(C::Status_site_map, check_top);
+  b.set_width(C::Status_site_map, std::max(0.0, right - b.get(C::Status_site_map).left));
   // 3. the plot splitter
-  b.move(C::Splitter_plot_display, 0, 0, n_width, h - p_height - 30);
+  b.move(C::Splitter_plot_display, 0, view_top, n_width, view_height);
   // 4. data frame
   b.set_width(C::Frame_data_display, n_width);
-  b.set_height(C::Frame_data_display, h - 15);
+  b.set_height(C::Frame_data_display, view_height);
+  b.set_top(C::Frame_data_display, view_top);
   const int32_t d_width = b.get(C::Frame_data_display).width;
   const int32_t buttons_width = b.get(C::Frame_repeat_buttons).width;
   b.set_left(C::Frame_repeat_buttons, d_width - buttons_width);
@@ -209,8 +224,9 @@ bool layout_plot_lower(int32_t w, int32_t h, PanelBoxes& b) {
   const ControlBox el = b.get(C::Grapher_electrodes);
   b.move(C::Grapher_electrodes, w - el.width - 30, el.top, el.width, h);
   b.set_height(C::Grid_station_values, h);
+  // The grid fills the room between its left edge and the electrode graph.
   b.set_width(C::Grid_station_values,
-              w - b.get(C::Grapher_res).width - b.get(C::Grapher_electrodes).width - 30);
+              std::max(0, b.get(C::Grapher_electrodes).left - 30 - g.left));
   return true;
 }
 

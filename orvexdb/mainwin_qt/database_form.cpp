@@ -131,8 +131,11 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
   install_display_controls_binding(*this);
   // Every working panel stays hidden until a database is open.
   outer->hide();
-  resize(kestrine::desktop::twips_to_pixels(kDesignWidth, dpi_x_),
-         kestrine::desktop::twips_to_pixels(kDesignHeight, dpi_y_));
+  // The design size, within the screen with the window's caption and frame.
+  resize(std::min(kestrine::desktop::twips_to_pixels(kDesignWidth, dpi_x_),
+                  screen.width - 2 * screen.frame_width),
+         std::min(kestrine::desktop::twips_to_pixels(kDesignHeight, dpi_y_),
+                  screen.height - screen.caption_height - 2 * screen.frame_height));
   processing::processing_state().database_form = this;
   install_repeat_graphs();
   install_repeat_edit_buttons(*this);
@@ -229,8 +232,9 @@ void DatabaseForm::build_start_panel(QWidget* client) {
 }
 
 void DatabaseForm::build_left_panel(QWidget* panel) {
+  const char* const use_captions_short[3] = {"Data", "Res", "IP"};
   add<qel::VBTreeView>(C::TreeView_structure, panel, {36, 36, 2800, 4000});
-  auto* select = add<QGroupBox>(C::Frame_select_data, panel, {36, 4100, 2800, 3300});
+  auto* select = add<QGroupBox>(C::Frame_select_data, panel, {36, 4100, 2800, 4500});
   const Ctl combos[] = {C::Combo_view,      C::Combo_coordinates,   C::Combo_array,
                         C::Combo_data_type, C::Combo_reading_sense, C::Combo_Rx_dipole,
                         C::Combo_component, C::Combo_file_list,     C::Combo_time_windows};
@@ -248,7 +252,18 @@ void DatabaseForm::build_left_panel(QWidget* panel) {
     }
   add<QLineEdit>(C::Text_data_count, select, {960, top, 1700, 285});
   for (int32_t i = 3; i < 6; ++i)
-    add<QCheckBox>(C::Check_use_data, select, {120 + 900 * (i - 3), top + 330, 800, 255}, i);
+    add<QCheckBox>(C::Check_use_data, select, {120 + 900 * (i - 3), top + 330, 800, 255}, i)
+        ->setText(QString::fromLatin1(use_captions_short[i - 3]));
+  // A caption before each list; the reading-sense caption follows the survey type below.
+  const std::pair<const char*, int32_t> list_captions[] = {
+      {"View", 0}, {"Coords", 1}, {"Array", 2}, {"Data", 3}, {"Dipole", 5}, {"Comp.", 6},
+      {"Files", 7}, {"Windows", 8}, {"Tx Line", 9}, {"Rx Line", 10}, {"Readings", 11}};
+  for (const auto& [caption, row] : list_captions) {
+    auto* label = new QLabel(QString::fromLatin1(caption), select);
+    using kestrine::desktop::twips_to_pixels;
+    label->setGeometry(twips_to_pixels(60, dpi_x_), twips_to_pixels(230 + 330 * row, dpi_y_),
+                       twips_to_pixels(880, dpi_x_), twips_to_pixels(255, dpi_y_));
+  }
   // The caption of the reading-sense list follows the survey type ("Sense", "Comp", "Gain").
   add_named<QLabel>(select, "Label_reading_sense", {60, 200 + 4 * 330 + 30, 880, 255}, dpi_x_,
                     dpi_y_)
@@ -283,9 +298,12 @@ void DatabaseForm::build_left_panel(QWidget* panel) {
 
 void DatabaseForm::build_upper_panel(QWidget* panel) {
   auto* node = add<QGroupBox>(C::Frame_node_description, panel, {0, 0, 9000, 900});
+  const char* const use_captions[3] = {"Use Data", "Use Res", "Use IP"};
   for (int32_t i = 0; i < 3; ++i)
-    add<QCheckBox>(C::Check_use_data, node, {7300, 120 + 250 * i, 1600, 240}, i);
-  add<QLineEdit>(C::Text_description, node, {1200, 200, 6800, 285});
+    add<QCheckBox>(C::Check_use_data, node, {7290, 45 + 270 * i, 1650, 255}, i)
+        ->setText(QString::fromLatin1(use_captions[i]));
+  // The description ends where the use flags begin.
+  add<QLineEdit>(C::Text_description, node, {120, 200, 6850, 285});
   add_named<QLabel>(node, "Label_revised", {120, 570, 800, 255}, dpi_x_, dpi_y_)
       ->setText(QStringLiteral("Revised"));
   read_only(add_named<QLineEdit>(node, "Text_revised", {960, 540, 1300, 285}, dpi_x_, dpi_y_));
@@ -301,7 +319,7 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
   }
 
   auto* plan = add<QGroupBox>(C::Frame_plan_display, panel, {0, 870, 9000, 5000});
-  add<QLabel>(C::Status_site_map, plan, {60, 4600, 5400, 300});
+  add<QLabel>(C::Status_site_map, plan, {60, 4600, 5400, 240});
   add<QScrollBar>(C::VScroll_scale, plan, {60, 200, 255, 4500});
   add<QScrollBar>(C::VScroll_y_centre, plan, {8700, 200, 255, 4500});
   add<QPushButton>(C::Command_reset, plan, {8380, 4700, 300, 255});
@@ -314,57 +332,101 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
   add<SiteMapPictureWidget>(C::Picture_site_map, plan, {330, 200, 8340, 4280})
       ->attach(qobject_cast<QScrollBar*>(control(C::VScroll_scale)),
                qobject_cast<QLabel*>(control(C::Status_site_map)));
-  add<QCheckBox>(C::Check_display_value, plan, {1530, 4630, 1300, 240});
-  add<QCheckBox>(C::Check_show_elev, plan, {3000, 4630, 1100, 240});
-  add<QCheckBox>(C::Check_hide_plotpoints, plan, {4140, 4630, 1700, 240});
+  // The check boxes take the width of their captions; the layout packs them from the right.
+  const auto caption_box = [](QCheckBox* box, const char* caption) {
+    box->setText(QString::fromLatin1(caption));
+    box->resize(box->sizeHint().width(), box->height());
+  };
+  caption_box(add<QCheckBox>(C::Check_display_value, plan, {1530, 4630, 1300, 240}),
+              "Display value");
+  caption_box(add<QCheckBox>(C::Check_show_elev, plan, {3000, 4630, 1100, 240}), "Elevation");
+  caption_box(add<QCheckBox>(C::Check_hide_plotpoints, plan, {4140, 4630, 1700, 240}),
+              "Hide plotpoints");
+  const char* const link_captions[2] = {"Show links", "Show all links"};
   for (int32_t i = 0; i < 2; ++i)
-    add<QCheckBox>(C::Check_show_links, plan, {5940 + 1410 * i, 4630, 1350, 240}, i);
+    caption_box(add<QCheckBox>(C::Check_show_links, plan, {5940 + 1410 * i, 4630, 1350, 240}, i),
+                link_captions[i]);
 
   auto* plot = add<qel::Splitter>(C::Splitter_plot_display, panel, {0, 0, 9000, 5000});
   build_plot_panels(add_panel(C::Picture_plot_upper, plot), add_panel(C::Picture_plot_lower, plot));
 
-  auto* data_frame = add<QGroupBox>(C::Frame_data_display, panel, {0, 0, 9000, 5000});
+  auto* data_frame = add<QGroupBox>(C::Frame_data_display, panel, {0, 915, 9000, 5000});
   data_frame->hide();
-  add<QGroupBox>(C::Frame_repeat_buttons, data_frame, {7800, 200, 1200, 2400});
-  add<QLabel>(C::Label_graph, data_frame, {120, 3000, 8600, 255});
-  add<QLabel>(C::Label_time_window, data_frame, {120, 3300, 8600, 255});
-  add<QLineEdit>(C::Text_repeat_file, data_frame, {2000, 3600, 6700, 285});
-  auto* repeats_left = add<QGroupBox>(C::Frame_repeats_left, data_frame, {120, 200, 3600, 2700});
-  auto* repeats_right = add<QGroupBox>(C::Frame_repeats_right, data_frame, {3800, 200, 3600, 2700});
-  add<QScrollBar>(C::VScroll_repeat, data_frame, {7500, 200, 255, 2700});
-  const Ctl left_boxes[] = {
-      C::Text_repeat_date,   C::Text_repeat_detrend,      C::Text_repeat_TxI,
-      C::Text_repeat_Vp,     C::Text_repeat_NCyc,         C::Text_repeat_SD,
-      C::Text_repeat_AppRes, C::Text_repeat_AppRes_model, C::Text_repeat_AppRes_zscore};
-  int32_t top = 200;
-  for (Ctl c : left_boxes) {
-    add<QLineEdit>(c, repeats_left, {1800, top, 1700, 255});
-    top += 270;
+  // Two columns of repeat details, each box after its caption, one row of 270 twips each.
+  constexpr int32_t kRow = 270, kFirstRow = 200, kRows = 13;
+  constexpr int32_t kFramesHeight = kFirstRow + kRows * kRow + 60;
+  add<QGroupBox>(C::Frame_repeat_buttons, data_frame, {7100, 200, 1900, kFramesHeight});
+  add<QLabel>(C::Label_graph, data_frame, {120, 300 + kFramesHeight, 8600, 255});
+  add<QLabel>(C::Label_time_window, data_frame, {120, 600 + kFramesHeight, 8600, 255});
+  add<QLineEdit>(C::Text_repeat_file, data_frame, {2000, 900 + kFramesHeight, 6700, 285});
+  add_named<QLabel>(data_frame, "Label_repeat_file", {120, 930 + kFramesHeight, 1800, 255}, dpi_x_,
+                    dpi_y_)
+      ->setText(QStringLiteral("Data file"));
+  auto* repeats_left =
+      add<QGroupBox>(C::Frame_repeats_left, data_frame, {120, 200, 3600, kFramesHeight});
+  auto* repeats_right =
+      add<QGroupBox>(C::Frame_repeats_right, data_frame, {3800, 200, 3600, kFramesHeight});
+  add<QScrollBar>(C::VScroll_repeat, data_frame, {7500, 200, 255, kFramesHeight});
+  const auto caption = [this](QWidget* frame, int32_t row, const char* text) {
+    using kestrine::desktop::twips_to_pixels;
+    auto* label = new QLabel(QString::fromLatin1(text), frame);
+    label->setGeometry(twips_to_pixels(120, dpi_x_),
+                       twips_to_pixels(kFirstRow + kRow * row, dpi_y_),
+                       twips_to_pixels(1650, dpi_x_), twips_to_pixels(255, dpi_y_));
+  };
+  struct DetailRow {
+    Ctl box;
+    int32_t index;
+    const char* caption;
+  };
+  const DetailRow left_rows[] = {
+      {C::Text_repeat_date, 0, "Date"},      {C::Text_repeat_detrend, 0, "Detrend"},
+      {C::Text_repeat_TxI, 0, "TxI (mA)"},   {C::Text_repeat_Vp, 0, "Vp (mV)"},
+      {C::Text_repeat_NCyc, 0, "Cycles"},    {C::Text_repeat_SD, 0, "SD"},
+      {C::Text_repeat_AppRes, 0, "Res / K"}, {C::Text_repeat_AppRes_model, 0, "Res model"},
+      {C::Text_repeat_AppRes_zscore, 0, "Res diff / Z"}, {C::Text_repeat_error, 0, "Res error"}};
+  int32_t row = 0;
+  for (const DetailRow& r : left_rows) {
+    add<QLineEdit>(r.box, repeats_left, {1800, kFirstRow + kRow * row, 1700, 255}, r.index);
+    caption(repeats_left, row++, r.caption);
   }
-  add<QLineEdit>(C::Text_repeat_error, repeats_left, {1800, top, 1700, 255}, 0);
-  const Ctl right_boxes[] = {
-      C::Text_repeat_time, C::Text_repeat_telluric, C::Text_Tx_RC2Y,         C::Text_repeat_SP,
-      C::Text_repeat_Mx,   C::Text_repeat_Mx_model, C::Text_repeat_Mx_zscore};
-  top = 200;
-  for (Ctl c : right_boxes) {
-    add<QLineEdit>(c, repeats_right, {1800, top, 1700, 255});
-    top += 270;
+  const DetailRow right_rows[] = {
+      {C::Text_repeat_time, 0, "Time"},      {C::Text_repeat_telluric, 0, "Telluric"},
+      {C::Text_Tx_RC2Y, 0, "Component"},     {C::Text_repeat_SP, 0, "SP"},
+      {C::Text_repeat_Mx, 0, "Mx"},          {C::Text_repeat_Mx_model, 0, "Mx model"},
+      {C::Text_repeat_Mx_zscore, 0, "Mx diff / Z"}, {C::Text_repeat_error, 1, "Mx error"}};
+  row = 0;
+  for (const DetailRow& r : right_rows) {
+    add<QLineEdit>(r.box, repeats_right, {1800, kFirstRow + kRow * row, 1700, 255}, r.index);
+    caption(repeats_right, row++, r.caption);
   }
-  add<QLineEdit>(C::Text_repeat_error, repeats_right, {1800, top, 1700, 255}, 1);
-  top += 270;
+  // The lines and electrodes: the transmitter side on the left, the receiver side on the
+  // right, each on the rows after the longer column of values.
+  const int32_t line_row = 10;
+  caption(repeats_left, line_row, "Tx Line");
+  caption(repeats_right, line_row, "Rx Line");
   for (Ctl c : {C::Text_repeat_TxLine, C::Text_repeat_RxLine}) {
     for (int32_t i = 0; i < 2; ++i)
       add<QLineEdit>(c, c == C::Text_repeat_TxLine ? repeats_left : repeats_right,
-                     {1800 + 860 * i, 2650, 840, 255}, i);
+                     {1800 + 860 * i, kFirstRow + kRow * line_row, 840, 255}, i);
   }
-  for (Ctl c : {C::Text_repeat_C1, C::Text_repeat_C2, C::Text_repeat_P1, C::Text_repeat_P2}) {
+  const std::pair<Ctl, const char*> electrodes[] = {{C::Text_repeat_C1, "C1 / Tx dipole"},
+                                                    {C::Text_repeat_C2, "C2"},
+                                                    {C::Text_repeat_P1, "P1 / Rx dipole"},
+                                                    {C::Text_repeat_P2, "P2"}};
+  for (const auto& [c, text] : electrodes) {
     const bool tx = c == C::Text_repeat_C1 || c == C::Text_repeat_C2;
-    const int32_t row_top = c == C::Text_repeat_C1 || c == C::Text_repeat_P1 ? 2950 : 3250;
+    const bool first = c == C::Text_repeat_C1 || c == C::Text_repeat_P1;
+    const int32_t electrode_row = line_row + (first ? 1 : 2);
+    caption(tx ? repeats_left : repeats_right, electrode_row, text);
     for (int32_t i = 0; i < 3; ++i)
-      add<QLineEdit>(c, tx ? repeats_left : repeats_right, {1800, row_top, 860, 255}, i);
+      add<QLineEdit>(c, tx ? repeats_left : repeats_right,
+                     {1800, kFirstRow + kRow * electrode_row, 860, 255}, i);
   }
-  add<QLineEdit>(C::Text_repeat_Tx_dipole, repeats_left, {2700, 2950, 600, 255});
-  add<QLineEdit>(C::Text_repeat_Rx_dipole, repeats_right, {2700, 2950, 600, 255});
+  add<QLineEdit>(C::Text_repeat_Tx_dipole, repeats_left,
+                 {2700, kFirstRow + kRow * (line_row + 1), 600, 255});
+  add<QLineEdit>(C::Text_repeat_Rx_dipole, repeats_right,
+                 {2700, kFirstRow + kRow * (line_row + 1), 600, 255});
 
   auto* point = add<QGroupBox>(C::Frame_current_point_values, panel, {60, 5400, 8900, 600});
   // The means of the current cell's used repeats, each box after its caption; the Mx
@@ -393,7 +455,7 @@ void DatabaseForm::build_plot_panels(QWidget* upper, QWidget* lower) {
   // buttons; shown for frequency-domain data only.
   add_named<QComboBox>(upper, "Combo_cr_plot", {3400, 60, 1500, 300}, dpi_x_, dpi_y_)->hide();
   // Wide enough for the option boxes and the six columns of the repeat strip.
-  add<QGroupBox>(C::Frame_toggle, upper, {6200, 0, 2800, 3000});
+  add<QGroupBox>(C::Frame_toggle, upper, {5250, 0, 3750, 3000});
   add<qel::Grapher>(C::Grapher_res, lower, {0, 0, 2900, 400});
   add<qel::Grapher>(C::Grapher_mx, lower, {0, 430, 2900, 400});
   add<QTableView>(C::Grid_station_values, lower, {2930, 0, 3000, 860});

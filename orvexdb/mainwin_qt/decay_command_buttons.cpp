@@ -21,7 +21,7 @@ namespace button = display::recalc_button;
 // repeat (8) have no room here; the keys run the latter.
 constexpr int16_t kIndexes[] = {button::Flip,       button::RecalcMx, button::RemoveEm,
                                 button::ClearEdits, button::Scale,    button::DeleteRepeat};
-constexpr int32_t kLeft = 60, kTop = 120, kStep = 270, kWidth = 1080, kHeight = 255;
+constexpr int32_t kLeft = 60, kTop = 120, kStep = 270, kWidth = 1560, kHeight = 255;
 
 }  // namespace
 

@@ -101,13 +101,15 @@ DecayGraphOptionsWidget::DecayGraphOptionsWidget(QWidget* parent) : QWidget(pare
   clear_all_ = new QPushButton(
       QString::fromStdString(display::recalc_button_caption(button::ClearAllEdits)), this);
   clear_all_->setObjectName(QStringLiteral("Command_recalc_Mx_%1").arg(button::ClearAllEdits));
-  clear_all_->setGeometry(twips_rect(1280, kButtonTop, 1300, kButtonHeight));
+  // A row of its own: the null buttons share the first row when a decay is edited.
+  clear_all_->setGeometry(
+      twips_rect(0, kButtonTop + kButtonHeight + 30, 2 * kColumnWidth - 40, kButtonHeight));
   connect(clear_all_, &QPushButton::clicked, this, [this] {
     display::Command_recalc_Mx_Click(display::recalc_button::ClearAllEdits);
     show_state();
   });
   // The flip of every repeat's decay (Shift+S does the same) and the base-level fit.
-  constexpr int32_t kSecondRow = kButtonTop + kButtonHeight + 30;
+  constexpr int32_t kSecondRow = kButtonTop + 2 * (kButtonHeight + 30);
   flip_all_ = new QPushButton(QStringLiteral("Flip all"), this);
   flip_all_->setObjectName(QStringLiteral("Command_recalc_Mx_%1").arg(button::FlipAll));
   flip_all_->setGeometry(twips_rect(0, kSecondRow, 1240, kButtonHeight));

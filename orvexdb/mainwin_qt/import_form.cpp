@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStringList>
 #include <QTabWidget>
@@ -301,9 +302,14 @@ void ImportForm::run(const std::function<void()>& action) {
 }
 
 QWidget* ImportForm::page(const char* title) {
-  auto* p = new QWidget(tabs_);
+  // Each page scrolls, so the window keeps to the screen and its rows never squeeze.
+  auto* scroll = new QScrollArea(tabs_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* p = new QWidget(scroll);
   new QFormLayout(p);
-  tabs_->addTab(p, title);
+  scroll->setWidget(p);
+  tabs_->addTab(scroll, title);
   return p;
 }
 

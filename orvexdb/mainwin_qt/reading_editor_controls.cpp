@@ -1,12 +1,16 @@
 #include "mainwin_qt/reading_editor_controls.h"
 
 #include "desktop/desktop.h"
+#include "display/display_state.h"
 #include "display/repeat_editor_state.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/decay_graph_options_widget.h"
+#include "mainwin_qt/display_controls_binding.h"
 #include "mainwin_qt/repeat_use_flag_boxes.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace orvex::mainwin_qt {
 
@@ -25,19 +29,33 @@ void install_reading_editor_controls(DatabaseForm& form) {
   QPointer<RepeatStripWidget> strip;
   QPointer<RepeatUseBoxes> use;
   if (QWidget* toggle = form.control(mainwin::Ctl::Frame_toggle)) {
-    options = new DecayGraphOptionsWidget(toggle);
-    place(options, 60, 200);
+    auto* made = new DecayGraphOptionsWidget(toggle);
+    place(made, 60, 200);
+    options = made;
+    // The strip starts below the options and their buttons.
     strip = new RepeatStripWidget(toggle);
-    place(strip, 60, 1600);
+    strip->move(made->x(), made->geometry().bottom() + 6);
   }
-  if (QWidget* data = form.control(mainwin::Ctl::Frame_data_display)) {
-    use = new RepeatUseBoxes(data);
-    place(use, 120, 3950);
+  // The use flags of the repeat shown, under the repeat buttons.
+  if (QWidget* buttons = form.control(mainwin::Ctl::Frame_repeat_buttons)) {
+    use = new RepeatUseBoxes(buttons);
+    place(use, 60, 2400);
   }
-  display::repeat_editor_state().repeat_controls_shown = [options, strip, use] {
+  // After another node is shown the window's boxes follow as well: a node shown without
+  // a click (a load that lets events run, a command) would otherwise leave them with the
+  // previous node's values. Within one node the user's own edits drive the copying.
+  QPointer<DisplayControlsBinding> binding = form.findChild<DisplayControlsBinding*>();
+  auto synced_node = std::make_shared<int32_t>(-1);
+  display::repeat_editor_state().repeat_controls_shown = [options, strip, use, binding,
+                                                          synced_node] {
     if (options) options->show_state();
     if (strip) strip->show_state();
     if (use) use->show_state();
+    const int32_t node = display::display_state().current_node;
+    if (binding && node != *synced_node) {
+      *synced_node = node;
+      binding->schedule();
+    }
   };
 }
 

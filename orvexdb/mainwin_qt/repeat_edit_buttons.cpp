@@ -30,7 +30,7 @@ constexpr ButtonFace kButtons[] = {
     {"Command_edit_coords", "Edit coords", "Edit the electrode positions of the current repeat",
      2040, mainwin::Command_edit_coords_Click},
 };
-constexpr int32_t kLeft = 60, kWidth = 1080, kHeight = 285;
+constexpr int32_t kLeft = 60, kWidth = 1560, kHeight = 285;
 
 }  // namespace
 

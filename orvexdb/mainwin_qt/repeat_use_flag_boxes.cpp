@@ -8,6 +8,7 @@
 #include "display/repeat_use_flags.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -22,8 +23,12 @@ using kestrine::desktop::twips_to_pixels;
 
 // Layout of the strip in twips: one column a repeat, one row a flag, the scroll bar
 // beneath.
-constexpr int32_t kColumnStep = 430, kColumnWidth = 420, kRowStep = 250, kRowHeight = 240;
+// A caption column names the flag of each row; a column is wide enough for a repeat's
+// number beside its box.
+constexpr int32_t kCaptionWidth = 500;
+constexpr int32_t kColumnStep = 520, kColumnWidth = 510, kRowStep = 250, kRowHeight = 240;
 constexpr int32_t kScrollTop = 4 * kRowStep + 20, kScrollHeight = 200;
+constexpr const char* kRowCaptions[4] = {"Use", "Res", "IP", "Mask"};
 
 constexpr const char* kRowNames[4] = {"Check_repeat_data", "Check_repeat_res", "Check_repeat_IP",
                                       "Check_repeat_mask"};
@@ -79,12 +84,17 @@ class DataBox final : public QCheckBox {
 
 RepeatStripWidget::RepeatStripWidget(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("repeat_strip"));
+  for (int row = 0; row < 4; ++row) {
+    auto* caption = new QLabel(QString::fromLatin1(kRowCaptions[row]), this);
+    caption->setGeometry(twips_rect(0, kRowStep * row, kCaptionWidth - 20, kRowHeight));
+  }
   for (int row = 0; row < 4; ++row)
     for (int i = 0; i < 6; ++i) {
       QCheckBox* b = row == Data ? new DataBox(i, this) : new QCheckBox(this);
       b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(kRowNames[row])).arg(i));
       b->setToolTip(QString::fromLatin1(kRowTips[row]));
-      b->setGeometry(twips_rect(kColumnStep * i, kRowStep * row, kColumnWidth, kRowHeight));
+      b->setGeometry(
+          twips_rect(kCaptionWidth + kColumnStep * i, kRowStep * row, kColumnWidth, kRowHeight));
       b->hide();
       connect(b, &QCheckBox::clicked, this,
               [this, row, i] { clicked(static_cast<Row>(row), i); });
@@ -92,14 +102,14 @@ RepeatStripWidget::RepeatStripWidget(QWidget* parent) : QWidget(parent) {
     }
   scroll_ = new QScrollBar(Qt::Horizontal, this);
   scroll_->setObjectName(QStringLiteral("HScroll_repeat"));
-  scroll_->setGeometry(twips_rect(0, kScrollTop, 6 * kColumnStep - 10, kScrollHeight));
+  scroll_->setGeometry(twips_rect(kCaptionWidth, kScrollTop, 6 * kColumnStep - 10, kScrollHeight));
   scroll_->setRange(0, 0);
   scroll_->hide();
   connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
     display::HScroll_repeat_Change(value);
     show_state();
   });
-  resize(twips_rect(0, 0, 6 * kColumnStep, kScrollTop + kScrollHeight).size());
+  resize(twips_rect(0, 0, kCaptionWidth + 6 * kColumnStep, kScrollTop + kScrollHeight).size());
 }
 
 void RepeatStripWidget::clicked(Row row, int index) {
@@ -136,11 +146,12 @@ void RepeatStripWidget::show_state() {
 RepeatUseBoxes::RepeatUseBoxes(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("repeat_use_boxes"));
   constexpr const char* captions[3] = {"Use Data", "Use Resistivity", "Use IP"};
-  constexpr int32_t left[3] = {0, 1300, 3000}, width[3] = {1250, 1650, 1250};
+  // One above the other, so that they fit the column of the repeat buttons.
+  constexpr int32_t kWidth = 1780, kStep = 270;
   for (int i = 0; i < 3; ++i) {
     auto* b = new QCheckBox(QString::fromLatin1(captions[i]), this);
     b->setObjectName(QStringLiteral("Check_repeat_use_%1").arg(i));
-    b->setGeometry(twips_rect(left[i], 0, width[i], 255));
+    b->setGeometry(twips_rect(0, kStep * i, kWidth, 255));
     connect(b, &QCheckBox::clicked, this, [this, i](bool checked) {
       // The handler reads the box's new value from the editor's controls.
       display::display_controls().repeat.Check_repeat_use[static_cast<size_t>(i)] = checked;
@@ -149,7 +160,7 @@ RepeatUseBoxes::RepeatUseBoxes(QWidget* parent) : QWidget(parent) {
     });
     boxes_[static_cast<size_t>(i)] = b;
   }
-  resize(twips_rect(0, 0, 4300, 255).size());
+  resize(twips_rect(0, 0, kWidth, 2 * kStep + 255).size());
 }
 
 void RepeatUseBoxes::show_state() {

@@ -46,6 +46,21 @@ TEST_F(ColourSectionsTest, SectionsTakeTheirIndexAndRange) {
       {"resistivity pair starting at 0 is ignored", 0, [] { pair(1, 0, 50); }, 1, 1, 100},
       {"resistivity pair", 0, [] { pair(1, 10, 1000); }, 1, 10, 1000},
       {"res model reads the resistivity pair", 12, [] { pair(1, 10, 1000); }, 2, 10, 1000},
+      {"resistivity without a pair spans the data", 0,
+       [] {
+         s().value_ranges[1] = {99.6f, 363.4f};
+       },
+       1, 99.6f, 363.4f},
+      {"the resistivity pair comes before the data", 0,
+       [] {
+         pair(1, 10, 1000);
+         s().value_ranges[1] = {99.6f, 363.4f};
+       },
+       1, 10, 1000},
+      {"res model without a pair spans the model values", 12,
+       [] { s().value_ranges[2] = {50, 80}; }, 2, 50, 80},
+      {"resistivities not above 0 keep the default scale", 0,
+       [] { s().value_ranges[1] = {0, 80}; }, 1, 1, 100},
       {"Z score default", 14, [] {}, 4, 0, 5},
       {"Z score pair by size", 14, [] { pair(4, -3, 8); }, 4, 0, 8},
       {"Vp polarity", 11, [] {}, 9, -0.0001f, 0.0001f},

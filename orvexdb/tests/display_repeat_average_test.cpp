@@ -69,7 +69,7 @@ TEST_F(RepeatAverageTest, MeanOfTheUsedRepeatsPerWindow) {
 TEST_F(RepeatAverageTest, OneUsedRepeatAveragesOnlyWithoutTheRepeats) {
   const int32_t set = store_windows({100, 200, 300, 400}, {100, 100, 100, 100});
   prefs().ip_graph_min_time = prefs().ip_graph_max_time = 0;
-  prefs().auto_scale_repeat_graph = 1;
+  prefs().auto_scale_repeat_graph = 0;
   cell({decay({2, 4, 6, 8}, set)});
   draw();
   EXPECT_EQ(data_.data.columns(), 2);

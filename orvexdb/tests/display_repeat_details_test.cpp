@@ -199,6 +199,17 @@ TEST_F(RepeatDetailsTest, MeansOfTheUsedRepeats) {
     EXPECT_EQ(box().Text_Mx, "*");
     EXPECT_FALSE(s().display_updating);
   }
+  // A current point without a cell (another node's, none yet) leaves no old means.
+  cell({repeat(100)}, 1);
+  display_repeat_averages();
+  ASSERT_EQ(box().Text_AppRes, "100.00");
+  for (const auto& [point, level] : {std::pair{0, 1}, std::pair{1, 99}}) {
+    s().current_plot_point = point;
+    s().current_level = level;
+    display_repeat_averages();
+    EXPECT_EQ(box().Text_AppRes, "*") << point << " " << level;
+    EXPECT_EQ(box().Text_SD, "*");
+  }
 }
 
 TEST_F(RepeatDetailsTest, DecayEditButtonsFollowThePendingEdits) {

@@ -206,7 +206,7 @@ TEST_F(RepeatGraphTest, TimeSeriesWithoutItsCoupling) {
 TEST_F(RepeatGraphTest, LinesOverTheChart) {
   processing::current_window_set().MxStart = 590;
   processing::current_window_set().MxEnd = 1450;
-  prefs().auto_scale_repeat_graph = 1;
+  prefs().auto_scale_repeat_graph = 0;
   cell({decay({5, -2, 3}), decay({6, 5, 4})});
   draw();
   std::vector<RecordingGraph::Line> mx_lines;
@@ -282,6 +282,23 @@ TEST_F(RepeatGraphTest, InstalledAsTheDisplaysRedrawAndEmptiedByTheReset) {
   processing::reset_display_arrays();
   EXPECT_EQ(e().repeat_plot_data.rows(), 0);
   EXPECT_EQ(e().repeat_plot_series_count, 0);
+}
+
+// Decays of a few mV/V fill the value axis unless "Scale " asks for the stored range.
+TEST_F(RepeatGraphTest, ValueAxisFollowsTheDecaysUnlessTheStoredRangeIsAskedFor) {
+  struct Case {
+    int32_t response_auto;
+    double y_max_at_least, y_max_at_most;
+  };
+  cell({decay({15, 8, 4}), decay({12, 6, 1})});
+  for (const Case k : {Case{0, 15, 16}, Case{1, 200, 200}}) {
+    SCOPED_TRACE(k.response_auto);
+    prefs().auto_scale_repeat_graph = k.response_auto;
+    draw();
+    EXPECT_EQ(data_.axes[GraphAxis::YMin], 0);
+    EXPECT_GE(data_.axes[GraphAxis::YMax], k.y_max_at_least);
+    EXPECT_LE(data_.axes[GraphAxis::YMax], k.y_max_at_most);
+  }
 }
 
 }  // namespace

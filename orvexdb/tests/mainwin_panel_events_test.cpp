@@ -150,6 +150,7 @@ TEST_F(PlotLimitsTest, RangesThenThePanelsSectionThenTheDecayGraph) {
   display_reading(lines_[0],
                   {{"Mx", Value(9.0)}, {"UseIP", Value(-1)}, {"PlotPoint", Value(200.0)}});
   show(3);
+  log_.clear();  // the load's own range updates are not the command's
   s().value_ranges = {};
   logging_[1].section = 5;
   logging_[1].on_set_range = [this] {

@@ -63,7 +63,8 @@ TEST(MainWindowLeftPanel, FormulasAtWidth2900) {
   const int32_t s = 2900 - 72;  // Frame_select_data width
   check(b, {
                {C::TreeView_structure, 0, Expect::Width, 2828},
-               {C::TreeView_structure, 0, Expect::Height, 9000 - 2400 - 900 - 300 - 75},
+               // ends 15 twips above the selection frame
+               {C::TreeView_structure, 0, Expect::Height, 9000 - 2400 - 900 - 300 - 75 - 15},
                {C::Text_num_data, 0, Expect::Width, 3600 - 1920},
                {C::Text_NumSkipped, 0, Expect::Width, 3600 - 1920},
                {C::Frame_pseudosection_display_options, 0, Expect::Top, 9000 - 900 - 30},
@@ -115,7 +116,7 @@ TEST(MainWindowRightPanel, SplitterAboveTheStatusBar) {
   b.at(C::StatusBar_display).height = 300;
   layout_splitter_right(9000, 7000, b);
   check(b, {{C::Splitter_pseudosection, 0, Expect::Width, 9000},
-            {C::Splitter_pseudosection, 0, Expect::Height, 6700},
+            {C::Splitter_pseudosection, 0, Expect::Height, 6625},  // ends above the bar
             {C::StatusBar_display, 0, Expect::Top, 6640},
             {C::StatusBar_display, 0, Expect::Width, 9000}});
   // Lower than the status bar: the splitter gets no height rather than a negative one.
@@ -135,6 +136,11 @@ PanelBoxes upper_panel_design() {
   for (Ctl c : {C::Text_repeat_C1, C::Text_repeat_C2, C::Text_repeat_P1, C::Text_repeat_P2})
     b.at(c, 0).left = 1500;
   b.at(C::Text_repeat_TxLine, 0).left = 1500;
+  b.at(C::Check_display_value).width = 1200;
+  b.at(C::Check_show_elev).width = 1000;
+  b.at(C::Check_hide_plotpoints).width = 1400;
+  b.at(C::Check_show_links, 0).width = 1100;
+  b.at(C::Check_show_links, 1).width = 1300;
   return b;
 }
 
@@ -142,7 +148,10 @@ TEST(MainWindowUpperPanel, FormulasInMapCoordinates) {
   PanelBoxes b = upper_panel_design();
   ASSERT_TRUE(layout_pseudosection_upper(10000, 8000, 1, b));
   const int32_t n = 10000 - 135;
-  const int32_t f_height = 8000 - 900 - 600;
+  // The views lie between the node frame and the point values, 15 and 30 twips clear.
+  const int32_t f_top = 900 + 15;
+  const int32_t f_height = 8000 - f_top - 600 - 30;
+  const int32_t pan_top = f_height - 760 + 15;
   const int32_t left_width = 4078;  // (n - 255 - 1200 - 255) / 2 = 4077.5, half to even
   const int32_t row = 4078 - 1875;
   const int32_t narrow = 341;  // (row - 840) / 4 = 340.75
@@ -153,21 +162,29 @@ TEST(MainWindowUpperPanel, FormulasInMapCoordinates) {
                {C::Text_description, 0, Expect::Width, 10000 - 2150},
                {C::Frame_plan_display, 0, Expect::Width, n},
                {C::Frame_plan_display, 0, Expect::Height, f_height},
-               {C::Frame_plan_display, 0, Expect::Top, 870},
-               {C::Status_site_map, 0, Expect::Top, f_height - 390},
-               {C::Status_site_map, 0, Expect::Width, n - 3600},
-               {C::VScroll_scale, 0, Expect::Height, f_height - 500},
+               {C::Frame_plan_display, 0, Expect::Top, f_top},
+               {C::VScroll_scale, 0, Expect::Height, f_height - 760},
                {C::VScroll_y_centre, 0, Expect::Left, n - 315},
                {C::Command_reset, 0, Expect::Left, n - 315 - 300 - 15},
-               {C::HScroll_x_centre, 0, Expect::Width, n - 255 - 300},
+               {C::Command_reset, 0, Expect::Top, pan_top},
+               {C::HScroll_x_centre, 0, Expect::Top, pan_top},
+               {C::HScroll_x_centre, 0, Expect::Width, n - 315 - 300 - 15 - 15},
                {C::Picture_site_map, 0, Expect::Width, n - 660},
-               {C::Picture_site_map, 0, Expect::Height, f_height - 720},
-               {C::Check_display_value, 0, Expect::Left, n - 7470},
-               {C::Check_show_links, 1, Expect::Left, n - 1650},
-               {C::Check_show_links, 1, Expect::Top, f_height - 390 + 30},
+               {C::Picture_site_map, 0, Expect::Height, f_height - 760},
+               // the check boxes packed from the right edge, 60 twips apart
+               {C::Check_show_links, 1, Expect::Left, n - 60 - 1300},
+               {C::Check_show_links, 1, Expect::Top, pan_top + 15},
+               {C::Check_show_links, 0, Expect::Left, n - 120 - 1300 - 1100},
+               {C::Check_display_value, 0, Expect::Left,
+                n - 300 - 1300 - 1100 - 1400 - 1000 - 1200},
+               {C::Check_display_value, 0, Expect::Top, pan_top + 15},
+               {C::Status_site_map, 0, Expect::Top, pan_top + 15},
+               {C::Status_site_map, 0, Expect::Width, n - 360 - 6000},
+               {C::Splitter_plot_display, 0, Expect::Top, f_top},
                {C::Splitter_plot_display, 0, Expect::Width, n},
-               {C::Splitter_plot_display, 0, Expect::Height, 8000 - 600 - 30},
-               {C::Frame_data_display, 0, Expect::Height, 7985},
+               {C::Splitter_plot_display, 0, Expect::Height, f_height},
+               {C::Frame_data_display, 0, Expect::Top, f_top},
+               {C::Frame_data_display, 0, Expect::Height, f_height},
                {C::Frame_repeat_buttons, 0, Expect::Left, n - 1200},
                {C::Label_graph, 0, Expect::Width, n - 360},
                {C::Text_repeat_file, 0, Expect::Width, n - 2280},
@@ -255,7 +272,8 @@ TEST(MainWindowPlotPanels, LowerGraphsTakeTheGridsFormerHeight) {
             {C::Grapher_electrodes, 0, Expect::Top, 50},
             {C::Grapher_electrodes, 0, Expect::Height, 3000},
             {C::Grid_station_values, 0, Expect::Height, 3000},
-            {C::Grid_station_values, 0, Expect::Width, 9000 - 2900 - 2500 - 30}});
+            // from its own left edge to 30 twips before the electrode graph
+            {C::Grid_station_values, 0, Expect::Width, 9000 - 2500 - 30 - 30 - 3000}});
   PanelBoxes low = b;
   const auto before = low.all();
   EXPECT_FALSE(layout_plot_lower(2001, 449, low));

@@ -1,0 +1,207 @@
+// Every window of the program on a 1366 x 768 screen: the window fits the screen with
+// its title bar, no visible control lies outside its window or its container, no two
+// visible controls of one container overlap, and no button or check box cuts its caption.
+// The main window is checked with a real line imported, in each of its three views.
+#include "real_survey_window.h"
+
+#include "db/survey_database.h"
+#include "display/node_display_state.h"
+#include "mainwin/panel_boxes.h"
+#include "mainwin_qt/about_form.h"
+#include "mainwin_qt/edit_data_form.h"
+#include "mainwin_qt/electrode_coordinate_form.h"
+#include "mainwin_qt/elrec_coordinates_form.h"
+#include "mainwin_qt/file_environment_form.h"
+#include "mainwin_qt/flip_scale_form.h"
+#include "mainwin_qt/line_stats_form.h"
+#include "mainwin_qt/memory_monitor_form.h"
+#include "mainwin_qt/node_selection_form.h"
+#include "mainwin_qt/point_transform_form.h"
+#include "mainwin_qt/program_defaults_form.h"
+#include "mainwin_qt/small_windows.h"
+#include "mainwin_qt/sql_threshold_form.h"
+#include "mainwin_qt/time_channel_form.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex::mainwin_qt::testing {
+namespace {
+
+constexpr int kScreenWidth = 1366;
+constexpr int kScreenHeight = 768;
+constexpr int kTitleBar = 30;
+
+std::string name_of(const QWidget* w) {
+  std::string name = w->objectName().toStdString();
+  if (name.empty()) name = "<" + std::string(w->metaObject()->className()) + ">";
+  if (auto* b = qobject_cast<const QAbstractButton*>(w))
+    name += " \"" + b->text().toStdString() + "\"";
+  if (auto* l = qobject_cast<const QLabel*>(w)) name += " \"" + l->text().toStdString() + "\"";
+  const QVariant index = w->property("Index");
+  if (index.isValid()) name += "(" + std::to_string(index.toInt()) + ")";
+  return name;
+}
+
+// Containers whose children are the widget's own parts, placed by Qt.
+bool own_parts(const QWidget* parent) {
+  return qobject_cast<const QAbstractScrollArea*>(parent) ||
+         qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) ||
+         qobject_cast<const QTabBar*>(parent) || qobject_cast<const QLineEdit*>(parent) ||
+         qobject_cast<const QScrollBar*>(parent) || qobject_cast<const QAbstractButton*>(parent) ||
+         qobject_cast<const QStatusBar*>(parent) || qobject_cast<const QTabWidget*>(parent);
+}
+
+bool counted(const QWidget* w, const QWidget* window) {
+  return !w->isWindow() && w->isVisibleTo(window) && !w->objectName().startsWith("qt_") &&
+         w->width() > 0 && w->height() > 0;
+}
+
+// A box without its own text is captioned by a label on its row, to its left.
+bool captioned_on_its_row(const QWidget* w, const std::vector<QWidget*>& siblings) {
+  for (const QWidget* other : siblings) {
+    auto* label = qobject_cast<const QLabel*>(other);
+    if (!label || label->text().trimmed().isEmpty()) continue;
+    const QRect r = label->geometry(), g = w->geometry();
+    if (r.right() <= g.left() && r.top() < g.bottom() && g.top() < r.bottom()) return true;
+  }
+  return false;
+}
+
+// The faults of one window, each a line naming the controls.
+std::vector<std::string> layout_faults(QWidget& window) {
+  std::vector<std::string> faults;
+  const std::string title = name_of(&window);
+  if (window.width() > kScreenWidth || window.height() > kScreenHeight - kTitleBar)
+    faults.push_back(title + " is " + std::to_string(window.width()) + " x " +
+                     std::to_string(window.height()) + ", larger than the screen");
+  std::function<void(QWidget*)> visit = [&](QWidget* parent) {
+    std::vector<QWidget*> children;
+    for (QObject* o : parent->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w && counted(w, &window)) children.push_back(w);
+    }
+    // A scrolled page may be larger than the viewport it scrolls in.
+    const bool viewport =
+        parent->parentWidget() && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+    if (!own_parts(parent) && !viewport) {
+      const QRect inside = parent == &window ? window.rect() : parent->rect();
+      for (QWidget* w : children) {
+        if (!inside.contains(w->geometry()))
+          faults.push_back(name_of(w) + " lies outside " + name_of(parent));
+        // A push button's caption needs its text and a little margin; a check box's its
+        // size hint (box, gap and text).
+        if (auto* b = qobject_cast<QPushButton*>(w);
+            b && !b->text().isEmpty() &&
+            b->width() < b->fontMetrics().horizontalAdvance(b->text()) + 6)
+          faults.push_back(name_of(w) + " cuts its caption");
+        if (auto* b = qobject_cast<QCheckBox*>(w);
+            b && !b->text().isEmpty() && b->width() < b->sizeHint().width() - 2)
+          faults.push_back(name_of(w) + " cuts its caption");
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty() &&
+                                                l->pixmap().isNull() &&
+                                                l->width() < l->sizeHint().width() - 2)
+          faults.push_back(name_of(w) + " cuts its caption");
+        if ((qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) &&
+            static_cast<QAbstractButton*>(w)->text().trimmed().isEmpty() &&
+            !captioned_on_its_row(w, children))
+          faults.push_back(name_of(w) + " has no caption");
+      }
+      for (size_t a = 0; a < children.size(); ++a)
+        for (size_t b = a + 1; b < children.size(); ++b)
+          if (children[a]->geometry().intersects(children[b]->geometry()))
+            faults.push_back(name_of(children[a]) + " overlaps " + name_of(children[b]) + " in " +
+                             name_of(parent));
+    }
+    for (QWidget* w : children) visit(w);
+  };
+  visit(&window);
+  return faults;
+}
+
+void expect_fits(QWidget& window) {
+  window.show();
+  QApplication::processEvents();
+  for (const std::string& fault : layout_faults(window)) ADD_FAILURE() << fault;
+}
+
+class WindowLayoutFitTest : public RealSurveyWindowTest {};
+
+TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
+  // The main window as it starts, then filling the screen over a real line in each view.
+  {
+    SCOPED_TRACE("start panel");
+    expect_fits(*form_);
+  }
+  form_->resize(kScreenWidth, kScreenHeight - kTitleBar);
+  create_database();
+  import_file("iris-prosys/ip_data_normal.bin");
+  show_first_node();
+  auto* view = qobject_cast<QComboBox*>(form_->control(mainwin::Ctl::Combo_view));
+  ASSERT_NE(view, nullptr);
+  for (int index = 0; index < view->count(); ++index) {
+    SCOPED_TRACE("view " + view->itemText(index).toStdString());
+    view->setCurrentIndex(index);
+    emit view->activated(index);
+    QApplication::processEvents();
+    expect_fits(*form_);
+  }
+
+  // Every other window, made as the program makes it.
+  using Make = std::function<std::unique_ptr<QWidget>()>;
+  const auto made = [](auto make) -> Make {
+    return [make] { return std::unique_ptr<QWidget>(make()); };
+  };
+  QWidget* main = form_.get();
+  const std::vector<std::pair<const char*, Make>> windows = {
+      {"import", made([main] { return new ImportForm(main); })},
+      {"import of a file of no known kind", made([main, this] {
+         const std::string unknown = (scratch_ / "notes.xyz").string();
+         std::ofstream(unknown) << "not a survey file\n1 2 3\n";
+         import::import_options().import_file_names = {unknown};
+         return new ImportForm(main);
+       })},
+      {"about", made([] { return new AboutForm; })},
+      {"edit data", made([] { return new EditDataForm; })},
+      {"electrode coordinates", made([] { return new ElectrodeCoordinateForm; })},
+      {"elrec coordinates", made([] { return new ElrecCoordinatesForm; })},
+      {"file environment", made([] { return new FileEnvironmentForm; })},
+      {"flip and scale", made([] { return new FlipScaleForm; })},
+      {"line statistics", made([] { return new LineStatsForm; })},
+      {"data mask", made([] { return new DataMaskForm; })},
+      {"memory monitor", made([] { return new MemoryMonitorForm; })},
+      {"node selection", made([] { return new NodeSelectionForm; })},
+      {"point transform", made([] { return new PointTransformForm; })},
+      {"program defaults", made([] { return new ProgramDefaultsForm; })},
+      {"sql threshold", made([] { return new SqlThresholdForm; })},
+      {"time channels", made([] { return new TimeChannelForm(db::survey_database().database); })},
+      {"file viewer", made([] { return new FileViewerForm; })},
+      {"data source", made([] { return new DataSourcePrompt; })},
+      {"what's new", made([] { return new WhatsNewForm; })},
+  };
+  for (const auto& [what, make] : windows) {
+    SCOPED_TRACE(what);
+    expect_fits(*make());
+  }
+}
+
+}  // namespace
+}  // namespace orvex::mainwin_qt::testing
