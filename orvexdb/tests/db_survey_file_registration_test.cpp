@@ -81,5 +81,16 @@ TEST_F(SurveyFileRegistrationTest, ANameTooLongForTheColumnIsRefusedAndNotKept) 
   EXPECT_GT(store_file_name(std::string(255, 'b'), "x"), 0);
 }
 
+TEST_F(SurveyFileRegistrationTest, AnyOtherFailureIsToldWithTheEnginesCause) {
+  // The file taken read-only: a failure that is no fault of the name.
+  survey().database.Close();
+  survey().data_files.open = false;
+  survey().database = kestrine::dao::Database::Open(file_, true);
+  EXPECT_EQ(store_data_record_setup("/d/L100.dmp", "x"), -1);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is a problem storing the file name in the database: "
+                                     "Cannot update. Database or object is read-only."});
+}
+
 }  // namespace
 }  // namespace orvex::db::testing

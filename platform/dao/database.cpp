@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 
+#include <algorithm>
 #include <mutex>
 
 #include "base/file_access.h"
@@ -100,8 +101,16 @@ std::vector<std::string> Database::CheckFile(const std::filesystem::path& path) 
   detail::StmtUse s(core->statement("PRAGMA quick_check(20)"));
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    // A row may hold several findings, one a line, under a heading of the schema.
     const unsigned char* t = sqlite3_column_text(s.get(), 0);
-    problems.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    std::string_view text = t ? reinterpret_cast<const char*>(t) : "";
+    while (!text.empty()) {
+      const size_t end = std::min(text.find('\n'), text.size());
+      const std::string_view line = text.substr(0, end);
+      if (!line.empty() && line.rfind("***", 0) != 0 && problems.size() < 20)
+        problems.emplace_back(line);
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
   }
   // Damage can stop the check itself: that is its finding too.
   if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
