@@ -61,8 +61,7 @@ int32_t store_file_name(std::string_view file_name, std::string_view instrument)
           "There is a problem storing the file name in the database. Check for invalid "
           "characters.");
     else
-      kestrine::errors::show_error("There is a problem storing the file name in the database: ",
-                                   e);
+      kestrine::errors::show_error("There is a problem storing the file name in the database: ", e);
     return -1;
   }
 }

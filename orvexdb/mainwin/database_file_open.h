@@ -34,8 +34,8 @@ bool agree_to_overwrite(const std::filesystem::path& file);
 std::filesystem::path backup_path(const std::filesystem::path& database);
 
 // Copies a file to a new file; throws when it cannot (tests put a failing one in).
-using FileCopy = std::function<void(const std::filesystem::path& from,
-                                    const std::filesystem::path& to)>;
+using FileCopy =
+    std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
 
 // The engine's check found the file damaged; nothing was copied or compacted.
 class DamagedSurveyFile : public std::runtime_error {

@@ -324,9 +324,9 @@ TEST_F(DatabaseFileTest, AFileOrFolderThatCannotBeWrittenOpensReadOnlyAsItIs) {
     Opened o = open(kOpenDatabase, c.file);
     ASSERT_TRUE(o.open);
     EXPECT_TRUE(o.database.ReadOnly());
-    EXPECT_EQ(prompt_->texts(),
-              std::vector<std::string>{"The survey " + c.file + " is opened read-only: " +
-                                       c.reason + ". Nothing can be changed in it."});
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The survey " + c.file +
+                                                         " is opened read-only: " + c.reason +
+                                                         ". Nothing can be changed in it."});
     EXPECT_EQ(o.tables, (std::vector<std::string>{"", "Things"}));
     EXPECT_THROW(o.database.Execute("DELETE FROM [Things]"), kestrine::dao::Error);
     o.database.Close();
@@ -827,10 +827,12 @@ class SurveySafetyTest : public SurveyOpenTest {
   void add_readings(const std::string& file, int count) {
     Database d = Database::Open(file);
     // Every value the placing of a plot point reads.
-    std::string columns = "Owner, Mx, DataMask, UseReading, SurveyType, Gain, RxDipole, TxLine, "
-                          "Tx2Line, RxLine, Rx2Line, TxLineNumber, Tx2LineNumber, RxLineNumber, "
-                          "Rx2LineNumber";
-    std::string values = "?, ?, 0, -1, 1, 1, 25, '100N', '100N', '100N', '100N', 100, 100, 100, 100";
+    std::string columns =
+        "Owner, Mx, DataMask, UseReading, SurveyType, Gain, RxDipole, TxLine, "
+        "Tx2Line, RxLine, Rx2Line, TxLineNumber, Tx2LineNumber, RxLineNumber, "
+        "Rx2LineNumber";
+    std::string values =
+        "?, ?, 0, -1, 1, 1, 25, '100N', '100N', '100N', '100N', 100, 100, 100, 100";
     for (const char* e : {"C1", "C2", "P1", "P2"})
       for (const std::string& c : {std::string(e), std::string(e) + "X", std::string(e) + "Y",
                                    "Map" + std::string(e) + "X", "Map" + std::string(e) + "Y"}) {
@@ -845,8 +847,9 @@ class SurveySafetyTest : public SurveyOpenTest {
   // The cell pointers of the readings table's first page, inverted.
   void damage_readings(const std::string& file) {
     const std::uintmax_t page =
-        std::stoull(engine_answer(file, "SELECT rootpage - 1 FROM sqlite_master WHERE name = "
-                                        "'Readings Data Table'")) *
+        std::stoull(engine_answer(file,
+                                  "SELECT rootpage - 1 FROM sqlite_master WHERE name = "
+                                  "'Readings Data Table'")) *
         std::stoull(engine_answer(file, "PRAGMA page_size"));
     ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, 32));
     ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
@@ -942,10 +945,11 @@ TEST_F(SurveySafetyTest, AFailedUpdateEndsWithAFailureAndSaysSoOnce) {
   const auto refuse_changes = [](const std::string& file) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE UPDATE OF PlotPoint ON [Readings Data Table] BEGIN "
-                           "SELECT RAISE(ABORT, 'the file refuses the change'); END",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "CREATE TRIGGER refuse BEFORE UPDATE OF PlotPoint ON [Readings Data Table] BEGIN "
+                  "SELECT RAISE(ABORT, 'the file refuses the change'); END",
+                  nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
   };

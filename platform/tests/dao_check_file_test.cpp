@@ -23,8 +23,9 @@ std::uintmax_t root_page_offset(const fs::path& file, const char* table) {
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
     const std::string sql =
-        std::string("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
-                    "WHERE name = '") +
+        std::string(
+            "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+            "WHERE name = '") +
         table + "'";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW)

@@ -57,7 +57,8 @@ TEST(DaoFullDisk, AWriteWithoutRoomSaysTheDiskIsFullAndKeepsWhatWasStored) {
   std::string description;
   try {
     for (int i = 0; i < 100; ++i)
-      d.Execute("INSERT INTO [T] (A, B) VALUES (?, ?)", {Value(i + 100), Value(std::string(20000, 'x'))});
+      d.Execute("INSERT INTO [T] (A, B) VALUES (?, ?)",
+                {Value(i + 100), Value(std::string(20000, 'x'))});
   } catch (const kestrine::dao::Error& e) {
     EXPECT_EQ(e.number(), kestrine::dao::err::DiskFull);
     description = e.description();
