@@ -64,7 +64,8 @@ std::string bracketed_name(std::string_view name) {
 void append_audit_record(std::string_view table_name, std::string_view user_name,
                          std::string_view action) {
   SurveyDatabase& survey = survey_database();
-  if (!survey.audit_open) return;
+  // A read-only survey keeps no record of being looked at.
+  if (!survey.audit_open || (survey.database.IsOpen() && survey.database.ReadOnly())) return;
   kestrine::dao::Recordset& rs = survey.audit;
   try {
     rs.AddNew();

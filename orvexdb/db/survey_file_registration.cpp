@@ -5,6 +5,7 @@
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"
+#include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/null_text.h"
@@ -52,10 +53,15 @@ int32_t store_file_name(std::string_view file_name, std::string_view instrument)
       rs.SetBookmark(rs.LastModified());
     }
     return rs.Fields("ID").value().as_long();
-  } catch (const std::exception&) {
-    kestrine::prompt::message_box(
-        "There is a problem storing the file name in the database. Check for invalid "
-        "characters.");
+  } catch (const std::exception& e) {
+    // A name the column refuses is the user's to mend; any other failure (a full disk, a
+    // read-only file) is told as the engine gave it.
+    if (kestrine::errors::error_info(e).number == kestrine::dao::err::FieldTooSmall)
+      kestrine::prompt::message_box(
+          "There is a problem storing the file name in the database. Check for invalid "
+          "characters.");
+    else
+      kestrine::errors::show_error("There is a problem storing the file name in the database: ", e);
     return -1;
   }
 }

@@ -106,8 +106,11 @@ void Open_MDB(SurveyDatabase& survey, int32_t& status) {
     const std::string orphans =
         "DELETE * FROM [Readings Data Table] WHERE [Readings Data Table].Owner NOT IN (SELECT ID "
         "FROM [Survey Structure]);";
-    kestrine::dao::layer_state().current_sql = orphans;
-    survey.database.Execute(orphans);
+    // A read-only file keeps its rows as stored.
+    if (!survey.database.ReadOnly()) {
+      kestrine::dao::layer_state().current_sql = orphans;
+      survey.database.Execute(orphans);
+    }
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while opening the database: ", e);
     status = -1;

@@ -258,13 +258,14 @@ bool same_direction_lines(std::string_view tx_line, std::string_view rx_line) {
   return a == b;
 }
 
-void update_database_plotpoints() {
+bool update_database_plotpoints() {
   kestrine::debuglog::TraceScope trace("Module_Orvexdb_defs.update_database_plotpoints");
   std::string finished, current;
   processing::update_stage_timing(-1, finished, current, "");
   kestrine::debuglog::convert_timers(0);
   kestrine::debuglog::start_timer(0);
   db::SurveyDatabase& survey = db::survey_database();
+  bool placed = false;
   try {
     db::reopen_readings_recordset();
     float& spacing = import_state().survey_a_spacing;
@@ -308,11 +309,13 @@ void update_database_plotpoints() {
     processing::update_stage_timing(-4, finished, current, "");
     geometry::recalc_pseudodepth(survey, "");
     processing::update_stage_timing(-5, finished, current, "");
+    placed = !reported;
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while updating the plotpoints: ", e);
   }
   kestrine::debuglog::stop_timer(0);
   kestrine::debuglog::convert_timers(0);
+  return placed;
 }
 
 }  // namespace orvex::import

@@ -5,6 +5,7 @@
 #include "mainwin/survey_open.h"
 
 #include "db/survey_database.h"
+#include "dbmaint/upgrade_state.h"
 #include "import/stored_plot_points.h"
 
 #include "base/text.h"
@@ -48,14 +49,24 @@ bool database_exists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-// Opens the database and, only when the open worked, recomputes its plot points.
-bool open_and_update(ShellWindow& window, std::string path) {
+// Opens the database and, only when the open worked, recomputes its plot points. True
+// when both worked; every failure has been reported once.
+bool open_and_update(ShellWindow& window, std::string path, bool unattended) {
   int32_t ierr = 0;
   open_database(window, kOpenDatabase, path, ierr);
   write_debug_log(1, "open_database");
-  if (ierr != 0 || !db::survey_database().open) return false;
-  import::update_database_plotpoints();
-  return true;
+  db::SurveyDatabase& survey = db::survey_database();
+  if (ierr != 0 || !survey.open) return false;
+  if (survey.database.ReadOnly()) {
+    // The open has said so on screen; an unattended run names the refused work too.
+    if (unattended)
+      kestrine::prompt::message_box("The plot points of " + path +
+                                    " were not updated: the survey is open read-only.");
+    return false;
+  }
+  // The open recomputed them already, and that failed and was reported.
+  if (dbmaint::upgrade_state().plot_points_need_update) return false;
+  return import::update_database_plotpoints();
 }
 
 const char* answer_name(kestrine::prompt::Answer answer) {
@@ -126,7 +137,7 @@ int run_keyword(ShellWindow& window, const CommandPair& pair) {
     kestrine::prompt::message_box(missing_database_message(pair.value));
     return 1;
   }
-  if (!open_and_update(window, pair.value)) return 1;
+  if (!open_and_update(window, pair.value, true)) return 1;
   if (pair.keyword == "UPDATE") return 0;
   return run_em_command(window, pair.keyword, pair.rest);
 }
@@ -168,7 +179,7 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
       kestrine::prompt::message_box(missing_database_message(parsed.database_path));
       return 1;
     }
-    return open_and_update(window, parsed.database_path) ? 0 : 1;
+    return open_and_update(window, parsed.database_path, false) ? 0 : 1;
   }
   int status = 0;
   for (const CommandPair& pair : parsed.pairs) {

@@ -5,12 +5,15 @@
 #include "util/event_pump.h"
 #include "util/file_dialogs.h"
 
+#include "base/file_access.h"
 #include "base/text.h"
 #include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
 
+#include <cerrno>
+#include <stdexcept>
 #include <system_error>
 
 namespace orvex::mainwin {
@@ -79,6 +82,40 @@ bool choose_file(int16_t mode, std::string& path) {
   return status == 0 && !kestrine::base::trim_blanks(path).empty();
 }
 
+// Backs the file up, compacts it and opens it; a file or folder that cannot be written,
+// and a damaged file the user still wants to see, open read-only as they are. False
+// when the user declined.
+bool open_existing(const std::string& path, Database& database) {
+  if (const std::string reason = read_only_reason(path); !reason.empty()) {
+    announce_stage("Open database ");
+    database = Database::Open(path, true);
+    kestrine::prompt::message_box("The survey " + path + " is opened read-only: " + reason +
+                                      ". Nothing can be changed in it.",
+                                  {}, kestrine::prompt::Buttons::Ok,
+                                  kestrine::prompt::Icon::Information);
+    return true;
+  }
+  announce_stage("Create database backup ");
+  try {
+    back_up_and_compact(path);
+  } catch (const DamagedSurveyFile& damaged) {
+    const std::string question =
+        std::string(damaged.what()) + "\nThe backup " + backup_path(path).string() +
+        " was kept as it was. Open the damaged file read-only, to look at it without changing "
+        "it?";
+    if (kestrine::prompt::message_box(question, {}, kestrine::prompt::Buttons::YesNo,
+                                      kestrine::prompt::Icon::Exclamation) !=
+        kestrine::prompt::Answer::Yes)
+      return false;
+    announce_stage("Open database ");
+    database = Database::Open(path, true);
+    return true;
+  }
+  announce_stage("Open database ");
+  database = Database::Open(path);
+  return true;
+}
+
 }  // namespace
 
 bool same_file_path(const fs::path& a, const fs::path& b) {
@@ -109,7 +146,46 @@ fs::path backup_path(const fs::path& database) {
   return backup;
 }
 
-void back_up_and_compact(const fs::path& database) {
+DamagedSurveyFile::DamagedSurveyFile(const fs::path& file, std::vector<std::string> problems)
+    : std::runtime_error("The survey file " + file.string() + " is damaged: " +
+                         (problems.empty() ? std::string("the check failed") : problems.front())),
+      problems_(std::move(problems)) {}
+
+namespace {
+
+bool disk_full_error(const std::exception& error, const fs::path& database) {
+  if (const auto* f = dynamic_cast<const fs::filesystem_error*>(&error)) {
+    if (f->code() == std::errc::no_space_on_device || f->code().value() == EDQUOT) return true;
+  } else if (const auto* d = dynamic_cast<const kestrine::dao::Error*>(&error)) {
+    if (d->number() == kestrine::dao::err::DiskFull) return true;
+  }
+  // Some file systems report a full disk as an input/output error: what is left decides.
+  std::error_code ec;
+  const auto size = fs::file_size(database, ec);
+  if (ec) return false;
+  const fs::space_info space = fs::space(kestrine::base::folder_of(database), ec);
+  return !ec && space.available < size;
+}
+
+// The exact copy, checked: it is complete when the copy call succeeded and it holds as
+// many bytes as the file.
+void copy_whole(const fs::path& from, const fs::path& to, const FileCopy& copy) {
+  if (copy)
+    copy(from, to);
+  else
+    fs::copy_file(from, to);
+  std::error_code ec1, ec2;
+  if (fs::file_size(to, ec1) != fs::file_size(from, ec2) || ec1 || ec2)
+    throw std::runtime_error("The backup copy of " + from.string() + " is incomplete.");
+}
+
+}  // namespace
+
+void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
+  // A damaged file is neither copied over the last good backup nor compacted: the
+  // compaction would carry the damage into a fresh file.
+  if (std::vector<std::string> problems = Database::CheckFile(database); !problems.empty())
+    throw DamagedSurveyFile(database, std::move(problems));
   const fs::path backup = backup_path(database);
   // The engine touches the header of a file it opens: the backup is taken as a plain
   // copy first, so it holds the file exactly as it was.
@@ -117,18 +193,31 @@ void back_up_and_compact(const fs::path& database) {
   const fs::path compacted = unused_name_beside(database, ".compacting");
   std::error_code ec;
   try {
-    fs::copy_file(database, copy);
+    copy_whole(database, copy, copy_file);
     Database::CompactDatabase(database, compacted);
+    // The compacted file takes the place of the file, with the file's permissions.
+    fs::permissions(compacted, fs::status(database).permissions());
     fs::rename(copy, backup);
     fs::rename(compacted, database);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // The file stays where it is, whole: the copies are read from it and a failed
+    // compaction leaves it as the engine keeps it. Partial copies go; none ever takes
+    // the file's place.
     fs::remove(compacted, ec);
-    if (fs::exists(copy, ec))
-      fs::rename(copy, database, ec);
-    else if (!fs::exists(database, ec) && fs::exists(backup, ec))
-      fs::rename(backup, database, ec);
+    fs::remove(copy, ec);
+    if (disk_full_error(e, database))
+      throw std::runtime_error("The disk is full: there is no room beside " + database.string() +
+                               " for its backup and its compacted copy. The file was left as "
+                               "it was; free some space and open it again.");
     throw;
   }
+}
+
+std::string read_only_reason(const fs::path& database) {
+  if (!kestrine::base::may_write(database)) return "the file is read-only";
+  if (!kestrine::base::may_write(kestrine::base::folder_of(database)))
+    return "its folder cannot be written";
+  return {};
 }
 
 std::vector<std::string> user_table_names(Database& database) {
@@ -172,16 +261,13 @@ void Open_DB(int16_t mode, std::string& path, std::string& opened_path, Database
     }
     processing::restart_stage_clock();
     if (mode == kOpenDatabase) {
-      announce_stage("Create database backup ");
-      back_up_and_compact(path);
-      announce_stage("Open database ");
-      database = Database::Open(path);
+      if (!open_existing(path, database)) return;
     } else {
       announce_stage("Create new database ");
       database = Database::Create(path);
     }
     util::yield_to_events();
-    drop_obsolete_location_tables(database);
+    if (!database.ReadOnly()) drop_obsolete_location_tables(database);
     table_names = user_table_names(database);
     table_count = static_cast<int32_t>(table_names.size()) - 1;
     opened_path = path;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,31 @@ bool agree_to_overwrite(const std::filesystem::path& file);
 // keeps its whole name and gets ".bak" added, so its backup is never the file itself.
 std::filesystem::path backup_path(const std::filesystem::path& database);
 
-// Makes the backup and the compacted working file: an exact copy and a compacted copy
-// are written beside the file first; only then does the exact copy replace an older
-// backup and the compacted one take the file's name. On any failure the partial copies
-// are removed and the file is back at its path as it was; the error passes on.
-void back_up_and_compact(const std::filesystem::path& database);
+// Copies a file to a new file; throws when it cannot (tests put a failing one in).
+using FileCopy =
+    std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
+
+// The engine's check found the file damaged; nothing was copied or compacted.
+class DamagedSurveyFile : public std::runtime_error {
+ public:
+  DamagedSurveyFile(const std::filesystem::path& file, std::vector<std::string> problems);
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  std::vector<std::string> problems_;
+};
+
+// Makes the backup and the compacted working file. The file is checked first: a damaged
+// one throws DamagedSurveyFile and the backup stays as it was. Then an exact copy and a
+// compacted copy are written beside the file; only when both are complete does the exact
+// copy replace an older backup and the compacted one (with the file's permissions) take
+// the file's name. On any failure the partial copies are removed and the file stays at
+// its path, whole; a full disk is reported as such, other errors pass on.
+void back_up_and_compact(const std::filesystem::path& database, const FileCopy& copy_file = {});
+
+// Why the file must open read-only (it, or its folder, cannot be written; see
+// base::may_write), or empty when it may be changed.
+std::string read_only_reason(const std::filesystem::path& database);
 
 // The user tables: names beginning with "MSYS" (any case), "~" or "sqlite_" are the
 // engine's. Entry 0 is unused.
@@ -43,7 +65,8 @@ std::vector<std::string> user_table_names(kestrine::dao::Database& database);
 
 // The file's part of an open. Fills the outputs when the file is open (is_open true);
 // otherwise they stay in the not-opened state, after a message unless the user
-// cancelled the dialog.
+// cancelled the dialog. A file that cannot be written opens read-only without backup or
+// compaction; a damaged one opens read-only only when the user agrees.
 void Open_DB(int16_t mode, std::string& path, std::string& opened_path,
              kestrine::dao::Database& database, bool& is_open, int32_t& table_count,
              std::vector<std::string>& table_names);

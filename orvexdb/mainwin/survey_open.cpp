@@ -78,8 +78,19 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
   db::SurveyDatabase& survey = db::survey_database();
   status = 0;
   create_db_tables(mode, survey, status);
-  if (status < 0) return;
-  upgrade_structure(survey, status);
+  if (status < 0) {
+    // A new file that could not be given its tables is not left behind half-made.
+    if (mode != kOpenDatabase) {
+      if (survey.database.IsOpen()) survey.database.Close();
+      survey.open = false;
+      kestrine::dao::Database::DeleteDatabaseFile(path);
+    }
+    return;
+  }
+  // A read-only survey is shown as it is stored: it is not upgraded, reconciled or
+  // recounted (the upgrade's repairs write even to a current file).
+  const bool writable = !survey.database.ReadOnly();
+  if (writable) upgrade_structure(survey, status);
   if (status < 0) {
     // A refused file is closed as well as marked closed.
     if (survey.database.IsOpen()) survey.database.Close();
@@ -93,22 +104,25 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     dbmaint::Open_MDB(survey, status);
   }
   if (status < 0) return;
-  db::handle_left_over_working_copy();
-  if (auto& averages = display::node_display_state().services.update_em_averages) averages(1, -1);
+  if (writable) db::handle_left_over_working_copy();
+  auto& averages = display::node_display_state().services.update_em_averages;
+  if (writable && averages) averages(1, -1);
   announce_stage("Display database structure ");
   int32_t tree_status = 0;
   if (dbmaint::SurveyTreeControl* tree = window.survey_tree())
     dbmaint::load_survey_structure(survey, *tree, tree_status);
-  dbmaint::update_node_data_counts();
+  if (writable) dbmaint::update_node_data_counts();
   display::display_state().current_node = -1;
   // A tree that failed to load fails the open: nothing is recomputed or recorded.
   if (tree_status != 0) {
     status = -1;
     return;
   }
-  if (dbmaint::upgrade_state().plot_points_need_update) {
+  if (writable && dbmaint::upgrade_state().plot_points_need_update) {
     BusyPointer busy(window);
-    import::update_database_plotpoints();
+    // Placed: nothing is left to do. Still set, the command line knows that this pass
+    // failed and was reported.
+    if (import::update_database_plotpoints()) dbmaint::upgrade_state().plot_points_need_update = 0;
   }
   window.set_caption("IP DATABASE " + kestrine::paths::file_name_of_path(path));
   remember_folder(path);

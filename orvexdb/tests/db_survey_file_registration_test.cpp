@@ -3,6 +3,8 @@
 
 #include "db/survey_file_registration.h"
 
+#include "support/small_disk.h"
+
 namespace orvex::db::testing {
 namespace {
 
@@ -79,6 +81,35 @@ TEST_F(SurveyFileRegistrationTest, ANameTooLongForTheColumnIsRefusedAndNotKept) 
   EXPECT_TRUE(file_rows().empty());
   // The file list still works afterwards.
   EXPECT_GT(store_file_name(std::string(255, 'b'), "x"), 0);
+}
+
+TEST_F(SurveyFileRegistrationTest, AnyOtherFailureIsToldWithTheEnginesCause) {
+  kestrine::testing::SmallDisk disk(2 << 20);
+  struct Case {
+    const char* name;
+    std::string cause;
+  };
+  const Case cases[] = {{"read-only", "Cannot update. Database or object is read-only."},
+                        {"disk full", "Not enough space on disk."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    survey().database.Close();
+    survey().data_files.open = false;
+    if (c.cause == cases[0].cause) {
+      survey().database = kestrine::dao::Database::Open(file_, true);
+    } else {
+      if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+      std::filesystem::copy_file(file_, disk / "survey.mdb");
+      survey().database = kestrine::dao::Database::Open(disk / "survey.mdb");
+      ASSERT_TRUE(disk.fill());
+    }
+    prompt_->clear();
+    EXPECT_EQ(store_data_record_setup("/d/L100.dmp", "x"), -1);
+    EXPECT_EQ(prompt_->texts(),
+              std::vector<std::string>{
+                  "There is a problem storing the file name in the database: " + c.cause});
+  }
+  survey().database.Close();
 }
 
 }  // namespace

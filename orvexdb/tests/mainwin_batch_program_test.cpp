@@ -20,6 +20,14 @@ class BatchProgramTest : public db::testing::SurveyDbTest {
     SurveyDbTest::SetUp();
     const int32_t node = add_node("100N");
     add_reading(node, 25.0, 20.0);
+    // Every value the placing of its plot point reads, so that the update succeeds.
+    std::string values =
+        "RxDipole = 25, Tx2Line = 'T', Rx2Line = 'R', TxLineNumber = 100, "
+        "Tx2LineNumber = 100, RxLineNumber = 100, Rx2LineNumber = 100";
+    for (const std::string e : {"C1", "C2", "P1", "P2"})
+      values += ", " + e + " = 10, " + e + "X = 10, " + e + "Y = 0, Map" + e + "X = 10, Map" + e +
+                "Y = 0";
+    db().Execute("UPDATE [Readings Data Table] SET " + values);
     survey().database.Close();
     survey().open = false;
   }

@@ -19,14 +19,19 @@
 #include "survey_db_test_support.h"
 
 #include "dao/dao.h"
+#include "dbmaint/upgrade_state.h"
+#include "support/file_bytes.h"
+#include "support/small_disk.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
 
 #include <QApplication>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <system_error>
 
 namespace orvex::mainwin {
 namespace {
@@ -204,6 +209,146 @@ TEST_F(DatabaseFileTest, ObsoleteLocationTablesGoAndEngineTablesAreNotListed) {
     d.Close();
   }
   EXPECT_TRUE(open(kOpenDatabase, p).open);
+}
+
+// A copy that fails part-way leaves a partial file behind it, as a full disk does.
+FileCopy failing_copy(std::errc error, bool partial_only = false) {
+  return [error, partial_only](const fs::path& from, const fs::path& to) {
+    const std::string bytes = kestrine::testing::file_bytes(from);
+    std::ofstream(to, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    if (!partial_only)
+      throw fs::filesystem_error("cannot copy file", from, to, std::make_error_code(error));
+  };
+}
+
+TEST_F(DatabaseFileTest, ACopyThatFailsNeverTakesTheFilesPlace) {
+  struct Case {
+    const char* name;
+    FileCopy copy;
+    const char* message_start;
+  };
+  const Case cases[] = {
+      {"disk full", failing_copy(std::errc::no_space_on_device), "The disk is full: "},
+      {"copy short without an error", failing_copy(std::errc::io_error, true),
+       "The backup copy of "},
+      // Any other failure passes on as it is, with the files as they were.
+      {"input/output error", failing_copy(std::errc::io_error),
+       "filesystem error: cannot copy file"},
+  };
+  const std::string p = make_database("survey.mdb");
+  write_file("survey.bak", "the last good backup");
+  const std::string before = read_file("survey.mdb");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message;
+    try {
+      back_up_and_compact(p, c.copy);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << message;
+    EXPECT_TRUE(read_file("survey.mdb") == before);
+    EXPECT_EQ(read_file("survey.bak"), "the last good backup");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(engine_answer(p, "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(DatabaseFileTest, OnAFullDiskTheOpenSaysSoAndTheFileStaysWhole) {
+  kestrine::testing::SmallDisk disk(4 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const std::string made = make_database("made.mdb");
+  const auto size = fs::file_size(made);
+  struct Case {
+    const char* name;
+    std::uintmax_t room;
+  };
+  // Room for half the copy; for the copy but not the compacted file.
+  const Case cases[] = {{"copy", size / 2}, {"compaction", size + 8192}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.unfill();
+    const fs::path p = disk / "survey.mdb";
+    fs::copy_file(made, p, fs::copy_options::overwrite_existing);
+    std::ofstream(disk / "survey.bak") << "the last good backup";
+    const std::string before = kestrine::testing::file_bytes(p);
+    ASSERT_TRUE(disk.fill(c.room));
+    prompt_->clear();
+    Opened o = open(kOpenDatabase, p.string());
+    EXPECT_FALSE(o.open);
+    ASSERT_EQ(prompt_->texts().size(), 1u);
+    EXPECT_EQ(prompt_->texts()[0].rfind("Error opening database in Open_DB: The disk is full: ", 0),
+              0u)
+        << prompt_->texts()[0];
+    EXPECT_TRUE(kestrine::testing::file_bytes(p) == before);
+    EXPECT_EQ(kestrine::testing::file_bytes(disk / "survey.bak"), "the last good backup");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(disk.path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".filler", "survey.bak", "survey.mdb"}));
+    EXPECT_EQ(engine_answer(p.string(), "PRAGMA integrity_check"), "ok");
+  }
+  // With room again the open works.
+  disk.unfill();
+  prompt_->clear();
+  Opened o = open(kOpenDatabase, (disk / "survey.mdb").string());
+  EXPECT_TRUE(o.open);
+  o.database.Close();
+}
+
+TEST_F(DatabaseFileTest, AFileOrFolderThatCannotBeWrittenOpensReadOnlyAsItIs) {
+  const std::string made = make_database("made.mdb");
+  fs::create_directory(path("locked"));
+  struct Case {
+    const char* name;
+    std::string file;
+    fs::perms file_perms, folder_perms;
+    const char* reason;
+  };
+  using P = fs::perms;
+  const P rw = P::owner_read | P::owner_write | P::group_read | P::others_read;
+  const P r = P::owner_read | P::group_read | P::others_read;
+  const P folder = P::owner_all | P::group_read | P::group_exec;
+  const Case cases[] = {
+      {"file", path("marked.mdb"), r, folder, "the file is read-only"},
+      {"folder", path("locked/survey.mdb"), rw, P::owner_read | P::owner_exec,
+       "its folder cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::copy_file(made, c.file);
+    fs::permissions(c.file, c.file_perms);
+    fs::permissions(fs::path(c.file).parent_path(), c.folder_perms);
+    const std::string before = read_file(fs::path(c.file).lexically_relative(dir_).string());
+    prompt_->clear();
+    Opened o = open(kOpenDatabase, c.file);
+    ASSERT_TRUE(o.open);
+    EXPECT_TRUE(o.database.ReadOnly());
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The survey " + c.file +
+                                                         " is opened read-only: " + c.reason +
+                                                         ". Nothing can be changed in it."});
+    EXPECT_EQ(o.tables, (std::vector<std::string>{"", "Things"}));
+    EXPECT_THROW(o.database.Execute("DELETE FROM [Things]"), kestrine::dao::Error);
+    o.database.Close();
+    fs::permissions(fs::path(c.file).parent_path(), folder);
+    // No backup, no compaction, the mode kept.
+    EXPECT_FALSE(fs::exists(backup_path(c.file)));
+    EXPECT_EQ(fs::status(c.file).permissions() & P::all, c.file_perms);
+    EXPECT_TRUE(read_file(fs::path(c.file).lexically_relative(dir_).string()) == before);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(DatabaseFileTest, TheCompactedFileKeepsTheFilesPermissions) {
+  const std::string p = make_database("survey.mdb");
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(p, mode);
+  Opened o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_FALSE(o.database.ReadOnly());
+  o.database.Close();
+  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, mode);
 }
 
 class SurveyOpenTest : public db::testing::SurveyDbTest {
@@ -675,6 +820,201 @@ TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
                 "-1 " + alpha + "/L100/emlayer.ctl Alpha L100 " + alpha + "/Alpha_L100.mdb",
                 "-1 " + alpha + "/L100/emlayer.ctl Alpha L100 " + path("Alpha_L100.mdb")}));
   EXPECT_FALSE(db::survey_database().open);
+}
+
+// The survey tests that need the readings table on a page of its own, then damage there.
+class SurveySafetyTest : public SurveyOpenTest {
+ protected:
+  void add_readings(const std::string& file, int count) {
+    Database d = Database::Open(file);
+    // Every value the placing of a plot point reads.
+    std::string columns =
+        "Owner, Mx, DataMask, UseReading, SurveyType, Gain, RxDipole, TxLine, "
+        "Tx2Line, RxLine, Rx2Line, TxLineNumber, Tx2LineNumber, RxLineNumber, "
+        "Rx2LineNumber";
+    std::string values =
+        "?, ?, 0, -1, 1, 1, 25, '100N', '100N', '100N', '100N', 100, 100, 100, 100";
+    for (const char* e : {"C1", "C2", "P1", "P2"})
+      for (const std::string& c : {std::string(e), std::string(e) + "X", std::string(e) + "Y",
+                                   "Map" + std::string(e) + "X", "Map" + std::string(e) + "Y"}) {
+        columns += ", " + c;
+        values += ", 10";
+      }
+    for (int i = 0; i < count; ++i)
+      d.Execute("INSERT INTO [Readings Data Table] (" + columns + ") VALUES (" + values + ")",
+                {Value(node_), Value(i * 1.5)});
+    d.Close();
+  }
+  // The cell pointers of the readings table's first page, inverted.
+  void damage_readings(const std::string& file) {
+    const std::uintmax_t page =
+        std::stoull(engine_answer(file,
+                                  "SELECT rootpage - 1 FROM sqlite_master WHERE name = "
+                                  "'Readings Data Table'")) *
+        std::stoull(engine_answer(file, "PRAGMA page_size"));
+    ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, 32));
+    ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
+  }
+  int run(const std::string& line, std::string& errors) {
+    std::string text = line;
+    bool end_program = false;
+    ::testing::internal::CaptureStderr();
+    const int status = run_command_line(window_, text, end_program);
+    errors = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  static size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(SurveySafetyTest, ADamagedFileIsReportedAndKeepsTheLastGoodBackup) {
+  add_readings(file_, 60);
+  damage_readings(file_);
+  write_file(backup_path(file_).filename().string(), "the last good backup");
+  const std::string damaged = read_file(fs::path(file_).filename().string());
+  const std::string question_start = "The survey file " + file_ + " is damaged: ";
+  struct Case {
+    Answer answer;
+    bool opened;
+  };
+  for (const Case& c : {Case{Answer::No, false}, Case{Answer::Yes, true}}) {
+    SCOPED_TRACE(c.opened);
+    prompt_->clear();
+    prompt_->queue_answer(c.answer);
+    std::string p = file_;
+    int32_t ierr = 0;
+    open_database(window_, kOpenDatabase, p, ierr);
+    ASSERT_FALSE(prompt_->texts().empty());
+    EXPECT_EQ(prompt_->texts()[0].rfind(question_start, 0), 0u) << prompt_->texts()[0];
+    EXPECT_NE(prompt_->texts()[0].find("The backup " + backup_path(file_).string() +
+                                       " was kept as it was."),
+              std::string::npos);
+    ASSERT_EQ(db::survey_database().open, c.opened) << ::testing::PrintToString(prompt_->texts());
+    if (c.opened) {
+      EXPECT_TRUE(db::survey_database().database.ReadOnly());
+    }
+    close_database(window_);
+    EXPECT_EQ(read_file(backup_path(file_).filename().string()), "the last good backup");
+    EXPECT_TRUE(read_file(fs::path(file_).filename().string()) == damaged);
+  }
+  // Unattended, the update is refused: the file is open read-only at most.
+  std::string errors;
+  EXPECT_NE(run("UPDATE=" + file_, errors), 0);
+  EXPECT_NE(errors.find(question_start), std::string::npos) << errors;
+  EXPECT_EQ(read_file(backup_path(file_).filename().string()), "the last good backup");
+  EXPECT_TRUE(read_file(fs::path(file_).filename().string()) == damaged);
+}
+
+TEST_F(SurveySafetyTest, AReadOnlySurveyOpensAndRefusesTheUpdate) {
+  add_readings(file_, 3);
+  // Opened once, so that the file's structure is current.
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  close_database(window_);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = read_file(fs::path(file_).filename().string());
+  prompt_->clear();
+  p = file_;
+  open_database(window_, kOpenDatabase, p, ierr);
+  EXPECT_EQ(ierr, 0) << ::testing::PrintToString(prompt_->texts());
+  ASSERT_TRUE(db::survey_database().open);
+  EXPECT_TRUE(db::survey_database().database.ReadOnly());
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"The survey " + file_ +
+                                     " is opened read-only: the file is read-only. Nothing can "
+                                     "be changed in it."});
+  close_database(window_);
+  std::string errors;
+  EXPECT_EQ(run("UPDATE=" + file_, errors), 1);
+  EXPECT_NE(errors.find("The plot points of " + file_ +
+                        " were not updated: the survey is open read-only."),
+            std::string::npos)
+      << errors;
+  close_database(window_);
+  EXPECT_TRUE(read_file(fs::path(file_).filename().string()) == before);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SurveySafetyTest, AFailedUpdateEndsWithAFailureAndSaysSoOnce) {
+  add_readings(file_, 5);
+  // Every change of a plot point is refused by the file itself.
+  const auto refuse_changes = [](const std::string& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "CREATE TRIGGER refuse BEFORE UPDATE OF PlotPoint ON [Readings Data Table] BEGIN "
+                  "SELECT RAISE(ABORT, 'the file refuses the change'); END",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  };
+  struct Case {
+    const char* name;
+    bool opened_before;  // the open itself then recomputes nothing
+  };
+  for (const Case& c : {Case{"first_open", false}, Case{"structure_current", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path(std::string(c.name) + ".mdb");
+    fs::copy_file(file_, file);
+    if (c.opened_before) {
+      std::string p = file;
+      int32_t ierr = -1;
+      open_database(window_, kOpenDatabase, p, ierr);
+      ASSERT_EQ(ierr, 0);
+      close_database(window_);
+    }
+    refuse_changes(file);
+    std::string errors;
+    EXPECT_EQ(run("UPDATE=" + file, errors), 1);
+    EXPECT_EQ(count_of(errors, "An error occurred while updating the plotpoints: "), 1u) << errors;
+    EXPECT_NE(errors.find("the file refuses the change"), std::string::npos) << errors;
+    close_database(window_);
+  }
+  // Without the refusal the same update succeeds.
+  std::string errors;
+  EXPECT_EQ(run("UPDATE=" + file_, errors), 0) << errors;
+}
+
+TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehind) {
+  kestrine::testing::SmallDisk disk(2 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  // From no room at all to room for the file but not for all its tables.
+  std::vector<std::string> failures;
+  for (std::uintmax_t room : {0u, 64u << 10, 160u << 10, 320u << 10, 640u << 10}) {
+    SCOPED_TRACE(room);
+    disk.unfill();
+    ASSERT_TRUE(disk.fill(room));
+    prompt_->clear();
+    std::string p = (disk / "new.mdb").string();
+    int32_t status = 0;
+    open_database_file(window_, kReplaceDatabase, p, status);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(disk.path()))
+      if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
+    if (status == 0) {
+      EXPECT_EQ(names, std::vector<std::string>{"new.mdb"});
+      close_database(window_);
+      fs::remove(disk / "new.mdb");
+      continue;
+    }
+    EXPECT_FALSE(db::survey_database().open);
+    EXPECT_EQ(names, std::vector<std::string>{});
+    ASSERT_FALSE(prompt_->texts().empty());
+    failures.push_back(prompt_->texts().back());
+  }
+  // Both ways a create fails on a full disk are seen, each naming the cause.
+  EXPECT_NE(std::find(failures.begin(), failures.end(),
+                      "Error opening database in Open_DB: Not enough space on disk."),
+            failures.end());
+  EXPECT_NE(std::find(failures.begin(), failures.end(),
+                      "An error occured while creating the database: Not enough space on disk."),
+            failures.end());
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <mutex>
 
+#include "base/file_access.h"
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
 #include "dao/layer_state.h"
@@ -17,34 +17,41 @@ using detail::DbCore;
 
 namespace {
 
+struct ConnectionClose {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+// The engine connection is owned from the moment it exists, so that it is closed on
+// every way out until the core takes it.
+using Connection = std::unique_ptr<sqlite3, ConnectionClose>;
+
 std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create = false,
                                 bool want_read_only = false) {
   // A file the user may not write opens read-only: it reads as any other and every
   // write fails with the read-only error.
-  const bool read_only = !create && (want_read_only || access(path.c_str(), W_OK) != 0);
+  const bool read_only = !create && (want_read_only || !base::may_write(path));
   const int flags =
       read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   // The engine's memory statistics take a process-wide lock on every allocation and
   // the layer reads none of them. This only takes effect before the engine's first use.
   static std::once_flag engine_setup;
   std::call_once(engine_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite3* opened = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  Connection db(opened);
   if (rc != SQLITE_OK) {
-    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close_v2(db);
+    std::string msg = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
     raise(err::FileNotFound, "Could not open '" + path.string() + "': " + msg);
   }
   // A file that is not one of ours fails here, before anything is written to it.
-  rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_close_v2(db);
+  rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
     raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
-  }
   // Reading rows are wide (a kilobyte and more): larger pages hold several each, so
   // bulk imports split and write fewer pages. Only a new, empty file takes it.
-  if (create) sqlite3_exec(db, "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
-  return std::make_shared<DbCore>(db, path, read_only);
+  if (create) sqlite3_exec(db.get(), "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
+  auto core = std::make_shared<DbCore>(db.get(), path, read_only);
+  db.release();
+  return core;
 }
 
 }  // namespace
@@ -62,10 +69,55 @@ Database Database::Create(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec))
     raise(err::DatabaseExists, "Database '" + path.string() + "' already exists.");
-  Database d(connect(path, true));
-  d.tabledefs_.Refresh();
-  d.querydefs_.Refresh();
-  return d;
+  try {
+    Database d(connect(path, true));
+    d.tabledefs_.Refresh();
+    d.querydefs_.Refresh();
+    return d;
+  } catch (...) {
+    // The connection is closed by now; the file it began is not left half-made.
+    DeleteDatabaseFile(path);
+    throw;
+  }
+}
+
+void Database::DeleteDatabaseFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
+    std::filesystem::path p = path;
+    p += side;
+    std::filesystem::remove(p, ec);
+  }
+  std::filesystem::remove(path, ec);
+}
+
+std::vector<std::string> Database::CheckFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
+  auto core = connect(path, false, true);
+  std::vector<std::string> problems;
+  detail::StmtUse s(core->statement("PRAGMA quick_check(20)"));
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    // A row may hold several findings, one a line, under a heading of the schema.
+    const unsigned char* t = sqlite3_column_text(s.get(), 0);
+    std::string_view text = t ? reinterpret_cast<const char*>(t) : "";
+    while (!text.empty()) {
+      const size_t end = std::min(text.find('\n'), text.size());
+      const std::string_view line = text.substr(0, end);
+      if (!line.empty() && line.rfind("***", 0) != 0 && problems.size() < 20)
+        problems.emplace_back(line);
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+  }
+  // Damage can stop the check itself: that is its finding too.
+  if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+    problems.emplace_back(sqlite3_errmsg(core->db()));
+  else if (rc != SQLITE_DONE)
+    core->fail(rc);
+  if (problems.size() == 1 && problems[0] == "ok") problems.clear();
+  return problems;
 }
 
 Database Database::Open(const std::filesystem::path& path, bool read_only) {

@@ -39,11 +39,18 @@ class Database {
   Database(Database&&) noexcept;
   Database& operator=(Database&&) noexcept;
 
-  // A new file; fails when the file exists.
+  // A new file; fails when the file exists. A file it could not finish is removed.
   static Database Create(const std::filesystem::path& path);
   // An existing file; fails when it is missing or not a database of ours. A file the
-  // user may not write opens read-only, as does any file with `read_only`.
+  // user may not write, or that nobody may write (base::may_write), opens read-only, as
+  // does any file with `read_only`.
   static Database Open(const std::filesystem::path& path, bool read_only = false);
+  // Removes a database file with the engine's side files beside it; missing files are
+  // no error.
+  static void DeleteDatabaseFile(const std::filesystem::path& path);
+  // The engine's quick check of the whole file, read-only: empty when the file is sound,
+  // else what is damaged (at most twenty lines).
+  static std::vector<std::string> CheckFile(const std::filesystem::path& path);
   // Writes a compacted copy of `source` to `target`; the source stays as it is.
   // Fails when the target exists.
   static void CompactDatabase(const std::filesystem::path& source,

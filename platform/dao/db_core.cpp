@@ -1,6 +1,7 @@
 #include "dao/db_core.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -211,10 +212,18 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
   // writes more than half their speed. With the write-ahead journal a spill of the
   // cache in mid-transaction appends to the journal without a sync, so a small cache
   // costs no extra sync either.
-  exec("PRAGMA temp_store = MEMORY");
-  choose_journal();
-  jet::register_functions(db_);
-  ensure_catalogue();
+  try {
+    exec("PRAGMA temp_store = MEMORY");
+    choose_journal();
+    jet::register_functions(db_);
+    ensure_catalogue();
+  } catch (...) {
+    // The connection stays with the caller, who closes it: statements prepared here
+    // must go first, or the close leaves the connection and its memory behind.
+    release_statements();
+    db_ = nullptr;
+    throw;
+  }
   std::lock_guard lock(registry_mutex);
   registry().push_back(this);
 }
@@ -238,15 +247,19 @@ void DbCore::close() {
     depth_ = 0;
   }
   bulk_depth_ = 0;
-  for (auto& [sql, s] : stmts_) sqlite3_finalize(s);
-  stmts_.clear();
-  ++stmt_generation_;
+  release_statements();
   leave_journal();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   std::lock_guard lock(registry_mutex);
   auto& r = registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void DbCore::release_statements() {
+  for (auto& [sql, s] : stmts_) sqlite3_finalize(s);
+  stmts_.clear();
+  ++stmt_generation_;
 }
 
 sqlite3_stmt* DbCore::statement(const std::string& sql) {
@@ -297,6 +310,8 @@ void DbCore::fail(int rc) const {
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(3260, "Could not update; currently locked.");
   if (rc == SQLITE_NOTADB)
     raise(err::UnrecognisedFormat, "Unrecognized database format '" + path_.string() + "'.");
+  if (rc == SQLITE_FULL || (rc == SQLITE_IOERR && db_ && sqlite3_system_errno(db_) == ENOSPC))
+    raise(err::DiskFull, "Not enough space on disk.");
   if (rc == SQLITE_READONLY)
     raise(err::ReadOnly, "Cannot update. Database or object is read-only.");
   raise(err::EngineError, msg);

@@ -150,6 +150,8 @@ class DbCore : public jet::SchemaLookup {
 
  private:
   class Savepoint;
+  // Finalises every cached statement.
+  void release_statements();
   void ensure_catalogue();
   void choose_journal();
   void leave_journal();

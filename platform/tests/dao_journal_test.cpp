@@ -143,4 +143,20 @@ TEST_F(DaoJournal, FilesAndFoldersWithoutWriteAccess) {
   EXPECT_FALSE(side_files(path_));
 }
 
+// The same rule for everyone, root included: a file nobody may write opens read-only.
+TEST_F(DaoJournal, AFileMarkedReadOnlyOpensReadOnlyForEveryUser) {
+  add_reading(db_, "kept");
+  db_.Close();
+  chmod(path_.c_str(), 0444);
+  {
+    kestrine::dao::Database ro = kestrine::dao::Database::Open(path_);
+    EXPECT_TRUE(ro.ReadOnly());
+    EXPECT_EQ(error_number([&] { add_reading(ro, "x"); }), 3027);
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  chmod(path_.c_str(), 0644);
+}
+
 }  // namespace

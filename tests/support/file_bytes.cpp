@@ -21,4 +21,15 @@ std::vector<std::string> file_lines(const std::filesystem::path& p) {
   return lines;
 }
 
+bool flip_bytes(const std::filesystem::path& p, std::uintmax_t offset, std::size_t count) {
+  std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+  std::string bytes(count, '\0');
+  f.seekg(static_cast<std::streamoff>(offset));
+  if (!f.read(bytes.data(), static_cast<std::streamsize>(count))) return false;
+  for (char& c : bytes) c = static_cast<char>(~c);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(count));
+  return static_cast<bool>(f.flush());
+}
+
 }  // namespace kestrine::testing

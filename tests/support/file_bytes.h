@@ -1,6 +1,7 @@
 // The whole content of a file, for tests that compare what a routine wrote.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,5 +13,9 @@ std::string file_bytes(const std::filesystem::path& p);
 
 // The lines of a text file without their line ends; empty when it cannot be read.
 std::vector<std::string> file_lines(const std::filesystem::path& p);
+
+// Inverts `count` bytes from `offset` in place (damage for the tests of damaged files);
+// false when the file does not hold them.
+bool flip_bytes(const std::filesystem::path& p, std::uintmax_t offset, std::size_t count);
 
 }  // namespace kestrine::testing
