@@ -2,10 +2,10 @@
 
 #include "mainwin/batch_em_commands.h"
 #include "mainwin/database_file_open.h"
+#include "mainwin/plot_point_upkeep.h"
 #include "mainwin/survey_open.h"
 
 #include "db/survey_database.h"
-#include "import/stored_plot_points.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"
@@ -48,13 +48,15 @@ bool database_exists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-// Opens the database and, only when the open worked, recomputes its plot points.
+// Opens the database and, only when the open worked, brings the geometry of its readings
+// up to date: the whole upkeep, whose location lookup gives the electrodes the map
+// positions that the plot points are formed from.
 bool open_and_update(ShellWindow& window, std::string path) {
   int32_t ierr = 0;
   open_database(window, kOpenDatabase, path, ierr);
   write_debug_log(1, "open_database");
   if (ierr != 0 || !db::survey_database().open) return false;
-  import::update_database_plotpoints();
+  Update_plot_points();
   return true;
 }
 
