@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,19 +28,9 @@ class CommandLineOpenTest : public import::testing::RealImportTest {
  protected:
   void SetUp() override {
     RealImportTest::SetUp();
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
-    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
     import_file("iris-prosys/ip_data_normal.bin");
     ASSERT_EQ(readings(), 1249);
   }
-  void TearDown() override {
-    if (old_config_)
-      ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
-    RealImportTest::TearDown();
-  }
-
   // Starts the program as main() does with the database on its command line, with the
   // program's own message boxes, each noted and closed as a user would; runs the event
   // loop until the window shows. Returns the texts of the boxes.
@@ -77,8 +65,6 @@ class CommandLineOpenTest : public import::testing::RealImportTest {
     auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table] WHERE " + condition);
     return rs.Fields(0).value().as_long();
   }
-
-  std::optional<std::string> old_config_;
 };
 
 TEST_F(CommandLineOpenTest, ImportedDatabaseOpensAndTheWindowShows) {

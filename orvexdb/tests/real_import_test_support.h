@@ -1,7 +1,7 @@
 // A survey database filled by the program's own import of real instrument files: the
 // readers and hooks the program installs, the import window's command with its Import
 // button, the node chooser answered with a node under the root, and the data units
-// given as mA and mV.
+// given as mA and mV; the settings in a folder of the test's own.
 #pragma once
 
 #include "survey_db_test_support.h"
@@ -18,6 +18,8 @@
 #include "support/test_data.h"
 #include "util/util_state.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ class RealImportTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
+    // The open of a database stores its folder in the settings: a folder of the test's.
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
+    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
     install_program_hooks();
     list_file_tables();
     int32_t status = 0;
@@ -44,6 +49,14 @@ class RealImportTest : public db::testing::SurveyDbTest {
     };
   }
 
+  void TearDown() override {
+    if (old_config_)
+      ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    SurveyDbTest::TearDown();
+  }
+
   // Imports the test-data files as the import window's Import button does.
   void import_files(const std::vector<std::string>& names) {
     ImportOptions& o = import_options();
@@ -59,6 +72,9 @@ class RealImportTest : public db::testing::SurveyDbTest {
   long readings() { return row_count("Readings Data Table"); }
 
   int32_t node_ = 0;
+
+ private:
+  std::optional<std::string> old_config_;
 };
 
 }  // namespace orvex::import::testing
