@@ -1,10 +1,9 @@
 // Orvexdb: the main window loads first and its load runs the whole start-up; the
 // program then waits for the user unless the command line's work ended it.
-#include "mainwin/command_line.h"
-#include "mainwin/startup_sequence.h"
 #include "mainwin/startup_state.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/main_window_shell.h"
+#include "mainwin_qt/program_start.h"
 #include "mainwin_qt/program_windows.h"
 #include "program/program_hooks.h"
 
@@ -12,8 +11,6 @@
 
 #include <QApplication>
 #include <QStringList>
-
-#include <string>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -25,19 +22,13 @@ int main(int argc, char* argv[]) {
   orvex::mainwin_qt::MainWindowShell shell(form);
   orvex::mainwin_qt::install_program_windows(form);
 
-  orvex::mainwin::startup_services().run_command_line = [&shell](std::string& line, bool& end) {
-    orvex::mainwin::startup_state().exit_status =
-        orvex::mainwin::run_command_line(shell, line, end);
-  };
-
-  orvex::mainwin::StartupOptions options;
-  options.executable_path = QCoreApplication::applicationFilePath().toStdString();
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
-  options.command_line = arguments.join(QLatin1Char(' ')).toStdString();
-  if (!orvex::mainwin::Form_Load(shell, options))
+  if (!orvex::mainwin_qt::load_main_window(shell,
+                                           QCoreApplication::applicationFilePath().toStdString(),
+                                           arguments.join(QLatin1Char(' ')).toStdString()))
     return orvex::mainwin::startup_state().exit_status;
-  form.show();
+  orvex::mainwin_qt::show_main_window(form);
   const int code = app.exec();
   return shell.terminationRequested() ? 0 : code;
 }

@@ -20,14 +20,14 @@ GeneralPlacement pole_pole(const ElectrodePairs& e) {
 GeneralPlacement pole_transmitter(const ElectrodePairs& e) {
   if (e.t1 < e.r1) return {1, (e.t1 + e.r1) / 2, (e.r1 - e.t1) / 2, false};
   if (e.t1 > e.r2) return {-1, (e.r2 + e.t1) / 2, (e.t1 - e.r2) / 2, false};
-  // The pole inside the receiver dipole: minus half its distance to the nearer end.
-  return {0, e.t1, e.t1 > e.rx_centre() ? -(e.r2 - e.t1) / 2 : -(e.t1 - e.r1) / 2, false};
+  // The pole inside the receiver dipole: half its distance to the nearer end.
+  return {0, e.t1, e.t1 > e.rx_centre() ? (e.r2 - e.t1) / 2 : (e.t1 - e.r1) / 2, false};
 }
 
 GeneralPlacement pole_receiver(const ElectrodePairs& e) {
   if (e.t2 < e.r1) return {1, (e.t2 + e.r1) / 2, (e.r1 - e.t2) / 2, false};
   if (e.t1 > e.r1) return {-1, (e.r1 + e.t1) / 2, (e.t1 - e.r1) / 2, false};
-  return {0, e.r1, e.r1 > e.tx_centre() ? -(e.t2 - e.r1) / 2 : -(e.r1 - e.t1) / 2, false};
+  return {0, e.r1, e.r1 > e.tx_centre() ? (e.t2 - e.r1) / 2 : (e.r1 - e.t1) / 2, false};
 }
 
 GeneralPlacement two_dipoles(const ElectrodePairs& e) {
@@ -35,11 +35,14 @@ GeneralPlacement two_dipoles(const ElectrodePairs& e) {
   if (e.t1 > e.r2) return {-1, (e.r2 + e.t1) / 2, (e.t1 - e.r2) / 2, false};
   if (e.t2 == e.r1) return {0, e.r1, 0, true};
   if (e.t1 == e.r2) return {0, e.r2, 0, true};
-  // Overlapping: plotted inside the receiver dipole at the fraction f1 of its length.
+  // Overlapping or nested (Wenner, Schlumberger, gradient layouts): plotted inside the
+  // receiver dipole at the fraction f1 of its length, below the surface by the share of
+  // the receiver on the nearer side. A depth is never negative: the reading sense 0
+  // marks these readings.
   const double total = e.tx_length() + e.rx_length();
   const double f1 = (e.t2 - e.r1) / total;
   const double f2 = (e.r2 - e.t1) / total;
-  return {0, e.r1 + e.rx_length() * f1, -e.rx_length() * std::min(f1, f2), false};
+  return {0, e.r1 + e.rx_length() * f1, e.rx_length() * std::min(f1, f2), false};
 }
 
 }  // namespace

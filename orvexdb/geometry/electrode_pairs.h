@@ -33,7 +33,8 @@ struct ElectrodePairs {
 
 // The general rule: reading sense 1 with the receiver beyond the transmitter, -1
 // behind it, 0 where the electrodes touch, overlap or enclose one another (then the
-// pseudodepth is 0 or negative). Touching dipoles take n-level 0 directly.
+// pseudodepth is 0 for touching dipoles, and otherwise the nearer share as a positive
+// depth). Touching dipoles take n-level 0 directly.
 struct GeneralPlacement {
   int sense = 0;
   double plot_point = 0;

@@ -1,6 +1,7 @@
 #include "geometry/pseudodepth.h"
 
 #include "db/db_helpers.h"
+#include "geometry/electrode_pairs.h"
 #include "util/program_preferences.h"
 
 #include "dao/dao.h"
@@ -116,6 +117,7 @@ void recalc_row(Row& row) {
   const Num d = read("Dipole");
   const Num tc = half(add(c1, c2)), rc = half(add(p1, p2));
   const Num s = absolute(sub(p2, p1));
+  const bool receiver_missing = station_missing(p1) || station_missing(p2);
   auto type_is = [&](int code) {
     return holds([&] { return eq(col("SurveyType")(), Num(code)); });
   };
@@ -226,10 +228,12 @@ void recalc_row(Row& row) {
     row.step("NLevel", [&] { return quotient(sub(minimum(p1, p2), minimum(c1, c2)), d); });
     row.sense(1);
     row.step("PseudoDepth", [&] { return half(mul(add(row.nlevel(), Num(1.0)), d)); });
-  } else if (type_is(1) && eq(absolute(sub(c1, c2)), Num(1.0)) && holds([&] {
+  } else if (type_is(1) && eq(absolute(sub(c1, c2)), Num(1.0)) && receiver_missing && holds([&] {
                const Num h = downhole();
                return h && *h <= 0;
              })) {
+    // Only a reading without its receiver electrodes: with them the dipole-dipole family
+    // gives a 1 m survey its own n-levels instead of one level for every reading.
     row.step("PseudoDepth", [&] { return half(d); });
     row.step("NLevel", [] { return Num(1.0); });
   } else {  // the dipole-dipole family

@@ -3,6 +3,7 @@
 #include "db/db_helpers.h"
 #include "db/electrode_location_index.h"
 #include "db/survey_database.h"
+#include "import/file_import_transaction.h"
 #include "import/file_type_detection.h"
 #include "import/import_command_options.h"
 #include "import/import_driver.h"
@@ -129,6 +130,41 @@ int32_t call_driver(int32_t first, int32_t index, const std::string& path, int32
   return status;
 }
 
+// One file imported in one transaction with its audit row. A file the driver did not
+// import (its own message, a cancelled node choice, a failure midway) leaves nothing of
+// itself: it is rolled back, the user is told which file, and the audit says so. It does
+// not end the run.
+int32_t import_whole_file(int32_t first, int32_t position, const std::string& path,
+                          int32_t& owner) {
+  const std::string trimmed = kestrine::text::trim(path);
+  int32_t& total = import_window_state().import_reading_total;
+  const int32_t total_before = total;
+  int32_t status = -1;
+  std::string failure;
+  {
+    FileImportTransaction whole_file(db::survey_database());
+    try {
+      status = call_driver(first, position, path, kImport, owner);
+      if (status == 0) {
+        db::append_audit_record(kReadingsTable, util::util_state().user_name,
+                                "File Imported: " + trimmed);
+        whole_file.commit();
+      }
+    } catch (const std::exception& e) {
+      status = -1;
+      failure = e.what();
+    }
+  }
+  if (status == 0) return 0;
+  total = total_before;
+  db::append_audit_record(kReadingsTable, util::util_state().user_name,
+                          "File Import Failed: " + trimmed);
+  kestrine::prompt::message_box("The import of " + trimmed +
+                                " did not finish: nothing of the file was stored." +
+                                (failure.empty() ? std::string() : " " + failure));
+  return status;
+}
+
 // The listing of one file into a dump file the user names; false ends the run.
 bool write_dump_listing(int32_t first, int32_t index, const std::string& path) {
   const std::string proposal =
@@ -196,13 +232,7 @@ bool run_file(int32_t index, int32_t first, int32_t position, const std::string&
     return false;
   }
   if (index == kCommandImport || index == kCommandImportWithoutScan) {
-    status = call_driver(first, position, path, kImport, owner);
-    // A file the driver did not import (its own message, a cancelled node choice) does
-    // not end the run, but the audit says so instead of recording an import.
-    const std::string trimmed = kestrine::text::trim(path);
-    db::append_audit_record(kReadingsTable, util::util_state().user_name,
-                            (status == 0 ? "File Imported: " : "File Import Failed: ") + trimmed);
-    if (status != 0) import_failed = true;
+    if (import_whole_file(first, position, path, owner) != 0) import_failed = true;
     return true;
   }
   if (index == kCommandExportListing) return write_dump_listing(first, position, path);

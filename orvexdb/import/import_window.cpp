@@ -56,25 +56,6 @@ void fill_window_sets(ComboValue& combo) {
                           ")");
 }
 
-bool several_components() {
-  kestrine::dao::Recordset rs = db::open_kept(
-      db::survey_database().database, "Select DISTINCT Component FROM [Readings Data Table]");
-  int32_t rows = 0;
-  for (; !rs.IsEOF() && rows < 2; rs.MoveNext()) ++rows;
-  return rows >= 2;
-}
-
-void build_reading_index() {
-  db::TableRecordset& readings = db::survey_database().readings;
-  if (!readings.open) return;
-  LocationListSource source;
-  source.key_column = "ReadingID";
-  source.second_key_column = "Owner";
-  source.read_components = several_components();
-  int32_t status = 0;
-  build_location_lookup_list(readings.rs, source, db::reading_index(), status);
-}
-
 void edit_transform(geometry::PointTransform& transform) {
   geometry::GeometryState& g = geometry::geometry_state();
   g.dialog_transform = transform;

@@ -1,5 +1,8 @@
 #include "import/location_lookup_list.h"
 
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+
 #include "base/text.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
@@ -92,6 +95,14 @@ void sort_in(db::ElectrodeLocationIndex& index, int32_t k) {
   }
 }
 
+bool several_components() {
+  dao::Recordset rs = db::open_kept(db::survey_database().database,
+                                    "Select DISTINCT Component FROM [Readings Data Table]");
+  int32_t rows = 0;
+  for (; !rs.IsEOF() && rows < 2; rs.MoveNext()) ++rows;
+  return rows >= 2;
+}
+
 }  // namespace
 
 void build_location_lookup_list(dao::Recordset& rows, const LocationListSource& source,
@@ -125,6 +136,17 @@ void build_location_lookup_list(dao::Recordset& rows, const LocationListSource& 
     kestrine::errors::show_error("An error occurred while building the location lookup list: ", e);
     status = -1;
   }
+}
+
+void build_reading_index() {
+  db::TableRecordset& readings = db::survey_database().readings;
+  if (!readings.open) return;
+  LocationListSource source;
+  source.key_column = "ReadingID";
+  source.second_key_column = "Owner";
+  source.read_components = several_components();
+  int32_t status = 0;
+  build_location_lookup_list(readings.rs, source, db::reading_index(), status);
 }
 
 }  // namespace orvex::import

@@ -32,4 +32,8 @@ struct LocationListSource {
 void build_location_lookup_list(kestrine::dao::Recordset& rows, const LocationListSource& source,
                                 db::ElectrodeLocationIndex& index, int32_t& status);
 
+// Fills the program's reading index from the open readings recordset (components are
+// read when the readings hold more than one); nothing without that recordset.
+void build_reading_index();
+
 }  // namespace orvex::import

@@ -1,5 +1,6 @@
 #include "import/stored_plot_points.h"
 
+#include "db/null_values.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "geometry/pseudodepth.h"
@@ -27,7 +28,8 @@ namespace {
 
 using kestrine::dao::Value;
 
-// One electrode: station, local x and y, map x and y.
+// One electrode: station, local x and y, map x and y. A coordinate the row does not hold
+// (Null) is NaN here, so that every position formed from it is missing too.
 struct Point {
   double station, x, y, map_x, map_y;
 };
@@ -70,14 +72,23 @@ struct StoredReading {
 double number(kestrine::dao::Recordset& rs, const char* column) {
   return rs.Fields(column).value().as_double();  // Null raises "Invalid use of Null"
 }
+// A coordinate: Null is missing (the location upkeep fills it, the import does not).
+double coordinate(kestrine::dao::Recordset& rs, const std::string& column) {
+  const Value v = rs.Fields(column).value();
+  return v.is_null() ? std::numeric_limits<double>::quiet_NaN() : v.as_double();
+}
+// A missing position is stored as Null.
+Value position(double value) { return std::isnan(value) ? Value() : Value(value); }
+// The import dipoles keep a missing coordinate as the unset marker.
+double marked(double value) { return std::isnan(value) ? db::kNullValue : value; }
 std::string text(kestrine::dao::Recordset& rs, const char* column) {
   const Value v = rs.Fields(column).value();
   if (v.is_null()) throw std::runtime_error("Invalid use of Null");
   return v.as_text();
 }
 Point electrode(kestrine::dao::Recordset& rs, const std::string& e) {
-  return {number(rs, e.c_str()), number(rs, (e + "X").c_str()), number(rs, (e + "Y").c_str()),
-          number(rs, ("Map" + e + "X").c_str()), number(rs, ("Map" + e + "Y").c_str())};
+  return {number(rs, e.c_str()), coordinate(rs, e + "X"), coordinate(rs, e + "Y"),
+          coordinate(rs, "Map" + e + "X"), coordinate(rs, "Map" + e + "Y")};
 }
 
 StoredReading read_reading(kestrine::dao::Recordset& rs) {
@@ -115,10 +126,10 @@ void load_import_dipoles(const StoredReading& r) {
     d.Line2Number = number2;
     for (auto [e, p] : {std::pair{&d.ElectrodeA, &a}, std::pair{&d.ElectrodeB, &b}}) {
       e->Station = p->station;
-      e->X = p->x;
-      e->Y = p->y;
-      e->MapX = p->map_x;
-      e->MapY = p->map_y;
+      e->X = marked(p->x);
+      e->Y = marked(p->y);
+      e->MapX = marked(p->map_x);
+      e->MapY = marked(p->map_y);
     }
   };
   fill(s.import_tx_dipole, r.tx_line, r.tx_number, r.tx2_line, r.tx2_number, r.c1, r.c2);
@@ -127,10 +138,10 @@ void load_import_dipoles(const StoredReading& r) {
 
 void write_point(kestrine::dao::Recordset& rs, const Point& p) {
   rs.Fields("PlotPoint") = Value(p.station);
-  rs.Fields("PlotPointX") = Value(p.x);
-  rs.Fields("PlotPointY") = Value(p.y);
-  rs.Fields("MapPlotPointX") = Value(p.map_x);
-  rs.Fields("MapPlotPointY") = Value(p.map_y);
+  rs.Fields("PlotPointX") = position(p.x);
+  rs.Fields("PlotPointY") = position(p.y);
+  rs.Fields("MapPlotPointX") = position(p.map_x);
+  rs.Fields("MapPlotPointY") = position(p.map_y);
 }
 
 // The plot point the convention gives the reading, if any; n-level and pseudodepth where
@@ -228,10 +239,12 @@ void apply_survey_type(kestrine::dao::Recordset& rs, const StoredReading& r) {
     rs.Fields("PlotPoint") = Value(r.rx_number);
     rs.Fields("PlotPointX") = Value(r.rx_number);
     rs.Fields("PlotPointY") = Value(r.tx_number);
-    rs.Fields("MapPlotPointX") = Value(p2.map_x);
-    rs.Fields("MapPlotPointY") = Value(p2.map_y);
+    rs.Fields("MapPlotPointX") = position(p2.map_x);
+    rs.Fields("MapPlotPointY") = position(p2.map_y);
     rs.Fields("NLevel") = Value(1.0);
     const double dx = p1.map_x - p2.map_x, dy = p1.map_y - p2.map_y;
+    // Without both map positions the receiver's length is unknown: the stored one stays.
+    if (std::isnan(dx) || std::isnan(dy)) return;
     rs.Fields("Dipole") = Value(static_cast<float>(std::sqrt(dx * dx + dy * dy)));
     const double dipole = rs.Fields("Dipole").value().as_double();
     if (dipole > 0) {

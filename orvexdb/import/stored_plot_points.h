@@ -12,9 +12,10 @@ bool same_direction_lines(std::string_view tx_line, std::string_view rx_line);
 
 // Recomputes the plot points of all readings of the open database, sets survey_a_spacing
 // to the smallest positive Dipole (100 without one) and fills Null dipoles with it, and
-// ends with the n-levels and pseudodepths of all readings. A reading whose values cannot
-// be read (a Null where a number or text is needed) is left as stored and logged; the
-// first such reading is reported once, and the pass goes on. True when every reading
+// ends with the n-levels and pseudodepths of all readings. A Null electrode coordinate
+// is missing: a plot point formed from it is stored as Null. A reading whose other values
+// cannot be read (a Null where a number or text is needed) is left as stored and logged;
+// the first such reading is reported once, and the pass goes on. True when every reading
 // was placed and the pass finished.
 bool update_database_plotpoints();
 

@@ -2,11 +2,11 @@
 
 #include "mainwin/batch_em_commands.h"
 #include "mainwin/database_file_open.h"
+#include "mainwin/plot_point_upkeep.h"
 #include "mainwin/survey_open.h"
 
 #include "db/survey_database.h"
 #include "dbmaint/upgrade_state.h"
-#include "import/stored_plot_points.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"
@@ -49,8 +49,10 @@ bool database_exists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-// Opens the database and, only when the open worked, recomputes its plot points. True
-// when both worked; every failure has been reported once.
+// Opens the database and, only when the open worked, brings the geometry of its readings
+// up to date: the whole upkeep, whose location lookup gives the electrodes the map
+// positions that the plot points are formed from. True when both worked and every
+// reading was placed; every failure has been reported once.
 bool open_and_update(ShellWindow& window, std::string path, bool unattended) {
   int32_t ierr = 0;
   open_database(window, kOpenDatabase, path, ierr);
@@ -66,7 +68,7 @@ bool open_and_update(ShellWindow& window, std::string path, bool unattended) {
   }
   // The open recomputed them already, and that failed and was reported.
   if (dbmaint::upgrade_state().plot_points_need_update) return false;
-  return import::update_database_plotpoints();
+  return Update_plot_points() == 0;
 }
 
 const char* answer_name(kestrine::prompt::Answer answer) {

@@ -105,7 +105,8 @@ void set_default_electrode_elevations(kestrine::dao::Database& db) {
   }
 }
 
-void recompute(kestrine::dao::Database& db) {
+// False when a reading could not be placed (it was reported and kept as stored).
+bool recompute(kestrine::dao::Database& db) {
   db::execute_kept(db, "UPDATE [Readings Data Table] SET C2=C1 WHERE C2 = -99999 OR C2 < -1e30");
   db::execute_kept(db, "UPDATE [Readings Data Table] SET P2=P1 WHERE P2 = -99999 OR P2 < -1e30");
   dbmaint::assign_drillhole_electrodes();
@@ -121,7 +122,7 @@ void recompute(kestrine::dao::Database& db) {
   processing::Update_CSEM_plot_points();
   timers::stop_timer(kCsemTimer);
   timers::start_timer(kPlotPointTimer);
-  import::update_database_plotpoints();
+  const bool placed = import::update_database_plotpoints();
   timers::stop_timer(kPlotPointTimer);
   db::execute_kept(db,
                    "UPDATE [Readings Data Table] SET PlotPointX = P1X,PlotPointY = P1Y, "
@@ -132,6 +133,7 @@ void recompute(kestrine::dao::Database& db) {
   if (db::has_column(db, "Readings Data Table", "MapPlotPointZ")) update_plot_point_elevations(db);
   timers::stop_timer(kElevationTimer);
   set_default_electrode_elevations(db);
+  return placed;
 }
 
 // After a rollback the open recordsets must show the rows as they are again.
@@ -162,13 +164,13 @@ int32_t Update_plot_points() {
     db::close_current_reading_dataset();
     db.BeginTrans();
     in_transaction = true;
-    recompute(db);
+    const bool placed = recompute(db);
     db.CommitTrans();
     in_transaction = false;
     geometry::ElevationTriangulation& elevation = geometry::geometry_state().elevation;
     geometry::determine_elevation_range(elevation.z_min, elevation.z_max);
     finish_timers();
-    return 0;
+    return placed ? 0 : 1;
   } catch (const std::exception& e) {
     if (in_transaction) {
       try {

@@ -11,7 +11,8 @@ namespace orvex::mainwin {
 // reading; otherwise the working copy is ended first). The stored readings change as a
 // whole or not at all: a failure rolls every change back and returns -1, after the
 // failing step or "An error occured while updating the plot points: " told the user.
-// 0 on success. Timers 12 to 15 time the run and its stages and read in seconds after.
+// 0 on success; 1 when the run finished but a reading could not be placed (it was
+// reported and kept as stored). Timers 12 to 15 time the run and its stages and read in seconds after.
 int32_t Update_plot_points();
 
 }  // namespace orvex::mainwin

@@ -2,6 +2,7 @@
 
 #include "mainwin/database_file_open.h"
 #include "mainwin/main_window_services.h"
+#include "mainwin/plot_point_upkeep.h"
 #include "mainwin/program_preferences_io.h"
 #include "mainwin/recent_databases.h"
 #include "mainwin/shell_services.h"
@@ -18,7 +19,6 @@
 #include "dbmaint/upgrade_state.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
-#include "import/stored_plot_points.h"
 #include "processing/display_reset.h"
 #include "processing/stage_timing.h"
 #include "util/util_state.h"
@@ -120,9 +120,10 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
   }
   if (writable && dbmaint::upgrade_state().plot_points_need_update) {
     BusyPointer busy(window);
-    // Placed: nothing is left to do. Still set, the command line knows that this pass
-    // failed and was reported.
-    if (import::update_database_plotpoints()) dbmaint::upgrade_state().plot_points_need_update = 0;
+    // The whole upkeep, since only its location lookup gives the electrodes their map
+    // positions. Placed: nothing is left to do. Still set, the command line knows that
+    // this pass failed and was reported.
+    if (Update_plot_points() == 0) dbmaint::upgrade_state().plot_points_need_update = 0;
   }
   window.set_caption("IP DATABASE " + kestrine::paths::file_name_of_path(path));
   remember_folder(path);

@@ -122,16 +122,7 @@ class ReadingEditTest : public RepeatEditorTest {
   // Makes the file refuse the changes the trigger names, as a locked or damaged row
   // would: the statement goes to the file beside the program's own connection, since
   // the program's SQL has no triggers.
-  void add_trigger(const std::string& sql) {
-    sqlite3* file = nullptr;
-    ASSERT_EQ(sqlite3_open(survey().path.c_str(), &file), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(file, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(file);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-  }
+  void add_trigger(const std::string& sql) { orvex::db::testing::run_on_file(survey().path, sql); }
 
   int32_t node_ = 0;
   std::vector<int32_t> ids_;

@@ -8,11 +8,28 @@
 
 #include "dao/dao.h"
 
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace orvex::db::testing {
+
+// Runs a statement on the file beside the program's own connection: the program's SQL
+// has no triggers, which make the file refuse changes as a locked or damaged row would.
+inline void run_on_file(const std::string& path, const std::string& sql) {
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &file), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(file, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(file);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
 
 class SurveyDbTest : public SchemaTest {
  protected:

@@ -1,0 +1,80 @@
+// A survey database filled by the program's own import of real instrument files: the
+// readers and hooks the program installs, the import window's command with its Import
+// button, the node chooser answered with a node under the root, and the data units
+// given as mA and mV; the settings in a folder of the test's own.
+#pragma once
+
+#include "survey_db_test_support.h"
+
+#include "dbmaint/survey_open_close.h"
+#include "import/import_command.h"
+#include "import/import_command_options.h"
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/import_window_services.h"
+#include "import/import_window_state.h"
+#include "processing/processing_state.h"
+#include "program/program_hooks.h"
+#include "support/test_data.h"
+#include "util/util_state.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex::import::testing {
+
+class RealImportTest : public db::testing::SurveyDbTest {
+ protected:
+  void SetUp() override {
+    SurveyDbTest::SetUp();
+    // The open of a database stores its folder in the settings: a folder of the test's.
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
+    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+    install_program_hooks();
+    list_file_tables();
+    int32_t status = 0;
+    dbmaint::open_db_tables(survey(), status);
+    ASSERT_EQ(status, 0);
+    util::util_state().user_name = "tester";
+    node_ = add_node("Survey");
+    processing::NodeSelection& dialog = processing::processing_state().node_selection;
+    dialog.selected_parent_key = "ID_" + std::to_string(node_);
+    dialog.show_dialog = [] { util::util_state().dialog_cancelled = 0; };
+    import_window_services().ask_data_units = [](int32_t& current, int32_t& vp) {
+      current = 0;  // mA
+      vp = 1;       // mV
+      return true;
+    };
+  }
+
+  void TearDown() override {
+    if (old_config_)
+      ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    SurveyDbTest::TearDown();
+  }
+
+  // Imports the test-data files as the import window's Import button does.
+  void import_files(const std::vector<std::string>& names) {
+    ImportOptions& o = import_options();
+    o.import_file_names.clear();
+    for (const std::string& n : names)
+      o.import_file_names.push_back(kestrine::testing::testdata(n).string());
+    o.import_file_count = static_cast<int32_t>(names.size());
+    import_state().import_file_type = -1;
+    run_import_command(kCommandImport);
+  }
+  void import_file(const std::string& name) { import_files({name}); }
+
+  long readings() { return row_count("Readings Data Table"); }
+
+  int32_t node_ = 0;
+
+ private:
+  std::optional<std::string> old_config_;
+};
+
+}  // namespace orvex::import::testing
