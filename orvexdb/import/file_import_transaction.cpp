@@ -1,6 +1,7 @@
 #include "import/file_import_transaction.h"
 
 #include "db/survey_recordsets.h"
+#include "geometry/pseudodepth.h"
 #include "import/location_lookup_list.h"
 
 #include "debuglog/debug_log.h"
@@ -34,6 +35,9 @@ void refresh_after_rollback(db::SurveyDatabase& survey) {
 
 FileImportTransaction::FileImportTransaction(db::SurveyDatabase& survey) : survey_(survey) {
   transaction_.emplace(survey.database);
+  auto rs = survey.database.OpenRecordset("SELECT MAX(ReadingID) FROM [Readings Data Table]");
+  const kestrine::dao::Value last = rs.Fields(0).value();
+  last_reading_before_ = last.is_null() ? 0 : last.as_long();
 }
 
 FileImportTransaction::~FileImportTransaction() {
@@ -47,6 +51,10 @@ FileImportTransaction::~FileImportTransaction() {
 }
 
 void FileImportTransaction::commit() {
+  // The readers place each reading by its own rule; the file's readings take the
+  // n-levels and pseudodepths that an open and "Fix depths" give them, so a line reads
+  // the same whichever way it was last written.
+  geometry::recalc_pseudodepth(survey_, "ReadingID > " + std::to_string(last_reading_before_));
   transaction_->commit();
   committed_ = true;
 }

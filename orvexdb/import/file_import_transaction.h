@@ -7,6 +7,7 @@
 
 #include "dao/transaction.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace orvex::import {
@@ -26,6 +27,7 @@ class FileImportTransaction {
  private:
   db::SurveyDatabase& survey_;
   std::optional<kestrine::dao::Transaction> transaction_;
+  std::int32_t last_reading_before_ = 0;  // the file's readings are those after it
   bool committed_ = false;
 };
 

@@ -51,10 +51,11 @@ class RealLineNLevelTest : public RealImportTest {
 
 TEST_F(RealLineNLevelTest, SameOnImportOpenAndFixDepths) {
   import_file("iris-prosys/ip_data_normal.bin");
-  mainwin::Update_plot_points();  // the upkeep that follows every import
   const Levels imported = stored_levels();
   ASSERT_EQ(imported.size(), 1249u);
   EXPECT_EQ(imported, family_levels());
+  mainwin::Update_plot_points();  // the upkeep that follows every import
+  EXPECT_EQ(stored_levels(), imported);
   std::set<double> distinct;
   for (const auto& l : imported) distinct.insert(l.first);
   EXPECT_GT(distinct.size(), 20u);  // not one level for every reading

@@ -44,9 +44,12 @@ TEST_F(NestedArrayImportTest, NestedReadingsHaveNoNegativeDepth) {
     // Every reading nests its pairs: the straddling sense, a depth above 0.
     EXPECT_EQ(rows_where("ReadingSense <> 0"), 0);
     EXPECT_GT(least("PseudoDepth"), 0);
-    EXPECT_GT(least("NLevel"), 0);
+    // The import leaves what the upkeep gives (the family's n-levels, which may be
+    // negative where the receiver straddles the transmitter; the depth never is).
+    const double least_level = least("NLevel");
     mainwin::Update_plot_points();
     EXPECT_GT(least("PseudoDepth"), 0);
+    EXPECT_EQ(least("NLevel"), least_level);
   }
 }
 
@@ -60,8 +63,8 @@ TEST_F(NestedArrayImportTest, AWennerReadingSitsInsideItsReceiver) {
   ASSERT_FALSE(rs.IsEOF());
   std::vector<double> got;
   for (int i = 0; i < 7; ++i) got.push_back(rs.Fields(i).value().as_double());
-  // The middle of the receiver, half the receiver below it: half a dipole's n-level.
-  EXPECT_EQ(got, (std::vector<double>{0, 3, 1, 2, 1.5, 0.5, 0.5}));
+  // The middle of the receiver, placed as an open and "Fix depths" place it.
+  EXPECT_EQ(got, (std::vector<double>{0, 3, 1, 2, 1.5, 1, 1}));
 }
 
 }  // namespace
