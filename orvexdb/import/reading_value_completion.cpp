@@ -5,13 +5,14 @@
 #include "processing/reading_chargeability.h"
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace orvex::import {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = std::numbers::pi;
 constexpr double kMissing = -9999;
 constexpr int32_t kMmrSurveyType = 6;
 constexpr int32_t kFrequencyDomain = 2;

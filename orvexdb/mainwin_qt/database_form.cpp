@@ -4,16 +4,17 @@
 
 #include "desktop/desktop.h"
 #include "display/node_display_state.h"
-#include "display_qt/qel_pseudosection_display.h"
-#include "mainwin_qt/panel_event_wiring.h"
-#include "mainwin_qt/reading_editor_controls.h"
-#include "mainwin_qt/site_map_picture_widget.h"
-#include "mainwin_qt/site_map_control_wiring.h"
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
 #include "display_qt/grapher_graph.h"
+#include "display_qt/qel_pseudosection_display.h"
+#include "mainwin_qt/panel_event_wiring.h"
+#include "mainwin_qt/reading_editor_controls.h"
 #include "mainwin_qt/reading_editor_wiring.h"
+#include "mainwin_qt/site_map_control_wiring.h"
+#include "mainwin_qt/site_map_picture_widget.h"
 #include "processing/processing_state.h"
+#include "qcolour/bgr_colour.h"
 #include "qelplot/grapher.h"
 #include "qelsplit/splitter.h"
 #include "qeltree/vb_tree_view.h"
@@ -185,8 +186,7 @@ void DatabaseForm::show_repeat_grid(QTableWidget& table) {
           grid.cells.at(static_cast<size_t>(r)).at(static_cast<size_t>(c));
       auto* item = new QTableWidgetItem(QString::fromStdString(cell.text));
       // Colours are red + 256 green + 65536 blue.
-      item->setForeground(QColor(cell.colour & 0xFF, (cell.colour >> 8) & 0xFF,
-                                 (cell.colour >> 16) & 0xFF));
+      item->setForeground(kestrine::qcolour::from_bgr(static_cast<uint32_t>(cell.colour)));
       table.setItem(r - 1, c, item);
     }
 }

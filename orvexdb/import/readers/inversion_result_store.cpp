@@ -17,6 +17,7 @@
 #include "dao/layer_state.h"
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace orvex::import {
@@ -25,7 +26,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = std::numbers::pi;
 constexpr int32_t kFrequencyDomain = 2;
 constexpr int32_t kRes3dinv = 107;
 

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace orvex::import {
@@ -26,7 +27,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = std::numbers::pi;
 constexpr int32_t kFrequencyDomain = 2;
 // Stations stored with two decimals are the same station within this.
 constexpr double kStationTolerance = 0.005;

@@ -14,13 +14,14 @@
 #include "util/number_format.h"
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace orvex::import {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = std::numbers::pi;
 
 const std::string& array_name() { return db::current_reading().ArrayTypeName; }
 bool dipole_dipole() { return array_name() == "Dipole-Dipole"; }
