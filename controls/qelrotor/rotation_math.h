@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <numbers>
 
 namespace qel::rotor {
 
@@ -13,7 +14,7 @@ using Quat = std::array<double, 4>;
 using Mat4 = std::array<double, 16>;
 
 // The value these routines use for pi.
-inline constexpr double kPi = 3.14159265358979;
+inline constexpr double kPi = std::numbers::pi;
 
 double arc_cos(double x);
 double arc_sin(double x);
