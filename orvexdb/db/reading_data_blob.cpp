@@ -55,7 +55,7 @@ bool decode_decay(const kestrine::dao::Bytes& blob, int32_t n, DecayMatrix& deca
   return decay.assign_stored(n, std::move(values));
 }
 
-kestrine::dao::Bytes encode_samples(std::span<const float> samples) {
+kestrine::dao::Bytes encode_samples(const std::vector<float>& samples) {
   kestrine::dao::Bytes blob(samples.size() * sizeof(float));
   if (!samples.empty()) std::memcpy(blob.data(), samples.data(), blob.size());
   return blob;

@@ -25,7 +25,7 @@ kestrine::dao::Bytes encode_decay(const DecayMatrix& decay);
 bool decode_decay(const kestrine::dao::Bytes& blob, int32_t n, DecayMatrix& decay);
 
 // A time series: exactly 4 x n bytes of samples.
-kestrine::dao::Bytes encode_samples(std::span<const float> samples);
+kestrine::dao::Bytes encode_samples(const std::vector<float>& samples);
 bool decode_samples(const kestrine::dao::Bytes& blob, int32_t n, std::vector<float>& samples);
 
 // As much of a damaged or short blob as it holds, for a reading of n windows (n samples
