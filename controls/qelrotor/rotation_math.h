@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <numbers>
 
 namespace qel::rotor {
 
@@ -14,7 +13,7 @@ using Quat = std::array<double, 4>;
 using Mat4 = std::array<double, 16>;
 
 // The value these routines use for pi.
-inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kPi = 3.14159265358979;
 
 double arc_cos(double x);
 double arc_sin(double x);
