@@ -3,16 +3,16 @@
 #include "import/import_options.h"
 #include "processing/processing_state.h"
 #include "processing/reading_chargeability.h"
+#include "util/angles.h"
 
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace orvex::import {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = util::pi_as_stored;
 constexpr double kMissing = -9999;
 constexpr int32_t kMmrSurveyType = 6;
 constexpr int32_t kFrequencyDomain = 2;

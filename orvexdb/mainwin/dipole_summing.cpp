@@ -18,11 +18,11 @@
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
+#include "util/angles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = util::pi_as_stored;
 constexpr double kTolerance = 0.1;
 constexpr const char* kSummedPrefix = "Summed Dipoles ";
 

@@ -14,10 +14,10 @@
 #include "dao/dao.h"
 #include "debuglog/ignore_failure.h"
 #include "progress/progress.h"
+#include "util/angles.h"
 
 #include <cmath>
 #include <exception>
-#include <numbers>
 #include <optional>
 #include <string>
 
@@ -28,7 +28,7 @@ namespace {
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = util::pi_as_stored;
 constexpr int16_t kDecayRecalculate = 1;
 constexpr int16_t kDecayScale = 5;
 constexpr int16_t kDecayClearAllEdits = 6;

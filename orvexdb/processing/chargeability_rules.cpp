@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace orvex::processing {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = util::pi_as_stored;
 
 void check_sizes(size_t a, size_t b, size_t c) {
   if (a < c || b < c) throw std::out_of_range("window lists shorter than the decay");

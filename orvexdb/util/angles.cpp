@@ -1,7 +1,6 @@
 #include "util/angles.h"
 
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace orvex::util {
@@ -14,9 +13,9 @@ double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
 double angle_from_components(double a, double& b) {
   if (b == 0) b = 1e-9;
-  constexpr double half_pi = std::numbers::pi / 2;
+  constexpr double half_pi = pi_as_stored / 2;
   double angle = (std::atan(std::fabs(a) / std::fabs(b)) * sign(a) - half_pi) * sign(b) + half_pi;
-  if (angle > std::numbers::pi) angle -= 2 * std::numbers::pi;
+  if (angle > pi_as_stored) angle -= 2 * pi_as_stored;
   return angle;
 }
 

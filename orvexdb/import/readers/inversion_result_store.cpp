@@ -15,9 +15,9 @@
 
 #include "dao/bulk_write.h"
 #include "dao/layer_state.h"
+#include "util/angles.h"
 
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace orvex::import {
@@ -26,7 +26,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = util::pi_as_stored;
 constexpr int32_t kFrequencyDomain = 2;
 constexpr int32_t kRes3dinv = 107;
 

@@ -14,11 +14,11 @@
 #include "dao/layer_state.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
+#include "util/angles.h"
 
 #include <charconv>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace orvex::import {
@@ -27,7 +27,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = util::pi_as_stored;
 constexpr int32_t kFrequencyDomain = 2;
 // Stations stored with two decimals are the same station within this.
 constexpr double kStationTolerance = 0.005;

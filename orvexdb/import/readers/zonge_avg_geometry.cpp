@@ -12,16 +12,16 @@
 #include "import/readers/zonge_avg_block.h"
 #include "import/readers/zonge_line_label.h"
 #include "util/number_format.h"
+#include "util/angles.h"
 
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace orvex::import {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = util::pi_as_stored;
 
 const std::string& array_name() { return db::current_reading().ArrayTypeName; }
 bool dipole_dipole() { return array_name() == "Dipole-Dipole"; }
