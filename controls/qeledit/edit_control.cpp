@@ -1,5 +1,7 @@
 #include "qeledit/edit_control.h"
 
+#include "base/scoped_flag.h"
+#include "qcolour/bgr_colour.h"
 #include "qeledit/report_file.h"
 
 #include <QApplication>
@@ -20,11 +22,6 @@ namespace qel {
 
 namespace {
 
-QColor to_qcolor(uint32_t bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
-}
-
 QFont bold_font() {
   QFont f = QApplication::font();
   f.setBold(true);
@@ -36,18 +33,6 @@ QString with_crlf(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text.replace(u'\n', QStringLiteral("\r\n"));
 }
-
-// Clears a flag on every way out.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -97,7 +82,7 @@ int EditControl::ColourSelect(int defaultColour) {
   // A second chooser on top of an open one is refused as a cancel, so that the click
   // that asked for it leaves its box as it is.
   if (choosing_colour_) return -1;
-  const FlagScope choosing(choosing_colour_);
+  const kestrine::base::ScopedFlag choosing(choosing_colour_);
   if (std::all_of(custom_colours_.begin(), custom_colours_.end(),
                   [](uint32_t c) { return c == 0; }))
     custom_colours_.fill(kLargestColour);
@@ -254,7 +239,7 @@ ShownValue EditControl::shown_by_widget(int row) const {
 void EditControl::set_box_colour(FieldRow& r, uint32_t colour) {
   r.colour = colour;
   QPalette palette = r.value->palette();
-  palette.setColor(QPalette::Base, to_qcolor(colour));
+  palette.setColor(QPalette::Base, kestrine::qcolour::from_bgr(colour));
   r.value->setPalette(palette);
 }
 

@@ -3,6 +3,7 @@
 // drawing one again removes it.
 #include "qelplot/chart_engine.h"
 
+#include "desktop/desktop.h"
 #include "qelmath_calls/qelmath_calls.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ void ChartEngine::draw_highlight() {
 // The measuring line or the overview box, in picture twips from the top left.
 void ChartEngine::draw_band(ChartSurface& surface, bool box) {
   ChartCanvas& c = surface.picture_canvas();
-  const double s = 1 / (1440.0 / c.dpi_x());
+  const double s = 1 / kestrine::desktop::twips_per_pixel(c.dpi_x());
   const auto [x1, x2, y1, y2] = rubber_band_;
   const QPoint a(R(x1 * s), R(y1 * s)), b(R(x2 * s), R(y2 * s));
   const quint32 colour = surface.text_colour();

@@ -1,5 +1,6 @@
 // The drawing sequence: render into the back buffer, show it, then draw the highlight
 // of the selected point on the picture.
+#include "desktop/desktop.h"
 #include "qelplot/chart_engine.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ void ChartEngine::prepare_target(ChartCanvas& canvas, const TextMetrics& metrics
   text_colour_ = text_colour;
   metrics_ = &metrics;
   current_dc_ = &canvas;
-  device_scale_ = font_scale_ / (1440.0 / canvas.dpi_x());
+  device_scale_ = font_scale_ / kestrine::desktop::twips_per_pixel(canvas.dpi_x());
   device_x_offset_ = 0;
   device_y_offset_ = device_scale_ * height_twips - 1;
   highlight_half_size_ = 100;

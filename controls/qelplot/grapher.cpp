@@ -1,8 +1,9 @@
 #include "qelplot/grapher.h"
 
+#include "prompt/prompt.h"
+#include "qcolour/bgr_colour.h"
 #include "qelplot/file_names.h"
 #include "qelplot/painter_canvas.h"
-#include "prompt/prompt.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -22,8 +23,6 @@
 
 namespace qel {
 namespace {
-
-QColor to_qcolor(quint32 bgr) { return colour_of(bgr); }
 
 // The shift-state mask hosts expect: 1 shift, 2 control, 4 alt.
 int shift_mask(Qt::KeyboardModifiers m) {
@@ -83,7 +82,7 @@ void QelPictureBox_Graph::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QImage& image = owner_->screen_image();
   if (image.isNull())
-    painter.fillRect(rect(), to_qcolor(owner_->BackColor()));
+    painter.fillRect(rect(), colour_of(owner_->BackColor()));
   else
     painter.drawImage(QPoint(0, 0), image);
 }
@@ -185,7 +184,7 @@ QFont Grapher::ambient_font() const {
 void Grapher::setBackColor(quint32 v) {
   engine_->setBackColor(v);
   QPalette pal = picture_->palette();
-  pal.setColor(QPalette::Window, to_qcolor(v));
+  pal.setColor(QPalette::Window, colour_of(v));
   picture_->setPalette(pal);
   picture_->update();
 }
@@ -223,7 +222,7 @@ void Grapher::setBackStyle(chart::BackStyleTypes v) {
 void Grapher::apply_surface() {
   setAutoFillBackground(surface_.BackStyle != chart::Transparent);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, to_qcolor(engine_->properties().BackColor));
+  pal.setColor(QPalette::Window, colour_of(engine_->properties().BackColor));
   setPalette(pal);
   setEnabled(surface_.Enabled);
 }
@@ -264,7 +263,7 @@ void Grapher::Clear() {
 void Grapher::ClearAll() {
   ensure_back_buffer();
   engine_->ClearAll();
-  screen_image_.fill(to_qcolor(engine_->properties().BackColor));
+  screen_image_.fill(colour_of(engine_->properties().BackColor));
   picture_->update();
 }
 
@@ -340,7 +339,7 @@ quint32 Grapher::text_colour() const {
   // A system colour (high bit set) stands for the palette's button text.
   if (surface_.ForeColor & 0x80000000u) {
     const QColor c = palette().color(QPalette::ButtonText);
-    return chart::bgr(c.red(), c.green(), c.blue());
+    return kestrine::qcolour::to_bgr(c);
   }
   return surface_.ForeColor;
 }
@@ -364,7 +363,7 @@ bool Grapher::ensure_back_buffer() {
 
 void Grapher::clear_back_buffer() {
   if (back_buffer_.isNull()) ensure_back_buffer();
-  back_buffer_.fill(to_qcolor(engine_->properties().BackColor));
+  back_buffer_.fill(colour_of(engine_->properties().BackColor));
 }
 
 void Grapher::show_back_buffer() {
@@ -511,13 +510,14 @@ bool Grapher::print_chart_pdf(const QString& file_name, bool landscape) {
   if (!painter.begin(&printer)) return false;
   const double dpi = printer.resolution();
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double page_w = page.width() * 1440.0 / dpi, page_h = page.height() * 1440.0 / dpi;
+  const double page_w = kestrine::desktop::pixels_to_twips(page.width(), dpi);
+  const double page_h = kestrine::desktop::pixels_to_twips(page.height(), dpi);
   // The chart across the page less a 100-twip margin each side.
   const double chart_w = buffer_width_ > 0 ? buffer_width_ : width() * twips_per_pixel();
   const double across = landscape ? page_h : page_w;
   ChartEngine::OutputPage out;
   out.font_scale = (across - 200) / chart_w;
-  out.x_offset = out.y_offset = 100 * dpi / 1440.0;
+  out.x_offset = out.y_offset = 100 / kestrine::desktop::twips_per_pixel(dpi);
   out.landscape = landscape;
   DeviceCanvas device(painter, dpi);
   engine_->render_output(*surface_view_, device, out);

@@ -3,6 +3,7 @@
 // the control's behaviour.
 #pragma once
 
+#include "desktop/desktop.h"
 #include "qelplot/chart_engine.h"
 #include "qelplot/property_bag.h"
 
@@ -318,7 +319,7 @@ class Grapher : public QWidget {
   void set_fixed_dpi(int dpi) { fixed_dpi_ = dpi; }
   int dpi() const;
   // Twips per device pixel of the screen.
-  double twips_per_pixel() const { return 1440.0 / dpi(); }
+  double twips_per_pixel() const { return kestrine::desktop::twips_per_pixel(dpi()); }
 
  signals:
   void propertyChanged(const QString& name);

@@ -1,4 +1,5 @@
 #include "qelplot/painter_canvas.h"
+#include "qcolour/bgr_colour.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,10 +23,7 @@ QPen pen_of(quint32 colour, int width) {
 
 }  // namespace
 
-QColor colour_of(quint32 bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
-}
+QColor colour_of(quint32 bgr) { return kestrine::qcolour::from_bgr(bgr); }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "qelrotor/rotation_model.h"
+#include "base/numbers.h"
 
 #include <QLocale>
 
@@ -35,7 +36,7 @@ double leading_number(const QString& text) {
   return v;
 }
 
-double round_half_even(double v) { return std::nearbyint(v); }
+using kestrine::base::round_half_even;
 }  // namespace
 
 RotationModel::RotationModel() {

@@ -1,4 +1,5 @@
 #include "qeltree/ole_colour.h"
+#include "qcolour/bgr_colour.h"
 
 namespace qel {
 
@@ -38,13 +39,9 @@ QPalette::ColorRole role_of_system_index(quint32 index) {
 
 QColor colour_from_ole(quint32 value, const QPalette& palette) {
   if (value & 0x80000000u) return palette.color(role_of_system_index(value & 0xFFu));
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                static_cast<int>((value >> 16) & 0xFF));
+  return kestrine::qcolour::from_bgr(value);
 }
 
-quint32 ole_from_colour(const QColor& colour) {
-  return static_cast<quint32>(colour.red()) | (static_cast<quint32>(colour.green()) << 8) |
-         (static_cast<quint32>(colour.blue()) << 16);
-}
+quint32 ole_from_colour(const QColor& colour) { return kestrine::qcolour::to_bgr(colour); }
 
 }  // namespace qel

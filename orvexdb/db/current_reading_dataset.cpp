@@ -5,6 +5,7 @@
 #include "db/survey_recordsets.h"
 
 #include "dao/layer_state.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
 
@@ -99,15 +100,13 @@ void reset_current_reading_dataset() {
 }
 
 int16_t cur_reading_table_exists() {
-  try {
+  bool found = false;
+  kestrine::debuglog::ignore_failure("a database that cannot be read has no working copy", [&] {
     kestrine::dao::TableDefs& defs = survey_database().database.GetTableDefs();
     defs.Refresh();
-    for (int i = 0; i < defs.Count(); ++i)
-      if (defs[i].Name() == "CurReading") return -1;
-  } catch (const std::exception&) {
-    // No database, or one that cannot be read: as if there were no table.
-  }
-  return 0;
+    for (int i = 0; i < defs.Count() && !found; ++i) found = defs[i].Name() == "CurReading";
+  });
+  return found ? -1 : 0;
 }
 
 bool store_current_reading_dataset() {
@@ -120,27 +119,17 @@ bool store_current_reading_dataset() {
   kestrine::dao::Database& db = survey.database;
   const bool readings_open = survey.readings.open;
   int stage = 0;
-  bool in_transaction = false;
   try {
     if (readings_open && survey.readings.rs.IsOpen()) survey.readings.rs.Close();
     // Both statements or neither: a delete without its insert would lose the node.
-    db.BeginTrans();
-    in_transaction = true;
+    kestrine::dao::Transaction transaction(db);
     stage = 1;
     execute_kept(
         db, "DELETE * FROM [Readings Data Table] WHERE Owner = " + std::to_string(c.node_id) + ";");
     stage = 2;
     execute_kept(db, "INSERT INTO [Readings Data Table] SELECT * FROM [CurReading];");
-    db.CommitTrans();
-    in_transaction = false;
+    transaction.commit();
   } catch (const std::exception& e) {
-    if (in_transaction) {
-      try {
-        db.Rollback();
-      } catch (const std::exception&) {
-        // The first error is the one to report.
-      }
-    }
     kestrine::errors::show_error(
         "An error occurred while storing the current reading dataset in the database at stage " +
             std::to_string(stage) + " : ",

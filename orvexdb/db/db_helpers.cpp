@@ -1,6 +1,7 @@
 #include "db/db_helpers.h"
 
 #include "db/survey_database.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "text/text_basics.h"
 
@@ -68,18 +69,14 @@ void append_audit_record(std::string_view table_name, std::string_view user_name
   if (!survey.audit_open || (survey.database.IsOpen() && survey.database.ReadOnly())) return;
   kestrine::dao::Recordset& rs = survey.audit;
   try {
-    rs.AddNew();
+    kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Add);
     // Cut to the columns' sizes, so that a long name cannot cost the audit row.
     rs.Fields("EditedBy") = kestrine::dao::Value(std::string(first_chars(user_name, 64)));
     rs.Fields("DateEdited") = kestrine::dao::Value::date(kestrine::dao::now_serial());
     rs.Fields("TableName") = kestrine::dao::Value(std::string(first_chars(table_name, 64)));
     rs.Fields("Action") = kestrine::dao::Value(std::string(first_chars(action, 255)));
-    rs.Update();
+    row.update();
   } catch (const std::exception& e) {
-    try {
-      if (rs.GetEditMode() != kestrine::dao::EditMode::None) rs.CancelUpdate();
-    } catch (const std::exception&) {
-    }
     kestrine::errors::show_error("An error occurred while updating the audit: ", e,
                                  kestrine::errors::ErrorBox().titled("Error").numbered());
   }
@@ -88,25 +85,24 @@ void append_audit_record(std::string_view table_name, std::string_view user_name
 void alter_table_column(int32_t mode, kestrine::dao::Database& db, std::string_view table,
                         std::string_view column, std::string_view type,
                         std::string_view fill_value) {
-  try {
-    const std::string t = bracketed_name(table), c = bracketed_name(column);
-    if (mode >= 0) {
-      const std::string sql = "ALTER TABLE " + t + " ADD COLUMN " + c + " " + std::string(type);
-      keep_sql(sql);
-      db.Execute(sql);
-      if (mode == 1) {
-        const std::string update = "UPDATE " + t + " SET " + c + " = ?;";
-        keep_sql(update);
-        db.Execute(update, {fill_value_of(fill_value)});
-      }
-    } else {
-      const std::string sql = "ALTER TABLE " + t + " DROP COLUMN " + c;
-      keep_sql(sql);
-      db.Execute(sql);
-    }
-  } catch (const std::exception&) {
-    // Callers test the outcome with field_exists where they need to.
-  }
+  kestrine::debuglog::ignore_failure(
+      "callers test the outcome with field_exists where they need to", [&] {
+        const std::string t = bracketed_name(table), c = bracketed_name(column);
+        if (mode >= 0) {
+          const std::string sql = "ALTER TABLE " + t + " ADD COLUMN " + c + " " + std::string(type);
+          keep_sql(sql);
+          db.Execute(sql);
+          if (mode == 1) {
+            const std::string update = "UPDATE " + t + " SET " + c + " = ?;";
+            keep_sql(update);
+            db.Execute(update, {fill_value_of(fill_value)});
+          }
+        } else {
+          const std::string sql = "ALTER TABLE " + t + " DROP COLUMN " + c;
+          keep_sql(sql);
+          db.Execute(sql);
+        }
+      });
 }
 
 double field_value_or_null(const kestrine::dao::Value& value) {
@@ -133,33 +129,28 @@ int16_t field_exists(kestrine::dao::Database& db, std::string_view table, std::s
   kestrine::dao::TableDefs& defs = db.GetTableDefs();
   const std::string wanted = upper_case(column);
   for (int i = 0; i < defs.Count(); ++i) {
-    try {
-      if (trim(defs[i].Name()) != table) continue;
+    std::optional<int16_t> found;
+    kestrine::debuglog::ignore_failure("a table that cannot be read has no such column", [&] {
+      if (trim(defs[i].Name()) != table) return;
+      found = -1;
       const kestrine::dao::FieldDefs fields = defs[i].Fields();
-      for (int f = 0; f < fields.Count(); ++f) {
-        try {
-          if (upper_case(trim(fields[f].name)) == wanted) return 0;
-        } catch (const std::exception&) {
-        }
-      }
-      return -1;
-    } catch (const std::exception&) {
-    }
+      for (int f = 0; f < fields.Count(); ++f)
+        if (upper_case(trim(fields[f].name)) == wanted) found = 0;
+    });
+    if (found) return *found;
   }
   return -1;
 }
 
 int16_t table_exists(kestrine::dao::Database& db, std::string_view table) {
   kestrine::dao::TableDefs& defs = db.GetTableDefs();
-  try {
-    defs.Refresh();
-  } catch (const std::exception&) {
-  }
+  kestrine::debuglog::ignore_failure("the table list as last read is searched",
+                                     [&] { defs.Refresh(); });
   for (int i = 0; i < defs.Count(); ++i) {
-    try {
-      if (trim(defs[i].Name()) == table) return -1;
-    } catch (const std::exception&) {
-    }
+    bool found = false;
+    kestrine::debuglog::ignore_failure("a table that cannot be read is not the one sought",
+                                       [&] { found = trim(defs[i].Name()) == table; });
+    if (found) return -1;
   }
   return 0;
 }
@@ -204,7 +195,7 @@ void get_field_range(kestrine::dao::Database& db, std::string_view table, std::s
 int32_t get_next_id(kestrine::dao::Database& db, std::string_view table,
                     std::string_view id_column) {
   int32_t next = 1;
-  try {
+  kestrine::debuglog::ignore_failure("a table without a readable highest ID starts at 1", [&] {
     const std::string sql =
         "SELECT MAX(" + bracketed_name(id_column) + ") AS Max FROM " + bracketed_name(trim(table));
     keep_sql(sql);
@@ -214,8 +205,7 @@ int32_t get_next_id(kestrine::dao::Database& db, std::string_view table,
       if (!top.is_null()) next = static_cast<int32_t>(std::nearbyint(top.as_double() + 1));
     }
     rs.Close();
-  } catch (const std::exception&) {
-  }
+  });
   return next;
 }
 

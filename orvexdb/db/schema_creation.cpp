@@ -32,8 +32,8 @@ void drop_last_listed(SurveyDatabase& survey, std::string_view name) {
 void create_table(SurveyDatabase& survey, const TableDefinition& table,
                   const std::function<void()>& fill) {
   kestrine::dao::Database& db = survey.database;
-  db.BeginTrans();
   try {
+    kestrine::dao::Transaction transaction(db);
     if (table.name == "Audit Table") {
       create_audit_table(survey);
     } else {
@@ -42,13 +42,8 @@ void create_table(SurveyDatabase& survey, const TableDefinition& table,
     }
     if (!table.index_sql.empty()) execute_kept(db, table.index_sql);
     if (fill) fill();
-    db.CommitTrans();
+    transaction.commit();
   } catch (...) {
-    try {
-      db.Rollback();
-    } catch (const std::exception&) {
-      // The database is closed by the caller; the first error is the one to report.
-    }
     drop_last_listed(survey, table.name);
     throw;
   }

@@ -40,15 +40,12 @@ int32_t store_file_name(std::string_view file_name, std::string_view instrument)
     if (rs.NoMatch()) {
       std::string kind = kestrine::text::trim_api_string(instrument);
       if (kind.empty()) kind = "Zodude VOR";
-      rs.AddNew();
-      try {
+      {
+        // A half-made row is not kept.
+        kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Add);
         rs.Fields("SurveyFile") = Value(name);
         rs.Fields("Instrument") = Value(kind);
-        rs.Update();
-      } catch (...) {
-        // The half-made row is not kept.
-        if (rs.GetEditMode() != kestrine::dao::EditMode::None) rs.CancelUpdate();
-        throw;
+        row.update();
       }
       rs.SetBookmark(rs.LastModified());
     }

@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
+#include "debuglog/ignore_failure.h"
 
 #include <cmath>
 #include <exception>
@@ -164,7 +165,7 @@ void load_line_stations(std::string_view line) {
   list.segments.clear();
   const std::string sql =
       "SELECT * FROM [Stations Table] WHERE SurveyLine = ? AND Station > -1e30 ORDER BY Station";
-  try {
+  kestrine::debuglog::ignore_failure("the stations read before the error stay in the list", [&] {
     kestrine::dao::layer_state().current_sql = sql;
     kestrine::dao::Recordset rs = db::survey_database().database.OpenRecordset(
         sql, kestrine::dao::RecordsetType::Dynaset, {kestrine::dao::Value(std::string(line))});
@@ -185,9 +186,7 @@ void load_line_stations(std::string_view line) {
       if (!list.stations.empty()) list.segments.push_back(segment_between(list.stations.back(), s));
       list.stations.push_back(s);
     }
-  } catch (const std::exception&) {
-    // The stations read before the error stay in the list.
-  }
+  });
 }
 
 void match_line_station(std::string_view line, StationMatch& m) {

@@ -13,6 +13,7 @@
 
 #include "dao/dao.h"
 #include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 
 #include <cmath>
@@ -171,17 +172,16 @@ int32_t build_location_lookup_table() {
   kestrine::debuglog::TraceScope trace("build_location_lookup_table");
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
-  bool in_transaction = false;
+  bool began = false;
   try {
-    db.BeginTrans();
-    in_transaction = true;
+    kestrine::dao::Transaction transaction(db);
+    began = true;
     build(survey);
-    db.CommitTrans();
+    transaction.commit();
     return 0;
   } catch (const std::exception& e) {
-    if (in_transaction) {
-      try {
-        db.Rollback();
+    if (began) {  // rolled back as the transaction ended
+      kestrine::debuglog::ignore_failure("the error below is what the user needs to see", [&] {
         db.GetTableDefs().Refresh();
         if (!survey.locations.open)
           db::open_table_recordset(
@@ -189,9 +189,7 @@ int32_t build_location_lookup_table() {
               "SELECT * FROM [Location Lookup Table] ORDER BY SurveyLine,Station");
         else
           survey.locations.rs.Requery();
-      } catch (const std::exception&) {
-        // The error below is what the user needs to see.
-      }
+      });
     }
     if (util::util_state().startup_command_line_running)
       kestrine::debuglog::write_debug_log(

@@ -33,6 +33,7 @@ UpgradedMergeSource::~UpgradedMergeSource() {
   try {
     if (database_.IsOpen()) database_.Close();
   } catch (...) {
+    // A destructor must not throw; the copy is removed below all the same.
   }
   if (!folder_.empty()) {
     std::error_code ignored;

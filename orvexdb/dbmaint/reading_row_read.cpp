@@ -10,6 +10,8 @@
 #include "util/number_format.h"
 
 #include "dao/layer_state.h"
+#include "db/reading_data_blob.h"
+#include "debuglog/ignore_failure.h"
 #include "text/code_page.h"
 
 #include <algorithm>
@@ -104,17 +106,6 @@ void read_second_line(const RowValues& row, const char* line_column, const char*
   }
 }
 
-// Floats from the blob at byte `offset` into `out`; those the blob lacks are unset.
-void copy_floats(const kestrine::dao::Bytes& blob, size_t offset, std::span<float> out) {
-  for (size_t i = 0; i < out.size(); ++i) {
-    const size_t at = offset + 4 * i;
-    if (at + 4 <= blob.size())
-      std::memcpy(&out[i], blob.data() + at, 4);
-    else
-      out[i] = kUnsetSample;
-  }
-}
-
 void read_decay(const RowValues& row, db::ReadingRecord& r) {
   const int32_t n = r.NumSamples;
   const Value stored = row.get("ReadingData");
@@ -123,14 +114,7 @@ void read_decay(const RowValues& row, db::ReadingRecord& r) {
     blob = stored.as_bytes();
   else
     blob.clear();  // a Null blob leaves every value unset
-  if (r.ReadingData.windows() != n) r.ReadingData.resize(n);
-  const size_t block = static_cast<size_t>(n) * 4;
-  if (r.SamplesPerSecond > 0) {
-    copy_floats(blob, 0, r.ReadingData.column(1));
-  } else {
-    for (int v = 1; v <= db::DecayMatrix::kValues; ++v)
-      copy_floats(blob, (v - 1) * block, r.ReadingData.column(v));
-  }
+  db::read_reading_data(blob, n, r.SamplesPerSecond > 0, kUnsetSample, r.ReadingData);
 }
 
 // The set's chargeability window is filled in from a reading only when the set has none
@@ -141,14 +125,12 @@ void fill_set_window(Recordset& sets, const db::ReadingRecord& r) {
   const bool set_lacks = (!set_start.is_null() && set_start.as_double() == 0) ||
                          (!set_end.is_null() && set_end.as_double() == 0);
   if (!set_lacks || !(r.MxStart > 0 && r.MxStart < r.MxEnd)) return;
-  try {
-    sets.Edit();
+  kestrine::debuglog::ignore_failure("the set keeps its own window", [&] {
+    kestrine::dao::RowEdit row(sets, kestrine::dao::EditMode::Edit);
     sets.Fields("MxStart") = Value(r.MxStart);
     sets.Fields("MxEnd") = Value(r.MxEnd);
-    sets.Update();
-  } catch (const std::exception&) {
-    cancel_pending_edit(sets);
-  }
+    row.update();
+  });
 }
 
 // TimeWindows becomes the open database's ID of the reading's set, -1 when none is found.
@@ -167,7 +149,7 @@ void find_window_set(const RowValues& row, bool translate, db::ReadingRecord& r)
   }
   r.TimeWindows = -1;
   if (id <= 0) return;
-  try {
+  kestrine::debuglog::ignore_failure("no usable set: the reading stays unlinked", [&] {
     Recordset& sets = db::survey_database().time_windows.rs;
     const std::string criteria = "ID = " + util::format_pattern(id, "0", '.');
     kestrine::dao::layer_state().current_sql = criteria;
@@ -176,9 +158,7 @@ void find_window_set(const RowValues& row, bool translate, db::ReadingRecord& r)
     r.TimeWindows = id;
     r.TimeWindowsName = sets.Fields("Name").value().as_text();
     fill_set_window(sets, r);
-  } catch (const std::exception&) {
-    // No usable set: the reading stays unlinked.
-  }
+  });
 }
 
 void read_comment(const RowValues& row, db::ReadingRecord& r) {

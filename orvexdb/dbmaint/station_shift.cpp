@@ -36,17 +36,12 @@ std::string new_letter(char old_letter, double v) {
 }
 
 void move_station_row(Recordset& stations, const ShiftedStation& to) {
-  try {
-    stations.Edit();
-    stations.Fields("SurveyLine") = Value(to.line);
-    stations.Fields("Station") = Value(to.station);
-    stations.Fields("LocalX") = Value(to.local_x);
-    stations.Fields("LocalY") = Value(to.local_y);
-    stations.Update();
-  } catch (...) {
-    cancel_pending_edit(stations);
-    throw;
-  }
+  kestrine::dao::RowEdit row(stations, kestrine::dao::EditMode::Edit);
+  stations.Fields("SurveyLine") = Value(to.line);
+  stations.Fields("Station") = Value(to.station);
+  stations.Fields("LocalX") = Value(to.local_x);
+  stations.Fields("LocalY") = Value(to.local_y);
+  row.update();
 }
 
 }  // namespace
@@ -110,18 +105,13 @@ void shift_reading_station(Recordset& readings, const ElectrodeColumns& c, doubl
     move_station_row(stations, to);
   }
 
-  try {
-    readings.Edit();
-    readings.Fields(c.line) = Value(to.line);
-    readings.Fields(c.line_number) = Value(to.line_number);
-    readings.Fields(c.station) = Value(to.station);
-    readings.Fields(c.local_x) = Value(to.local_x);
-    readings.Fields(c.local_y) = Value(to.local_y);
-    readings.Update();
-  } catch (...) {
-    cancel_pending_edit(readings);
-    throw;
-  }
+  kestrine::dao::RowEdit row(readings, kestrine::dao::EditMode::Edit);
+  readings.Fields(c.line) = Value(to.line);
+  readings.Fields(c.line_number) = Value(to.line_number);
+  readings.Fields(c.station) = Value(to.station);
+  readings.Fields(c.local_x) = Value(to.local_x);
+  readings.Fields(c.local_y) = Value(to.local_y);
+  row.update();
 }
 
 void shift_reading_stations(Recordset& readings, double x_shift, double y_shift, int32_t mode) {

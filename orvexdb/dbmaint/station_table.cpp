@@ -8,6 +8,7 @@
 #include "geometry/survey_stations.h"
 
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 
 #include <cmath>
 #include <exception>
@@ -25,18 +26,6 @@ void take_row(Recordset& rs, double distance, StationAtPosition& found) {
   found.line = rs.Fields("SurveyLine").value().as_text();
   found.station = rs.Fields("Station").value().as_double();
   found.distance = distance;
-}
-
-// A row put into add or edit mode is not left so when writing it fails.
-template <class Write>
-void write_row(Recordset& rs, Write&& write) {
-  try {
-    write();
-    rs.Update();
-  } catch (...) {
-    cancel_pending_edit(rs);
-    throw;
-  }
 }
 
 }  // namespace
@@ -84,13 +73,10 @@ void store_station_location(int32_t mode, std::string_view line, double station,
   if (found && mode == 0 && find_line_station(survey.locations.rs, line, station)) return;
   int32_t id = 0;
   if (!found) id = db::get_next_id(survey.database, "[Stations Table]", "ID");
-  write_row(rs, [&] {
-    if (found) {
-      rs.Edit();
-    } else {
-      rs.AddNew();
-      rs.Fields("ID") = Value(id);
-    }
+  {
+    kestrine::dao::RowEdit row(
+        rs, found ? kestrine::dao::EditMode::Edit : kestrine::dao::EditMode::Add);
+    if (!found) rs.Fields("ID") = Value(id);
     rs.Fields("SurveyLine") = Value(line);
     rs.Fields("Station") = Value(station);
     rs.Fields("LocalX") = Value(local_x);
@@ -98,7 +84,8 @@ void store_station_location(int32_t mode, std::string_view line, double station,
     rs.Fields("MapX") = Value(map_x);
     rs.Fields("MapY") = Value(map_y);
     if (!found || elevation > -1e30) rs.Fields("Elevation") = Value(elevation);
-  });
+    row.update();
+  }
   ++running_count;
 }
 
@@ -131,15 +118,13 @@ void add_electrode_stations(std::string_view line, std::string_view station,
     return;  // an electrode whose columns cannot be selected adds nothing
   }
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    try {
-      double v[6];
-      for (int i = 0; i < 6; ++i) v[i] = rs.Fields(i + 1).value().as_double();
-      geometry::add_new_local_map_station(rs.Fields(0).value().as_text(), v[0], v[1], v[2], v[3],
-                                          v[4], v[5]);
-    } catch (const std::exception&) {
-      // A row with a Null column, or one that cannot be stored, is passed over.
-      cancel_pending_edit(db::survey_database().stations.rs);
-    }
+    kestrine::debuglog::ignore_failure(
+        "a row with a Null column, or one that cannot be stored, is passed over", [&] {
+          double v[6];
+          for (int i = 0; i < 6; ++i) v[i] = rs.Fields(i + 1).value().as_double();
+          geometry::add_new_local_map_station(rs.Fields(0).value().as_text(), v[0], v[1], v[2],
+                                              v[3], v[4], v[5]);
+        });
   }
 }
 

@@ -13,6 +13,7 @@
 #include "util/util_state.h"
 
 #include "dao/layer_state.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 
 #include <exception>
@@ -49,11 +50,7 @@ void open_topography_grids(SurveyDatabase& survey) {
 }
 
 void ignoring_errors(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-    // Closing goes on: every later recordset must still be closed.
-  }
+  kestrine::debuglog::ignore_failure("closing goes on: every later recordset must be closed", step);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "dao/bulk_write.h"
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "qelmath_calls/qelmath_calls.h"
 
@@ -158,7 +159,7 @@ void set_station_elevations_from_topo() {
   if (!survey.stations.open) return;
   kestrine::dao::Recordset& rs = survey.stations.rs;
   const TopoGridList& list = topo_grid_list();
-  try {
+  kestrine::debuglog::ignore_failure("the stations updated so far keep their grid elevations", [&] {
     if (rs.IsBOF() && rs.IsEOF()) return;
     kestrine::dao::BulkWrite scope(survey.database);
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
@@ -170,16 +171,14 @@ void set_station_elevations_from_topo() {
         if (x.is_null() || y.is_null() || !is_set(x.as_double(), y.as_double())) continue;
         const float v = topo_grid_value(grid, x.as_double(), y.as_double());
         if (!is_ground(v, grid)) continue;
-        rs.Edit();
+        kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Edit);
         rs.Fields("Elevation") = kestrine::dao::Value(v);
-        rs.Update();
+        row.update();
         break;
       }
     }
     scope.Commit();
-  } catch (const std::exception&) {
-    // The stations updated so far keep their grid elevations.
-  }
+  });
 }
 
 }  // namespace orvex::dbmaint

@@ -26,13 +26,11 @@ using kestrine::dao::Value;
 int32_t save_transform_table(int32_t mode, Recordset& view, std::string_view name,
                              const geometry::PointTransform& t) {
   try {
-    if (view.IsBOF() && view.IsEOF()) {
-      view.AddNew();
-      view.Fields("ID") = Value(0);
-    } else {
-      view.MoveFirst();
-      view.Edit();
-    }
+    const bool empty = view.IsBOF() && view.IsEOF();
+    if (!empty) view.MoveFirst();
+    kestrine::dao::RowEdit row(
+        view, empty ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
+    if (empty) view.Fields("ID") = Value(0);
     view.Fields("TransformName") = Value(name);
     view.Fields("MapRotation") = Value(t.rotation);
     view.Fields("LocalXorigin") = Value(t.origin_x);
@@ -45,10 +43,9 @@ int32_t save_transform_table(int32_t mode, Recordset& view, std::string_view nam
       view.Fields("MapZscale") = Value(t.elevation_scale);
       view.Fields("MapZshift") = Value(t.elevation_shift);
     }
-    view.Update();
+    row.update();
     return 0;
   } catch (const std::exception& e) {
-    cancel_pending_edit(view);
     kestrine::errors::show_error("An error occurred while saving the transform: ", e);
     return -1;
   }
@@ -77,17 +74,17 @@ void map_every_station(kestrine::dao::Database& db, Recordset& stations, Records
     double x = local_x.as_double();
     double y = local_y.as_double();
     local_to_map(x, y);
-    stations.Edit();
+    kestrine::dao::RowEdit station_row(stations, kestrine::dao::EditMode::Edit);
     stations.Fields("MapX") = Value(x);
     stations.Fields("MapY") = Value(y);
-    stations.Update();
+    station_row.update();
 
     const std::string label = line.as_text();
     const double station = stations.Fields("Station").value().as_double();
-    if (find_line_station(lookup, label, station)) {
-      lookup.Edit();
-    } else {
-      lookup.AddNew();
+    const bool known = find_line_station(lookup, label, station);
+    kestrine::dao::RowEdit lookup_row(
+        lookup, known ? kestrine::dao::EditMode::Edit : kestrine::dao::EditMode::Add);
+    if (!known) {
       lookup.Fields("ID") = Value(next_id++);
       lookup.Fields("SurveyLine") = Value(label);
       lookup.Fields("Station") = Value(station);
@@ -97,7 +94,7 @@ void map_every_station(kestrine::dao::Database& db, Recordset& stations, Records
     }
     lookup.Fields("MapX") = Value(x);
     lookup.Fields("MapY") = Value(y);
-    lookup.Update();
+    lookup_row.update();
   }
 }
 
@@ -107,13 +104,7 @@ void apply_transform_to_stations() {
   db::SurveyDatabase& survey = db::survey_database();
   Recordset& stations = survey.stations.rs;
   Recordset& lookup = survey.locations.rs;
-  try {
-    in_transaction(survey.database, [&] { map_every_station(survey.database, stations, lookup); });
-  } catch (...) {
-    cancel_pending_edit(stations);
-    cancel_pending_edit(lookup);
-    throw;
-  }
+  in_transaction(survey.database, [&] { map_every_station(survey.database, stations, lookup); });
 }
 
 StationMapLocation get_station_map_location(double x, double y) {

@@ -97,14 +97,13 @@ void merge_tem_point(DisplayState& s, int32_t p, int32_t l) {
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
   kestrine::dao::Database& database = db::survey_database().database;
   const bool was_edited = copy.is_edited;
-  database.BeginTrans();
   try {
+    kestrine::dao::Transaction transaction(database);
     if (!db::store_current_reading_dataset())
       throw std::runtime_error("the edited readings could not be stored");
     merge(1, copy.node_id, s.selected_rx_lines[0], s.selected_tx_lines[0], p, p);
-    database.CommitTrans();
+    transaction.commit();
   } catch (...) {
-    database.Rollback();
     copy.is_edited = was_edited;
     throw;
   }

@@ -1,5 +1,6 @@
 #include "display/colour_sections.h"
 
+#include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "processing/site_map_colours.h"
@@ -167,7 +168,7 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
   st.display_csem_slot = -1;
   c.section = s;
   const bool csem = st.loaded_survey_type == 10;
-  try {
+  kestrine::debuglog::ignore_failure("the range ends quietly; what was set stays set", [&] {
     if (csem && s != 4) {
       if (s >= 5) {
         const int32_t window = s - 4;
@@ -179,7 +180,7 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
           c.range_max = static_cast<float>(p1.second);
         } else {
           // Windows past the table have no data range: the range stays as it was.
-          if (window >= static_cast<int32_t>(st.window_value_ranges.size())) return took_first;
+          if (window >= static_cast<int32_t>(st.window_value_ranges.size())) return;
           const ValueRange& r = st.window_value_ranges[static_cast<size_t>(window)];
           if (r.min < r.max)
             data_range(r, c);
@@ -267,9 +268,7 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
       c.range_min -= e;
       c.range_max += e;
     }
-  } catch (const std::exception&) {
-    // Ends quietly; what was set stays set.
-  }
+  });
   return took_first;
 }
 

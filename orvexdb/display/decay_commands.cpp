@@ -135,13 +135,6 @@ class EditorSnapshot {
   bool clear_edits_ = false;
 };
 
-void cancel_edit(dao::Recordset* rows) {
-  try {
-    if (rows && rows->IsOpen() && rows->GetEditMode() != dao::EditMode::None) rows->CancelUpdate();
-  } catch (const std::exception&) {
-  }
-}
-
 // Whether the engine's matrix holds the decay it left in this reading's row: the matrix
 // is emptied before each run, so a decay the engine did not load (too few windows, a
 // time series it leaves alone, a cancelled amplitude question) or did not store (a
@@ -359,7 +352,6 @@ void Command_recalc_Mx_Click(int16_t k) {
     snapshot.drop();
     show_node_revised(revised);
   } catch (const std::exception& e) {
-    cancel_edit(rows);
     snapshot.restore();
     kestrine::errors::show_error(kUpdateFailed, e);
     return;
@@ -400,7 +392,6 @@ void Command_fit_EM_Click() {
     snapshot.drop();
     show_node_revised(revised);
   } catch (const std::exception& e) {
-    cancel_edit(rows);
     snapshot.restore();
     kestrine::errors::show_error(kUpdateFailed, e);
     return;

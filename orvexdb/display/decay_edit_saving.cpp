@@ -15,6 +15,7 @@
 #include "util/util_state.h"
 
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
 
 #include <algorithm>
@@ -65,17 +66,13 @@ RowWrite write_decay_row(const db::ReadingRecord& r, std::string& error) {
     rs.FindFirst("ReadingID = ?", {dao::Value(r.ReadingID)});
     if (rs.NoMatch()) return RowWrite::missing;
     const dao::Bytes blob = stored_decay(r);
-    rs.Edit();
+    dao::RowEdit edit(rs, dao::EditMode::Edit);
     rs.Fields("ReadingData") = dao::Value(blob);
     rs.Fields("Mx") = dao::Value(r.Mx);
     rs.Fields("TotalChargeability") = dao::Value(r.TotalChargeability);
     rs.Fields("DecayEdited") = dao::Value(true);
-    rs.Update();
+    edit.update();
   } catch (const std::exception& e) {
-    try {
-      if (rs.GetEditMode() != dao::EditMode::None) rs.CancelUpdate();
-    } catch (const std::exception&) {
-    }
     error = e.what();
     return RowWrite::failed;
   }
@@ -127,11 +124,9 @@ void save_pending(int16_t mode) {
   }
   if (n.pending_decay_edits < 0) n.pending_decay_edits = 0;
   if (written > 0) {
-    try {
-      stamp_current_node_revised();
-    } catch (const std::exception&) {
-      // The decays are stored; only the node's date could not be set.
-    }
+    kestrine::debuglog::ignore_failure(
+        "the decays are stored; only the node's date could not be set",
+        [] { stamp_current_node_revised(); });
   }
   if (!missing.empty())
     kestrine::prompt::message_box(
@@ -190,11 +185,10 @@ void Command_save_decay_Click(int16_t index) {
   if (index == 1 || index == 3) {
     float mx = 0, total = 0;
     int32_t ierr = 0;
-    try {
-      display_edited_decay(decay_edit_state().decay_pick.display_index, mx, total, ierr);
-    } catch (const std::exception&) {
-      // The picked repeat is gone from the display; the redraw below shows what is left.
-    }
+    kestrine::debuglog::ignore_failure(
+        "the picked repeat is gone from the display; the redraw shows what is left", [&] {
+          display_edited_decay(decay_edit_state().decay_pick.display_index, mx, total, ierr);
+        });
     display_state().decay_graph_valid = false;
     display_repeat_graph();
   }

@@ -1,4 +1,5 @@
 #include "display/decay_fit_statistics.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,6 @@
 namespace orvex::display {
 
 namespace {
-
-// Rounds to the nearest whole number, halves to the even one.
-int32_t round_half_even(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 // The model's variable for a sample time (ms), in single precision.
 float power_variable(double time, float tau) {
@@ -47,7 +45,7 @@ float calc_decay_rms(const int32_t& ndat, const float& ac, const float& bc, cons
   if (!(bc > 0) || !(Tau > 0.1f)) return 0.0f;
   DecayFitTable& table = decay_fit_table();
   if (ndat > table.rows()) throw std::out_of_range("the decay fit table holds too few rows");
-  const int32_t first = ndat >= 30 ? round_half_even(ndat / 16.0) : 1;
+  const int32_t first = ndat >= 30 ? kestrine::base::round_half_even_to_int32(ndat / 16.0) : 1;
   // Every model value is computed before any is stored, so a bad time stores nothing.
   std::vector<float> model(static_cast<size_t>(ndat < 0 ? 0 : ndat) + 1, 0.0f);
   for (int32_t i = 1; i <= ndat; ++i)
@@ -72,8 +70,8 @@ void decay_lsq(const float& scanRate, const int32_t& ndat, float& ac, float& bc,
   const DecayFitTable& table = decay_fit_table();
   int32_t first = 2, last = ndat - 1;
   if (scanRate > 0) {
-    first = round_half_even(ndat / 32.0);
-    last = round_half_even(ndat / 2.0 - 32.0);
+    first = kestrine::base::round_half_even_to_int32(ndat / 32.0);
+    last = kestrine::base::round_half_even_to_int32(ndat / 2.0 - 32.0);
   }
   if (last > table.rows()) throw std::out_of_range("the decay fit table holds too few rows");
   int32_t n = 0;

@@ -1,5 +1,6 @@
 #include "display/decay_plot_limits.h"
 
+#include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/repeat_editor_state.h"
 #include "display/repeat_graph.h"
@@ -17,10 +18,7 @@ constexpr int32_t kFrequencyDomain = 2;
 
 // One step of the limits: a failure skips it and the next step runs.
 void step(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
+  kestrine::debuglog::ignore_failure("a limit that cannot be found keeps its value", f);
 }
 
 struct Range {

@@ -1,5 +1,6 @@
 #include "display/decay_point_edit.h"
 
+#include "debuglog/ignore_failure.h"
 #include "display/cell_averages.h"
 #include "display/decay_commands.h"
 #include "display/decay_edit_state.h"
@@ -27,25 +28,10 @@ constexpr double kNullWorking = -9999;
 constexpr double kAbsent = -9990;
 constexpr int32_t kRed = 255;
 
-// The plotting context of the repeat graph as it stands.
-SeriesContext plotted_context() {
-  const DisplayState& s = display_state();
-  const util::ProgramPreferences& p = util::program_preferences();
-  SeriesContext ctx;
-  ctx.frequency_domain = s.loaded_data_type == 2;
-  ctx.tem = s.loaded_survey_type == 4;
-  ctx.csem = s.loaded_survey_type == 10;
-  ctx.plot_kind = s.cr_plot_mode;
-  ctx.raw = p.display_raw_decay != 0;
-  ctx.first_channel = p.decay_plot_first_channel;
-  ctx.last_channel = p.decay_plot_last_channel;
-  return ctx;
-}
-
 // The decay window shown at data point k of a repeat's curve.
 int32_t shown_window(const db::ReadingRecord& r, int32_t k) {
   if (r.NumSamples == 1) return 1;
-  const SeriesContext ctx = plotted_context();
+  const SeriesContext ctx = series_context();
   return ctx.has_channel_range() ? ctx.first_window() + k - 1 : k;
 }
 
@@ -191,7 +177,7 @@ int32_t shown_repeat_count() {
 
 }  // namespace
 
-bool repeat_graph_plots_working_values() { return plotted_context().value_column() == 4; }
+bool repeat_graph_plots_working_values() { return series_context().value_column() == 4; }
 
 void bring_repeat_into_view(int32_t r) {
   DisplayState& s = display_state();
@@ -219,7 +205,7 @@ void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t ser
   display_controls().StatusBar_display[1] = "Group " + std::to_string(group);
   display_controls().StatusBar_display[2] = "Series " + std::to_string(series);
   display_controls().StatusBar_display[3] = "DataPoint " + std::to_string(data_point);
-  try {
+  kestrine::debuglog::ignore_failure("a point the graph no longer holds picks nothing", [&] {
     // Only the repeats' own curves stand for a repeat; the average series after them
     // belongs to none.
     if (!repeat_editor_state().Check_repeats || group < 1 || group > shown_repeat_count()) return;
@@ -227,7 +213,7 @@ void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t ser
     const int32_t r = index - s.repeat_list.at(1)[1] + 1;
     if (index < 1 || r < 1 || r > s.repeat_count) return;
     const db::ReadingRecord& rec = record(index);
-    const SeriesContext ctx = plotted_context();
+    const SeriesContext ctx = series_context();
     // Only a decay whose plotted values are the working values can be dragged: a drag
     // writes the working values, so on any other curve it would change values the user
     // does not see. The decoupled first frequency is a mix of three windows.
@@ -246,9 +232,7 @@ void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t ser
       show_decay_edit_buttons(index);
     }
     bring_repeat_into_view(r);
-  } catch (const std::exception&) {
-    // A point the graph no longer holds picks nothing.
-  }
+  });
 }
 
 void Timer_decay_edit_Timer() {
@@ -280,11 +264,9 @@ void Grapher32_data_MouseMove(int16_t button, int16_t shift, float x, float y, i
     Grapher32_data_MouseUp(button, shift, x, y);
     return;
   }
-  try {
-    drag(shift, x, y, yp);
-  } catch (const std::exception&) {
-    // A pick that no longer matches the display records moves nothing.
-  }
+  kestrine::debuglog::ignore_failure(
+      "a pick that no longer matches the display records moves nothing",
+      [&] { drag(shift, x, y, yp); });
 }
 
 void Grapher32_data_MouseUp(int16_t /*button*/, int16_t /*shift*/, float /*x*/, float /*y*/) {

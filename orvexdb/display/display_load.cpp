@@ -15,6 +15,7 @@
 #include "util/locale_numbers.h"
 #include "util/sorted_search.h"
 
+#include "base/scoped_flag.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
@@ -198,11 +199,7 @@ void load_display_data() {
   hide_decay_edit_buttons();
   if (s.display_survey_type == -1 || s.level_count == 0 || s.plot_point_count == 0) return;
 
-  n.load_running = true;
-  struct Running {
-    bool& flag;
-    ~Running() { flag = false; }
-  } running{n.load_running};
+  const kestrine::base::ScopedFlag running(n.load_running);
   QuietTrace trace("load_display_data");
   int32_t repaired_rows = 0;
   try {

@@ -2,9 +2,9 @@
 
 #include "db/geometric_factor.h"
 #include "db/null_values.h"
-#include "processing/decay_matrix.h"
 #include "util/locale_numbers.h"
 #include "util/program_preferences.h"
+#include "db/reading_data_blob.h"
 
 #include <stdexcept>
 #include <string>
@@ -80,25 +80,13 @@ class RowReader {
   bool& repaired_;
 };
 
-// The blob's bytes as they lie, cut or padded with zero bytes to the reading's size.
-kestrine::dao::Bytes sized_blob(kestrine::dao::Bytes blob, size_t bytes) {
-  blob.resize(bytes, 0);
-  return blob;
-}
-
 void read_decay(RowReader& row, db::ReadingRecord& r) {
   if (r.NumSamples < 1) return;
   const Value blob = row.value("ReadingData");
   if (blob.is_null()) throw std::runtime_error("The reading has no decay data (ReadingData)");
-  const size_t n = static_cast<size_t>(r.NumSamples);
-  if (r.SamplesPerSecond > 0) {
-    std::vector<float> samples;
-    processing::decode_samples(sized_blob(blob.as_bytes(), n * 4), r.NumSamples, samples);
-    r.ReadingData.resize(r.NumSamples);
-    std::copy(samples.begin(), samples.end(), r.ReadingData.column(1).begin());
-  } else {
-    processing::decode_decay(sized_blob(blob.as_bytes(), n * 24), r.NumSamples, r.ReadingData);
-  }
+  // A short blob gives what it holds and zero for the rest.
+  db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f,
+                        r.ReadingData);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 // live with its data in processing/site_map_data.h.
 #pragma once
 
+#include "base/scoped_flag.h"
 #include "db/reading_record.h"
 
 #include <array>
@@ -200,12 +201,9 @@ inline void reset_display_state() { display_state() = DisplayState{}; }
 
 // Sets control_event_guard while a window fills its own controls and clears it on every
 // way out, so that a failure while filling cannot leave the handlers switched off.
-class ControlEventGuardScope {
+class ControlEventGuardScope : public kestrine::base::ScopedFlag {
  public:
-  ControlEventGuardScope() { display_state().control_event_guard = true; }
-  ~ControlEventGuardScope() { display_state().control_event_guard = false; }
-  ControlEventGuardScope(const ControlEventGuardScope&) = delete;
-  ControlEventGuardScope& operator=(const ControlEventGuardScope&) = delete;
+  ControlEventGuardScope() : ScopedFlag(display_state().control_event_guard) {}
 };
 
 }  // namespace orvex::display

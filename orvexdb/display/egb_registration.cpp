@@ -173,6 +173,7 @@ void read_egb_registration(const std::string& path, EgbRegistration& egb, int32_
     read_registration(path, egb);
     status = 0;
   } catch (const NotEgb&) {
+    // Not a registration file: the status tells the caller, no message.
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while reading the egb baseline file: ", e);
   }

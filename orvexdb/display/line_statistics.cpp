@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
+#include "settings/application_keys.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 
@@ -22,7 +23,7 @@ namespace orvex::display {
 
 namespace {
 
-constexpr const char* kApplication = "Vantorel\\Orvexbase";
+constexpr std::string_view kApplication = kestrine::settings::program_application;
 constexpr const char* kSection = "LineStats";
 constexpr const char* kValueName = "Parameters";
 constexpr const char* kNoValue = "<no value>";

@@ -9,6 +9,7 @@
 #include "util/number_format.h"
 
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 
 #include <exception>
@@ -35,20 +36,14 @@ bool store_flag(int32_t reading_id, const char* column, bool on) {
   dao::Recordset& rs = copy.recordset;
   rs.FindFirst("ReadingID = ?", {dao::Value(reading_id)});
   if (rs.NoMatch()) return false;
-  try {
-    rs.Edit();
+  {
+    dao::RowEdit edit(rs, dao::EditMode::Edit);
     rs.Fields(column) = dao::Value(on);
-    rs.Update();
-  } catch (...) {
-    if (rs.GetEditMode() != dao::EditMode::None) rs.CancelUpdate();
-    throw;
+    edit.update();
   }
   copy.is_edited = true;
-  try {
-    stamp_current_node_revised();
-  } catch (const std::exception&) {
-    // The flag is stored; only the node's date could not be set.
-  }
+  kestrine::debuglog::ignore_failure("the flag is stored; only the node's date could not be set",
+                                     [] { stamp_current_node_revised(); });
   return true;
 }
 

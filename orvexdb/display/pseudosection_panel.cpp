@@ -1,5 +1,6 @@
 #include "display/pseudosection_panel.h"
 
+#include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/image_display.h"
 #include "util/program_preferences.h"
@@ -115,19 +116,15 @@ void PseudosectionPanel::sync_show_grid_button() {
 
 void PseudosectionPanel::setSplitterRatioTop(float ratio) {
   profile_splitter_events = false;
-  try {
-    view_->set_profile_ratio(ratio);
-  } catch (const std::exception&) {
-  }
+  kestrine::debuglog::ignore_failure("the ratio stays as the view had it",
+                                     [&] { view_->set_profile_ratio(ratio); });
   profile_splitter_events = true;
 }
 
 void PseudosectionPanel::setSplitterRatioLeft(float ratio) {
   diagonal_splitter_events = false;
-  try {
-    view_->set_diagonal_ratio(ratio);
-  } catch (const std::exception&) {
-  }
+  kestrine::debuglog::ignore_failure("the ratio stays as the view had it",
+                                     [&] { view_->set_diagonal_ratio(ratio); });
   diagonal_splitter_events = true;
 }
 
@@ -165,7 +162,7 @@ void PseudosectionPanel::update_pseudosection_display(bool update_grid, int32_t 
 
 void PseudosectionPanel::ClearPsueodosectionDisplay() {
   const DisplayState& s = display_state();
-  try {
+  kestrine::debuglog::ignore_failure("an error in the panel's handler ends it quietly", [&] {
     PseudosectionValid = false;
     picture.clear();
     view_->picture_changed();
@@ -187,21 +184,19 @@ void PseudosectionPanel::ClearPsueodosectionDisplay() {
       for (size_t i : {0u, 2u, 5u, 7u}) nextrepeat_visible[i] = corners;
     }
     view_->controls_changed();
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void PseudosectionPanel::colour_list_clicked(int32_t index) {
   if (index == colour.section) return;
-  try {
+  kestrine::debuglog::ignore_failure("an error in the panel's handler ends it quietly", [&] {
     colour.section = index;
     set_display_index_and_range(index);
     sync_show_grid_button();
     PseudosectionValid = false;
     int32_t status = 0;
     draw_pseudosection(true, status);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void PseudosectionPanel::nextrepeat_clicked(int16_t index) {
@@ -209,7 +204,7 @@ void PseudosectionPanel::nextrepeat_clicked(int16_t index) {
 }
 
 void PseudosectionPanel::set_plot_limits_clicked() {
-  try {
+  kestrine::debuglog::ignore_failure("an error in the panel's handler ends it quietly", [&] {
     const DisplayState& s = display_state();
     const bool csem = s.loaded_survey_type == 10;
     // The range of the value the section shows goes to the pair the section reads.
@@ -232,12 +227,11 @@ void PseudosectionPanel::set_plot_limits_clicked() {
     PseudosectionValid = false;
     int32_t status = 0;
     draw_pseudosection(true, status);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void PseudosectionPanel::show_grid_clicked() {
-  try {
+  kestrine::debuglog::ignore_failure("an error in the panel's handler ends it quietly", [&] {
     if (show_grid_caption == "Show Grid") {
       grid_display = 1;
       show_grid_caption = "Show Dots";
@@ -251,8 +245,7 @@ void PseudosectionPanel::show_grid_clicked() {
     draw_pseudosection(true, status);
     if (events.PseudosectionDisplayModeChanged)
       events.PseudosectionDisplayModeChanged(grid_display);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void PseudosectionPanel::picture_mouse_move(int16_t button, int16_t shift, float x, float y) {
@@ -268,7 +261,7 @@ void PseudosectionPanel::picture_mouse_move(int16_t button, int16_t shift, float
 void PseudosectionPanel::picture_mouse_down(int16_t button, int16_t shift, float x, float y) {
   const DisplayState& s = display_state();
   if (!(s.pseudosection_x_scale > 0 && s.pseudosection_y_scale > 0)) return;
-  try {
+  kestrine::debuglog::ignore_failure("a click the picture cannot place picks nothing", [&] {
     const float xp = static_cast<float>(x / s.pseudosection_x_scale + s.pseudosection_x_min);
     const double y_from_edge = s.loaded_survey_type == 4 ? picture.scaleHeight() - y : y;
     const float yp =
@@ -298,8 +291,7 @@ void PseudosectionPanel::picture_mouse_down(int16_t button, int16_t shift, float
     }
     if (events.PseudosectionMouseDown)
       events.PseudosectionMouseDown(button, shift, x, y, best_i, best_j);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 bool PseudosectionPanel::key_down(int32_t key_code) {
@@ -387,22 +379,21 @@ std::optional<PseudosectionPanel::RightPaneLayout> PseudosectionPanel::right_pan
   layout.list_width = width - 75;
   layout.graph_width = width - 75;
   layout.graph_height = height - list_height - frame_height - 30;
-  try {
+  kestrine::debuglog::ignore_failure("a resize draws what it can", [&] {
     if (IPProfileValid && ip_graph_) ip_graph_->RefreshGraph(0);
     const DisplayState& s = display_state();
     if (PseudosectionValid && s.pseudosection_y_max > s.pseudosection_y_min) {
       int32_t status = 0;
       draw_diagonal_profile(status);
     }
-  } catch (const std::exception&) {
-  }
+  });
   if (diagonal_splitter_events && events.SplitterDiagonalPseudosectionResize)
     events.SplitterDiagonalPseudosectionResize(view_->diagonal_ratio());
   return layout;
 }
 
 void PseudosectionPanel::profile_splitter_resized() {
-  try {
+  kestrine::debuglog::ignore_failure("a resize draws what it can", [&] {
     if (IPProfileValid && ip_graph_) ip_graph_->RefreshGraph(0);
     DisplayState& s = display_state();
     if (PseudosectionValid && s.pseudosection_y_max > s.pseudosection_y_min) {
@@ -414,8 +405,7 @@ void PseudosectionPanel::profile_splitter_resized() {
       draw_pseudosection(true, status);
       draw_ip_profile(status);
     }
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void PseudosectionPanel::delete_layer_files() {

@@ -33,14 +33,9 @@ double mark_node_revised() {
   row.FindFirst("ID = ?", {dao::Value(node)});
   if (row.NoMatch()) return 0;
   const double now = dao::now_serial();
-  try {
-    row.Edit();
-    row.Fields("Revised") = dao::Value::date(now);
-    row.Update();
-  } catch (...) {
-    if (row.GetEditMode() != dao::EditMode::None) row.CancelUpdate();
-    throw;
-  }
+  dao::RowEdit edit(row, dao::EditMode::Edit);
+  row.Fields("Revised") = dao::Value::date(now);
+  edit.update();
   return now;
 }
 

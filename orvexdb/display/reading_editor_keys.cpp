@@ -7,6 +7,7 @@
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
 
+#include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
 
 #include <array>
@@ -143,7 +144,7 @@ void Form_database_KeyDown(int16_t& key_code, int16_t shift) {
   if (display_state().display_updating) return;
   const auto& panels = display_controls().panels;
   if (panels.empty() || !panels[0] || !panels[0]->is_enabled()) return;
-  try {
+  kestrine::debuglog::ignore_failure("the keys report nothing of their own", [&] {
     // A key counts as consumed once its command has started, even if that fails.
     const int16_t key = key_code;
     bool consumed = false;
@@ -156,9 +157,7 @@ void Form_database_KeyDown(int16_t& key_code, int16_t shift) {
     } consume{key_code, consumed};
     consumed = true;
     consumed = act(key, shift);
-  } catch (const std::exception&) {
-    // The keys report nothing of their own.
-  }
+  });
 }
 
 std::string key_summary_text() {

@@ -10,6 +10,7 @@
 #include "util/program_preferences.h"
 
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +97,7 @@ AverageWindows set_up_repeat_average(const SeriesContext& ctx, int32_t widest, i
   // the program shows; the program's set itself is not touched.
   w.set = processing::current_window_set();
   db::TableRecordset& table = db::survey_database().time_windows;
-  try {
+  kestrine::debuglog::ignore_failure("the windows stay as they were", [&] {
     if (ctx.frequency_domain && e.window_set_id_list.size() == 3 && table.open) {
       int32_t p1 = 2, p2 = 3, p3 = 4;
       processing::merge_time_windows(3, e.window_set_id_list, p1, p2, p3, table.rs, w.set);
@@ -112,9 +113,7 @@ AverageWindows set_up_repeat_average(const SeriesContext& ctx, int32_t widest, i
           w.set.ID = set->ID;
         }
     }
-  } catch (const std::exception&) {
-    // Nothing is reported: the windows stay as they were.
-  }
+  });
   const int32_t n = window_count(w.set);
   const int32_t needed = ctx.has_channel_range()
                              ? std::min(n, ctx.last_window(n)) - ctx.first_window() + 1
@@ -128,7 +127,7 @@ AverageWindows set_up_repeat_average(const SeriesContext& ctx, int32_t widest, i
 void accumulate_repeat_average(const db::ReadingRecord& r, const SeriesContext& ctx,
                                const AverageWindows& w, int32_t rows) {
   RepeatEditorState& e = repeat_editor_state();
-  try {
+  kestrine::debuglog::ignore_failure("a repeat whose values cannot be read adds nothing", [&] {
     if (ctx.frequency_domain) {
       accumulate_frequency(r, ctx, w, rows);
       return;
@@ -145,9 +144,7 @@ void accumulate_repeat_average(const db::ReadingRecord& r, const SeriesContext& 
       sums[0] += 1;
       sums[1] += v;
     }
-  } catch (const std::exception&) {
-    // A repeat whose values cannot be read adds nothing.
-  }
+  });
 }
 
 void add_average_series(const SeriesContext& ctx, const AverageWindows& w, int32_t series,

@@ -11,6 +11,7 @@
 #include "util/number_format.h"
 
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "text/text_basics.h"
 
@@ -177,7 +178,7 @@ void display_repeat_details(int32_t& repeat) {
   if (repeat <= 0) repeat = 1;
   if (repeat > s.repeat_count) repeat = s.repeat_count;
   if (s.repeat_count <= 0 || !db::survey_database().open) return;
-  try {
+  kestrine::debuglog::ignore_failure("boxes not reached keep their texts", [&] {
     c.Label_graph = repeat_cell_caption();
     const size_t reading = static_cast<size_t>(s.repeat_list.at(static_cast<size_t>(repeat))[1]);
     const db::ReadingRecord& r = s.display_readings.at(reading);
@@ -205,9 +206,7 @@ void display_repeat_details(int32_t& repeat) {
     show_values(c, r);
     c.clear_edits_enabled = r.DecayEdited != 0;
     s.current_repeat = repeat;
-  } catch (const std::exception&) {
-    // Boxes not reached keep their texts; the caller's repeat stays as clamped.
-  }
+  });
   if (auto& shown = repeat_editor_state().repeat_controls_shown) shown();
 }
 

@@ -17,6 +17,7 @@
 
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
+#include "debuglog/ignore_failure.h"
 
 #include <algorithm>
 #include <array>
@@ -69,30 +70,7 @@ GraphApi& data_graph() {
 
 // Runs one step; a failing step is skipped and the pass goes on.
 void step(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
-}
-
-SeriesContext pass_context() {
-  const DisplayState& s = display_state();
-  const util::ProgramPreferences& p = util::program_preferences();
-  const RepeatEditorState& e = repeat_editor_state();
-  SeriesContext ctx;
-  ctx.frequency_domain = s.loaded_data_type == 2;
-  ctx.tem = s.loaded_survey_type == 4;
-  ctx.csem = s.loaded_survey_type == 10;
-  ctx.plot_kind = s.cr_plot_mode;
-  ctx.raw = p.display_raw_decay != 0;
-  ctx.first_channel = p.decay_plot_first_channel;
-  ctx.last_channel = p.decay_plot_last_channel;
-  ctx.decoupling_method = p.DecouplingMethod;
-  ctx.hide_merge = e.Check_hide_merge && ctx.tem && e.display_gains.size() > 1;
-  if (ctx.hide_merge) ctx.lowest_gain = e.display_gains.front();
-  ctx.merge_centre = p.tem_merge_centre_window;
-  ctx.merge_width = p.tem_merge_taper_width;
-  return ctx;
+  kestrine::debuglog::ignore_failure("a step of the repeat graph is skipped", f);
 }
 
 bool shown(const db::ReadingRecord& r) {
@@ -242,7 +220,7 @@ void draw_chart(GraphApi& g, const SeriesContext& ctx, const GraphRanges& r, int
 void draw_repeats(int32_t first, int32_t n) {
   DisplayState& s = display_state();
   RepeatEditorState& e = repeat_editor_state();
-  const SeriesContext ctx = pass_context();
+  const SeriesContext ctx = series_context();
   GraphApi& g = data_graph();
 
   // Repeat scan.

@@ -11,6 +11,7 @@
 #include "util/series_colours.h"
 
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "text/text_basics.h"
 
@@ -347,7 +348,7 @@ void HScroll_repeat_Change(int32_t value) {
   if (s.display_updating) return;
   e.HScroll_repeat.value = value;
   DisplayUpdating updating;
-  try {
+  kestrine::debuglog::ignore_failure("columns past the repeats keep what they showed", [&] {
     for (int32_t i = 0; i < 6; ++i) {
       const int32_t a = value + i + 1;
       if (a > s.repeat_count) break;
@@ -361,9 +362,7 @@ void HScroll_repeat_Change(int32_t value) {
       c.res = r.UseRes != 0 ? 1 : 0;
       c.mask = r.DataMask == 0 ? 1 : r.DataMask == 1 ? 0 : 2;
     }
-  } catch (const std::exception&) {
-    // Columns past the repeats keep what they showed.
-  }
+  });
 }
 
 void Text_repeat_error_Change(int32_t index, const std::string& text) {

@@ -1,5 +1,9 @@
 #include "display/repeat_series.h"
 
+#include "display/display_state.h"
+#include "display/repeat_editor_state.h"
+#include "util/program_preferences.h"
+
 #include "processing/em_coupling.h"
 #include "processing/processing_state.h"
 
@@ -8,6 +12,26 @@
 #include <exception>
 
 namespace orvex::display {
+
+SeriesContext series_context() {
+  const DisplayState& s = display_state();
+  const util::ProgramPreferences& p = util::program_preferences();
+  const RepeatEditorState& e = repeat_editor_state();
+  SeriesContext ctx;
+  ctx.frequency_domain = s.loaded_data_type == 2;
+  ctx.tem = s.loaded_survey_type == 4;
+  ctx.csem = s.loaded_survey_type == 10;
+  ctx.plot_kind = s.cr_plot_mode;
+  ctx.raw = p.display_raw_decay != 0;
+  ctx.first_channel = p.decay_plot_first_channel;
+  ctx.last_channel = p.decay_plot_last_channel;
+  ctx.decoupling_method = p.DecouplingMethod;
+  ctx.hide_merge = e.Check_hide_merge && ctx.tem && e.display_gains.size() > 1;
+  if (ctx.hide_merge) ctx.lowest_gain = e.display_gains.front();
+  ctx.merge_centre = p.tem_merge_centre_window;
+  ctx.merge_width = p.tem_merge_taper_width;
+  return ctx;
+}
 
 namespace {
 

@@ -49,6 +49,10 @@ struct SeriesPoint {
   double x = 0, y = -9999;
 };
 
+// The context of the repeat graph as the display, the preferences and the repeat
+// editor now stand.
+SeriesContext series_context();
+
 // (a, b, d) of the decoupled first frequency v = a w2 - b w3 + d w4.
 std::array<double, 3> decoupling_coefficients(int32_t method);
 

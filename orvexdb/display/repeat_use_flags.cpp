@@ -113,13 +113,6 @@ void write_flags(db::ReadingRecord& r, dao::Recordset* row, int32_t type, bool o
   }
 }
 
-void cancel_edit(dao::Recordset* rows) {
-  try {
-    if (rows && rows->IsOpen() && rows->GetEditMode() != dao::EditMode::None) rows->CancelUpdate();
-  } catch (const std::exception&) {
-  }
-}
-
 db::ReadingRecord& repeat_reading(int32_t position) {
   DisplayState& s = display_state();
   return s.display_readings.at(
@@ -169,9 +162,9 @@ void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType) {
         db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(index));
         kept.push_back(keep_flags(index, r));
         if (rows && find_reading_row(*rows, id)) {
-          rows->Edit();
+          dao::RowEdit edit(*rows, dao::EditMode::Edit);
           write_flags(r, rows, iType, on, mask);
-          rows->Update();
+          edit.update();
           changed.push_back(id);
         } else {
           // Only the display reading changes; the stored rows do not hold it.
@@ -188,7 +181,6 @@ void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType) {
       if (transaction) transaction->commit();
       show_node_revised(revised);
     } catch (const std::exception& e) {
-      cancel_edit(rows);
       restore_flags(kept);
       // The text is the one users know for this command, although it names stations.
       kestrine::errors::show_error("An error occurred while deleting the stations: ", e);
@@ -240,9 +232,9 @@ void Check_repeat_use_Click(int32_t index) {
       write_flags(r, nullptr, type, on, 0);
       if (rows && find_reading_row(*rows, id)) {
         ReadingEditTransaction transaction;
-        rows->Edit();
+        dao::RowEdit edit(*rows, dao::EditMode::Edit);
         write_flags(r, rows, type, on, 0);
-        rows->Update();
+        edit.update();
         db::current_reading_dataset().is_edited = true;
         const double revised = mark_node_revised();
         audit_readings_change(flag_audit_text(type, truth_text(on), {id}));
@@ -250,7 +242,6 @@ void Check_repeat_use_Click(int32_t index) {
         show_node_revised(revised);
       }
     } catch (const std::exception& e) {
-      cancel_edit(rows);
       if (!kept.empty()) {
         restore_flags(kept);
         const db::ReadingRecord& r = repeat_reading(s.current_repeat);

@@ -6,6 +6,7 @@
 #include "display/selection_handlers.h"
 #include "display/updating_scope.h"
 
+#include "base/scoped_flag.h"
 #include "dao/dao.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
@@ -132,13 +133,13 @@ void restore_point(DisplayState& s) {
 
 class RestoringScope {
  public:
-  RestoringScope() { display_state().restoring_selections = true; }
-  ~RestoringScope() {
-    display_state().restoring_selections = false;
-    --kestrine::debuglog::debug_log_state().trace_depth;
-  }
+  RestoringScope() : restoring_(display_state().restoring_selections) {}
+  ~RestoringScope() { --kestrine::debuglog::debug_log_state().trace_depth; }
   RestoringScope(const RestoringScope&) = delete;
   RestoringScope& operator=(const RestoringScope&) = delete;
+
+ private:
+  kestrine::base::ScopedFlag restoring_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "processing/processing_state.h"
 #include "processing/site_map_data.h"
 
+#include "base/scoped_flag.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 
@@ -133,11 +134,7 @@ void on_tx_line(int which) {
   DisplayControls& c = display_controls();
   static bool busy[2] = {false, false};
   if (busy[which]) return;
-  busy[which] = true;
-  struct Release {
-    bool& flag;
-    ~Release() { flag = false; }
-  } release{busy[which]};
+  const kestrine::base::ScopedFlag release(busy[which]);
   if (which == 1) {
     s.selected_tx_line_indices[1] = c.Combo_Tx_line[1].index();
     s.selected_tx_lines[1] = c.Combo_Tx_line[1].index() < 1 ? "" : c.Combo_Tx_line[1].text();

@@ -4,19 +4,13 @@
 
 #include "display/display_state.h"
 
+#include "base/scoped_flag.h"
+
 namespace orvex::display {
 
-class UpdatingScope {
+class UpdatingScope : public kestrine::base::ScopedFlag {
  public:
-  UpdatingScope() : previous_(display_state().display_updating) {
-    display_state().display_updating = true;
-  }
-  ~UpdatingScope() { display_state().display_updating = previous_; }
-  UpdatingScope(const UpdatingScope&) = delete;
-  UpdatingScope& operator=(const UpdatingScope&) = delete;
-
- private:
-  bool previous_;
+  UpdatingScope() : ScopedFlag(display_state().display_updating) {}
 };
 
 }  // namespace orvex::display

@@ -1,11 +1,13 @@
 #include "geometry/point_transform_dialog.h"
 
+#include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "errors/error_report.h"
 #include "geometry/geometry_state.h"
 #include "geometry/transform_files.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
+#include "settings/application_keys.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 #include "util/locale_numbers.h"
@@ -32,13 +34,15 @@ constexpr double kDistinctPoints = 0.1;
 
 std::string read_setting(const char* name) {
   return kestrine::settings::GetSetting(kestrine::settings::settings_choice().settings_use_vba,
-                                        "Vantorel", "Qel2024", name, kNoValue);
+                                        kestrine::settings::company_application, "Qel2024", name,
+                                        kNoValue);
 }
 
 void save_setting(const char* name, const std::string& value) {
   int32_t status = 0;
   (void)kestrine::settings::SaveSetting(kestrine::settings::settings_choice().settings_use_vba,
-                                        "Vantorel", "Qel2024", name, value, status);
+                                        kestrine::settings::company_application, "Qel2024", name,
+                                        value, status);
 }
 
 bool has_value(const std::string& text) { return text != kNoValue && !text.empty(); }
@@ -297,15 +301,13 @@ void PointTransformDialog::save_file() {
 void PointTransformDialog::close(TwipsSize size) {
   if (closed_) return;
   closed_ = true;
-  try {
+  kestrine::debuglog::ignore_failure("closing goes on: the settings are a convenience", [&] {
     save_setting(kSizeSetting, util::general_number_text(size.width) + ";" +
                                    util::general_number_text(size.height));
     if (!remembered_folder_.empty() && geometry_state().transform_dialog_cancelled == 0)
       save_setting(kFolderSetting, remembered_folder_);
     if (!opening_folder_.empty()) kestrine::paths::change_to_folder(opening_folder_);
-  } catch (const std::exception&) {
-    // Closing goes on whatever fails here: the settings are a convenience.
-  }
+  });
 }
 
 }  // namespace orvex::geometry

@@ -6,6 +6,7 @@
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"
+#include "debuglog/ignore_failure.h"
 
 #include <cmath>
 #include <functional>
@@ -47,6 +48,20 @@ Num minimum(Num a, Num b) {
   return r;
 }
 
+// A column the table lacks (an older layout the structure upgrade has not finished):
+// the one failure the rules pass over. Any other failure goes on to the caller.
+template <class Work>
+bool unless_column_missing(Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const kestrine::dao::Error& e) {
+    if (e.number() != kestrine::dao::err::ItemNotFound) throw;
+    kestrine::debuglog::note_ignored_failure("pseudodepth rule on a missing column", e.what());
+  }
+  return false;
+}
+
 class Row {
  public:
   explicit Row(kestrine::dao::Recordset& rs) : rs_(rs) {}
@@ -58,31 +73,27 @@ class Row {
     return v.as_double();
   }
   // Carries out one step: the value goes into the column (Null when missing). A step
-  // that fails, or a column that cannot be written, leaves the column as it is.
+  // that cannot be computed, or a column the table lacks, leaves the column as it is.
   void step(const char* column, const std::function<Num()>& value) {
-    try {
-      const Num v = value();
+    unless_column_missing([&] {
+      Num v;
+      try {
+        v = value();
+      } catch (const StepFailed&) {
+        return;  // skipped; the next step goes on
+      }
       rs_.Fields(column) = v ? Value(*v) : Value();
       if (std::string_view(column) == "NLevel") nlevel_ = v;
-    } catch (...) {
-      // Skipped; the next step goes on.
-    }
+    });
   }
   void sense(int value) {
-    try {
-      rs_.Fields("ReadingSense") = Value(value);
-    } catch (...) {
-    }
+    unless_column_missing([&] { rs_.Fields("ReadingSense") = Value(value); });
   }
   // NLevel as it stands in the row being edited.
   Num nlevel() {
     if (!nlevel_read_) {
       nlevel_read_ = true;
-      try {
-        nlevel_ = get("NLevel");
-      } catch (...) {
-        nlevel_.reset();
-      }
+      if (!unless_column_missing([&] { nlevel_ = get("NLevel"); })) nlevel_.reset();
     }
     return nlevel_;
   }
@@ -96,21 +107,17 @@ class Row {
 // A test of the rules on columns the table may lack: a test that cannot be evaluated
 // counts as holding.
 bool holds(const std::function<bool()>& test) {
-  try {
-    return test();
-  } catch (...) {
-    return true;
-  }
+  bool result = true;
+  unless_column_missing([&] { result = test(); });
+  return result;
 }
 
 void recalc_row(Row& row) {
   auto col = [&row](const char* c) { return [&row, c] { return row.get(c); }; };
-  auto read = [&row](const char* c) -> Num {
-    try {
-      return row.get(c);
-    } catch (...) {
-      return {};
-    }
+  auto read = [&row](const char* c) {
+    Num v;
+    unless_column_missing([&] { v = row.get(c); });
+    return v;
   };
   // Missing columns count as missing values in the formulas.
   const Num c1 = read("C1"), c2 = read("C2"), p1 = read("P1"), p2 = read("P2");
@@ -297,28 +304,17 @@ void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view cond
   if (!condition.empty()) sql += " WHERE " + std::string(condition);
   kestrine::dao::layer_state().current_sql = sql;
   kestrine::dao::Recordset rs;
-  try {
-    rs = database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
-  } catch (...) {
-    return;  // an invalid condition changes nothing
-  }
+  if (!kestrine::debuglog::ignore_failure<kestrine::dao::Error>(
+          "an invalid condition changes nothing",
+          [&] { rs = database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset); }))
+    return;
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    try {
-      rs.Edit();
-      Row row(rs);
-      recalc_row(row);
-      rs.Update();
-    } catch (...) {
-      try {
-        if (rs.GetEditMode() != kestrine::dao::EditMode::None) rs.CancelUpdate();
-      } catch (...) {
-      }
-    }
+    kestrine::dao::RowEdit edit(rs, kestrine::dao::EditMode::Edit);
+    Row row(rs);
+    recalc_row(row);
+    edit.update();
   }
-  try {
-    rs.Close();
-  } catch (...) {
-  }
+  rs.Close();
 }
 
 }  // namespace orvex::geometry

@@ -10,9 +10,11 @@
 namespace orvex::geometry {
 
 // Recomputes the readings the condition selects (SQL without WHERE; empty: all) row by
-// row. Never shows a message: a step that cannot be computed (a division by zero, a
-// column the table lacks) is skipped and the row saved with the rest; a row that cannot
-// be saved keeps its stored values; an invalid condition changes nothing.
+// row.
+// Never shows a message: a step that cannot be computed (a division by zero, a column the
+// table lacks) is skipped and the row saved with the rest; an invalid condition changes
+// nothing. A row that cannot be saved (a full disk, a locked database) keeps its stored
+// values and its error goes to the caller, which reports it; rows before it stay saved.
 void recalc_pseudodepth(db::SurveyDatabase& survey, std::string_view condition);
 // The same on another database (one being upgraded before it becomes the open one).
 void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view condition);

@@ -46,16 +46,16 @@ void add_new_local_map_station(std::string_view line, double station, double loc
   // The label is a bound value: quotes in it are part of the label.
   stations.FindFirst("SurveyLine = ? AND ABS(Station - ?) < 1",
                      {Value(std::string(line)), Value(rounded)});
-  if (!stations.NoMatch()) {
+  const bool adding = stations.NoMatch();
+  if (!adding) {
     const Value stored = stations.Fields("Elevation").value();
     if (!is_set(elevation) || stored.is_null() || !(std::abs(elevation - stored.as_double()) > 0.1))
       return;
-    stations.Edit();
-  } else {
-    const int32_t id = db::get_next_id(survey.database, "Stations Table", "ID");
-    stations.AddNew();
-    stations.Fields("ID") = Value(id);
   }
+  const int32_t id = adding ? db::get_next_id(survey.database, "Stations Table", "ID") : 0;
+  kestrine::dao::RowEdit row(stations,
+                             adding ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
+  if (adding) stations.Fields("ID") = Value(id);
   stations.Fields("SurveyLine") = Value(std::string(line));
   stations.Fields("Station") = Value(station);
   stations.Fields("LocalX") = Value(local_x);
@@ -63,7 +63,7 @@ void add_new_local_map_station(std::string_view line, double station, double loc
   stations.Fields("MapX") = Value(map_x);
   stations.Fields("MapY") = Value(map_y);
   stations.Fields("Elevation") = Value(elevation);
-  stations.Update();
+  row.update();
 }
 
 void add_new_location(std::string_view line, double station, double map_x, double map_y,

@@ -6,6 +6,7 @@
 #include "util/angles.h"
 
 #include "dao/layer_state.h"
+#include "debuglog/ignore_failure.h"
 
 #include <cmath>
 #include <exception>
@@ -130,7 +131,7 @@ TransformFit calculate_transform() {
     }
     mx0 /= static_cast<double>(n);
     my0 /= static_cast<double>(n);
-    const double rotation = a * 180 / 3.1415926;
+    const double rotation = a * 180 / util::pi_for_degrees;
     if (std::abs(rotation) <= 5 && std::abs(k - 1) <= 0.1 && std::abs(x0 - mx0) <= 2 &&
         std::abs(y0 - my0) <= 2)
       return TransformFit::NearIdentity;
@@ -165,7 +166,7 @@ TransformFit calculate_transform() {
 }
 
 void read_transform_table(kestrine::dao::Recordset& view, PointTransform& transform) {
-  try {
+  kestrine::debuglog::ignore_failure("the fields copied so far keep their new values", [&] {
     if (view.IsBOF() && view.IsEOF()) return;
     view.MoveFirst();
     if (view.IsEOF()) return;
@@ -184,9 +185,7 @@ void read_transform_table(kestrine::dao::Recordset& view, PointTransform& transf
     transform.elevation_scale = number("MapZscale");
     transform.elevation_shift = number("MapZshift");
     initialise_point_transform(transform);
-  } catch (const std::exception&) {
-    // The fields copied so far keep their new values.
-  }
+  });
 }
 
 void transform_map_to_local(double& x, double& y) {

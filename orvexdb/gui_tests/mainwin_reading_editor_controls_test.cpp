@@ -11,6 +11,7 @@
 #include "mainwin_qt/decay_graph_options_widget.h"
 #include "mainwin_qt/repeat_use_flag_boxes.h"
 #include "mainwin_qt/site_map_picture_widget.h"
+#include "qcolour/bgr_colour.h"
 #include "util/series_colours.h"
 
 #include <QCheckBox>
@@ -86,7 +87,7 @@ TEST_F(ReadingEditorControls, TheStripShowsOneColumnARepeat) {
     // The caption has the colour of the repeat's curve (red in the low byte).
     const int32_t colour = util::series_colour(i + 1);
     EXPECT_EQ(box(Row::Data, i)->palette().color(QPalette::WindowText),
-              QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+              kestrine::qcolour::from_bgr(static_cast<uint32_t>(colour)));
   }
   EXPECT_EQ(box(Row::Data, 0)->checkState(), Qt::Checked);
   // An unmasked repeat shows a ticked mask box, any mask but 1 a greyed one.

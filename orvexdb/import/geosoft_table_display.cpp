@@ -9,6 +9,7 @@
 
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
+#include "debuglog/ignore_failure.h"
 #include "gx/gx_api.h"
 #include "gx/gx_session.h"
 #include "prompt/prompt.h"
@@ -51,10 +52,8 @@ void log(const std::string& text) {
 // Each release is tried on its own, so that one failure does not keep the others.
 template <typename F>
 void quietly(F&& f) {
-  try {
-    f();
-  } catch (const gx::GxError&) {
-  }
+  kestrine::debuglog::ignore_failure<gx::GxError>("a GX release that fails keeps no other",
+                                                  std::forward<F>(f));
 }
 
 struct Channel {

@@ -1,22 +1,17 @@
 #include "import/reading_blobs.h"
 
 #include "db/null_values.h"
-#include "processing/time_window_set.h"
+#include "db/reading_data_blob.h"
 #include "text/code_page.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 namespace orvex::import {
 
 namespace {
-
-// Blobs hold little-endian floats, the layout of every stored window list.
-static_assert(std::endian::native == std::endian::little);
 
 constexpr float kUnset = static_cast<float>(db::kNullCoord);
 constexpr float kSetAbove = -1e30f;
@@ -25,31 +20,19 @@ constexpr float kSetAbove = -1e30f;
 
 void encode_decay_blob(const db::ReadingRecord& reading, bool time_series,
                        kestrine::dao::Bytes& buffer) {
-  const db::DecayMatrix& decay = reading.ReadingData;
-  const auto n = static_cast<size_t>(std::max(reading.NumSamples, 0));
-  if (n > static_cast<size_t>(decay.windows())) throw std::out_of_range("Subscript out of range");
-  const int values = time_series ? 1 : db::DecayMatrix::kValues;
-  const size_t bytes = n * values * sizeof(float);
-  if (buffer.size() != bytes) buffer.resize(bytes);
-  for (int v = 1; v <= values; ++v)
-    if (n > 0)
-      std::memcpy(buffer.data() + (v - 1) * n * sizeof(float), decay.column(v).data(),
-                  n * sizeof(float));
+  db::encode_reading_data(reading.ReadingData, reading.NumSamples, time_series, buffer);
 }
 
 db::DecayMatrix decode_decay_blob(const kestrine::dao::Bytes& blob, int32_t windows) {
+  // The windows the blob holds whole, read at its own window count.
+  const auto stored =
+      static_cast<int32_t>(blob.size() / (sizeof(float) * db::DecayMatrix::kValues));
+  db::DecayMatrix held;
+  db::read_reading_data(blob, stored, false, kUnset, held);
   db::DecayMatrix m;
   m.resize(windows);
   for (int v = 1; v <= db::DecayMatrix::kValues; ++v)
-    for (float& x : m.column(v)) x = kUnset;
-  const int32_t stored = static_cast<int32_t>(blob.size() / (4 * db::DecayMatrix::kValues));
-  const auto values =
-      processing::decode_window_values(blob, stored * db::DecayMatrix::kValues, false);
-  if (!values) return m;
-  const int32_t kept = std::min(stored, windows);
-  for (int v = 1; v <= db::DecayMatrix::kValues; ++v)
-    for (int32_t w = 1; w <= kept; ++w)
-      m.at(v, w) = (*values)[static_cast<size_t>((v - 1) * stored + (w - 1))];
+    for (int32_t w = 1; w <= windows; ++w) m.at(v, w) = w <= stored ? held.at(v, w) : kUnset;
   return m;
 }
 

@@ -3,6 +3,7 @@
 #include "import/import_options.h"
 #include "processing/processing_state.h"
 #include "processing/reading_chargeability.h"
+#include "util/angles.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -11,7 +12,7 @@ namespace orvex::import {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = util::pi_as_stored;
 constexpr double kMissing = -9999;
 constexpr int32_t kMmrSurveyType = 6;
 constexpr int32_t kFrequencyDomain = 2;

@@ -298,15 +298,14 @@ bool update_database_plotpoints() {
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
           const int32_t convention = util::program_preferences().plotpoint_convention;
           try {
-            rs.Edit();
+            kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Edit);
             const StoredReading r = read_reading(rs);
             load_import_dipoles(r);
             apply_convention(rs, r, convention, spacing);
             apply_survey_type(rs, r);
-            rs.Update();
+            row.update();
           } catch (const std::exception& e) {
             // This reading stays as stored; the others are still placed.
-            if (rs.GetEditMode() != kestrine::dao::EditMode::None) rs.CancelUpdate();
             const Value id = rs.Fields("ReadingID").value();
             kestrine::debuglog::write_debug_log(
                 1, "Plot point of reading " + (id.is_null() ? std::string("?") : id.as_text()) +

@@ -7,6 +7,7 @@
 #include "mainwin/display_interaction_state.h"
 #include "processing/processing_state.h"
 
+#include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
 
 #include <array>
@@ -156,15 +157,14 @@ void SelectNextRepeat(int32_t panel, int16_t direction) {
     focus(panel);
     return;
   }
-  try {
-    display::save_current_display_selections();
-    if (moves_between_lines(s, direction))
-      move_line(direction);
-    else
-      move_cell(direction);
-  } catch (const std::exception&) {
-    // The move is skipped; the point is still put back and drawn.
-  }
+  kestrine::debuglog::ignore_failure("the move is skipped; the point is still put back and drawn",
+                                     [&] {
+                                       display::save_current_display_selections();
+                                       if (moves_between_lines(s, direction))
+                                         move_line(direction);
+                                       else
+                                         move_cell(direction);
+                                     });
   s.decay_graph_valid = false;
   display::restore_current_display_selections();
   if (auto& r = display::node_display_state().services.refresh_database_display) r(false);

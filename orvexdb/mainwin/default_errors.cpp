@@ -12,6 +12,7 @@
 #include "util/util_state.h"
 
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"
@@ -86,24 +87,18 @@ void assign_node_errors(const SurveyTreeView& tree, int32_t inode, int32_t& ierr
                         std::string* error) {
   kestrine::dao::Database& db = db::survey_database().database;
   ierr = 0;
+  bool began = false;
   try {
-    db.BeginTrans();
-  } catch (const std::exception& e) {
-    ierr = -1;
-    if (error) *error = kestrine::errors::error_info(e).description;
-    return;
-  }
-  try {
+    kestrine::dao::Transaction transaction(db);
+    began = true;
     walk_tree_leaves(tree, inode, NodeWalk::AllChildren,
                      [&](int32_t leaf) { handle_leaf(tree, leaf); });
-    db.CommitTrans();
+    transaction.commit();
   } catch (const std::exception& e) {
-    try {
-      db.Rollback();
-      db::reopen_readings_recordset();
-    } catch (const std::exception&) {
-      // The first error is the one to report.
-    }
+    // Rolled back as the transaction ended; the readings list follows the rows.
+    if (began)
+      kestrine::debuglog::ignore_failure("the first error is the one to report",
+                                         [] { db::reopen_readings_recordset(); });
     ierr = -1;
     if (error) *error = kestrine::errors::error_info(e).description;
   }

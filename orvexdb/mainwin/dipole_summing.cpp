@@ -15,12 +15,15 @@
 #include "util/number_format.h"
 
 #include "dao/layer_state.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
+#include "util/angles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = util::pi_as_stored;
 constexpr double kTolerance = 0.1;
 constexpr const char* kSummedPrefix = "Summed Dipoles ";
 
@@ -368,22 +371,20 @@ void sum_dipoles(int32_t node_id, float dipole_count, const std::vector<int32_t>
   }
   kestrine::dao::Database& db = db::survey_database().database;
   const int32_t counted_before = sum_count;
-  db.BeginTrans();
+  // Begun outside the handler: a transaction that cannot begin goes to the caller.
+  std::optional<kestrine::dao::Transaction> transaction(std::in_place, db);
   try {
     if (qualifying_count(db, node_id) <= 1) {
-      db.CommitTrans();
+      transaction->commit();
       status = -1;
       return;
     }
     run_summing(db, node_id, dipole_count, excluded_file_ids, sum_count, status);
-    db.CommitTrans();
+    transaction->commit();
   } catch (const std::exception& e) {
-    try {
-      db.Rollback();
-      db::reopen_readings_recordset();
-    } catch (const std::exception&) {
-      // The summing error is the one to show.
-    }
+    transaction.reset();
+    kestrine::debuglog::ignore_failure("the summing error is the one to show",
+                                       [] { db::reopen_readings_recordset(); });
     sum_count = counted_before;
     status = -1;
     db::current_survey_file_id() = -1;

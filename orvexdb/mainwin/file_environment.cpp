@@ -14,6 +14,7 @@
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "qelmath_calls/qelmath_calls.h"
+#include "settings/application_keys.h"
 #include "settings/settings_tree.h"
 #include "util/program_folders.h"
 #include "util/program_version.h"
@@ -358,10 +359,11 @@ void FileEnvironmentCheck::show_system_files() {
 void FileEnvironmentCheck::show_settings_keys() {
   std::string first =
       "Registry Keys from VB and VBA Program Settings: Vantorel" + std::string(1, CR);
-  kestrine::settings::copy_registry_tree(1, "Vantorel\\", "", first, -2);
+  const std::string company = std::string(kestrine::settings::company_application) + "\\";
+  kestrine::settings::copy_registry_tree(1, company, "", first, -2);
   report_ = first;
   std::string second = std::string(2, CR) + "Registry Keys from Pellomar: Vantorel";
-  kestrine::settings::copy_registry_tree(0, "Vantorel\\", "", second, -2);
+  kestrine::settings::copy_registry_tree(0, company, "", second, -2);
   report_ += std::string(2, CR) + second;
 }
 

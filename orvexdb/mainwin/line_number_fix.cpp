@@ -102,17 +102,14 @@ void fix_readings(dao::Database& db, int32_t Index, std::set<int32_t>& owners) {
   kestrine::dao::layer_state().current_sql = "SELECT * FROM [Readings Data Table]";
   dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    rs.Edit();
+    dao::RowEdit row(rs, dao::EditMode::Edit);
     bool changed = false;
     for (const char* column : {"TxLine", "Tx2Line", "RxLine", "Rx2Line"})
       changed = fix_pair(rs, column, Index) || changed;
-    if (!changed) {
-      rs.CancelUpdate();
-      continue;
-    }
+    if (!changed) continue;  // the row is left as it was
     const dao::Value owner = rs.Fields("Owner").value();
     if (!owner.is_null()) owners.insert(owner.as_long());
-    rs.Update();
+    row.update();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/scoped_flag.h"
+#include "debuglog/ignore_failure.h"
 #include "mainwin/byte_counts.h"
 #include "util/util_state.h"
 
@@ -27,14 +29,9 @@ void MemoryMonitor::refresh() {
 void MemoryMonitor::tick() {
   auto& suppressed = util::util_state().events_suppressed;
   if (suppressed) return;
-  suppressed = true;
-  try {
-    probe_.step();
-  } catch (...) {
-    // A failure other than running out of memory is ignored; the tick goes on.
-  }
+  const kestrine::base::ScopedFlag suppressing(suppressed);
+  kestrine::debuglog::ignore_failure("a failed probe step skips one tick", [&] { probe_.step(); });
   refresh();
-  suppressed = false;
 }
 
 }  // namespace orvex::mainwin

@@ -50,21 +50,11 @@ bool run_in_transaction(std::string_view lead,
                         const std::function<void(dao::Database&)>& work) {
   dao::Database& db = db::survey_database().database;
   try {
-    db.BeginTrans();
-  } catch (const std::exception& e) {
-    kestrine::errors::show_error(lead, e);
-    return false;
-  }
-  try {
+    dao::Transaction transaction(db);
     work(db);
-    db.CommitTrans();
+    transaction.commit();
     return true;
   } catch (const std::exception& e) {
-    try {
-      db.Rollback();
-    } catch (const std::exception&) {
-      // The first failure is the one to report.
-    }
     kestrine::errors::show_error(lead, e);
     return false;
   }

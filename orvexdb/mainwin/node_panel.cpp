@@ -33,20 +33,18 @@ bool write_node_row(const std::function<void(dao::Recordset&)>& change) {
   if (!tree || s.current_node < 1 || s.current_node > tree->NodeCount()) return false;
   const int32_t id = processing::node_id_of_key(tree->GetNodeKey(s.current_node));
   db::SurveyDatabase& survey = db::survey_database();
-  dao::Recordset* row = nullptr;
   try {
     if (!survey.structure.open)
       db::open_table_recordset(survey, survey.structure, "SELECT * FROM [Survey Structure]");
-    row = &survey.structure.rs;
-    row->FindFirst("ID = ?", {dao::Value(id)});
-    if (row->NoMatch()) return false;
-    row->Edit();
-    change(*row);
-    row->Fields("Revised") = dao::Value::date(dao::now_serial());
-    row->Update();
+    dao::Recordset& row = survey.structure.rs;
+    row.FindFirst("ID = ?", {dao::Value(id)});
+    if (row.NoMatch()) return false;
+    dao::RowEdit edit(row, dao::EditMode::Edit);
+    change(row);
+    row.Fields("Revised") = dao::Value::date(dao::now_serial());
+    edit.update();
     return true;
   } catch (const std::exception& e) {
-    if (row && row->IsOpen() && row->GetEditMode() != dao::EditMode::None) row->CancelUpdate();
     kestrine::errors::show_error("An error occurred while saving the node details: ", e);
     return false;
   }

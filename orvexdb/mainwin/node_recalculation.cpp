@@ -12,10 +12,13 @@
 #include "util/program_preferences.h"
 
 #include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
 #include "progress/progress.h"
+#include "util/angles.h"
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace orvex::mainwin {
@@ -25,7 +28,7 @@ namespace {
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = util::pi_as_stored;
 constexpr int16_t kDecayRecalculate = 1;
 constexpr int16_t kDecayScale = 5;
 constexpr int16_t kDecayClearAllEdits = 6;
@@ -241,18 +244,15 @@ void assign_node_values(const SurveyTreeView& tree, int32_t inode, int16_t Index
                         std::string_view SQLQ_recalc, NodeWalk walk) {
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
-  db.BeginTrans();
+  std::optional<kestrine::dao::Transaction> transaction(std::in_place, db);
   try {
     walk_tree_leaves(tree, inode, walk,
                      [&](int32_t leaf) { handle_leaf(tree, leaf, Index, SQLQ_recalc); });
-    db.CommitTrans();
+    transaction->commit();
   } catch (...) {
-    try {
-      db.Rollback();
-      db::reopen_readings_recordset();
-    } catch (const std::exception&) {
-      // The first error is the one the caller reports.
-    }
+    transaction.reset();
+    kestrine::debuglog::ignore_failure("the first error is the one the caller reports",
+                                       [] { db::reopen_readings_recordset(); });
     throw;
   }
 }

@@ -1,4 +1,5 @@
 #include "mainwin/panel_boxes.h"
+#include "base/numbers.h"
 
 #include <array>
 #include <cmath>
@@ -106,7 +107,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Ctl::Count_)> kNames 
     "QelPseudosectionDisplay",
 };
 
-int32_t nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t nearest(double v) { return kestrine::base::round_half_even_to_int32(v); }
 int32_t size_of(double v) { return v < 0 ? 0 : nearest(v); }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "processing/processing_state.h"
 #include "util/number_format.h"
 
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 
 #include <exception>
@@ -88,7 +89,7 @@ void PseudosectionMouseDown(int32_t panel, int16_t button, int16_t shift, float,
   s.current_level = level;
   s.crossplot_point_current = false;
   s.active_panel_index = panel;
-  try {
+  kestrine::debuglog::ignore_failure("a click that cannot switch the view leaves it as it is", [&] {
     const int32_t shown = c.Combo_view.index();
     const int32_t view = clicked_view(shown, button, shift);
     s.decay_graph_valid = false;
@@ -101,15 +102,13 @@ void PseudosectionMouseDown(int32_t panel, int16_t button, int16_t shift, float,
       s.display_view = c.Combo_view.index();
     }
     focus(panel);
-  } catch (const std::exception&) {
-    // A click that cannot switch the view leaves it as it is; nothing is shown.
-  }
+  });
 }
 
 void PseudosectionPointSelected(int32_t panel, int32_t plot_point, int32_t level) {
   display::DisplayState& s = display::display_state();
   if (s.display_updating) return;
-  try {
+  kestrine::debuglog::ignore_failure("a selection that cannot be shown is shown nowhere", [&] {
     s.current_plot_point = plot_point;
     s.current_level = level;
     s.crossplot_point_current = false;
@@ -117,9 +116,7 @@ void PseudosectionPointSelected(int32_t panel, int32_t plot_point, int32_t level
     s.decay_graph_valid = false;
     refresh(false);
     focus(panel);
-  } catch (const std::exception&) {
-    // As for a click: nothing is shown to the user.
-  }
+  });
 }
 
 void PseudosectionDisplayModeChanged(int32_t panel, int32_t mode) {

@@ -16,6 +16,7 @@
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
 
@@ -155,31 +156,29 @@ int32_t Update_plot_points() {
   timers::start_timer(kRunTimer);
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
-  bool in_transaction = false;
+  bool rolled_back = false;
   try {
     if (!has_readings(db)) {
       finish_timers();
       return 0;
     }
     db::close_current_reading_dataset();
-    db.BeginTrans();
-    in_transaction = true;
-    const bool placed = recompute(db);
-    db.CommitTrans();
-    in_transaction = false;
+    bool placed = false;
+    {
+      kestrine::dao::Transaction transaction(db);
+      rolled_back = true;  // unless the commit below is reached
+      placed = recompute(db);
+      transaction.commit();
+      rolled_back = false;
+    }
     geometry::ElevationTriangulation& elevation = geometry::geometry_state().elevation;
     geometry::determine_elevation_range(elevation.z_min, elevation.z_max);
     finish_timers();
     return placed ? 0 : 1;
   } catch (const std::exception& e) {
-    if (in_transaction) {
-      try {
-        db.Rollback();
-        refresh_after_rollback(survey);
-      } catch (const std::exception&) {
-        // The error below is what the user needs to see.
-      }
-    }
+    if (rolled_back)
+      kestrine::debuglog::ignore_failure("the error below is what the user needs to see",
+                                         [&] { refresh_after_rollback(survey); });
     if (dynamic_cast<const LookupFailed*>(&e) == nullptr)
       kestrine::errors::show_error("An error occured while updating the plot points: ", e);
     finish_timers();

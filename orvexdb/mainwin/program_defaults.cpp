@@ -1,10 +1,11 @@
 #include "mainwin/program_defaults.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "display/display_state.h"
 #include "import/import_state.h"
-#include "mainwin/plot_point_upkeep.h"
 #include "mainwin/main_window_services.h"
+#include "mainwin/plot_point_upkeep.h"
 #include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
@@ -14,6 +15,7 @@
 #include "util/print_numbers.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"
+#include "base/scoped_flag.h"
 
 #include <optional>
 
@@ -28,7 +30,7 @@ std::string double_text(double v) { return util::plain_number_text(v, 15); }
 std::string whole_text(double v) { return util::format_pattern(v, "0"); }
 std::string trimmed(const std::string& s) { return std::string(kestrine::base::trim_white(s)); }
 bool blank(const std::string& s) { return trimmed(s).empty(); }
-int32_t rounded(double v) { return static_cast<int32_t>(util::round_half_even(v)); }
+int32_t rounded(double v) { return kestrine::base::round_half_even_to_int32(v); }
 float single_of(const std::string& s) {
   return static_cast<float>(util::entry_number(s).value_or(0));
 }
@@ -164,11 +166,12 @@ void ProgramDefaultsDialog::load() {
 void ProgramDefaultsDialog::click_topography_box(int32_t box, bool ticked) {
   bool& suppressed = util::util_state().events_suppressed;
   if (suppressed || box < 0 || box > 2) return;
-  suppressed = true;
-  auto& boxes = entries_.topo_interpolation;
-  if (ticked) boxes = {false, false, false};
-  boxes[static_cast<size_t>(box)] = true;
-  suppressed = false;
+  {
+    const kestrine::base::ScopedFlag suppressing(suppressed);
+    auto& boxes = entries_.topo_interpolation;
+    if (ticked) boxes = {false, false, false};
+    boxes[static_cast<size_t>(box)] = true;
+  }
   settings_changed_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "db/survey_database.h"
 #include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
 #include "import/import_state.h"
 #include "mainwin/main_window_services.h"
 #include "settings/settings_choice.h"
@@ -25,7 +26,7 @@ using FloatField = float ProgramPreferences::*;
 
 std::optional<double> number(std::string_view part) { return util::read_plain_number(part); }
 
-int32_t rounded(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t rounded(double v) { return kestrine::base::round_half_even_to_int32(v); }
 
 // Splits at the first ";"; nothing when there is none.
 std::optional<std::pair<std::string_view, std::string_view>> split_pair(std::string_view v) {
@@ -313,11 +314,8 @@ kestrine::dao::Recordset* display_settings_recordset() {
 }
 
 void log_line(std::string_view text) {
-  try {
-    kestrine::debuglog::write_debug_log(0, text);
-  } catch (const std::exception&) {
-    // A log that cannot be written must not stop the preferences.
-  }
+  kestrine::debuglog::ignore_failure("a log that cannot be written must not stop the preferences",
+                                     [&] { kestrine::debuglog::write_debug_log(0, text); });
 }
 
 }  // namespace
@@ -347,20 +345,16 @@ bool put_database_setting(kestrine::dao::Recordset* recordset, std::string_view 
   if (!recordset || !db::survey_database().open) return false;
   try {
     recordset->FindFirst("Name = ?", {kestrine::dao::Value(name)});
-    if (recordset->NoMatch()) {
-      recordset->AddNew();
-      recordset->Fields("Name") = kestrine::dao::Value(name);
-    } else {
-      recordset->Edit();
-    }
+    const bool adding = recordset->NoMatch();
+    kestrine::dao::RowEdit row(
+        *recordset, adding ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
+    if (adding) recordset->Fields("Name") = kestrine::dao::Value(name);
     recordset->Fields("Setting") = kestrine::dao::Value(setting);
-    recordset->Update();
+    row.update();
     return true;
   } catch (const std::exception& e) {
-    try {
-      recordset->CancelUpdate();
-    } catch (const std::exception&) {
-    }
+    kestrine::debuglog::note_ignored_failure("a setting that cannot be stored is reported as false",
+                                             e.what());
     return false;
   }
 }

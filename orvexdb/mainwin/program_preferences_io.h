@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dao/dao.h"
+#include "settings/application_keys.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ namespace orvex::mainwin {
 
 // The text that stands for an absent value in both stores.
 inline constexpr std::string_view kNoValue = "<no value>";
-inline constexpr std::string_view kPreferencesApplication = "Vantorel\\Orvexbase";
+inline constexpr std::string_view kPreferencesApplication = kestrine::settings::program_application;
 inline constexpr std::string_view kPreferencesSection = "PlotPreferences";
 
 // The stored names of the 46 preferences, in reading order.

@@ -106,16 +106,13 @@ bool store_in_working_copy(db::ReadingRecord& r) {
   Recordset& rs = copy.recordset;
   rs.FindFirst("ReadingID = ?", {Value(r.ReadingID)});
   if (rs.NoMatch()) return false;
-  rs.Edit();
-  try {
+  {
+    // On a failure the row keeps what it held; the display reading keeps the new stations.
+    kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Edit);
     write_stations(rs, r);
     write_geometry(rs, r);
     read_geometry_back(rs, r);
-    rs.Update();
-  } catch (...) {
-    // The row keeps what it held; the display reading keeps the new stations.
-    if (rs.GetEditMode() != kestrine::dao::EditMode::None) rs.CancelUpdate();
-    throw;
+    row.update();
   }
   copy.is_edited = true;
   return true;

@@ -89,12 +89,12 @@ void Command_recalc_res_Click() {
     }
     const double factor = stored_geometric_factor(rs, map);
     if (std::fabs(factor) > 0) {
-      rs.Edit();
+      kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Edit);
       rs.Fields("GeometricFactor") = Value(factor);
       // A single-precision column: the display reading then holds what is stored.
       rs.Fields("ApparentResistivity") = Value(static_cast<float>(
           std::fabs(static_cast<double>(vp) / static_cast<double>(current) / factor)));
-      rs.Update();
+      row.update();
       copy.is_edited = true;
       db::append_audit_record("Readings Data Table", util::util_state().user_name,
                               "Resistivity recalculated for ID=" + id_text(entry[2]));
@@ -109,12 +109,7 @@ void Command_recalc_res_Click() {
         util::format_pattern(r.ApparentResistivity, "0.00");
     display::stamp_current_node_revised();
   } catch (const std::exception& error) {
-    // An edit that was not stored is dropped; one stored already stays.
-    try {
-      if (copy.recordset.GetEditMode() != kestrine::dao::EditMode::None)
-        copy.recordset.CancelUpdate();
-    } catch (const std::exception&) {
-    }
+    // An edit that was not stored was dropped as its scope ended; one stored already stays.
     updating.reset();
     kestrine::errors::show_error("An error occured while calculating the resistivity: ", error);
   }

@@ -1,6 +1,7 @@
 #include "mainwin/startup_environment.h"
 
 #include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 #include "util/debug_switch.h"
@@ -21,10 +22,8 @@ namespace orvex::mainwin {
 namespace {
 
 void log_line(const std::string& text) {
-  try {
-    kestrine::debuglog::write_debug_log(0, text);
-  } catch (const std::exception&) {
-  }
+  kestrine::debuglog::ignore_failure("a log that cannot be written must not stop the start-up",
+                                     [&] { kestrine::debuglog::write_debug_log(0, text); });
 }
 
 // Each step of the start-up stands alone: a failure is skipped and the next step runs.

@@ -19,6 +19,7 @@
 
 #include "debuglog/debug_log.h"
 #include "paths/path_names.h"
+#include "base/scoped_flag.h"
 
 #include <filesystem>
 #include <system_error>
@@ -96,16 +97,8 @@ void restore_program_projection() {
 
 void run_command_line(std::string& command_line) {
   write_debug_log(1, "CommandLine: " + command_line);
-  auto& running = util::util_state().startup_command_line_running;
-  running = true;
-  try {
-    if (auto& run = startup_services().run_command_line)
-      run(command_line, startup_state().end_program);
-  } catch (...) {
-    running = false;
-    throw;
-  }
-  running = false;
+  const kestrine::base::ScopedFlag running(util::util_state().startup_command_line_running);
+  if (auto& run = startup_services().run_command_line) run(command_line, startup_state().end_program);
 }
 
 }  // namespace

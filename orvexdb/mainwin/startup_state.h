@@ -4,6 +4,7 @@
 // settings access, the command line and the initial work state of other areas).
 #pragma once
 
+#include "settings/application_keys.h"
 #include "util/coordinate_system.h"
 
 #include <array>
@@ -15,7 +16,7 @@
 
 namespace orvex::mainwin {
 
-inline constexpr std::string_view kUserApplication = "Vantorel\\TarrowView";
+inline constexpr std::string_view kUserApplication = kestrine::settings::viewer_application;
 inline constexpr int32_t kRecentDatabases = 6;
 
 struct StartupServices {

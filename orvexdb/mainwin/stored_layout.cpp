@@ -1,5 +1,6 @@
 #include "mainwin/stored_layout.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "util/locale_numbers.h"
 #include "util/print_numbers.h"
@@ -16,7 +17,7 @@ constexpr int32_t kColourIndexes = 17;
 
 bool absent(std::string_view text) { return text.empty() || text == kNoValue; }
 
-int32_t rounded(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t rounded(double v) { return kestrine::base::round_half_even_to_int32(v); }
 
 // The part up to the next ";" (the rest when there is none), taken off the text.
 std::string take_part(std::string_view& text) {

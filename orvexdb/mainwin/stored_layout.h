@@ -4,6 +4,7 @@
 // them back in the same form.
 #pragma once
 
+#include "settings/application_keys.h"
 #include "util/coordinate_system.h"
 
 #include <array>
@@ -13,7 +14,7 @@
 
 namespace orvex::mainwin {
 
-inline constexpr std::string_view kLayoutApplication = "Vantorel\\Orvexbase";
+inline constexpr std::string_view kLayoutApplication = kestrine::settings::program_application;
 // The pseudosection panels on the main window.
 inline constexpr int32_t kPanelsOnWindow = 2;
 

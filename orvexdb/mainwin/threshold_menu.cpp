@@ -18,6 +18,7 @@
 #include "prompt/prompt.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -92,8 +93,9 @@ bool save_snapshot(dao::Database& db) {
 RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node) {
   RuleOutcome outcome;
   dao::Database& db = db::survey_database().database;
+  std::optional<dao::Transaction> transaction;
   try {
-    db.BeginTrans();
+    transaction.emplace(db);
   } catch (const std::exception&) {
     outcome.status = -1;
     return outcome;
@@ -111,9 +113,9 @@ RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node) {
   }
   try {
     if (keep)
-      db.CommitTrans();
+      transaction->commit();
     else
-      db.Rollback();
+      transaction->rollback();
   } catch (const std::exception&) {
     outcome.status = -1;
   }

@@ -2,6 +2,8 @@
 
 #include "display/repeat_editor_state.h"
 
+#include "qcolour/bgr_colour.h"
+
 #include <QColor>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ QVariant RepeatGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) return blank_ ? QString() : QString::fromStdString(cell->text);
   // Colours are red + 256 green + 65536 blue.
   if (role == Qt::ForegroundRole)
-    return QColor(cell->colour & 0xFF, (cell->colour >> 8) & 0xFF, (cell->colour >> 16) & 0xFF);
+    return kestrine::qcolour::from_bgr(static_cast<uint32_t>(cell->colour));
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
 #include "display/repeat_use_flags.h"
+#include "qcolour/bgr_colour.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -132,7 +133,7 @@ void RepeatStripWidget::show_state() {
     // Colours are red + 256 green + 65536 blue.
     QPalette palette = caption_box->palette();
     palette.setColor(QPalette::WindowText,
-                     QColor(c.colour & 0xFF, (c.colour >> 8) & 0xFF, (c.colour >> 16) & 0xFF));
+                     kestrine::qcolour::from_bgr(static_cast<uint32_t>(c.colour)));
     caption_box->setPalette(palette);
   }
   const display::ScrollBarState& bar = e.HScroll_repeat;

@@ -11,7 +11,7 @@ namespace orvex::processing {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = util::pi_as_stored;
 
 void check_sizes(size_t a, size_t b, size_t c) {
   if (a < c || b < c) throw std::out_of_range("window lists shorter than the decay");

@@ -8,6 +8,7 @@
 #include "base/temp_names.h"
 #include "dao/dao.h"
 #include "debuglog/debug_log_state.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
 
@@ -106,11 +107,9 @@ std::string write_track_listing(const std::string& electrode, std::span<const do
 int32_t Update_CSEM_plot_points() {
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
-  bool in_transaction = false;
   try {
     if (!db::has_table(db, "CSEM Electrode Locations")) return 0;
-    db.BeginTrans();
-    in_transaction = true;
+    kestrine::dao::Transaction transaction(db);
     for (const TrackElectrode& e : kTracks)
       db::execute_kept(db, std::string("UPDATE [Readings Data Table] SET ") + e.map_x +
                                " = -1e32 WHERE SurveyType=10");
@@ -118,7 +117,7 @@ int32_t Update_CSEM_plot_points() {
         db::open_kept(db, "Select * FROM [Readings Data Table] WHERE SurveyType=10;");
     if (readings.IsEOF()) {
       readings.Close();
-      db.CommitTrans();
+      transaction.commit();
       return 0;
     }
     readings.MoveLast();
@@ -132,10 +131,9 @@ int32_t Update_CSEM_plot_points() {
       }
       if (kestrine::debuglog::debug_log_state().debug_level > 0) {
         // The listing is a diagnostic: a failure to write it must not cost the positions.
-        try {
+        kestrine::debuglog::ignore_failure("the track listing is a diagnostic", [&] {
           write_track_listing(e.name, track.time, track.x, track.y, track.z);
-        } catch (const std::exception&) {
-        }
+        });
       }
       for (readings.MoveFirst(); !readings.IsEOF(); readings.MoveNext()) {
         const Value time = readings.Fields("UNIXTime").value();
@@ -144,28 +142,20 @@ int32_t Update_CSEM_plot_points() {
           ++missing;
           continue;
         }
-        readings.Edit();
+        kestrine::dao::RowEdit row(readings, kestrine::dao::EditMode::Edit);
         readings.Fields(e.map_x) = Value(v[0]);
         readings.Fields(e.map_y) = Value(v[1]);
         readings.Fields(e.z) = Value(v[2]);
-        readings.Update();
+        row.update();
       }
     }
     readings.Close();
-    db.CommitTrans();
-    in_transaction = false;
+    transaction.commit();
     if (missing > 0)
       kestrine::prompt::message_box("Number of CSEM electrodes missing locations: " +
                                     std::to_string(missing));
     return 0;
   } catch (const std::exception& e) {
-    if (in_transaction) {
-      try {
-        db.Rollback();
-      } catch (const std::exception&) {
-        // The error below is what the user needs to see.
-      }
-    }
     kestrine::errors::show_error("An error occured while updating the CSEM electrode locations: ",
                                  e);
     return -1;

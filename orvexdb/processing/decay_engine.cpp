@@ -27,10 +27,10 @@ void short_decay(int16_t action, kestrine::dao::Recordset& row, float& mx, float
     stored_total = scaled_value(stored_total, s.decay_scale, s.decay_offset);
     stored_mx = scaled_value(stored_mx, s.decay_scale, s.decay_offset);
     if (write_back) {
-      row.Edit();
+      kestrine::dao::RowEdit edit(row, kestrine::dao::EditMode::Edit);
       row.Fields("TotalChargeability") = Value(stored_total);
       row.Fields("Mx") = Value(stored_mx);
-      row.Update();
+      edit.update();
     }
   }
   total = stored_total;
@@ -94,7 +94,7 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
                           output_values);
 
     if (edited || write_back) {
-      readings.Edit();
+      kestrine::dao::RowEdit edit(readings, kestrine::dao::EditMode::Edit);
       if (edited) {
         readings.Fields("ReadingData") =
             Value(decay.time_series ? encode_samples(decay.samples) : encode_decay(decay.windows));
@@ -106,15 +106,13 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
         readings.Fields("MxStart") = Value(mx_start);
         readings.Fields("MxEnd") = Value(mx_end);
       }
-      readings.Update();
+      edit.update();
     }
     mx = result_mx;
     total_chargeability = result_total;
   } catch (const std::exception&) {
-    try {
-      if (readings.GetEditMode() != kestrine::dao::EditMode::None) readings.CancelUpdate();
-    } catch (const std::exception&) {
-    }
+    // A reading that cannot be processed gives the missing-value results; its row keeps
+    // what it held.
     mx = -9999.0f;
     total_chargeability = -9999.0f;
   }

@@ -1,12 +1,11 @@
-// The stored form of a reading's decay in the ReadingData column: a window or frequency
-// decay as its six values column after column, a time series as its samples.
+// The decay of a reading as processing sees it, and its stored form in the ReadingData
+// column, whose one codec lives with the database (db/reading_data_blob.h).
 #pragma once
 
-#include "dao/dao_value.h"
 #include "db/decay_matrix.h"
+#include "db/reading_data_blob.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace orvex::processing {
 
@@ -14,14 +13,9 @@ using db::DecayMatrix;
 
 inline constexpr int32_t decay_columns = DecayMatrix::kValues;
 
-// The blob of a window or frequency decay: 24 bytes a window.
-kestrine::dao::Bytes encode_decay(const DecayMatrix& decay);
-// Decodes exactly 24 x n bytes into an n-window matrix; false (matrix untouched) for a
-// blob of any other length.
-bool decode_decay(const kestrine::dao::Bytes& blob, int32_t n, DecayMatrix& decay);
-
-// A time series: exactly 4 x n bytes of samples.
-kestrine::dao::Bytes encode_samples(const std::vector<float>& samples);
-bool decode_samples(const kestrine::dao::Bytes& blob, int32_t n, std::vector<float>& samples);
+using db::decode_decay;
+using db::decode_samples;
+using db::encode_decay;
+using db::encode_samples;
 
 }  // namespace orvex::processing

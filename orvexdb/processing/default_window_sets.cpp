@@ -34,16 +34,11 @@ void install_default_window_sets() {
 
 void create_output_time_windows_table(kestrine::dao::Database& database, int16_t mode) {
   const db::TableDefinition& table = windows_table_definition();
-  database.BeginTrans();
-  try {
-    db::execute_kept(database, db::create_table_sql(table));
-    db::execute_kept(database, std::string(table.index_sql));
-    if (mode == 0) db::add_default_window_sets(database, load_new_database_window_sets);
-    database.CommitTrans();
-  } catch (...) {
-    database.Rollback();
-    throw;
-  }
+  kestrine::dao::Transaction transaction(database);
+  db::execute_kept(database, db::create_table_sql(table));
+  db::execute_kept(database, std::string(table.index_sql));
+  if (mode == 0) db::add_default_window_sets(database, load_new_database_window_sets);
+  transaction.commit();
 }
 
 }  // namespace orvex::processing

@@ -1,4 +1,5 @@
 #include "processing/plan_canvas.h"
+#include "qcolour/bgr_colour.h"
 
 #include <QColor>
 #include <QPainter>
@@ -9,7 +10,7 @@ namespace orvex::processing {
 namespace {
 
 QColor colour_of(int32_t colour) {
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  return kestrine::qcolour::from_bgr(static_cast<uint32_t>(colour));
 }
 
 }  // namespace

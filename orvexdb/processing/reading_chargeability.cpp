@@ -1,5 +1,6 @@
 #include "processing/reading_chargeability.h"
 
+#include "debuglog/ignore_failure.h"
 #include "processing/chargeability_rules.h"
 #include "processing/processing_state.h"
 
@@ -49,17 +50,16 @@ void time_domain_mx(db::ReadingRecord& reading) {
 void calculate_reading_mx(db::ReadingRecord& reading) {
   const TimeWindowSet& set = current_window_set();
   if (set.NumWindows < 2) return;
-  try {
-    if (set.Windows.size() < static_cast<size_t>(set.NumWindows) ||
-        set.Widths.size() < static_cast<size_t>(set.NumWindows))
-      return;
-    if (reading.DataType == 2)
-      frequency_mx(reading);
-    else
-      time_domain_mx(reading);
-  } catch (const std::exception&) {
-    // A decay that cannot give the values leaves the reading as it was.
-  }
+  kestrine::debuglog::ignore_failure(
+      "a decay that cannot give the values leaves the reading as it was", [&] {
+        if (set.Windows.size() < static_cast<size_t>(set.NumWindows) ||
+            set.Widths.size() < static_cast<size_t>(set.NumWindows))
+          return;
+        if (reading.DataType == 2)
+          frequency_mx(reading);
+        else
+          time_domain_mx(reading);
+      });
 }
 
 void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_number,
@@ -77,7 +77,7 @@ void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_
   const std::span<const float> widths = std::span<const float>(set.Widths).first(windows);
   const DecayMatrix& m = reading.ReadingData;
   const size_t n = static_cast<size_t>(std::clamp(reading.NumSamples, 0, m.windows()));
-  try {
+  kestrine::debuglog::ignore_failure("values that cannot be formed stay -9999", [&] {
     if (reading.SamplesPerSecond > 0) {
       time_series_window_means(column(m, 1, n), reading.SamplesPerSecond, centres, widths,
                                values.first(windows));
@@ -97,9 +97,7 @@ void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_
           resample_window(t, u, v, centres[i] - half, centres[i] + half, PartialStart::NoValue)
               .value_or(-9999.0f);
     }
-  } catch (const std::exception&) {
-    // Values that cannot be formed stay -9999.
-  }
+  });
 }
 
 }  // namespace orvex::processing

@@ -16,6 +16,7 @@
 #include "util/locale_numbers.h"
 #include "util/program_preferences.h"
 #include "util/small_math.h"
+#include "base/scoped_flag.h"
 
 #include <cmath>
 #include <exception>
@@ -75,10 +76,8 @@ void fit_view(PlanCanvas& picture, ScaleBar& scale_bar, SiteMapView& v) {
       v.base_extent =
           static_cast<float>(1.2 * (extent_ratio > picture_ratio ? v.x_extent : v.y_extent));
     }
-    bool& guard = display::display_state().control_event_guard;
-    guard = true;
+    const kestrine::base::ScopedFlag guard(display::display_state().control_event_guard);
     scale_bar.set_value(0);
-    guard = false;
   }
   const int bar = scale_bar.value();
   v.zoom = bar == 0 ? 1.0f : static_cast<float>(std::pow(1.585, -bar));

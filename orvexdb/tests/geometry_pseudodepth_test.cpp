@@ -7,6 +7,8 @@
 
 #include "dao/layer_state.h"
 
+#include <sqlite3.h>
+
 #include <optional>
 
 namespace orvex::geometry::testing {
@@ -134,6 +136,30 @@ TEST_F(PseudodepthTest, TheConditionSelectsTheRowsAndIsLeftInCurrentSql) {
   recalc_pseudodepth(survey(), "");
   EXPECT_EQ(kestrine::dao::layer_state().current_sql, "Select * FROM [Readings Data Table]");
   EXPECT_EQ(stored(other).nlevel, Num(2));
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
+TEST_F(PseudodepthTest, ARowThatCannotBeSavedReachesTheCallerAndKeepsItsValues) {
+  const Geometry dd{1, 0.0, 0.0, 100.0, 300.0, 400.0, 100.0};
+  const int32_t first = add(dd);
+  const int32_t locked = add(dd);
+  const int32_t last = add(dd);
+  // The file refuses the row's update, as a full disk or a locked database would; the
+  // statement goes beside the program's connection, since its SQL has no triggers.
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open(survey().path.c_str(), &file), SQLITE_OK);
+  const std::string trigger =
+      "CREATE TRIGGER refuse BEFORE UPDATE ON \"Readings Data Table\" WHEN OLD.ReadingID = " +
+      std::to_string(locked) + " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+  const int rc = sqlite3_exec(file, trigger.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(file);
+  ASSERT_EQ(rc, SQLITE_OK);
+
+  EXPECT_THROW(recalc_pseudodepth(survey(), ""), kestrine::dao::Error);
+  EXPECT_EQ(stored(first).nlevel, Num(2));
+  EXPECT_EQ(stored(locked).nlevel, Num(77));
+  EXPECT_EQ(stored(locked).sense, 5);
+  EXPECT_EQ(stored(last).nlevel, Num(77));
   EXPECT_TRUE(prompt_->shown().empty());
 }
 

@@ -111,6 +111,7 @@ TEST_F(UtilDebugLog, TraceScopeKeepsTheDepthOnEveryWayOut) {
       EXPECT_EQ(debug_log_state().trace_depth, 2);
       throw std::runtime_error("failed inside");
     } catch (const std::runtime_error&) {
+      // The test's own failure: only the scopes' lines matter here.
     }
     EXPECT_EQ(debug_log_state().trace_depth, 1);
   }

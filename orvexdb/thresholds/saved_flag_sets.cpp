@@ -241,8 +241,8 @@ class FlagSetCommand {
       kestrine::progress::BusyScope busy;
       util::yield_to_events();
       // All or nothing: a failure part-way leaves every reading as it was.
-      db_.BeginTrans();
-      try {
+      {
+        kestrine::dao::Transaction transaction(db_);
         for (const ReadingFlags& f : flags) {
           const RestoredFlags r = restored_flags(f.word);
           db_.Execute(
@@ -252,14 +252,7 @@ class FlagSetCommand {
                Value(f.reading_id)});
           if (db_.RecordsAffected() == 0) ++not_found;
         }
-        db_.CommitTrans();
-      } catch (...) {
-        try {
-          db_.Rollback();
-        } catch (const std::exception&) {
-          // The first error is the one to report.
-        }
-        throw;
+        transaction.commit();
       }
     }
     message_box(not_found == 0 ? std::string("The fags have been restored")

@@ -46,27 +46,22 @@ void run_engine(bool test_only, int32_t& numChanged, int32_t& ierr, std::string*
                 Work&& work) {
   Database& db = db::survey_database().database;
   const int32_t entry = numChanged;
-  bool open = false;
+  bool rolled_back = false;
   try {
-    db.BeginTrans();
-    open = true;
-    work(db);
-    if (test_only)
-      db.Rollback();
-    else
-      db.CommitTrans();
-    open = false;
+    {
+      kestrine::dao::Transaction transaction(db);
+      rolled_back = true;  // unless committed below
+      work(db);
+      if (test_only)
+        transaction.rollback();
+      else
+        transaction.commit();
+      rolled_back = test_only;
+    }
     if (test_only) renew_readings_recordset();
     ierr = 0;
   } catch (const std::exception& e) {
-    if (open) {
-      try {
-        db.Rollback();
-      } catch (const std::exception&) {
-        // The first error is the one to report.
-      }
-      renew_readings_recordset();
-    }
+    if (rolled_back) renew_readings_recordset();
     numChanged = entry;
     ierr = -1;
     if (error) *error = kestrine::errors::error_info(e).description;

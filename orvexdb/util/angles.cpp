@@ -13,9 +13,9 @@ double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
 double angle_from_components(double a, double& b) {
   if (b == 0) b = 1e-9;
-  double angle = (std::atan(std::fabs(a) / std::fabs(b)) * sign(a) - 1.570796326794895) * sign(b) +
-                 1.570796326794895;
-  if (angle > 3.14159265358979) angle -= 6.28318530717958;
+  constexpr double half_pi = pi_as_stored / 2;
+  double angle = (std::atan(std::fabs(a) / std::fabs(b)) * sign(a) - half_pi) * sign(b) + half_pi;
+  if (angle > pi_as_stored) angle -= 2 * pi_as_stored;
   return angle;
 }
 
@@ -31,7 +31,7 @@ void segment_azimuth(double x1, double y1, double x2, double y2, double& azimuth
     azimuth = v > 0 ? 90.0 : -90.0;
     return;
   }
-  double a = angle_from_components(u, v) * 180.0 / 3.1415926 + 90.0;
+  double a = angle_from_components(u, v) * 180.0 / pi_for_degrees + 90.0;
   // The short pi puts due south about 1.5e-6 degrees past 180; that is still south,
   // not the far side of the seam.
   if (a > 180.0 && a <= 180.0 + 1e-5) a = 180.0;

@@ -1,5 +1,6 @@
 #include "util/field_list.h"
 
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "gx/gx_api.h"
 #include "prompt/prompt.h"
@@ -45,6 +46,13 @@ int32_t importable_kind(int32_t type_code) {
   }
 }
 
+// A failing GX call leaves its variable as the previous call set it.
+template <class Call>
+void gx_call(Call&& call) {
+  kestrine::debuglog::ignore_failure<kestrine::gx::GxError>(
+      "a failing GX call leaves its variable as it was", std::forward<Call>(call));
+}
+
 void geosoft_fields(std::vector<ImportField>& fields) {
   namespace gx = kestrine::gx;
   gx::GxApi& api = gx::current_gx();
@@ -55,55 +63,34 @@ void geosoft_fields(std::vector<ImportField>& fields) {
   ImportField& line = fields.emplace_back();
   line.name = "LineNumber";
 
-  // A failing call leaves its variable as the previous call set it.
   int32_t lst = 0, size = 0;
-  try {
-    lst = api.Std_Create_LST(session, 512);
-  } catch (const gx::GxError&) {
-  }
-  try {
-    api.Std_SymbLST_DB(session, database, lst, 2);
-  } catch (const gx::GxError&) {
-  }
-  try {
-    size = api.Std_iSize_LST(session, lst);
-  } catch (const gx::GxError&) {
-  }
+  gx_call([&] { lst = api.Std_Create_LST(session, 512); });
+  gx_call([&] { api.Std_SymbLST_DB(session, database, lst, 2); });
+  gx_call([&] { size = api.Std_iSize_LST(session, lst); });
 
   std::string buffer;
   int32_t symbol = 0, type = 0, columns = 0, array_size = 0;
   for (int32_t i = 1; i <= size; ++i) {
-    try {
+    gx_call([&] {
       buffer.assign(256, ' ');
       api.Std_GtItem_LST(session, lst, 0, i - 1, buffer, 255);
-    } catch (const gx::GxError&) {
-    }
+    });
     const std::string name = text_before_null(buffer);
     if (name.empty()) kestrine::prompt::message_box("Zero length name!");
     for (unsigned char c : name)
       if (c < ' ')
         kestrine::prompt::message_box("Non-printing character " + name + " : " + std::to_string(c));
-    try {
+    gx_call([&] {
       symbol = api.Std_FindSymb_DB(session, database, name, 2);
       if (symbol < 0) symbol = api.Std_FindChan_DB(session, database, name);
-    } catch (const gx::GxError&) {
-    }
+    });
     if (symbol < 1) {
       add_entry(fields, name, {not_importable, 1, 1, i, 1});
       continue;
     }
-    try {
-      type = api.Std_iGetChanType_DB(session, database, symbol);
-    } catch (const gx::GxError&) {
-    }
-    try {
-      columns = api.Std_iGetColVA_DB(session, database, symbol);
-    } catch (const gx::GxError&) {
-    }
-    try {
-      array_size = api.Std_iGetChanArraySize_DB(session, database, symbol);
-    } catch (const gx::GxError&) {
-    }
+    gx_call([&] { type = api.Std_iGetChanType_DB(session, database, symbol); });
+    gx_call([&] { columns = api.Std_iGetColVA_DB(session, database, symbol); });
+    gx_call([&] { array_size = api.Std_iGetChanArraySize_DB(session, database, symbol); });
     if (array_size < 2) {
       add_entry(fields, name, {type, columns, array_size, i, 1});
     } else {
@@ -111,10 +98,7 @@ void geosoft_fields(std::vector<ImportField>& fields) {
         add_entry(fields, name + std::to_string(k), {type, columns, array_size, i, k});
     }
   }
-  try {
-    api.Std_Destroy_LST(session, lst);
-  } catch (const gx::GxError&) {
-  }
+  gx_call([&] { api.Std_Destroy_LST(session, lst); });
 }
 
 void binary_table_fields(const std::string& source, std::vector<ImportField>& fields) {

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
+#include "debuglog/ignore_failure.h"
 #include "gx/gx_api.h"
 #include "gx/gx_session.h"
 #include "paths/path_names.h"
@@ -26,10 +27,8 @@ constexpr int32_t kIntegerDummy = -214748360;
 
 void log(const std::string& text) {
   if (kestrine::debuglog::debug_log_state().debug_level <= 0) return;
-  try {
-    kestrine::debuglog::write_debug_log(1, text);
-  } catch (const std::exception&) {
-  }
+  kestrine::debuglog::ignore_failure("a log that cannot be written must not stop the query",
+                                     [&] { kestrine::debuglog::write_debug_log(1, text); });
 }
 
 std::string general_text(double r) {
@@ -59,13 +58,16 @@ bool version_numbers(const std::string& text, std::array<uint64_t, 4>& out) {
 struct ProjectionQuery {
   int32_t session = 0, image = 0, projection = 0;
   ~ProjectionQuery() {
+    // A destructor must not throw: a handle that cannot be released is left to the session.
     try {
       if (projection) gx::current_gx().Std_Destroy_IPJ(session, projection);
     } catch (const std::exception&) {
+      kestrine::debuglog::note_ignored_failure("releasing a GX projection", "");
     }
     try {
       if (image) gx::current_gx().Std_Destroy_IMG(session, image);
     } catch (const std::exception&) {
+      kestrine::debuglog::note_ignored_failure("releasing a GX image", "");
     }
   }
 };

@@ -71,6 +71,4 @@ double leading_number(std::string_view text) {
   return ec == std::errc() ? value : 0.0;
 }
 
-double round_half_even(double value) { return std::nearbyint(value); }
-
 }  // namespace orvex::util

@@ -3,6 +3,8 @@
 // always takes "." as the decimal point.
 #pragma once
 
+#include "base/numbers.h"
+
 #include <optional>
 #include <string_view>
 
@@ -23,6 +25,6 @@ std::optional<double> locale_number(std::string_view text);
 double leading_number(std::string_view text);
 
 // Rounded to the nearest integer, halves to the even neighbour.
-double round_half_even(double value);
+using kestrine::base::round_half_even;
 
 }  // namespace orvex::util

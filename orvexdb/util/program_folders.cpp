@@ -2,6 +2,7 @@
 
 #include "base/temp_names.h"
 
+#include "debuglog/ignore_failure.h"
 #include "paths/path_names.h"
 #include "text/text_basics.h"
 #include "util/util_state.h"
@@ -86,16 +87,15 @@ int32_t get_os_platform_id() { return 2; }
 void init_system_folders() {
   UtilState& s = util_state();
   // Every step runs whatever became of the others.
-  try {
+  const auto step = [](const auto& find) {
+    kestrine::debuglog::ignore_failure("a folder that cannot be found stays empty", find);
+  };
+  step([&] {
     s.windows_folder = special_folder_path(CSIDL_WINDOWS);
     s.system_folder = special_folder_path(CSIDL_SYSTEM);
-  } catch (const std::exception&) {
-  }
-  try {
-    s.temp_folder = with_slash(kestrine::base::temp_folder().string());
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  step([&] { s.temp_folder = with_slash(kestrine::base::temp_folder().string()); });
+  step([&] {
     const fs::path data = special_folder_path(CSIDL_LOCAL_APPDATA);
     const std::string folder = (data / kDataFolderName).string();
     std::error_code ec;
@@ -106,51 +106,54 @@ void init_system_folders() {
       if (!fs::exists(folder, ec)) fs::create_directories(folder, ec);
     }
     s.program_data_folder = folder;
-  } catch (const std::exception&) {
-  }
-  try {
-    s.install_folder = fixed_install_folders()[1];
-  } catch (const std::exception&) {
-  }
-  try {
-    s.program_folder = get_program_folder();
-  } catch (const std::exception&) {
-  }
+  });
+  step([&] { s.install_folder = fixed_install_folders()[1]; });
+  step([&] { s.program_folder = get_program_folder(); });
   // The user the audit trail names.
   if (const passwd* user = getpwuid(getuid()); user && user->pw_name) s.user_name = user->pw_name;
 }
 
+namespace {
+
+// The file at target, or a copy of it put there from the install, data or program
+// folder; empty when there is none.
+std::string place_data_file(const std::string& trimmed, std::string_view target) {
+  if (is_file(trimmed)) return trimmed;
+  const std::string name = file_name_of_path(trimmed);
+  for (const auto& folder : fixed_install_folders()) {
+    const std::string candidate = folder + "/" + name;
+    if (is_file(candidate)) return candidate;
+  }
+  const UtilState& s = util_state();
+  for (const std::string& folder : {s.program_data_folder, s.program_folder}) {
+    if (folder.empty()) continue;
+    const std::string found = with_slash(folder) + name;
+    if (!is_file(found)) continue;
+    std::error_code ec;
+    const fs::path to{std::string(target)};
+    const bool target_was_there = fs::exists(fs::symlink_status(to, ec));
+    if (!fs::copy_file(found, to, ec) || ec) {
+      // A copy that broke off half-way must not stand at the target, where
+      // the next call would take it for the whole file.
+      std::error_code ignored;
+      if (!target_was_there) fs::remove(to, ignored);
+      return found;  // the file is still where it was found
+    }
+    // The user's file stays where it was found: another folder's copy is theirs.
+    return std::string(target);
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string relocate_data_file(std::string_view target) {
   const std::string trimmed = trim(target);
   if (trimmed.empty()) return {};
-  try {
-    if (is_file(trimmed)) return trimmed;
-    const std::string name = file_name_of_path(trimmed);
-    for (const auto& folder : fixed_install_folders()) {
-      const std::string candidate = folder + "/" + name;
-      if (is_file(candidate)) return candidate;
-    }
-    const UtilState& s = util_state();
-    for (const std::string& folder : {s.program_data_folder, s.program_folder}) {
-      if (folder.empty()) continue;
-      const std::string found = with_slash(folder) + name;
-      if (!is_file(found)) continue;
-      std::error_code ec;
-      const fs::path to{std::string(target)};
-      const bool target_was_there = fs::exists(fs::symlink_status(to, ec));
-      if (!fs::copy_file(found, to, ec) || ec) {
-        // A copy that broke off half-way must not stand at the target, where
-        // the next call would take it for the whole file.
-        std::error_code ignored;
-        if (!target_was_there) fs::remove(to, ignored);
-        return found;  // the file is still where it was found
-      }
-      // The user's file stays where it was found: another folder's copy is theirs.
-      return std::string(target);
-    }
-  } catch (const std::exception&) {
-  }
-  return {};
+  std::string placed;
+  kestrine::debuglog::ignore_failure("a data file that cannot be looked for is not found",
+                                     [&] { placed = place_data_file(trimmed, target); });
+  return placed;
 }
 
 }  // namespace orvex::util

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float twips_per_cm = 566.9291f;
 
-float twips_for(double dpi) { return static_cast<float>(1440.0 / (dpi > 0 ? dpi : 96.0)); }
+float twips_for(double dpi) { return static_cast<float>(kestrine::desktop::twips_per_pixel(dpi)); }
 
 int32_t twips(float per_pixel, int pixels) {
   return static_cast<int32_t>(round_half_even(static_cast<double>(per_pixel) * pixels));

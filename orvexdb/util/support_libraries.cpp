@@ -1,5 +1,6 @@
 #include "util/support_libraries.h"
 
+#include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "util/program_folders.h"
@@ -71,10 +72,10 @@ void free_library(ModuleHandle module) {
 
 ModuleHandle load_program_dll(std::string_view name) {
   for (const auto& candidate : library_search_list(name)) {
-    try {
-      if (ModuleHandle m = load_library(candidate)) return m;
-    } catch (const std::exception&) {
-    }
+    ModuleHandle m = nullptr;
+    kestrine::debuglog::ignore_failure("a candidate that cannot be loaded is passed over",
+                                       [&] { m = load_library(candidate); });
+    if (m) return m;
   }
   return nullptr;
 }
@@ -90,10 +91,10 @@ ModuleHandle load_program_dll_ex(std::string_view name) {
   if (!found.empty())
     if (ModuleHandle m = load_library_ex(found)) return m;
   for (const auto& candidate : library_search_list(name)) {
-    try {
-      if (ModuleHandle m = load_library_ex(candidate)) return m;
-    } catch (const std::exception&) {
-    }
+    ModuleHandle m = nullptr;
+    kestrine::debuglog::ignore_failure("a candidate that cannot be loaded is passed over",
+                                       [&] { m = load_library_ex(candidate); });
+    if (m) return m;
   }
   return nullptr;
 }
@@ -123,41 +124,50 @@ void free_qelmath() {
 unsigned high_word(uint32_t value) { return value >> 16; }
 unsigned low_word(uint32_t value) { return value & 0xFFFFu; }
 
-std::string get_file_version(std::string_view path) {
-  try {
-    std::ifstream in{std::string(path), std::ios::binary};
-    Elf64_Ehdr eh{};
-    if (!in || !read_at(in, 0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
-        eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB ||
-        eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shstrndx >= eh.e_shnum)
+namespace {
+
+// The version note of an ELF file; empty when it has none.
+std::string read_file_version(std::string_view path) {
+  std::ifstream in{std::string(path), std::ios::binary};
+  Elf64_Ehdr eh{};
+  if (!in || !read_at(in, 0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
+      eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB ||
+      eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shstrndx >= eh.e_shnum)
+    return {};
+  Elf64_Shdr names{};
+  if (!read_at(in, eh.e_shoff + std::uint64_t(eh.e_shstrndx) * sizeof(Elf64_Shdr), names))
+    return {};
+  const std::string wanted = ".note.kestrine.version";
+  for (unsigned i = 0; i < eh.e_shnum; ++i) {
+    Elf64_Shdr sh{};
+    if (!read_at(in, eh.e_shoff + std::uint64_t(i) * sizeof(Elf64_Shdr), sh)) return {};
+    if (sh.sh_name >= names.sh_size) continue;
+    std::string name(wanted.size() + 1, '\0');
+    in.seekg(static_cast<std::streamoff>(names.sh_offset + sh.sh_name));
+    in.read(name.data(), static_cast<std::streamsize>(name.size()));
+    if (!in || name != wanted + '\0') continue;
+    struct {
+      Elf64_Word name_size, desc_size, type;
+      char name[12];
+      uint32_t desc[2];
+    } note{};
+    if (sh.sh_size < sizeof(note) || !read_at(in, sh.sh_offset, note) || note.name_size != 9 ||
+        note.desc_size != 8 || note.type != 1 || std::memcmp(note.name, "Kestrine", 9) != 0)
       return {};
-    Elf64_Shdr names{};
-    if (!read_at(in, eh.e_shoff + std::uint64_t(eh.e_shstrndx) * sizeof(Elf64_Shdr), names))
-      return {};
-    const std::string wanted = ".note.kestrine.version";
-    for (unsigned i = 0; i < eh.e_shnum; ++i) {
-      Elf64_Shdr sh{};
-      if (!read_at(in, eh.e_shoff + std::uint64_t(i) * sizeof(Elf64_Shdr), sh)) return {};
-      if (sh.sh_name >= names.sh_size) continue;
-      std::string name(wanted.size() + 1, '\0');
-      in.seekg(static_cast<std::streamoff>(names.sh_offset + sh.sh_name));
-      in.read(name.data(), static_cast<std::streamsize>(name.size()));
-      if (!in || name != wanted + '\0') continue;
-      struct {
-        Elf64_Word name_size, desc_size, type;
-        char name[12];
-        uint32_t desc[2];
-      } note{};
-      if (sh.sh_size < sizeof(note) || !read_at(in, sh.sh_offset, note) || note.name_size != 9 ||
-          note.desc_size != 8 || note.type != 1 || std::memcmp(note.name, "Kestrine", 9) != 0)
-        return {};
-      return std::to_string(high_word(note.desc[0])) + "." +
-             std::to_string(low_word(note.desc[0])) + "." +
-             std::to_string(high_word(note.desc[1])) + "." + std::to_string(low_word(note.desc[1]));
-    }
-  } catch (const std::exception&) {
+    return std::to_string(high_word(note.desc[0])) + "." + std::to_string(low_word(note.desc[0])) +
+           "." + std::to_string(high_word(note.desc[1])) + "." +
+           std::to_string(low_word(note.desc[1]));
   }
   return {};
+}
+
+}  // namespace
+
+std::string get_file_version(std::string_view path) {
+  std::string version;
+  kestrine::debuglog::ignore_failure("a file that cannot be read has no version",
+                                     [&] { version = read_file_version(path); });
+  return version;
 }
 
 }  // namespace orvex::util

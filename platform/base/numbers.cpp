@@ -1,7 +1,9 @@
 #include "base/numbers.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -89,6 +91,20 @@ std::optional<int32_t> parse_int32(std::string_view field) {
   const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
   return v;
+}
+
+double round_half_even(double v) {
+  // std::round takes halves away from zero; a half is then taken to the even side.
+  if (std::abs(v - std::trunc(v)) == 0.5) return 2.0 * std::round(v / 2.0);
+  return std::round(v);
+}
+
+int32_t round_half_even_to_int32(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = round_half_even(v);
+  if (r <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (r >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(r);
 }
 
 }  // namespace kestrine::base

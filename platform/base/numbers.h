@@ -24,4 +24,11 @@ std::optional<double> parse_free_form_real(std::string_view field);
 // Decimal digits with an optional sign; the whole field is the number.
 std::optional<int32_t> parse_int32(std::string_view field);
 
+// Rounded to the nearest integer, halves to the even neighbour (2.5 to 2, 3.5 to 4), as
+// the integer conversions of the stored programs round; whatever rounding mode the
+// floating-point environment is in. NaN and the infinities come back as they are.
+double round_half_even(double v);
+// The same as a 32-bit integer; a value beyond its range gives the nearest end, NaN 0.
+int32_t round_half_even_to_int32(double v);
+
 }  // namespace kestrine::base

@@ -165,8 +165,6 @@ bool Value::operator==(const Value& o) const {
   return false;
 }
 
-double round_half_even(double v) { return std::nearbyint(v); }  // default rounding mode is to-even
-
 std::string format_number(double v, bool single) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";

@@ -1,5 +1,7 @@
 #pragma once
 // Field values and the column types of the survey database.
+#include "base/numbers.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -96,7 +98,7 @@ class Value {
 };
 
 // Round half to even, as the integer conversions of the stored programs do.
-double round_half_even(double v);
+using kestrine::base::round_half_even;
 // Locale-independent number text: up to 15 significant digits (7 for singles).
 std::string format_number(double v, bool single = false);
 // Locale-independent parse of a whole text (blanks around allowed).

@@ -240,6 +240,7 @@ void DbCore::close() {
   try {
     flush();
   } catch (const Error&) {
+    // Closing goes on: what could not be flushed is rolled back below with the rest.
   }
   forget_counters();
   while (depth_ > 0) {

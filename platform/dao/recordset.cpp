@@ -319,6 +319,7 @@ Recordset::~Recordset() {
   try {
     Close();
   } catch (const Error&) {
+    // A destructor must not throw; a pending edit is dropped with the recordset.
   }
 }
 Recordset::Recordset(Recordset&&) noexcept = default;
@@ -327,6 +328,7 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
     try {
       Close();
     } catch (const Error&) {
+      // A move must not throw; the old rows are let go all the same.
     }
     impl_ = std::move(o.impl_);
   }

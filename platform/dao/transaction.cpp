@@ -18,4 +18,9 @@ void Transaction::commit() {
   open_ = false;
 }
 
+void Transaction::rollback() {
+  open_ = false;
+  db_.Rollback();
+}
+
 }  // namespace kestrine::dao

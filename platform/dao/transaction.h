@@ -14,6 +14,9 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   void commit();
+  // Rolls back now, where the caller must know that nothing was kept (a trial run); a
+  // failure is reported and the scope does not try again.
+  void rollback();
 
  private:
   Database& db_;

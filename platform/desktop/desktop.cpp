@@ -66,10 +66,16 @@ std::shared_ptr<Screen> install_screen(std::shared_ptr<Screen> s) {
   return previous;
 }
 
+constexpr double twips_per_inch = 1440.0;
+
+double twips_per_pixel(double dpi) { return twips_per_inch / usable_dpi(dpi); }
+
 int twips_to_pixels(double twips, double dpi) {
-  return static_cast<int>(std::lround(twips * usable_dpi(dpi) / 1440.0));
+  return static_cast<int>(std::lround(twips * usable_dpi(dpi) / twips_per_inch));
 }
 
-double pixels_to_twips(double pixels, double dpi) { return pixels * 1440.0 / usable_dpi(dpi); }
+double pixels_to_twips(double pixels, double dpi) {
+  return pixels * twips_per_inch / usable_dpi(dpi);
+}
 
 }  // namespace kestrine::desktop

@@ -90,6 +90,8 @@ struct TwipsRect {
   int height = 0;
   bool operator==(const TwipsRect&) const = default;
 };
+// The one home of these conversions; a resolution that is not positive counts as 96 dpi.
+double twips_per_pixel(double dpi);  // 15 at 96 dpi
 int twips_to_pixels(double twips, double dpi);
 double pixels_to_twips(double pixels, double dpi);
 

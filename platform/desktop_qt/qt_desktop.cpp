@@ -1,4 +1,5 @@
 #include "desktop_qt/qt_desktop.h"
+#include "qcolour/bgr_colour.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -44,22 +45,15 @@ std::optional<std::vector<std::string>> QtFileDialogs::run(const FileDialogReque
 
 namespace {
 
-QColor to_qcolor(uint32_t bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
-}
-
-uint32_t to_bgr(const QColor& c) {
-  return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-         static_cast<uint32_t>(c.blue()) << 16;
-}
+using kestrine::qcolour::from_bgr;
+using kestrine::qcolour::to_bgr;
 
 }  // namespace
 
 std::optional<uint32_t> QtColourChooser::choose(uint32_t initial, CustomColours& custom) {
   for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(custom.size()); ++i)
-    QColorDialog::setCustomColor(i, to_qcolor(custom[static_cast<std::size_t>(i)]));
-  QColorDialog dialog(to_qcolor(initial), QApplication::activeWindow());
+    QColorDialog::setCustomColor(i, from_bgr(custom[static_cast<std::size_t>(i)]));
+  QColorDialog dialog(from_bgr(initial), QApplication::activeWindow());
   const bool accepted = dialog.exec() == QDialog::Accepted;
   for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(custom.size()); ++i)
     custom[static_cast<std::size_t>(i)] = to_bgr(QColorDialog::customColor(i));

@@ -2,6 +2,7 @@
 
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
+#include "debuglog/ignore_failure.h"
 #include "gx/gx_api.h"
 #include "prompt/prompt.h"
 #include "text/null_text.h"
@@ -16,11 +17,8 @@ bool log_on() { return debuglog::debug_log_state().debug_level > 0; }
 
 void log(const std::string& text) {
   if (!log_on()) return;
-  try {
-    debuglog::write_debug_log(1, text);
-  } catch (const std::exception&) {
-    // A log that cannot be written does not stop the session work.
-  }
+  debuglog::ignore_failure("a log that cannot be written does not stop the session work",
+                           [&] { debuglog::write_debug_log(1, text); });
 }
 
 // Entry i of a channel list, 0 when the list is shorter.
@@ -71,21 +69,19 @@ std::optional<std::string> pending_gx_error(GxApi& api, int32_t session) {
 void gx_error_text(int32_t& status) {
   const int32_t session = gx_state().gx_session;
   if (session == 0) return;
-  try {
+  debuglog::ignore_failure("reporting an error must not raise another", [&] {
     const std::optional<std::string> text = pending_gx_error(current_gx(), session);
     if (!text) return;
     prompt::message_box(*text);
     log(*text);
     status = -1;
-  } catch (const std::exception&) {
-    // Reporting an error must not raise another.
-  }
+  });
 }
 
 void release_gx_channels(int32_t count) {
   GxSessionState& s = gx_state();
   GxApi& api = current_gx();
-  try {
+  debuglog::ignore_failure("the rest stay as they are; the session's end releases them", [&] {
     for (int32_t i = 1; i <= count; ++i) {
       int32_t& symbol = entry(s.gx_channel_symbol, i);
       if (symbol == 0) continue;
@@ -97,9 +93,7 @@ void release_gx_channels(int32_t count) {
       }
       symbol = 0;
     }
-  } catch (const std::exception&) {
-    // The rest stay as they are; the session's end releases them.
-  }
+  });
 }
 
 void close_gx_database() {
@@ -114,12 +108,10 @@ void close_gx_database() {
 void close_OASIS() {
   GxSessionState& s = gx_state();
   if (s.gx_session == 0) return;
-  try {
+  debuglog::ignore_failure("exit goes on whatever the API says", [&] {
     close_gx_database();
     current_gx().Std_Destroy_GEO(s.gx_session);
-  } catch (const std::exception&) {
-    // Exit goes on whatever the API says.
-  }
+  });
   s.gx_session = 0;
 }
 

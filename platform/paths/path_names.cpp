@@ -1,5 +1,6 @@
 #include "paths/path_names.h"
 
+#include "debuglog/ignore_failure.h"
 #include "text/text_basics.h"
 
 #include <fnmatch.h>
@@ -84,36 +85,45 @@ std::string folder_of_path_without_drive(std::string_view path) {
   return f;
 }
 
-std::string file_exists(std::string_view path) {
-  const std::string t = with_slashes(trim_blanks(path));
-  if (t.empty()) return {};
-  try {
-    const auto slash = t.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : t.substr(0, slash + 1);
-    const std::string pattern = slash == std::string::npos ? t : t.substr(slash + 1);
-    if (pattern.empty()) return {};
-    if (pattern.find_first_of("*?") == std::string::npos) {
-      std::error_code ec;
-      if (fs::is_regular_file(fs::path(t), ec)) return pattern;
-    }
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(folder))) {
-      std::error_code ec;
-      if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    // Names starting with "." are hidden: a wildcard does not find them.
-    for (int flags : {FNM_PERIOD, FNM_PERIOD | FNM_CASEFOLD}) {
-      for (const auto& name : names)
-        if (fnmatch(pattern.c_str(), name.c_str(), flags) == 0) return name;
-    }
-  } catch (const std::exception&) {
+namespace {
+
+// The name in t's folder that t (which may hold wildcards) matches first.
+std::string matching_file_name(const std::string& t) {
+  const auto slash = t.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : t.substr(0, slash + 1);
+  const std::string pattern = slash == std::string::npos ? t : t.substr(slash + 1);
+  if (pattern.empty()) return {};
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(t), ec)) return pattern;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(folder))) {
+    std::error_code ec;
+    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  // Names starting with "." are hidden: a wildcard does not find them.
+  for (int flags : {FNM_PERIOD, FNM_PERIOD | FNM_CASEFOLD}) {
+    for (const auto& name : names)
+      if (fnmatch(pattern.c_str(), name.c_str(), flags) == 0) return name;
   }
   return {};
 }
 
+}  // namespace
+
+std::string file_exists(std::string_view path) {
+  const std::string t = with_slashes(trim_blanks(path));
+  if (t.empty()) return {};
+  std::string found;
+  debuglog::ignore_failure("a folder that cannot be read holds no such file",
+                           [&] { found = matching_file_name(t); });
+  return found;
+}
+
 void change_to_folder(std::string_view path) {
-  try {
+  debuglog::ignore_failure("a folder that cannot be entered leaves the current one", [&] {
     const std::string t = trim(path);
     if (t.empty() || fs::current_path().string() == path) return;
     const fs::path resolved(absolute_path_name(t));
@@ -125,8 +135,7 @@ void change_to_folder(std::string_view path) {
     }
     const fs::path folder = resolved.parent_path();
     if (fs::is_directory(folder, ec)) fs::current_path(folder, ec);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 }  // namespace kestrine::paths

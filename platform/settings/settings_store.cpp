@@ -1,12 +1,14 @@
 #include "settings/settings_store.h"
 
+#include "debuglog/debug_log.h"
+#include "debuglog/debug_log_state.h"
+#include "debuglog/ignore_failure.h"
+#include "settings/application_keys.h"
 #include "settings/registry.h"
 #include "settings/registry_key.h"
-#include "debuglog/debug_log.h"
 #include "settings/registry_paths.h"
-#include "text/text_basics.h"
-#include "debuglog/debug_log_state.h"
 #include "settings/settings_choice.h"
+#include "text/text_basics.h"
 
 #include <exception>
 #include <utility>
@@ -23,10 +25,8 @@ bool log_on() { return debuglog::debug_log_state().debug_level > 0; }
 // read and written all the same.
 void log(std::string_view text) {
   if (!log_on()) return;
-  try {
-    debuglog::write_debug_log(1, text);
-  } catch (const std::exception&) {
-  }
+  debuglog::ignore_failure("a settings log line is a step skipped",
+                           [&] { debuglog::write_debug_log(1, text); });
 }
 
 // The number followed by one blank, as the store's status lines show codes.
@@ -172,7 +172,7 @@ int32_t check_Fennick_useVBA_for(std::string_view executable) {
   bool write_use_hkcu = false;
   log("check_Fennick_useVBA  AppName = " + app);
   const auto read_use_hkcu = [] {
-    std::string text = GetSetting(0, "Vantorel", "", "UseHKCU", "<no value>");
+    std::string text = GetSetting(0, company_application, "", "UseHKCU", "<no value>");
     log("GetSetting: UseHKCU: " + text);
     return text;
   };
@@ -195,7 +195,8 @@ int32_t check_Fennick_useVBA_for(std::string_view executable) {
     write_use_hkcu = read_use_hkcu() == "<no value>";
   }
   if (write_use_hkcu) {
-    s.settings_save_result = SaveSetting(0, "Vantorel", "", "UseHKCU", "1", s.settings_save_status);
+    s.settings_save_result =
+        SaveSetting(0, company_application, "", "UseHKCU", "1", s.settings_save_status);
     log("SaveSetting: UseHKCU: " + std::to_string(s.settings_save_result));
   }
   log("check_Fennick_useVBA = " + std::to_string(result));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cfenv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -89,6 +90,51 @@ TEST(BaseNumbers, IntegersAreTheWholeField) {
       {"+-1", {}},        {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_int32(c.text), c.want) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbourInEveryRoundingMode) {
+  struct Case {
+    double v, rounded;
+    int32_t as_int32;
+  };
+  const double nan = std::nan("");
+  const double big = 4503599627370495.5;  // 2^52 - 0.5, the largest half a double holds
+  const Case cases[] = {
+      {0.5, 0, 0},
+      {1.5, 2, 2},
+      {2.5, 2, 2},
+      {3.5, 4, 4},
+      {-0.5, -0.0, 0},
+      {-1.5, -2, -2},
+      {-2.5, -2, -2},
+      {2.4999999, 2, 2},
+      {2.5000001, 3, 3},
+      {-7.6, -8, -8},
+      {12, 12, 12},
+      {big, 4503599627370496.0, 2147483647},
+      {3e9, 3e9, 2147483647},
+      {-3e9, -3e9, -2147483647 - 1},
+      {nan, nan, 0},
+      {HUGE_VAL, HUGE_VAL, 2147483647},
+  };
+  for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (const Case& c : cases) {
+      const double got = kestrine::base::round_half_even(c.v);
+      if (std::isnan(c.rounded)) {
+        EXPECT_TRUE(std::isnan(got)) << c.v;
+      } else {
+        EXPECT_EQ(got, c.rounded) << c.v << " in mode " << mode;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.rounded)) << c.v;
+      }
+      EXPECT_EQ(kestrine::base::round_half_even_to_int32(c.v), c.as_int32) << c.v;
+    }
+  }
+  std::fesetround(FE_TONEAREST);
 }
 
 }  // namespace

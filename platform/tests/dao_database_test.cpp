@@ -82,13 +82,14 @@ TEST_F(DaoDatabase, TransactionScopeRollsBackUnlessCommitted) {
     db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
   }
   EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
-  try {
-    kestrine::dao::Transaction t(db_);
-    db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
-    db_.Execute("DELETE * FROM [No Such Table]");
-    t.commit();
-  } catch (const std::exception&) {
-  }
+  EXPECT_THROW(
+      {
+        kestrine::dao::Transaction t(db_);
+        db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
+        db_.Execute("DELETE * FROM [No Such Table]");
+        t.commit();
+      },
+      kestrine::dao::Error);
   EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
   {
     kestrine::dao::Transaction t(db_);

@@ -77,6 +77,7 @@ TEST_F(PromptScripted, StrictModeRefusesAnUnscriptedQuestionEvenWhenTheCallerSwa
   try {
     ask_yes_no("Delete the line?");
   } catch (const std::exception&) {
+    // Swallowed on purpose, as such code would.
   }
   ASSERT_EQ(script_->unscripted().size(), 5u);
   EXPECT_EQ(script_->unscripted()[3].kind, PromptRecord::Kind::Input);

@@ -73,6 +73,8 @@ void guarded_void(Body&& body) noexcept {
   try {
     body();
   } catch (...) {
+    // No exception may cross the C boundary, and a routine without a status has no way
+    // to tell its caller: its outputs stand as the failure left them.
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qel::render {
 
@@ -92,7 +93,7 @@ Rgb four_segment_rainbow(float t) {
     a = 1.5707964f;
   } else {
     a = std::atan(w / u);
-    if (u < 0.0f) a += 3.1415927f;
+    if (u < 0.0f) a += std::numbers::pi_v<float>;
   }
   const float rho = std::sqrt(u * u + w * w);
   const float intensity = kInvSqrt3 * (c.r + c.g + c.b);
@@ -232,7 +233,7 @@ int32_t colormap(int32_t scheme, float azimuth, float elevation, std::span<const
     pal.at(i + 1, 1) = nint(255.0f * c.g);
     pal.at(i + 1, 2) = nint(255.0f * c.b);
   };
-  const float deg = 3.14159265f / 180.0f;
+  const float deg = std::numbers::pi_v<float> / 180.0f;
   for (int i = 1; i <= n; ++i) {
     if (scheme == 5 || scheme == 6) {
       const int j = (i - 1) % 15;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qel::render {
 
 namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kHalfPi = 1.5707964f;
 }  // namespace
 

@@ -1,13 +1,14 @@
 #include "transforms/direct_dft.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace qel::transforms {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * 3.141592653589793;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 size_t at(int32_t nx, int32_t i, int32_t j) {
   return static_cast<size_t>(i) + static_cast<size_t>(nx) * static_cast<size_t>(j);

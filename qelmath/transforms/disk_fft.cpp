@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "common/work_memory.h"
@@ -11,7 +12,7 @@ namespace qel::transforms {
 namespace {
 
 constexpr int64_t kRecordFloats = 65536;
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 
 int32_t mate(int32_t p) {
   static constexpr int32_t kMate[5] = {0, 2, 1, 4, 3};

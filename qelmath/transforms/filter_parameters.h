@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <numbers>
 #include <string>
 
 namespace qel::transforms {
@@ -30,9 +31,9 @@ struct FilterParameters {
   int32_t WINDOW_WIDTH = 0;
   int32_t STRIKE_BLOCK = 0;
   std::array<int32_t, 3> IPARAM{};  // IPARAM(1) is IPARAM[0]
-  double PI = 3.141592653589793;
-  double TWO_PI = 2.0 * 3.141592653589793;
-  double DEG_TO_RAD = 3.141592653589793 / 180.0;
+  double PI = std::numbers::pi;
+  double TWO_PI = 2.0 * std::numbers::pi;
+  double DEG_TO_RAD = std::numbers::pi / 180.0;
   double CELL_DX = 1.0, CELL_DY = 1.0;
   double CELL_RATIO = 1.0;
   int32_t LOG_HANDLE = 0;

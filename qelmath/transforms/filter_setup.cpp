@@ -1,6 +1,7 @@
 #include "transforms/filter_setup.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ namespace {
 using modelling::edit_fixed;
 using modelling::edit_integer;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 
 void log_line(std::string_view text) {
   modelling::write_line(filter_parameters().LOG_HANDLE, text);

@@ -1,6 +1,7 @@
 // Symmetric kernels (codes below 200), the choice of design by code and the designs as
 // a caller outside a transform run asks for them.
 #include <cmath>
+#include <numbers>
 
 #include "common/work_memory.h"
 #include "modelling/number_editing.h"
@@ -212,7 +213,7 @@ int32_t DESIGN_CONVOLUTION_FILTER(int32_t nx, int32_t ny, float* c) {
 
 int32_t calc_filter_coefficients(const FilterCoefficientRequest& q, float* c) {
   FilterParameters& p = filter_parameters();
-  p.PI = 3.141592653589793;
+  p.PI = std::numbers::pi;
   p.TWO_PI = 2.0 * p.PI;
   p.DEG_TO_RAD = p.PI / 180.0;
   p.CODE = q.code;

@@ -1,4 +1,5 @@
 #include "qelsize/layout_store.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,9 @@ constexpr double kParkedLeft = -6000;
 constexpr int32_t kParkShift = 75000;
 
 // Nearest whole number, halves to the even neighbour, as the original platform rounds.
-int64_t nearest(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+int64_t nearest(double value) {
+  return static_cast<int64_t>(kestrine::base::round_half_even(value));
+}
 int32_t nearest32(double value) { return static_cast<int32_t>(nearest(value)); }
 
 // The scaled place: nearest(ratio x value) div 100, truncating toward zero.

@@ -1,5 +1,6 @@
 #include "qelsplit/splitter_model.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
 
 #include <cmath>
@@ -36,7 +37,7 @@ void store_unless_default(PropertyBag& bag, const char* name, const T& value, co
 
 }  // namespace
 
-int32_t round_to_even(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+int32_t round_to_even(double value) { return kestrine::base::round_half_even_to_int32(value); }
 
 void SplitterModel::initialise_new(int32_t default_bar_size) {
   layout_enabled_ = false;

@@ -15,6 +15,7 @@
 
 #include "dao/bulk_write.h"
 #include "dao/layer_state.h"
+#include "util/angles.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -25,7 +26,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = util::pi_as_stored;
 constexpr int32_t kFrequencyDomain = 2;
 constexpr int32_t kRes3dinv = 107;
 

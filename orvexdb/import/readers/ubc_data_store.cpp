@@ -14,6 +14,7 @@
 #include "dao/layer_state.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
+#include "util/angles.h"
 
 #include <charconv>
 #include <cctype>
@@ -26,7 +27,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = util::pi_as_stored;
 constexpr int32_t kFrequencyDomain = 2;
 // Stations stored with two decimals are the same station within this.
 constexpr double kStationTolerance = 0.005;

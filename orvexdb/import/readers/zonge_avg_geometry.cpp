@@ -12,6 +12,7 @@
 #include "import/readers/zonge_avg_block.h"
 #include "import/readers/zonge_line_label.h"
 #include "util/number_format.h"
+#include "util/angles.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -20,7 +21,7 @@ namespace orvex::import {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = util::pi_as_stored;
 
 const std::string& array_name() { return db::current_reading().ArrayTypeName; }
 bool dipole_dipole() { return array_name() == "Dipole-Dipole"; }

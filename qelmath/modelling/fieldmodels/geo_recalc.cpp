@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "modelling/fieldmodels/geocentric_field.h"
@@ -133,7 +134,7 @@ void geo_recalc(int32_t iyear, int32_t iday, int32_t ihour, int32_t imin, int32_
   fr[13] = ck;
   fr[14] = std::asin(sk);
   fr[15] = std::asin(spsi);
-  fr[16] = (std::atan2(smu, cmu) + double(3.1415927f)) * double(3.8197186f);
+  fr[16] = (std::atan2(smu, cmu) + double(std::numbers::pi_v<float>)) * double(3.8197186f);
 
   const V3 rows[3] = {to_geographic(sigma, cg, sg), to_geographic(ey, cg, sg),
                       to_geographic(ez, cg, sg)};

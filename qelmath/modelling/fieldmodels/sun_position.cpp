@@ -1,6 +1,7 @@
 #include "modelling/fieldmodels/sun_position.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace qel::fieldmodels {
 
@@ -8,7 +9,7 @@ namespace {
 // Single-precision constants of the low-precision solar theory, widened.
 constexpr double kDegPerRad = double(57.29578f);
 constexpr double kTwoPi = double(6.2831855f);
-constexpr double kPi = double(3.1415927f);
+constexpr double kPi = double(std::numbers::pi_v<float>);
 }  // namespace
 
 bool sun_position(int32_t iyear, int32_t iday, int32_t ihour, int32_t imin, int32_t isec,
