@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace orvex::util {
@@ -65,5 +66,11 @@ double leading_number(std::string_view text) {
 }
 
 double round_half_even(double value) { return std::nearbyint(value); }
+
+int32_t whole_long(double value) {
+  const double rounded = round_half_even(value);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) throw std::overflow_error("Overflow");
+  return static_cast<int32_t>(rounded);
+}
 
 }  // namespace orvex::util

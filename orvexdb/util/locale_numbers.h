@@ -3,6 +3,8 @@
 // always takes "." as the decimal point.
 #pragma once
 
+#include <cstdint>
+
 #include <optional>
 #include <string_view>
 
@@ -22,5 +24,10 @@ double leading_number(std::string_view text);
 
 // Rounded to the nearest integer, halves to the even neighbour.
 double round_half_even(double value);
+
+// A value from a file as a whole 32-bit number, rounded as round_half_even; a value
+// that is not a number or lies outside the 32-bit range throws std::overflow_error
+// ("Overflow"), which the readers report as the error of the record.
+int32_t whole_long(double value);
 
 }  // namespace orvex::util
