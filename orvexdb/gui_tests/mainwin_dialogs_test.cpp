@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orvex::mainwin_qt {
 namespace {
 
@@ -330,15 +332,18 @@ TEST_F(DialogFormsTest, TheImportQuestionsShowTheirTitles) {
   install_edit_data_dialog(nullptr);
   install_node_selection_dialog(nullptr);
   QString shown_title;
-  const auto cancel_when_shown = [&] {
-    QTimer::singleShot(0, [&] {
-      QWidget* shown = QApplication::activeModalWidget();
-      ASSERT_NE(shown, nullptr);
-      shown_title = shown->windowTitle();
-      if (auto* units = qobject_cast<EditDataForm*>(shown)) units->cancelButton()->click();
-      if (auto* node = qobject_cast<NodeSelectionForm*>(shown)) node->cancelButton()->click();
-    });
+  // The forms run events while they are built: wait until the dialog is the modal one.
+  std::function<void()> cancel_shown = [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr) {
+      QTimer::singleShot(10, cancel_shown);
+      return;
+    }
+    shown_title = shown->windowTitle();
+    if (auto* units = qobject_cast<EditDataForm*>(shown)) units->cancelButton()->click();
+    if (auto* node = qobject_cast<NodeSelectionForm*>(shown)) node->cancelButton()->click();
   };
+  const auto cancel_when_shown = [&] { QTimer::singleShot(0, cancel_shown); };
   cancel_when_shown();
   int32_t current = 0, vp = 1;
   EXPECT_FALSE(mainwin::ask_data_units(current, vp));
