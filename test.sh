@@ -10,6 +10,11 @@ cmake --build "$BUILD_DIR" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" --timeout 600
 
+# The fuzz targets of the file readers are built (not run) with clang in a folder of
+# their own, only they, so that they cannot break unnoticed; scripts/fuzz.sh runs them.
+KESTRINE_FUZZ_BUILD="${FUZZ_BUILD_DIR:-$PWD/build-fuzz}" KESTRINE_FUZZ_JOBS="$jobs" \
+  ./scripts/fuzz.sh --build-only
+
 # Then every test program once more in one process, its tests in a shuffled order, so
 # that a test leaning on what another left behind shows. The seed is fixed and printed:
 # rerun a failure with the same --gtest_shuffle --gtest_random_seed.

@@ -1,36 +1,90 @@
 #!/usr/bin/env bash
-# Builds the library's fuzz targets with clang and libFuzzer and runs each for a while.
+# Builds the fuzz targets of the file readers with clang and libFuzzer and runs each for
+# a while:
 #   scripts/fuzz.sh [seconds-per-target] [target...]
-# Seeds come from the real files in ../shared/testdata; new inputs and any crash found
-# are kept under build-fuzz/corpus and build-fuzz/findings. Not for CI.
+#   scripts/fuzz.sh --build-only        (what test.sh runs: the targets must build)
+# The library's grid readers (qelmath/fuzz) and the import's instrument readers
+# (orvexdb/fuzz) are built in a folder of their own with every library instrumented.
+# Seeds come from the real files in ../shared/testdata, the grid formats GDAL writes
+# (gdal-bin) and the small seeds in orvexdb/fuzz/seeds; new inputs and any crash found
+# are kept under build-fuzz/corpus and build-fuzz/findings. Each run works in a
+# temporary folder of its own, removed at the end.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-60}"
-shift || true
 build="${KESTRINE_FUZZ_BUILD:-$here/build-fuzz}"
 testdata="${KESTRINE_TESTDATA:-$here/../shared/testdata}"
-jobs="${KESTRINE_FUZZ_JOBS:-4}"
+jobs="${KESTRINE_FUZZ_JOBS:-3}"
 
-CC=clang CXX=clang++ cmake -S "$here/qelmath/fuzz" -B "$build" -G Ninja \
-  -DKESTRINE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" -j"$jobs" qelmath_fuzzers
+all_targets=(fuzz_header_convert fuzz_text_grids fuzz_lzrw1 fuzz_compressed_grid fuzz_segy_traces
+             fuzz_elrec_binary fuzz_elrec_text fuzz_instrument_text fuzz_import_detection)
+
+configure_and_build() {
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKESTRINE_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRINE_TESTDATA="$testdata" >/dev/null
+  ninja -C "$build" -j"$jobs" qelmath_fuzzers orvexdb_fuzzers
+}
+
+if [ "${1:-}" = "--build-only" ]; then
+  configure_and_build
+  exit 0
+fi
+
+seconds="${1:-60}"
+shift || true
+configure_and_build
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/kestrine-fuzz.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+
+# Grids in the formats that have no file in the test data, written by GDAL from the
+# ArcInfo grid of the test data (or by hand where GDAL writes no such file).
+make_grids() {
+  local out="$scratch/grids" g="$testdata/gdal-grids"
+  [ -d "$out" ] && return 0
+  mkdir -p "$out"
+  gdal_translate -q -of GTiff "$g/arcinfo.asc" "$out/grid.tif"
+  gdal_translate -q -of BMP -ot Byte -scale "$g/arcinfo.asc" "$out/grid.bmp"
+  gdal_translate -q -of PCIDSK "$g/arcinfo.asc" "$out/grid.pix"
+  gdal_translate -q -of EHdr -ot Float32 "$g/arcinfo.asc" "$out/float.bil"
+  gdal_translate -q -of SRTMHGT -ot Int16 -outsize 1201 1201 -a_srs EPSG:4326 \
+    -a_ullr 5.99958333 46.00041667 7.00041667 44.99958333 "$g/arcinfo.asc" "$out/N45E006.hgt"
+  # The ESRI float grid: the same cells as 4-byte reals beside an ArcInfo-style header.
+  cp "$out/float.bil" "$out/grid.flt"
+  sed -n '1,6p' "$g/arcinfo.asc" | sed 's/^NODATA_value/NODATA_value/' >"$out/grid_flt.hdr"
+  echo "byteorder LSBFIRST" >>"$out/grid_flt.hdr"
+  # Band-interleaved by pixel: one band reads as BIL does; the header says BIP.
+  sed 's/^LAYOUT.*/LAYOUT BIP/I' "$g/esri_int16.hdr" >"$out/grid_bip.hdr"
+  grep -qi '^LAYOUT' "$out/grid_bip.hdr" || echo "LAYOUT BIP" >>"$out/grid_bip.hdr"
+  cp "$g/esri_int16.bil" "$out/grid.bip"
+  # GXF: keyword lines, each followed by its value, then the rows after #GRID.
+  {
+    printf '#TITLE\nseed\n#POINTS\n7\n#ROWS\n5\n#PTSEPARATION\n25\n#RWSEPARATION\n50\n'
+    printf '#XORIGIN\n500012.5\n#YORIGIN\n6999775\n#DUMMY\n-9999\n#GRID\n'
+    tac "$g/expected_values.txt" | grep -v '^#'
+  } >"$out/grid.gxf"
+}
 
 # Seeds per target: the real files a target's reader meets.
 seed() {
   local target="$1" dir="$build/corpus/$1"
   mkdir -p "$dir"
-  local g="$testdata/gdal-grids" s="$testdata/geosoft-grids"
+  local g="$testdata/gdal-grids" s="$testdata/geosoft-grids" i=0
   case "$target" in
     fuzz_header_convert)
       # The first byte picks the file name the reader is given (see the target).
-      local i=0
-      for f in "$s"/om_*.grd "$g/surfer6.grd" "$g/surfer7.grd" "$g/surfer_ascii.grd"; do
-        { printf '\x00'; cat "$f"; } >"$dir/seed$((i++))"
-      done
-      { printf '\x02'; cat "$g/arcinfo.asc"; } >"$dir/seed$((i++))"
-      { printf '\x03'; cat "$g/zmap.dat"; } >"$dir/seed$((i++))"
-      for f in "$g"/netcdf_*.nc; do { printf '\x04'; cat "$f"; } >"$dir/seed$((i++))"; done
+      make_grids
+      local o="$scratch/grids"
+      named() { { printf "\\x$(printf %02x "$1")"; cat "$2"; } >"$dir/seed$((i++))"; }
+      for f in "$s"/om_*.grd "$g/surfer6.grd" "$g/surfer7.grd" "$g/surfer_ascii.grd"; do named 0 "$f"; done
+      named 1 "$o/grid.gxf"
+      named 2 "$g/arcinfo.asc"
+      named 3 "$g/zmap.dat"
+      for f in "$g"/netcdf_*.nc; do named 4 "$f"; done
+      named 6 "$o/N45E006.hgt"
+      named 7 "$o/grid.tif"
+      named 8 "$o/grid.bmp"
+      named 14 "$o/grid.pix"
       prefixed_pair() {  # name byte, first file, second file
         local n
         n=$(stat -c %s "$2")
@@ -39,6 +93,8 @@ seed() {
       }
       prefixed_pair 10 "$g/ermapper.ers" "$g/ermapper"
       prefixed_pair 11 "$g/esri_int16.hdr" "$g/esri_int16.bil"
+      prefixed_pair 12 "$o/grid_bip.hdr" "$o/grid.bip"
+      prefixed_pair 13 "$o/grid_flt.hdr" "$o/grid.flt"
       ;;
     fuzz_text_grids)
       { printf '\x02'; cat "$g/arcinfo.asc"; } >"$dir/arcinfo"
@@ -59,20 +115,54 @@ seed() {
           head -c 8192 "$f"; } >"$dir/$(basename "$f")"
       done
       ;;
+    fuzz_elrec_binary | fuzz_import_detection)
+      # The header and the first records of each Prosys file (1029-byte header, 304-byte
+      # records) and of the extended file (42-byte header, 4223-byte records): whole
+      # files would make every mutation slow.
+      for f in "$testdata"/iris-prosys/*.bin "$testdata/resipy-examples/syscal-bin.bin"; do
+        head -c $((1029 + 6 * 304)) "$f" >"$dir/$(basename "$f")"
+      done
+      head -c $((42 + 3 * 4223)) "$testdata/resipy-examples/syscal-bin.binx" >"$dir/syscal.binx"
+      if [ "$target" = fuzz_import_detection ]; then
+        cp "$here"/orvexdb/fuzz/seeds/instrument/* "$dir/"
+        head -c 4096 "$testdata/iris-prosys/small_data.txt" >"$dir/small_data.txt"
+        head -c 4096 "$testdata/resipy-examples/res2dinv-ipgeneral.dat" >"$dir/res2dinv.dat"
+      fi
+      ;;
+    fuzz_elrec_text | fuzz_instrument_text)
+      # The first byte picks the reader (see the targets): by the seed's name.
+      local f pick
+      for f in "$here"/orvexdb/fuzz/seeds/*/*; do
+        case "$target:$(basename "$f")" in
+          fuzz_elrec_text:single_line*) pick=0 ;;
+          fuzz_elrec_text:block*) pick=1 ;;
+          fuzz_elrec_text:text_data*) pick=3 ;;
+          fuzz_instrument_text:scintrex_ipr12*) pick=0 ;;
+          fuzz_instrument_text:scintrex_ip2*) pick=1 ;;
+          fuzz_instrument_text:zonge_gdp*) pick=2 ;;
+          fuzz_instrument_text:zonge_avg*) pick=3 ;;
+          fuzz_instrument_text:geoterrex*) pick=4 ;;
+          *) continue ;;
+        esac
+        { printf "\\x$(printf %02x "$pick")"; cat "$f"; } >"$dir/$(basename "$f")"
+      done
+      ;;
   esac
 }
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_header_convert fuzz_text_grids fuzz_lzrw1 fuzz_compressed_grid fuzz_segy_traces)
+  targets=("${all_targets[@]}")
 fi
 mkdir -p "$build/findings"
 status=0
 for t in "${targets[@]}"; do
   seed "$t"
   echo "== $t: ${seconds} s"
+  # The targets' own work folders go to this run's temporary folder.
   (cd "$build/findings" &&
-    "$build/$t" "$build/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$build/findings/$t-" -print_final_stats=1) || status=$?
+    TMPDIR="$scratch" "$build/bin/$t" "$build/corpus/$t" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -artifact_prefix="$build/findings/$t-" -print_final_stats=1) ||
+    status=$?
 done
 exit $status

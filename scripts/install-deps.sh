@@ -15,6 +15,7 @@ packages=(
   libfftw3-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
+  clang libclang-rt-dev
   dbus-daemon libglib2.0-bin
   locales
 )

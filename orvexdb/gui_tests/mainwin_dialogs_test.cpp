@@ -4,6 +4,7 @@
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
 #include "export/error_definitions.h"
+#include "mainwin/data_units_dialog.h"
 #include "mainwin/edit_field_table.h"
 #include "mainwin/shell_services.h"
 #include "mainwin_qt/edit_data_form.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orvex::mainwin_qt {
 namespace {
@@ -320,6 +323,36 @@ TEST_F(DialogFormsTest, EditDataCancelKeepsTheTableAndCountsAbove16AreHeldTo16) 
   EXPECT_EQ(t.edit_field_value[0], 0);
   EXPECT_EQ(t.edit_field_text[1], "*All Lines&Line 1&Line 2");
   EXPECT_EQ(t.used_count(), 16);
+}
+
+// The two questions an import asks, shown through the installed forms, carry their
+// titles: the user must see what is being asked.
+TEST_F(DialogFormsTest, TheImportQuestionsShowTheirTitles) {
+  open_structure();
+  install_edit_data_dialog(nullptr);
+  install_node_selection_dialog(nullptr);
+  QString shown_title;
+  // The forms run events while they are built: wait until the dialog is the modal one.
+  std::function<void()> cancel_shown = [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr) {
+      QTimer::singleShot(10, cancel_shown);
+      return;
+    }
+    shown_title = shown->windowTitle();
+    if (auto* units = qobject_cast<EditDataForm*>(shown)) units->cancelButton()->click();
+    if (auto* node = qobject_cast<NodeSelectionForm*>(shown)) node->cancelButton()->click();
+  };
+  const auto cancel_when_shown = [&] { QTimer::singleShot(0, cancel_shown); };
+  cancel_when_shown();
+  int32_t current = 0, vp = 1;
+  EXPECT_FALSE(mainwin::ask_data_units(current, vp));
+  EXPECT_EQ(shown_title, "Specify the data units for VP and Tx current");
+  cancel_when_shown();
+  EXPECT_EQ(processing::select_or_create_node(0), -1);
+  EXPECT_EQ(shown_title, "Select the Node");
+  mainwin::shell_services().show_edit_data = nullptr;
+  processing::processing_state().node_selection.show_dialog = nullptr;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "import/import_window_services.h"
 #include "import/import_window_state.h"
 #include "import/location_lookup_list.h"
+#include "import/read_failure.h"
 #include "import/reading_store.h"
 #include "util/day_count.h"
 #include "util/number_format.h"
@@ -214,22 +215,33 @@ bool run_file(int32_t index, int32_t first, int32_t position, const std::string&
   if (o.import_oblique_line == -1) o.import_oblique_scan_pending = -1;
 
   int32_t status = 0;
-  if (index == kCommandReadNames) {
-    int32_t names_owner = 0;
-    status = call_driver(first, position, path, kReadNamesOnly, names_owner);
-  } else if (index != kCommandImportWithoutScan) {
-    int32_t scan_owner = 0;
-    status = call_driver(first, position, path, kScan, scan_owner);
-  }
-  if (status == 0 && o.import_oblique_line == -1 &&
-      !import_state().column_header_flags.vulcan_file) {
-    int32_t scan_owner = 0;
-    status = call_driver(first, position, path, kScan, scan_owner);
+  std::string reason;
+  {
+    // Why a scan failed goes into the one message below.
+    const ReadFailureScope failure;
+    if (index == kCommandReadNames) {
+      int32_t names_owner = 0;
+      status = call_driver(first, position, path, kReadNamesOnly, names_owner);
+    } else if (index != kCommandImportWithoutScan) {
+      int32_t scan_owner = 0;
+      status = call_driver(first, position, path, kScan, scan_owner);
+    }
+    if (status == 0 && o.import_oblique_line == -1 &&
+        !import_state().column_header_flags.vulcan_file) {
+      int32_t scan_owner = 0;
+      status = call_driver(first, position, path, kScan, scan_owner);
+    }
+    reason = failure.reason();
   }
   if (status < 0) {
     import_window_state().controls.hourglass = false;
-    kestrine::prompt::message_box("Data import failed");
+    kestrine::prompt::message_box(reason.empty() ? "Data import failed"
+                                                 : "Data import failed: " + reason);
     return false;
+  }
+  if (index == kCommandImport || index == kCommandImportWithoutScan ||
+      index == kCommandExportListing) {
+    if (!ask_missing_units()) return false;
   }
   if (index == kCommandImport || index == kCommandImportWithoutScan) {
     if (import_whole_file(first, position, path, owner) != 0) import_failed = true;

@@ -164,22 +164,20 @@ bool read_lines(const ImportWindowControls& c) {
   return true;
 }
 
-bool read_units(ImportWindowControls& c) {
+// The list positions the data-units dialog preselects: current in mA, Vp in mV.
+constexpr int32_t kPreselectedCurrent = 0;
+constexpr int32_t kPreselectedVp = 1;
+
+void set_unit_scales(const ImportWindowControls& c) {
   ImportOptions& o = import_options();
   if (is_inversion_code_range(import_state().import_file_type)) {
     o.import_current_scale = o.import_vp_scale = 1;
-    return true;
+    return;
   }
-  if (c.tx_current[0].position < 0 || c.tx_current[1].position < 0) {
-    int32_t current = 0, vp = 1;
-    const auto& ask = import_window_services().ask_data_units;
-    if (!ask || !ask(current, vp)) return refuse("You have not specified the data units");
-    c.tx_current[0].select(current);
-    c.tx_current[1].select(vp);
-  }
-  o.import_current_scale = current_scale_of(c.tx_current[0].position);
-  o.import_vp_scale = vp_scale_of(c.tx_current[1].position);
-  return true;
+  const int32_t current = c.tx_current[0].position;
+  const int32_t vp = c.tx_current[1].position;
+  o.import_current_scale = current_scale_of(current < 0 ? kPreselectedCurrent : current);
+  o.import_vp_scale = vp_scale_of(vp < 0 ? kPreselectedVp : vp);
 }
 
 bool read_value_options(const ImportWindowControls& c) {
@@ -393,14 +391,30 @@ float vp_scale_of(int32_t position) {
   }
 }
 
+bool ask_missing_units() {
+  ImportWindowControls& c = import_window_state().controls;
+  if (!is_inversion_code_range(import_state().import_file_type) &&
+      (c.tx_current[0].position < 0 || c.tx_current[1].position < 0)) {
+    int32_t current = kPreselectedCurrent, vp = kPreselectedVp;
+    const auto& ask = import_window_services().ask_data_units;
+    if (!ask || !ask(current, vp)) return refuse("You have not specified the data units");
+    c.tx_current[0].select(current);
+    c.tx_current[1].select(vp);
+  }
+  set_unit_scales(c);
+  return true;
+}
+
 bool read_import_options(int32_t index) {
   import_start_hook();
   import_state().column_header_flags = ColumnHeaderFlags{};
   ImportWindowState& window = import_window_state();
   ImportWindowControls& c = window.controls;
-  if (!read_types_and_coordinates(c) || !read_lines(c) || !read_units(c) ||
-      !read_value_options(c) || !read_electrode_options(c))
-    return false;
+  if (!read_types_and_coordinates(c) || !read_lines(c)) return false;
+  // Units left unchosen are asked only once the file has read (ask_missing_units);
+  // until then a scan uses the units the window shows or the dialog would preselect.
+  set_unit_scales(c);
+  if (!read_value_options(c) || !read_electrode_options(c)) return false;
   window.text_pane.clear();
   return read_window_set(c) && read_on_time(index, c);
 }

@@ -12,8 +12,10 @@
 #include "import/import_options.h"
 #include "import/import_readers.h"
 #include "import/import_state.h"
+#include "import/import_summary.h"
 #include "import/import_window_state.h"
 #include "import/oblique_line_geometry.h"
+#include "import/read_failure.h"
 #include "import/reading_store.h"
 #include "processing/node_creation.h"
 #include "processing/processing_state.h"
@@ -123,7 +125,7 @@ void read_column_file(ReaderCall& call, std::istream& file) {
   call.error_text.clear();
   call_reader(readers.scan_data_file_header, "scan_data_file_header", call);
   if (!call.error_text.empty()) {
-    show(call.error_text);
+    report_read_failure(call.error_text);
     call.status = -1;
     return;
   }
@@ -220,14 +222,14 @@ void judge_result(ReaderCall& call, int32_t file_type) {
   ImportWindowState& window = import_window_state();
   ImportOptions& o = import_options();
   if (call.action != kReadNamesOnly && call.reading_counter == 0) {
-    show("There was no valid data read from this file");
+    report_read_failure("There was no valid data read from this file");
     call.status = -1;
     return;
   }
   if (call.action == kImport) {
     int32_t stored = call.reading_counter;
     if (!is_inversion_result_type(file_type)) {
-      show("Number of records imported: " + std::to_string(call.reading_counter));
+      show(import_summary(call));
     } else if (call.stored_counter >= 0) {
       // A merge tells how many data found their reading, so that unmatched data are
       // not reported as imported.
@@ -308,7 +310,7 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     if (status == 0) judge_result(call, file_type);
     status = call.status;
   } catch (const std::exception& e) {
-    show(std::string("An error occurred while scanning the data file: ") + e.what());
+    report_read_failure(std::string("An error occurred while scanning the data file: ") + e.what());
     file.reset();
     close_geosoft_database();
     status = -1;

@@ -25,6 +25,12 @@ struct ReaderCall {
   // The node the readings are filed under; 0 for a scan.
   int32_t owner = 0;
   int32_t status = 0;  // 0 success, negative failure
+  // Records the reader could not read: the count the file announced (-1 when it gives
+  // none), how many of them were lost, and the record cut short by the end of the file
+  // (0 none). The import summary reports them.
+  int32_t announced_records = -1;
+  int32_t lost_records = 0;
+  int32_t incomplete_record = 0;
   // The header scan of a column file: the line it stopped at, and why it refused.
   std::string current_line;
   std::string error_text;

@@ -126,6 +126,10 @@ struct ImportState {
   // window width), and downhole positions left unset for want of a file value.
   int32_t unconverted_chargeability_readings = 0;
   int32_t unset_downhole_positions = 0;
+  // While the import command scans a file: why the file could not be read, kept for the
+  // command's one message about it (read_failure.h).
+  bool keep_read_failure = false;
+  std::string read_failure;
 };
 
 ImportState& import_state();

@@ -183,15 +183,24 @@ TEST_F(ImportCommandTest, ZongeCrDataNeedATxLine) {
   EXPECT_TRUE(readers_.calls.empty());
 }
 
-TEST_F(ImportCommandTest, MissingUnitsAreAskedAndACancelStops) {
+TEST_F(ImportCommandTest, MissingUnitsAreAskedOnceTheFileHasReadAndACancelStops) {
   controls().tx_current[1].select(-1);
   units_cancelled_ = true;
+  // A scan stores nothing: it reads with the units the dialog preselects and asks nothing.
   run_import_command(kCommandScan);
+  EXPECT_EQ(unit_dialogs_, 0);
+  EXPECT_TRUE(texts().empty());
+  EXPECT_FLOAT_EQ(import_options().import_vp_scale, 1);
+  // The import asks after the scan has read the file; a cancel stops before the import.
+  readers_.seen.clear();
+  run_import_command(kCommandImport);
+  EXPECT_EQ(unit_dialogs_, 1);
   EXPECT_EQ(texts(), std::vector<std::string>{"You have not specified the data units"});
+  EXPECT_EQ(actions(), std::vector<int32_t>{kScan});
   EXPECT_EQ(controls().tx_current[1].position, -1);
   prompt_->clear();
   units_cancelled_ = false;
-  EXPECT_TRUE(read_import_options(kCommandScan));
+  EXPECT_TRUE(ask_missing_units());
   EXPECT_EQ(unit_dialogs_, 2);
   EXPECT_EQ(controls().tx_current[0].text, "Current in Amp");
   EXPECT_EQ(controls().tx_current[1].text, "Voltage in uV");
@@ -200,7 +209,7 @@ TEST_F(ImportCommandTest, MissingUnitsAreAskedAndACancelStops) {
   // Inversion results carry their own units: no question.
   controls().tx_current[0].select(-1);
   import_state().import_file_type = 103;
-  EXPECT_TRUE(read_import_options(kCommandScan));
+  EXPECT_TRUE(ask_missing_units());
   EXPECT_EQ(unit_dialogs_, 2);
   EXPECT_FLOAT_EQ(import_options().import_current_scale, 1);
   EXPECT_FLOAT_EQ(import_options().import_vp_scale, 1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -110,10 +111,10 @@ TEST_F(Elrec215Test, SampleReadingsMatchTheirCsvExport) {
   EXPECT_EQ(first.ReadingChannel, 1);
   EXPECT_EQ(first.UseReading, -1);
   EXPECT_NEAR(first.ReadingDateTime, 44775.43006944, 1e-6);
-  EXPECT_EQ(first.NumSamples, 3);
-  EXPECT_EQ(first.ReadingData.at(1, 1), 80);
-  EXPECT_EQ(first.ReadingData.at(1, 2), 120);
-  EXPECT_EQ(first.ReadingData.at(1, 3), 160);
+  // The survey measured resistivity alone: every window and Mx are 0, so the readings
+  // carry no decay (and the import makes no window set for them).
+  EXPECT_EQ(first.NumSamples, 0);
+  EXPECT_EQ(first.ReadingData.windows(), 0);
   EXPECT_EQ(handed()[0].x, (std::array<double, 4>{0, 3, 1, 2}));
 
   std::ifstream csv(kestrine::testing::testdata("resipy-examples/syscal-bin.csv"));
@@ -187,13 +188,79 @@ TEST_F(Elrec215Test, RecordsFollowTheirVersionAndTexts) {
   }
 }
 
-TEST_F(Elrec215Test, AFileEndingBeforeItsCountEndsNormally) {
+TEST_F(Elrec215Test, AFileEndingBeforeItsCountSaysWhatIsLost) {
   std::string bytes = file_215({Record215{}, Record215{}}, 5);
   bytes += std::string(100, '\x09');  // neither a record nor the end of the search
   const ReaderCall call = read_bytes(bytes);
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 2);
-  EXPECT_EQ(pane().find("incomplete"), std::string::npos);
+  EXPECT_NE(pane().find("record 3 incomplete\r\n"), std::string::npos) << pane();
+  EXPECT_EQ(call.incomplete_record, 3);
+  EXPECT_EQ(call.announced_records, 5);
+  EXPECT_EQ(call.lost_records, 3);
+}
+
+// Copies of the public sample damaged as the field and the fault-injection runs found
+// them: every record that cannot be read is named, the rest are read, and the call tells
+// the import summary how many of the header's records were lost.
+TEST_F(Elrec215Test, DamagedCopiesOfTheSampleNameTheirLostRecords) {
+  const std::string sample = sample_bytes();
+  ASSERT_EQ(sample.size(), kSampleHeader + 68 * kSampleRecord);
+  const auto record_at = [](std::size_t n) { return kSampleHeader + (n - 1) * kSampleRecord; };
+  const auto with_count = [&](int32_t count) {
+    std::string b = sample;
+    std::memcpy(&b[kSampleHeader - 4], &count, 4);
+    return b;
+  };
+  const auto with_version = [&](std::size_t record, int32_t version) {
+    std::string b = sample;
+    std::memcpy(&b[record_at(record)], &version, 4);
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    int32_t readings;
+    int32_t damaged;  // the record that is not handed on, 0 none
+    const char* notice;
+    int32_t incomplete, lost;
+  } cases[] = {
+      {"count set to 1", with_count(1), 68, 0, "The file header gives 1 records; the file holds 68",
+       0, 0},
+      {"count set to 34", with_count(34), 68, 0,
+       "The file header gives 34 records; the file holds 68", 0, 0},
+      {"cut at a record boundary", sample.substr(0, record_at(68)), 67, 0,
+       "records 68 to 68 missing: the file ends after record 67", 0, 1},
+      {"cut 5 bytes into the last record", sample.substr(0, record_at(68) + 5), 67, 0,
+       "record 68 incomplete", 68, 1},
+      {"cut 11 bytes into the last record", sample.substr(0, record_at(68) + 11), 67, 0,
+       "record 68 incomplete", 68, 1},
+      {"cut inside record 50", sample.substr(0, record_at(50) + 2000), 49, 0,
+       "record 50 incomplete", 50, 19},
+      {"first version word damaged", with_version(1, 0x7f09), 67, 1, "record 1 damaged", 0, 1},
+      {"version word of record 30 damaged", with_version(30, 8), 67, 30, "record 30 damaged", 0,
+       1},
+  };
+  ASSERT_EQ(read_bytes(sample).reading_counter, 68);
+  std::vector<double> rho;
+  for (const HandedReading& h : handed()) rho.push_back(h.reading.ApparentResistivity);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    handed().clear();
+    const ReaderCall call = read_bytes(c.bytes);
+    EXPECT_EQ(call.status, 0);
+    EXPECT_EQ(call.reading_counter, c.readings);
+    std::vector<double> expected;
+    for (std::size_t i = 0; i < rho.size(); ++i)
+      if (static_cast<int32_t>(i) + 1 != c.damaged) expected.push_back(rho[i]);
+    expected.resize(static_cast<std::size_t>(c.readings));
+    std::vector<double> got;
+    for (const HandedReading& h : handed()) got.push_back(h.reading.ApparentResistivity);
+    EXPECT_EQ(got, expected);
+    EXPECT_NE(pane().find(std::string(c.notice) + "\r\n"), std::string::npos) << pane();
+    EXPECT_EQ(call.incomplete_record, c.incomplete);
+    EXPECT_EQ(call.lost_records, c.lost);
+  }
 }
 
 TEST_F(Elrec215Test, WindowsOfTheRecord) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sstream>
 
 namespace orvex::import::testing {
@@ -182,8 +184,18 @@ TEST_F(ElrecSignatureRecordTest, RecordFaultsEndTheFileWithTheirMessage) {
   EXPECT_EQ(read(208, {ProsysRecord{}}).status, -2);
   EXPECT_EQ(prompt_->texts().back(),
             "An error occurred decoding line  1: The coordinate source 13 is not one of 1 to 12");
-  // A last record cut short is reported, the ones before it kept.
+  // A repeat count that is no number, or too large for a count (found by fuzzing):
+  // the record's error, not an undefined conversion.
   reset_elrec_coordinate_choices();
+  for (float repeat : {std::numeric_limits<float>::quiet_NaN(), 3e9f}) {
+    SignatureTail tail;
+    tail.repeat = repeat;
+    prompt_->queue_answer(kestrine::prompt::Answer::Ok);
+    EXPECT_EQ(read(208, {ProsysRecord{}}, {tail}).status, -2) << repeat;
+    EXPECT_EQ(prompt_->texts().back(), "An error occurred decoding line  1: Overflow") << repeat;
+  }
+  // A last record cut short is reported, the ones before it kept.
+  handed().clear();
   handed().clear();
   std::string bytes = signature_file(213, {ProsysRecord{}, ProsysRecord{}});
   bytes.resize(bytes.size() - 10);

@@ -195,6 +195,14 @@ TEST_F(ElrecTextReaderTest, TextDataEndingsAndFailures) {
   EXPECT_EQ(prompt_->shown()[0].title,
             "An error occurred decoding line  9 On-time is not positive 0");
   EXPECT_EQ(prompt_->shown()[0].buttons, kestrine::prompt::Buttons::OkCancel);
+
+  // A record number beyond any count (found by fuzzing): the file's error, not an
+  // undefined conversion.
+  std::string huge = TextRecord{}.text();
+  huge.replace(huge.find("# 12") + 2, 2, std::string(60, '6'));
+  call = read(204, huge);
+  EXPECT_EQ(call.status, -1);
+  EXPECT_EQ(prompt_->texts().back(), "An error occurred reading the Elrec data: Overflow");
 }
 
 TEST_F(ElrecTextReaderTest, RunTimeErrorIsShown) {

@@ -450,6 +450,8 @@ TEST_F(ImportWindowTest, GeosoftNamesAreReadFirstWhenNoneAreKnown) {
 }
 
 TEST_F(ImportWindowTest, NamesReadRunsTheOptionChecksFirst) {
+  // The names read stores no values: it asks no data units, but a failing check stops it
+  // before the file is read.
   std::vector<int> asked;
   import_window_services().ask_data_units = [&](int32_t&, int32_t&) {
     asked.push_back(1);
@@ -458,10 +460,11 @@ TEST_F(ImportWindowTest, NamesReadRunsTheOptionChecksFirst) {
   write_file("cols.txt", "S C I N T R E X\nx\n");
   choose("cols.txt");
   ImportWindow window;
+  import_window_state().controls.coord_scale[0] = "0";
   window.specify_geosoft_names();
-  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked.empty());
   EXPECT_EQ(prompt_->texts(),
-            (std::vector<std::string>{"You have not specified the data units",
+            (std::vector<std::string>{"The coordinate scale value must be non-zero",
                                       "There do not appear to be any named columns in the "
                                       "Geosoft file"}));
   EXPECT_TRUE(readers_.seen.empty());

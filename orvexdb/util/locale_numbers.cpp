@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace orvex::util {
@@ -69,6 +70,12 @@ double leading_number(std::string_view text) {
     return number.front() == '-' ? -magnitude : magnitude;
   }
   return ec == std::errc() ? value : 0.0;
+}
+
+int32_t whole_long(double value) {
+  const double rounded = round_half_even(value);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) throw std::overflow_error("Overflow");
+  return static_cast<int32_t>(rounded);
 }
 
 }  // namespace orvex::util

@@ -5,6 +5,8 @@
 
 #include "base/numbers.h"
 
+#include <cstdint>
+
 #include <optional>
 #include <string_view>
 
@@ -26,5 +28,10 @@ double leading_number(std::string_view text);
 
 // Rounded to the nearest integer, halves to the even neighbour.
 using kestrine::base::round_half_even;
+
+// A value from a file as a whole 32-bit number, rounded as round_half_even; a value
+// that is not a number or lies outside the 32-bit range throws std::overflow_error
+// ("Overflow"), which the readers report as the error of the record.
+int32_t whole_long(double value);
 
 }  // namespace orvex::util

@@ -14,14 +14,20 @@
 
 namespace qel::fuzz {
 
-// One private folder per process, kept for the whole run.
+// One private folder per process, kept for the whole run and removed when it ends.
+struct WorkFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("qelfuzz-" + std::to_string(::getpid()));
+  WorkFolder() { std::filesystem::create_directories(path); }
+  ~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 inline const std::filesystem::path& work_folder() {
-  static const std::filesystem::path dir = [] {
-    auto p = std::filesystem::temp_directory_path() / ("qelfuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return dir;
+  static const WorkFolder folder;
+  return folder.path;
 }
 
 inline std::filesystem::path write_file(const std::string& name, const uint8_t* data, size_t size) {

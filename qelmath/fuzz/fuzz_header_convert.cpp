@@ -21,7 +21,7 @@ const Name kNames[] = {
     {"grid.grd", nullptr, nullptr},       {"grid.gxf", nullptr, nullptr},
     {"grid.asc", nullptr, nullptr},       {"grid.dat", nullptr, nullptr},
     {"grid.nc", nullptr, nullptr},        {"grid.txt", nullptr, nullptr},
-    {"grid.hgt", nullptr, nullptr},       {"grid.tif", nullptr, nullptr},
+    {"N45E006.hgt", nullptr, nullptr},       {"grid.tif", nullptr, nullptr},
     {"grid.bmp", nullptr, nullptr},       {"grid", nullptr, nullptr},
     {"grid.ers", "grid", "grid.ers"},     {"grid.bil", "grid.hdr", "grid.hdr"},
     {"grid.bip", "grid.hdr", "grid.hdr"}, {"grid.flt", "grid.hdr", "grid.hdr"},

@@ -22,7 +22,7 @@ std::optional<double> file_number(std::string_view text) {
   return value;
 }
 
-int32_t whole_number(double value) { return static_cast<int32_t>(util::round_half_even(value)); }
+int32_t whole_number(double value) { return util::whole_long(value); }
 
 double required_number(std::string_view text, std::string_view lead_in) {
   const std::optional<double> value = file_number(text);

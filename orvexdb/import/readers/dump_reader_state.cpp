@@ -32,6 +32,7 @@ void start_dump_file() {
   s.elrec.elrec_file_version = elrec.elrec_file_version;
   s.elrec.elrec_record_size = elrec.elrec_record_size;
   s.elrec.elrec_first_record_bytes = elrec.elrec_first_record_bytes;
+  s.elrec.elrec_record_version = elrec.elrec_record_version;
   import_state().survey_a_spacing = 0;
 }
 

@@ -49,6 +49,12 @@ struct ElrecFileState {
   int32_t elrec_array_code = 0;
   int32_t elrec_record_layout = 0;
   int32_t elrec_record_count = 0;
+  // Type 215: the version word every record starts with; the records passed so far (read
+  // or not), those read, and the one the end of the file cut short (0 none).
+  int32_t elrec_record_version = 0;
+  int32_t elrec_records_passed = 0;
+  int32_t elrec_records_read = 0;
+  int32_t elrec_incomplete_record = 0;
   std::vector<uint8_t> elrec_record_head;
   // The channel byte, repeat count and contact resistance of the last type-220 record
   // that carried them; records without them take these.

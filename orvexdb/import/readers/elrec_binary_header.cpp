@@ -47,7 +47,8 @@ void list_text(const std::string& label, const std::string& value) {
 }
 
 int32_t whole(float value) {
-  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<int32_t>::max())
+  // 2^31 itself is out of range; as a float the largest Long would round up to it.
+  if (!std::isfinite(value) || std::fabs(static_cast<double>(value)) >= 2147483647.5)
     throw HeaderFailure("The header holds a value that is not a number: " + message_number(value));
   return static_cast<int32_t>(util::round_half_even(value));
 }
@@ -230,9 +231,11 @@ void read_215(ElrecBinaryStream& in, std::string& message) {
   e.elrec_record_count = in.value<int32_t>();
   const int64_t first = in.position();
   if (e.elrec_record_count <= 0) message = "The file contains no readings";
+  e.elrec_records_passed = e.elrec_records_read = e.elrec_incomplete_record = 0;
   if (e.elrec_record_size == 0) {
-    e.elrec_record_size =
-        static_cast<int32_t>(find_elrec_215_record_size(in, first, e.elrec_record_count));
+    const Elrec215Layout layout = find_elrec_215_layout(in, first, e.elrec_record_count);
+    e.elrec_record_size = static_cast<int32_t>(layout.size);
+    e.elrec_record_version = layout.version;
     if (e.elrec_record_size == 0 && message.empty())
       message = "The record size of the file cannot be found";
   }

@@ -68,7 +68,7 @@ bool decode_variant(ElrecBinaryStream& in, ReaderCall& call, std::string& messag
   if (code == 215) {
     // Any end of the type-215 records, or a failed lookup, ends the file normally; the
     // lookup has shown its message.
-    const int32_t status = read_elrec_type215_record(in, call.reading_counter + 1);
+    const int32_t status = read_elrec_type215_record(in);
     if (status == 0) return true;
     call.status = 1;
     return false;

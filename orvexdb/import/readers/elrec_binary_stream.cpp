@@ -2,8 +2,10 @@
 
 namespace orvex::import {
 
-BinaryCutShort::BinaryCutShort(int64_t position)
-    : std::runtime_error("The file ends inside a value at byte " + std::to_string(position + 1)) {}
+BinaryCutShort::BinaryCutShort(int64_t position, int64_t size, int64_t length)
+    : std::runtime_error("The file ends at byte " + std::to_string(length) +
+                         ", inside the value at bytes " + std::to_string(position + 1) + " to " +
+                         std::to_string(position + size)) {}
 
 ElrecBinaryStream::ElrecBinaryStream(std::istream& in) : in_(in) {
   in_.clear();
@@ -25,13 +27,14 @@ void ElrecBinaryStream::seek(int64_t position) {
 
 void ElrecBinaryStream::require(int64_t n) {
   // Lengths come from the file: anything beyond what it holds is a damaged file.
-  if (n < 0 || n > bytes_left()) throw BinaryCutShort(position());
+  if (n < 0 || n > bytes_left()) throw BinaryCutShort(position(), n, length_);
 }
 
 void ElrecBinaryStream::read(void* out, int64_t n) {
   require(n);
+  const int64_t at = position();
   in_.read(static_cast<char*>(out), n);
-  if (!in_) throw BinaryCutShort(position());
+  if (!in_) throw BinaryCutShort(at, n, length_);
 }
 
 std::vector<uint8_t> ElrecBinaryStream::bytes(int64_t n) {

@@ -13,10 +13,11 @@
 
 namespace orvex::import {
 
-// The file ended inside a value; what() names the byte position reached.
+// The file ends inside a value of `size` bytes at the 0-based `position`; what() names
+// where the file ends and the bytes the value needed.
 class BinaryCutShort : public std::runtime_error {
  public:
-  explicit BinaryCutShort(int64_t position);
+  BinaryCutShort(int64_t position, int64_t size, int64_t length);
 };
 
 class ElrecBinaryStream {

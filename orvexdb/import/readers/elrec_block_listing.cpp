@@ -75,14 +75,14 @@ void read_set_up(BlockReader& in) {
   std::string line = in.fetch();
   util::next_token(line);
   const auto window_type =
-      static_cast<int32_t>(util::round_half_even(util::leading_number(util::next_token(line))));
+      util::whole_long(util::leading_number(util::next_token(line)));
   db::ReadingRecord& r = db::current_reading();
   const std::string on_time_text = get_value_after_equals(line);
   const double on_time = checked_number(on_time_text, "On-time value is invalid ");
   if (on_time <= 0) throw RecordFailure("On-time is not positive " + on_time_text);
   r.OnTime = static_cast<float>(on_time * 1000);
-  r.RepeatCount = static_cast<int32_t>(util::round_half_even(
-      checked_number(get_value_after_equals(line), "Number of Cycles is invalid ")));
+  r.RepeatCount = util::whole_long(
+      checked_number(get_value_after_equals(line), "Number of Cycles is invalid "));
   processing::set_elrec_windows(window_type);
   const processing::TimeWindowSet& set = processing::current_window_set();
   ImportOptions& o = import_options();
@@ -166,11 +166,10 @@ void decode_block(ReaderCall& call, BlockReader& in) {
   std::string rest = header;
   util::next_token(rest);
   s.import_block_number =
-      static_cast<int32_t>(util::round_half_even(util::leading_number(util::next_token(rest))));
+      util::whole_long(util::leading_number(util::next_token(rest)));
   for (int i = 0; i < 3; ++i) util::next_token(rest);
   const std::string dipole = util::next_token(rest);
-  r.ReadingChannel = static_cast<int32_t>(
-      util::round_half_even(checked_number(dipole, "Dipole Number is invalid ")));
+  r.ReadingChannel = util::whole_long(checked_number(dipole, "Dipole Number is invalid "));
   r.ReadingDateTime = util::now_date();
   const int32_t geometry_type = choose_array_type(header_array_type(rest));
 

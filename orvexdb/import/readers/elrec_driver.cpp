@@ -4,12 +4,14 @@
 #include "db/survey_file_registration.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/read_failure.h"
 #include "import/reading_store.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_binary_header.h"
 #include "import/readers/elrec_binary_records.h"
 #include "import/readers/elrec_block_listing.h"
 #include "import/readers/elrec_format_detection.h"
+#include "import/readers/elrec_record_215.h"
 #include "import/readers/elrec_single_line.h"
 #include "import/readers/elrec_text_data.h"
 #include "import/readers/reading_listing.h"
@@ -28,6 +30,7 @@ constexpr int32_t kSingleLineRecords = 201;
 constexpr int32_t kTextData = 204;
 constexpr int32_t kFirstBinary = 205;
 constexpr int32_t kIp6Listing = 210;
+constexpr int32_t kExtendedBinary = 215;
 
 bool is_binary(int32_t code) { return code >= kFirstBinary && code != kIp6Listing; }
 
@@ -109,7 +112,7 @@ void read_elrec_file(ReaderCall& call) {
           write_status_line(message + "\r\n");
         else {
           flush_listing();
-          kestrine::prompt::message_box(message);
+          report_read_failure(message);
         }
         return;
       }
@@ -131,10 +134,11 @@ void read_elrec_file(ReaderCall& call) {
         store_data_record(call.owner, db::current_survey_file_id(), code, -1, -1, 0, 0, 0,
                           db::current_reading(), call.status);
     }
+    // The records of the extended files that could not be read: noted and counted.
+    if (code == kExtendedBinary) report_elrec_215_losses(call);
     if (!dump_reader_state().import_listing_text.empty()) flush_listing();
   } catch (const std::exception& e) {
-    kestrine::prompt::message_box(std::string("An error occurred reading the Elrec data: ") +
-                                  e.what());
+    report_read_failure(std::string("An error occurred reading the Elrec data: ") + e.what());
     call.status = -1;
   }
 }

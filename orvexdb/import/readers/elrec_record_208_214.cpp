@@ -244,7 +244,7 @@ bool decode_elrec_208_214_record(ElrecBinaryStream& in, ReaderCall& call, std::s
   if (tail.present) r.ReadingChannel = elrec_channel_number(tail.channel_byte);
   if (!set_lines(rec, code, message)) return stop_reader(call, message);
   if (tail.present) {
-    r.RepeatCount = static_cast<int32_t>(util::round_half_even(tail.repeat_count));
+    r.RepeatCount = util::whole_long(tail.repeat_count);
     r.ContactResistance = tail.contact_resistance;
   }
   if (tail.has_date) r.ReadingDateTime = tail.date;

@@ -7,10 +7,12 @@
 #include "import/import_state.h"
 #include "import/import_values.h"
 #include "import/readers/dump_reader_state.h"
+#include "import/readers/reading_listing.h"
 #include "processing/processing_state.h"
 #include "util/locale_numbers.h"
 #include "util/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -54,6 +56,9 @@ struct Record215 {
 int64_t text_length(ElrecBinaryStream& in) {
   const int64_t at = in.position();
   const int32_t n = in.value<int32_t>();
+  // A text the size of a record that the file ends inside: the file is cut short.
+  if (n >= 0 && n > in.bytes_left() && n <= dump_reader_state().elrec.elrec_record_size)
+    throw BinaryCutShort(at + 4, n, in.length());
   if (n < 0 || n > in.bytes_left())
     throw std::runtime_error("The record text at byte " + std::to_string(at + 1) +
                              " has the length " + std::to_string(n) +
@@ -131,9 +136,16 @@ void fill_pair(double& a, double& b) {
   if (is_null(b)) b = a;
 }
 
+// A reading without IP (its chargeability and every window value zero: resistivity
+// alone) gets no decay, so that no window set is made or asked for.
 void set_windows(const Record215& rec) {
   const ImportOptions& o = import_options();
   db::ReadingRecord& r = db::current_reading();
+  if (rec.mx == 0 && std::all_of(rec.decay.begin(), rec.decay.end(), [](double v) { return v == 0; })) {
+    r.NumSamples = 0;
+    r.ReadingData = db::DecayMatrix{};
+    return;
+  }
   r.NumSamples = kWindows;
   r.ReadingData = db::DecayMatrix{};
   r.ReadingData.resize(kWindows);
@@ -331,20 +343,69 @@ void store_values(const Record215& rec) {
 
 // A record starts with the file's record version and a reading date.
 bool starts_record(ElrecBinaryStream& in, int64_t at, int32_t version) {
-  if (at + 12 > in.length()) return false;
+  if (at < 0 || at + 12 > in.length()) return false;
   in.seek(at);
   if (in.value<int32_t>() != version) return false;
   const double date = in.value<double>();
   return std::isfinite(date) && date >= kFirstDate && date <= kLastDate;
 }
 
-// The next record starts where the record size puts it; when it is not there, the file is
-// searched forward byte by byte to its end. Left at the end when no record follows.
-void go_to_next_record(ElrecBinaryStream& in, int64_t expected, int32_t version) {
-  for (int64_t at = std::max<int64_t>(expected, 0); at + 12 <= in.length(); ++at) {
-    if (starts_record(in, at, version)) {
-      in.seek(at);
-      return;
+// The first record start at or after `from`; the end of the file when none follows.
+int64_t next_record_start(ElrecBinaryStream& in, int64_t from, int32_t version) {
+  for (int64_t at = std::max<int64_t>(from, 0); at + 12 <= in.length(); ++at)
+    if (starts_record(in, at, version)) return at;
+  return in.length();
+}
+
+// Where the fields of a record starting at `first` end, read with the record's own
+// version word; a record too damaged to read takes the shortest length a record has.
+int64_t fields_length(ElrecBinaryStream& in, int64_t first) {
+  constexpr int64_t kShortestRecord = 4000 - 4 - 4 * 5;
+  try {
+    in.seek(first);
+    read_fields(in, in.value<int32_t>());
+    return in.position() - first;
+  } catch (const std::exception&) {
+    return kShortestRecord;
+  }
+}
+
+// Records lost between where the next one was due and where one was found.
+int32_t records_between(int64_t due, int64_t found, int64_t size) {
+  if (found <= due || size <= 0) return 0;
+  return static_cast<int32_t>(std::max<int64_t>(1, (found - due + size / 2) / size));
+}
+
+void note(const std::string& text) { add_to_listing(text + "\r\n"); }
+
+// Moves to the next record after one that ended at `due`. Before the header's count is
+// reached a record must follow, so the file is searched for it and the records passed
+// over are noted as damaged; after it, only a record right at `due` is taken (the
+// header's count was too low) and anything else ends the records. Records a file cut
+// short cannot hold are left to the end of the file.
+void go_to_next_record(ElrecBinaryStream& in, int64_t due) {
+  ElrecFileState& e = dump_reader_state().elrec;
+  const int32_t version = e.elrec_record_version;
+  due = std::min(std::max<int64_t>(due, 0), in.length());
+  if (e.elrec_records_passed >= e.elrec_record_count) {
+    in.seek(starts_record(in, due, version) ? due : in.length());
+    return;
+  }
+  const int64_t found = next_record_start(in, due, version);
+  if (found < in.length()) {
+    const int32_t damaged = records_between(due, found, e.elrec_record_size);
+    for (int32_t k = 0; k < damaged; ++k) note("record " + std::to_string(++e.elrec_records_passed) + " damaged");
+    in.seek(found);
+    return;
+  }
+  // No further record start: what is left is the next record, cut short or damaged.
+  if (found > due) {
+    const int32_t record = ++e.elrec_records_passed;
+    if (found - due < e.elrec_record_size) {
+      e.elrec_incomplete_record = record;
+      note("record " + std::to_string(record) + " incomplete");
+    } else {
+      note("record " + std::to_string(record) + " damaged");
     }
   }
   in.seek(in.length());
@@ -352,46 +413,104 @@ void go_to_next_record(ElrecBinaryStream& in, int64_t expected, int32_t version)
 
 }  // namespace
 
-int64_t find_elrec_215_record_size(ElrecBinaryStream& in, int64_t first, int32_t readings) {
+Elrec215Layout find_elrec_215_layout(ElrecBinaryStream& in, int64_t first, int32_t readings) {
+  Elrec215Layout layout;
   const int64_t room = in.length() - first;
-  if (room < 4) return 0;
+  if (room < 4) return layout;
   in.seek(first);
-  const int32_t version = in.value<int32_t>();
-  read_fields(in, version);
-  const int64_t least = in.position() - first;
-  if (readings > 0) {
+  layout.version = in.value<int32_t>();
+  const int64_t least = fields_length(in, first);
+  if (readings > 1) {
     const double estimate = static_cast<double>(room) / readings;
     int64_t size = static_cast<int64_t>(util::round_half_even(estimate));
     // The records must fit: the last one ends at the end of the file at most.
     while (size > 0 && size * readings > room) --size;
-    if (size >= least && (first + size == in.length() || starts_record(in, first + size, version)))
-      return size;
+    if (size >= least) {
+      // The second record where the count puts it, and no record start before it.
+      if (starts_record(in, first + size, layout.version) &&
+          next_record_start(in, first + least, layout.version) == first + size) {
+        layout.size = size;
+        return layout;
+      }
+      // Records two and three agree where the first record's version word does not:
+      // that word is damaged, and the records carry the version of the others.
+      in.seek(first + size);
+      const int32_t other = in.value<int32_t>();
+      if (other != layout.version && starts_record(in, first + size, other) &&
+          (first + 2 * size + 12 > in.length() || starts_record(in, first + 2 * size, other))) {
+        layout.version = other;
+        layout.size = size;
+        return layout;
+      }
+    }
   }
-  for (int64_t at = first + least; at + 12 <= in.length(); ++at)
-    if (starts_record(in, at, version)) return at - first;
-  return room;
+  // The count does not place the second record: it lies where the next record starts
+  // after the first record's fields.
+  const int64_t next = next_record_start(in, first + least, layout.version);
+  layout.size = next < in.length() ? next - first : room;
+  return layout;
 }
 
-int32_t read_elrec_type215_record(ElrecBinaryStream& in, int32_t index) {
+int32_t read_elrec_type215_record(ElrecBinaryStream& in) {
   ElrecFileState& e = dump_reader_state().elrec;
-  if (index > e.elrec_record_count || in.at_end()) return 1;
-  const int64_t start = in.position();
-  const int32_t version = in.value<int32_t>();
-  if (in.at_end()) return 1;
-  const Record215 rec = read_fields(in, version);
-  store_values(rec);
-  set_windows(rec);
-  int32_t status = 0;
-  set_electrodes(rec, status);
-  if (status < 0) return status;
-  if (index == 1) e.elrec_first_record_bytes = static_cast<int32_t>(rec.texts);
-  // Records whose texts differ in length from the first record's are stepped over whole.
-  const int64_t next = start + e.elrec_record_size - e.elrec_first_record_bytes + rec.texts;
-  if (index < e.elrec_record_count)
-    go_to_next_record(in, next, version);
-  else
-    in.seek(std::min(std::max(next, in.position()), in.length()));
-  return 0;
+  for (;;) {
+    if (in.at_end()) return 1;
+    const int32_t index = e.elrec_records_passed + 1;
+    const int64_t start = in.position();
+    if (in.bytes_left() < 12) {
+      go_to_next_record(in, start);
+      return 1;
+    }
+    const int32_t version = in.value<int32_t>();
+    if (version != e.elrec_record_version) {
+      // Not the start of a record: a damaged version word, or bytes after the records.
+      if (e.elrec_records_passed >= e.elrec_record_count) {
+        in.seek(in.length());
+        return 1;
+      }
+      note("record " + std::to_string(index) + " damaged");
+      ++e.elrec_records_passed;
+      go_to_next_record(in, start + e.elrec_record_size);
+      continue;
+    }
+    Record215 rec;
+    try {
+      rec = read_fields(in, version);
+    } catch (const BinaryCutShort&) {
+      ++e.elrec_records_passed;
+      e.elrec_incomplete_record = index;
+      note("record " + std::to_string(index) + " incomplete");
+      in.seek(in.length());
+      return 1;
+    }
+    ++e.elrec_records_passed;
+    store_values(rec);
+    set_windows(rec);
+    int32_t status = 0;
+    set_electrodes(rec, status);
+    if (status < 0) return status;
+    ++e.elrec_records_read;
+    // The record size was measured over the first record; a damaged first record leaves
+    // the first one read to stand for it.
+    if (e.elrec_records_read == 1) e.elrec_first_record_bytes = static_cast<int32_t>(rec.texts);
+    // Records whose texts differ in length from the first record's are stepped over whole.
+    go_to_next_record(in, start + e.elrec_record_size - e.elrec_first_record_bytes + rec.texts);
+    return 0;
+  }
+}
+
+void report_elrec_215_losses(ReaderCall& call) {
+  const ElrecFileState& e = dump_reader_state().elrec;
+  call.announced_records = e.elrec_record_count;
+  call.incomplete_record = e.elrec_incomplete_record;
+  call.lost_records = std::max(0, e.elrec_record_count - e.elrec_records_read);
+  if (e.elrec_records_passed < e.elrec_record_count && e.elrec_incomplete_record == 0)
+    note("records " + std::to_string(e.elrec_records_passed + 1) + " to " +
+         std::to_string(e.elrec_record_count) + " missing: the file ends after record " +
+         std::to_string(e.elrec_records_passed));
+  if (e.elrec_records_passed > e.elrec_record_count)
+    note("The file header gives " + std::to_string(e.elrec_record_count) +
+         " records; the file holds " + std::to_string(e.elrec_records_passed));
 }
 
 }  // namespace orvex::import

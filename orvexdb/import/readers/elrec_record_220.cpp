@@ -26,10 +26,25 @@ void set_window_values(db::ReadingRecord& r, int32_t w, float value) {
 
 }  // namespace
 
+// A record whose chargeability and every window value are zero measured resistivity
+// alone: it holds no IP windows.
+bool holds_no_ip(const Elrec220Record& record) {
+  if (record.chargeability() != 0) return false;
+  for (int32_t w = 1; w <= Elrec220Record::kWindows; ++w)
+    if (record.window_value(w) != 0) return false;
+  return true;
+}
+
 // The window set of the record: its non-zero widths, or the set chosen for the import.
+// A reading without IP gets no decay, so that no window set is made or asked for.
 void rebuild_record_windows(const Elrec220Record& record) {
   const ImportOptions& o = import_options();
   db::ReadingRecord& r = db::current_reading();
+  if (holds_no_ip(record)) {
+    r.NumSamples = 0;
+    r.ReadingData = db::DecayMatrix{};
+    return;
+  }
   int32_t n = Elrec220Record::kWindows;
   if (record.width(n) == 0) {
     int32_t w = 1;
@@ -100,7 +115,7 @@ void set_measured_values(const Elrec220Record& record) {
   r.TotalChargeability = record.chargeability();
   r.Mx = record.chargeability();
   if (r.PrimaryVoltage != 0 && r.ApparentResistivity != 0) r.SD = record.standard_deviation();
-  r.RepeatCount = static_cast<int32_t>(util::round_half_even(e.elrec_repeat_count));
+  r.RepeatCount = util::whole_long(e.elrec_repeat_count);
   r.ContactResistance = e.elrec_contact_resistance;
   if (record.has_date) r.ReadingDateTime = record.date;
 }

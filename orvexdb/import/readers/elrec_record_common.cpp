@@ -125,6 +125,8 @@ void record_incomplete(ReaderCall& call) {
 
 void record_incomplete(ReaderCall& call, int32_t record) {
   add_to_listing("record " + std::to_string(record) + " incomplete\r\n");
+  call.incomplete_record = record;
+  call.lost_records = 1;
   call.status = 1;
 }
 

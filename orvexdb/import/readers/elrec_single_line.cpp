@@ -54,13 +54,13 @@ void decode_fields(Fields& f) {
   ImportState& st = import_state();
   db::ReadingRecord& r = db::current_reading();
   r.ReadingChannel =
-      static_cast<int32_t>(util::round_half_even(f.number("Channel Number is invalid ")));
+      util::whole_long(f.number("Channel Number is invalid "));
   const std::string id = kestrine::text::trim(f.text());
   if (id != kestrine::text::trim(s.elrec.elrec_transmitter_id))
     add_to_listing("Transmitter ID : " + id + "\r\n");
   s.elrec.elrec_transmitter_id = id;
   const auto index =
-      static_cast<int32_t>(util::round_half_even(f.number("Array type index is invalid ")));
+      util::whole_long(f.number("Array type index is invalid "));
   if (r.ArrayTypeName.empty()) set_array_type(index);
   s.import_skip_reading = false;
   r.PrimaryVoltage = f.number("Primary Voltage is invalid ");

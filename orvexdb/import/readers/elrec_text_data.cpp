@@ -110,7 +110,7 @@ bool read_header(ReaderCall& call) {
     ++s.import_block_number;
     return true;
   }
-  s.import_block_number = static_cast<int32_t>(whole(util::leading_number(number_text)));
+  s.import_block_number = util::whole_long(util::leading_number(number_text));
   std::string time_text = rest;
   const std::string date_text = util::next_token(time_text);
   int32_t status = 0;
@@ -144,8 +144,8 @@ void read_record(ReaderCall& call, TextRecordReader& in) {
   std::string word = next_keyword_value(line);
   if (kestrine::text::ascii_upper_case(word) != "DIPOLE")
     throw RecordFailure("The file does not appear to have the correct format : " + line);
-  r.ReadingChannel = static_cast<int32_t>(
-      whole(checked_number(next_keyword_value(line), "Channel Number is invalid ")));
+  r.ReadingChannel =
+      util::whole_long(checked_number(next_keyword_value(line), "Channel Number is invalid "));
   next_keyword_value(line);
   s.elrec.elrec_transmitter_id = kestrine::text::trim(next_keyword_value(line));
 
@@ -185,8 +185,8 @@ void read_record(ReaderCall& call, TextRecordReader& in) {
 
   line = in.fetch();
   processing::TimeWindowSet& set = processing::current_window_set();
-  r.RepeatCount = static_cast<int32_t>(
-      whole(checked_number(next_keyword_value(line), "Number of Cycles is invalid ")));
+  r.RepeatCount =
+      util::whole_long(checked_number(next_keyword_value(line), "Number of Cycles is invalid "));
   const std::string on_time = next_keyword_value(line);
   r.OnTime = static_cast<float>(checked_number(on_time, "On-time value is invalid "));
   if (r.OnTime <= 0) throw RecordFailure("On-time is not positive " + on_time);

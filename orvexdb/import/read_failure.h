@@ -1,0 +1,23 @@
+// The reason a file could not be read. Outside a run of the import command it is shown
+// at once; while the command scans a file it is kept, so that the one message of the
+// failed file says why ("Data import failed: " and the reason) instead of two boxes.
+#pragma once
+
+#include <string>
+
+namespace orvex::import {
+
+void report_read_failure(const std::string& text);
+
+// Keeps the reasons reported while it lives; reason() is the first of them (empty when
+// none was reported).
+class ReadFailureScope {
+ public:
+  ReadFailureScope();
+  ~ReadFailureScope();
+  ReadFailureScope(const ReadFailureScope&) = delete;
+  ReadFailureScope& operator=(const ReadFailureScope&) = delete;
+  const std::string& reason() const;
+};
+
+}  // namespace orvex::import
