@@ -99,6 +99,18 @@ TEST(RepeatGridModel, TheWindowFollowsTheFillAndTheClear) {
   EXPECT_EQ(view->model()->index(3, 2).data().toString(), QStringLiteral("4,2"));
   EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Col 0"));
   EXPECT_GT(view->columnWidth(0), 0);
+  // A value wider than its stored column width widens the column instead of showing "…".
+  display::RepeatGrid& g = display::repeat_editor_state().Grid_station_values;
+  g.column_widths.assign(3, 150);  // 10 pixels
+  g.cells[2][1].text = "-12345.678";
+  filled();
+  EXPECT_FALSE(view->wordWrap());
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_GE(view->columnWidth(c),
+              view->fontMetrics().horizontalAdvance(
+                  view->model()->index(1, c).data().toString()))
+        << c;
+  }
   form.clear_cells(processing::FormControl::Grid_station_values);
   EXPECT_EQ(view->model()->index(3, 2).data().toString(), QString());
 }

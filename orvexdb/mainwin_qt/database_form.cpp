@@ -157,6 +157,7 @@ void DatabaseForm::install_repeat_graphs() {
     }
   if (auto* table = qobject_cast<QTableView*>(control(C::Grid_station_values))) {
     table->setModel(new RepeatGridModel(table));
+    table->setWordWrap(false);
     editor.Grid_station_values.width_twips =
         static_cast<int32_t>(kestrine::desktop::pixels_to_twips(table->width(), dpi_x_));
     editor.repeat_grid_filled = [this, table] { show_repeat_grid(*table); };
@@ -177,9 +178,16 @@ void DatabaseForm::install_repeat_graphs() {
 void DatabaseForm::show_repeat_grid(QTableView& table) {
   const display::RepeatGrid& grid = display::repeat_editor_state().Grid_station_values;
   if (auto* model = qobject_cast<RepeatGridModel*>(table.model())) model->refill();
-  for (int32_t c = 0; c < grid.columns && static_cast<size_t>(c) < grid.column_widths.size(); ++c)
-    table.setColumnWidth(c, kestrine::desktop::twips_to_pixels(
-                                grid.column_widths[static_cast<size_t>(c)], dpi_x_));
+  // The stored widths were chosen for another font: a column is never narrower than its
+  // texts, so no value is cut to "…".
+  for (int32_t c = 0; c < grid.columns && static_cast<size_t>(c) < grid.column_widths.size();
+       ++c) {
+    table.resizeColumnToContents(c);
+    table.setColumnWidth(
+        c, std::max(table.columnWidth(c),
+                    kestrine::desktop::twips_to_pixels(grid.column_widths[static_cast<size_t>(c)],
+                                                       dpi_x_)));
+  }
 }
 
 DatabaseForm::~DatabaseForm() {
