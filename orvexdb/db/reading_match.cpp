@@ -48,8 +48,8 @@ std::string matching_reading_criteria(int32_t owner, const ReadingRecord& readin
          b + ") < 1";
 }
 
-void find_matching_reading(kestrine::dao::Recordset& readings, int32_t owner,
-                           const ReadingRecord& reading, int16_t& is_new, int16_t find_next) {
+bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,
+                       const ReadingRecord& reading, int16_t find_next) {
   auto search = [&](bool second, int32_t timer) {
     const std::string criteria = matching_reading_criteria(owner, reading, second);
     kestrine::dao::layer_state().current_sql = criteria;
@@ -61,8 +61,12 @@ void find_matching_reading(kestrine::dao::Recordset& readings, int32_t owner,
     kestrine::debuglog::stop_timer(timer);
     return !readings.NoMatch();
   };
-  const bool found = search(false, 4) || search(true, 5);
-  if (found) {
+  return search(false, 4) || search(true, 5);
+}
+
+void find_matching_reading(kestrine::dao::Recordset& readings, int32_t owner,
+                           const ReadingRecord& reading, int16_t& is_new, int16_t find_next) {
+  if (find_matching_row(readings, owner, reading, find_next)) {
     readings.Edit();
     is_new = 0;
   } else if (find_next == 0) {

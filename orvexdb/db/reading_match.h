@@ -18,7 +18,12 @@ namespace orvex::db {
 std::string matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second);
 
 // Searches `readings` from its first row (find_next 0) or after its current row
-// (find_next -1). A match is opened for editing and is_new becomes 0; no match from the
+// (find_next -1) and tells whether a match became the current row; no edit is started.
+// Database errors pass to the caller.
+bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,
+                       const ReadingRecord& reading, int16_t find_next);
+
+// find_matching_row, then a match is opened for editing and is_new becomes 0; no match from the
 // start begins a new row and is_new becomes -1; no match in a continued search leaves
 // the recordset in neither mode and is_new unchanged. Database errors pass to the caller.
 void find_matching_reading(kestrine::dao::Recordset& readings, int32_t owner,

@@ -5,12 +5,12 @@
 #include "db/null_values.h"
 #include "db/survey_database.h"
 #include "dbmaint/reading_copy_state.h"
-#include "dbmaint/reading_row_columns.h"
 #include "dbmaint/row_helpers.h"
 #include "util/number_format.h"
 
 #include "dao/layer_state.h"
 #include "db/reading_data_blob.h"
+#include "db/reading_row_columns.h"
 #include "debuglog/ignore_failure.h"
 #include "text/code_page.h"
 
@@ -28,7 +28,9 @@ namespace {
 
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
-using namespace copy_columns;
+using namespace db::reading_columns;
+
+bool is_tem(const db::ReadingRecord& r) { return r.ArrayTypeName == "TEM"; }
 
 constexpr float kUnsetSample = static_cast<float>(db::kNullCoord);
 
@@ -81,16 +83,16 @@ class RowValues {
 template <class T>
 void read_all(const RowValues& row, db::ReadingRecord& r, std::span<const FieldColumn<T>> columns,
               double unset) {
-  for (const auto& c : columns) {
+  read_columns(r, columns, [&](const char* column) -> T {
     if constexpr (std::is_same_v<T, std::string>)
-      r.*c.field = row.text(c.column);
+      return row.text(column);
     else if constexpr (std::is_same_v<T, float>)
-      r.*c.field = row.single(c.column, unset);
+      return row.single(column, unset);
     else if constexpr (std::is_same_v<T, double>)
-      r.*c.field = row.number(c.column, unset);
+      return row.number(column, unset);
     else
-      r.*c.field = static_cast<T>(row.integer(c.column, static_cast<int32_t>(unset)));
-  }
+      return static_cast<T>(row.integer(column, static_cast<int32_t>(unset)));
+  });
 }
 
 // A reading without a second line has both electrodes of the pair on the first.
@@ -222,9 +224,12 @@ void read_reading_record(Recordset& rs, bool translate, int32_t& owner, int32_t&
   r.NLevel = row.number("NLevel", db::kNullValue);
   r.ReadingSense = row.integer("ReadingSense", static_cast<int32_t>(db::kNullValue));
 
-  read_all<double>(row, r, kCoordinates, db::kNullCoord);
+  read_all<double>(row, r, kElectrodeCoordinates, db::kNullCoord);
+  read_all<double>(row, r, kMapCoordinates, db::kNullCoord);
+  read_all<double>(row, r, kPlotPointCoordinates, db::kNullCoord);
   read_all<double>(row, r, kValues, db::kNullValue);
   read_all<float>(row, r, kSingles, db::kNullValue);
+  read_all<float>(row, r, kCsemSingles, db::kNullValue);
   r.DetrendMethod = row.integer("DetrendMethod", -1);
   r.TelluricMethod = row.integer("TelluricMethod", -1);
   r.EMC_apply = row.integer("EMC_apply", 0);

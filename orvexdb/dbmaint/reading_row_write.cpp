@@ -4,10 +4,10 @@
 #include "db/array_types.h"
 #include "db/geometric_factor.h"
 #include "db/null_values.h"
+#include "db/reading_row_columns.h"
 #include "db/reading_derived_fields.h"
 #include "db/survey_database.h"
 #include "dbmaint/reading_copy_state.h"
-#include "dbmaint/reading_row_columns.h"
 #include "geometry/reading_plot_point.h"
 
 #include "text/code_page.h"
@@ -24,7 +24,9 @@ namespace {
 
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
-using namespace copy_columns;
+using namespace db::reading_columns;
+
+bool is_tem(const db::ReadingRecord& r) { return r.ArrayTypeName == "TEM"; }
 
 template <class T>
 void write_all(Recordset& rs, const db::ReadingRecord& r, std::span<const FieldColumn<T>> columns) {
@@ -146,9 +148,12 @@ void write_reading_record(int32_t owner, int32_t survey_file_id, const db::Readi
                                              {r.C2, r.Tx2LineNumber, factor_depth(r, r.C2Depth)}));
   }
 
-  write_all<double>(rs, r, kCoordinates);
+  write_all<double>(rs, r, kElectrodeCoordinates);
+  write_all<double>(rs, r, kMapCoordinates);
+  write_all<double>(rs, r, kPlotPointCoordinates);
   write_all<double>(rs, r, kValues);
   write_all<float>(rs, r, kSingles);
+  write_all<float>(rs, r, kCsemSingles);
   rs.Fields("DetrendMethod") = Value(r.DetrendMethod);
   rs.Fields("TelluricMethod") = Value(r.TelluricMethod);
   rs.Fields("EMC_apply") = Value(r.EMC_apply == 1 ? 1 : 0);

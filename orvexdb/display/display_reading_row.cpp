@@ -5,6 +5,7 @@
 #include "util/locale_numbers.h"
 #include "util/program_preferences.h"
 #include "db/reading_data_blob.h"
+#include "db/reading_row_columns.h"
 
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@ namespace {
 
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
+using namespace db::reading_columns;
 
 // Column access with the null rules of the display load.
 class RowReader {
@@ -133,30 +135,10 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, b
   r.TxDipole = static_cast<float>(row.number_or("TxDipole", 0));
   r.RxDipole = static_cast<float>(row.number_or("RxDipole", 0));
 
-  struct Named {
-    const char* column;
-    double db::ReadingRecord::*field;
-  };
-  static const Named electrodes[] = {
-      {"C1", &db::ReadingRecord::C1},           {"C2", &db::ReadingRecord::C2},
-      {"P1", &db::ReadingRecord::P1},           {"P2", &db::ReadingRecord::P2},
-      {"C1X", &db::ReadingRecord::C1X},         {"C2X", &db::ReadingRecord::C2X},
-      {"P1X", &db::ReadingRecord::P1X},         {"P2X", &db::ReadingRecord::P2X},
-      {"C1Y", &db::ReadingRecord::C1Y},         {"C2Y", &db::ReadingRecord::C2Y},
-      {"P1Y", &db::ReadingRecord::P1Y},         {"P2Y", &db::ReadingRecord::P2Y},
-      {"C1Z", &db::ReadingRecord::C1Z},         {"C2Z", &db::ReadingRecord::C2Z},
-      {"P1Z", &db::ReadingRecord::P1Z},         {"P2Z", &db::ReadingRecord::P2Z},
-      {"C1Depth", &db::ReadingRecord::C1Depth}, {"C2Depth", &db::ReadingRecord::C2Depth},
-      {"P1Depth", &db::ReadingRecord::P1Depth}, {"P2Depth", &db::ReadingRecord::P2Depth}};
-  for (const Named& e : electrodes) r.*e.field = row.number(e.column);
-  if (!row.is_null("MapC1X")) {
-    static const Named map[] = {
-        {"MapC1X", &db::ReadingRecord::MapC1X}, {"MapC2X", &db::ReadingRecord::MapC2X},
-        {"MapP1X", &db::ReadingRecord::MapP1X}, {"MapP2X", &db::ReadingRecord::MapP2X},
-        {"MapC1Y", &db::ReadingRecord::MapC1Y}, {"MapC2Y", &db::ReadingRecord::MapC2Y},
-        {"MapP1Y", &db::ReadingRecord::MapP1Y}, {"MapP2Y", &db::ReadingRecord::MapP2Y}};
-    for (const Named& e : map) r.*e.field = row.number(e.column);
-  }
+  const auto number = [&row](const char* column) { return row.number(column); };
+  read_columns(r, kStations, number);
+  read_columns(r, kElectrodeCoordinates, number);
+  if (!row.is_null("MapC1X")) read_columns(r, kMapCoordinates, number);
   r.PlotPoint = row.number("PlotPoint");
   r.NLevel = row.number("NLevel");
   r.PseudoDepth = util::round_half_even(row.number("PseudoDepth") * 10) / 10;
@@ -194,22 +176,8 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, b
   r.AreaOfDecay = row.number("AreaOfDecay");
   if (survey_type == 10) {
     r.UNIXTime = row.number("UNIXTime");
-    struct NamedSingle {
-      const char* column;
-      float db::ReadingRecord::*field;
-    };
-    static const NamedSingle csem[] = {
-        {"TxFourierCoefficientReal", &db::ReadingRecord::TxFourierCoefficientReal},
-        {"TxFourierCoefficientImag", &db::ReadingRecord::TxFourierCoefficientImag},
-        {"TxLoopElevation", &db::ReadingRecord::TxLoopElevation},
-        {"TxLoopPitch", &db::ReadingRecord::TxLoopPitch},
-        {"TxLoopRoll", &db::ReadingRecord::TxLoopRoll},
-        {"TxLoopAzimuth", &db::ReadingRecord::TxLoopAzimuth},
-        {"RxElevation", &db::ReadingRecord::RxElevation},
-        {"RxPitch", &db::ReadingRecord::RxPitch},
-        {"RxRoll", &db::ReadingRecord::RxRoll},
-        {"RxAzimuth", &db::ReadingRecord::RxAzimuth}};
-    for (const NamedSingle& e : csem) r.*e.field = row.single(e.column);
+    read_columns(r, kCsemSingles,
+                 [&row](const char* column) { return row.single(column); });
   }
   r.ApparentResistivity = row.number_or("ApparentResistivity", db::kNullData);
   r.TotalChargeability = row.number("TotalChargeability");

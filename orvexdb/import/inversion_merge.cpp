@@ -12,6 +12,7 @@
 #include "util/number_format.h"
 
 #include "dao/layer_state.h"
+#include "dao/row_edit.h"
 #include "progress/progress.h"
 
 #include <algorithm>
@@ -114,11 +115,9 @@ InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t
       }
     }
     line_node = find_or_create_line_node(survey, owner_id);
-    rs.AddNew();
     is_new = true;
   } else {
     line_node = rs.Fields("Owner").value().as_long();
-    rs.Edit();
     is_new = false;
   }
   return position;
@@ -216,10 +215,11 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
   // Other commands stay out while the event loop runs between rows.
   kestrine::progress::BusyScope busy;
   for (;;) {
+    // Each row's edit is dropped if its write fails.
+    std::optional<kestrine::dao::RowEdit> row;
     if (!datum.merge_by_location_table) {
-      int16_t is_new = 0;
-      db::find_matching_reading(rs, line_node, reading, is_new, -1);
-      if (rs.NoMatch()) return;
+      if (!db::find_matching_row(rs, line_node, reading, -1)) return;
+      row.emplace(rs, kestrine::dao::EditMode::Edit);
       util::yield_to_events();
     } else if (state.listed_reading_count > 0) {
       if (position.listed_position >= state.listed_reading_count) return;
@@ -227,7 +227,7 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
       const auto id = listed_id(state.listed_reading_ids.at(position.listed_position));
       if (!id || !find_reading_id(rs, *id)) return;
       util::yield_to_events();
-      rs.Edit();
+      row.emplace(rs, kestrine::dao::EditMode::Edit);
     } else {
       const int32_t p = position.index_position;
       if (p < 0 || p >= index.entry_count ||
@@ -237,10 +237,10 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
       position.index_position = p + 1;
       if (!find_reading_id(rs, index.reading_ids[index.line_order[p + 1]])) return;
       util::yield_to_events();
-      rs.Edit();
+      row.emplace(rs, kestrine::dao::EditMode::Edit);
     }
     write_inversion_result(rs, datum, values, false);
-    rs.Update();
+    row->update();
   }
 }
 

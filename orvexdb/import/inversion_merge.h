@@ -25,8 +25,9 @@ struct InversionPosition {
 };
 
 // Through the location table: positions the readings recordset on the datum's first
-// stored row (opened for editing) or starts a new row under the line node (owner_id may
-// be replaced by the user's choice); is_new tells which.
+// stored row, or finds the line node a new row goes under (owner_id may be replaced by
+// the user's choice); is_new tells which. The caller starts the edit: a new row when
+// is_new, else an edit of the current row.
 InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t& owner_id,
                                              const db::ReadingRecord& reading, bool& is_new,
                                              int32_t& line_node);

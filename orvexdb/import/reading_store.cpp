@@ -13,6 +13,7 @@
 #include "processing/reading_chargeability.h"
 #include "processing/window_match.h"
 
+#include "dao/row_edit.h"
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
 
@@ -101,22 +102,15 @@ class RowTimer {
 };
 
 // Update, make the written row current, and index it when it is new.
-void finish_row(kestrine::dao::Recordset& rs, const db::ReadingRecord& r, bool is_new,
-                int32_t reading_id, RowTimer& timer, int32_t& status) {
-  rs.Update();
+void finish_row(kestrine::dao::Recordset& rs, kestrine::dao::RowEdit& row,
+                const db::ReadingRecord& r, bool is_new, int32_t reading_id, RowTimer& timer,
+                int32_t& status) {
+  row.update();
   rs.SetBookmark(rs.LastModified());
   timer.stop();
   int32_t index_status = 0;
   if (is_new) db::add_location_to_index(db::reading_index(), r, reading_id, index_status);
   status = 0;
-}
-
-void cancel_pending(kestrine::dao::Recordset& rs) {
-  try {
-    if (rs.IsOpen() && rs.GetEditMode() != kestrine::dao::EditMode::None) rs.CancelUpdate();
-  } catch (...) {
-    // The engine's own failure is what the user is told about.
-  }
 }
 
 }  // namespace
@@ -162,15 +156,11 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (position.outcome == InversionPosition::Outcome::cancelled) return;
     } else {
       line_node = find_or_create_line_node(survey, owner_id);
-      if (add_new != 0) {
-        rs.AddNew();
-        is_new = true;
-      } else {
-        int16_t found_new = 0;
-        db::find_matching_reading(rs, line_node, key, found_new, 0);
-        is_new = found_new != 0;
-      }
+      is_new = add_new != 0 || !db::find_matching_row(rs, line_node, key, 0);
     }
+    // The row is stored by update() only; every other way out drops it.
+    kestrine::dao::RowEdit row(
+        rs, is_new ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
     // The counter is known as soon as the row is started.
     const int32_t reading_id = rs.Fields("ReadingID").value().as_long();
     timer.start();
@@ -186,7 +176,6 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       const int32_t id =
           processing::match_time_windows(interactive, survey.time_windows.rs, match_status);
       if (match_status < 0) {
-        cancel_pending(rs);
         status = match_status;
         return;
       }
@@ -199,10 +188,10 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (is_new) rs.Fields("TimeWindows") = Value(-1);
       if (is_new && !by_table) {
         write_comments(rs, reading);
-        finish_row(rs, reading, true, reading_id, timer, status);
+        finish_row(rs, row, reading, true, reading_id, timer, status);
         return;
       }
-      rs.Update();
+      row.update();
       rs.SetBookmark(rs.LastModified());
       timer.stop();
       walk_inversion_rows(survey, datum, values, key, line_node, position);
@@ -218,9 +207,9 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     write_measured_values(rs, reading);
     write_decay(rs, reading, is_new, window_set_id);
     write_comments(rs, reading);
-    finish_row(rs, reading, is_new, reading_id, timer, status);
+    finish_row(rs, row, reading, is_new, reading_id, timer, status);
   } catch (const std::exception& e) {
-    cancel_pending(rs);
+    // The row edit was dropped on the way out of the try block.
     timer.stop();
     kestrine::errors::show_error("An error occurred while saving the data record: ", e);
     status = -1;

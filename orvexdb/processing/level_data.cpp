@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "db/db_helpers.h"
+#include "db/reading_row_columns.h"
 #include "db/survey_database.h"
 #include "display/display_state.h"
 #include "errors/error_report.h"
@@ -59,10 +60,8 @@ void read_level_reading(dao::Recordset& rs, bool rip, db::ReadingRecord& r) {
   r.DecayEdited = f("DecayEdited").as_bool() ? -1 : 0;
   r.TxLineNumber = f("TxLineNumber").as_double();
   r.RxLineNumber = f("RxLineNumber").as_double();
-  r.C1 = f("C1").as_double();
-  r.C2 = f("C2").as_double();
-  r.P1 = f("P1").as_double();
-  r.P2 = f("P2").as_double();
+  db::reading_columns::read_columns(r, db::reading_columns::kStations,
+                                    [&f](const char* column) { return f(column).as_double(); });
   r.PseudoDepth = util::round_half_even(f("PseudoDepth").as_double() * 10) / 10;
   if (!f("PlotPointX").is_null()) {
     r.PlotPointX = f("PlotPointX").as_double();

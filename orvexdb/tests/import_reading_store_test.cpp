@@ -267,5 +267,20 @@ TEST_F(ReadingStoreTest, AFailedStoreIsShownAndKeepsNoRow) {
   EXPECT_EQ(reading_index().entry_count, 0);
 }
 
+TEST_F(ReadingStoreTest, AFailedStoreLeavesTheReadingsOutOfEditModeForTheNext) {
+  const int32_t node = add_node("S");
+  ASSERT_EQ(store(node, surface_reading(0)), 0);
+  ReadingRecord bad = surface_reading(1);
+  bad.RxModel = std::string(300, 'x');  // longer than its column
+  EXPECT_EQ(store(node, bad), -1);
+  EXPECT_EQ(db::survey_database().readings.rs.GetEditMode(), kestrine::dao::EditMode::None);
+  // The next reading, a repeat of the stored one, is written as if nothing had failed.
+  ReadingRecord repeat = surface_reading(0);
+  repeat.Mx = 12;
+  EXPECT_EQ(store(node, repeat, 1, 0), 0);
+  EXPECT_EQ(row_count("Readings Data Table"), 1);
+  EXPECT_EQ(last_row().Fields("Mx").value().as_double(), 12);
+}
+
 }  // namespace
 }  // namespace orvex::import::testing
