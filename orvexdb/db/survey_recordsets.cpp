@@ -3,6 +3,7 @@
 #include "db/db_helpers.h"
 
 #include "dao/layer_state.h"
+#include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
 
 #include <exception>
@@ -67,6 +68,16 @@ std::string show_query_plan(std::string_view query) {
   else
     kestrine::prompt::message_box(plan, "Execution plan");
   return plan;
+}
+
+void refresh_recordsets_after_rollback(SurveyDatabase& survey) {
+  reopen_readings_recordset();
+  for (TableRecordset* t : table_recordsets(survey)) {
+    if (!t->open || t == &survey.readings) continue;
+    kestrine::debuglog::ignore_failure("requery after rollback", [&] { t->rs.Requery(); });
+  }
+  if (survey.audit_open)
+    kestrine::debuglog::ignore_failure("requery after rollback", [&] { survey.audit.Requery(); });
 }
 
 }  // namespace orvex::db

@@ -25,6 +25,11 @@ void open_db_inversion_tables(SurveyDatabase& survey, int32_t& status);
 // Ignores its own errors; the open flag is set only when the recordset did open.
 void reopen_readings_recordset();
 
+// After a rollback: the readings recordset renewed and every other open table recordset
+// and the audit table read again, so that they show the rows as they are. A view that
+// cannot be read again is logged and left for the next open; the rollback stands.
+void refresh_recordsets_after_rollback(SurveyDatabase& survey);
+
 // The engine's plan for the query, one line each followed by CR LF; shown in a message
 // box, or "No execution plan returned." when the engine gives none. Returns the text.
 std::string show_query_plan(std::string_view query);

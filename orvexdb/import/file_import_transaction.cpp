@@ -11,28 +11,6 @@
 
 namespace orvex::import {
 
-namespace {
-
-// The views the import wrote through still show the rolled-back rows until they are read
-// again.
-void refresh_after_rollback(db::SurveyDatabase& survey) {
-  db::reopen_readings_recordset();
-  for (db::TableRecordset* t : db::table_recordsets(survey)) {
-    if (!t->open || t == &survey.readings) continue;
-    try {
-      t->rs.Requery();
-    } catch (const std::exception& e) {
-      // The rollback itself stands; a view that cannot be read again is left for the
-      // next open, and the log says which.
-      kestrine::debuglog::write_debug_log(1, std::string("Requery after rollback: ") + e.what());
-    }
-  }
-  if (survey.audit_open) survey.audit.Requery();
-  build_reading_index();
-}
-
-}  // namespace
-
 FileImportTransaction::FileImportTransaction(db::SurveyDatabase& survey) : survey_(survey) {
   transaction_.emplace(survey.database);
   auto rs = survey.database.OpenRecordset("SELECT MAX(ReadingID) FROM [Readings Data Table]");
@@ -44,7 +22,9 @@ FileImportTransaction::~FileImportTransaction() {
   if (committed_) return;
   transaction_.reset();  // rolls back
   try {
-    refresh_after_rollback(survey_);
+    // The views the import wrote through still show the rolled-back rows.
+    db::refresh_recordsets_after_rollback(survey_);
+    build_reading_index();
   } catch (const std::exception& e) {
     kestrine::debuglog::write_debug_log(1, std::string("Refresh after rollback: ") + e.what());
   }

@@ -137,13 +137,6 @@ bool recompute(kestrine::dao::Database& db) {
   return placed;
 }
 
-// After a rollback the open recordsets must show the rows as they are again.
-void refresh_after_rollback(db::SurveyDatabase& survey) {
-  db::reopen_readings_recordset();
-  for (db::TableRecordset* t : {&survey.locations, &survey.stations, &survey.drillhole_electrodes})
-    if (t->open) t->rs.Requery();
-}
-
 void finish_timers() {
   timers::stop_timer(kRunTimer);
   timers::convert_timers(-1);
@@ -178,7 +171,7 @@ int32_t Update_plot_points() {
   } catch (const std::exception& e) {
     if (rolled_back)
       kestrine::debuglog::ignore_failure("the error below is what the user needs to see",
-                                         [&] { refresh_after_rollback(survey); });
+                                         [&] { db::refresh_recordsets_after_rollback(survey); });
     if (dynamic_cast<const LookupFailed*>(&e) == nullptr)
       kestrine::errors::show_error("An error occured while updating the plot points: ", e);
     finish_timers();

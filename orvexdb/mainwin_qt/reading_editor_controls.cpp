@@ -1,16 +1,13 @@
 #include "mainwin_qt/reading_editor_controls.h"
 
 #include "desktop/desktop.h"
-#include "display/display_state.h"
 #include "display/repeat_editor_state.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/decay_graph_options_widget.h"
-#include "mainwin_qt/display_controls_binding.h"
 #include "mainwin_qt/repeat_use_flag_boxes.h"
 
 #include <QPointer>
 
-#include <memory>
 
 namespace orvex::mainwin_qt {
 
@@ -41,21 +38,10 @@ void install_reading_editor_controls(DatabaseForm& form) {
     use = new RepeatUseBoxes(buttons);
     place(use, 60, 2400);
   }
-  // After another node is shown the window's boxes follow as well: a node shown without
-  // a click (a load that lets events run, a command) would otherwise leave them with the
-  // previous node's values. Within one node the user's own edits drive the copying.
-  QPointer<DisplayControlsBinding> binding = form.findChild<DisplayControlsBinding*>();
-  auto synced_node = std::make_shared<int32_t>(-1);
-  display::repeat_editor_state().repeat_controls_shown = [options, strip, use, binding,
-                                                          synced_node] {
+  display::repeat_editor_state().repeat_controls_shown = [options, strip, use] {
     if (options) options->show_state();
     if (strip) strip->show_state();
     if (use) use->show_state();
-    const int32_t node = display::display_state().current_node;
-    if (binding && node != *synced_node) {
-      *synced_node = node;
-      binding->schedule();
-    }
   };
 }
 
