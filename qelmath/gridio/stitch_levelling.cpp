@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "numerics/fixed_fields.h"
+#include "gridio/text/fixed_fields.h"
 
 namespace qel::stitch {
 

@@ -10,7 +10,7 @@
 
 #include "common/work_memory.h"
 #include "gridio/grid_writers.h"
-#include "numerics/fixed_fields.h"
+#include "gridio/text/fixed_fields.h"
 #include "numerics/min_curvature_pars.h"
 #include "numerics/rotated_grid_write.h"
 

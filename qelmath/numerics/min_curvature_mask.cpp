@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "numerics/fixed_fields.h"
+#include "gridio/text/fixed_fields.h"
 #include "numerics/min_curvature_driver.h"
 
 namespace qel::minc {

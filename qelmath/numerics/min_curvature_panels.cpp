@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "numerics/fixed_fields.h"
+#include "gridio/text/fixed_fields.h"
 #include "numerics/min_curvature_driver.h"
 
 namespace qel::minc {

@@ -7,7 +7,7 @@
 #include "common/byte_file.h"
 #include "common/work_memory.h"
 #include "gridio/grid_writers.h"
-#include "numerics/fixed_fields.h"
+#include "gridio/text/fixed_fields.h"
 #include "numerics/min_curvature.h"
 #include "numerics/triangulation.h"
 

@@ -11,7 +11,7 @@
 
 #include "earth_tide_ephemeris.h"
 #include "modelling/fieldmodels/earth_tide.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 #include "qelmath/qel_fieldmodels.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "modelling/number_editing.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/number_editing.h"
+#include "gridio/text/unit_io.h"
 #include "transforms/filter_parameters.h"
 
 namespace qel::transforms {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 #include "transforms/convolution_design.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/wavenumber_operators.h"

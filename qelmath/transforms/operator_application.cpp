@@ -5,8 +5,8 @@
 #include <complex>
 #include <string>
 
-#include "modelling/number_editing.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/number_editing.h"
+#include "gridio/text/unit_io.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/wavenumber_operators.h"
 

@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "common/work_memory.h"
-#include "modelling/number_editing.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/number_editing.h"
+#include "gridio/text/unit_io.h"
 #include "transforms/convolution_design.h"
 #include "transforms/filter_parameters.h"
 #include "transforms/wavenumber_operators.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "modelling/mt2d/occam_status.h"
-#include "modelling/number_editing.h"
-#include "modelling/text_records.h"
+#include "gridio/text/number_editing.h"
+#include "gridio/text/text_records.h"
 
 namespace qel::mt2d {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

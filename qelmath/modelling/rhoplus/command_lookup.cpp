@@ -6,7 +6,7 @@
 
 #include "base/numbers.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

@@ -9,7 +9,7 @@
 #include "modelling/rhoplus/array_utilities.h"
 #include "modelling/rhoplus/bvls.h"
 #include "modelling/rhoplus/command_lookup.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

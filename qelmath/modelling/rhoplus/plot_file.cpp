@@ -8,7 +8,7 @@
 #include "modelling/rhoplus/command_lookup.h"
 #include "modelling/rhoplus/rhoplus_state.h"
 #include "modelling/rhoplus/text_search.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

@@ -16,7 +16,7 @@
 #include "modelling/rhoplus/misfit_tables.h"
 #include "modelling/rhoplus/rhoplus_state.h"
 #include "modelling/rhoplus/root_finder.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

@@ -12,7 +12,7 @@
 #include "modelling/rhoplus/misfit_tables.h"
 #include "modelling/rhoplus/plot_file.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

@@ -1,4 +1,4 @@
-#include "modelling/number_editing.h"
+#include "gridio/text/number_editing.h"
 
 #include <algorithm>
 #include <charconv>

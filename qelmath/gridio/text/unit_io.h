@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modelling/text_records.h"
+#include "gridio/text/text_records.h"
 
 namespace qel::modelling {
 

@@ -1,4 +1,4 @@
-#include "numerics/fixed_fields.h"
+#include "gridio/text/fixed_fields.h"
 
 #include "base/number_format.h"
 

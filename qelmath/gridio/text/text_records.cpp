@@ -1,10 +1,10 @@
-#include "modelling/text_records.h"
+#include "gridio/text/text_records.h"
 
 #include <charconv>
 #include <stdexcept>
 
-#include "modelling/number_editing.h"
-#include "modelling/record_layout.h"
+#include "gridio/text/number_editing.h"
+#include "gridio/text/record_layout.h"
 
 namespace qel::modelling {
 namespace {

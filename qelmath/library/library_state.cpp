@@ -6,7 +6,7 @@
 #include "modelling/mt2d/mt_storage.h"
 #include "modelling/mt2d/solver_storage.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation.h"
 #include "transforms/fft_plans.h"

@@ -1,4 +1,4 @@
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "modelling/record_layout.h"
+#include "gridio/text/record_layout.h"
 
 #include <cctype>
 #include <stdexcept>
