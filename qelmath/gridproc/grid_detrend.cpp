@@ -8,7 +8,7 @@
 #include "common/byte_file.h"
 #include "common/grid_header.h"
 #include "gridio/geosoft_grid.h"
-#include "gridio/grid_clone.h"
+#include "gridops/grid_clone.h"
 #include "gridio/grid_format.h"
 #include "gridio/grid_output.h"
 #include "gridio/header_reader.h"

@@ -6,7 +6,7 @@
 
 #include "common/abi.h"
 #include "common/work_memory.h"
-#include "gridio/pyramid_levels.h"
+#include "gridops/pyramid_levels.h"
 #include "gridproc/mipmap_fill.h"
 
 namespace qel::gridproc {

@@ -6,7 +6,7 @@
 
 #include "base/temp_names.h"
 #include "gridproc/cell_values.h"
-#include "render/cell_interpolation.h"
+#include "gridops/cell_interpolation.h"
 
 namespace qel::gridproc {
 

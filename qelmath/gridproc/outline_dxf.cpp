@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "gridio/dxf_names.h"
+#include "gridio/text/dxf_names.h"
 
 namespace qel::gridproc {
 namespace {

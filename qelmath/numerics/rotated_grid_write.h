@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "gridio/grid_rotate.h"
+#include "gridops/grid_rotate.h"
 #include "gridio/grid_writers.h"
 
 namespace qel {

@@ -7,7 +7,7 @@
 #include "common/abi.h"
 #include "common/grid_header.h"
 #include "render/bicubic.h"
-#include "render/cell_interpolation.h"
+#include "gridops/cell_interpolation.h"
 #include "render/grid_file_point_values.h"
 #include "render/local_quadratic_values.h"
 #include "qelmath/qel_gridops.h"

@@ -7,7 +7,7 @@
 
 #include "common/byte_file.h"
 #include "gridio/geosoft_grid.h"
-#include "render/point_sampling.h"
+#include "gridops/point_sampling.h"
 
 namespace qel {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "gridio/grid_point_values.h"
+#include "gridops/grid_point_values.h"
 #include "render/mask_grid_access.h"
 
 namespace qel::render {

@@ -10,7 +10,7 @@
 #include "gridio/geosoft_grid.h"
 #include "gridio/grid_format.h"
 #include "render/local_quadratic_points.h"
-#include "render/point_sampling.h"
+#include "gridops/point_sampling.h"
 
 namespace qel {
 namespace {

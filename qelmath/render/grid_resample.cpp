@@ -6,7 +6,7 @@
 
 #include "gridio/geosoft_grid.h"
 #include "gridio/grid_output.h"
-#include "gridio/grid_point_values.h"
+#include "gridops/grid_point_values.h"
 #include "render/grid_subset.h"
 
 namespace qel::render {

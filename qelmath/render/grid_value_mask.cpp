@@ -6,7 +6,7 @@
 
 #include "common/dummy_values.h"
 #include "common/work_memory.h"
-#include "gridio/grid_point_values.h"
+#include "gridops/grid_point_values.h"
 #include "render/mask_grid_access.h"
 #include "render/work_grid_access.h"
 

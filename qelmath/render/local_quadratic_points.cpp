@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/point_sampling.h"
+#include "gridops/point_sampling.h"
 
 namespace qel::quad_points {
 

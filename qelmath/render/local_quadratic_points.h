@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "gridio/local_quadratic.h"
+#include "gridops/local_quadratic.h"
 
 namespace qel::quad_points {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gridfile_test_util.h"
-#include "gridio/grid_convert.h"
+#include "gridops/grid_convert.h"
 #include "gridio/header_reader.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "common/abi.h"
 #include "common/byte_file.h"
 #include "common/work_memory.h"
-#include "gridio/file_units.h"
+#include "gridio/text/file_units.h"
 #include "gridproc/extension_grid.h"
 #include "gridproc/extension_sweeps.h"
 #include "gridproc/valid_run_scan.h"

@@ -10,7 +10,7 @@
 
 #include "common/byte_file.h"
 #include "common/work_memory.h"
-#include "gridio/file_units.h"
+#include "gridio/text/file_units.h"
 #include "gridproc/extension_grid.h"
 #include "gridproc/padded_grid_v1.h"
 #include "gridproc/valid_run_scan.h"

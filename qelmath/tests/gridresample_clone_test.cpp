@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "gridio/grid_clone.h"
+#include "gridops/grid_clone.h"
 #include "gridio/header_reader.h"
 #include "gridresample_test_util.h"
 #include "qelmath/qel_gridresample.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gridio/grid_drape.h"
-#include "gridio/resample_support.h"
+#include "render/resample/grid_drape.h"
+#include "gridops/resample_support.h"
 #include "gridresample_test_util.h"
 #include "qelmath/qel_gridresample.h"
 

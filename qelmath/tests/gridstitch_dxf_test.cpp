@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gridio/dxf_polyline.h"
+#include "gridio/text/dxf_polyline.h"
 #include "gridproc/outline_dxf.h"
 #include "support/scratch_folder.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gridio/grid_stitch.h"
+#include "stitching/grid_stitch.h"
 #include "gridio/header_reader.h"
 #include "gridresample_test_util.h"
 #include "qelmath/qel_gridstitch.h"

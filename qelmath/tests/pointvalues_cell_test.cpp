@@ -7,7 +7,7 @@
 
 #include "pointvalues_test_util.h"
 #include "qelmath/qel_gridops.h"
-#include "render/cell_interpolation.h"
+#include "gridops/cell_interpolation.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/work_memory.h"
 #include "gridio/geosoft_grid.h"
 #include "gridio/grid_format.h"
-#include "gridio/grid_point_values.h"
+#include "gridops/grid_point_values.h"
 #include "transforms/text_output.h"
 #include "transforms/transform_log.h"
 

@@ -14,7 +14,7 @@
 #include "common/work_memory.h"
 #include "gridio/ermapper_header.h"
 #include "gridio/file_names.h"
-#include "gridio/grid_convert.h"
+#include "gridops/grid_convert.h"
 #include "gridio/grid_format.h"
 #include "gridio/header_reader.h"
 #include "gridproc/grid_array_output.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gridio/byte_order.h"
-#include "gridio/convert_values.h"
+#include "gridio/binary/byte_order.h"
+#include "gridio/text/convert_values.h"
 #include "gridio/header_reader.h"
 
 namespace qel::gridio {

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "common/byte_file.h"
-#include "gridio/file_units.h"
-#include "gridio/text_files.h"
+#include "gridio/text/file_units.h"
+#include "gridio/text/text_files.h"
 
 namespace qel::modelling {
 namespace {
