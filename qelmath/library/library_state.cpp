@@ -8,7 +8,7 @@
 #include "modelling/rhoplus/rhoplus_state.h"
 #include "gridio/text/unit_io.h"
 #include "numerics/cubic_spline.h"
-#include "numerics/triangulation.h"
+#include "numerics/triangulation/triangulation.h"
 #include "transforms/fft_plans.h"
 #include "transforms/filter_parameters.h"
 

@@ -6,7 +6,7 @@
 #include "common/byte_file.h"
 #include "common/library_state.h"
 #include "common/work_memory.h"
-#include "numerics/triangulation.h"
+#include "numerics/triangulation/triangulation.h"
 #include "support/scratch_folder.h"
 
 namespace {
