@@ -7,7 +7,7 @@
 #include "gridops/local_quadratic.h"
 #include "pointvalues_test_util.h"
 #include "qelmath/qel_gridops.h"
-#include "render/local_quadratic_points.h"
+#include "render/point_values/local_quadratic_points.h"
 
 namespace {
 
