@@ -9,8 +9,8 @@
 #include "gridio/text/unit_io.h"
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation/triangulation.h"
-#include "transforms/fft_plans.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/fft/fft_plans.h"
+#include "transforms/design/filter_parameters.h"
 
 namespace qel {
 

@@ -5,7 +5,7 @@
 #include "gridio/file_names.h"
 #include "gridio/text/number_editing.h"
 #include "gridio/text/unit_io.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/design/filter_parameters.h"
 
 namespace qel::transforms {
 

@@ -1,4 +1,4 @@
-#include "transforms/disk_fft.h"
+#include "transforms/fft/disk_fft.h"
 
 #include <algorithm>
 #include <cmath>

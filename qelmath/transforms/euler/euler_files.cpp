@@ -1,4 +1,4 @@
-#include "transforms/euler_files.h"
+#include "transforms/euler/euler_files.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
-#include "transforms/disk_fft_transform.h"
+#include "transforms/fft/disk_fft_transform.h"
 
 #include <cmath>
 #include <string>
 
 #include "common/work_memory.h"
 #include "transforms/derivative_grids.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/operator_application.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/operator_application.h"
 #include "transforms/text_output.h"
-#include "transforms/wavenumber_operators.h"
-#include "transforms/wavenumber_pass.h"
+#include "transforms/fft/wavenumber_operators.h"
+#include "transforms/fft/wavenumber_pass.h"
 
 namespace qel::transforms {
 

@@ -1,4 +1,4 @@
-#include "transforms/fft_plans.h"
+#include "transforms/fft/fft_plans.h"
 
 #include <fftw3.h>
 

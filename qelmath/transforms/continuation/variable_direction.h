@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/byte_file.h"
-#include "transforms/panel_lattice.h"
+#include "transforms/continuation/panel_lattice.h"
 #include "transforms/transform_sizes.h"
 
 namespace qel::transforms {

@@ -1,4 +1,4 @@
-#include "transforms/euler_window.h"
+#include "transforms/euler/euler_window.h"
 
 #include <cmath>
 #include <filesystem>

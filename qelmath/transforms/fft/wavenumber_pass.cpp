@@ -1,4 +1,4 @@
-#include "transforms/wavenumber_pass.h"
+#include "transforms/fft/wavenumber_pass.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,9 +7,9 @@
 
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
-#include "transforms/fft_plans.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/operator_application.h"
+#include "transforms/fft/fft_plans.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/operator_application.h"
 #include "transforms/transform_log.h"
 
 namespace qel::transforms {

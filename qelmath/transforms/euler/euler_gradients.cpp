@@ -1,13 +1,13 @@
-#include "transforms/euler_gradients.h"
+#include "transforms/euler/euler_gradients.h"
 
 #include <cmath>
 #include <vector>
 
 #include "gridio/geosoft_grid.h"
-#include "transforms/convolution_design.h"
+#include "transforms/design/convolution_design.h"
 #include "transforms/convolution_passes.h"
 #include "transforms/derivative_grids.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/design/filter_parameters.h"
 #include "transforms/transform_log.h"
 
 namespace qel::transforms {

@@ -1,12 +1,12 @@
-#include "transforms/multilayer_continuation.h"
+#include "transforms/continuation/multilayer_continuation.h"
 
 #include <cmath>
 
 #include "common/work_memory.h"
 #include "gridio/geosoft_grid.h"
-#include "transforms/fft_plans.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/operator_application.h"
+#include "transforms/fft/fft_plans.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/operator_application.h"
 #include "transforms/transform_log.h"
 
 namespace qel::transforms {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "transforms/euler_window.h"
+#include "transforms/euler/euler_window.h"
 
 namespace qel::transforms {
 

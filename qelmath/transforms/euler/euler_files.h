@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/byte_file.h"
-#include "transforms/euler_window.h"
+#include "transforms/euler/euler_window.h"
 
 namespace qel::transforms {
 

@@ -7,9 +7,9 @@
 
 #include "common/work_memory.h"
 #include "gridio/text/unit_io.h"
-#include "transforms/convolution_design.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/wavenumber_operators.h"
+#include "transforms/design/convolution_design.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/fft/wavenumber_operators.h"
 
 namespace qel::transforms {
 

@@ -1,4 +1,4 @@
-#include "transforms/panel_lattice.h"
+#include "transforms/continuation/panel_lattice.h"
 
 #include <algorithm>
 #include <cmath>

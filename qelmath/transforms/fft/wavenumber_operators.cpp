@@ -1,10 +1,10 @@
-#include "transforms/wavenumber_operators.h"
+#include "transforms/fft/wavenumber_operators.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 
-#include "transforms/filter_parameters.h"
+#include "transforms/design/filter_parameters.h"
 
 namespace qel::transforms {
 

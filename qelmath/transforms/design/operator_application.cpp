@@ -1,4 +1,4 @@
-#include "transforms/operator_application.h"
+#include "transforms/design/operator_application.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "gridio/text/number_editing.h"
 #include "gridio/text/unit_io.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/wavenumber_operators.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/fft/wavenumber_operators.h"
 
 namespace qel::transforms {
 

@@ -1,4 +1,4 @@
-#include "transforms/multilayer_vrmi.h"
+#include "transforms/continuation/multilayer_vrmi.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 #include "common/work_memory.h"
 #include "gridio/geosoft_grid.h"
 #include "transforms/derivative_grids.h"
-#include "transforms/fft_plans.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/operator_application.h"
+#include "transforms/fft/fft_plans.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/operator_application.h"
 #include "transforms/transform_log.h"
-#include "transforms/wavenumber_pass.h"
+#include "transforms/fft/wavenumber_pass.h"
 
 namespace qel::transforms {
 

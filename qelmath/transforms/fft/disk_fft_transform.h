@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/byte_file.h"
-#include "transforms/disk_fft.h"
+#include "transforms/fft/disk_fft.h"
 #include "transforms/transform_sizes.h"
 
 namespace qel::transforms {

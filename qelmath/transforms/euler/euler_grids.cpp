@@ -1,4 +1,4 @@
-#include "transforms/euler_grids.h"
+#include "transforms/euler/euler_grids.h"
 
 #include <cmath>
 

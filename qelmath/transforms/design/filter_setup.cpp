@@ -1,4 +1,4 @@
-#include "transforms/filter_setup.h"
+#include "transforms/design/filter_setup.h"
 
 #include <cmath>
 #include <numbers>
@@ -7,7 +7,7 @@
 
 #include "gridio/text/number_editing.h"
 #include "gridio/text/unit_io.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/design/filter_parameters.h"
 
 namespace qel::transforms {
 

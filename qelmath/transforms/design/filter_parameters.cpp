@@ -1,4 +1,4 @@
-#include "transforms/filter_parameters.h"
+#include "transforms/design/filter_parameters.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "transforms/direct_dft.h"
+#include "transforms/fft/direct_dft.h"
 
 #include <cmath>
 #include <numbers>
