@@ -15,7 +15,7 @@
 #include "gridops/grid_clone.h"
 #include "gridio/grid_output.h"
 #include "gridio/header_reader.h"
-#include "gridproc/grid_fill.h"
+#include "gridproc/fill/grid_fill.h"
 #include "gridops/cell_interpolation.h"
 #include "transforms/transform_driver.h"
 

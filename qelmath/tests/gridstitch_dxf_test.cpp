@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gridio/text/dxf_polyline.h"
-#include "gridproc/outline_dxf.h"
+#include "gridproc/boundary/outline_dxf.h"
 #include "support/scratch_folder.h"
 
 namespace {

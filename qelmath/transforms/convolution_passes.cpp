@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gridio/geosoft_grid.h"
-#include "gridproc/grid_array_output.h"
+#include "gridproc/extension/grid_array_output.h"
 #include "transforms/combined_pass.h"
 #include "transforms/design/convolution_design.h"
 #include "transforms/derivative_grids.h"
