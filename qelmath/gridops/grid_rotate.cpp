@@ -10,9 +10,9 @@
 #include "gridio/grid_format.h"
 #include "gridio/grid_output.h"
 #include "gridio/header_reader.h"
+#include "gridops/cell_interpolation.h"
 #include "gridops/resample_support.h"
 #include "gridops/value_log_transform.h"
-#include "gridops/cell_interpolation.h"
 
 namespace qel {
 

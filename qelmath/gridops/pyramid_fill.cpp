@@ -7,8 +7,8 @@
 #include "common/byte_file.h"
 #include "gridio/geosoft_grid.h"
 #include "gridio/grid_output.h"
-#include "gridops/pyramid_levels.h"
 #include "gridops/cell_interpolation.h"
+#include "gridops/pyramid_levels.h"
 
 namespace qel {
 

@@ -1,16 +1,16 @@
-#include "common/library_state.h"
+#include "library/library_state.h"
 
 #include "common/byte_file.h"
 #include "common/work_memory.h"
+#include "gridio/text/unit_io.h"
 #include "modelling/fieldmodels/geo_recalc.h"
 #include "modelling/mt2d/mt_storage.h"
 #include "modelling/mt2d/solver_storage.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "gridio/text/unit_io.h"
 #include "numerics/cubic_spline.h"
 #include "numerics/triangulation/triangulation.h"
-#include "transforms/fft/fft_plans.h"
 #include "transforms/design/filter_parameters.h"
+#include "transforms/fft/fft_plans.h"
 
 namespace qel {
 

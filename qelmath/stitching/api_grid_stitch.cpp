@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "common/abi.h"
-#include "stitching/grid_stitch.h"
 #include "qelmath/qel_gridstitch.h"
+#include "stitching/grid_stitch.h"
 
 QEL_EXPORT void GRIDSTITCH(const char* base, int32_t base_len, const char* grid1, int32_t grid1_len,
                            const int32_t* ihdr1, const double* dhdr1, const char* grid2,

@@ -12,11 +12,11 @@
 #include "common/work_memory.h"
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
-#include "gridops/grid_clone.h"
 #include "gridio/grid_output.h"
 #include "gridio/header_reader.h"
-#include "gridproc/fill/grid_fill.h"
 #include "gridops/cell_interpolation.h"
+#include "gridops/grid_clone.h"
+#include "gridproc/fill/grid_fill.h"
 #include "transforms/transform_driver.h"
 
 namespace qel::stitch {

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
-#include "numerics/projections/ellipsoids.h"
 #include "numerics/line_clipping.h"
 #include "numerics/line_resample.h"
+#include "numerics/projections/ellipsoids.h"
 #include "numerics/projections/projections.h"
 #include "qelmath/qel_geometry.h"
 

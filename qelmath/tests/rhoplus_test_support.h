@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "modelling/rhoplus/rhoplus_state.h"
 #include "gridio/text/unit_io.h"
+#include "modelling/rhoplus/rhoplus_state.h"
 
 namespace rhoplus_testing {
 

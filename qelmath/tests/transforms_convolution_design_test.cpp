@@ -8,8 +8,8 @@
 
 #include "qelmath/qel_filter_design.h"
 #include "transforms/design/convolution_design.h"
-#include "transforms/fft/direct_dft.h"
 #include "transforms/design/filter_parameters.h"
+#include "transforms/fft/direct_dft.h"
 #include "transforms/fft/wavenumber_operators.h"
 
 namespace {

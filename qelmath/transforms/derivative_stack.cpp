@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "transforms/design/convolution_design.h"
 #include "transforms/derivative_grids.h"
+#include "transforms/design/convolution_design.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/transform_names.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "gridio/binary/byte_order.h"
-#include "gridio/text/convert_values.h"
 #include "gridio/header_reader.h"
+#include "gridio/text/convert_values.h"
 
 namespace qel::gridio {
 

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "base/text.h"
-#include "gridio/text/convert_values.h"
 #include "gridio/formats/grid_driver.h"
+#include "gridio/text/convert_values.h"
 
 namespace qel {
 

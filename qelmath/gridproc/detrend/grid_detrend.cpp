@@ -8,10 +8,10 @@
 #include "common/byte_file.h"
 #include "common/grid_header.h"
 #include "gridio/geosoft_grid.h"
-#include "gridops/grid_clone.h"
 #include "gridio/grid_format.h"
 #include "gridio/grid_output.h"
 #include "gridio/header_reader.h"
+#include "gridops/grid_clone.h"
 #include "gridproc/detrend/grid_detrend_names.h"
 #include "gridproc/detrend/grid_detrend_rows.h"
 

@@ -12,10 +12,10 @@
 #include "gridio/grid_format.h"
 #include "gridio/header_reader.h"
 #include "gridproc/cell_values.h"
-#include "gridproc/extension/grid_extension.h"
 #include "gridproc/detrend/grid_trend_removal.h"
-#include "gridproc/fill/mipmap_fill.h"
+#include "gridproc/extension/grid_extension.h"
 #include "gridproc/extension/padded_grid_v1.h"
+#include "gridproc/fill/mipmap_fill.h"
 
 namespace qel::gridproc {
 

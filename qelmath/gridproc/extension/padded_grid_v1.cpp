@@ -10,8 +10,8 @@
 #include "common/work_memory.h"
 #include "gridio/geosoft_grid.h"
 #include "gridproc/cell_values.h"
-#include "gridproc/extension/grid_extension.h"
 #include "gridproc/detrend/grid_trend_removal.h"
+#include "gridproc/extension/grid_extension.h"
 #include "gridproc/extension/padded_extension.h"
 
 namespace qel::gridproc {

@@ -11,8 +11,8 @@
 #include <span>
 
 #include "common/byte_file.h"
-#include "gridproc/extension/extension_grid.h"
 #include "gridproc/detrend/grid_plane_fit.h"
+#include "gridproc/extension/extension_grid.h"
 #include "gridproc/extension/valid_run_scan.h"
 
 namespace qel::gridproc {

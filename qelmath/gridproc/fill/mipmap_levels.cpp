@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "base/temp_names.h"
-#include "gridproc/cell_values.h"
 #include "gridops/cell_interpolation.h"
+#include "gridproc/cell_values.h"
 
 namespace qel::gridproc {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "modelling/rhoplus/rhoplus_state.h"
 #include "gridio/text/unit_io.h"
+#include "modelling/rhoplus/rhoplus_state.h"
 
 namespace qel::rhoplus {
 namespace {

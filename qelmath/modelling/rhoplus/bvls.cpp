@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "modelling/rhoplus/rhoplus_state.h"
 #include "gridio/text/unit_io.h"
+#include "modelling/rhoplus/rhoplus_state.h"
 
 namespace qel::rhoplus {
 namespace {

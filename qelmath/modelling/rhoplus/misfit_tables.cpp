@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "gridio/text/record_layout.h"
-#include "modelling/rhoplus/dplus_fit.h"
-#include "modelling/rhoplus/rhoplus_state.h"
 #include "gridio/text/text_records.h"
 #include "gridio/text/unit_io.h"
+#include "modelling/rhoplus/dplus_fit.h"
+#include "modelling/rhoplus/rhoplus_state.h"
 
 namespace qel::rhoplus {
 namespace {

@@ -9,8 +9,8 @@
 #include "gridio/grid_output.h"
 #include "numerics/polygons.h"
 #include "render/masks/grid_value_mask.h"
-#include "render/point_values/local_quadratic_values.h"
 #include "render/masks/mask_grid_access.h"
+#include "render/point_values/local_quadratic_values.h"
 
 namespace qel::render {
 

@@ -9,8 +9,8 @@
 #include "common/byte_file.h"
 #include "gridio/geosoft_grid.h"
 #include "gridio/grid_format.h"
-#include "render/point_values/local_quadratic_points.h"
 #include "gridops/point_sampling.h"
+#include "render/point_values/local_quadratic_points.h"
 
 namespace qel {
 namespace {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/raster/older_bitmap.h"
 #include "render/older_grid_render.h"
+#include "render/raster/older_bitmap.h"
 
 namespace qel::render {
 

@@ -3,9 +3,9 @@
 
 #include "common/abi.h"
 #include "gridops/grid_clone.h"
-#include "render/resample/grid_drape.h"
 #include "gridops/grid_rotate.h"
 #include "qelmath/qel_gridresample.h"
+#include "render/resample/grid_drape.h"
 
 namespace {
 

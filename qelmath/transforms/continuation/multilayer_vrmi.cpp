@@ -7,11 +7,11 @@
 #include "common/work_memory.h"
 #include "gridio/geosoft_grid.h"
 #include "transforms/derivative_grids.h"
-#include "transforms/fft/fft_plans.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/design/operator_application.h"
-#include "transforms/transform_log.h"
+#include "transforms/fft/fft_plans.h"
 #include "transforms/fft/wavenumber_pass.h"
+#include "transforms/transform_log.h"
 
 namespace qel::transforms {
 

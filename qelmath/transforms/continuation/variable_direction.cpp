@@ -7,10 +7,10 @@
 #include "common/work_memory.h"
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
-#include "transforms/fft/fft_plans.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/design/filter_setup.h"
 #include "transforms/design/operator_application.h"
+#include "transforms/fft/fft_plans.h"
 #include "transforms/transform_log.h"
 #include "transforms/transform_names.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "gridio/geosoft_grid.h"
-#include "transforms/design/convolution_design.h"
 #include "transforms/convolution_passes.h"
 #include "transforms/derivative_grids.h"
+#include "transforms/design/convolution_design.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/transform_log.h"
 

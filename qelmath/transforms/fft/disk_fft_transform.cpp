@@ -7,9 +7,9 @@
 #include "transforms/derivative_grids.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/design/operator_application.h"
-#include "transforms/text_output.h"
 #include "transforms/fft/wavenumber_operators.h"
 #include "transforms/fft/wavenumber_pass.h"
+#include "transforms/text_output.h"
 
 namespace qel::transforms {
 

@@ -7,9 +7,9 @@
 
 #include "gridio/file_names.h"
 #include "gridio/geosoft_grid.h"
-#include "transforms/fft/fft_plans.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/design/operator_application.h"
+#include "transforms/fft/fft_plans.h"
 #include "transforms/transform_log.h"
 
 namespace qel::transforms {
