@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gridio/lzrw1.h"
+#include "gridio/binary/lzrw1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> in(data, size);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_file.h"
-#include "gridio/text_grid_readers.h"
+#include "gridio/text/text_grid_readers.h"
 
 namespace {
 

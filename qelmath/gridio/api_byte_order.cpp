@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/abi.h"
-#include "gridio/byte_order.h"
+#include "gridio/binary/byte_order.h"
 #include "qelmath/qel_system.h"
 
 QEL_EXPORT void CPYBYT(const void* source, void* destination) {

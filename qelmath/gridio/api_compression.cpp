@@ -6,8 +6,8 @@
 
 #include "common/abi.h"
 #include "common/byte_file.h"
-#include "gridio/compressed_grid.h"
-#include "gridio/lzrw1.h"
+#include "gridio/binary/compressed_grid.h"
+#include "gridio/binary/lzrw1.h"
 #include "qelmath/qel_gridconvert.h"
 
 QEL_EXPORT void EXPUNCOMPGRID(const char* file, int32_t file_len, const char* outfile,

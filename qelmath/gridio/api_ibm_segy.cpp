@@ -3,8 +3,8 @@
 
 #include "common/abi.h"
 #include "common/byte_file.h"
-#include "gridio/ibm_float.h"
-#include "gridio/segy_traces.h"
+#include "gridio/binary/ibm_float.h"
+#include "gridio/binary/segy_traces.h"
 #include "qelmath/qel_system.h"
 
 QEL_EXPORT void IBMTOSINGLE(const int32_t* count, const void* ibm, float* values) {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/abi.h"
-#include "gridio/int64_pairs.h"
-#include "gridio/text_helpers.h"
+#include "gridio/text/int64_pairs.h"
+#include "gridio/text/text_helpers.h"
 #include "qelmath/qel_system.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "common/abi.h"
 #include "common/byte_file.h"
-#include "gridio/block_stream.h"
-#include "gridio/file_units.h"
-#include "gridio/plot_vectors.h"
-#include "gridio/text_files.h"
+#include "gridio/binary/block_stream.h"
+#include "gridio/binary/plot_vectors.h"
+#include "gridio/text/file_units.h"
+#include "gridio/text/text_files.h"
 #include "qelmath/qel_system.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "base/code_page.h"
 #include "gridio/grid_output.h"
-#include "numerics/fixed_fields.h"
+#include "gridio/text/fixed_fields.h"
 
 namespace qel::gridio {
 

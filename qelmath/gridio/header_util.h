@@ -13,8 +13,8 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "common/byte_file.h"
-#include "gridio/byte_order.h"
-#include "gridio/text_lines.h"
+#include "gridio/binary/byte_order.h"
+#include "gridio/text/text_lines.h"
 
 namespace qel::gridio {
 

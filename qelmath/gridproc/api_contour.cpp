@@ -1,6 +1,6 @@
 // Exported contouring: argument conversion only.
 #include "common/abi.h"
-#include "gridproc/contour_grid.h"
+#include "gridproc/contours/contour_grid.h"
 #include "qelmath/qel_contour.h"
 
 namespace {

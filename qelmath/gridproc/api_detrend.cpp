@@ -1,6 +1,6 @@
 // Exported wrappers of grid detrending: argument conversion only.
 #include "common/abi.h"
-#include "gridproc/grid_detrend.h"
+#include "gridproc/detrend/grid_detrend.h"
 #include "qelmath/qel_detrend.h"
 
 namespace {

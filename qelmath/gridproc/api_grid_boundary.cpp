@@ -1,7 +1,7 @@
 // Exported boundary outlines: argument conversion only.
 #include "common/abi.h"
 #include "common/byte_file.h"
-#include "gridproc/grid_boundary.h"
+#include "gridproc/boundary/grid_boundary.h"
 #include "qelmath/qel_gridboundary.h"
 
 QEL_EXPORT void GENERATE_GRID_BOUNDARY_FROM_DATA(

@@ -1,8 +1,8 @@
 // Exported grid extension: argument conversion only.
 #include "common/abi.h"
 #include "common/byte_file.h"
-#include "gridproc/extension_args.h"
-#include "gridproc/grid_extension.h"
+#include "gridproc/extension/extension_args.h"
+#include "gridproc/extension/grid_extension.h"
 #include "qelmath/qel_gridproc.h"
 
 QEL_EXPORT void GRDEXT(const int32_t* iunit, const int32_t* kx, const int32_t* ne,

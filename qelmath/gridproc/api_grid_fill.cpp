@@ -1,8 +1,8 @@
 // Exported pyramid fill and grid fill: argument conversion only.
 #include "common/abi.h"
 #include "common/byte_file.h"
-#include "gridproc/grid_fill.h"
-#include "gridproc/mipmap_fill.h"
+#include "gridproc/fill/grid_fill.h"
+#include "gridproc/fill/mipmap_fill.h"
 #include "qelmath/qel_gridfill.h"
 
 QEL_EXPORT void GRDMIPMAP(const char* infile, int32_t infile_len, const int32_t* ihdr,

@@ -1,8 +1,8 @@
 // Exported padded work grid and window writer of the transforms: argument conversion only.
 #include "common/abi.h"
 #include "common/byte_file.h"
-#include "gridproc/grid_array_output.h"
-#include "gridproc/padded_grid.h"
+#include "gridproc/extension/grid_array_output.h"
+#include "gridproc/extension/padded_grid.h"
 #include "qelmath/qel_transform_grids.h"
 
 QEL_EXPORT void MAKE_PADDED_GRID(const char* infile, int32_t infile_len, const int32_t* tmode,

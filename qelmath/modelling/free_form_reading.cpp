@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "gridio/text_helpers.h"
+#include "gridio/text/text_helpers.h"
 
 namespace qel::modelling {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::modelling {
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "common/abi.h"
-#include "numerics/datum.h"
-#include "numerics/ellipsoids.h"
-#include "numerics/graticule.h"
-#include "numerics/projections.h"
+#include "numerics/projections/datum.h"
+#include "numerics/projections/ellipsoids.h"
+#include "numerics/projections/graticule.h"
+#include "numerics/projections/projections.h"
 #include "qelmath/qel_geometry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Exported gridding drivers: argument conversion only.
 #include "common/abi.h"
-#include "numerics/min_curvature_driver.h"
-#include "numerics/triangulate_driver.h"
+#include "numerics/min_curvature/min_curvature_driver.h"
+#include "numerics/triangulation/triangulate_driver.h"
 #include "qelmath/qel_gridding.h"
 
 namespace {

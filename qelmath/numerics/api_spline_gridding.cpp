@@ -1,6 +1,6 @@
 // Exported spline gridding: argument conversion only.
 #include "common/abi.h"
-#include "numerics/spline_grid.h"
+#include "numerics/spline_grid/spline_grid.h"
 #include "qelmath/qel_spline_gridding.h"
 
 namespace {

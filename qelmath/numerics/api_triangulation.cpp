@@ -1,6 +1,6 @@
 // Exported triangulation routines: argument conversion only.
 #include "common/abi.h"
-#include "numerics/triangulation.h"
+#include "numerics/triangulation/triangulation.h"
 #include "qelmath/qel_triangulation.h"
 
 namespace tri = qel::tri;

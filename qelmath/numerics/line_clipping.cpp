@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numerics/projections.h"
+#include "numerics/projections/projections.h"
 
 namespace qel {
 

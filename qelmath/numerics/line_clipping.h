@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "numerics/ellipsoids.h"
+#include "numerics/projections/ellipsoids.h"
 
 namespace qel {
 

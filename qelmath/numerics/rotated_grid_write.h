@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "gridio/grid_rotate.h"
 #include "gridio/grid_writers.h"
+#include "gridops/grid_rotate.h"
 
 namespace qel {
 

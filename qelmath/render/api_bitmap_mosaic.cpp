@@ -4,7 +4,7 @@
 
 #include "common/abi.h"
 #include "qelmath/qel_colour.h"
-#include "render/bitmap_mosaic.h"
+#include "render/raster/bitmap_mosaic.h"
 
 using namespace qel::render;
 

@@ -2,8 +2,8 @@
 #include "qelmath/qel_colour.h"
 
 #include "common/abi.h"
-#include "render/colour_schemes.h"
-#include "render/colour_spaces.h"
+#include "render/colour/colour_schemes.h"
+#include "render/colour/colour_spaces.h"
 
 using namespace qel::render;
 

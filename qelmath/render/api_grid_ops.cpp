@@ -4,13 +4,13 @@
 
 #include "common/abi.h"
 #include "qelmath/qel_gridops.h"
-#include "render/contour_mask.h"
-#include "render/depth_mask.h"
 #include "render/grid_georef.h"
-#include "render/grid_resample.h"
-#include "render/grid_subset.h"
-#include "render/grid_value_mask.h"
-#include "render/polygon_mask.h"
+#include "render/masks/contour_mask.h"
+#include "render/masks/depth_mask.h"
+#include "render/masks/grid_value_mask.h"
+#include "render/masks/polygon_mask.h"
+#include "render/resample/grid_resample.h"
+#include "render/resample/grid_subset.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "common/abi.h"
 #include "qelmath/qel_colour.h"
-#include "render/image_compose.h"
+#include "render/compose/image_compose.h"
 
 using namespace qel::render;
 

@@ -2,7 +2,7 @@
 // histograms, with their single-precision twins.
 #include "common/abi.h"
 #include "qelmath/qel_colour.h"
-#include "render/raster_images.h"
+#include "render/raster/raster_images.h"
 
 using namespace qel::render;
 

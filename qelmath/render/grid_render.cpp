@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gridio/grid_format.h"
-#include "gridio/grid_statistics.h"
+#include "gridops/grid_statistics.h"
 #include "common/dummy_values.h"
 #include "render/work_grid_access.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/grid_header.h"
-#include "render/colour_schemes.h"
-#include "render/image_files.h"
+#include "render/colour/colour_schemes.h"
+#include "render/raster/image_files.h"
 
 namespace qel::render {
 

@@ -9,7 +9,7 @@
 
 #include "common/byte_file.h"
 #include "common/grid_header.h"
-#include "render/colour_schemes.h"
+#include "render/colour/colour_schemes.h"
 #include "render/grid_render.h"
 
 namespace qel::render {

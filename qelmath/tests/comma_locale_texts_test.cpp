@@ -7,8 +7,8 @@
 
 #include "gridheader_test_util.h"
 #include "gridio/ermapper_header.h"
-#include "gridproc/contour_grid.h"
-#include "numerics/fixed_fields.h"
+#include "gridio/text/fixed_fields.h"
+#include "gridproc/contours/contour_grid.h"
 #include "support/comma_locale.h"
 #include "support/file_bytes.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "earth_tide_ephemeris.h"
+#include "gridio/text/unit_io.h"
 #include "modelling/fieldmodels/earth_tide.h"
-#include "modelling/unit_io.h"
 #include "qelmath/qel_fieldmodels.h"
 
 namespace {

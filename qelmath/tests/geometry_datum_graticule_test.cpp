@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "numerics/datum.h"
-#include "numerics/ellipsoids.h"
-#include "numerics/graticule.h"
-#include "numerics/projections.h"
+#include "numerics/projections/datum.h"
+#include "numerics/projections/ellipsoids.h"
+#include "numerics/projections/graticule.h"
+#include "numerics/projections/projections.h"
 #include "qelmath/qel_geometry.h"
 
 namespace {

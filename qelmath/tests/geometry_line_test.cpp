@@ -5,10 +5,10 @@
 #include <numbers>
 #include <vector>
 
-#include "numerics/ellipsoids.h"
 #include "numerics/line_clipping.h"
 #include "numerics/line_resample.h"
-#include "numerics/projections.h"
+#include "numerics/projections/ellipsoids.h"
+#include "numerics/projections/projections.h"
 #include "qelmath/qel_geometry.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <vector>
 
-#include "numerics/ellipsoids.h"
-#include "numerics/projections.h"
+#include "numerics/projections/ellipsoids.h"
+#include "numerics/projections/projections.h"
 #include "qelmath/qel_geometry.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gridio/compressed_grid.h"
-#include "gridio/lzrw1.h"
+#include "gridio/binary/compressed_grid.h"
+#include "gridio/binary/lzrw1.h"
 #include "qelmath/qel_gridconvert.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"

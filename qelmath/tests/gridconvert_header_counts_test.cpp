@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gridfile_test_util.h"
-#include "gridio/grid_convert.h"
 #include "gridio/header_reader.h"
+#include "gridops/grid_convert.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gridio/grid_format.h"
-#include "gridio/text_grid_readers.h"
+#include "gridio/text/text_grid_readers.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;

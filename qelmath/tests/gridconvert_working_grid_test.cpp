@@ -11,7 +11,7 @@
 
 #include "gridio/grid_format.h"
 #include "common/grid_header.h"
-#include "gridio/grid_convert.h"
+#include "gridops/grid_convert.h"
 #include "qelmath/qel_gridconvert.h"
 #include "support/scratch_folder.h"
 #include "sample_grid_values.h"

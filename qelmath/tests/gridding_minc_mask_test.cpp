@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "numerics/min_curvature_driver.h"
+#include "numerics/min_curvature/min_curvature_driver.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gridding_test_util.h"
 #include "gridio/file_names.h"
 #include "minc_test_util.h"
-#include "numerics/min_curvature_driver.h"
+#include "numerics/min_curvature/min_curvature_driver.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 

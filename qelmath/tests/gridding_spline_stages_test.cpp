@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "numerics/spline_grid.h"
+#include "numerics/spline_grid/spline_grid.h"
 
 namespace {
 

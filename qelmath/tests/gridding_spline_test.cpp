@@ -9,7 +9,7 @@
 #include "gridding_test_util.h"
 #include "gridio/file_names.h"
 #include "minc_test_util.h"
-#include "numerics/min_curvature_driver.h"
+#include "numerics/min_curvature/min_curvature_driver.h"
 #include "qelmath/qel_spline_gridding.h"
 #include "support/scratch_folder.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gridfile_test_util.h"
-#include "gridio/grid_arithmetic.h"
+#include "gridops/grid_arithmetic.h"
 #include "qelmath/qel_gridfile.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "gridio/byte_order.h"
+#include "gridio/binary/byte_order.h"
 #include "qelmath/qel_system.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gridio/byte_order.h"
-#include "gridio/ibm_float.h"
-#include "gridio/segy_traces.h"
+#include "gridio/binary/byte_order.h"
+#include "gridio/binary/ibm_float.h"
+#include "gridio/binary/segy_traces.h"
 #include "qelmath/qel_system.h"
 #include "support/scratch_folder.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/byte_file.h"
-#include "gridio/block_stream.h"
-#include "gridio/text_files.h"
+#include "gridio/binary/block_stream.h"
+#include "gridio/text/text_files.h"
 #include "qelmath/qel_system.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"

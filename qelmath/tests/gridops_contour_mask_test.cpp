@@ -6,7 +6,7 @@
 #include "gridops_test_util.h"
 #include "numerics/polygons.h"
 #include "qelmath/qel_gridops.h"
-#include "render/contour_mask.h"
+#include "render/masks/contour_mask.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "gridio/grid_format.h"
 #include "gridops_test_util.h"
 #include "qelmath/qel_gridops.h"
-#include "render/depth_mask.h"
-#include "render/grid_value_mask.h"
+#include "render/masks/depth_mask.h"
+#include "render/masks/grid_value_mask.h"
 
 namespace {
 

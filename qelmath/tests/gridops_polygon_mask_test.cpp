@@ -7,7 +7,7 @@
 #include "gridops_test_util.h"
 #include "numerics/polygons.h"
 #include "qelmath/qel_gridops.h"
-#include "render/polygon_mask.h"
+#include "render/masks/polygon_mask.h"
 #include "render/work_grid_access.h"
 #include "support/test_data.h"
 

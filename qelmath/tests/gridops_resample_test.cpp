@@ -7,7 +7,7 @@
 #include "gridio/grid_format.h"
 #include "gridops_test_util.h"
 #include "qelmath/qel_gridops.h"
-#include "render/grid_resample.h"
+#include "render/resample/grid_resample.h"
 
 namespace {
 

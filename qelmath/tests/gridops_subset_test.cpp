@@ -4,7 +4,7 @@
 
 #include "gridops_test_util.h"
 #include "qelmath/qel_gridops.h"
-#include "render/grid_subset.h"
+#include "render/resample/grid_subset.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/byte_file.h"
-#include "gridproc/contour_file.h"
+#include "gridproc/contours/contour_file.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "gridproc/contour_file.h"
-#include "gridproc/contour_grid.h"
+#include "gridproc/contours/contour_file.h"
+#include "gridproc/contours/contour_grid.h"
 #include "qelmath.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/byte_file.h"
-#include "gridproc/contour_file.h"
-#include "gridproc/contour_lines.h"
+#include "gridproc/contours/contour_file.h"
+#include "gridproc/contours/contour_lines.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 

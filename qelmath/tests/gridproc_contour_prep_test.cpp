@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/byte_file.h"
-#include "gridproc/contour_prep.h"
+#include "gridproc/contours/contour_prep.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "gridproc/contour_trace.h"
+#include "gridproc/contours/contour_trace.h"
 
 namespace {
 

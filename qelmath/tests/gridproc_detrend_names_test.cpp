@@ -1,7 +1,7 @@
 // Side-output names of grid detrending: cut at the first "." of the file name only.
 #include <gtest/gtest.h>
 
-#include "gridproc/grid_detrend_names.h"
+#include "gridproc/detrend/grid_detrend_names.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "gridproc/grid_detrend.h"
+#include "gridproc/detrend/grid_detrend.h"
 #include "gridproc_detrend_test_util.h"
 #include "qelmath/qel_detrend.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/byte_file.h"
-#include "gridproc/grid_detrend.h"
-#include "gridproc/grid_trend_removal.h"
+#include "gridproc/detrend/grid_detrend.h"
+#include "gridproc/detrend/grid_trend_removal.h"
 #include "gridproc_detrend_test_util.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "gridproc/grid_boundary.h"
-#include "gridproc/outline_dxf.h"
+#include "gridproc/boundary/grid_boundary.h"
+#include "gridproc/boundary/outline_dxf.h"
 #include "qelmath.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "gridio/file_units.h"
+#include "gridio/text/file_units.h"
 #include "gridproc_extension_test_util.h"
 #include "qelmath.h"
 #include "support/file_bytes.h"

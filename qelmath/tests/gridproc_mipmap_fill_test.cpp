@@ -14,9 +14,9 @@
 
 #include "common/byte_file.h"
 #include "common/work_memory.h"
-#include "gridio/file_units.h"
 #include "gridio/geosoft_grid.h"
-#include "gridio/pyramid_levels.h"
+#include "gridio/text/file_units.h"
+#include "gridops/pyramid_levels.h"
 #include "qelmath.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"

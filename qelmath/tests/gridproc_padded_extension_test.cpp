@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/byte_file.h"
-#include "gridproc/extension_grid.h"
-#include "gridproc/padded_extension.h"
+#include "gridproc/extension/extension_grid.h"
+#include "gridproc/extension/padded_extension.h"
 #include "gridproc_extension_test_util.h"
 #include "support/scratch_folder.h"
 

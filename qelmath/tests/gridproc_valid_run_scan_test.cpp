@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gridproc/valid_run_scan.h"
+#include "gridproc/extension/valid_run_scan.h"
 
 namespace {
 

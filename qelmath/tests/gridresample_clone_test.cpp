@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "gridio/grid_clone.h"
 #include "gridio/header_reader.h"
+#include "gridops/grid_clone.h"
 #include "gridresample_test_util.h"
 #include "qelmath/qel_gridresample.h"
 

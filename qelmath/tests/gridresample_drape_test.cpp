@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gridio/grid_drape.h"
-#include "gridio/resample_support.h"
+#include "gridops/resample_support.h"
 #include "gridresample_test_util.h"
 #include "qelmath/qel_gridresample.h"
+#include "render/resample/grid_drape.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gridio/header_reader.h"
-#include "gridio/pyramid_fill.h"
-#include "gridio/pyramid_levels.h"
+#include "gridops/pyramid_fill.h"
+#include "gridops/pyramid_levels.h"
 #include "gridresample_test_util.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "gridio/relax_fill.h"
+#include "gridops/relax_fill.h"
 #include "gridresample_test_util.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "gridio/grid_rotate.h"
-#include "gridio/value_log_transform.h"
+#include "gridops/grid_rotate.h"
+#include "gridops/value_log_transform.h"
 #include "gridresample_test_util.h"
 #include "qelmath/qel_gridresample.h"
 

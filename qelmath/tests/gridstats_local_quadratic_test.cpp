@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gridio/local_quadratic.h"
+#include "gridops/local_quadratic.h"
 
 namespace {
 

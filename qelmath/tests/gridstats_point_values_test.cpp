@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gridfile_test_util.h"
-#include "gridio/grid_point_values.h"
+#include "gridops/grid_point_values.h"
 #include "qelmath/qel_gridstats.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gridio/dxf_polyline.h"
-#include "gridproc/outline_dxf.h"
+#include "gridio/text/dxf_polyline.h"
+#include "gridproc/boundary/outline_dxf.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/grid_header.h"
-#include "gridio/stitch_levelling.h"
+#include "stitching/stitch_levelling.h"
 
 namespace {
 

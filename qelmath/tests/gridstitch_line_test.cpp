@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/grid_header.h"
-#include "gridio/stitch_line.h"
+#include "stitching/stitch_line.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "gridio/grid_stitch.h"
 #include "gridio/header_reader.h"
 #include "gridresample_test_util.h"
 #include "qelmath/qel_gridstitch.h"
+#include "stitching/grid_stitch.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/byte_file.h"
-#include "common/library_state.h"
 #include "common/work_memory.h"
-#include "numerics/triangulation.h"
+#include "library/library_state.h"
+#include "numerics/triangulation/triangulation.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "numerics/min_curvature.h"
+#include "numerics/min_curvature/min_curvature.h"
 
 namespace minc_test {
 

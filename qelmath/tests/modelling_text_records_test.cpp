@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "modelling/number_editing.h"
-#include "modelling/text_records.h"
+#include "gridio/text/number_editing.h"
+#include "gridio/text/text_records.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gridio/text/unit_io.h"
 #include "modelling/free_form_reading.h"
-#include "modelling/unit_io.h"
 #include "qelmath/qel_system.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"

@@ -7,7 +7,7 @@
 
 #include "pointvalues_test_util.h"
 #include "qelmath/qel_gridops.h"
-#include "render/bicubic.h"
+#include "render/point_values/bicubic.h"
 
 namespace {
 

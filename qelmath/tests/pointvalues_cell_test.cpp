@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "gridops/cell_interpolation.h"
 #include "pointvalues_test_util.h"
 #include "qelmath/qel_gridops.h"
-#include "render/cell_interpolation.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "pointvalues_test_util.h"
 #include "qelmath/qel_gridops.h"
 #include "qelmath/qel_gridstats.h"
-#include "render/grid_file_point_values.h"
-#include "render/local_quadratic_values.h"
+#include "render/point_values/grid_file_point_values.h"
+#include "render/point_values/local_quadratic_values.h"
 
 namespace {
 

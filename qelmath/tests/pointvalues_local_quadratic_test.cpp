@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "gridio/local_quadratic.h"
+#include "gridops/local_quadratic.h"
 #include "pointvalues_test_util.h"
 #include "qelmath/qel_gridops.h"
-#include "render/local_quadratic_points.h"
+#include "render/point_values/local_quadratic_points.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "qelmath/qel_colour.h"
-#include "render/bitmap_mosaic.h"
+#include "render/raster/bitmap_mosaic.h"
 #include "render_older_bitmap_util.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "qelmath/qel_colour.h"
-#include "render/colour_schemes.h"
+#include "render/colour/colour_schemes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "qelmath/qel_colour.h"
-#include "render/colour_spaces.h"
+#include "render/colour/colour_spaces.h"
 
 namespace {
 

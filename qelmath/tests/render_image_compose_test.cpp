@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "render/image_compose.h"
+#include "render/compose/image_compose.h"
 #include "render/work_grid_access.h"
 #include "render_grid_fixture.h"
 #include "render_image_compose_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/image_files.h"
+#include "render/raster/image_files.h"
 #include "render_test_util.h"
 
 namespace {

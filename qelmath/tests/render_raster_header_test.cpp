@@ -2,8 +2,8 @@
 
 #include "common/byte_file.h"
 #include "qelmath/qel_colour.h"
-#include "render/image_files.h"
-#include "render/raster_header.h"
+#include "render/raster/image_files.h"
+#include "render/raster/raster_header.h"
 #include "render_test_util.h"
 
 namespace {

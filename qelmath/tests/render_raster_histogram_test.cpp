@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "qelmath/qel_colour.h"
-#include "render/raster_images.h"
+#include "render/raster/raster_images.h"
 #include "render_raster_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
 
 namespace rhoplus_testing {
 

@@ -1,6 +1,6 @@
 // Each test starts from a freshly loaded library, with the per-row pauses off.
-#include "common/library_state.h"
 #include "common/work_memory.h"
+#include "library/library_state.h"
 #include "support/fresh_state.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-#include "transforms/fft_plans.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/filter_setup.h"
-#include "transforms/operator_application.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/filter_setup.h"
+#include "transforms/design/operator_application.h"
+#include "transforms/fft/fft_plans.h"
 
 namespace {
 

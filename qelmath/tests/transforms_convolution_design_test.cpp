@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "qelmath/qel_filter_design.h"
-#include "transforms/convolution_design.h"
-#include "transforms/direct_dft.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/wavenumber_operators.h"
+#include "transforms/design/convolution_design.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/fft/direct_dft.h"
+#include "transforms/fft/wavenumber_operators.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/byte_file.h"
 #include "support/scratch_folder.h"
 #include "transforms/convolution_passes.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/design/filter_parameters.h"
 #include "transforms/transform_log.h"
 #include "transform_grids_test_util.h"
 

@@ -12,7 +12,7 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "transforms/derivative_stack.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/design/filter_parameters.h"
 #include "transform_grids_test_util.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "transforms/derivative_grids.h"
-#include "transforms/disk_fft.h"
-#include "transforms/disk_fft_transform.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/filter_setup.h"
-#include "transforms/operator_application.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/filter_setup.h"
+#include "transforms/design/operator_application.h"
+#include "transforms/fft/disk_fft.h"
+#include "transforms/fft/disk_fft_transform.h"
 #include "transforms_driver_test_util.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "transforms/convolution_design.h"
 #include "transforms/convolution_passes.h"
-#include "transforms/euler_gradients.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/design/convolution_design.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/euler/euler_gradients.h"
 #include "transforms/transform_log.h"
 #include "transforms_driver_test_util.h"
 #include "transforms_point_mass_test_util.h"

@@ -14,7 +14,7 @@
 #include "gridio/header_reader.h"
 #include "support/scratch_folder.h"
 #include "transform_grids_test_util.h"
-#include "transforms/fft_plans.h"
+#include "transforms/fft/fft_plans.h"
 #include "transforms/transform_driver.h"
 
 namespace transform_driver_test {

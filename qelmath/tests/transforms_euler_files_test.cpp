@@ -10,7 +10,7 @@
 #include "common/byte_file.h"
 #include "support/scratch_folder.h"
 #include "transform_grids_test_util.h"
-#include "transforms/euler_files.h"
+#include "transforms/euler/euler_files.h"
 #include "transforms/transform_log.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "numerics/lsq/householder_qr.h"
-#include "transforms/euler_window.h"
+#include "transforms/euler/euler_window.h"
 
 namespace {
 

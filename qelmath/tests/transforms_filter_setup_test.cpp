@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "support/file_bytes.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 #include "support/scratch_folder.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/filter_setup.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/filter_setup.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "qelmath.h"
-#include "transforms/fft_plans.h"
+#include "transforms/fft/fft_plans.h"
 
 namespace {
 

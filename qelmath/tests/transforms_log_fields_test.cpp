@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "modelling/number_editing.h"
+#include "gridio/text/number_editing.h"
 
 namespace {
 

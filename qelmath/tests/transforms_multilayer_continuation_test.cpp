@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "common/work_memory.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/multilayer_continuation.h"
+#include "transforms/continuation/multilayer_continuation.h"
+#include "transforms/design/filter_parameters.h"
 #include "transforms/transform_log.h"
 #include "transforms_driver_test_util.h"
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "common/work_memory.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/filter_setup.h"
-#include "transforms/multilayer_vrmi.h"
-#include "transforms/operator_application.h"
+#include "transforms/continuation/multilayer_vrmi.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/filter_setup.h"
+#include "transforms/design/operator_application.h"
 #include "transforms/transform_log.h"
 #include "transforms_driver_test_util.h"
 

@@ -13,8 +13,8 @@
 
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/operator_application.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/operator_application.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "gridproc/padded_grid.h"
+#include "gridproc/extension/padded_grid.h"
 #include "qelmath/qel_transform_grids.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"

@@ -9,8 +9,8 @@
 #include <regex>
 
 #include "common/work_memory.h"
-#include "transforms/panel_lattice.h"
-#include "transforms/variable_direction.h"
+#include "transforms/continuation/panel_lattice.h"
+#include "transforms/continuation/variable_direction.h"
 #include "transforms_driver_test_util.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "transforms/filter_parameters.h"
-#include "transforms/wavenumber_operators.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/fft/wavenumber_operators.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/triangulation.h"
+#include "numerics/triangulation/triangulation.h"
 #include "qelmath/qel_triangulation.h"
 
 namespace tritest {

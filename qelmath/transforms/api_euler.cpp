@@ -1,7 +1,7 @@
 // Exported Euler deconvolution of grids in memory: argument conversion only.
 #include "common/abi.h"
 #include "qelmath/qel_euler.h"
-#include "transforms/euler_grids.h"
+#include "transforms/euler/euler_grids.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Exported convolution kernel design: argument conversion only.
 #include "common/abi.h"
 #include "qelmath/qel_filter_design.h"
-#include "transforms/convolution_design.h"
+#include "transforms/design/convolution_design.h"
 
 QEL_EXPORT void CALC_FILTER_COEFFICIENTS(const int32_t* code, const int32_t* iparam1,
                                          const int32_t* iparam2, const float* lf, const float* hf,

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "common/byte_file.h"
-#include "transforms/wavenumber_pass.h"
+#include "transforms/fft/wavenumber_pass.h"
 #include "transforms/working_grid.h"
 
 namespace qel::transforms {

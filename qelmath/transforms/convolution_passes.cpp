@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "gridio/geosoft_grid.h"
-#include "gridproc/grid_array_output.h"
+#include "gridproc/extension/grid_array_output.h"
 #include "transforms/combined_pass.h"
-#include "transforms/convolution_design.h"
 #include "transforms/derivative_grids.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/design/convolution_design.h"
+#include "transforms/design/filter_parameters.h"
 #include "transforms/row_band.h"
 #include "transforms/transform_log.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/byte_file.h"
-#include "gridproc/grid_array_output.h"
+#include "gridproc/extension/grid_array_output.h"
 
 namespace qel::transforms {
 

@@ -8,9 +8,9 @@
 
 #include "base/temp_names.h"
 #include "gridio/geosoft_grid.h"
-#include "transforms/fft_plans.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/operator_application.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/operator_application.h"
+#include "transforms/fft/fft_plans.h"
 
 namespace qel::transforms {
 

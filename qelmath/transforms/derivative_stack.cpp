@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/work_memory.h"
-#include "transforms/convolution_design.h"
 #include "transforms/derivative_grids.h"
-#include "transforms/filter_parameters.h"
+#include "transforms/design/convolution_design.h"
+#include "transforms/design/filter_parameters.h"
 #include "transforms/transform_names.h"
 
 namespace qel::transforms {

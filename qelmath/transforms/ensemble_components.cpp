@@ -4,10 +4,10 @@
 
 #include "gridio/geosoft_grid.h"
 #include "transforms/derivative_grids.h"
-#include "transforms/fft_plans.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/filter_setup.h"
-#include "transforms/operator_application.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/filter_setup.h"
+#include "transforms/design/operator_application.h"
+#include "transforms/fft/fft_plans.h"
 #include "transforms/reuse_files.h"
 
 namespace qel::transforms {

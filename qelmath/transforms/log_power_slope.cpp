@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "gridio/geosoft_grid.h"
-#include "gridproc/valid_run_scan.h"
-#include "transforms/fft_plans.h"
+#include "gridproc/extension/valid_run_scan.h"
+#include "transforms/fft/fft_plans.h"
 #include "transforms/text_output.h"
 #include "transforms/transform_log.h"
 

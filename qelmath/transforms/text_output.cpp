@@ -3,7 +3,7 @@
 #include "base/code_page.h"
 #include "common/byte_file.h"
 #include "gridio/file_names.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::transforms {
 

@@ -9,13 +9,13 @@
 #include "gridio/geosoft_grid.h"
 #include "transforms/derivative_grids.h"
 #include "transforms/ensemble_components.h"
-#include "transforms/fft_plans.h"
-#include "transforms/filter_parameters.h"
-#include "transforms/operator_application.h"
+#include "transforms/fft/fft_plans.h"
+#include "transforms/design/filter_parameters.h"
+#include "transforms/design/operator_application.h"
 #include "transforms/transform_log.h"
 #include "transforms/reuse_files.h"
 #include "transforms/transform_names.h"
-#include "transforms/wavenumber_pass.h"
+#include "transforms/fft/wavenumber_pass.h"
 
 namespace qel::transforms {
 

@@ -3,9 +3,9 @@
 #include "base/code_page.h"
 #include "common/byte_file.h"
 #include "gridio/file_names.h"
-#include "modelling/number_editing.h"
-#include "modelling/unit_io.h"
-#include "transforms/filter_parameters.h"
+#include "gridio/text/number_editing.h"
+#include "gridio/text/unit_io.h"
+#include "transforms/design/filter_parameters.h"
 
 namespace qel::transforms {
 

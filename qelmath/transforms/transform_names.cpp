@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "base/text.h"
-#include "modelling/number_editing.h"
+#include "gridio/text/number_editing.h"
 
 namespace qel::transforms {
 

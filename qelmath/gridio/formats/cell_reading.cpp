@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gridio/byte_order.h"
-#include "gridio/convert_values.h"
+#include "gridio/binary/byte_order.h"
 #include "gridio/header_reader.h"
+#include "gridio/text/convert_values.h"
 
 namespace qel::gridio {
 

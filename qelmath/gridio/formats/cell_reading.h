@@ -10,7 +10,7 @@
 
 #include "common/byte_file.h"
 #include "common/grid_header.h"
-#include "gridio/text_grid_readers.h"
+#include "gridio/text/text_grid_readers.h"
 
 namespace qel::gridio {
 

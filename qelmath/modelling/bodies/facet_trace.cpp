@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "modelling/number_editing.h"
+#include "gridio/text/number_editing.h"
 
 namespace qel::bodies {
 

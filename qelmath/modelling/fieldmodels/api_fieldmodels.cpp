@@ -8,7 +8,7 @@
 #include "modelling/fieldmodels/spherical_cap.h"
 #include "modelling/fieldmodels/geocentric_field.h"
 #include "modelling/fieldmodels/igrf_point.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 #include "qelmath/qel_fieldmodels.h"
 
 using namespace qel::fieldmodels;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gridio/text_helpers.h"
+#include "gridio/text/text_helpers.h"
 #include "modelling/free_form_reading.h"
 #include "base/text.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::mt2d {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "gridio/text_helpers.h"
+#include "gridio/text/text_helpers.h"
 #include "modelling/mt2d/model_setup.h"
 #include "modelling/mt2d/occam_file.h"
 #include "modelling/mt2d/occam_status.h"

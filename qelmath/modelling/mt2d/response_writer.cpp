@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "gridio/text/number_editing.h"
+#include "gridio/text/text_records.h"
 #include "modelling/mt2d/occam_status.h"
-#include "modelling/number_editing.h"
-#include "modelling/text_records.h"
 
 namespace qel::mt2d {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

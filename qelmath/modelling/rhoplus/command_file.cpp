@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/command_lookup.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

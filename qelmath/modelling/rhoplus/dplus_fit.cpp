@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/array_utilities.h"
 #include "modelling/rhoplus/bvls.h"
 #include "modelling/rhoplus/command_lookup.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

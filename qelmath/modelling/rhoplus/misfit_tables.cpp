@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "modelling/record_layout.h"
+#include "gridio/text/record_layout.h"
+#include "gridio/text/text_records.h"
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/dplus_fit.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/text_records.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

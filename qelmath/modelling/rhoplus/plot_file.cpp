@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/command_file.h"
 #include "modelling/rhoplus/command_lookup.h"
 #include "modelling/rhoplus/rhoplus_state.h"
 #include "modelling/rhoplus/text_search.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "gridio/text/text_records.h"
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/continued_fraction.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/text_records.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

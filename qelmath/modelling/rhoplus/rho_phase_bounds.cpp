@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/array_utilities.h"
 #include "modelling/rhoplus/bvls.h"
 #include "modelling/rhoplus/chi_squared.h"
@@ -16,7 +17,6 @@
 #include "modelling/rhoplus/misfit_tables.h"
 #include "modelling/rhoplus/rhoplus_state.h"
 #include "modelling/rhoplus/root_finder.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

@@ -14,7 +14,7 @@
 #include "modelling/rhoplus/pole_zero_model.h"
 #include "modelling/rhoplus/rho_phase_bounds.h"
 #include "modelling/rhoplus/static_shift_bands.h"
-#include "modelling/unit_io.h"
+#include "gridio/text/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {

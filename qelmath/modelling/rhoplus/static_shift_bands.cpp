@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "gridio/text/unit_io.h"
 #include "modelling/rhoplus/array_utilities.h"
 #include "modelling/rhoplus/brent_minimum.h"
 #include "modelling/rhoplus/dplus_fit.h"
 #include "modelling/rhoplus/misfit_tables.h"
 #include "modelling/rhoplus/plot_file.h"
 #include "modelling/rhoplus/rhoplus_state.h"
-#include "modelling/unit_io.h"
 
 namespace qel::rhoplus {
 namespace {
