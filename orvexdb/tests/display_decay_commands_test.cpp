@@ -6,7 +6,7 @@
 
 #include "display/repeat_use_flags.h"
 #include "program/program_hooks.h"
-#include "processing/flip_scale_dialog.h"
+#include "mainwin/dialogs/flip_scale_dialog.h"
 #include "util/number_format.h"
 
 #include "dao/dao.h"

@@ -7,7 +7,7 @@
 #include "desktop/desktop.h"
 #include "display/display_state.h"
 #include "geometry/geometry_state.h"
-#include "geometry/point_transform_dialog.h"
+#include "mainwin/dialogs/point_transform_dialog.h"
 #include "geometry/transform_files.h"
 #include "settings/settings_store.h"
 #include "view/view_state.h"

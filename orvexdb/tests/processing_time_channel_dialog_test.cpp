@@ -4,7 +4,7 @@
 // current set back.
 #include "decay_test_support.h"
 
-#include "processing/time_channel_dialog.h"
+#include "mainwin/dialogs/time_channel_dialog.h"
 #include "view/control_event_guard.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "processing/time_channel_dialog.h"
+#include "mainwin/dialogs/time_channel_dialog.h"
 
 #include "base/text.h"
 #include "errors/error_report.h"

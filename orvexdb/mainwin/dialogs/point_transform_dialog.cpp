@@ -1,4 +1,4 @@
-#include "geometry/point_transform_dialog.h"
+#include "mainwin/dialogs/point_transform_dialog.h"
 
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
