@@ -2,8 +2,8 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,7 @@ void add_observed(double value, double error, double model, Mean& mean, Mean& er
   if (error > 0 && model > -9990) z.add((value - model) / error);
 }
 
-void add_csem(const db::ReadingRecord& r, DisplayState& s, int32_t p, int32_t l) {
+void add_csem(const db::ReadingRecord& r, view::ViewState& s, int32_t p, int32_t l) {
   const db::DecayMatrix& m = r.ReadingData;
   if (m.windows() >= 1 && m.at(4, 1) > 0) {
     const float magnitude = m.at(4, 1), phase = m.at(3, 1);
@@ -68,12 +68,12 @@ void add_csem(const db::ReadingRecord& r, DisplayState& s, int32_t p, int32_t l)
     }
 }
 
-void raise_maximum(DisplayState& s, int32_t slot, int32_t count) {
-  int32_t& maximum = s.cell_count_maxima[static_cast<size_t>(count_maximum_position(slot))];
+void raise_maximum(view::ViewState& s, int32_t slot, int32_t count) {
+  int32_t& maximum = s.cell_count_maxima[static_cast<size_t>(view::count_maximum_position(slot))];
   maximum = std::max(maximum, count);
 }
 
-float count_slot(DisplayState& s, int32_t slot, int32_t count) {
+float count_slot(view::ViewState& s, int32_t slot, int32_t count) {
   raise_maximum(s, slot, count);
   return count >= 1 ? static_cast<float>(count) : kNone;
 }
@@ -91,7 +91,7 @@ float file_slot(int32_t smallest_file) {
 // slot 0. The merge reads the stored rows, so the working copy's flag edits are written
 // back first; both happen in one transaction, and a failure leaves the stored rows and
 // the working copy's edited mark as they were.
-void merge_tem_point(DisplayState& s, int32_t p, int32_t l) {
+void merge_tem_point(view::ViewState& s, int32_t p, int32_t l) {
   auto& merge = node_display_state().services.average_em_data;
   if (!merge) return;
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
@@ -116,7 +116,7 @@ void merge_tem_point(DisplayState& s, int32_t p, int32_t l) {
 }  // namespace
 
 void update_averages(const int32_t& p, const int32_t& l) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   if (p < 1 || l < 1 || p > s.plot_point_count || l > s.level_count) return;
   const int32_t first = s.cell_reading_range(l, p, 1), last = s.cell_reading_range(l, p, 2);
   if (first < 0) return;

@@ -7,6 +7,7 @@
 #include "util/number_format.h"
 #include "util/program_preferences.h"
 #include "util/small_math.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ bool resistivity_pair_set() {
   return pair_valid(1) && util::program_preferences().colour_ranges[1].first > 0;
 }
 
-void data_range(const ValueRange& r, ColourSetting& c) {
+void data_range(const view::ValueRange& r, ColourSetting& c) {
   c.range_min = r.min;
   c.range_max = r.max;
 }
@@ -88,8 +89,8 @@ bool count_section(int32_t s, ColourSetting& c) {
     if (sections[i] != s) continue;
     c.colour_index = indexes[i];
     c.range_min = 1;
-    const int32_t at = count_maximum_position(indexes[i]);
-    c.range_max = static_cast<float>(display_state().cell_count_maxima.at(static_cast<size_t>(at)));
+    const int32_t at = view::count_maximum_position(indexes[i]);
+    c.range_max = static_cast<float>(view::view_state().cell_count_maxima.at(static_cast<size_t>(at)));
     return true;
   }
   if (s == 21) {
@@ -151,7 +152,7 @@ SectionList section_list_for(int32_t data_type, int32_t survey_type) {
 std::vector<std::string> current_section_list(SectionList list) {
   switch (list) {
     case SectionList::Csem: {
-      const DisplayState& s = display_state();
+      const view::ViewState& s = view::view_state();
       return csem_sections(s.current_window_count, s.current_window_centres);
     }
     case SectionList::FrequencyDomain:
@@ -163,11 +164,12 @@ std::vector<std::string> current_section_list(SectionList list) {
 
 bool set_display_index_and_range(int32_t s, ColourSetting& c) {
   DisplayState& st = display_state();
+  view::ViewState& v = view::view_state();
   bool took_first = false;
   st.display_window_index = -1;
   st.display_csem_slot = -1;
   c.section = s;
-  const bool csem = st.loaded_survey_type == 10;
+  const bool csem = v.loaded_survey_type == 10;
   kestrine::debuglog::ignore_failure("the range ends quietly; what was set stays set", [&] {
     if (csem && s != 4) {
       if (s >= 5) {
@@ -180,8 +182,8 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
           c.range_max = static_cast<float>(p1.second);
         } else {
           // Windows past the table have no data range: the range stays as it was.
-          if (window >= static_cast<int32_t>(st.window_value_ranges.size())) return;
-          const ValueRange& r = st.window_value_ranges[static_cast<size_t>(window)];
+          if (window >= static_cast<int32_t>(v.window_value_ranges.size())) return;
+          const view::ValueRange& r = v.window_value_ranges[static_cast<size_t>(window)];
           if (r.min < r.max)
             data_range(r, c);
           else
@@ -191,7 +193,7 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
         const int32_t slot = s + 1;
         st.display_csem_slot = slot;
         c.colour_index = slot == 1 ? 9 : slot == 2 ? 5 : 10;
-        const ValueRange& r = st.csem_value_ranges[static_cast<size_t>(slot)];
+        const view::ValueRange& r = v.csem_value_ranges[static_cast<size_t>(slot)];
         if (r.min < r.max)
           data_range(r, c);
         else if (slot == 1)
@@ -214,7 +216,7 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
       pair_or(1, 1, 100, c, true);
       // Without a range of the user's, the scale spans the resistivities on display: a
       // fixed 1 to 100 put every cell of a line above 100 ohm-m at the top colour.
-      const ValueRange& shown = st.value_ranges[static_cast<size_t>(c.colour_index)];
+      const view::ValueRange& shown = v.value_ranges[static_cast<size_t>(c.colour_index)];
       if (!resistivity_pair_set() && shown.min > 0 && shown.min < shown.max) data_range(shown, c);
     } else if (s == 14) {
       c.colour_index = 4;
@@ -245,13 +247,13 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
       pair_or(9, 0, 1000, c);
     } else if (s == 3 || (s == 4 && csem)) {
       c.colour_index = 11;
-      data_range(st.value_ranges[11], c);
+      data_range(v.value_ranges[11], c);
     } else if (s == 4) {
       c.colour_index = 12;
       if (pair_valid(12))
         pair_or(12, 0, 0, c);
       else
-        data_range(st.value_ranges[12], c);
+        data_range(v.value_ranges[12], c);
     } else if (s == 5) {
       c.colour_index = 10;
       pair_or(10, 0, 1000, c);

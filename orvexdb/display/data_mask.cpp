@@ -3,8 +3,8 @@
 #include "db/current_reading_dataset.h"
 #include "display/display_load.h"
 #include "display/node_display_state.h"
-#include "display/display_state.h"
 #include "util/locale_numbers.h"
+#include "view/view_state.h"
 
 #include "base/text.h"
 #include "progress/progress.h"
@@ -63,7 +63,7 @@ void assign_node_mask(int32_t& action, float& dipole_size, float& min_depth, flo
   const bool thresholds = min_depth >= 0 || max_depth >= 0 || min_vp > 0 || max_sd > 0;
   const bool tested = action == 1 || (action == 0 && thresholds);
   kestrine::dao::Recordset* rows = open_working_copy();
-  DisplayState& d = display_state();
+  view::ViewState& d = view::view_state();
   bool edited = false;
   for (int32_t i = 1; i <= d.display_reading_count; ++i) {
     db::ReadingRecord& r = d.display_readings[static_cast<size_t>(i)];
@@ -125,7 +125,7 @@ bool DataMaskWindow::apply(int32_t n) {
   // only when the user says so.
   bool clear_all = false;
   if (n == 0 && lo < 0 && hi < 0 && vp <= 0 && sd <= 0) {
-    const DisplayState& d = display_state();
+    const view::ViewState& d = view::view_state();
     bool others = false;
     for (int32_t i = 1; i <= d.display_reading_count && !others; ++i) {
       const db::ReadingRecord& r = d.display_readings[static_cast<size_t>(i)];

@@ -4,7 +4,6 @@
 #include "display/decay_edit_state.h"
 #include "display/display_load.h"
 #include "display/display_refresh.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/reading_edit_rows.h"
 #include "display/reading_editor_commands.h"
@@ -17,6 +16,7 @@
 #include "util/number_format.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -78,7 +78,7 @@ struct Target {
 };
 
 std::vector<Target> targets(int32_t first, int32_t last) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   std::vector<Target> list;
   for (int32_t i = first; i <= last; ++i) {
     const auto& entry = s.repeat_list.at(static_cast<size_t>(i));
@@ -90,7 +90,7 @@ std::vector<Target> targets(int32_t first, int32_t last) {
 }
 
 db::ReadingRecord& element(const Target& t) {
-  return display_state().display_readings.at(static_cast<size_t>(t.index));
+  return view::view_state().display_readings.at(static_cast<size_t>(t.index));
 }
 
 // What a command may change outside the rows, kept to be put back when it fails: the
@@ -114,7 +114,7 @@ class EditorSnapshot {
   void restore() const {
     if (!taken_) return;
     for (const auto& [index, record] : readings_)
-      display_state().display_readings.at(static_cast<size_t>(index)) = record;
+      view::view_state().display_readings.at(static_cast<size_t>(index)) = record;
     NodeDisplayState& n = node_display_state();
     n.pending_decay_edits = pending_;
     n.decay_edit_pending = marks_;
@@ -221,7 +221,7 @@ std::optional<std::vector<std::optional<ChargeabilityWindow>>> windows_of(
 }
 
 void show_current_mx() {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (s.current_repeat < 1 || s.current_repeat >= static_cast<int32_t>(s.repeat_list.size()))
     return;
   const int32_t index = s.repeat_list[static_cast<size_t>(s.current_repeat)][1];
@@ -233,7 +233,7 @@ void show_current_mx() {
 
 // Reloads after a deleted repeat, keeping the current point of a TEM display.
 void reload_after_delete() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   const int32_t point = s.current_plot_point, level = s.current_level;
   load_display_data();
   if (s.display_survey_type == kTemSurvey) {
@@ -280,7 +280,7 @@ DecayCommandServices& decay_command_services() {
 
 void Command_recalc_Mx_Click(int16_t k) {
   if (recalc_button_caption(k).empty()) return;
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   const bool every = k >= recalc_button::Scale && k != recalc_button::DeleteRepeat &&
                      k != recalc_button::FitBase;
   if (s.repeat_count < 1) return;
@@ -365,7 +365,7 @@ void Command_recalc_Mx_Click(int16_t k) {
 }
 
 void Command_fit_EM_Click() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   if (s.repeat_count < 1) return;
   dao::Recordset* rows = working_copy_rows();
   if (!rows) return;
@@ -401,7 +401,7 @@ void Command_fit_EM_Click() {
 
 void Command_null_decay_data_Click(int16_t k) {
   if (k != 0 && k != 1) return;
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   const DecayPick& pick = decay_edit_state().decay_pick;
   const int32_t window = pick.data_point;
   const bool picked = pick.display_index >= 1 && pick.display_index <= s.display_reading_count &&
@@ -450,7 +450,7 @@ void Command_null_decay_data_Click(int16_t k) {
 }
 
 void recalc_edit_decay_mx(const int32_t& indRpt, float& Mx, float& MTot) {
-  db::ReadingRecord& e = display_state().display_readings.at(static_cast<size_t>(indRpt));
+  db::ReadingRecord& e = view::view_state().display_readings.at(static_cast<size_t>(indRpt));
   const size_t n = static_cast<size_t>(
       std::max(0, std::min(e.NumSamples, e.ReadingData.windows())));
   const auto centres = e.ReadingData.column(1).first(n);

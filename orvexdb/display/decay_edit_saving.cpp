@@ -5,7 +5,6 @@
 #include "display/reading_edit_rows.h"
 #include "display/decay_edit_state.h"
 #include "display/decay_point_edit.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/reading_editor_commands.h"
 #include "display/decay_commands.h"
@@ -13,6 +12,7 @@
 #include "processing/decay_matrix.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "debuglog/ignore_failure.h"
@@ -30,7 +30,7 @@ namespace {
 namespace dao = kestrine::dao;
 
 db::ReadingRecord& record(int32_t index) {
-  return display_state().display_readings.at(static_cast<size_t>(index));
+  return view::view_state().display_readings.at(static_cast<size_t>(index));
 }
 
 // Puts back the working values a repeat had before its first unsaved edit, with its
@@ -82,7 +82,7 @@ RowWrite write_decay_row(const db::ReadingRecord& r, std::string& error) {
 }
 
 void save_pending(int16_t mode) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   NodeDisplayState& n = node_display_state();
   DecayEditState& d = decay_edit_state();
   int32_t written = 0;
@@ -147,7 +147,7 @@ void save_pending(int16_t mode) {
 }  // namespace
 
 void save_decay_edits(int16_t mode) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   NodeDisplayState& n = node_display_state();
   DecayEditState& d = decay_edit_state();
   try {
@@ -189,7 +189,7 @@ void Command_save_decay_Click(int16_t index) {
         "the picked repeat is gone from the display; the redraw shows what is left", [&] {
           display_edited_decay(decay_edit_state().decay_pick.display_index, mx, total, ierr);
         });
-    display_state().decay_graph_valid = false;
+    view::view_state().decay_graph_valid = false;
     display_repeat_graph();
   }
 }

@@ -5,6 +5,7 @@
 #include "display/repeat_editor_state.h"
 #include "display/repeat_graph.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include <exception>
 #include <functional>
@@ -37,7 +38,7 @@ void settle_tick(GraphApi& g, GraphAxis tick, GraphAxis low, GraphAxis high) {
 }  // namespace
 
 void set_decay_plot_limits(GraphApi& g) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (!s.decay_graph_valid) return;
   const util::ProgramPreferences& p = util::program_preferences();
   const RepeatEditorState& e = repeat_editor_state();
@@ -101,9 +102,10 @@ void decay_option_clicked(DecayOptionBox box, bool checked) {
       break;
   }
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   if (s.display_updating) return;
   if (preference) *preference = value;
-  s.decay_graph_valid = false;
+  v.decay_graph_valid = false;
   display_repeat_graph();
 }
 

@@ -14,6 +14,7 @@
 #include "display/repeat_series.h"
 #include "util/number_format.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <exception>
@@ -36,7 +37,7 @@ int32_t shown_window(const db::ReadingRecord& r, int32_t k) {
 }
 
 db::ReadingRecord& record(int32_t index) {
-  return display_state().display_readings.at(static_cast<size_t>(index));
+  return view::view_state().display_readings.at(static_cast<size_t>(index));
 }
 
 float& working(db::ReadingRecord& r, int32_t window) { return r.ReadingData.at(4, window); }
@@ -165,7 +166,7 @@ void drag(int16_t shift, float x, float y, double yp) {
 
 // The number of the current cell's repeats drawn in the graph, as the graph counts them.
 int32_t shown_repeat_count() {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   const bool skipped_shown = util::program_preferences().show_skipped_readings == 1;
   int32_t shown = 0;
   for (int32_t k = 1; k <= s.repeat_count; ++k) {
@@ -180,7 +181,7 @@ int32_t shown_repeat_count() {
 bool repeat_graph_plots_working_values() { return series_context().value_column() == 4; }
 
 void bring_repeat_into_view(int32_t r) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   RepeatEditorState& e = repeat_editor_state();
   if (r > 6) {
     e.HScroll_repeat.visible = true;
@@ -200,7 +201,7 @@ void bring_repeat_into_view(int32_t r) {
 
 void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t series,
                                   int32_t data_point) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   DecayEditState& d = decay_edit_state();
   display_controls().StatusBar_display[1] = "Group " + std::to_string(group);
   display_controls().StatusBar_display[2] = "Series " + std::to_string(series);
@@ -282,7 +283,7 @@ void Grapher32_data_MouseUp(int16_t /*button*/, int16_t /*shift*/, float /*x*/, 
     c.repeat.decay_save_enabled[b] = true;
   }
   if (GraphApi* g = data_graph()) g->ClearSavedGraphics();
-  display_state().decay_graph_valid = false;
+  view::view_state().decay_graph_valid = false;
   for (PanelApi* p : panels_in_use()) p->invalidate_drawings();
   display_repeat_graph();
 }
@@ -290,7 +291,7 @@ void Grapher32_data_MouseUp(int16_t /*button*/, int16_t /*shift*/, float /*x*/, 
 void display_edited_decay(int32_t index, float& mx, float& total_chargeability, int32_t& ierr) {
   ierr = 0;
   recalc_edit_decay_mx(index, mx, total_chargeability);
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   update_averages(s.current_plot_point, s.current_level);
   bool invalidated = false;
   for (PanelApi* p : panels_in_use()) {

@@ -7,6 +7,7 @@
 #include "geometry/sorted_electrodes.h"
 #include "processing/processing_state.h"
 #include "util/locale_numbers.h"
+#include "view/view_state.h"
 
 #include "errors/error_report.h"
 #include "progress/progress.h"
@@ -22,11 +23,11 @@ constexpr float kNone = -9999.0f;
 constexpr float kEmptyMin = 1e32f;
 constexpr float kEmptyMax = -1e32f;
 
-void empty_ranges(ValueRange* ranges, size_t count) {
+void empty_ranges(view::ValueRange* ranges, size_t count) {
   for (size_t k = 0; k < count; ++k) ranges[k] = {kEmptyMin, kEmptyMax};
 }
 
-void widen(ValueRange& range, float value) {
+void widen(view::ValueRange& range, float value) {
   range.min = std::min(range.min, value);
   range.max = std::max(range.max, value);
 }
@@ -45,7 +46,7 @@ CellKeys keys_of(const db::ReadingRecord& first) {
 }
 
 struct OrderBuild {
-  CellOrder* order;
+  view::CellOrder* order;
   geometry::SortedElectrodeList list;
   double scale1, scale2;
 };
@@ -53,7 +54,7 @@ struct OrderBuild {
 // The four orders under construction, in the order cells are inserted into them.
 class OrderBuilder {
  public:
-  explicit OrderBuilder(DisplayState& s)
+  explicit OrderBuilder(view::ViewState& s)
       : builds_{{{&s.point_order, {}, 100, 10},
                  {&s.level_order, {}, 10, 100},
                  {&s.difference_order, {}, 100, 10},
@@ -78,7 +79,7 @@ class OrderBuilder {
       // The diagonal orders of gradient and TEM displays hold the level order's keys.
       const bool swapped = level_keys_only && i >= 2;
       const double scale1 = swapped ? 10 : b.scale1, scale2 = swapped ? 100 : b.scale2;
-      CellOrder& order = *b.order;
+      view::CellOrder& order = *b.order;
       const size_t needed = static_cast<size_t>(b.list.count) + 1;
       if (order.keys.size() < needed) order.keys.resize(needed);
       if (order.first_readings.size() < needed) order.first_readings.resize(needed);
@@ -107,7 +108,7 @@ int32_t recordset_survey_type(std::optional<int32_t>& cached) {
   return *cached;
 }
 
-void reset_cells(DisplayState& s) {
+void reset_cells(view::ViewState& s) {
   for (int32_t l = 1; l <= s.level_count; ++l)
     for (int32_t p = 1; p <= s.plot_point_count; ++p) {
       s.cell_reading_range(l, p, 1) = -1;
@@ -119,13 +120,13 @@ void reset_cells(DisplayState& s) {
   empty_ranges(s.value_ranges.data(), s.value_ranges.size());
 }
 
-float em_point_sd(const DisplayState& s, int32_t p) {
+float em_point_sd(const view::ViewState& s, int32_t p) {
   const auto index = static_cast<size_t>(p);
   if (index >= s.em_point_values.size() || s.em_point_values[index].empty()) return -1e32f;
   return static_cast<float>(s.em_point_values[index][0]);
 }
 
-void build_cells(DisplayState& s) {
+void build_cells(view::ViewState& s) {
   OrderBuilder orders(s);
   std::optional<int32_t> survey_type;
   int32_t open_first = 0, open_point = 0, open_level = 0;
@@ -164,7 +165,7 @@ void build_cells(DisplayState& s) {
 }  // namespace
 
 void update_data_ranges() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   empty_ranges(s.value_ranges.data(), s.value_ranges.size());
   for (int32_t p = 1; p <= s.plot_point_count; ++p)
     for (int32_t l = 1; l <= s.level_count; ++l)
@@ -195,20 +196,21 @@ void update_data_ranges() {
 
 void generate_display_data() {
   DisplayState& s = display_state();
-  if (s.level_count == 0 || s.plot_point_count == 0) return;
+  view::ViewState& v = view::view_state();
+  if (v.level_count == 0 || v.plot_point_count == 0) return;
   kestrine::progress::BusyScope busy;
   try {
-    for (CellOrder* order : {&s.point_order, &s.level_order, &s.difference_order, &s.sum_order})
+    for (view::CellOrder* order : {&v.point_order, &v.level_order, &v.difference_order, &v.sum_order})
       order->count = 0;
-    reset_cells(s);
-    s.current_plot_point = s.current_level = -1;
+    reset_cells(v);
+    v.current_plot_point = v.current_level = -1;
     s.crossplot_current = s.crossplot_point_current = false;
     {
       UpdatingScope updating;
-      build_cells(s);
+      build_cells(v);
     }
     processing::processing_state().site_map.site_map_drawn = 0;
-    s.decay_graph_valid = false;
+    v.decay_graph_valid = false;
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occured while generating data: ", error);
   }

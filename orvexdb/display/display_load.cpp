@@ -14,6 +14,7 @@
 #include "util/event_pump.h"
 #include "util/locale_numbers.h"
 #include "util/sorted_search.h"
+#include "view/view_state.h"
 
 #include "base/scoped_flag.h"
 #include "dao/dao.h"
@@ -87,7 +88,7 @@ void apply_window_set(db::ReadingRecord& r, WindowSetLookup& lookup) {
   r.TimeWindowsName = set->name;
   NodeDisplayState& n = node_display_state();
   if (n.current_window_set_id == r.TimeWindows) return;
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   s.current_window_count = set->windows;
   s.current_window_centres.assign(1, 0.0f);
   s.current_window_widths.assign(1, 0.0f);
@@ -118,7 +119,7 @@ void correct_extent(double& lo, double& hi) {
 }
 
 void size_tables(int32_t n) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   const int32_t levels = s.level_count, points = s.plot_point_count;
   s.display_readings.assign(static_cast<size_t>(n) + 1, db::ReadingRecord{});
   s.reading_cell.assign(static_cast<size_t>(n) + 1, {0, 0, 0});
@@ -128,7 +129,7 @@ void size_tables(int32_t n) {
   s.csem_cell_values.resize(levels, points, 4, 0.0f);
   s.window_cell_counts.resize(levels, points, std::max(0, s.max_window_count), 0);
   s.window_cell_values.resize(levels, points, std::max(0, s.max_window_count), 0.0f);
-  for (CellOrder* order : {&s.point_order, &s.level_order, &s.difference_order, &s.sum_order}) {
+  for (view::CellOrder* order : {&s.point_order, &s.level_order, &s.difference_order, &s.sum_order}) {
     order->positions.assign(static_cast<size_t>(n) + 1, 0);
     order->first_readings.assign(static_cast<size_t>(n) + 1, 0);
     order->keys.assign(static_cast<size_t>(n) + 1, std::array<double, 6>{});
@@ -142,6 +143,7 @@ void hide_decay_edit_buttons() { display_controls().decay_edit_buttons_visible.f
 
 void clear_graphics_display() {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   if (processing::DatabaseForm* form = processing::processing_state().database_form) {
     using processing::FormControl;
     form->clear_cells(FormControl::Grid_station_values);
@@ -155,12 +157,12 @@ void clear_graphics_display() {
   for (int32_t i = 0; i < s.panel_count && i < static_cast<int32_t>(panels.size()); ++i)
     panels[static_cast<size_t>(i)]->ClearPsueodosectionDisplay();
   processing::processing_state().site_map.site_map_drawn = 0;
-  s.decay_graph_valid = false;
-  s.decay_graph_skip_details = false;
+  v.decay_graph_valid = false;
+  v.decay_graph_skip_details = false;
 }
 
 void set_pseudosection_extents() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   const auto& p = s.display_plot_points;
   const auto& l = s.display_levels;
   const int32_t np = s.plot_point_count, nl = s.level_count;
@@ -186,6 +188,7 @@ void set_pseudosection_extents() {
 
 void load_display_data() {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   NodeDisplayState& n = node_display_state();
   DisplayControls& c = n.controls;
   // A user action during one of the load's yields must not start a second load.
@@ -197,7 +200,7 @@ void load_display_data() {
   n.decay_edit_pending.assign(1, false);
   n.decay_drag_state = -1;
   hide_decay_edit_buttons();
-  if (s.display_survey_type == -1 || s.level_count == 0 || s.plot_point_count == 0) return;
+  if (v.display_survey_type == -1 || v.level_count == 0 || v.plot_point_count == 0) return;
 
   const kestrine::base::ScopedFlag running(n.load_running);
   QuietTrace trace("load_display_data");
@@ -205,8 +208,8 @@ void load_display_data() {
   try {
     kestrine::progress::BusyScope busy;
     util::yield_to_events();
-    build_display_data_query(s.display_where_clause);
-    s.display_reading_count = 0;
+    build_display_data_query(v.display_where_clause);
+    v.display_reading_count = 0;
     c.Text_data_count.clear();
     db::CurrentReadingDataset& copy = db::current_reading_dataset();
     if (copy.is_open) {
@@ -215,9 +218,9 @@ void load_display_data() {
     }
     if (db::cur_reading_table_exists() == 0) processing::create_current_reading_table(copy.node_id);
     const std::string sql =
-        "Select * FROM [CurReading] WHERE " + s.display_where_clause +
+        "Select * FROM [CurReading] WHERE " + v.display_where_clause +
         " ORDER BY PseudoDepth,PlotPoint" +
-        (s.display_survey_type == 9 || s.display_survey_type == 10 ? ",Component"
+        (v.display_survey_type == 9 || v.display_survey_type == 10 ? ",Component"
                                                                    : ",ReadingDateTime;");
     kestrine::dao::layer_state().current_sql = sql;
     copy.recordset = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
@@ -229,8 +232,8 @@ void load_display_data() {
       util::yield_to_events();
       return;
     }
-    s.loaded_survey_type = rs.Fields("SurveyType").value().as_long();
-    s.loaded_data_type = rs.Fields("DataType").value().as_long();
+    v.loaded_survey_type = rs.Fields("SurveyType").value().as_long();
+    v.loaded_data_type = rs.Fields("DataType").value().as_long();
     rs.MoveLast();
     const int32_t rows = static_cast<int32_t>(rs.RecordCount());
     n.tem_max_samples = 0;
@@ -241,21 +244,21 @@ void load_display_data() {
 
     WindowSetLookup window_sets;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-      const int32_t i = s.display_reading_count + 1;
+      const int32_t i = v.display_reading_count + 1;
       bool repaired = false;
-      db::ReadingRecord r = display_reading_from_row(rs, s.display_survey_type, repaired);
+      db::ReadingRecord r = display_reading_from_row(rs, v.display_survey_type, repaired);
       if (repaired) ++repaired_rows;
       apply_window_set(r, window_sets);
-      s.reading_cell[static_cast<size_t>(i)][1] =
-          axis_index(s.display_plot_points, s.plot_point_count,
+      v.reading_cell[static_cast<size_t>(i)][1] =
+          axis_index(v.display_plot_points, v.plot_point_count,
                      util::round_half_even(r.PlotPoint * 100) / 100);
-      s.reading_cell[static_cast<size_t>(i)][2] =
-          axis_index(s.display_levels, s.level_count, r.PseudoDepth);
-      if (static_cast<size_t>(i) >= s.display_readings.size())
-        s.display_readings.resize(static_cast<size_t>(i) + 1);
-      if (static_cast<size_t>(i) >= s.reading_cell.size()) s.reading_cell.resize(i + 1);
-      s.display_readings[static_cast<size_t>(i)] = std::move(r);
-      s.display_reading_count = i;
+      v.reading_cell[static_cast<size_t>(i)][2] =
+          axis_index(v.display_levels, v.level_count, r.PseudoDepth);
+      if (static_cast<size_t>(i) >= v.display_readings.size())
+        v.display_readings.resize(static_cast<size_t>(i) + 1);
+      if (static_cast<size_t>(i) >= v.reading_cell.size()) v.reading_cell.resize(i + 1);
+      v.display_readings[static_cast<size_t>(i)] = std::move(r);
+      v.display_reading_count = i;
       if (i % 100 == 0) util::yield_to_events();
     }
     if (repaired_rows > 0)
@@ -267,8 +270,8 @@ void load_display_data() {
     const auto& panels = c.panels;
     for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p)
       panels[static_cast<size_t>(p)]->set_pseudosection_display_scale();
-    c.Text_data_count = std::to_string(s.display_reading_count);
-    if (s.display_survey_type == 4 && n.services.update_em_averages)
+    c.Text_data_count = std::to_string(v.display_reading_count);
+    if (v.display_survey_type == 4 && n.services.update_em_averages)
       n.services.update_em_averages(0, copy.node_id);
     if (n.services.generate_display_data) n.services.generate_display_data();
     // A colour range taken from the data follows the data just loaded.
@@ -278,8 +281,8 @@ void load_display_data() {
     }
     if (c.Check_display_value || c.Check_show_links_0)
       processing::processing_state().site_map.site_map_drawn = 0;
-    s.decay_graph_valid = false;
-    s.decay_graph_skip_details = false;
+    v.decay_graph_valid = false;
+    v.decay_graph_skip_details = false;
     if (n.services.refresh_database_display) n.services.refresh_database_display(true);
     trace.finish();
   } catch (const std::exception& error) {

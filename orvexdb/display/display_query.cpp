@@ -1,9 +1,9 @@
 #include "display/display_query.h"
 
 #include "db/db_helpers.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "dao/dao_value.h"
 
@@ -55,7 +55,7 @@ std::string component_condition(int32_t code) {
 }  // namespace
 
 void build_display_data_query(std::string& chSQLQ) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   const DisplayControls& c = display_controls();
   std::string q;
   if (s.display_survey_type >= 0)

@@ -14,6 +14,7 @@
 #include "processing/processing_state.h"
 #include "processing/plan_canvas.h"
 #include "processing/site_map_drawing.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -39,13 +40,14 @@ PanelApi* panel(int32_t index) {
 // section's range while "Display value" is ticked.
 void follow_active_colour_section() {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   PanelApi* active = panel(s.active_panel_index);
   if (!active) return;
   const int32_t section = active->colour_section();
-  if (section == s.display_colour_section) return;
-  s.display_colour_section = section;
-  active->get_display_index_and_range(s.display_colour_index, s.display_range_min,
-                                      s.display_range_max);
+  if (section == v.display_colour_section) return;
+  v.display_colour_section = section;
+  active->get_display_index_and_range(v.display_colour_index, v.display_range_min,
+                                      v.display_range_max);
   if (display_controls().Check_display_value)
     processing::processing_state().site_map.site_map_drawn = 0;
 }
@@ -71,6 +73,7 @@ void draw_site_map() {
 
 void refresh_display_pseudosection(bool update_grid, int32_t& status) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   NodeDisplayState& n = node_display_state();
   const DisplayControls& c = n.controls;
   status = 0;
@@ -80,7 +83,7 @@ void refresh_display_pseudosection(bool update_grid, int32_t& status) {
     if (!p) continue;
     p->set_doApplyMask(c.Check_apply_mask);
     int32_t panel_status = 0;
-    p->update_pseudosection_display(update_grid, s.current_plot_point, s.current_level,
+    p->update_pseudosection_display(update_grid, v.current_plot_point, v.current_level,
                                     panel_status);
     if (status == 0) status = panel_status;
   }
@@ -130,7 +133,7 @@ void refresh_database_display(bool update_grid) {
 }
 
 void update_display() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   update_averages(s.current_plot_point, s.current_level);
   update_data_ranges();
@@ -162,6 +165,7 @@ int32_t find_node_with_data() {
 
 void reset_database_display(int32_t& status) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   NodeDisplayServices& services = node_display_state().services;
   if (s.node_display_busy) return;
   kestrine::progress::BusyScope busy;
@@ -169,12 +173,12 @@ void reset_database_display(int32_t& status) {
   if (services.load_survey_tree) services.load_survey_tree(status);
   dbmaint::update_node_data_counts();
   processing::processing_state().site_map.data.is_valid = 0;
-  s.current_node = -1;
+  v.current_node = -1;
   const int32_t node = find_node_with_data();
   // Without a node holding data nothing is shown, so nothing is highlighted.
   if (node < 1) return;
   display_data_for_node_on_form(node, false, status);
-  if (services.highlight_node) services.highlight_node(s.current_node);
+  if (services.highlight_node) services.highlight_node(v.current_node);
 }
 
 void apply_mask_clicked() {

@@ -1,209 +1,34 @@
-// What the main window displays, kept in one place: the display selection, the display
-// readings, the two axes, the display grid and its tables, the current point and repeat,
-// the panel settings, the up-to-date flags and the saved selection. One instance lives
-// from start-up to exit, reached through display_state(); reset_display_state() gives
-// the start-up values.
-//
-// The state is a plain data model defined in this header alone, so that the processing
-// layer (the site map and the level points read it) and the display layer above it (which
-// fills it) share the one instance without a link-time dependency on each other.
-//
-// Tables indexed from 1 in the window's terms keep an unused entry 0, so index k of the
-// window is element k here. The site map's own flags (its lists built, its picture drawn)
-// live with its data in processing/site_map_data.h.
+// What only the display windows keep: the panel settings, the CSEM selectors and the
+// windows' up-to-date and busy flags. The view model they show (the display selection,
+// the display readings, the axes, the display grid and its colouring, the current point
+// and repeat) is view/view_state.h, which the layers below the display read as well. One
+// instance lives from start-up to exit, reached through display_state();
+// reset_display_state() gives the start-up values.
 #pragma once
-
-#include "base/scoped_flag.h"
-#include "db/reading_record.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace orvex::display {
 
-// A navigation order of the non-empty cells of the display grid.
-struct CellOrder {
-  int32_t count = 0;
-  // Entries 1..count by columns 1..5 (sort keys in 1 and 2; 3 to 5 are 0).
-  std::vector<std::array<double, 6>> keys;
-  // Entries 1..count: the display reading that starts the entry's cell.
-  std::vector<int32_t> first_readings;
-  // Indexed by display reading 1..n: the entry number of a cell's first reading.
-  std::vector<int32_t> positions;
-};
-
-// The display selection kept by value across a fresh display of a node.
-struct SavedDisplaySelection {
-  int32_t saved_view = 0;
-  int32_t saved_coordinates = 0;
-  int32_t saved_survey_type = -1;
-  double saved_plot_point = 0;
-  double saved_level = 0;
-  int32_t saved_reading_sense = -999;
-  std::array<std::string, 2> saved_tx_lines;
-  std::array<std::string, 2> saved_rx_lines;
-  double saved_rx_dipole = 0;
-  int32_t saved_time_windows = 0;
-  std::string saved_file_name;
-};
-
-// A minimum and maximum of one displayed quantity; no data while min is not below max.
-struct ValueRange {
-  float min = 0;
-  float max = 0;
-};
-
-// Three-dimensional table [i][j][k] with every index from 0, so 1-based indexes fit.
-template <typename T>
-struct Table3 {
-  int32_t n1 = 0, n2 = 0, n3 = 0;
-  std::vector<T> values;
-  void resize(int32_t a, int32_t b, int32_t c, T fill) {
-    n1 = a + 1, n2 = b + 1, n3 = c + 1;
-    values.assign(static_cast<size_t>(n1) * static_cast<size_t>(n2) * static_cast<size_t>(n3),
-                  fill);
-  }
-  T& operator()(int32_t i, int32_t j, int32_t k) {
-    return values[(static_cast<size_t>(i) * static_cast<size_t>(n2) + static_cast<size_t>(j)) *
-                      static_cast<size_t>(n3) +
-                  static_cast<size_t>(k)];
-  }
-  const T& operator()(int32_t i, int32_t j, int32_t k) const {
-    return const_cast<Table3&>(*this)(i, j, k);
-  }
-  void clear() { *this = Table3{}; }
-};
-
-// The count slots whose grid-wide maxima cell_count_maxima holds, in its order.
-inline constexpr std::array<int32_t, 8> count_maximum_slots = {13, 14, 16, 19, 21, 22, 23, 24};
-// Position of a count slot in cell_count_maxima, or -1 for a slot without a maximum.
-inline int32_t count_maximum_position(int32_t slot) {
-  for (size_t i = 0; i < count_maximum_slots.size(); ++i)
-    if (count_maximum_slots[i] == slot) return static_cast<int32_t>(i);
-  return -1;
-}
-
 struct DisplayState {
-  // ---- display selection ----
-  int32_t display_survey_type = -1;  // SurveyType code; -1 none
-  int32_t display_data_type = 1;     // 1 time domain, 2 frequency domain
-  int32_t selected_frequency_index = 0;
-  double selected_frequency = 0;
-  std::array<std::string, 2> selected_tx_lines;  // Tx line, Tx2 line; empty means all
-  std::array<std::string, 2> selected_rx_lines;  // Rx line, Rx2 line
-  std::array<int32_t, 2> selected_tx_line_indices{-1, -1};
-  std::array<int32_t, 2> selected_rx_line_indices{-1, -1};
-  // ReadingSense value, TEM gain, or component code (1 Ex, 2 Ey, 3 Ez, 4 ETotal, 0
-  // other); -999 for "All".
-  int32_t selected_reading_sense = -999;
-  int32_t selected_rx_dipole_index = -1;  // 0 "All Dipoles"
-  double selected_rx_dipole = 0;
-  int32_t display_component = -1;
-  std::string display_component_text;
-  int32_t selected_time_windows_index = -1;
-  int32_t selected_time_windows = 0;  // window-set ID, 0 all
-  int32_t selected_file_index = -1;
-  std::string selected_file_name;
-  int32_t selected_file_id = -1;    // -1 all
-  int32_t display_coordinates = 0;  // 0 "Local Grid", 1 "Map coordinates"
-  int32_t display_view = 0;         // 0 plan, 1 decay graph, 2 data list
-  int32_t cr_plot_mode = 0;
-  int32_t diagonal_highlight_mode = 0;  // 0 Same Tx, 1 Same Rx, 2 Same Tx/Rx, 3 None
-  int32_t hide_plot_points = 0;
-  std::string display_where_clause;
-
-  // ---- display readings (entry 0 unused) ----
-  std::vector<db::ReadingRecord> display_readings{db::ReadingRecord{}};
-  int32_t display_reading_count = 0;
-  int32_t loaded_survey_type = 0;
-  int32_t loaded_data_type = 0;
-  int32_t current_window_count = 0;
-  std::vector<float> current_window_centres{0.0f};
-  std::vector<float> current_window_widths{0.0f};
-  int32_t max_window_count = 0;
-
-  // ---- axes (entry 0 unused) ----
-  std::vector<double> display_plot_points{0.0};
-  std::vector<double> display_levels{0.0};
-  int32_t plot_point_count = 0;
-  int32_t level_count = 0;
-  double pseudosection_x_min = 0, pseudosection_x_max = 0;
-  double pseudosection_y_min = 0, pseudosection_y_max = 0;
-  double pseudosection_x_scale = 0, pseudosection_y_scale = 0;
-
-  // ---- display grid ----
-  // Per reading: [1] plot-point index, [2] level index, -1 when off the axis.
-  std::vector<std::array<int32_t, 3>> reading_cell{{0, 0, 0}};
-  Table3<int32_t> cell_reading_range;    // level, plot point, 1 first / 2 last (-1 empty)
-  Table3<float> cell_values;             // level, plot point, slot 0..36
-  std::vector<int32_t> csem_cell_count;  // level * (P + 1) + plot point
-  Table3<float> csem_cell_values;        // level, plot point, slot 0..4
-  Table3<int32_t> window_cell_counts;    // level, plot point, window 0..W
-  Table3<float> window_cell_values;
-  // Grid-wide maxima of the count slots 13, 14, 16, 19, 21, 22, 23 and 24 (in that order,
-  // see count_maximum_slots), raised by the cell and level averages.
-  std::array<int32_t, 8> cell_count_maxima{};
-  // Per plot point 1..P by column 0..m.
-  std::vector<std::vector<double>> em_point_values;
-  CellOrder point_order, level_order, difference_order, sum_order;
-  std::array<ValueRange, 13> value_ranges{};
-  std::array<ValueRange, 5> csem_value_ranges{};
-  std::array<ValueRange, 13> window_value_ranges{};
-
-  // ---- current point and repeat ----
-  int32_t current_plot_point = -1;
-  int32_t current_level = -1;
-  int32_t repeat_count = 0;
-  std::vector<std::array<int32_t, 4>> repeat_list{{0, 0, 0, 0}};
-  int32_t current_repeat = 0;
-
   // ---- panels and colours ----
   int32_t panel_count = 0;
   int32_t active_panel_index = 0;
-  int32_t display_colour_section = 0;
-  int32_t display_colour_index = 0;
-  float display_range_min = 0;
-  float display_range_max = 0;
   int32_t display_window_index = 0;
   int32_t display_csem_slot = 0;
   std::array<int32_t, 33> colour_section_display_mode{};
-  float dot_size = 10;
 
   // ---- flags (true is -1) ----
   bool display_updating = false;
   bool node_display_busy = false;
   bool restoring_selections = false;
-  bool decay_graph_valid = false;
-  bool decay_graph_skip_details = false;
   bool crossplot_current = false;
   bool crossplot_point_current = false;
   bool line_stats_open = false;
-  bool em_inversion_config_open = false;
-  // While set, the change, click and scroll handlers of the windows' controls return at
-  // once: code is setting a control's value itself.
-  bool control_event_guard = false;
-
-  SavedDisplaySelection saved_display_selection;
-  // The survey-tree index of the node on display; -1 shows the next node asked for
-  // again, even the same one.
-  int32_t current_node = -1;
 };
 
-inline DisplayState& display_state() {
-  static DisplayState state;
-  return state;
-}
-
-inline void reset_display_state() { display_state() = DisplayState{}; }
-
-// Sets control_event_guard while a window fills its own controls and clears it on every
-// way out, so that a failure while filling cannot leave the handlers switched off.
-class ControlEventGuardScope : public kestrine::base::ScopedFlag {
- public:
-  ControlEventGuardScope() : ScopedFlag(display_state().control_event_guard) {}
-};
+DisplayState& display_state();
+void reset_display_state();
 
 }  // namespace orvex::display

@@ -1,11 +1,11 @@
 // The panel's profile graph as a multi-channel EM profile: one line per time window
 // across the plot points of the line.
-#include "display/display_state.h"
 #include "display/pseudosection_panel.h"
 #include "errors/error_report.h"
 #include "util/axis_steps.h"
 #include "util/program_preferences.h"
 #include "util/series_colours.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <exception>
@@ -45,7 +45,7 @@ float widened(float step, float lo, float hi) {
 void PseudosectionPanel::display_em_profile() {
   if (!ip_graph_) return;
   GraphApi& g = *ip_graph_;
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   const auto& prefs = util::program_preferences();
   try {
     const int32_t np = s.plot_point_count;

@@ -8,6 +8,7 @@
 #include "util/number_format.h"
 #include "util/program_preferences.h"
 #include "util/text_tokens.h"
+#include "view/view_state.h"
 
 #include "base/text.h"
 #include "errors/error_report.h"
@@ -38,13 +39,13 @@ bool in_use(const db::ReadingRecord& r) {
 
 // The plot-point and level indexes of display reading i.
 std::array<int32_t, 2> cell_of(int32_t i) {
-  const auto& cells = display_state().reading_cell;
+  const auto& cells = view::view_state().reading_cell;
   if (i < 0 || static_cast<size_t>(i) >= cells.size()) return {-1, -1};
   return {cells[static_cast<size_t>(i)][1], cells[static_cast<size_t>(i)][2]};
 }
 
 double level_depth(int32_t level) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   return level >= 1 && level <= s.level_count ? s.display_levels[static_cast<size_t>(level)] : 0;
 }
 
@@ -122,7 +123,7 @@ std::string crossplot_setting_text(const CrossplotState& s) {
 void LineStatistics::load() {
   CrossplotState& c = crossplot_state();
   DisplayState& d = display_state();
-  const int32_t current = d.selected_rx_dipole_index;
+  const int32_t current = view::view_state().selected_rx_dipole_index;
   if (current >= 1 && current <= node_display_state().rx_dipole_count) {
     c.dipole_index = current;
     c.dipole_size = size_or_default(rx_dipole_size(current));
@@ -185,16 +186,17 @@ void LineStatistics::update_plot() {
 
 void LineStatistics::generate_crossplot() {
   DisplayState& d = display_state();
+  view::ViewState& v = view::view_state();
   CrossplotState& c = crossplot_state();
   if (d.node_display_busy) return;
   try {
     graph_.ClearAll();
-    if (d.plot_point_count <= 0 || d.level_count <= 0 || c.left_quantity < 0 ||
+    if (v.plot_point_count <= 0 || v.level_count <= 0 || c.left_quantity < 0 ||
         c.right_quantity < 0)
       return;
 
     // 1. Collect the points.
-    const int32_t n = d.display_reading_count;
+    const int32_t n = v.display_reading_count;
     c.reading_index.assign(static_cast<size_t>(n) + 1, 0);
     c.point_values.assign(static_cast<size_t>(n) + 1, {0, 0});
     c.point_count = 0;
@@ -203,13 +205,13 @@ void LineStatistics::generate_crossplot() {
     double x_min = by_station ? 1e32 : 0, x_max = by_station ? -1e32 : 0;
     // The current plot point, for the spread filter; when the display has none (its
     // index is -1 after the display data were regenerated) no spread filter applies.
-    const bool current_known = d.current_plot_point >= 1 && d.current_plot_point <= d.plot_point_count;
+    const bool current_known = v.current_plot_point >= 1 && v.current_plot_point <= v.plot_point_count;
     const double current_position =
-        current_known ? d.display_plot_points[static_cast<size_t>(d.current_plot_point)] : 0;
+        current_known ? v.display_plot_points[static_cast<size_t>(v.current_plot_point)] : 0;
     const float chosen_dipole = static_cast<float>(rx_dipole_size(c.dipole_index));
     bool first = true;
     for (int32_t i = 1; i <= n; ++i) {
-      const db::ReadingRecord& r = d.display_readings[static_cast<size_t>(i)];
+      const db::ReadingRecord& r = v.display_readings[static_cast<size_t>(i)];
       if (!in_use(r)) continue;
       const std::optional<float> left = crossplot_value(r, c.left_quantity);
       const std::optional<float> right =
@@ -247,7 +249,7 @@ void LineStatistics::generate_crossplot() {
       ++c.point_count;
       c.reading_index[static_cast<size_t>(c.point_count)] = i;
       c.point_values[static_cast<size_t>(c.point_count)] = {*left, *right};
-      if (plot_index == d.current_plot_point && level_index == d.current_level)
+      if (plot_index == v.current_plot_point && level_index == v.current_level)
         current_plot = c.point_count;
     }
     if (c.point_count == 0) return;
@@ -272,7 +274,7 @@ void LineStatistics::generate_crossplot() {
         c.plot_data.at(1, k) = values[1];
       } else {
         const int32_t level_index = cell_of(i)[1];
-        const double position = by_station ? d.display_readings[static_cast<size_t>(i)].PlotPoint
+        const double position = by_station ? v.display_readings[static_cast<size_t>(i)].PlotPoint
                                             : level_index > 0 ? level_depth(level_index)
                                                               : 0.0;
         c.plot_data.at(0, k) = position;
@@ -331,13 +333,14 @@ void LineStatistics::generate_crossplot() {
 
 void LineStatistics::select_crossplot_point() {
   DisplayState& d = display_state();
+  view::ViewState& v = view::view_state();
   CrossplotState& c = crossplot_state();
   if (d.node_display_busy || !d.crossplot_current) return;
   try {
     int32_t found = 0;
     for (int32_t k = 1; k <= c.point_count; ++k) {
       const auto [plot_index, level_index] = cell_of(c.reading_index.at(static_cast<size_t>(k)));
-      if (plot_index == d.current_plot_point && level_index == d.current_level) found = k;
+      if (plot_index == v.current_plot_point && level_index == v.current_level) found = k;
     }
     if (found > 0) {
       graph_.select_point(1, 1, found);
@@ -401,7 +404,7 @@ void LineStatistics::hide_masked_clicked(bool ticked) {
 
 void LineStatistics::mask_button(int32_t n) {
   CrossplotState& c = crossplot_state();
-  DisplayState& d = display_state();
+  view::ViewState& d = view::view_state();
   double value = 0;
   if (n == 0 || n == 1) {
     const std::string text(
@@ -446,7 +449,7 @@ void LineStatistics::mouse_moved(int32_t in_view, double xp, double yp) {
 
 void LineStatistics::point_selected(int32_t data_point) {
   const CrossplotState& c = crossplot_state();
-  DisplayState& d = display_state();
+  view::ViewState& d = view::view_state();
   if (c.point_count == 0 || c.left_quantity < 0 || c.right_quantity < 0) return;
   if (data_point < 1 || data_point > c.point_count) return;
   const auto [plot_index, level_index] =

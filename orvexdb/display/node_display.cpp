@@ -17,6 +17,7 @@
 #include "processing/processing_state.h"
 #include "processing/site_map_data.h"
 #include "processing/working_copy.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"
@@ -72,6 +73,7 @@ void fill_node_frame(Recordset& row) {
 
 void set_panels_and_view(int32_t num_data) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   DisplayControls& c = display_controls();
   for (int32_t i = 0; i < s.panel_count && i < static_cast<int32_t>(c.panels.size()); ++i)
     c.panels[static_cast<size_t>(i)]->set_enabled(num_data > 0);
@@ -82,7 +84,7 @@ void set_panels_and_view(int32_t num_data) {
     c.Splitter_plot_display_visible = false;
   }
   if (c.Combo_view.count() > 0) c.Combo_view.select(0);
-  s.display_view = std::max(0, c.Combo_view.index());
+  v.display_view = std::max(0, c.Combo_view.index());
 }
 
 void fill_counts_and_files(int32_t node_index, bool has_row) {
@@ -110,7 +112,7 @@ void fill_counts_and_files(int32_t node_index, bool has_row) {
 }
 
 void show_node(int32_t node_index, bool caller_refreshes, int32_t& status) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   const processing::NodeTree* tree = node_display_state().tree;
   s.display_reading_count = 0;
@@ -183,7 +185,7 @@ void initialise_display_controls() {
     for (const char* mode : {"Same Tx", "Same Rx", "Same Tx/Rx", "None"})
       c.Combo_display_diagonal.add(mode);
     // The list shows the highlight in force; choosing it again redraws nothing.
-    const int32_t mode = display_state().diagonal_highlight_mode;
+    const int32_t mode = view::view_state().diagonal_highlight_mode;
     if (mode >= 0 && mode < c.Combo_display_diagonal.count()) c.Combo_display_diagonal.select(mode);
   }
   install_selection_handlers();
@@ -192,7 +194,8 @@ void initialise_display_controls() {
 
 void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status) {
   DisplayState& s = display_state();
-  if (node_index == s.current_node || s.node_display_busy) return;
+  view::ViewState& v = view::view_state();
+  if (node_index == v.current_node || s.node_display_busy) return;
   s.node_display_busy = true;
   {
     QuietTrace trace("display_data_for_node_on_form");

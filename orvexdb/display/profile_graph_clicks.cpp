@@ -7,6 +7,7 @@
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "debuglog/ignore_failure.h"
@@ -49,11 +50,12 @@ bool store_flag(int32_t reading_id, const char* column, bool on) {
 
 void switch_flag(int32_t row, bool res) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   s.display_updating = true;
   try {
-    const auto& entry = s.repeat_list.at(static_cast<size_t>(row));
-    if (row < 1 || row > s.repeat_count) throw std::out_of_range("repeat row");
-    db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(entry[1]));
+    const auto& entry = v.repeat_list.at(static_cast<size_t>(row));
+    if (row < 1 || row > v.repeat_count) throw std::out_of_range("repeat row");
+    db::ReadingRecord& r = v.display_readings.at(static_cast<size_t>(entry[1]));
     int16_t& flag = res ? r.UseRes : r.UseIP;
     const int16_t before = flag;
     flag = before != 0 ? 0 : -1;
@@ -90,7 +92,7 @@ void Grapher_res_MouseMove(int16_t, int16_t, float, float, int32_t, double xp, d
 
 void Grapher_mx_MouseMove(int16_t, int16_t, float, float, int32_t, double xp, double yp, double,
                           double) {
-  show_cursor(display_state().display_data_type == 2 ? "Phz" : "Mx", xp, yp);
+  show_cursor(view::view_state().display_data_type == 2 ? "Phz" : "Mx", xp, yp);
 }
 
 void Grapher_res_PointSelected(int32_t, int32_t, int32_t, int32_t data_point) {

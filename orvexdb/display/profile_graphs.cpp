@@ -3,6 +3,7 @@
 #include "display/display_state.h"
 #include "display/pseudosection_panel.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +28,14 @@ int32_t log_axis(int32_t colour_index) {
 }  // namespace
 
 void PseudosectionPanel::current_point_line(GraphApi& g) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   const double x = s.display_plot_points.at(static_cast<size_t>(panel_plot_point));
   g.DrawLine(x, g.axis(GraphAxis::YMin), x, g.axis(GraphAxis::YMax), kBlue, 2);
   g.DrawGraphics();
 }
 
 void PseudosectionPanel::draw_ip_profile(int32_t& status) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (!ip_graph_) return;
   if (s.plot_point_count == 0 || s.level_count == 0 ||
       s.pseudosection_x_min >= s.pseudosection_x_max)
@@ -107,11 +108,12 @@ void PseudosectionPanel::draw_ip_profile(int32_t& status) {
 // at its (flipped) time or frequency, coloured by its value.
 void PseudosectionPanel::draw_csem_windows(GraphApi& g, int32_t level, int32_t n) {
   const DisplayState& s = display_state();
+  const view::ViewState& v = view::view_state();
   auto reading_at = [&](int32_t i) -> const db::ReadingRecord& {
-    return s.display_readings.at(static_cast<size_t>(first_reading(level, i)));
+    return v.display_readings.at(static_cast<size_t>(first_reading(level, i)));
   };
   int32_t w_max = 0;
-  for (int32_t i = 1; i <= s.plot_point_count; ++i)
+  for (int32_t i = 1; i <= v.plot_point_count; ++i)
     if (first_reading(level, i) >= 1) w_max = std::max(w_max, reading_at(i).NumSamples);
   if (w_max == 0 || n == 0) return;
   csem_profile_points.assign(static_cast<size_t>(n) + 1, 0);
@@ -143,12 +145,12 @@ void PseudosectionPanel::draw_csem_windows(GraphApi& g, int32_t level, int32_t n
   };
   float f_lo = 1e32f, f_hi = -1e32f, v_lo = 1e32f, v_hi = -1e32f;
   int32_t k = 0;
-  for (int32_t i = 1; i <= s.plot_point_count; ++i) {
+  for (int32_t i = 1; i <= v.plot_point_count; ++i) {
     if (first_reading(level, i) < 1) continue;
     ++k;
     const auto& r = reading_at(i);
     csem_profile_points[static_cast<size_t>(k)] = i;
-    csem_profile_data.at(0, k) = s.display_plot_points[static_cast<size_t>(i)];
+    csem_profile_data.at(0, k) = v.display_plot_points[static_cast<size_t>(i)];
     for (int32_t w = 1; w <= windows_of(r); ++w) {
       const float f = r.ReadingData.at(1, w);
       csem_profile_data.at(w, k) = f;
@@ -175,7 +177,7 @@ void PseudosectionPanel::draw_csem_windows(GraphApi& g, int32_t level, int32_t n
   }
   const bool own_scale = s.display_window_index < 1 && s.display_csem_slot < 1;
   k = 0;
-  for (int32_t i = 1; i <= s.plot_point_count; ++i) {
+  for (int32_t i = 1; i <= v.plot_point_count; ++i) {
     if (first_reading(level, i) < 1) continue;
     ++k;
     const auto& r = reading_at(i);
@@ -208,7 +210,7 @@ void PseudosectionPanel::draw_csem_windows(GraphApi& g, int32_t level, int32_t n
 }
 
 void PseudosectionPanel::draw_diagonal_profile(int32_t& status) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (!diagonal_graph_) return;
   if (s.plot_point_count == 0 || s.level_count == 0 ||
       s.pseudosection_x_min >= s.pseudosection_x_max) {

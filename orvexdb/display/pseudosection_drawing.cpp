@@ -2,7 +2,6 @@
 // value, the cells that share the current cell's electrodes enlarged with a black rim,
 // a marker on the current cell and, in grid mode, a minimum-curvature image of the
 // values beneath the dots.
-#include "display/display_state.h"
 #include "display/histogram_file.h"
 #include "display/image_display.h"
 #include "display/node_display_state.h"
@@ -14,6 +13,7 @@
 #include "util/series_colours.h"
 #include "util/support_libraries.h"
 #include "util/temp_files.h"
+#include "view/view_state.h"
 
 #include <QPainter>
 #include <QPen>
@@ -98,7 +98,7 @@ void call_minc8(GridderArguments& a, int32_t& status) {
 // shows it. Its status is its own, so that whatever the caller carries cannot hide a
 // stored grid.
 bool PseudosectionPanel::make_grid_image(bool update_grid, int32_t& grid_status) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   grid_status = 0;
   const bool need = update_grid || layer_grid_file.empty() ||
                     !std::filesystem::exists(layer_grid_file) || !(grid_aspect > 0);
@@ -202,7 +202,7 @@ bool PseudosectionPanel::make_grid_image(bool update_grid, int32_t& grid_status)
 
 void PseudosectionPanel::draw_pseudosection(bool update_grid, int32_t& status) {
   if (PseudosectionValid) return;
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   try {
     PseudosectionValid = false;
     picture.clear();

@@ -4,6 +4,7 @@
 #include "display/display_state.h"
 #include "display/image_display.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include <QPainter>
 
@@ -64,7 +65,7 @@ PseudosectionPanel::PseudosectionPanel()
 PseudosectionPanel::~PseudosectionPanel() { Terminate(); }
 
 void PseudosectionPanel::set_pseudosection_display_scale() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   if (s.pseudosection_x_max - s.pseudosection_x_min > 0)
     s.pseudosection_x_scale =
         picture.scaleWidth() / (s.pseudosection_x_max - s.pseudosection_x_min);
@@ -130,7 +131,7 @@ void PseudosectionPanel::setSplitterRatioLeft(float ratio) {
 
 void PseudosectionPanel::update_pseudosection_display(bool update_grid, int32_t plot_point,
                                                       int32_t level, int32_t& ierr) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (s.display_reading_count <= 0 || s.plot_point_count == 0 || s.level_count == 0) {
     ierr = -1;
     return;
@@ -161,7 +162,7 @@ void PseudosectionPanel::update_pseudosection_display(bool update_grid, int32_t 
 }
 
 void PseudosectionPanel::ClearPsueodosectionDisplay() {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   kestrine::debuglog::ignore_failure("an error in the panel's handler ends it quietly", [&] {
     PseudosectionValid = false;
     picture.clear();
@@ -206,17 +207,18 @@ void PseudosectionPanel::nextrepeat_clicked(int16_t index) {
 void PseudosectionPanel::set_plot_limits_clicked() {
   kestrine::debuglog::ignore_failure("an error in the panel's handler ends it quietly", [&] {
     const DisplayState& s = display_state();
-    const bool csem = s.loaded_survey_type == 10;
+    const view::ViewState& v = view::view_state();
+    const bool csem = v.loaded_survey_type == 10;
     // The range of the value the section shows goes to the pair the section reads.
     const int32_t pair = section_range_pair(colour.section, csem);
-    std::optional<ValueRange> shown;
+    std::optional<view::ValueRange> shown;
     if (pair >= 0) {
       if (csem) {
         const int32_t w = s.display_window_index;
-        if (w >= 1 && w < static_cast<int32_t>(s.window_value_ranges.size()))
-          shown = s.window_value_ranges[static_cast<size_t>(w)];
+        if (w >= 1 && w < static_cast<int32_t>(v.window_value_ranges.size()))
+          shown = v.window_value_ranges[static_cast<size_t>(w)];
       } else if (colour.colour_index >= 0 && colour.colour_index <= 12) {
-        shown = s.value_ranges[static_cast<size_t>(colour.colour_index)];
+        shown = v.value_ranges[static_cast<size_t>(colour.colour_index)];
       }
     }
     // A grid without values of the section has no range to give.
@@ -249,7 +251,7 @@ void PseudosectionPanel::show_grid_clicked() {
 }
 
 void PseudosectionPanel::picture_mouse_move(int16_t button, int16_t shift, float x, float y) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (s.pseudosection_x_scale == 0 || s.pseudosection_y_scale == 0) return;
   const double xp = x / s.pseudosection_x_scale + s.pseudosection_x_min;
   const double y_from_edge = s.loaded_survey_type == 4 ? picture.scaleHeight() - y : y;
@@ -259,7 +261,7 @@ void PseudosectionPanel::picture_mouse_move(int16_t button, int16_t shift, float
 }
 
 void PseudosectionPanel::picture_mouse_down(int16_t button, int16_t shift, float x, float y) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (!(s.pseudosection_x_scale > 0 && s.pseudosection_y_scale > 0)) return;
   kestrine::debuglog::ignore_failure("a click the picture cannot place picks nothing", [&] {
     const float xp = static_cast<float>(x / s.pseudosection_x_scale + s.pseudosection_x_min);
@@ -307,8 +309,9 @@ bool PseudosectionPanel::key_down(int32_t key_code) {
 void PseudosectionPanel::ip_profile_mouse_move(int16_t button, int16_t shift, float x, float y,
                                                int32_t in_view, double xp, double yp) {
   const DisplayState& s = display_state();
+  const view::ViewState& v = view::view_state();
   std::string text = caption();
-  if (s.loaded_survey_type == 10) {
+  if (v.loaded_survey_type == 10) {
     if (s.display_window_index > 0) {
       text = "AppRho";
     } else {
@@ -327,8 +330,8 @@ void PseudosectionPanel::ip_profile_mouse_move(int16_t button, int16_t shift, fl
           break;
         default:
           if (s.display_csem_slot <= 0)
-            text = s.cr_plot_mode == 0 || s.cr_plot_mode == 1 ? "Magnitude"
-                   : s.cr_plot_mode == 2                      ? "Phase"
+            text = v.cr_plot_mode == 0 || v.cr_plot_mode == 1 ? "Magnitude"
+                   : v.cr_plot_mode == 2                      ? "Phase"
                                                               : "";
       }
     }
@@ -345,7 +348,7 @@ void PseudosectionPanel::diagonal_mouse_move(double xp, double yp) {
 void PseudosectionPanel::ip_profile_point_selected(int32_t data_point) {
   if (!IPProfileValid) return;
   const auto& points =
-      display_state().loaded_survey_type == 10 ? csem_profile_points : ip_profile_points;
+      view::view_state().loaded_survey_type == 10 ? csem_profile_points : ip_profile_points;
   if (data_point < 1 || data_point >= static_cast<int32_t>(points.size())) return;
   if (events.PseudosectionPointSelected)
     events.PseudosectionPointSelected(points[static_cast<size_t>(data_point)], panel_level);
@@ -381,7 +384,7 @@ std::optional<PseudosectionPanel::RightPaneLayout> PseudosectionPanel::right_pan
   layout.graph_height = height - list_height - frame_height - 30;
   kestrine::debuglog::ignore_failure("a resize draws what it can", [&] {
     if (IPProfileValid && ip_graph_) ip_graph_->RefreshGraph(0);
-    const DisplayState& s = display_state();
+    const view::ViewState& s = view::view_state();
     if (PseudosectionValid && s.pseudosection_y_max > s.pseudosection_y_min) {
       int32_t status = 0;
       draw_diagonal_profile(status);
@@ -395,7 +398,7 @@ std::optional<PseudosectionPanel::RightPaneLayout> PseudosectionPanel::right_pan
 void PseudosectionPanel::profile_splitter_resized() {
   kestrine::debuglog::ignore_failure("a resize draws what it can", [&] {
     if (IPProfileValid && ip_graph_) ip_graph_->RefreshGraph(0);
-    DisplayState& s = display_state();
+    view::ViewState& s = view::view_state();
     if (PseudosectionValid && s.pseudosection_y_max > s.pseudosection_y_min) {
       PseudosectionValid = false;
       const double outer = view_->picture_outer_height();
@@ -421,7 +424,7 @@ void PseudosectionPanel::delete_layer_files() {
 void PseudosectionPanel::Terminate() { delete_layer_files(); }
 
 int32_t PseudosectionPanel::first_reading(int32_t level, int32_t plot_point) const {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (level < 1 || plot_point < 1 || level >= s.cell_reading_range.n1 ||
       plot_point >= s.cell_reading_range.n2 || s.cell_reading_range.n3 < 2)
     return -1;
@@ -430,17 +433,18 @@ int32_t PseudosectionPanel::first_reading(int32_t level, int32_t plot_point) con
 
 float PseudosectionPanel::cell_value(int32_t level, int32_t plot_point) const {
   const DisplayState& s = display_state();
+  const view::ViewState& v = view::view_state();
   // A selector past its table has no value to show.
   constexpr float kMissing = -99999;
   if (s.display_window_index >= 1)
-    return s.display_window_index < s.window_cell_values.n3
-               ? s.window_cell_values(level, plot_point, s.display_window_index)
+    return s.display_window_index < v.window_cell_values.n3
+               ? v.window_cell_values(level, plot_point, s.display_window_index)
                : kMissing;
   if (s.display_csem_slot >= 1)
-    return s.display_csem_slot < s.csem_cell_values.n3
-               ? s.csem_cell_values(level, plot_point, s.display_csem_slot)
+    return s.display_csem_slot < v.csem_cell_values.n3
+               ? v.csem_cell_values(level, plot_point, s.display_csem_slot)
                : kMissing;
-  return s.cell_values(level, plot_point, colour.colour_index);
+  return v.cell_values(level, plot_point, colour.colour_index);
 }
 
 }  // namespace orvex::display

@@ -6,6 +6,7 @@
 #include "display/reading_editor_commands.h"
 #include "display/repeat_editor_state.h"
 #include "display/repeat_points.h"
+#include "view/view_state.h"
 
 #include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
@@ -53,14 +54,14 @@ void recalc_mx(int16_t index) {
 void choose_view(int32_t view) {
   ListControl& combo = display_controls().Combo_view;
   combo.select(view);
-  display_state().display_view = combo.index();
+  view::view_state().display_view = combo.index();
 }
 
 // Runs a command on repeat row r and shows that row again afterwards.
 template <typename Command>
 void on_repeat(int32_t r, Command command) {
   command();
-  display_state().current_repeat = r;
+  view::view_state().current_repeat = r;
   bring_repeat_into_view(r);
 }
 
@@ -70,7 +71,7 @@ constexpr std::array<std::array<int32_t, 2>, 8> kFunctionKeys = {
 
 // Acts on the key; false when the key goes on unconsumed.
 bool act(int16_t key, int16_t shift) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   RepeatEditorState& e = repeat_editor_state();
   switch (key) {
     case kP:

@@ -1,13 +1,13 @@
 #include "display/repeat_average.h"
 
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "display/repeat_editor_state.h"
 #include "processing/processing_state.h"
 #include "processing/reading_chargeability.h"
 #include "processing/window_merge.h"
 #include "processing/window_rows.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "debuglog/ignore_failure.h"
@@ -150,7 +150,7 @@ void accumulate_repeat_average(const db::ReadingRecord& r, const SeriesContext& 
 void add_average_series(const SeriesContext& ctx, const AverageWindows& w, int32_t series,
                         int32_t points, GraphRanges& ranges) {
   RepeatEditorState& e = repeat_editor_state();
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   const int32_t n = window_count(w.set);
   const bool amplitude_phase = util::program_preferences().AveragingMethod == 1;
   // Average per window k = 1..n: y (and x for the spectral plot).

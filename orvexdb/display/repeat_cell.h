@@ -1,8 +1,8 @@
 // The current cell of the display grid as the repeat displays see it.
 #pragma once
 
-#include "display/display_state.h"
 #include "display/updating_scope.h"
+#include "view/view_state.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ namespace orvex::display {
 // First and last display reading of the current cell; false when the current point or
 // level lies outside the grid or the cell is empty (first index below 1).
 inline bool current_cell_range(int32_t& first, int32_t& last) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (s.current_plot_point < 1 || s.current_plot_point > s.plot_point_count ||
       s.current_level < 1 || s.current_level > s.level_count)
     return false;

@@ -1,7 +1,6 @@
 #include "display/repeat_details.h"
 
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/repeat_editor_state.h"
 #include "display/updating_scope.h"
@@ -9,6 +8,7 @@
 #include "processing/processing_state.h"
 #include "util/date_text.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "debuglog/ignore_failure.h"
@@ -31,7 +31,7 @@ std::string trimmed(const std::string& text) {
 // First and last reading of the current cell, or nothing when it is not a valid,
 // non-empty cell.
 bool current_cell(int32_t& first, int32_t& last) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   if (s.current_plot_point < 1 || s.current_plot_point > s.plot_point_count ||
       s.current_level < 1 || s.current_level > s.level_count)
     return false;
@@ -43,7 +43,7 @@ bool current_cell(int32_t& first, int32_t& last) {
 }  // namespace
 
 std::string repeat_cell_caption() {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   const std::string point =
       format_pattern(s.display_plot_points[static_cast<size_t>(s.current_plot_point)], "0.0");
   const std::string repeats = " Num repeats: " + format_pattern(s.repeat_count, "0");
@@ -151,7 +151,7 @@ const char* telluric_method_name(int32_t method) {
 
 void initialise_repeat_data_list(int32_t& status) {
   status = -1;
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   try {
     int32_t first = 0, last = 0;
     if (!current_cell(first, last)) return;
@@ -172,7 +172,7 @@ void initialise_repeat_data_list(int32_t& status) {
 }
 
 void display_repeat_details(int32_t& repeat) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   NodeDisplayState& n = node_display_state();
   RepeatControls& c = n.controls.repeat;
   if (repeat <= 0) repeat = 1;
@@ -211,7 +211,7 @@ void display_repeat_details(int32_t& repeat) {
 }
 
 void display_repeat_averages() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   RepeatControls& c = display_controls().repeat;
   // The boxes never keep another cell's (or node's) means: they show "*" until this
   // cell's are in, also when there is no cell to average.

@@ -1,6 +1,5 @@
 #include "display/repeat_graph.h"
 
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/repeat_average.h"
 #include "display/repeat_cell.h"
@@ -14,6 +13,7 @@
 #include "util/axis_steps.h"
 #include "util/program_preferences.h"
 #include "util/series_colours.h"
+#include "view/view_state.h"
 
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
@@ -79,7 +79,7 @@ bool shown(const db::ReadingRecord& r) {
 bool used(const db::ReadingRecord& r) { return r.UseReading != 0 && r.UseIP != 0; }
 
 void fill_strip(int32_t first, int32_t n) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   RepeatEditorState& e = repeat_editor_state();
   for (int32_t i = 0; i < 6; ++i) {
     StripColumn& c = e.strip[static_cast<size_t>(i)];
@@ -111,7 +111,7 @@ void show_resistivity_graphs() {
   form->clear_all(C::qzGraph_EM_profile);
   form->set_visible(C::qzGraph_EM_profile, false);
   form->set_visible(C::Check_EM_inversion_config, false);
-  if (display_state().em_inversion_config_open) form->unload_em_inversion_config();
+  if (view::view_state().em_inversion_config_open) form->unload_em_inversion_config();
   for (C shown_control : {C::Grid_station_values, C::Grapher_res, C::Grapher_mx,
                           C::Grapher_electrodes})
     form->set_visible(shown_control, true);
@@ -218,7 +218,7 @@ void draw_chart(GraphApi& g, const SeriesContext& ctx, const GraphRanges& r, int
 
 // The series and ranges of one pass, from the repeat scan on.
 void draw_repeats(int32_t first, int32_t n) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   RepeatEditorState& e = repeat_editor_state();
   const SeriesContext ctx = series_context();
   GraphApi& g = data_graph();
@@ -327,7 +327,7 @@ void save_zoom_info() {}
 void restore_zoom_info() {}
 
 void display_repeat_graph() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   if (s.decay_graph_valid) return;
   int32_t first = 0, last = 0;
   if (!current_cell_range(first, last)) return;

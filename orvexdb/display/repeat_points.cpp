@@ -14,6 +14,7 @@
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "text/text_basics.h"
+#include "view/view_state.h"
 
 #include <array>
 #include <cmath>
@@ -188,7 +189,7 @@ std::string not_negative(double value, const char* pattern) {
 }
 
 void fill_grid(RepeatGrid& grid, int32_t first, int32_t n) {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   const int32_t array_type = s.display_survey_type;
   const bool magnitude = array_type == 10;
   grid.rows = n + 1;
@@ -241,7 +242,7 @@ void fill_grid(RepeatGrid& grid, int32_t first, int32_t n) {
 }  // namespace
 
 void display_repeat_points() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   RepeatEditorState& e = repeat_editor_state();
   int32_t first = 0, last = 0;
   if (!current_cell_range(first, last)) return;
@@ -308,7 +309,7 @@ void display_repeat_points() {
 }
 
 void display_repeat_data_list() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   RepeatEditorState& e = repeat_editor_state();
   int32_t status = -1;
   initialise_repeat_data_list(status);
@@ -344,6 +345,7 @@ void VScroll_repeat_Change(int32_t value) {
 
 void HScroll_repeat_Change(int32_t value) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   RepeatEditorState& e = repeat_editor_state();
   if (s.display_updating) return;
   e.HScroll_repeat.value = value;
@@ -351,9 +353,9 @@ void HScroll_repeat_Change(int32_t value) {
   kestrine::debuglog::ignore_failure("columns past the repeats keep what they showed", [&] {
     for (int32_t i = 0; i < 6; ++i) {
       const int32_t a = value + i + 1;
-      if (a > s.repeat_count) break;
+      if (a > v.repeat_count) break;
       const db::ReadingRecord& r =
-          s.display_readings.at(static_cast<size_t>(s.repeat_list.at(static_cast<size_t>(a))[1]));
+          v.display_readings.at(static_cast<size_t>(v.repeat_list.at(static_cast<size_t>(a))[1]));
       StripColumn& c = e.strip[static_cast<size_t>(i)];
       c.caption = format_pattern(a, "0");
       c.data = r.UseReading != 0 ? 1 : 0;
@@ -367,6 +369,7 @@ void HScroll_repeat_Change(int32_t value) {
 
 void Text_repeat_error_Change(int32_t index, const std::string& text) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   if (s.display_updating || index < 0 || index > 1) return;
   const std::string trimmed(kestrine::text::trim_blanks(text));
   if (trimmed.empty()) return;
@@ -375,10 +378,10 @@ void Text_repeat_error_Change(int32_t index, const std::string& text) {
   const float x = static_cast<float>(*number);
   if (!std::isfinite(x)) return;
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
-  if (!copy.is_open || s.current_repeat < 1 ||
-      s.current_repeat >= static_cast<int32_t>(s.repeat_list.size()))
+  if (!copy.is_open || v.current_repeat < 1 ||
+      v.current_repeat >= static_cast<int32_t>(v.repeat_list.size()))
     return;
-  const auto& row = s.repeat_list[static_cast<size_t>(s.current_repeat)];
+  const auto& row = v.repeat_list[static_cast<size_t>(v.current_repeat)];
   const char* field = index == 0 ? "ApparentResistivityError" : "MxError";
   try {
     kestrine::dao::Recordset& rs = copy.recordset;
@@ -389,7 +392,7 @@ void Text_repeat_error_Change(int32_t index, const std::string& text) {
     rs.Update();
     copy.is_edited = true;
     stamp_current_node_revised();
-    db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(row[1]));
+    db::ReadingRecord& r = v.display_readings.at(static_cast<size_t>(row[1]));
     (index == 0 ? r.ApparentResistivityError : r.MxError) = static_cast<double>(x);
   } catch (const std::exception&) {
     // The handler reports nothing of its own.

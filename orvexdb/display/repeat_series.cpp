@@ -1,8 +1,8 @@
 #include "display/repeat_series.h"
 
-#include "display/display_state.h"
 #include "display/repeat_editor_state.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include "processing/em_coupling.h"
 #include "processing/processing_state.h"
@@ -14,7 +14,7 @@
 namespace orvex::display {
 
 SeriesContext series_context() {
-  const DisplayState& s = display_state();
+  const view::ViewState& s = view::view_state();
   const util::ProgramPreferences& p = util::program_preferences();
   const RepeatEditorState& e = repeat_editor_state();
   SeriesContext ctx;

@@ -12,6 +12,7 @@
 #include "display/repeat_points.h"
 #include "display/updating_scope.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -43,7 +44,7 @@ KeptFlags keep_flags(int32_t index, const db::ReadingRecord& r) {
 }
 
 void restore_flags(const std::vector<KeptFlags>& kept) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   for (const KeptFlags& k : kept) {
     db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(k.index));
     r.UseReading = k.use_reading;
@@ -114,7 +115,7 @@ void write_flags(db::ReadingRecord& r, dao::Recordset* row, int32_t type, bool o
 }
 
 db::ReadingRecord& repeat_reading(int32_t position) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   return s.display_readings.at(
       static_cast<size_t>(s.repeat_list.at(static_cast<size_t>(position))[1]));
 }
@@ -133,16 +134,17 @@ void strip_click(int32_t type, int32_t index) {
 
 void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   if (s.display_updating) return;
   if (iType < kAllUseFlags || iType > kDataMask) return;
   // A repeat the cell does not hold has no flag to toggle.
-  if (iAct == 0 && (irow < 1 || irow > s.repeat_count)) return;
+  if (iAct == 0 && (irow < 1 || irow > v.repeat_count)) return;
   std::vector<KeptFlags> kept;
   dao::Recordset* rows = working_copy_rows();
   {
     UpdatingScope updating;
     try {
-      int32_t first = 1, last = s.repeat_count;
+      int32_t first = 1, last = v.repeat_count;
       bool on = iAct > 0;
       int32_t mask = on ? 1 : 0;
       if (iAct == 0) {
@@ -157,9 +159,9 @@ void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType) {
       if (rows) transaction.emplace();
       std::vector<int32_t> changed;
       for (int32_t i = first; i <= last; ++i) {
-        const int32_t index = s.repeat_list.at(static_cast<size_t>(i))[1];
-        const int32_t id = s.repeat_list.at(static_cast<size_t>(i))[2];
-        db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(index));
+        const int32_t index = v.repeat_list.at(static_cast<size_t>(i))[1];
+        const int32_t id = v.repeat_list.at(static_cast<size_t>(i))[2];
+        db::ReadingRecord& r = v.display_readings.at(static_cast<size_t>(index));
         kept.push_back(keep_flags(index, r));
         if (rows && find_reading_row(*rows, id)) {
           dao::RowEdit edit(*rows, dao::EditMode::Edit);
@@ -186,10 +188,10 @@ void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType) {
       kestrine::errors::show_error("An error occurred while deleting the stations: ", e);
       return;
     }
-    update_averages(s.current_plot_point, s.current_level);
+    update_averages(v.current_plot_point, v.current_level);
     update_data_ranges();
     s.crossplot_current = false;
-    s.decay_graph_valid = false;
+    v.decay_graph_valid = false;
   }
   if (auto& refresh = node_display_state().services.refresh_database_display) refresh(true);
 }
@@ -205,14 +207,15 @@ void Check_repeat_data_MouseDown(int32_t index, int32_t button, int32_t, float, 
                                     kestrine::prompt::Buttons::YesNo) !=
       kestrine::prompt::Answer::Yes)
     return;
-  display_state().current_repeat = index + repeat_editor_state().HScroll_repeat.value + 1;
+  view::view_state().current_repeat = index + repeat_editor_state().HScroll_repeat.value + 1;
   Command_recalc_Mx_Click(7);
 }
 
 void Check_repeat_use_Click(int32_t index) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   if (s.display_updating || index < 0 || index > 2) return;
-  if (s.current_repeat < 1 || s.current_repeat > s.repeat_count) return;
+  if (v.current_repeat < 1 || v.current_repeat > v.repeat_count) return;
   std::array<bool, 3>& boxes = display_controls().repeat.Check_repeat_use;
   dao::Recordset* rows = working_copy_rows();
   {
@@ -220,9 +223,9 @@ void Check_repeat_use_Click(int32_t index) {
     std::vector<KeptFlags> kept;
     try {
       const bool on = boxes[static_cast<size_t>(index)];
-      const int32_t position = s.current_repeat;
-      const int32_t reading = s.repeat_list.at(static_cast<size_t>(position))[1];
-      const int32_t id = s.repeat_list.at(static_cast<size_t>(position))[2];
+      const int32_t position = v.current_repeat;
+      const int32_t reading = v.repeat_list.at(static_cast<size_t>(position))[1];
+      const int32_t id = v.repeat_list.at(static_cast<size_t>(position))[2];
       db::ReadingRecord& r = repeat_reading(position);
       kept.push_back(keep_flags(reading, r));
       const int32_t type = index == 0 ? kAllUseFlags : index == 1 ? kUseRes : kUseIP;
@@ -244,7 +247,7 @@ void Check_repeat_use_Click(int32_t index) {
     } catch (const std::exception& e) {
       if (!kept.empty()) {
         restore_flags(kept);
-        const db::ReadingRecord& r = repeat_reading(s.current_repeat);
+        const db::ReadingRecord& r = repeat_reading(v.current_repeat);
         boxes = {r.UseReading != 0, r.UseRes != 0, r.UseIP != 0};
       }
       kestrine::errors::show_error("An error occured while setting the use flag: ", e);

@@ -5,6 +5,7 @@
 #include "display/node_display_state.h"
 #include "display/selection_handlers.h"
 #include "display/updating_scope.h"
+#include "view/view_state.h"
 
 #include "base/scoped_flag.h"
 #include "dao/dao.h"
@@ -53,8 +54,8 @@ std::string trimmed(const std::string& text) {
   return std::string(kestrine::text::trim_blanks(text));
 }
 
-void restore_lists(DisplayState& s, DisplayControls& c) {
-  const SavedDisplaySelection& saved = s.saved_display_selection;
+void restore_lists(view::ViewState& s, DisplayControls& c) {
+  const view::SavedDisplaySelection& saved = s.saved_display_selection;
   if (saved.saved_view >= 0 && saved.saved_view < c.Combo_view.count()) {
     c.Combo_view.select(saved.saved_view);
     apply_view(saved.saved_view);
@@ -111,8 +112,8 @@ void restore_lists(DisplayState& s, DisplayControls& c) {
 }
 
 // The current point at the saved plot point and level, or a non-empty cell near it.
-void restore_point(DisplayState& s) {
-  const SavedDisplaySelection& saved = s.saved_display_selection;
+void restore_point(view::ViewState& s) {
+  const view::SavedDisplaySelection& saved = s.saved_display_selection;
   if (s.plot_point_count > 0)
     s.current_plot_point =
         nearest_index(s.display_plot_points, s.plot_point_count, saved.saved_plot_point);
@@ -145,8 +146,8 @@ class RestoringScope {
 }  // namespace
 
 void save_current_display_selections() {
-  DisplayState& s = display_state();
-  SavedDisplaySelection& saved = s.saved_display_selection;
+  view::ViewState& s = view::view_state();
+  view::SavedDisplaySelection& saved = s.saved_display_selection;
   try {
     saved.saved_view = s.display_view;
     saved.saved_coordinates = s.display_coordinates;
@@ -183,16 +184,16 @@ void restore_current_display_selections() {
       // The lists only record: one load follows, instead of one per list that would
       // each move the current point back to the first cell.
       UpdatingScope updating;
-      restore_lists(s, display_controls());
+      restore_lists(view::view_state(), display_controls());
     }
     if (!filling) load_display_data();
-    restore_point(s);
+    restore_point(view::view_state());
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while restoring the display selections: ",
                                  error);
   }
 }
 
-void restore_saved_point() { restore_point(display_state()); }
+void restore_saved_point() { restore_point(view::view_state()); }
 
 }  // namespace orvex::display

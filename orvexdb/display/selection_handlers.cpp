@@ -10,6 +10,7 @@
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "processing/site_map_data.h"
+#include "view/view_state.h"
 
 #include "base/scoped_flag.h"
 #include "dao/dao.h"
@@ -37,7 +38,7 @@ void update_site_map_data() {
   if (c.Combo_coordinates.index() < 0 && c.Combo_coordinates.count() > 0) {
     UpdatingScope updating;
     c.Combo_coordinates.select(0);
-    display_state().display_coordinates = 0;
+    view::view_state().display_coordinates = 0;
   }
   if (const processing::NodeTree* tree = node_display_state().tree)
     processing::initialise_site_map_data(*tree, std::max(0, c.Combo_coordinates.index()), 0,
@@ -82,7 +83,7 @@ constexpr const char* kComponentTip = "Select which component you wish to displa
 
 // Captions and controls of the sense list, the recalculation menu and the EM displays.
 void show_controls_for_survey_type() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   const int32_t type = s.display_survey_type;
   const bool components = type == 9 || type == 10;
@@ -102,23 +103,24 @@ void show_controls_for_survey_type() {
 
 void on_rx_line(int which) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   DisplayControls& c = display_controls();
   if (which == 1) {
-    s.selected_rx_line_indices[1] = c.Combo_Rx_line[1].index();
-    s.selected_rx_lines[1] = c.Combo_Rx_line[1].index() < 1 ? "" : c.Combo_Rx_line[1].text();
+    v.selected_rx_line_indices[1] = c.Combo_Rx_line[1].index();
+    v.selected_rx_lines[1] = c.Combo_Rx_line[1].index() < 1 ? "" : c.Combo_Rx_line[1].text();
   } else {
-    s.selected_rx_line_indices[0] = c.Combo_Rx_line[0].index();
-    s.selected_rx_lines[0] = line_choice(c.Combo_Rx_line[0]);
+    v.selected_rx_line_indices[0] = c.Combo_Rx_line[0].index();
+    v.selected_rx_lines[0] = line_choice(c.Combo_Rx_line[0]);
     std::string sql = "SELECT DISTINCT Rx2Line FROM [CurReading] WHERE RxLine = ?";
-    std::vector<kestrine::dao::Value> params{kestrine::dao::Value(s.selected_rx_lines[0])};
+    std::vector<kestrine::dao::Value> params{kestrine::dao::Value(v.selected_rx_lines[0])};
     // Each chosen Tx line narrows the list; "All" (empty) adds no condition.
-    if (!s.selected_tx_lines[0].empty()) {
+    if (!v.selected_tx_lines[0].empty()) {
       sql += " AND TxLine = ?";
-      params.emplace_back(s.selected_tx_lines[0]);
+      params.emplace_back(v.selected_tx_lines[0]);
     }
-    if (!s.selected_tx_lines[1].empty()) {
+    if (!v.selected_tx_lines[1].empty()) {
       sql += " AND Tx2Line = ?";
-      params.emplace_back(s.selected_tx_lines[1]);
+      params.emplace_back(v.selected_tx_lines[1]);
     }
     refill_second_line(c.Combo_Rx_line[1], sql + " ORDER BY Rx2Line;", params);
     lay_out_line_lists(c.Combo_Rx_line, c.Combo_Rx_line_width, c.Combo_Rx_line_left,
@@ -131,24 +133,25 @@ void on_rx_line(int which) {
 
 void on_tx_line(int which) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   DisplayControls& c = display_controls();
   static bool busy[2] = {false, false};
   if (busy[which]) return;
   const kestrine::base::ScopedFlag release(busy[which]);
   if (which == 1) {
-    s.selected_tx_line_indices[1] = c.Combo_Tx_line[1].index();
-    s.selected_tx_lines[1] = c.Combo_Tx_line[1].index() < 1 ? "" : c.Combo_Tx_line[1].text();
+    v.selected_tx_line_indices[1] = c.Combo_Tx_line[1].index();
+    v.selected_tx_lines[1] = c.Combo_Tx_line[1].index() < 1 ? "" : c.Combo_Tx_line[1].text();
   } else {
-    s.selected_tx_line_indices[0] = c.Combo_Tx_line[0].index();
-    s.selected_tx_lines[0] = line_choice(c.Combo_Tx_line[0]);
+    v.selected_tx_line_indices[0] = c.Combo_Tx_line[0].index();
+    v.selected_tx_lines[0] = line_choice(c.Combo_Tx_line[0]);
     busy[1] = true;
     refill_second_line(c.Combo_Tx_line[1],
                        "SELECT DISTINCT Tx2Line FROM [CurReading] WHERE TxLine = ? ORDER BY "
                        "Tx2Line;",
-                       {kestrine::dao::Value(s.selected_tx_lines[0])});
+                       {kestrine::dao::Value(v.selected_tx_lines[0])});
     busy[1] = false;
-    s.selected_tx_line_indices[1] = 0;
-    s.selected_tx_lines[1].clear();
+    v.selected_tx_line_indices[1] = 0;
+    v.selected_tx_lines[1].clear();
     lay_out_line_lists(c.Combo_Tx_line, c.Combo_Tx_line_width, c.Combo_Tx_line_left,
                        c.Combo_Tx_line_1_visible);
   }
@@ -157,8 +160,9 @@ void on_tx_line(int which) {
 
 void on_array() {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   const ListControl& list = display_controls().Combo_array;
-  s.display_survey_type = list.index() >= 0 ? static_cast<int32_t>(list.data()) : -1;
+  v.display_survey_type = list.index() >= 0 ? static_cast<int32_t>(list.data()) : -1;
   if (!s.display_updating) {
     load_display_data();
     return;
@@ -168,7 +172,7 @@ void on_array() {
 }
 
 void on_data_type() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   const ListControl& list = c.Combo_data_type;
   s.display_data_type = list.index() >= 0 ? static_cast<int32_t>(list.data()) : 1;
@@ -197,19 +201,20 @@ void on_data_type() {
 
 void reload_display_selection(bool keep_point_always) {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   if (s.display_updating) return;
-  const int32_t point = s.current_plot_point, level = s.current_level;
+  const int32_t point = v.current_plot_point, level = v.current_level;
   load_display_data();
-  if (keep_point_always || s.display_survey_type == 4) {
-    s.current_plot_point = point;
-    s.current_level = level;
+  if (keep_point_always || v.display_survey_type == 4) {
+    v.current_plot_point = point;
+    v.current_level = level;
   }
   update_site_map_data();
   refresh(true);
 }
 
 void rebuild_reading_sense_list() {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   ListControl& sense = display_controls().Combo_reading_sense;
   std::string remembered = sense.index() >= 0 ? sense.text() : "";
   sense.clear();
@@ -260,43 +265,44 @@ void rebuild_reading_sense_list() {
 
 void install_selection_handlers() {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   DisplayControls& c = display_controls();
-  c.Combo_component.on_click = [&s, &c] {
-    s.display_component = c.Combo_component.index();
-    s.display_component_text = s.display_component <= 0 ? "" : c.Combo_component.text();
+  c.Combo_component.on_click = [&v, &c] {
+    v.display_component = c.Combo_component.index();
+    v.display_component_text = v.display_component <= 0 ? "" : c.Combo_component.text();
     reload_display_selection();
   };
-  c.Combo_file_list.on_click = [&s, &c] {
+  c.Combo_file_list.on_click = [&v, &c] {
     const ListControl& list = c.Combo_file_list;
-    s.selected_file_index = list.index();
-    s.selected_file_id = list.index() <= 0 ? -1 : static_cast<int32_t>(list.data());
-    s.selected_file_name = list.index() <= 0 ? "" : list.text();
+    v.selected_file_index = list.index();
+    v.selected_file_id = list.index() <= 0 ? -1 : static_cast<int32_t>(list.data());
+    v.selected_file_name = list.index() <= 0 ? "" : list.text();
     reload_display_selection();
   };
-  c.Combo_frequency.on_click = [&s, &c] {
+  c.Combo_frequency.on_click = [&v, &c] {
     const ListControl& list = c.Combo_frequency;
-    s.selected_frequency_index = list.index();
+    v.selected_frequency_index = list.index();
     const auto value = list.index() >= 0 ? number_of(list.text()) : std::nullopt;
     // The exact stored value travels as item data; "All" has none.
-    s.selected_frequency = value ? list.data() : 0;
+    v.selected_frequency = value ? list.data() : 0;
     reload_display_selection(true);
   };
-  c.Combo_reading_sense.on_click = [&s, &c] {
+  c.Combo_reading_sense.on_click = [&v, &c] {
     const ListControl& list = c.Combo_reading_sense;
-    s.selected_reading_sense = list.index() <= 0 ? -999 : static_cast<int32_t>(list.data());
+    v.selected_reading_sense = list.index() <= 0 ? -999 : static_cast<int32_t>(list.data());
     reload_display_selection();
   };
-  c.Combo_Rx_dipole.on_click = [&s, &c] {
+  c.Combo_Rx_dipole.on_click = [&v, &c] {
     const ListControl& list = c.Combo_Rx_dipole;
-    s.selected_rx_dipole_index = list.index();
+    v.selected_rx_dipole_index = list.index();
     // The item data holds the exact length; the "0.0" text may stand for several.
-    s.selected_rx_dipole = list.index() <= 0 ? 0 : list.data();
+    v.selected_rx_dipole = list.index() <= 0 ? 0 : list.data();
     reload_display_selection();
   };
-  c.Combo_time_windows.on_click = [&s, &c] {
+  c.Combo_time_windows.on_click = [&v, &c] {
     const ListControl& list = c.Combo_time_windows;
-    s.selected_time_windows_index = list.index();
-    s.selected_time_windows = list.index() >= 0 ? static_cast<int32_t>(list.data()) : 0;
+    v.selected_time_windows_index = list.index();
+    v.selected_time_windows = list.index() >= 0 ? static_cast<int32_t>(list.data()) : 0;
     reload_display_selection();
   };
   c.Combo_Rx_line[0].on_click = [] { on_rx_line(0); };
@@ -310,25 +316,25 @@ void install_selection_handlers() {
     apply_view(c.Combo_view.index());
     refresh(s.restoring_selections);
   };
-  c.Combo_cr_plot.on_click = [&s, &c] {
-    if (c.Combo_cr_plot.index() == s.cr_plot_mode) return;
-    s.cr_plot_mode = c.Combo_cr_plot.index();
-    s.decay_graph_valid = false;
+  c.Combo_cr_plot.on_click = [&v, &c] {
+    if (c.Combo_cr_plot.index() == v.cr_plot_mode) return;
+    v.cr_plot_mode = c.Combo_cr_plot.index();
+    v.decay_graph_valid = false;
     refresh(false);
   };
-  c.Combo_display_diagonal.on_click = [&s, &c] {
-    if (c.Combo_display_diagonal.index() == s.diagonal_highlight_mode) return;
-    s.diagonal_highlight_mode = c.Combo_display_diagonal.index();
+  c.Combo_display_diagonal.on_click = [&v, &c] {
+    if (c.Combo_display_diagonal.index() == v.diagonal_highlight_mode) return;
+    v.diagonal_highlight_mode = c.Combo_display_diagonal.index();
     refresh(false);
   };
-  c.Combo_coordinates.on_click = [&s, &c] {
+  c.Combo_coordinates.on_click = [&s, &v, &c] {
     const int32_t index = c.Combo_coordinates.index();
     if (index < 0 || s.display_updating) return;
     processing::processing_state().site_map.data.is_valid = 0;
     if (const processing::NodeTree* tree = node_display_state().tree)
       processing::initialise_site_map_data(*tree, index, 0,
                                            geometry::geometry_state().survey_transform);
-    s.display_coordinates = index;
+    v.display_coordinates = index;
     refresh(false);
   };
 }
@@ -339,12 +345,12 @@ void apply_view(int32_t view) {
   c.Frame_data_display_visible = view == 2;
   c.Splitter_plot_display_visible = view == 1;
   if (view == 0) processing::processing_state().site_map.site_map_drawn = 0;
-  if (view != 0) display_state().decay_graph_valid = false;
-  display_state().display_view = view;
+  if (view != 0) view::view_state().decay_graph_valid = false;
+  view::view_state().display_view = view;
 }
 
 void set_display_coordinates(int32_t index) {
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   if (index != s.display_coordinates) {
     processing::processing_state().site_map.data.is_valid = 0;
     if (const processing::NodeTree* tree = node_display_state().tree)
@@ -356,20 +362,21 @@ void set_display_coordinates(int32_t index) {
 
 void display_value_clicked() {
   DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
   DisplayControls& c = display_controls();
   if (s.active_panel_index >= 0 && s.active_panel_index < s.panel_count &&
       s.active_panel_index < static_cast<int32_t>(c.panels.size())) {
     PanelApi& active = *c.panels[static_cast<size_t>(s.active_panel_index)];
-    s.display_colour_section = active.colour_section();
-    active.get_display_index_and_range(s.display_colour_index, s.display_range_min,
-                                       s.display_range_max);
+    v.display_colour_section = active.colour_section();
+    active.get_display_index_and_range(v.display_colour_index, v.display_range_min,
+                                       v.display_range_max);
   }
   processing::processing_state().site_map.site_map_drawn = 0;
   refresh(false);
 }
 
 void hide_plotpoints_clicked() {
-  display_state().hide_plot_points = display_controls().Check_hide_plotpoints ? 1 : 0;
+  view::view_state().hide_plot_points = display_controls().Check_hide_plotpoints ? 1 : 0;
   processing::processing_state().site_map.site_map_drawn = 0;
   refresh(false);
 }

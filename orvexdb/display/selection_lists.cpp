@@ -5,7 +5,6 @@
 #include "dbmaint/node_plot_points.h"
 #include "display/display_load.h"
 #include "display/display_query.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/quiet_trace.h"
 #include "display/saved_selections.h"
@@ -13,6 +12,7 @@
 #include "processing/stage_timing.h"
 #include "util/locale_numbers.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"
@@ -61,7 +61,7 @@ int64_t whole_tenths(double value) {
 void fill_data_types(ListControl& list) {
   Stage stage(6);
   auto rs = open_query("Select DISTINCT DataType FROM [CurReading] ORDER BY DataType;");
-  if (rs.IsEOF()) display_state().display_data_type = 1;
+  if (rs.IsEOF()) view::view_state().display_data_type = 1;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const int32_t type = rs.Fields(0).value().as_long();
     list.add(type == 2 ? "CR" : "Time Domain", type);
@@ -84,7 +84,7 @@ void fill_frequencies(ListControl& list) {
 
 bool build_plot_points(int32_t node_id, int32_t& status) {
   Stage stage(8);
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   std::vector<double> points;
   dbmaint::get_node_plot_points(node_id, s.plot_point_count, points, status);
   s.display_plot_points.assign(1, 0.0);
@@ -99,7 +99,7 @@ bool build_plot_points(int32_t node_id, int32_t& status) {
 
 bool build_levels() {
   Stage stage(9);
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   std::vector<double> depths;
   auto rs = open_query("Select DISTINCT PseudoDepth FROM [CurReading] ORDER BY PseudoDepth;");
   for (; !rs.IsEOF(); rs.MoveNext()) depths.push_back(rs.Fields(0).value().as_double());
@@ -112,7 +112,7 @@ bool fill_array_types(ListControl& list) {
   Stage stage(0);
   auto rs = open_query("Select DISTINCT SurveyType FROM [CurReading] ORDER BY SurveyType;");
   if (rs.IsEOF()) {
-    display_state().display_survey_type = -1;
+    view::view_state().display_survey_type = -1;
     return false;
   }
   for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -157,7 +157,7 @@ void fill_dipoles(ListControl& list) {
 
 void fill_components(ListControl& list) {
   list.clear();
-  display_state().display_component = -1;
+  view::view_state().display_component = -1;
   auto rs = open_query("SELECT DISTINCT Component FROM [CurReading] ORDER BY Component;");
   list.clear();
   list.add("All Components");
@@ -214,7 +214,7 @@ void select_first_if_any(ListControl& list) {
 
 void fill_window_count_and_select(bool caller_refreshes) {
   Stage stage(10);
-  DisplayState& s = display_state();
+  view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   auto rs = open_query("Select MAX(NumSamples) AS MaxNum FROM [CurReading]");
   const Value most = rs.IsEOF() ? Value() : rs.Fields("MaxNum").value();

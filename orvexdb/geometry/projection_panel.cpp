@@ -3,12 +3,12 @@
 #include "base/text.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
-#include "display/display_state.h"
 #include "geometry/geometry_state.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "util/angle_text.h"
 #include "util/number_format.h"
 #include "util/support_libraries.h"
+#include "view/control_event_guard.h"
 
 #include <stdexcept>
 #include <vector>
@@ -99,7 +99,7 @@ void ProjectionPanel::select_projection(int32_t entry) {
 }
 
 void ProjectionPanel::load_projection_on_form() {
-  display::ControlEventGuardScope guard;
+  view::ControlEventGuardScope guard;
   util::CoordinateSystemRecord& r = record_;
   const std::vector<std::string_view> parts = split_at_bar(r.name);
   if (parts.size() >= 2 && kestrine::base::trim_blanks(r.ermapper_name).empty())

@@ -18,6 +18,7 @@
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 #include "qelplot/grapher.h"
+#include "view/view_state.h"
 
 namespace orvex::mainwin_qt {
 namespace {
@@ -29,7 +30,7 @@ class LineStatsForms : public ::testing::Test {
   void SetUp() override {
     kestrine::prompt::install_prompt(prompt_);
     ::setenv("XDG_CONFIG_HOME", config_.path().toStdString().c_str(), 1);
-    display::DisplayState& d = display::display_state();
+    view::ViewState& d = view::view_state();
     d.display_plot_points = {0, 25, 50};
     d.plot_point_count = 2;
     d.display_levels = {0, 12.5, 25};
@@ -73,8 +74,8 @@ TEST_F(LineStatsForms, TheCrossplotFollowsTheListsAndTheMaskBoxes) {
 
   form->maskDepth()->setText("20");
   form->maskButton(0)->click();
-  EXPECT_EQ(display::display_state().display_readings[1].DataMask, 0);
-  EXPECT_EQ(display::display_state().display_readings[2].DataMask, 1);
+  EXPECT_EQ(view::view_state().display_readings[1].DataMask, 0);
+  EXPECT_EQ(view::view_state().display_readings[2].DataMask, 1);
 
   form->close();  // deleted on close
   EXPECT_FALSE(display::display_state().line_stats_open);

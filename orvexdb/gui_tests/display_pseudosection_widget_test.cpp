@@ -6,6 +6,7 @@
 #include "display/display_state.h"
 #include "qelplot/grapher.h"
 #include "qelsplit/splitter.h"
+#include "view/view_state.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -90,7 +91,7 @@ TEST_F(PseudosectionWidgetTest, ListButtonsAndPropertiesFollowThePanel) {
   EXPECT_EQ(list->currentIndex(), 3);
   EXPECT_EQ(child<QPushButton>("Command_show_grid")->text(), QStringLiteral("Show Dots"));
 
-  display::display_state().display_survey_type = 4;
+  view::view_state().display_survey_type = 4;
   w.ClearPsueodosectionDisplay();
   int hidden = 0;
   for (auto* b : w.findChildren<QPushButton*>(QStringLiteral("Command_nextrepeat")))

@@ -5,10 +5,10 @@
 
 #include "display/colour_sections.h"
 #include "display/display_refresh.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/pseudosection_panel.h"
 #include "display_qt/qel_pseudosection_display.h"
+#include "view/view_state.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -56,7 +56,7 @@ struct Cell {
 };
 
 TEST_F(RealLinePseudosectionTest, ResistivityColoursSpanTheLinesResistivities) {
-  const display::DisplayState& s = display::display_state();
+  const view::ViewState& s = view::view_state();
   ASSERT_GT(s.display_reading_count, 1000);
   std::vector<Cell> cells;
   for (int32_t i = 1; i <= s.plot_point_count; ++i)
@@ -101,7 +101,7 @@ TEST_F(RealLinePseudosectionTest, ResistivityColoursSpanTheLinesResistivities) {
 }
 
 TEST_F(RealLinePseudosectionTest, ShowGridDrawsTheGriddedImageUnderTheDots) {
-  display::display_state().dot_size = 1;
+  view::view_state().dot_size = 1;
   display_qt::QelPseudosectionDisplay& shown = widget(0);
   auto* button = shown.findChild<QPushButton*>("Command_show_grid");
   ASSERT_NE(button, nullptr);

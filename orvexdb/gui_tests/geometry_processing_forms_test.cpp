@@ -12,7 +12,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "display/display_state.h"
 #include "geometry/geometry_state.h"
 #include "import/import_state.h"
 #include "mainwin_qt/electrode_coordinate_form.h"
@@ -25,6 +24,7 @@
 #include "processing/processing_state.h"
 #include "processing/window_rows.h"
 #include "settings/settings_store.h"
+#include "view/view_state.h"
 
 #include <filesystem>
 
@@ -60,7 +60,7 @@ TEST_F(GeometryProcessingForms, TransformFormSizePagesAndClosing) {
     form.tabs()->setCurrentIndex(0);
     EXPECT_EQ(form.tabs()->currentIndex(), 1);
     EXPECT_EQ(prompt_->texts().back(), "First and second original points must be distinct");
-    EXPECT_FALSE(display::display_state().control_event_guard);
+    EXPECT_FALSE(view::view_state().control_event_guard);
     form.resize(pixels_of({7500, 8100}));
     form.close();  // the close box counts as a cancel
   }

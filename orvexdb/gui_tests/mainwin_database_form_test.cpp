@@ -3,11 +3,11 @@
 // processing layer's form for the display reset.
 #include "mainwin_qt/database_form.h"
 
-#include "display/display_state.h"
 #include "mainwin/main_window_services.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"
+#include "view/view_state.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -94,7 +94,7 @@ TEST(DatabaseFormWindow, TimerTickDisarmsAndRedrawsThroughTheServices) {
   form.timerResizeTick();
   EXPECT_FALSE(form.resizeTimer()->isActive());
   EXPECT_TRUE(log.empty());  // nothing on display
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   d.plot_point_count = 3;
   d.pseudosection_x_max = 10;
   d.pseudosection_y_max = 5;

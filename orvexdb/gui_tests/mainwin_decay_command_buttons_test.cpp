@@ -2,9 +2,9 @@
 // and a click without a current repeat leaves everything as it was.
 #include "../tests/util_test_support.h"
 
-#include "display/display_state.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/decay_command_buttons.h"
+#include "view/view_state.h"
 
 #include <QPushButton>
 
@@ -35,7 +35,7 @@ TEST_F(DecayCommandButtons, TheFrameHoldsTheButtonsInOrder) {
     previous_bottom = b->geometry().bottom();
   }
   // Nothing to work on: the click changes nothing and asks nothing.
-  display::display_state().repeat_count = 0;
+  view::view_state().repeat_count = 0;
   frame->findChild<QPushButton*>("Command_recalc_Mx_7")->click();
   frame->findChild<QPushButton*>("Command_recalc_Mx_5")->click();
   EXPECT_TRUE(prompt_->texts().empty());

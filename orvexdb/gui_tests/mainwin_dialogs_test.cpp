@@ -2,7 +2,6 @@
 #include "tests/survey_db_test_support.h"
 
 #include "db/survey_recordsets.h"
-#include "display/display_state.h"
 #include "export/error_definitions.h"
 #include "mainwin/data_units_dialog.h"
 #include "mainwin/edit_field_table.h"
@@ -16,6 +15,7 @@
 #include "qeltree/vb_tree_view.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,8 +129,8 @@ TEST_F(DialogFormsTest, ProgramDefaultsEditsAreCheckedThenStored) {
 }
 
 TEST_F(DialogFormsTest, ProgramDefaultsLimitsButtonsFollowTheDisplayedData) {
-  display::display_state().display_survey_type = mainwin::kCsemSurveyType;
-  display::display_state().value_ranges[3] = {1, 9};
+  view::view_state().display_survey_type = mainwin::kCsemSurveyType;
+  view::view_state().value_ranges[3] = {1, 9};
   ProgramDefaultsForm form;
   form.show();
   EXPECT_FALSE(form.control<QPushButton>("Command_set_limits_0")->isVisible());

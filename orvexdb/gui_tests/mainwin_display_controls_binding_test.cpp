@@ -91,7 +91,7 @@ class DisplayControlsBindingTest : public NodeDisplayTest {
 
 TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheListsAndTheRepeatBoxes) {
   show_line();
-  s().current_plot_point = s().current_level = 1;
+  v().current_plot_point = v().current_level = 1;
   int32_t status = 7;
   initialise_repeat_data_list(status);
   ASSERT_EQ(status, 0);
@@ -188,7 +188,7 @@ TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheNodeFrameAndThePointValue
                               {"ApparentResistivity", Value(50.0)}});
   show(3);
   ASSERT_EQ(status_, 0);
-  s().current_plot_point = s().current_level = 1;
+  v().current_plot_point = v().current_level = 1;
   display_repeat_averages();
   binding_->sync();
 
@@ -225,7 +225,7 @@ TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheNodeFrameAndThePointValue
   EXPECT_EQ(diagonal->currentText(), QStringLiteral("Same Tx")) << "the highlight in force";
 
   // A cell without used readings shows the "*" of an empty mean.
-  s().current_plot_point = 2;
+  v().current_plot_point = 2;
   display_repeat_averages();
   binding_->sync();
   EXPECT_EQ(named<QLineEdit>(QStringLiteral("Text_AppRes"))->text(), QStringLiteral("*"));
@@ -239,7 +239,7 @@ TEST_F(DisplayControlsBindingTest, TheMaskBoxRunsItsHandlerAndTheGridFollows) {
   show(3);
   ASSERT_EQ(status_, 0);
   binding_->sync();
-  ASSERT_FLOAT_EQ(s().cell_values(1, 1, 1), 200);
+  ASSERT_FLOAT_EQ(v().cell_values(1, 1, 1), 200);
   auto* mask = named<QCheckBox>(QStringLiteral("Check_apply_mask"));
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(mask->text(), QStringLiteral("Apply data mask to display"));
@@ -247,11 +247,11 @@ TEST_F(DisplayControlsBindingTest, TheMaskBoxRunsItsHandlerAndTheGridFollows) {
   for (auto& p : panels_) p.calls.clear();
   mask->click();
   EXPECT_TRUE(c().Check_apply_mask);
-  EXPECT_FLOAT_EQ(s().cell_values(1, 1, 1), 100) << "the masked reading is left out";
+  EXPECT_FLOAT_EQ(v().cell_values(1, 1, 1), 100) << "the masked reading is left out";
   EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
   mask->click();
   EXPECT_FALSE(c().Check_apply_mask);
-  EXPECT_FLOAT_EQ(s().cell_values(1, 1, 1), 200);
+  EXPECT_FLOAT_EQ(v().cell_values(1, 1, 1), 200);
   EXPECT_FALSE(mask->isChecked());
 }
 
@@ -270,13 +270,13 @@ TEST_F(DisplayControlsBindingTest, TheValidatedBoxStoresTheNodesValidation) {
 
 TEST_F(DisplayControlsBindingTest, AValueTypedInAnErrorBoxStaysShown) {
   show_line();
-  s().current_plot_point = s().current_level = 1;
+  v().current_plot_point = v().current_level = 1;
   int32_t status = 7;
   initialise_repeat_data_list(status);
   ASSERT_EQ(status, 0);
   int32_t repeat = 1;
   display_repeat_details(repeat);
-  s().current_repeat = 1;
+  v().current_repeat = 1;
   binding_->sync();
   QLineEdit* box = widget<QLineEdit>(Ctl::Text_repeat_error, 1);
   ASSERT_NE(box, nullptr);
@@ -290,13 +290,13 @@ TEST_F(DisplayControlsBindingTest, AValueTypedInAnErrorBoxStaysShown) {
   box->clearFocus();
   binding_->sync();
   EXPECT_EQ(box->text(), QStringLiteral("0.125"));
-  EXPECT_FLOAT_EQ(static_cast<float>(s().display_readings.at(1).MxError), 0.125f);
+  EXPECT_FLOAT_EQ(static_cast<float>(v().display_readings.at(1).MxError), 0.125f);
 }
 
 TEST_F(DisplayControlsBindingTest, ChoosingADataTypeRunsItsHandlerAndTheDisplayFollows) {
   show_line();
   binding_->sync();
-  ASSERT_EQ(s().display_data_type, 1);
+  ASSERT_EQ(v().display_data_type, 1);
   QComboBox* combo = widget<QComboBox>(Ctl::Combo_data_type);
   ASSERT_NE(combo, nullptr);
   // The window as after a database open.
@@ -308,13 +308,13 @@ TEST_F(DisplayControlsBindingTest, ChoosingADataTypeRunsItsHandlerAndTheDisplayF
   const QRect cr = view->visualRect(view->model()->index(1, 0));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cr.center());
   EXPECT_EQ(c().Combo_data_type.index(), 1);
-  EXPECT_EQ(s().display_data_type, 2);
+  EXPECT_EQ(v().display_data_type, 2);
   EXPECT_EQ(c().Label_Mx[0], "Phz");
   EXPECT_TRUE(c().Combo_cr_plot_visible);
   // The display holds the CR reading only now, and the window shows the reloaded lists.
-  ASSERT_GT(s().display_reading_count, 0);
-  for (int32_t i = 1; i <= s().display_reading_count; ++i)
-    EXPECT_EQ(s().display_readings.at(static_cast<size_t>(i)).DataType, 2);
+  ASSERT_GT(v().display_reading_count, 0);
+  for (int32_t i = 1; i <= v().display_reading_count; ++i)
+    EXPECT_EQ(v().display_readings.at(static_cast<size_t>(i)).DataType, 2);
   EXPECT_EQ(combo->currentIndex(), 1);
   EXPECT_EQ(items(*widget<QComboBox>(Ctl::Combo_array)), texts(c().Combo_array));
   // The captions and the plot-kind list follow the frequency-domain data.
@@ -364,7 +364,7 @@ TEST_F(DisplayControlsBindingTest, ProgramSetValuesRunNoHandler) {
 
   EXPECT_EQ(clicks, 0);
   EXPECT_TRUE(refreshes_.empty());
-  EXPECT_EQ(s().hide_plot_points, 0) << "the box's handler did not run";
+  EXPECT_EQ(v().hide_plot_points, 0) << "the box's handler did not run";
   EXPECT_EQ(widget<QComboBox>(Ctl::Combo_data_type)->currentIndex(), 1);
   EXPECT_EQ(widget<QComboBox>(Ctl::Combo_view)->currentIndex(), 2);
   EXPECT_EQ(items(*widget<QComboBox>(Ctl::Combo_array)),
@@ -410,7 +410,7 @@ TEST_F(DisplayControlsBindingTest, OptionBoxesAndTheShowListButtonRunTheirHandle
   ASSERT_NE(hide, nullptr);
   hide->click();
   EXPECT_TRUE(c().Check_hide_plotpoints);
-  EXPECT_EQ(s().hide_plot_points, 1);
+  EXPECT_EQ(v().hide_plot_points, 1);
   EXPECT_EQ(refreshes_, std::vector<bool>{false});
   widget<QCheckBox>(Ctl::Check_show_links, 1)->click();
   EXPECT_TRUE(c().Check_show_links_1);

@@ -6,6 +6,7 @@
 #include "display/node_display.h"
 #include "display/node_display_state.h"
 #include "processing/node_tree.h"
+#include "view/view_state.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -34,7 +35,7 @@ class PointValuesTest : public RealSurveyWindowTest {
   }
   // Shows the node as its click in the survey tree does.
   void show_node(int32_t node) {
-    display::display_state().current_node = -1;
+    view::view_state().current_node = -1;
     int32_t status = -1;
     display::display_data_for_node_on_form(node, false, status);
     display::refresh_database_display(true);

@@ -61,7 +61,7 @@ class ReadingEditorControls : public ReadingEditTest {
     // The data view: a redraw of the display draws the decay graph.
     if (c().Combo_view.count() < 2) c().Combo_view.add("Data"), c().Combo_view.add("Decay");
     c().Combo_view.select(1);
-    s().decay_graph_valid = false;
+    v().decay_graph_valid = false;
     display_repeat_graph();
     int32_t current = 1;
     display_repeat_details(current);
@@ -76,7 +76,7 @@ class ReadingEditorControls : public ReadingEditTest {
 TEST_F(ReadingEditorControls, TheStripShowsOneColumnARepeat) {
   repeats(3);
   rep(2).DataMask = 2;
-  s().decay_graph_valid = false;
+  v().decay_graph_valid = false;
   display_repeat_graph();
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
@@ -154,7 +154,7 @@ TEST_F(ReadingEditorControls, ARightPressOnADataBoxDeletesItsRepeatAfterAsking) 
   prompt_->queue_answer(Answer::Yes);
   QTest::mouseClick(box(Row::Data, 1), Qt::RightButton);
   EXPECT_EQ(audit_actions().back(), "Deleted reading: ReadingID = " + id_text(ids_[3]));
-  EXPECT_EQ(s().display_reading_count, 7);
+  EXPECT_EQ(v().display_reading_count, 7);
   // A left click toggles, and deletes nothing.
   const size_t asked = prompt_->texts().size();
   QTest::mouseClick(box(Row::Data, 0), Qt::LeftButton);
@@ -188,18 +188,18 @@ TEST_F(ReadingEditorControls, AnOptionBoxSetsItsPreferenceAndRedrawsTheGraph) {
   QCheckBox* raw = options_->option(DecayOptionBox::Check_display_raw_data);
   EXPECT_EQ(raw->text().toStdString(), "Raw");
   EXPECT_FALSE(raw->isChecked());
-  s().decay_graph_valid = true;
+  v().decay_graph_valid = true;
   raw->click();
   EXPECT_EQ(prefs().display_raw_decay, 1);
   EXPECT_TRUE(raw->isChecked());
-  EXPECT_TRUE(s().decay_graph_valid);  // drawn again
+  EXPECT_TRUE(v().decay_graph_valid);  // drawn again
   QCheckBox* repeats_box = options_->option(DecayOptionBox::Check_repeats);
   repeats_box->click();
   EXPECT_FALSE(e().Check_repeats);
   EXPECT_FALSE(repeats_box->isChecked());
   // While the program sets the boxes, a click neither stores nor redraws.
   s().display_updating = true;
-  s().decay_graph_valid = true;
+  v().decay_graph_valid = true;
   raw->click();
   s().display_updating = false;
   EXPECT_EQ(prefs().display_raw_decay, 1);
@@ -221,7 +221,7 @@ TEST_F(ReadingEditorControls, NullButtonsNullThePickedDecayAndHideAfterTheSave) 
   // A decay point picked: the buttons show with the repeat's details.
   DecayPick& pick = decay_edit_state().decay_pick;
   pick.repeat_row = 2;
-  pick.display_index = s().repeat_list[2][1];
+  pick.display_index = v().repeat_list[2][1];
   pick.data_point = 2;
   c().decay_edit_buttons_visible[4] = c().decay_edit_buttons_visible[5] = true;
   int32_t second = 2;
@@ -243,7 +243,7 @@ TEST_F(ReadingEditorControls, ClearAllEditsEndsEveryPendingEdit) {
   for (int32_t i = 1; i <= 2; ++i) {
     rep(i).ReadingData.at(4, 1) = 99;
     rep(i).DecayEdited = -1;
-    set_decay_edit_pending(s().repeat_list[static_cast<size_t>(i)][1], true);
+    set_decay_edit_pending(v().repeat_list[static_cast<size_t>(i)][1], true);
   }
   node_display_state().pending_decay_edits = 2;
   c().decay_edit_buttons_visible.fill(true);

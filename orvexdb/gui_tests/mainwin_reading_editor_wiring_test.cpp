@@ -7,6 +7,7 @@
 #include "display/profile_graph_clicks.h"
 #include "display/reading_editor_commands.h"
 #include "qelplot/grapher.h"
+#include "view/view_state.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,7 +64,7 @@ TEST(ReadingEditorWiring, KeysPressedInTheWindowReachTheShortcutsAndGraphMovesTh
 
   // Typing into a text box is text: a digit in an error box reaches the box and switches
   // no repeat's flags.
-  display::display_state().repeat_count = 3;
+  view::view_state().repeat_count = 3;
   auto* error_box = qobject_cast<QLineEdit*>(form.control(Ctl::Text_repeat_error, 0));
   ASSERT_NE(error_box, nullptr);
   calls.clear();
@@ -75,7 +76,7 @@ TEST(ReadingEditorWiring, KeysPressedInTheWindowReachTheShortcutsAndGraphMovesTh
   EXPECT_TRUE(calls.empty());
   QTest::keyClick(target, Qt::Key_2);
   EXPECT_EQ(calls, std::vector<std::string>{"0,2,2"});
-  display::display_state().repeat_count = 0;
+  view::view_state().repeat_count = 0;
 
   emit form.graph(Ctl::Grapher_res)->MouseMove(0, 0, 1, 1, 1, 4.4, 2, -1e32, 0);
   EXPECT_EQ(display::display_controls().StatusBar_display[1], "App Res");

@@ -3,11 +3,11 @@
 // closed by its frame.
 #include "../tests/util_test_support.h"
 
-#include "display/display_state.h"
 #include "mainwin/main_window_services.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/electrode_coordinate_form.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,7 +26,7 @@ class RepeatEditButtons : public util::testing::UtilTest {
   // One cell with one repeat, stations 1 to 4 on line 100N; no database is open, so
   // the edit stays with the display reading.
   void one_repeat() {
-    display::DisplayState& s = display::display_state();
+    view::ViewState& s = view::view_state();
     db::ReadingRecord r;
     r.ReadingID = 7;
     r.SurveyType = 1;
@@ -45,7 +45,7 @@ class RepeatEditButtons : public util::testing::UtilTest {
       user(*dialog);
     });
   }
-  const db::ReadingRecord& reading() { return display::display_state().display_readings.at(1); }
+  const db::ReadingRecord& reading() { return view::view_state().display_readings.at(1); }
 };
 
 TEST_F(RepeatEditButtons, TheButtonsOpenTheDialogAndOnlyApplyEdits) {

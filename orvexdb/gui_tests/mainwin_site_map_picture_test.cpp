@@ -3,12 +3,12 @@
 // picture, the zoom bar is the map's scale; and the dot-size box of the window.
 #include "../tests/display_interaction_test_support.h"
 
-#include "display/display_state.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/site_map_picture_widget.h"
 #include "processing/processing_state.h"
 #include "processing/site_map_data.h"
 #include "processing/site_map_drawing.h"
+#include "view/view_state.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,13 +71,13 @@ TEST_F(SiteMapPicture, APressOverADrawnReadingShowsItsNodeAndCell) {
 
   // Far from every reading: nothing changes.
   QTest::mouseClick(picture_widget_.get(), Qt::LeftButton, {}, at(600, 400));
-  EXPECT_EQ(s().current_node, 3);
+  EXPECT_EQ(v().current_node, 3);
 
   QTest::mouseClick(picture_widget_.get(), Qt::LeftButton, {}, at(310, 95));
-  EXPECT_EQ(s().current_node, 4);
+  EXPECT_EQ(v().current_node, 4);
   EXPECT_TRUE(view_->NodeHilited(4));
-  ASSERT_GE(s().current_plot_point, 1);
-  EXPECT_EQ(s().display_plot_points[static_cast<size_t>(s().current_plot_point)], 200.0);
+  ASSERT_GE(v().current_plot_point, 1);
+  EXPECT_EQ(v().display_plot_points[static_cast<size_t>(v().current_plot_point)], 200.0);
 }
 
 TEST_F(SiteMapPicture, ThePointerPositionShowsInTheStatusBar) {
@@ -174,7 +174,7 @@ TEST_F(DotSizeBox, TakesFiveOrMoreAndIgnoresOtherText) {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, QString::fromLatin1(k.typed));
-    EXPECT_EQ(display_state().dot_size, k.dot_size);
+    EXPECT_EQ(view::view_state().dot_size, k.dot_size);
   }
 }
 

@@ -3,11 +3,11 @@
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/main_window_shell.h"
 
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "mainwin/panel_boxes.h"
 #include "mainwin/survey_tree_events.h"
 #include "qeltree/vb_tree_view.h"
+#include "view/view_state.h"
 
 #include <QAction>
 #include <QMenu>
@@ -62,7 +62,7 @@ TEST(SurveyTreeWiring, NodeMenuHoldsTheCommandsAndTheTreeDrivesThem) {
   EXPECT_EQ(shown, std::vector<int>{1});
   EXPECT_EQ(menus, std::vector<std::string>{"Current Node"});
   mainwin::reset_survey_tree_services();
-  display::display_state().current_node = -1;
+  view::view_state().current_node = -1;
 }
 
 TEST(SurveyTreeWiring, ModifyItemsAndDatabaseFixesAreInTheirMenus) {

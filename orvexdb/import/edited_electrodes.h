@@ -2,7 +2,7 @@
 // dialog takes and gives them, read from and written to the import dipoles.
 #pragma once
 
-#include "processing/electrode_coordinate_dialog.h"
+#include "processing/electrode_positions.h"
 
 namespace orvex::import {
 

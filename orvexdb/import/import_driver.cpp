@@ -6,7 +6,6 @@
 #include "db/survey_file_registration.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey_tree_load.h"
-#include "display/display_state.h"
 #include "import/geosoft_database_open.h"
 #include "import/import_file_types.h"
 #include "import/import_options.h"
@@ -20,6 +19,7 @@
 #include "processing/node_creation.h"
 #include "processing/processing_state.h"
 #include "processing/window_match.h"
+#include "view/view_state.h"
 
 #include "progress/progress.h"
 #include "prompt/prompt.h"
@@ -190,7 +190,7 @@ bool prepare_import(const std::string& path, int32_t file_type, int32_t& owner, 
     }
   }
   ImportWindowState& window = import_window_state();
-  if (display::display_state().current_node == -1 && window.main_survey_tree != nullptr) {
+  if (view::view_state().current_node == -1 && window.main_survey_tree != nullptr) {
     int32_t tree_status = 0;
     dbmaint::load_survey_structure(db::survey_database(), *window.main_survey_tree, tree_status);
   }

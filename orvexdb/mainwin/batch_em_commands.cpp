@@ -6,8 +6,8 @@
 #include "mainwin/survey_close.h"
 
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "dbmaint/survey_tree_control.h"
+#include "view/view_state.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"
@@ -127,7 +127,7 @@ bool select_line(ShellWindow& window, const std::string& word) {
   dbmaint::SurveyTreeControl* tree = window.survey_tree();
   const int handle = tree ? tree->GetKeyNode(dbmaint::survey_node_key(id)) : 0;
   write_debug_log(1, "hNode " + std::to_string(handle));
-  if (handle < 1 || display::display_state().current_node < 1) return false;
+  if (handle < 1 || view::view_state().current_node < 1) return false;
   window.select_node(handle);
   write_debug_log(1, "structure_NodeClick");
   return true;
@@ -148,7 +148,7 @@ int invert_line(const InversionWords& words) {
   run.forward_option = words.forward_option;
   run.previous_model_flag = words.previous_model_flag;
   run.previous_model_threshold = words.previous_model_threshold;
-  run.tx_line = display::display_state().selected_tx_lines[0];
+  run.tx_line = view::view_state().selected_tx_lines[0];
   run.control_id = control->id;
   write_debug_log(1, "call run_emlayer_inversion");
   batch_em_services().run_emlayer_inversion(run);
@@ -164,7 +164,7 @@ int write_output(const std::string& definitions) {
   batch_em_services().read_emlayer_output_definitions(definitions, grid_images, status);
   write_debug_log(1, "done read_emlayer_output_definitions " + std::to_string(status));
   if (status < 0) return kFailed;
-  const std::string line = display::display_state().selected_rx_lines[0];
+  const std::string line = view::view_state().selected_rx_lines[0];
   // The receiver line names the file: it must stay one name in the database's folder.
   const std::optional<std::string> name = file_name_component(line);
   if (!name) return refuse("The receiver line " + line + " cannot name an output file");

@@ -6,6 +6,7 @@
 #include "display/saved_selections.h"
 #include "mainwin/display_interaction_state.h"
 #include "processing/processing_state.h"
+#include "view/view_state.h"
 
 #include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
@@ -37,7 +38,7 @@ constexpr std::array<Move, 8> kMoves{{{Order::difference, -1},
                                       {Order::point, 1},
                                       {Order::difference, 1}}};
 
-const display::CellOrder& order_of(const display::DisplayState& s, Order order) {
+const view::CellOrder& order_of(const view::ViewState& s, Order order) {
   switch (order) {
     case Order::point:
       return s.point_order;
@@ -89,7 +90,7 @@ bool settle_unsaved_decay_edits() {
 
 namespace {
 
-bool moves_between_lines(const display::DisplayState& s, int16_t direction) {
+bool moves_between_lines(const view::ViewState& s, int16_t direction) {
   if (direction == 1 || direction == 6)
     return (s.display_survey_type == kGradientSurvey && s.level_count == 1) ||
            s.display_survey_type == kTemSurvey;
@@ -112,10 +113,10 @@ void move_line(int16_t direction) {
 }
 
 void move_cell(int16_t direction) {
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   const display::DisplayControls& c = display::display_controls();
   const Move move = kMoves.at(static_cast<size_t>(direction));
-  const display::CellOrder& order = order_of(s, move.order);
+  const view::CellOrder& order = order_of(s, move.order);
   if (s.current_level < 1 || s.current_level > s.level_count || s.current_plot_point < 1 ||
       s.current_plot_point > s.plot_point_count)
     throw std::out_of_range("no current cell");
@@ -143,12 +144,13 @@ void move_cell(int16_t direction) {
 
 void SelectNextRepeat(int32_t panel, int16_t direction) {
   display::DisplayState& s = display::display_state();
+  view::ViewState& v = view::view_state();
   const display::DisplayControls& c = display::display_controls();
   if (s.display_updating || c.Combo_array.index() < 0) return;
   if (direction < 0 || direction >= static_cast<int16_t>(kMoves.size())) return;
-  if (s.current_plot_point == 0) s.current_plot_point = 1;
-  if (s.current_level == 0) {
-    s.current_level = 1;
+  if (v.current_plot_point == 0) v.current_plot_point = 1;
+  if (v.current_level == 0) {
+    v.current_level = 1;
     if (c.Check_display_value) clear_site_map_drawn();
   }
   s.crossplot_point_current = false;
@@ -160,12 +162,12 @@ void SelectNextRepeat(int32_t panel, int16_t direction) {
   kestrine::debuglog::ignore_failure("the move is skipped; the point is still put back and drawn",
                                      [&] {
                                        display::save_current_display_selections();
-                                       if (moves_between_lines(s, direction))
+                                       if (moves_between_lines(v, direction))
                                          move_line(direction);
                                        else
                                          move_cell(direction);
                                      });
-  s.decay_graph_valid = false;
+  v.decay_graph_valid = false;
   display::restore_current_display_selections();
   if (auto& r = display::node_display_state().services.refresh_database_display) r(false);
   focus(panel);

@@ -1,10 +1,10 @@
 #include "mainwin/component_name_command.h"
 
-#include "display/display_state.h"
 #include "mainwin/node_command_support.h"
 #include "mainwin/survey_tree_events.h"
 #include "thresholds/flag_assignment.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "errors/error_report.h"
 #include "progress/progress.h"
@@ -29,7 +29,7 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 void menu_set_component_name() {
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || survey_tree_busy() || display.current_node <= 0) return;
   const std::optional<std::string> answer =
       kestrine::prompt::input_box("Enter the new Component name", "Change the Component Name");

@@ -4,12 +4,12 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "display/display_state.h"
 #include "mainwin/node_commands_state.h"
 #include "mainwin/node_recalculation.h"
 #include "util/number_format.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "debuglog/ignore_failure.h"
@@ -113,7 +113,7 @@ std::string default_errors_audit_text() {
 }
 
 void menu_assign_node_errors() {
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node <= 0) return;
   const util::ProgramPreferences& p = util::program_preferences();
   using kestrine::prompt::message_box;

@@ -2,13 +2,13 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
-#include "display/display_state.h"
 #include "import/import_state.h"
 #include "mainwin/dipole_summing.h"
 #include "mainwin/node_commands_state.h"
 #include "mainwin/node_recalculation.h"
 #include "util/locale_numbers.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "errors/error_report.h"
 #include "progress/progress.h"
@@ -36,7 +36,7 @@ std::optional<std::vector<float>> parse_summing_counts(const std::string& answer
 }
 
 void menu_dipole_summing() {
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node < 1) return;
   using kestrine::prompt::message_box;
   // Sums start from the smallest dipole: "All Dipoles" or the first size only.

@@ -1,12 +1,12 @@
 #include "mainwin/flag_commands.h"
 
 #include "db/db_helpers.h"
-#include "display/display_state.h"
 #include "mainwin/node_command_support.h"
 #include "mainwin/node_commands_state.h"
 #include "mainwin/quality_commands_state.h"
 #include "thresholds/flag_assignment.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "progress/progress.h"
@@ -31,7 +31,7 @@ void highlight_only(SurveyTreeView& tree, int32_t node) {
 
 void menu_turn_flags(int32_t index, bool turn_on) {
   if (index < 0 || index >= static_cast<int32_t>(kFlagMenuCaptions.size())) return;
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node <= 0) return;
   // A working copy that could not be written back would later overwrite the new flags.
   if (!end_working_copy()) return;

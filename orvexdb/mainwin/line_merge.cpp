@@ -2,8 +2,8 @@
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "mainwin/node_command_support.h"
+#include "view/view_state.h"
 
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
@@ -60,7 +60,7 @@ bool node_exists(dao::Database& db, int32_t id) {
 }  // namespace
 
 void menu_merge_lines(const processing::NodeTree& tree) {
-  const display::DisplayState& s = display::display_state();
+  const view::ViewState& s = view::view_state();
   if (survey_tree_busy() || s.current_node <= 1) return;
   const int32_t node = tree_node_id(tree, s.current_node);
   if (node <= 1) return;

@@ -1,7 +1,7 @@
 #include "mainwin/main_window_layout.h"
 
-#include "display/display_state.h"
 #include "mainwin/main_window_services.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <array>
@@ -251,14 +251,14 @@ void layout_window(bool minimised, int32_t inner_width, int32_t inner_height, Pa
 }
 
 bool display_axes_hold_data() {
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   return d.pseudosection_x_max > d.pseudosection_x_min &&
          d.pseudosection_y_max > d.pseudosection_y_min;
 }
 
 void resize_timer_tick(ResizeTimerTarget& window) {
   window.disarm_resize_timer();
-  if (display::display_state().plot_point_count <= 0 || !display_axes_hold_data()) return;
+  if (view::view_state().plot_point_count <= 0 || !display_axes_hold_data()) return;
   MainWindowServices& services = main_window_services();
   if (window.combo_view_index() <= 0) services.clear_site_map_drawn();
   bool redraw = true;

@@ -3,7 +3,6 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "display/display_controls.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "mainwin/dipole_summing_command.h"
 #include "mainwin/edit_field_table.h"
@@ -14,6 +13,7 @@
 #include "mainwin/node_recalculation.h"
 #include "processing/processing_state.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "base/text.h"
 #include "dao/dao.h"
@@ -203,7 +203,7 @@ std::vector<int32_t> direct_children(const SurveyTreeView& tree, int32_t node) {
 }
 
 void apply_to_node(int16_t Index, int32_t id, const ModifyInput& in) {
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   apply_modify_node_action(Index, id, in.newline, in.newlineN, in.stn, in.file_id,
                            d.selected_tx_lines[0], d.selected_rx_lines[0]);
   if (in.second_half)
@@ -233,7 +233,7 @@ void menu_modify_node(int32_t Index) {
     menu_dipole_summing();
     return;
   }
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || survey_tree_busy() || display.current_node < 1) return;
   const SurveyTreeView* tree = node_commands_state().tree;
   if (tree == nullptr) return;

@@ -8,6 +8,7 @@
 #include "display/node_display_state.h"
 #include "mainwin/survey_tree_events.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "errors/error_report.h"
 #include "progress/progress.h"
@@ -86,7 +87,7 @@ void reload_survey_tree(int32_t show) {
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while counting the node readings: ", e);
   }
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   s.current_node = -1;
   const int32_t node = show > 0 ? show : find_node_with_data();
   if (node < 1) return;

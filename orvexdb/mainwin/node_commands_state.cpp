@@ -1,18 +1,18 @@
 #include "mainwin/node_commands_state.h"
 
 #include "display/display_refresh.h"
-#include "display/display_state.h"
 #include "display/saved_selections.h"
 #include "mainwin/plot_point_upkeep.h"
 #include "mainwin/shell_services.h"
 #include "dbmaint/survey_tree_load.h"
+#include "view/view_state.h"
 
 namespace orvex::mainwin {
 
 namespace {
 
 void show_node_again(int32_t node, bool keep_selections) {
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (keep_selections) display::save_current_display_selections();
   display.current_node = -1;
   int32_t status = 0;

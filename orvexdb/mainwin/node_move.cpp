@@ -3,9 +3,9 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "display/display_state.h"
 #include "mainwin/node_command_support.h"
 #include "processing/node_creation.h"
+#include "view/view_state.h"
 
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
@@ -125,7 +125,7 @@ void move_node_rows(dao::Database& db, int32_t node_id, int32_t to_id) {
 }
 
 void menu_move_node(SurveyTreeView& tree, int32_t item) {
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   if (survey_tree_busy() || s.current_node <= 1) return;
   const int32_t n = tree_node_id(tree, s.current_node);
   if (n <= 1) return;

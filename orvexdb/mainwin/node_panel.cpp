@@ -6,6 +6,7 @@
 #include "display/node_display_state.h"
 #include "display/updating_scope.h"
 #include "processing/node_tree.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -28,7 +29,7 @@ constexpr size_t kDescriptionLimit = 255;
 // Edits the row of the node on display and saves it with a new Revised. False when
 // there is no node on display or its row is gone; a failed save is shown.
 bool write_node_row(const std::function<void(dao::Recordset&)>& change) {
-  const display::DisplayState& s = display::display_state();
+  const view::ViewState& s = view::view_state();
   const processing::NodeTree* tree = display::node_display_state().tree;
   if (!tree || s.current_node < 1 || s.current_node > tree->NodeCount()) return false;
   const int32_t id = processing::node_id_of_key(tree->GetNodeKey(s.current_node));
@@ -92,7 +93,7 @@ void description_changed() {
   if (display::display_state().display_updating) return;
   std::string text{kestrine::text::trim_blanks(display::display_controls().Text_description)};
   if (text.size() > kDescriptionLimit) text.resize(kDescriptionLimit);
-  const display::DisplayState& s = display::display_state();
+  const view::ViewState& s = view::view_state();
   const processing::NodeTree* tree = display::node_display_state().tree;
   if (!tree || s.current_node < 1 || s.current_node > tree->NodeCount()) return;
   db::SurveyDatabase& survey = db::survey_database();

@@ -9,6 +9,7 @@
 #include "mainwin/edit_field_table.h"
 #include "mainwin/node_command_support.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "errors/error_report.h"
 #include "progress/progress.h"
@@ -130,7 +131,7 @@ long delete_node_data(SurveyTreeView& tree, int32_t inode, int32_t iDataType, in
 }
 
 void menu_delete_node(SurveyTreeView& tree) {
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   if (survey_tree_busy() || s.current_node <= 0) return;
   if (s.current_node == 1) {
     message_box(kRootRefused);
@@ -203,7 +204,7 @@ int32_t choose_from_list(const std::string& title, const std::string& label,
 }  // namespace
 
 void menu_delete_data_type(SurveyTreeView& tree, int32_t item) {
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   if (item == 7 || item < 0 || item > kDeleteUseDataOff) return;
   if (survey_tree_busy() || s.current_node <= 0) return;
   if (s.current_node == 1) {

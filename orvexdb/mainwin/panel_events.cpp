@@ -9,6 +9,7 @@
 #include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
@@ -66,7 +67,7 @@ void on_other_panels(int32_t raising, Set set) {
 
 void PseudosectionMouseMove(int32_t, int16_t, int16_t, float, float, const std::string& caption,
                             double xp, double yp) {
-  const bool tem = display::display_state().loaded_survey_type == kTemSurvey;
+  const bool tem = view::view_state().loaded_survey_type == kTemSurvey;
   status_texts(caption, util::format_pattern_for_display(xp, "0.0"),
                util::format_pattern_for_display(yp, tem ? "0.0" : "0"));
 }
@@ -84,22 +85,23 @@ void UpdateStatusBarDisplay(int32_t, const std::string& caption, double xp, doub
 void PseudosectionMouseDown(int32_t panel, int16_t button, int16_t shift, float, float,
                             int32_t plot_point, int32_t level) {
   display::DisplayState& s = display::display_state();
+  view::ViewState& v = view::view_state();
   display::DisplayControls& c = display::display_controls();
-  s.current_plot_point = plot_point;
-  s.current_level = level;
+  v.current_plot_point = plot_point;
+  v.current_level = level;
   s.crossplot_point_current = false;
   s.active_panel_index = panel;
   kestrine::debuglog::ignore_failure("a click that cannot switch the view leaves it as it is", [&] {
     const int32_t shown = c.Combo_view.index();
     const int32_t view = clicked_view(shown, button, shift);
-    s.decay_graph_valid = false;
+    v.decay_graph_valid = false;
     if (view == shown) {
       if (c.Check_show_links_0 || c.Check_show_links_1) clear_site_map_drawn();
       refresh(false);
     } else {
       // The list's Click redraws the display in the new view.
       c.Combo_view.select(view);
-      s.display_view = c.Combo_view.index();
+      v.display_view = c.Combo_view.index();
     }
     focus(panel);
   });
@@ -107,13 +109,14 @@ void PseudosectionMouseDown(int32_t panel, int16_t button, int16_t shift, float,
 
 void PseudosectionPointSelected(int32_t panel, int32_t plot_point, int32_t level) {
   display::DisplayState& s = display::display_state();
+  view::ViewState& v = view::view_state();
   if (s.display_updating) return;
   kestrine::debuglog::ignore_failure("a selection that cannot be shown is shown nowhere", [&] {
-    s.current_plot_point = plot_point;
-    s.current_level = level;
+    v.current_plot_point = plot_point;
+    v.current_level = level;
     s.crossplot_point_current = false;
     s.active_panel_index = panel;
-    s.decay_graph_valid = false;
+    v.decay_graph_valid = false;
     refresh(false);
     focus(panel);
   });
@@ -138,6 +141,7 @@ void SplitterDiagonalPseudosectionResize(int32_t panel, float ratio) {
 
 void SetPlotLimits(int32_t panel) {
   display::DisplayState& s = display::display_state();
+  view::ViewState& v = view::view_state();
   try {
     s.active_panel_index = panel;
     display::update_data_ranges();
@@ -146,7 +150,7 @@ void SetPlotLimits(int32_t panel) {
     if (display::GraphApi* graph = display::repeat_editor_state().Grapher32_data)
       display::set_decay_plot_limits(*graph);
     if (display::display_controls().Check_display_value) clear_site_map_drawn();
-    s.decay_graph_valid = false;
+    v.decay_graph_valid = false;
     focus(panel);
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while setting the plot limits: ", error);

@@ -16,6 +16,7 @@
 #include "util/program_preferences.h"
 #include "util/util_state.h"
 #include "base/scoped_flag.h"
+#include "view/view_state.h"
 
 #include <optional>
 
@@ -140,7 +141,7 @@ void ProgramDefaultsDialog::load() {
   for (size_t i = 0; i < values.size(); ++i)
     e.min_decay[i] = single_text(values[i].first), e.max_decay[i] = single_text(values[i].second);
 
-  const bool csem = display::display_state().display_survey_type == kCsemSurveyType;
+  const bool csem = view::view_state().display_survey_type == kCsemSurveyType;
   for (size_t k = 0; k < kColourRangeRows.size(); ++k) {
     const ColourRangeRow& row = kColourRangeRows[k];
     const auto& range = p.colour_ranges[static_cast<size_t>(row.colour_index)];
@@ -176,7 +177,7 @@ void ProgramDefaultsDialog::click_topography_box(int32_t box, bool ticked) {
 }
 
 void ProgramDefaultsDialog::set_limits(int32_t button) {
-  const auto& ranges = display::display_state().value_ranges;
+  const auto& ranges = view::view_state().value_ranges;
   const size_t first = button == 10 ? 0 : static_cast<size_t>(button);
   const size_t last = button == 10 ? kColourRangeRows.size() - 1 : first;
   if (button < 0 || button > 10) return;
@@ -364,11 +365,12 @@ void menu_set_plot_defintions() {
   ShellServices& services = shell_services();
 
   display::DisplayState& display = display::display_state();
+  view::ViewState& view = view::view_state();
   if (util::program_preferences().plotpoint_convention !=
       shell_state().previous_plotpoint_convention) {
     Update_plot_points();
-    const int32_t noted = display.current_node;
-    display.current_node = -1;
+    const int32_t noted = view.current_node;
+    view.current_node = -1;
     int32_t status = 0;
     if (services.display_data_for_node_on_form)
       services.display_data_for_node_on_form(noted, false, status);
@@ -376,7 +378,7 @@ void menu_set_plot_defintions() {
   if (services.set_decay_plot_limits) services.set_decay_plot_limits();
   if (services.display_value_ticked && services.display_value_ticked())
     processing::processing_state().site_map.site_map_drawn = 0;
-  display.decay_graph_valid = false;
+  view.decay_graph_valid = false;
   for (int32_t panel = 0; panel < display.panel_count; ++panel)
     if (services.set_panel_plot_limits) services.set_panel_plot_limits(panel);
   bool full = true;

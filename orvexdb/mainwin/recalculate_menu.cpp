@@ -17,6 +17,7 @@
 #include "util/program_preferences.h"
 #include "util/text_tokens.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -41,7 +42,7 @@ constexpr int32_t kGeneralOptionsPage = 3;
 
 const char* closing_message(int32_t item) {
   if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) return m;
-  return display::display_state().display_data_type == kFrequencyDomain
+  return view::view_state().display_data_type == kFrequencyDomain
              ? "The DC phase values have been recalculated"
              : "The Mx values have been recalculated";
 }
@@ -76,7 +77,7 @@ void average_em_data_command() {
   select_em_merge_windows(status);
   if (status < 0) return;
   NodeCommandsState& s = node_commands_state();
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   s.merge_values.assign(static_cast<size_t>(s.merge_sample_count) + 1,
                         std::vector<double>(static_cast<size_t>(display.plot_point_count) + 1, 0.0));
   db::close_current_reading_dataset();
@@ -185,7 +186,7 @@ void select_em_merge_windows(int32_t& status) {
 
 void menu_recalc_data(int32_t item) {
   if (item < 0 || item >= static_cast<int32_t>(kRecalcMenuItems.size())) return;
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node < 1) return;
   const RecalcMenuItem& entry = kRecalcMenuItems[static_cast<size_t>(item)];
 

@@ -3,7 +3,6 @@
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/null_values.h"
-#include "display/display_state.h"
 #include "display/repeat_points.h"
 #include "geometry/reading_plot_point.h"
 #include "import/edited_electrodes.h"
@@ -12,6 +11,7 @@
 #include "util/locale_numbers.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -126,7 +126,7 @@ std::function<void()>& coord_edit_dialog() {
 }
 
 void Command_edit_coords_Click() {
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   if (s.current_repeat < 1 || s.current_repeat >= static_cast<int32_t>(s.repeat_list.size()))
     return;
   const int32_t repeat = s.current_repeat;

@@ -3,13 +3,13 @@
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/null_values.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/updating_scope.h"
 #include "display/reading_edit_rows.h"
 #include "mainwin/node_recalculation.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -58,7 +58,7 @@ std::string id_text(int32_t id) { return util::format_pattern(id, "0"); }
 }  // namespace
 
 void Command_recalc_res_Click() {
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
   if (!copy.is_open || s.current_repeat < 1 ||
       s.current_repeat >= static_cast<int32_t>(s.repeat_list.size()))

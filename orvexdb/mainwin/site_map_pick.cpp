@@ -14,6 +14,7 @@
 #include "processing/processing_state.h"
 #include "util/locale_numbers.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -68,7 +69,7 @@ std::optional<PickedReading> nearest_used_reading(const std::string& criteria, d
 // Moves the current cell to the picked reading's plot point and level (0 when the grid
 // has none, or when the cell is empty).
 void move_to_reading_cell(const PickedReading& picked) {
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   if (!(s.current_plot_point > 0 && s.current_level > 0)) return;
   s.current_plot_point = 0;
   for (int32_t i = 1; i <= s.plot_point_count; ++i)
@@ -139,6 +140,7 @@ void site_map_mouse_move(float x, float y) {
 
 void site_map_mouse_down(int16_t, int16_t, float x, float y) {
   display::DisplayState& s = display::display_state();
+  view::ViewState& v = view::view_state();
   if (s.node_display_busy) return;
   if (processing::processing_state().site_map.data.plot_point_count <= 0) return;
   double X = 0, Y = 0;
@@ -146,7 +148,7 @@ void site_map_mouse_down(int16_t, int16_t, float x, float y) {
   SurveyTreeView* tree = display_interaction_state().tree;
   if (!tree) return;
   const int32_t coordinates = display::display_controls().Combo_coordinates.index();
-  const std::string criteria = site_map_pick_criteria(X, Y, coordinates, s.display_survey_type);
+  const std::string criteria = site_map_pick_criteria(X, Y, coordinates, v.display_survey_type);
   try {
     // The stored rows must match what is shown: an edited working copy goes back first.
     if (!db::store_current_reading_dataset()) return;

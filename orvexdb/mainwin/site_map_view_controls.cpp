@@ -8,6 +8,7 @@
 #include "processing/processing_state.h"
 #include "processing/site_map_data.h"
 #include "util/locale_numbers.h"
+#include "view/view_state.h"
 
 #include <optional>
 
@@ -93,7 +94,7 @@ void Text_dot_size_change(const std::string& text) {
   if (!util::is_numeric(text)) return;
   const std::optional<double> value = util::locale_number(text);
   if (!value || !(*value >= 5)) return;
-  display::display_state().dot_size = static_cast<float>(*value);
+  view::view_state().dot_size = static_cast<float>(*value);
   refresh(false);
 }
 

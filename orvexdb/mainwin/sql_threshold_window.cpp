@@ -3,13 +3,13 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "display/display_state.h"
 #include "mainwin/node_command_support.h"
 #include "mainwin/node_commands_state.h"
 #include "mainwin/node_recalculation.h"
 #include "mainwin/node_tree_walk.h"
 #include "thresholds/user_condition.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -157,7 +157,7 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
   Text_count.clear();
   const std::string condition = trimmed(Text_query);
   if (condition.empty()) return;
-  const int32_t node = display::display_state().current_node;
+  const int32_t node = view::view_state().current_node;
   const SurveyTreeView* tree = node_commands_state().tree;
   if (node <= 0 || tree == nullptr) return;
   const bool apply = index == 1;

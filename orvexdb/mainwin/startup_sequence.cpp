@@ -16,6 +16,7 @@
 #include "util/debug_switch.h"
 #include "util/program_version.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "debuglog/debug_log.h"
 #include "paths/path_names.h"
@@ -110,7 +111,7 @@ bool is_main_executable(std::string_view executable_path) {
 bool running_as_main_executable() { return startup_state().main_executable; }
 
 void set_initial_work_state() {
-  display::display_state().dot_size = 10;
+  view::view_state().dot_size = 10;
   util::util_state().dialog_mode = -1;
   display::crossplot_state().left_quantity = -1;
   display::crossplot_state().right_quantity = -1;
@@ -144,7 +145,7 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   });
   // 4
   step([&] {
-    display::display_state().dot_size = 10;
+    view::view_state().dot_size = 10;
     util::util_state().dialog_mode = -1;
     display::crossplot_state().left_quantity = -1;
     display::crossplot_state().right_quantity = -1;
@@ -206,7 +207,7 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
     read_program_preferences();
   });
   // 16
-  step([] { display::display_state().diagonal_highlight_mode = 0; });
+  step([] { view::view_state().diagonal_highlight_mode = 0; });
   // 17
   step([&] { restore_program_projection(); });
   // 18

@@ -22,6 +22,7 @@
 #include "processing/display_reset.h"
 #include "processing/stage_timing.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"
@@ -112,7 +113,7 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
   if (dbmaint::SurveyTreeControl* tree = window.survey_tree())
     dbmaint::load_survey_structure(survey, *tree, tree_status);
   if (writable) dbmaint::update_node_data_counts();
-  display::display_state().current_node = -1;
+  view::view_state().current_node = -1;
   // A tree that failed to load fails the open: nothing is recomputed or recorded.
   if (tree_status != 0) {
     status = -1;
@@ -170,7 +171,7 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
     if (opened) read_program_preferences();
     util::util_state().program_busy = false;
     announce_stage("Display information for current node ");
-    display::DisplayState& display = display::display_state();
+    view::ViewState& display = view::view_state();
     display.current_node = -1;
     // Without an open database there is no node to show, and the failure stands.
     const int32_t node = opened && shell_services().find_node_with_data

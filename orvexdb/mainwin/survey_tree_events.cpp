@@ -8,6 +8,7 @@
 #include "geometry/geometry_state.h"
 #include "mainwin/cell_navigation.h"
 #include "processing/site_map_data.h"
+#include "view/view_state.h"
 
 #include <exception>
 
@@ -40,7 +41,8 @@ void reset_survey_tree_services() { services_instance() = default_services(); }
 
 void structure_node_click(SurveyTreeView& tree, int32_t hNode) {
   display::DisplayState& s = display::display_state();
-  if (s.node_display_busy || hNode == 0 || hNode == s.current_node) return;
+  view::ViewState& v = view::view_state();
+  if (s.node_display_busy || hNode == 0 || hNode == v.current_node) return;
   // Showing another node reloads the readings: unsaved decay edits are settled first.
   if (!settle_unsaved_decay_edits()) return;
   SurveyTreeServices& services = survey_tree_services();

@@ -3,7 +3,6 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "display/display_state.h"
 #include "mainwin/edit_field_table.h"
 #include "mainwin/node_command_support.h"
 #include "mainwin/node_commands_state.h"
@@ -11,6 +10,7 @@
 #include "thresholds/saved_flag_sets.h"
 #include "thresholds/threshold_rules.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -138,7 +138,7 @@ void threshold_command(int32_t index) {
   // A working copy that could not be written back would later overwrite what the rule
   // changed: the command stops (the failure has been shown).
   if (!end_working_copy()) return;
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (index == 0) {
     thresholds::store_database_flags(thresholds::flag_set_mode::RestorePreThreshold);
     enable_threshold_undo(false);

@@ -5,7 +5,6 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "display/display_query.h"
-#include "display/display_state.h"
 #include "geometry/pseudodepth.h"
 #include "mainwin/line_labels.h"
 #include "mainwin/node_command_support.h"
@@ -15,6 +14,7 @@
 #include "util/print_numbers.h"
 #include "util/text_tokens.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"
@@ -123,7 +123,7 @@ void menu_fix_TxI(int32_t Index) {
   double multiplier = 1;
   if (Index == kScaleVp && !ask_multiplier(multiplier)) return;
   if (Index == kZongeSem && !sem_conversion_confirmed()) return;
-  const int32_t node = display::display_state().current_node;
+  const int32_t node = view::view_state().current_node;
   if (!end_working_copy()) return;
   std::string sel;
   display::build_display_data_query(sel);
@@ -154,7 +154,7 @@ void menu_fix_TxI(int32_t Index) {
 
 void menu_fix_depths() {
   if (util::util_state().program_busy || survey_tree_busy()) return;
-  const int32_t node = display::display_state().current_node;
+  const int32_t node = view::view_state().current_node;
   if (!end_working_copy()) return;
   bool done = false;
   {

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <array>
 
-#include "processing/electrode_coordinate_dialog.h"
+#include "mainwin/dialogs/electrode_coordinate_dialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "processing/flip_scale_dialog.h"
+#include "mainwin/dialogs/flip_scale_dialog.h"
 
 class QComboBox;
 class QPushButton;

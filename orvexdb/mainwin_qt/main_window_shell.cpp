@@ -6,7 +6,6 @@
 #include "mainwin_qt/quality_menu_wiring.h"
 #include "mainwin_qt/survey_tree_wiring.h"
 
-#include "display/display_state.h"
 #include "mainwin/program_exit.h"
 #include "mainwin/database_file_open.h"
 #include "mainwin/startup_sequence.h"
@@ -16,6 +15,7 @@
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"
 #include "qeltree/vb_tree_view.h"
+#include "view/view_state.h"
 
 #include "desktop/desktop.h"
 
@@ -293,7 +293,7 @@ void MainWindowShell::select_node(int32_t node) {
 }
 
 void MainWindowShell::unload_other_windows() {
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   if (display.em_inversion_config_open) form_.unload_em_inversion_config();
 }
 

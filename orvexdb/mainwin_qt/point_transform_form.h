@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <array>
 
-#include "geometry/point_transform_dialog.h"
+#include "mainwin/dialogs/point_transform_dialog.h"
 
 class QLineEdit;
 class QPushButton;

@@ -14,7 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "display/display_state.h"
+#include "view/control_event_guard.h"
+#include "view/view_state.h"
 
 namespace orvex::mainwin_qt {
 
@@ -109,7 +110,7 @@ TimeChannelForm::TimeChannelForm(kestrine::dao::Database& database, QWidget* par
     fromDialog();
   });
   connect(first_delay_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (display::display_state().control_event_guard) return;
+    if (view::view_state().control_event_guard) return;
     dialog_.first_delay_changed(text.toStdString());
     showGrid();
   });
@@ -166,7 +167,7 @@ bool TimeChannelForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TimeChannelForm::fromDialog() {
-  display::ControlEventGuardScope guard;
+  view::ControlEventGuardScope guard;
   number_of_windows_->setText(q(dialog_.number_of_windows));
   first_delay_->setText(q(dialog_.first_delay));
   mx_start_->setText(q(dialog_.mx_start));

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "processing/time_channel_dialog.h"
+#include "mainwin/dialogs/time_channel_dialog.h"
 
 class QComboBox;
 class QLineEdit;

@@ -3,7 +3,7 @@
 
 #include <QSize>
 
-#include "geometry/point_transform_dialog.h"
+#include "mainwin/dialogs/point_transform_dialog.h"
 #include "util/screen_metrics.h"
 
 namespace orvex::mainwin_qt {

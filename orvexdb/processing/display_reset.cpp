@@ -1,7 +1,7 @@
 #include "processing/display_reset.h"
 
-#include "display/display_state.h"
 #include "processing/processing_state.h"
+#include "view/view_state.h"
 
 namespace orvex::processing {
 
@@ -25,7 +25,7 @@ void clear_database_form() {
     form->set_visible(C::Picture_EM_model, false);
     form->set_visible(C::VScroll_EM_scale, false);
     form->set_visible(C::Check_EM_inversion_config, false);
-    if (display::display_state().em_inversion_config_open) form->unload_em_inversion_config();
+    if (view::view_state().em_inversion_config_open) form->unload_em_inversion_config();
     form->clear_cells(C::Grid_station_values);
     form->set_visible(C::Picture_database, true);
     form->set_program_label(2, "");

@@ -1,7 +1,7 @@
-#include "display/display_state.h"
 #include "errors/error_report.h"
 #include "processing/level_data.h"
 #include "processing/processing_state.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -61,8 +61,8 @@ float single(double v) {
 // A count slot: -9999 for none; the count raises the display's maximum of the slot.
 void count_slot(std::array<float, level_slot_count>& values, int32_t slot, int32_t count) {
   int32_t& maximum =
-      display::display_state()
-          .cell_count_maxima[static_cast<size_t>(display::count_maximum_position(slot))];
+      view::view_state()
+          .cell_count_maxima[static_cast<size_t>(view::count_maximum_position(slot))];
   if (count > maximum) maximum = count;
   values[static_cast<size_t>(slot)] = count == 0 ? missing : static_cast<float>(count);
 }
@@ -101,7 +101,7 @@ void write_point(LevelDisplay& level, const Group& g, const Key& key,
     v[16] = v[17] = missing;
   }
   const bool both = g.a.count > 0 && g.b.count > 0;
-  if (both && display::display_state().display_survey_type == rip_survey_type) {
+  if (both && view::view_state().display_survey_type == rip_survey_type) {
     v[15] = single(mean_a * g.a.offset_x + mean_b * g.b.offset_x);
     v[17] = single(mean_a * g.a.offset_y + mean_b * g.b.offset_y);
   }
@@ -176,7 +176,7 @@ void accumulate(const db::ReadingRecord& r, bool vector_mode, int32_t survey_typ
 
 void update_level_averages() {
   LevelDisplay& level = processing_state().level_display;
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   level.level_point_count = 0;
   const int32_t n = level.level_reading_count;
   if (n == 0) return;

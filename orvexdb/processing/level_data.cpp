@@ -4,13 +4,13 @@
 #include "db/db_helpers.h"
 #include "db/reading_row_columns.h"
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "errors/error_report.h"
 #include "processing/checked_nodes.h"
 #include "processing/processing_state.h"
 #include "util/event_pump.h"
 #include "util/locale_numbers.h"
 #include "util/number_format.h"
+#include "view/view_state.h"
 
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
@@ -27,7 +27,7 @@ constexpr int32_t tem_survey_type = 4;
 constexpr int32_t rip_survey_type = 9;
 constexpr int32_t csem_survey_type = 10;
 
-std::string sense_condition(const display::DisplayState& d) {
+std::string sense_condition(const view::ViewState& d) {
   const int32_t code = d.selected_reading_sense;
   const int32_t type = d.display_survey_type;
   std::string c;
@@ -106,7 +106,7 @@ struct LevelTrace {
 }  // namespace
 
 LevelStatement level_statement(const std::string& checked_nodes) {
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   LevelStatement s;
   if (d.level_count <= 0 || d.plot_point_count <= 0 || d.current_level <= 0) return s;
   const int32_t type = d.display_survey_type;
@@ -136,7 +136,7 @@ LevelStatement level_statement(const std::string& checked_nodes) {
 
 void load_display_level_data(const NodeTree& tree) {
   LevelDisplay& level = processing_state().level_display;
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   level.level_reading_count = 0;
   level.level_point_count = 0;
   if (d.level_count <= 0 || d.plot_point_count <= 0 || d.current_level <= 0) return;

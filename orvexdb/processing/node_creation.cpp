@@ -1,12 +1,12 @@
 #include "processing/node_creation.h"
 
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "processing/node_tree.h"
 #include "processing/processing_state.h"
 #include "text/text_basics.h"
 #include "util/number_text.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 
@@ -53,7 +53,7 @@ int32_t select_or_create_node(int32_t require_new_child) {
     structure.SetBookmark(structure.LastModified());
   }
   const int32_t id = structure.Fields("ID").value().as_long();
-  display::display_state().current_node = -1;
+  view::view_state().current_node = -1;
   return id;
 }
 

@@ -3,11 +3,11 @@
 #include "dao/dao.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "errors/error_report.h"
 #include "processing/checked_nodes.h"
 #include "processing/processing_state.h"
 #include "processing/timed_trace.h"
+#include "view/view_state.h"
 
 #include <cmath>
 #include <exception>
@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t tem_survey_type = 4;
 
 void build_plot_points(int32_t coordinate_mode, SiteMapData& data) {
-  const bool tem = display::display_state().display_survey_type == tem_survey_type;
+  const bool tem = view::view_state().display_survey_type == tem_survey_type;
   const std::string x = coordinate_mode == 1 ? "MapPlotPointX" : "PlotPointX";
   const std::string y = coordinate_mode == 1 ? "MapPlotPointY" : "PlotPointY";
   std::string sql = "SELECT DISTINCT Owner," + x + "," + y;
@@ -109,8 +109,8 @@ void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
     data.coordinate_mode = coordinate_mode;
     data.is_valid = -1;
     map.site_map_drawn = 0;
-    display::display_state().decay_graph_valid = false;
-    display::display_state().decay_graph_skip_details = false;
+    view::view_state().decay_graph_valid = false;
+    view::view_state().decay_graph_skip_details = false;
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while displaying the site map: ", e);
     return;

@@ -1,7 +1,6 @@
 #include "processing/site_map_drawing.h"
 
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "errors/error_report.h"
 #include "geometry/geometry_state.h"
 #include "processing/checked_nodes.h"
@@ -17,6 +16,7 @@
 #include "util/program_preferences.h"
 #include "util/small_math.h"
 #include "base/scoped_flag.h"
+#include "view/view_state.h"
 
 #include <cmath>
 #include <exception>
@@ -76,7 +76,7 @@ void fit_view(PlanCanvas& picture, ScaleBar& scale_bar, SiteMapView& v) {
       v.base_extent =
           static_cast<float>(1.2 * (extent_ratio > picture_ratio ? v.x_extent : v.y_extent));
     }
-    const kestrine::base::ScopedFlag guard(display::display_state().control_event_guard);
+    const kestrine::base::ScopedFlag guard(view::view_state().control_event_guard);
     scale_bar.set_value(0);
   }
   const int bar = scale_bar.value();
@@ -96,7 +96,7 @@ void draw_level_values(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas
   load_display_level_data(tree);
   const LevelDisplay& level = processing_state().level_display;
   if (level.level_point_count <= 0) return;
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   const size_t cx = coordinate_mode == 1 ? 9 : 7, cy = cx + 1;
   const int32_t n = level.level_point_count;
   const size_t slot = static_cast<size_t>(d.display_colour_index);
@@ -137,7 +137,7 @@ void draw_level_values(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas
 void draw_elevations(PlanCanvas& picture, const Placer& at) {
   const SiteMapData& data = processing_state().site_map.data;
   const auto& elevation = geometry::geometry_state().elevation;
-  picture.set_pen_width(static_cast<int>(util::round_half_even(display::display_state().dot_size)));
+  picture.set_pen_width(static_cast<int>(util::round_half_even(view::view_state().dot_size)));
   auto layer = [&](const ElectrodeTable& entries, int32_t count,
                    const std::vector<int32_t>& index) {
     PercentYield yield;
@@ -176,7 +176,7 @@ void draw_electrodes(const ElectrodeTable& entries, int32_t count, const std::st
 // The electrodes of the readings on display: after the first fall of the plot point
 // (the next pseudodepth) only readings beyond the largest plot point so far.
 void draw_displayed_readings(int32_t coordinate_mode, PlanCanvas& picture, const Placer& at) {
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   const bool map = coordinate_mode == 1;
   const bool tem = d.display_survey_type == tem_survey_type;
   for (int k = tem ? 2 : 0; k < (tem ? 3 : 4); ++k) {
@@ -213,7 +213,7 @@ void display_site_map(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas&
   picture.clear();
   if (map.view.y_extent == 0 || !db::survey_database().open) return;
   TimedTrace trace("display_site_map", 0);
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   try {
     auto& elevation = geometry::geometry_state().elevation;
     if (options.show_elevation == 1 && elevation.z_min >= elevation.z_max)

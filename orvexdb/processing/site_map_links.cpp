@@ -1,9 +1,9 @@
 #include "processing/site_map_links.h"
 
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "processing/processing_state.h"
 #include "processing/site_map_data.h"
+#include "view/view_state.h"
 
 #include <array>
 
@@ -18,7 +18,7 @@ constexpr int32_t pole_dipole = 2;
 
 // The reading of the current cell's first repeat, or null.
 const db::ReadingRecord* current_reading() {
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   if (d.current_plot_point <= 0 || d.current_level <= 0) return nullptr;
   const auto& range = d.cell_reading_range;
   if (d.current_level >= range.n1 || d.current_plot_point >= range.n2 || range.n3 < 2)
@@ -38,7 +38,7 @@ std::array<double, 8> electrodes_of(const db::ReadingRecord& r, bool map) {
 }  // namespace
 
 LinkStatement link_statement(int32_t node_id, int16_t show_links) {
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   LinkStatement s;
   s.sql = d.display_coordinates == 1
               ? "SELECT DISTINCT SurveyType,MapC1X as X1,MapC1Y AS Y1,MapC2X as X2,MapC2Y AS "
@@ -70,7 +70,7 @@ LinkStatement link_statement(int32_t node_id, int16_t show_links) {
 
 void draw_site_map_links(const NodeTree& tree, PlanCanvas& picture, int16_t show_links,
                          int16_t apply_transform, const geometry::PointTransform& transform) {
-  const display::DisplayState& d = display::display_state();
+  const view::ViewState& d = view::view_state();
   const SiteMapView& view = processing_state().site_map.view;
   picture.set_pen_width(1);
   const int32_t node_id = node_id_of_key(tree.GetNodeKey(d.current_node));

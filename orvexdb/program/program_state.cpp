@@ -54,6 +54,7 @@
 #include "util/program_preferences.h"
 #include "util/support_libraries.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 namespace orvex {
 
@@ -88,6 +89,7 @@ void reset_program_state() {
   util::reset_event_pump();
   db::reset_default_window_sets_loader();
   processing::reset_processing_state();
+  view::reset_view_state();
   display::reset_display_state();
   mainwin::reset_node_commands_state();
   mainwin::reset_quality_commands_state();

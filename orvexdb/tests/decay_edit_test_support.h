@@ -98,19 +98,19 @@ class DecayEditTest : public RepeatEditorTest {
     int32_t windows = 0;
     for (const auto& values : decays)
       windows = std::max(windows, static_cast<int32_t>(values.size()));
-    s().max_window_count = s().current_window_count = windows;
-    s().cell_values.resize(1, 1, 36, 0.0f);
-    s().csem_cell_count.assign(4, 0);
-    s().csem_cell_values.resize(1, 1, 4, 0.0f);
-    s().window_cell_counts.resize(1, 1, windows, 0);
-    s().window_cell_values.resize(1, 1, windows, 0.0f);
-    s().reading_cell.assign(shown.size() + 1, {0, 1, 1});
+    v().max_window_count = v().current_window_count = windows;
+    v().cell_values.resize(1, 1, 36, 0.0f);
+    v().csem_cell_count.assign(4, 0);
+    v().csem_cell_values.resize(1, 1, 4, 0.0f);
+    v().window_cell_counts.resize(1, 1, windows, 0);
+    v().window_cell_values.resize(1, 1, windows, 0.0f);
+    v().reading_cell.assign(shown.size() + 1, {0, 1, 1});
     redraw();
   }
   void redraw() {
     int32_t status = 0;
     initialise_repeat_data_list(status);
-    s().decay_graph_valid = false;
+    v().decay_graph_valid = false;
     display_repeat_graph();
   }
 
@@ -123,10 +123,10 @@ class DecayEditTest : public RepeatEditorTest {
   void release() { Grapher32_data_MouseUp(1, 0, 500, 400); }
 
   float working(int32_t index, int32_t window) {
-    return s().display_readings.at(static_cast<size_t>(index)).ReadingData.at(4, window);
+    return v().display_readings.at(static_cast<size_t>(index)).ReadingData.at(4, window);
   }
   std::vector<float> workings(int32_t index) {
-    const auto& r = s().display_readings.at(static_cast<size_t>(index));
+    const auto& r = v().display_readings.at(static_cast<size_t>(index));
     std::vector<float> v;
     for (int32_t i = 1; i <= r.NumSamples; ++i) v.push_back(r.ReadingData.at(4, i));
     return v;

@@ -2,6 +2,7 @@
 #include "display/cell_averages.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,17 @@ class CellAveragesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_display_state();
+    view::reset_view_state();
     reset_node_display_state();
   }
   void TearDown() override {
     reset_display_state();
+    view::reset_view_state();
     reset_node_display_state();
   }
   // One cell (1, 1) holding the readings.
   void cell(std::vector<db::ReadingRecord> readings, int32_t windows = 0) {
-    DisplayState& s = display_state();
+    view::ViewState& s = view::view_state();
     const int32_t n = static_cast<int32_t>(readings.size());
     s.plot_point_count = s.level_count = 1;
     s.max_window_count = s.current_window_count = windows;
@@ -52,7 +55,7 @@ class CellAveragesTest : public ::testing::Test {
     s.window_cell_values.resize(1, 1, windows, 0.0f);
     update_averages(1, 1);
   }
-  float slot(int32_t k) { return display_state().cell_values(1, 1, k); }
+  float slot(int32_t k) { return view::view_state().cell_values(1, 1, k); }
 };
 
 TEST_F(CellAveragesTest, SlotsOfTheCell) {
@@ -110,6 +113,7 @@ TEST_F(CellAveragesTest, SlotsOfTheCell) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     reset_display_state();
+    view::reset_view_state();
     cell(k.readings());
     for (const auto& [index, value] : k.slots)
       EXPECT_FLOAT_EQ(slot(index), value) << "slot " << index;
@@ -143,7 +147,7 @@ TEST_F(CellAveragesTest, FileNumberIsThePositionOfTheSmallestFile) {
 }
 
 TEST_F(CellAveragesTest, CsemMagnitudesOfZeroLeaveNoFirstWindowMeanButWindowsAverage) {
-  display_state().display_survey_type = 10;
+  view::view_state().display_survey_type = 10;
   auto r = used(1);
   r.ReadingData.resize(2);
   r.ReadingData.at(4, 1) = 0;
@@ -153,26 +157,26 @@ TEST_F(CellAveragesTest, CsemMagnitudesOfZeroLeaveNoFirstWindowMeanButWindowsAve
   q.ReadingData.at(6, 1) = 6;
   cell({r, q}, 2);
   for (int32_t k = 1; k <= 4; ++k)
-    EXPECT_FLOAT_EQ(display_state().csem_cell_values(1, 1, k), -99999);
-  EXPECT_FLOAT_EQ(display_state().window_cell_values(1, 1, 1), 5);
-  EXPECT_FLOAT_EQ(display_state().window_cell_values(1, 1, 2), 8);
+    EXPECT_FLOAT_EQ(view::view_state().csem_cell_values(1, 1, k), -99999);
+  EXPECT_FLOAT_EQ(view::view_state().window_cell_values(1, 1, 1), 5);
+  EXPECT_FLOAT_EQ(view::view_state().window_cell_values(1, 1, 2), 8);
 }
 
 TEST_F(CellAveragesTest, CountMaximaOnlyGrowUntilTheNextLoad) {
   cell({used(100), used(300, -1)});
-  const int32_t pairs = display_state().cell_count_maxima[0];
+  const int32_t pairs = view::view_state().cell_count_maxima[0];
   EXPECT_EQ(pairs, 1);
-  display_state().display_readings[2].UseReading = 0;
+  view::view_state().display_readings[2].UseReading = 0;
   update_averages(1, 1);
   EXPECT_FLOAT_EQ(slot(13), -9999);
-  EXPECT_EQ(display_state().cell_count_maxima[0], 1);
+  EXPECT_EQ(view::view_state().cell_count_maxima[0], 1);
 }
 
 TEST_F(CellAveragesTest, AnEmptyOrOutsideCellIsLeftAlone) {
   cell({used(100)});
-  display_state().cell_values(1, 1, 1) = 7;
+  view::view_state().cell_values(1, 1, 1) = 7;
   for (auto [p, l] : {std::pair{0, 1}, {1, 0}, {2, 1}, {1, 2}}) update_averages(p, l);
-  display_state().cell_reading_range(1, 1, 1) = -1;
+  view::view_state().cell_reading_range(1, 1, 1) = -1;
   update_averages(1, 1);
   EXPECT_FLOAT_EQ(slot(1), 7);
 }

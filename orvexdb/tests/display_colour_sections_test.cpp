@@ -48,31 +48,31 @@ TEST_F(ColourSectionsTest, SectionsTakeTheirIndexAndRange) {
       {"res model reads the resistivity pair", 12, [] { pair(1, 10, 1000); }, 2, 10, 1000},
       {"resistivity without a pair spans the data", 0,
        [] {
-         s().value_ranges[1] = {99.6f, 363.4f};
+         v().value_ranges[1] = {99.6f, 363.4f};
        },
        1, 99.6f, 363.4f},
       {"the resistivity pair comes before the data", 0,
        [] {
          pair(1, 10, 1000);
-         s().value_ranges[1] = {99.6f, 363.4f};
+         v().value_ranges[1] = {99.6f, 363.4f};
        },
        1, 10, 1000},
       {"res model without a pair spans the model values", 12,
-       [] { s().value_ranges[2] = {50, 80}; }, 2, 50, 80},
+       [] { v().value_ranges[2] = {50, 80}; }, 2, 50, 80},
       {"resistivities not above 0 keep the default scale", 0,
-       [] { s().value_ranges[1] = {0, 80}; }, 1, 1, 100},
+       [] { v().value_ranges[1] = {0, 80}; }, 1, 1, 100},
       {"Z score default", 14, [] {}, 4, 0, 5},
       {"Z score pair by size", 14, [] { pair(4, -3, 8); }, 4, 0, 8},
       {"Vp polarity", 11, [] {}, 9, -0.0001f, 0.0001f},
-      {"num repeats of one", 16, [] { s().cell_count_maxima[4] = 1; }, 21, 0.95f, 1.05f},
+      {"num repeats of one", 16, [] { v().cell_count_maxima[4] = 1; }, 21, 0.95f, 1.05f},
       {"contact resistance on an empty data range", 4,
        [] {
-         s().value_ranges[12] = {0, 0};
+         v().value_ranges[12] = {0, 0};
        },
        12, -1, 1},
       {"TxI follows the data", 3,
        [] {
-         s().value_ranges[11] = {2, 9};
+         v().value_ranges[11] = {2, 9};
        },
        11, 2, 9},
       {"reversed pair is ignored", 1, [] { pair(5, 4, 2); }, 5, 0, 5},
@@ -81,6 +81,7 @@ TEST_F(ColourSectionsTest, SectionsTakeTheirIndexAndRange) {
   for (const Case& c : cases) {
     util::reset_program_preferences();
     s() = DisplayState{};
+    v() = view::ViewState{};
     c.prepare();
     ColourSetting setting;
     set_display_index_and_range(c.section, setting);
@@ -93,8 +94,8 @@ TEST_F(ColourSectionsTest, SectionsTakeTheirIndexAndRange) {
 }
 
 TEST_F(ColourSectionsTest, CsemSectionsChooseTheirTableAndUnknownSectionsKeepTheirs) {
-  s().loaded_survey_type = 10;
-  s().window_value_ranges[2] = {3, 30};
+  v().loaded_survey_type = 10;
+  v().window_value_ranges[2] = {3, 30};
   ColourSetting c;
   set_display_index_and_range(6, c);
   EXPECT_EQ(s().display_window_index, 2);
@@ -108,7 +109,7 @@ TEST_F(ColourSectionsTest, CsemSectionsChooseTheirTableAndUnknownSectionsKeepThe
   EXPECT_EQ(c.colour_index, 5);
   EXPECT_FLOAT_EQ(c.range_min, -1000);
 
-  s().loaded_survey_type = 1;
+  v().loaded_survey_type = 1;
   c = {3, 7, 2.5f, 4.5f};
   set_display_index_and_range(99, c);
   EXPECT_EQ(c.colour_index, 7);

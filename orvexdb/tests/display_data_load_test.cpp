@@ -26,7 +26,7 @@ class DataLoadTest : public NodeDisplayTest {
     return rs.Fields("M").value().as_long();
   }
   const db::ReadingRecord& reading_of(int32_t i) {
-    return s().display_readings.at(static_cast<size_t>(i));
+    return v().display_readings.at(static_cast<size_t>(i));
   }
 };
 
@@ -47,23 +47,23 @@ TEST_F(DataLoadTest, TheQueryOrdersTheReadingsAndAssignsTheirCells) {
   EXPECT_EQ(sql(),
             "Select * FROM [CurReading] WHERE SurveyType = 1 AND DataType = 1 AND RxLine = '100N' "
             "AND TxLine = '100N' ORDER BY PseudoDepth,PlotPoint,ReadingDateTime;");
-  ASSERT_EQ(s().display_reading_count, 3);
+  ASSERT_EQ(v().display_reading_count, 3);
   EXPECT_EQ(c().Text_data_count, "3");
-  EXPECT_EQ(s().display_plot_points, (std::vector<double>{0, 0.12, 0.38}));
-  EXPECT_EQ(s().display_levels, (std::vector<double>{0, 2.2, 2.8}));
+  EXPECT_EQ(v().display_plot_points, (std::vector<double>{0, 0.12, 0.38}));
+  EXPECT_EQ(v().display_levels, (std::vector<double>{0, 2.2, 2.8}));
   EXPECT_EQ(reading_of(1).ReadingDateTime, 0.5);
   EXPECT_EQ(reading_of(2).ReadingDateTime, 1.0);
   EXPECT_EQ(reading_of(3).PseudoDepth, 2.8);
   EXPECT_EQ(reading_of(3).PlotPoint, 0.375) << "the stored plot point keeps its value";
-  EXPECT_EQ(s().reading_cell[1][1], 1);
-  EXPECT_EQ(s().reading_cell[1][2], 1);
-  EXPECT_EQ(s().reading_cell[3][1], 2);
-  EXPECT_EQ(s().reading_cell[3][2], 2);
+  EXPECT_EQ(v().reading_cell[1][1], 1);
+  EXPECT_EQ(v().reading_cell[1][2], 1);
+  EXPECT_EQ(v().reading_cell[3][1], 2);
+  EXPECT_EQ(v().reading_cell[3][2], 2);
   EXPECT_EQ(panels_[0].count("scale"), 1);
   EXPECT_EQ(panels_[1].count("scale"), 1);
 
   // CSEM orders by component and ends without the semicolon.
-  s().display_survey_type = 10;
+  v().display_survey_type = 10;
   load_display_data();
   EXPECT_EQ(sql(),
             "Select * FROM [CurReading] WHERE SurveyType = 10 AND DataType = 1 AND RxLine = "
@@ -110,7 +110,7 @@ TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
                           {"MxStart", Value(100.0f)},
                           {"MxEnd", Value(900.0f)}});
   show(3);
-  ASSERT_EQ(s().display_reading_count, 2);
+  ASSERT_EQ(v().display_reading_count, 2);
   const db::ReadingRecord& r = reading_of(1);
   EXPECT_EQ(r.ApparentResistivity, -9999);
   EXPECT_EQ(r.PrimaryVoltage, -9999);
@@ -180,7 +180,7 @@ TEST_F(DataLoadTest, DecaysAreKeptAsTheyLieAndNamedByTheirWindowSet) {
   display_reading(
       owner, {{"TimeWindows", Value(99)}, {"PlotPoint", Value(120.0)}, {"SurveyType", Value(10)}});
   show(3);
-  ASSERT_EQ(s().display_reading_count, 3);
+  ASSERT_EQ(v().display_reading_count, 3);
   EXPECT_EQ(processing::encode_decay(reading_of(1).ReadingData), blob);
   EXPECT_EQ(reading_of(1).TimeWindowsName, "Set A");
   EXPECT_EQ(reading_of(1).ApparentResistivity, 61) << "CSEM takes value 6 of window 1";
@@ -189,8 +189,8 @@ TEST_F(DataLoadTest, DecaysAreKeptAsTheyLieAndNamedByTheirWindowSet) {
   EXPECT_EQ(processing::encode_samples(first), samples);
   EXPECT_EQ(reading_of(2).TimeWindowsName, "Time series data");
   EXPECT_EQ(reading_of(3).TimeWindowsName, "Unknown");
-  EXPECT_EQ(s().current_window_count, 3);
-  EXPECT_EQ(s().current_window_centres, (std::vector<float>{0, 1, 2, 3}));
+  EXPECT_EQ(v().current_window_count, 3);
+  EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 1, 2, 3}));
 }
 
 TEST_F(DataLoadTest, ASetWithTheSameWindowCountStillBringsItsOwnWindows) {
@@ -203,10 +203,10 @@ TEST_F(DataLoadTest, ASetWithTheSameWindowCountStillBringsItsOwnWindows) {
                               {"RxLine", Value("200N")},
                               {"TxLine", Value("200N")}});
   show(3);
-  EXPECT_EQ(s().current_window_centres, (std::vector<float>{0, 1, 2, 3}));
+  EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 1, 2, 3}));
   show(4);
-  EXPECT_EQ(s().current_window_count, 3);
-  EXPECT_EQ(s().current_window_centres, (std::vector<float>{0, 5, 6, 7}));
+  EXPECT_EQ(v().current_window_count, 3);
+  EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 5, 6, 7}));
   // Loading never writes the set: its empty Mx window stays empty.
   auto rs = db().OpenRecordset("SELECT MxStart, MxEnd FROM [Output Time Windows] WHERE ID = ?",
                                {Value(b)});
@@ -236,18 +236,18 @@ TEST_F(DataLoadTest, AxisExtents) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    s().display_plot_points = {0};
-    s().display_plot_points.insert(s().display_plot_points.end(), k.points.begin(), k.points.end());
-    s().display_levels = {0};
-    s().display_levels.insert(s().display_levels.end(), k.levels.begin(), k.levels.end());
-    s().plot_point_count = static_cast<int32_t>(k.points.size());
-    s().level_count = static_cast<int32_t>(k.levels.size());
-    s().loaded_survey_type = k.type;
+    v().display_plot_points = {0};
+    v().display_plot_points.insert(v().display_plot_points.end(), k.points.begin(), k.points.end());
+    v().display_levels = {0};
+    v().display_levels.insert(v().display_levels.end(), k.levels.begin(), k.levels.end());
+    v().plot_point_count = static_cast<int32_t>(k.points.size());
+    v().level_count = static_cast<int32_t>(k.levels.size());
+    v().loaded_survey_type = k.type;
     set_pseudosection_extents();
-    EXPECT_DOUBLE_EQ(s().pseudosection_x_min, k.x_min);
-    EXPECT_DOUBLE_EQ(s().pseudosection_x_max, k.x_max);
-    EXPECT_DOUBLE_EQ(s().pseudosection_y_min, k.y_min);
-    EXPECT_DOUBLE_EQ(s().pseudosection_y_max, k.y_max);
+    EXPECT_DOUBLE_EQ(v().pseudosection_x_min, k.x_min);
+    EXPECT_DOUBLE_EQ(v().pseudosection_x_max, k.x_max);
+    EXPECT_DOUBLE_EQ(v().pseudosection_y_min, k.y_min);
+    EXPECT_DOUBLE_EQ(v().pseudosection_y_max, k.y_max);
   }
 }
 
@@ -278,7 +278,7 @@ TEST_F(DataLoadTest, TheGuardStillWritesBackAndHidesTheEditButtons) {
   copy.recordset.Update();
   copy.is_edited = true;
   c().decay_edit_buttons_visible.fill(true);
-  s().display_survey_type = -1;
+  v().display_survey_type = -1;
   const std::string before = sql();
   load_display_data();
   EXPECT_EQ(stored_rows(lines_[0]).at(0).second, 8.0);
@@ -289,15 +289,15 @@ TEST_F(DataLoadTest, TheGuardStillWritesBackAndHidesTheEditButtons) {
 TEST_F(DataLoadTest, AnEmptyResultKeepsThePreviousTables) {
   display_reading(lines_[0], {});
   show(3);
-  ASSERT_EQ(s().display_reading_count, 1);
+  ASSERT_EQ(v().display_reading_count, 1);
   refreshes_.clear();
-  const auto cells = s().reading_cell;
-  s().selected_file_id = 12345;
+  const auto cells = v().reading_cell;
+  v().selected_file_id = 12345;
   load_display_data();
-  EXPECT_EQ(s().display_reading_count, 0);
+  EXPECT_EQ(v().display_reading_count, 0);
   EXPECT_EQ(c().Text_data_count, "");
   EXPECT_TRUE(refreshes_.empty());
-  EXPECT_EQ(s().reading_cell, cells);
+  EXPECT_EQ(v().reading_cell, cells);
 }
 
 TEST_F(DataLoadTest, ANullDecayOfAReadingWithSamplesStopsTheLoad) {
@@ -306,7 +306,7 @@ TEST_F(DataLoadTest, ANullDecayOfAReadingWithSamplesStopsTheLoad) {
   show(3);
   ASSERT_FALSE(shown().empty());
   EXPECT_EQ(shown().back().rfind("An error occurred while loading the data: ", 0), 0u);
-  EXPECT_EQ(s().display_reading_count, 1) << "the rows read so far stay";
+  EXPECT_EQ(v().display_reading_count, 1) << "the rows read so far stay";
   EXPECT_FALSE(s().display_updating);
 }
 

@@ -6,7 +6,7 @@
 
 #include "display/repeat_use_flags.h"
 #include "program/program_hooks.h"
-#include "processing/flip_scale_dialog.h"
+#include "mainwin/dialogs/flip_scale_dialog.h"
 #include "util/number_format.h"
 
 #include "dao/dao.h"
@@ -30,14 +30,14 @@ class DecayCommandsTest : public ReadingEditTest {
       saves_.push_back(mode);
       std::vector<int32_t> readings;
       if (mode == 0) readings.push_back(decay_edit_state().decay_pick.display_index);
-      for (int32_t i = 1; mode == 2 && i <= s().repeat_count; ++i)
-        readings.push_back(s().repeat_list[static_cast<size_t>(i)][1]);
+      for (int32_t i = 1; mode == 2 && i <= v().repeat_count; ++i)
+        readings.push_back(v().repeat_list[static_cast<size_t>(i)][1]);
       NodeDisplayState& n = node_display_state();
       kestrine::dao::Recordset& rows = db::current_reading_dataset().recordset;
       int32_t written = 0;
       for (int32_t index : readings) {
         if (!decay_edit_pending(index)) continue;
-        db::ReadingRecord& r = s().display_readings[static_cast<size_t>(index)];
+        db::ReadingRecord& r = v().display_readings[static_cast<size_t>(index)];
         rows.FindFirst("ReadingID = ?", {Value(r.ReadingID)});
         if (!rows.NoMatch()) {
           rows.Edit();
@@ -65,7 +65,7 @@ class DecayCommandsTest : public ReadingEditTest {
   void pick(int32_t repeat, int32_t window) {
     DecayPick& p = decay_edit_state().decay_pick;
     p.repeat_row = repeat;
-    p.display_index = s().repeat_list[static_cast<size_t>(repeat)][1];
+    p.display_index = v().repeat_list[static_cast<size_t>(repeat)][1];
     p.data_point = window;
   }
   std::vector<float> memory_values(int32_t repeat, int value) {
@@ -122,14 +122,14 @@ TEST_F(DecayCommandsTest, EditedDecayChargeability) {
     recalc_edit_decay_mx(1, mx, total);
     EXPECT_FLOAT_EQ(mx, k.mx) << k.start;
     EXPECT_FLOAT_EQ(total, k.total) << k.start;
-    EXPECT_EQ(s().display_readings[1].Mx, static_cast<double>(mx));
-    EXPECT_EQ(s().display_readings[1].TotalChargeability, static_cast<double>(total));
+    EXPECT_EQ(v().display_readings[1].Mx, static_cast<double>(mx));
+    EXPECT_EQ(v().display_readings[1].TotalChargeability, static_cast<double>(total));
   }
 }
 
 TEST_F(DecayCommandsTest, ScaleDecaysScalesEveryRepeatWithOneAuditRow) {
   repeats({{10, 8, 6, 4}, {20, 16, 12, 8}});
-  s().current_repeat = 2;
+  v().current_repeat = 2;
   clear_revised();
   const size_t audits = audit_actions().size();
   scale_dialog("-0.5");
@@ -185,7 +185,7 @@ TEST_F(DecayCommandsTest, FlipsAndRecalculationWorkOnTheChosenRepeats) {
     db::close_current_reading_dataset();
     db().Execute("DELETE FROM [Readings Data Table]");
     repeats({{1, 2}, {3, 4}});
-    s().current_repeat = 2;
+    v().current_repeat = 2;
     Command_recalc_Mx_Click(k.k);
     EXPECT_EQ(memory_values(1, 4), k.first);
     EXPECT_EQ(memory_values(2, 4), k.second);
@@ -245,7 +245,7 @@ TEST_F(DecayCommandsTest, ADecayTheEngineDidNotLoadKeepsItsValues) {
   EXPECT_EQ(rep(2).TotalChargeability, 4.0);
 
   // "Rem EM" answered with nothing: the engine leaves the row and loads nothing.
-  s().current_repeat = 1;
+  v().current_repeat = 1;
   prompt_->queue_input(std::nullopt);
   Command_recalc_Mx_Click(recalc_button::RemoveEm);
   EXPECT_EQ(memory_values(1, 4), (std::vector<float>{20, 16, 12, 8}));
@@ -273,7 +273,7 @@ TEST_F(DecayCommandsTest, ClearEditsEndsTheEditingStateWithTheLastPendingEdit) {
   for (int32_t i = 1; i <= 2; ++i) {
     rep(i).ReadingData.at(4, 2) = 99;
     rep(i).DecayEdited = -1;
-    set_decay_edit_pending(s().repeat_list[static_cast<size_t>(i)][1], true);
+    set_decay_edit_pending(v().repeat_list[static_cast<size_t>(i)][1], true);
   }
   processing::DecayMatrix edited = windows({1, 2, 3});
   edited.at(4, 2) = edited.at(5, 2) = 50;
@@ -295,10 +295,10 @@ TEST_F(DecayCommandsTest, ClearEditsEndsTheEditingStateWithTheLastPendingEdit) {
   EXPECT_EQ(stored_values(ids_[0], 4), (std::vector<float>{1, 2, 3}));
   EXPECT_FALSE(stored(ids_[0], "DecayEdited").as_bool());
   EXPECT_FALSE(rep(1).DecayEdited);
-  EXPECT_FALSE(decay_edit_pending(s().repeat_list[1][1]));
+  EXPECT_FALSE(decay_edit_pending(v().repeat_list[1][1]));
   EXPECT_EQ(memory_values(2, 4), (std::vector<float>{4, 99, 6}));
 
-  s().current_repeat = 2;
+  v().current_repeat = 2;
   Command_recalc_Mx_Click(recalc_button::ClearEdits);
   EXPECT_EQ(n.pending_decay_edits, 0);
   EXPECT_EQ(n.decay_drag_state, -1);
@@ -312,7 +312,7 @@ TEST_F(DecayCommandsTest, ClearAllEditsEndsEveryPendingEdit) {
   for (int32_t i = 1; i <= 2; ++i) {
     rep(i).ReadingData.at(4, 1) = 99;
     rep(i).DecayEdited = -1;
-    set_decay_edit_pending(s().repeat_list[static_cast<size_t>(i)][1], true);
+    set_decay_edit_pending(v().repeat_list[static_cast<size_t>(i)][1], true);
   }
   node_display_state().pending_decay_edits = 2;
   c().decay_edit_buttons_visible.fill(true);
@@ -330,7 +330,7 @@ TEST_F(DecayCommandsTest, ClearAllEditsEndsEveryPendingEdit) {
 
 TEST_F(DecayCommandsTest, DeleteRepeatDeletesTheRowAndReloads) {
   repeats({{1, 2}, {3, 4}, {5, 6}});
-  s().current_repeat = 2;
+  v().current_repeat = 2;
   const int32_t deleted = repeat_id(2);
   clear_revised();
   Command_recalc_Mx_Click(recalc_button::DeleteRepeat);
@@ -339,7 +339,7 @@ TEST_F(DecayCommandsTest, DeleteRepeatDeletesTheRowAndReloads) {
   auto rs = db().OpenRecordset("SELECT ReadingID FROM [Readings Data Table] WHERE ReadingID = ?",
                                kestrine::dao::RecordsetType::Snapshot, {Value(deleted)});
   EXPECT_TRUE(rs.IsEOF());
-  EXPECT_EQ(s().display_reading_count, 2);
+  EXPECT_EQ(v().display_reading_count, 2);
   EXPECT_EQ(c().Text_revised, util::day_month_year_text(kestrine::dao::now_serial()));
   EXPECT_EQ(refreshes_.back(), true);
 }
@@ -358,19 +358,19 @@ TEST_F(DecayCommandsTest, DeleteRepeatKeepsTheCurrentPointOfATemDisplay) {
                                    {"SurveyType", Value(k.survey_type)},
                                    {"Gain", Value(1.0)}});
     show(3);
-    ASSERT_EQ(s().display_survey_type, k.survey_type);
-    ASSERT_EQ(s().plot_point_count, 2);
-    s().current_plot_point = 2;
+    ASSERT_EQ(v().display_survey_type, k.survey_type);
+    ASSERT_EQ(v().plot_point_count, 2);
+    v().current_plot_point = 2;
     int32_t status = 0;
     initialise_repeat_data_list(status);
-    ASSERT_EQ(s().repeat_count, 2);
-    s().current_repeat = 1;
+    ASSERT_EQ(v().repeat_count, 2);
+    v().current_repeat = 1;
     const int32_t deleted = repeat_id(1);
     Command_recalc_Mx_Click(recalc_button::DeleteRepeat);
     EXPECT_FALSE(stored_row(deleted));
-    EXPECT_EQ(s().display_reading_count, 3);
-    EXPECT_EQ(s().current_plot_point, k.point_after);
-    EXPECT_EQ(s().current_level, 1);
+    EXPECT_EQ(v().display_reading_count, 3);
+    EXPECT_EQ(v().current_plot_point, k.point_after);
+    EXPECT_EQ(v().current_level, 1);
   }
 }
 
@@ -396,7 +396,7 @@ TEST_F(DecayCommandsTest, FitBaseWorksEveryRepeatAndSetsRevisedOnlyOnAChange) {
     b.push_back(3.0f + 50.0f / static_cast<float>(i));
   }
   repeats({a, b});
-  s().current_repeat = 2;
+  v().current_repeat = 2;
   clear_revised();
   Command_fit_EM_Click();
   EXPECT_EQ(audit_actions().back(), "Mx edited to fit EM decay for ID=" + id_text(repeat_id(1)));
@@ -444,7 +444,7 @@ TEST_F(DecayCommandsTest, NullForAllRepeatsKeepsToEachRepeatsWindows) {
   add_repeat(windows({1, 2, 3, 4, 5, 6}));
   add_repeat(windows({1, 2, 3}));
   show_cell();
-  s().display_survey_type = 4;  // a TEM display nulls with -1E32
+  v().display_survey_type = 4;  // a TEM display nulls with -1E32
   pick(1, 5);
   prompt_->queue_answer(Answer::Yes);
   Command_null_decay_data_Click(0);
@@ -455,7 +455,7 @@ TEST_F(DecayCommandsTest, NullForAllRepeatsKeepsToEachRepeatsWindows) {
   EXPECT_EQ(prompt_->texts().back(), "Number of decays changed: 2");
 
   // ">=" from window 5 of repeat 1: repeat 2 has no window that late.
-  s().display_survey_type = 1;
+  v().display_survey_type = 1;
   prompt_->clear();
   prompt_->queue_answer(Answer::Yes);
   Command_null_decay_data_Click(1);

@@ -53,7 +53,7 @@ TEST_F(DecaySavingTest, SaveWritesTheDecayMxAndEditedMarkIntoTheWorkingCopyWithA
       EXPECT_EQ(blob_value(blob, 5, v, i),
                 columns[static_cast<size_t>(v - 1)][static_cast<size_t>(i - 1)])
           << v << " " << i;
-  const db::ReadingRecord& r = s().display_readings[1];
+  const db::ReadingRecord& r = v().display_readings[1];
   EXPECT_FLOAT_EQ(static_cast<float>(r.Mx), 6.5f);
   EXPECT_DOUBLE_EQ(stored(ids_[0], "Mx").as_double(), r.Mx);
   EXPECT_DOUBLE_EQ(stored(ids_[0], "TotalChargeability").as_double(), r.TotalChargeability);
@@ -103,7 +103,7 @@ TEST_F(DecaySavingTest, SaveWritesOnlyThePickedRepeatAndAllWritesTheOthers) {
 
 TEST_F(DecaySavingTest, ARepeatMissingFromTheWorkingCopyIsNotCountedAndGoesBackToItsStoredDecay) {
   edit(1, 3, {1});
-  s().display_readings[1].ReadingID = 987654;
+  v().display_readings[1].ReadingID = 987654;
   db::current_reading_dataset().is_edited = false;
   Command_save_decay_Click(0);
   EXPECT_EQ(messages(), std::vector<std::string>{"Number of decays changed: 0"});
@@ -112,13 +112,13 @@ TEST_F(DecaySavingTest, ARepeatMissingFromTheWorkingCopyIsNotCountedAndGoesBackT
   EXPECT_EQ(n().pending_decay_edits, 0);
   // What the display shows is what is stored.
   EXPECT_EQ(workings(1), (std::vector<float>{10, 8, 6, 4, 2}));
-  EXPECT_EQ(s().display_readings[1].DecayEdited, 0);
-  EXPECT_FLOAT_EQ(static_cast<float>(s().display_readings[1].Mx), 6);
+  EXPECT_EQ(v().display_readings[1].DecayEdited, 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(v().display_readings[1].Mx), 6);
   EXPECT_EQ(data_.ys(1)[2], 6);
 }
 
 TEST_F(DecaySavingTest, UndoRestoresTheValuesFromBeforeTheFirstMove) {
-  s().display_readings[2].DecayEdited = -1;  // an edit saved earlier
+  v().display_readings[2].DecayEdited = -1;  // an edit saved earlier
   edit(2, 2, {15, 14});
   pick(2, 3);
   fire();
@@ -131,8 +131,8 @@ TEST_F(DecaySavingTest, UndoRestoresTheValuesFromBeforeTheFirstMove) {
   EXPECT_EQ(n().pending_decay_edits, 0);
   EXPECT_FALSE(decay_edit_pending(2));
   // The earlier saved edit is still the stored state.
-  EXPECT_EQ(s().display_readings[2].DecayEdited, -1);
-  EXPECT_FLOAT_EQ(static_cast<float>(s().display_readings[2].Mx), 12);
+  EXPECT_EQ(v().display_readings[2].DecayEdited, -1);
+  EXPECT_FLOAT_EQ(static_cast<float>(v().display_readings[2].Mx), 12);
   EXPECT_EQ(data_.ys(2), (std::vector<double>{20, 16, 12, 8, 4}));
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_FALSE(stored(ids_[1], "DecayEdited").as_bool());
@@ -152,7 +152,7 @@ TEST_F(DecaySavingTest, UndoAllKeepsEveryWindowOfRepeatsOfDifferentLengths) {
   EXPECT_EQ(workings(2), (std::vector<float>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(n().pending_decay_edits, 0);
   EXPECT_EQ(n().decay_drag_state, -1);
-  EXPECT_EQ(s().display_readings[1].DecayEdited, 0);
+  EXPECT_EQ(v().display_readings[1].DecayEdited, 0);
   for (size_t b = 0; b < 4; ++b) EXPECT_FALSE(c().decay_edit_buttons_visible[b]) << b;
 }
 
@@ -169,7 +169,7 @@ TEST_F(DecaySavingTest, TheProgramCallsTheInstalledSaveThroughTheCommandTable) {
 TEST_F(DecaySavingTest, ReloadedDisplayRecordsCarryNoPendingEdit) {
   edit(2, 3, {1});
   ASSERT_TRUE(decay_edit_pending(2));
-  s().display_survey_type = -1;
+  v().display_survey_type = -1;
   load_display_data();
   EXPECT_EQ(n().pending_decay_edits, 0);
   EXPECT_FALSE(decay_edit_pending(2));

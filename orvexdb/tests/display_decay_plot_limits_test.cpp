@@ -16,7 +16,7 @@ class DecayPlotLimitsTest : public RepeatEditorTest {
   void drawn(int32_t survey_type = 1, int32_t data_type = 1) {
     cell({decay({5, 4, 3})}, survey_type, data_type);
     display_repeat_graph();
-    ASSERT_TRUE(s().decay_graph_valid);
+    ASSERT_TRUE(v().decay_graph_valid);
     data_.calls.clear();
   }
   std::array<double, 4> axes() {
@@ -32,7 +32,7 @@ TEST_F(DecayPlotLimitsTest, TheGraphDrawnKeepsItsLargestXAndY) {
 
 TEST_F(DecayPlotLimitsTest, NothingChangesBeforeTheGraphIsDrawn) {
   data_.set_axis(A::XMax, 77);
-  s().decay_graph_valid = false;
+  v().decay_graph_valid = false;
   set_decay_plot_limits(data_);
   EXPECT_EQ(data_.axis(A::XMax), 77);
   EXPECT_TRUE(data_.calls.empty());
@@ -66,9 +66,9 @@ TEST_F(DecayPlotLimitsTest, AxesByKindOfData) {
     std::tie(prefs().em_graph_min_time, prefs().em_graph_max_time) = k.em_time;
     std::tie(prefs().em_graph_min_value, prefs().em_graph_max_value) = k.em_value;
     std::tie(prefs().cr_graph_min_phase, prefs().cr_graph_max_phase) = k.phase;
-    s().loaded_survey_type = k.survey_type;
-    s().loaded_data_type = k.data_type;
-    s().decay_graph_valid = true;
+    v().loaded_survey_type = k.survey_type;
+    v().loaded_data_type = k.data_type;
+    v().decay_graph_valid = true;
     e().decay_data_x_max = 300;
     e().decay_data_y_max = 5;
     data_.calls.clear();
@@ -86,10 +86,10 @@ TEST_F(DecayPlotLimitsTest, CrowdedOrMissingTickIntervalsBecomeATenth) {
   prefs().auto_scale_repeat_graph = 1;
   prefs().ip_graph_min_value = 0;
   prefs().ip_graph_max_value = 2000;
-  s().loaded_survey_type = s().loaded_data_type = 1;
+  v().loaded_survey_type = v().loaded_data_type = 1;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.tick);
-    s().decay_graph_valid = true;
+    v().decay_graph_valid = true;
     data_.set_axis(A::XTick, k.tick);
     data_.set_axis(A::YTick, k.tick);
     set_decay_plot_limits(data_);
@@ -132,7 +132,7 @@ TEST_F(DecayPlotLimitsTest, ABoxSetByTheProgramNeitherStoresNorRedraws) {
   s().display_updating = false;
   EXPECT_EQ(prefs().display_decay_markers, 0);
   EXPECT_EQ(prefs().auto_scale_repeat_graph, 0);
-  EXPECT_TRUE(s().decay_graph_valid);
+  EXPECT_TRUE(v().decay_graph_valid);
   EXPECT_TRUE(data_.calls.empty());
 }
 

@@ -33,7 +33,7 @@ TEST_F(DecayPointEditTest, APickShowsItselfSelectsTheRepeatAndStartsTheTimerButA
   EXPECT_EQ(n().decay_drag_state, -1);
   EXPECT_EQ(d().decay_pick.repeat_row, 2);
   EXPECT_EQ(d().decay_pick.display_index, 2);
-  EXPECT_EQ(s().current_repeat, 2);
+  EXPECT_EQ(v().current_repeat, 2);
   EXPECT_EQ(e().Grid_station_values.Row, 2);
   EXPECT_EQ(e().Grid_station_values.TopRow, 2);
   EXPECT_EQ(e().Grid_station_values.ColSel, e().Grid_station_values.columns - 1);
@@ -57,10 +57,10 @@ TEST_F(DecayPointEditTest, APickBeyondTheSixthRepeatScrollsTheStripToIt) {
   EXPECT_TRUE(e().HScroll_repeat.visible);
   EXPECT_EQ(e().HScroll_repeat.value, 2);
   EXPECT_EQ(e().strip[5].caption, "8");
-  EXPECT_EQ(s().current_repeat, 8);
+  EXPECT_EQ(v().current_repeat, 8);
   pick(3, 2);
   EXPECT_EQ(e().HScroll_repeat.value, 0);
-  EXPECT_EQ(s().current_repeat, 3);
+  EXPECT_EQ(v().current_repeat, 3);
 }
 
 // Curves whose plotted values are not the working values (column 4) arm no drag: a drag
@@ -74,18 +74,18 @@ TEST_F(DecayPointEditTest, OnlyCurvesThatPlotTheWorkingValuesCanBeDragged) {
   };
   const std::vector<Case> cases = {
       {"time-domain IP", [] {}, 3, true},
-      {"time series", [this] { s().display_readings[1].SamplesPerSecond = 100; }, 3, false},
-      {"CSEM", [this] { s().display_survey_type = 10; }, 3, false},
+      {"time series", [this] { v().display_readings[1].SamplesPerSecond = 100; }, 3, false},
+      {"CSEM", [this] { v().display_survey_type = 10; }, 3, false},
       {"Raw", [this] { prefs().display_raw_decay = 1; }, 3, false},
-      {"TEM (column 3)", [this] { s().loaded_survey_type = 4; }, 3, false},
-      {"frequency Magnitude", [this] { s().loaded_data_type = 2, s().cr_plot_mode = kMagnitude; },
+      {"TEM (column 3)", [this] { v().loaded_survey_type = 4; }, 3, false},
+      {"frequency Magnitude", [this] { v().loaded_data_type = 2, v().cr_plot_mode = kMagnitude; },
        3, true},
       {"decoupled first frequency",
-       [this] { s().loaded_data_type = 2, s().cr_plot_mode = kMagnitude; }, 1, false},
-      {"frequency Phase", [this] { s().loaded_data_type = 2, s().cr_plot_mode = kPhase; }, 3,
+       [this] { v().loaded_data_type = 2, v().cr_plot_mode = kMagnitude; }, 1, false},
+      {"frequency Phase", [this] { v().loaded_data_type = 2, v().cr_plot_mode = kPhase; }, 3,
        false},
-      {"frequency Real", [this] { s().loaded_data_type = 2, s().cr_plot_mode = kReal; }, 3, false},
-      {"frequency Spectral", [this] { s().loaded_data_type = 2, s().cr_plot_mode = kSpectral; }, 3,
+      {"frequency Real", [this] { v().loaded_data_type = 2, v().cr_plot_mode = kReal; }, 3, false},
+      {"frequency Spectral", [this] { v().loaded_data_type = 2, v().cr_plot_mode = kSpectral; }, 3,
        false},
   };
   for (const Case& k : cases) {
@@ -93,26 +93,26 @@ TEST_F(DecayPointEditTest, OnlyCurvesThatPlotTheWorkingValuesCanBeDragged) {
     reset_decay_edit_state();
     c().decay_edit_buttons_visible = {};
     prefs().display_raw_decay = 0;
-    s().cr_plot_mode = 0;
+    v().cr_plot_mode = 0;
     k.set();
     pick(1, k.point);
     EXPECT_EQ(d().Timer_decay_edit->enabled(), k.armed) << k.name;
     EXPECT_EQ(c().decay_edit_buttons_visible[4], k.armed) << k.name;
     // The status and the repeat selection follow the pick either way.
     EXPECT_EQ(display_controls().StatusBar_display[1], "Group 1") << k.name;
-    EXPECT_EQ(s().current_repeat, 1) << k.name;
+    EXPECT_EQ(v().current_repeat, 1) << k.name;
   }
 }
 
 TEST_F(DecayPointEditTest, TheAverageCurveAndSkippedRepeatsStandForNoRepeat) {
   // Repeat 1 has its IP off and is not drawn: shown repeat 1 is repeat row 2.
-  s().display_readings[1].UseIP = 0;
+  v().display_readings[1].UseIP = 0;
   e().Check_average = true;
   redraw();
   pick(1, 2);
   EXPECT_TRUE(d().Timer_decay_edit->enabled());
   EXPECT_EQ(d().decay_pick.repeat_row, 2);
-  EXPECT_EQ(s().current_repeat, 2);
+  EXPECT_EQ(v().current_repeat, 2);
   fire();
   move(3);
   EXPECT_EQ(working(2, 2), 3);
@@ -141,7 +141,7 @@ TEST_F(DecayPointEditTest, ASingleWindowDragMovesThatWindowDrawsTheBandAndShowsT
   EXPECT_EQ(n().decay_drag_state, 1);
   EXPECT_EQ(n().pending_decay_edits, 1);
   EXPECT_TRUE(decay_edit_pending(1));
-  EXPECT_EQ(s().display_readings[1].DecayEdited, -1);
+  EXPECT_EQ(v().display_readings[1].DecayEdited, -1);
   // The overlay: erased, the neighbours joined through the cursor in red, then shown.
   const std::vector<std::string> expected_calls = {"ClearSavedGraphics", "DrawLine", "DrawLine",
                                                    "DrawGraphics"};
@@ -158,7 +158,7 @@ TEST_F(DecayPointEditTest, ASingleWindowDragMovesThatWindowDrawsTheBandAndShowsT
     EXPECT_EQ(l.width, 2);
   }
   // Mx over 150..450 ms: windows 2 to 4; the total over all five windows.
-  EXPECT_FLOAT_EQ(static_cast<float>(s().display_readings[1].Mx), (8 + 7.5f + 4) / 3);
+  EXPECT_FLOAT_EQ(static_cast<float>(v().display_readings[1].Mx), (8 + 7.5f + 4) / 3);
   EXPECT_TRUE(d().Text_edit_decay_mx.visible);
   EXPECT_EQ(d().Text_edit_decay_mx.text, "6.50 / 6.30");
   EXPECT_EQ(d().Text_edit_decay_mx.left, 530);
@@ -181,7 +181,7 @@ TEST_F(DecayPointEditTest, TheReleaseRedrawsTheGraphOnceAndInvalidatesEveryPanel
   EXPECT_FALSE(d().Text_edit_decay_mx.visible);
   EXPECT_EQ(data_.calls.front(), "ClearSavedGraphics");
   EXPECT_EQ(std::count(data_.calls.begin(), data_.calls.end(), "DisplayChart"), 1);
-  EXPECT_TRUE(s().decay_graph_valid);
+  EXPECT_TRUE(v().decay_graph_valid);
   EXPECT_EQ(data_.ys(1)[2], 6.5);
   EXPECT_EQ(panel_[1].invalidated, before + 1);
   for (size_t b = 0; b < 4; ++b) EXPECT_TRUE(c().decay_edit_buttons_visible[b]) << b;

@@ -10,6 +10,7 @@
 #include "display/node_display_state.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
@@ -40,10 +41,11 @@ class LineStatisticsTest : public util::testing::SettingsTest {
   void SetUp() override {
     SettingsTest::SetUp();
     reset_display_state();
+    view::reset_view_state();
     reset_node_display_state();
     reset_crossplot_state();
     util::reset_program_preferences();
-    DisplayState& d = display_state();
+    view::ViewState& d = view::view_state();
     d.display_plot_points = {0, 0, 25, 50, 75};
     d.plot_point_count = 4;
     d.display_levels = {0, 12.5, 25, 37.5};
@@ -57,11 +59,12 @@ class LineStatisticsTest : public util::testing::SettingsTest {
     reset_crossplot_state();
     reset_node_display_state();
     reset_display_state();
+    view::reset_view_state();
     SettingsTest::TearDown();
   }
 
   void show(const std::vector<Reading>& readings) {
-    DisplayState& d = display_state();
+    view::ViewState& d = view::view_state();
     d.display_readings.assign(1, db::ReadingRecord{});
     d.reading_cell.assign(1, {0, 0, 0});
     for (const Reading& r : readings) {
@@ -232,7 +235,7 @@ TEST_F(LineStatisticsTest, LineSpreadAndDipoleFilters) {
       {25, 2, 300, 30, 25.2f},
       {25, 3, 400, 40, 50},
   });
-  DisplayState& d = display_state();
+  view::ViewState& d = view::view_state();
   d.current_plot_point = 2;  // plot point 25
   d.current_level = 1;
   CrossplotState& c = crossplot_state();
@@ -259,8 +262,9 @@ TEST_F(LineStatisticsTest, LineSpreadAndDipoleFilters) {
 TEST_F(LineStatisticsTest, TheLastReadingOfTheCurrentPointIsHighlightedAndPicksMoveThePoint) {
   show({{25, 1, 100, 10}, {25, 1, 110, 11}, {50, 2, 200, 20}});
   DisplayState& d = display_state();
-  d.current_plot_point = 2;  // plot point 25
-  d.current_level = 1;
+  view::ViewState& v = view::view_state();
+  v.current_plot_point = 2;  // plot point 25
+  v.current_level = 1;
   choose(kQuantityRho, kQuantityMx, kRangePlotpoint, kStylePoints);
   window.generate_crossplot();
   EXPECT_EQ(graph.selected, (std::vector<std::vector<int32_t>>{{1, 1, 2}}));
@@ -271,13 +275,13 @@ TEST_F(LineStatisticsTest, TheLastReadingOfTheCurrentPointIsHighlightedAndPicksM
   EXPECT_TRUE(refreshes.empty());
   // A pick elsewhere moves the main window's point and redraws it without a new grid.
   processing::processing_state().site_map.site_map_drawn = -1;
-  d.decay_graph_valid = true;
+  v.decay_graph_valid = true;
   const int cleared = clears();
   window.point_selected(3);
-  EXPECT_EQ(d.current_plot_point, 3);
-  EXPECT_EQ(d.current_level, 2);
+  EXPECT_EQ(v.current_plot_point, 3);
+  EXPECT_EQ(v.current_level, 2);
   EXPECT_EQ(processing::processing_state().site_map.site_map_drawn, 0);
-  EXPECT_FALSE(d.decay_graph_valid);
+  EXPECT_FALSE(v.decay_graph_valid);
   EXPECT_EQ(refreshes, std::vector<bool>{false});
   EXPECT_EQ(clears(), cleared);
 
@@ -286,7 +290,7 @@ TEST_F(LineStatisticsTest, TheLastReadingOfTheCurrentPointIsHighlightedAndPicksM
   window.select_crossplot_point();
   EXPECT_EQ(graph.selected.back(), (std::vector<int32_t>{1, 1, 3}));
   EXPECT_TRUE(d.crossplot_point_current);
-  d.current_plot_point = 4;
+  v.current_plot_point = 4;
   window.select_crossplot_point();
   EXPECT_FALSE(d.crossplot_point_current);
 }
@@ -318,7 +322,7 @@ TEST_F(LineStatisticsTest, QuantityValues) {
 
 TEST_F(LineStatisticsTest, AFailedDrawingIsShownAndLeavesTheFlags) {
   show({{25, 1, 100, 10}});
-  display_state().display_readings[1].TransmitterCurrent = 0;
+  view::view_state().display_readings[1].TransmitterCurrent = 0;
   choose(kQuantityRes, kQuantityMx, kRangePlotpoint, kStylePoints);
   window.generate_crossplot();
   ASSERT_EQ(prompt_->texts().size(), 1u);
@@ -354,8 +358,8 @@ TEST_F(LineStatisticsTest, MaskButtonsChangeOnlyTheDisplayedReadings) {
   ASSERT_EQ(plotted(), (std::vector<int32_t>{1, 2, 3}));
   auto masks = [] {
     std::vector<int32_t> m;
-    for (int32_t i = 1; i <= display_state().display_reading_count; ++i)
-      m.push_back(display_state().display_readings[static_cast<size_t>(i)].DataMask);
+    for (int32_t i = 1; i <= view::view_state().display_reading_count; ++i)
+      m.push_back(view::view_state().display_readings[static_cast<size_t>(i)].DataMask);
     return m;
   };
   window.controls().mask_depth_text = " 20 ";
@@ -364,7 +368,7 @@ TEST_F(LineStatisticsTest, MaskButtonsChangeOnlyTheDisplayedReadings) {
   window.controls().mask_sd_text = "0.5";
   window.mask_button(1);
   EXPECT_EQ(masks(), (std::vector<int32_t>{1, 1, 1, 0}));
-  display_state().display_readings[4].DataMask = 3;
+  view::view_state().display_readings[4].DataMask = 3;
   window.mask_button(2);
   EXPECT_EQ(masks(), (std::vector<int32_t>{0, 0, 0, 3}));
   for (const char* bad : {"x", "0", "-2"}) {

@@ -72,7 +72,7 @@ TEST_F(NodeFrameTest, CountsAndFilesOfALineASurveyTypeNodeAndTheRoot) {
     int32_t count = 0;
     const std::string subtree = collect_child_node_ids(*tree_, k.index, count);
     EXPECT_EQ(node_queries(k.index, subtree, count).files, k.files_sql);
-    EXPECT_EQ(s().current_node, k.index);
+    EXPECT_EQ(v().current_node, k.index);
     EXPECT_FALSE(s().node_display_busy);
     EXPECT_FALSE(s().display_updating);
   }
@@ -124,7 +124,7 @@ TEST_F(NodeFrameTest, PanelsFollowTheNodesOwnReadingCount) {
   EXPECT_FALSE(panels_[1].enabled);
   EXPECT_EQ(c().Combo_view.index(), 0);
   EXPECT_EQ(c().Combo_view.text(), "Plan");
-  EXPECT_EQ(s().display_view, 0);
+  EXPECT_EQ(v().display_view, 0);
 }
 
 TEST_F(NodeFrameTest, FrameFieldsAreShownAndNothingIsWrittenBack) {
@@ -173,14 +173,14 @@ TEST_F(NodeFrameTest, GuardsRunNoQueryAndChangeNothing) {
                {"another node while busy", 4, 3, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    s().current_node = k.current;
+    v().current_node = k.current;
     s().node_display_busy = k.busy;
     sql() = last;
     int32_t status = 5;
     display_data_for_node_on_form(k.index, true, status);
     EXPECT_EQ(sql(), last);
     EXPECT_EQ(status, 5);
-    EXPECT_EQ(s().current_node, k.current);
+    EXPECT_EQ(v().current_node, k.current);
     EXPECT_EQ(c().Text_num_data, num);
     s().node_display_busy = false;
   }
@@ -192,7 +192,7 @@ TEST_F(NodeFrameTest, ANodeWithoutARowShowsNothingOfThePreviousNode) {
       {root_, 0, true}, {survey_node_, 1, true}, {lines_[0], 2, true}, {9999, 2, true}});
   node_display_state().tree = tree_.get();
   show(4);
-  EXPECT_EQ(s().current_node, 4);
+  EXPECT_EQ(v().current_node, 4);
   EXPECT_EQ(c().Text_description, "");
   EXPECT_EQ(c().Check_use_data, (std::array<bool, 6>{true, true, true, true, true, true}));
   EXPECT_EQ(c().Text_num_data, "0");
@@ -212,7 +212,7 @@ TEST_F(NodeFrameTest, ADatabaseErrorIsShownAndClearsBothFlags) {
                 0),
             0u)
       << shown().back();
-  EXPECT_EQ(s().current_node, 3) << "set before anything can fail";
+  EXPECT_EQ(v().current_node, 3) << "set before anything can fail";
   EXPECT_FALSE(s().node_display_busy);
   EXPECT_FALSE(s().display_updating);
   EXPECT_TRUE(refreshes_.empty());

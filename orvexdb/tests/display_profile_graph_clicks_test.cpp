@@ -31,15 +31,15 @@ TEST_F(ProfileClicksTest, AClickSwitchesTheRepeatsFlagInTheDisplayAndTheWorkingC
   for (const Case& k : cases) {
     db::current_reading_dataset().is_edited = false;
     k.click(1, 1, 1, 2);
-    EXPECT_EQ(s().display_readings[2].*k.flag, 0) << k.column;
-    EXPECT_EQ(s().display_readings[1].*k.flag, -1) << k.column;
+    EXPECT_EQ(v().display_readings[2].*k.flag, 0) << k.column;
+    EXPECT_EQ(v().display_readings[1].*k.flag, -1) << k.column;
     EXPECT_FALSE(stored(ids_[1], k.column).as_bool()) << k.column;
     EXPECT_TRUE(stored(ids_[0], k.column).as_bool()) << k.column;
     EXPECT_TRUE(db::current_reading_dataset().is_edited) << k.column;
     EXPECT_FALSE(s().display_updating);
     // The second click puts the flag back; the copy stays marked edited.
     k.click(1, 1, 1, 2);
-    EXPECT_EQ(s().display_readings[2].*k.flag, -1) << k.column;
+    EXPECT_EQ(v().display_readings[2].*k.flag, -1) << k.column;
     EXPECT_TRUE(stored(ids_[1], k.column).as_bool()) << k.column;
     EXPECT_TRUE(db::current_reading_dataset().is_edited) << k.column;
   }
@@ -49,10 +49,10 @@ TEST_F(ProfileClicksTest, AClickSwitchesTheRepeatsFlagInTheDisplayAndTheWorkingC
 }
 
 TEST_F(ProfileClicksTest, AReadingMissingFromTheWorkingCopyKeepsItsStoredFlagOnDisplay) {
-  s().display_readings[3].ReadingID = 987654;
-  s().repeat_list[3][2] = 987654;
+  v().display_readings[3].ReadingID = 987654;
+  v().repeat_list[3][2] = 987654;
   Grapher_res_PointSelected(1, 1, 1, 3);
-  EXPECT_EQ(s().display_readings[3].UseRes, -1);
+  EXPECT_EQ(v().display_readings[3].UseRes, -1);
   EXPECT_FALSE(db::current_reading_dataset().is_edited);
   EXPECT_TRUE(revised().is_null());
   // A point the graph no longer holds changes nothing.
@@ -77,7 +77,7 @@ TEST_F(ProfileClicksTest, TheCursorGoesToTheStatusBarWithoutTouchingTheDistances
   EXPECT_EQ(panel[1], "Mx");
   EXPECT_EQ(panel[2], "0");
   EXPECT_EQ(panel[3], "0.0000");
-  s().display_data_type = 2;
+  v().display_data_type = 2;
   Grapher_mx_MouseMove(0, 0, 10, 10, 1, 0, 0, -1e32, 0);
   EXPECT_EQ(panel[1], "Phz");
   EXPECT_EQ(panel[4], "12.00");

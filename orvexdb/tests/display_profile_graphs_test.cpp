@@ -101,14 +101,14 @@ TEST_F(ProfileGraphsTest, DiagonalFollowsTheCurrentElectrodes) {
   EXPECT_EQ(panel_.diagonal_cells[2][1], 2);
   EXPECT_EQ(diagonal_.count("DrawLine 0 -1 0 21"), 1);
 
-  s().diagonal_highlight_mode = 1;
+  v().diagonal_highlight_mode = 1;
   diagonal();
   EXPECT_EQ(panel_.diagonal_point_count, 2);
   EXPECT_EQ(panel_.diagonal_cells[2][0], 2);
   EXPECT_EQ(panel_.diagonal_cells[2][1], 1);
 
   // A current cell that matches nothing else leaves the graph cleared.
-  s().diagonal_highlight_mode = 0;
+  v().diagonal_highlight_mode = 0;
   panel_.panel_plot_point = 2;
   panel_.panel_level = 1;
   diagonal_.calls.clear();
@@ -117,7 +117,7 @@ TEST_F(ProfileGraphsTest, DiagonalFollowsTheCurrentElectrodes) {
   EXPECT_EQ(diagonal_.calls, (std::vector<std::string>{"ClearAll"}));
   EXPECT_TRUE(panel_.IPDiagonalProfileValid);
 
-  s().pseudosection_x_max = s().pseudosection_x_min;
+  v().pseudosection_x_max = v().pseudosection_x_min;
   EXPECT_EQ(diagonal(), -1) << "no plot-point extent";
 }
 
@@ -126,10 +126,10 @@ class CsemProfileTest : public ProfileGraphsTest {
   // Readings at plot points 1 and 2 of level 1 with windows at 10, 20 (and 40) Hz.
   void csem() {
     cells({{1, 1, 1}, {2, 1, 1}});
-    s().display_survey_type = 10;
-    s().loaded_survey_type = 10;
-    auto& r1 = s().display_readings[1];
-    auto& r2 = s().display_readings[2];
+    v().display_survey_type = 10;
+    v().loaded_survey_type = 10;
+    auto& r1 = v().display_readings[1];
+    auto& r2 = v().display_readings[2];
     r1.NumSamples = 2;
     r1.ReadingData.resize(2);
     r2.NumSamples = 3;
@@ -178,13 +178,13 @@ class EmProfileTest : public ProfileGraphsTest {
     std::vector<double> p;
     for (int32_t i = 0; i < points; ++i) p.push_back(100.0 * i / std::max(1, points - 1));
     layout(p, {10}, {});
-    s().display_readings.assign(static_cast<size_t>(readings) + 1, db::ReadingRecord{});
-    s().display_reading_count = readings;
+    v().display_readings.assign(static_cast<size_t>(readings) + 1, db::ReadingRecord{});
+    v().display_reading_count = readings;
     for (int32_t i = 1; i <= readings; ++i)
-      s().display_readings[static_cast<size_t>(i)].NumSamples = windows;
-    s().em_point_values.assign(static_cast<size_t>(points) + 1, {});
+      v().display_readings[static_cast<size_t>(i)].NumSamples = windows;
+    v().em_point_values.assign(static_cast<size_t>(points) + 1, {});
     for (int32_t i = 1; i <= points; ++i) {
-      auto& row = s().em_point_values[static_cast<size_t>(i)];
+      auto& row = v().em_point_values[static_cast<size_t>(i)];
       row.assign(static_cast<size_t>(windows) + 1, 0);
       for (int32_t w = 1; w <= windows; ++w)
         row[static_cast<size_t>(w)] = w * (i - 1) * 100.0 / (windows * (points - 1));
@@ -229,7 +229,7 @@ TEST_F(EmProfileTest, ChosenChannelsBecomeSeriesWithNiceAxes) {
 
 TEST_F(EmProfileTest, EmptyOrFlatValuesAndFewReadingsStayWithinTheTables) {
   em(11, 11, 4);
-  for (auto& row : s().em_point_values) row.assign(row.size(), -1e32);
+  for (auto& row : v().em_point_values) row.assign(row.size(), -1e32);
   panel_.display_em_profile();
   EXPECT_DOUBLE_EQ(profile_.YTickInterval, 1);
   EXPECT_DOUBLE_EQ(profile_.y_min, 0);
@@ -238,8 +238,8 @@ TEST_F(EmProfileTest, EmptyOrFlatValuesAndFewReadingsStayWithinTheTables) {
   // Fewer readings than plot points, and a first reading with more windows than the
   // column count: every window of reading 1 still has its column.
   em(11, 3, 2);
-  s().display_readings[1].NumSamples = 5;
-  for (auto& row : s().em_point_values) row.resize(6, 7.0);
+  v().display_readings[1].NumSamples = 5;
+  for (auto& row : v().em_point_values) row.resize(6, 7.0);
   auto& p = util::program_preferences();
   profile_.calls.clear();
   p.decay_plot_first_channel = 6;  // not before the last window: every window is shown

@@ -42,10 +42,10 @@ class PseudosectionDrawingTest : public PanelTest {
   // unit and 5 a level unit: cell (i, j) sits at (50 + 100 (i - 1), 50 j).
   void three_cells(std::vector<TestCell> cells) {
     layout({0, 100, 200}, {10, 20}, cells, 5);
-    s().pseudosection_x_min = -50;
-    s().pseudosection_x_max = 350;
-    s().pseudosection_y_min = 0;
-    s().pseudosection_y_max = 40;
+    v().pseudosection_x_min = -50;
+    v().pseudosection_x_max = 350;
+    v().pseudosection_y_min = 0;
+    v().pseudosection_y_max = 40;
     panel_.colour = {1, 5, 0, 5};
     panel_.panel_plot_point = 1;
     panel_.panel_level = 1;
@@ -63,7 +63,7 @@ class PseudosectionDrawingTest : public PanelTest {
 };
 
 TEST_F(PseudosectionDrawingTest, DotsTakeTheColourOfTheirValueAtTheirCell) {
-  s().diagonal_highlight_mode = 3;
+  v().diagonal_highlight_mode = 3;
   three_cells({{1, 1, 0}, {2, 2, 2.5f}, {3, 1, 5}, {3, 2, -9999}});
   EXPECT_EQ(draw(), 0);
   EXPECT_TRUE(panel_.PseudosectionValid);
@@ -82,7 +82,7 @@ TEST_F(PseudosectionDrawingTest, DotsTakeTheColourOfTheirValueAtTheirCell) {
 }
 
 TEST_F(PseudosectionDrawingTest, MaskedCellsAreWhiteOnlyWhileTheMaskApplies) {
-  s().diagonal_highlight_mode = 3;
+  v().diagonal_highlight_mode = 3;
   three_cells({{1, 1, 0}, {2, 2, 2.5f, 0, 0, 0, 0, 1}});
   draw();
   EXPECT_EQ(at(150 + 4, 100), rgb_of(position_colour(0.5f)));
@@ -102,7 +102,7 @@ TEST_F(PseudosectionDrawingTest, CellsSharingTheCurrentElectrodesAreEnlargedWith
   };
   for (const Case& c :
        {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}, Case{3, false, false}}) {
-    s().diagonal_highlight_mode = c.mode;
+    v().diagonal_highlight_mode = c.mode;
     draw();
     // A highlighted dot is 20 across with a black rim out to 24.
     EXPECT_EQ(at(150 + 8, 100), c.cell2 ? mid : kWhite) << "mode " << c.mode;
@@ -111,18 +111,18 @@ TEST_F(PseudosectionDrawingTest, CellsSharingTheCurrentElectrodesAreEnlargedWith
   }
   // The current-point marker is 0.66 x the size used for the last cell drawn, (3, 1):
   // 7 pixels in mode 0, 13 in mode 1 where that cell is enlarged.
-  s().diagonal_highlight_mode = 0;
+  v().diagonal_highlight_mode = 0;
   draw();
   EXPECT_EQ(at(50 + 5, 50), rgb_of(position_colour(1)));
-  s().diagonal_highlight_mode = 1;
+  v().diagonal_highlight_mode = 1;
   draw();
   EXPECT_EQ(at(50 + 5, 50), kBlack);
 }
 
 TEST_F(PseudosectionDrawingTest, TemLevelsGrowUpFromTheBottom) {
-  s().diagonal_highlight_mode = 3;
+  v().diagonal_highlight_mode = 3;
   three_cells({{2, 1, 2.5f}});
-  s().loaded_survey_type = 4;
+  v().loaded_survey_type = 4;
   draw();
   EXPECT_EQ(at(150 + 4, 200 - 50), rgb_of(position_colour(0.5f)));
   EXPECT_EQ(at(150 + 4, 50), kWhite);
@@ -130,7 +130,7 @@ TEST_F(PseudosectionDrawingTest, TemLevelsGrowUpFromTheBottom) {
 
 TEST_F(PseudosectionDrawingTest, ZeroScaleClearsOnlyAndAValidPictureIsNotRedrawn) {
   three_cells({{2, 1, 2.5f}});
-  s().pseudosection_x_max = s().pseudosection_x_min;  // no scale can be set
+  v().pseudosection_x_max = v().pseudosection_x_min;  // no scale can be set
   int32_t status = 7;
   panel_.draw_pseudosection(false, status);
   EXPECT_EQ(status, 7);
@@ -138,11 +138,11 @@ TEST_F(PseudosectionDrawingTest, ZeroScaleClearsOnlyAndAValidPictureIsNotRedrawn
   EXPECT_EQ(panel_.picture_drawings, 0);
   EXPECT_EQ(at(150 + 4, 50), kWhite);
 
-  s().pseudosection_x_max = 350;
+  v().pseudosection_x_max = 350;
   panel_.draw_pseudosection(false, status);
   EXPECT_EQ(status, 0);
   const QImage first = panel_.picture.image().copy();
-  s().cell_values(1, 2, 5) = 5;  // would change the colour if it were drawn
+  v().cell_values(1, 2, 5) = 5;  // would change the colour if it were drawn
   panel_.draw_pseudosection(true, status);
   EXPECT_EQ(panel_.picture_drawings, 1);
   EXPECT_EQ(std::memcmp(first.constBits(), panel_.picture.image().constBits(),
@@ -180,7 +180,7 @@ class GriddedDrawingTest : public PseudosectionDrawingTest {
  protected:
   void SetUp() override {
     PseudosectionDrawingTest::SetUp();
-    s().diagonal_highlight_mode = 3;
+    v().diagonal_highlight_mode = 3;
     node_display_state().rx_dipole_values = {0.0, 20.0};
     panel_.grid_display = 1;
     panel_.set_gridder([this](GridderArguments& a, int32_t& status) {
@@ -312,7 +312,7 @@ TEST_F(GriddedDrawingTest, MissingDipoleLengthIsReportedAndLeavesNoPointFile) {
 // The library's own gridding writes the grid and the image display shows it under the
 // dots.
 TEST_F(PseudosectionDrawingTest, LibraryGriddingPaintsTheImageUnderTheDots) {
-  s().diagonal_highlight_mode = 3;
+  v().diagonal_highlight_mode = 3;
   node_display_state().rx_dipole_values = {0.0, 20.0};
   std::vector<TestCell> cells;
   for (int32_t i = 1; i <= 3; ++i)

@@ -60,14 +60,14 @@ class PseudosectionPanelTest : public PanelTest {
 };
 
 TEST_F(PseudosectionPanelTest, PointerMapsToPlotPointAndLevelOnlyOnceScaled) {
-  s().pseudosection_x_min = 80;
-  s().pseudosection_y_min = 5;
+  v().pseudosection_x_min = 80;
+  v().pseudosection_y_min = 5;
   panel_.picture_mouse_move(0, 0, 40, 30);
   panel_.picture_mouse_down(1, 0, 40, 30);
   EXPECT_TRUE(moves.empty() && picks.empty()) << "no event while the scales are 0";
 
-  s().pseudosection_x_scale = 2;
-  s().pseudosection_y_scale = 3;
+  v().pseudosection_x_scale = 2;
+  v().pseudosection_y_scale = 3;
   panel_.picture_mouse_move(0, 0, 40, 30);
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_DOUBLE_EQ(moves[0].first, 100);
@@ -75,7 +75,7 @@ TEST_F(PseudosectionPanelTest, PointerMapsToPlotPointAndLevelOnlyOnceScaled) {
   EXPECT_EQ(last_caption, "Resistivity");
 
   // TEM levels point up: the level is measured from the bottom edge (picture 200 high).
-  s().loaded_survey_type = 4;
+  v().loaded_survey_type = 4;
   panel_.picture_mouse_move(0, 0, 40, 170);
   EXPECT_DOUBLE_EQ(moves[1].second, 5 + 30.0 / 3);
 }
@@ -84,17 +84,17 @@ TEST_F(PseudosectionPanelTest, ClickPicksTheNearestOccupiedCellWithTheLevelWeigh
   // Points 0, 100, 200 and levels 10, 20: w = (200 x 2 / 10) / 3 x 2 = 26.67, so a level
   // step weighs about as much as 267 along the line.
   layout({0, 100, 200}, {10, 20}, {{1, 1, 5}, {3, 1, 5}, {2, 2, 5}});
-  s().pseudosection_x_min = 0;
-  s().pseudosection_y_min = 0;
-  s().pseudosection_x_scale = 1;
-  s().pseudosection_y_scale = 1;
+  v().pseudosection_x_min = 0;
+  v().pseudosection_y_min = 0;
+  v().pseudosection_x_scale = 1;
+  v().pseudosection_y_scale = 1;
   panel_.picture_mouse_down(1, 0, 90, 13);  // nearer (100, 20) in x, but the level weighs
   panel_.picture_mouse_down(1, 0, 100, 18);
   panel_.picture_mouse_down(1, 0, 100, 10);  // ties (0,10) and (200,10): lower index wins
   EXPECT_EQ(picks, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 2}, {1, 1}}));
 
   layout({0, 100}, {10}, {});
-  s().pseudosection_x_min = 0;
+  v().pseudosection_x_min = 0;
   panel_.picture_mouse_down(1, 0, 50, 10);
   EXPECT_EQ(picks.back(), (std::pair<int32_t, int32_t>{0, 0})) << "no occupied cell";
 }
@@ -192,8 +192,8 @@ TEST_F(PseudosectionPanelTest, ClearRebuildsTheListAndKeepsSectionIndexAndRange)
   EXPECT_EQ(panel_.Combo_colour_section.entry(8).text, "Num C<P") << "the form's list";
   EXPECT_EQ(panel_.Combo_colour_section.text(), "Resistivity");
   panel_.colour = {13, 6, 0.5f, 4.5f};
-  s().display_data_type = 2;
-  s().display_survey_type = 1;
+  v().display_data_type = 2;
+  v().display_survey_type = 1;
   panel_.ClearPsueodosectionDisplay();
   EXPECT_EQ(panel_.Combo_colour_section.entry(1).text, "DC Phz");
   EXPECT_EQ(panel_.Combo_colour_section.text(), "Phz Model");
@@ -204,17 +204,17 @@ TEST_F(PseudosectionPanelTest, ClearRebuildsTheListAndKeepsSectionIndexAndRange)
   EXPECT_EQ(diagonal_.count("ClearAll"), 1);
 
   // Corner buttons: hidden for TEM and RIP in the time-domain list only.
-  s().display_data_type = 1;
-  s().display_survey_type = 9;
+  v().display_data_type = 1;
+  v().display_survey_type = 9;
   panel_.ClearPsueodosectionDisplay();
   EXPECT_EQ(panel_.nextrepeat_visible,
             (std::array<bool, 8>{false, true, false, true, true, false, true, false}));
-  s().display_data_type = 2;
-  s().display_survey_type = 4;
+  v().display_data_type = 2;
+  v().display_survey_type = 4;
   panel_.ClearPsueodosectionDisplay();
   EXPECT_FALSE(panel_.nextrepeat_visible[0]) << "other lists leave the buttons";
-  s().display_data_type = 1;
-  s().display_survey_type = 1;
+  v().display_data_type = 1;
+  v().display_survey_type = 1;
   panel_.ClearPsueodosectionDisplay();
   EXPECT_TRUE(panel_.nextrepeat_visible[0] && panel_.nextrepeat_visible[7]);
   EXPECT_TRUE(panel_.key_down(36)) << "corner keys still navigate";
@@ -239,10 +239,10 @@ TEST_F(PseudosectionPanelTest, SetLimitsCopiesTheShownRangeIntoThePairTheSection
   auto& ranges = util::program_preferences().colour_ranges;
   layout({0, 100}, {10, 20}, {{1, 1, 5}, {2, 2, 50}});
   panel_.set_pseudosection_display_scale();
-  s().value_ranges[1] = {5, 50};
-  s().value_ranges[2] = {7, 70};
-  s().value_ranges[6] = {1, 3};
-  s().value_ranges[9] = {-2, 2};
+  v().value_ranges[1] = {5, 50};
+  v().value_ranges[2] = {7, 70};
+  v().value_ranges[6] = {1, 3};
+  v().value_ranges[9] = {-2, 2};
 
   panel_.set_display_index_and_range(0);  // Resistivity: slot 1, pair 1
   panel_.set_plot_limits_clicked();
@@ -272,9 +272,9 @@ TEST_F(PseudosectionPanelTest, SetLimitsCopiesTheShownRangeIntoThePairTheSection
 
   // CSEM: a window section gives its window's range to the resistivity pair; a slot
   // section reads no pair.
-  s().loaded_survey_type = 10;
-  s().window_value_ranges[2] = {0.5f, 8};
-  s().csem_value_ranges[1] = {1, 9};
+  v().loaded_survey_type = 10;
+  v().window_value_ranges[2] = {0.5f, 8};
+  v().csem_value_ranges[1] = {1, 9};
   panel_.set_display_index_and_range(6);
   panel_.set_plot_limits_clicked();
   EXPECT_EQ(ranges[1], (std::pair<double, double>{0.5, 8}));
@@ -317,16 +317,16 @@ TEST_F(PseudosectionPanelTest, GraphPointerCaptionsNameTheShownQuantity) {
   };
   profile_.y_max = 50;
   panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
-  s().loaded_survey_type = 10;
+  v().loaded_survey_type = 10;
   s().display_window_index = 2;
   panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
   s().display_window_index = -1;
   s().display_csem_slot = 4;
   panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
   s().display_csem_slot = -1;
-  s().cr_plot_mode = 2;
+  v().cr_plot_mode = 2;
   panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
-  s().cr_plot_mode = 4;
+  v().cr_plot_mode = 4;
   panel_.ip_profile_mouse_move(0, 0, 1, 2, 1, 3, 20);
   panel_.diagonal_mouse_move(3, 20);
   EXPECT_EQ(captions, (std::vector<std::string>{"Resistivity", "AppRho", "Imag", "Phase", "",

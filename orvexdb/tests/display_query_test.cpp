@@ -2,6 +2,7 @@
 #include "display/display_query.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 struct QueryCase {
   const char* what;
-  std::function<void(DisplayState&, DisplayControls&)> select;
+  std::function<void(view::ViewState&, DisplayControls&)> select;
   std::string condition;
 };
 
@@ -31,10 +32,10 @@ void choose_sense(DisplayControls& c, const char* text, double data) {
 
 std::vector<QueryCase> query_cases() {
   return {
-      {"no array type", [](DisplayState& s, DisplayControls&) { s.display_survey_type = -1; },
+      {"no array type", [](view::ViewState& s, DisplayControls&) { s.display_survey_type = -1; },
        "DataType = 1"},
       {"frequency of a frequency-domain selection",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 1;
          s.display_data_type = 2;
          one_entry(c.Combo_frequency);
@@ -43,7 +44,7 @@ std::vector<QueryCase> query_cases() {
        },
        "SurveyType = 1 AND DataType = 2 AND TxFreq = 0.5"},
       {"a single-precision frequency is written as the single it is",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 1;
          s.display_data_type = 2;
          one_entry(c.Combo_frequency);
@@ -52,7 +53,7 @@ std::vector<QueryCase> query_cases() {
        },
        "SurveyType = 1 AND DataType = 2 AND TxFreq = 0.3"},
       {"time domain ignores a chosen frequency",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 1;
          one_entry(c.Combo_frequency);
          s.selected_frequency_index = 1;
@@ -60,14 +61,14 @@ std::vector<QueryCase> query_cases() {
        },
        "SurveyType = 1 AND DataType = 1"},
       {"an apostrophe in a line name is doubled",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 1;
          one_entry(c.Combo_Rx_line[0]);
          s.selected_rx_lines[0] = "O'Hara";
        },
        "SurveyType = 1 AND DataType = 1 AND RxLine = 'O''Hara'"},
       {"all four lines in order",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 2;
          for (auto* list :
               {&c.Combo_Rx_line[0], &c.Combo_Rx_line[1], &c.Combo_Tx_line[0], &c.Combo_Tx_line[1]})
@@ -78,68 +79,68 @@ std::vector<QueryCase> query_cases() {
        "SurveyType = 2 AND DataType = 1 AND RxLine = 'R1' AND Rx2Line = 'R2' AND TxLine = 'T1' "
        "AND Tx2Line = 'T2'"},
       {"a line chosen while its list is empty",
-       [](DisplayState& s, DisplayControls&) {
+       [](view::ViewState& s, DisplayControls&) {
          s.display_survey_type = 1;
          s.selected_rx_lines[0] = "100N";
        },
        "SurveyType = 1 AND DataType = 1"},
-      {"TEM with all gains", [](DisplayState& s, DisplayControls&) { s.display_survey_type = 4; },
+      {"TEM with all gains", [](view::ViewState& s, DisplayControls&) { s.display_survey_type = 4; },
        "SurveyType = 4 AND DataType = 1 AND Gain > 0 "},
       {"TEM with one gain",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 4;
          choose_sense(c, "16", 16);
        },
        "SurveyType = 4 AND DataType = 1 AND Gain = 16"},
       {"RIP with a component code outside 1 to 4",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 9;
          choose_sense(c, "Vxy", 7);
          s.selected_reading_sense = 7;
        },
        "SurveyType = 9 AND DataType = 1 AND Component = 'Vxy'"},
       {"CSEM total field",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 10;
          choose_sense(c, "ETotal", 4);
          s.selected_reading_sense = 4;
        },
        "SurveyType = 10 AND DataType = 1 AND Component = 'ETotal'"},
       {"reading sense",
-       [](DisplayState& s, DisplayControls& c) {
+       [](view::ViewState& s, DisplayControls& c) {
          s.display_survey_type = 1;
          choose_sense(c, " C>P", -1);
          s.selected_reading_sense = -1;
        },
        "SurveyType = 1 AND DataType = 1 AND ReadingSense = -1"},
       {"dipole with two decimals",
-       [](DisplayState& s, DisplayControls&) {
+       [](view::ViewState& s, DisplayControls&) {
          s.display_survey_type = 1;
          s.selected_rx_dipole_index = 1;
          s.selected_rx_dipole = 12.5;
        },
        "SurveyType = 1 AND DataType = 1 AND RxDipole = 12.50"},
       {"a dipole the two decimals do not hold keeps its own value",
-       [](DisplayState& s, DisplayControls&) {
+       [](view::ViewState& s, DisplayControls&) {
          s.display_survey_type = 1;
          s.selected_rx_dipole_index = 1;
          s.selected_rx_dipole = static_cast<double>(10.004f);
        },
        "SurveyType = 1 AND DataType = 1 AND RxDipole = 10.004"},
       {"window set",
-       [](DisplayState& s, DisplayControls&) {
+       [](view::ViewState& s, DisplayControls&) {
          s.display_survey_type = 1;
          s.selected_time_windows = 3;
        },
        "SurveyType = 1 AND DataType = 1 AND TimeWindows = 3"},
       {"data file",
-       [](DisplayState& s, DisplayControls&) {
+       [](view::ViewState& s, DisplayControls&) {
          s.display_survey_type = 1;
          s.selected_file_id = 5;
        },
        "SurveyType = 1 AND DataType = 1 AND SurveyFileID = 5"},
       {"all files and all window sets add nothing",
-       [](DisplayState& s, DisplayControls&) {
+       [](view::ViewState& s, DisplayControls&) {
          s.display_survey_type = 1;
          s.selected_file_id = -1;
          s.selected_time_windows = 0;
@@ -152,11 +153,13 @@ class DisplayQueryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_display_state();
+    view::reset_view_state();
     reset_node_display_state();
   }
   void TearDown() override {
     std::setlocale(LC_ALL, "C");
     reset_display_state();
+    view::reset_view_state();
     reset_node_display_state();
   }
 };
@@ -167,8 +170,9 @@ TEST_F(DisplayQueryTest, TheSelectionBecomesTheConditionInAnyLocale) {
     for (const QueryCase& c : query_cases()) {
       SCOPED_TRACE(std::string(c.what) + " / " + locale);
       reset_display_state();
+      view::reset_view_state();
       reset_node_display_state();
-      c.select(display_state(), display_controls());
+      c.select(view::view_state(), display_controls());
       std::string condition = "previous text";
       build_display_data_query(condition);
       EXPECT_EQ(condition, c.condition);

@@ -19,11 +19,11 @@ class ReadingEditorKeysTest : public DecayEditTest {
       calls_.push_back("toggle_repeat(" + std::to_string(a) + "," + std::to_string(r) + "," +
                        std::to_string(t) + ")");
       // The real command redraws and changes the current repeat on its way.
-      s().current_repeat = 3;
+      v().current_repeat = 3;
     };
     commands.Command_recalc_Mx_Click = [this](int16_t i) {
       calls_.push_back("Command_recalc_Mx(" + std::to_string(i) + ")");
-      s().current_repeat = 3;
+      v().current_repeat = 3;
     };
   }
   // Presses the key; true when it was consumed.
@@ -90,11 +90,11 @@ TEST_F(ReadingEditorKeysTest, BackspaceDeleteAndSActOnTheCurrentRepeatAndShowItA
                         {83, 0, 3, "Command_recalc_Mx(0)", 3}};
   for (const Case& k : cases) {
     calls_.clear();
-    s().current_repeat = k.row;
+    v().current_repeat = k.row;
     e().Grid_station_values.Row = 0;
     EXPECT_TRUE(press(k.key, k.shift)) << k.key;
     EXPECT_EQ(calls_, std::vector<std::string>{k.call}) << k.key;
-    EXPECT_EQ(s().current_repeat, k.shown) << k.key;
+    EXPECT_EQ(v().current_repeat, k.shown) << k.key;
     EXPECT_EQ(e().Grid_station_values.Row, k.shown) << k.key;
     EXPECT_EQ(e().Grid_station_values.TopRow, k.shown) << k.key;
   }
@@ -103,11 +103,11 @@ TEST_F(ReadingEditorKeysTest, BackspaceDeleteAndSActOnTheCurrentRepeatAndShowItA
 TEST_F(ReadingEditorKeysTest, ViewKeysAndTheRepeatListArrows) {
   EXPECT_TRUE(press(82));
   EXPECT_EQ(c().Combo_view.index(), 2);
-  EXPECT_EQ(s().display_view, 2);
+  EXPECT_EQ(v().display_view, 2);
   EXPECT_TRUE(press(68));
-  EXPECT_EQ(s().display_view, 1);
+  EXPECT_EQ(v().display_view, 1);
   EXPECT_TRUE(press(80));
-  EXPECT_EQ(s().display_view, 0);
+  EXPECT_EQ(v().display_view, 0);
 
   // Plan view: the arrows are consumed and change nothing.
   e().VScroll_repeat.value = 1;
@@ -119,12 +119,12 @@ TEST_F(ReadingEditorKeysTest, ViewKeysAndTheRepeatListArrows) {
   press(82);
   EXPECT_TRUE(press(38));
   EXPECT_EQ(e().VScroll_repeat.value, 0);
-  EXPECT_EQ(s().current_repeat, 1);
+  EXPECT_EQ(v().current_repeat, 1);
   EXPECT_FALSE(press(38));
   EXPECT_TRUE(press(40));
   EXPECT_TRUE(press(40));
   EXPECT_EQ(e().VScroll_repeat.value, 2);
-  EXPECT_EQ(s().current_repeat, 3);
+  EXPECT_EQ(v().current_repeat, 3);
   EXPECT_FALSE(press(40));
   EXPECT_TRUE(calls_.empty());
 }
@@ -138,7 +138,7 @@ TEST_F(ReadingEditorKeysTest, NothingHappensWhileTheDisplayUpdatesOrThePanelIsDi
   EXPECT_FALSE(press(112));
   EXPECT_FALSE(press(82));
   EXPECT_TRUE(calls_.empty());
-  EXPECT_EQ(s().display_view, 0);
+  EXPECT_EQ(v().display_view, 0);
   // A missing command is skipped; the key still counts as handled.
   panel_[0].enabled = true;
   reading_editor_commands().toggle_repeat = nullptr;

@@ -87,7 +87,7 @@ TEST_F(DisplayRefreshTest, PlanViewDrawsTheMapThenEveryPanelThenTheMeans) {
   EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
   EXPECT_EQ(panels_[1].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
   EXPECT_EQ(c().repeat.Text_AppRes, "100.00");
-  EXPECT_EQ(s().repeat_count, 1);
+  EXPECT_EQ(v().repeat_count, 1);
   EXPECT_EQ(steps_, (std::vector<std::string>{"crossplot"}));
   EXPECT_FALSE(s().display_updating);
 
@@ -141,12 +141,12 @@ TEST_F(DisplayRefreshTest, AChangedColourSectionRedrawsTheMapOnlyWhenItShowsValu
   for (bool display_value : {false, true}) {
     SCOPED_TRACE(display_value);
     c().Check_display_value = display_value;
-    s().display_colour_section = 0;
+    v().display_colour_section = 0;
     panels_[0].section = 5;
     site_map_drawn() = -1;
     refresh_database_display(false);
-    EXPECT_EQ(s().display_colour_section, 5);
-    EXPECT_EQ(s().display_colour_index, 105);
+    EXPECT_EQ(v().display_colour_section, 5);
+    EXPECT_EQ(v().display_colour_index, 105);
     EXPECT_EQ(site_map_drawn(), display_value ? 0 : -1);
   }
 }
@@ -165,17 +165,17 @@ TEST_F(DisplayRefreshTest, AFailureIsReportedAndEndsTheUpdate) {
 
 TEST_F(DisplayRefreshTest, UpdateDisplayKeepsThePointAndTheRepeatShown) {
   show_two_cells();
-  s().current_plot_point = 2;
-  s().current_level = 1;
+  v().current_plot_point = 2;
+  v().current_level = 1;
   c().repeat.VScroll_repeat = 3;
   // The second cell's reading is switched off in memory, as the use-flag box does.
-  s().display_readings[2].UseReading = 0;
+  v().display_readings[2].UseReading = 0;
   update_display();
-  EXPECT_EQ(s().current_plot_point, 2);
-  EXPECT_EQ(s().current_level, 1);
+  EXPECT_EQ(v().current_plot_point, 2);
+  EXPECT_EQ(v().current_level, 1);
   EXPECT_EQ(c().repeat.VScroll_repeat, 3);
-  EXPECT_FLOAT_EQ(s().cell_values(1, 2, 1), -9999);
-  EXPECT_EQ(s().value_ranges[1].max, 100) << "ranges follow the edited cell";
+  EXPECT_FLOAT_EQ(v().cell_values(1, 2, 1), -9999);
+  EXPECT_EQ(v().value_ranges[1].max, 100) << "ranges follow the edited cell";
   EXPECT_EQ(panels_[0].count("update 1 2 1"), 1);
 }
 
@@ -185,11 +185,11 @@ TEST_F(DisplayRefreshTest, TheMaskBoxRegeneratesTheGridWithoutMaskedReadings) {
       lines_[0],
       {{"ApparentResistivity", Value(300.0)}, {"UseRes", Value(-1)}, {"DataMask", Value(1)}});
   show(3);
-  EXPECT_FLOAT_EQ(s().cell_values(1, 1, 1), 200);
+  EXPECT_FLOAT_EQ(v().cell_values(1, 1, 1), 200);
   for (auto& p : panels_) p.calls.clear();
   c().Check_apply_mask = true;
   apply_mask_clicked();
-  EXPECT_FLOAT_EQ(s().cell_values(1, 1, 1), 100);
+  EXPECT_FLOAT_EQ(v().cell_values(1, 1, 1), 100);
   EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
 }
 
@@ -202,20 +202,20 @@ TEST_F(DisplayRefreshTest, ResetShowsTheFirstNodeWithDataAndHighlightsIt) {
   };
   services.highlight_node = [this](int32_t node) {
     steps_.push_back("highlight " + std::to_string(node) + " shown " +
-                     std::to_string(s().current_node));
+                     std::to_string(v().current_node));
   };
   db::open_table_recordset(survey(), survey().structure, "SELECT * FROM [Survey Structure]");
   int32_t status = 0;
   reset_database_display(status);
   EXPECT_EQ(steps_, (std::vector<std::string>{"plot points", "tree"}))
       << "no node holds data: nothing shown, nothing highlighted";
-  EXPECT_EQ(s().current_node, -1);
+  EXPECT_EQ(v().current_node, -1);
 
   display_reading(lines_[1], {});
   steps_.clear();
   reset_database_display(status);
   EXPECT_EQ(steps_, (std::vector<std::string>{"plot points", "tree", "highlight 4 shown 4"}));
-  EXPECT_EQ(s().display_reading_count, 1) << "the node counts were brought up to date";
+  EXPECT_EQ(v().display_reading_count, 1) << "the node counts were brought up to date";
   EXPECT_EQ(find_node_with_data(), 4);
 
   s().node_display_busy = true;

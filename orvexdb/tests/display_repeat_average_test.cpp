@@ -24,7 +24,7 @@ class RepeatAverageTest : public RepeatEditorTest {
     program.Widths = {1, 1};
   }
   void draw() {
-    s().decay_graph_valid = false;
+    v().decay_graph_valid = false;
     display_repeat_graph();
   }
   void expect_program_set_kept() {
@@ -107,7 +107,7 @@ TEST_F(RepeatAverageTest, ThreeFrequencySetsAreMergedWithAZeroFrequencyPoint) {
         frequencies({0, 4, 12, 20}, {0, 40, 50, 60}, {100, 100, 100, 100}, b),
         frequencies({0, 0.125f, 0.375f, 0.625f}, {0, 70, 80, 90}, {100, 100, 100, 100}, c)},
        1, 2);
-  s().cr_plot_mode = kSpectral;
+  v().cr_plot_mode = kSpectral;
   draw();
   ASSERT_EQ(data_.data.columns(), 8);
   ASSERT_EQ(data_.data.rows(), 11);  // the ten merged frequencies
@@ -132,7 +132,7 @@ TEST_F(RepeatAverageTest, AmplitudeAndPhaseAreAveragedApart) {
   cell({frequencies({0, 1, 3, 5}, {0, 10, 20, 30}, {50, 100, 100, 100}, set),
         frequencies({0, 1, 3, 5}, {0, 30, 40, 50}, {70, 200, 200, 200}, set)},
        1, 2);
-  s().cr_plot_mode = kSpectral;
+  v().cr_plot_mode = kSpectral;
   prefs().AveragingMethod = 1;
   draw();
   ASSERT_EQ(data_.data.columns(), 6);

@@ -12,19 +12,19 @@ class RepeatDetailsTest : public NodeDisplayTest {
   // One cell (plot point 150, level 2) holding the readings.
   void cell(std::vector<db::ReadingRecord> readings, int32_t survey_type = 1) {
     const int32_t n = static_cast<int32_t>(readings.size());
-    s().loaded_survey_type = survey_type;
-    s().display_plot_points = {0, 150};
-    s().display_levels = {0, 2};
-    s().plot_point_count = s().level_count = 1;
-    s().display_readings = {db::ReadingRecord{}};
-    s().display_readings.insert(s().display_readings.end(), readings.begin(), readings.end());
-    s().display_reading_count = n;
-    s().cell_reading_range.resize(1, 1, 2, 0);
-    s().cell_reading_range(1, 1, 1) = 1;
-    s().cell_reading_range(1, 1, 2) = n;
-    s().current_plot_point = s().current_level = 1;
-    s().selected_rx_lines = {"100N ", ""};
-    s().selected_tx_lines = {" 50E", ""};
+    v().loaded_survey_type = survey_type;
+    v().display_plot_points = {0, 150};
+    v().display_levels = {0, 2};
+    v().plot_point_count = v().level_count = 1;
+    v().display_readings = {db::ReadingRecord{}};
+    v().display_readings.insert(v().display_readings.end(), readings.begin(), readings.end());
+    v().display_reading_count = n;
+    v().cell_reading_range.resize(1, 1, 2, 0);
+    v().cell_reading_range(1, 1, 1) = 1;
+    v().cell_reading_range(1, 1, 2) = n;
+    v().current_plot_point = v().current_level = 1;
+    v().selected_rx_lines = {"100N ", ""};
+    v().selected_tx_lines = {" 50E", ""};
     int32_t status = 7;
     initialise_repeat_data_list(status);
     ASSERT_EQ(status, 0);
@@ -43,9 +43,9 @@ class RepeatDetailsTest : public NodeDisplayTest {
 
 TEST_F(RepeatDetailsTest, TheRepeatListFollowsTheCell) {
   cell({repeat(1, 11), repeat(2, 12), repeat(3, 13)});
-  EXPECT_EQ(s().repeat_count, 3);
-  EXPECT_EQ(s().repeat_list[3][1], 3);
-  EXPECT_EQ(s().repeat_list[3][2], 13);
+  EXPECT_EQ(v().repeat_count, 3);
+  EXPECT_EQ(v().repeat_list[3][1], 3);
+  EXPECT_EQ(v().repeat_list[3][2], 13);
 
   struct Case {
     const char* what;
@@ -53,8 +53,8 @@ TEST_F(RepeatDetailsTest, TheRepeatListFollowsTheCell) {
   } invalid[] = {{"no current point", 0, 1}, {"beyond the axis", 2, 1}, {"empty cell", 1, -1}};
   for (const Case& k : invalid) {
     SCOPED_TRACE(k.what);
-    s().current_plot_point = k.point;
-    s().cell_reading_range(1, 1, 1) = k.first;
+    v().current_plot_point = k.point;
+    v().cell_reading_range(1, 1, 1) = k.first;
     int32_t status = 0;
     initialise_repeat_data_list(status);
     EXPECT_EQ(status, -1);
@@ -72,7 +72,7 @@ TEST_F(RepeatDetailsTest, TheChosenRepeatIsClampedAndWrittenBack) {
     int32_t chosen = k.asked;
     display_repeat_details(chosen);
     EXPECT_EQ(chosen, k.shown);
-    EXPECT_EQ(s().current_repeat, k.shown);
+    EXPECT_EQ(v().current_repeat, k.shown);
     EXPECT_EQ(box().Label_reading_id, "Reading ID: " + std::to_string(10 + k.shown));
   }
   EXPECT_EQ(box().Label_graph, " Line : 100N Plot Point : 150.0 N : 2.0 Num repeats: 3");
@@ -204,8 +204,8 @@ TEST_F(RepeatDetailsTest, MeansOfTheUsedRepeats) {
   display_repeat_averages();
   ASSERT_EQ(box().Text_AppRes, "100.00");
   for (const auto& [point, level] : {std::pair{0, 1}, std::pair{1, 99}}) {
-    s().current_plot_point = point;
-    s().current_level = level;
+    v().current_plot_point = point;
+    v().current_level = level;
     display_repeat_averages();
     EXPECT_EQ(box().Text_AppRes, "*") << point << " " << level;
     EXPECT_EQ(box().Text_SD, "*");

@@ -18,7 +18,7 @@ constexpr int32_t kBlue = 255 * 65536;
 class RepeatGraphTest : public RepeatEditorTest {
  protected:
   void draw() {
-    s().decay_graph_valid = false;
+    v().decay_graph_valid = false;
     display_repeat_graph();
   }
 };
@@ -26,22 +26,22 @@ class RepeatGraphTest : public RepeatEditorTest {
 TEST_F(RepeatGraphTest, GuardsAndCaption) {
   cell({decay({5, 4, 3}), decay({6, 5, 4}), decay({1, 1, 1}), decay({2, 2, 2})});
   c().repeat.Label_graph = "before";
-  s().decay_graph_valid = true;
+  v().decay_graph_valid = true;
   display_repeat_graph();
   EXPECT_EQ(c().repeat.Label_graph, "before");
   EXPECT_TRUE(data_.calls.empty());
   EXPECT_TRUE(res_.calls.empty());
 
-  s().decay_graph_valid = false;
-  s().current_plot_point = 2;
+  v().decay_graph_valid = false;
+  v().current_plot_point = 2;
   display_repeat_graph();
   EXPECT_EQ(c().repeat.Label_graph, "before");
-  EXPECT_FALSE(s().decay_graph_valid);
+  EXPECT_FALSE(v().decay_graph_valid);
 
-  s().current_plot_point = 1;
+  v().current_plot_point = 1;
   display_repeat_graph();
   EXPECT_EQ(c().repeat.Label_graph, " Line : 100N Plot Point : 250.0 N : 3.0 Num repeats: 4");
-  EXPECT_TRUE(s().decay_graph_valid);
+  EXPECT_TRUE(v().decay_graph_valid);
   EXPECT_FALSE(s().display_updating);
   // The table is registered while the program marks its own changes.
   EXPECT_TRUE(data_.updating_at_register);
@@ -58,7 +58,7 @@ TEST_F(RepeatGraphTest, SuppressedGraphKeepsItsDrawing) {
   for (int32_t k = 0; k < 7; ++k) rs.push_back(decay({5, 4, 3}));
   rs[1].DataMask = 2;
   cell(rs);
-  s().decay_graph_skip_details = true;
+  v().decay_graph_skip_details = true;
   draw();
   EXPECT_EQ(c().repeat.Label_graph, " Line : 100N Plot Point : 250.0 N : 3.0 Num repeats: 7");
   EXPECT_FALSE(data_.called("ClearAll"));
@@ -68,7 +68,7 @@ TEST_F(RepeatGraphTest, SuppressedGraphKeepsItsDrawing) {
   EXPECT_TRUE(e().HScroll_repeat.visible);
   EXPECT_EQ(e().HScroll_repeat.max, 1);
 
-  s().decay_graph_skip_details = false;
+  v().decay_graph_skip_details = false;
   rs.resize(6);
   cell(rs);
   draw();
@@ -151,7 +151,7 @@ TEST_F(RepeatGraphTest, FirstFrequencyIsDecoupled) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.method);
     prefs().DecouplingMethod = k.method;
-    s().cr_plot_mode = kPhase;
+    v().cr_plot_mode = kPhase;
     cell({r}, 1, 2);
     draw();
     EXPECT_NEAR(data_.ys(1)[0], k.a * 10 - k.b * 8 + k.d * 7, 1e-9);
@@ -159,7 +159,7 @@ TEST_F(RepeatGraphTest, FirstFrequencyIsDecoupled) {
     EXPECT_EQ(data_.xs(1)[2], 3);
   }
   // Real part: magnitude times the cosine of the phase, decoupled the same way.
-  s().cr_plot_mode = kReal;
+  v().cr_plot_mode = kReal;
   prefs().DecouplingMethod = 0;
   draw();
   auto re = [](double m, double p) { return m * std::cos(p / 1000); };
@@ -167,7 +167,7 @@ TEST_F(RepeatGraphTest, FirstFrequencyIsDecoupled) {
   EXPECT_NEAR(data_.ys(1)[3], re(85, 7), 1e-6);
 
   // Spectral: window 1 without a magnitude is the origin; the others (real, imaginary).
-  s().cr_plot_mode = kSpectral;
+  v().cr_plot_mode = kSpectral;
   draw();
   EXPECT_EQ(data_.xs(1)[0], 0);
   EXPECT_EQ(data_.ys(1)[0], 0);
@@ -200,7 +200,7 @@ TEST_F(RepeatGraphTest, TimeSeriesWithoutItsCoupling) {
   EXPECT_EQ(data_.xs(1)[3], 30);  // ms at 100 samples a second
   draw();
   EXPECT_EQ(data_.ys(1), first);
-  EXPECT_EQ(s().display_readings[1].ReadingData.at(1, 12), 50.0f);
+  EXPECT_EQ(v().display_readings[1].ReadingData.at(1, 12), 50.0f);
 }
 
 TEST_F(RepeatGraphTest, LinesOverTheChart) {
@@ -242,7 +242,7 @@ TEST_F(RepeatGraphTest, LinesOverTheChart) {
   cell({decay({-9999, -9999})});
   draw();
   EXPECT_FALSE(data_.called("RegisterData"));
-  EXPECT_TRUE(s().decay_graph_valid);
+  EXPECT_TRUE(v().decay_graph_valid);
 }
 
 TEST_F(RepeatGraphTest, UnusedRepeatsAreShownOnlyWithShowAll) {
@@ -251,11 +251,11 @@ TEST_F(RepeatGraphTest, UnusedRepeatsAreShownOnlyWithShowAll) {
   cell({decay({1, 2, 3}), off});
   draw();
   EXPECT_EQ(data_.data.columns(), 2);
-  EXPECT_EQ(s().repeat_list[1][3], 1);
+  EXPECT_EQ(v().repeat_list[1][3], 1);
   prefs().show_skipped_readings = 1;
   draw();
   EXPECT_EQ(data_.data.columns(), 4);
-  EXPECT_EQ(s().repeat_list[2][3], 2);
+  EXPECT_EQ(v().repeat_list[2][3], 2);
   // None shown: caption and strip, but no chart.
   prefs().show_skipped_readings = 0;
   data_ = RecordingGraph{};

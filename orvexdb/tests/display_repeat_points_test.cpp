@@ -225,11 +225,11 @@ TEST_F(RepeatPointsTest, TemAndInvalidCellsLeaveTheGrid) {
   display_repeat_points();
   cell({repeat(1), repeat(2), repeat(3)}, 4);
   display_repeat_points();
-  EXPECT_EQ(s().repeat_count, 3);
+  EXPECT_EQ(v().repeat_count, 3);
   EXPECT_EQ(res_.calls.back(), "ClearAll");
   EXPECT_EQ(e().Grid_station_values.rows, 3);  // the earlier two repeats
   res_ = RecordingGraph{};
-  s().current_level = 2;
+  v().current_level = 2;
   display_repeat_points();
   EXPECT_TRUE(res_.calls.empty());
   EXPECT_FALSE(s().display_updating);
@@ -265,29 +265,29 @@ TEST_F(RepeatPointsTest, StripScrollShowsLaterRepeats) {
 
 TEST_F(RepeatPointsTest, RepeatListAndItsScrollBar) {
   cell({repeat(1, 1, 11), repeat(2, 1, 12), repeat(3, 1, 13)});
-  s().current_repeat = 2;
+  v().current_repeat = 2;
   display_repeat_data_list();
   EXPECT_EQ(e().VScroll_repeat.max, 2);
   EXPECT_EQ(e().VScroll_repeat.value, 0);
-  EXPECT_EQ(s().current_repeat, 1);
+  EXPECT_EQ(v().current_repeat, 1);
   EXPECT_EQ(c().repeat.Label_reading_id, "Reading ID: 11");
   EXPECT_FALSE(s().display_updating);
 
   VScroll_repeat_Change(2);
-  EXPECT_EQ(s().current_repeat, 3);
+  EXPECT_EQ(v().current_repeat, 3);
   EXPECT_EQ(c().repeat.Label_reading_id, "Reading ID: 13");
   EXPECT_TRUE(e().VScroll_repeat.enabled);
   EXPECT_FALSE(s().display_updating);
 
   s().display_updating = true;
   VScroll_repeat_Change(0);
-  EXPECT_EQ(s().current_repeat, 3);
+  EXPECT_EQ(v().current_repeat, 3);
   s().display_updating = false;
 
   // An empty cell: nothing is rebuilt.
-  s().cell_reading_range(1, 1, 1) = -1;
+  v().cell_reading_range(1, 1, 1) = -1;
   display_repeat_data_list();
-  EXPECT_EQ(s().current_repeat, 3);
+  EXPECT_EQ(v().current_repeat, 3);
 }
 
 class RepeatErrorTest : public RepeatPointsTest {
@@ -308,7 +308,7 @@ class RepeatErrorTest : public RepeatPointsTest {
     cell({repeat(100, 1, first_), repeat(200, 1, second_)});
     int32_t status = 0;
     initialise_repeat_data_list(status);
-    s().current_repeat = 2;
+    v().current_repeat = 2;
   }
   Value stored(int32_t id, const char* column) {
     auto rs = db().OpenRecordset(std::string("SELECT ") + column +
@@ -336,10 +336,10 @@ TEST_F(RepeatErrorTest, EveryNumberTypedIsStoredInSinglePrecision) {
               static_cast<double>(static_cast<float>(std::stod(typed))))
         << typed;
   }
-  EXPECT_EQ(s().display_readings[2].ApparentResistivityError, static_cast<double>(0.25f));
+  EXPECT_EQ(v().display_readings[2].ApparentResistivityError, static_cast<double>(0.25f));
   Text_repeat_error_Change(1, " 1.5 ");
   EXPECT_EQ(stored(second_, "MxError").as_double(), 1.5);
-  EXPECT_EQ(s().display_readings[2].MxError, 1.5);
+  EXPECT_EQ(v().display_readings[2].MxError, 1.5);
   EXPECT_TRUE(stored(first_, "MxError").is_null() || stored(first_, "MxError").as_double() != 1.5);
   EXPECT_TRUE(db::current_reading_dataset().is_edited);
   EXPECT_FALSE(revised().is_null());
@@ -368,7 +368,7 @@ TEST_F(RepeatErrorTest, TextsThatAreNoNumberAndUnknownReadingsStoreNothing) {
   db().Execute("UPDATE [Survey Structure] SET Revised = NULL WHERE ID = ?", {Value(node_)});
   db::open_table_recordset(survey(), survey().structure, "SELECT * FROM [Survey Structure]");
   survey().structure.rs.FindFirst("ID = ?", {Value(node_)});
-  s().repeat_list[2][2] = 987654;
+  v().repeat_list[2][2] = 987654;
   Text_repeat_error_Change(0, "5");
   EXPECT_TRUE(revised().is_null());
   EXPECT_FALSE(db::current_reading_dataset().is_edited);

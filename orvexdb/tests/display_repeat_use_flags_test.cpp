@@ -96,7 +96,7 @@ TEST_F(UseFlagsTest, SettingEveryRepeatWritesOnceAndRedrawsOnce) {
                                         id_text(ids_[2]));
   EXPECT_TRUE(db::current_reading_dataset().is_edited);
   EXPECT_FALSE(s().display_updating);
-  EXPECT_FALSE(s().decay_graph_valid);
+  EXPECT_FALSE(v().decay_graph_valid);
 
   toggle_repeat(-1, 0, 2);
   for (int32_t i = 1; i <= 3; ++i) {
@@ -104,8 +104,8 @@ TEST_F(UseFlagsTest, SettingEveryRepeatWritesOnceAndRedrawsOnce) {
     EXPECT_FALSE(stored(ids_[static_cast<size_t>(i - 1)], "UseIP").as_bool());
   }
   // The cell's averages follow: every repeat is left out of IP.
-  EXPECT_EQ(s().cell_values(1, 1, 24), 3.0f);
-  EXPECT_EQ(s().cell_values(1, 1, 5), -9999.0f);
+  EXPECT_EQ(v().cell_values(1, 1, 24), 3.0f);
+  EXPECT_EQ(v().cell_values(1, 1, 5), -9999.0f);
 }
 
 TEST_F(UseFlagsTest, ARepeatWithoutItsRowChangesInMemoryOnly) {
@@ -155,7 +155,7 @@ TEST_F(UseFlagsTest, BoxRowsKeepTheirScrollPosition) {
 
 TEST_F(UseFlagsTest, CurrentRepeatBoxes) {
   repeats(2);
-  s().current_repeat = 2;
+  v().current_repeat = 2;
   clear_revised();
   auto& boxes = c().repeat.Check_repeat_use;
   boxes = {false, true, true};
@@ -169,7 +169,7 @@ TEST_F(UseFlagsTest, CurrentRepeatBoxes) {
             "UseReading, UseRes and UseIP set to False for ID=" + id_text(ids_[1]));
   EXPECT_FALSE(s().display_updating);
   // The cell was averaged again: one repeat is out of use.
-  EXPECT_EQ(s().cell_values(1, 1, 22), 1.0f);
+  EXPECT_EQ(v().cell_values(1, 1, 22), 1.0f);
 
   boxes[1] = true;
   Check_repeat_use_Click(1);
@@ -206,7 +206,7 @@ TEST_F(UseFlagsTest, RightClickDeletesTheRepeatShownInTheBox) {
   auto rs = db().OpenRecordset("SELECT COUNT(*) AS N FROM [Readings Data Table] WHERE Owner = ?",
                                kestrine::dao::RecordsetType::Snapshot, {Value(node_)});
   EXPECT_EQ(rs.Fields("N").value().as_long(), 7);
-  EXPECT_EQ(s().display_reading_count, 7);
+  EXPECT_EQ(v().display_reading_count, 7);
 }
 
 TEST_F(UseFlagsTest, AFailedToggleLeavesReadingsAndRowsAsTheyWere) {

@@ -7,6 +7,7 @@
 #include "processing/display_reset.h"
 
 #include "debuglog/debug_log_state.h"
+#include "view/view_state.h"
 
 namespace orvex::display::testing {
 namespace {
@@ -17,7 +18,7 @@ class SavedSelectionsTest : public NodeDisplayTest {
     NodeDisplayTest::SetUp();
     install_display_services();
   }
-  SavedDisplaySelection& saved() { return s().saved_display_selection; }
+  view::SavedDisplaySelection& saved() { return v().saved_display_selection; }
   // The tree's NodeClick: save, show afresh, restore, redraw.
   void click(int32_t index) {
     save_current_display_selections();
@@ -49,12 +50,12 @@ TEST_F(SavedSelectionsTest, ThePointGoesToTheNearestNonEmptyCell) {
     c().Combo_array.clear();
     c().Combo_array.add("Dipole-Dipole", 1);
     c().Combo_array.add("TEM", 4);
-    s().display_plot_points = {0, 10, 20};
-    s().display_levels = {0, 1, 2};
-    s().plot_point_count = s().level_count = 2;
-    s().cell_reading_range.resize(2, 2, 2, k.first_of_cell);
-    s().display_reading_count = k.readings;
-    s().reading_cell = {{0, 0, 0}, {0, 1, 2}};
+    v().display_plot_points = {0, 10, 20};
+    v().display_levels = {0, 1, 2};
+    v().plot_point_count = v().level_count = 2;
+    v().cell_reading_range.resize(2, 2, 2, k.first_of_cell);
+    v().display_reading_count = k.readings;
+    v().reading_cell = {{0, 0, 0}, {0, 1, 2}};
     saved() = {};
     saved().saved_survey_type = k.survey_type;
     saved().saved_plot_point = k.plot_point;
@@ -63,8 +64,8 @@ TEST_F(SavedSelectionsTest, ThePointGoesToTheNearestNonEmptyCell) {
     s().display_updating = true;
     restore_current_display_selections();
     s().display_updating = false;
-    EXPECT_EQ(std::make_pair(s().current_plot_point, s().current_level), k.point);
-    EXPECT_EQ(s().display_survey_type, k.survey_type);
+    EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), k.point);
+    EXPECT_EQ(v().display_survey_type, k.survey_type);
     EXPECT_FALSE(s().restoring_selections);
   }
 }
@@ -86,8 +87,8 @@ TEST_F(SavedSelectionsTest, TheRestoreIsTracedAtItsDepth) {
 TEST_F(SavedSelectionsTest, SavingWithoutAPointKeepsTheSavedPoint) {
   saved().saved_plot_point = 42;
   saved().saved_level = 3;
-  s().current_plot_point = -1;
-  s().selected_rx_lines = {"100N", ""};
+  v().current_plot_point = -1;
+  v().selected_rx_lines = {"100N", ""};
   save_current_display_selections();
   EXPECT_EQ(saved().saved_plot_point, 42);
   EXPECT_EQ(saved().saved_level, 3);
@@ -106,60 +107,60 @@ TEST_F(SavedSelectionsTest, ListsFindTheSavedValues) {
   show(3);
   struct Case {
     const char* what;
-    std::function<void(SavedDisplaySelection&)> change;
+    std::function<void(view::SavedDisplaySelection&)> change;
     std::function<void()> check;
   } cases[] = {
       {"sense 0 is the overlap entry, not All",
-       [](SavedDisplaySelection& v) { v.saved_reading_sense = 0; },
+       [](view::SavedDisplaySelection& v) { v.saved_reading_sense = 0; },
        [this] {
          EXPECT_EQ(c().Combo_reading_sense.text(), " Overlap");
-         EXPECT_EQ(s().selected_reading_sense, 0);
+         EXPECT_EQ(v().selected_reading_sense, 0);
        }},
-      {"sense All", [](SavedDisplaySelection& v) { v.saved_reading_sense = -999; },
+      {"sense All", [](view::SavedDisplaySelection& v) { v.saved_reading_sense = -999; },
        [this] {
          EXPECT_EQ(c().Combo_reading_sense.index(), 0);
-         EXPECT_EQ(s().selected_reading_sense, -999);
+         EXPECT_EQ(v().selected_reading_sense, -999);
        }},
-      {"a sense the list lacks", [](SavedDisplaySelection& v) { v.saved_reading_sense = 7; },
-       [this] { EXPECT_EQ(s().selected_reading_sense, -999); }},
+      {"a sense the list lacks", [](view::SavedDisplaySelection& v) { v.saved_reading_sense = 7; },
+       [this] { EXPECT_EQ(v().selected_reading_sense, -999); }},
       {"a dipole within a hundredth",
-       [](SavedDisplaySelection& v) {
+       [](view::SavedDisplaySelection& v) {
          v.saved_rx_dipole = 10.0;
          v.saved_reading_sense = -999;
        },
        [this] {
          EXPECT_EQ(c().Combo_Rx_dipole.text(), "10.0");
-         EXPECT_FLOAT_EQ(static_cast<float>(s().selected_rx_dipole), 10.004f);
+         EXPECT_FLOAT_EQ(static_cast<float>(v().selected_rx_dipole), 10.004f);
        }},
-      {"dipole 0 is All Dipoles", [](SavedDisplaySelection& v) { v.saved_rx_dipole = 0; },
-       [this] { EXPECT_EQ(s().selected_rx_dipole_index, 0); }},
+      {"dipole 0 is All Dipoles", [](view::SavedDisplaySelection& v) { v.saved_rx_dipole = 0; },
+       [this] { EXPECT_EQ(v().selected_rx_dipole_index, 0); }},
       {"a line name matches exactly",
-       [](SavedDisplaySelection& v) {
+       [](view::SavedDisplaySelection& v) {
          v.saved_rx_lines = {"200N", ""};
        },
        [this] {
-         EXPECT_EQ(s().selected_rx_lines[0], "200N");
+         EXPECT_EQ(v().selected_rx_lines[0], "200N");
          EXPECT_EQ(c().Combo_Rx_line[0].text(), "200N");
        }},
       {"a line name in another case is not the same line",
-       [](SavedDisplaySelection& v) {
+       [](view::SavedDisplaySelection& v) {
          v.saved_rx_lines = {"200n", ""};
        },
-       [this] { EXPECT_EQ(s().selected_rx_line_indices[0], 0); }},
+       [this] { EXPECT_EQ(v().selected_rx_line_indices[0], 0); }},
       {"an unknown line takes the first entry",
-       [](SavedDisplaySelection& v) {
+       [](view::SavedDisplaySelection& v) {
          v.saved_rx_lines = {"999N", ""};
        },
-       [this] { EXPECT_EQ(s().selected_rx_line_indices[0], 0); }},
+       [this] { EXPECT_EQ(v().selected_rx_line_indices[0], 0); }},
       {"a file by name",
-       [](SavedDisplaySelection& v) {
+       [](view::SavedDisplaySelection& v) {
          v.saved_rx_lines = {"200N", ""};
          v.saved_file_name = "second.dat";
        },
        [this, file] {
-         EXPECT_EQ(s().selected_file_id, file);
-         EXPECT_EQ(s().selected_file_name, "second.dat");
-         EXPECT_EQ(s().display_reading_count, 1) << "loaded once with the restored selection";
+         EXPECT_EQ(v().selected_file_id, file);
+         EXPECT_EQ(v().selected_file_name, "second.dat");
+         EXPECT_EQ(v().display_reading_count, 1) << "loaded once with the restored selection";
        }},
   };
   for (const Case& k : cases) {
@@ -179,16 +180,16 @@ TEST_F(SavedSelectionsTest, ASiblingLineKeepsThePointAndAFreshNodeStartsOnItsFir
                                {"RxLine", Value(line == lines_[0] ? "100N" : "200N")},
                                {"TxLine", Value(line == lines_[0] ? "100N" : "200N")}});
   show(3);
-  ASSERT_EQ(s().plot_point_count, 2);
-  s().current_plot_point = 2;
-  s().current_level = 2;
+  ASSERT_EQ(v().plot_point_count, 2);
+  v().current_plot_point = 2;
+  v().current_level = 2;
   c().Combo_view.select(2);
   click(4);
-  EXPECT_EQ(s().current_node, 4);
-  EXPECT_EQ(s().current_plot_point, 2) << "the reloads of the restored lists keep the point";
-  EXPECT_EQ(s().current_level, 2);
-  EXPECT_EQ(s().display_view, 2);
-  EXPECT_EQ(s().selected_rx_lines[0], "200N") << "the saved line names were emptied";
+  EXPECT_EQ(v().current_node, 4);
+  EXPECT_EQ(v().current_plot_point, 2) << "the reloads of the restored lists keep the point";
+  EXPECT_EQ(v().current_level, 2);
+  EXPECT_EQ(v().display_view, 2);
+  EXPECT_EQ(v().selected_rx_lines[0], "200N") << "the saved line names were emptied";
   EXPECT_EQ(c().Combo_file_list.index(), 0);
   EXPECT_EQ(panels_[0].calls.back(), "update 1 2 2");
 }
@@ -210,8 +211,8 @@ TEST_F(SavedSelectionsTest, ANodeShownWithItsSelectionsRestoredKeepsTheSavedPoin
   saved().saved_plot_point = 19;
   saved().saved_level = 10;
   show(4, false);
-  EXPECT_EQ(s().current_plot_point, 2);
-  EXPECT_EQ(s().current_level, 1);
+  EXPECT_EQ(v().current_plot_point, 2);
+  EXPECT_EQ(v().current_level, 1);
   ASSERT_FALSE(panels_[0].calls.empty());
   EXPECT_EQ(panels_[0].calls.back(), "update 1 2 1") << "the node display's redraw shows it";
 }
@@ -220,19 +221,19 @@ TEST_F(SavedSelectionsTest, ClearingTheFormForgetsTheSelection) {
   RecordingPanel& panel = panels_[0];
   ClearedControls form;
   processing::processing_state().database_form = &form;
-  s().selected_reading_sense = 1;
-  s().selected_rx_line_indices = {2, 1};
-  s().selected_file_id = 5;
-  s().current_plot_point = 3;
+  v().selected_reading_sense = 1;
+  v().selected_rx_line_indices = {2, 1};
+  v().selected_file_id = 5;
+  v().current_plot_point = 3;
   saved().saved_rx_lines = {"100N", "A"};
   saved().saved_file_name = "f.dat";
   saved().saved_plot_point = 12;
   c().Combo_file_list.add("All Files");
   clear_form_arrays();
-  EXPECT_EQ(s().selected_reading_sense, -999);
-  EXPECT_EQ(s().selected_rx_line_indices, (std::array<int32_t, 2>{-1, -1}));
-  EXPECT_EQ(s().selected_file_id, -1);
-  EXPECT_EQ(s().current_plot_point, -1);
+  EXPECT_EQ(v().selected_reading_sense, -999);
+  EXPECT_EQ(v().selected_rx_line_indices, (std::array<int32_t, 2>{-1, -1}));
+  EXPECT_EQ(v().selected_file_id, -1);
+  EXPECT_EQ(v().current_plot_point, -1);
   EXPECT_EQ(saved().saved_rx_lines[0], "");
   EXPECT_EQ(saved().saved_file_name, "");
   EXPECT_EQ(saved().saved_plot_point, 12) << "the point is carried over";

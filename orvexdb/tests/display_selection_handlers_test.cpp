@@ -24,8 +24,8 @@ class SelectionHandlersTest : public NodeDisplayTest {
   }
   // Puts the point on the second cell.
   void move_point() {
-    s().current_plot_point = 2;
-    s().current_level = 1;
+    v().current_plot_point = 2;
+    v().current_level = 1;
   }
 };
 
@@ -40,36 +40,36 @@ TEST_F(SelectionHandlersTest, WhileUpdatingAListOnlyRecordsItsChoice) {
        &DisplayControls::Combo_component,
        {{"All Components"}, {" Ex "}},
        [this] {
-         EXPECT_EQ(s().display_component, 1);
-         EXPECT_EQ(s().display_component_text, " Ex ");
+         EXPECT_EQ(v().display_component, 1);
+         EXPECT_EQ(v().display_component_text, " Ex ");
        }},
       {"file",
        &DisplayControls::Combo_file_list,
        {{"All Files", 0}, {"a.dat", 17}},
        [this] {
-         EXPECT_EQ(s().selected_file_id, 17);
-         EXPECT_EQ(s().selected_file_name, "a.dat");
-         EXPECT_EQ(s().selected_file_index, 1);
+         EXPECT_EQ(v().selected_file_id, 17);
+         EXPECT_EQ(v().selected_file_name, "a.dat");
+         EXPECT_EQ(v().selected_file_index, 1);
        }},
       {"frequency",
        &DisplayControls::Combo_frequency,
        {{"All", 0}, {"0.3", 0.30000001192092896}},
-       [this] { EXPECT_EQ(s().selected_frequency, 0.30000001192092896); }},
+       [this] { EXPECT_EQ(v().selected_frequency, 0.30000001192092896); }},
       {"sense",
        &DisplayControls::Combo_reading_sense,
        {{"All", 0}, {" C>P", -1}},
-       [this] { EXPECT_EQ(s().selected_reading_sense, -1); }},
+       [this] { EXPECT_EQ(v().selected_reading_sense, -1); }},
       {"dipole",
        &DisplayControls::Combo_Rx_dipole,
        {{"All Dipoles"}, {"10.0", 10.04}},
        [this] {
-         EXPECT_EQ(s().selected_rx_dipole, 10.04) << "the exact length, not its text";
-         EXPECT_EQ(s().selected_rx_dipole_index, 1);
+         EXPECT_EQ(v().selected_rx_dipole, 10.04) << "the exact length, not its text";
+         EXPECT_EQ(v().selected_rx_dipole_index, 1);
        }},
       {"window set",
        &DisplayControls::Combo_time_windows,
        {{"All Time Windows", 0}, {"4: A", 4}},
-       [this] { EXPECT_EQ(s().selected_time_windows, 4); }},
+       [this] { EXPECT_EQ(v().selected_time_windows, 4); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -104,11 +104,11 @@ TEST_F(SelectionHandlersTest, AReloadKeepsThePointForFrequencyAlwaysAndForTemOnl
     SCOPED_TRACE(k.what);
     db().Execute("DELETE FROM [Readings Data Table]");
     show_two_cells(k.survey_type);
-    ASSERT_EQ(s().display_reading_count, 2);
+    ASSERT_EQ(v().display_reading_count, 2);
     move_point();
     refreshes_.clear();
     (c().*k.list).select(0);
-    EXPECT_EQ(s().current_plot_point, k.kept ? 2 : 1);
+    EXPECT_EQ(v().current_plot_point, k.kept ? 2 : 1);
     ASSERT_FALSE(refreshes_.empty());
     EXPECT_TRUE(refreshes_.back());
   }
@@ -254,7 +254,7 @@ TEST_F(SelectionHandlersTest, SecondLineListsBindTheNameAndStandBesideOnlyWithCh
     EXPECT_EQ(texts(lists[1]), expected);
     EXPECT_EQ(lists[1].index(), 0);
     const bool rx = k.lists == &DisplayControls::Combo_Rx_line;
-    EXPECT_EQ((rx ? s().selected_rx_lines : s().selected_tx_lines)[1], "");
+    EXPECT_EQ((rx ? v().selected_rx_lines : v().selected_tx_lines)[1], "");
     EXPECT_EQ(rx ? c().Combo_Rx_line_1_visible : c().Combo_Tx_line_1_visible, k.beside);
     const auto& widths = rx ? c().Combo_Rx_line_width : c().Combo_Tx_line_width;
     EXPECT_EQ(widths[0], k.beside ? c().Combo_data_type_width : c().Combo_array_width);
@@ -264,19 +264,19 @@ TEST_F(SelectionHandlersTest, SecondLineListsBindTheNameAndStandBesideOnlyWithCh
 TEST_F(SelectionHandlersTest, ModeListsRedrawOnlyOnAChange) {
   struct Case {
     ListControl DisplayControls::*list;
-    int32_t DisplayState::*mode;
-  } cases[] = {{&DisplayControls::Combo_cr_plot, &DisplayState::cr_plot_mode},
-               {&DisplayControls::Combo_display_diagonal, &DisplayState::diagonal_highlight_mode}};
+    int32_t view::ViewState::*mode;
+  } cases[] = {{&DisplayControls::Combo_cr_plot, &view::ViewState::cr_plot_mode},
+               {&DisplayControls::Combo_display_diagonal, &view::ViewState::diagonal_highlight_mode}};
   for (const Case& k : cases) {
-    s().*k.mode = 0;
+    v().*k.mode = 0;
     refreshes_.clear();
     (c().*k.list).select(0);
     EXPECT_TRUE(refreshes_.empty());
-    s().decay_graph_valid = true;
+    v().decay_graph_valid = true;
     (c().*k.list).select(2);
-    EXPECT_EQ(s().*k.mode, 2);
+    EXPECT_EQ(v().*k.mode, 2);
     EXPECT_EQ(refreshes_, std::vector<bool>{false});
-    EXPECT_EQ(s().decay_graph_valid, k.mode != &DisplayState::cr_plot_mode)
+    EXPECT_EQ(v().decay_graph_valid, k.mode != &view::ViewState::cr_plot_mode)
         << "the graph mode redraws the decay graph";
   }
 }
@@ -314,8 +314,8 @@ TEST_F(SelectionHandlersTest, SiteMapBoxesMarkTheMapAndRedraw) {
   }
   panels_[0].section = 3;
   display_value_clicked();
-  EXPECT_EQ(s().display_colour_section, 3);
-  EXPECT_EQ(s().display_colour_index, 103);
+  EXPECT_EQ(v().display_colour_section, 3);
+  EXPECT_EQ(v().display_colour_index, 103);
 }
 
 }  // namespace

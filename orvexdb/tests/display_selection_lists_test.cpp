@@ -69,15 +69,15 @@ TEST_F(SelectionListsTest, ListsAndAxesOfALineNode) {
                           {"DataType", Value(2)}});
   show(3);
   EXPECT_EQ(status_, 0);
-  EXPECT_EQ(s().display_plot_points, (std::vector<double>{0, 10.0, 10.01}));
-  EXPECT_EQ(s().plot_point_count, 2);
-  EXPECT_EQ(s().display_levels, (std::vector<double>{0, 10.2, 10.4}));
-  EXPECT_EQ(s().level_count, 2);
+  EXPECT_EQ(v().display_plot_points, (std::vector<double>{0, 10.0, 10.01}));
+  EXPECT_EQ(v().plot_point_count, 2);
+  EXPECT_EQ(v().display_levels, (std::vector<double>{0, 10.2, 10.4}));
+  EXPECT_EQ(v().level_count, 2);
   EXPECT_EQ(texts(c().Combo_data_type), (std::vector<std::string>{"Time Domain", "CR"}));
   EXPECT_EQ(texts(c().Combo_frequency), (std::vector<std::string>{"All", "4"}));
   EXPECT_EQ(texts(c().Combo_array), (std::vector<std::string>{"Pole-Dipole", "Gradient Array"}));
   EXPECT_EQ(c().Combo_array.index(), 0);
-  EXPECT_EQ(s().display_survey_type, 2);
+  EXPECT_EQ(v().display_survey_type, 2);
   EXPECT_EQ(texts(c().Combo_Rx_line[0]), (std::vector<std::string>{"100N"}));
   EXPECT_EQ(texts(c().Combo_Rx_line[1]), (std::vector<std::string>{"All"}));
   EXPECT_EQ(texts(c().Combo_Tx_line[1]), (std::vector<std::string>{"All"}));
@@ -94,7 +94,7 @@ TEST_F(SelectionListsTest, ListsAndAxesOfALineNode) {
   EXPECT_EQ(c().Combo_time_windows.entry(1).data, set);
   EXPECT_EQ(texts(c().Combo_file_list), (std::vector<std::string>{"All Files", "line.dat"}));
   EXPECT_EQ(c().Combo_file_list.entry(1).data, file);
-  EXPECT_EQ(s().max_window_count, 2);
+  EXPECT_EQ(v().max_window_count, 2);
   EXPECT_EQ(texts(c().Combo_reading_sense), (std::vector<std::string>{"All", " Overlap"}));
   for (const ListControl* list :
        {&c().Combo_data_type, &c().Combo_frequency, &c().Combo_array, &c().Combo_reading_sense,
@@ -115,16 +115,16 @@ TEST_F(SelectionListsTest, AnEmptyWorkingCopyLeavesEveryListEmpty) {
   auto& log = kestrine::debuglog::debug_log_state();
   log.debug_level = 1;
   log.debug_log_path = path("debug.log");
-  s().display_data_type = 2;
+  v().display_data_type = 2;
   show(3);
   log.debug_level = 0;
   EXPECT_EQ(c().Combo_array.count(), 0);
   EXPECT_EQ(c().Combo_Rx_line[0].count(), 0);
-  EXPECT_EQ(s().display_data_type, 1);
-  EXPECT_EQ(s().display_survey_type, -1);
+  EXPECT_EQ(v().display_data_type, 1);
+  EXPECT_EQ(v().display_survey_type, -1);
   EXPECT_EQ(status_, -1);
-  EXPECT_EQ(s().plot_point_count, 0);
-  EXPECT_EQ(s().level_count, 0);
+  EXPECT_EQ(v().plot_point_count, 0);
+  EXPECT_EQ(v().level_count, 0);
   const std::string text = read_file("debug.log");
   EXPECT_NE(text.find("start load_form_arrays_from_currently_selected_node"), std::string::npos);
   EXPECT_EQ(text.find("exit load_form_arrays_from_currently_selected_node"), std::string::npos);

@@ -28,8 +28,8 @@ class TemCellMergeTest : public NodeDisplayTest {
 };
 
 TEST_F(TemCellMergeTest, TheMergeSeesTheEditsAndSetsTheCellsValue) {
-  ASSERT_EQ(s().display_survey_type, 4);
-  ASSERT_EQ(s().display_reading_count, 2);
+  ASSERT_EQ(v().display_survey_type, 4);
+  ASSERT_EQ(v().display_reading_count, 2);
   bool merged_with_edit = false;
   node_display_state().services.average_em_data = [&](int32_t mode, int32_t node,
                                                       const std::string& rx, const std::string&,
@@ -40,11 +40,11 @@ TEST_F(TemCellMergeTest, TheMergeSeesTheEditsAndSetsTheCellsValue) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 1);
     merged_with_edit = !stored_in_use();
-    s().em_point_values = {{}, {7.5}, {}};
+    v().em_point_values = {{}, {7.5}, {}};
   };
   update_averages(1, 1);
   EXPECT_TRUE(merged_with_edit);
-  EXPECT_FLOAT_EQ(s().cell_values(1, 1, 0), 7.5f);
+  EXPECT_FLOAT_EQ(v().cell_values(1, 1, 0), 7.5f);
   EXPECT_FALSE(db::current_reading_dataset().is_edited);
 }
 

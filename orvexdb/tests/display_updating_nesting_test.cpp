@@ -19,7 +19,7 @@ TEST_F(UpdatingNestingTest, EachRoutineLeavesTheMarkAsItFoundIt) {
   } cases[] = {
       {"repeat graph",
        [this] {
-         s().decay_graph_valid = false;
+         v().decay_graph_valid = false;
          display_repeat_graph();
        }},
       {"repeat points", [] { display_repeat_points(); }},
@@ -44,7 +44,7 @@ TEST_F(UpdatingNestingTest, EachRoutineLeavesTheMarkAsItFoundIt) {
 TEST_F(UpdatingNestingTest, AFailingRepeatListKeepsTheOuterMark) {
   // A current cell whose reading index lies outside the readings makes the list fail.
   cell({decay({5, 4, 3})});
-  s().cell_reading_range(1, 1, 2) = 9;
+  v().cell_reading_range(1, 1, 2) = 9;
   {
     UpdatingScope outer;
     int32_t status = 0;

@@ -7,9 +7,10 @@
 #include "desktop/desktop.h"
 #include "display/display_state.h"
 #include "geometry/geometry_state.h"
-#include "geometry/point_transform_dialog.h"
+#include "mainwin/dialogs/point_transform_dialog.h"
 #include "geometry/transform_files.h"
 #include "settings/settings_store.h"
+#include "view/view_state.h"
 
 #include <filesystem>
 #include <memory>
@@ -102,6 +103,7 @@ TEST_F(PointTransformDialogTest, RefusedBoxKeepsThePageAndStoresNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     display::reset_display_state();
+    view::reset_view_state();
     geometry_state().transform_dialog_tab = c.page;
     geometry_state().dialog_transform = rotated();
     PointTransformDialog dialog;
@@ -114,7 +116,7 @@ TEST_F(PointTransformDialogTest, RefusedBoxKeepsThePageAndStoresNothing) {
     dialog.select_page(1 - c.page);
     EXPECT_EQ(dialog.selected_page(), c.page);
     EXPECT_EQ(geometry_state().transform_dialog_tab, c.page);
-    EXPECT_FALSE(display::display_state().control_event_guard);
+    EXPECT_FALSE(view::view_state().control_event_guard);
     EXPECT_EQ(dialog.box(c.box), c.text);
     EXPECT_FALSE(dialog.done());
     EXPECT_EQ(geometry_state().transform_dialog_cancelled, -1);

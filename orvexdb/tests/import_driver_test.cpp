@@ -4,7 +4,6 @@
 #include "import_test_support.h"
 
 #include "db/reading_records_state.h"
-#include "display/display_state.h"
 #include "dbmaint/survey_open_close.h"
 #include "import/import_driver.h"
 #include "import/import_file_types.h"
@@ -15,6 +14,7 @@
 #include "processing/processing_state.h"
 #include "util/day_count.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "gx/gx_api.h"
 #include "gx/gx_session.h"
@@ -309,7 +309,7 @@ TEST_F(ImportDriverTest, OwnerIsChosenInTheNodeDialog) {
   processing::NodeSelection& dialog = processing::processing_state().node_selection;
   dialog.selected_parent_key = "ID_" + std::to_string(node);
   dialog.show_dialog = [] { util::util_state().dialog_cancelled = 0; };
-  display::display_state().current_node = 3;
+  view::view_state().current_node = 3;
   EXPECT_EQ(run(3, 1, 0), 0);
   EXPECT_EQ(owner_, node);
 }
@@ -329,13 +329,13 @@ TEST_F(ImportDriverTest, NewChildNodeReloadsTheMainTree) {
   dialog.show_dialog = [] { util::util_state().dialog_cancelled = 0; };
   CountingTree tree;
   import_window_state().main_survey_tree = &tree;
-  display::display_state().current_node = 4;
+  view::view_state().current_node = 4;
   EXPECT_EQ(run(3, 1, 0), 0);
   EXPECT_GT(owner_, node);
   EXPECT_EQ(tree.clears, 1);
   // A chosen node without a child name leaves the tree alone while a node is shown.
   dialog.new_node_name.clear();
-  display::display_state().current_node = 4;
+  view::view_state().current_node = 4;
   EXPECT_EQ(run(3, 1, 0), 0);
   EXPECT_EQ(tree.clears, 1);
 }

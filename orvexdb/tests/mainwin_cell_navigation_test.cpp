@@ -41,14 +41,14 @@ class CellNavigationTest : public DisplayInteractionTest {
     click(3);
   }
   void go_to(const Cell& cell) {
-    for (int32_t i = 1; i <= s().plot_point_count; ++i)
-      if (s().display_plot_points[static_cast<size_t>(i)] == cell.first) s().current_plot_point = i;
-    for (int32_t j = 1; j <= s().level_count; ++j)
-      if (s().display_levels[static_cast<size_t>(j)] == cell.second) s().current_level = j;
+    for (int32_t i = 1; i <= v().plot_point_count; ++i)
+      if (v().display_plot_points[static_cast<size_t>(i)] == cell.first) v().current_plot_point = i;
+    for (int32_t j = 1; j <= v().level_count; ++j)
+      if (v().display_levels[static_cast<size_t>(j)] == cell.second) v().current_level = j;
   }
   Cell current() {
-    return {s().display_plot_points.at(static_cast<size_t>(s().current_plot_point)),
-            s().display_levels.at(static_cast<size_t>(s().current_level))};
+    return {v().display_plot_points.at(static_cast<size_t>(v().current_plot_point)),
+            v().display_levels.at(static_cast<size_t>(v().current_level))};
   }
   // The decay editor's saving and undoing, as the editor does it: the pending count goes
   // to 0, unless a failing save is asked for.
@@ -90,12 +90,12 @@ TEST_F(CellNavigationTest, EachKeyStepsThroughItsOrderWithWrapAround) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     go_to(k.from);
-    s().decay_graph_valid = s().crossplot_point_current = true;
+    v().decay_graph_valid = s().crossplot_point_current = true;
     refreshes_.clear();
     SelectNextRepeat(1, k.key);
     EXPECT_EQ(current(), k.to);
     EXPECT_EQ(s().active_panel_index, 1);
-    EXPECT_FALSE(s().decay_graph_valid);
+    EXPECT_FALSE(v().decay_graph_valid);
     EXPECT_FALSE(s().crossplot_point_current);
     EXPECT_EQ(refreshes_.back(), false);
   }
@@ -103,7 +103,7 @@ TEST_F(CellNavigationTest, EachKeyStepsThroughItsOrderWithWrapAround) {
 
 TEST_F(CellNavigationTest, WithoutACurrentCellTheMoveIsSkippedButTheDisplayRedraws) {
   grid();
-  s().current_plot_point = s().current_level = -1;
+  v().current_plot_point = v().current_level = -1;
   refreshes_.clear();
   SelectNextRepeat(0, Right);
   ASSERT_FALSE(refreshes_.empty());
@@ -125,14 +125,14 @@ TEST_F(CellNavigationTest, NothingMovesWhileTheDisplayIsUpdatedOrWithoutAnArray)
 TEST_F(CellNavigationTest, AnEmptyCurrentCellStillRestoresAndRedraws) {
   grid({{30, 30}});
   go_to({30, 30});
-  ASSERT_LT(s().cell_reading_range(s().current_level, s().current_plot_point, 1), 1);
+  ASSERT_LT(v().cell_reading_range(v().current_level, v().current_plot_point, 1), 1);
   refreshes_.clear();
   SelectNextRepeat(0, Right);
   // The restore reloads the display; the move's own redraw comes last.
   ASSERT_FALSE(refreshes_.empty());
   EXPECT_EQ(refreshes_.back(), false);
   // The restore puts the point on a cell that holds readings.
-  EXPECT_GE(s().cell_reading_range(s().current_level, s().current_plot_point, 1), 1);
+  EXPECT_GE(v().cell_reading_range(v().current_level, v().current_plot_point, 1), 1);
 }
 
 TEST_F(CellNavigationTest, UnsavedDecayEditsAreSavedDiscardedOrKept) {
@@ -200,22 +200,22 @@ TEST_F(CellNavigationTest, SingleLevelDataMoveBetweenLines) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     click(k.selected);
-    s().display_survey_type = k.survey_type;
-    s().level_count = k.levels;
+    v().display_survey_type = k.survey_type;
+    v().level_count = k.levels;
     SelectNextRepeat(0, k.key);
     EXPECT_EQ(view_->SelectedNode(), k.shown);
-    EXPECT_EQ(s().current_node, k.shown);
+    EXPECT_EQ(v().current_node, k.shown);
   }
 }
 
 TEST_F(CellNavigationTest, ALineWithoutSiblingsStaysSelected) {
   display_reading(survey_node_, {});
   click(2);
-  s().display_survey_type = 4;
+  v().display_survey_type = 4;
   refreshes_.clear();
   SelectNextRepeat(0, Down);
   EXPECT_EQ(view_->SelectedNode(), 2);
-  EXPECT_EQ(s().current_node, 2);
+  EXPECT_EQ(v().current_node, 2);
   ASSERT_FALSE(refreshes_.empty());
   EXPECT_EQ(refreshes_.back(), false);
 }

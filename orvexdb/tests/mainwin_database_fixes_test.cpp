@@ -5,6 +5,7 @@
 
 #include "mainwin/database_fixes.h"
 #include "mainwin/modify_node_command.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class DatabaseFixesTest : public ModifyFixture {
     ModifyFixture::SetUp();
     line = node(root, "Line 100N");
     other = node(root, "Line -100N", false);
-    display::DisplayState& d = display::display_state();
+    view::ViewState& d = view::view_state();
     d.current_node = line;
     d.display_survey_type = 2;
     d.display_data_type = 1;

@@ -10,13 +10,13 @@
 #include "mainwin/survey_open.h"
 
 #include "db/db_helpers.h"
-#include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "import/import_state.h"
 #include "qeltree/vb_tree_view.h"
 #include "scripted_file_dialogs.h"
 #include "shell_window_double.h"
 #include "survey_db_test_support.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "dbmaint/upgrade_state.h"
@@ -663,13 +663,13 @@ class BatchEmTest : public SurveyOpenTest {
     d.Close();
     // The display of the first node leaves it on display and picks its lines.
     shell_services().display_data_for_node_on_form = [](int32_t node, bool, int32_t& st) {
-      display::display_state().current_node = node;
-      display::display_state().selected_tx_lines[0] = "T100";
-      display::display_state().selected_rx_lines[0] = receiver_line;
+      view::view_state().current_node = node;
+      view::view_state().selected_tx_lines[0] = "T100";
+      view::view_state().selected_rx_lines[0] = receiver_line;
       st = 0;
     };
     // A click on a node shows it, as the window's tree does.
-    window_.on_select = [](int32_t node) { display::display_state().current_node = node; };
+    window_.on_select = [](int32_t node) { view::view_state().current_node = node; };
     BatchEmServices& em = batch_em_services();
     em.run_emlayer_inversion = [this](const EmInversionRun& r) { runs_.push_back(r); };
     em.read_emlayer_output_definitions = [](const std::string& defs, bool& grids, int32_t& st) {

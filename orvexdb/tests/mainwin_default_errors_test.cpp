@@ -2,9 +2,9 @@
 // under the current one, missing values, and a failure that changes nothing.
 #include "node_commands_test_support.h"
 
-#include "display/display_state.h"
 #include "mainwin/default_errors.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ class DefaultErrorsTest : public NodeCommandsTest {
     p.res_error_method = 1;
     p.res_error_percent = p.vp_error_percent = p.mx_error_percent = 5;
     p.res_error_floor = p.vp_error_floor = p.mx_error_floor = 1;
-    display::display_state().current_node = root;
+    view::view_state().current_node = root;
   }
   Columns electrodes(double vp, double current, int32_t data_type = 1) {
     return {{"C1X", Value(-10.0)}, {"C2X", Value(0.0)},  {"P1X", Value(10.0)},

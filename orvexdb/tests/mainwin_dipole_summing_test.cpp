@@ -5,13 +5,13 @@
 #include "db/geometric_factor.h"
 #include "db/reading_records_state.h"
 #include "db/survey_file_registration.h"
-#include "display/display_state.h"
 #include "mainwin/dipole_summing.h"
 #include "mainwin/dipole_summing_command.h"
 #include "mainwin/node_recalculation.h"
 #include "processing/decay_matrix.h"
 #include "processing/processing_state.h"
 #include "processing/window_rows.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -306,7 +306,7 @@ TEST_F(DipoleSummingTest, EngineSumsEachCountWithoutSummingSums) {
 
 TEST_F(DipoleSummingTest, Command) {
   four_adjacent();
-  display::DisplayState& display = display::display_state();
+  view::ViewState& display = view::view_state();
   display.current_node = line;
   display.selected_rx_dipole_index = 2;
   menu_dipole_summing();

@@ -4,10 +4,10 @@
 // is written back.
 #include "node_commands_test_support.h"
 
-#include "display/display_state.h"
 #include "mainwin/flag_commands.h"
 #include "mainwin/quality_commands_state.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 
@@ -51,12 +51,12 @@ class FlagCommandsTest : public NodeCommandsTest {
     highlight.count = 4;
     highlight.lit = {{root, true}, {type, true}, {line2, true}};
     quality_commands_state().tree = &highlight;
-    display::display_state().current_node = line1;
-    display::display_state().display_where_clause = "SurveyType = 1 AND DataType = 1";
+    view::view_state().current_node = line1;
+    view::view_state().display_where_clause = "SurveyType = 1 AND DataType = 1";
   }
   void TearDown() override {
     reset_quality_commands_state();
-    display::display_state().display_where_clause.clear();
+    view::view_state().display_where_clause.clear();
     NodeCommandsTest::TearDown();
   }
   int32_t add(int32_t line, int32_t survey_type, int32_t data_type) {
@@ -102,7 +102,7 @@ TEST_F(FlagCommandsTest, OffChangesTheMatchingReadingsOfTheNode) {
 }
 
 TEST_F(FlagCommandsTest, OnFromTheTypeNodeReachesEveryLine) {
-  display::display_state().current_node = type;
+  view::view_state().current_node = type;
   db().Execute("UPDATE [Readings Data Table] SET UseIP = 0, DataMask = 1");
   struct Case {
     int32_t index;
@@ -126,7 +126,7 @@ TEST_F(FlagCommandsTest, OnFromTheTypeNodeReachesEveryLine) {
 }
 
 TEST_F(FlagCommandsTest, FailingLineLeavesEveryLineAsItWas) {
-  display::display_state().current_node = type;
+  view::view_state().current_node = type;
   tree.failing_node = line2;
   menu_turn_flags_off(1);
   EXPECT_EQ(flags(match1), on);  // line 1 ran first: rolled back
@@ -137,9 +137,9 @@ TEST_F(FlagCommandsTest, FailingLineLeavesEveryLineAsItWas) {
 }
 
 TEST_F(FlagCommandsTest, GuardsAndTheSqlWindow) {
-  display::display_state().current_node = -1;
+  view::view_state().current_node = -1;
   menu_turn_flags_off(0);
-  display::display_state().current_node = line1;
+  view::view_state().current_node = line1;
   util::util_state().program_busy = true;
   menu_turn_flags_on(0);
   util::util_state().program_busy = false;

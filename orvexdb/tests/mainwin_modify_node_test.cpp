@@ -7,6 +7,7 @@
 #include "mainwin/line_labels.h"
 #include "mainwin/modify_node_actions.h"
 #include "mainwin/modify_node_command.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ class ModifyNodeTest : public ModifyFixture {
   void SetUp() override {
     ModifyFixture::SetUp();
     line = node(root, "Line 100N");
-    display::display_state().current_node = line;
+    view::view_state().current_node = line;
     row = reading(line, electrodes({{"TxLine", Value("100N")}, {"RxLine", Value("100N")},
                                     {"C1", Value(-10.0)}, {"C2", Value(0.0)},
                                     {"P1", Value(10.0)}, {"P2", Value(20.0)}}));
@@ -226,7 +227,7 @@ TEST_F(ModifyNodeTest, CopyLinesNeedASelectedLine) {
   db().Execute("UPDATE [Readings Data Table] SET Tx2Line = 'OLD', C1Y = 100");
   menu_modify_node(14);
   EXPECT_EQ(text(row, "Tx2Line"), "OLD") << "no Tx line selected: nothing is copied";
-  display::display_state().selected_tx_lines[0] = "100N";
+  view::view_state().selected_tx_lines[0] = "100N";
   menu_modify_node(14);
   EXPECT_EQ(text(row, "Tx2Line"), "100N");
   EXPECT_EQ(number(row, "C2Y"), 100);
@@ -250,7 +251,7 @@ TEST_F(ModifyNodeTest, ChildrenOnAskingDirectChildrenOnly) {
   const int32_t in_first = reading(first, at_zero);
   const int32_t in_second = reading(second, at_zero);
   const int32_t below = reading(grandchild, at_zero);
-  display::display_state().current_node = parent;
+  view::view_state().current_node = parent;
   prompt_->queue_input("5");
   prompt_->queue_answer(Answer::Yes);
   menu_modify_node(8);
@@ -285,7 +286,7 @@ TEST_F(ModifyNodeTest, AFailureRollsTheWholeCommandBack) {
   const int32_t child = node(parent, "Line 1N");
   const int32_t own = reading(parent, electrodes({{"C1", Value(1.0)}}));
   const int32_t in_child = reading(child, electrodes({{"C1", Value(1.0)}}));
-  display::display_state().current_node = parent;
+  view::view_state().current_node = parent;
   tree.failing_node = child;
   prompt_->queue_input("5");
   prompt_->queue_answer(Answer::Yes);
@@ -297,10 +298,10 @@ TEST_F(ModifyNodeTest, AFailureRollsTheWholeCommandBack) {
 }
 
 TEST_F(ModifyNodeTest, DipoleSummingItemReachesTheSummingCommand) {
-  display::display_state().selected_rx_dipole_index = 2;
+  view::view_state().selected_rx_dipole_index = 2;
   menu_modify_node(18);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The base dipole size must be selected"});
-  display::display_state().selected_rx_dipole_index = 0;
+  view::view_state().selected_rx_dipole_index = 0;
   prompt_->clear();
   prompt_->queue_input("1");
   menu_modify_node(18);
@@ -317,8 +318,8 @@ TEST_F(ModifyNodeTest, ComponentNameReachesEveryDescendant) {
   const int32_t grandchild = node(node(parent, "Line 2N"), "Part");
   const int32_t in_child = reading(child, electrodes());
   const int32_t below = reading(grandchild, electrodes());
-  display::display_state().current_node = parent;
-  display::display_state().display_where_clause = "SurveyType = 7";
+  view::view_state().current_node = parent;
+  view::view_state().display_where_clause = "SurveyType = 7";
   prompt_->queue_input("  ");
   menu_set_component_name();
   EXPECT_EQ(text(below, "Component"), "<null>") << "a blank name does nothing";

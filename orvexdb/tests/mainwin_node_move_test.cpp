@@ -5,6 +5,7 @@
 #include "mainwin/line_merge.h"
 #include "mainwin/node_move.h"
 #include "processing/node_creation.h"
+#include "view/view_state.h"
 
 namespace orvex::mainwin::testing {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(NodeMoveTest, CreatingANodeAddsItOnceAndShowsTheRoot) {
   int32_t shown_node = 0;
   survey_tree_services().display_node = [&](int32_t node, bool, int32_t&) {
     shown_node = node;
-    display::display_state().current_node = node;
+    view::view_state().current_node = node;
   };
   load();
   menu_create_node();

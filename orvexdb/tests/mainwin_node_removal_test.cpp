@@ -2,6 +2,7 @@
 #include "survey_tree_command_test_support.h"
 
 #include "mainwin/node_removal.h"
+#include "view/view_state.h"
 
 namespace orvex::mainwin::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(NodeRemovalTest, DeletingASurveyTypeNodeRemovesItsLinesReadingsAndOrphanF
                 "Node Data deleted " + std::to_string(index) + ": Dipole-Dipole Data"}));
   EXPECT_EQ(shown(), (std::vector<std::string>{"Confirm deletion of the data for Dipole-Dipole Data",
                                                kDeleted}));
-  EXPECT_EQ(display::display_state().current_node, handle(other_)) << "first node with data";
+  EXPECT_EQ(view::view_state().current_node, handle(other_)) << "first node with data";
 }
 
 TEST_F(NodeRemovalTest, RootIsRefusedAndNoChangesNothing) {

@@ -45,16 +45,16 @@ TEST_F(PanelEventsTest, AClickMakesTheCellCurrentAndChoosesTheView) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     c().Combo_view.select(k.shown);
-    s().display_view = k.shown;
-    s().decay_graph_valid = s().crossplot_point_current = true;
+    v().display_view = k.shown;
+    v().decay_graph_valid = s().crossplot_point_current = true;
     refreshes_.clear();
     log_.clear();
     mainwin::PseudosectionMouseDown(1, k.button, k.keys, 10, 10, 3, 2);
     EXPECT_EQ(c().Combo_view.index(), k.view);
-    EXPECT_EQ(s().display_view, k.view);
-    EXPECT_EQ(std::make_pair(s().current_plot_point, s().current_level), std::make_pair(3, 2));
+    EXPECT_EQ(v().display_view, k.view);
+    EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), std::make_pair(3, 2));
     EXPECT_EQ(s().active_panel_index, 1);
-    EXPECT_FALSE(s().decay_graph_valid);
+    EXPECT_FALSE(v().decay_graph_valid);
     EXPECT_FALSE(s().crossplot_point_current);
     // One redraw either way: by the view list's click, or directly.
     EXPECT_EQ(refreshes_.size(), 1u);
@@ -75,23 +75,23 @@ TEST_F(PanelEventsTest, AClickMovesTheCellEvenWhileTheDisplayIsUpdated) {
   s().display_updating = true;
   mainwin::PseudosectionMouseDown(0, 2, 0, 0, 0, 4, 1);
   s().display_updating = false;
-  EXPECT_EQ(std::make_pair(s().current_plot_point, s().current_level), std::make_pair(4, 1));
+  EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), std::make_pair(4, 1));
   EXPECT_EQ(s().active_panel_index, 0);
 }
 
 TEST_F(PanelEventsTest, PointSelectionIsIgnoredWhileTheDisplayIsUpdated) {
-  s().current_plot_point = s().current_level = 1;
+  v().current_plot_point = v().current_level = 1;
   s().display_updating = true;
   mainwin::PseudosectionPointSelected(2, 5, 6);
   s().display_updating = false;
-  EXPECT_EQ(std::make_pair(s().current_plot_point, s().current_level), std::make_pair(1, 1));
+  EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), std::make_pair(1, 1));
   EXPECT_TRUE(log_.empty());
 
-  s().decay_graph_valid = true;
+  v().decay_graph_valid = true;
   mainwin::PseudosectionPointSelected(2, 5, 6);
-  EXPECT_EQ(std::make_pair(s().current_plot_point, s().current_level), std::make_pair(5, 6));
+  EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), std::make_pair(5, 6));
   EXPECT_EQ(s().active_panel_index, 2);
-  EXPECT_FALSE(s().decay_graph_valid);
+  EXPECT_FALSE(v().decay_graph_valid);
   EXPECT_EQ(refreshes_, std::vector<bool>{false});
   EXPECT_EQ(log_, std::vector<std::string>{"panel 2 focus"});
 }
@@ -114,15 +114,15 @@ TEST_F(PanelEventsTest, SplittersFollowOnEveryOtherPanel) {
 }
 
 TEST_F(PanelEventsTest, StatusTextsShowWholeDepthsExceptForTem) {
-  s().loaded_survey_type = 1;
+  v().loaded_survey_type = 1;
   mainwin::PseudosectionMouseMove(0, 0, 0, 0, 0, "Mx", 1234.56, 12.34);
   EXPECT_EQ(display::display_controls().StatusBar_display,
             (std::array<std::string, 6>{"", "Mx", "1234.6", "12", "", ""}));
-  s().loaded_survey_type = 4;
+  v().loaded_survey_type = 4;
   mainwin::PseudosectionMouseMove(0, 0, 0, 0, 0, "SD", 1234.56, 12.34);
   EXPECT_EQ(display::display_controls().StatusBar_display,
             (std::array<std::string, 6>{"", "SD", "1234.6", "12.3", "", ""}));
-  s().loaded_survey_type = 1;
+  v().loaded_survey_type = 1;
   mainwin::IPprofileMouseMove(0, 0, 0, 0, 0, 1, "Res", 5, 6.25);
   EXPECT_EQ(display::display_controls().StatusBar_display,
             (std::array<std::string, 6>{"", "Res", "5.0", "6.3", "", ""}));
@@ -151,13 +151,13 @@ TEST_F(PlotLimitsTest, RangesThenThePanelsSectionThenTheDecayGraph) {
                   {{"Mx", Value(9.0)}, {"UseIP", Value(-1)}, {"PlotPoint", Value(200.0)}});
   show(3);
   log_.clear();  // the load's own range updates are not the command's
-  s().value_ranges = {};
+  v().value_ranges = {};
   logging_[1].section = 5;
   logging_[1].on_set_range = [this] {
-    log_.push_back("ranges " + std::to_string(s().value_ranges[5].min) + " " +
-                   std::to_string(s().value_ranges[5].max));
+    log_.push_back("ranges " + std::to_string(v().value_ranges[5].min) + " " +
+                   std::to_string(v().value_ranges[5].max));
   };
-  s().decay_graph_valid = true;
+  v().decay_graph_valid = true;
   data_.calls.clear();
   c().Check_display_value = true;
   processing::processing_state().site_map.site_map_drawn = -1;
@@ -166,7 +166,7 @@ TEST_F(PlotLimitsTest, RangesThenThePanelsSectionThenTheDecayGraph) {
                                             "panel 1 focus"}));
   EXPECT_TRUE(data_.called("DisplayChart")) << "the decay graph's limits were applied";
   EXPECT_EQ(s().active_panel_index, 1);
-  EXPECT_FALSE(s().decay_graph_valid);
+  EXPECT_FALSE(v().decay_graph_valid);
   EXPECT_EQ(processing::processing_state().site_map.site_map_drawn, 0);
 }
 
@@ -177,7 +177,7 @@ TEST_F(PlotLimitsTest, TheShellRunsThePanelsLimitsAndTheDecayGraphsLimits) {
               services.display_value_ticked);
   services.set_panel_plot_limits(0);
   EXPECT_EQ(log_.front(), "panel 0 range 0");
-  s().decay_graph_valid = true;
+  v().decay_graph_valid = true;
   data_.calls.clear();
   services.set_decay_plot_limits();
   EXPECT_TRUE(data_.called("DisplayChart"));

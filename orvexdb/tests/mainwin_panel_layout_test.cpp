@@ -6,6 +6,7 @@
 #include "display/display_state.h"
 #include "mainwin/main_window_services.h"
 #include "processing/processing_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -324,7 +325,7 @@ class ResizeTimerTickTest : public ::testing::Test {
     main_window_services().refresh_database_display = [this](bool& flag) {
       log.push_back(flag ? "refresh True" : "refresh False");
     };
-    auto& d = display::display_state();
+    auto& d = view::view_state();
     d.plot_point_count = 12;
     d.pseudosection_x_min = 0;
     d.pseudosection_x_max = 100;
@@ -334,6 +335,7 @@ class ResizeTimerTickTest : public ::testing::Test {
   void TearDown() override {
     reset_main_window_services();
     display::reset_display_state();
+    view::reset_view_state();
   }
   std::vector<std::string> log;
   RecordingWindow window{log};
@@ -361,7 +363,7 @@ TEST_F(ResizeTimerTickTest, OtherViewsKeepTheSiteMapDrawn) {
 }
 
 TEST_F(ResizeTimerTickTest, OnlyDisarmsWithoutDataOnBothAxes) {
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   struct Case {
     int32_t points;
     double x_max, y_max;

@@ -11,6 +11,7 @@
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
     };
     s.display_data_for_node_on_form = [this](int32_t node, bool defer, int32_t&) {
       calls_.push_back("show node " + std::to_string(node) + (defer ? " deferred" : "") +
-                       " after reset " + std::to_string(display::display_state().current_node));
+                       " after reset " + std::to_string(view::view_state().current_node));
     };
     s.display_value_ticked = [this] { return display_value_; };
   }
@@ -56,6 +57,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
     util::reset_program_preferences();
     output::reset_error_definitions();
     display::reset_display_state();
+    view::reset_view_state();
     import::import_state().tem_merge_marker = {};
     util::util_state().events_suppressed = false;
     util::util_state().dialog_mode = -1;
@@ -341,7 +343,7 @@ TEST_F(ProgramDefaultsTest, LoadingCorrectsChoicesEvenWhenCancelled) {
 }
 
 TEST_F(ProgramDefaultsTest, CsemDataChangeCaptionsButtonsAndMessages) {
-  display::display_state().display_survey_type = kCsemSurveyType;
+  view::view_state().display_survey_type = kCsemSurveyType;
   ProgramDefaultsDialog dialog;
   const Entries& e = dialog.entries();
   EXPECT_EQ(e.min_label[0], "Min AppRho");
@@ -360,7 +362,7 @@ TEST_F(ProgramDefaultsTest, CsemDataChangeCaptionsButtonsAndMessages) {
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"The Max AppRho value should be larger than the min"});
 
-  display::display_state().display_survey_type = 1;
+  view::view_state().display_survey_type = 1;
   ProgramDefaultsDialog other;
   EXPECT_EQ(other.entries().max_label[0], "Max Res");
   EXPECT_EQ(other.entries().limits_button_visible,
@@ -383,7 +385,7 @@ TEST_F(ProgramDefaultsTest, TopographyBoxesActAsOneChoice) {
 }
 
 TEST_F(ProgramDefaultsTest, SetLimitsCopiesOnlyRowsWithData) {
-  auto& ranges = display::display_state().value_ranges;
+  auto& ranges = view::view_state().value_ranges;
   for (auto& r : ranges) r = {1e32f, -1e32f};
   ProgramDefaultsDialog empty;
   const Entries before = empty.entries();
@@ -442,9 +444,10 @@ TEST_F(ProgramDefaultsTest, MenuCommandRedrawsAfterStoredValues) {
   for (const Case& c : cases) {
     reset_program_state_values();
     display::DisplayState& display = display::display_state();
+    view::ViewState& view = view::view_state();
     display.panel_count = 2;
-    display.current_node = 4;
-    display.decay_graph_valid = true;
+    view.current_node = 4;
+    view.decay_graph_valid = true;
     processing::processing_state().site_map.site_map_drawn = -1;
     display_value_ = c.display_value;
     shell_services().show_program_defaults = [&c] {
@@ -461,7 +464,7 @@ TEST_F(ProgramDefaultsTest, MenuCommandRedrawsAfterStoredValues) {
     expected.insert(expected.end(), c.calls.begin(), c.calls.end());
     EXPECT_EQ(calls_, expected);
     EXPECT_EQ(processing::processing_state().site_map.site_map_drawn, c.site_map_drawn);
-    EXPECT_FALSE(display.decay_graph_valid);
+    EXPECT_FALSE(view.decay_graph_valid);
     EXPECT_EQ(util::util_state().dialog_mode, -1);
   }
 }

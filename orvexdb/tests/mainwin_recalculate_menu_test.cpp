@@ -11,6 +11,7 @@
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ class RecalculateMenuTest : public NodeCommandsTest {
     NodeCommandsTest::SetUp();
     db::open_audit_recordset(survey());
     line = node(0, "Line 1");
-    display::DisplayState& d = display::display_state();
+    view::ViewState& d = view::view_state();
     d.current_node = line;
     d.display_survey_type = 1;
     d.display_data_type = 1;
@@ -120,8 +121,8 @@ TEST_F(RecalculateMenuTest, ClosingMessages) {
   };
   for (const Case& c : cases) {
     prompt_->clear();
-    display::display_state().display_data_type = c.data_type;
-    display::display_state().current_node = line;
+    view::view_state().display_data_type = c.data_type;
+    view::view_state().current_node = line;
     menu_recalc_data(c.item);
     ASSERT_FALSE(prompt_->texts().empty()) << c.item;
     EXPECT_EQ(prompt_->texts().back(), c.message) << c.item;
@@ -179,7 +180,7 @@ TEST_F(RecalculateMenuTest, RevertClearsPendingDecayEdits) {
 }
 
 TEST_F(RecalculateMenuTest, TemDisplayAveragesTheEmData) {
-  display::DisplayState& d = display::display_state();
+  view::ViewState& d = view::view_state();
   d.display_survey_type = 4;
   d.selected_rx_lines[0] = "100N";
   d.selected_tx_lines[0] = "L1";
@@ -211,7 +212,7 @@ TEST_F(RecalculateMenuTest, BusyOrNoNodeDoesNothing) {
   util::util_state().program_busy = true;
   menu_recalc_data(12);
   util::util_state().program_busy = false;
-  display::display_state().current_node = -1;
+  view::view_state().current_node = -1;
   menu_recalc_data(12);
   EXPECT_EQ(number(row, "MxModel"), 3.0);
   EXPECT_TRUE(prompt_->texts().empty());

@@ -7,7 +7,7 @@
 #include "import/edited_electrodes.h"
 #include "import/import_state.h"
 #include "mainwin/repeat_coordinate_edit.h"
-#include "processing/electrode_coordinate_dialog.h"
+#include "mainwin/dialogs/electrode_coordinate_dialog.h"
 #include "util/date_text.h"
 
 #include <array>
@@ -127,7 +127,7 @@ TEST_F(RepeatCoordinateEditTest, StationsBecomeTheCoordinateAlongTheLine) {
     // The repeat panel shows the edited repeat again.
     EXPECT_EQ(c().repeat.Label_reading_id, "Reading ID: " + std::to_string(id));
     EXPECT_EQ(c().repeat.electrode_text[0][0], "10.0");
-    EXPECT_EQ(s().current_repeat, 1);
+    EXPECT_EQ(v().current_repeat, 1);
   }
   EXPECT_TRUE(shown().empty());
 }
@@ -236,7 +236,7 @@ TEST_F(RepeatCoordinateEditTest, TheCurrentRepeatIsEditedWhereverTheScrollBarSta
   EXPECT_EQ(opened_with_.back()[0], "5.0");
   EXPECT_EQ(copied_stations(second), (std::array<double, 4>{10, 20, 30, 40}));
   EXPECT_EQ(copied_stations(first), (std::array<double, 4>{1, 2, 3, 4}));
-  EXPECT_EQ(s().current_repeat, 2);
+  EXPECT_EQ(v().current_repeat, 2);
   EXPECT_EQ(c().repeat.Label_reading_id, "Reading ID: " + std::to_string(second));
 }
 
@@ -245,7 +245,7 @@ TEST_F(RepeatCoordinateEditTest, AReadingTheWorkingCopyLacksIsOnlyChangedOnShow)
   const int32_t id = dipole_dipole();
   show_cell({id});
   shown_reading(1).ReadingID = 987654;
-  s().repeat_list[1][2] = 987654;
+  v().repeat_list[1][2] = 987654;
   mainwin::Command_edit_coords_Click();
   EXPECT_EQ(shown_reading(1).C1, 10);
   EXPECT_EQ(copied_stations(id), (std::array<double, 4>{1, 2, 3, 4}));

@@ -81,7 +81,7 @@ TEST_F(RepeatResistivityTest, FactorAndResistivityFromTheChosenPositions) {
     const int32_t other = pole_pole();
     const int32_t id = pole_pole(k.columns);
     show_cell({other, id}, 2);
-    s().display_coordinates = k.coordinates;
+    v().display_coordinates = k.coordinates;
     mainwin::Command_recalc_res_Click();
 
     const double resistivity = 0.1 / std::fabs(k.factor);
@@ -127,7 +127,7 @@ TEST_F(RepeatResistivityTest, ReadingsItLeavesAlone) {
     clear_revised();
     const int32_t id = pole_pole(k.columns);
     show_cell({id});
-    if (std::string(k.name) == "reading gone") s().repeat_list[1][2] = 987654;
+    if (std::string(k.name) == "reading gone") v().repeat_list[1][2] = 987654;
     c().repeat.Text_repeat_AppRes = "before";
     const size_t audits = audit_actions().size();
     mainwin::Command_recalc_res_Click();
@@ -176,7 +176,7 @@ TEST_F(RepeatResistivityTest, ElectrodesNeverPlacedAreRefused) {
     clear_revised();
     const int32_t id = pole_pole(k.columns);
     show_cell({id});
-    s().display_coordinates = k.coordinates;
+    v().display_coordinates = k.coordinates;
     const size_t messages = shown().size();
     mainwin::Command_recalc_res_Click();
     ASSERT_EQ(shown().size(), messages + 1);

@@ -55,9 +55,9 @@ class SiteMapPickTest : public DisplayInteractionTest {
     site_map_mouse_down(1, 0, static_cast<float>(X), static_cast<float>(kPictureHeight - Y));
   }
   std::pair<double, double> current_cell_values() {
-    if (s().current_plot_point < 1 || s().current_level < 1) return {0, 0};
-    return {s().display_plot_points[static_cast<size_t>(s().current_plot_point)],
-            s().display_levels[static_cast<size_t>(s().current_level)]};
+    if (v().current_plot_point < 1 || v().current_level < 1) return {0, 0};
+    return {v().display_plot_points[static_cast<size_t>(v().current_plot_point)],
+            v().display_levels[static_cast<size_t>(v().current_level)]};
   }
 };
 
@@ -98,11 +98,11 @@ TEST_F(SiteMapPickTest, TheRadiusIs150OnlyForRipInMapCoordinates) {
     show_line(3);
     c().Combo_coordinates.deselect();
     if (k.coordinates == 1) c().Combo_coordinates.select(1);
-    s().display_survey_type = k.survey_type;
+    v().display_survey_type = k.survey_type;
     map_drawn();
     refreshes_.clear();
     pick_at(1000 - k.distance, 500);
-    EXPECT_EQ(s().current_node, k.found ? 4 : 3);
+    EXPECT_EQ(v().current_node, k.found ? 4 : 3);
     EXPECT_EQ(refreshes_, k.found ? std::vector<bool>{false} : std::vector<bool>{});
     if (!k.found) continue;
     EXPECT_EQ(current_cell_values(), std::make_pair(200.0, 20.0));
@@ -120,7 +120,7 @@ TEST_F(SiteMapPickTest, TheNearestUsedReadingIsPicked) {
   ready();
   show_line(3);
   pick_at(1000, 500);
-  EXPECT_EQ(s().current_node, 4);
+  EXPECT_EQ(v().current_node, 4);
   EXPECT_EQ(current_cell_values(), std::make_pair(300.0, 10.0));
 }
 
@@ -152,7 +152,7 @@ TEST_F(SiteMapPickTest, UnsavedDecayEditsAreSettledBeforeAnotherReadingIsShown) 
     pick_at(1000, 500);
     EXPECT_EQ(prompt_->shown().back().text, mainwin::kUnsavedDecayEditsQuestion);
     EXPECT_EQ(modes, k.modes);
-    EXPECT_EQ(s().current_node, k.shown);
+    EXPECT_EQ(v().current_node, k.shown);
   }
   reading_editor_commands() = {};
 }
@@ -168,12 +168,12 @@ TEST_F(SiteMapPickTest, TheLevelIsTheRoundedPseudodepthAndThePanelsDrawAnew) {
   // The node is on display now: a second pick only moves the cell. (The redraw after the
   // first pick has drawn the map anew.)
   map_drawn();
-  s().decay_graph_valid = true;
+  v().decay_graph_valid = true;
   refreshes_.clear();
   pick_at(101, 100);
-  EXPECT_EQ(s().current_node, 4);
+  EXPECT_EQ(v().current_node, 4);
   EXPECT_EQ(current_cell_values(), std::make_pair(100.0, 12.3));
-  EXPECT_FALSE(s().decay_graph_valid);
+  EXPECT_FALSE(v().decay_graph_valid);
   EXPECT_EQ(refreshes_, std::vector<bool>{false});
 }
 
@@ -216,10 +216,10 @@ TEST_F(SiteMapPickTest, NothingHappensWithoutAMapOrAMatchOrWhileANodeIsShown) {
     SCOPED_TRACE(k.what);
     k.arrange();
     refreshes_.clear();
-    const int32_t point = s().current_plot_point, level = s().current_level;
+    const int32_t point = v().current_plot_point, level = v().current_level;
     pick_at(k.what == std::string("no match") ? 3000 : 1000, 500);
-    EXPECT_EQ(s().current_node, 3);
-    EXPECT_EQ(std::make_pair(s().current_plot_point, s().current_level),
+    EXPECT_EQ(v().current_node, 3);
+    EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level),
               std::make_pair(point, level));
     EXPECT_TRUE(refreshes_.empty());
     s().node_display_busy = false;

@@ -111,7 +111,7 @@ TEST_F(SiteMapViewControlsTest, DotSizeTakesNumbersOfFiveOrMore) {
     SCOPED_TRACE(k.text);
     refreshes_.clear();
     mainwin::Text_dot_size_change(k.text);
-    EXPECT_EQ(s().dot_size, k.dot_size);
+    EXPECT_EQ(v().dot_size, k.dot_size);
     EXPECT_EQ(refreshes_.size(), k.redrawn ? 1u : 0u);
     EXPECT_EQ(ui().Text_dot_size, k.text);
   }

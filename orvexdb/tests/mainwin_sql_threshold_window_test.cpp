@@ -3,8 +3,8 @@
 // that tries to leave its node, a failing line, the audit row and the caret paste.
 #include "node_commands_test_support.h"
 
-#include "display/display_state.h"
 #include "mainwin/sql_threshold_window.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 
@@ -33,7 +33,7 @@ class SqlThresholdWindowTest : public NodeCommandsTest {
     rb = add(line1, "105N", 3, false, 45352);
     rc = add(line2, "200N", 6, true, 45383);
     rd = add(other, "300N", 8, true, 45383);
-    display::display_state().current_node = type;
+    view::view_state().current_node = type;
   }
   int32_t add(int32_t line, const char* tx, double mx, bool use, double day) {
     return reading(line, {{"TxLine", Value(tx)},
@@ -135,7 +135,7 @@ TEST_F(SqlThresholdWindowTest, RefusalsChangeNothing) {
   EXPECT_EQ(readings(), 4);
 
   // No node on display: nothing at all.
-  display::display_state().current_node = -1;
+  view::view_state().current_node = -1;
   window.Command_test_query_Click(0);
   EXPECT_EQ(window.Text_count, "");
   EXPECT_EQ(prompt_->texts().size(), 2u);
@@ -192,7 +192,7 @@ TEST_F(SqlThresholdWindowTest, DeleteAsksAndRemovesOnlyTheNodesReadings) {
 }
 
 TEST_F(SqlThresholdWindowTest, ConditionCannotLeaveItsNode) {
-  display::display_state().current_node = line1;
+  view::view_state().current_node = line1;
   for (const char* condition :
        {"1=1) OR (1=1", "Mx > 0; DELETE * FROM [Readings Data Table]", "Mx > (1"}) {
     SCOPED_TRACE(condition);

@@ -13,6 +13,7 @@
 #include "settings_test_support.h"
 #include "shell_window_double.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
@@ -91,7 +92,7 @@ TEST(MainExecutableName, IsTheExactBaseNameWithoutExtension) {
 TEST_F(StartupTest, UnderTheMainNameTheCommandLineUserNameAndLastFolderTakePart) {
   store_user_folder_and_layout();
   write_file("orvexdb.debug", "1 : an earlier run\r\n");
-  display::display_state().dot_size = 3;
+  view::view_state().dot_size = 3;
   util::util_state().dialog_mode = 4;
 
   EXPECT_TRUE(Form_Load(window_, {kMain, "DEBUG /home/u/debug_runs/s.mdb"}));
@@ -133,7 +134,7 @@ TEST_F(StartupTest, UnderTheMainNameTheCommandLineUserNameAndLastFolderTakePart)
   EXPECT_EQ(window_.labels[2], "");
   EXPECT_EQ(window_.labels[3], "");
   EXPECT_EQ(s.version_text, "5.08");
-  EXPECT_EQ(display::display_state().dot_size, 10);
+  EXPECT_EQ(view::view_state().dot_size, 10);
   EXPECT_EQ(util::util_state().dialog_mode, -1);
   EXPECT_EQ(display::crossplot_state().left_quantity, -1);
   EXPECT_EQ(display::crossplot_state().right_quantity, -1);

@@ -8,6 +8,7 @@
 #include "mainwin/cell_navigation.h"
 #include "mainwin/node_panel.h"
 #include "program/program_hooks.h"
+#include "view/view_state.h"
 
 namespace orvex::mainwin::testing {
 namespace {
@@ -20,7 +21,7 @@ class SurveyTreeEventsTest : public SurveyTreeCommandTest {
     s.save_display_selections = [this] { steps_.push_back("save"); };
     s.display_node = [this](int32_t node, bool defer, int32_t&) {
       steps_.push_back("display " + std::to_string(node) + (defer ? " deferred" : ""));
-      display::display_state().current_node = node;
+      view::view_state().current_node = node;
     };
     s.restore_display_selections = [this] { steps_.push_back("restore"); };
     s.refresh_display = [this](bool grid) { steps_.push_back(grid ? "refresh grid" : "refresh"); };
@@ -78,7 +79,7 @@ TEST_F(SurveyTreeEventsTest, UnsavedDecayEditsAreSettledBeforeAnotherNodeIsShown
   structure_node_click(tree_, h);
   EXPECT_EQ(prompt_->shown().back().text, kUnsavedDecayEditsQuestion);
   EXPECT_EQ(modes, std::vector<int16_t>{3});
-  EXPECT_EQ(display::display_state().current_node, h);
+  EXPECT_EQ(view::view_state().current_node, h);
   EXPECT_EQ(display::node_display_state().pending_decay_edits, 0);
   display::reading_editor_commands() = {};
 }
@@ -151,11 +152,11 @@ TEST_F(SurveyTreeEventsTest, TheOpenFindsTheNodeThroughTheInstalledHook) {
   EXPECT_EQ(shell_services().find_node_with_data(), handle(a));
   // and shows it.
   ASSERT_TRUE(shell_services().display_data_for_node_on_form);
-  display::display_state().current_node = -1;
+  view::view_state().current_node = -1;
   int32_t status = -1;
   shell_services().display_data_for_node_on_form(handle(a), true, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(display::display_state().current_node, handle(a));
+  EXPECT_EQ(view::view_state().current_node, handle(a));
 }
 
 // The node panel writes the row of the node on display.

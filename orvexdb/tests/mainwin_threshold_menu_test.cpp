@@ -3,7 +3,6 @@
 // failing run that leaves every line as it was.
 #include "node_commands_test_support.h"
 
-#include "display/display_state.h"
 #include "db/current_reading_dataset.h"
 #include "mainwin/edit_field_table.h"
 #include "mainwin/quality_commands_state.h"
@@ -11,6 +10,7 @@
 #include "mainwin/threshold_menu.h"
 #include "processing/working_copy.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 
@@ -46,8 +46,8 @@ class ThresholdMenuTest : public NodeCommandsTest {
     r5 = add(line2, 1, true);
     r6 = add(line2, 2.5, true);
     r7 = add(line2, 3, true);
-    display::display_state().current_node = root;
-    display::display_state().display_survey_type = 1;
+    view::view_state().current_node = root;
+    view::view_state().display_survey_type = 1;
     shell_services().show_edit_data = [this] {
       EditFieldTable& t = edit_field_table();
       titles.push_back(t.edit_dialog_title);
@@ -174,16 +174,16 @@ TEST_F(ThresholdMenuTest, FailingRunLeavesEveryLineAsItWas) {
 }
 
 TEST_F(ThresholdMenuTest, NeedsANodeAndForSomeRulesALine) {
-  display::display_state().display_survey_type = -1;
+  view::view_state().display_survey_type = -1;
   menu_threshold_value(17);
   menu_threshold_value(18);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>(
                                   2, "This option is only available when a data line is selected"));
   prompt_->clear();
-  display::display_state().current_node = -1;
+  view::view_state().current_node = -1;
   for (int32_t i = 1; i <= 19; ++i) menu_threshold_value(i);
   util::util_state().program_busy = true;
-  display::display_state().current_node = root;
+  view::view_state().current_node = root;
   menu_threshold_value(3);
   util::util_state().program_busy = false;
   EXPECT_TRUE(prompt_->texts().empty());

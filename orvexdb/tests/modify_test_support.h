@@ -17,6 +17,7 @@
 #include "util/util_state.h"
 
 #include "dao/layer_state.h"
+#include "view/view_state.h"
 
 #include <functional>
 #include <string>
@@ -30,6 +31,7 @@ class ModifyFixture : public NodeCommandsTest {
     NodeCommandsTest::SetUp();
     db::open_audit_recordset(survey());
     display::reset_display_state();
+    view::reset_view_state();
     display::reset_node_display_state();
     display::initialise_display_controls();
     root = node(0, "Root");
@@ -46,6 +48,7 @@ class ModifyFixture : public NodeCommandsTest {
     reset_edit_field_table();
     display::reset_node_display_state();
     display::reset_display_state();
+    view::reset_view_state();
     NodeCommandsTest::TearDown();
   }
   // The dialog sets the text of each field (entry 0 is field 1) and the list choice.

@@ -11,6 +11,7 @@
 #include "display/node_display.h"
 #include "display/node_display_state.h"
 #include "processing/processing_state.h"
+#include "view/view_state.h"
 
 #include "dao/layer_state.h"
 
@@ -25,6 +26,7 @@ class NodeDisplayTest : public processing::testing::SiteMapTest {
   void SetUp() override {
     SiteMapTest::SetUp();
     reset_display_state();
+    view::reset_view_state();
     reset_node_display_state();
     root_ = add_node("Root", 0);
     survey_node_ = add_node("Dipole-Dipole Data", root_);
@@ -51,6 +53,7 @@ class NodeDisplayTest : public processing::testing::SiteMapTest {
     db::reset_current_reading_dataset();
     reset_node_display_state();
     reset_display_state();
+    view::reset_view_state();
     SiteMapTest::TearDown();
   }
 
@@ -80,13 +83,14 @@ class NodeDisplayTest : public processing::testing::SiteMapTest {
   }
   // Shows the tree node afresh.
   void show(int32_t index, bool caller_refreshes = true) {
-    display_state().current_node = -1;
+    view::view_state().current_node = -1;
     int32_t status = 7;
     display_data_for_node_on_form(index, caller_refreshes, status);
     status_ = status;
   }
   std::string& sql() { return kestrine::dao::layer_state().current_sql; }
   DisplayState& s() { return display_state(); }
+  view::ViewState& v() { return view::view_state(); }
   DisplayControls& c() { return display_controls(); }
   std::vector<std::string> texts(const ListControl& list) {
     std::vector<std::string> out;

@@ -1,10 +1,10 @@
 // The main window's return to its empty state and the emptying of the display arrays.
-#include "display/display_state.h"
 #include "import/reading_store_state.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "processing/stage_timing.h"
 #include "program/program_hooks.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(DisplayReset, ClearDatabaseFormRunsItsStepsInOrder) {
   for (bool em_open : {false, true}) {
     RecordingForm form;
     processing_state().database_form = &form;
-    display::display_state().em_inversion_config_open = em_open;
+    view::view_state().em_inversion_config_open = em_open;
     processing_state().current_stage_name = "Display database structure ";
     int emptied = 0;
     processing_state().display_array_resets = {[&] { ++emptied; }};

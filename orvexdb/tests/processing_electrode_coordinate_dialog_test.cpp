@@ -5,7 +5,7 @@
 
 #include "import/edited_electrodes.h"
 #include "import/import_state.h"
-#include "processing/electrode_coordinate_dialog.h"
+#include "mainwin/dialogs/electrode_coordinate_dialog.h"
 #include "processing/processing_state.h"
 
 namespace orvex::processing {

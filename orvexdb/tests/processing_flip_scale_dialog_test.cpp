@@ -2,7 +2,7 @@
 // the close box leaving the multiplier and reporting the dialog as cancelled.
 #include "util_test_support.h"
 
-#include "processing/flip_scale_dialog.h"
+#include "mainwin/dialogs/flip_scale_dialog.h"
 #include "processing/processing_state.h"
 
 namespace orvex::processing {

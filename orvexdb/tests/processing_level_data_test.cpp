@@ -2,9 +2,9 @@
 #include "site_map_test_support.h"
 
 #include "dao/layer_state.h"
-#include "display/display_state.h"
 #include "processing/level_data.h"
 #include "processing/processing_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ class LevelDataTest : public testing::SiteMapTest {
     line_ = add_node("Line 1", 1);
     // The column the structure upgrade adds.
     db().Execute("ALTER TABLE [Readings Data Table] ADD COLUMN DecayEdited BIT");
-    auto& d = display::display_state();
+    auto& d = view::view_state();
     d.display_survey_type = 1;
     d.level_count = 2;
     d.plot_point_count = 5;
@@ -67,7 +67,7 @@ class LevelDataTest : public testing::SiteMapTest {
 };
 
 TEST_F(LevelDataTest, StatementFollowsTheSelection) {
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   const std::string head =
       "Select * FROM [Readings Data Table] WHERE CLNG(PseudoDepth*10)/10 = 12.2 AND DataType = 1";
   const std::string tail = " ORDER BY TxLineNumber,C1,C2,RxLineNumber,P1,P2;";
@@ -107,7 +107,7 @@ TEST_F(LevelDataTest, PseudodepthsRoundHalfToEvenAndSinglesMatchTheirText) {
   level_reading(12.25, 0);
   level_reading(12.35, 100);
   level_reading(12.2, 200, {{"TxFreq", Value(0.3f)}, {"RxDipole", Value(12.3f)}});
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   load_display_level_data(tree());
   ASSERT_EQ(level().level_reading_count, 2);
   EXPECT_EQ(level().level_readings[1].PseudoDepth, 12.2);
@@ -151,7 +151,7 @@ TEST_F(LevelDataTest, NothingLoadedKeepsEarlierTablesWithZeroCounts) {
   level_reading(12.2, 0);
   load_display_level_data(tree());
   ASSERT_EQ(level().level_point_count, 1);
-  display::display_state().display_levels[2] = 3.0;
+  view::view_state().display_levels[2] = 3.0;
   load_display_level_data(tree());
   EXPECT_EQ(level().level_reading_count, 0);
   EXPECT_EQ(level().level_point_count, 0);
@@ -159,7 +159,7 @@ TEST_F(LevelDataTest, NothingLoadedKeepsEarlierTablesWithZeroCounts) {
 }
 
 TEST_F(LevelDataTest, RipMeanDipoleOfOneOrLessBecomesHundred) {
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   d.display_survey_type = 9;
   d.selected_tx_lines = {"Tx O'Brien", ""};
   level_reading(5, 0,
@@ -186,7 +186,7 @@ TEST_F(LevelDataTest, RipMeanDipoleOfOneOrLessBecomesHundred) {
 class LevelAveragesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& d = display::display_state();
+    auto& d = view::view_state();
     d.display_survey_type = 1;
     d.display_levels = {0.0, 10.0};
     d.current_level = 1;
@@ -251,9 +251,9 @@ TEST_F(LevelAveragesTest, RepeatsOfOneConfigurationMakeOnePoint) {
   const auto& pos = level().level_point_positions[2];
   EXPECT_EQ(pos[3], 40);
   EXPECT_EQ(pos[7], 55);
-  const auto& max = display::display_state().cell_count_maxima;
-  EXPECT_EQ(max[display::count_maximum_position(21)], 2);
-  EXPECT_EQ(max[display::count_maximum_position(13)], 1);
+  const auto& max = view::view_state().cell_count_maxima;
+  EXPECT_EQ(max[view::count_maximum_position(21)], 2);
+  EXPECT_EQ(max[view::count_maximum_position(13)], 1);
 }
 
 TEST_F(LevelAveragesTest, UnusedGroupsGiveNoPointAndFlagsAreCounted) {
@@ -282,7 +282,7 @@ TEST_F(LevelAveragesTest, ErrorPercentIsTakenAgainstAtLeastOne) {
 }
 
 TEST_F(LevelAveragesTest, VectorModeBucketsByComponentAndSignOfVp) {
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   d.display_survey_type = 9;
   d.selected_reading_sense = 0;
   auto ex = make(0, 100), ey = make(5, 40), deep = make(7, 60);

@@ -2,13 +2,13 @@
 // node-selection dialog.
 #include "site_map_test_support.h"
 
-#include "display/display_state.h"
 #include "processing/checked_nodes.h"
 #include "processing/node_creation.h"
 #include "processing/processing_state.h"
 #include "import/reading_store_state.h"
 #include "program/program_hooks.h"
 #include "util/util_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ class NodeCreationTest : public testing::SiteMapTest {
 };
 
 TEST_F(NodeCreationTest, CancelOrAMissingRequiredNameWritesNothing) {
-  display::display_state().current_node = 4;
+  view::view_state().current_node = 4;
   const long before = row_count("Survey Structure");
   dialog(false, "Line 1");
   EXPECT_EQ(select_or_create_node(0), -1);
@@ -106,15 +106,15 @@ TEST_F(NodeCreationTest, CancelOrAMissingRequiredNameWritesNothing) {
   EXPECT_EQ(select_or_create_node(1), -1);
   EXPECT_EQ(shown_, 2);
   EXPECT_EQ(row_count("Survey Structure"), before);
-  EXPECT_EQ(display::display_state().current_node, 4);
+  EXPECT_EQ(view::view_state().current_node, 4);
 }
 
 TEST_F(NodeCreationTest, NoNameReturnsThePickedNode) {
-  display::display_state().current_node = 4;
+  view::view_state().current_node = 4;
   dialog(true, "");
   EXPECT_EQ(select_or_create_node(0), parent_);
   EXPECT_EQ(survey().structure.rs.Fields("ID").value().as_long(), parent_);
-  EXPECT_EQ(display::display_state().current_node, 4);
+  EXPECT_EQ(view::view_state().current_node, 4);
 }
 
 TEST_F(NodeCreationTest, ExistingChildIsFoundWithoutRegardToLetterCase) {
@@ -122,7 +122,7 @@ TEST_F(NodeCreationTest, ExistingChildIsFoundWithoutRegardToLetterCase) {
   dialog(true, "LINE 100n");
   EXPECT_EQ(select_or_create_node(1), existing_);
   EXPECT_EQ(row_count("Survey Structure"), before);
-  EXPECT_EQ(display::display_state().current_node, -1);
+  EXPECT_EQ(view::view_state().current_node, -1);
   // The same name under another parent is another node.
   dialog(true, "Line 100N", root_);
   const int32_t other = select_or_create_node(1);

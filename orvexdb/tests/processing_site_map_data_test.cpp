@@ -3,11 +3,11 @@
 #include "site_map_test_support.h"
 
 #include "dao/layer_state.h"
-#include "display/display_state.h"
 #include "processing/processing_state.h"
 #include "processing/site_map_colours.h"
 #include "processing/site_map_data.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST_F(SiteMapDataTest, StatementSkipsUnusedAndNullRowsAndKeepsTheLargestTemSd) 
   point(line12_, 10.3, 10, {{"SD", Value(nullptr)}});
   point(line12_, 50, 10, {{"SD", Value(0.002)}, {"UseReading", Value(false)}});
   reading(line12_, {{"PlotPointY", Value(10.0)}});  // no PlotPointX
-  display::display_state().display_survey_type = 4;
+  view::view_state().display_survey_type = 4;
   build(tree());
   EXPECT_EQ(kestrine::dao::layer_state().current_sql,
             "SELECT DISTINCT Owner,PlotPointX,PlotPointY,SD FROM [Readings Data Table] WHERE "
@@ -79,7 +79,7 @@ TEST_F(SiteMapDataTest, StatementSkipsUnusedAndNullRowsAndKeepsTheLargestTemSd) 
   ASSERT_EQ(data().plot_point_count, 1);
   EXPECT_FLOAT_EQ(static_cast<float>(data().plot_points[1][3]), 0.004f);
 
-  display::display_state().display_survey_type = 1;
+  view::view_state().display_survey_type = 1;
   processing_state().site_map.data.is_valid = 0;
   build(tree());
   EXPECT_EQ(kestrine::dao::layer_state().current_sql,
@@ -174,7 +174,7 @@ TEST_F(SiteMapDataTest, ValidListsAreReusedForTheSameMode) {
 
 TEST_F(SiteMapDataTest, RejectedStatementIsShownAndKeepsTheFlags) {
   point(line12_, 100, 100, {{"SD", Value(nullptr)}});
-  display::display_state().display_survey_type = 4;  // a Null SD starting a point
+  view::view_state().display_survey_type = 4;  // a Null SD starting a point
   build(tree());
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].rfind("An error occurred while displaying the site map: ", 0), 0u);

@@ -3,7 +3,6 @@
 #include "site_map_test_support.h"
 
 #include "dao/layer_state.h"
-#include "display/display_state.h"
 #include "geometry/geometry_state.h"
 #include "processing/processing_state.h"
 #include "processing/site_map_colours.h"
@@ -11,6 +10,7 @@
 #include "processing/site_map_drawing.h"
 #include "processing/site_map_links.h"
 #include "util/program_preferences.h"
+#include "view/view_state.h"
 
 #include <QImage>
 
@@ -117,7 +117,7 @@ TEST_F(SiteMapDrawingTest, LayersUseTheirWidthsColoursAndCheckedNodes) {
     positions = 2;
   };
   build(tree());
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   d.display_reading_count = 1;
   db::ReadingRecord r;
   r.C1X = 100, r.C1Y = 300, r.C2X = 900, r.C2Y = 300, r.P1X = 400, r.P1Y = 700, r.P2X = 450,
@@ -158,7 +158,7 @@ TEST_F(SiteMapDrawingTest, LayersUseTheirWidthsColoursAndCheckedNodes) {
 }
 
 TEST_F(SiteMapDrawingTest, TemMarksLargeSdAndDrawsOnlyReceiverOne) {
-  display::display_state().display_survey_type = 4;
+  view::view_state().display_survey_type = 4;
   reading(line_, {{"PlotPointX", Value(0.0)}, {"PlotPointY", Value(0.0)}, {"SD", Value(0.003)}});
   reading(line_, {{"PlotPointX", Value(100.0)}, {"PlotPointY", Value(0.0)}, {"SD", Value(0.002)}});
   SiteMap& map = processing_state().site_map;
@@ -170,7 +170,7 @@ TEST_F(SiteMapDrawingTest, TemMarksLargeSdAndDrawsOnlyReceiverOne) {
     index = {0, 1};
   };
   build(tree());
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   db::ReadingRecord r;
   r.C1X = 10, r.C2X = 20, r.P1X = 30, r.P2X = 40;
   d.display_readings = {db::ReadingRecord{}, r};
@@ -287,7 +287,7 @@ class SiteMapLinksTest : public SiteMapDrawingTest {
     db().Execute("UPDATE [Survey Structure] SET NumData = 3, NumChildren = 0 WHERE ID = ?",
                  {Value(line_)});
     db::open_table_recordset(survey(), survey().structure, "SELECT * FROM [Survey Structure]");
-    display::display_state().current_node = 2;  // tree index of line_
+    view::view_state().current_node = 2;  // tree index of line_
   }
   int32_t link_row(int32_t type, double c1, double c2, double p1, double p2, Columns more = {}) {
     Columns c = {{"SurveyType", Value(type)}, {"C1X", Value(c1)},
@@ -316,7 +316,7 @@ class SiteMapLinksTest : public SiteMapDrawingTest {
   }
   // The current cell names display reading 1.
   void current(const db::ReadingRecord& r) {
-    auto& d = display::display_state();
+    auto& d = view::view_state();
     d.display_readings = {db::ReadingRecord{}, r};
     d.display_reading_count = 1;
     d.cell_reading_range.resize(1, 1, 2, -1);
@@ -344,12 +344,12 @@ TEST_F(SiteMapLinksTest, EachArrayDrawsItsFigure) {
 
 TEST_F(SiteMapLinksTest, RootOrNodeWithoutDataDrawsNothing) {
   link_row(5, 0, 0, 100, 100);
-  display::display_state().current_node = 1;  // the root has children
+  view::view_state().current_node = 1;  // the root has children
   db().Execute("UPDATE [Survey Structure] SET NumChildren = 2, NumData = 5 WHERE ID = 1");
   db::open_table_recordset(survey(), survey().structure, "SELECT * FROM [Survey Structure]");
   EXPECT_TRUE(links(0, 1).empty());
   db().Execute("UPDATE [Survey Structure] SET NumData = 0 WHERE ID = ?", {Value(line_)});
-  display::display_state().current_node = 2;
+  view::view_state().current_node = 2;
   db::open_table_recordset(survey(), survey().structure, "SELECT * FROM [Survey Structure]");
   EXPECT_TRUE(links(0, 1).empty());
 }
@@ -377,7 +377,7 @@ TEST_F(SiteMapLinksTest, DownholeLineWithApostropheSelectsItsOwnRows) {
   r.DownholeDataType = 1;
   r.C1X = 0, r.C2X = 10, r.P1X = 100, r.P1Y = 10, r.P2X = 110, r.P2Y = 10;
   current(r);
-  auto& d = display::display_state();
+  auto& d = view::view_state();
   d.selected_tx_lines = {"DH O'Neil", ""};
   d.selected_rx_lines = {"DH 2", ""};
   d.diagonal_highlight_mode = 3;

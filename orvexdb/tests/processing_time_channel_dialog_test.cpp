@@ -4,8 +4,8 @@
 // current set back.
 #include "decay_test_support.h"
 
-#include "display/display_state.h"
-#include "processing/time_channel_dialog.h"
+#include "mainwin/dialogs/time_channel_dialog.h"
+#include "view/control_event_guard.h"
 
 #include <filesystem>
 
@@ -108,7 +108,7 @@ TEST_F(TimeChannelDialogTest, FirstDelayLaysTheWindowsEndToEnd) {
   TimeChannelDialog dialog(db_);
   {
     // The dialog's own fill does not lay the windows out again.
-    display::ControlEventGuardScope guard;
+    view::ControlEventGuardScope guard;
     dialog.first_delay_changed("0");
   }
   EXPECT_FALSE(dialog.windows_changed());

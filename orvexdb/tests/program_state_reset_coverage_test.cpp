@@ -56,6 +56,8 @@ const std::map<std::string, Coverage>& reset_list() {
       {"upgrade_state", {"dbmaint::reset_upgrade_state();"}},
       {"em_inversion_state", {"eminv::reset_em_inversion_state();"}},
       {"processing_state", {"processing::reset_processing_state();"}},
+      {"view_state", {"view::reset_view_state();"}},
+      {"display_state", {"display::reset_display_state();"}},
       {"node_display_state", {"display::reset_node_display_state();"}},
       {"crossplot_state", {"display::reset_crossplot_state();"}},
       {"image_display_state", {"display::reset_image_display_state();"}},

@@ -9,6 +9,7 @@
 #include "display/node_display_state.h"
 #include "display/graph_api.h"
 #include "display/pseudosection_panel.h"
+#include "view/view_state.h"
 
 #include <optional>
 #include <sstream>
@@ -128,12 +129,13 @@ class PanelTest : public DisplayTest {
   }
 
   static DisplayState& s() { return display_state(); }
+  static view::ViewState& v() { return view::view_state(); }
 
   // Lays out the axes and the cells (values in `slot`), one reading a cell in the order
   // given, with extents that leave half a step around the points and levels.
   void layout(std::vector<double> points, std::vector<double> levels,
               const std::vector<TestCell>& cells, int32_t slot = 1) {
-    DisplayState& st = s();
+    view::ViewState& st = v();
     st.plot_point_count = static_cast<int32_t>(points.size());
     st.level_count = static_cast<int32_t>(levels.size());
     st.display_plot_points = {0.0};

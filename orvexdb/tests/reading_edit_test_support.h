@@ -81,18 +81,18 @@ class ReadingEditTest : public RepeatEditorTest {
     int32_t status = 0;
     initialise_repeat_data_list(status);
     ASSERT_EQ(status, 0);
-    ASSERT_EQ(s().repeat_count, static_cast<int32_t>(ids_.size()));
-    s().current_repeat = 1;
+    ASSERT_EQ(v().repeat_count, static_cast<int32_t>(ids_.size()));
+    v().current_repeat = 1;
     db::current_reading_dataset().is_edited = false;
     refreshes_.clear();
     prompt_->clear();
   }
   // The display reading of repeat position i.
   db::ReadingRecord& rep(int32_t i) {
-    return s().display_readings.at(
-        static_cast<size_t>(s().repeat_list.at(static_cast<size_t>(i))[1]));
+    return v().display_readings.at(
+        static_cast<size_t>(v().repeat_list.at(static_cast<size_t>(i))[1]));
   }
-  int32_t repeat_id(int32_t i) { return s().repeat_list.at(static_cast<size_t>(i))[2]; }
+  int32_t repeat_id(int32_t i) { return v().repeat_list.at(static_cast<size_t>(i))[2]; }
 
   Value stored(int32_t id, const std::string& column) {
     return reading_column("CurReading", id, column);

@@ -52,7 +52,7 @@ class RepeatEditTest : public RepeatEditorTest {
     cell(readings, readings.empty() ? 1 : readings.front().SurveyType);
     int32_t status = 0;
     initialise_repeat_data_list(status);
-    s().current_repeat = current;
+    v().current_repeat = current;
     db::open_table_recordset(survey(), survey().structure, "SELECT * FROM [Survey Structure]");
   }
   // A column of the reading's row in the working copy or in the stored table.
@@ -76,8 +76,8 @@ class RepeatEditTest : public RepeatEditorTest {
   }
   // The display reading of repeat k of the cell.
   db::ReadingRecord& shown_reading(int32_t k) {
-    return s().display_readings.at(
-        static_cast<size_t>(s().repeat_list.at(static_cast<size_t>(k))[1]));
+    return v().display_readings.at(
+        static_cast<size_t>(v().repeat_list.at(static_cast<size_t>(k))[1]));
   }
 
   int32_t node_ = 0;

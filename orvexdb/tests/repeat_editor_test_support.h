@@ -176,21 +176,21 @@ class RepeatEditorTest : public NodeDisplayTest {
   void cell(const std::vector<db::ReadingRecord>& readings, int32_t survey_type = 1,
             int32_t data_type = 1) {
     const int32_t n = static_cast<int32_t>(readings.size());
-    s().loaded_survey_type = s().display_survey_type = survey_type;
-    s().loaded_data_type = data_type;
-    s().display_plot_points = {0, 250};
-    s().display_levels = {0, 3};
-    s().plot_point_count = s().level_count = 1;
-    s().display_readings = {db::ReadingRecord{}};
-    s().display_readings.insert(s().display_readings.end(), readings.begin(), readings.end());
-    s().display_reading_count = n;
-    s().cell_reading_range.resize(1, 1, 2, 0);
-    s().cell_reading_range(1, 1, 1) = n > 0 ? 1 : -1;
-    s().cell_reading_range(1, 1, 2) = n > 0 ? n : -1;
-    s().current_plot_point = s().current_level = 1;
-    s().selected_rx_lines = {"100N ", ""};
-    s().selected_tx_lines = {" 50E", ""};
-    s().decay_graph_valid = false;
+    v().loaded_survey_type = v().display_survey_type = survey_type;
+    v().loaded_data_type = data_type;
+    v().display_plot_points = {0, 250};
+    v().display_levels = {0, 3};
+    v().plot_point_count = v().level_count = 1;
+    v().display_readings = {db::ReadingRecord{}};
+    v().display_readings.insert(v().display_readings.end(), readings.begin(), readings.end());
+    v().display_reading_count = n;
+    v().cell_reading_range.resize(1, 1, 2, 0);
+    v().cell_reading_range(1, 1, 1) = n > 0 ? 1 : -1;
+    v().cell_reading_range(1, 1, 2) = n > 0 ? n : -1;
+    v().current_plot_point = v().current_level = 1;
+    v().selected_rx_lines = {"100N ", ""};
+    v().selected_tx_lines = {" 50E", ""};
+    v().decay_graph_valid = false;
   }
   static db::ReadingRecord repeat(double res, double mx = 10, int32_t id = 1) {
     db::ReadingRecord r;

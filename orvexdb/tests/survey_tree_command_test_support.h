@@ -20,6 +20,7 @@
 #include "mainwin/survey_tree_events.h"
 #include "mainwin/survey_tree_view.h"
 #include "processing/processing_state.h"
+#include "view/view_state.h"
 
 #include "dao/layer_state.h"
 #include "qeltree/vb_tree_view.h"
@@ -45,6 +46,7 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
   void SetUp() override {
     SiteMapTest::SetUp();
     display::reset_display_state();
+    view::reset_view_state();
     display::reset_node_display_state();
     reset_survey_tree_services();
     reset_edit_field_table();
@@ -68,6 +70,7 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
     reset_shell_state();
     display::reset_node_display_state();
     display::reset_display_state();
+    view::reset_view_state();
     SiteMapTest::TearDown();
   }
 
@@ -88,10 +91,10 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
     return view_.GetKeyNode(QString::fromStdString("ID_" + std::to_string(id)));
   }
   // Makes the node of that ID the one on display without loading it.
-  void on_display(int32_t id) { display::display_state().current_node = handle(id); }
+  void on_display(int32_t id) { view::view_state().current_node = handle(id); }
   // Shows the node as a click would, with its working copy.
   void show(int32_t id) {
-    display::display_state().current_node = -1;
+    view::view_state().current_node = -1;
     int32_t status = 0;
     display::display_data_for_node_on_form(handle(id), true, status);
   }

@@ -8,6 +8,7 @@
 #include "display/display_state.h"
 #include "mainwin/survey_tree_events.h"
 #include "thresholds/flag_assignment.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ class FlagAssignmentTest : public ThresholdTest {
   void SetUp() override {
     ThresholdTest::SetUp();
     display::reset_display_state();
+    view::reset_view_state();
     mainwin::reset_survey_tree_services();
     db::open_audit_recordset(survey());
     a_1n = add(line_a, {{"RxLine", Value("1N")}});
@@ -30,6 +32,7 @@ class FlagAssignmentTest : public ThresholdTest {
     db::reset_current_reading_dataset();
     mainwin::reset_survey_tree_services();
     display::reset_display_state();
+    view::reset_view_state();
     ThresholdTest::TearDown();
   }
   std::vector<std::pair<std::string, std::string>> audit_rows() {
@@ -62,7 +65,7 @@ TEST_F(FlagAssignmentTest, AssignmentListsOfTheSetFlagsItems) {
 }
 
 TEST_F(FlagAssignmentTest, OnlyLeavesChangeNarrowedByTheDisplayFilter) {
-  display::display_state().display_where_clause = "RxLine = '1N'";
+  view::view_state().display_where_clause = "RxLine = '1N'";
   assign_node_flags(tree, survey_node, 2, "UseIP = No, DataMask = 1", "");
   EXPECT_EQ(sql(), "UPDATE [Readings Data Table] SET UseIP = No, DataMask = 1 WHERE Owner = " +
                        std::to_string(id_of(line_b)) + " AND RxLine = '1N'");
@@ -74,7 +77,7 @@ TEST_F(FlagAssignmentTest, OnlyLeavesChangeNarrowedByTheDisplayFilter) {
   EXPECT_TRUE(revised(line_b));
   EXPECT_FALSE(revised(survey_node));
 
-  display::display_state().display_where_clause.clear();
+  view::view_state().display_where_clause.clear();
   assign_node_flags(survey_node, 2, flag_assignment_list(FlagItem::AllFlags, false), "");
   EXPECT_EQ(flags(a_2n), "0001");
   EXPECT_EQ(flags(own), "1110");
@@ -109,10 +112,10 @@ class FileFlagsTest : public FlagAssignmentTest {
     db().Execute("UPDATE [Readings Data Table] SET SurveyFileID = 1");
     db().Execute("UPDATE [Readings Data Table] SET SurveyFileID = 2 WHERE ReadingID = ?",
                  {Value(a_2n)});
-    display::display_state().current_node = line_a;
+    view::view_state().current_node = line_a;
     mainwin::survey_tree_services().display_node = [this](int32_t node, bool defer, int32_t&) {
       displayed.emplace_back(node, defer);
-      current_at_display = display::display_state().current_node;
+      current_at_display = view::view_state().current_node;
       update_at_display = sql();
     };
   }
@@ -167,7 +170,7 @@ TEST_F(FileFlagsTest, NothingHappensWithoutASelectedKnownFileOrWhileBusy) {
 TEST_F(FlagAssignmentTest, MaskCommandOpensTheWindowOnAFreshWorkingCopy) {
   int32_t windows = 0;
   mainwin::node_commands_state().services.show_data_mask_window = [&] { ++windows; };
-  display::display_state().current_node = line_a;
+  view::view_state().current_node = line_a;
   menu_mask_dipoles();
   EXPECT_EQ(windows, 1);
   EXPECT_EQ(db::cur_reading_table_exists(), -1);

@@ -6,6 +6,7 @@
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "thresholds/threshold_rules.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,19 @@ class ReciprocalRuleTest : public ThresholdTest {
   void SetUp() override {
     ThresholdTest::SetUp();
     display::reset_display_state();
+    view::reset_view_state();
     display::reset_node_display_state();
   }
   void TearDown() override {
     display::reset_display_state();
+    view::reset_view_state();
     display::reset_node_display_state();
     ThresholdTest::TearDown();
   }
   // One level of cells, one per plot point, each holding its readings (stored in line A
   // as well), with their cell values worked out as the display does.
   void display_cells(const std::vector<std::vector<Shown>>& cells) {
-    display::DisplayState& s = display::display_state();
+    view::ViewState& s = view::view_state();
     const auto points = static_cast<int32_t>(cells.size());
     s.plot_point_count = points;
     s.level_count = 1;
@@ -81,7 +84,7 @@ class ReciprocalRuleTest : public ThresholdTest {
     return n;
   }
   const db::ReadingRecord& shown(size_t k) {
-    return display::display_state().display_readings[k + 1];
+    return view::view_state().display_readings[k + 1];
   }
   std::vector<int32_t> ids;
 };

@@ -5,7 +5,6 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "display/display_state.h"
 #include "mainwin/node_command_support.h"
 #include "mainwin/node_commands_state.h"
 #include "mainwin/node_recalculation.h"
@@ -13,6 +12,7 @@
 #include "mainwin/recalculate_menu.h"
 #include "mainwin/survey_tree_events.h"
 #include "processing/working_copy.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -60,7 +60,7 @@ void file_turn_flags(int32_t index, const std::string& selected_file, bool on) {
     return;
   }
   db::append_audit_record("Readings Data Table", mainwin::audit_user(), list);
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   const int32_t node = s.current_node;
   s.current_node = -1;
   int32_t status = 0;
@@ -91,7 +91,7 @@ std::string flag_assignment_list(FlagItem item, bool on) {
   return {};
 }
 
-std::string display_filter() { return display::display_state().display_where_clause; }
+std::string display_filter() { return view::view_state().display_where_clause; }
 
 void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iType,
                        std::string_view chfield, std::string_view chval) {
@@ -140,7 +140,7 @@ void menu_file_turn_flags_on(int32_t index, const std::string& selected_file) {
 }
 
 void menu_mask_dipoles() {
-  const int32_t node = display::display_state().current_node;
+  const int32_t node = view::view_state().current_node;
   const mainwin::SurveyTreeView* tree = mainwin::node_commands_state().tree;
   if (node <= 0 || tree == nullptr || mainwin::survey_tree_busy()) return;
   if (!mainwin::end_working_copy()) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mainwin/survey_tree_view.h"
+#include "view/view_state.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ std::string flag_assignment_list(FlagItem item, bool on);
 // to store (a bound value, so any quote in it is stored as typed). The walk is one
 // transaction: a database error rolls it back and passes to the caller. A caller that
 // must reach every reading of the leaves ("Set Component Name") clears the display's
-// condition (display_state().display_where_clause) first; the next display load builds
+// condition (view::view_state().display_where_clause) first; the next display load builds
 // it again.
 void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iType,
                        std::string_view chfield, std::string_view chval);

@@ -6,9 +6,9 @@
 
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "display/display_state.h"
 #include "mainwin/node_recalculation.h"
 #include "mainwin/node_tree_walk.h"
+#include "view/view_state.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
@@ -227,7 +227,7 @@ void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& t
                                  int32_t& numChanged) {
   numChanged = 0;
   require_threshold_flag(chflag);
-  display::DisplayState& s = display::display_state();
+  view::ViewState& s = view::view_state();
   Database& db = db::survey_database().database;
   const std::string head =
       "UPDATE [Readings Data Table] SET " + flag_off_assignment(chflag) + " WHERE ReadingID = ";

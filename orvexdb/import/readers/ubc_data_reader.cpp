@@ -4,7 +4,6 @@
 #include "db/reading_records_state.h"
 #include "db/survey_database.h"
 #include "dbmaint/drillhole_list.h"
-#include "display/display_state.h"
 #include "dbmaint/reading_row_copy.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
@@ -16,6 +15,7 @@
 #include "util/event_pump.h"
 #include "util/locale_numbers.h"
 #include "util/text_lines.h"
+#include "view/view_state.h"
 
 #include "dao/bulk_write.h"
 #include "dao/layer_state.h"
@@ -58,7 +58,7 @@ void set_defaults() {
   }
   db::ReadingRecord& r = db::current_reading();
   r.SurveyType = o.import_survey_type != 0 ? o.import_survey_type
-                                           : display::display_state().loaded_survey_type;
+                                           : view::view_state().loaded_survey_type;
   r.ArrayTypeName = db::array_type_name(r.SurveyType);
   o.import_array_name = r.ArrayTypeName;
 }

@@ -6,17 +6,14 @@
 // -1 and give nothing. The dialog reads and writes no table.
 #pragma once
 
+#include "processing/electrode_positions.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace orvex::processing {
-
-struct ElectrodePositions {
-  double c1 = 0, c2 = 0, p1 = 0, p2 = 0;
-  bool operator==(const ElectrodePositions&) const = default;
-};
 
 class ElectrodeCoordinateDialog {
  public:

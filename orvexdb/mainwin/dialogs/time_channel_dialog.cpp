@@ -1,7 +1,6 @@
-#include "processing/time_channel_dialog.h"
+#include "mainwin/dialogs/time_channel_dialog.h"
 
 #include "base/text.h"
-#include "display/display_state.h"
 #include "errors/error_report.h"
 #include "processing/processing_state.h"
 #include "processing/window_file.h"
@@ -10,6 +9,8 @@
 #include "util/locale_numbers.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
+#include "view/control_event_guard.h"
+#include "view/view_state.h"
 
 #include <stdexcept>
 
@@ -22,7 +23,7 @@ using kestrine::dao::Value;
 
 std::string single_text(float value) { return kestrine::dao::format_number(value, true); }
 
-bool guarded() { return display::display_state().control_event_guard; }
+bool guarded() { return view::view_state().control_event_guard; }
 
 bool refuse(const char* message) {
   prompt::message_box(message);
@@ -80,7 +81,7 @@ void TimeChannelDialog::show_row(size_t index) {
 }
 
 void TimeChannelDialog::display_time_windows() {
-  display::ControlEventGuardScope guard;
+  view::ControlEventGuardScope guard;
   const TimeWindowSet& set = current_window_set();
   number_of_windows = std::to_string(set.NumWindows);
   mx_start = single_text(set.MxStart);

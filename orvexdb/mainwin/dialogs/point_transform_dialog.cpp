@@ -1,7 +1,6 @@
-#include "geometry/point_transform_dialog.h"
+#include "mainwin/dialogs/point_transform_dialog.h"
 
 #include "debuglog/ignore_failure.h"
-#include "display/display_state.h"
 #include "errors/error_report.h"
 #include "geometry/geometry_state.h"
 #include "geometry/transform_files.h"
@@ -14,6 +13,8 @@
 #include "util/number_format.h"
 #include "util/print_numbers.h"
 #include "util/text_tokens.h"
+#include "view/control_event_guard.h"
+#include "view/view_state.h"
 
 #include <cmath>
 #include <filesystem>
@@ -106,7 +107,7 @@ void PointTransformDialog::show_number(TransformBox b, double value, const char*
 double PointTransformDialog::number(TransformBox b) const { return util::leading_number(box(b)); }
 
 void PointTransformDialog::load_transform_parameters() {
-  display::ControlEventGuardScope guard;
+  view::ControlEventGuardScope guard;
   int32_t& tab = geometry_state().transform_dialog_tab;
   if (tab == 1) {
     set_page(1);
@@ -240,12 +241,12 @@ void PointTransformDialog::set_page(int32_t page) {
 void PointTransformDialog::select_page(int32_t page) { set_page(page == 1 ? 1 : 0); }
 
 void PointTransformDialog::page_changed(int32_t previous) {
-  bool& guard = display::display_state().control_event_guard;
+  bool& guard = view::view_state().control_event_guard;
   if (!guard) {
     int32_t status = 0;
     unload_transform_parameters(status);
     if (status != 0) {
-      display::ControlEventGuardScope hold;
+      view::ControlEventGuardScope hold;
       selected_page_ = previous;
       return;
     }

@@ -1,4 +1,4 @@
-#include "processing/flip_scale_dialog.h"
+#include "mainwin/dialogs/flip_scale_dialog.h"
 
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"

@@ -1,4 +1,4 @@
-#include "processing/electrode_coordinate_dialog.h"
+#include "mainwin/dialogs/electrode_coordinate_dialog.h"
 
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
