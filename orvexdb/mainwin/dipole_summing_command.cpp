@@ -4,7 +4,7 @@
 #include "db/db_helpers.h"
 #include "display/display_state.h"
 #include "import/import_state.h"
-#include "mainwin/dipole_summing.h"
+#include "processing/dipole_summing.h"
 #include "mainwin/node_commands_state.h"
 #include "mainwin/node_recalculation.h"
 #include "util/locale_numbers.h"
@@ -52,8 +52,8 @@ void menu_dipole_summing() {
   const std::optional<std::vector<float>> counts = parse_summing_counts(*answer);
   if (!counts) return;
   for (const float n : *counts)
-    if (std::ceil(n) > kMaxSummingLevels) {
-      message_box("At most " + std::to_string(kMaxSummingLevels) +
+    if (std::ceil(n) > processing::kMaxSummingLevels) {
+      message_box("At most " + std::to_string(processing::kMaxSummingLevels) +
                   " consecutive dipoles can be summed");
       return;
     }

@@ -7,6 +7,8 @@
 
 #include "mainwin/node_tree_walk.h"
 
+#include "db/reading_record.h"
+
 #include "dao/dao.h"
 
 #include <cstdint>
@@ -57,5 +59,10 @@ bool uses_map_positions(kestrine::dao::Recordset& rs, int16_t Index);
 // Sets Revised of the node's [Survey Structure] row to the present time; false when
 // there is no such row.
 bool stamp_node_revised(int32_t node_id);
+
+// Stores a sum of dipole summing through the reading store: a new reading of no import
+// file type, never interactive.
+void store_summed_reading(int32_t& owner, int32_t file_id, db::ReadingRecord& reading,
+                          int32_t& status);
 
 }  // namespace orvex::mainwin
