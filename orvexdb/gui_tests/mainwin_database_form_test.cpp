@@ -4,7 +4,7 @@
 #include "mainwin_qt/database_form.h"
 
 #include "display/display_state.h"
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"

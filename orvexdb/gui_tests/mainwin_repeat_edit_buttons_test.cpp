@@ -4,7 +4,7 @@
 #include "../tests/util_test_support.h"
 
 #include "display/display_state.h"
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/electrode_coordinate_form.h"
 #include "util/util_state.h"

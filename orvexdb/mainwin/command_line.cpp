@@ -2,7 +2,7 @@
 
 #include "mainwin/batch_em_commands.h"
 #include "mainwin/database_file_open.h"
-#include "mainwin/plot_point_upkeep.h"
+#include "commands/plot_point_upkeep.h"
 #include "mainwin/survey_open.h"
 
 #include "db/survey_database.h"

@@ -5,8 +5,8 @@
 #include "display/display_state.h"
 #include "import/import_state.h"
 #include "processing/dipole_summing.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_recalculation.h"
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
 #include "util/locale_numbers.h"
 #include "util/util_state.h"
 

@@ -3,7 +3,7 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "display/display_state.h"
-#include "mainwin/node_command_support.h"
+#include "commands/node_command_support.h"
 
 #include "errors/error_report.h"
 #include "prompt/prompt.h"

@@ -4,9 +4,9 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "mainwin/line_labels.h"
-#include "mainwin/node_command_support.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_recalculation.h"
+#include "commands/node_command_support.h"
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
 #include "util/util_state.h"
 
 #include "base/text.h"

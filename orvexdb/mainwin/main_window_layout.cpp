@@ -1,7 +1,7 @@
 #include "mainwin/main_window_layout.h"
 
 #include "display/display_state.h"
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 
 #include <algorithm>
 #include <array>

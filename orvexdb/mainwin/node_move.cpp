@@ -4,7 +4,7 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
-#include "mainwin/node_command_support.h"
+#include "commands/node_command_support.h"
 #include "processing/node_creation.h"
 
 #include "errors/error_report.h"

@@ -6,8 +6,8 @@
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
-#include "mainwin/edit_field_table.h"
-#include "mainwin/node_command_support.h"
+#include "commands/edit_field_table.h"
+#include "commands/node_command_support.h"
 #include "util/util_state.h"
 
 #include "errors/error_report.h"

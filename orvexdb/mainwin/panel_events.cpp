@@ -6,7 +6,7 @@
 #include "display/node_display_state.h"
 #include "display/repeat_editor_state.h"
 #include "mainwin/display_interaction_state.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "processing/processing_state.h"
 #include "util/number_format.h"
 

@@ -7,7 +7,7 @@
 #include "display/node_display_state.h"
 #include "display/updating_scope.h"
 #include "display/reading_edit_rows.h"
-#include "mainwin/node_recalculation.h"
+#include "commands/node_recalculation.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
 

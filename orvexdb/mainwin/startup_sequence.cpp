@@ -1,7 +1,7 @@
 #include "mainwin/startup_sequence.h"
 
 #include "mainwin/program_exit.h"
-#include "mainwin/program_preferences_io.h"
+#include "commands/program_preferences_io.h"
 #include "mainwin/recent_databases.h"
 #include "mainwin/skipping_steps.h"
 #include "mainwin/startup_environment.h"

@@ -4,7 +4,7 @@
 #include "db/survey_database.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "prompt/prompt.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "mainwin/panel_boxes.h"
 #include "mainwin/default_errors.h"
 #include "mainwin/display_interaction_state.h"
-#include "mainwin/node_commands_state.h"
+#include "commands/node_commands_state.h"
 #include "mainwin/recalculate_menu.h"
 #include "mainwin/survey_tree_events.h"
 #include "qeltree/vb_tree_view.h"

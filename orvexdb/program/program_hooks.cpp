@@ -12,7 +12,7 @@
 #include "import/reading_store_state.h"
 #include "mainwin/data_units_dialog.h"
 #include "mainwin/panel_events.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "mainwin/survey_tree_events.h"
 #include "import/readers/elrec_driver.h"
 #include "import/readers/inversion_readers.h"

@@ -8,7 +8,7 @@
 
 #include "mainwin/command_line.h"
 #include "mainwin/database_fixes.h"
-#include "mainwin/plot_point_upkeep.h"
+#include "commands/plot_point_upkeep.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "display/display_state.h"
 #include "processing/dipole_summing.h"
 #include "mainwin/dipole_summing_command.h"
-#include "mainwin/node_recalculation.h"
+#include "commands/node_recalculation.h"
 #include "processing/decay_matrix.h"
 #include "processing/processing_state.h"
 #include "processing/window_rows.h"
@@ -116,7 +116,7 @@ class DipoleSummingTest : public NodeCommandsTest {
   }
   int32_t sum(float n, std::vector<int32_t> excluded = {}) {
     int32_t status = 99;
-    processing::sum_dipoles(id_of(line), n, excluded, store_summed_reading, count, status);
+    processing::sum_dipoles(id_of(line), n, excluded, dipole_summing_rows(), count, status);
     return status;
   }
   int32_t line = 0;

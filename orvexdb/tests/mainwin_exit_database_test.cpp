@@ -4,7 +4,7 @@
 #include "survey_db_test_support.h"
 
 #include "mainwin/program_exit.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "mainwin/startup_state.h"
 
 #include "db/current_reading_dataset.h"

@@ -5,7 +5,7 @@
 
 #include "display/repeat_editor_state.h"
 #include "mainwin/panel_events.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "processing/processing_state.h"
 #include "repeat_editor_test_support.h"
 

@@ -4,7 +4,7 @@
 #include "mainwin/main_window_layout.h"
 
 #include "display/display_state.h"
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 #include "processing/processing_state.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "mainwin/recalculate_menu.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"

@@ -4,7 +4,7 @@
 
 #include "db/db_helpers.h"
 #include "debuglog/debug_log_state.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "mainwin/view_table_command.h"
 
 #include <gtest/gtest.h>

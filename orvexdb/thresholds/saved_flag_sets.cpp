@@ -5,7 +5,7 @@
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/display_load.h"
-#include "mainwin/edit_field_table.h"
+#include "commands/edit_field_table.h"
 #include "util/date_text.h"
 #include "util/event_pump.h"
 #include "util/util_state.h"

@@ -7,8 +7,8 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
-#include "mainwin/node_recalculation.h"
-#include "mainwin/node_tree_walk.h"
+#include "commands/node_recalculation.h"
+#include "commands/node_tree_walk.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"

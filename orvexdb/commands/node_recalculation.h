@@ -5,9 +5,9 @@
 // summing.
 #pragma once
 
-#include "mainwin/node_tree_walk.h"
+#include "commands/node_tree_walk.h"
 
-#include "db/reading_record.h"
+#include "processing/dipole_summing.h"
 
 #include "dao/dao.h"
 
@@ -60,9 +60,8 @@ bool uses_map_positions(kestrine::dao::Recordset& rs, int16_t Index);
 // there is no such row.
 bool stamp_node_revised(int32_t node_id);
 
-// Stores a sum of dipole summing through the reading store: a new reading of no import
-// file type, never interactive.
-void store_summed_reading(int32_t& owner, int32_t file_id, db::ReadingRecord& reading,
-                          int32_t& status);
+// The reading rows of dipole summing: read by the row codec of database upkeep, stored
+// through the reading store as a new reading of no import file type, never interactive.
+processing::SummingRows dipole_summing_rows();
 
 }  // namespace orvex::mainwin

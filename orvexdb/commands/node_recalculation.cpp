@@ -1,12 +1,13 @@
-#include "mainwin/node_recalculation.h"
+#include "commands/node_recalculation.h"
 
 #include "db/db_helpers.h"
 #include "db/geometric_factor.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
+#include "dbmaint/reading_row_copy.h"
 #include "display/node_display_state.h"
 #include "processing/dipole_summing.h"
-#include "mainwin/node_commands_state.h"
+#include "commands/node_commands_state.h"
 #include "import/reading_store.h"
 #include "processing/decay_engine.h"
 #include "processing/processing_state.h"
@@ -198,7 +199,7 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
     for (const float count : s.summing_dipole_counts) {
       s.excluded_file_ids = processing::summed_dipole_file_ids(db);
       int32_t status = 0;
-      processing::sum_dipoles(node_id, count, s.excluded_file_ids, store_summed_reading,
+      processing::sum_dipoles(node_id, count, s.excluded_file_ids, dipole_summing_rows(),
                               s.sum_count, status);
     }
   } else {
@@ -259,9 +260,16 @@ void assign_node_values(const SurveyTreeView& tree, int32_t inode, int16_t Index
   }
 }
 
-void store_summed_reading(int32_t& owner, int32_t file_id, db::ReadingRecord& reading,
-                          int32_t& status) {
-  import::store_data_record(owner, file_id, 0, 1, 0, 0, 0, 0, reading, status);
+processing::SummingRows dipole_summing_rows() {
+  processing::SummingRows rows;
+  rows.read = [](kestrine::dao::Recordset& rs, int32_t& owner, int32_t& survey_file_id,
+                 db::ReadingRecord& record) {
+    dbmaint::read_reading_record(rs, false, owner, survey_file_id, record);
+  };
+  rows.store = [](int32_t& owner, int32_t file_id, db::ReadingRecord& reading, int32_t& status) {
+    import::store_data_record(owner, file_id, 0, 1, 0, 0, 0, 0, reading, status);
+  };
+  return rows;
 }
 
 }  // namespace orvex::mainwin

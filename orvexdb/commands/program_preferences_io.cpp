@@ -1,4 +1,4 @@
-#include "mainwin/program_preferences_io.h"
+#include "commands/program_preferences_io.h"
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -6,7 +6,7 @@
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
 #include "import/import_state.h"
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 #include "util/print_numbers.h"
