@@ -7,9 +7,9 @@
 #include "db/survey_database.h"
 #include "display/node_display_state.h"
 #include "mainwin/flag_commands.h"
-#include "mainwin/quality_commands_state.h"
-#include "mainwin/threshold_menu.h"
-#include "mainwin/threshold_rule_table.h"
+#include "commands/quality_commands_state.h"
+#include "thresholds/threshold_menu.h"
+#include "thresholds/threshold_rule_table.h"
 #include "mainwin/window_set_menu.h"
 #include "qeltree/vb_tree_view.h"
 

@@ -35,7 +35,7 @@
 #include "mainwin/display_interaction_state.h"
 #include "commands/main_window_services.h"
 #include "commands/node_commands_state.h"
-#include "mainwin/quality_commands_state.h"
+#include "commands/quality_commands_state.h"
 #include "mainwin/repeat_coordinate_edit.h"
 #include "export/error_definitions.h"
 #include "commands/edit_field_table.h"

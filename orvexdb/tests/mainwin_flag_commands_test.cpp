@@ -6,7 +6,7 @@
 
 #include "display/display_state.h"
 #include "mainwin/flag_commands.h"
-#include "mainwin/quality_commands_state.h"
+#include "commands/quality_commands_state.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"

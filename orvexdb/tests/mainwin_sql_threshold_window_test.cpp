@@ -4,7 +4,7 @@
 #include "node_commands_test_support.h"
 
 #include "display/display_state.h"
-#include "mainwin/sql_threshold_window.h"
+#include "thresholds/sql_threshold_window.h"
 
 #include "dao/dao.h"
 

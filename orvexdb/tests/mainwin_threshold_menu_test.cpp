@@ -6,9 +6,9 @@
 #include "display/display_state.h"
 #include "db/current_reading_dataset.h"
 #include "commands/edit_field_table.h"
-#include "mainwin/quality_commands_state.h"
+#include "commands/quality_commands_state.h"
 #include "commands/shell_services.h"
-#include "mainwin/threshold_menu.h"
+#include "thresholds/threshold_menu.h"
 #include "processing/working_copy.h"
 #include "util/util_state.h"
 

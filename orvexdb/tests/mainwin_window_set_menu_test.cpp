@@ -3,7 +3,7 @@
 #include "survey_db_test_support.h"
 
 #include "db/survey_recordsets.h"
-#include "mainwin/quality_commands_state.h"
+#include "commands/quality_commands_state.h"
 #include "mainwin/window_set_menu.h"
 #include "processing/processing_state.h"
 

@@ -1,4 +1,4 @@
-#include "mainwin/sql_threshold_window.h"
+#include "thresholds/sql_threshold_window.h"
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"

@@ -1,4 +1,4 @@
-#include "mainwin/threshold_menu.h"
+#include "thresholds/threshold_menu.h"
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
@@ -7,7 +7,7 @@
 #include "commands/edit_field_table.h"
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"
-#include "mainwin/quality_commands_state.h"
+#include "commands/quality_commands_state.h"
 #include "thresholds/saved_flag_sets.h"
 #include "thresholds/threshold_rules.h"
 #include "util/util_state.h"
