@@ -7,7 +7,7 @@
 #include "display/node_display_state.h"
 #include "mainwin/dipole_summing_command.h"
 #include "commands/edit_field_table.h"
-#include "mainwin/line_labels.h"
+#include "dbmaint/line_labels.h"
 #include "mainwin/modify_node_actions.h"
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"

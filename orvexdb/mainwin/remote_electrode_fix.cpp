@@ -6,7 +6,7 @@
 #include "db/survey_database.h"
 #include "geometry/pseudodepth.h"
 #include "commands/edit_field_table.h"
-#include "mainwin/line_labels.h"
+#include "dbmaint/line_labels.h"
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"

@@ -7,7 +7,7 @@
 #include "display/display_query.h"
 #include "display/display_state.h"
 #include "geometry/pseudodepth.h"
-#include "mainwin/line_labels.h"
+#include "dbmaint/line_labels.h"
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"

@@ -4,7 +4,7 @@
 #include "modify_test_support.h"
 
 #include "mainwin/component_name_command.h"
-#include "mainwin/line_labels.h"
+#include "dbmaint/line_labels.h"
 #include "mainwin/modify_node_actions.h"
 #include "mainwin/modify_node_command.h"
 
