@@ -1,11 +1,11 @@
 #include "commands/node_commands_state.h"
 
-#include "display/display_refresh.h"
-#include "display/display_state.h"
-#include "display/saved_selections.h"
 #include "commands/plot_point_upkeep.h"
 #include "commands/shell_services.h"
 #include "dbmaint/survey_tree_load.h"
+#include "display/display_refresh.h"
+#include "display/display_state.h"
+#include "display/saved_selections.h"
 
 namespace orvex::mainwin {
 

@@ -1,15 +1,15 @@
 #include "commands/node_recalculation.h"
 
+#include "commands/node_commands_state.h"
 #include "db/db_helpers.h"
 #include "db/geometric_factor.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/reading_row_copy.h"
 #include "display/node_display_state.h"
-#include "processing/dipole_summing.h"
-#include "commands/node_commands_state.h"
 #include "import/reading_store.h"
 #include "processing/decay_engine.h"
+#include "processing/dipole_summing.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 

@@ -2,11 +2,11 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "commands/main_window_services.h"
 #include "db/survey_database.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
 #include "import/import_state.h"
-#include "commands/main_window_services.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 #include "util/print_numbers.h"

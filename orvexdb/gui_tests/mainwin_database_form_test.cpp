@@ -3,8 +3,8 @@
 // processing layer's form for the display reset.
 #include "mainwin_qt/database_form.h"
 
-#include "display/display_state.h"
 #include "commands/main_window_services.h"
+#include "display/display_state.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"

@@ -3,8 +3,8 @@
 // closed by its frame.
 #include "../tests/util_test_support.h"
 
-#include "display/display_state.h"
 #include "commands/main_window_services.h"
+#include "display/display_state.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/electrode_coordinate_form.h"
 #include "util/util_state.h"

@@ -1,13 +1,13 @@
 #include "mainwin/batch_em_commands.h"
 
-#include "mainwin/batch_arguments.h"
 #include "commands/main_window_services.h"
 #include "commands/shell_services.h"
+#include "mainwin/batch_arguments.h"
 #include "mainwin/survey_close.h"
 
 #include "db/survey_database.h"
-#include "display/display_state.h"
 #include "dbmaint/survey_tree_control.h"
+#include "display/display_state.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"

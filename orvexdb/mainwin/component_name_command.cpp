@@ -1,7 +1,7 @@
 #include "mainwin/component_name_command.h"
 
-#include "display/display_state.h"
 #include "commands/node_command_support.h"
+#include "display/display_state.h"
 #include "mainwin/survey_tree_events.h"
 #include "thresholds/flag_assignment.h"
 #include "util/util_state.h"

@@ -1,12 +1,12 @@
 #include "mainwin/dipole_summing_command.h"
 
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "display/display_state.h"
 #include "import/import_state.h"
 #include "processing/dipole_summing.h"
-#include "commands/node_commands_state.h"
-#include "commands/node_recalculation.h"
 #include "util/locale_numbers.h"
 #include "util/util_state.h"
 

@@ -1,10 +1,10 @@
 #include "mainwin/flag_commands.h"
 
-#include "db/db_helpers.h"
-#include "display/display_state.h"
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"
 #include "commands/quality_commands_state.h"
+#include "db/db_helpers.h"
+#include "display/display_state.h"
 #include "mainwin/recalculate_menu.h"
 #include "thresholds/flag_assignment.h"
 #include "util/util_state.h"

@@ -1,9 +1,9 @@
 #include "mainwin/line_merge.h"
 
+#include "commands/node_command_support.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "display/display_state.h"
-#include "commands/node_command_support.h"
 
 #include "errors/error_report.h"
 #include "prompt/prompt.h"

@@ -1,7 +1,7 @@
 #include "mainwin/main_window_layout.h"
 
-#include "display/display_state.h"
 #include "commands/main_window_services.h"
+#include "display/display_state.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "mainwin/node_move.h"
 
+#include "commands/node_command_support.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
-#include "commands/node_command_support.h"
 #include "processing/node_creation.h"
 
 #include "errors/error_report.h"

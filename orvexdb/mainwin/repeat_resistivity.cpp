@@ -1,13 +1,13 @@
 #include "mainwin/repeat_resistivity.h"
 
+#include "commands/node_recalculation.h"
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
-#include "display/updating_scope.h"
 #include "display/reading_edit_rows.h"
-#include "commands/node_recalculation.h"
+#include "display/updating_scope.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
 

@@ -1,7 +1,7 @@
 #include "mainwin/startup_sequence.h"
 
-#include "mainwin/program_exit.h"
 #include "commands/program_preferences_io.h"
+#include "mainwin/program_exit.h"
 #include "mainwin/recent_databases.h"
 #include "mainwin/skipping_steps.h"
 #include "mainwin/startup_environment.h"
@@ -17,9 +17,9 @@
 #include "util/program_version.h"
 #include "util/util_state.h"
 
+#include "base/scoped_flag.h"
 #include "debuglog/debug_log.h"
 #include "paths/path_names.h"
-#include "base/scoped_flag.h"
 
 #include <filesystem>
 #include <system_error>

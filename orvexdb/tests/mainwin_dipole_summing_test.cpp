@@ -2,14 +2,14 @@
 // file, and the command that runs it over the current node.
 #include "node_commands_test_support.h"
 
+#include "commands/node_recalculation.h"
 #include "db/geometric_factor.h"
 #include "db/reading_records_state.h"
 #include "db/survey_file_registration.h"
 #include "display/display_state.h"
-#include "processing/dipole_summing.h"
 #include "mainwin/dipole_summing_command.h"
-#include "commands/node_recalculation.h"
 #include "processing/decay_matrix.h"
+#include "processing/dipole_summing.h"
 #include "processing/processing_state.h"
 #include "processing/window_rows.h"
 

@@ -4,9 +4,9 @@
 // is written back.
 #include "node_commands_test_support.h"
 
+#include "commands/quality_commands_state.h"
 #include "display/display_state.h"
 #include "mainwin/flag_commands.h"
-#include "commands/quality_commands_state.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"

@@ -4,10 +4,10 @@
 #include "commands/program_preferences_io.h"
 
 #include "base/text.h"
+#include "commands/main_window_services.h"
 #include "db/survey_database.h"
 #include "export/error_definitions.h"
 #include "import/import_state.h"
-#include "commands/main_window_services.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 #include "settings_test_support.h"

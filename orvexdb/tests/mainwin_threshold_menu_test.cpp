@@ -3,13 +3,13 @@
 // failing run that leaves every line as it was.
 #include "node_commands_test_support.h"
 
-#include "display/display_state.h"
-#include "db/current_reading_dataset.h"
 #include "commands/edit_field_table.h"
 #include "commands/quality_commands_state.h"
 #include "commands/shell_services.h"
-#include "thresholds/threshold_menu.h"
+#include "db/current_reading_dataset.h"
+#include "display/display_state.h"
 #include "processing/working_copy.h"
+#include "thresholds/threshold_menu.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"

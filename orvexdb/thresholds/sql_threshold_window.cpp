@@ -1,13 +1,13 @@
 #include "thresholds/sql_threshold_window.h"
 
-#include "db/db_helpers.h"
-#include "db/survey_database.h"
-#include "db/survey_recordsets.h"
-#include "display/display_state.h"
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"
 #include "commands/node_tree_walk.h"
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "display/display_state.h"
 #include "thresholds/user_condition.h"
 #include "util/number_format.h"
 

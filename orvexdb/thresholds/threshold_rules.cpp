@@ -4,11 +4,11 @@
 #include "thresholds/threshold_flags.h"
 #include "thresholds/user_condition.h"
 
+#include "commands/node_recalculation.h"
+#include "commands/node_tree_walk.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
-#include "commands/node_recalculation.h"
-#include "commands/node_tree_walk.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"
