@@ -3,7 +3,7 @@
 // processing layer's form for the display reset.
 #include "mainwin_qt/database_form.h"
 
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"

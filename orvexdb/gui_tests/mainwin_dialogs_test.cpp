@@ -1,11 +1,11 @@
 // The program-defaults, node-selection and edit-data dialogs as forms, driven offscreen.
 #include "tests/survey_db_test_support.h"
 
+#include "commands/edit_field_table.h"
+#include "commands/shell_services.h"
 #include "db/survey_recordsets.h"
 #include "export/error_definitions.h"
 #include "mainwin/data_units_dialog.h"
-#include "mainwin/edit_field_table.h"
-#include "mainwin/shell_services.h"
 #include "mainwin_qt/edit_data_form.h"
 #include "mainwin_qt/node_selection_form.h"
 #include "mainwin_qt/program_defaults_form.h"

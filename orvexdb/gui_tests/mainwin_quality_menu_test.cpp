@@ -7,7 +7,7 @@
 #include "mainwin_qt/quality_menu_wiring.h"
 #include "mainwin_qt/sql_threshold_form.h"
 
-#include "mainwin/quality_commands_state.h"
+#include "commands/quality_commands_state.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // closed by its frame.
 #include "../tests/util_test_support.h"
 
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/electrode_coordinate_form.h"
 #include "util/util_state.h"

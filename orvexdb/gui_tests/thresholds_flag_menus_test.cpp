@@ -3,7 +3,7 @@
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/main_window_shell.h"
 
-#include "mainwin/node_commands_state.h"
+#include "commands/node_commands_state.h"
 
 #include <QAction>
 #include <QMenu>

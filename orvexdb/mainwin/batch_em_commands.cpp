@@ -1,8 +1,8 @@
 #include "mainwin/batch_em_commands.h"
 
+#include "commands/main_window_services.h"
+#include "commands/shell_services.h"
 #include "mainwin/batch_arguments.h"
-#include "mainwin/main_window_services.h"
-#include "mainwin/shell_services.h"
 #include "mainwin/survey_close.h"
 
 #include "db/survey_database.h"

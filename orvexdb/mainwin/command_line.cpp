@@ -1,8 +1,8 @@
 #include "mainwin/command_line.h"
 
+#include "commands/plot_point_upkeep.h"
 #include "mainwin/batch_em_commands.h"
 #include "mainwin/database_file_open.h"
-#include "mainwin/plot_point_upkeep.h"
 #include "mainwin/survey_open.h"
 
 #include "db/survey_database.h"

@@ -1,6 +1,6 @@
 #include "mainwin/component_name_command.h"
 
-#include "mainwin/node_command_support.h"
+#include "commands/node_command_support.h"
 #include "mainwin/survey_tree_events.h"
 #include "thresholds/flag_assignment.h"
 #include "util/util_state.h"

@@ -1,6 +1,6 @@
 #include "mainwin/data_units_dialog.h"
 
-#include "mainwin/edit_field_table.h"
+#include "commands/edit_field_table.h"
 #include "util/util_state.h"
 
 namespace orvex::mainwin {

@@ -1,11 +1,11 @@
 #include "mainwin/default_errors.h"
 
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_recalculation.h"
 #include "util/number_format.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"

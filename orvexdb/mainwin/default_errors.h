@@ -4,7 +4,7 @@
 // the apparent resistivity or from the primary voltage carried through the geometry).
 #pragma once
 
-#include "mainwin/node_tree_walk.h"
+#include "commands/node_tree_walk.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 #include "mainwin/dipole_summing_command.h"
 
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "import/import_state.h"
-#include "mainwin/dipole_summing.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_recalculation.h"
+#include "processing/dipole_summing.h"
 #include "util/locale_numbers.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
@@ -52,8 +52,8 @@ void menu_dipole_summing() {
   const std::optional<std::vector<float>> counts = parse_summing_counts(*answer);
   if (!counts) return;
   for (const float n : *counts)
-    if (std::ceil(n) > kMaxSummingLevels) {
-      message_box("At most " + std::to_string(kMaxSummingLevels) +
+    if (std::ceil(n) > processing::kMaxSummingLevels) {
+      message_box("At most " + std::to_string(processing::kMaxSummingLevels) +
                   " consecutive dipoles can be summed");
       return;
     }

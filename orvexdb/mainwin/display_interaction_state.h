@@ -4,7 +4,7 @@
 // reset_display_interaction_state() starts afresh.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,10 @@
 #include "mainwin/flag_commands.h"
 
+#include "commands/node_command_support.h"
+#include "commands/node_commands_state.h"
+#include "commands/quality_commands_state.h"
 #include "db/db_helpers.h"
-#include "mainwin/node_command_support.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/quality_commands_state.h"
+#include "mainwin/recalculate_menu.h"
 #include "thresholds/flag_assignment.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
@@ -65,6 +66,11 @@ void menu_turn_flags(int32_t index, bool turn_on) {
 void menu_SQL() {
   if (!end_working_copy()) return;
   if (auto& show = quality_commands_state().services.show_sql_threshold) show();
+}
+
+void menu_clear_overrides(int32_t index) {
+  // "Clear Skip Flags" has no action of its own.
+  if (index == 1) menu_recalc_data(5);
 }
 
 }  // namespace orvex::mainwin

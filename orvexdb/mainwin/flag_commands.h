@@ -23,4 +23,8 @@ inline void menu_turn_flags_off(int32_t index) { menu_turn_flags(index, false); 
 // window shown modally.
 void menu_SQL();
 
+// The "Database" menu's (0) "Clear Skip Flags" (no action) and (1) "Revert to raw decay
+// data" (the Recalculate item of that name).
+void menu_clear_overrides(int32_t index);
+
 }  // namespace orvex::mainwin

@@ -1,8 +1,8 @@
 #include "mainwin/line_merge.h"
 
+#include "commands/node_command_support.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "mainwin/node_command_support.h"
 #include "view/view_state.h"
 
 #include "errors/error_report.h"

@@ -3,7 +3,7 @@
 // their readings and their own child nodes and are deleted, all in one transaction.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 namespace orvex::mainwin {
 

@@ -1,6 +1,6 @@
 #include "mainwin/main_window_layout.h"
 
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 #include "view/view_state.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "mainwin/modify_node_actions.h"
 
 #include "db/survey_database.h"
+#include "dbmaint/line_labels.h"
 #include "geometry/pseudodepth.h"
-#include "mainwin/line_labels.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"

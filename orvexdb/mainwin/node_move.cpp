@@ -1,9 +1,9 @@
 #include "mainwin/node_move.h"
 
+#include "commands/node_command_support.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "mainwin/node_command_support.h"
 #include "processing/node_creation.h"
 #include "view/view_state.h"
 

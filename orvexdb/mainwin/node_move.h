@@ -4,7 +4,7 @@
 // inside the moved subtree is refused, so no subtree is ever cut off the tree.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 #include "dao/dao.h"
 

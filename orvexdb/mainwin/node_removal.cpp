@@ -1,13 +1,13 @@
 #include "mainwin/node_removal.h"
 
 #include "base/number_format.h"
+#include "commands/edit_field_table.h"
+#include "commands/node_command_support.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
-#include "mainwin/edit_field_table.h"
-#include "mainwin/node_command_support.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -4,7 +4,7 @@
 // transaction, and ends with the tree reloaded on the first node that holds data.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 #include "dao/dao.h"
 

@@ -1,12 +1,12 @@
 #include "mainwin/panel_events.h"
 
+#include "commands/shell_services.h"
 #include "display/decay_plot_limits.h"
 #include "display/display_grid.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "display/repeat_editor_state.h"
 #include "mainwin/display_interaction_state.h"
-#include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "util/number_format.h"
 #include "view/view_state.h"

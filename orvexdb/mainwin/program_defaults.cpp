@@ -1,12 +1,13 @@
 #include "mainwin/program_defaults.h"
 
 #include "base/numbers.h"
+#include "base/scoped_flag.h"
 #include "base/text.h"
+#include "commands/main_window_services.h"
+#include "commands/plot_point_upkeep.h"
+#include "commands/shell_services.h"
 #include "display/display_state.h"
 #include "import/import_state.h"
-#include "mainwin/main_window_services.h"
-#include "mainwin/plot_point_upkeep.h"
-#include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
 #include "util/entry_number.h"
@@ -15,7 +16,6 @@
 #include "util/print_numbers.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"
-#include "base/scoped_flag.h"
 #include "view/view_state.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "mainwin/program_exit.h"
 
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "mainwin/skipping_steps.h"
 #include "mainwin/startup_state.h"
 #include "mainwin/stored_layout.h"

@@ -1,7 +1,7 @@
 #include "mainwin/startup_sequence.h"
 
+#include "commands/program_preferences_io.h"
 #include "mainwin/program_exit.h"
-#include "mainwin/program_preferences_io.h"
 #include "mainwin/recent_databases.h"
 #include "mainwin/skipping_steps.h"
 #include "mainwin/startup_environment.h"
@@ -18,9 +18,9 @@
 #include "util/util_state.h"
 #include "view/view_state.h"
 
+#include "base/scoped_flag.h"
 #include "debuglog/debug_log.h"
 #include "paths/path_names.h"
-#include "base/scoped_flag.h"
 
 #include <filesystem>
 #include <system_error>

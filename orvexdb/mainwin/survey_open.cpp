@@ -1,11 +1,11 @@
 #include "mainwin/survey_open.h"
 
+#include "commands/main_window_services.h"
+#include "commands/plot_point_upkeep.h"
+#include "commands/program_preferences_io.h"
+#include "commands/shell_services.h"
 #include "mainwin/database_file_open.h"
-#include "mainwin/main_window_services.h"
-#include "mainwin/plot_point_upkeep.h"
-#include "mainwin/program_preferences_io.h"
 #include "mainwin/recent_databases.h"
-#include "mainwin/shell_services.h"
 #include "mainwin/startup_state.h"
 #include "mainwin/survey_close.h"
 

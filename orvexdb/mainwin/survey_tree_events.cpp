@@ -1,43 +1,11 @@
 #include "mainwin/survey_tree_events.h"
 
-#include "display/display_refresh.h"
 #include "display/display_state.h"
-#include "display/node_display.h"
 #include "display/node_display_state.h"
-#include "display/saved_selections.h"
-#include "geometry/geometry_state.h"
 #include "mainwin/cell_navigation.h"
-#include "processing/site_map_data.h"
 #include "view/view_state.h"
 
-#include <exception>
-
 namespace orvex::mainwin {
-
-namespace {
-
-SurveyTreeServices default_services() {
-  SurveyTreeServices s;
-  s.save_display_selections = display::save_current_display_selections;
-  s.display_node = display::display_data_for_node_on_form;
-  s.restore_display_selections = display::restore_current_display_selections;
-  s.refresh_display = display::refresh_database_display;
-  s.reset_site_map = [](const processing::NodeTree& tree) {
-    // The tree's check boxes choose the nodes; the map stays in survey coordinates.
-    processing::reset_sitemap_data(tree, 0, geometry::geometry_state().survey_transform);
-  };
-  return s;
-}
-
-SurveyTreeServices& services_instance() {
-  static SurveyTreeServices services = default_services();
-  return services;
-}
-
-}  // namespace
-
-SurveyTreeServices& survey_tree_services() { return services_instance(); }
-void reset_survey_tree_services() { services_instance() = default_services(); }
 
 void structure_node_click(SurveyTreeView& tree, int32_t hNode) {
   display::DisplayState& s = display::display_state();
@@ -69,14 +37,6 @@ void tree_mouse_down(TreeKind tree, int32_t button) {
   SurveyTreeServices& services = survey_tree_services();
   if (!services.popup_menu) return;
   services.popup_menu(tree == TreeKind::structure ? "Current Node" : "Current File");
-}
-
-int32_t find_node_with_data() {
-  try {
-    return display::find_node_with_data();
-  } catch (const std::exception&) {
-    return -1;
-  }
 }
 
 }  // namespace orvex::mainwin

@@ -1,10 +1,10 @@
 #include "mainwin/view_table_command.h"
 
+#include "commands/shell_services.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
-#include "mainwin/shell_services.h"
 #include "prompt/prompt.h"
 
 #include <algorithm>

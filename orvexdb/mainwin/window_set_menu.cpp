@@ -1,8 +1,8 @@
 #include "mainwin/window_set_menu.h"
 
+#include "commands/quality_commands_state.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "mainwin/quality_commands_state.h"
 #include "processing/processing_state.h"
 #include "processing/time_window_set.h"
 #include "processing/window_file.h"

@@ -1,7 +1,7 @@
 #include "mainwin_qt/edit_data_form.h"
 
-#include "mainwin/edit_field_table.h"
-#include "mainwin/shell_services.h"
+#include "commands/edit_field_table.h"
+#include "commands/shell_services.h"
 #include "prompt/prompt.h"
 #include "qeledit/edit_control.h"
 #include "util/util_state.h"

@@ -3,7 +3,8 @@
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/line_stats_form.h"
 
-#include "mainwin/node_commands_state.h"
+#include "commands/node_commands_state.h"
+#include "mainwin/flag_commands.h"
 #include "mainwin/panel_boxes.h"
 #include "qeltree/vb_tree_view.h"
 #include "thresholds/flag_assignment.h"
@@ -61,7 +62,7 @@ void add_flag_menu_items(DatabaseForm& form, QMenu* database_menu, QMenu* node_m
          [] { thresholds::menu_mask_dipoles(); });
   if (database_menu)
     item(database_menu, "Revert to raw decay data", "menu_clear_overrides", 1, &form,
-         [] { thresholds::menu_clear_overrides(1); });
+         [] { mainwin::menu_clear_overrides(1); });
   if (data_flags_menu) {
     item(data_flags_menu, "Save Flags", "menu_data_flags_save", 0, &form,
          [] { thresholds::menu_data_flags_save(0); });

@@ -1,6 +1,6 @@
 #include "mainwin_qt/program_defaults_form.h"
 
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,14 +4,14 @@
 #include "mainwin_qt/sql_threshold_form.h"
 #include "mainwin_qt/time_channel_form.h"
 
+#include "commands/quality_commands_state.h"
 #include "db/survey_database.h"
 #include "display/node_display_state.h"
 #include "mainwin/flag_commands.h"
-#include "mainwin/quality_commands_state.h"
-#include "mainwin/threshold_menu.h"
-#include "mainwin/threshold_rule_table.h"
 #include "mainwin/window_set_menu.h"
 #include "qeltree/vb_tree_view.h"
+#include "thresholds/threshold_menu.h"
+#include "thresholds/threshold_rule_table.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,7 +4,7 @@
 // window services those commands call.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "mainwin_qt/sql_threshold_form.h"
 
-#include "mainwin/quality_commands_state.h"
+#include "commands/quality_commands_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // frame. The behaviour is SqlThresholdWindow's.
 #pragma once
 
-#include "mainwin/sql_threshold_window.h"
+#include "thresholds/sql_threshold_window.h"
 
 #include <QDialog>
 

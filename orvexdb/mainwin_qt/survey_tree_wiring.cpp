@@ -2,10 +2,13 @@
 
 #include "mainwin_qt/database_form.h"
 
+#include "commands/node_commands_state.h"
 #include "db/survey_database.h"
 #include "dbmaint/survey_tree_load.h"
 #include "display/node_display_state.h"
 #include "mainwin/component_name_command.h"
+#include "mainwin/default_errors.h"
+#include "mainwin/display_interaction_state.h"
 #include "mainwin/line_merge.h"
 #include "mainwin/modify_node_actions.h"
 #include "mainwin/modify_node_command.h"
@@ -13,9 +16,6 @@
 #include "mainwin/node_panel.h"
 #include "mainwin/node_removal.h"
 #include "mainwin/panel_boxes.h"
-#include "mainwin/default_errors.h"
-#include "mainwin/display_interaction_state.h"
-#include "mainwin/node_commands_state.h"
 #include "mainwin/recalculate_menu.h"
 #include "mainwin/survey_tree_events.h"
 #include "qeltree/vb_tree_view.h"

@@ -3,7 +3,7 @@
 // the display and the commands work on.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 #include <QObject>
 

@@ -6,9 +6,9 @@
 #include "real_import_test_support.h"
 #include "shell_window_double.h"
 
+#include "commands/plot_point_upkeep.h"
 #include "mainwin/command_line.h"
 #include "mainwin/database_fixes.h"
-#include "mainwin/plot_point_upkeep.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 // file of "Export Data".
 #include "import_test_support.h"
 
+#include "commands/edit_field_table.h"
+#include "commands/shell_services.h"
 #include "db/electrode_location_index.h"
 #include "import/import_command.h"
 #include "import/import_command_options.h"
@@ -13,8 +15,6 @@
 #include "import/import_window_services.h"
 #include "import/import_window_state.h"
 #include "mainwin/data_units_dialog.h"
-#include "mainwin/edit_field_table.h"
-#include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "processing/time_window_set.h"
 #include "util/day_count.h"

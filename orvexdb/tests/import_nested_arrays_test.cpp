@@ -6,7 +6,7 @@
 // the general rule inside the receiver dipole, never at a negative depth.
 #include "real_import_test_support.h"
 
-#include "mainwin/plot_point_upkeep.h"
+#include "commands/plot_point_upkeep.h"
 
 #include <gtest/gtest.h>
 

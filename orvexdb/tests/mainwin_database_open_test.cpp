@@ -4,7 +4,7 @@
 #include "support/application_environment.h"
 #include "mainwin/command_line.h"
 #include "mainwin/database_file_open.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "mainwin/startup_state.h"
 #include "mainwin/survey_close.h"
 #include "mainwin/survey_open.h"

@@ -2,12 +2,12 @@
 // file, and the command that runs it over the current node.
 #include "node_commands_test_support.h"
 
+#include "commands/node_recalculation.h"
 #include "db/geometric_factor.h"
 #include "db/reading_records_state.h"
 #include "db/survey_file_registration.h"
-#include "mainwin/dipole_summing.h"
+#include "processing/dipole_summing.h"
 #include "mainwin/dipole_summing_command.h"
-#include "mainwin/node_recalculation.h"
 #include "processing/decay_matrix.h"
 #include "processing/processing_state.h"
 #include "processing/window_rows.h"
@@ -116,7 +116,7 @@ class DipoleSummingTest : public NodeCommandsTest {
   }
   int32_t sum(float n, std::vector<int32_t> excluded = {}) {
     int32_t status = 99;
-    sum_dipoles(id_of(line), n, excluded, count, status);
+    processing::sum_dipoles(id_of(line), n, excluded, dipole_summing_rows(), count, status);
     return status;
   }
   int32_t line = 0;
@@ -244,7 +244,7 @@ TEST_F(DipoleSummingTest, ChainRules) {
 TEST_F(DipoleSummingTest, RunAgainReplacesTheSumsOfThatCount) {
   four_adjacent();
   sum(2);
-  sum(2, summed_dipole_file_ids(db()));
+  sum(2, processing::summed_dipole_file_ids(db()));
   EXPECT_EQ(sums().size(), 3u);
 }
 
@@ -335,7 +335,7 @@ TEST(SummingCounts, Parsing) {
   EXPECT_FALSE(parse_summing_counts("2,x"));
   EXPECT_FALSE(parse_summing_counts("1"));
   EXPECT_FALSE(parse_summing_counts("2,,3"));
-  EXPECT_EQ(summed_dipoles_file_name(2.4f), "Summed Dipoles 2");
+  EXPECT_EQ(processing::summed_dipoles_file_name(2.4f), "Summed Dipoles 2");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // working copy in the file for the next open, and the exit still goes on.
 #include "survey_db_test_support.h"
 
+#include "commands/shell_services.h"
 #include "mainwin/program_exit.h"
-#include "mainwin/shell_services.h"
 #include "mainwin/startup_state.h"
 
 #include "db/current_reading_dataset.h"

@@ -4,8 +4,8 @@
 // is written back.
 #include "node_commands_test_support.h"
 
+#include "commands/quality_commands_state.h"
 #include "mainwin/flag_commands.h"
-#include "mainwin/quality_commands_state.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -3,8 +3,8 @@
 // the closing messages, and one transaction per command.
 #include "modify_test_support.h"
 
+#include "dbmaint/line_labels.h"
 #include "mainwin/component_name_command.h"
-#include "mainwin/line_labels.h"
 #include "mainwin/modify_node_actions.h"
 #include "mainwin/modify_node_command.h"
 #include "view/view_state.h"

@@ -4,7 +4,7 @@
 #include "node_commands_test_support.h"
 
 #include "display/node_display_state.h"
-#include "mainwin/node_recalculation.h"
+#include "commands/node_recalculation.h"
 #include "qeltree/vb_tree_view.h"
 #include "processing/decay_matrix.h"
 #include "processing/processing_state.h"

@@ -3,8 +3,8 @@
 // resize, and the redraw timer's tick recorded through the window and its services.
 #include "mainwin/main_window_layout.h"
 
+#include "commands/main_window_services.h"
 #include "display/display_state.h"
-#include "mainwin/main_window_services.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 

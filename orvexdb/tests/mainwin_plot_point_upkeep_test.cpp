@@ -3,7 +3,7 @@
 // build leaving every stored coordinate as it was.
 #include "location_test_support.h"
 
-#include "mainwin/plot_point_upkeep.h"
+#include "commands/plot_point_upkeep.h"
 #include "util/program_preferences.h"
 
 #include "debuglog/profiling_timers.h"

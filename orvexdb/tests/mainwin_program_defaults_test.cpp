@@ -2,12 +2,12 @@
 // on "Done" in their order, what is stored, and the menu command around the dialog.
 #include "survey_db_test_support.h"
 
+#include "commands/main_window_services.h"
+#include "commands/shell_services.h"
 #include "display/display_state.h"
 #include "export/error_definitions.h"
 #include "import/import_state.h"
 #include "mainwin/program_defaults.h"
-#include "mainwin/main_window_services.h"
-#include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"

@@ -1,13 +1,13 @@
 // Reading and saving the program preferences over scratch settings and a scratch table
 // of display settings: defaults, the database's precedence, the kept rows, the value
 // rules, the exact stored texts and the six check boxes.
-#include "mainwin/program_preferences_io.h"
+#include "commands/program_preferences_io.h"
 
 #include "base/text.h"
+#include "commands/main_window_services.h"
 #include "db/survey_database.h"
 #include "export/error_definitions.h"
 #include "import/import_state.h"
-#include "mainwin/main_window_services.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 #include "settings_test_support.h"

@@ -2,12 +2,12 @@
 // redisplay and the closing messages, and the EM averaging of a TEM display.
 #include "node_commands_test_support.h"
 
+#include "commands/shell_services.h"
 #include "db/survey_database.h"
 #include "display/display_controls.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
 #include "mainwin/recalculate_menu.h"
-#include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"

@@ -3,7 +3,7 @@
 // that tries to leave its node, a failing line, the audit row and the caret paste.
 #include "node_commands_test_support.h"
 
-#include "mainwin/sql_threshold_window.h"
+#include "thresholds/sql_threshold_window.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

@@ -2,7 +2,7 @@
 // failing step skipped, the stored layout restored, the initial work state, and the exit
 // saving exactly what the next start reads before it shuts the program down.
 #include "mainwin/program_exit.h"
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "mainwin/startup_sequence.h"
 #include "mainwin/startup_state.h"
 

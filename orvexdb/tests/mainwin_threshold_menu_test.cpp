@@ -3,12 +3,13 @@
 // failing run that leaves every line as it was.
 #include "node_commands_test_support.h"
 
+#include "commands/edit_field_table.h"
+#include "commands/quality_commands_state.h"
+#include "commands/shell_services.h"
 #include "db/current_reading_dataset.h"
-#include "mainwin/edit_field_table.h"
-#include "mainwin/quality_commands_state.h"
-#include "mainwin/shell_services.h"
-#include "mainwin/threshold_menu.h"
+#include "display/display_state.h"
 #include "processing/working_copy.h"
+#include "thresholds/threshold_menu.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

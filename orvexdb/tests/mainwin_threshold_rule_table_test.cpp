@@ -1,5 +1,5 @@
 // The threshold rules' questions, checks, conditions and texts, without a database.
-#include "mainwin/threshold_rule_table.h"
+#include "thresholds/threshold_rule_table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // queries; a missing table is reported by name.
 #include "survey_db_test_support.h"
 
+#include "commands/shell_services.h"
 #include "db/db_helpers.h"
 #include "debuglog/debug_log_state.h"
-#include "mainwin/shell_services.h"
 #include "mainwin/view_table_command.h"
 
 #include <gtest/gtest.h>

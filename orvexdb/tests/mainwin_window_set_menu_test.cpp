@@ -2,8 +2,8 @@
 // the new set handed to the editor, and the editor left without storing.
 #include "survey_db_test_support.h"
 
+#include "commands/quality_commands_state.h"
 #include "db/survey_recordsets.h"
-#include "mainwin/quality_commands_state.h"
 #include "mainwin/window_set_menu.h"
 #include "processing/processing_state.h"
 

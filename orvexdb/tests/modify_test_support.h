@@ -5,14 +5,14 @@
 
 #include "node_commands_test_support.h"
 
+#include "commands/edit_field_table.h"
+#include "commands/shell_services.h"
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "display/display_controls.h"
 #include "display/display_state.h"
 #include "display/node_display.h"
 #include "display/node_display_state.h"
-#include "mainwin/edit_field_table.h"
-#include "mainwin/shell_services.h"
 #include "mainwin/survey_tree_events.h"
 #include "util/util_state.h"
 

@@ -5,9 +5,9 @@
 
 #include "survey_db_test_support.h"
 
+#include "commands/node_commands_state.h"
+#include "commands/node_tree_walk.h"
 #include "db/survey_recordsets.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_tree_walk.h"
 
 #include "dao/dao.h"
 

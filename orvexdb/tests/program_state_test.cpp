@@ -1,10 +1,12 @@
 // One reset brings every program-wide state object back to its fresh state.
 #include "settings_test_support.h"
 
+#include "commands/edit_field_table.h"
+#include "commands/shell_services.h"
 #include "dao/layer_state.h"
 #include "db/current_reading_dataset.h"
-#include "db/reading_records_state.h"
 #include "db/default_window_sets_hook.h"
+#include "db/reading_records_state.h"
 #include "db/survey_database.h"
 #include "dbmaint/topo_grid_list.h"
 #include "desktop/desktop.h"
@@ -14,9 +16,7 @@
 #include "export/error_definitions.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
-#include "mainwin/edit_field_table.h"
 #include "mainwin/repeat_coordinate_edit.h"
-#include "mainwin/shell_services.h"
 #include "processing/processing_state.h"
 #include "program/program_state.h"
 #include "prompt/scripted_prompt.h"

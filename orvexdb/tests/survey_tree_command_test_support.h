@@ -15,10 +15,10 @@
 #include "display/display_state.h"
 #include "display/node_display.h"
 #include "display/node_display_state.h"
-#include "mainwin/edit_field_table.h"
-#include "mainwin/shell_services.h"
+#include "commands/edit_field_table.h"
+#include "commands/shell_services.h"
 #include "mainwin/survey_tree_events.h"
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 

@@ -6,6 +6,7 @@
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "display/display_state.h"
+#include "mainwin/flag_commands.h"
 #include "mainwin/survey_tree_events.h"
 #include "thresholds/flag_assignment.h"
 #include "view/view_state.h"
@@ -176,7 +177,7 @@ TEST_F(FlagAssignmentTest, MaskCommandOpensTheWindowOnAFreshWorkingCopy) {
   EXPECT_EQ(db::cur_reading_table_exists(), -1);
   EXPECT_EQ(db::current_reading_dataset().node_id, id_of(line_a));
   EXPECT_EQ(row_count("CurReading"), 2);
-  menu_clear_overrides(0);  // no action of its own
+  mainwin::menu_clear_overrides(0);  // no action of its own
   EXPECT_TRUE(prompt_->texts().empty());
 }
 

@@ -2,8 +2,8 @@
 // restore dialogues with their messages, the chooser and the "Pre-threshold" undo.
 #include "thresholds_test_support.h"
 
-#include "mainwin/edit_field_table.h"
-#include "mainwin/shell_services.h"
+#include "commands/edit_field_table.h"
+#include "commands/shell_services.h"
 #include "thresholds/flag_set_blob.h"
 #include "thresholds/saved_flag_sets.h"
 #include "util/util_state.h"

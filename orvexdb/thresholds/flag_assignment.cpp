@@ -2,15 +2,14 @@
 
 #include "thresholds/shown_statements.h"
 
+#include "commands/node_command_support.h"
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
+#include "commands/node_tree_walk.h"
+#include "commands/survey_tree_services.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "mainwin/node_command_support.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_recalculation.h"
-#include "mainwin/node_tree_walk.h"
-#include "mainwin/recalculate_menu.h"
-#include "mainwin/survey_tree_events.h"
 #include "processing/working_copy.h"
 #include "view/view_state.h"
 
@@ -152,11 +151,6 @@ void menu_mask_dipoles() {
     kestrine::errors::show_error("An error occurred while making the working copy of the node: ",
                                  e);
   }
-}
-
-void menu_clear_overrides(int32_t index) {
-  // "Clear Skip Flags" has no action of its own.
-  if (index == 1) mainwin::menu_recalc_data(5);
 }
 
 }  // namespace orvex::thresholds

@@ -3,7 +3,7 @@
 // file, and opening the data-mask window on a fresh working copy.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 #include "view/view_state.h"
 
 #include <cstdint>
@@ -46,9 +46,5 @@ void menu_file_turn_flags_on(int32_t index, const std::string& selected_file);
 // "Mask multi-dipole data": ends the working copy, opens the data-mask window and makes
 // a new working copy of the current node for it.
 void menu_mask_dipoles();
-
-// The "Database" menu's (0) "Clear Skip Flags" (no action) and (1) "Revert to raw decay
-// data" (the Recalculate item of that name).
-void menu_clear_overrides(int32_t index);
 
 }  // namespace orvex::thresholds

@@ -2,10 +2,10 @@
 
 #include "thresholds/flag_set_blob.h"
 
+#include "commands/edit_field_table.h"
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/display_load.h"
-#include "mainwin/edit_field_table.h"
 #include "util/date_text.h"
 #include "util/event_pump.h"
 #include "util/util_state.h"

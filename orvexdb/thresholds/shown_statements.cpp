@@ -1,6 +1,6 @@
 #include "thresholds/shown_statements.h"
 
-#include "mainwin/node_recalculation.h"
+#include "commands/node_recalculation.h"
 
 namespace orvex::thresholds {
 

@@ -4,10 +4,10 @@
 #include "thresholds/threshold_flags.h"
 #include "thresholds/user_condition.h"
 
+#include "commands/node_recalculation.h"
+#include "commands/node_tree_walk.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "mainwin/node_recalculation.h"
-#include "mainwin/node_tree_walk.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

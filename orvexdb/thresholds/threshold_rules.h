@@ -5,7 +5,7 @@
 // database as it was.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,9 @@
 // summing.
 #pragma once
 
-#include "mainwin/node_tree_walk.h"
+#include "commands/node_tree_walk.h"
+
+#include "processing/dipole_summing.h"
 
 #include "dao/dao.h"
 
@@ -57,5 +59,9 @@ bool uses_map_positions(kestrine::dao::Recordset& rs, int16_t Index);
 // Sets Revised of the node's [Survey Structure] row to the present time; false when
 // there is no such row.
 bool stamp_node_revised(int32_t node_id);
+
+// The reading rows of dipole summing: read by the row codec of database upkeep, stored
+// through the reading store as a new reading of no import file type, never interactive.
+processing::SummingRows dipole_summing_rows();
 
 }  // namespace orvex::mainwin

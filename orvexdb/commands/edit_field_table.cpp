@@ -1,6 +1,6 @@
-#include "mainwin/edit_field_table.h"
+#include "commands/edit_field_table.h"
 
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 #include "util/util_state.h"
 
 namespace orvex::mainwin {

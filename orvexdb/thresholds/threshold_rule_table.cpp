@@ -1,4 +1,4 @@
-#include "mainwin/threshold_rule_table.h"
+#include "thresholds/threshold_rule_table.h"
 
 #include "util/number_format.h"
 

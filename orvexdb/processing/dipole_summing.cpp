@@ -1,4 +1,4 @@
-#include "mainwin/dipole_summing.h"
+#include "processing/dipole_summing.h"
 
 #include "db/array_types.h"
 #include "db/geometric_factor.h"
@@ -7,8 +7,6 @@
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/reading_row_copy.h"
-#include "import/reading_store.h"
 #include "processing/processing_state.h"
 #include "processing/reading_chargeability.h"
 #include "processing/window_rows.h"
@@ -27,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::mainwin {
+namespace orvex::processing {
 
 namespace {
 
@@ -67,7 +65,7 @@ int32_t qualifying_count(kestrine::dao::Database& db, int32_t node_id) {
 }
 
 std::vector<PassReading> read_pass(kestrine::dao::Database& db, int32_t node_id, int32_t sense,
-                                   const std::vector<int32_t>& excluded) {
+                                   const std::vector<int32_t>& excluded, const SummingRows& rows) {
   const std::string sql = qualifying_query(node_id) +
                           " AND DataType = 1 AND RxDipole > 0 AND ReadingSense = " +
                           std::to_string(sense) +
@@ -85,7 +83,7 @@ std::vector<PassReading> read_pass(kestrine::dao::Database& db, int32_t node_id,
     PassReading p;
     int32_t owner = node_id;
     int32_t file_id = -1;
-    dbmaint::read_reading_record(rs, false, owner, file_id, p.r);
+    rows.read(rs, owner, file_id, p.r);
     p.r.SurveyFileID = file_id;
     if (std::find(excluded.begin(), excluded.end(), file_id) != excluded.end())
       p.mark = Mark::Excluded;
@@ -297,15 +295,15 @@ void remove_earlier_sums(kestrine::dao::Database& db, int32_t node_id, const std
 }
 
 void run_summing(kestrine::dao::Database& db, int32_t node_id, float dipole_count,
-                 const std::vector<int32_t>& excluded_file_ids, int32_t& sum_count,
-                 int32_t& status) {
+                 const std::vector<int32_t>& excluded_file_ids, const SummingRows& rows,
+                 int32_t& sum_count, int32_t& status) {
   const int32_t level_count = static_cast<int32_t>(std::ceil(dipole_count));
   const std::string file_name = summed_dipoles_file_name(dipole_count);
   remove_earlier_sums(db, node_id, file_name);
   int32_t& file_id = db::current_survey_file_id();
   file_id = -1;
   for (const int32_t sense : {1, -1}) {
-    std::vector<PassReading> pass = read_pass(db, node_id, sense, excluded_file_ids);
+    std::vector<PassReading> pass = read_pass(db, node_id, sense, excluded_file_ids, rows);
     size_t pos = 0;
     bool pass_ended = false;
     while (pos < pass.size() && !pass_ended) {
@@ -329,7 +327,7 @@ void run_summing(kestrine::dao::Database& db, int32_t node_id, float dipole_coun
       db::ReadingRecord& reading = db::current_reading();
       reading = summed_reading(pass, levels);
       int32_t owner = node_id;
-      import::store_data_record(owner, file_id, 0, 1, 0, 0, 0, 0, reading, status);
+      rows.store(owner, file_id, reading, status);
       if (status != 0) throw std::runtime_error("The summed reading could not be stored");
       ++sum_count;
       pos = pos + 1;
@@ -357,7 +355,7 @@ std::vector<int32_t> summed_dipole_file_ids(kestrine::dao::Database& db) {
 }
 
 void sum_dipoles(int32_t node_id, float dipole_count, const std::vector<int32_t>& excluded_file_ids,
-                 int32_t& sum_count, int32_t& status) {
+                 const SummingRows& rows, int32_t& sum_count, int32_t& status) {
   if (!(dipole_count > 1)) {
     status = -1;
     return;
@@ -379,7 +377,7 @@ void sum_dipoles(int32_t node_id, float dipole_count, const std::vector<int32_t>
       status = -1;
       return;
     }
-    run_summing(db, node_id, dipole_count, excluded_file_ids, sum_count, status);
+    run_summing(db, node_id, dipole_count, excluded_file_ids, rows, sum_count, status);
     transaction->commit();
   } catch (const std::exception& e) {
     transaction.reset();
@@ -392,4 +390,4 @@ void sum_dipoles(int32_t node_id, float dipole_count, const std::vector<int32_t>
   }
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::processing

@@ -1,13 +1,15 @@
-#include "mainwin/node_recalculation.h"
+#include "commands/node_recalculation.h"
 
+#include "commands/node_commands_state.h"
 #include "db/db_helpers.h"
 #include "db/geometric_factor.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
+#include "dbmaint/reading_row_copy.h"
 #include "display/node_display_state.h"
-#include "mainwin/dipole_summing.h"
-#include "mainwin/node_commands_state.h"
+#include "import/reading_store.h"
 #include "processing/decay_engine.h"
+#include "processing/dipole_summing.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 
@@ -195,9 +197,10 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
   if (action == recalc_action::DipoleSumming) {
     NodeCommandsState& s = node_commands_state();
     for (const float count : s.summing_dipole_counts) {
-      s.excluded_file_ids = summed_dipole_file_ids(db);
+      s.excluded_file_ids = processing::summed_dipole_file_ids(db);
       int32_t status = 0;
-      sum_dipoles(node_id, count, s.excluded_file_ids, s.sum_count, status);
+      processing::sum_dipoles(node_id, count, s.excluded_file_ids, dipole_summing_rows(),
+                              s.sum_count, status);
     }
   } else {
     const bool resistivity =
@@ -255,6 +258,18 @@ void assign_node_values(const SurveyTreeView& tree, int32_t inode, int16_t Index
                                        [] { db::reopen_readings_recordset(); });
     throw;
   }
+}
+
+processing::SummingRows dipole_summing_rows() {
+  processing::SummingRows rows;
+  rows.read = [](kestrine::dao::Recordset& rs, int32_t& owner, int32_t& survey_file_id,
+                 db::ReadingRecord& record) {
+    dbmaint::read_reading_record(rs, false, owner, survey_file_id, record);
+  };
+  rows.store = [](int32_t& owner, int32_t file_id, db::ReadingRecord& reading, int32_t& status) {
+    import::store_data_record(owner, file_id, 0, 1, 0, 0, 0, 0, reading, status);
+  };
+  return rows;
 }
 
 }  // namespace orvex::mainwin

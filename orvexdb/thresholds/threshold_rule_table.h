@@ -4,7 +4,7 @@
 // The menu handler that runs them is in threshold_menu.h.
 #pragma once
 
-#include "mainwin/edit_field_table.h"
+#include "commands/edit_field_table.h"
 
 #include <array>
 #include <cstdint>

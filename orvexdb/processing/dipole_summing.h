@@ -3,13 +3,16 @@
 // filed under the same node in a survey file "Summed Dipoles N".
 #pragma once
 
+#include "db/reading_record.h"
+
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace orvex::mainwin {
+namespace orvex::processing {
 
 // A sum holds at most this many levels (dipole positions).
 inline constexpr int32_t kMaxSummingLevels = 32;
@@ -26,7 +29,20 @@ std::vector<int32_t> summed_dipole_file_ids(kestrine::dao::Database& db);
 // when N is not above 1, fewer than two readings qualify, N asks for more than
 // kMaxSummingLevels levels, or the summing failed (shown, and nothing of this call
 // kept); otherwise the status of the last store, unchanged when nothing was stored.
-void sum_dipoles(int32_t node_id, float dipole_count, const std::vector<int32_t>& excluded_file_ids,
-                 int32_t& sum_count, int32_t& status);
+// The reading rows that dipole summing reads and stores: the row codec of database upkeep
+// and the import's reading store, both above processing, so the caller passes them.
+struct SummingRows {
+  // Fills the record from the current row of a readings recordset; owner and survey file
+  // keep their values when the row holds none.
+  std::function<void(kestrine::dao::Recordset& rs, int32_t& owner, int32_t& survey_file_id,
+                     db::ReadingRecord& record)>
+      read;
+  // Stores one sum under node `owner` in survey file `file_id`; status 0 when stored.
+  std::function<void(int32_t& owner, int32_t file_id, db::ReadingRecord& reading, int32_t& status)>
+      store;
+};
 
-}  // namespace orvex::mainwin
+void sum_dipoles(int32_t node_id, float dipole_count, const std::vector<int32_t>& excluded_file_ids,
+                 const SummingRows& rows, int32_t& sum_count, int32_t& status);
+
+}  // namespace orvex::processing

@@ -5,7 +5,7 @@
 // reset_node_commands_state() starts afresh.
 #pragma once
 
-#include "mainwin/node_tree_walk.h"
+#include "commands/node_tree_walk.h"
 
 #include <cstdint>
 #include <functional>

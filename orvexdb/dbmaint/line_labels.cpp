@@ -1,4 +1,4 @@
-#include "mainwin/line_labels.h"
+#include "dbmaint/line_labels.h"
 
 #include "db/db_helpers.h"
 #include "util/number_format.h"

@@ -1,10 +1,10 @@
-#include "mainwin/node_commands_state.h"
+#include "commands/node_commands_state.h"
 
+#include "commands/plot_point_upkeep.h"
+#include "commands/shell_services.h"
+#include "dbmaint/survey_tree_load.h"
 #include "display/display_refresh.h"
 #include "display/saved_selections.h"
-#include "mainwin/plot_point_upkeep.h"
-#include "mainwin/shell_services.h"
-#include "dbmaint/survey_tree_load.h"
 #include "view/view_state.h"
 
 namespace orvex::mainwin {

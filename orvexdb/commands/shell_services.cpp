@@ -1,6 +1,6 @@
-#include "mainwin/shell_services.h"
+#include "commands/shell_services.h"
 
-#include "mainwin/program_preferences_io.h"
+#include "commands/program_preferences_io.h"
 
 namespace orvex::mainwin {
 

@@ -1,4 +1,4 @@
-#include "mainwin/plot_point_upkeep.h"
+#include "commands/plot_point_upkeep.h"
 
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"

@@ -1,12 +1,12 @@
-#include "mainwin/node_command_support.h"
+#include "commands/node_command_support.h"
 
+#include "commands/survey_tree_services.h"
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey_tree_load.h"
 #include "display/display_state.h"
 #include "display/node_display_state.h"
-#include "mainwin/survey_tree_events.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -1,4 +1,4 @@
-#include "mainwin/node_tree_walk.h"
+#include "commands/node_tree_walk.h"
 
 #include "processing/node_tree.h"
 

@@ -1,4 +1,4 @@
-#include "mainwin/quality_commands_state.h"
+#include "commands/quality_commands_state.h"
 
 namespace orvex::mainwin {
 

@@ -6,7 +6,7 @@
 // controls to this class.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // commands and their dialogs.
 #pragma once
 
-#include "mainwin/batch_em_services.h"
+#include "commands/batch_em_services.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,15 +1,15 @@
-// The unit conversions of current, primary voltage and its spread over the readings that
-// match the display selection, and "Fix depths".
+// The menu commands of the unit conversions of current, primary voltage and its spread
+// over the readings that match the display selection, and "Fix depths".
 #include "mainwin/database_fixes.h"
 
+#include "commands/node_command_support.h"
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
+#include "dbmaint/unit_conversion_fix.h"
 #include "display/display_query.h"
 #include "geometry/pseudodepth.h"
-#include "mainwin/line_labels.h"
-#include "mainwin/node_command_support.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_recalculation.h"
 #include "util/locale_numbers.h"
 #include "util/print_numbers.h"
 #include "util/text_tokens.h"
@@ -35,42 +35,14 @@ namespace dao = kestrine::dao;
 using kestrine::prompt::message_box;
 
 constexpr const char* kConvertFailed = "An error occurred while converting the values: ";
-constexpr int32_t kZongeSem = 3;
-constexpr int32_t kScaleVp = 6;
+constexpr int32_t kZongeSem = kUnitConversionZongeSem;
+constexpr int32_t kScaleVp = kUnitConversionScaleVp;
 
 constexpr std::array<const char*, 7> kCaptions = {
     "Convert Tx I from A to mA (multiply by 1000)", "Convert Tx I from uA to mA (divide by 1000)",
     "Convert TxI,Vp from A,V to mA,mV",             "Convert Zonge SEM values",
     "Convert Vp from V to mV",                      "Convert Vp from mV to V",
     "Scale Vp values"};
-
-// The statement of an item over the readings of the selection. Missing-value markers
-// (a current not above 0, a voltage at or below -9990) are never converted into
-// real-looking values, and a spread is divided only where it and the repeat count exist.
-std::string conversion_statement(int32_t Index, double multiplier, const std::string& sel) {
-  const std::string set = "UPDATE [Readings Data Table] SET ";
-  switch (Index) {
-    case 0:
-      return set + "TransmitterCurrent = TransmitterCurrent*1000 WHERE TransmitterCurrent<100 AND "
-                   "TransmitterCurrent > 0 AND " + sel;
-    case 1:
-      return set + "TransmitterCurrent = TransmitterCurrent/1000 WHERE TransmitterCurrent>1000 "
-                   "AND TransmitterCurrent > 0 AND " + sel;
-    case 2:
-      return set + "TransmitterCurrent = TransmitterCurrent*1000,PrimaryVoltage=PrimaryVoltage*1000 "
-                   "WHERE TransmitterCurrent<100 AND TransmitterCurrent > 0 AND PrimaryVoltage > "
-                   "-9990 AND " + sel;
-    case kZongeSem:
-      return set + "SD = SD/SQR(RepeatCount) WHERE RepeatCount > 0 AND SD > 0 AND " + sel;
-    case 4:
-      return set + "PrimaryVoltage = PrimaryVoltage*1000 WHERE PrimaryVoltage > -9990 AND " + sel;
-    case 5:
-      return set + "PrimaryVoltage = PrimaryVoltage/1000 WHERE PrimaryVoltage > -9990 AND " + sel;
-    default:
-      return set + "PrimaryVoltage = PrimaryVoltage*" + statement_number(multiplier) +
-             " WHERE PrimaryVoltage > -9990 AND " + sel;
-  }
-}
 
 // The multiplier of "Scale Vp values"; false when the command must end.
 bool ask_multiplier(double& multiplier) {
@@ -132,7 +104,7 @@ void menu_fix_TxI(int32_t Index) {
   {
     kestrine::progress::BusyScope busy;
     done = run_in_transaction(kConvertFailed, [&](dao::Database& db) {
-      const std::string sql = conversion_statement(Index, multiplier, sel);
+      const std::string sql = unit_conversion_statement(Index, multiplier, sel);
       kestrine::dao::layer_state().current_sql = sql;
       db.Execute(sql);
       db::append_audit_record("Readings Data Table", audit_user(),

@@ -1,15 +1,15 @@
-// "Edit Tx Remote": the single current or potential electrode of pole arrays filed as the
-// wrong electrode, and a remote electrode entered by hand.
+// "Edit Tx Remote": the menu command, with the dialog of a remote entered by hand.
 #include "mainwin/database_fixes.h"
 
+#include "commands/edit_field_table.h"
+#include "commands/node_command_support.h"
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
+#include "dbmaint/line_labels.h"
+#include "dbmaint/remote_electrode_fix.h"
 #include "geometry/pseudodepth.h"
-#include "mainwin/edit_field_table.h"
-#include "mainwin/line_labels.h"
-#include "mainwin/node_command_support.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_recalculation.h"
 #include "util/util_state.h"
 
 #include "base/text.h"
@@ -32,20 +32,11 @@ namespace dao = kestrine::dao;
 using kestrine::prompt::message_box;
 
 constexpr const char* kRemoteFailed = "An error occurred while updating the remote electrodes: ";
-constexpr const char* kPoleTx = " WHERE SurveyType = 2 OR SurveyType = 5";
-constexpr const char* kPoleRx = " WHERE SurveyType = 5";
 
 constexpr std::array<const char*, 7> kCaptions = {
     "Fix Pole Tx C2 -> C1",       "Fix Pole Tx C1 -> C2",      "Fix Pole Tx swap C1 and C2",
     "Enter fixed C2 coordinates", "Enter fixed Tx Line number", "Fix Pole Rx P2 -> P1",
     "Fix Pole Rx P1 -> P2"};
-
-// The remote typed in the dialog of items 3 and 4.
-struct Remote {
-  std::string label;
-  double number = 0;
-  double station = 0;
-};
 
 std::string upper_trimmed(std::string_view text) {
   return kestrine::base::ascii_upper(kestrine::base::trim_white(text));
@@ -64,7 +55,7 @@ void text_field(size_t i, const char* label, const char* help) {
 
 // The dialog of items 3 and 4 and the checks of its label; false when cancelled or
 // refused.
-bool ask_remote(int32_t Index, Remote& remote) {
+bool ask_remote(int32_t Index, RemoteElectrode& remote) {
   EditFieldTable& t = edit_field_table();
   if (Index == 3) {
     t.edit_dialog_title = "Remote Tx Electrode Location";
@@ -105,62 +96,18 @@ bool ask_remote(int32_t Index, Remote& remote) {
   return true;
 }
 
-std::vector<std::string> statements(int32_t Index, const Remote& remote) {
-  const std::string set = "UPDATE [Readings Data Table] SET ";
-  switch (Index) {
-    case 0:
-      return {set + "TxLine = Tx2Line, TxLineNumber = Tx2LineNumber, C1 = C2, C1X = C2X, C1Y = "
-                    "C2Y, MapC1X = MapC2X, MapC1Y = MapC2Y" + kPoleTx};
-    case 1:
-      return {set + "Tx2Line = TxLine, Tx2LineNumber = TxLineNumber, C2 = C1, C2X = C1X, C2Y = "
-                    "C1Y, MapC2X = MapC1X, MapC2Y = MapC1Y" + kPoleTx};
-    case 2: {
-      std::vector<std::string> swap;
-      for (const auto& [a, b] : std::array<std::pair<const char*, const char*>, 7>{
-               {{"TxLine", "Tx2Line"},
-                {"TxLineNumber", "Tx2LineNumber"},
-                {"C1", "C2"},
-                {"C1X", "C2X"},
-                {"C1Y", "C2Y"},
-                {"MapC1X", "MapC2X"},
-                {"MapC1Y", "MapC2Y"}}})
-        swap.push_back(set + a + " = " + b + ", " + b + " = " + a + kPoleTx);
-      return swap;
-    }
-    case 3: {
-      // The local grid's rule: the number of an N or S line is a northing (y), of an E or W
-      // line an easting (x); the station runs along the other axis.
-      const std::string v = statement_number(remote.number);
-      const std::string s = statement_number(remote.station);
-      const bool number_in_x = std::string(line_number_axis(remote.label)) == "x";
-      return {set + "Tx2Line = " + sql_text(remote.label) + ", Tx2LineNumber = " + v +
-              ", C2 = " + s + ", C2X = " + (number_in_x ? v : s) +
-              ", C2Y = " + (number_in_x ? s : v) + kPoleTx};
-    }
-    case 4:
-      return {set + "TxLine = " + sql_text(remote.label) +
-              ", TxLineNumber = " + statement_number(remote.number) + kPoleTx};
-    case 5:
-      return {set + "RxLine = Rx2Line, RxLineNumber = Rx2LineNumber, P1 = P2, P1X = P2X, P1Y = "
-                    "P2Y, MapP1X = MapP2X, MapP1Y = MapP2Y" + kPoleRx};
-    default:
-      return {set + "Rx2Line = RxLine, Rx2LineNumber = RxLineNumber, P2 = P1, P2X = P1X, P2Y = "
-                    "P1Y, MapP2X = MapP1X, MapP2Y = MapP1Y" + kPoleRx};
-  }
-}
-
 }  // namespace
 
 void menu_fix_c2(int32_t Index) {
   if (Index < 0 || Index >= static_cast<int32_t>(kCaptions.size())) return;
   if (util::util_state().program_busy || survey_tree_busy()) return;
-  Remote remote;
+  RemoteElectrode remote;
   if ((Index == 3 || Index == 4) && !ask_remote(Index, remote)) return;
   if (!end_working_copy()) return;
   kestrine::progress::BusyScope busy;
   NodeCommandsState& state = node_commands_state();
   const bool done = run_in_transaction(kRemoteFailed, [&](dao::Database& db) {
-    for (const std::string& sql : statements(Index, remote)) {
+    for (const std::string& sql : remote_electrode_statements(Index, remote)) {
       kestrine::dao::layer_state().current_sql = sql;
       db.Execute(sql);
     }

@@ -5,7 +5,7 @@
 // transaction, the audit row, the redisplay and the result message.
 #pragma once
 
-#include "mainwin/threshold_rule_table.h"
+#include "thresholds/threshold_rule_table.h"
 
 #include <cstdint>
 

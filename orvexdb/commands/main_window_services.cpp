@@ -1,4 +1,4 @@
-#include "mainwin/main_window_services.h"
+#include "commands/main_window_services.h"
 
 #include "display/node_display_state.h"
 #include "processing/processing_state.h"

@@ -2,7 +2,7 @@
 // order, and the database ID of a node.
 #pragma once
 
-#include "mainwin/survey_tree_view.h"
+#include "commands/survey_tree_view.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,18 +1,10 @@
-// "Fix Line Number Suffix using Value" and "Fix Line Number Value using Suffix".
-#include "mainwin/database_fixes.h"
+#include "dbmaint/line_number_fix.h"
 
-#include "db/db_helpers.h"
-#include "db/survey_database.h"
-#include "mainwin/line_labels.h"
-#include "mainwin/node_command_support.h"
-#include "mainwin/node_commands_state.h"
-#include "mainwin/node_recalculation.h"
-#include "util/util_state.h"
+#include "dbmaint/line_labels.h"
 
 #include "base/text.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
-#include "progress/progress.h"
 
 #include <cctype>
 #include <cmath>
@@ -25,8 +17,6 @@ namespace orvex::mainwin {
 namespace {
 
 namespace dao = kestrine::dao;
-
-constexpr const char* kFixFailed = "An error occurred while fixing the line numbers: ";
 
 std::string upper_trimmed(std::string_view text) {
   return kestrine::base::ascii_upper(kestrine::base::trim_white(text));
@@ -115,25 +105,9 @@ void fix_readings(dao::Database& db, int32_t Index, std::set<int32_t>& owners) {
 
 }  // namespace
 
-void menu_fix_line_numbers(int32_t Index) {
-  if (Index < 0 || Index > 1) return;
-  if (util::util_state().program_busy || survey_tree_busy()) return;
-  if (!end_working_copy()) return;
-  kestrine::progress::BusyScope busy;
-  const bool done = run_in_transaction(kFixFailed, [&](dao::Database& db) {
-    // The nodes renamed and the nodes whose readings changed get a new Revised.
-    std::set<int32_t> changed;
-    if (Index == 0) fix_node_names(db, changed);
-    fix_readings(db, Index, changed);
-    for (const int32_t id : changed) stamp_node_revised(id);
-    db::append_audit_record("Readings Data Table", audit_user(), "Line numbers cleaned up");
-    if (auto& update = node_commands_state().services.update_plot_points) update();
-  });
-  if (!done) {
-    reopen_shared_recordsets();
-    return;
-  }
-  reload_survey_tree();
+void fix_line_numbers(kestrine::dao::Database& db, int32_t Index, std::set<int32_t>& changed) {
+  if (Index == 0) fix_node_names(db, changed);
+  fix_readings(db, Index, changed);
 }
 
 }  // namespace orvex::mainwin

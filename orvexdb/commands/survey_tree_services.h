@@ -1,0 +1,32 @@
+// The display routines that the survey tree's events and the node commands call: kept as
+// services, so tests can watch their order.
+#pragma once
+
+#include "processing/node_tree.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace orvex::mainwin {
+
+struct SurveyTreeServices {
+  std::function<void()> save_display_selections;
+  std::function<void(int32_t node, bool defer_refresh, int32_t& status)> display_node;
+  std::function<void()> restore_display_selections;
+  std::function<void(bool update_grid)> refresh_display;
+  // Rebuilds the site-map data from the checked nodes of the tree.
+  std::function<void(const processing::NodeTree& tree)> reset_site_map;
+  // Pops up the named window menu ("Current Node" or "Current File") at the pointer;
+  // installed by the window.
+  std::function<void(const std::string& menu)> popup_menu;
+};
+
+// The services start as the display's own routines (the pop-up empty).
+SurveyTreeServices& survey_tree_services();
+void reset_survey_tree_services();
+
+// The lowest tree node whose row holds readings, -1 when none or on any error.
+int32_t find_node_with_data();
+
+}  // namespace orvex::mainwin
