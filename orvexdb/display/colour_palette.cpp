@@ -1,6 +1,6 @@
 #include "display/colour_palette.h"
 
-#include "display/colour_routines.h"
+#include "imagefiles/colour_routines.h"
 #include "util/locale_numbers.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // grey sun-shading model.
 #pragma once
 
-#include "display/colour_table.h"
+#include "imagefiles/colourtables/colour_table.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "display/colour_palette.h"
-#include "display/colour_table.h"
+#include "imagefiles/colourtables/colour_table.h"
 #include "display/grid_header.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "display/display_histogram.h"
 
 #include "display/display_grid_calls.h"
-#include "display/histogram_file.h"
+#include "imagefiles/histograms/histogram_file.h"
 #include "util/locale_numbers.h"
 
 #include <cmath>

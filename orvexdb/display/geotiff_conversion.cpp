@@ -1,8 +1,8 @@
 #include "display/geotiff_conversion.h"
 
-#include "display/raster_georeference.h"
-#include "display/tiff_file_bytes.h"
-#include "display/tiff_sample_rows.h"
+#include "imagefiles/georeference/raster_georeference.h"
+#include "imagefiles/tiff/tiff_file_bytes.h"
+#include "imagefiles/tiff/tiff_sample_rows.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "qelmath_calls/qelmath_args.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "display/raster_picture.h"
-#include "display/tiff_header.h"
+#include "imagefiles/tiff/tiff_header.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/colour_palette.h"
-#include "display/colour_table.h"
+#include "imagefiles/colourtables/colour_table.h"
 #include "display/image_record.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "display/display_grid_calls.h"
 #include "display/image_display_state.h"
-#include "display/raster_georeference.h"
+#include "imagefiles/georeference/raster_georeference.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"

@@ -2,7 +2,7 @@
 // value, the cells that share the current cell's electrodes enlarged with a black rim,
 // a marker on the current cell and, in grid mode, a minimum-curvature image of the
 // values beneath the dots.
-#include "display/histogram_file.h"
+#include "imagefiles/histograms/histogram_file.h"
 #include "display/image_display.h"
 #include "display/node_display_state.h"
 #include "display/pseudosection_panel.h"

@@ -1,6 +1,6 @@
 #include "display/raster_picture.h"
 
-#include "display/raster_georeference.h"
+#include "imagefiles/georeference/raster_georeference.h"
 #include "errors/error_report.h"
 
 #include <FreeImage.h>

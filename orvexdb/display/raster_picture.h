@@ -3,7 +3,7 @@
 // copy, the picture's layout and a QImage ready to paint.
 #pragma once
 
-#include "display/tiff_header.h"
+#include "imagefiles/tiff/tiff_header.h"
 
 #include <QImage>
 

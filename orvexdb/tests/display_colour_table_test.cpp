@@ -2,7 +2,7 @@
 // and scales, the failures with their messages, and the ENVI conversion.
 #include "display_test_support.h"
 
-#include "display/colour_table.h"
+#include "imagefiles/colourtables/colour_table.h"
 
 #include <cstdio>
 

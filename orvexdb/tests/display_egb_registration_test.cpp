@@ -2,7 +2,7 @@
 // file written beside them, and the files that are not registrations.
 #include "display_test_support.h"
 
-#include "display/egb_registration.h"
+#include "imagefiles/georeference/egb_registration.h"
 
 #include "support/comma_locale.h"
 

@@ -2,7 +2,7 @@
 // the lookups they give, and their failures.
 #include "display_test_support.h"
 
-#include "display/histogram_file.h"
+#include "imagefiles/histograms/histogram_file.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "gdal_test_tools.h"
 #include "tiff_test_files.h"
 
-#include "display/raster_georeference.h"
+#include "imagefiles/georeference/raster_georeference.h"
 
 #include <cmath>
 #include <sstream>

@@ -4,7 +4,7 @@
 #include "display_test_support.h"
 #include "gdal_test_tools.h"
 
-#include "display/raster_georeference.h"
+#include "imagefiles/georeference/raster_georeference.h"
 #include "display/raster_picture.h"
 
 #include <QColor>

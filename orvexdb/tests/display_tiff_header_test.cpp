@@ -5,7 +5,7 @@
 #include "gdal_test_tools.h"
 #include "tiff_test_files.h"
 
-#include "display/tiff_header.h"
+#include "imagefiles/tiff/tiff_header.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "display/tiff_sample_rows.h"
+#include "imagefiles/tiff/tiff_sample_rows.h"
 
 #include <cmath>
 #include <string>

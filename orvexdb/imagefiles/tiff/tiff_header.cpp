@@ -1,8 +1,8 @@
-#include "display/tiff_header.h"
+#include "imagefiles/tiff/tiff_header.h"
 
 #include "base/numbers.h"
-#include "display/gdal_metadata.h"
-#include "display/tiff_file_bytes.h"
+#include "imagefiles/tiff/gdal_metadata.h"
+#include "imagefiles/tiff/tiff_file_bytes.h"
 #include "errors/error_report.h"
 #include "text/null_text.h"
 #include "util/angles.h"

@@ -1,10 +1,10 @@
 // Zone tables and colour-scale tables as zone values, and the lookup that gives every
 // zone an equal share of the colour scale.
 #include "base/text.h"
-#include "display/colour_routines.h"
-#include "display/histogram_file.h"
-#include "display/histogram_readers.h"
-#include "display/section_text.h"
+#include "imagefiles/colour_routines.h"
+#include "imagefiles/histograms/histogram_file.h"
+#include "imagefiles/histograms/histogram_readers.h"
+#include "imagefiles/section_text.h"
 #include "util/locale_numbers.h"
 #include "util/small_math.h"
 #include "util/text_tokens.h"

@@ -1,9 +1,9 @@
 // Column tables: headed tables (255 full scale), simple tables of fractions and lookup
 // tables (65535 full scale), with RGB, CMY, HSV, KCMY and zone columns.
 #include "base/text.h"
-#include "display/colour_routines.h"
-#include "display/colour_table_readers.h"
-#include "display/section_text.h"
+#include "imagefiles/colour_routines.h"
+#include "imagefiles/colourtables/colour_table_readers.h"
+#include "imagefiles/section_text.h"
 #include "prompt/prompt.h"
 #include "util/locale_numbers.h"
 #include "util/text_fields.h"

@@ -1,8 +1,8 @@
-#include "display/colour_table.h"
+#include "imagefiles/colourtables/colour_table.h"
 
 #include "base/text.h"
-#include "display/colour_table_readers.h"
-#include "display/section_text.h"
+#include "imagefiles/colourtables/colour_table_readers.h"
+#include "imagefiles/section_text.h"
 #include "errors/error_report.h"
 #include "util/locale_numbers.h"
 

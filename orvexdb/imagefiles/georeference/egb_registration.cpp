@@ -1,9 +1,9 @@
-#include "display/egb_registration.h"
+#include "imagefiles/georeference/egb_registration.h"
 
 #include "base/number_format.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "display/section_text.h"
+#include "imagefiles/section_text.h"
 #include "errors/error_report.h"
 #include "util/text_lines.h"
 #include "util/text_tokens.h"

@@ -1,8 +1,8 @@
 // Palette files ("[INFORMATION]" with a "[palette]" section of 255 packed colours) and
 // colour-scale files ("[AGSCOLORSCALE]" with a "BaseColors" list).
-#include "display/colour_routines.h"
-#include "display/colour_table_readers.h"
-#include "display/section_text.h"
+#include "imagefiles/colour_routines.h"
+#include "imagefiles/colourtables/colour_table_readers.h"
+#include "imagefiles/section_text.h"
 #include "prompt/prompt.h"
 #include "util/locale_numbers.h"
 

@@ -1,7 +1,7 @@
 // ENVI palette files: a count byte, then 256 reds, greens and blues per palette, then a
 // 32-byte name per palette. Each palette becomes a headed ".tbl" table beside the file.
 #include "base/text.h"
-#include "display/colour_table_readers.h"
+#include "imagefiles/colourtables/colour_table_readers.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/code_page.h"

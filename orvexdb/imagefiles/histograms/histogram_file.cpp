@@ -1,11 +1,11 @@
 // The histogram file of the image display (version 1: range, lookup, counts), the
 // three-band raster histogram file (version 0), and the choice between them and the
 // zone and colour-scale tables.
-#include "display/histogram_file.h"
+#include "imagefiles/histograms/histogram_file.h"
 
 #include "base/byte_order.h"
 #include "base/text.h"
-#include "display/histogram_readers.h"
+#include "imagefiles/histograms/histogram_readers.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
 

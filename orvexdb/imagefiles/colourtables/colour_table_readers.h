@@ -2,7 +2,7 @@
 // fills the table and returns true on success, showing its own messages on failure.
 #pragma once
 
-#include "display/colour_table.h"
+#include "imagefiles/colourtables/colour_table.h"
 
 #include <istream>
 #include <string>

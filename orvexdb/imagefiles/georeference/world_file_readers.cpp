@@ -1,5 +1,5 @@
 // The side-file readers of raster georeference, one per kind, behind read_world_file.
-#include "display/raster_georeference.h"
+#include "imagefiles/georeference/raster_georeference.h"
 
 #include "base/numbers.h"
 #include "base/text.h"

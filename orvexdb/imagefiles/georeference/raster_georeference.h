@@ -3,8 +3,8 @@
 // turning what it gives into the centres of the outer pixels and positive cell sizes.
 #pragma once
 
-#include "display/egb_registration.h"
-#include "display/tiff_header.h"
+#include "imagefiles/georeference/egb_registration.h"
+#include "imagefiles/tiff/tiff_header.h"
 
 #include <cstdint>
 #include <string>

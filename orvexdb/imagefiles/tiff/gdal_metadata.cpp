@@ -1,7 +1,7 @@
-#include "display/gdal_metadata.h"
+#include "imagefiles/tiff/gdal_metadata.h"
 
 #include "base/numbers.h"
-#include "display/tiff_file_bytes.h"
+#include "imagefiles/tiff/tiff_file_bytes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // byte order. Layouts it cannot read are refused rather than read as garbage.
 #pragma once
 
-#include "display/tiff_file_bytes.h"
-#include "display/tiff_header.h"
+#include "imagefiles/tiff/tiff_file_bytes.h"
+#include "imagefiles/tiff/tiff_header.h"
 
 #include <cstdint>
 #include <stdexcept>

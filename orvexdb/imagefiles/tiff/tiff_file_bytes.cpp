@@ -1,4 +1,4 @@
-#include "display/tiff_file_bytes.h"
+#include "imagefiles/tiff/tiff_file_bytes.h"
 
 #include "base/byte_order.h"
 

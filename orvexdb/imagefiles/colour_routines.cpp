@@ -1,6 +1,6 @@
-#include "display/colour_routines.h"
+#include "imagefiles/colour_routines.h"
 
-#include "display/colour_table.h"
+#include "imagefiles/colourtables/colour_table.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "util/support_libraries.h"
 

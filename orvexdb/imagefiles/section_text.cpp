@@ -1,4 +1,4 @@
-#include "display/section_text.h"
+#include "imagefiles/section_text.h"
 
 #include "base/text.h"
 #include "util/text_fields.h"

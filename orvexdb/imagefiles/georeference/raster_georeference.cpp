@@ -1,4 +1,4 @@
-#include "display/raster_georeference.h"
+#include "imagefiles/georeference/raster_georeference.h"
 
 #include "base/text.h"
 #include "paths/path_names.h"
