@@ -1,6 +1,6 @@
 #include "commands/main_window_services.h"
 
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "processing/processing_state.h"
 
 namespace orvex::mainwin {

@@ -6,7 +6,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey_tree_load.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -4,7 +4,7 @@
 #include "commands/shell_services.h"
 #include "dbmaint/survey_tree_load.h"
 #include "display/display_refresh.h"
-#include "display/saved_selections.h"
+#include "display/selection/saved_selections.h"
 #include "view/view_state.h"
 
 namespace orvex::mainwin {

@@ -1,8 +1,8 @@
 #include "commands/survey_tree_services.h"
 
 #include "display/display_refresh.h"
-#include "display/node_display.h"
-#include "display/saved_selections.h"
+#include "display/node/node_display.h"
+#include "display/selection/saved_selections.h"
 #include "geometry/geometry_state.h"
 #include "processing/site_map_data.h"
 

@@ -6,7 +6,7 @@
 // its events as signals.
 #pragma once
 
-#include "display/pseudosection_panel.h"
+#include "display/pseudosection/pseudosection_panel.h"
 
 #include <QWidget>
 

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "display/crossplot_state.h"
+#include "display/statistics/crossplot_state.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin_qt/line_stats_form.h"
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"

@@ -3,10 +3,10 @@
 // gridded image of them under the dots.
 #include "real_survey_window.h"
 
-#include "display/colour_sections.h"
+#include "display/pseudosection/colour_sections.h"
 #include "display/display_refresh.h"
-#include "display/node_display_state.h"
-#include "display/pseudosection_panel.h"
+#include "display/node/node_display_state.h"
+#include "display/pseudosection/pseudosection_panel.h"
 #include "display_qt/qel_pseudosection_display.h"
 #include "view/view_state.h"
 

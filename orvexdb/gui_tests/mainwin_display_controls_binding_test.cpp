@@ -3,9 +3,9 @@
 // the widgets run no handler.
 #include "../tests/node_display_test_support.h"
 
-#include "display/decay_edit_state.h"
-#include "display/repeat_details.h"
-#include "display/selection_handlers.h"
+#include "display/decay/decay_edit_state.h"
+#include "display/repeats/repeat_details.h"
+#include "display/selection/selection_handlers.h"
 #include "mainwin/panel_boxes.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/display_controls_binding.h"

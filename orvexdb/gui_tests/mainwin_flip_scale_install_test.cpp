@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "display/decay_commands.h"
+#include "display/decay/decay_commands.h"
 #include "mainwin_qt/flip_scale_form.h"
 #include "processing/processing_state.h"
 #include "util/util_state.h"

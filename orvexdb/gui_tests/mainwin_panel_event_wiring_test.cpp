@@ -2,7 +2,7 @@
 #include "mainwin_qt/database_form.h"
 
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "display_qt/qel_pseudosection_display.h"
 #include "mainwin/display_interaction_state.h"
 #include "processing/processing_state.h"

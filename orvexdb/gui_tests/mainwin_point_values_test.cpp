@@ -3,8 +3,8 @@
 #include "real_survey_window.h"
 
 #include "display/display_refresh.h"
-#include "display/node_display.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display.h"
+#include "display/node/node_display_state.h"
 #include "processing/node_tree.h"
 #include "view/view_state.h"
 

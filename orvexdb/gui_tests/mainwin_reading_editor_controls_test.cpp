@@ -5,8 +5,8 @@
 // state. Also where the main window puts them.
 #include "../tests/reading_edit_test_support.h"
 
-#include "display/repeat_graph.h"
-#include "display/repeat_points.h"
+#include "display/repeats/repeat_graph.h"
+#include "display/repeats/repeat_points.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/decay_graph_options_widget.h"
 #include "mainwin_qt/repeat_use_flag_boxes.h"

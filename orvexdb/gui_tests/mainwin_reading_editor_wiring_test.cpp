@@ -1,11 +1,11 @@
 // The main window hands its drag timer, graph events and keys to the reading editor.
 #include "mainwin_qt/database_form.h"
 
-#include "display/decay_edit_state.h"
+#include "display/decay/decay_edit_state.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
-#include "display/profile_graph_clicks.h"
-#include "display/reading_editor_commands.h"
+#include "display/node/node_display_state.h"
+#include "display/repeats/profile_graph_clicks.h"
+#include "display/editor/reading_editor_commands.h"
 #include "qelplot/grapher.h"
 #include "view/view_state.h"
 

@@ -1,7 +1,7 @@
 // The repeat grid of the main window is a table model over the reading editor's grid:
 // captions, texts and colours come from the grid, a cleared grid shows blank cells, and
 // a grid of 100,000 rows asks for no more cells than the view shows.
-#include "display/repeat_editor_state.h"
+#include "display/repeats/repeat_editor_state.h"
 #include "mainwin/panel_boxes.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/repeat_grid_model.h"

@@ -3,7 +3,7 @@
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/main_window_shell.h"
 
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/panel_boxes.h"
 #include "mainwin/survey_tree_events.h"
 #include "qeltree/vb_tree_view.h"

@@ -5,7 +5,7 @@
 #include "real_survey_window.h"
 
 #include "db/survey_database.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/panel_boxes.h"
 #include "mainwin_qt/about_form.h"
 #include "mainwin_qt/edit_data_form.h"

@@ -1,9 +1,9 @@
 #include "mainwin/cell_navigation.h"
 
 #include "display/display_state.h"
-#include "display/node_display_state.h"
-#include "display/reading_editor_commands.h"
-#include "display/saved_selections.h"
+#include "display/node/node_display_state.h"
+#include "display/editor/reading_editor_commands.h"
+#include "display/selection/saved_selections.h"
 #include "mainwin/display_interaction_state.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"

@@ -8,7 +8,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/line_labels.h"
 #include "display/display_controls.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/dipole_summing_command.h"
 #include "mainwin/modify_node_actions.h"
 #include "processing/processing_state.h"

@@ -3,7 +3,7 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "display/updating_scope.h"
 #include "processing/node_tree.h"
 #include "view/view_state.h"

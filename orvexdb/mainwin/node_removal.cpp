@@ -7,7 +7,7 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

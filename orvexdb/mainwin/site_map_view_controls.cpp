@@ -1,7 +1,7 @@
 #include "mainwin/site_map_view_controls.h"
 
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "display/updating_scope.h"
 #include "geometry/point_transform.h"
 #include "mainwin/display_interaction_state.h"

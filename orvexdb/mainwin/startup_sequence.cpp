@@ -9,7 +9,7 @@
 #include "mainwin/stored_layout.h"
 
 #include "db/survey_database.h"
-#include "display/crossplot_state.h"
+#include "display/statistics/crossplot_state.h"
 #include "display/display_state.h"
 #include "processing/decay_method_names.h"
 #include "processing/processing_state.h"

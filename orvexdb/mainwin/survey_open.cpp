@@ -18,7 +18,7 @@
 #include "dbmaint/survey_tree_load.h"
 #include "dbmaint/upgrade_state.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "processing/display_reset.h"
 #include "processing/stage_timing.h"
 #include "util/util_state.h"

@@ -1,7 +1,7 @@
 #include "mainwin/survey_tree_events.h"
 
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/cell_navigation.h"
 #include "view/view_state.h"
 

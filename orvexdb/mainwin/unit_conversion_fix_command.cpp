@@ -8,7 +8,7 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "dbmaint/unit_conversion_fix.h"
-#include "display/display_query.h"
+#include "display/readings/display_query.h"
 #include "geometry/pseudodepth.h"
 #include "util/locale_numbers.h"
 #include "util/print_numbers.h"

@@ -4,9 +4,9 @@
 #include "mainwin_qt/repeat_grid_model.h"
 
 #include "desktop/desktop.h"
-#include "display/node_display_state.h"
-#include "display/repeat_editor_state.h"
-#include "display/repeat_points.h"
+#include "display/node/node_display_state.h"
+#include "display/repeats/repeat_editor_state.h"
+#include "display/repeats/repeat_points.h"
 #include "display_qt/grapher_graph.h"
 #include "display_qt/qel_pseudosection_display.h"
 #include "mainwin_qt/panel_event_wiring.h"

@@ -1,6 +1,6 @@
 #include "mainwin_qt/decay_command_buttons.h"
 
-#include "display/decay_commands.h"
+#include "display/decay/decay_commands.h"
 #include "mainwin_qt/database_form.h"
 
 #include "desktop/desktop.h"

@@ -1,9 +1,9 @@
 #include "mainwin_qt/decay_graph_options_widget.h"
 
 #include "desktop/desktop.h"
-#include "display/decay_commands.h"
-#include "display/node_display_state.h"
-#include "display/repeat_editor_state.h"
+#include "display/decay/decay_commands.h"
+#include "display/node/node_display_state.h"
+#include "display/repeats/repeat_editor_state.h"
 #include "util/program_preferences.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // edits", the flip of every decay and "Fit Base".
 #pragma once
 
-#include "display/decay_plot_limits.h"
+#include "display/decay/decay_plot_limits.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "mainwin_qt/display_status_bar.h"
 
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 
 #include <QStatusBar>
 

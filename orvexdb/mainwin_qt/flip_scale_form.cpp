@@ -1,6 +1,6 @@
 #include "mainwin_qt/flip_scale_form.h"
 
-#include "display/decay_commands.h"
+#include "display/decay/decay_commands.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "mainwin_qt/line_stats_form.h"
 
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "display_qt/grapher_graph.h"
 
 #include "qelplot/grapher.h"

@@ -3,8 +3,8 @@
 // control behind the display's graph interface.
 #pragma once
 
-#include "display/data_mask.h"
-#include "display/line_statistics.h"
+#include "display/statistics/data_mask.h"
+#include "display/statistics/line_statistics.h"
 
 #include <QWidget>
 

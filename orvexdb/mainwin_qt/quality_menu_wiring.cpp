@@ -6,7 +6,7 @@
 
 #include "commands/quality_commands_state.h"
 #include "db/survey_database.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/flag_commands.h"
 #include "mainwin/window_set_menu.h"
 #include "qeltree/vb_tree_view.h"

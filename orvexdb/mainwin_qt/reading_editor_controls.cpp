@@ -1,7 +1,7 @@
 #include "mainwin_qt/reading_editor_controls.h"
 
 #include "desktop/desktop.h"
-#include "display/repeat_editor_state.h"
+#include "display/repeats/repeat_editor_state.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/decay_graph_options_widget.h"
 #include "mainwin_qt/repeat_use_flag_boxes.h"

@@ -1,9 +1,9 @@
 #include "mainwin_qt/reading_editor_wiring.h"
 
-#include "display/decay_edit_state.h"
-#include "display/decay_point_edit.h"
-#include "display/profile_graph_clicks.h"
-#include "display/reading_editor_keys.h"
+#include "display/decay/decay_edit_state.h"
+#include "display/decay/decay_point_edit.h"
+#include "display/repeats/profile_graph_clicks.h"
+#include "display/editor/reading_editor_keys.h"
 #include "mainwin/panel_boxes.h"
 #include "mainwin_qt/database_form.h"
 #include "mainwin_qt/display_status_bar.h"

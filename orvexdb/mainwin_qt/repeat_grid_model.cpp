@@ -1,6 +1,6 @@
 #include "mainwin_qt/repeat_grid_model.h"
 
-#include "display/repeat_editor_state.h"
+#include "display/repeats/repeat_editor_state.h"
 
 #include "qcolour/bgr_colour.h"
 

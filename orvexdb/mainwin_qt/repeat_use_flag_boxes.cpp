@@ -2,10 +2,10 @@
 
 #include "desktop/desktop.h"
 #include "display/display_controls.h"
-#include "display/node_display_state.h"
-#include "display/repeat_editor_state.h"
-#include "display/repeat_points.h"
-#include "display/repeat_use_flags.h"
+#include "display/node/node_display_state.h"
+#include "display/repeats/repeat_editor_state.h"
+#include "display/repeats/repeat_points.h"
+#include "display/repeats/repeat_use_flags.h"
 #include "qcolour/bgr_colour.h"
 
 #include <QCheckBox>

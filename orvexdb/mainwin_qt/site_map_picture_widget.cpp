@@ -1,6 +1,6 @@
 #include "mainwin_qt/site_map_picture_widget.h"
 
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/display_interaction_state.h"
 #include "mainwin/site_map_pick.h"
 #include "processing/processing_state.h"

@@ -5,7 +5,7 @@
 #include "commands/node_commands_state.h"
 #include "db/survey_database.h"
 #include "dbmaint/survey_tree_load.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/component_name_command.h"
 #include "mainwin/default_errors.h"
 #include "mainwin/display_interaction_state.h"

@@ -7,12 +7,12 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
-#include "display/decay_edit_state.h"
-#include "display/decay_point_edit.h"
-#include "display/reading_editor_commands.h"
-#include "display/repeat_details.h"
-#include "display/repeat_graph.h"
-#include "display/repeat_series.h"
+#include "display/decay/decay_edit_state.h"
+#include "display/decay/decay_point_edit.h"
+#include "display/editor/reading_editor_commands.h"
+#include "display/repeats/repeat_details.h"
+#include "display/repeats/repeat_graph.h"
+#include "display/repeats/repeat_series.h"
 #include "util/date_text.h"
 #include "processing/working_copy.h"
 

@@ -1,7 +1,7 @@
 // The values of one display-grid cell from its repeat readings.
-#include "display/cell_averages.h"
+#include "display/readings/cell_averages.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>

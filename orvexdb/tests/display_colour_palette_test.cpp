@@ -2,7 +2,7 @@
 // colours, when a colour table is read, and the rounding of components to bytes.
 #include "display_test_support.h"
 
-#include "display/colour_palette.h"
+#include "display/image/colour_palette.h"
 
 namespace orvex::display::testing {
 namespace {

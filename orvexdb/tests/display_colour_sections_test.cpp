@@ -2,7 +2,7 @@
 // and range each section takes, and the colour of a value through the library's ramp.
 #include "pseudosection_test_support.h"
 
-#include "display/colour_sections.h"
+#include "display/pseudosection/colour_sections.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "util/program_preferences.h"
 #include "util/support_libraries.h"

@@ -4,8 +4,8 @@
 
 #include "db/geometric_factor.h"
 #include "db/null_values.h"
-#include "display/display_load.h"
-#include "display/display_reading_row.h"
+#include "display/readings/display_load.h"
+#include "display/readings/display_reading_row.h"
 #include "processing/decay_matrix.h"
 #include "processing/time_window_set.h"
 #include "util/program_preferences.h"

@@ -4,7 +4,7 @@
 #include "node_display_test_support.h"
 
 #include "db/current_reading_dataset.h"
-#include "display/data_mask.h"
+#include "display/statistics/data_mask.h"
 
 #include <gtest/gtest.h>
 

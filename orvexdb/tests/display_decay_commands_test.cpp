@@ -4,7 +4,7 @@
 // table and the node's Revised date, or is kept when a command fails or is refused.
 #include "reading_edit_test_support.h"
 
-#include "display/repeat_use_flags.h"
+#include "display/repeats/repeat_use_flags.h"
 #include "program/program_hooks.h"
 #include "mainwin/dialogs/flip_scale_dialog.h"
 #include "util/number_format.h"

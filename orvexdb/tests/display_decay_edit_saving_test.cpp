@@ -2,8 +2,8 @@
 // values.
 #include "decay_edit_test_support.h"
 
-#include "display/decay_edit_saving.h"
-#include "display/display_load.h"
+#include "display/decay/decay_edit_saving.h"
+#include "display/readings/display_load.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The power-law decay fit and its misfit over the shared sample table: which rows each
 // routine uses, the least-squares coefficients against numpy.polyfit, the coefficients
 // kept when a fit is refused, and the one model variable both routines share.
-#include "display/decay_fit_statistics.h"
+#include "display/decay/decay_fit_statistics.h"
 
-#include "display/decay_commands.h"
+#include "display/decay/decay_commands.h"
 #include "program/program_state.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // settle, and the option boxes beside the graph.
 #include "repeat_editor_test_support.h"
 
-#include "display/decay_plot_limits.h"
-#include "display/repeat_graph.h"
+#include "display/decay/decay_plot_limits.h"
+#include "display/repeats/repeat_graph.h"
 
 namespace orvex::display::testing {
 namespace {

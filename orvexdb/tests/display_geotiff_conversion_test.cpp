@@ -6,7 +6,7 @@
 #include "gdal_test_tools.h"
 #include "tiff_test_files.h"
 
-#include "display/geotiff_conversion.h"
+#include "display/image/geotiff_conversion.h"
 #include "support/test_data.h"
 
 #include <QImage>

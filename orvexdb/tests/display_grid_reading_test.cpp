@@ -4,9 +4,9 @@
 #include "gdal_test_tools.h"
 #include "image_display_test_support.h"
 
-#include "display/grid_reading.h"
-#include "display/image_display_state.h"
-#include "display/image_record.h"
+#include "display/image/grid_reading.h"
+#include "display/image/image_display_state.h"
+#include "display/image/image_record.h"
 #include "support/test_data.h"
 
 #include <QImage>

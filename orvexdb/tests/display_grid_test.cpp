@@ -2,8 +2,8 @@
 // navigation orders, TEM cells, the value ranges and the failure path.
 #include "node_display_test_support.h"
 
-#include "display/display_grid.h"
-#include "display/display_load.h"
+#include "display/readings/display_grid.h"
+#include "display/readings/display_load.h"
 #include "view/cell_tables.h"
 
 namespace orvex::display::testing {

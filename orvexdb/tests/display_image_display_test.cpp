@@ -4,9 +4,9 @@
 // temporary files and statuses of every path.
 #include "image_display_test_support.h"
 
-#include "display/display_grid_calls.h"
-#include "display/display_histogram.h"
-#include "display/image_display.h"
+#include "display/image/display_grid_calls.h"
+#include "display/image/display_histogram.h"
+#include "display/image/image_display.h"
 #include "support/test_data.h"
 
 #include <QImage>

@@ -4,10 +4,10 @@
 #include "repeat_editor_test_support.h"
 #include "settings_test_support.h"
 
-#include "display/crossplot_state.h"
+#include "display/statistics/crossplot_state.h"
 #include "display/display_state.h"
-#include "display/line_statistics.h"
-#include "display/node_display_state.h"
+#include "display/statistics/line_statistics.h"
+#include "display/node/node_display_state.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 #include "view/view_state.h"

@@ -3,7 +3,7 @@
 
 #include "db/current_reading_dataset.h"
 #include "dbmaint/structure_upgrade.h"
-#include "display/node_subtree.h"
+#include "display/node/node_subtree.h"
 
 #include <clocale>
 

@@ -1,7 +1,7 @@
 // The repeat profile graphs: the cursor in the status bar and the use-flag switches.
 #include "decay_edit_test_support.h"
 
-#include "display/profile_graph_clicks.h"
+#include "display/repeats/profile_graph_clicks.h"
 
 #include <gtest/gtest.h>
 

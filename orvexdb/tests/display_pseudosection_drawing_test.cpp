@@ -3,8 +3,8 @@
 // gridding call, histogram and temporary files.
 #include "pseudosection_test_support.h"
 
-#include "display/colour_sections.h"
-#include "display/image_display.h"
+#include "display/pseudosection/colour_sections.h"
+#include "display/image/image_display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The condition of the display query built from the display selection.
-#include "display/display_query.h"
+#include "display/readings/display_query.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>

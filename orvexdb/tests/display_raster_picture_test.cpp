@@ -5,7 +5,7 @@
 #include "gdal_test_tools.h"
 
 #include "imagefiles/georeference/raster_georeference.h"
-#include "display/raster_picture.h"
+#include "display/image/raster_picture.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,7 +2,7 @@
 // consumes, and when the keys do nothing.
 #include "decay_edit_test_support.h"
 
-#include "display/reading_editor_keys.h"
+#include "display/editor/reading_editor_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // amplitude/phase method, TEM channel averages, and the program's window set untouched.
 #include "repeat_editor_test_support.h"
 
-#include "display/repeat_graph.h"
-#include "display/repeat_series.h"
+#include "display/repeats/repeat_graph.h"
+#include "display/repeats/repeat_series.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // the used repeats and the decay-edit buttons.
 #include "node_display_test_support.h"
 
-#include "display/repeat_details.h"
+#include "display/repeats/repeat_details.h"
 
 namespace orvex::display::testing {
 namespace {

@@ -2,8 +2,8 @@
 // every data and plot kind, and the lines drawn over it.
 #include "repeat_editor_test_support.h"
 
-#include "display/repeat_graph.h"
-#include "display/repeat_series.h"
+#include "display/repeats/repeat_graph.h"
+#include "display/repeats/repeat_series.h"
 #include "processing/display_reset.h"
 #include "processing/em_coupling.h"
 #include "util/series_colours.h"

@@ -3,8 +3,8 @@
 #include "repeat_editor_test_support.h"
 
 #include "db/current_reading_dataset.h"
-#include "display/repeat_details.h"
-#include "display/repeat_points.h"
+#include "display/repeats/repeat_details.h"
+#include "display/repeats/repeat_points.h"
 #include "util/date_text.h"
 #include "util/series_colours.h"
 

@@ -4,8 +4,8 @@
 // and the audit table.
 #include "reading_edit_test_support.h"
 
-#include "display/repeat_points.h"
-#include "display/repeat_use_flags.h"
+#include "display/repeats/repeat_points.h"
+#include "display/repeats/repeat_use_flags.h"
 
 #include "dao/dao.h"
 

@@ -2,8 +2,8 @@
 #include "node_display_test_support.h"
 
 #include "display/display_refresh.h"
-#include "display/form_arrays.h"
-#include "display/saved_selections.h"
+#include "display/selection/form_arrays.h"
+#include "display/selection/saved_selections.h"
 #include "processing/display_reset.h"
 
 #include "debuglog/debug_log_state.h"

@@ -2,7 +2,7 @@
 // the reloads and redraws, the sense list rebuilt per array type and the captions.
 #include "node_display_test_support.h"
 
-#include "display/selection_handlers.h"
+#include "display/selection/selection_handlers.h"
 #include "display/updating_scope.h"
 
 namespace orvex::display::testing {

@@ -1,7 +1,7 @@
 // The selection lists and display axes of a node, from its working copy.
 #include "node_display_test_support.h"
 
-#include "display/selection_lists.h"
+#include "display/selection/selection_lists.h"
 #include "processing/time_window_set.h"
 
 #include "debuglog/debug_log_state.h"

@@ -2,7 +2,7 @@
 // that reads the stored rows, both in one transaction.
 #include "node_display_test_support.h"
 
-#include "display/cell_averages.h"
+#include "display/readings/cell_averages.h"
 
 namespace orvex::display::testing {
 namespace {

@@ -2,9 +2,9 @@
 // inside the refresh or inside another routine, and must leave the mark as it found it.
 #include "repeat_editor_test_support.h"
 
-#include "display/repeat_details.h"
-#include "display/repeat_graph.h"
-#include "display/repeat_points.h"
+#include "display/repeats/repeat_details.h"
+#include "display/repeats/repeat_graph.h"
+#include "display/repeats/repeat_points.h"
 #include "display/updating_scope.h"
 
 namespace orvex::display::testing {

@@ -7,7 +7,7 @@
 #include "display_test_support.h"
 #include "temp_folder_override.h"
 
-#include "display/picture_surface.h"
+#include "display/image/picture_surface.h"
 #include "qelmath_calls/qelmath_args.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "util/support_libraries.h"

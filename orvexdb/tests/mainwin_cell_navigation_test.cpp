@@ -2,7 +2,7 @@
 // moves of single-level data, and what happens to unsaved decay edits on the way.
 #include "display_interaction_test_support.h"
 
-#include "display/reading_editor_commands.h"
+#include "display/editor/reading_editor_commands.h"
 #include "mainwin/cell_navigation.h"
 #include "processing/processing_state.h"
 

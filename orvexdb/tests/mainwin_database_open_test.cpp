@@ -10,7 +10,7 @@
 #include "mainwin/survey_open.h"
 
 #include "db/db_helpers.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "import/import_state.h"
 #include "qeltree/vb_tree_view.h"
 #include "scripted_file_dialogs.h"

@@ -3,7 +3,7 @@
 #include "support/application_environment.h"
 #include "node_commands_test_support.h"
 
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "commands/node_recalculation.h"
 #include "qeltree/vb_tree_view.h"
 #include "processing/decay_matrix.h"

@@ -4,7 +4,7 @@
 #include "display_interaction_test_support.h"
 
 #include "commands/shell_services.h"
-#include "display/repeat_editor_state.h"
+#include "display/repeats/repeat_editor_state.h"
 #include "mainwin/panel_events.h"
 #include "processing/processing_state.h"
 #include "repeat_editor_test_support.h"

@@ -6,7 +6,7 @@
 #include "db/survey_database.h"
 #include "display/display_controls.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/recalculate_menu.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"

@@ -6,7 +6,7 @@
 #include "mainwin/startup_sequence.h"
 #include "mainwin/startup_state.h"
 
-#include "display/crossplot_state.h"
+#include "display/statistics/crossplot_state.h"
 #include "display/display_state.h"
 #include "processing/processing_state.h"
 #include "settings/settings_store.h"

@@ -2,9 +2,9 @@
 // the node row, and the search for the first node holding readings.
 #include "survey_tree_command_test_support.h"
 
-#include "display/node_display_state.h"
-#include "display/node_subtree.h"
-#include "display/reading_editor_commands.h"
+#include "display/node/node_display_state.h"
+#include "display/node/node_subtree.h"
+#include "display/editor/reading_editor_commands.h"
 #include "mainwin/cell_navigation.h"
 #include "mainwin/node_panel.h"
 #include "program/program_hooks.h"

@@ -11,8 +11,8 @@
 #include "db/db_helpers.h"
 #include "display/display_controls.h"
 #include "display/display_state.h"
-#include "display/node_display.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/survey_tree_events.h"
 #include "util/util_state.h"
 

@@ -8,8 +8,8 @@
 #include "db/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
-#include "display/node_display.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display.h"
+#include "display/node/node_display_state.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 

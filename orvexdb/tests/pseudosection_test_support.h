@@ -6,9 +6,9 @@
 #include "temp_folder_override.h"
 
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "display/graph_api.h"
-#include "display/pseudosection_panel.h"
+#include "display/pseudosection/pseudosection_panel.h"
 #include "view/view_state.h"
 
 #include <optional>

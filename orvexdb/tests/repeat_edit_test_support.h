@@ -8,8 +8,8 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
-#include "display/display_reading_row.h"
-#include "display/repeat_details.h"
+#include "display/readings/display_reading_row.h"
+#include "display/repeats/repeat_details.h"
 #include "processing/working_copy.h"
 #include "util/util_state.h"
 

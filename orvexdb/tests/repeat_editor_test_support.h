@@ -6,7 +6,7 @@
 
 #include "db/survey_recordsets.h"
 #include "display/graph_api.h"
-#include "display/repeat_editor_state.h"
+#include "display/repeats/repeat_editor_state.h"
 #include "processing/processing_state.h"
 #include "processing/window_rows.h"
 #include "processing/working_copy.h"

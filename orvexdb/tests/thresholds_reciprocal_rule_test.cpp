@@ -2,9 +2,9 @@
 // count that restarts from 0, and readings turned off in the display and in their rows.
 #include "thresholds_test_support.h"
 
-#include "display/cell_averages.h"
+#include "display/readings/cell_averages.h"
 #include "display/display_state.h"
-#include "display/node_display_state.h"
+#include "display/node/node_display_state.h"
 #include "thresholds/threshold_rules.h"
 #include "view/view_state.h"
 

@@ -5,7 +5,7 @@
 #include "commands/edit_field_table.h"
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
-#include "display/display_load.h"
+#include "display/readings/display_load.h"
 #include "util/date_text.h"
 #include "util/event_pump.h"
 #include "util/util_state.h"

@@ -1,0 +1,219 @@
+#include "display/readings/display_grid.h"
+
+#include "display/readings/cell_averages.h"
+#include "display/display_state.h"
+#include "display/updating_scope.h"
+#include "db/current_reading_dataset.h"
+#include "geometry/sorted_electrodes.h"
+#include "processing/processing_state.h"
+#include "util/locale_numbers.h"
+#include "view/view_state.h"
+
+#include "errors/error_report.h"
+#include "progress/progress.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace orvex::display {
+
+namespace {
+
+constexpr float kNone = -9999.0f;
+constexpr float kEmptyMin = 1e32f;
+constexpr float kEmptyMax = -1e32f;
+
+void empty_ranges(view::ValueRange* ranges, size_t count) {
+  for (size_t k = 0; k < count; ++k) ranges[k] = {kEmptyMin, kEmptyMax};
+}
+
+void widen(view::ValueRange& range, float value) {
+  range.min = std::min(range.min, value);
+  range.max = std::max(range.max, value);
+}
+
+// The keys of the four orders as whole hundredths (plot points, diagonals) and tenths
+// (levels). Whole numbers differ by 1 or more, so the sorted insert's 0.01 tolerance
+// compares them exactly: two cells 0.01 apart stay two entries.
+struct CellKeys {
+  double point = 0, level = 0, difference = 0, sum = 0;
+};
+
+CellKeys keys_of(const db::ReadingRecord& first) {
+  const double point = util::round_half_even(first.PlotPoint * 100);
+  const double level = util::round_half_even(first.PseudoDepth * 10);
+  return {point, level, point - level * 10, point + level * 10};
+}
+
+struct OrderBuild {
+  view::CellOrder* order;
+  geometry::SortedElectrodeList list;
+  double scale1, scale2;
+};
+
+// The four orders under construction, in the order cells are inserted into them.
+class OrderBuilder {
+ public:
+  explicit OrderBuilder(view::ViewState& s)
+      : builds_{{{&s.point_order, {}, 100, 10},
+                 {&s.level_order, {}, 10, 100},
+                 {&s.difference_order, {}, 100, 10},
+                 {&s.sum_order, {}, 100, 10}}} {}
+
+  void insert(int32_t first_reading, const CellKeys& k, bool level_keys_only) {
+    const std::array<std::pair<double, double>, 4> keys = {{
+        {k.point, k.level},
+        {k.level, k.point},
+        level_keys_only ? std::pair{k.level, k.point} : std::pair{k.difference, k.level},
+        level_keys_only ? std::pair{k.level, k.point} : std::pair{k.sum, k.level},
+    }};
+    for (size_t i = 0; i < builds_.size(); ++i)
+      geometry::insert_sorted_electrode(first_reading, keys[i].first, keys[i].second, 0, 0, 0,
+                                        builds_[i].list);
+  }
+
+  // Copies the entries into the orders and sets each cell's position.
+  void finish(bool level_keys_only) {
+    for (size_t i = 0; i < builds_.size(); ++i) {
+      OrderBuild& b = builds_[i];
+      // The diagonal orders of gradient and TEM displays hold the level order's keys.
+      const bool swapped = level_keys_only && i >= 2;
+      const double scale1 = swapped ? 10 : b.scale1, scale2 = swapped ? 100 : b.scale2;
+      view::CellOrder& order = *b.order;
+      const size_t needed = static_cast<size_t>(b.list.count) + 1;
+      if (order.keys.size() < needed) order.keys.resize(needed);
+      if (order.first_readings.size() < needed) order.first_readings.resize(needed);
+      order.count = b.list.count;
+      for (int32_t e = 1; e <= b.list.count; ++e) {
+        const auto& row = b.list.rows[static_cast<size_t>(e)];
+        order.keys[static_cast<size_t>(e)] = {0, row[0] / scale1, row[1] / scale2, 0, 0, 0};
+        order.first_readings[static_cast<size_t>(e)] = b.list.ids[static_cast<size_t>(e)];
+      }
+      for (int32_t e = 1; e <= order.count; ++e) {
+        const auto reading = static_cast<size_t>(order.first_readings[static_cast<size_t>(e)]);
+        if (order.positions.size() <= reading) order.positions.resize(reading + 1, 0);
+        order.positions[reading] = e;
+      }
+    }
+  }
+
+ private:
+  std::array<OrderBuild, 4> builds_;
+};
+
+// The survey type of the display recordset's current row, read once per build.
+int32_t recordset_survey_type(std::optional<int32_t>& cached) {
+  if (!cached)
+    cached = db::current_reading_dataset().recordset.Fields("SurveyType").value().as_long();
+  return *cached;
+}
+
+void reset_cells(view::ViewState& s) {
+  for (int32_t l = 1; l <= s.level_count; ++l)
+    for (int32_t p = 1; p <= s.plot_point_count; ++p) {
+      s.cell_reading_range(l, p, 1) = -1;
+      s.cell_reading_range(l, p, 2) = -1;
+      for (int32_t k = 0; k <= 12; ++k) s.cell_values(l, p, k) = kNone;
+      for (int32_t w = 1; w <= s.max_window_count; ++w) s.window_cell_values(l, p, w) = kNone;
+      for (int32_t k = 1; k <= 4; ++k) s.csem_cell_values(l, p, k) = kNone;
+    }
+  empty_ranges(s.value_ranges.data(), s.value_ranges.size());
+}
+
+float em_point_sd(const view::ViewState& s, int32_t p) {
+  const auto index = static_cast<size_t>(p);
+  if (index >= s.em_point_values.size() || s.em_point_values[index].empty()) return -1e32f;
+  return static_cast<float>(s.em_point_values[index][0]);
+}
+
+void build_cells(view::ViewState& s) {
+  OrderBuilder orders(s);
+  std::optional<int32_t> survey_type;
+  int32_t open_first = 0, open_point = 0, open_level = 0;
+  for (int32_t j = 1; j <= s.display_reading_count + 1; ++j) {
+    const bool sentinel = j > s.display_reading_count;
+    if (!sentinel) {
+      const auto& cell = s.reading_cell[static_cast<size_t>(j)];
+      const bool on_axes = cell[1] > 0 && cell[2] > 0;
+      if (!on_axes || (open_first > 0 && cell[1] == open_point && cell[2] == open_level)) continue;
+    }
+    if (open_first > 0) {
+      const int32_t type = recordset_survey_type(survey_type);
+      orders.insert(open_first, keys_of(s.display_readings[static_cast<size_t>(open_first)]),
+                    type == 3 || type == 4);
+      s.cell_reading_range(open_level, open_point, 1) = open_first;
+      s.cell_reading_range(open_level, open_point, 2) = j - 1;
+      if (s.current_plot_point < 1) {
+        s.current_plot_point = open_point;
+        s.current_level = open_level;
+      }
+      if (type != 4)
+        update_averages(open_point, open_level);
+      else
+        s.cell_values(open_level, open_point, 0) = em_point_sd(s, open_point);
+    }
+    if (sentinel) break;
+    open_first = j;
+    open_point = s.reading_cell[static_cast<size_t>(j)][1];
+    open_level = s.reading_cell[static_cast<size_t>(j)][2];
+  }
+  update_data_ranges();
+  const int32_t type = survey_type.value_or(0);
+  orders.finish(type == 3 || type == 4);
+}
+
+}  // namespace
+
+void update_data_ranges() {
+  view::ViewState& s = view::view_state();
+  empty_ranges(s.value_ranges.data(), s.value_ranges.size());
+  for (int32_t p = 1; p <= s.plot_point_count; ++p)
+    for (int32_t l = 1; l <= s.level_count; ++l)
+      for (int32_t k = 0; k <= 12; ++k) {
+        const float v = s.cell_values(l, p, k);
+        if (v > kNone) widen(s.value_ranges[static_cast<size_t>(k)], v);
+      }
+  if (s.loaded_survey_type != 10) return;
+  // The window table has room for windows 0..12; a display with more windows gets no
+  // range for the later ones, and nothing is written past the table.
+  const int32_t last_range = static_cast<int32_t>(s.window_value_ranges.size()) - 1;
+  empty_ranges(s.window_value_ranges.data(),
+               static_cast<size_t>(std::clamp(s.max_window_count, 0, last_range)) + 1);
+  empty_ranges(s.csem_value_ranges.data(), s.csem_value_ranges.size());
+  const int32_t windows = std::min({s.current_window_count, s.max_window_count, last_range});
+  for (int32_t p = 1; p <= s.plot_point_count; ++p)
+    for (int32_t l = 1; l <= s.level_count; ++l) {
+      for (int32_t w = 1; w <= windows; ++w) {
+        const float v = s.window_cell_values(l, p, w);
+        if (v > 0) widen(s.window_value_ranges[static_cast<size_t>(w)], v);
+      }
+      for (int32_t k = 1; k <= 4; ++k) {
+        const float v = s.csem_cell_values(l, p, k);
+        if (v > 0) widen(s.csem_value_ranges[static_cast<size_t>(k)], v);
+      }
+    }
+}
+
+void generate_display_data() {
+  DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
+  if (v.level_count == 0 || v.plot_point_count == 0) return;
+  kestrine::progress::BusyScope busy;
+  try {
+    for (view::CellOrder* order : {&v.point_order, &v.level_order, &v.difference_order, &v.sum_order})
+      order->count = 0;
+    reset_cells(v);
+    v.current_plot_point = v.current_level = -1;
+    s.crossplot_current = s.crossplot_point_current = false;
+    {
+      UpdatingScope updating;
+      build_cells(v);
+    }
+    processing::processing_state().site_map.site_map_drawn = 0;
+    v.decay_graph_valid = false;
+  } catch (const std::exception& error) {
+    kestrine::errors::show_error("An error occured while generating data: ", error);
+  }
+}
+
+}  // namespace orvex::display

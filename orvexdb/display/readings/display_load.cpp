@@ -1,0 +1,296 @@
+#include "display/readings/display_load.h"
+
+#include "db/current_reading_dataset.h"
+#include "db/survey_database.h"
+#include "display/readings/display_query.h"
+#include "display/readings/display_reading_row.h"
+#include "display/display_state.h"
+#include "display/node/node_display_state.h"
+#include "display/quiet_trace.h"
+#include "processing/display_reset.h"
+#include "processing/processing_state.h"
+#include "processing/time_window_set.h"
+#include "processing/working_copy.h"
+#include "util/event_pump.h"
+#include "util/locale_numbers.h"
+#include "util/sorted_search.h"
+#include "view/view_state.h"
+
+#include "base/scoped_flag.h"
+#include "dao/dao.h"
+#include "dao/layer_state.h"
+#include "debuglog/debug_log.h"
+#include "errors/error_report.h"
+#include "progress/progress.h"
+
+#include <map>
+#include <optional>
+
+namespace orvex::display {
+
+namespace {
+
+using kestrine::dao::RecordsetType;
+using kestrine::dao::Value;
+
+// A window set as the load reads it.
+struct StoredWindowSet {
+  std::string name;
+  int32_t windows = 0;
+  std::vector<float> centres, widths;
+};
+
+// The sets named by the loaded readings, each read once per load.
+class WindowSetLookup {
+ public:
+  const StoredWindowSet* find(int32_t id) {
+    auto it = sets_.find(id);
+    if (it == sets_.end()) it = sets_.emplace(id, read(id)).first;
+    return it->second ? &*it->second : nullptr;
+  }
+
+ private:
+  static std::optional<StoredWindowSet> read(int32_t id) {
+    auto rs = db::survey_database().database.OpenRecordset(
+        "SELECT Name, NumWindows, Windows, Widths FROM [Output Time Windows] WHERE ID = ?",
+        RecordsetType::Snapshot, {Value(id)});
+    if (rs.IsEOF()) return std::nullopt;
+    StoredWindowSet set;
+    const Value name = rs.Fields("Name").value();
+    set.name = name.is_null() ? "" : name.as_text();
+    const Value count = rs.Fields("NumWindows").value();
+    set.windows = count.is_null() ? 0 : count.as_long();
+    auto values = [&](const char* column) {
+      const Value blob = rs.Fields(column).value();
+      std::optional<std::vector<float>> decoded;
+      if (!blob.is_null() && set.windows > 0)
+        decoded = processing::decode_window_values(blob.as_bytes(), set.windows, false);
+      return decoded ? *decoded : std::vector<float>(static_cast<size_t>(std::max(0, set.windows)));
+    };
+    set.centres = values("Windows");
+    set.widths = values("Widths");
+    return set;
+  }
+  std::map<int32_t, std::optional<StoredWindowSet>> sets_;
+};
+
+// The window set of a reading: its name, and the current windows when the set is
+// another than the one they hold (the set, not its window count, decides).
+void apply_window_set(db::ReadingRecord& r, WindowSetLookup& lookup) {
+  r.TimeWindowsName = "Unknown";
+  if (r.TimeWindows == 0) {
+    r.TimeWindowsName = "Time series data";
+    return;
+  }
+  if (r.TimeWindows < 0) return;
+  const StoredWindowSet* set = lookup.find(r.TimeWindows);
+  if (!set) return;
+  r.TimeWindowsName = set->name;
+  NodeDisplayState& n = node_display_state();
+  if (n.current_window_set_id == r.TimeWindows) return;
+  view::ViewState& s = view::view_state();
+  s.current_window_count = set->windows;
+  s.current_window_centres.assign(1, 0.0f);
+  s.current_window_widths.assign(1, 0.0f);
+  s.current_window_centres.insert(s.current_window_centres.end(), set->centres.begin(),
+                                  set->centres.end());
+  s.current_window_widths.insert(s.current_window_widths.end(), set->widths.begin(),
+                                 set->widths.end());
+  n.current_window_set_id = r.TimeWindows;
+}
+
+// Index (from 1) of an exact value in an axis of entries 1..count, -1 when absent.
+int32_t axis_index(const std::vector<double>& axis, int32_t count, double value) {
+  if (count < 1) return -1;
+  int32_t index = 0;
+  const int32_t found = util::search_sorted_variants(
+      std::span<const double>(axis).subspan(1, count), value, index, 1);
+  return found >= 0 ? found + 1 : -1;
+}
+
+void correct_extent(double& lo, double& hi) {
+  if (lo > hi) {
+    lo = -1;
+    hi = 1;
+  } else if (lo == hi) {
+    lo -= 1;
+    hi += 1;
+  }
+}
+
+void size_tables(int32_t n) {
+  view::ViewState& s = view::view_state();
+  const int32_t levels = s.level_count, points = s.plot_point_count;
+  s.display_readings.assign(static_cast<size_t>(n) + 1, db::ReadingRecord{});
+  s.reading_cell.assign(static_cast<size_t>(n) + 1, {0, 0, 0});
+  s.cell_reading_range.resize(levels, points, 2, 0);
+  s.cell_values.resize(levels, points, 36, 0.0f);
+  s.csem_cell_count.assign(static_cast<size_t>(levels + 1) * static_cast<size_t>(points + 1), 0);
+  s.csem_cell_values.resize(levels, points, 4, 0.0f);
+  s.window_cell_counts.resize(levels, points, std::max(0, s.max_window_count), 0);
+  s.window_cell_values.resize(levels, points, std::max(0, s.max_window_count), 0.0f);
+  for (view::CellOrder* order : {&s.point_order, &s.level_order, &s.difference_order, &s.sum_order}) {
+    order->positions.assign(static_cast<size_t>(n) + 1, 0);
+    order->first_readings.assign(static_cast<size_t>(n) + 1, 0);
+    order->keys.assign(static_cast<size_t>(n) + 1, std::array<double, 6>{});
+  }
+  s.cell_count_maxima.fill(0);
+}
+
+void hide_decay_edit_buttons() { display_controls().decay_edit_buttons_visible.fill(false); }
+
+}  // namespace
+
+void clear_graphics_display() {
+  DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
+  if (processing::DatabaseForm* form = processing::processing_state().database_form) {
+    using processing::FormControl;
+    form->clear_cells(FormControl::Grid_station_values);
+    form->erase(FormControl::Picture_site_map);
+    for (FormControl graph :
+         {FormControl::Grapher32_data, FormControl::Grapher_res, FormControl::Grapher_mx,
+          FormControl::Grapher_electrodes, FormControl::qzGraph_EM_profile})
+      form->clear_all(graph);
+  }
+  const auto& panels = display_controls().panels;
+  for (int32_t i = 0; i < s.panel_count && i < static_cast<int32_t>(panels.size()); ++i)
+    panels[static_cast<size_t>(i)]->ClearPsueodosectionDisplay();
+  processing::processing_state().site_map.site_map_drawn = 0;
+  v.decay_graph_valid = false;
+  v.decay_graph_skip_details = false;
+}
+
+void set_pseudosection_extents() {
+  view::ViewState& s = view::view_state();
+  const auto& p = s.display_plot_points;
+  const auto& l = s.display_levels;
+  const int32_t np = s.plot_point_count, nl = s.level_count;
+  const double spacing = np >= 2 ? p[2] - p[1] : 0;
+  if (np < 2) {
+    s.pseudosection_x_min = p[1] - 1;
+    s.pseudosection_x_max = p[1] + 1;
+  } else {
+    s.pseudosection_x_min = p[1] - 2 * spacing;
+    s.pseudosection_x_max = p[static_cast<size_t>(np)] + 2 * spacing;
+  }
+  correct_extent(s.pseudosection_x_min, s.pseudosection_x_max);
+  if (s.loaded_survey_type == 3) {
+    // With a single plot point there is no spacing; the correction below widens the axis.
+    s.pseudosection_y_min = l[1] - spacing / 2;
+    s.pseudosection_y_max = l[static_cast<size_t>(nl)] + spacing / 2;
+  } else {
+    s.pseudosection_y_min = l[1] / 4;
+    s.pseudosection_y_max = l[static_cast<size_t>(nl)] * 1.05;
+  }
+  correct_extent(s.pseudosection_y_min, s.pseudosection_y_max);
+}
+
+void load_display_data() {
+  DisplayState& s = display_state();
+  view::ViewState& v = view::view_state();
+  NodeDisplayState& n = node_display_state();
+  DisplayControls& c = n.controls;
+  // A user action during one of the load's yields must not start a second load.
+  if (n.load_running) return;
+  db::store_current_reading_dataset();
+  clear_graphics_display();
+  n.pending_decay_edits = 0;
+  // The reloaded records carry no unsaved decay edit.
+  n.decay_edit_pending.assign(1, false);
+  n.decay_drag_state = -1;
+  hide_decay_edit_buttons();
+  if (v.display_survey_type == -1 || v.level_count == 0 || v.plot_point_count == 0) return;
+
+  const kestrine::base::ScopedFlag running(n.load_running);
+  QuietTrace trace("load_display_data");
+  int32_t repaired_rows = 0;
+  try {
+    kestrine::progress::BusyScope busy;
+    util::yield_to_events();
+    build_display_data_query(v.display_where_clause);
+    v.display_reading_count = 0;
+    c.Text_data_count.clear();
+    db::CurrentReadingDataset& copy = db::current_reading_dataset();
+    if (copy.is_open) {
+      copy.recordset.Close();
+      copy.is_open = false;
+    }
+    if (db::cur_reading_table_exists() == 0) processing::create_current_reading_table(copy.node_id);
+    const std::string sql =
+        "Select * FROM [CurReading] WHERE " + v.display_where_clause +
+        " ORDER BY PseudoDepth,PlotPoint" +
+        (v.display_survey_type == 9 || v.display_survey_type == 10 ? ",Component"
+                                                                   : ",ReadingDateTime;");
+    kestrine::dao::layer_state().current_sql = sql;
+    copy.recordset = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
+    copy.is_open = true;
+    copy.is_edited = false;
+    kestrine::dao::Recordset& rs = copy.recordset;
+    if (rs.IsEOF()) {
+      trace.finish();
+      util::yield_to_events();
+      return;
+    }
+    v.loaded_survey_type = rs.Fields("SurveyType").value().as_long();
+    v.loaded_data_type = rs.Fields("DataType").value().as_long();
+    rs.MoveLast();
+    const int32_t rows = static_cast<int32_t>(rs.RecordCount());
+    n.tem_max_samples = 0;
+    n.tem_window_set_id = 0;
+    size_tables(rows);
+    rs.MoveFirst();
+    util::yield_to_events();
+
+    WindowSetLookup window_sets;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      const int32_t i = v.display_reading_count + 1;
+      bool repaired = false;
+      db::ReadingRecord r = display_reading_from_row(rs, v.display_survey_type, repaired);
+      if (repaired) ++repaired_rows;
+      apply_window_set(r, window_sets);
+      v.reading_cell[static_cast<size_t>(i)][1] =
+          axis_index(v.display_plot_points, v.plot_point_count,
+                     util::round_half_even(r.PlotPoint * 100) / 100);
+      v.reading_cell[static_cast<size_t>(i)][2] =
+          axis_index(v.display_levels, v.level_count, r.PseudoDepth);
+      if (static_cast<size_t>(i) >= v.display_readings.size())
+        v.display_readings.resize(static_cast<size_t>(i) + 1);
+      if (static_cast<size_t>(i) >= v.reading_cell.size()) v.reading_cell.resize(i + 1);
+      v.display_readings[static_cast<size_t>(i)] = std::move(r);
+      v.display_reading_count = i;
+      if (i % 100 == 0) util::yield_to_events();
+    }
+    if (repaired_rows > 0)
+      kestrine::debuglog::write_debug_log(
+          0, "load_display_data: " + std::to_string(repaired_rows) +
+                 " readings had empty values that were given neutral values");
+    rs.MoveFirst();
+    set_pseudosection_extents();
+    const auto& panels = c.panels;
+    for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p)
+      panels[static_cast<size_t>(p)]->set_pseudosection_display_scale();
+    c.Text_data_count = std::to_string(v.display_reading_count);
+    if (v.display_survey_type == 4 && n.services.update_em_averages)
+      n.services.update_em_averages(0, copy.node_id);
+    if (n.services.generate_display_data) n.services.generate_display_data();
+    // A colour range taken from the data follows the data just loaded.
+    for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p) {
+      PanelApi* panel = panels[static_cast<size_t>(p)];
+      if (panel->colour_section() >= 0) panel->set_display_index_and_range(panel->colour_section());
+    }
+    if (c.Check_display_value || c.Check_show_links_0)
+      processing::processing_state().site_map.site_map_drawn = 0;
+    v.decay_graph_valid = false;
+    v.decay_graph_skip_details = false;
+    if (n.services.refresh_database_display) n.services.refresh_database_display(true);
+    trace.finish();
+  } catch (const std::exception& error) {
+    kestrine::errors::show_error("An error occurred while loading the data: ", error);
+    util::yield_to_events();
+    return;
+  }
+  util::yield_to_events();
+}
+
+}  // namespace orvex::display

@@ -1,0 +1,213 @@
+#include "display/readings/display_reading_row.h"
+
+#include "db/geometric_factor.h"
+#include "db/null_values.h"
+#include "util/locale_numbers.h"
+#include "util/program_preferences.h"
+#include "db/reading_data_blob.h"
+#include "db/reading_row_columns.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace orvex::display {
+
+namespace {
+
+using kestrine::dao::Recordset;
+using kestrine::dao::Value;
+using namespace db::reading_columns;
+
+// Column access with the null rules of the display load.
+class RowReader {
+ public:
+  RowReader(Recordset& rs, bool& repaired) : rs_(rs), repaired_(repaired) {}
+
+  Value value(const char* column) { return rs_.Fields(column).value(); }
+  // A column that files made before the structure upgrade lack reads as Null.
+  Value later_column(const char* column) {
+    for (int i = 0; i < rs_.FieldCount(); ++i)
+      if (rs_.Fields(i).name() == column) return rs_.Fields(i).value();
+    return Value();
+  }
+  bool is_null(const char* column) { return value(column).is_null(); }
+
+  // A column without a rule of its own: Null is repaired to the neutral value.
+  double number(const char* column) {
+    const Value v = value(column);
+    if (v.is_null()) {
+      repaired_ = true;
+      return db::kNullValue;
+    }
+    return v.as_double();
+  }
+  int32_t whole(const char* column) {
+    const Value v = value(column);
+    if (v.is_null()) {
+      repaired_ = true;
+      return static_cast<int32_t>(db::kNullValue);
+    }
+    return v.as_long();
+  }
+  float single(const char* column) { return static_cast<float>(number(column)); }
+  int16_t flag(const char* column) {
+    const Value v = value(column);
+    if (v.is_null()) {
+      repaired_ = true;
+      return 0;
+    }
+    return v.as_bool() ? -1 : 0;
+  }
+  std::string text(const char* column) {
+    const Value v = value(column);
+    if (v.is_null()) {
+      repaired_ = true;
+      return {};
+    }
+    return v.as_text();
+  }
+
+  // A column whose Null has its own value.
+  double number_or(const char* column, double when_null) {
+    const Value v = value(column);
+    return v.is_null() ? when_null : v.as_double();
+  }
+  int32_t whole_or(const char* column, int32_t when_null) {
+    const Value v = value(column);
+    return v.is_null() ? when_null : v.as_long();
+  }
+
+ private:
+  Recordset& rs_;
+  bool& repaired_;
+};
+
+void read_decay(RowReader& row, db::ReadingRecord& r) {
+  if (r.NumSamples < 1) return;
+  const Value blob = row.value("ReadingData");
+  if (blob.is_null()) throw std::runtime_error("The reading has no decay data (ReadingData)");
+  // A short blob gives what it holds and zero for the rest.
+  db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f,
+                        r.ReadingData);
+}
+
+}  // namespace
+
+void derive_misfit(double observed, double model, double error, double& difference,
+                   double& misfit) {
+  if (observed <= -9990 || model <= -9990 || !(error > 0)) {
+    difference = db::kNullData;
+    misfit = db::kNullData;
+    return;
+  }
+  difference = model - observed;
+  misfit = difference / error;
+}
+
+db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, bool& repaired) {
+  RowReader row(rs, repaired);
+  db::ReadingRecord r;
+  r.ReadingID = row.whole("ReadingID");
+  r.SurveyFileID = row.whole("SurveyFileID");
+  r.DataType = row.whole("DataType");
+  r.SurveyType = row.whole("SurveyType");
+  r.DownholeDataType = row.whole_or("DownholeDataType", 0);
+  r.Component = row.is_null("Component") ? "" : row.text("Component");
+  r.ReadingChannel = row.whole("ReadingChannel");
+  r.ReadingSense = row.whole("ReadingSense");
+  r.RepeatCount = row.whole("RepeatCount");
+  r.NumSamples = row.whole_or("NumSamples", 0);
+  r.EMC_nwind = row.whole("EMC_nwind");
+  r.UseReading = row.flag("UseReading");
+  r.UseRes = row.flag("UseRes");
+  r.UseIP = row.flag("UseIP");
+  r.DataMask = row.whole_or("DataMask", 0);
+  r.ReadingDateTime = row.number_or("ReadingDateTime", 0);
+  r.TxLine = row.text("TxLine");
+  r.Tx2Line = row.text("Tx2Line");
+  r.RxLine = row.text("RxLine");
+  r.Rx2Line = row.text("Rx2Line");
+  r.TxLineNumber = row.number("TxLineNumber");
+  r.Tx2LineNumber = row.number("Tx2LineNumber");
+  r.RxLineNumber = row.number("RxLineNumber");
+  r.Rx2LineNumber = row.number("Rx2LineNumber");
+  r.Gain = row.single("Gain");
+  r.TxDipole = static_cast<float>(row.number_or("TxDipole", 0));
+  r.RxDipole = static_cast<float>(row.number_or("RxDipole", 0));
+
+  const auto number = [&row](const char* column) { return row.number(column); };
+  read_columns(r, kStations, number);
+  read_columns(r, kElectrodeCoordinates, number);
+  if (!row.is_null("MapC1X")) read_columns(r, kMapCoordinates, number);
+  r.PlotPoint = row.number("PlotPoint");
+  r.NLevel = row.number("NLevel");
+  r.PseudoDepth = util::round_half_even(row.number("PseudoDepth") * 10) / 10;
+  if (!row.is_null("PlotPointX")) {
+    r.PlotPointX = row.number("PlotPointX");
+    r.PlotPointY = row.number("PlotPointY");
+  }
+  if (!row.is_null("MapPlotPointX")) {
+    r.MapPlotPointX = row.number("MapPlotPointX");
+    r.MapPlotPointY = row.number("MapPlotPointY");
+  }
+  const Value z = row.later_column("MapPlotPointZ");
+  r.MapPlotPointZ = z.is_null() ? 0 : z.as_double();
+  r.TransmitterCurrent = row.single("TransmitterCurrent");
+  if (row.is_null("GeometricFactor"))
+    r.GeometricFactor =
+        db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y, r.P2Depth, r.C1X,
+                                       r.C1Y, r.C1Depth, r.C2X, r.C2Y, r.C2Depth);
+  else
+    r.GeometricFactor = row.number("GeometricFactor");
+  r.PrimaryVoltage = row.number_or("PrimaryVoltage", db::kNullData);
+  r.SelfPotential = row.number("SelfPotential");
+  r.ContactResistance = row.number("ContactResistance");
+  r.DetrendMethod = row.whole_or("DetrendMethod", -1);
+  r.TelluricMethod = row.whole_or("TelluricMethod", -1);
+  if (row.is_null("Tau")) {
+    r.Tau = 0, r.TauMultiplier = 1, r.TauOffset = 0;
+  } else {
+    r.Tau = row.single("Tau");
+    r.TauMultiplier = row.single("TauMultiplier");
+    r.TauOffset = row.single("TauOffset");
+  }
+  r.TelluricAmplitude = row.number("TelluricAmplitude");
+  r.RateOfDecay = row.number("RateOfDecay");
+  r.AreaOfDecay = row.number("AreaOfDecay");
+  if (survey_type == 10) {
+    r.UNIXTime = row.number("UNIXTime");
+    read_columns(r, kCsemSingles,
+                 [&row](const char* column) { return row.single(column); });
+  }
+  r.ApparentResistivity = row.number_or("ApparentResistivity", db::kNullData);
+  r.TotalChargeability = row.number("TotalChargeability");
+  r.SD = row.number("SD");
+  r.Mx = row.number_or("Mx", db::kNullData);
+  r.SamplesPerSecond = row.single("SamplesPerSecond");
+  r.EMC_dt = row.single("EMC_dt");
+  r.EMC_ha = row.single("EMC_ha");
+  r.EMC_hb = row.single("EMC_hb");
+  r.EMC_hc = row.single("EMC_hc");
+  r.ApparentResistivityModel = row.number_or("ApparentResistivityModel", db::kNullData);
+  r.ApparentResistivityError = row.number_or("ApparentResistivityError", db::kNullData);
+  r.MxModel = row.number_or("MxModel", db::kNullData);
+  r.MxError = row.number_or("MxError", db::kNullData);
+  derive_misfit(r.ApparentResistivity, r.ApparentResistivityModel, r.ApparentResistivityError,
+                r.ResistivityResidual, r.ResistivityMisfit);
+  derive_misfit(r.Mx, r.MxModel, r.MxError, r.MxResidual, r.MxMisfit);
+  const Value edited = row.later_column("DecayEdited");
+  r.DecayEdited = !edited.is_null() && edited.as_bool() ? -1 : 0;
+  read_decay(row, r);
+  if (survey_type == 10 && r.ReadingData.windows() >= 1 && r.SamplesPerSecond <= 0)
+    r.ApparentResistivity = r.ReadingData.at(6, 1);
+  r.TimeWindows = row.whole("TimeWindows");
+  r.MxStart = row.single("MxStart");
+  r.MxEnd = row.single("MxEnd");
+  if (!(r.MxEnd > r.MxStart)) {
+    r.MxStart = util::program_preferences().mx_start_time;
+    r.MxEnd = util::program_preferences().mx_end_time;
+  }
+  return r;
+}
+
+}  // namespace orvex::display
