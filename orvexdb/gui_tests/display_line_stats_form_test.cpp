@@ -14,7 +14,7 @@
 #include "display/statistics/crossplot_state.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
-#include "mainwin_qt/line_stats_form.h"
+#include "mainwin_qt/display/line_stats_form.h"
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 #include "qelplot/grapher.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "import/readers/elrec_coordinate_choices.h"
-#include "mainwin_qt/elrec_coordinates_form.h"
+#include "mainwin_qt/import/elrec_coordinates_form.h"
 
 #include <string>
 #include <vector>

@@ -18,7 +18,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_window_state.h"
-#include "mainwin_qt/import_form.h"
+#include "mainwin_qt/import/import_form.h"
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 #include "support/scratch_folder.h"

@@ -4,10 +4,10 @@
 // a step of the start-up reported an error.
 #include "../tests/real_import_test_support.h"
 
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/main_window_shell.h"
-#include "mainwin_qt/program_start.h"
-#include "mainwin_qt/program_windows.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/shell/main_window_shell.h"
+#include "mainwin_qt/shell/program_start.h"
+#include "mainwin_qt/shell/program_windows.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // The main window offscreen: its panel tree of splitters, the resize chain from the
 // window down to the pseudosection panels, the redraw timer, and the window as the
 // processing layer's form for the display reset.
-#include "mainwin_qt/database_form.h"
+#include "mainwin_qt/shell/database_form.h"
 
 #include "commands/main_window_services.h"
 #include "processing/display_reset.h"

@@ -2,8 +2,8 @@
 // and a click without a current repeat leaves everything as it was.
 #include "../tests/util_test_support.h"
 
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/decay_command_buttons.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/editor/decay_command_buttons.h"
 #include "view/view_state.h"
 
 #include <QPushButton>

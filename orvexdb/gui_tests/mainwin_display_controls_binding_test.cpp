@@ -7,9 +7,9 @@
 #include "display/repeats/repeat_details.h"
 #include "display/selection/selection_handlers.h"
 #include "mainwin/panel_boxes.h"
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/display_controls_binding.h"
-#include "mainwin_qt/program_windows.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/display/display_controls_binding.h"
+#include "mainwin_qt/shell/program_windows.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

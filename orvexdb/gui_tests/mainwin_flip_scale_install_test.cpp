@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "display/decay/decay_commands.h"
-#include "mainwin_qt/flip_scale_form.h"
+#include "mainwin_qt/dialogs/flip_scale_form.h"
 #include "processing/processing_state.h"
 #include "util/util_state.h"
 

@@ -1,5 +1,5 @@
 // The main window's panels and site-map bars reach the window's handlers.
-#include "mainwin_qt/database_form.h"
+#include "mainwin_qt/shell/database_form.h"
 
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"

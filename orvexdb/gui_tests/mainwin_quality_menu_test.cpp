@@ -2,10 +2,10 @@
 // threshold, flag, SQL and window-set commands with the undo item first in the threshold
 // menu, the undo item follows the core's state, and the SQL window's controls reach
 // its behaviour.
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/main_window_shell.h"
-#include "mainwin_qt/quality_menu_wiring.h"
-#include "mainwin_qt/sql_threshold_form.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/shell/main_window_shell.h"
+#include "mainwin_qt/quality/quality_menu_wiring.h"
+#include "mainwin_qt/quality/sql_threshold_form.h"
 
 #include "commands/quality_commands_state.h"
 

@@ -7,10 +7,10 @@
 
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_points.h"
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/decay_graph_options_widget.h"
-#include "mainwin_qt/repeat_use_flag_boxes.h"
-#include "mainwin_qt/site_map_picture_widget.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/editor/decay_graph_options_widget.h"
+#include "mainwin_qt/editor/repeat_use_flag_boxes.h"
+#include "mainwin_qt/display/site_map_picture_widget.h"
 #include "qcolour/bgr_colour.h"
 #include "util/series_colours.h"
 

@@ -1,5 +1,5 @@
 // The main window hands its drag timer, graph events and keys to the reading editor.
-#include "mainwin_qt/database_form.h"
+#include "mainwin_qt/shell/database_form.h"
 
 #include "display/decay/decay_edit_state.h"
 #include "display/display_state.h"

@@ -4,8 +4,8 @@
 #include "../tests/util_test_support.h"
 
 #include "commands/main_window_services.h"
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/electrode_coordinate_form.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/dialogs/electrode_coordinate_form.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -3,8 +3,8 @@
 // a grid of 100,000 rows asks for no more cells than the view shows.
 #include "display/repeats/repeat_editor_state.h"
 #include "mainwin/panel_boxes.h"
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/repeat_grid_model.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/editor/repeat_grid_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The main window as the start-up and exit reach it: the recent-database items of the
 // File menu, the splitter and panel values they store and restore, and the window size.
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/main_window_shell.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/shell/main_window_shell.h"
 
 #include <QAction>
 #include <QMenu>

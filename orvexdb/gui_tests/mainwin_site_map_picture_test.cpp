@@ -3,8 +3,8 @@
 // picture, the zoom bar is the map's scale; and the dot-size box of the window.
 #include "../tests/display_interaction_test_support.h"
 
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/site_map_picture_widget.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/display/site_map_picture_widget.h"
 #include "processing/processing_state.h"
 #include "processing/site_map_data.h"
 #include "processing/site_map_drawing.h"

@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "mainwin/memory_probe.h"
-#include "mainwin_qt/about_form.h"
-#include "mainwin_qt/file_environment_form.h"
-#include "mainwin_qt/memory_monitor_form.h"
-#include "mainwin_qt/small_windows.h"
+#include "mainwin_qt/dialogs/about_form.h"
+#include "mainwin_qt/dialogs/file_environment_form.h"
+#include "mainwin_qt/dialogs/memory_monitor_form.h"
+#include "mainwin_qt/dialogs/small_windows.h"
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 

@@ -1,7 +1,7 @@
 // The main window's survey tree and node menu reach the tree commands: the menu holds
 // the node commands, a click on a tree node shows it, a right click pops a menu up.
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/main_window_shell.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/shell/main_window_shell.h"
 
 #include "display/node/node_display_state.h"
 #include "mainwin/panel_boxes.h"

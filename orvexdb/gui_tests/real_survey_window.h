@@ -3,9 +3,9 @@
 #pragma once
 
 #include "mainwin/survey_open.h"
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/import_form.h"
-#include "mainwin_qt/main_window_shell.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/import/import_form.h"
+#include "mainwin_qt/shell/main_window_shell.h"
 #include "import/import_options.h"
 #include "program/program_hooks.h"
 #include "display/display_refresh.h"

@@ -1,7 +1,7 @@
 // The flag commands are reachable from the window's menus, and the mask command has its
 // window to open.
-#include "mainwin_qt/database_form.h"
-#include "mainwin_qt/main_window_shell.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/shell/main_window_shell.h"
 
 #include "commands/node_commands_state.h"
 

@@ -1,0 +1,48 @@
+#include "mainwin_qt/editor/reading_editor_controls.h"
+
+#include "desktop/desktop.h"
+#include "display/repeats/repeat_editor_state.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/editor/decay_graph_options_widget.h"
+#include "mainwin_qt/editor/repeat_use_flag_boxes.h"
+
+#include <QPointer>
+
+
+namespace orvex::mainwin_qt {
+
+namespace {
+
+void place(QWidget* w, int32_t left_twips, int32_t top_twips) {
+  const auto screen = kestrine::desktop::current_screen().info();
+  using kestrine::desktop::twips_to_pixels;
+  w->move(twips_to_pixels(left_twips, screen.dpi_x), twips_to_pixels(top_twips, screen.dpi_y));
+}
+
+}  // namespace
+
+void install_reading_editor_controls(DatabaseForm& form) {
+  QPointer<DecayGraphOptionsWidget> options;
+  QPointer<RepeatStripWidget> strip;
+  QPointer<RepeatUseBoxes> use;
+  if (QWidget* toggle = form.control(mainwin::Ctl::Frame_toggle)) {
+    auto* made = new DecayGraphOptionsWidget(toggle);
+    place(made, 60, 200);
+    options = made;
+    // The strip starts below the options and their buttons.
+    strip = new RepeatStripWidget(toggle);
+    strip->move(made->x(), made->geometry().bottom() + 6);
+  }
+  // The use flags of the repeat shown, under the repeat buttons.
+  if (QWidget* buttons = form.control(mainwin::Ctl::Frame_repeat_buttons)) {
+    use = new RepeatUseBoxes(buttons);
+    place(use, 60, 2400);
+  }
+  display::repeat_editor_state().repeat_controls_shown = [options, strip, use] {
+    if (options) options->show_state();
+    if (strip) strip->show_state();
+    if (use) use->show_state();
+  };
+}
+
+}  // namespace orvex::mainwin_qt

@@ -1,0 +1,334 @@
+#include "mainwin_qt/shell/main_window_shell.h"
+
+#include "mainwin_qt/quality/database_fix_menu.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/quality/flag_menus.h"
+#include "mainwin_qt/quality/quality_menu_wiring.h"
+#include "mainwin_qt/shell/survey_tree_wiring.h"
+
+#include "mainwin/program_exit.h"
+#include "mainwin/database_file_open.h"
+#include "mainwin/startup_sequence.h"
+#include "mainwin/survey_close.h"
+#include "mainwin/survey_open.h"
+#include "mainwin/startup_state.h"
+#include "processing/processing_state.h"
+#include "qelsplit/splitter.h"
+#include "qeltree/vb_tree_view.h"
+#include "view/view_state.h"
+
+#include "desktop/desktop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+namespace orvex::mainwin_qt {
+
+namespace {
+
+using C = mainwin::Ctl;
+using kestrine::desktop::pixels_to_twips;
+using kestrine::desktop::twips_to_pixels;
+
+// The pseudosection panels keep their choices as properties until the panel control
+// takes them over.
+constexpr const char* kColourSection = "CurrentDisplayColourSection";
+constexpr const char* kRatioTop = "SplitterRatioTop";
+constexpr const char* kRatioLeft = "SplitterRatioLeft";
+
+double dpi_x(const QWidget& w) { return w.logicalDpiX(); }
+double dpi_y(const QWidget& w) { return w.logicalDpiY(); }
+
+C splitter_control(int32_t splitter) {
+  switch (splitter) {
+    case 0:
+      return C::Splitter_database;
+    case 1:
+      return C::Splitter_pseudosection;
+    default:
+      return C::Splitter_plot_display;
+  }
+}
+
+}  // namespace
+
+MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(form) {
+  file_menu_ = form.menuBar()->addMenu(QStringLiteral("&File"));
+  file_menu_->setObjectName(QStringLiteral("menu_file"));
+  menu_create_database_ = file_menu_->addAction(QStringLiteral("Create Database"));
+  menu_create_database_->setObjectName(QStringLiteral("menu_open_database"));
+  menu_create_database_->setVisible(false);
+  connect(menu_create_database_, &QAction::triggered, this,
+          [this] { open_chosen(mainwin::kCreateDatabase, {}); });
+  auto* open_item = file_menu_->addAction(QStringLiteral("Open Database"));
+  open_item->setObjectName(QStringLiteral("menu_open_database"));
+  open_item->setProperty("Index", 1);
+  connect(open_item, &QAction::triggered, this,
+          [this] { open_chosen(mainwin::kOpenDatabase, {}); });
+  auto* close_item = file_menu_->addAction(QStringLiteral("Close Database"));
+  close_item->setObjectName(QStringLiteral("menu_close_database"));
+  connect(close_item, &QAction::triggered, this, [this] { mainwin::close_database(*this); });
+  auto* save_item = file_menu_->addAction(QStringLiteral("Save Database As"));
+  save_item->setObjectName(QStringLiteral("menu_save_database"));
+  connect(save_item, &QAction::triggered, this, [this] { mainwin::save_database_as(*this); });
+  menu_file_sep_ = file_menu_->addSeparator();
+  menu_file_sep_->setObjectName(QStringLiteral("menu_file_sep"));
+  menu_file_sep_->setVisible(false);
+  auto* first = file_menu_->addAction(QStringLiteral("file"));
+  first->setObjectName(QStringLiteral("menu_MRU_file"));
+  first->setVisible(false);
+  connect(first, &QAction::triggered, this, [this] {
+    const auto& list = mainwin::startup_state().recent_databases;
+    if (!list.empty()) open_chosen(mainwin::kOpenDatabase, list.front());
+  });
+  menu_mru_file_.append(first);
+  menu_exit_sep_ = file_menu_->addSeparator();
+  menu_exit_ = file_menu_->addAction(QStringLiteral("E&xit"));
+  menu_exit_->setObjectName(QStringLiteral("menu_exit"));
+  connect(menu_exit_, &QAction::triggered, this, [this] { mainwin::menu_exit(*this); });
+
+  const char* const menus[][2] = {{"menu_database", "Database"},
+                                  {"menu_set_plot_defintions", "Program Defaults/Data ranges"},
+                                  {"menu_import", "Import Data"},
+                                  {"menu_output_data", "Output Data"},
+                                  {"menu_current_node", "Current Node"},
+                                  {"menu_display_stats", "Display Line Stats"},
+                                  {"menu_data_flags", "Data Flags"}};
+  for (const auto& [name, caption] : menus) {
+    QMenu* menu = form.menuBar()->addMenu(QString::fromLatin1(caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setVisible(false);
+    database_menus_.append(menu);
+  }
+  menu_threshold_value_ =
+      database_menus_.front()->addAction(QStringLiteral("Undo last threshold operation"));
+  menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));
+  menu_threshold_value_->setEnabled(false);
+  add_database_fix_items(database_menus_.front(), this);
+  // The survey tree, the node panel and the node and file menus drive the tree commands.
+  auto* tree_wiring = new SurveyTreeWiring(form, database_menus_[4]);
+  add_flag_menu_items(form, database_menus_[0], database_menus_[4], tree_wiring->fileMenu(),
+                      database_menus_[6]);
+  // The threshold, flag, SQL and window-set commands; the undo item joins their menu.
+  new QualityMenuWiring(form, database_menus_[0], database_menus_[4], menu_threshold_value_);
+
+  menu_debug_ = form.menuBar()->addAction(QStringLiteral("Debug"));
+  menu_debug_->setObjectName(QStringLiteral("menu_debug"));
+  menu_debug_->setCheckable(true);
+  connect(menu_debug_, &QAction::triggered, this, [this] { mainwin::menu_debug(*this); });
+
+  form.installEventFilter(this);
+  if (QWidget* start = form.control(C::Picture_database)) {
+    start->setAcceptDrops(true);
+    start->installEventFilter(this);
+  }
+}
+
+QWidget* MainWindowShell::panel(int32_t index) const {
+  return form_.control(C::QelPseudosectionDisplay, index);
+}
+
+void MainWindowShell::show_start_panel() {
+  QWidget* start = form_.control(C::Picture_database);
+  const QSize inner = form_.centralWidget()->size();
+  if (start) {
+    start->show();
+    start->setGeometry(0, 0, inner.width(), inner.height());
+  }
+  if (QWidget* outer = form_.control(C::Splitter_database)) outer->hide();
+  if (QWidget* plot = form_.control(C::Splitter_plot_display)) plot->move(0, 0);
+  if (QWidget* description = form_.control(C::Frame_node_description))
+    if (QWidget* plan = form_.control(C::Frame_plan_display))
+      plan->move(0, description->height() - twips_to_pixels(30, dpi_y(form_)));
+  if (QWidget* data = form_.control(C::Frame_data_display)) data->move(0, 0);
+}
+
+void MainWindowShell::fit_outer_splitter() {
+  const QSize inner = form_.centralWidget()->size();
+  if (QWidget* outer = form_.control(C::Splitter_database))
+    outer->setGeometry(0, 0, inner.width(), inner.height());
+}
+
+double MainWindowShell::window_width() const {
+  return pixels_to_twips(form_.width(), dpi_x(form_));
+}
+
+double MainWindowShell::window_height() const {
+  return pixels_to_twips(form_.height(), dpi_y(form_));
+}
+
+void MainWindowShell::set_window_size(double width, double height) {
+  form_.resize(twips_to_pixels(width, dpi_x(form_)), twips_to_pixels(height, dpi_y(form_)));
+}
+
+float MainWindowShell::splitter_ratio(int32_t s) const {
+  const qel::Splitter* splitter = form_.splitter(splitter_control(s));
+  return splitter ? splitter->RatioFromTop() : 0.0f;
+}
+
+void MainWindowShell::set_splitter_ratio(int32_t s, float ratio) {
+  if (qel::Splitter* splitter = form_.splitter(splitter_control(s)))
+    splitter->setRatioFromTop(ratio);
+}
+
+int32_t MainWindowShell::panel_colour_section(int32_t p) const {
+  const QWidget* w = panel(p);
+  return w ? w->property(kColourSection).toInt() : 0;
+}
+
+void MainWindowShell::set_panel_colour_section(int32_t p, int32_t section) {
+  if (QWidget* w = panel(p)) w->setProperty(kColourSection, section);
+}
+
+float MainWindowShell::panel_ratio_top(int32_t p) const {
+  const QWidget* w = panel(p);
+  return w ? w->property(kRatioTop).toFloat() : 0.0f;
+}
+
+float MainWindowShell::panel_ratio_left(int32_t p) const {
+  const QWidget* w = panel(p);
+  return w ? w->property(kRatioLeft).toFloat() : 0.0f;
+}
+
+void MainWindowShell::set_panel_ratio_top(int32_t p, float ratio) {
+  if (QWidget* w = panel(p)) w->setProperty(kRatioTop, ratio);
+}
+
+void MainWindowShell::set_panel_ratio_left(int32_t p, float ratio) {
+  if (QWidget* w = panel(p)) w->setProperty(kRatioLeft, ratio);
+}
+
+void MainWindowShell::terminate_panel(int32_t p) {
+  if (QWidget* w = panel(p)) {
+    QMetaObject::invokeMethod(w, "Terminate");
+    w->hide();
+  }
+}
+
+void MainWindowShell::set_label(int32_t index, const std::string& caption) {
+  form_.set_program_label(index, caption);
+}
+
+void MainWindowShell::enable_create_database() {
+  menu_create_database_->setVisible(true);
+  menu_create_database_->setEnabled(true);
+}
+
+void MainWindowShell::show_recent_databases(const std::vector<std::string>& captions) {
+  menu_file_sep_->setVisible(!captions.empty());
+  while (menu_mru_file_.size() < static_cast<qsizetype>(captions.size())) {
+    auto* item = new QAction(file_menu_);
+    item->setObjectName(QStringLiteral("menu_MRU_file"));
+    const auto entry = static_cast<size_t>(menu_mru_file_.size());
+    connect(item, &QAction::triggered, this, [this, entry] {
+      const auto& list = mainwin::startup_state().recent_databases;
+      if (entry < list.size()) open_chosen(mainwin::kOpenDatabase, list[entry]);
+    });
+    file_menu_->insertAction(menu_exit_sep_, item);
+    menu_mru_file_.append(item);
+  }
+  for (qsizetype i = 0; i < menu_mru_file_.size(); ++i) {
+    QAction* item = menu_mru_file_[i];
+    const bool used = i < static_cast<qsizetype>(captions.size());
+    item->setText(used ? QString::fromStdString(captions[static_cast<size_t>(i)]) : QString());
+    item->setVisible(used);
+  }
+}
+
+void MainWindowShell::prepare_survey_tree() {
+  auto* tree = qobject_cast<qel::VBTreeView*>(form_.control(C::TreeView_structure));
+  if (!tree) return;
+  tree->setCheckBoxes(true);
+  QFont font = tree->Font();
+  font.setBold(true);
+  tree->setFont(font);
+}
+
+void MainWindowShell::set_debug_checked(bool checked) { menu_debug_->setChecked(checked); }
+
+void MainWindowShell::open_chosen(int16_t mode, std::string path) {
+  int32_t ierr = 0;
+  mainwin::open_database(*this, mode, path, ierr);
+}
+
+void MainWindowShell::set_caption(const std::string& caption) {
+  form_.setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainWindowShell::show_database_menus(bool shown) {
+  for (QMenu* menu : database_menus_) menu->menuAction()->setVisible(shown);
+  menu_threshold_value_->setEnabled(false);
+}
+
+void MainWindowShell::show_working_panels() {
+  if (QWidget* outer = form_.control(C::Splitter_database)) outer->show();
+  if (QWidget* start = form_.control(C::Picture_database)) start->hide();
+}
+
+void MainWindowShell::clear_panels() {
+  for (int32_t p = 0; p < 2; ++p)
+    if (QWidget* w = panel(p)) QMetaObject::invokeMethod(w, "ClearPsueodosectionDisplay");
+}
+
+dbmaint::SurveyTreeControl* MainWindowShell::survey_tree() {
+  auto* view = qobject_cast<qel::VBTreeView*>(form_.control(C::TreeView_structure));
+  if (!view) return nullptr;
+  if (!tree_) tree_ = std::make_unique<dbmaint::HostedTree<qel::VBTreeView>>(*view);
+  return tree_.get();
+}
+
+void MainWindowShell::select_node(int32_t node) {
+  auto* view = qobject_cast<qel::VBTreeView*>(form_.control(C::TreeView_structure));
+  if (!view) return;
+  view->setNodeHilited(0, false);
+  view->setNodeHilited(node, true);
+  view->setSelectedNode(node);
+}
+
+void MainWindowShell::unload_other_windows() {
+  view::ViewState& display = view::view_state();
+  if (display.em_inversion_config_open) form_.unload_em_inversion_config();
+}
+
+void MainWindowShell::request_termination() {
+  termination_requested_ = true;
+  QCoreApplication::exit(0);
+}
+
+void MainWindowShell::set_busy_pointer(bool busy) {
+  // The override cursors stack: set and restore in pairs only.
+  if (busy == busy_pointer_) return;
+  busy_pointer_ = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+bool MainWindowShell::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &form_ && event->type() == QEvent::DragEnter) {
+    auto* drag = static_cast<QDragEnterEvent*>(event);
+    if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+    return true;
+  }
+  if (watched != &form_ && event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    std::vector<std::string> files;
+    for (const QUrl& url : drop->mimeData()->urls())
+      if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    mainwin::open_dropped_files(*this, files);
+    return true;
+  }
+  if (watched == &form_ && event->type() == QEvent::Close && !termination_requested_)
+    mainwin::Form_Unload(*this);
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orvex::mainwin_qt
