@@ -1,6 +1,6 @@
 // Orvexdb: the main window loads first and its load runs the whole start-up; the
 // program then waits for the user unless the command line's work ended it.
-#include "mainwin/startup_state.h"
+#include "mainwin/startup/startup_state.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/shell/main_window_shell.h"
 #include "mainwin_qt/shell/program_start.h"

@@ -5,7 +5,7 @@
 #include "commands/shell_services.h"
 #include "db/survey_recordsets.h"
 #include "export/error_definitions.h"
-#include "mainwin/data_units_dialog.h"
+#include "mainwin/dialogs/data_units_dialog.h"
 #include "mainwin_qt/dialogs/edit_data_form.h"
 #include "mainwin_qt/dialogs/node_selection_form.h"
 #include "mainwin_qt/dialogs/program_defaults_form.h"

@@ -6,7 +6,7 @@
 #include "display/decay/decay_edit_state.h"
 #include "display/repeats/repeat_details.h"
 #include "display/selection/selection_handlers.h"
-#include "mainwin/panel_boxes.h"
+#include "mainwin/shell/panel_boxes.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/display/display_controls_binding.h"
 #include "mainwin_qt/shell/program_windows.h"

@@ -4,7 +4,7 @@
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "display_qt/qel_pseudosection_display.h"
-#include "mainwin/display_interaction_state.h"
+#include "mainwin/panels/display_interaction_state.h"
 #include "processing/processing_state.h"
 
 #include <QScrollBar>

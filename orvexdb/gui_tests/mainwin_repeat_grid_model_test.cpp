@@ -2,7 +2,7 @@
 // captions, texts and colours come from the grid, a cleared grid shows blank cells, and
 // a grid of 100,000 rows asks for no more cells than the view shows.
 #include "display/repeats/repeat_editor_state.h"
-#include "mainwin/panel_boxes.h"
+#include "mainwin/shell/panel_boxes.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/editor/repeat_grid_model.h"
 

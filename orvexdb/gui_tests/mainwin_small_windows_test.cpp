@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "mainwin/memory_probe.h"
+#include "mainwin/diagnostics/memory_probe.h"
 #include "mainwin_qt/dialogs/about_form.h"
 #include "mainwin_qt/dialogs/file_environment_form.h"
 #include "mainwin_qt/dialogs/memory_monitor_form.h"

@@ -4,8 +4,8 @@
 #include "mainwin_qt/shell/main_window_shell.h"
 
 #include "display/node/node_display_state.h"
-#include "mainwin/panel_boxes.h"
-#include "mainwin/survey_tree_events.h"
+#include "mainwin/shell/panel_boxes.h"
+#include "mainwin/panels/survey_tree_events.h"
 #include "qeltree/vb_tree_view.h"
 #include "view/view_state.h"
 

@@ -2,7 +2,7 @@
 // import window from a real instrument file, as a user would: create, import, show.
 #pragma once
 
-#include "mainwin/survey_open.h"
+#include "mainwin/database/survey_open.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/import/import_form.h"
 #include "mainwin_qt/shell/main_window_shell.h"

@@ -6,7 +6,7 @@
 
 #include "db/survey_database.h"
 #include "display/node/node_display_state.h"
-#include "mainwin/panel_boxes.h"
+#include "mainwin/shell/panel_boxes.h"
 #include "mainwin_qt/dialogs/about_form.h"
 #include "mainwin_qt/dialogs/edit_data_form.h"
 #include "mainwin_qt/dialogs/electrode_coordinate_form.h"

@@ -6,8 +6,8 @@
 #include "node_display_test_support.h"
 
 #include "display/display_refresh.h"
-#include "mainwin/display_interaction_state.h"
-#include "mainwin/survey_tree_events.h"
+#include "mainwin/panels/display_interaction_state.h"
+#include "mainwin/panels/survey_tree_events.h"
 #include "processing/plan_canvas.h"
 #include "processing/plan_canvas.h"
 

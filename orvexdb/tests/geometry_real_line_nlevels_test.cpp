@@ -7,7 +7,7 @@
 #include "shell_window_double.h"
 
 #include "commands/plot_point_upkeep.h"
-#include "mainwin/command_line.h"
+#include "mainwin/startup/command_line.h"
 #include "mainwin/database_fixes.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "import/import_values.h"
 #include "import/import_window_services.h"
 #include "import/import_window_state.h"
-#include "mainwin/data_units_dialog.h"
+#include "mainwin/dialogs/data_units_dialog.h"
 #include "processing/processing_state.h"
 #include "processing/time_window_set.h"
 #include "util/day_count.h"

@@ -3,7 +3,7 @@
 #include "display_interaction_test_support.h"
 
 #include "display/editor/reading_editor_commands.h"
-#include "mainwin/cell_navigation.h"
+#include "mainwin/panels/cell_navigation.h"
 #include "processing/processing_state.h"
 
 namespace orvex::display::testing {

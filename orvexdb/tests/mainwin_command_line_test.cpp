@@ -1,7 +1,7 @@
 // The start-up command line's grammar: a bare database path, or keyword pairs whose
 // value ends at the next blank, of which only EMLAYER may be followed by more pairs.
-#include "mainwin/batch_arguments.h"
-#include "mainwin/command_line.h"
+#include "mainwin/startup/batch_arguments.h"
+#include "mainwin/startup/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "modify_test_support.h"
 
 #include "mainwin/database_fixes.h"
-#include "mainwin/modify_node_command.h"
+#include "mainwin/node_commands/modify_node_command.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // that leave the file as it was, the create modes, the obsolete location tables and the
 // table list; then the open sequence of the main window, the close and Save As.
 #include "support/application_environment.h"
-#include "mainwin/command_line.h"
-#include "mainwin/database_file_open.h"
+#include "mainwin/startup/command_line.h"
+#include "mainwin/database/database_file_open.h"
 #include "commands/shell_services.h"
-#include "mainwin/startup_state.h"
-#include "mainwin/survey_close.h"
-#include "mainwin/survey_open.h"
+#include "mainwin/startup/startup_state.h"
+#include "mainwin/database/survey_close.h"
+#include "mainwin/database/survey_open.h"
 
 #include "db/db_helpers.h"
 #include "display/node/node_display_state.h"

@@ -2,7 +2,7 @@
 // under the current one, missing values, and a failure that changes nothing.
 #include "node_commands_test_support.h"
 
-#include "mainwin/default_errors.h"
+#include "mainwin/node_commands/default_errors.h"
 #include "util/program_preferences.h"
 #include "view/view_state.h"
 

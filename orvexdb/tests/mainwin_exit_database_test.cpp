@@ -4,8 +4,8 @@
 #include "survey_db_test_support.h"
 
 #include "commands/shell_services.h"
-#include "mainwin/program_exit.h"
-#include "mainwin/startup_state.h"
+#include "mainwin/startup/program_exit.h"
+#include "mainwin/startup/startup_state.h"
 
 #include "db/current_reading_dataset.h"
 #include "dbmaint/survey_open_close.h"

@@ -9,9 +9,9 @@
 #include <map>
 
 #include "display_test_support.h"
-#include "mainwin/file_environment.h"
-#include "mainwin/module_files.h"
-#include "mainwin/path_folders.h"
+#include "mainwin/diagnostics/file_environment.h"
+#include "mainwin/diagnostics/module_files.h"
+#include "mainwin/diagnostics/path_folders.h"
 #include "settings/settings_store.h"
 #include "settings_test_support.h"
 #include "util/program_folders.h"

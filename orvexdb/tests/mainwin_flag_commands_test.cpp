@@ -5,7 +5,7 @@
 #include "node_commands_test_support.h"
 
 #include "commands/quality_commands_state.h"
-#include "mainwin/flag_commands.h"
+#include "mainwin/node_commands/flag_commands.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "mainwin/byte_counts.h"
-#include "mainwin/memory_monitor.h"
-#include "mainwin/memory_probe.h"
-#include "mainwin/memory_status.h"
+#include "mainwin/diagnostics/byte_counts.h"
+#include "mainwin/diagnostics/memory_monitor.h"
+#include "mainwin/diagnostics/memory_probe.h"
+#include "mainwin/diagnostics/memory_status.h"
 #include "support/scratch_folder.h"
 #include "util/util_state.h"
 

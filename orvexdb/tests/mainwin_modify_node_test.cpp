@@ -4,9 +4,9 @@
 #include "modify_test_support.h"
 
 #include "dbmaint/line_labels.h"
-#include "mainwin/component_name_command.h"
-#include "mainwin/modify_node_actions.h"
-#include "mainwin/modify_node_command.h"
+#include "mainwin/node_commands/component_name_command.h"
+#include "mainwin/node_commands/modify_node_actions.h"
+#include "mainwin/node_commands/modify_node_command.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // share a line number.
 #include "survey_tree_command_test_support.h"
 
-#include "mainwin/line_merge.h"
-#include "mainwin/node_move.h"
+#include "mainwin/node_commands/line_merge.h"
+#include "mainwin/node_commands/node_move.h"
 #include "processing/node_creation.h"
 #include "view/view_state.h"
 

@@ -1,7 +1,7 @@
 // Removing nodes, readings of one kind and data files from the survey tree.
 #include "survey_tree_command_test_support.h"
 
-#include "mainwin/node_removal.h"
+#include "mainwin/node_commands/node_removal.h"
 #include "view/view_state.h"
 
 namespace orvex::mainwin::testing {

@@ -5,7 +5,7 @@
 
 #include "commands/shell_services.h"
 #include "display/repeats/repeat_editor_state.h"
-#include "mainwin/panel_events.h"
+#include "mainwin/panels/panel_events.h"
 #include "processing/processing_state.h"
 #include "repeat_editor_test_support.h"
 

@@ -1,7 +1,7 @@
 // The main window's panel layouts as formulas over boxes: one table per panel, the
 // guards that keep small panels as they were, no negative sizes, the window's own
 // resize, and the redraw timer's tick recorded through the window and its services.
-#include "mainwin/main_window_layout.h"
+#include "mainwin/shell/main_window_layout.h"
 
 #include "commands/main_window_services.h"
 #include "display/display_state.h"

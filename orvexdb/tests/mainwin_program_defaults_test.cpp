@@ -7,7 +7,7 @@
 #include "display/display_state.h"
 #include "export/error_definitions.h"
 #include "import/import_state.h"
-#include "mainwin/program_defaults.h"
+#include "mainwin/preferences/program_defaults.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"

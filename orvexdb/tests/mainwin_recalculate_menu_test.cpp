@@ -7,7 +7,7 @@
 #include "display/display_controls.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
-#include "mainwin/recalculate_menu.h"
+#include "mainwin/node_commands/recalculate_menu.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 #include "util/util_state.h"

@@ -6,7 +6,7 @@
 
 #include "import/edited_electrodes.h"
 #include "import/import_state.h"
-#include "mainwin/repeat_coordinate_edit.h"
+#include "mainwin/panels/repeat_coordinate_edit.h"
 #include "mainwin/dialogs/electrode_coordinate_dialog.h"
 #include "util/date_text.h"
 

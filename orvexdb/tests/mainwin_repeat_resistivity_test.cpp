@@ -3,7 +3,7 @@
 // were never placed, and a failure.
 #include "repeat_edit_test_support.h"
 
-#include "mainwin/repeat_resistivity.h"
+#include "mainwin/panels/repeat_resistivity.h"
 #include "util/date_text.h"
 
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "db/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
 #include "display/editor/reading_editor_commands.h"
-#include "mainwin/cell_navigation.h"
-#include "mainwin/site_map_pick.h"
+#include "mainwin/panels/cell_navigation.h"
+#include "mainwin/panels/site_map_pick.h"
 #include "processing/processing_state.h"
 
 namespace orvex::display::testing {

@@ -1,7 +1,7 @@
 // The site map's zoom bar, centre bars, "Reset" button and the dot size box.
 #include "display_interaction_test_support.h"
 
-#include "mainwin/site_map_view_controls.h"
+#include "mainwin/panels/site_map_view_controls.h"
 #include "processing/processing_state.h"
 
 namespace orvex::display::testing {

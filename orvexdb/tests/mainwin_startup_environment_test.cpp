@@ -1,6 +1,6 @@
 // The start-up environment: a full first run, the guard against a second one, and the
 // single-precision epsilon.
-#include "mainwin/startup_environment.h"
+#include "mainwin/startup/startup_environment.h"
 
 #include "settings/settings_choice.h"
 #include "settings_test_support.h"

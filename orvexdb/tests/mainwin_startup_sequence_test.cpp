@@ -1,10 +1,10 @@
 // The main window's load and unload: the start-up steps with the main-name gating, a
 // failing step skipped, the stored layout restored, the initial work state, and the exit
 // saving exactly what the next start reads before it shuts the program down.
-#include "mainwin/program_exit.h"
+#include "mainwin/startup/program_exit.h"
 #include "commands/shell_services.h"
-#include "mainwin/startup_sequence.h"
-#include "mainwin/startup_state.h"
+#include "mainwin/startup/startup_sequence.h"
+#include "mainwin/startup/startup_state.h"
 
 #include "display/statistics/crossplot_state.h"
 #include "display/display_state.h"

@@ -1,7 +1,7 @@
 // The stored layout sections: the window layout, the panel colour sections (with counts
 // the window cannot show), the colour display modes and the projection texts, read and
 // written back.
-#include "mainwin/stored_layout.h"
+#include "mainwin/preferences/stored_layout.h"
 
 #include <gtest/gtest.h>
 

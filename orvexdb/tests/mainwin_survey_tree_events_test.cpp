@@ -5,8 +5,8 @@
 #include "display/node/node_display_state.h"
 #include "display/node/node_subtree.h"
 #include "display/editor/reading_editor_commands.h"
-#include "mainwin/cell_navigation.h"
-#include "mainwin/node_panel.h"
+#include "mainwin/panels/cell_navigation.h"
+#include "mainwin/panels/node_panel.h"
 #include "program/program_hooks.h"
 #include "view/view_state.h"
 

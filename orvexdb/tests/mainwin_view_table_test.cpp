@@ -5,7 +5,7 @@
 #include "commands/shell_services.h"
 #include "db/db_helpers.h"
 #include "debuglog/debug_log_state.h"
-#include "mainwin/view_table_command.h"
+#include "mainwin/database/view_table_command.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "commands/quality_commands_state.h"
 #include "db/survey_recordsets.h"
-#include "mainwin/window_set_menu.h"
+#include "mainwin/database/window_set_menu.h"
 #include "processing/processing_state.h"
 
 #include "dao/dao.h"

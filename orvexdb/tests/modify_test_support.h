@@ -13,7 +13,7 @@
 #include "display/display_state.h"
 #include "display/node/node_display.h"
 #include "display/node/node_display_state.h"
-#include "mainwin/survey_tree_events.h"
+#include "mainwin/panels/survey_tree_events.h"
 #include "util/util_state.h"
 
 #include "dao/layer_state.h"

@@ -16,7 +16,7 @@
 #include "export/error_definitions.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
-#include "mainwin/repeat_coordinate_edit.h"
+#include "mainwin/panels/repeat_coordinate_edit.h"
 #include "processing/processing_state.h"
 #include "program/program_state.h"
 #include "prompt/scripted_prompt.h"

@@ -2,7 +2,7 @@
 // sets and records the calls that change nothing visible.
 #pragma once
 
-#include "mainwin/shell_window.h"
+#include "mainwin/shell/shell_window.h"
 
 #include <array>
 #include <functional>

@@ -17,7 +17,7 @@
 #include "display/node/node_display_state.h"
 #include "commands/edit_field_table.h"
 #include "commands/shell_services.h"
-#include "mainwin/survey_tree_events.h"
+#include "mainwin/panels/survey_tree_events.h"
 #include "commands/survey_tree_view.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"

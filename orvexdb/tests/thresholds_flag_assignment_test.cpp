@@ -6,8 +6,8 @@
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "display/display_state.h"
-#include "mainwin/flag_commands.h"
-#include "mainwin/survey_tree_events.h"
+#include "mainwin/node_commands/flag_commands.h"
+#include "mainwin/panels/survey_tree_events.h"
 #include "thresholds/flag_assignment.h"
 #include "view/view_state.h"
 

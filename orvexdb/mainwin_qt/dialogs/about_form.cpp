@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "mainwin/about_box.h"
+#include "mainwin/shell/about_box.h"
 #include "mainwin_qt/dialogs/memory_monitor_form.h"
 #include "util/program_version.h"
 

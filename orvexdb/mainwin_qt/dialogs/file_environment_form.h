@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "mainwin/file_environment.h"
+#include "mainwin/diagnostics/file_environment.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "mainwin/memory_monitor.h"
+#include "mainwin/diagnostics/memory_monitor.h"
 
 class QLabel;
 class QPushButton;

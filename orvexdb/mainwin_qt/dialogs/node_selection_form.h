@@ -2,7 +2,7 @@
 // description, Cancel and Done. The checks are NodeSelectionDialog's.
 #pragma once
 
-#include "mainwin/node_selection_dialog.h"
+#include "mainwin/node_commands/node_selection_dialog.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // control arrays are named "<name>_<index>". Every rule is in ProgramDefaultsDialog.
 #pragma once
 
-#include "mainwin/program_defaults.h"
+#include "mainwin/preferences/program_defaults.h"
 
 #include <QDialog>
 

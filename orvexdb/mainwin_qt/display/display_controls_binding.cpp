@@ -9,8 +9,8 @@
 #include "display/display_revision.h"
 #include "display/node/node_display_state.h"
 #include "display/selection/selection_handlers.h"
-#include "mainwin/node_panel.h"
-#include "mainwin/panel_boxes.h"
+#include "mainwin/panels/node_panel.h"
+#include "mainwin/shell/panel_boxes.h"
 #include "mainwin_qt/shell/database_form.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "mainwin_qt/display/panel_event_wiring.h"
 
 #include "display_qt/qel_pseudosection_display.h"
-#include "mainwin/cell_navigation.h"
-#include "mainwin/panel_events.h"
+#include "mainwin/panels/cell_navigation.h"
+#include "mainwin/panels/panel_events.h"
 #include "mainwin_qt/display/display_status_bar.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "mainwin_qt/display/site_map_control_wiring.h"
 
-#include "mainwin/display_interaction_state.h"
-#include "mainwin/site_map_view_controls.h"
+#include "mainwin/panels/display_interaction_state.h"
+#include "mainwin/panels/site_map_view_controls.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "mainwin_qt/display/site_map_picture_widget.h"
 
 #include "display/node/node_display_state.h"
-#include "mainwin/display_interaction_state.h"
-#include "mainwin/site_map_pick.h"
+#include "mainwin/panels/display_interaction_state.h"
+#include "mainwin/panels/site_map_pick.h"
 #include "processing/processing_state.h"
 #include "qeltree/input_codes.h"
 

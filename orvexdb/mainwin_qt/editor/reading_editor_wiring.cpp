@@ -4,7 +4,7 @@
 #include "display/decay/decay_point_edit.h"
 #include "display/repeats/profile_graph_clicks.h"
 #include "display/editor/reading_editor_keys.h"
-#include "mainwin/panel_boxes.h"
+#include "mainwin/shell/panel_boxes.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/display/display_status_bar.h"
 

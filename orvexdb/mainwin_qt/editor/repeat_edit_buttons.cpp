@@ -1,7 +1,7 @@
 #include "mainwin_qt/editor/repeat_edit_buttons.h"
 
-#include "mainwin/repeat_coordinate_edit.h"
-#include "mainwin/repeat_resistivity.h"
+#include "mainwin/panels/repeat_coordinate_edit.h"
+#include "mainwin/panels/repeat_resistivity.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/dialogs/electrode_coordinate_form.h"
 

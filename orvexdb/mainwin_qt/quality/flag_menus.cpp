@@ -4,8 +4,8 @@
 #include "mainwin_qt/display/line_stats_form.h"
 
 #include "commands/node_commands_state.h"
-#include "mainwin/flag_commands.h"
-#include "mainwin/panel_boxes.h"
+#include "mainwin/node_commands/flag_commands.h"
+#include "mainwin/shell/panel_boxes.h"
 #include "qeltree/vb_tree_view.h"
 #include "thresholds/flag_assignment.h"
 #include "thresholds/saved_flag_sets.h"

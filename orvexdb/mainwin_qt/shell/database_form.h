@@ -6,7 +6,7 @@
 #pragma once
 
 #include "display/graph_api.h"
-#include "mainwin/main_window_layout.h"
+#include "mainwin/shell/main_window_layout.h"
 #include "processing/display_reset.h"
 
 #include <QMainWindow>

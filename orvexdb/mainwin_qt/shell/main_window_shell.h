@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dbmaint/survey_tree_control.h"
-#include "mainwin/shell_window.h"
+#include "mainwin/shell/shell_window.h"
 
 #include <QObject>
 

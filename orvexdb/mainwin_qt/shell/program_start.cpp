@@ -1,8 +1,8 @@
 #include "mainwin_qt/shell/program_start.h"
 
-#include "mainwin/command_line.h"
-#include "mainwin/startup_sequence.h"
-#include "mainwin/startup_state.h"
+#include "mainwin/startup/command_line.h"
+#include "mainwin/startup/startup_sequence.h"
+#include "mainwin/startup/startup_state.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/shell/main_window_shell.h"
 

@@ -1,0 +1,282 @@
+#include "mainwin/database/database_file_open.h"
+
+#include "db/db_helpers.h"
+#include "processing/stage_timing.h"
+#include "util/event_pump.h"
+#include "util/file_dialogs.h"
+
+#include "base/file_access.h"
+#include "base/text.h"
+#include "dao/layer_state.h"
+#include "debuglog/debug_log.h"
+#include "errors/error_report.h"
+#include "prompt/prompt.h"
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+namespace orvex::mainwin {
+
+// The debug log writes nothing while it is off.
+using kestrine::debuglog::write_debug_log;
+
+namespace fs = std::filesystem;
+using kestrine::dao::Database;
+
+namespace {
+
+constexpr std::string_view kFilter = "Microsoft Access Database (*.mdb)|*.mdb|All Files (*.*)|*.*";
+
+void announce_stage(const std::string& name) {
+  std::string finished, current;
+  processing::update_stage_timing(0, finished, current, name);
+}
+
+// A name beside the file that nothing uses yet.
+fs::path unused_name_beside(const fs::path& file, std::string_view tag) {
+  for (int i = 0;; ++i) {
+    fs::path candidate = file;
+    candidate += std::string(tag) + std::to_string(i);
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) return candidate;
+  }
+}
+
+void execute(Database& database, const std::string& sql) {
+  kestrine::dao::layer_state().current_sql = sql;
+  database.Execute(sql);
+}
+
+// [Locations Table] marks the obsolete station layout: it goes, with a [Stations Table]
+// of that layout. A current [Stations Table] keeps its station positions.
+void drop_obsolete_location_tables(Database& database) {
+  if (!db::has_table(database, "Locations Table")) return;
+  const bool obsolete_stations = db::has_table(database, "Stations Table") &&
+                                 !(db::has_column(database, "Stations Table", "LocalX") &&
+                                   db::has_column(database, "Stations Table", "MapX"));
+  database.BeginTrans();
+  try {
+    execute(database, "DROP TABLE [Locations Table]");
+    if (obsolete_stations) execute(database, "DROP TABLE [Stations Table]");
+    database.CommitTrans();
+  } catch (...) {
+    database.Rollback();
+    throw;
+  }
+  write_debug_log(1, obsolete_stations
+                         ? "Dropped the obsolete [Locations Table] and [Stations Table]"
+                         : "Dropped the obsolete [Locations Table]");
+  database.GetTableDefs().Refresh();
+}
+
+// Asks for the file; false when the user cancelled or gave a blank path.
+bool choose_file(int16_t mode, std::string& path) {
+  int32_t status = 1;
+  if (mode == kCreateDatabase)
+    util::show_save_file_dialog(path, "mdb", kFilter, "Specify the Orvexdb Database file to create",
+                                status);
+  else
+    util::show_open_file_dialog(path, kFilter, "Specify the Orvexdb Database file to open", 0,
+                                status);
+  return status == 0 && !kestrine::base::trim_blanks(path).empty();
+}
+
+// Backs the file up, compacts it and opens it; a file or folder that cannot be written,
+// and a damaged file the user still wants to see, open read-only as they are. False
+// when the user declined.
+bool open_existing(const std::string& path, Database& database) {
+  if (const std::string reason = read_only_reason(path); !reason.empty()) {
+    announce_stage("Open database ");
+    database = Database::Open(path, true);
+    kestrine::prompt::message_box("The survey " + path + " is opened read-only: " + reason +
+                                      ". Nothing can be changed in it.",
+                                  {}, kestrine::prompt::Buttons::Ok,
+                                  kestrine::prompt::Icon::Information);
+    return true;
+  }
+  announce_stage("Create database backup ");
+  try {
+    back_up_and_compact(path);
+  } catch (const DamagedSurveyFile& damaged) {
+    const std::string question =
+        std::string(damaged.what()) + "\nThe backup " + backup_path(path).string() +
+        " was kept as it was. Open the damaged file read-only, to look at it without changing "
+        "it?";
+    if (kestrine::prompt::message_box(question, {}, kestrine::prompt::Buttons::YesNo,
+                                      kestrine::prompt::Icon::Exclamation) !=
+        kestrine::prompt::Answer::Yes)
+      return false;
+    announce_stage("Open database ");
+    database = Database::Open(path, true);
+    return true;
+  }
+  announce_stage("Open database ");
+  database = Database::Open(path);
+  return true;
+}
+
+}  // namespace
+
+bool same_file_path(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  const fs::path ca = fs::weakly_canonical(a, ec);
+  if (ec) return false;
+  const fs::path cb = fs::weakly_canonical(b, ec);
+  return !ec && ca == cb;
+}
+
+bool agree_to_overwrite(const fs::path& file) {
+  if (kestrine::prompt::message_box("That file already exists. Overwrite?", {},
+                                    kestrine::prompt::Buttons::YesNo) !=
+      kestrine::prompt::Answer::Yes) {
+    kestrine::prompt::message_box("Database creation cancelled");
+    return false;
+  }
+  fs::remove(file);
+  return true;
+}
+
+fs::path backup_path(const fs::path& database) {
+  fs::path backup = database;
+  if (kestrine::base::ascii_upper(database.extension().string()) == ".BAK")
+    backup += ".bak";
+  else
+    backup.replace_extension(".bak");
+  return backup;
+}
+
+DamagedSurveyFile::DamagedSurveyFile(const fs::path& file, std::vector<std::string> problems)
+    : std::runtime_error("The survey file " + file.string() + " is damaged: " +
+                         (problems.empty() ? std::string("the check failed") : problems.front())),
+      problems_(std::move(problems)) {}
+
+namespace {
+
+bool disk_full_error(const std::exception& error, const fs::path& database) {
+  if (const auto* f = dynamic_cast<const fs::filesystem_error*>(&error)) {
+    if (f->code() == std::errc::no_space_on_device || f->code().value() == EDQUOT) return true;
+  } else if (const auto* d = dynamic_cast<const kestrine::dao::Error*>(&error)) {
+    if (d->number() == kestrine::dao::err::DiskFull) return true;
+  }
+  // Some file systems report a full disk as an input/output error: what is left decides.
+  std::error_code ec;
+  const auto size = fs::file_size(database, ec);
+  if (ec) return false;
+  const fs::space_info space = fs::space(kestrine::base::folder_of(database), ec);
+  return !ec && space.available < size;
+}
+
+// The exact copy, checked: it is complete when the copy call succeeded and it holds as
+// many bytes as the file.
+void copy_whole(const fs::path& from, const fs::path& to, const FileCopy& copy) {
+  if (copy)
+    copy(from, to);
+  else
+    fs::copy_file(from, to);
+  std::error_code ec1, ec2;
+  if (fs::file_size(to, ec1) != fs::file_size(from, ec2) || ec1 || ec2)
+    throw std::runtime_error("The backup copy of " + from.string() + " is incomplete.");
+}
+
+}  // namespace
+
+void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
+  // A damaged file is neither copied over the last good backup nor compacted: the
+  // compaction would carry the damage into a fresh file.
+  if (std::vector<std::string> problems = Database::CheckFile(database); !problems.empty())
+    throw DamagedSurveyFile(database, std::move(problems));
+  const fs::path backup = backup_path(database);
+  // The engine touches the header of a file it opens: the backup is taken as a plain
+  // copy first, so it holds the file exactly as it was.
+  const fs::path copy = unused_name_beside(database, ".backing-up");
+  const fs::path compacted = unused_name_beside(database, ".compacting");
+  std::error_code ec;
+  try {
+    copy_whole(database, copy, copy_file);
+    Database::CompactDatabase(database, compacted);
+    // The compacted file takes the place of the file, with the file's permissions.
+    fs::permissions(compacted, fs::status(database).permissions());
+    fs::rename(copy, backup);
+    fs::rename(compacted, database);
+  } catch (const std::exception& e) {
+    // The file stays where it is, whole: the copies are read from it and a failed
+    // compaction leaves it as the engine keeps it. Partial copies go; none ever takes
+    // the file's place.
+    fs::remove(compacted, ec);
+    fs::remove(copy, ec);
+    if (disk_full_error(e, database))
+      throw std::runtime_error("The disk is full: there is no room beside " + database.string() +
+                               " for its backup and its compacted copy. The file was left as "
+                               "it was; free some space and open it again.");
+    throw;
+  }
+}
+
+std::string read_only_reason(const fs::path& database) {
+  if (!kestrine::base::may_write(database)) return "the file is read-only";
+  if (!kestrine::base::may_write(kestrine::base::folder_of(database)))
+    return "its folder cannot be written";
+  return {};
+}
+
+std::vector<std::string> user_table_names(Database& database) {
+  std::vector<std::string> names{std::string()};
+  auto& defs = database.GetTableDefs();
+  defs.Refresh();
+  for (int i = 0; i < defs.Count(); ++i) {
+    const std::string& name = defs[i].Name();
+    const std::string upper = kestrine::base::ascii_upper(name);
+    if (upper.rfind("MSYS", 0) == 0 || upper.rfind("~", 0) == 0 || upper.rfind("SQLITE_", 0) == 0)
+      continue;
+    names.push_back(name);
+  }
+  return names;
+}
+
+void Open_DB(int16_t mode, std::string& path, std::string& opened_path, Database& database,
+             bool& is_open, int32_t& table_count, std::vector<std::string>& table_names) {
+  database = Database();
+  opened_path.clear();
+  is_open = false;
+  if (mode == kCreateDatabase || kestrine::base::trim_blanks(path).empty())
+    if (!choose_file(mode, path)) return;
+  write_debug_log(1, "Open_DB_file " + path);
+  std::error_code ec;
+  const bool exists = fs::is_regular_file(path, ec);
+  if (mode == kOpenDatabase && !exists) {
+    kestrine::prompt::message_box("The database " + path + " does not exist", {},
+                                  kestrine::prompt::Buttons::Ok,
+                                  kestrine::prompt::Icon::Exclamation);
+    return;
+  }
+  try {
+    if (mode != kOpenDatabase && exists) {
+      if (mode == kCreateDatabase) {
+        if (!agree_to_overwrite(path)) return;
+      } else {
+        // A file replaced without asking is kept as the backup.
+        fs::rename(path, backup_path(path));
+      }
+    }
+    processing::restart_stage_clock();
+    if (mode == kOpenDatabase) {
+      if (!open_existing(path, database)) return;
+    } else {
+      announce_stage("Create new database ");
+      database = Database::Create(path);
+    }
+    util::yield_to_events();
+    if (!database.ReadOnly()) drop_obsolete_location_tables(database);
+    table_names = user_table_names(database);
+    table_count = static_cast<int32_t>(table_names.size()) - 1;
+    opened_path = path;
+    is_open = true;
+  } catch (const std::exception& e) {
+    if (database.IsOpen()) database.Close();
+    database = Database();
+    kestrine::errors::show_error("Error opening database in Open_DB: ", e);
+  }
+}
+
+}  // namespace orvex::mainwin

@@ -1,0 +1,205 @@
+#include "mainwin/database/survey_open.h"
+
+#include "commands/main_window_services.h"
+#include "commands/plot_point_upkeep.h"
+#include "commands/program_preferences_io.h"
+#include "commands/shell_services.h"
+#include "mainwin/database/database_file_open.h"
+#include "mainwin/preferences/recent_databases.h"
+#include "mainwin/startup/startup_state.h"
+#include "mainwin/database/survey_close.h"
+
+#include "db/current_reading_dataset.h"
+#include "db/db_helpers.h"
+#include "db/schema_creation.h"
+#include "db/survey_database.h"
+#include "dbmaint/structure_upgrade.h"
+#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/upgrade_state.h"
+#include "display/display_state.h"
+#include "display/node/node_display_state.h"
+#include "processing/display_reset.h"
+#include "processing/stage_timing.h"
+#include "util/util_state.h"
+#include "view/view_state.h"
+
+#include "base/text.h"
+#include "debuglog/debug_log.h"
+#include "debuglog/profiling_timers.h"
+#include "errors/error_report.h"
+#include "paths/path_names.h"
+#include "prompt/prompt.h"
+
+#include <cmath>
+
+namespace orvex::mainwin {
+
+// The debug log writes nothing while it is off.
+using kestrine::debuglog::write_debug_log;
+
+namespace {
+
+void announce_stage(const std::string& name) {
+  std::string finished, current;
+  processing::update_stage_timing(0, finished, current, name);
+}
+
+// The structure upgrade, timed.
+void upgrade_structure(db::SurveyDatabase& survey, int32_t& status) {
+  using namespace kestrine::debuglog;
+  reset_timers();
+  start_timer(0);
+  dbmaint::update_database(survey.database, status);
+  stop_timer(0);
+  convert_timers(0);
+  write_debug_log(1, "update_database " + std::to_string(std::lround(timer_total(0) * 1000)));
+}
+
+// The hourglass pointer for one long step, the default pointer back however it ends.
+class BusyPointer {
+ public:
+  explicit BusyPointer(ShellWindow& window) : window_(window) { window_.set_busy_pointer(true); }
+  ~BusyPointer() { window_.set_busy_pointer(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  ShellWindow& window_;
+};
+
+// The folder of the database becomes the last folder and the current one.
+void remember_folder(const std::string& path) {
+  const std::string folder = kestrine::paths::folder_of_path(path);
+  startup_services().save_setting(kUserApplication, "Project", "DatabasePath", folder);
+  if (!folder.empty()) kestrine::paths::change_to_folder(folder);
+}
+
+void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t& status) {
+  db::SurveyDatabase& survey = db::survey_database();
+  status = 0;
+  create_db_tables(mode, survey, status);
+  if (status < 0) {
+    // A new file that could not be given its tables is not left behind half-made.
+    if (mode != kOpenDatabase) {
+      if (survey.database.IsOpen()) survey.database.Close();
+      survey.open = false;
+      kestrine::dao::Database::DeleteDatabaseFile(path);
+    }
+    return;
+  }
+  // A read-only survey is shown as it is stored: it is not upgraded, reconciled or
+  // recounted (the upgrade's repairs write even to a current file).
+  const bool writable = !survey.database.ReadOnly();
+  if (writable) upgrade_structure(survey, status);
+  if (status < 0) {
+    // A refused file is closed as well as marked closed.
+    if (survey.database.IsOpen()) survey.database.Close();
+    survey.open = false;
+    return;
+  }
+  main_window_services().clear_site_map_drawn();
+  display::display_controls().Combo_coordinates.deselect();
+  {
+    BusyPointer busy(window);
+    dbmaint::Open_MDB(survey, status);
+  }
+  if (status < 0) return;
+  if (writable) db::handle_left_over_working_copy();
+  auto& averages = display::node_display_state().services.update_em_averages;
+  if (writable && averages) averages(1, -1);
+  announce_stage("Display database structure ");
+  int32_t tree_status = 0;
+  if (dbmaint::SurveyTreeControl* tree = window.survey_tree())
+    dbmaint::load_survey_structure(survey, *tree, tree_status);
+  if (writable) dbmaint::update_node_data_counts();
+  view::view_state().current_node = -1;
+  // A tree that failed to load fails the open: nothing is recomputed or recorded.
+  if (tree_status != 0) {
+    status = -1;
+    return;
+  }
+  if (writable && dbmaint::upgrade_state().plot_points_need_update) {
+    BusyPointer busy(window);
+    // The whole upkeep, since only its location lookup gives the electrodes their map
+    // positions. Placed: nothing is left to do. Still set, the command line knows that
+    // this pass failed and was reported.
+    if (Update_plot_points() == 0) dbmaint::upgrade_state().plot_points_need_update = 0;
+  }
+  window.set_caption("IP DATABASE " + kestrine::paths::file_name_of_path(path));
+  remember_folder(path);
+  enter_recent_database(window, path);
+}
+
+}  // namespace
+
+void open_database_file(ShellWindow& window, int16_t mode, std::string& path, int32_t& status) {
+  close_database(window);
+  kestrine::debuglog::reset_timers();
+  db::SurveyDatabase& survey = db::survey_database();
+  Open_DB(mode, path, survey.path, survey.database, survey.open, survey.table_count,
+          survey.table_list);
+  if (!survey.open) {
+    status = -1;
+    return;
+  }
+  try {
+    run_sequence(window, mode, path, status);
+  } catch (const std::exception& e) {
+    if (survey.stage == 0) throw;
+    kestrine::errors::show_error(
+        "The program failed to open the specified database  " + std::to_string(survey.stage) + " ",
+        e);
+    close_database(window);
+    status = -1;
+  }
+}
+
+void open_database(ShellWindow& window, int16_t index, std::string& file_name, int32_t& ierr) {
+  try {
+    display::display_state().line_stats_open = false;
+    open_database_file(window, index, file_name, ierr);
+    processing::clear_database_form();
+    const bool opened = ierr == 0;
+    if (opened) {
+      db::append_audit_record("Database", util::util_state().user_name,
+                              "Database Opened: " + file_name);
+      window.set_label(2, "");
+      window.set_label(3, "");
+    }
+    window.show_database_menus(opened);
+    if (opened) read_program_preferences();
+    util::util_state().program_busy = false;
+    announce_stage("Display information for current node ");
+    view::ViewState& display = view::view_state();
+    display.current_node = -1;
+    // Without an open database there is no node to show, and the failure stands.
+    const int32_t node = opened && shell_services().find_node_with_data
+                             ? shell_services().find_node_with_data()
+                             : -1;
+    if (node > 0 && shell_services().display_data_for_node_on_form)
+      shell_services().display_data_for_node_on_form(node, true, ierr);
+    if (display.current_node > 0) {
+      const int32_t shown = display.current_node;
+      display.current_node = -1;
+      window.clear_panels();
+      window.select_node(shown);
+    }
+    if (db::survey_database().open && opened) window.show_working_panels();
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while opening the database: ", e);
+    ierr = -1;
+  }
+}
+
+void open_dropped_files(ShellWindow& window, const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    if (kestrine::base::ascii_upper(kestrine::paths::file_extension(file)) != "MDB") continue;
+    std::string path = file;
+    int32_t ierr = 0;
+    open_database(window, kOpenDatabase, path, ierr);
+    if (ierr != 0) break;
+  }
+}
+
+}  // namespace orvex::mainwin

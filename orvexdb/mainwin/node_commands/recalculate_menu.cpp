@@ -1,0 +1,225 @@
+#include "mainwin/node_commands/recalculate_menu.h"
+
+#include "commands/node_commands_state.h"
+#include "commands/node_recalculation.h"
+#include "commands/shell_services.h"
+#include "db/current_reading_dataset.h"
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "display/display_controls.h"
+#include "display/readings/display_query.h"
+#include "display/display_state.h"
+#include "display/node/node_display_state.h"
+#include "mainwin/preferences/program_defaults.h"
+#include "processing/processing_state.h"
+#include "processing/time_window_set.h"
+#include "util/locale_numbers.h"
+#include "util/program_preferences.h"
+#include "util/text_tokens.h"
+#include "util/util_state.h"
+#include "view/view_state.h"
+
+#include "dao/dao.h"
+#include "errors/error_report.h"
+#include "progress/progress.h"
+#include "prompt/prompt.h"
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::mainwin {
+
+namespace {
+
+using kestrine::dao::Value;
+using kestrine::prompt::message_box;
+
+constexpr int32_t kTemSurveyType = 4;
+constexpr int32_t kFrequencyDomain = 2;
+constexpr int32_t kGeneralOptionsPage = 3;
+
+const char* closing_message(int32_t item) {
+  if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) return m;
+  return view::view_state().display_data_type == kFrequencyDomain
+             ? "The DC phase values have been recalculated"
+             : "The Mx values have been recalculated";
+}
+
+bool mx_times_valid() {
+  const util::ProgramPreferences& p = util::program_preferences();
+  return p.mx_start_time > 0 && p.mx_end_time > 0 && p.mx_start_time < p.mx_end_time;
+}
+
+// False when the command must end.
+bool check_mx_times() {
+  if (mx_times_valid()) return true;
+  message_box("The Mx start and end times have not been defined correctly");
+  if (open_program_defaults(kGeneralOptionsPage) != 0 || !mx_times_valid()) return false;
+  // The defaults may have changed the display ranges.
+  NodeCommandServices& services = node_commands_state().services;
+  for (int32_t panel = 0; panel < display::display_state().panel_count; ++panel) {
+    if (services.invalidate_panel) services.invalidate_panel(panel);
+    if (auto& limits = shell_services().set_panel_plot_limits) limits(panel);
+  }
+  return true;
+}
+
+const SurveyTreeView& survey_tree() {
+  const SurveyTreeView* tree = node_commands_state().tree;
+  if (tree == nullptr) throw std::logic_error("The survey tree is not available");
+  return *tree;
+}
+
+void average_em_data_command() {
+  int32_t status = -1;
+  select_em_merge_windows(status);
+  if (status < 0) return;
+  NodeCommandsState& s = node_commands_state();
+  view::ViewState& display = view::view_state();
+  s.merge_values.assign(static_cast<size_t>(s.merge_sample_count) + 1,
+                        std::vector<double>(static_cast<size_t>(display.plot_point_count) + 1, 0.0));
+  db::close_current_reading_dataset();
+  const int32_t node = display.current_node;
+  auto& average = display::node_display_state().services.average_em_data;
+  if (!average) {
+    // Nothing may claim an averaging that did not run.
+    message_box("The EM data cannot be averaged: EM averaging is not available");
+    return;
+  }
+  {
+    kestrine::progress::BusyScope busy;
+    average(1, tree_node_id(survey_tree(), node), display.selected_rx_lines[0],
+            display.selected_tx_lines[0], 1, display.plot_point_count);
+  }
+  message_box("The EM data has been averaged");
+  if (s.services.reload_node) s.services.reload_node(node);
+}
+
+void hide_decay_edit_buttons() {
+  display::node_display_state().pending_decay_edits = 0;
+  display::display_controls().decay_edit_buttons_visible.fill(false);
+}
+
+}  // namespace
+
+bool ask_scale_values(int32_t item) {
+  const char* title = item == 4 ? "Scale decays" : item == 13 ? "Scale AppResError" : "Scale MxError";
+  const std::optional<std::string> answer =
+      kestrine::prompt::input_box("Enter scale and offset values", title, "1,0");
+  if (!answer || answer->empty()) return false;
+  std::string rest = *answer;
+  const std::string multiplier = util::next_token(rest);
+  const std::string offset = rest;
+  if (offset.empty()) {
+    message_box("Two values are required");
+    return false;
+  }
+  if (!util::is_numeric(multiplier)) {
+    message_box("The multiplier must be numeric");
+    return false;
+  }
+  const double factor = util::locale_number(multiplier).value_or(0);
+  if (factor == 0) {
+    message_box("The multiplier must be non-zero");
+    return false;
+  }
+  if ((item == 13 || item == 14) && factor < 0) {
+    message_box("The multiplier must be non-negative");
+    return false;
+  }
+  if (!util::is_numeric(offset)) {
+    message_box("The offset must be numeric");
+    return false;
+  }
+  processing::ProcessingState& p = processing::processing_state();
+  p.decay_scale = static_cast<float>(factor);
+  p.decay_offset = static_cast<float>(util::locale_number(offset).value_or(0));
+  if (std::fabs(p.decay_scale - 1.0f) + std::fabs(p.decay_offset - 0.0f) < 0.000001f) {
+    message_box("There is nothing to do");
+    return false;
+  }
+  return true;
+}
+
+void select_em_merge_windows(int32_t& status) {
+  status = -1;
+  NodeCommandsState& s = node_commands_state();
+  try {
+    kestrine::dao::Database& db = db::survey_database().database;
+    int32_t count = 0;
+    {
+      kestrine::dao::Recordset rs =
+          db::open_kept(db, "SELECT Max(NumSamples) AS M FROM [Readings Data Table]");
+      if (rs.IsEOF() || rs.Fields("M").value().is_null()) return;
+      count = rs.Fields("M").value().as_long();
+    }
+    if (count == 0) return;
+    s.merge_sample_count = count;
+    kestrine::dao::Recordset sets = db::open_kept(
+        db, "Select DISTINCT TimeWindows FROM [Readings Data Table] WHERE NumSamples = " +
+                std::to_string(count));
+    if (sets.IsEOF()) return;
+    const int32_t id = sets.Fields("TimeWindows").value().as_long();
+    kestrine::dao::Recordset row = db.OpenRecordset(
+        "SELECT NumWindows, Windows, Widths FROM [Output Time Windows] WHERE ID = ?",
+        kestrine::dao::RecordsetType::Snapshot, {Value(id)});
+    if (row.IsEOF()) throw std::runtime_error("The window set of the EM data was not found");
+    const int32_t n = row.Fields("NumWindows").value().as_long();
+    auto list = [&](const char* column) {
+      const Value v = row.Fields(column).value();
+      std::optional<std::vector<float>> values =
+          v.is_null() ? std::nullopt : processing::decode_window_values(v.as_bytes(), n, false);
+      if (!values) throw std::runtime_error("The window set of the EM data is incomplete");
+      return *values;
+    };
+    s.merge_window_centres = list("Windows");
+    s.merge_window_widths = list("Widths");
+    status = 0;
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error(
+        "An error occurred while selecting the time windows for merging the EM data: ", e);
+    status = -1;
+  }
+}
+
+void menu_recalc_data(int32_t item) {
+  if (item < 0 || item >= static_cast<int32_t>(kRecalcMenuItems.size())) return;
+  view::ViewState& display = view::view_state();
+  if (util::util_state().program_busy || display.current_node < 1) return;
+  const RecalcMenuItem& entry = kRecalcMenuItems[static_cast<size_t>(item)];
+
+  if ((item == 0 || item == 1) && display.display_survey_type == kTemSurveyType) {
+    average_em_data_command();
+    return;
+  }
+  if (item == 2 && display.display_data_type != kFrequencyDomain && !check_mx_times()) return;
+  if ((item == 4 || item == 13 || item == 14) && !ask_scale_values(item)) return;
+  if (item == 7 &&
+      message_box("Warning: This option will normalise the Vp data and set the Tx current to "
+                  "1A. Do you wish to proceeed?",
+                  {}, kestrine::prompt::Buttons::YesNo) != kestrine::prompt::Answer::Yes)
+    return;
+
+  db::close_current_reading_dataset();
+  std::string condition;
+  display::build_display_data_query(condition);
+  const int32_t node = display.current_node;
+  NodeCommandServices& services = node_commands_state().services;
+  try {
+    kestrine::progress::BusyScope busy;
+    assign_node_values(survey_tree(), node, entry.action, condition);
+  } catch (const std::exception& e) {
+    // The engine has rolled its changes back: the readings are as they were.
+    kestrine::errors::show_error("An error occurred while recalculating the data: ", e);
+    if (services.reload_node) services.reload_node(node);
+    return;
+  }
+  db::append_audit_record("Readings Data Table", util::util_state().user_name, entry.caption);
+  if (services.redisplay_node) services.redisplay_node(node);
+  message_box(closing_message(item));
+  if (item == 5) hide_decay_edit_buttons();
+}
+
+}  // namespace orvex::mainwin

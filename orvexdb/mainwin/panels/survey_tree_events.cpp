@@ -1,0 +1,42 @@
+#include "mainwin/panels/survey_tree_events.h"
+
+#include "display/display_state.h"
+#include "display/node/node_display_state.h"
+#include "mainwin/panels/cell_navigation.h"
+#include "view/view_state.h"
+
+namespace orvex::mainwin {
+
+void structure_node_click(SurveyTreeView& tree, int32_t hNode) {
+  display::DisplayState& s = display::display_state();
+  view::ViewState& v = view::view_state();
+  if (s.node_display_busy || hNode == 0 || hNode == v.current_node) return;
+  // Showing another node reloads the readings: unsaved decay edits are settled first.
+  if (!settle_unsaved_decay_edits()) return;
+  SurveyTreeServices& services = survey_tree_services();
+  if (services.save_display_selections) services.save_display_selections();
+  for (int32_t node = 1; node <= tree.NodeCount(); ++node)
+    if (node != hNode && tree.NodeHilited(node)) tree.setNodeHilited(node, false);
+  tree.setNodeHilited(hNode, true);
+  // The display reports its own failures; the status is not looked at here.
+  int32_t status = 0;
+  if (services.display_node) services.display_node(hNode, true, status);
+  if (services.restore_display_selections) services.restore_display_selections();
+  if (services.refresh_display) services.refresh_display(true);
+}
+
+void structure_node_check(const processing::NodeTree& tree) {
+  if (display::display_state().display_updating) return;
+  SurveyTreeServices& services = survey_tree_services();
+  if (services.reset_site_map) services.reset_site_map(tree);
+  if (services.refresh_display) services.refresh_display(true);
+}
+
+void tree_mouse_down(TreeKind tree, int32_t button) {
+  if ((button & 2) == 0) return;
+  SurveyTreeServices& services = survey_tree_services();
+  if (!services.popup_menu) return;
+  services.popup_menu(tree == TreeKind::structure ? "Current Node" : "Current File");
+}
+
+}  // namespace orvex::mainwin

@@ -1,0 +1,24 @@
+// The unattended EM commands of the command line: the import of finished run folders
+// (EMLAYER) and, on an open survey database, the processing of every listed line
+// (EMPROCESS), the inversion of one line (EMINVERT) and its output (EMOUTPUT).
+#pragma once
+
+#include "mainwin/shell/shell_window.h"
+
+#include <string>
+
+namespace orvex::mainwin {
+
+// Imports the runs of a control file (.ctl) or of a folder list (.bat), each into a new
+// database that is closed again. A missing file or another extension is skipped. The
+// status is 0, or non-zero when an import failed or the EM runs are not installed.
+int import_emlayer_runs(ShellWindow& window, const std::string& file);
+
+// Whether the EM runs the keyword needs are installed.
+bool em_command_available(const std::string& keyword);
+
+// Runs EMPROCESS, EMINVERT or EMOUTPUT on the database just opened, with the words that
+// followed it. Returns the program's exit status: 0 only when the run was made.
+int run_em_command(ShellWindow& window, const std::string& keyword, const std::string& rest);
+
+}  // namespace orvex::mainwin

@@ -1,0 +1,40 @@
+// The program's command line at start-up: a survey database to open, or keyword pairs
+// (KEYWORD=value): EMLAYER imports finished EM runs into new databases; UPDATE, EMPROCESS,
+// EMINVERT and EMOUTPUT open a database, recompute its plot points, run their EM work and
+// end the program. Quotes group nothing: they become blanks, and a value ends at the next
+// blank; only a database path alone may hold blanks.
+#pragma once
+
+#include "mainwin/shell/shell_window.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::mainwin {
+
+struct CommandPair {
+  // Upper case.
+  std::string keyword;
+  std::string value;
+  // The words after the value, for the keywords that take them.
+  std::string rest;
+};
+
+struct ParsedCommandLine {
+  // A line without "=": the database to open (empty when the line is empty).
+  std::string database_path;
+  // The pairs in order. EMINVERT, EMPROCESS, EMOUTPUT and UPDATE take the rest of the
+  // line and end it; unknown keywords are dropped with their values.
+  std::vector<CommandPair> pairs;
+};
+
+ParsedCommandLine parse_command_line(std::string_view text);
+
+// Runs the start-up command line. end_program is set when a keyword that ends the
+// program was taken; the result is the program's exit status then (0 only when the
+// work succeeded). While a keyword runs, messages go to the error stream and the debug
+// log and questions take their first answer: no user waits at a batch run.
+int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program);
+
+}  // namespace orvex::mainwin
