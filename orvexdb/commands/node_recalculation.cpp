@@ -7,7 +7,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/reading_row_copy.h"
 #include "display/node/node_display_state.h"
-#include "import/reading_store.h"
+#include "import/store/reading_store.h"
 #include "processing/decay_engine.h"
 #include "processing/dipole_summing.h"
 #include "processing/processing_state.h"

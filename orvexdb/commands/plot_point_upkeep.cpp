@@ -9,7 +9,7 @@
 #include "dbmaint/topo_grids.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
-#include "import/stored_plot_points.h"
+#include "import/store/stored_plot_points.h"
 #include "processing/csem_electrode_tracks.h"
 #include "util/program_preferences.h"
 

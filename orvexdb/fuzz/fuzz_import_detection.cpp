@@ -1,6 +1,6 @@
 // Any file through the import window's format detection and, when it names an
 // instrument dump, a scan by that reader: what a user's wrong or damaged file meets.
-#include "import/import_file_types.h"
+#include "import/driver/import_file_types.h"
 #include "reader_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // The text dumps of the other instruments: Scintrex IPR-12 and IP-2, Zonge GDP raw and
 // AVG, Geoterrex. The first byte picks the reader; the rest is the file.
-#include "import/import_file_types.h"
+#include "import/driver/import_file_types.h"
 #include "reader_fuzz.h"
 
 #include <iterator>

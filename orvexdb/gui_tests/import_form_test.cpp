@@ -17,7 +17,7 @@
 #include "db/survey_database.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 #include "mainwin_qt/import/import_form.h"
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"

@@ -6,9 +6,9 @@
 #include "util_test_support.h"
 
 #include "db/reading_records_state.h"
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 #include "import/import_state.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_driver.h"
 

@@ -3,13 +3,13 @@
 // cut short, of a text file named like a binary one, and which questions come at all.
 #include "import_test_support.h"
 
-#include "import/import_command.h"
-#include "import/import_command_options.h"
+#include "import/window/import_command.h"
+#include "import/window/import_command_options.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/import_window_services.h"
-#include "import/import_window_state.h"
-#include "import/reading_geometry.h"
+#include "import/window/import_window_services.h"
+#include "import/window/import_window_state.h"
+#include "import/completion/reading_geometry.h"
 #include "import/readers/elrec_driver.h"
 #include "import/readers/scintrex_readers.h"
 #include "import/readers/zonge_readers.h"

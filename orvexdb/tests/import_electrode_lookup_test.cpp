@@ -5,10 +5,10 @@
 
 #include "db/electrode_location_index.h"
 #include "db/reading_records_state.h"
-#include "import/electrode_lookup.h"
+#include "import/completion/electrode_lookup.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/location_lookup_list.h"
+#include "import/store/location_lookup_list.h"
 
 #include "dao/layer_state.h"
 #include "support/comma_locale.h"

@@ -2,9 +2,9 @@
 // type and window range each format fixes; Geosoft databases through a GX double.
 #include "util_test_support.h"
 
-#include "import/file_type_detection.h"
+#include "import/driver/file_type_detection.h"
 #include "import/import_options.h"
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "processing/processing_state.h"
 

@@ -1,7 +1,7 @@
 // Inversion results written into the stored readings they belong to.
 #include "reading_store_test_support.h"
 
-#include "import/inversion_merge.h"
+#include "import/store/inversion_merge.h"
 #include "util/event_pump.h"
 
 namespace orvex::import::testing {

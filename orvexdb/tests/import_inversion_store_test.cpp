@@ -6,8 +6,8 @@
 
 #include "db/db_helpers.h"
 #include "db/survey_file_registration.h"
-#include "import/import_driver.h"
-#include "import/reading_geometry.h"
+#include "import/driver/import_driver.h"
+#include "import/completion/reading_geometry.h"
 #include "import/readers/inversion_result_store.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 #include "util_test_support.h"
 
 #include "import/import_state.h"
-#include "import/line_number_checks.h"
+#include "import/window/line_number_checks.h"
 
 #include <gtest/gtest.h>
 

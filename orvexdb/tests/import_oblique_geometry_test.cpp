@@ -1,5 +1,5 @@
 // The line geometry derived from the electrodes an oblique-line scan collected.
-#include "import/oblique_line_geometry.h"
+#include "import/completion/oblique_line_geometry.h"
 
 #include <gtest/gtest.h>
 

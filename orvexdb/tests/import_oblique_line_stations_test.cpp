@@ -4,7 +4,7 @@
 #include "util_test_support.h"
 
 #include "import/import_options.h"
-#include "import/oblique_line_stations.h"
+#include "import/completion/oblique_line_stations.h"
 
 #include <gtest/gtest.h>
 

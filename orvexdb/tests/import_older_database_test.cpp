@@ -1,7 +1,7 @@
 // Reading survey databases of the older layout: the window definition and the readings.
 #include "survey_db_test_support.h"
 
-#include "import/older_database_reader.h"
+#include "import/readers/database/older_database_reader.h"
 #include "processing/processing_state.h"
 
 namespace orvex::import::testing {

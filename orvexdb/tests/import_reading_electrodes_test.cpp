@@ -5,7 +5,7 @@
 #include "util_test_support.h"
 
 #include "import/import_options.h"
-#include "import/reading_electrodes.h"
+#include "import/completion/reading_electrodes.h"
 
 #include <gtest/gtest.h>
 

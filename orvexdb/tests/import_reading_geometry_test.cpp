@@ -6,7 +6,7 @@
 #include "util_test_support.h"
 
 #include "import/import_options.h"
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 #include "import/import_values.h"
 #include "processing/processing_state.h"
 #include "program/program_hooks.h"

@@ -4,7 +4,7 @@
 
 #include "dbmaint/survey_open_close.h"
 #include "import/import_state.h"
-#include "import/stored_plot_points.h"
+#include "import/store/stored_plot_points.h"
 #include "util/program_preferences.h"
 
 #include <map>

@@ -7,7 +7,7 @@
 
 #include "dbmaint/survey_open_close.h"
 #include "gx/gx_api.h"
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 
 #include <stdexcept>

@@ -5,10 +5,10 @@
 
 #include "db/db_helpers.h"
 #include "db/reading_records_state.h"
-#include "import/import_readers.h"
-#include "import/import_window_state.h"
+#include "import/driver/import_readers.h"
+#include "import/window/import_window_state.h"
 #include "import/readers/ubc_readers.h"
-#include "import/reading_geometry.h"
+#include "import/completion/reading_geometry.h"
 #include "util/event_pump.h"
 
 #include <gmock/gmock.h>

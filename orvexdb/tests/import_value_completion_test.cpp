@@ -5,7 +5,7 @@
 
 #include "db/geometric_factor.h"
 #include "import/import_options.h"
-#include "import/reading_value_completion.h"
+#include "import/completion/reading_value_completion.h"
 #include "processing/processing_state.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,13 @@
 
 #include "geometry/geometry_state.h"
 #include "geometry/point_transform.h"
-#include "import/geosoft_table_display.h"
-#include "import/import_file_display.h"
+#include "import/window/geosoft_table_display.h"
+#include "import/window/import_file_display.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/import_window.h"
-#include "import/import_window_services.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window.h"
+#include "import/window/import_window_services.h"
+#include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
 #include "processing/time_window_set.h"
 

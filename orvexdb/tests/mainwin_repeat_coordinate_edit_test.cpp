@@ -4,7 +4,7 @@
 // is the real dialog logic over the import dipoles with the user's part scripted.
 #include "repeat_edit_test_support.h"
 
-#include "import/edited_electrodes.h"
+#include "import/window/edited_electrodes.h"
 #include "import/import_state.h"
 #include "mainwin/panels/repeat_coordinate_edit.h"
 #include "mainwin/dialogs/electrode_coordinate_dialog.h"

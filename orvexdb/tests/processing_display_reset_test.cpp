@@ -1,5 +1,5 @@
 // The main window's return to its empty state and the emptying of the display arrays.
-#include "import/reading_store_state.h"
+#include "import/store/reading_store_state.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "processing/stage_timing.h"

@@ -3,7 +3,7 @@
 // import dipoles.
 #include "util_test_support.h"
 
-#include "import/edited_electrodes.h"
+#include "import/window/edited_electrodes.h"
 #include "import/import_state.h"
 #include "mainwin/dialogs/electrode_coordinate_dialog.h"
 #include "processing/processing_state.h"

@@ -5,7 +5,7 @@
 #include "processing/checked_nodes.h"
 #include "processing/node_creation.h"
 #include "processing/processing_state.h"
-#include "import/reading_store_state.h"
+#include "import/store/reading_store_state.h"
 #include "program/program_hooks.h"
 #include "util/util_state.h"
 #include "view/view_state.h"

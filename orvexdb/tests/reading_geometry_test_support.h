@@ -5,7 +5,7 @@
 #include "db/reading_records_state.h"
 #include "import/import_state.h"
 #include "import/readers/reading_completion.h"
-#include "import/reading_geometry.h"
+#include "import/completion/reading_geometry.h"
 
 #include <array>
 #include <string>

@@ -9,9 +9,9 @@
 #include "dbmaint/survey_open_close.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/reading_blobs.h"
-#include "import/reading_store.h"
-#include "import/reading_store_state.h"
+#include "import/store/reading_blobs.h"
+#include "import/store/reading_store.h"
+#include "import/store/reading_store_state.h"
 #include "processing/processing_state.h"
 #include "util/day_count.h"
 

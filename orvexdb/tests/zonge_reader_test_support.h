@@ -7,9 +7,9 @@
 
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 #include "import/import_state.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/zonge_readers.h"
 

@@ -6,7 +6,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_coordinate_choices.h"
 #include "import/readers/elrec_record_common.h"

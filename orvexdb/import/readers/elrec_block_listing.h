@@ -3,7 +3,7 @@
 // array.
 #pragma once
 
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 
 namespace orvex::import {
 

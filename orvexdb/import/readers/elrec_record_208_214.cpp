@@ -4,7 +4,7 @@
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 #include "import/readers/dump_reader_state.h"
 #include "import/readers/elrec_220_geometry.h"
 #include "import/readers/elrec_binary_variants.h"

@@ -2,7 +2,7 @@
 
 #include "db/null_values.h"
 #include "db/reading_records_state.h"
-#include "import/electrode_lookup.h"
+#include "import/completion/electrode_lookup.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

@@ -2,7 +2,7 @@
 // up to the "DATE" line, then records of two lines, one reading each.
 #pragma once
 
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 
 #include <cstdint>
 

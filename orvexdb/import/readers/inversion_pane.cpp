@@ -1,7 +1,7 @@
 #include "import/readers/inversion_pane.h"
 
 #include "import/import_state.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 
 namespace orvex::import {
 

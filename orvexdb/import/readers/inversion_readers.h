@@ -1,7 +1,7 @@
 // The readers of inversion results: Res2dinv and Res3dinv result files (".inv").
 #pragma once
 
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 
 namespace orvex::import {
 

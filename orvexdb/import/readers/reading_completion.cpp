@@ -3,10 +3,10 @@
 #include "db/reading_records_state.h"
 #include "db/survey_file_registration.h"
 #include "import/import_options.h"
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
-#include "import/reading_store.h"
+#include "import/store/reading_store.h"
 
 #include <stdexcept>
 

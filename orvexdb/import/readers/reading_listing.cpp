@@ -1,6 +1,6 @@
 #include "import/readers/reading_listing.h"
 
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 #include "import/readers/dump_reader_state.h"
 #include "util/number_text.h"
 #include "util/print_numbers.h"

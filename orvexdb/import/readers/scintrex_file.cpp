@@ -10,7 +10,7 @@
 
 #include "db/reading_records_state.h"
 #include "processing/processing_state.h"
-#include "import/import_file_types.h"
+#include "import/driver/import_file_types.h"
 #include "import/import_state.h"
 
 #include "prompt/prompt.h"

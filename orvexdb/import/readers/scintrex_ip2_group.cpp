@@ -12,7 +12,7 @@
 
 #include "db/array_types.h"
 #include "db/reading_records_state.h"
-#include "import/electrode_lookup.h"
+#include "import/completion/electrode_lookup.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

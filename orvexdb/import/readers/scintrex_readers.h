@@ -2,7 +2,7 @@
 // groups) and IP-2 printer or recall listings (one reading per group of lines).
 #pragma once
 
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 
 #include <cstdint>
 #include <string>

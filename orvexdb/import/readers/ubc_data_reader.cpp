@@ -8,7 +8,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 #include "import/readers/inversion_pane.h"
 #include "import/readers/ubc_data_lines.h"
 #include "import/readers/ubc_data_store.h"

@@ -8,7 +8,7 @@
 #include "import/import_state.h"
 #include "import/import_values.h"
 #include "import/readers/inversion_pane.h"
-#include "import/reading_store.h"
+#include "import/store/reading_store.h"
 #include "util/number_format.h"
 
 #include "dao/layer_state.h"

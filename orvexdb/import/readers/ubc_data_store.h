@@ -3,7 +3,7 @@
 // it to the reading store.
 #pragma once
 
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 #include "import/readers/ubc_data_lines.h"
 
 #include "dao/dao.h"

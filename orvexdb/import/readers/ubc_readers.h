@@ -3,7 +3,7 @@
 // from.
 #pragma once
 
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 
 namespace orvex::import {
 

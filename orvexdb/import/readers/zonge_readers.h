@@ -1,7 +1,7 @@
 // The Zonge GDP raw dump and AVG file readers of the import driver.
 #pragma once
 
-#include "import/import_readers.h"
+#include "import/driver/import_readers.h"
 
 namespace orvex::import {
 

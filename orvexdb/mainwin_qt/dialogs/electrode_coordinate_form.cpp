@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "import/edited_electrodes.h"
+#include "import/window/edited_electrodes.h"
 #include "import/import_state.h"
 
 namespace orvex::mainwin_qt {

@@ -1,11 +1,11 @@
 #include "mainwin_qt/import/import_form.h"
 
-#include "import/import_command_options.h"
-#include "import/import_window_controls.h"
-#include "import/import_window_services.h"
+#include "import/window/import_command_options.h"
+#include "import/window/import_window_controls.h"
+#include "import/window/import_window_services.h"
 #include "mainwin_qt/import/elrec_coordinates_form.h"
 #include "mainwin_qt/dialogs/point_transform_form.h"
-#include "import/import_window_state.h"
+#include "import/window/import_window_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // back after it.
 #pragma once
 
-#include "import/import_window.h"
+#include "import/window/import_window.h"
 
 #include <QDialog>
 

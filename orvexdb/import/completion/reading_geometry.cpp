@@ -1,0 +1,64 @@
+#include "import/completion/reading_geometry.h"
+
+#include "db/reading_records_state.h"
+#include "import/import_options.h"
+#include "import/driver/import_readers.h"
+#include "import/import_state.h"
+#include "import/completion/oblique_line_stations.h"
+#include "import/completion/reading_electrodes.h"
+#include "import/completion/reading_line_labels.h"
+#include "import/completion/reading_value_completion.h"
+
+namespace orvex::import {
+
+namespace {
+
+void complete_values(db::ReadingRecord& r, const ReadingPlaces& p) {
+  const auto at = [](const ElectrodePlace& e) { return db::ElectrodePosition{e.x, e.y, e.depth}; };
+  const ValueCompletion done = complete_reading_values(r, {at(p.c1), at(p.c2), at(p.p1), at(p.p2)});
+  if (done.unit_conversion_skipped) ++import_state().unconverted_chargeability_readings;
+}
+
+}  // namespace
+
+ReadingPlaces import_dipole_places() {
+  ImportState& s = import_state();
+  const auto place = [](ImportElectrode& e) {
+    return ElectrodePlace{e.Station, e.X, e.Y, e.Z, e.Depth};
+  };
+  return {place(s.import_tx_dipole.ElectrodeA), place(s.import_tx_dipole.ElectrodeB),
+          place(s.import_rx_dipole.ElectrodeA), place(s.import_rx_dipole.ElectrodeB)};
+}
+
+void set_reading_geometry(const ReadingPlaces& places, int32_t& status) {
+  db::ReadingRecord& r = db::current_reading();
+  infer_array_type(r, places);
+  shift_gradient_lines();
+  shift_gradient_stations(r, places);
+  place_pole_pole_remotes(r, places);
+  place_downhole_electrodes(places);
+  transform_to_local(import_options().import_data_to_local_transform, places);
+  set_dipole_lengths(r, places);
+  set_tx_line_label(places);
+  if (!set_rx_line_label(places)) {
+    status = 1;
+    return;
+  }
+  place_oblique_stations(places);
+  stations_to_coordinates(places);
+  order_electrodes(r, places);
+  complete_coordinates(places);
+  local_to_map(places);
+  lines_into_reading(places);
+  complete_values(r, places);
+  map_positions_into_reading(places);
+  status = 0;
+}
+
+void install_reading_geometry() {
+  import_readers().set_reading_geometry = [](int32_t& status) {
+    set_reading_geometry(import_dipole_places(), status);
+  };
+}
+
+}  // namespace orvex::import

@@ -1,0 +1,128 @@
+#include "import/completion/reading_value_completion.h"
+
+#include "import/import_options.h"
+#include "processing/processing_state.h"
+#include "processing/reading_chargeability.h"
+#include "util/angles.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace orvex::import {
+
+namespace {
+
+constexpr double kPi = util::pi_as_stored;
+constexpr double kMissing = -9999;
+constexpr int32_t kMmrSurveyType = 6;
+constexpr int32_t kFrequencyDomain = 2;
+constexpr int kWorkingRow = 4;
+
+// A value the file did not give (-9999), and anything below it.
+bool missing(double value) { return value <= -9990; }
+
+double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
+  if (r.SurveyType != kMmrSurveyType) return db::calculate_geometric_factor(e.p1, e.p2, e.c1, e.c2);
+  try {
+    return db::calc_electrode_pair_term(e.p1.x, e.p1.y, e.p1.depth, e.c1.x, e.c1.y, e.c1.depth);
+  } catch (const std::domain_error&) {
+    return 0;  // P1 on C1: no usable factor
+  }
+}
+
+void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e) {
+  const double g = electrode_term(r, e);
+  const double k = r.DataType == kFrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
+  r.GeometricFactor = k;
+  if (!(std::fabs(k) > 0)) {
+    r.ApparentResistivity = kMissing;
+    r.UseRes = 0;
+    return;
+  }
+  const double vp = r.PrimaryVoltage;
+  const bool vp_given = vp != 0 && vp != kMissing;
+  if (r.TransmitterCurrent > 0 && vp_given) {
+    r.ApparentResistivity = std::fabs(vp / r.TransmitterCurrent / k);
+    r.UseRes = -1;
+  } else if (r.ApparentResistivity > 0) {
+    if (r.TransmitterCurrent > 0) {
+      r.PrimaryVoltage = r.ApparentResistivity * k * r.TransmitterCurrent;
+    } else if (!vp_given) {
+      r.TransmitterCurrent = 1000;
+      r.PrimaryVoltage = r.ApparentResistivity * k * 1000;
+    } else {
+      r.TransmitterCurrent = static_cast<float>(std::fabs(vp / k / r.ApparentResistivity));
+    }
+    r.UseRes = -1;
+  } else if (!vp_given) {
+    r.UseReading = 0;
+    r.UseRes = 0;
+    r.ApparentResistivity = kMissing;
+  } else {
+    r.TransmitterCurrent = 1000;
+    r.ApparentResistivity = std::fabs(vp / 1000 / k);
+    r.UseRes = -1;
+  }
+}
+
+// Every decay value of a window whose working value is given, times `factor(window)`.
+template <typename Factor>
+void scale_windows(db::ReadingRecord& r, int32_t count, Factor factor) {
+  for (int32_t w = 1; w <= count && w <= r.ReadingData.windows(); ++w) {
+    if (!(r.ReadingData.at(kWorkingRow, w) > -9990)) continue;
+    const double f = factor(w);
+    for (int row = 4; row <= 6; ++row)
+      r.ReadingData.at(row, w) = static_cast<float>(r.ReadingData.at(row, w) * f);
+  }
+}
+
+void scale_summary(db::ReadingRecord& r, double factor) {
+  if (r.Mx > kMissing) r.Mx *= factor;
+  if (r.TotalChargeability > kMissing) r.TotalChargeability *= factor;
+}
+
+// A missing Vp (-9999) is not a voltage: scaling by it would shrink every value.
+void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
+  if (import_options().import_scale_ip_by_vp == 0) return;
+  if (r.PrimaryVoltage == 0 || missing(r.PrimaryVoltage)) return;
+  const double factor = 1000 / std::fabs(r.PrimaryVoltage);
+  if (set.NumWindows < 1)
+    scale_summary(r, factor);
+  else
+    scale_windows(r, set.NumWindows, [&](int32_t) { return factor; });
+}
+
+// Values integrated over a window turned into mV/V; a zero width leaves the reading as
+// it was rather than filling it with infinities.
+bool convert_to_millivolts(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
+  if (import_options().import_chargeability_to_mv != 1 || r.DataType == kFrequencyDomain)
+    return true;
+  if (set.NumWindows < 1) {
+    const double width = static_cast<double>(set.MxEnd) - set.MxStart;
+    if (width == 0) return false;
+    scale_summary(r, 1000 / width);
+    return true;
+  }
+  const int32_t count = std::min(set.NumWindows, static_cast<int32_t>(set.Widths.size()));
+  for (int32_t w = 1; w <= count && w <= r.ReadingData.windows(); ++w)
+    if (r.ReadingData.at(kWorkingRow, w) > -9990 && set.Widths[w - 1] == 0) return false;
+  scale_windows(r, count, [&](int32_t w) { return 1000.0 / set.Widths[w - 1]; });
+  return true;
+}
+
+}  // namespace
+
+ValueCompletion complete_reading_values(db::ReadingRecord& reading,
+                                        const ReadingElectrodes& electrodes) {
+  ValueCompletion result;
+  settle_resistivity(reading, electrodes);
+  processing::TimeWindowSet& set = processing::current_window_set();
+  scale_by_vp(reading, set);
+  result.unit_conversion_skipped = !convert_to_millivolts(reading, set);
+  set.MxStart = reading.MxStart;
+  set.MxEnd = reading.MxEnd;
+  processing::calculate_reading_mx(reading);
+  return result;
+}
+
+}  // namespace orvex::import

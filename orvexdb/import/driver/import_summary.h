@@ -1,0 +1,17 @@
+// What the import tells the user of one imported file: the readings it imported and
+// any records of the file the reader could not read.
+#pragma once
+
+#include "import/driver/import_readers.h"
+
+#include <string>
+
+namespace orvex::import {
+
+// "Number of records imported: 68"; a file cut short inside a record gives "record 68
+// incomplete, 67 records imported"; a file whose header announced more records than
+// were read adds ", 3 of 68 records lost", and one that held more than its header
+// announced ", the file header gives 1".
+std::string import_summary(const ReaderCall& call);
+
+}  // namespace orvex::import

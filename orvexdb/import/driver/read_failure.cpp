@@ -1,0 +1,26 @@
+#include "import/driver/read_failure.h"
+
+#include "import/import_state.h"
+#include "prompt/prompt.h"
+
+namespace orvex::import {
+
+void report_read_failure(const std::string& text) {
+  ImportState& s = import_state();
+  if (!s.keep_read_failure) {
+    kestrine::prompt::message_box(text);
+    return;
+  }
+  if (s.read_failure.empty()) s.read_failure = text;
+}
+
+ReadFailureScope::ReadFailureScope() {
+  import_state().keep_read_failure = true;
+  import_state().read_failure.clear();
+}
+
+ReadFailureScope::~ReadFailureScope() { import_state().keep_read_failure = false; }
+
+const std::string& ReadFailureScope::reason() const { return import_state().read_failure; }
+
+}  // namespace orvex::import

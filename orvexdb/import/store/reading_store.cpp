@@ -1,0 +1,219 @@
+#include "import/store/reading_store.h"
+
+#include "db/array_types.h"
+#include "db/electrode_location_index.h"
+#include "db/reading_match.h"
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "import/store/inversion_merge.h"
+#include "import/store/reading_blobs.h"
+#include "import/store/reading_store_rows.h"
+#include "import/store/reading_store_state.h"
+#include "processing/processing_state.h"
+#include "processing/reading_chargeability.h"
+#include "processing/window_match.h"
+
+#include "dao/row_edit.h"
+#include "debuglog/profiling_timers.h"
+#include "errors/error_report.h"
+
+#include <exception>
+
+namespace orvex::import {
+
+namespace {
+
+using kestrine::dao::Value;
+constexpr int32_t kCsem = 10;
+
+void open_if_closed(db::SurveyDatabase& survey, db::TableRecordset& table, const char* sql) {
+  if (!table.open) db::open_table_recordset(survey, table, sql);
+}
+
+void write_measured_values(kestrine::dao::Recordset& rs, const db::ReadingRecord& r) {
+  rs.Fields("PrimaryVoltage") = Value(r.PrimaryVoltage);
+  rs.Fields("ApparentResistivity") = Value(r.ApparentResistivity);
+  rs.Fields("ApparentResistivityError") = Value(r.ApparentResistivityError);
+  rs.Fields("ApparentResistivityModel") = Value(r.ApparentResistivityModel);
+  rs.Fields("Mx") = Value(r.Mx);
+  rs.Fields("MxError") = Value(r.MxError);
+  rs.Fields("MxModel") = Value(r.MxModel);
+}
+
+void write_decay(kestrine::dao::Recordset& rs, const db::ReadingRecord& r, bool is_new,
+                 int32_t window_set_id) {
+  kestrine::dao::Bytes& buffer = reading_store_state().decay_buffer;
+  if (r.NumSamples < 1) {
+    rs.Fields("TimeWindows") = Value(-1);
+    return;
+  }
+  if (r.SamplesPerSecond > 0) {
+    encode_decay_blob(r, true, buffer);
+    rs.Fields("TimeWindows") = Value(0);
+    rs.Fields("ReadingData") = Value(buffer);
+    return;
+  }
+  const Value stored_type = rs.Fields("SurveyType").value();
+  const bool stored_csem = !stored_type.is_null() && stored_type.as_long() == kCsem;
+  if (is_new || !stored_csem) {
+    encode_decay_blob(r, false, buffer);
+    rs.Fields("TimeWindows") = Value(window_set_id);
+    rs.Fields("ReadingData") = Value(buffer);
+    return;
+  }
+  // A further frequency of a stored CSEM reading goes into its stored decay.
+  const Value blob = rs.Fields("ReadingData").value();
+  db::DecayMatrix stored =
+      decode_decay_blob(blob.is_null() ? kestrine::dao::Bytes{} : blob.as_bytes(), r.NumSamples);
+  const int32_t window =
+      csem_frequency_window(r.CSEMFrequency, processing::current_window_set().FirstDelay);
+  double resistivity = 0;
+  if (merge_csem_frequency(stored, r.ReadingData, window, resistivity))
+    rs.Fields("ApparentResistivity") = Value(resistivity);
+  db::ReadingRecord merged;
+  merged.NumSamples = r.NumSamples;
+  merged.ReadingData = std::move(stored);
+  encode_decay_blob(merged, false, buffer);
+  rs.Fields("ReadingData") = Value(buffer);
+}
+
+void write_comments(kestrine::dao::Recordset& rs, const db::ReadingRecord& r) {
+  kestrine::dao::Bytes& buffer = reading_store_state().comment_buffer;
+  encode_comment_blob(r.Comments, buffer);
+  rs.Fields("LenComments") = Value(static_cast<int>(buffer.size()));
+  if (!buffer.empty()) rs.Fields("Comments") = Value(buffer);
+}
+
+// Timer 6 measures the writing of one row; it is stopped only when it was started.
+class RowTimer {
+ public:
+  void start() {
+    kestrine::debuglog::start_timer(6);
+    running_ = true;
+  }
+  void stop() {
+    if (running_) kestrine::debuglog::stop_timer(6);
+    running_ = false;
+  }
+  ~RowTimer() { stop(); }
+
+ private:
+  bool running_ = false;
+};
+
+// Update, make the written row current, and index it when it is new.
+void finish_row(kestrine::dao::Recordset& rs, kestrine::dao::RowEdit& row,
+                const db::ReadingRecord& r, bool is_new, int32_t reading_id, RowTimer& timer,
+                int32_t& status) {
+  row.update();
+  rs.SetBookmark(rs.LastModified());
+  timer.stop();
+  int32_t index_status = 0;
+  if (is_new) db::add_location_to_index(db::reading_index(), r, reading_id, index_status);
+  status = 0;
+}
+
+}  // namespace
+
+bool is_inversion_result_type(int32_t t) {
+  return t == 100 || t == 101 || t == 103 || t == 104 || t == 106 || t == 107;
+}
+
+void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import_file_type,
+                       int16_t add_new, int16_t interactive, int16_t merge_by_location_table,
+                       int32_t matched_downhole_type, int32_t data_part, db::ReadingRecord& reading,
+                       int32_t& status) {
+  db::SurveyDatabase& survey = db::survey_database();
+  kestrine::dao::Recordset& rs = survey.readings.rs;
+  const bool inversion = is_inversion_result_type(import_file_type);
+  const bool by_table = inversion && merge_by_location_table != 0;
+  const InversionDatum datum{import_file_type, data_part, by_table, matched_downhole_type};
+  RowTimer timer;
+  try {
+    open_if_closed(survey, survey.readings, "SELECT * FROM [Readings Data Table]");
+    // The survey type the matching compares, as the new row would store it.
+    db::ReadingRecord key;
+    key.SurveyType = db::array_type_code(reading.ArrayTypeName);
+    key.Component = reading.Component;
+    key.TxLine = reading.TxLine;
+    key.Tx2Line = reading.Tx2Line;
+    key.RxLine = reading.RxLine;
+    key.Rx2Line = reading.Rx2Line;
+    key.C1 = reading.C1;
+    key.C2 = reading.C2;
+    key.P1 = reading.P1;
+    key.P2 = reading.P2;
+
+    int32_t line_node = 0;
+    bool is_new = false;
+    InversionPosition position;
+    if (by_table) {
+      position = position_by_location_table(survey, owner_id, key, is_new, line_node);
+      if (position.outcome == InversionPosition::Outcome::not_found) {
+        status = -1;
+        return;
+      }
+      if (position.outcome == InversionPosition::Outcome::cancelled) return;
+    } else {
+      line_node = find_or_create_line_node(survey, owner_id);
+      is_new = add_new != 0 || !db::find_matching_row(rs, line_node, key, 0);
+    }
+    // The row is stored by update() only; every other way out drops it.
+    kestrine::dao::RowEdit row(
+        rs, is_new ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
+    // The counter is known as soon as the row is started.
+    const int32_t reading_id = rs.Fields("ReadingID").value().as_long();
+    timer.start();
+    if (is_new) write_new_reading_columns(survey, rs, line_node, survey_file_id, reading);
+
+    // F8: a reading that skips the matching keeps the window set it names.
+    int32_t window_set_id = reading.TimeWindows;
+    const bool in_inversion_range = import_file_type >= 100 && import_file_type <= 199;
+    if (import_file_type > 0 && !in_inversion_range && !(reading.SamplesPerSecond > 0) &&
+        reading.NumSamples > 0) {
+      open_if_closed(survey, survey.time_windows, "SELECT * FROM [Output Time Windows]");
+      int32_t match_status = 0;
+      const int32_t id =
+          processing::match_time_windows(interactive, survey.time_windows.rs, match_status);
+      if (match_status < 0) {
+        status = match_status;
+        return;
+      }
+      if (id >= 0) window_set_id = id;
+    }
+
+    if (inversion) {
+      const InversionValues values = inversion_values(datum, reading);
+      write_inversion_result(rs, datum, values, is_new);
+      if (is_new) rs.Fields("TimeWindows") = Value(-1);
+      if (is_new && !by_table) {
+        write_comments(rs, reading);
+        finish_row(rs, row, reading, true, reading_id, timer, status);
+        return;
+      }
+      row.update();
+      rs.SetBookmark(rs.LastModified());
+      timer.stop();
+      walk_inversion_rows(survey, datum, values, key, line_node, position);
+      if (is_new) {
+        int32_t index_status = 0;
+        db::add_location_to_index(db::reading_index(), reading, reading_id, index_status);
+      }
+      status = 0;
+      return;
+    }
+
+    if (reading.ArrayTypeName == "TEM") processing::calculate_reading_mx(reading);
+    write_measured_values(rs, reading);
+    write_decay(rs, reading, is_new, window_set_id);
+    write_comments(rs, reading);
+    finish_row(rs, row, reading, is_new, reading_id, timer, status);
+  } catch (const std::exception& e) {
+    // The row edit was dropped on the way out of the try block.
+    timer.stop();
+    kestrine::errors::show_error("An error occurred while saving the data record: ", e);
+    status = -1;
+  }
+}
+
+}  // namespace orvex::import

@@ -1,0 +1,333 @@
+#include "import/store/stored_plot_points.h"
+
+#include "db/null_values.h"
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "geometry/pseudodepth.h"
+#include "import/import_state.h"
+#include "processing/stage_timing.h"
+#include "util/program_preferences.h"
+
+#include "dao/bulk_write.h"
+#include "dao/dao.h"
+#include "dao/layer_state.h"
+#include "debuglog/debug_log.h"
+#include "debuglog/profiling_timers.h"
+#include "errors/error_report.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::import {
+
+namespace {
+
+using kestrine::dao::Value;
+
+// One electrode: station, local x and y, map x and y. A coordinate the row does not hold
+// (Null) is NaN here, so that every position formed from it is missing too.
+struct Point {
+  double station, x, y, map_x, map_y;
+};
+
+Point midpoint(const Point& a, const Point& b) {
+  return {(a.station + b.station) / 2, (a.x + b.x) / 2, (a.y + b.y) / 2, (a.map_x + b.map_x) / 2,
+          (a.map_y + b.map_y) / 2};
+}
+
+Point weighted(const Point& a, double wa, const Point& b, double wb, const Point& c, double wc,
+               const Point& d, double wd) {
+  auto mix = [&](double Point::*f) {
+    return (wa * (a.*f) + wb * (b.*f) + wc * (c.*f) + wd * (d.*f)) / 4;
+  };
+  return {mix(&Point::station), mix(&Point::x), mix(&Point::y), mix(&Point::map_x),
+          mix(&Point::map_y)};
+}
+
+// Numbers written into statements the same way whatever the locale, at full precision.
+std::string plain_number(double value) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, r.ptr);
+}
+
+std::string last_char(const std::string& s) {
+  return s.empty() ? std::string() : s.substr(s.size() - 1);
+}
+
+// The values of one reading; a Null in any of them throws.
+struct StoredReading {
+  int32_t survey_type;
+  std::string tx_line, tx2_line, rx_line, rx2_line;
+  double tx_number, tx2_number, rx_number, rx2_number;
+  Point c1, c2, p1, p2;
+  float rx_dipole;
+  Value tx_dipole_stored, dipole_stored, downhole;
+};
+
+double number(kestrine::dao::Recordset& rs, const char* column) {
+  return rs.Fields(column).value().as_double();  // Null raises "Invalid use of Null"
+}
+// A coordinate: Null is missing (the location upkeep fills it, the import does not).
+double coordinate(kestrine::dao::Recordset& rs, const std::string& column) {
+  const Value v = rs.Fields(column).value();
+  return v.is_null() ? std::numeric_limits<double>::quiet_NaN() : v.as_double();
+}
+// A missing position is stored as Null.
+Value position(double value) { return std::isnan(value) ? Value() : Value(value); }
+// The import dipoles keep a missing coordinate as the unset marker.
+double marked(double value) { return std::isnan(value) ? db::kNullValue : value; }
+std::string text(kestrine::dao::Recordset& rs, const char* column) {
+  const Value v = rs.Fields(column).value();
+  if (v.is_null()) throw std::runtime_error("Invalid use of Null");
+  return v.as_text();
+}
+Point electrode(kestrine::dao::Recordset& rs, const std::string& e) {
+  return {number(rs, e.c_str()), coordinate(rs, e + "X"), coordinate(rs, e + "Y"),
+          coordinate(rs, "Map" + e + "X"), coordinate(rs, "Map" + e + "Y")};
+}
+
+StoredReading read_reading(kestrine::dao::Recordset& rs) {
+  StoredReading r;
+  r.survey_type = rs.Fields("SurveyType").value().as_long();
+  r.tx_line = text(rs, "TxLine");
+  r.tx2_line = text(rs, "Tx2Line");
+  r.tx_number = number(rs, "TxLineNumber");
+  r.tx2_number = number(rs, "Tx2LineNumber");
+  r.rx_line = text(rs, "RxLine");
+  r.rx2_line = text(rs, "Rx2Line");
+  r.rx_number = number(rs, "RxLineNumber");
+  r.rx2_number = number(rs, "Rx2LineNumber");
+  r.c1 = electrode(rs, "C1");
+  r.c2 = electrode(rs, "C2");
+  r.p1 = electrode(rs, "P1");
+  r.p2 = electrode(rs, "P2");
+  r.rx_dipole = rs.Fields("RxDipole").value().as_single();
+  r.tx_dipole_stored = rs.Fields("TxDipole").value();
+  r.dipole_stored = rs.Fields("Dipole").value();
+  r.downhole = rs.Fields("DownholeDataType").value();
+  return r;
+}
+
+// The reading's values go into the import dipoles, which keep the last reading's.
+void load_import_dipoles(const StoredReading& r) {
+  ImportState& s = import_state();
+  auto fill = [](ImportDipole& d, const std::string& line, double number1, const std::string& line2,
+                 double number2, const Point& a, const Point& b) {
+    d.Line = line;
+    d.LineSuffix = last_char(line);
+    d.LineNumber = number1;
+    d.Line2 = line2;
+    d.Line2Suffix = last_char(line2);
+    d.Line2Number = number2;
+    for (auto [e, p] : {std::pair{&d.ElectrodeA, &a}, std::pair{&d.ElectrodeB, &b}}) {
+      e->Station = p->station;
+      e->X = marked(p->x);
+      e->Y = marked(p->y);
+      e->MapX = marked(p->map_x);
+      e->MapY = marked(p->map_y);
+    }
+  };
+  fill(s.import_tx_dipole, r.tx_line, r.tx_number, r.tx2_line, r.tx2_number, r.c1, r.c2);
+  fill(s.import_rx_dipole, r.rx_line, r.rx_number, r.rx2_line, r.rx2_number, r.p1, r.p2);
+}
+
+void write_point(kestrine::dao::Recordset& rs, const Point& p) {
+  rs.Fields("PlotPoint") = Value(p.station);
+  rs.Fields("PlotPointX") = position(p.x);
+  rs.Fields("PlotPointY") = position(p.y);
+  rs.Fields("MapPlotPointX") = position(p.map_x);
+  rs.Fields("MapPlotPointY") = position(p.map_y);
+}
+
+// The plot point the convention gives the reading, if any; n-level and pseudodepth where
+// the convention defines them.
+void apply_convention(kestrine::dao::Recordset& rs, const StoredReading& r, int32_t convention,
+                      float spacing) {
+  const bool same = same_direction_lines(r.tx_line, r.rx_line);
+  const int32_t t = r.survey_type;
+  const Point &c1 = r.c1, &c2 = r.c2, &p1 = r.p1, &p2 = r.p2;
+  if (convention == 2 || convention == 3) {
+    write_point(rs, midpoint(p1, p2));
+    rs.Fields("PseudoDepth") = Value(t == 3 ? std::abs(p2.station - p1.station) / 2
+                                            : std::abs(c2.station - c1.station) / 2);
+    if (convention == 2) {
+      rs.Fields("NLevel") = Value(static_cast<double>(r.rx_dipole) / spacing);
+    } else if (r.tx_dipole_stored.is_null()) {
+      rs.Fields("NLevel") = Value();
+    } else {
+      rs.Fields("NLevel") =
+          Value(std::abs(r.tx_dipole_stored.as_double() - r.rx_dipole) / 2 / spacing);
+    }
+    return;
+  }
+  if (!same) {
+    if (convention == 0 && t == 11) write_point(rs, midpoint(p1, p2));
+    return;
+  }
+  if (convention == 5) {
+    const bool outside = (p1.station - c1.station) * (p1.station - c2.station) > 0;
+    if (outside)
+      write_point(rs, c2.station < p1.station ? midpoint(c2, p1) : midpoint(c1, p2));
+    else
+      write_point(rs, std::abs(c2.station - p2.station) >= std::abs(c1.station - p1.station)
+                          ? midpoint(c1, p1)
+                          : midpoint(c2, p2));
+    // A pole receiver is stored with RxDipole 0: its n-level is counted in its dipole,
+    // or in the dipole spacing.
+    double unit = r.rx_dipole;
+    if (!(unit > 0)) {
+      unit = !r.dipole_stored.is_null() && r.dipole_stored.as_double() > 0
+                 ? r.dipole_stored.as_double()
+                 : static_cast<double>(spacing);
+    }
+    const double nearest =
+        std::min(std::min(std::abs(p1.station - c1.station), std::abs(p1.station - c2.station)),
+                 std::min(std::abs(p2.station - c1.station), std::abs(p2.station - c2.station)));
+    const double n = nearest / unit;
+    rs.Fields("NLevel") = Value(n);
+    rs.Fields("PseudoDepth") = Value((n + 1) * unit / 2);
+    return;
+  }
+  switch (t) {
+    case 1:
+      write_point(rs, weighted(c1, 1, c2, 1, p1, 1, p2, 1));
+      break;
+    case 2:
+      if (convention == 0)
+        write_point(rs, c1.station <= p1.station ? midpoint(c1, p1) : midpoint(c1, p2));
+      else
+        write_point(rs, weighted(c1, 2, c2, 0, p1, 1, p2, 1));
+      break;
+    case 5:
+      write_point(rs, midpoint(c1, p1));
+      break;
+    case 8:
+    case 10:
+      write_point(rs, c1.station <= p1.station ? midpoint(c2, p1) : midpoint(c1, p1));
+      break;
+    case 11:
+      if (convention == 0) write_point(rs, midpoint(p1, p2));
+      break;
+    default:
+      break;
+  }
+}
+
+void apply_survey_type(kestrine::dao::Recordset& rs, const StoredReading& r) {
+  const int32_t t = r.survey_type;
+  const Point &c1 = r.c1, &c2 = r.c2, &p1 = r.p1, &p2 = r.p2;
+  if (t == 2 || t == 5) rs.Fields("TxDipole") = Value(0.0f);
+  if (t == 5 || t == 8) rs.Fields("RxDipole") = Value(0.0f);
+  if (same_direction_lines(r.tx_line, r.rx_line)) {
+    if (t == 5) write_point(rs, midpoint(c1, p1));
+    if (t == 8 || t == 10)
+      write_point(rs, c1.station <= p1.station ? midpoint(c2, p1) : midpoint(c1, p1));
+  } else {
+    if (t == 1 || t == 2) write_point(rs, midpoint(p1, p2));
+    if (t == 5 || t == 8) write_point(rs, p1);
+  }
+  if (t == 3 || (!r.downhole.is_null() && r.downhole.as_double() > 0))
+    write_point(rs, midpoint(p1, p2));
+  if (t == 6) write_point(rs, p1);
+  if (t == 4) write_point(rs, p2);
+  if (t == 9) {
+    rs.Fields("PlotPoint") = Value(r.rx_number);
+    rs.Fields("PlotPointX") = Value(r.rx_number);
+    rs.Fields("PlotPointY") = Value(r.tx_number);
+    rs.Fields("MapPlotPointX") = position(p2.map_x);
+    rs.Fields("MapPlotPointY") = position(p2.map_y);
+    rs.Fields("NLevel") = Value(1.0);
+    const double dx = p1.map_x - p2.map_x, dy = p1.map_y - p2.map_y;
+    // Without both map positions the receiver's length is unknown: the stored one stays.
+    if (std::isnan(dx) || std::isnan(dy)) return;
+    rs.Fields("Dipole") = Value(static_cast<float>(std::sqrt(dx * dx + dy * dy)));
+    const double dipole = rs.Fields("Dipole").value().as_double();
+    if (dipole > 0) {
+      rs.Fields("RxOffsetX") = Value(static_cast<float>(dx / dipole));
+      rs.Fields("RxOffsetY") = Value(static_cast<float>(dy / dipole));
+    }
+  }
+}
+
+float smallest_dipole(kestrine::dao::Database& db) {
+  const std::string sql = "SELECT MIN(Dipole) AS DP FROM [Readings Data Table] WHERE Dipole>0";
+  kestrine::dao::layer_state().current_sql = sql;
+  auto rs = db.OpenRecordset(sql);
+  const Value dp = rs.IsEOF() ? Value() : rs.Fields("DP").value();
+  rs.Close();
+  return dp.is_null() ? 100.0f : dp.as_single();
+}
+
+}  // namespace
+
+bool same_direction_lines(std::string_view tx_line, std::string_view rx_line) {
+  const std::string_view a = tx_line.empty() ? tx_line : tx_line.substr(tx_line.size() - 1);
+  const std::string_view b = rx_line.empty() ? rx_line : rx_line.substr(rx_line.size() - 1);
+  return a == b;
+}
+
+bool update_database_plotpoints() {
+  kestrine::debuglog::TraceScope trace("Module_Orvexdb_defs.update_database_plotpoints");
+  std::string finished, current;
+  processing::update_stage_timing(-1, finished, current, "");
+  kestrine::debuglog::convert_timers(0);
+  kestrine::debuglog::start_timer(0);
+  db::SurveyDatabase& survey = db::survey_database();
+  bool placed = false;
+  try {
+    db::reopen_readings_recordset();
+    float& spacing = import_state().survey_a_spacing;
+    spacing = smallest_dipole(survey.database);
+    // Full precision: a spacing below 0.05 must not become a zero dipole.
+    const std::string fill = "UPDATE [Readings Data Table] SET Dipole = " + plain_number(spacing) +
+                             " WHERE IsNull(Dipole)";
+    kestrine::dao::layer_state().current_sql = fill;
+    survey.database.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE IsNull(Dipole)",
+                            {Value(spacing)});
+    kestrine::dao::Recordset& rs = survey.readings.rs;
+    bool reported = false;
+    {
+      // One transaction for the whole pass.
+      kestrine::dao::BulkWrite scope(survey.database, std::numeric_limits<int>::max());
+      if (survey.readings.open && !(rs.IsBOF() && rs.IsEOF())) {
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+          const int32_t convention = util::program_preferences().plotpoint_convention;
+          try {
+            kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Edit);
+            const StoredReading r = read_reading(rs);
+            load_import_dipoles(r);
+            apply_convention(rs, r, convention, spacing);
+            apply_survey_type(rs, r);
+            row.update();
+          } catch (const std::exception& e) {
+            // This reading stays as stored; the others are still placed.
+            const Value id = rs.Fields("ReadingID").value();
+            kestrine::debuglog::write_debug_log(
+                1, "Plot point of reading " + (id.is_null() ? std::string("?") : id.as_text()) +
+                       " not updated: " + e.what());
+            if (!reported)
+              kestrine::errors::show_error("An error occurred while updating the plotpoints: ", e);
+            reported = true;
+          }
+        }
+      }
+      scope.Commit();
+    }
+    processing::update_stage_timing(-4, finished, current, "");
+    geometry::recalc_pseudodepth(survey, "");
+    processing::update_stage_timing(-5, finished, current, "");
+    placed = !reported;
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while updating the plotpoints: ", e);
+  }
+  kestrine::debuglog::stop_timer(0);
+  kestrine::debuglog::convert_timers(0);
+  return placed;
+}
+
+}  // namespace orvex::import

@@ -1,0 +1,371 @@
+#include "import/window/import_command.h"
+
+#include "db/db_helpers.h"
+#include "db/electrode_location_index.h"
+#include "db/survey_database.h"
+#include "import/store/file_import_transaction.h"
+#include "import/driver/file_type_detection.h"
+#include "import/window/import_command_options.h"
+#include "import/driver/import_driver.h"
+#include "import/import_options.h"
+#include "import/driver/import_readers.h"
+#include "import/import_state.h"
+#include "import/window/import_window_services.h"
+#include "import/window/import_window_state.h"
+#include "import/store/location_lookup_list.h"
+#include "import/driver/read_failure.h"
+#include "import/store/reading_store.h"
+#include "util/day_count.h"
+#include "util/number_format.h"
+#include "util/util_state.h"
+
+#include "paths/path_names.h"
+#include "prompt/prompt.h"
+#include "text/text_basics.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+
+namespace orvex::import {
+
+namespace {
+
+namespace dao = kestrine::dao;
+using kestrine::prompt::Answer;
+using kestrine::prompt::Buttons;
+
+constexpr const char* kReadingsTable = "Readings Data Table";
+
+// The location table of an inversion result and the SQL that opens it.
+struct LocationTable {
+  const char* name;
+  const char* sql;
+  const char* question;
+  bool downhole;  // the table may say which rows are downhole data
+};
+
+const char* const kUbcQuestion =
+    "There is a UBC location lookup table defined. Do you want to use this to merge the "
+    "inversion data with the existing data?";
+
+const LocationTable* location_table_of(int32_t type) {
+  static const LocationTable ubc2d{"UBC2D Locations Table",
+                                   "SELECT * FROM [UBC2D Locations Table] ORDER BY TxLine,RxLine",
+                                   kUbcQuestion, false};
+  static const LocationTable ubc3d{
+      "UBC3D Locations Table",
+      "SELECT * FROM [UBC3D Locations Table] ORDER BY C1X, C1Y, C2X, C2Y, P1X, P1Y, P2X,P2Y",
+      kUbcQuestion, true};
+  static const LocationTable resinv3d{
+      "RESINV3D Locations Table", "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine",
+      "There is a RESINV3D location lookup table defined. Do you want to use this to merge the "
+      "inversion data with the existing data?",
+      true};
+  switch (type) {
+    case 100:
+    case 101:
+      return &ubc2d;
+    case 103:
+    case 104:
+      return &ubc3d;
+    case 107:
+      return &resinv3d;
+    default:
+      return nullptr;
+  }
+}
+
+// Whether some row of the table meets the condition on the column (the column exists).
+bool some_row(dao::Database& db, const char* table, const char* column, const char* condition) {
+  return db::has_column(db, table, column) &&
+         db::count_distinct_values(db, table, column, condition) > 0;
+}
+
+// The merge question; false when the user cancelled the run.
+bool ask_about_location_table(int32_t type) {
+  ImportOptions& o = import_options();
+  o.import_use_location_table = 0;
+  o.location_table_has_tx2 = 0;
+  o.location_table_has_rx2 = 0;
+  o.ubc_import_answer = -1;
+  const LocationTable* table = location_table_of(type);
+  if (table == nullptr || !db::has_table(db::survey_database().database, table->name)) return true;
+  const Answer answer = kestrine::prompt::message_box(table->question, {}, Buttons::YesNoCancel);
+  if (answer == Answer::Cancel) return false;
+  if (answer == Answer::Yes) o.import_use_location_table = -1;
+  return true;
+}
+
+// Opens the location table and builds the location list from it; false on failure.
+bool open_location_table(int32_t type) {
+  ImportOptions& o = import_options();
+  const LocationTable* table = location_table_of(type);
+  if (table == nullptr) return true;
+  dao::Database& db = db::survey_database().database;
+  o.inversion_location_recordset = db::open_kept(db, table->sql);
+  const bool swap = table->downhole && o.import_swap_tx_rx == -1;
+  const bool tx2 = some_row(db, table->name, "Tx2Line", "Tx2Line <> TxLine");
+  const bool rx2 = some_row(db, table->name, "Rx2Line", "Rx2Line <> RxLine");
+  o.location_table_has_tx2 = (swap ? rx2 : tx2) ? -1 : 0;
+  o.location_table_has_rx2 = (swap ? tx2 : rx2) ? -1 : 0;
+  if (table->downhole)
+    o.location_table_has_downhole =
+        some_row(db, table->name, "DownholeDataType", "DownholeDataType > 0") ? -1 : 0;
+  LocationListSource source;
+  source.key_column = "ID";
+  source.location_table = true;
+  int32_t status = 0;
+  build_location_lookup_list(o.inversion_location_recordset, source,
+                             db::inversion_locations_index(), status);
+  return status == 0;
+}
+
+int32_t call_driver(int32_t first, int32_t index, const std::string& path, int32_t action,
+                    int32_t& owner) {
+  int32_t status = 0;
+  int16_t first_line = action == kReadNamesOnly ? -1 : 0;
+  std::string p = path;
+  import_ip_file(first, index, p, action, first_line, owner, status);
+  return status;
+}
+
+// One file imported in one transaction with its audit row. A file the driver did not
+// import (its own message, a cancelled node choice, a failure midway) leaves nothing of
+// itself: it is rolled back, the user is told which file, and the audit says so. It does
+// not end the run.
+int32_t import_whole_file(int32_t first, int32_t position, const std::string& path,
+                          int32_t& owner) {
+  const std::string trimmed = kestrine::text::trim(path);
+  int32_t& total = import_window_state().import_reading_total;
+  const int32_t total_before = total;
+  int32_t status = -1;
+  std::string failure;
+  {
+    FileImportTransaction whole_file(db::survey_database());
+    try {
+      status = call_driver(first, position, path, kImport, owner);
+      if (status == 0) {
+        db::append_audit_record(kReadingsTable, util::util_state().user_name,
+                                "File Imported: " + trimmed);
+        whole_file.commit();
+      }
+    } catch (const std::exception& e) {
+      status = -1;
+      failure = e.what();
+    }
+  }
+  if (status == 0) return 0;
+  total = total_before;
+  db::append_audit_record(kReadingsTable, util::util_state().user_name,
+                          "File Import Failed: " + trimmed);
+  kestrine::prompt::message_box("The import of " + trimmed +
+                                " did not finish: nothing of the file was stored." +
+                                (failure.empty() ? std::string() : " " + failure));
+  return status;
+}
+
+// The listing of one file into a dump file the user names; false ends the run.
+bool write_dump_listing(int32_t first, int32_t index, const std::string& path) {
+  const std::string proposal =
+      kestrine::paths::file_base_name(kestrine::paths::file_name_of_path(path)) + "_dump.dat";
+  const std::optional<std::string> answer =
+      kestrine::prompt::input_box("Enter the output file name", "Output File Name", proposal);
+  if (!answer || kestrine::text::trim_blanks(*answer).empty()) return false;
+  const std::string dump_path = dump_file_path(db::survey_database().path, *answer);
+  if (kestrine::paths::file_name_of_path(dump_path).empty()) return false;
+  std::error_code error;
+  if (std::filesystem::exists(dump_path, error)) {
+    if (kestrine::prompt::message_box("That file already exists, overwrite it?", {},
+                                      Buttons::YesNo) != Answer::Yes)
+      return false;
+    std::filesystem::remove(dump_path, error);
+  }
+  std::ofstream dump(dump_path, std::ios::binary | std::ios::trunc);
+  dump << dump_header_line(kestrine::text::trim(path), util::program_version, util::now_date())
+       << "\r\n";
+  ImportState& s = import_state();
+  s.export_listing = &dump;
+  // The listing is not a node: any positive number tells the driver to write it.
+  int32_t listing = 1;
+  try {
+    call_driver(first, index, path, kExportListing, listing);
+  } catch (...) {
+    s.export_listing = nullptr;
+    throw;
+  }
+  s.export_listing = nullptr;
+  dump.close();
+  if (!dump) {
+    kestrine::prompt::message_box("The listing could not be written to " + dump_path);
+    return false;
+  }
+  return true;
+}
+
+// One file of the run; false ends the run.
+bool run_file(int32_t index, int32_t first, int32_t position, const std::string& path,
+              int32_t& owner, bool& import_failed) {
+  ImportOptions& o = import_options();
+  o.import_companion_file.clear();
+  if (position >= 0 && position < static_cast<int32_t>(o.import_companion_files.size()) &&
+      !kestrine::paths::file_exists(o.import_companion_files[position]).empty())
+    o.import_companion_file = o.import_companion_files[position];
+  if (o.import_oblique_line == -1) o.import_oblique_scan_pending = -1;
+
+  int32_t status = 0;
+  std::string reason;
+  {
+    // Why a scan failed goes into the one message below.
+    const ReadFailureScope failure;
+    if (index == kCommandReadNames) {
+      int32_t names_owner = 0;
+      status = call_driver(first, position, path, kReadNamesOnly, names_owner);
+    } else if (index != kCommandImportWithoutScan) {
+      int32_t scan_owner = 0;
+      status = call_driver(first, position, path, kScan, scan_owner);
+    }
+    if (status == 0 && o.import_oblique_line == -1 &&
+        !import_state().column_header_flags.vulcan_file) {
+      int32_t scan_owner = 0;
+      status = call_driver(first, position, path, kScan, scan_owner);
+    }
+    reason = failure.reason();
+  }
+  if (status < 0) {
+    import_window_state().controls.hourglass = false;
+    kestrine::prompt::message_box(reason.empty() ? "Data import failed"
+                                                 : "Data import failed: " + reason);
+    return false;
+  }
+  if (index == kCommandImport || index == kCommandImportWithoutScan ||
+      index == kCommandExportListing) {
+    if (!ask_missing_units()) return false;
+  }
+  if (index == kCommandImport || index == kCommandImportWithoutScan) {
+    if (import_whole_file(first, position, path, owner) != 0) import_failed = true;
+    return true;
+  }
+  if (index == kCommandExportListing) return write_dump_listing(first, position, path);
+  return true;
+}
+
+// The list positions the run covers: [first, last].
+bool files_of_run(int32_t index, int32_t& last) {
+  ImportOptions& o = import_options();
+  ImportState& s = import_state();
+  const ImportWindowControls& c = import_window_state().controls;
+  last = 0;
+  if (!is_inversion_code_range(s.import_file_type)) {
+    int32_t code = 0;
+    std::string first_file = o.import_file_names.empty() ? std::string() : o.import_file_names[0];
+    check_input_file_format(code, first_file);
+    if (code < 0) return false;
+    s.import_file_type = code;
+    if (code == 8 && kestrine::text::trim_blanks(c.tx_line_number[0]).empty()) {
+      kestrine::prompt::message_box("You must specify the Tx line number for Zonge CR data files");
+      return false;
+    }
+    if ((index == kCommandImport || index == kCommandImportWithoutScan) && o.import_file_count > 1)
+      last = o.import_file_count - 1;
+    return true;
+  }
+  last = s.import_file_type == 106 || s.import_file_type == 107 ? 0 : 1;
+  if (index == kCommandExportListing) {
+    kestrine::prompt::message_box("This option has not been implemented for UBC files");
+    return false;
+  }
+  if (o.import_use_location_table == -1) return open_location_table(s.import_file_type);
+  return true;
+}
+
+bool read_name_lookup(int32_t index) {
+  ImportOptions& o = import_options();
+  o.import_use_name_lookup = 0;
+  const int32_t type = import_state().import_file_type;
+  if (index != kCommandImport && index != kCommandScan && index != kCommandImportWithoutScan)
+    return true;
+  if (type != 1 && type != 4 && type != 9 && type != 300) return true;
+  const ImportWindowServices& services = import_window_services();
+  const int32_t named = services.named_column_count ? services.named_column_count() : 0;
+  if (!import_window_state().controls.override_geosoft_names || named < 1) return true;
+  ImportReaders& readers = import_readers();
+  if (!readers.check_data_names) throw std::runtime_error("The name list is not available");
+  int32_t status = 0;
+  readers.check_data_names(status);
+  if (status < 0) return false;
+  o.import_use_name_lookup = -1;
+  return true;
+}
+
+void read_das_decode() {
+  ImportOptions& o = import_options();
+  const ImportWindowControls& c = import_window_state().controls;
+  o.import_das_decode = 0;
+  if (!(c.das_controls_visible && c.use_das_decode)) return;
+  o.import_das_decode = -1;
+  o.import_das_divisor = {100, 10};
+  for (int i = 0; i < 2; ++i) {
+    const int32_t p = c.das_decode_station_coordinates[i].position;
+    if (p < 0 || p > 4) continue;
+    int32_t divisor = 10;
+    for (int k = 0; k < p; ++k) divisor *= 10;
+    o.import_das_divisor[i] = divisor;
+  }
+}
+
+void run(int32_t index) {
+  if (!read_import_options(index)) return;
+  ImportState& s = import_state();
+  if (!ask_about_location_table(s.import_file_type)) return;
+  int32_t last = 0;
+  if (!files_of_run(index, last) || !read_name_lookup(index)) return;
+  read_das_decode();
+  ImportWindowControls& c = import_window_state().controls;
+  ImportOptions& o = import_options();
+  c.hourglass = true;
+  int32_t owner = 0;
+  bool import_failed = false;
+  const int32_t first = 0;
+  for (int32_t i = first; i <= last; ++i) {
+    const std::string path =
+        i < static_cast<int32_t>(o.import_file_names.size()) ? o.import_file_names[i] : "";
+    if (kestrine::text::trim_blanks(path).empty()) continue;
+    if (!run_file(index, first, i, path, owner, import_failed)) return;
+  }
+  // After a failed merge the driver's own report stands; "complete" would claim success.
+  if (is_inversion_result_type(s.import_file_type) && !import_failed)
+    kestrine::prompt::message_box(index == kCommandScan ? "Inversion data scan complete"
+                                                        : "Inversion import complete");
+}
+
+}  // namespace
+
+void run_import_command(int32_t index) {
+  try {
+    run(index);
+  } catch (const std::exception& e) {
+    kestrine::prompt::message_box(
+        std::string("There was an error while processing the data file: ") + e.what());
+  }
+  import_state().export_listing = nullptr;
+  import_window_state().controls.hourglass = false;
+}
+
+std::string dump_header_line(const std::string& file_name, const util::ProgramVersion& version,
+                             double date) {
+  const util::DateParts d = util::date_parts(date);
+  char day[16];
+  std::snprintf(day, sizeof day, "%02d/%02d/%04d", d.day, d.month, d.year);
+  return "IP DATA FROM : " + file_name + " (TarrowView  V" +
+         util::format_pattern(version.major, "0") + "." +
+         util::format_pattern(version.minor, "00") + ") " + day;
+}
+
+std::string dump_file_path(const std::string& database_path, const std::string& answer) {
+  return kestrine::paths::folder_of_path(database_path) +
+         kestrine::paths::file_name_of_path(kestrine::text::trim(answer));
+}
+
+}  // namespace orvex::import
