@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "import/readers/elrec_coordinate_choices.h"
+#include "import/readers/elrec/elrec_coordinate_choices.h"
 #include "mainwin_qt/import/elrec_coordinates_form.h"
 
 #include <string>

@@ -9,8 +9,8 @@
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
-#include "import/readers/dump_reader_state.h"
-#include "import/readers/elrec_driver.h"
+#include "import/readers/dump/dump_reader_state.h"
+#include "import/readers/elrec/elrec_driver.h"
 
 #include <array>
 #include <cstring>

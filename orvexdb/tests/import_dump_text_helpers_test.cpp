@@ -1,6 +1,6 @@
 // Keyword items and non-blank lines as the readers of printed instrument listings take
 // them: each call consumes what it returns.
-#include "import/readers/dump_text_helpers.h"
+#include "import/readers/dump/dump_text_helpers.h"
 
 #include <gtest/gtest.h>
 

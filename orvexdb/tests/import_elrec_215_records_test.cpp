@@ -4,7 +4,7 @@
 #include "elrec_binary_test_support.h"
 
 #include "import/import_options.h"
-#include "import/readers/elrec_format_detection.h"
+#include "import/readers/elrec/elrec_format_detection.h"
 #include "processing/processing_state.h"
 #include "support/test_data.h"
 

@@ -2,7 +2,7 @@
 // fixed type, with the records of another array marked when the import ignores them.
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
-#include "import/readers/elrec_record_common.h"
+#include "import/readers/elrec/elrec_record_common.h"
 
 #include <gtest/gtest.h>
 

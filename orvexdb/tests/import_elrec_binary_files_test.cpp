@@ -2,8 +2,8 @@
 // text exports that the instrument software and another program wrote of them.
 #include "elrec_binary_test_support.h"
 
-#include "import/readers/elrec_binary_header.h"
-#include "import/readers/elrec_format_detection.h"
+#include "import/readers/elrec/elrec_binary_header.h"
+#include "import/readers/elrec/elrec_format_detection.h"
 #include "support/test_data.h"
 #include "util/text_tokens.h"
 

@@ -4,10 +4,10 @@
 #include "elrec_binary_test_support.h"
 
 #include "import/import_options.h"
-#include "import/readers/elrec_220_geometry.h"
-#include "import/readers/elrec_binary_header.h"
-#include "import/readers/elrec_binary_records.h"
-#include "import/readers/elrec_coordinate_choices.h"
+#include "import/readers/elrec/elrec_220_geometry.h"
+#include "import/readers/elrec/elrec_binary_header.h"
+#include "import/readers/elrec/elrec_binary_records.h"
+#include "import/readers/elrec/elrec_coordinate_choices.h"
 #include "processing/processing_state.h"
 #include "util/day_count.h"
 

@@ -3,7 +3,7 @@
 #include "util_test_support.h"
 
 #include "import/import_options.h"
-#include "import/readers/elrec_coordinate_choices.h"
+#include "import/readers/elrec/elrec_coordinate_choices.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
-#include "import/readers/elrec_denormalise.h"
+#include "import/readers/elrec/elrec_denormalise.h"
 #include "processing/processing_state.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "util_test_support.h"
 
 #include "import/import_state.h"
-#include "import/readers/dump_reader_state.h"
-#include "import/readers/elrec_format_detection.h"
+#include "import/readers/dump/dump_reader_state.h"
+#include "import/readers/elrec/elrec_format_detection.h"
 #include "processing/processing_state.h"
 #include "support/test_data.h"
 

@@ -5,8 +5,8 @@
 #include "elrec_binary_test_support.h"
 
 #include "import/import_options.h"
-#include "import/readers/elrec_coordinate_choices.h"
-#include "import/readers/elrec_station_lookup.h"
+#include "import/readers/elrec/elrec_coordinate_choices.h"
+#include "import/readers/elrec/elrec_station_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // width), then two-line records checked against their own n level.
 #include "scintrex_reader_test_support.h"
 
-#include "import/readers/geoterrex_readers.h"
+#include "import/readers/geoterrex/geoterrex_readers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

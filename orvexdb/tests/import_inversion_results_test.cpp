@@ -3,8 +3,8 @@
 // electrodes, the calculated blocks, the listing and its pane buffer.
 #include "inversion_result_test_support.h"
 
-#include "import/readers/inversion_pane.h"
-#include "import/readers/inversion_result_file.h"
+#include "import/readers/inversion/inversion_pane.h"
+#include "import/readers/inversion/inversion_result_file.h"
 
 #include "support/test_data.h"
 

@@ -8,7 +8,7 @@
 #include "db/survey_file_registration.h"
 #include "import/driver/import_driver.h"
 #include "import/completion/reading_geometry.h"
-#include "import/readers/inversion_result_store.h"
+#include "import/readers/inversion/inversion_result_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // checked against the on-time and spacing the file set first.
 #include "scintrex_reader_test_support.h"
 
-#include "import/readers/dump_reader_state.h"
+#include "import/readers/dump/dump_reader_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "scintrex_reader_test_support.h"
 
 #include "db/null_values.h"
-#include "import/readers/dump_reader_state.h"
+#include "import/readers/dump/dump_reader_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

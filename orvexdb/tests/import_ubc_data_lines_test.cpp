@@ -6,8 +6,8 @@
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/readers/ubc_data_lines.h"
-#include "import/readers/ubc_data_store.h"
+#include "import/readers/inversion/ubc_data_lines.h"
+#include "import/readers/inversion/ubc_data_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

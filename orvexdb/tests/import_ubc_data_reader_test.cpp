@@ -7,7 +7,7 @@
 #include "db/reading_records_state.h"
 #include "import/driver/import_readers.h"
 #include "import/window/import_window_state.h"
-#include "import/readers/ubc_readers.h"
+#include "import/readers/inversion/ubc_readers.h"
 #include "import/completion/reading_geometry.h"
 #include "util/event_pump.h"
 

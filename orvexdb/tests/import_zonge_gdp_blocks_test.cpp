@@ -2,8 +2,8 @@
 // every data block depends on.
 #include "zonge_reader_test_support.h"
 
-#include "import/readers/dump_reader_checks.h"
-#include "import/readers/reading_listing.h"
+#include "import/readers/dump/dump_reader_checks.h"
+#include "import/readers/dump/reading_listing.h"
 #include "util/day_count.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // The unit letters of Zonge values: each kind of value has its own table and keeps its
 // own unit.
-#include "import/readers/zonge_units.h"
+#include "import/readers/zonge/zonge_units.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
-#include "import/readers/inversion_readers.h"
+#include "import/readers/inversion/inversion_readers.h"
 
 #include <sstream>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "db/reading_records_state.h"
 #include "import/import_state.h"
-#include "import/readers/reading_completion.h"
+#include "import/readers/dump/reading_completion.h"
 #include "import/completion/reading_geometry.h"
 
 #include <array>

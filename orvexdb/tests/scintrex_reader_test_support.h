@@ -10,7 +10,7 @@
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
-#include "import/readers/scintrex_readers.h"
+#include "import/readers/scintrex/scintrex_readers.h"
 #include "processing/processing_state.h"
 #include "util/text_fields.h"
 

@@ -10,8 +10,8 @@
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
-#include "import/readers/dump_reader_state.h"
-#include "import/readers/zonge_readers.h"
+#include "import/readers/dump/dump_reader_state.h"
+#include "import/readers/zonge/zonge_readers.h"
 
 #include <sstream>
 #include <string>

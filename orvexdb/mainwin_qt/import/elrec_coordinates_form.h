@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "import/readers/elrec_coordinate_choices.h"
+#include "import/readers/elrec/elrec_coordinate_choices.h"
 
 #include <array>
 

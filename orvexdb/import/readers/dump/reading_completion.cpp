@@ -1,0 +1,42 @@
+#include "import/readers/dump/reading_completion.h"
+
+#include "db/reading_records_state.h"
+#include "db/survey_file_registration.h"
+#include "import/import_options.h"
+#include "import/driver/import_readers.h"
+#include "import/import_state.h"
+#include "import/import_values.h"
+#include "import/store/reading_store.h"
+
+#include <stdexcept>
+
+namespace orvex::import {
+
+void set_electrode_stations(double c1, double c2, double p1, double p2) {
+  ImportState& s = import_state();
+  s.import_tx_dipole.ElectrodeA.Station = c1;
+  s.import_tx_dipole.ElectrodeB.Station = c2;
+  s.import_rx_dipole.ElectrodeA.Station = p1;
+  s.import_rx_dipole.ElectrodeB.Station = p2;
+}
+
+int32_t complete_reading_geometry() {
+  const auto& geometry = import_readers().set_reading_geometry;
+  if (!geometry) throw std::runtime_error("The reading geometry set-up is not available");
+  int32_t status = 0;
+  geometry(status);
+  return status;
+}
+
+int32_t hand_over_reading(int32_t action, int32_t owner, bool interactive) {
+  db::ReadingRecord& reading = db::current_reading();
+  if (import_options().import_skip_bad_data != 0 && reading.UseReading == 0) return 0;
+  if (action == kExportListing && owner > 0) scan_reading_hook(owner);
+  if (action != kImport) return 0;
+  int32_t status = 0;
+  store_data_record(owner, db::current_survey_file_id(), import_state().import_file_type, -1,
+                    interactive ? -1 : 0, 0, 0, 0, reading, status);
+  return status;
+}
+
+}  // namespace orvex::import

@@ -1,0 +1,57 @@
+#include "import/readers/dump/reading_listing.h"
+
+#include "import/window/import_window_state.h"
+#include "import/readers/dump/dump_reader_state.h"
+#include "util/number_text.h"
+#include "util/print_numbers.h"
+#include "util/text_fields.h"
+
+namespace orvex::import {
+
+namespace {
+constexpr std::size_t kListingFlushSize = 4096;
+
+std::string field(double value, int32_t decimals, int32_t width) {
+  return util::pad_left(util::format_number(value, decimals, false), width);
+}
+}  // namespace
+
+const std::string_view kListingHeading =
+    "     Tx_line    Tx2_line     Rx_line    Rx2_line        c1        c2        p1        p2"
+    "        Vp       TxI      AppRes       Mx\r\n";
+
+std::string listing_line(const db::ReadingRecord& r) {
+  std::string line;
+  for (const std::string* label : {&r.TxLine, &r.Tx2Line, &r.RxLine, &r.Rx2Line})
+    line += util::pad_left(*label, 12);
+  for (double station : {r.C1, r.C2, r.P1, r.P2}) line += field(station, 1, 10);
+  line += field(r.PrimaryVoltage, 4, 10);
+  line += field(r.TransmitterCurrent, 1, 10);
+  line += field(r.ApparentResistivity, 1, 12);
+  line += field(r.Mx, 2, 9);
+  line += "\r\n";
+  return line;
+}
+
+void add_to_listing(std::string_view text) {
+  std::string& pending = dump_reader_state().import_listing_text;
+  pending += text;
+  if (pending.size() > kListingFlushSize) flush_listing();
+}
+
+void flush_listing() {
+  std::string& pending = dump_reader_state().import_listing_text;
+  import_window_state().text_pane += pending;
+  pending.clear();
+}
+
+void write_status_line(std::string_view text) {
+  flush_listing();
+  import_window_state().text_pane += text;
+}
+
+void show_reading_count(int32_t count) { import_window_state().count_box = std::to_string(count); }
+
+std::string message_number(double value) { return util::plain_number_text(value); }
+
+}  // namespace orvex::import

@@ -1,0 +1,294 @@
+#include "import/readers/inversion/inversion_result_store.h"
+
+#include "db/array_types.h"
+#include "db/geometric_factor.h"
+#include "db/reading_records_state.h"
+#include "db/survey_database.h"
+#include "db/survey_file_registration.h"
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/window/import_window_state.h"
+#include "import/store/reading_store.h"
+#include "util/event_pump.h"
+#include "util/locale_numbers.h"
+#include "util/number_format.h"
+
+#include "dao/bulk_write.h"
+#include "dao/layer_state.h"
+#include "util/angles.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace orvex::import {
+
+namespace {
+
+using kestrine::dao::Value;
+
+constexpr double kPi = util::pi_as_stored;
+constexpr int32_t kFrequencyDomain = 2;
+constexpr int32_t kRes3dinv = 107;
+
+std::string criteria_number(double v) { return util::format_pattern(v, "0.00", '.'); }
+
+// Step 2: the datum's positions into the four electrodes, in file order.
+void place_electrodes(const InversionResultDatum& d, bool swap_xy, const ImportElectrodes& e) {
+  auto put = [&](ImportElectrode& to, int32_t k) {
+    to.X = swap_xy ? d.Y[k] : d.X[k];
+    to.Y = swap_xy ? d.X[k] : d.Y[k];
+  };
+  auto copy = [](ImportElectrode& to, const ImportElectrode& from) {
+    to.X = from.X;
+    to.Y = from.Y;
+  };
+  put(e.c1, 0);
+  int32_t k = 1;
+  if (d.NumElectrodes == 4) {
+    put(e.c2, 1);
+    k = 2;
+  } else {
+    copy(e.c2, e.c1);
+  }
+  put(e.p1, k);
+  if (d.NumElectrodes >= 3)
+    put(e.p2, k + 1);
+  else
+    copy(e.p2, e.p1);
+  for (ImportElectrode* x : {&e.c1, &e.c2, &e.p1, &e.p2}) {
+    x->Z = db::kNullCoord;
+    x->Depth = 0;
+  }
+}
+
+std::string text_of(const Value& v) { return v.is_null() ? std::string() : v.as_text(); }
+double number_of(const Value& v, double fallback) { return v.is_null() ? fallback : v.as_double(); }
+
+// The line number a label such as "100N" gives: the value without its direction letter.
+double label_number(const std::string& label) {
+  return label.empty() ? 0 : util::leading_number(std::string_view(label).substr(0, label.size() - 1));
+}
+
+void take_lines(kestrine::dao::Recordset& rs, const char* first, const char* second,
+                bool has_second, ImportDipole& dipole) {
+  dipole.Line = text_of(rs.Fields(first).value());
+  dipole.LineNumber = label_number(dipole.Line);
+  if (has_second) {
+    dipole.Line2 = text_of(rs.Fields(second).value());
+    dipole.Line2Number = label_number(dipole.Line2);
+  } else {
+    dipole.Line2 = dipole.Line;
+    dipole.Line2Number = dipole.LineNumber;
+  }
+}
+
+void take_station(kestrine::dao::Recordset& rs, const char* station, const char* z,
+                  ImportElectrode& e) {
+  e.Station = number_of(rs.Fields(station).value(), e.Station);
+  e.Z = number_of(rs.Fields(z).value(), db::kNullCoord);
+}
+
+// Step 4: the row of the location table at the datum's electrodes; true when found.
+bool match_location(const InversionResultDatum& d, const ImportElectrodes& e) {
+  ImportOptions& o = import_options();
+  ImportState& s = import_state();
+  kestrine::dao::Recordset& rs = o.inversion_location_recordset;
+  const bool downhole = d.NumElectrodes == 4 && o.location_table_has_downhole != 0;
+  auto find = [&rs](const std::string& criteria) {
+    kestrine::dao::layer_state().current_sql = criteria;
+    rs.FindFirst(criteria);
+    return !rs.NoMatch();
+  };
+  if (!find(inversion_location_criteria(d, downhole, false)) &&
+      !find(inversion_location_criteria(d, false, true)))
+    return false;
+  take_lines(rs, "TxLine", "Tx2Line", o.location_table_has_tx2 != 0, s.import_tx_dipole);
+  take_lines(rs, "RxLine", "Rx2Line", o.location_table_has_rx2 != 0, s.import_rx_dipole);
+  take_station(rs, "C1", "C1Z", e.c1);
+  take_station(rs, "C2", "C2Z", e.c2);
+  take_station(rs, "P1", "P1Z", e.p1);
+  take_station(rs, "P2", "P2Z", e.p2);
+  if (o.location_table_has_downhole != 0) {
+    const Value type = rs.Fields("DownholeDataType").value();
+    if (!type.is_null()) s.result_downhole_type = type.as_long();
+  }
+  return true;
+}
+
+std::string line_label(double number, bool easting) {
+  const char* letter = easting ? (number >= 0 ? "E" : "W") : (number >= 0 ? "N" : "S");
+  return util::format_pattern(std::fabs(number), "0", '.') + letter;
+}
+
+// Step 5: stations and line labels from the coordinates.
+void label_from_coordinates(const ImportElectrodes& e) {
+  ImportState& s = import_state();
+  const bool easting = import_options().import_line_direction == 2;
+  for (ImportElectrode* x : {&e.c1, &e.c2, &e.p1, &e.p2}) x->Station = easting ? x->Y : x->X;
+  auto line_of = [easting](const ImportElectrode& x) { return easting ? x.X : x.Y; };
+  ImportDipole& tx = s.import_tx_dipole;
+  ImportDipole& rx = s.import_rx_dipole;
+  tx.LineNumber = line_of(e.c1);
+  tx.Line2Number = line_of(e.c2);
+  rx.LineNumber = line_of(e.p1);
+  rx.Line2Number = line_of(e.p2);
+  tx.Line = line_label(tx.LineNumber, easting);
+  tx.Line2 = line_label(tx.Line2Number, easting);
+  rx.Line = line_label(rx.LineNumber, easting);
+  rx.Line2 = line_label(rx.Line2Number, easting);
+}
+
+// Steps 6 to 8: the factor and the measured and model values.
+void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
+                const ImportElectrodes& e) {
+  db::ReadingRecord& r = db::current_reading();
+  const int32_t downhole_type = import_state().result_downhole_type;
+  const bool buried = downhole_type >= 1;
+  auto at = [buried](const ImportElectrode& x) {
+    return db::ElectrodePosition{x.X, x.Y, buried ? x.Z : 0};
+  };
+  const double g = db::calculate_geometric_factor(at(e.p1), at(e.p2), at(e.c1), at(e.c2));
+  const double f = r.DataType == kFrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
+  r.GeometricFactor = f;
+  r.TransmitterCurrent = 1000;
+  r.PrimaryVoltage = db::kNullData;
+  const bool usable = std::fabs(f) > 0 && downhole_type == 0;
+  const bool present = d.Value != kInversionMissing;
+  if (!h.MeasuresResistance) {
+    if (usable && present) r.PrimaryVoltage = f * d.Value * 1000;
+    r.ApparentResistivity = d.Value;
+    r.ApparentResistivityModel = d.ValueModel;
+    r.ApparentResistivityError = d.ValueError;
+  } else {
+    // A resistance is volts per ampere: at the 1000 mA the reading carries, Vp in mV is
+    // R x 1000, so that Vp / I / K gives the apparent resistivity.
+    if (present) r.PrimaryVoltage = d.Value * 1000;
+    if (usable && present) {
+      r.ApparentResistivity = std::fabs(d.Value / f);
+      r.ApparentResistivityModel =
+          d.ValueModel == kInversionMissing ? d.ValueModel : std::fabs(d.ValueModel / f);
+    } else {
+      r.ApparentResistivity = d.Value;
+      r.ApparentResistivityModel = d.ValueModel;
+    }
+    r.ApparentResistivityError = db::kNullData;
+  }
+  if (h.IpPresent) {
+    double ip = d.Ip, model = d.IpModel, error = d.IpError;
+    if (ip == kInversionNullIp || ip == kInversionMissing) {
+      ip = model = db::kNullCoord;
+      error = db::kNullData;
+    }
+    r.Mx = ip;
+    r.MxModel = model;
+    r.MxError = error;
+  } else {
+    r.Mx = r.MxError = r.MxModel = db::kNullData;
+  }
+}
+
+void copy_into_reading(const ImportElectrodes& e) {
+  db::ReadingRecord& r = db::current_reading();
+  r.C1 = e.c1.Station;
+  r.C2 = e.c2.Station;
+  r.P1 = e.p1.Station;
+  r.P2 = e.p2.Station;
+  r.Dipole = static_cast<float>(std::fabs(e.p2.Station - e.p1.Station));
+  copy_dipole_lines(r);
+}
+
+}  // namespace
+
+void reset_inversion_store_values() {
+  ImportState& s = import_state();
+  for (ImportElectrode* e : {&s.import_tx_dipole.ElectrodeA, &s.import_tx_dipole.ElectrodeB}) {
+    e->X = e->Y = db::kNullValue;
+    e->Z = db::kNullCoord;
+  }
+  db::ReadingRecord& r = db::current_reading();
+  r.UseReading = -1;
+  r.ApparentResistivityError = r.MxError = db::kNullData;
+  s.result_downhole_type = 0;
+}
+
+std::string inversion_location_criteria(const InversionResultDatum& d, bool downhole,
+                                        bool exchange_receivers) {
+  const ImportState& s = import_state();
+  const ImportElectrode& c1 = s.import_tx_dipole.ElectrodeA;
+  const ImportElectrode& c2 = s.import_tx_dipole.ElectrodeB;
+  const ImportElectrode& p1 =
+      exchange_receivers ? s.import_rx_dipole.ElectrodeB : s.import_rx_dipole.ElectrodeA;
+  const ImportElectrode& p2 =
+      exchange_receivers ? s.import_rx_dipole.ElectrodeA : s.import_rx_dipole.ElectrodeB;
+  auto term = [](const char* column, double v, const char* within) {
+    return std::string("ABS(") + column + " - " + criteria_number(v) + ")<" + within;
+  };
+  if (downhole)
+    return term("C1X", c1.X, "1") + " AND " + term("C1Y", c1.Y, "1") + " AND " +
+           term("C1Z", d.Z[0], "1") + " AND " + term("C2X", c2.X, "1") + " AND " +
+           term("C2Y", c2.Y, "1") + "  AND " + term("C2Z", d.Z[1], "1") + " AND " +
+           term("P1X", p1.X, "1") + " AND " + term("P1Y", p1.Y, "1") + "  AND " +
+           term("P1Z", d.Z[2], "1") + " AND " + term("P2X", p2.X, "1") + " AND " +
+           term("P2Y", p2.Y, "1") + "  AND " + term("P2Z", d.Z[3], "1");
+  std::string text = term("C1X", c1.X, "5") + " AND " + term("C1Y", c1.Y, "5") + " AND ";
+  if (d.NumElectrodes == 4)
+    text += term("C2X", c2.X, "5") + " AND " + term("C2Y", c2.Y, "5") + " AND ";
+  return text + term("P1X", p1.X, "5") + " AND " + term("P1Y", p1.Y, "5") + " AND " +
+         term("P2X", p2.X, "5") + " AND " + term("P2Y", p2.Y, "5");
+}
+
+bool prepare_inversion_reading(const InversionResultDatum& d, const InversionResultHeader& h) {
+  const ImportOptions& o = import_options();
+  ImportState& s = import_state();
+  db::ReadingRecord& r = db::current_reading();
+  const bool res3d = s.import_file_type == kRes3dinv;
+  r.SurveyType = o.import_survey_type != 0 ? o.import_survey_type : d.SurveyType;
+  r.ArrayTypeName = db::array_type_name(r.SurveyType);
+
+  const ImportElectrodes e = import_electrodes();
+  place_electrodes(d, o.res3d_swap_xy != 0, e);
+  if (!res3d) {
+    for (ImportElectrode* x : {&e.c1, &e.c2, &e.p1, &e.p2}) x->Station = x->X;
+    e.c1.Y = e.c2.Y = s.import_tx_dipole.LineNumber;
+    e.p1.Y = e.p2.Y = s.import_rx_dipole.LineNumber;
+  }
+  const bool merge = o.import_use_location_table != 0;
+  const bool matched = res3d && merge && match_location(d, e);
+  if (!matched) label_from_coordinates(e);
+  set_values(d, h, e);
+  if (!merge) {
+    const auto& geometry = import_readers().set_reading_geometry;
+    if (!geometry) throw std::runtime_error("The reading geometry set-up is not available");
+    // A reading the dipole selection rejects is stored all the same.
+    int32_t status = 0;
+    geometry(status);
+  }
+  copy_into_reading(e);
+  return matched;
+}
+
+void store_inversion_results(const InversionResult& result, ReaderCall& call) {
+  const ImportOptions& o = import_options();
+  const bool merge = o.import_use_location_table != 0;
+  kestrine::dao::BulkWrite scope(db::survey_database().database);
+  int32_t stored = 0;
+  int32_t d = 0;
+  for (const InversionResultDatum& datum : result.data) {
+    ++d;
+    prepare_inversion_reading(datum, result.header);
+    ++call.reading_counter;
+    int32_t status = 0;
+    store_data_record(call.owner, db::current_survey_file_id(), import_state().import_file_type, 0,
+                      -1, o.import_use_location_table, import_state().result_downhole_type,
+                      call.file_index, db::current_reading(), status);
+    if (status == 0) ++stored;
+    import_window_state().count_box = std::to_string(d);
+    util::yield_to_events();
+  }
+  scope.Commit();
+  // A merge tells how many data found their reading, so that the run does not report
+  // unmatched data as imported.
+  if (merge) call.stored_counter = stored;
+}
+
+}  // namespace orvex::import

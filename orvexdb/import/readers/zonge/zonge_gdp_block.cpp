@@ -1,0 +1,234 @@
+#include "import/readers/zonge/zonge_gdp_block.h"
+
+#include "db/array_types.h"
+#include "db/reading_records_state.h"
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/import_values.h"
+#include "import/readers/dump/dump_reader_state.h"
+#include "import/readers/dump/dump_reader_checks.h"
+#include "import/readers/dump/reading_listing.h"
+#include "import/readers/zonge/zonge_gdp_data_block.h"
+
+#include "util/date_text.h"
+#include "util/day_count.h"
+#include "util/text_tokens.h"
+
+#include "base/text.h"
+
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+namespace orvex::import {
+
+namespace {
+
+using kestrine::base::trim_blanks;
+
+std::string trimmed(std::string_view text) { return std::string(trim_blanks(text)); }
+
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// Takes the next blank-ended token of a header; a header that ends first is an error
+// of the block.
+std::string header_token(std::string& rest) {
+  const size_t blank = rest.find(' ');
+  if (blank == std::string::npos) throw std::runtime_error("The header line ends too soon");
+  std::string token = rest.substr(0, blank);
+  rest = trimmed(std::string_view(rest).substr(blank));
+  return token;
+}
+
+// The date of a header: two-digit years in front of the first "-" are widened. None
+// when the token is no date.
+std::optional<double> header_date(std::string token) {
+  int32_t status = 0;
+  double date = 0;
+  const size_t dash = token.find('-');
+  if (dash != std::string::npos) {
+    int32_t year = whole_number(file_number(token.substr(0, dash)).value_or(0));
+    if (year < 50)
+      year += 2000;
+    else if (year < 100)
+      year += 1900;
+    std::string digits = std::to_string(year);
+    digits.insert(0, digits.size() < 4 ? 4 - digits.size() : 0, '0');
+    token = digits + token.substr(dash);
+    date = util::parse_date_time(token, "", util::order_year_month_day, "-", "", status);
+  } else {
+    date = util::parse_date_time(token, "", util::order_locale, "", "", status);
+  }
+  if (status != 0) return std::nullopt;
+  return date;
+}
+
+bool valid_voltage(const std::string& token) {
+  if (file_number(token)) return true;
+  return !token.empty() && (token.back() == 'V' || token.back() == 'v') &&
+         file_number(std::string_view(token).substr(0, token.size() - 1));
+}
+
+// The date, time and voltage of the header; returns the array-type token.
+std::string read_header_tokens(const std::string& header) {
+  db::ReadingRecord& r = db::current_reading();
+  std::string rest = trimmed(text_columns(header, 10, std::string::npos));
+  const std::string date_token = header_token(rest);
+  const std::string time_token = header_token(rest);
+  std::optional<double> date = header_date(date_token);
+  if (!date) {
+    // The block keeps going on today's date, but the user is told.
+    add_to_listing("Block ID : " + message_number(dump_reader_state().import_block_number) +
+                   " has a date that cannot be read: " + date_token + "\r\n");
+    date = std::floor(util::now_date());
+  }
+  int32_t status = 0;
+  const double time =
+      util::parse_date_time("", time_token, util::order_year_month_day, "", ":", status);
+  // A time that cannot be read keeps the file's date at midnight.
+  r.ReadingDateTime = *date + (status == 0 ? time : 0.0);
+  const std::string voltage = header_token(rest);
+  if (!valid_voltage(voltage)) throw ReaderStop("Survey Voltage is invalid " + voltage);
+  return rest.substr(0, rest.find(' '));
+}
+
+// A line label from its columns: a letter before and after the number is dropped, the
+// direction letter of its own column follows.
+std::string setup_line_label(const std::string& line4) {
+  std::string label = trimmed(text_columns(line4, 16, 8));
+  if (label.size() > 1) {
+    if (!std::isdigit(static_cast<unsigned char>(label.front()))) label.erase(0, 1);
+    if (!label.empty() && !std::isdigit(static_cast<unsigned char>(label.back()))) label.pop_back();
+  }
+  return trimmed(label) + text_columns(line4, 25, 1);
+}
+
+double gradient_column(const std::string& line4, size_t first, const char* lead_in) {
+  const std::string text = text_columns(line4, first, 8);
+  const std::optional<double> value = file_number(text);
+  if (!value) throw ReaderStop(std::string(lead_in) + text);
+  return whole_number(*value);
+}
+
+void decode_setup_block(const std::vector<std::string>& lines, const std::string& array_token) {
+  db::ReadingRecord& r = db::current_reading();
+  const ImportOptions& o = import_options();
+  ImportState& st = import_state();
+  DumpReaderState& s = dump_reader_state();
+  const std::string& line3 = lines[2];
+  const std::string& line4 = lines[3];
+  r.SurveyType =
+      o.import_survey_type != 0 ? o.import_survey_type : db::array_type_code(array_token);
+  r.ArrayTypeName = db::array_type_name(r.SurveyType);
+  const bool gdp16 = text_columns(line3, 11, 1) == "T";
+  r.RxModel = gdp16 ? "GDP-16" : "GDP-32";
+  r.Operator = trimmed(text_columns(line3, 6, gdp16 ? 5 : 9));
+  if (o.import_zonge_tx_dipole_given != 0) {
+    r.Dipole = o.import_zonge_tx_dipole;
+  } else {
+    const size_t mark = line3.find("A-SP");
+    std::string rest = mark != std::string::npos ? line3.substr(mark + 4)
+                                                 : text_columns(line3, 4, std::string::npos);
+    const std::string token = util::next_token(rest);
+    const std::optional<double> spacing = file_number(token);
+    if (!spacing) throw ReaderStop("A Spacing is invalid : " + token);
+    if (*spacing <= 0) throw ReaderStop("A Spacing is not positive : " + token);
+    r.Dipole = static_cast<float>(*spacing);
+  }
+  r.JobNumber = text_columns(line4, 5, 5);
+  const std::string label = setup_line_label(line4);
+  s.import_file_line_label = label;
+  ImportDipole& tx = st.import_tx_dipole;
+  ImportDipole& rx = st.import_rx_dipole;
+  if (r.ArrayTypeName == "Gradient Array" || r.ArrayTypeName == "RIP") {
+    tx.ElectrodeA.Station = gradient_column(line4, 41, "Ax is invalid ");
+    tx.ElectrodeB.Station = gradient_column(line4, 53, "Bx is invalid ");
+    if (o.import_gradient_tx_given == 0) {
+      s.file_gradient_c1 = tx.ElectrodeA.Station;
+      s.file_gradient_c2 = tx.ElectrodeB.Station;
+    }
+  }
+  if (tx.LineFixed == 0) tx.Line = label;
+  decode_current_tx_line();
+  tx.Line2 = tx.Line;
+  tx.Line2Number = tx.LineNumber;
+  if (rx.LineFixed == 0) {
+    rx.Line = tx.Line;
+    rx.LineNumber = tx.LineNumber;
+  }
+  rx.Line2 = rx.Line;
+  rx.Line2Number = rx.LineNumber;
+}
+
+enum class BlockKind { Setup, Data, Other };
+
+BlockKind block_kind(const std::string& line3) {
+  const std::string section = line3.substr(0, 4);
+  if (section == "OPER") return BlockKind::Setup;
+  if (section != "Tx  " && section != "Ry  ") return BlockKind::Other;
+  if (contains(line3, "Sys") || contains(line3, "Cal")) return BlockKind::Other;
+  return BlockKind::Data;
+}
+
+int32_t decode_block(GdpDataBlock& block, int32_t action, int32_t owner, int32_t& reading_counter) {
+  db::ReadingRecord& r = db::current_reading();
+  DumpReaderState& s = dump_reader_state();
+  const std::vector<std::string>& lines = block.lines;
+  if (lines.size() < 4) throw ReaderStop("Not enough lines in block");
+  block.current = 0;
+  const std::optional<double> id = file_number(lines[0]);
+  if (!id) throw ReaderStop("Block number is not an integer : " + lines[0]);
+  s.import_block_number = whole_number(*id);
+  block.current = 1;
+  const std::string& header = lines[1];
+  const std::string keyword = header.size() > 4 ? trimmed(header.substr(0, 4)) : std::string();
+  const bool passed_over = keyword == "SYNC" || keyword == "RPIP";
+  if (header.size() <= 35 && !passed_over)
+    throw ReaderStop("Survey Line does not contain enough information " + header);
+  if (passed_over) return 0;
+  if (keyword == "CR") {
+    r.DataTypeName = "Frequency Domain";
+    r.DataType = 2;
+  } else if (keyword == "TDIP") {
+    r.DataTypeName = "Time Domain";
+    r.DataType = 1;
+  } else {
+    return 0;
+  }
+  r.RxSerialNumber = text_columns(header, 5, 4);
+  const std::string mark = text_columns(header, 9, 1);
+  s.import_skip_reading = mark == "X" || mark == "x";
+  const std::string array_token = read_header_tokens(header);
+  block.current = 2;
+  switch (block_kind(lines[2])) {
+    case BlockKind::Setup:
+      decode_setup_block(lines, array_token);
+      return 0;
+    case BlockKind::Other:
+      return 0;
+    case BlockKind::Data:
+      break;
+  }
+  block.frequency_domain = r.DataType == 2;
+  // Nothing of an earlier block may reach this block's readings.
+  s.gdp_channels.clear();
+  read_gdp_channels(block);
+  if (!read_gdp_sections(block)) return 0;
+  return make_gdp_readings(block, action, owner, reading_counter);
+}
+
+}  // namespace
+
+void decode_zonge_block(int32_t action, int32_t owner, std::string& message,
+                        int32_t& reading_counter, int32_t& status) {
+  DumpReaderState& s = dump_reader_state();
+  GdpDataBlock block{s.import_block_lines};
+  run_block_decoder([&] { return decode_block(block, action, owner, reading_counter); },
+                    s.import_zonge_block_count,
+                    [&] { return static_cast<double>(block.current + 1); }, message, status);
+}
+
+}  // namespace orvex::import
