@@ -3,7 +3,7 @@
 // per command, and the reload of the tree that ends every command.
 #pragma once
 
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 
 #include "dao/dao.h"
 

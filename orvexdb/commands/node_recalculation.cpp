@@ -8,8 +8,8 @@
 #include "dbmaint/reading_row_copy.h"
 #include "display/node/node_display_state.h"
 #include "import/store/reading_store.h"
-#include "processing/decay_engine.h"
-#include "processing/dipole_summing.h"
+#include "processing/decay/decay_engine.h"
+#include "processing/readings/dipole_summing.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 

@@ -7,7 +7,7 @@
 
 #include "commands/node_tree_walk.h"
 
-#include "processing/dipole_summing.h"
+#include "processing/readings/dipole_summing.h"
 
 #include "dao/dao.h"
 

@@ -1,6 +1,6 @@
 #include "commands/node_tree_walk.h"
 
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 
 namespace orvex::mainwin {
 

@@ -10,7 +10,7 @@
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
 #include "import/store/stored_plot_points.h"
-#include "processing/csem_electrode_tracks.h"
+#include "processing/readings/csem_electrode_tracks.h"
 #include "util/program_preferences.h"
 
 #include "dao/dao.h"

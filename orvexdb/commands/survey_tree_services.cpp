@@ -4,7 +4,7 @@
 #include "display/node/node_display.h"
 #include "display/selection/saved_selections.h"
 #include "geometry/geometry_state.h"
-#include "processing/site_map_data.h"
+#include "processing/site_map/site_map_data.h"
 
 #include <exception>
 

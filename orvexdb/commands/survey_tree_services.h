@@ -2,7 +2,7 @@
 // services, so tests can watch their order.
 #pragma once
 
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 
 #include <cstdint>
 #include <functional>

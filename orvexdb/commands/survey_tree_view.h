@@ -3,7 +3,7 @@
 // window wraps its control in HostedSurveyTree; tests use a tree of their own.
 #pragma once
 
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 
 #include <cstdint>
 #include <string>

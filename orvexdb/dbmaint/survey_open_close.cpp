@@ -8,7 +8,7 @@
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
 #include "geometry/survey_transform_fit.h"
-#include "processing/window_file.h"
+#include "processing/window_sets/window_file.h"
 #include "util/event_pump.h"
 #include "util/util_state.h"
 

@@ -2,7 +2,7 @@
 
 #include "db/db_helpers.h"
 #include "processing/processing_state.h"
-#include "processing/window_match.h"
+#include "processing/window_sets/window_match.h"
 #include "prompt/prompt.h"
 
 #include "base/byte_order.h"

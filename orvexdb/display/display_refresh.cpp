@@ -12,8 +12,8 @@
 #include "display/updating_scope.h"
 #include "geometry/geometry_state.h"
 #include "processing/processing_state.h"
-#include "processing/plan_canvas.h"
-#include "processing/site_map_drawing.h"
+#include "processing/site_map/plan_canvas.h"
+#include "processing/site_map/site_map_drawing.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

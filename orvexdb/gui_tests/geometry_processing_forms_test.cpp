@@ -20,9 +20,9 @@
 #include "mainwin_qt/import/projection_panel_widget.h"
 #include "mainwin_qt/dialogs/time_channel_form.h"
 #include "mainwin_qt/twips.h"
-#include "processing/default_window_sets.h"
+#include "processing/window_sets/default_window_sets.h"
 #include "processing/processing_state.h"
-#include "processing/window_rows.h"
+#include "processing/window_sets/window_rows.h"
 #include "settings/settings_store.h"
 #include "view/view_state.h"
 

@@ -9,7 +9,7 @@
 #include "mainwin_qt/dialogs/edit_data_form.h"
 #include "mainwin_qt/dialogs/node_selection_form.h"
 #include "mainwin_qt/dialogs/program_defaults_form.h"
-#include "processing/node_creation.h"
+#include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
 #include "qeledit/edit_control.h"
 #include "qeltree/vb_tree_view.h"

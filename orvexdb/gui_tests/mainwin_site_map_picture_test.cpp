@@ -6,8 +6,8 @@
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/display/site_map_picture_widget.h"
 #include "processing/processing_state.h"
-#include "processing/site_map_data.h"
-#include "processing/site_map_drawing.h"
+#include "processing/site_map/site_map_data.h"
+#include "processing/site_map/site_map_drawing.h"
 #include "view/view_state.h"
 
 #include <QLabel>

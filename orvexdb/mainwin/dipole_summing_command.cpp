@@ -5,7 +5,7 @@
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "import/import_state.h"
-#include "processing/dipole_summing.h"
+#include "processing/readings/dipole_summing.h"
 #include "util/locale_numbers.h"
 #include "util/util_state.h"
 #include "view/view_state.h"

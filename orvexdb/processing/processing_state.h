@@ -4,11 +4,11 @@
 // reset_processing_state() starts afresh.
 #pragma once
 
-#include "processing/decay_matrix.h"
-#include "processing/level_data.h"
-#include "processing/node_creation.h"
-#include "processing/site_map_data.h"
-#include "processing/time_window_set.h"
+#include "processing/decay/decay_matrix.h"
+#include "processing/site_map/level_data.h"
+#include "processing/nodes/node_creation.h"
+#include "processing/site_map/site_map_data.h"
+#include "processing/window_sets/time_window_set.h"
 
 #include <cstdint>
 #include <functional>

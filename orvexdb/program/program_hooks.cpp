@@ -19,8 +19,8 @@
 #include "mainwin/dialogs/data_units_dialog.h"
 #include "mainwin/panels/panel_events.h"
 #include "mainwin/panels/survey_tree_events.h"
-#include "processing/default_window_sets.h"
-#include "processing/node_creation.h"
+#include "processing/window_sets/default_window_sets.h"
+#include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
 
 namespace orvex {

@@ -4,7 +4,7 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
-#include "processing/working_copy.h"
+#include "processing/nodes/working_copy.h"
 
 namespace orvex::db::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/node_locations.h"
 #include "dbmaint/node_plot_points.h"
-#include "processing/working_copy.h"
+#include "processing/nodes/working_copy.h"
 
 #include "dao/layer_state.h"
 #include "debuglog/debug_log_state.h"

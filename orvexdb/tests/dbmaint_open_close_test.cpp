@@ -7,7 +7,7 @@
 #include "dbmaint/topo_grid_list.h"
 #include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
-#include "processing/working_copy.h"
+#include "processing/nodes/working_copy.h"
 
 namespace orvex::dbmaint {
 namespace {

@@ -1,7 +1,7 @@
 // The built-in window sets of the instruments.
 #include "decay_test_support.h"
 
-#include "processing/builtin_windows.h"
+#include "processing/window_sets/builtin_windows.h"
 
 namespace orvex::processing::testing {
 namespace {

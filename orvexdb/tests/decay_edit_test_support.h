@@ -14,7 +14,7 @@
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_series.h"
 #include "util/date_text.h"
-#include "processing/working_copy.h"
+#include "processing/nodes/working_copy.h"
 
 #include <algorithm>
 #include <string>

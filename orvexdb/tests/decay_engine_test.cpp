@@ -1,8 +1,8 @@
 // The decay engine: stored form, edit actions, failures and the single write of a row.
 #include "decay_test_support.h"
 
-#include "processing/decay_engine.h"
-#include "processing/em_coupling.h"
+#include "processing/decay/decay_engine.h"
+#include "processing/decay/em_coupling.h"
 
 #include <algorithm>
 #include <cmath>

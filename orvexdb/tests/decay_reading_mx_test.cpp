@@ -2,8 +2,8 @@
 // frequency window sets.
 #include "decay_test_support.h"
 
-#include "processing/reading_chargeability.h"
-#include "processing/window_merge.h"
+#include "processing/decay/reading_chargeability.h"
+#include "processing/window_sets/window_merge.h"
 #include "util/program_preferences.h"
 
 #include <cmath>

@@ -6,10 +6,10 @@
 #include "util_test_support.h"
 
 #include "dao/dao.h"
-#include "processing/decay_matrix.h"
-#include "processing/default_window_sets.h"
+#include "processing/decay/decay_matrix.h"
+#include "processing/window_sets/default_window_sets.h"
 #include "processing/processing_state.h"
-#include "processing/window_rows.h"
+#include "processing/window_sets/window_rows.h"
 
 #include <cstdint>
 #include <filesystem>

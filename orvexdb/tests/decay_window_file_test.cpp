@@ -3,8 +3,8 @@
 #include "decay_test_support.h"
 
 #include "desktop/desktop.h"
-#include "processing/window_file.h"
-#include "processing/window_file_format.h"
+#include "processing/window_sets/window_file.h"
+#include "processing/window_sets/window_file_format.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 // Matching the current window set against the stored sets, and storing it by name.
 #include "decay_test_support.h"
 
-#include "processing/window_match.h"
+#include "processing/window_sets/window_match.h"
 
 namespace orvex::processing::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include "db/null_values.h"
 #include "display/readings/display_load.h"
 #include "display/readings/display_reading_row.h"
-#include "processing/decay_matrix.h"
-#include "processing/time_window_set.h"
+#include "processing/decay/decay_matrix.h"
+#include "processing/window_sets/time_window_set.h"
 #include "util/program_preferences.h"
 
 namespace orvex::display::testing {

@@ -8,8 +8,8 @@
 #include "display/display_refresh.h"
 #include "mainwin/panels/display_interaction_state.h"
 #include "mainwin/panels/survey_tree_events.h"
-#include "processing/plan_canvas.h"
-#include "processing/plan_canvas.h"
+#include "processing/site_map/plan_canvas.h"
+#include "processing/site_map/plan_canvas.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "display/display_refresh.h"
 #include "display/updating_scope.h"
-#include "processing/plan_canvas.h"
+#include "processing/site_map/plan_canvas.h"
 
 #include <QImage>
 

@@ -5,7 +5,7 @@
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_series.h"
 #include "processing/display_reset.h"
-#include "processing/em_coupling.h"
+#include "processing/decay/em_coupling.h"
 #include "util/series_colours.h"
 
 #include <cmath>

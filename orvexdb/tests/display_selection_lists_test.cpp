@@ -2,7 +2,7 @@
 #include "node_display_test_support.h"
 
 #include "display/selection/selection_lists.h"
-#include "processing/time_window_set.h"
+#include "processing/window_sets/time_window_set.h"
 
 #include "debuglog/debug_log_state.h"
 

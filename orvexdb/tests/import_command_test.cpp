@@ -16,7 +16,7 @@
 #include "import/window/import_window_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
 #include "processing/processing_state.h"
-#include "processing/time_window_set.h"
+#include "processing/window_sets/time_window_set.h"
 #include "util/day_count.h"
 #include "util/util_state.h"
 

@@ -13,7 +13,7 @@
 #include "import/window/import_window_services.h"
 #include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
-#include "processing/time_window_set.h"
+#include "processing/window_sets/time_window_set.h"
 
 #include "desktop/desktop.h"
 #include "gx/gx_api.h"

@@ -6,11 +6,11 @@
 #include "db/geometric_factor.h"
 #include "db/reading_records_state.h"
 #include "db/survey_file_registration.h"
-#include "processing/dipole_summing.h"
+#include "processing/readings/dipole_summing.h"
 #include "mainwin/dipole_summing_command.h"
-#include "processing/decay_matrix.h"
+#include "processing/decay/decay_matrix.h"
 #include "processing/processing_state.h"
-#include "processing/window_rows.h"
+#include "processing/window_sets/window_rows.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 #include "db/current_reading_dataset.h"
 #include "dbmaint/survey_open_close.h"
-#include "processing/working_copy.h"
+#include "processing/nodes/working_copy.h"
 #include "shell_window_double.h"
 
 namespace orvex::mainwin {

@@ -4,7 +4,7 @@
 
 #include "mainwin/node_commands/line_merge.h"
 #include "mainwin/node_commands/node_move.h"
-#include "processing/node_creation.h"
+#include "processing/nodes/node_creation.h"
 #include "view/view_state.h"
 
 namespace orvex::mainwin::testing {

@@ -6,7 +6,7 @@
 #include "display/node/node_display_state.h"
 #include "commands/node_recalculation.h"
 #include "qeltree/vb_tree_view.h"
-#include "processing/decay_matrix.h"
+#include "processing/decay/decay_matrix.h"
 #include "processing/processing_state.h"
 #include "util/program_preferences.h"
 

@@ -8,7 +8,7 @@
 #include "commands/shell_services.h"
 #include "db/current_reading_dataset.h"
 #include "display/display_state.h"
-#include "processing/working_copy.h"
+#include "processing/nodes/working_copy.h"
 #include "thresholds/threshold_menu.h"
 #include "util/util_state.h"
 #include "view/view_state.h"

@@ -4,7 +4,7 @@
 #include "temp_folder_override.h"
 
 #include "dbmaint/optional_tables.h"
-#include "processing/csem_electrode_tracks.h"
+#include "processing/readings/csem_electrode_tracks.h"
 
 #include "debuglog/debug_log_state.h"
 

@@ -2,7 +2,7 @@
 #include "site_map_test_support.h"
 
 #include "dao/layer_state.h"
-#include "processing/level_data.h"
+#include "processing/site_map/level_data.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 

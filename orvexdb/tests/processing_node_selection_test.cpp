@@ -2,8 +2,8 @@
 // node-selection dialog.
 #include "site_map_test_support.h"
 
-#include "processing/checked_nodes.h"
-#include "processing/node_creation.h"
+#include "processing/nodes/checked_nodes.h"
+#include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
 #include "import/store/reading_store_state.h"
 #include "program/program_hooks.h"

@@ -4,8 +4,8 @@
 
 #include "dao/layer_state.h"
 #include "processing/processing_state.h"
-#include "processing/site_map_colours.h"
-#include "processing/site_map_data.h"
+#include "processing/site_map/site_map_colours.h"
+#include "processing/site_map/site_map_data.h"
 #include "util/program_preferences.h"
 #include "view/view_state.h"
 

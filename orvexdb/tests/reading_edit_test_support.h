@@ -12,7 +12,7 @@
 #include "display/decay/decay_edit_state.h"
 #include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_details.h"
-#include "processing/decay_matrix.h"
+#include "processing/decay/decay_matrix.h"
 #include "util/date_text.h"
 #include "util/util_state.h"
 

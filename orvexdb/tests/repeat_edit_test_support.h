@@ -10,7 +10,7 @@
 #include "db/survey_database.h"
 #include "display/readings/display_reading_row.h"
 #include "display/repeats/repeat_details.h"
-#include "processing/working_copy.h"
+#include "processing/nodes/working_copy.h"
 #include "util/util_state.h"
 
 #include <string>

@@ -8,8 +8,8 @@
 #include "display/graph_api.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "processing/processing_state.h"
-#include "processing/window_rows.h"
-#include "processing/working_copy.h"
+#include "processing/window_sets/window_rows.h"
+#include "processing/nodes/working_copy.h"
 #include "util/program_preferences.h"
 
 #include <map>

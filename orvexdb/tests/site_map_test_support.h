@@ -6,7 +6,7 @@
 #include "survey_db_test_support.h"
 
 #include "db/survey_recordsets.h"
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 #include "util/support_libraries.h"
 
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "processing/working_copy.h"
+#include "processing/nodes/working_copy.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

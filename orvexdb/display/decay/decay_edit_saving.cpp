@@ -9,7 +9,7 @@
 #include "display/editor/reading_editor_commands.h"
 #include "display/decay/decay_commands.h"
 #include "display/repeats/repeat_graph.h"
-#include "processing/decay_matrix.h"
+#include "processing/decay/decay_matrix.h"
 #include "util/number_format.h"
 #include "util/util_state.h"
 #include "view/view_state.h"

@@ -15,8 +15,8 @@
 #include "display/updating_scope.h"
 #include "geometry/geometry_state.h"
 #include "processing/processing_state.h"
-#include "processing/site_map_data.h"
-#include "processing/working_copy.h"
+#include "processing/site_map/site_map_data.h"
+#include "processing/nodes/working_copy.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "display/display_controls.h"
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A survey-tree node with its descendants, as the node display counts their readings.
 #pragma once
 
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 
 #include <cstdint>
 #include <string>

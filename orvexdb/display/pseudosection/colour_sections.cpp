@@ -3,7 +3,7 @@
 #include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
-#include "processing/site_map_colours.h"
+#include "processing/site_map/site_map_colours.h"
 #include "util/number_format.h"
 #include "util/program_preferences.h"
 #include "util/small_math.h"

@@ -3,9 +3,9 @@
 #include "db/survey_database.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "processing/processing_state.h"
-#include "processing/reading_chargeability.h"
-#include "processing/window_merge.h"
-#include "processing/window_rows.h"
+#include "processing/decay/reading_chargeability.h"
+#include "processing/window_sets/window_merge.h"
+#include "processing/window_sets/window_rows.h"
 #include "util/program_preferences.h"
 #include "view/view_state.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "display/repeats/repeat_series.h"
-#include "processing/time_window_set.h"
+#include "processing/window_sets/time_window_set.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "display/node/node_display_state.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "display/updating_scope.h"
-#include "processing/decay_method_names.h"
+#include "processing/decay/decay_method_names.h"
 #include "processing/processing_state.h"
 #include "util/date_text.h"
 #include "util/number_format.h"

@@ -4,7 +4,7 @@
 #include "util/program_preferences.h"
 #include "view/view_state.h"
 
-#include "processing/em_coupling.h"
+#include "processing/decay/em_coupling.h"
 #include "processing/processing_state.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "geometry/geometry_state.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
-#include "processing/site_map_data.h"
+#include "processing/site_map/site_map_data.h"
 #include "view/view_state.h"
 
 #include "base/scoped_flag.h"

@@ -2,7 +2,7 @@
 
 #include "import/import_options.h"
 #include "processing/processing_state.h"
-#include "processing/reading_chargeability.h"
+#include "processing/decay/reading_chargeability.h"
 #include "util/angles.h"
 
 #include <cmath>

@@ -16,9 +16,9 @@
 #include "import/completion/oblique_line_geometry.h"
 #include "import/driver/read_failure.h"
 #include "import/store/reading_store.h"
-#include "processing/node_creation.h"
+#include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
-#include "processing/window_match.h"
+#include "processing/window_sets/window_match.h"
 #include "view/view_state.h"
 
 #include "progress/progress.h"

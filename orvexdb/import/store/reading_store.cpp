@@ -10,8 +10,8 @@
 #include "import/store/reading_store_rows.h"
 #include "import/store/reading_store_state.h"
 #include "processing/processing_state.h"
-#include "processing/reading_chargeability.h"
-#include "processing/window_match.h"
+#include "processing/decay/reading_chargeability.h"
+#include "processing/window_sets/window_match.h"
 
 #include "dao/row_edit.h"
 #include "debuglog/profiling_timers.h"

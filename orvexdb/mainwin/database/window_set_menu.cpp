@@ -4,8 +4,8 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "processing/processing_state.h"
-#include "processing/time_window_set.h"
-#include "processing/window_file.h"
+#include "processing/window_sets/time_window_set.h"
+#include "processing/window_sets/window_file.h"
 #include "util/locale_numbers.h"
 
 #include "dao/dao.h"

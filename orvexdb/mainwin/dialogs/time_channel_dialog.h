@@ -8,7 +8,7 @@
 #pragma once
 
 #include "dao/dao.h"
-#include "processing/time_window_set.h"
+#include "processing/window_sets/time_window_set.h"
 
 #include <cstdint>
 #include <string>

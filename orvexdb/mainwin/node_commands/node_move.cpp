@@ -4,7 +4,7 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "processing/node_creation.h"
+#include "processing/nodes/node_creation.h"
 #include "view/view_state.h"
 
 #include "errors/error_report.h"

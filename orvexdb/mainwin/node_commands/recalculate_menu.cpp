@@ -12,7 +12,7 @@
 #include "display/node/node_display_state.h"
 #include "mainwin/preferences/program_defaults.h"
 #include "processing/processing_state.h"
-#include "processing/time_window_set.h"
+#include "processing/window_sets/time_window_set.h"
 #include "util/locale_numbers.h"
 #include "util/program_preferences.h"
 #include "util/text_tokens.h"

@@ -5,7 +5,7 @@
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "display/updating_scope.h"
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

@@ -5,7 +5,7 @@
 
 #include "commands/survey_tree_services.h"
 #include "commands/survey_tree_view.h"
-#include "processing/node_tree.h"
+#include "processing/nodes/node_tree.h"
 
 #include <cstdint>
 

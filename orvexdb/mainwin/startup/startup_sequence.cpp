@@ -11,7 +11,7 @@
 #include "db/survey_database.h"
 #include "display/statistics/crossplot_state.h"
 #include "display/display_state.h"
-#include "processing/decay_method_names.h"
+#include "processing/decay/decay_method_names.h"
 #include "processing/processing_state.h"
 #include "util/debug_switch.h"
 #include "util/program_version.h"

@@ -3,7 +3,7 @@
 // the reading under it.
 #pragma once
 
-#include "processing/plan_canvas.h"
+#include "processing/site_map/plan_canvas.h"
 
 #include <QImage>
 #include <QPointer>

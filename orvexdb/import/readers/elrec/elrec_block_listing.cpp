@@ -9,7 +9,7 @@
 #include "import/readers/dump/dump_text_helpers.h"
 #include "import/readers/elrec/elrec_record_common.h"
 #include "import/readers/dump/reading_listing.h"
-#include "processing/builtin_windows.h"
+#include "processing/window_sets/builtin_windows.h"
 #include "processing/processing_state.h"
 #include "text/text_basics.h"
 #include "util/day_count.h"

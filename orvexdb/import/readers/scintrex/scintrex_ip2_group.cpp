@@ -16,7 +16,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
-#include "processing/builtin_windows.h"
+#include "processing/window_sets/builtin_windows.h"
 #include "processing/processing_state.h"
 #include "util/text_tokens.h"
 

@@ -11,7 +11,7 @@
 #include "import/readers/zonge/zonge_line_label.h"
 #include "import/readers/zonge/zonge_units.h"
 #include "import/readers/zonge/zonge_windows.h"
-#include "processing/builtin_windows.h"
+#include "processing/window_sets/builtin_windows.h"
 #include "util/number_format.h"
 #include "util/text_fields.h"
 #include "util/text_tokens.h"

@@ -3,7 +3,7 @@
 #include "db/null_values.h"
 #include "db/reading_records_state.h"
 #include "processing/processing_state.h"
-#include "processing/time_window_set.h"
+#include "processing/window_sets/time_window_set.h"
 #include "util/number_format.h"
 
 #include <vector>

@@ -1,0 +1,121 @@
+#include "processing/decay/decay_engine.h"
+
+#include "processing/decay/decay_results.h"
+#include "processing/decay/em_coupling.h"
+#include "processing/processing_state.h"
+
+#include <stdexcept>
+
+namespace orvex::processing {
+
+namespace {
+
+using kestrine::dao::Value;
+
+bool clears_edits(int16_t action) {
+  return action == static_cast<int16_t>(DecayAction::ClearEdits) ||
+         action == static_cast<int16_t>(DecayAction::ClearAllEdits);
+}
+
+// A short decay keeps its results in the row: only Scale changes them.
+void short_decay(int16_t action, kestrine::dao::Recordset& row, float& mx, float& total,
+                 int16_t write_back) {
+  float stored_total = row.Fields("TotalChargeability").value().as_single();
+  float stored_mx = row.Fields("Mx").value().as_single();
+  if (action == static_cast<int16_t>(DecayAction::Scale)) {
+    const ProcessingState& s = processing_state();
+    stored_total = scaled_value(stored_total, s.decay_scale, s.decay_offset);
+    stored_mx = scaled_value(stored_mx, s.decay_scale, s.decay_offset);
+    if (write_back) {
+      kestrine::dao::RowEdit edit(row, kestrine::dao::EditMode::Edit);
+      row.Fields("TotalChargeability") = Value(stored_total);
+      row.Fields("Mx") = Value(stored_mx);
+      edit.update();
+    }
+  }
+  total = stored_total;
+  mx = stored_mx;
+}
+
+EditedDecay load_decay(kestrine::dao::Recordset& row, float rate, int32_t n) {
+  EditedDecay d;
+  d.time_series = rate > 0;
+  d.rate = rate;
+  const Value blob = row.Fields("ReadingData").value();
+  // A blob of any other length than the count implies is damaged: nothing is read
+  // beyond it and nothing is stored over it.
+  const bool whole = d.time_series ? decode_samples(blob.as_bytes(), n, d.samples)
+                                   : decode_decay(blob.as_bytes(), n, d.windows);
+  if (!whole) throw std::length_error("the stored decay does not hold NumSamples rows");
+  return d;
+}
+
+}  // namespace
+
+void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, int32_t em_mode,
+                           float mx_start, float mx_end, float& mx, float& total_chargeability,
+                           float& first_secondary_voltage, int16_t write_back, int32_t output_count,
+                           DecayOutputs& output_values) {
+  try {
+    const float rate = readings.Fields("SamplesPerSecond").value().as_single();
+    const int32_t n = readings.Fields("NumSamples").value().as_long();
+    if (n < 2) {
+      short_decay(action, readings, mx, total_chargeability, write_back);
+      return;
+    }
+    if (rate > 0 && clears_edits(action)) return;
+
+    EditedDecay decay = load_decay(readings, rate, n);
+    const bool edited = action_edits_decay(action);
+    if (edited && !apply_decay_action(action, decay, output_values)) return;
+
+    ProcessingState& s = processing_state();
+    if (decay.time_series) {
+      const bool em = load_em_model(readings, em_mode);
+      if (em) calc_em_coupling_curve(n);
+      s.decay_matrix =
+          time_series_result_matrix(decay.samples, rate, em ? &s.em_curve_means : nullptr);
+    } else {
+      s.decay_matrix = decay.windows;
+    }
+
+    ResultRequest request;
+    request.frequency_domain = readings.Fields("DataType").value().as_long() == 2;
+    request.time_series = decay.time_series;
+    request.rate = rate;
+    request.primary_voltage = [&] { return readings.Fields("PrimaryVoltage").value().as_single(); };
+    request.time_windows = [&] { return readings.Fields("TimeWindows").value().as_long(); };
+    request.mx_start = mx_start;
+    request.mx_end = mx_end;
+    request.output_count = output_count;
+    float result_mx = -9999.0f;
+    float result_total = -9999.0f;
+    compute_decay_results(s.decay_matrix, request, result_mx, result_total, first_secondary_voltage,
+                          output_values);
+
+    if (edited || write_back) {
+      kestrine::dao::RowEdit edit(readings, kestrine::dao::EditMode::Edit);
+      if (edited) {
+        readings.Fields("ReadingData") =
+            Value(decay.time_series ? encode_samples(decay.samples) : encode_decay(decay.windows));
+        if (clears_edits(action)) readings.Fields("DecayEdited") = Value(false);
+      }
+      if (write_back) {
+        readings.Fields("TotalChargeability") = Value(result_total);
+        readings.Fields("Mx") = Value(result_mx);
+        readings.Fields("MxStart") = Value(mx_start);
+        readings.Fields("MxEnd") = Value(mx_end);
+      }
+      edit.update();
+    }
+    mx = result_mx;
+    total_chargeability = result_total;
+  } catch (const std::exception&) {
+    // A reading that cannot be processed gives the missing-value results; its row keeps
+    // what it held.
+    mx = -9999.0f;
+    total_chargeability = -9999.0f;
+  }
+}
+
+}  // namespace orvex::processing

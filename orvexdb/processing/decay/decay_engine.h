@@ -1,0 +1,25 @@
+// The decay engine: loads the decay of one reading row, applies one edit, builds the
+// result matrix and gives the chargeability, total chargeability, first-window
+// secondary voltage and, on request, the decay on the current window set.
+#pragma once
+
+#include "dao/dao.h"
+#include "processing/decay/decay_edits.h"
+#include "processing/decay/decay_outputs.h"
+
+#include <cstdint>
+
+namespace orvex::processing {
+
+// `readings` is positioned on the reading's row and stays there. The edited decay and,
+// with write_back (-1), Mx, TotalChargeability, MxStart and MxEnd are stored in one
+// update of the row at the end, so a failure stores nothing. A failure gives mx and
+// total_chargeability -9999; outputs a path does not reach keep the caller's values.
+// output_values receives the output windows (output_count > 0) and supplies the new
+// working values of SetWorkingValues.
+void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, int32_t em_mode,
+                           float mx_start, float mx_end, float& mx, float& total_chargeability,
+                           float& first_secondary_voltage, int16_t write_back, int32_t output_count,
+                           DecayOutputs& output_values);
+
+}  // namespace orvex::processing

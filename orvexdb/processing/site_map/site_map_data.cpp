@@ -1,0 +1,167 @@
+#include "processing/site_map/site_map_data.h"
+
+#include "dao/dao.h"
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "errors/error_report.h"
+#include "processing/nodes/checked_nodes.h"
+#include "processing/processing_state.h"
+#include "processing/timed_trace.h"
+#include "view/view_state.h"
+
+#include <cmath>
+#include <exception>
+
+namespace orvex::processing {
+
+namespace {
+
+constexpr int32_t tem_survey_type = 4;
+
+void build_plot_points(int32_t coordinate_mode, SiteMapData& data) {
+  const bool tem = view::view_state().display_survey_type == tem_survey_type;
+  const std::string x = coordinate_mode == 1 ? "MapPlotPointX" : "PlotPointX";
+  const std::string y = coordinate_mode == 1 ? "MapPlotPointY" : "PlotPointY";
+  std::string sql = "SELECT DISTINCT Owner," + x + "," + y;
+  sql += tem ? ",SD FROM [Readings Data Table] WHERE UseReading=Yes ORDER BY Owner,"
+             : " FROM [Readings Data Table] WHERE UseReading=Yes ORDER BY Owner,";
+  sql += x + "," + y + ";";
+  kestrine::dao::Recordset rs = db::open_kept(db::survey_database().database, sql);
+  data.plot_point_count = 0;
+  if (!rs.IsEOF()) {
+    rs.MoveLast();
+    const long n = rs.RecordCount();
+    data.plot_point_count = static_cast<int32_t>(n);
+    if (n != 0) {
+      data.plot_point_owner.assign(static_cast<size_t>(n) + 1, 0);
+      data.plot_points.assign(static_cast<size_t>(n) + 1, {0, 0, 0, 0});
+      rs.MoveFirst();
+      int32_t i = 0;
+      double previous_x = -1e32, previous_y = -1e32;
+      int32_t previous_owner = 0;
+      for (; !rs.IsEOF(); rs.MoveNext()) {
+        const kestrine::dao::Value vx = rs.Fields(1).value();
+        const kestrine::dao::Value vy = rs.Fields(2).value();
+        if (vx.is_null() || vy.is_null()) continue;
+        const double px = vx.as_double(), py = vy.as_double();
+        const int32_t owner = rs.Fields(0).value().as_long();
+        // A point of another node starts a point of its own, so that every node keeps
+        // its points whichever nodes are checked.
+        if (i == 0 || owner != previous_owner ||
+            std::fabs(px - previous_x) + std::fabs(py - previous_y) > 1) {
+          ++i;
+          previous_x = px, previous_y = py, previous_owner = owner;
+          data.plot_point_owner[static_cast<size_t>(i)] = owner;
+          auto& p = data.plot_points[static_cast<size_t>(i)];
+          p[1] = px, p[2] = py;
+          p[3] = tem ? rs.Fields(3).value().as_double() : -99999;
+        } else if (tem) {
+          const kestrine::dao::Value sd = rs.Fields(3).value();
+          auto& p = data.plot_points[static_cast<size_t>(i)];
+          if (!sd.is_null() && p[3] < sd.as_double()) p[3] = sd.as_double();
+        }
+      }
+      data.plot_point_count = i;
+    }
+  }
+  rs.Close();
+}
+
+// Whether (x, y) counts for the extent, after the transform when one applies.
+void widen(double x, double y, int16_t apply_transform, const geometry::PointTransform& transform,
+           SiteMapView& v) {
+  double scratch = 0;
+  transform_position(apply_transform, transform, x, y, scratch);
+  if (x < v.x_min) v.x_min = x;
+  if (x > v.x_max) v.x_max = x;
+  if (y < v.y_min) v.y_min = y;
+  if (y > v.y_max) v.y_max = y;
+}
+
+void settle_axis(double& lo, double& hi) {
+  if (lo > hi) {
+    lo = -1, hi = 1;
+  } else if (lo == hi) {
+    lo -= 50, hi += 50;
+  }
+}
+
+}  // namespace
+
+void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
+                              int16_t apply_transform, const geometry::PointTransform& transform) {
+  SiteMap& map = processing_state().site_map;
+  SiteMapData& data = map.data;
+  if (data.is_valid != 0 && coordinate_mode == data.coordinate_mode && data.plot_point_count != 0 &&
+      data.c_electrode_count != 0 && data.p_electrode_count != 0)
+    return;
+  TimedTrace trace("initialise_site_map_data", 1);
+  try {
+    build_plot_points(coordinate_mode, data);
+    if (map.initialise_locations) {
+      const int16_t mode = static_cast<int16_t>(coordinate_mode);
+      map.initialise_locations(mode, "C", data.c_electrode_count, data.c_electrodes,
+                               data.c_position_count, data.c_position_index);
+      map.initialise_locations(mode, "P", data.p_electrode_count, data.p_electrodes,
+                               data.p_position_count, data.p_position_index);
+    }
+    reset_sitemap_data(tree, apply_transform, transform);
+    data.coordinate_mode = coordinate_mode;
+    data.is_valid = -1;
+    map.site_map_drawn = 0;
+    view::view_state().decay_graph_valid = false;
+    view::view_state().decay_graph_skip_details = false;
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while displaying the site map: ", e);
+    return;
+  }
+  trace.finish();
+}
+
+void reset_sitemap_data(const NodeTree& tree, int16_t apply_transform,
+                        const geometry::PointTransform& transform) {
+  SiteMap& map = processing_state().site_map;
+  const SiteMapData& data = map.data;
+  SiteMapView& v = map.view;
+  TimedTrace trace("reset_sitemap_data", 0);
+  try {
+    int32_t listed = 0, left_out = 0;
+    std::string nodes;
+    get_checked_node_list(tree, listed, left_out, nodes);
+    v.x_min = v.y_min = 1e32;
+    v.x_max = v.y_max = -1e32;
+    for (int32_t i = 1; i <= data.plot_point_count; ++i) {
+      if (!node_in_list(nodes, data.plot_point_owner[static_cast<size_t>(i)])) continue;
+      const auto& p = data.plot_points[static_cast<size_t>(i)];
+      widen(p[1], p[2], apply_transform, transform, v);
+    }
+    // Only the receivers: remote current electrodes would shrink the survey to a dot.
+    for (int32_t i = 1; i <= data.p_electrode_count; ++i) {
+      const auto& e = data.p_electrodes[static_cast<size_t>(i)];
+      if (!node_in_list(nodes, static_cast<int32_t>(e[0]))) continue;
+      widen(e[1], e[2], apply_transform, transform, v);
+    }
+    settle_axis(v.x_min, v.x_max);
+    settle_axis(v.y_min, v.y_max);
+    const double dx = v.x_max - v.x_min, dy = v.y_max - v.y_min;
+    if (dx >= dy) {
+      v.y_min -= (dx - dy) / 2;
+      v.y_max += (dx - dy) / 2;
+    } else {
+      v.x_min -= (dy - dx) / 2;
+      v.x_max += (dy - dx) / 2;
+    }
+    v.x_extent = v.x_max - v.x_min;
+    v.x_centre = (v.x_max + v.x_min) / 2;
+    v.y_extent = v.y_max - v.y_min;
+    v.y_centre = (v.y_max + v.y_min) / 2;
+    v.zoom = 0;
+    map.site_map_drawn = 0;
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while resetting the site map: ", e);
+    return;
+  }
+  trace.finish();
+}
+
+}  // namespace orvex::processing
