@@ -11,12 +11,12 @@
 #include "processing/decay/decay_engine.h"
 #include "processing/readings/dipole_summing.h"
 #include "processing/processing_state.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include "dao/dao.h"
 #include "debuglog/ignore_failure.h"
 #include "progress/progress.h"
-#include "util/angles.h"
+#include "util/math/angles.h"
 
 #include <cmath>
 #include <exception>

@@ -11,7 +11,7 @@
 #include "geometry/geometry_state.h"
 #include "import/store/stored_plot_points.h"
 #include "processing/readings/csem_electrode_tracks.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"

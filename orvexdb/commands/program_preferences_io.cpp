@@ -9,8 +9,8 @@
 #include "import/import_state.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
-#include "util/print_numbers.h"
-#include "util/program_preferences.h"
+#include "util/numbers/print_numbers.h"
+#include "util/runtime/program_preferences.h"
 
 #include <cmath>
 #include <functional>

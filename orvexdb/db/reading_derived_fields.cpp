@@ -1,7 +1,7 @@
 #include "db/reading_derived_fields.h"
 
 #include "db/null_values.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include "dao/layer_state.h"
 

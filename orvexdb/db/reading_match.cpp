@@ -3,7 +3,7 @@
 #include "db/db_helpers.h"
 #include "dao/layer_state.h"
 #include "debuglog/profiling_timers.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 namespace orvex::db {
 

@@ -1,7 +1,7 @@
 #include "dbmaint/line_labels.h"
 
 #include "db/db_helpers.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include "dao/dao_value.h"
 

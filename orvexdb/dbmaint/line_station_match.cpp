@@ -6,9 +6,9 @@
 #include "dbmaint/topo_grids.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
-#include "util/number_text.h"
-#include "util/program_preferences.h"
-#include "util/sorted_search.h"
+#include "util/numbers/number_text.h"
+#include "util/runtime/program_preferences.h"
+#include "util/math/sorted_search.h"
 
 #include "base/text.h"
 #include "dao/dao.h"

@@ -3,7 +3,7 @@
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include "dao/dao.h"
 #include "prompt/prompt.h"

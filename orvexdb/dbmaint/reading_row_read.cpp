@@ -6,7 +6,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/reading_copy_state.h"
 #include "dbmaint/row_helpers.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include "dao/layer_state.h"
 #include "db/reading_data_blob.h"

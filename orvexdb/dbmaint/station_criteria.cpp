@@ -2,7 +2,7 @@
 
 #include "db/db_helpers.h"
 #include "db/reading_match.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include "dao/layer_state.h"
 

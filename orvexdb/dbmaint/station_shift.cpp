@@ -3,8 +3,8 @@
 #include "db/survey_database.h"
 #include "dbmaint/row_helpers.h"
 #include "dbmaint/station_criteria.h"
-#include "util/number_format.h"
-#include "util/number_text.h"
+#include "util/numbers/number_format.h"
+#include "util/numbers/number_text.h"
 
 #include <cctype>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "dbmaint/upgrade_state.h"
 #include "dbmaint/upgrade_steps.h"
 #include "dbmaint/window_widths_column.h"
-#include "util/number_text.h"
+#include "util/numbers/number_text.h"
 
 #include "errors/error_report.h"
 #include "prompt/prompt.h"

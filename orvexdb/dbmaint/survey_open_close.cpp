@@ -9,7 +9,7 @@
 #include "geometry/geometry_state.h"
 #include "geometry/survey_transform_fit.h"
 #include "processing/window_sets/window_file.h"
-#include "util/event_pump.h"
+#include "util/runtime/event_pump.h"
 #include "util/util_state.h"
 
 #include "dao/layer_state.h"

@@ -3,7 +3,7 @@
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_transform.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include "dao/bulk_write.h"
 #include "dao/dao.h"

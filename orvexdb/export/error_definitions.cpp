@@ -1,10 +1,10 @@
 #include "export/error_definitions.h"
 
 #include "prompt/prompt.h"
-#include "util/entry_number.h"
-#include "util/number_format.h"
-#include "util/print_numbers.h"
-#include "util/program_preferences.h"
+#include "util/numbers/entry_number.h"
+#include "util/numbers/number_format.h"
+#include "util/numbers/print_numbers.h"
+#include "util/runtime/program_preferences.h"
 
 #include <cmath>
 #include <optional>

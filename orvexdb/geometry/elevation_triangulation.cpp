@@ -1,7 +1,7 @@
 #include "geometry/elevation_triangulation.h"
 
 #include "db/survey_database.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include "dao/layer_state.h"
 #include "errors/error_report.h"

@@ -1,7 +1,7 @@
 #include "geometry/point_transform.h"
 
 #include "prompt/prompt.h"
-#include "util/angles.h"
+#include "util/math/angles.h"
 
 #include <cmath>
 #include <utility>

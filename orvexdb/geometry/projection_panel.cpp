@@ -5,9 +5,9 @@
 #include "debuglog/debug_log_state.h"
 #include "geometry/geometry_state.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/angle_text.h"
-#include "util/number_format.h"
-#include "util/support_libraries.h"
+#include "util/numbers/angle_text.h"
+#include "util/numbers/number_format.h"
+#include "util/runtime/support_libraries.h"
 #include "view/control_event_guard.h"
 
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "db/db_helpers.h"
 #include "geometry/electrode_pairs.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"

@@ -3,7 +3,7 @@
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "db/survey_database.h"
-#include "util/number_text.h"
+#include "util/numbers/number_text.h"
 
 #include <cctype>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
 #include "geometry/sorted_electrodes.h"
-#include "util/angles.h"
+#include "util/math/angles.h"
 
 #include "dao/layer_state.h"
 #include "debuglog/ignore_failure.h"

@@ -2,10 +2,10 @@
 
 #include "geometry/transform_parameters.h"
 #include "prompt/prompt.h"
-#include "util/file_dialogs.h"
-#include "util/locale_numbers.h"
-#include "util/text_fields.h"
-#include "util/text_lines.h"
+#include "util/runtime/file_dialogs.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_lines.h"
 
 #include "base/numbers.h"
 

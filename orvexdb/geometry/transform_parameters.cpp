@@ -1,9 +1,9 @@
 #include "geometry/transform_parameters.h"
 
-#include "util/locale_numbers.h"
-#include "util/print_numbers.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/print_numbers.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include <cmath>
 #include <initializer_list>

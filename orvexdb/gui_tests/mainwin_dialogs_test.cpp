@@ -13,7 +13,7 @@
 #include "processing/processing_state.h"
 #include "qeledit/edit_control.h"
 #include "qeltree/vb_tree_view.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -12,7 +12,7 @@
 #include "display/display_state.h"
 #include "processing/processing_state.h"
 #include "db/survey_database.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 
 #include "prompt/prompt.h"

@@ -2,7 +2,7 @@
 
 #include "imagefiles/colourtables/colour_table.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "imagefiles/section_text.h"
 
 #include "base/text.h"
-#include "util/text_fields.h"
-#include "util/text_lines.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_lines.h"
 
 namespace orvex::display {
 

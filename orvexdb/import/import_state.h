@@ -6,7 +6,7 @@
 
 #include "db/null_values.h"
 #include "db/reading_record.h"
-#include "util/field_list.h"
+#include "util/sources/field_list.h"
 
 #include <array>
 #include <cstdint>

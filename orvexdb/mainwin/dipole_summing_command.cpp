@@ -6,7 +6,7 @@
 #include "db/db_helpers.h"
 #include "import/import_state.h"
 #include "processing/readings/dipole_summing.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -10,9 +10,9 @@
 #include "dbmaint/unit_conversion_fix.h"
 #include "display/readings/display_query.h"
 #include "geometry/pseudodepth.h"
-#include "util/locale_numbers.h"
-#include "util/print_numbers.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/print_numbers.h"
+#include "util/parsing/text_tokens.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

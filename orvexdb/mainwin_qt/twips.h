@@ -4,7 +4,7 @@
 #include <QSize>
 
 #include "mainwin/dialogs/point_transform_dialog.h"
-#include "util/screen_metrics.h"
+#include "util/runtime/screen_metrics.h"
 
 namespace orvex::mainwin_qt {
 

@@ -2,8 +2,8 @@
 
 #include "debuglog/debug_log_state.h"
 #include "processing/processing_state.h"
-#include "util/event_pump.h"
-#include "util/number_format.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/number_format.h"
 
 #include <cstdint>
 #include <cstdlib>

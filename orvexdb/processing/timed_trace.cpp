@@ -3,7 +3,7 @@
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
 #include "debuglog/profiling_timers.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <cmath>
 

@@ -50,9 +50,9 @@
 #include "prompt/prompt.h"
 #include "settings/registry.h"
 #include "settings/settings_choice.h"
-#include "util/event_pump.h"
-#include "util/program_preferences.h"
-#include "util/support_libraries.h"
+#include "util/runtime/event_pump.h"
+#include "util/runtime/program_preferences.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

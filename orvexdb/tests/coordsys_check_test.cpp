@@ -3,7 +3,7 @@
 #include "util_test_support.h"
 
 #include "util/coordinate_system.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include <filesystem>
 #include <functional>

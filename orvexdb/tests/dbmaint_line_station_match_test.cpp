@@ -8,7 +8,7 @@
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
 #include "geometry/survey_transform_fit.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <cmath>
 #include <string>

@@ -13,7 +13,7 @@
 #include "display/repeats/repeat_details.h"
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_series.h"
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 #include "processing/nodes/working_copy.h"
 
 #include <algorithm>

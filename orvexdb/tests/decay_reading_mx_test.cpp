@@ -4,7 +4,7 @@
 
 #include "processing/decay/reading_chargeability.h"
 #include "processing/window_sets/window_merge.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <cmath>
 

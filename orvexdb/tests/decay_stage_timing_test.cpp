@@ -3,7 +3,7 @@
 
 #include "debuglog/debug_log_state.h"
 #include "processing/stage_timing.h"
-#include "util/event_pump.h"
+#include "util/runtime/event_pump.h"
 
 namespace orvex::processing::testing {
 namespace {

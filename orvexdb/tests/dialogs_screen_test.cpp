@@ -3,8 +3,8 @@
 #include "util_test_support.h"
 
 #include "desktop/desktop.h"
-#include "util/file_dialogs.h"
-#include "util/screen_metrics.h"
+#include "util/runtime/file_dialogs.h"
+#include "util/runtime/screen_metrics.h"
 
 namespace orvex::util::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "display/pseudosection/colour_sections.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/program_preferences.h"
-#include "util/support_libraries.h"
+#include "util/runtime/program_preferences.h"
+#include "util/runtime/support_libraries.h"
 
 #include <gtest/gtest.h>
 

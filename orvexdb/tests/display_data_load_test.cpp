@@ -8,7 +8,7 @@
 #include "display/readings/display_reading_row.h"
 #include "processing/decay/decay_matrix.h"
 #include "processing/window_sets/time_window_set.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 namespace orvex::display::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "display/repeats/repeat_use_flags.h"
 #include "program/program_hooks.h"
 #include "mainwin/dialogs/flip_scale_dialog.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include "dao/dao.h"
 

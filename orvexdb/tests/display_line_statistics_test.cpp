@@ -9,7 +9,7 @@
 #include "display/statistics/line_statistics.h"
 #include "display/node/node_display_state.h"
 #include "processing/processing_state.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include "settings/settings_choice.h"

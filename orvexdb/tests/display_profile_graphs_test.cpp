@@ -2,7 +2,7 @@
 // window profile and the multi-channel EM profile, through a recording graph.
 #include "pseudosection_test_support.h"
 
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "util/series_colours.h"
 
 #include <gtest/gtest.h>

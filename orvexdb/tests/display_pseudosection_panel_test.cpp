@@ -2,7 +2,7 @@
 // layout thresholds, redraw and clear, and the set-limits button.
 #include "pseudosection_test_support.h"
 
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "db/current_reading_dataset.h"
 #include "display/repeats/repeat_details.h"
 #include "display/repeats/repeat_points.h"
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 #include "util/series_colours.h"
 
 #include <cmath>

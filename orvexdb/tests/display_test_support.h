@@ -2,7 +2,7 @@
 // found where the build put it, released after each test.
 #pragma once
 
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 #include "util_test_support.h"
 

@@ -3,7 +3,7 @@
 #include "util_test_support.h"
 
 #include "export/error_definitions.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <gtest/gtest.h>
 

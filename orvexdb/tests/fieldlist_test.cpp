@@ -4,7 +4,7 @@
 
 #include "gx/gx_api.h"
 #include "gx/gx_session.h"
-#include "util/field_list.h"
+#include "util/sources/field_list.h"
 
 #include <map>
 

@@ -1,9 +1,9 @@
 // Program folders, data-file relocation, and loading the numerical library.
 #include "util_test_support.h"
 
-#include "util/program_folders.h"
+#include "util/runtime/program_folders.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include <dlfcn.h>
 #include <sys/resource.h>

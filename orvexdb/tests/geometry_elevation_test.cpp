@@ -3,7 +3,7 @@
 
 #include "geometry/elevation_triangulation.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include <filesystem>
 

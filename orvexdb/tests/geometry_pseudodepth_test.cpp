@@ -3,7 +3,7 @@
 #include "survey_db_test_support.h"
 
 #include "geometry/pseudodepth.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include "dao/layer_state.h"
 

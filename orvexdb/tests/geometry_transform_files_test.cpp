@@ -6,8 +6,8 @@
 #include "desktop/desktop.h"
 #include "geometry/transform_files.h"
 #include "geometry/transform_parameters.h"
-#include "util/print_numbers.h"
-#include "util/text_lines.h"
+#include "util/numbers/print_numbers.h"
+#include "util/parsing/text_lines.h"
 
 #include <clocale>
 #include <functional>

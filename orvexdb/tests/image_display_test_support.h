@@ -10,7 +10,7 @@
 #include "display/image/picture_surface.h"
 #include "qelmath_calls/qelmath_args.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include <QImage>
 #include <QRectF>

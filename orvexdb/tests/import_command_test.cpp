@@ -17,7 +17,7 @@
 #include "mainwin/dialogs/data_units_dialog.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/time_window_set.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 #include "util/util_state.h"
 
 #include <gtest/gtest.h>

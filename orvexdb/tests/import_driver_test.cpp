@@ -12,7 +12,7 @@
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -5,7 +5,7 @@
 
 #include "import/import_options.h"
 #include "processing/processing_state.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <gtest/gtest.h>
 

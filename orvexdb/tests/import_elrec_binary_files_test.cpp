@@ -5,7 +5,7 @@
 #include "import/readers/elrec/elrec_binary_header.h"
 #include "import/readers/elrec/elrec_format_detection.h"
 #include "support/test_data.h"
-#include "util/text_tokens.h"
+#include "util/parsing/text_tokens.h"
 
 #include <gtest/gtest.h>
 

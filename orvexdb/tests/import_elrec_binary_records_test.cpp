@@ -9,7 +9,7 @@
 #include "import/readers/elrec/elrec_binary_records.h"
 #include "import/readers/elrec/elrec_coordinate_choices.h"
 #include "processing/processing_state.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <gtest/gtest.h>
 

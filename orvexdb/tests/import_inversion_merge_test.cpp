@@ -2,7 +2,7 @@
 #include "reading_store_test_support.h"
 
 #include "import/store/inversion_merge.h"
-#include "util/event_pump.h"
+#include "util/runtime/event_pump.h"
 
 namespace orvex::import::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "dbmaint/survey_open_close.h"
 #include "import/import_state.h"
 #include "import/store/stored_plot_points.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <map>
 

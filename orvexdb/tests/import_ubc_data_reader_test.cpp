@@ -9,7 +9,7 @@
 #include "import/window/import_window_state.h"
 #include "import/readers/inversion/ubc_readers.h"
 #include "import/completion/reading_geometry.h"
-#include "util/event_pump.h"
+#include "util/runtime/event_pump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "db/null_values.h"
 #include "processing/processing_state.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "import/readers/dump/dump_reader_checks.h"
 #include "import/readers/dump/reading_listing.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

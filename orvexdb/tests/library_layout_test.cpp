@@ -3,8 +3,8 @@
 // KESTRINE_PROGRAM_FOLDER naming the bin folder of a freshly installed prefix.
 #include "util_test_support.h"
 
-#include "util/program_folders.h"
-#include "util/support_libraries.h"
+#include "util/runtime/program_folders.h"
+#include "util/runtime/support_libraries.h"
 
 #include <dlfcn.h>
 

@@ -5,7 +5,7 @@
 
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 #include "mainwin/shell/about_box.h"
 #include "mainwin/shell/shell_switches.h"

@@ -3,7 +3,7 @@
 #include "node_commands_test_support.h"
 
 #include "mainwin/node_commands/default_errors.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>

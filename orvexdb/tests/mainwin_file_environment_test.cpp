@@ -14,8 +14,8 @@
 #include "mainwin/diagnostics/path_folders.h"
 #include "settings/settings_store.h"
 #include "settings_test_support.h"
-#include "util/program_folders.h"
-#include "util/support_libraries.h"
+#include "util/runtime/program_folders.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 
 namespace orvex::mainwin {

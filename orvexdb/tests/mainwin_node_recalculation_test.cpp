@@ -8,7 +8,7 @@
 #include "qeltree/vb_tree_view.h"
 #include "processing/decay/decay_matrix.h"
 #include "processing/processing_state.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include "progress/recording_progress.h"
 

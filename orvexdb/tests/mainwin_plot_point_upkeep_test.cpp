@@ -4,7 +4,7 @@
 #include "location_test_support.h"
 
 #include "commands/plot_point_upkeep.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include "debuglog/profiling_timers.h"
 

@@ -9,7 +9,7 @@
 #include "import/import_state.h"
 #include "mainwin/preferences/program_defaults.h"
 #include "processing/processing_state.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

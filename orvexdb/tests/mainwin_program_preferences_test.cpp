@@ -11,7 +11,7 @@
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 #include "settings_test_support.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <gtest/gtest.h>
 

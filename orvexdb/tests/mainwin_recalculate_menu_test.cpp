@@ -9,7 +9,7 @@
 #include "display/node/node_display_state.h"
 #include "mainwin/node_commands/recalculate_menu.h"
 #include "processing/processing_state.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -8,7 +8,7 @@
 #include "import/import_state.h"
 #include "mainwin/panels/repeat_coordinate_edit.h"
 #include "mainwin/dialogs/electrode_coordinate_dialog.h"
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 
 #include <array>
 #include <functional>

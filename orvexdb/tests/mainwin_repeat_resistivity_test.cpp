@@ -4,7 +4,7 @@
 #include "repeat_edit_test_support.h"
 
 #include "mainwin/panels/repeat_resistivity.h"
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "settings/settings_choice.h"
 #include "settings_test_support.h"
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 #include "util/util_state.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_colours.h"
 #include "processing/site_map/site_map_data.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "processing/site_map/site_map_data.h"
 #include "processing/site_map/site_map_drawing.h"
 #include "processing/site_map/site_map_links.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include <QImage>

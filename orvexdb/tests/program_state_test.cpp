@@ -21,8 +21,8 @@
 #include "program/program_state.h"
 #include "prompt/scripted_prompt.h"
 #include "settings/registry.h"
-#include "util/event_pump.h"
-#include "util/program_preferences.h"
+#include "util/runtime/event_pump.h"
+#include "util/runtime/program_preferences.h"
 
 #include <cstdlib>
 #include <functional>

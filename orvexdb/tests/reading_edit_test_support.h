@@ -13,7 +13,7 @@
 #include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_details.h"
 #include "processing/decay/decay_matrix.h"
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 #include "util/util_state.h"
 
 #include <sqlite3.h>

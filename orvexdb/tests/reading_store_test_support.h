@@ -13,7 +13,7 @@
 #include "import/store/reading_store.h"
 #include "import/store/reading_store_state.h"
 #include "processing/processing_state.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <cstring>
 #include <string>

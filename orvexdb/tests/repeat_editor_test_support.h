@@ -10,7 +10,7 @@
 #include "processing/processing_state.h"
 #include "processing/window_sets/window_rows.h"
 #include "processing/nodes/working_copy.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <map>
 #include <string>

@@ -12,7 +12,7 @@
 #include "import/window/import_window_state.h"
 #include "import/readers/scintrex/scintrex_readers.h"
 #include "processing/processing_state.h"
-#include "util/text_fields.h"
+#include "util/parsing/text_fields.h"
 
 #include <sstream>
 #include <string>

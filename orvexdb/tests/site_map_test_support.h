@@ -7,7 +7,7 @@
 
 #include "db/survey_recordsets.h"
 #include "processing/nodes/node_tree.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include <filesystem>
 #include <map>

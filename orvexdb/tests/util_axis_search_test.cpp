@@ -1,9 +1,9 @@
-#include "util/angles.h"
-#include "util/axis_steps.h"
+#include "util/math/angles.h"
+#include "util/math/axis_steps.h"
 #include "util/series_colours.h"
-#include "util/small_math.h"
-#include "util/sorted_search.h"
-#include "util/table_interpolation.h"
+#include "util/math/small_math.h"
+#include "util/math/sorted_search.h"
+#include "util/math/table_interpolation.h"
 
 #include <gtest/gtest.h>
 

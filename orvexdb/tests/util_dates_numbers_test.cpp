@@ -1,11 +1,11 @@
 #include <QLocale>
 
 #include "text/text_basics.h"
-#include "util/date_text.h"
-#include "util/day_count.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
-#include "util/number_text.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
+#include "util/numbers/number_text.h"
 #include "util_test_support.h"
 
 #include <cmath>

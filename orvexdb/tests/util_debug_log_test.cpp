@@ -1,8 +1,8 @@
 #include <QLocale>
 
 #include "debuglog/debug_log.h"
-#include "util/debug_switch.h"
-#include "util/day_count.h"
+#include "util/runtime/debug_switch.h"
+#include "util/dates/day_count.h"
 #include "util_test_support.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 // Numbers typed into dialogs: the whole text must be one number, "." the decimal point.
-#include "util/entry_number.h"
+#include "util/numbers/entry_number.h"
 
 #include <gtest/gtest.h>
 

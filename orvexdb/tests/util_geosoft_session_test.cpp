@@ -5,8 +5,8 @@
 #include "debuglog/debug_log.h"
 #include "gx/gx_api.h"
 #include "gx/gx_session.h"
-#include "util/geosoft_queries.h"
-#include "util/support_libraries.h"
+#include "util/sources/geosoft_queries.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 
 #include <cstdlib>

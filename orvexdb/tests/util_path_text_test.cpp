@@ -1,8 +1,8 @@
-#include "util/angle_text.h"
-#include "util/byte_order.h"
+#include "util/numbers/angle_text.h"
+#include "util/parsing/byte_order.h"
 #include "text/null_text.h"
 #include "paths/path_names.h"
-#include "util/text_tokens.h"
+#include "util/parsing/text_tokens.h"
 #include "util_test_support.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The plain number form of stored settings: single and double precision, the same text
 // under a locale with a decimal comma, and read back by the leading-number reader.
-#include "util/locale_numbers.h"
-#include "util/print_numbers.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/print_numbers.h"
 
 #include "support/comma_locale.h"
 

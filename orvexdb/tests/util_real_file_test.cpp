@@ -1,11 +1,11 @@
 // The line, field, number and date helpers on files an instrument's transfer software
 // wrote: text exports (CR LF lines, blank- or tab-separated columns, dd.mm.yyyy and US
 // dates) and a Res2dinv input file of the same readings.
-#include "util/date_text.h"
-#include "util/day_count.h"
-#include "util/locale_numbers.h"
-#include "util/text_fields.h"
-#include "util/text_lines.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_lines.h"
 
 #include <QLocale>
 

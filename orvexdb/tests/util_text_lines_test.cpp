@@ -1,6 +1,6 @@
-#include "util/temp_files.h"
-#include "util/text_fields.h"
-#include "util/text_lines.h"
+#include "util/runtime/temp_files.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_lines.h"
 #include "util_test_support.h"
 
 #include <filesystem>

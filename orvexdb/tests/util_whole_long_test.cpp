@@ -1,7 +1,7 @@
 // File values turned into whole 32-bit numbers: rounded halves to even, and anything a
 // Long cannot hold (found by fuzzing the readers: NaN counts, 1e52 record numbers) is an
 // overflow the readers report, never an undefined conversion.
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <gtest/gtest.h>
 

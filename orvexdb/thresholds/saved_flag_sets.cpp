@@ -6,8 +6,8 @@
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/readings/display_load.h"
-#include "util/date_text.h"
-#include "util/event_pump.h"
+#include "util/dates/date_text.h"
+#include "util/runtime/event_pump.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"

@@ -8,7 +8,7 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "thresholds/user_condition.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

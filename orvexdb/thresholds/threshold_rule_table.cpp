@@ -1,6 +1,6 @@
 #include "thresholds/threshold_rule_table.h"
 
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "prompt/prompt.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 namespace orvex::util {
 

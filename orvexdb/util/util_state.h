@@ -4,7 +4,7 @@
 // settings_choice()). Reached through util_state(); reset_util_state() starts afresh.
 #pragma once
 
-#include "util/screen_metrics.h"
+#include "util/runtime/screen_metrics.h"
 
 #include <cstdint>
 #include <string>

@@ -13,8 +13,8 @@
 #include "processing/decay/decay_engine.h"
 #include "processing/decay/decay_matrix.h"
 #include "processing/processing_state.h"
-#include "util/number_format.h"
-#include "util/program_preferences.h"
+#include "util/numbers/number_format.h"
+#include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -10,7 +10,7 @@
 #include "display/decay/decay_commands.h"
 #include "display/repeats/repeat_graph.h"
 #include "processing/decay/decay_matrix.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -4,7 +4,7 @@
 #include "display/display_state.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "display/repeats/repeat_graph.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include <exception>

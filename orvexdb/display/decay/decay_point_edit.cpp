@@ -12,8 +12,8 @@
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_points.h"
 #include "display/repeats/repeat_series.h"
-#include "util/number_format.h"
-#include "util/program_preferences.h"
+#include "util/numbers/number_format.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/node/node_display_state.h"
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 #include "util/util_state.h"
 
 namespace orvex::display {

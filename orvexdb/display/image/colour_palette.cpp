@@ -1,7 +1,7 @@
 #include "display/image/colour_palette.h"
 
 #include "imagefiles/colour_routines.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <algorithm>
 #include <cmath>

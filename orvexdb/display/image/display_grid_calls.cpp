@@ -2,7 +2,7 @@
 
 #include "qelmath_calls/qelmath_args.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include <cmath>
 #include <stdexcept>

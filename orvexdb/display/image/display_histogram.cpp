@@ -2,7 +2,7 @@
 
 #include "display/image/display_grid_calls.h"
 #include "imagefiles/histograms/histogram_file.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -7,10 +7,10 @@
 #include "paths/path_names.h"
 #include "qelmath_calls/qelmath_args.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
-#include "util/support_libraries.h"
-#include "util/text_fields.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
+#include "util/runtime/support_libraries.h"
+#include "util/parsing/text_fields.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/temp_files.h"
+#include "util/runtime/temp_files.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -11,8 +11,8 @@
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/locale_numbers.h"
-#include "util/temp_files.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/runtime/temp_files.h"
 
 #include <cmath>
 #include <filesystem>

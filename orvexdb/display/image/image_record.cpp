@@ -8,8 +8,8 @@
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/geosoft_queries.h"
-#include "util/text_fields.h"
+#include "util/sources/geosoft_queries.h"
+#include "util/parsing/text_fields.h"
 
 #include <filesystem>
 #include <initializer_list>

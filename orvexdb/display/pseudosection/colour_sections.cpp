@@ -4,9 +4,9 @@
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "processing/site_map/site_map_colours.h"
-#include "util/number_format.h"
-#include "util/program_preferences.h"
-#include "util/small_math.h"
+#include "util/numbers/number_format.h"
+#include "util/runtime/program_preferences.h"
+#include "util/math/small_math.h"
 #include "view/view_state.h"
 
 #include <algorithm>

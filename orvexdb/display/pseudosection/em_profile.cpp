@@ -2,8 +2,8 @@
 // across the plot points of the line.
 #include "display/pseudosection/pseudosection_panel.h"
 #include "errors/error_report.h"
-#include "util/axis_steps.h"
-#include "util/program_preferences.h"
+#include "util/math/axis_steps.h"
+#include "util/runtime/program_preferences.h"
 #include "util/series_colours.h"
 #include "view/view_state.h"
 

@@ -2,7 +2,7 @@
 // its current cell beside it.
 #include "display/display_state.h"
 #include "display/pseudosection/pseudosection_panel.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include <algorithm>

@@ -9,10 +9,10 @@
 #include "errors/error_report.h"
 #include "qelmath_calls/qelmath_args.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 #include "util/series_colours.h"
-#include "util/support_libraries.h"
-#include "util/temp_files.h"
+#include "util/runtime/support_libraries.h"
+#include "util/runtime/temp_files.h"
 #include "view/view_state.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/image/image_display.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "db/current_reading_dataset.h"
 #include "geometry/sorted_electrodes.h"
 #include "processing/processing_state.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 #include "view/view_state.h"
 
 #include "errors/error_report.h"

@@ -11,9 +11,9 @@
 #include "processing/processing_state.h"
 #include "processing/window_sets/time_window_set.h"
 #include "processing/nodes/working_copy.h"
-#include "util/event_pump.h"
-#include "util/locale_numbers.h"
-#include "util/sorted_search.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/math/sorted_search.h"
 #include "view/view_state.h"
 
 #include "base/scoped_flag.h"

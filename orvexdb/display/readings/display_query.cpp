@@ -2,7 +2,7 @@
 
 #include "db/db_helpers.h"
 #include "display/node/node_display_state.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "dao/dao_value.h"

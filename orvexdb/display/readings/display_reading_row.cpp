@@ -2,8 +2,8 @@
 
 #include "db/geometric_factor.h"
 #include "db/null_values.h"
-#include "util/locale_numbers.h"
-#include "util/program_preferences.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/runtime/program_preferences.h"
 #include "db/reading_data_blob.h"
 #include "db/reading_row_columns.h"
 

@@ -6,7 +6,7 @@
 #include "display/display_refresh.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

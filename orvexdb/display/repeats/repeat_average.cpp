@@ -6,7 +6,7 @@
 #include "processing/decay/reading_chargeability.h"
 #include "processing/window_sets/window_merge.h"
 #include "processing/window_sets/window_rows.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

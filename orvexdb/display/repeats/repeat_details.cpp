@@ -6,8 +6,8 @@
 #include "display/updating_scope.h"
 #include "processing/decay/decay_method_names.h"
 #include "processing/processing_state.h"
-#include "util/date_text.h"
-#include "util/number_format.h"
+#include "util/dates/date_text.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

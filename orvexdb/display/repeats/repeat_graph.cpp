@@ -10,8 +10,8 @@
 #include "display/updating_scope.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
-#include "util/axis_steps.h"
-#include "util/program_preferences.h"
+#include "util/math/axis_steps.h"
+#include "util/runtime/program_preferences.h"
 #include "util/series_colours.h"
 #include "view/view_state.h"
 

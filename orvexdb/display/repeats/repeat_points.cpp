@@ -6,8 +6,8 @@
 #include "display/repeats/repeat_editor_state.h"
 #include "display/node/node_display_state.h"
 #include "display/editor/reading_edit_rows.h"
-#include "util/number_format.h"
-#include "util/program_preferences.h"
+#include "util/numbers/number_format.h"
+#include "util/runtime/program_preferences.h"
 #include "util/series_colours.h"
 
 #include "dao/dao.h"

@@ -1,7 +1,7 @@
 #include "display/repeats/repeat_series.h"
 
 #include "display/repeats/repeat_editor_state.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include "processing/decay/em_coupling.h"

@@ -11,7 +11,7 @@
 #include "display/repeats/repeat_editor_state.h"
 #include "display/repeats/repeat_points.h"
 #include "display/updating_scope.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

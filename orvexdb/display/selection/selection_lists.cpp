@@ -10,8 +10,8 @@
 #include "display/selection/saved_selections.h"
 #include "display/updating_scope.h"
 #include "processing/stage_timing.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

@@ -3,7 +3,7 @@
 #include "db/current_reading_dataset.h"
 #include "display/readings/display_load.h"
 #include "display/node/node_display_state.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 #include "view/view_state.h"
 
 #include "base/text.h"

@@ -5,10 +5,10 @@
 #include "imagefiles/colourtables/colour_table_readers.h"
 #include "imagefiles/section_text.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
-#include "util/text_fields.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "imagefiles/colourtables/colour_table_readers.h"
 #include "imagefiles/section_text.h"
 #include "errors/error_report.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <algorithm>
 #include <fstream>

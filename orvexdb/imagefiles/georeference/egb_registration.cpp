@@ -5,8 +5,8 @@
 #include "base/text.h"
 #include "imagefiles/section_text.h"
 #include "errors/error_report.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include <cmath>
 #include <filesystem>

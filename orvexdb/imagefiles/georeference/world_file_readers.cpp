@@ -5,8 +5,8 @@
 #include "base/text.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
-#include "util/locale_numbers.h"
-#include "util/text_lines.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_lines.h"
 
 #include <cmath>
 #include <deque>

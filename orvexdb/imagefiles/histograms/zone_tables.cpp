@@ -5,9 +5,9 @@
 #include "imagefiles/histograms/histogram_file.h"
 #include "imagefiles/histograms/histogram_readers.h"
 #include "imagefiles/section_text.h"
-#include "util/locale_numbers.h"
-#include "util/small_math.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/math/small_math.h"
+#include "util/parsing/text_tokens.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "imagefiles/tiff/tiff_file_bytes.h"
 #include "errors/error_report.h"
 #include "text/null_text.h"
-#include "util/angles.h"
-#include "util/number_format.h"
+#include "util/math/angles.h"
+#include "util/numbers/number_format.h"
 
 #include <cmath>
 #include <optional>

@@ -7,8 +7,8 @@
 
 #include "dao/layer_state.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 #include "import/completion/oblique_line_geometry.h"
 
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "import/import_state.h"
 #include "import/import_values.h"
 
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 
 #include <cctype>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "import/import_options.h"
 #include "processing/processing_state.h"
 #include "processing/decay/reading_chargeability.h"
-#include "util/angles.h"
+#include "util/math/angles.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -12,8 +12,8 @@
 #include "debuglog/debug_log_state.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
-#include "util/text_lines.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_lines.h"
 
 #include <array>
 #include <exception>

@@ -23,7 +23,7 @@
 
 #include "progress/progress.h"
 #include "prompt/prompt.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <algorithm>
 #include <exception>

@@ -8,8 +8,8 @@
 #include "import/import_state.h"
 #include "import/store/reading_store_rows.h"
 #include "import/store/reading_store_state.h"
-#include "util/event_pump.h"
-#include "util/number_format.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/number_format.h"
 
 #include "dao/layer_state.h"
 #include "dao/row_edit.h"

@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <array>
 #include <cmath>

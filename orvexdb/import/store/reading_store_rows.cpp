@@ -13,8 +13,8 @@
 
 #include "dao/layer_state.h"
 #include "debuglog/profiling_timers.h"
-#include "util/day_count.h"
-#include "util/number_format.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/number_format.h"
 
 #include <cmath>
 #include <ctime>

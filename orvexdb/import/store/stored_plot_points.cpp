@@ -6,7 +6,7 @@
 #include "geometry/pseudodepth.h"
 #include "import/import_state.h"
 #include "processing/stage_timing.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include "dao/bulk_write.h"
 #include "dao/dao.h"

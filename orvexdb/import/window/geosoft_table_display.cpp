@@ -3,9 +3,9 @@
 #include "import/driver/geosoft_database_open.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
-#include "util/field_list.h"
-#include "util/geosoft_queries.h"
-#include "util/number_format.h"
+#include "util/sources/field_list.h"
+#include "util/sources/geosoft_queries.h"
+#include "util/numbers/number_format.h"
 
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"

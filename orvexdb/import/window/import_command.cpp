@@ -15,8 +15,8 @@
 #include "import/store/location_lookup_list.h"
 #include "import/driver/read_failure.h"
 #include "import/store/reading_store.h"
-#include "util/day_count.h"
-#include "util/number_format.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/number_format.h"
 #include "util/util_state.h"
 
 #include "paths/path_names.h"

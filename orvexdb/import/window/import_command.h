@@ -3,7 +3,7 @@
 // driver once or twice with the action the pressed button asks for.
 #pragma once
 
-#include "util/program_version.h"
+#include "util/runtime/program_version.h"
 
 #include <cstdint>
 #include <string>

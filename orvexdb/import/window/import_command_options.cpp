@@ -9,8 +9,8 @@
 #include "import/window/import_window_state.h"
 #include "import/window/line_number_checks.h"
 #include "processing/processing_state.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 
 #include "prompt/prompt.h"
 #include "text/text_basics.h"

@@ -12,8 +12,8 @@
 #include "import/window/import_window_services.h"
 #include "import/window/import_window_state.h"
 #include "import/store/location_lookup_list.h"
-#include "util/event_pump.h"
-#include "util/number_format.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/number_format.h"
 
 #include "desktop/desktop.h"
 #include "desktop/file_requests.h"

@@ -1,8 +1,8 @@
 #include "import/window/line_number_checks.h"
 
 #include "import/import_state.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 
 #include "prompt/prompt.h"
 #include "text/text_basics.h"

@@ -2,8 +2,8 @@
 
 #include "db/db_helpers.h"
 #include "processing/stage_timing.h"
-#include "util/event_pump.h"
-#include "util/file_dialogs.h"
+#include "util/runtime/event_pump.h"
+#include "util/runtime/file_dialogs.h"
 
 #include "base/file_access.h"
 #include "base/text.h"

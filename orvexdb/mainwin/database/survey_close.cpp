@@ -8,7 +8,7 @@
 #include "dbmaint/survey_open_close.h"
 #include "import/import_state.h"
 #include "processing/display_reset.h"
-#include "util/file_dialogs.h"
+#include "util/runtime/file_dialogs.h"
 #include "util/util_state.h"
 
 #include "base/text.h"

@@ -6,7 +6,7 @@
 #include "processing/processing_state.h"
 #include "processing/window_sets/time_window_set.h"
 #include "processing/window_sets/window_file.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include "dao/dao.h"
 #include "errors/error_report.h"

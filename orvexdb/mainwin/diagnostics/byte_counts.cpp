@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 namespace orvex::mainwin {
 

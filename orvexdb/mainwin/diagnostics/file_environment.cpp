@@ -16,9 +16,9 @@
 #include "qelmath_calls/qelmath_calls.h"
 #include "settings/application_keys.h"
 #include "settings/settings_tree.h"
-#include "util/program_folders.h"
-#include "util/program_version.h"
-#include "util/support_libraries.h"
+#include "util/runtime/program_folders.h"
+#include "util/runtime/program_version.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 
 namespace orvex::mainwin {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "mainwin/diagnostics/memory_status.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 namespace orvex::mainwin {
 

@@ -2,8 +2,8 @@
 
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 #include "util/util_state.h"
 
 #include <initializer_list>

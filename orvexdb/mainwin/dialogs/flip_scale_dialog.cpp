@@ -2,7 +2,7 @@
 
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 #include "util/util_state.h"
 
 namespace orvex::processing {

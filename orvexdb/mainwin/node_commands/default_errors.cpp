@@ -6,8 +6,8 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "util/number_format.h"
-#include "util/program_preferences.h"
+#include "util/numbers/number_format.h"
+#include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -13,9 +13,9 @@
 #include "mainwin/preferences/program_defaults.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/time_window_set.h"
-#include "util/locale_numbers.h"
-#include "util/program_preferences.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/runtime/program_preferences.h"
+#include "util/parsing/text_tokens.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

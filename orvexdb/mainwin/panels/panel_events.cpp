@@ -8,7 +8,7 @@
 #include "display/repeats/repeat_editor_state.h"
 #include "mainwin/panels/display_interaction_state.h"
 #include "processing/processing_state.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "debuglog/ignore_failure.h"

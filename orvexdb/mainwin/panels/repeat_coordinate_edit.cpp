@@ -8,8 +8,8 @@
 #include "import/window/edited_electrodes.h"
 #include "import/import_state.h"
 #include "display/editor/reading_edit_rows.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -7,7 +7,7 @@
 #include "display/node/node_display_state.h"
 #include "display/editor/reading_edit_rows.h"
 #include "display/updating_scope.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

@@ -12,8 +12,8 @@
 #include "processing/nodes/node_tree.h"
 #include "processing/site_map/plan_canvas.h"
 #include "processing/processing_state.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "dao/dao.h"

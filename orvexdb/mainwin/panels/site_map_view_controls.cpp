@@ -7,7 +7,7 @@
 #include "mainwin/panels/display_interaction_state.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_data.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 #include "view/view_state.h"
 
 #include <optional>

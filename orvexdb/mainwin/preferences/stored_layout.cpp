@@ -2,9 +2,9 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "util/locale_numbers.h"
-#include "util/print_numbers.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/print_numbers.h"
+#include "util/parsing/text_tokens.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "prompt/prompt.h"
 #include "mainwin/diagnostics/file_environment.h"
-#include "util/program_version.h"
+#include "util/runtime/program_version.h"
 
 namespace orvex::mainwin {
 

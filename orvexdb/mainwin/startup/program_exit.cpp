@@ -8,8 +8,8 @@
 #include "dbmaint/survey_open_close.h"
 #include "display/display_state.h"
 #include "processing/display_reset.h"
-#include "util/debug_switch.h"
-#include "util/support_libraries.h"
+#include "util/runtime/debug_switch.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 
 #include "debuglog/debug_log.h"

@@ -4,10 +4,10 @@
 #include "debuglog/ignore_failure.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
-#include "util/debug_switch.h"
-#include "util/program_folders.h"
-#include "util/screen_metrics.h"
-#include "util/support_libraries.h"
+#include "util/runtime/debug_switch.h"
+#include "util/runtime/program_folders.h"
+#include "util/runtime/screen_metrics.h"
+#include "util/runtime/support_libraries.h"
 #include "util/util_state.h"
 
 #include <pwd.h>

@@ -13,8 +13,8 @@
 #include "display/display_state.h"
 #include "processing/decay/decay_method_names.h"
 #include "processing/processing_state.h"
-#include "util/debug_switch.h"
-#include "util/program_version.h"
+#include "util/runtime/debug_switch.h"
+#include "util/runtime/program_version.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

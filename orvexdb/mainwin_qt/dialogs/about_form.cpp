@@ -10,7 +10,7 @@
 
 #include "mainwin/shell/about_box.h"
 #include "mainwin_qt/dialogs/memory_monitor_form.h"
-#include "util/program_version.h"
+#include "util/runtime/program_version.h"
 
 namespace orvex::mainwin_qt {
 

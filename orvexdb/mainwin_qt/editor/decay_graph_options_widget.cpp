@@ -4,7 +4,7 @@
 #include "display/decay/decay_commands.h"
 #include "display/node/node_display_state.h"
 #include "display/repeats/repeat_editor_state.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "mainwin_qt/dialogs/node_selection_form.h"
 #include "mainwin_qt/dialogs/program_defaults_form.h"
 
-#include "util/event_pump.h"
+#include "util/runtime/event_pump.h"
 
 #include "desktop_qt/qt_desktop.h"
 #include "progress_qt/qt_progress.h"

@@ -1,7 +1,7 @@
 #include "processing/decay/chargeability_rules.h"
 
-#include "util/angles.h"
-#include "util/program_preferences.h"
+#include "util/math/angles.h"
+#include "util/runtime/program_preferences.h"
 
 #include <algorithm>
 #include <cmath>

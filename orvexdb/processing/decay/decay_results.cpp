@@ -2,7 +2,7 @@
 
 #include "processing/decay/chargeability_rules.h"
 #include "processing/processing_state.h"
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 #include <span>
 #include <stdexcept>

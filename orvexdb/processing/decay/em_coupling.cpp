@@ -4,7 +4,7 @@
 #include "processing/decay/chargeability_rules.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include <cmath>
 #include <stdexcept>

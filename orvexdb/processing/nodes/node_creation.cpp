@@ -4,7 +4,7 @@
 #include "processing/nodes/node_tree.h"
 #include "processing/processing_state.h"
 #include "text/text_basics.h"
-#include "util/number_text.h"
+#include "util/numbers/number_text.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 

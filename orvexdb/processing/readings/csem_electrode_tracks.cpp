@@ -2,8 +2,8 @@
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "util/table_interpolation.h"
-#include "util/text_fields.h"
+#include "util/math/table_interpolation.h"
+#include "util/parsing/text_fields.h"
 
 #include "base/temp_names.h"
 #include "dao/dao.h"

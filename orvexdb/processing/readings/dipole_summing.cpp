@@ -10,13 +10,13 @@
 #include "processing/processing_state.h"
 #include "processing/decay/reading_chargeability.h"
 #include "processing/window_sets/window_rows.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include "dao/layer_state.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
-#include "util/angles.h"
+#include "util/math/angles.h"
 
 #include <algorithm>
 #include <cmath>

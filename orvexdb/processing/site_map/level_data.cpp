@@ -7,9 +7,9 @@
 #include "errors/error_report.h"
 #include "processing/nodes/checked_nodes.h"
 #include "processing/processing_state.h"
-#include "util/event_pump.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
 #include "debuglog/debug_log.h"

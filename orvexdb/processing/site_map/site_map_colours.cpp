@@ -1,10 +1,10 @@
 #include "processing/site_map/site_map_colours.h"
 
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/locale_numbers.h"
-#include "util/program_preferences.h"
-#include "util/small_math.h"
-#include "util/support_libraries.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/runtime/program_preferences.h"
+#include "util/math/small_math.h"
+#include "util/runtime/support_libraries.h"
 
 #include <cmath>
 #include <stdexcept>

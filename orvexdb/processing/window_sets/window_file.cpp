@@ -10,8 +10,8 @@
 #include "processing/window_sets/window_match.h"
 #include "processing/window_sets/window_rows.h"
 #include "prompt/prompt.h"
-#include "util/file_dialogs.h"
-#include "util/program_folders.h"
+#include "util/runtime/file_dialogs.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include <filesystem>

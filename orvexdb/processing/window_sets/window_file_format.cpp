@@ -2,8 +2,8 @@
 
 #include "base/text.h"
 #include "dao/dao_value.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include <cmath>
 #include <istream>

@@ -3,7 +3,7 @@
 #include "import/import_options.h"
 #include "import/import_values.h"
 #include "import/readers/dump/dump_reader_checks.h"
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 
 #include <stdexcept>
 

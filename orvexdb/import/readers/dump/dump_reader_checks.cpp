@@ -1,8 +1,8 @@
 #include "import/readers/dump/dump_reader_checks.h"
 
 #include "import/readers/dump/reading_listing.h"
-#include "util/event_pump.h"
-#include "util/locale_numbers.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/locale_numbers.h"
 
 #include "prompt/prompt.h"
 

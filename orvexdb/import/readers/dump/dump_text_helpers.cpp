@@ -1,8 +1,8 @@
 #include "import/readers/dump/dump_text_helpers.h"
 
 #include "text/text_basics.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 namespace orvex::import {
 

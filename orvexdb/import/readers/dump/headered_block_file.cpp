@@ -4,7 +4,7 @@
 #include "import/readers/dump/dump_reader_checks.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
-#include "util/text_lines.h"
+#include "util/parsing/text_lines.h"
 
 #include "prompt/prompt.h"
 

@@ -2,9 +2,9 @@
 
 #include "import/window/import_window_state.h"
 #include "import/readers/dump/dump_reader_state.h"
-#include "util/number_text.h"
-#include "util/print_numbers.h"
-#include "util/text_fields.h"
+#include "util/numbers/number_text.h"
+#include "util/numbers/print_numbers.h"
+#include "util/parsing/text_fields.h"
 
 namespace orvex::import {
 

@@ -11,7 +11,7 @@
 #include "import/readers/elrec/elrec_coordinate_choices.h"
 #include "import/readers/elrec/elrec_record_common.h"
 #include "import/readers/elrec/elrec_station_lookup.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "import/readers/elrec/elrec_record_common.h"
 #include "import/readers/dump/reading_listing.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <stdexcept>
 

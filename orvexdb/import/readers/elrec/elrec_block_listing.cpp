@@ -12,11 +12,11 @@
 #include "processing/window_sets/builtin_windows.h"
 #include "processing/processing_state.h"
 #include "text/text_basics.h"
-#include "util/day_count.h"
-#include "util/locale_numbers.h"
-#include "util/number_text.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_text.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include <cmath>
 #include <optional>

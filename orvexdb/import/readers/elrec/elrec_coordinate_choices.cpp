@@ -2,8 +2,8 @@
 
 #include "import/import_options.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
-#include "util/number_text.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_text.h"
 
 namespace orvex::import {
 

@@ -17,8 +17,8 @@
 #include "import/readers/dump/reading_listing.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/event_pump.h"
-#include "util/text_lines.h"
+#include "util/runtime/event_pump.h"
+#include "util/parsing/text_lines.h"
 
 #include <stdexcept>
 

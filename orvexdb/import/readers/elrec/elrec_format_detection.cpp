@@ -5,9 +5,9 @@
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/locale_numbers.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "import/import_state.h"
 #include "import/readers/elrec/elrec_binary_variants.h"
 #include "text/text_basics.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <array>
 #include <cmath>

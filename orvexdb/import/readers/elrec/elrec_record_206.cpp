@@ -11,7 +11,7 @@
 #include "import/readers/elrec/elrec_record_common.h"
 #include "processing/processing_state.h"
 #include "text/text_basics.h"
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <array>
 #include <cmath>

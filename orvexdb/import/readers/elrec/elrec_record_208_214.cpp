@@ -12,7 +12,7 @@
 #include "import/readers/elrec/elrec_record_common.h"
 #include "import/readers/elrec/elrec_station_lookup.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <array>
 #include <cctype>

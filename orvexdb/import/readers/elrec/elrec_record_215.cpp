@@ -9,8 +9,8 @@
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
 #include "processing/processing_state.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 
 #include <algorithm>
 #include <array>

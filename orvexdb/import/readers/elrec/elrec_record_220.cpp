@@ -9,7 +9,7 @@
 #include "import/readers/elrec/elrec_record_220_layout.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include "import/readers/dump/reading_listing.h"
 #include "processing/processing_state.h"
 #include "text/text_basics.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <cmath>
 

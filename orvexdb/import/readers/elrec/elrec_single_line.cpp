@@ -8,8 +8,8 @@
 #include "import/readers/dump/reading_listing.h"
 #include "processing/processing_state.h"
 #include "text/text_basics.h"
-#include "util/locale_numbers.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_tokens.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 #include "import/readers/elrec/elrec_220_geometry.h"
 #include "import/readers/dump/reading_listing.h"
 #include "text/text_basics.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
-#include "util/text_fields.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
+#include "util/parsing/text_fields.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"

@@ -15,12 +15,12 @@
 #include "processing/window_sets/time_window_set.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/date_text.h"
-#include "util/day_count.h"
-#include "util/locale_numbers.h"
-#include "util/number_text.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_text.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include <cmath>
 

@@ -13,9 +13,9 @@
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "util/number_text.h"
-#include "util/text_fields.h"
-#include "util/text_tokens.h"
+#include "util/numbers/number_text.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_tokens.h"
 
 #include "base/numbers.h"
 #include "base/text.h"

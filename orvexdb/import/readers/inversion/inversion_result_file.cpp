@@ -1,10 +1,10 @@
 #include "import/readers/inversion/inversion_result_file.h"
 
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
-#include "util/text_fields.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include "text/text_basics.h"
 

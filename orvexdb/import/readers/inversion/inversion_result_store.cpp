@@ -9,13 +9,13 @@
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "import/store/reading_store.h"
-#include "util/event_pump.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 
 #include "dao/bulk_write.h"
 #include "dao/layer_state.h"
-#include "util/angles.h"
+#include "util/math/angles.h"
 
 #include <cmath>
 #include <stdexcept>

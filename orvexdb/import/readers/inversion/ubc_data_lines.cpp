@@ -1,8 +1,8 @@
 #include "import/readers/inversion/ubc_data_lines.h"
 
-#include "util/locale_numbers.h"
-#include "util/text_fields.h"
-#include "util/text_lines.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_lines.h"
 
 #include "text/text_basics.h"
 

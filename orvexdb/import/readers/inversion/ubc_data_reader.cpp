@@ -12,9 +12,9 @@
 #include "import/readers/inversion/inversion_pane.h"
 #include "import/readers/inversion/ubc_data_lines.h"
 #include "import/readers/inversion/ubc_data_store.h"
-#include "util/event_pump.h"
-#include "util/locale_numbers.h"
-#include "util/text_lines.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_lines.h"
 #include "view/view_state.h"
 
 #include "dao/bulk_write.h"

@@ -9,12 +9,12 @@
 #include "import/import_values.h"
 #include "import/readers/inversion/inversion_pane.h"
 #include "import/store/reading_store.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include "dao/layer_state.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/angles.h"
+#include "util/math/angles.h"
 
 #include <charconv>
 #include <cctype>

@@ -17,8 +17,8 @@
 #include "import/import_values.h"
 #include "processing/window_sets/builtin_windows.h"
 #include "processing/processing_state.h"
-#include "util/date_text.h"
-#include "util/number_text.h"
+#include "util/dates/date_text.h"
+#include "util/numbers/number_text.h"
 
 #include "prompt/prompt.h"
 

@@ -10,7 +10,7 @@
 #include "db/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "util/text_tokens.h"
+#include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
 

@@ -18,7 +18,7 @@
 #include "import/import_values.h"
 #include "processing/window_sets/builtin_windows.h"
 #include "processing/processing_state.h"
-#include "util/text_tokens.h"
+#include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
 

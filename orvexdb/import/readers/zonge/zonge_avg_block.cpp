@@ -13,10 +13,10 @@
 #include "import/readers/zonge/zonge_units.h"
 #include "import/readers/zonge/zonge_windows.h"
 #include "processing/processing_state.h"
-#include "util/date_text.h"
-#include "util/day_count.h"
-#include "util/locale_numbers.h"
-#include "util/text_fields.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/parsing/text_fields.h"
 
 #include <exception>
 #include <stdexcept>

@@ -11,8 +11,8 @@
 #include "import/readers/dump/reading_completion.h"
 #include "import/readers/zonge/zonge_avg_block.h"
 #include "import/readers/zonge/zonge_line_label.h"
-#include "util/number_format.h"
-#include "util/angles.h"
+#include "util/numbers/number_format.h"
+#include "util/math/angles.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -10,10 +10,10 @@
 #include "import/readers/zonge/zonge_avg_block.h"
 #include "import/readers/zonge/zonge_file.h"
 #include "import/readers/zonge/zonge_readers.h"
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
-#include "util/text_lines.h"
-#include "util/text_tokens.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
+#include "util/parsing/text_lines.h"
+#include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
 

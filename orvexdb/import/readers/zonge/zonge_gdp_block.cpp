@@ -10,9 +10,9 @@
 #include "import/readers/dump/reading_listing.h"
 #include "import/readers/zonge/zonge_gdp_data_block.h"
 
-#include "util/date_text.h"
-#include "util/day_count.h"
-#include "util/text_tokens.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+#include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
 

@@ -12,9 +12,9 @@
 #include "import/readers/zonge/zonge_units.h"
 #include "import/readers/zonge/zonge_windows.h"
 #include "processing/window_sets/builtin_windows.h"
-#include "util/number_format.h"
-#include "util/text_fields.h"
-#include "util/text_tokens.h"
+#include "util/numbers/number_format.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
 

@@ -7,8 +7,8 @@
 #include "import/readers/zonge/zonge_gdp_block.h"
 #include "import/readers/zonge/zonge_readers.h"
 
-#include "util/number_format.h"
-#include "util/text_lines.h"
+#include "util/numbers/number_format.h"
+#include "util/parsing/text_lines.h"
 
 #include "base/text.h"
 

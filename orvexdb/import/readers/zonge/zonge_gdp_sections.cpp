@@ -7,9 +7,9 @@
 #include "import/readers/dump/reading_listing.h"
 #include "import/readers/zonge/zonge_gdp_data_block.h"
 #include "import/readers/zonge/zonge_units.h"
-#include "util/number_format.h"
-#include "util/text_fields.h"
-#include "util/text_tokens.h"
+#include "util/numbers/number_format.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
 

@@ -2,7 +2,7 @@
 
 #include "import/readers/dump/dump_reader_checks.h"
 #include "import/readers/dump/reading_listing.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include <cmath>
 

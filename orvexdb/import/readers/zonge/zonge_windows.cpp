@@ -4,7 +4,7 @@
 #include "db/reading_records_state.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/time_window_set.h"
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include <vector>
 

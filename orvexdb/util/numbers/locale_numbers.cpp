@@ -1,4 +1,4 @@
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "util/support_libraries.h"
+#include "util/runtime/support_libraries.h"
 
 #include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/program_folders.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include <dlfcn.h>

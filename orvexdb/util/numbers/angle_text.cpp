@@ -1,4 +1,4 @@
-#include "util/angle_text.h"
+#include "util/numbers/angle_text.h"
 
 #include "base/number_format.h"
 

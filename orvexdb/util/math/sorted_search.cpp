@@ -1,4 +1,4 @@
-#include "util/sorted_search.h"
+#include "util/math/sorted_search.h"
 
 #include "text/text_basics.h"
 

@@ -1,4 +1,4 @@
-#include "util/text_lines.h"
+#include "util/parsing/text_lines.h"
 
 #include "text/code_page.h"
 #include "text/text_basics.h"

@@ -1,9 +1,9 @@
-#include "util/text_fields.h"
+#include "util/parsing/text_fields.h"
 
 #include "text/code_page.h"
 #include "text/null_text.h"
 #include "text/text_basics.h"
-#include "util/text_tokens.h"
+#include "util/parsing/text_tokens.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "util/program_preferences.h"
+#include "util/runtime/program_preferences.h"
 
 namespace orvex::util {
 

@@ -1,4 +1,4 @@
-#include "util/field_list.h"
+#include "util/sources/field_list.h"
 
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"

@@ -1,4 +1,4 @@
-#include "util/event_pump.h"
+#include "util/runtime/event_pump.h"
 
 #include <utility>
 

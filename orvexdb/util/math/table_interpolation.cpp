@@ -1,6 +1,6 @@
-#include "util/table_interpolation.h"
+#include "util/math/table_interpolation.h"
 
-#include "util/sorted_search.h"
+#include "util/math/sorted_search.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "util/byte_order.h"
+#include "util/parsing/byte_order.h"
 
 #include "base/byte_order.h"
 

@@ -1,4 +1,4 @@
-#include "util/number_format.h"
+#include "util/numbers/number_format.h"
 
 #include "base/number_format.h"
 

@@ -1,4 +1,4 @@
-#include "util/file_dialogs.h"
+#include "util/runtime/file_dialogs.h"
 
 #include "paths/path_names.h"
 #include "text/text_basics.h"

@@ -1,4 +1,4 @@
-#include "util/entry_number.h"
+#include "util/numbers/entry_number.h"
 
 #include "base/text.h"
 

@@ -1,4 +1,4 @@
-#include "util/day_count.h"
+#include "util/dates/day_count.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "util/temp_files.h"
+#include "util/runtime/temp_files.h"
 
 #include "base/temp_names.h"
 

@@ -1,4 +1,4 @@
-#include "util/text_tokens.h"
+#include "util/parsing/text_tokens.h"
 
 #include "text/text_basics.h"
 

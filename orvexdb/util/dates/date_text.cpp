@@ -1,7 +1,7 @@
-#include "util/date_text.h"
+#include "util/dates/date_text.h"
 
-#include "util/day_count.h"
-#include "util/locale_numbers.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/locale_numbers.h"
 #include "text/text_basics.h"
 
 #include <QDate>

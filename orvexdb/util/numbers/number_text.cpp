@@ -1,7 +1,7 @@
-#include "util/number_text.h"
+#include "util/numbers/number_text.h"
 
-#include "util/locale_numbers.h"
-#include "util/number_format.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
 #include "text/text_basics.h"
 
 #include <QLocale>

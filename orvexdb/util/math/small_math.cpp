@@ -1,4 +1,4 @@
-#include "util/small_math.h"
+#include "util/math/small_math.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "util/angles.h"
+#include "util/math/angles.h"
 
 #include <cmath>
 #include <stdexcept>

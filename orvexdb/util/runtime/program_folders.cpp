@@ -1,4 +1,4 @@
-#include "util/program_folders.h"
+#include "util/runtime/program_folders.h"
 
 #include "base/temp_names.h"
 

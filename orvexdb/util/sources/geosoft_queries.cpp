@@ -1,4 +1,4 @@
-#include "util/geosoft_queries.h"
+#include "util/sources/geosoft_queries.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"
@@ -10,9 +10,9 @@
 #include "qelmath_calls/qelmath_args.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "text/null_text.h"
-#include "util/event_pump.h"
-#include "util/number_text.h"
-#include "util/support_libraries.h"
+#include "util/runtime/event_pump.h"
+#include "util/numbers/number_text.h"
+#include "util/runtime/support_libraries.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "util/print_numbers.h"
+#include "util/numbers/print_numbers.h"
 
 #include "base/number_format.h"
 #include "base/numbers.h"

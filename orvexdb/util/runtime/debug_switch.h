@@ -2,7 +2,7 @@
 // the Debug menu item, and at program exit.
 #pragma once
 
-#include "util/program_version.h"
+#include "util/runtime/program_version.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "util/axis_steps.h"
+#include "util/math/axis_steps.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "util/screen_metrics.h"
+#include "util/runtime/screen_metrics.h"
 
 #include "desktop/desktop.h"
-#include "util/locale_numbers.h"
+#include "util/numbers/locale_numbers.h"
 #include "util/util_state.h"
 
 namespace orvex::util {

@@ -1,8 +1,8 @@
-#include "util/debug_switch.h"
+#include "util/runtime/debug_switch.h"
 
 #include "prompt/prompt.h"
-#include "util/date_text.h"
-#include "util/day_count.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
 #include "debuglog/debug_log.h"
 #include "text/text_basics.h"
 #include "debuglog/debug_log_state.h"
