@@ -4,7 +4,7 @@
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/survey/survey_tree_load.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "util/util_state.h"

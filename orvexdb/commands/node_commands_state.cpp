@@ -2,7 +2,7 @@
 
 #include "commands/plot_point_upkeep.h"
 #include "commands/shell_services.h"
-#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/survey/survey_tree_load.h"
 #include "display/display_refresh.h"
 #include "display/selection/saved_selections.h"
 #include "view/view_state.h"

@@ -5,7 +5,7 @@
 #include "db/geometric_factor.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/reading_row_copy.h"
+#include "dbmaint/row_copy/reading_row_copy.h"
 #include "display/node/node_display_state.h"
 #include "import/store/reading_store.h"
 #include "processing/decay/decay_engine.h"

@@ -1,6 +1,6 @@
 #include "dbmaint/merge_source_copy.h"
 
-#include "dbmaint/structure_upgrade.h"
+#include "dbmaint/upgrade/structure_upgrade.h"
 
 #include "base/temp_names.h"
 #include "errors/error_report.h"

@@ -1,7 +1,7 @@
 #include "display/display_refresh.h"
 
 #include "db/survey_database.h"
-#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/survey/survey_tree_load.h"
 #include "display/readings/cell_averages.h"
 #include "display/readings/display_grid.h"
 #include "display/display_state.h"

@@ -1,7 +1,7 @@
 #include "program/program_hooks.h"
 
 #include "commands/shell_services.h"
-#include "dbmaint/node_locations.h"
+#include "dbmaint/locations/node_locations.h"
 #include "display/decay/decay_commands.h"
 #include "display/decay/decay_edit_saving.h"
 #include "display/node/node_display.h"

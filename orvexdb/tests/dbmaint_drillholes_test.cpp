@@ -2,9 +2,9 @@
 // electrodes along their holes.
 #include "location_test_support.h"
 
-#include "dbmaint/drillhole_electrodes.h"
-#include "dbmaint/drillhole_list.h"
-#include "dbmaint/location_state.h"
+#include "dbmaint/drillholes/drillhole_electrodes.h"
+#include "dbmaint/drillholes/drillhole_list.h"
+#include "dbmaint/locations/location_state.h"
 #include "dbmaint/optional_tables.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // elevation cascade.
 #include "location_test_support.h"
 
-#include "dbmaint/line_station_match.h"
-#include "dbmaint/location_state.h"
+#include "dbmaint/locations/line_station_match.h"
+#include "dbmaint/locations/location_state.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
 #include "geometry/survey_transform_fit.h"

@@ -2,8 +2,8 @@
 // rows, the work table and the write-back into the readings.
 #include "location_test_support.h"
 
-#include "dbmaint/line_station_match.h"
-#include "dbmaint/location_lookup.h"
+#include "dbmaint/locations/line_station_match.h"
+#include "dbmaint/locations/location_lookup.h"
 #include "util/util_state.h"
 
 #include <string>

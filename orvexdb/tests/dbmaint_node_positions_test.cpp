@@ -3,8 +3,8 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/node_locations.h"
-#include "dbmaint/node_plot_points.h"
+#include "dbmaint/locations/node_locations.h"
+#include "dbmaint/survey/node_plot_points.h"
 #include "processing/nodes/working_copy.h"
 
 #include "dao/layer_state.h"

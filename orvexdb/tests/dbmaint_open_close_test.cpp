@@ -3,8 +3,8 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/survey_open_close.h"
-#include "dbmaint/topo_grid_list.h"
+#include "dbmaint/survey/survey_open_close.h"
+#include "dbmaint/topography/topo_grid_list.h"
 #include "eminv/em_inversion_state.h"
 #include "geometry/geometry_state.h"
 #include "processing/nodes/working_copy.h"

@@ -5,8 +5,8 @@
 #include "db/geometric_factor.h"
 #include "db/null_values.h"
 #include "db/reading_record.h"
-#include "dbmaint/reading_copy_state.h"
-#include "dbmaint/reading_row_copy.h"
+#include "dbmaint/row_copy/reading_copy_state.h"
+#include "dbmaint/row_copy/reading_row_copy.h"
 
 #include <cstring>
 #include <stdexcept>

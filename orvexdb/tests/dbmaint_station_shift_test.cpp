@@ -3,7 +3,7 @@
 #include "dbmaint_stations_test_support.h"
 
 #include "db/reading_record.h"
-#include "dbmaint/station_shift.h"
+#include "dbmaint/locations/station_shift.h"
 
 #include <map>
 #include <string>

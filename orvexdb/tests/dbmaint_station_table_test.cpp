@@ -3,8 +3,8 @@
 #include "dbmaint_stations_test_support.h"
 
 #include "db/null_values.h"
-#include "dbmaint/station_list.h"
-#include "dbmaint/station_table.h"
+#include "dbmaint/locations/station_list.h"
+#include "dbmaint/locations/station_table.h"
 
 #include <cmath>
 

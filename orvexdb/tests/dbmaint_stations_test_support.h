@@ -4,7 +4,7 @@
 
 #include "survey_db_test_support.h"
 
-#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey/survey_open_close.h"
 
 #include "dao/dao.h"
 

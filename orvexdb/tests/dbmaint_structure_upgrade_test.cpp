@@ -4,7 +4,7 @@
 #include "upgrade_test_support.h"
 
 #include "db/survey_database.h"
-#include "dbmaint/decay_widening.h"
+#include "dbmaint/upgrade/decay_widening.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "survey_db_test_support.h"
 
 #include "db/survey_recordsets.h"
-#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/survey/survey_tree_load.h"
 
 #include "dao/layer_state.h"
 

@@ -2,7 +2,7 @@
 // the grid look-up gives are known exactly.
 #include "location_test_support.h"
 
-#include "dbmaint/topo_grids.h"
+#include "dbmaint/topography/topo_grids.h"
 #include "geometry/geometry_state.h"
 #include "geometry/survey_transform_fit.h"
 

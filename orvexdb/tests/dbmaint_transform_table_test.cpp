@@ -3,7 +3,7 @@
 #include "dbmaint_stations_test_support.h"
 
 #include "db/null_values.h"
-#include "dbmaint/transform_table.h"
+#include "dbmaint/locations/transform_table.h"
 #include "geometry/geometry_state.h"
 
 #include <string>

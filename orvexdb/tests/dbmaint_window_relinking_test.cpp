@@ -3,7 +3,7 @@
 #include "upgrade_test_support.h"
 
 #include "dbmaint/merge_source_copy.h"
-#include "dbmaint/window_widths_column.h"
+#include "dbmaint/upgrade/window_widths_column.h"
 
 namespace orvex::dbmaint::testing {
 namespace {

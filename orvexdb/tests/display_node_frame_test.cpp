@@ -2,7 +2,7 @@
 #include "node_display_test_support.h"
 
 #include "db/current_reading_dataset.h"
-#include "dbmaint/structure_upgrade.h"
+#include "dbmaint/upgrade/structure_upgrade.h"
 #include "display/node/node_subtree.h"
 
 #include <clocale>

@@ -4,7 +4,7 @@
 #include "import_test_support.h"
 
 #include "db/reading_records_state.h"
-#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey/survey_open_close.h"
 #include "import/driver/import_driver.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_options.h"

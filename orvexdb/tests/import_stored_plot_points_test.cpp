@@ -2,7 +2,7 @@
 // and readings that cannot be placed.
 #include "survey_db_test_support.h"
 
-#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey/survey_open_close.h"
 #include "import/import_state.h"
 #include "import/store/stored_plot_points.h"
 #include "util/runtime/program_preferences.h"

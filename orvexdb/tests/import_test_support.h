@@ -5,7 +5,7 @@
 
 #include "survey_db_test_support.h"
 
-#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey/survey_open_close.h"
 #include "gx/gx_api.h"
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"

@@ -6,7 +6,7 @@
 #include "survey_db_test_support.h"
 
 #include "db/survey_recordsets.h"
-#include "dbmaint/topo_grid_list.h"
+#include "dbmaint/topography/topo_grid_list.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"

@@ -19,7 +19,7 @@
 #include "view/view_state.h"
 
 #include "dao/dao.h"
-#include "dbmaint/upgrade_state.h"
+#include "dbmaint/upgrade/upgrade_state.h"
 #include "support/file_bytes.h"
 #include "support/small_disk.h"
 #include "debuglog/debug_log_state.h"

@@ -8,7 +8,7 @@
 #include "db/default_window_sets_hook.h"
 #include "db/reading_records_state.h"
 #include "db/survey_database.h"
-#include "dbmaint/topo_grid_list.h"
+#include "dbmaint/topography/topo_grid_list.h"
 #include "desktop/desktop.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/editor/reading_editor_commands.h"

@@ -6,7 +6,7 @@
 
 #include "db/electrode_location_index.h"
 #include "db/reading_record.h"
-#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey/survey_open_close.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/store/reading_blobs.h"

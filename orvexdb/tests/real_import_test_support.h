@@ -6,7 +6,7 @@
 
 #include "survey_db_test_support.h"
 
-#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey/survey_open_close.h"
 #include "import/window/import_command.h"
 #include "import/window/import_command_options.h"
 #include "import/import_options.h"

@@ -11,7 +11,7 @@
 #include "db/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/survey/survey_tree_load.h"
 #include "display/display_state.h"
 #include "display/node/node_display.h"
 #include "display/node/node_display_state.h"

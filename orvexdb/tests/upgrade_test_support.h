@@ -7,8 +7,8 @@
 #include "db/db_helpers.h"
 #include "db/readings_table_columns.h"
 #include "db/schema_creation.h"
-#include "dbmaint/structure_upgrade.h"
-#include "dbmaint/upgrade_state.h"
+#include "dbmaint/upgrade/structure_upgrade.h"
+#include "dbmaint/upgrade/upgrade_state.h"
 
 #include "dao/dao.h"
 

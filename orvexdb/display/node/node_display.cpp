@@ -2,7 +2,7 @@
 
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/structure_upgrade.h"
+#include "dbmaint/upgrade/structure_upgrade.h"
 #include "display/readings/display_load.h"
 #include "display/display_refresh.h"
 #include "display/display_state.h"

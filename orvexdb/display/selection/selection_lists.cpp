@@ -2,7 +2,7 @@
 
 #include "db/current_reading_dataset.h"
 #include "db/survey_database.h"
-#include "dbmaint/node_plot_points.h"
+#include "dbmaint/survey/node_plot_points.h"
 #include "display/readings/display_load.h"
 #include "display/readings/display_query.h"
 #include "display/node/node_display_state.h"

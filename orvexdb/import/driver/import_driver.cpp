@@ -5,7 +5,7 @@
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/survey/survey_tree_load.h"
 #include "import/driver/geosoft_database_open.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_options.h"

@@ -4,7 +4,7 @@
 // an import that made a new node reloads.
 #pragma once
 
-#include "dbmaint/survey_tree_control.h"
+#include "dbmaint/survey/survey_tree_control.h"
 #include "import/window/import_window_controls.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey/survey_open_close.h"
 #include "import/import_state.h"
 #include "processing/display_reset.h"
 #include "util/runtime/file_dialogs.h"

@@ -3,7 +3,7 @@
 // and the ending of the program. The Qt window implements it; tests record it.
 #pragma once
 
-#include "dbmaint/survey_tree_control.h"
+#include "dbmaint/survey/survey_tree_control.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include "mainwin/database/survey_close.h"
 
 #include "db/survey_database.h"
-#include "dbmaint/survey_tree_control.h"
+#include "dbmaint/survey/survey_tree_control.h"
 #include "view/view_state.h"
 
 #include "base/text.h"

@@ -6,7 +6,7 @@
 #include "mainwin/database/survey_open.h"
 
 #include "db/survey_database.h"
-#include "dbmaint/upgrade_state.h"
+#include "dbmaint/upgrade/upgrade_state.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"

@@ -5,7 +5,7 @@
 #include "mainwin/startup/startup_state.h"
 #include "mainwin/preferences/stored_layout.h"
 
-#include "dbmaint/survey_open_close.h"
+#include "dbmaint/survey/survey_open_close.h"
 #include "display/display_state.h"
 #include "processing/display_reset.h"
 #include "util/runtime/debug_switch.h"

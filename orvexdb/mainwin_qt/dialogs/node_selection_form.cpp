@@ -1,8 +1,8 @@
 #include "mainwin_qt/dialogs/node_selection_form.h"
 
 #include "db/survey_database.h"
-#include "dbmaint/survey_tree_control.h"
-#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/survey/survey_tree_control.h"
+#include "dbmaint/survey/survey_tree_load.h"
 #include "processing/processing_state.h"
 #include "qeltree/vb_tree_view.h"
 

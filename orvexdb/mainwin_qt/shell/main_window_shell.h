@@ -3,7 +3,7 @@
 // tree, and the window's close, which runs the exit.
 #pragma once
 
-#include "dbmaint/survey_tree_control.h"
+#include "dbmaint/survey/survey_tree_control.h"
 #include "mainwin/shell/shell_window.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 
 #include "commands/node_commands_state.h"
 #include "db/survey_database.h"
-#include "dbmaint/survey_tree_load.h"
+#include "dbmaint/survey/survey_tree_load.h"
 #include "display/node/node_display_state.h"
 #include "mainwin/node_commands/component_name_command.h"
 #include "mainwin/node_commands/default_errors.h"

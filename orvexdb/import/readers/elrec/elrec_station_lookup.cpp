@@ -3,7 +3,7 @@
 #include "db/null_values.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "dbmaint/station_table.h"
+#include "dbmaint/locations/station_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"

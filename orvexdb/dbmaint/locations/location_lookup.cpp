@@ -1,0 +1,203 @@
+#include "dbmaint/locations/location_lookup.h"
+
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "dbmaint/locations/line_station_match.h"
+#include "dbmaint/topography/topo_grid_list.h"
+#include "dbmaint/topography/topo_grids.h"
+#include "geometry/elevation_triangulation.h"
+#include "geometry/geometry_state.h"
+#include "geometry/survey_transform_fit.h"
+#include "util/util_state.h"
+
+#include "dao/dao.h"
+#include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
+#include "errors/error_report.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace orvex::dbmaint {
+
+namespace {
+
+using kestrine::dao::Value;
+
+constexpr const char* kLead = "An error occurred while creating the location lookup table: ";
+// A station this close to the one matched before it on the same line shares its result.
+constexpr double kReuseDistance = 0.1;
+
+// The readings' electrodes: line column, station column and the columns written.
+struct ElectrodeColumns {
+  const char* line;
+  const char* station;
+  const char* name;  // C1, C2, P1, P2
+};
+constexpr ElectrodeColumns kElectrodes[] = {{"TxLine", "C1", "C1"},
+                                            {"Tx2Line", "C2", "C2"},
+                                            {"RxLine", "P1", "P1"},
+                                            {"Rx2Line", "P2", "P2"}};
+
+std::string write_back_statement(const ElectrodeColumns& e) {
+  const std::string r = "[Readings Data Table].";
+  const std::string n = e.name;
+  return "UPDATE (SELECT * FROM [Readings Data Table] INNER JOIN LocationsWorkTable ON " + r +
+         e.line + " = LocationsWorkTable.Line and " + r + e.station +
+         " = LocationsWorkTable.Station) SET " + r + n + "X = LocationsWorkTable.LocalX, " + r + n +
+         "Y = LocationsWorkTable.LocalY, " + r + n + "Z = LocationsWorkTable.Elev, " + r + "Map" +
+         n + "X = LocationsWorkTable.MapX, " + r + "Map" + n +
+         "Y = LocationsWorkTable.MapY WHERE " + n + "ElectrodeID<=0";
+}
+
+void prepare_elevation_sources(db::SurveyDatabase& survey) {
+  geometry::GeometryState& geometry = geometry::geometry_state();
+  if (survey.transforms.open)
+    geometry::read_transform_table(survey.transforms.rs, geometry.survey_transform);
+  TopoGridList& grids = topo_grid_list();
+  if (survey.topography_grids.open && grids.stored_count > 0) {
+    if (grids.loaded_count == 0) load_topo_grids();
+    if (grids.loaded_count > 0) set_station_elevations_from_topo();
+  }
+  geometry::create_elevation_triangulation(geometry::frame_map, geometry.elevation,
+                                           geometry.survey_transform);
+}
+
+void make_work_table(kestrine::dao::Database& db) {
+  if (db::has_table(db, "LocationsWorkTable")) {
+    db::execute_kept(db, "DROP TABLE [LocationsWorkTable]");
+    db.GetTableDefs().Refresh();
+  }
+  db::execute_kept(db,
+                   "CREATE TABLE [LocationsWorkTable] (ID COUNTER,Line TEXT(32),Station DOUBLE,"
+                   "LocalX DOUBLE,LocalY DOUBLE,MapX DOUBLE,MapY DOUBLE,Elev DOUBLE)");
+  db::execute_kept(db,
+                   "CREATE UNIQUE INDEX [LocationsWorkTable Index] ON [LocationsWorkTable](ID, "
+                   "Line, Station) WITH PRIMARY");
+  db::execute_kept(db,
+                   "INSERT INTO LocationsWorkTable SELECT * FROM ("
+                   "SELECT TxLine as Line,C1 as Station FROM [Readings Data Table]"
+                   "   Union"
+                   "   SELECT Tx2Line as Line,C2 as Station FROM [Readings Data Table]"
+                   "   Union"
+                   "   SELECT RxLine as Line,P1 as Station FROM [Readings Data Table]"
+                   "   Union"
+                   "   SELECT Rx2Line as Line,P2 as Station FROM [Readings Data Table]"
+                   "   ORDER BY Line,Station)");
+  db::execute_kept(db,
+                   "UPDATE LocationsWorkTable SET LocalX = -1e32, LocalY = -1e32, MapX = -1e32, "
+                   "MapY = -1e32, Elev = -1e32");
+}
+
+void add_lookup_row(kestrine::dao::Recordset& lookup, int32_t id, const std::string& line,
+                    const StationMatch& m) {
+  lookup.AddNew();
+  lookup.Fields("ID") = Value(id);
+  lookup.Fields("MatchType") = Value(m.MatchType);
+  lookup.Fields("SurveyLine") = Value(line);
+  lookup.Fields("Station") = Value(m.station);
+  lookup.Fields("LocalX") = Value(m.LocalX);
+  lookup.Fields("LocalY") = Value(m.LocalY);
+  lookup.Fields("MapX") = Value(m.MapX);
+  lookup.Fields("MapY") = Value(m.MapY);
+  lookup.Fields("Elevation") = Value(m.Elevation);
+  lookup.Update();
+}
+
+// Resolves the work table's rows in ID order (by line, then station). False when it has
+// none.
+bool resolve_work_rows(db::SurveyDatabase& survey) {
+  kestrine::dao::Recordset rs =
+      db::open_kept(survey.database, "SELECT * FROM LocationsWorkTable ORDER BY ID");
+  int32_t next_id = db::get_next_id(survey.database, "[Location Lookup Table]", "ID");
+  if (rs.IsEOF()) {
+    rs.Close();
+    return false;
+  }
+  std::optional<std::string> previous_line;
+  double previous_station = 0;
+  StationMatch result;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    const Value line_value = rs.Fields("Line").value();
+    const Value station_value = rs.Fields("Station").value();
+    // An electrode without line or station has no position to find; its row stays unset.
+    if (line_value.is_null() || station_value.is_null()) continue;
+    const std::string line = line_value.as_text();
+    const double station = station_value.as_double();
+    const bool same_line = previous_line && *previous_line == line;
+    if (!same_line || std::fabs(station - previous_station) > kReuseDistance) {
+      if (!same_line) {
+        previous_line = line;
+        load_line_stations(line);
+      }
+      previous_station = station;
+      result = StationMatch{};
+      result.station = station;
+      result.MatchType = kMatchStation;
+      match_line_station(line, result);
+      add_lookup_row(survey.locations.rs, next_id++, line, result);
+    }
+    rs.Edit();
+    rs.Fields("LocalX") = Value(result.LocalX);
+    rs.Fields("LocalY") = Value(result.LocalY);
+    rs.Fields("MapX") = Value(result.MapX);
+    rs.Fields("MapY") = Value(result.MapY);
+    rs.Fields("Elev") = Value(static_cast<double>(result.Elevation));
+    rs.Update();
+  }
+  rs.Close();
+  return true;
+}
+
+void build(db::SurveyDatabase& survey) {
+  kestrine::dao::Database& db = survey.database;
+  db::close_table_recordset(survey.locations);
+  db::execute_kept(db, "DELETE * FROM [Location Lookup Table]");
+  db::open_table_recordset(survey, survey.locations,
+                           "SELECT * FROM [Location Lookup Table] ORDER BY SurveyLine,Station");
+  prepare_elevation_sources(survey);
+  make_work_table(db);
+  kestrine::dao::BulkWrite scope(db);
+  if (!resolve_work_rows(survey)) return;
+  for (const ElectrodeColumns& e : kElectrodes) db::execute_kept(db, write_back_statement(e));
+  scope.Commit();
+}
+
+}  // namespace
+
+int32_t build_location_lookup_table() {
+  kestrine::debuglog::TraceScope trace("build_location_lookup_table");
+  db::SurveyDatabase& survey = db::survey_database();
+  kestrine::dao::Database& db = survey.database;
+  bool began = false;
+  try {
+    kestrine::dao::Transaction transaction(db);
+    began = true;
+    build(survey);
+    transaction.commit();
+    return 0;
+  } catch (const std::exception& e) {
+    if (began) {  // rolled back as the transaction ended
+      kestrine::debuglog::ignore_failure("the error below is what the user needs to see", [&] {
+        db.GetTableDefs().Refresh();
+        if (!survey.locations.open)
+          db::open_table_recordset(
+              survey, survey.locations,
+              "SELECT * FROM [Location Lookup Table] ORDER BY SurveyLine,Station");
+        else
+          survey.locations.rs.Requery();
+      });
+    }
+    if (util::util_state().startup_command_line_running)
+      kestrine::debuglog::write_debug_log(
+          1, kestrine::errors::error_text(kLead, kestrine::errors::error_info(e), false));
+    else
+      kestrine::errors::show_error(kLead, e);
+    return -1;
+  }
+}
+
+}  // namespace orvex::dbmaint

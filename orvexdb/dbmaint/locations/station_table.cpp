@@ -1,0 +1,131 @@
+#include "dbmaint/locations/station_table.h"
+
+#include "db/db_helpers.h"
+#include "db/null_values.h"
+#include "db/survey_database.h"
+#include "dbmaint/row_helpers.h"
+#include "dbmaint/locations/station_criteria.h"
+#include "geometry/survey_stations.h"
+
+#include "dao/dao.h"
+#include "debuglog/ignore_failure.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace orvex::dbmaint {
+
+namespace {
+
+using kestrine::dao::Recordset;
+using kestrine::dao::Value;
+
+void take_row(Recordset& rs, double distance, StationAtPosition& found) {
+  found.id = rs.Fields("ID").value().as_long();
+  found.line = rs.Fields("SurveyLine").value().as_text();
+  found.station = rs.Fields("Station").value().as_double();
+  found.distance = distance;
+}
+
+}  // namespace
+
+bool find_station_by_map_position(double map_x, double map_y, StationAtPosition& found) {
+  found = StationAtPosition{};
+  Recordset& rs = db::survey_database().stations.rs;
+  if (find_map_position(rs, map_x, map_y)) {
+    const double dx = map_x - rs.Fields("MapX").value().as_double();
+    const double dy = map_y - rs.Fields("MapY").value().as_double();
+    take_row(rs, std::sqrt(dx * dx + dy * dy), found);
+    return true;
+  }
+  if (rs.IsBOF() && rs.IsEOF()) return false;
+  bool any = false;
+  kestrine::dao::Bookmark best;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+    const Value x = rs.Fields("MapX").value();
+    const Value y = rs.Fields("MapY").value();
+    if (!is_set_position(x) || !is_set_position(y)) continue;
+    const double dx = map_x - x.as_double();
+    const double dy = map_y - y.as_double();
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (any && !(distance < found.distance)) continue;
+    take_row(rs, distance, found);
+    best = rs.GetBookmark();
+    any = true;
+  }
+  if (!any) {
+    found = StationAtPosition{};
+    return false;
+  }
+  rs.SetBookmark(best);
+  return true;
+}
+
+void store_station_location(int32_t mode, std::string_view line, double station, double map_x,
+                            double map_y, double local_x, double local_y, double elevation,
+                            int32_t& running_count) {
+  db::SurveyDatabase& survey = db::survey_database();
+  Recordset& rs = survey.stations.rs;
+  const bool found =
+      mode == 0 ? find_line_station(rs, line, station) : find_map_position(rs, map_x, map_y);
+  // A station with a lookup row keeps its place: the lookup holds surveyed positions.
+  if (found && mode == 0 && find_line_station(survey.locations.rs, line, station)) return;
+  int32_t id = 0;
+  if (!found) id = db::get_next_id(survey.database, "[Stations Table]", "ID");
+  {
+    kestrine::dao::RowEdit row(
+        rs, found ? kestrine::dao::EditMode::Edit : kestrine::dao::EditMode::Add);
+    if (!found) rs.Fields("ID") = Value(id);
+    rs.Fields("SurveyLine") = Value(line);
+    rs.Fields("Station") = Value(station);
+    rs.Fields("LocalX") = Value(local_x);
+    rs.Fields("LocalY") = Value(local_y);
+    rs.Fields("MapX") = Value(map_x);
+    rs.Fields("MapY") = Value(map_y);
+    if (!found || elevation > -1e30) rs.Fields("Elevation") = Value(elevation);
+    row.update();
+  }
+  ++running_count;
+}
+
+void add_stations_from_readings() {
+  kestrine::dao::BulkWrite scope(db::survey_database().database);
+  add_electrode_stations("TxLine", "C1", "C1X", "C1Y", "MapC1X", "MapC1Y", "C1Z");
+  add_electrode_stations("Tx2Line", "C2", "C2X", "C2Y", "MapC2X", "MapC2Y", "C2Z");
+  add_electrode_stations("RxLine", "P1", "P1X", "P1Y", "MapP1X", "MapP1Y", "P1Z");
+  add_electrode_stations("Rx2Line", "P2", "P2X", "P2Y", "MapP2X", "MapP2Y", "P2Z");
+}
+
+void add_electrode_stations(std::string_view line, std::string_view station,
+                            std::string_view local_x, std::string_view local_y,
+                            std::string_view map_x, std::string_view map_y,
+                            std::string_view elevation) {
+  const std::string_view columns[] = {line, station, local_x, local_y, map_x, map_y, elevation};
+  std::string sql = "Select DISTINCT ";
+  for (size_t i = 0; i < std::size(columns); ++i) {
+    if (i > 0) sql += ",";
+    sql += columns[i];
+  }
+  sql += " FROM [Readings Data Table] ORDER BY ";
+  sql += line;
+  sql += ",";
+  sql += station;
+  Recordset rs;
+  try {
+    rs = db::open_kept(db::survey_database().database, sql);
+  } catch (const std::exception&) {
+    return;  // an electrode whose columns cannot be selected adds nothing
+  }
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    kestrine::debuglog::ignore_failure(
+        "a row with a Null column, or one that cannot be stored, is passed over", [&] {
+          double v[6];
+          for (int i = 0; i < 6; ++i) v[i] = rs.Fields(i + 1).value().as_double();
+          geometry::add_new_local_map_station(rs.Fields(0).value().as_text(), v[0], v[1], v[2],
+                                              v[3], v[4], v[5]);
+        });
+  }
+}
+
+}  // namespace orvex::dbmaint
