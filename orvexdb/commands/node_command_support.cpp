@@ -1,7 +1,7 @@
 #include "commands/node_command_support.h"
 
 #include "commands/survey_tree_services.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey/survey_tree_load.h"

@@ -2,7 +2,7 @@
 
 #include "commands/node_commands_state.h"
 #include "db/db_helpers.h"
-#include "db/geometric_factor.h"
+#include "db/readings/geometric_factor.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/row_copy/reading_row_copy.h"

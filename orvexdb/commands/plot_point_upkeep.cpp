@@ -1,6 +1,6 @@
 #include "commands/plot_point_upkeep.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"

@@ -1,6 +1,6 @@
 #include "reader_fuzz.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/driver/file_type_detection.h"
 #include "import/driver/import_driver.h"
 #include "import/import_options.h"

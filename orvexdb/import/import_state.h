@@ -5,7 +5,7 @@
 #pragma once
 
 #include "db/null_values.h"
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "util/sources/field_list.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "import/import_state.h"
 #include "processing/readings/dipole_summing.h"

@@ -1,6 +1,6 @@
 // Array-type names, their codes and the geometric term of electrode arrays.
-#include "db/array_types.h"
-#include "db/geometric_factor.h"
+#include "db/readings/array_types.h"
+#include "db/readings/geometric_factor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The in-memory index of stored readings by electrode coordinates and by lines.
-#include "db/electrode_location_index.h"
+#include "db/readings/electrode_location_index.h"
 
 #include "prompt/scripted_prompt.h"
 

@@ -1,5 +1,5 @@
 // The ReadingData blob: its exact codec, what a short or long blob gives, and time series.
-#include "db/reading_data_blob.h"
+#include "db/readings/reading_data_blob.h"
 
 #include <gtest/gtest.h>
 

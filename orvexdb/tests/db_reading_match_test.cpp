@@ -1,7 +1,7 @@
 // Finding the stored reading that a new reading repeats.
 #include "survey_db_test_support.h"
 
-#include "db/reading_match.h"
+#include "db/readings/reading_match.h"
 #include "db/survey_recordsets.h"
 
 #include <algorithm>

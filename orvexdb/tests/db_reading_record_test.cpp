@@ -1,9 +1,9 @@
 // The reading record: its reset before each reading and the fields derived from a row.
 #include "db_schema_test_support.h"
 
-#include "db/reading_derived_fields.h"
-#include "db/reading_record.h"
-#include "db/schema_creation.h"
+#include "db/readings/reading_derived_fields.h"
+#include "db/readings/reading_record.h"
+#include "db/schema/schema_creation.h"
 
 #include <cstdint>
 #include <limits>

@@ -2,8 +2,8 @@
 // own value for a Null: the row copy (-1e32 for coordinates, -99999 for other numbers),
 // the display load (-99999 throughout) and the level load (which takes no Null).
 #include "db/null_values.h"
-#include "db/reading_row_columns.h"
-#include "db/readings_table_columns.h"
+#include "db/readings/reading_row_columns.h"
+#include "db/schema/readings_table_columns.h"
 
 #include <gtest/gtest.h>
 

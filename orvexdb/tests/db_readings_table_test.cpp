@@ -1,8 +1,8 @@
 // The readings table as a new file holds it.
 #include "db_schema_test_support.h"
 
-#include "db/readings_table_columns.h"
-#include "db/schema_creation.h"
+#include "db/schema/readings_table_columns.h"
+#include "db/schema/schema_creation.h"
 
 #include <algorithm>
 

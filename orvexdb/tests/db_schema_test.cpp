@@ -1,9 +1,9 @@
 // Creating the tables of a new or opened survey database.
 #include "db_schema_test_support.h"
 
-#include "db/inversion_tables.h"
-#include "db/main_tables.h"
-#include "db/schema_creation.h"
+#include "db/schema/inversion_tables.h"
+#include "db/schema/main_tables.h"
+#include "db/schema/schema_creation.h"
 
 #include <algorithm>
 

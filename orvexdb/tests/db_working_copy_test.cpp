@@ -2,7 +2,7 @@
 // copy left behind by an earlier run.
 #include "survey_db_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
 #include "processing/nodes/working_copy.h"
 

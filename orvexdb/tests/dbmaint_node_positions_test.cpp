@@ -1,7 +1,7 @@
 // Electrode positions per node for the site map, and the distinct plot points of a node.
 #include "survey_db_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/locations/node_locations.h"
 #include "dbmaint/survey/node_plot_points.h"

@@ -1,7 +1,7 @@
 // Opening the survey database to ready and closing it again.
 #include "survey_db_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey/survey_open_close.h"
 #include "dbmaint/topography/topo_grid_list.h"

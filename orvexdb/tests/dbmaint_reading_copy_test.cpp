@@ -2,9 +2,9 @@
 // read assigns for Null, the decay and comment blobs and the window-set hand-over.
 #include "dbmaint_stations_test_support.h"
 
-#include "db/geometric_factor.h"
+#include "db/readings/geometric_factor.h"
 #include "db/null_values.h"
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "dbmaint/row_copy/reading_copy_state.h"
 #include "dbmaint/row_copy/reading_row_copy.h"
 

@@ -2,7 +2,7 @@
 // reading columns that change and the station rows that go along.
 #include "dbmaint_stations_test_support.h"
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "dbmaint/locations/station_shift.h"
 
 #include <map>

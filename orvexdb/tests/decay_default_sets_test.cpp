@@ -2,7 +2,7 @@
 #include "decay_test_support.h"
 
 #include "db/db_helpers.h"
-#include "db/default_window_sets_hook.h"
+#include "db/schema/default_window_sets_hook.h"
 
 namespace orvex::processing::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "repeat_editor_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/decay/decay_point_edit.h"

@@ -2,7 +2,7 @@
 // rules, the cells, the axis extents, the write-back and the window sets.
 #include "node_display_test_support.h"
 
-#include "db/geometric_factor.h"
+#include "db/readings/geometric_factor.h"
 #include "db/null_values.h"
 #include "display/readings/display_load.h"
 #include "display/readings/display_reading_row.h"

@@ -3,7 +3,7 @@
 // the stored readings.
 #include "node_display_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "display/statistics/data_mask.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Showing a node: the node frame, its counts and files, the panels, and the guards.
 #include "node_display_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "dbmaint/upgrade/structure_upgrade.h"
 #include "display/node/node_subtree.h"
 

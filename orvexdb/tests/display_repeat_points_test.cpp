@@ -2,7 +2,7 @@
 // its scroll bar, the strip's scroll bar and the error boxes.
 #include "repeat_editor_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "display/repeats/repeat_details.h"
 #include "display/repeats/repeat_points.h"
 #include "util/dates/date_text.h"

@@ -6,7 +6,7 @@
 
 #include "commands/edit_field_table.h"
 #include "commands/shell_services.h"
-#include "db/electrode_location_index.h"
+#include "db/readings/electrode_location_index.h"
 #include "import/window/import_command.h"
 #include "import/window/import_command_options.h"
 #include "import/import_options.h"

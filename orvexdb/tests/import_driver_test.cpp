@@ -3,7 +3,7 @@
 // and the Geosoft database branch through a GX double.
 #include "import_test_support.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "dbmaint/survey/survey_open_close.h"
 #include "import/driver/import_driver.h"
 #include "import/driver/import_file_types.h"

@@ -3,8 +3,8 @@
 // reading rows or location-table rows.
 #include "survey_db_test_support.h"
 
-#include "db/electrode_location_index.h"
-#include "db/reading_records_state.h"
+#include "db/readings/electrode_location_index.h"
+#include "db/readings/reading_records_state.h"
 #include "import/completion/electrode_lookup.h"
 #include "import/import_options.h"
 #include "import/import_state.h"

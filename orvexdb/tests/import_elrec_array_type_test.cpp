@@ -1,6 +1,6 @@
 // The array type of an ELREC record: from its code when the import fixes none, else the
 // fixed type, with the records of another array marked when the import ignores them.
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/readers/elrec/elrec_record_common.h"
 

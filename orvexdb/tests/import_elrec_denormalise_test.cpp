@@ -2,7 +2,7 @@
 // the copy of the working values into the other value rows.
 #include "util_test_support.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/readers/elrec/elrec_denormalise.h"
 #include "processing/processing_state.h"

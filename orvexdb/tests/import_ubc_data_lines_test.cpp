@@ -3,7 +3,7 @@
 // location-table search.
 #include "util_test_support.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/inversion/ubc_data_lines.h"

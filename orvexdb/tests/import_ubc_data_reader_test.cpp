@@ -4,7 +4,7 @@
 #include "reading_store_test_support.h"
 
 #include "db/db_helpers.h"
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/driver/import_readers.h"
 #include "import/window/import_window_state.h"
 #include "import/readers/inversion/ubc_readers.h"

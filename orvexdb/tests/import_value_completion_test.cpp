@@ -3,7 +3,7 @@
 // chargeability scaled by Vp or turned into mV/V, and the Mx window left behind.
 #include "util_test_support.h"
 
-#include "db/geometric_factor.h"
+#include "db/readings/geometric_factor.h"
 #include "import/import_options.h"
 #include "import/completion/reading_value_completion.h"
 #include "processing/processing_state.h"

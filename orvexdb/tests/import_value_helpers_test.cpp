@@ -2,7 +2,7 @@
 // file values, the line-label grammar and the reset of a reading before decoding.
 #include "util_test_support.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

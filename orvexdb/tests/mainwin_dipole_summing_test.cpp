@@ -3,8 +3,8 @@
 #include "node_commands_test_support.h"
 
 #include "commands/node_recalculation.h"
-#include "db/geometric_factor.h"
-#include "db/reading_records_state.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/reading_records_state.h"
 #include "db/survey_file_registration.h"
 #include "processing/readings/dipole_summing.h"
 #include "mainwin/dipole_summing_command.h"

@@ -7,7 +7,7 @@
 #include "mainwin/startup/program_exit.h"
 #include "mainwin/startup/startup_state.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "dbmaint/survey/survey_open_close.h"
 #include "processing/nodes/working_copy.h"
 #include "shell_window_double.h"

@@ -3,7 +3,7 @@
 // current, and the coordinates under the pointer.
 #include "display_interaction_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
 #include "display/editor/reading_editor_commands.h"
 #include "mainwin/panels/cell_navigation.h"

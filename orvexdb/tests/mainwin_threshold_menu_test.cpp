@@ -6,7 +6,7 @@
 #include "commands/edit_field_table.h"
 #include "commands/quality_commands_state.h"
 #include "commands/shell_services.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "display/display_state.h"
 #include "processing/nodes/working_copy.h"
 #include "thresholds/threshold_menu.h"

@@ -7,7 +7,7 @@
 
 #include "commands/edit_field_table.h"
 #include "commands/shell_services.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "display/display_controls.h"
 #include "display/display_state.h"

@@ -5,7 +5,7 @@
 #include "display_test_panels.h"
 #include "site_map_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
 #include "display/node/node_display.h"

@@ -2,7 +2,7 @@
 // give a new file its default window sets.
 #include "db_schema_test_support.h"
 
-#include "db/schema_creation.h"
+#include "db/schema/schema_creation.h"
 #include "program/program_hooks.h"
 #include "util/util_state.h"
 

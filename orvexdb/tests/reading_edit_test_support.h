@@ -6,7 +6,7 @@
 
 #include "repeat_editor_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/decay/decay_commands.h"
 #include "display/decay/decay_edit_state.h"

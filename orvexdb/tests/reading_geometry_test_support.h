@@ -2,7 +2,7 @@
 // made of it.
 #pragma once
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_state.h"
 #include "import/readers/dump/reading_completion.h"
 #include "import/completion/reading_geometry.h"

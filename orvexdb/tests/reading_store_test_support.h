@@ -4,8 +4,8 @@
 
 #include "survey_db_test_support.h"
 
-#include "db/electrode_location_index.h"
-#include "db/reading_record.h"
+#include "db/readings/electrode_location_index.h"
+#include "db/readings/reading_record.h"
 #include "dbmaint/survey/survey_open_close.h"
 #include "import/import_options.h"
 #include "import/import_state.h"

@@ -6,7 +6,7 @@
 
 #include "repeat_editor_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/readings/display_reading_row.h"
 #include "display/repeats/repeat_details.h"

@@ -4,7 +4,7 @@
 
 #include "db_schema_test_support.h"
 
-#include "db/schema_creation.h"
+#include "db/schema/schema_creation.h"
 
 #include "dao/dao.h"
 

@@ -8,7 +8,7 @@
 #include "display_test_panels.h"
 #include "site_map_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey/survey_tree_load.h"

@@ -3,7 +3,7 @@
 // command's fresh working copy.
 #include "thresholds_test_support.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "display/display_state.h"
 #include "mainwin/node_commands/flag_commands.h"

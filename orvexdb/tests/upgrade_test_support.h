@@ -5,8 +5,8 @@
 #include "db_schema_test_support.h"
 
 #include "db/db_helpers.h"
-#include "db/readings_table_columns.h"
-#include "db/schema_creation.h"
+#include "db/schema/readings_table_columns.h"
+#include "db/schema/schema_creation.h"
 #include "dbmaint/upgrade/structure_upgrade.h"
 #include "dbmaint/upgrade/upgrade_state.h"
 

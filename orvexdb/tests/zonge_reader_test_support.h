@@ -5,7 +5,7 @@
 
 #include "util_test_support.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"

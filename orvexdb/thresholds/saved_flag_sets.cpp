@@ -3,7 +3,7 @@
 #include "thresholds/flag_set_blob.h"
 
 #include "commands/edit_field_table.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/readings/display_load.h"
 #include "util/dates/date_text.h"

@@ -4,7 +4,7 @@
 // readings) and is turned off by setting it to 1; the others are yes/no columns.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 

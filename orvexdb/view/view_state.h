@@ -12,7 +12,7 @@
 // live with its data in processing/site_map_data.h.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "view/cell_tables.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "dbmaint/locations/station_criteria.h"
 
 #include "db/db_helpers.h"
-#include "db/reading_match.h"
+#include "db/readings/reading_match.h"
 #include "util/numbers/number_format.h"
 
 #include "dao/layer_state.h"

@@ -3,7 +3,7 @@
 // line number and station of its new place; the station row goes along with it.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 

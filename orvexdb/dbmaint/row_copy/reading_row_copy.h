@@ -5,7 +5,7 @@
 // and the write stores the ID of the row it stands on. Nothing may move it in between.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 

@@ -1,7 +1,7 @@
 // The read half of the reading row copy.
 #include "dbmaint/row_copy/reading_row_copy.h"
 
-#include "db/array_types.h"
+#include "db/readings/array_types.h"
 #include "db/null_values.h"
 #include "db/survey_database.h"
 #include "dbmaint/row_copy/reading_copy_state.h"
@@ -9,8 +9,8 @@
 #include "util/numbers/number_format.h"
 
 #include "dao/layer_state.h"
-#include "db/reading_data_blob.h"
-#include "db/reading_row_columns.h"
+#include "db/readings/reading_data_blob.h"
+#include "db/readings/reading_row_columns.h"
 #include "debuglog/ignore_failure.h"
 #include "text/code_page.h"
 

@@ -1,11 +1,11 @@
 // The write half of the reading row copy.
 #include "dbmaint/row_copy/reading_row_copy.h"
 
-#include "db/array_types.h"
-#include "db/geometric_factor.h"
+#include "db/readings/array_types.h"
+#include "db/readings/geometric_factor.h"
 #include "db/null_values.h"
-#include "db/reading_row_columns.h"
-#include "db/reading_derived_fields.h"
+#include "db/readings/reading_row_columns.h"
+#include "db/readings/reading_derived_fields.h"
 #include "db/survey_database.h"
 #include "dbmaint/row_copy/reading_copy_state.h"
 #include "geometry/reading_plot_point.h"

@@ -1,6 +1,6 @@
 #include "dbmaint/survey/node_plot_points.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "util/numbers/locale_numbers.h"

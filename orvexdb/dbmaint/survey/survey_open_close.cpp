@@ -1,6 +1,6 @@
 #include "dbmaint/survey/survey_open_close.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/topography/topo_grid_list.h"

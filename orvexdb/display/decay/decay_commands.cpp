@@ -1,6 +1,6 @@
 #include "display/decay/decay_commands.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/readings/display_load.h"
 #include "display/display_refresh.h"

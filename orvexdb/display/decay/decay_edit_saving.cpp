@@ -1,6 +1,6 @@
 #include "display/decay/decay_edit_saving.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "display/editor/reading_edit_rows.h"
 #include "display/decay/decay_edit_state.h"

@@ -1,6 +1,6 @@
 #include "display/readings/cell_averages.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/node/node_display_state.h"
 #include "view/view_state.h"

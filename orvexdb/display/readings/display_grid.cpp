@@ -3,7 +3,7 @@
 #include "display/readings/cell_averages.h"
 #include "display/display_state.h"
 #include "display/updating_scope.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "geometry/sorted_electrodes.h"
 #include "processing/processing_state.h"
 #include "util/numbers/locale_numbers.h"

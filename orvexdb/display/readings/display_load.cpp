@@ -1,6 +1,6 @@
 #include "display/readings/display_load.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/readings/display_query.h"
 #include "display/readings/display_reading_row.h"

@@ -1,11 +1,11 @@
 #include "display/readings/display_reading_row.h"
 
-#include "db/geometric_factor.h"
+#include "db/readings/geometric_factor.h"
 #include "db/null_values.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/runtime/program_preferences.h"
-#include "db/reading_data_blob.h"
-#include "db/reading_row_columns.h"
+#include "db/readings/reading_data_blob.h"
+#include "db/readings/reading_row_columns.h"
 
 #include <stdexcept>
 #include <string>

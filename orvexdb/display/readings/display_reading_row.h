@@ -3,7 +3,7 @@
 // model differences and misfits derived.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 

@@ -1,6 +1,6 @@
 #include "display/repeats/profile_graph_clicks.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "display/editor/reading_edit_rows.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/display_refresh.h"

@@ -1,6 +1,6 @@
 #include "display/repeats/repeat_points.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "display/repeats/repeat_cell.h"
 #include "display/repeats/repeat_details.h"
 #include "display/repeats/repeat_editor_state.h"

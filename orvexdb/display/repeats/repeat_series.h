@@ -3,7 +3,7 @@
 // the EM coupling removed and the hidden TEM merge windows.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include <array>
 #include <cstdint>

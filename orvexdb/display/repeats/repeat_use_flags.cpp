@@ -1,6 +1,6 @@
 #include "display/repeats/repeat_use_flags.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "display/readings/cell_averages.h"
 #include "display/decay/decay_commands.h"
 #include "display/readings/display_grid.h"

@@ -1,6 +1,6 @@
 #include "display/selection/selection_lists.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "dbmaint/survey/node_plot_points.h"
 #include "display/readings/display_load.h"

@@ -1,6 +1,6 @@
 #include "display/statistics/data_mask.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "display/readings/display_load.h"
 #include "display/node/node_display_state.h"
 #include "util/numbers/locale_numbers.h"

@@ -7,7 +7,7 @@
 
 #include "display/statistics/crossplot_state.h"
 #include "display/graph_api.h"
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "import/completion/electrode_lookup.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "import/import_options.h"

@@ -1,6 +1,6 @@
 #include "import/completion/reading_electrodes.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

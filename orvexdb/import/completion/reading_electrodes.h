@@ -4,7 +4,7 @@
 // the electrode order with the fixed (remote) electrodes of pole arrays.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "geometry/point_transform.h"
 #include "import/completion/reading_geometry.h"
 

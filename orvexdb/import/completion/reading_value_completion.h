@@ -4,8 +4,8 @@
 // turned into mV/V, and Mx over the reading's own Mx window.
 #pragma once
 
-#include "db/geometric_factor.h"
-#include "db/reading_record.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/reading_record.h"
 
 namespace orvex::import {
 

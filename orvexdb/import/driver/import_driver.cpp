@@ -1,7 +1,7 @@
 #include "import/driver/import_driver.h"
 
-#include "db/array_types.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "db/survey_recordsets.h"

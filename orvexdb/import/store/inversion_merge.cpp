@@ -1,9 +1,9 @@
 #include "import/store/inversion_merge.h"
 
 #include "db/db_helpers.h"
-#include "db/electrode_location_index.h"
-#include "db/geometric_factor.h"
-#include "db/reading_match.h"
+#include "db/readings/electrode_location_index.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/reading_match.h"
 #include "db/null_values.h"
 #include "import/import_state.h"
 #include "import/store/reading_store_rows.h"

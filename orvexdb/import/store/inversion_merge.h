@@ -3,7 +3,7 @@
 // and model columns by file type, and the walk over every further row of the datum.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "db/survey_database.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // inversion location-table rows, with its by-coordinates and by-lines orders.
 #pragma once
 
-#include "db/electrode_location_index.h"
+#include "db/readings/electrode_location_index.h"
 
 #include "dao/dao.h"
 

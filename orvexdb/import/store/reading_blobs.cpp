@@ -1,7 +1,7 @@
 #include "import/store/reading_blobs.h"
 
 #include "db/null_values.h"
-#include "db/reading_data_blob.h"
+#include "db/readings/reading_data_blob.h"
 #include "text/code_page.h"
 
 #include <algorithm>

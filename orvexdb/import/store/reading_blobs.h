@@ -2,8 +2,8 @@
 // frequency into a stored decay.
 #pragma once
 
-#include "db/decay_matrix.h"
-#include "db/reading_record.h"
+#include "db/readings/decay_matrix.h"
+#include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 

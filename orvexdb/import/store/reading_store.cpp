@@ -1,8 +1,8 @@
 #include "import/store/reading_store.h"
 
-#include "db/array_types.h"
-#include "db/electrode_location_index.h"
-#include "db/reading_match.h"
+#include "db/readings/array_types.h"
+#include "db/readings/electrode_location_index.h"
+#include "db/readings/reading_match.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "import/store/inversion_merge.h"

@@ -4,7 +4,7 @@
 // results take a road of their own through it (inversion_merge.h).
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include <cstdint>
 

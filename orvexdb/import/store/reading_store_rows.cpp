@@ -1,9 +1,9 @@
 #include "import/store/reading_store_rows.h"
 
-#include "db/array_types.h"
+#include "db/readings/array_types.h"
 #include "db/db_helpers.h"
-#include "db/reading_derived_fields.h"
-#include "db/reading_match.h"
+#include "db/readings/reading_derived_fields.h"
+#include "db/readings/reading_match.h"
 #include "db/survey_recordsets.h"
 #include "geometry/reading_plot_point.h"
 #include "geometry/survey_stations.h"

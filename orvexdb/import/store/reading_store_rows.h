@@ -2,7 +2,7 @@
 // [Survey Structure], the columns of a new reading row with its collar and stations.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "db/survey_database.h"
 
 #include "dao/dao.h"

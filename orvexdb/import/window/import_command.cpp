@@ -1,7 +1,7 @@
 #include "import/window/import_command.h"
 
 #include "db/db_helpers.h"
-#include "db/electrode_location_index.h"
+#include "db/readings/electrode_location_index.h"
 #include "db/survey_database.h"
 #include "import/store/file_import_transaction.h"
 #include "import/driver/file_type_detection.h"

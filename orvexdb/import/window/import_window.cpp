@@ -1,7 +1,7 @@
 #include "import/window/import_window.h"
 
 #include "db/db_helpers.h"
-#include "db/electrode_location_index.h"
+#include "db/readings/electrode_location_index.h"
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
 #include "import/window/import_command.h"

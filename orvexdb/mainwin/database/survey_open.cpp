@@ -9,9 +9,9 @@
 #include "mainwin/startup/startup_state.h"
 #include "mainwin/database/survey_close.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
-#include "db/schema_creation.h"
+#include "db/schema/schema_creation.h"
 #include "db/survey_database.h"
 #include "dbmaint/upgrade/structure_upgrade.h"
 #include "dbmaint/survey/survey_open_close.h"

@@ -3,7 +3,7 @@
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"
 #include "commands/shell_services.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "display/display_controls.h"

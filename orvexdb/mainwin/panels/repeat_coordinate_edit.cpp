@@ -1,6 +1,6 @@
 #include "mainwin/panels/repeat_coordinate_edit.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "display/repeats/repeat_points.h"

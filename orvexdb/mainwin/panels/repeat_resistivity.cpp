@@ -1,7 +1,7 @@
 #include "mainwin/panels/repeat_resistivity.h"
 
 #include "commands/node_recalculation.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "display/node/node_display_state.h"

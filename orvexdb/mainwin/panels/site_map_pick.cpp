@@ -2,7 +2,7 @@
 
 #include "mainwin/panels/cell_navigation.h"
 
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "display/display_state.h"
 #include "display/node/node_display.h"

@@ -2,8 +2,8 @@
 // column, whose one codec lives with the database (db/reading_data_blob.h).
 #pragma once
 
-#include "db/decay_matrix.h"
-#include "db/reading_data_blob.h"
+#include "db/readings/decay_matrix.h"
+#include "db/readings/reading_data_blob.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // current window set, both against the program's current window set.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "processing/window_sets/time_window_set.h"
 
 #include <cstdint>

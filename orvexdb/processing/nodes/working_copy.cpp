@@ -1,7 +1,7 @@
 #include "processing/nodes/working_copy.h"
 
 #include "db/db_helpers.h"
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 
 #include "dao/layer_state.h"

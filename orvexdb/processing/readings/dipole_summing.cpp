@@ -1,9 +1,9 @@
 #include "processing/readings/dipole_summing.h"
 
-#include "db/array_types.h"
-#include "db/geometric_factor.h"
-#include "db/reading_record.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/reading_record.h"
+#include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "db/survey_recordsets.h"

@@ -3,7 +3,7 @@
 // filed under the same node in a survey file "Summed Dipoles N".
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 

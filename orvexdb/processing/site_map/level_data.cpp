@@ -2,7 +2,7 @@
 
 #include "dao/dao.h"
 #include "db/db_helpers.h"
-#include "db/reading_row_columns.h"
+#include "db/readings/reading_row_columns.h"
 #include "db/survey_database.h"
 #include "errors/error_report.h"
 #include "processing/nodes/checked_nodes.h"

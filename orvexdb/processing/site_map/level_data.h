@@ -2,7 +2,7 @@
 // transmitter line) and their averaged points, for colouring the site map.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "processing/nodes/node_tree.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dao/dao.h"
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "geometry/point_transform.h"
 #include "processing/nodes/node_tree.h"
 #include "processing/site_map/plan_canvas.h"

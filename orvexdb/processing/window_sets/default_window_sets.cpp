@@ -2,8 +2,8 @@
 
 #include "db/db_helpers.h"
 #include "dao/layer_state.h"
-#include "db/default_window_sets_hook.h"
-#include "db/main_tables.h"
+#include "db/schema/default_window_sets_hook.h"
+#include "db/schema/main_tables.h"
 #include "processing/window_sets/window_file.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "import/readers/database/older_database_reader.h"
 
-#include "db/array_types.h"
+#include "db/readings/array_types.h"
 #include "db/null_values.h"
 #include "db/survey_recordsets.h"
 #include "processing/processing_state.h"

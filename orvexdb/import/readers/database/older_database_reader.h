@@ -3,7 +3,7 @@
 // reading record under a line node of the merged readings.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 #include "db/survey_database.h"
 
 #include "dao/dao.h"

@@ -1,6 +1,6 @@
 #include "import/readers/dump/reading_completion.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "db/survey_file_registration.h"
 #include "import/import_options.h"
 #include "import/driver/import_readers.h"

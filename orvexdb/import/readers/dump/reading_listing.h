@@ -2,7 +2,7 @@
 // import window's text pane, and the notices they write between its lines.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "import/readers/elrec/elrec_220_geometry.h"
 
-#include "db/array_types.h"
+#include "db/readings/array_types.h"
 #include "db/null_values.h"
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

@@ -1,6 +1,6 @@
 #include "import/readers/elrec/elrec_denormalise.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "processing/processing_state.h"
 

@@ -1,6 +1,6 @@
 // Records of the oldest ELREC binary variant: 150 bytes, time stamped in seconds after
 // 1 January 1990, with six geometry values whose meaning follows the array type.
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/elrec/elrec_binary_variants.h"

@@ -1,7 +1,7 @@
 // Records of the older 145-byte ELREC binary variant: no electrode coordinates, but a
 // transmitter and a receiver position, a dipole spacing and a line value, placed with the
 // import's electrode-coordinate convention; always ten windows.
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

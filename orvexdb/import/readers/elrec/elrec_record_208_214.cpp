@@ -1,7 +1,7 @@
 // Records of the signature-prefixed ELREC binary files (types 208, 209 and 211 to 214):
 // the Prosys record head, then a tail that depends on the type and the layout code.
 #include "db/null_values.h"
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"

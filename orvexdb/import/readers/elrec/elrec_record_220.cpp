@@ -1,6 +1,6 @@
 // Records of IRIS Prosys binary files: the measured values, the time windows rebuilt
 // from the record's widths, the channel and the electrode geometry.
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"

@@ -6,7 +6,7 @@
 #include "import/readers/dump/reading_listing.h"
 #include "import/readers/scintrex/scintrex_file_start.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "processing/processing_state.h"
 

@@ -5,8 +5,8 @@
 #include "import/readers/geoterrex/geoterrex_readers.h"
 #include "import/readers/dump/dump_header_values.h"
 
-#include "db/array_types.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "processing/processing_state.h"

@@ -1,8 +1,8 @@
 #include "import/readers/inversion/inversion_result_store.h"
 
-#include "db/array_types.h"
-#include "db/geometric_factor.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "import/import_options.h"

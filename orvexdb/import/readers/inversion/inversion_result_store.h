@@ -6,7 +6,7 @@
 #include "import/driver/import_readers.h"
 #include "import/readers/inversion/inversion_result_file.h"
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "import/readers/inversion/ubc_readers.h"
 
-#include "db/array_types.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "dbmaint/drillholes/drillhole_list.h"
 #include "dbmaint/row_copy/reading_row_copy.h"

@@ -1,8 +1,8 @@
 #include "import/readers/inversion/ubc_data_store.h"
 
-#include "db/electrode_location_index.h"
-#include "db/geometric_factor.h"
-#include "db/reading_records_state.h"
+#include "db/readings/electrode_location_index.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "import/import_options.h"
 #include "import/import_state.h"

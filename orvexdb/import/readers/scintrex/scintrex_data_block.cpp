@@ -11,7 +11,7 @@
 #include "import/readers/zonge/zonge_windows.h"
 
 #include "db/null_values.h"
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

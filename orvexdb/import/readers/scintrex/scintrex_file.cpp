@@ -8,7 +8,7 @@
 #include "import/readers/scintrex/scintrex_file_start.h"
 #include "import/readers/scintrex/scintrex_readers.h"
 
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "processing/processing_state.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_state.h"

@@ -1,7 +1,7 @@
 #include "import/readers/scintrex/scintrex_file_start.h"
 
 #include "db/null_values.h"
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/zonge/zonge_file.h"

@@ -6,8 +6,8 @@
 #include "import/readers/dump/dump_header_values.h"
 #include "import/readers/scintrex/scintrex_readers.h"
 
-#include "db/array_types.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "util/parsing/text_tokens.h"

@@ -10,8 +10,8 @@
 #include "import/readers/scintrex/scintrex_readers.h"
 #include "import/readers/zonge/zonge_windows.h"
 
-#include "db/array_types.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/reading_records_state.h"
 #include "import/completion/electrode_lookup.h"
 #include "import/import_options.h"
 #include "import/import_state.h"

@@ -1,8 +1,8 @@
 #include "import/readers/zonge/zonge_avg_geometry.h"
 
-#include "db/geometric_factor.h"
+#include "db/readings/geometric_factor.h"
 #include "db/null_values.h"
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"

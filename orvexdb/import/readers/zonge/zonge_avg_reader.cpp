@@ -1,7 +1,7 @@
 // Reading an AVG file: header keywords fix the column layout and the spacing; the data
 // lines that follow are gathered into blocks of one place each.
-#include "db/array_types.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"

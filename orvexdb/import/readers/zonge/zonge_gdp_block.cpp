@@ -1,7 +1,7 @@
 #include "import/readers/zonge/zonge_gdp_block.h"
 
-#include "db/array_types.h"
-#include "db/reading_records_state.h"
+#include "db/readings/array_types.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

@@ -1,6 +1,6 @@
 // The transmitter and receiver locations, the frequency line and the channel lines of
 // a GDP raw data block.
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

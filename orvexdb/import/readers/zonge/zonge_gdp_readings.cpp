@@ -1,7 +1,7 @@
 // One reading per channel of a GDP raw data block: its electrodes along the line, its
 // values and decay, listed and handed on.
 #include "db/null_values.h"
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"

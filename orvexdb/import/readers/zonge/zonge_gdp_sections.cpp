@@ -1,6 +1,6 @@
 // The checks of a GDP raw data block (its spacing, the place the locations stand for,
 // the N level they give) and its harmonic or window section.
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/dump_reader_checks.h"

@@ -1,7 +1,7 @@
 #include "import/readers/zonge/zonge_windows.h"
 
 #include "db/null_values.h"
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/time_window_set.h"
 #include "util/numbers/number_format.h"

@@ -1,4 +1,4 @@
-#include "db/decay_matrix.h"
+#include "db/readings/decay_matrix.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "db/reading_records_state.h"
+#include "db/readings/reading_records_state.h"
 
 namespace orvex::db {
 namespace {

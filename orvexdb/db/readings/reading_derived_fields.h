@@ -3,7 +3,7 @@
 // of TEM and other readings, the window-set name and the electrode identifiers.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 

@@ -1,4 +1,4 @@
-#include "db/electrode_location_index.h"
+#include "db/readings/electrode_location_index.h"
 
 #include "errors/error_report.h"
 

@@ -1,4 +1,4 @@
-#include "db/reading_match.h"
+#include "db/readings/reading_match.h"
 
 #include "db/db_helpers.h"
 #include "dao/layer_state.h"

@@ -1,4 +1,4 @@
-#include "db/reading_derived_fields.h"
+#include "db/readings/reading_derived_fields.h"
 
 #include "db/null_values.h"
 #include "util/numbers/locale_numbers.h"

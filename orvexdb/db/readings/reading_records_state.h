@@ -3,7 +3,7 @@
 // through.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 namespace orvex::db {
 

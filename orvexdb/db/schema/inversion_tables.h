@@ -1,7 +1,7 @@
 // The EM inversion tables of the survey database in creation order (stages 0 to 5).
 #pragma once
 
-#include "db/table_definition.h"
+#include "db/schema/table_definition.h"
 
 #include <span>
 

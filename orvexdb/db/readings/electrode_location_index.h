@@ -3,7 +3,7 @@
 // from 1 in the order they were added; the two orders hold entry numbers.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include <array>
 #include <cstdint>

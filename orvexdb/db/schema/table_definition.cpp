@@ -1,4 +1,4 @@
-#include "db/table_definition.h"
+#include "db/schema/table_definition.h"
 
 namespace orvex::db {
 

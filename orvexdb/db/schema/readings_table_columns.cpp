@@ -1,4 +1,4 @@
-#include "db/readings_table_columns.h"
+#include "db/schema/readings_table_columns.h"
 
 namespace orvex::db {
 namespace {

@@ -1,4 +1,4 @@
-#include "db/current_reading_dataset.h"
+#include "db/readings/current_reading_dataset.h"
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"

@@ -1,4 +1,4 @@
-#include "db/inversion_tables.h"
+#include "db/schema/inversion_tables.h"
 
 namespace orvex::db {
 namespace {

@@ -3,7 +3,7 @@
 // reading's own order and then with two electrodes exchanged.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 

@@ -1,4 +1,4 @@
-#include "db/default_window_sets_hook.h"
+#include "db/schema/default_window_sets_hook.h"
 
 #include "db/db_helpers.h"
 #include "dao/layer_state.h"

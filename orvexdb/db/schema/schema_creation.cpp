@@ -1,8 +1,8 @@
-#include "db/schema_creation.h"
+#include "db/schema/schema_creation.h"
 
 #include "db/db_helpers.h"
-#include "db/inversion_tables.h"
-#include "db/main_tables.h"
+#include "db/schema/inversion_tables.h"
+#include "db/schema/main_tables.h"
 
 #include "dao/layer_state.h"
 #include "errors/error_report.h"

@@ -1,7 +1,7 @@
 // The columns of [Readings Data Table] in creation order, with their type words.
 #pragma once
 
-#include "db/table_definition.h"
+#include "db/schema/table_definition.h"
 
 #include <span>
 

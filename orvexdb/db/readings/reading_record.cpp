@@ -1,4 +1,4 @@
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include "db/null_values.h"
 

@@ -1,4 +1,4 @@
-#include "db/geometric_factor.h"
+#include "db/readings/geometric_factor.h"
 
 #include <cmath>
 #include <stdexcept>

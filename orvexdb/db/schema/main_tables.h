@@ -2,7 +2,7 @@
 // default rows of those that have them.
 #pragma once
 
-#include "db/table_definition.h"
+#include "db/schema/table_definition.h"
 
 #include "dao/dao.h"
 

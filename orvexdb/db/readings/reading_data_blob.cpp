@@ -1,4 +1,4 @@
-#include "db/reading_data_blob.h"
+#include "db/readings/reading_data_blob.h"
 
 #include <algorithm>
 #include <bit>

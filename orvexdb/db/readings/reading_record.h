@@ -2,7 +2,7 @@
 // row plus values without a column that readers, the display and the exports keep.
 #pragma once
 
-#include "db/decay_matrix.h"
+#include "db/readings/decay_matrix.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 // comments) are not listed here.
 #pragma once
 
-#include "db/reading_record.h"
+#include "db/readings/reading_record.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // time series, its samples, 4 bytes each. The one codec of that blob.
 #pragma once
 
-#include "db/decay_matrix.h"
+#include "db/readings/decay_matrix.h"
 
 #include "dao/dao_value.h"
 

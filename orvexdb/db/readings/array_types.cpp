@@ -1,4 +1,4 @@
-#include "db/array_types.h"
+#include "db/readings/array_types.h"
 
 #include "base/text.h"
 #include "text/null_text.h"

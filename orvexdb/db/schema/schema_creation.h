@@ -4,7 +4,7 @@
 // as they are (adding columns to older tables is the upgrade's work).
 #pragma once
 
-#include "db/default_window_sets_hook.h"
+#include "db/schema/default_window_sets_hook.h"
 #include "db/survey_database.h"
 
 #include "dao/dao.h"

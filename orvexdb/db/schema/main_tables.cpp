@@ -1,6 +1,6 @@
-#include "db/main_tables.h"
+#include "db/schema/main_tables.h"
 
-#include "db/readings_table_columns.h"
+#include "db/schema/readings_table_columns.h"
 
 #include "dao/layer_state.h"
 
