@@ -3,7 +3,7 @@
 // the survey's elevation range.
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "geometry/elevation_triangulation.h"
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 #include "util/coordinate_system.h"
 
 #include <cstdint>

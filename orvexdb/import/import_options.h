@@ -3,7 +3,7 @@
 // inversion-result import read. They keep their values between runs.
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include "dao/dao.h"
 

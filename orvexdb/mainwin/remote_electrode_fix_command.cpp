@@ -9,7 +9,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/line_labels.h"
 #include "dbmaint/remote_electrode_fix.h"
-#include "geometry/pseudodepth.h"
+#include "geometry/pseudosection/pseudodepth.h"
 #include "util/util_state.h"
 
 #include "base/text.h"

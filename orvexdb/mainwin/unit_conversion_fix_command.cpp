@@ -9,7 +9,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/unit_conversion_fix.h"
 #include "display/readings/display_query.h"
-#include "geometry/pseudodepth.h"
+#include "geometry/pseudosection/pseudodepth.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/print_numbers.h"
 #include "util/parsing/text_tokens.h"

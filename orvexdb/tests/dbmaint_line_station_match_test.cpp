@@ -7,7 +7,7 @@
 #include "dbmaint/locations/location_state.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
-#include "geometry/survey_transform_fit.h"
+#include "geometry/transforms/survey_transform_fit.h"
 #include "util/runtime/program_preferences.h"
 
 #include <cmath>

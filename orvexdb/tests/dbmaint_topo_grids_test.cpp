@@ -4,7 +4,7 @@
 
 #include "dbmaint/topography/topo_grids.h"
 #include "geometry/geometry_state.h"
-#include "geometry/survey_transform_fit.h"
+#include "geometry/transforms/survey_transform_fit.h"
 
 #include <string>
 #include <vector>

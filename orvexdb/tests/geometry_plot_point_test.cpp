@@ -3,7 +3,7 @@
 #include "util_test_support.h"
 
 #include "dao/dao.h"
-#include "geometry/reading_plot_point.h"
+#include "geometry/pseudosection/reading_plot_point.h"
 
 #include <cmath>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "display/display_state.h"
 #include "geometry/geometry_state.h"
 #include "mainwin/dialogs/point_transform_dialog.h"
-#include "geometry/transform_files.h"
+#include "geometry/transforms/transform_files.h"
 #include "settings/settings_store.h"
 #include "view/view_state.h"
 

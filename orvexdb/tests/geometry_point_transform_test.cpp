@@ -2,7 +2,7 @@
 // derivation from two point pairs and inversion.
 #include "util_test_support.h"
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include <cmath>
 #include <functional>

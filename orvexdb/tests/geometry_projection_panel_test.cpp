@@ -4,7 +4,7 @@
 
 #include "debuglog/debug_log_state.h"
 #include "geometry/geometry_state.h"
-#include "geometry/projection_panel.h"
+#include "geometry/transforms/projection_panel.h"
 #include "util/runtime/support_libraries.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // type, downhole kind and plot-point convention.
 #include "survey_db_test_support.h"
 
-#include "geometry/pseudodepth.h"
+#include "geometry/pseudosection/pseudodepth.h"
 #include "util/runtime/program_preferences.h"
 
 #include "dao/layer_state.h"

@@ -1,5 +1,5 @@
 // The sorted list of distinct electrode positions.
-#include "geometry/sorted_electrodes.h"
+#include "geometry/pseudosection/sorted_electrodes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "db/survey_recordsets.h"
 #include "geometry/geometry_state.h"
 #include "geometry/survey_stations.h"
-#include "geometry/survey_transform_fit.h"
+#include "geometry/transforms/survey_transform_fit.h"
 
 #include <cmath>
 

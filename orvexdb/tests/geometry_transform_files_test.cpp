@@ -4,8 +4,8 @@
 #include "util_test_support.h"
 
 #include "desktop/desktop.h"
-#include "geometry/transform_files.h"
-#include "geometry/transform_parameters.h"
+#include "geometry/transforms/transform_files.h"
+#include "geometry/transforms/transform_parameters.h"
 #include "util/numbers/print_numbers.h"
 #include "util/parsing/text_lines.h"
 

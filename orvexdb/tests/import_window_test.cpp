@@ -4,7 +4,7 @@
 #include "import_test_support.h"
 
 #include "geometry/geometry_state.h"
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 #include "import/window/geosoft_table_display.h"
 #include "import/window/import_file_display.h"
 #include "import/import_options.h"

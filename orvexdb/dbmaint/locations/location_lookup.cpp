@@ -8,7 +8,7 @@
 #include "dbmaint/topography/topo_grids.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
-#include "geometry/survey_transform_fit.h"
+#include "geometry/transforms/survey_transform_fit.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"

@@ -3,7 +3,7 @@
 // local point for the exports.
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include "dao/dao.h"
 

@@ -8,7 +8,7 @@
 #include "db/readings/reading_derived_fields.h"
 #include "db/survey_database.h"
 #include "dbmaint/row_copy/reading_copy_state.h"
-#include "geometry/reading_plot_point.h"
+#include "geometry/pseudosection/reading_plot_point.h"
 
 #include "text/code_page.h"
 

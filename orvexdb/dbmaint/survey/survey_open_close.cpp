@@ -7,7 +7,7 @@
 #include "eminv/em_inversion_state.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
-#include "geometry/survey_transform_fit.h"
+#include "geometry/transforms/survey_transform_fit.h"
 #include "processing/window_sets/window_file.h"
 #include "util/runtime/event_pump.h"
 #include "util/util_state.h"

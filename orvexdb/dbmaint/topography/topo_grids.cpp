@@ -2,7 +2,7 @@
 
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 #include "util/runtime/support_libraries.h"
 
 #include "dao/bulk_write.h"

@@ -3,7 +3,7 @@
 #include "db/db_helpers.h"
 #include "dbmaint/upgrade/upgrade_state.h"
 #include "dbmaint/upgrade/upgrade_steps.h"
-#include "geometry/pseudodepth.h"
+#include "geometry/pseudosection/pseudodepth.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "display/display_state.h"
 #include "display/updating_scope.h"
 #include "db/readings/current_reading_dataset.h"
-#include "geometry/sorted_electrodes.h"
+#include "geometry/pseudosection/sorted_electrodes.h"
 #include "processing/processing_state.h"
 #include "util/numbers/locale_numbers.h"
 #include "view/view_state.h"

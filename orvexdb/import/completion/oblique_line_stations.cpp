@@ -1,6 +1,6 @@
 #include "import/completion/oblique_line_stations.h"
 
-#include "geometry/sorted_electrodes.h"
+#include "geometry/pseudosection/sorted_electrodes.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 

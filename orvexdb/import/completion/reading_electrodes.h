@@ -5,7 +5,7 @@
 #pragma once
 
 #include "db/readings/reading_record.h"
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 #include "import/completion/reading_geometry.h"
 
 namespace orvex::import {

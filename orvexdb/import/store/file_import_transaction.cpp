@@ -1,7 +1,7 @@
 #include "import/store/file_import_transaction.h"
 
 #include "db/survey_recordsets.h"
-#include "geometry/pseudodepth.h"
+#include "geometry/pseudosection/pseudodepth.h"
 #include "import/store/location_lookup_list.h"
 
 #include "debuglog/debug_log.h"

@@ -5,7 +5,7 @@
 #include "db/readings/reading_derived_fields.h"
 #include "db/readings/reading_match.h"
 #include "db/survey_recordsets.h"
-#include "geometry/reading_plot_point.h"
+#include "geometry/pseudosection/reading_plot_point.h"
 #include "geometry/survey_stations.h"
 #include "import/import_options.h"
 #include "import/import_state.h"

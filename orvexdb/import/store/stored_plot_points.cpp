@@ -3,7 +3,7 @@
 #include "db/null_values.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "geometry/pseudodepth.h"
+#include "geometry/pseudosection/pseudodepth.h"
 #include "import/import_state.h"
 #include "processing/stage_timing.h"
 #include "util/runtime/program_preferences.h"

@@ -3,7 +3,7 @@
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "geometry/geometry_state.h"
-#include "geometry/transform_files.h"
+#include "geometry/transforms/transform_files.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "settings/application_keys.h"

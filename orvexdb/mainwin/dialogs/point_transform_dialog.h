@@ -7,7 +7,7 @@
 // the form only shows them.
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "db/survey_database.h"
 #include "dbmaint/line_labels.h"
-#include "geometry/pseudodepth.h"
+#include "geometry/pseudosection/pseudodepth.h"
 
 #include "dao/dao.h"
 #include "dao/layer_state.h"

@@ -4,7 +4,7 @@
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "display/repeats/repeat_points.h"
-#include "geometry/reading_plot_point.h"
+#include "geometry/pseudosection/reading_plot_point.h"
 #include "import/window/edited_electrodes.h"
 #include "import/import_state.h"
 #include "display/editor/reading_edit_rows.h"

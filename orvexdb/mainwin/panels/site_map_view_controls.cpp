@@ -3,7 +3,7 @@
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "display/updating_scope.h"
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 #include "mainwin/panels/display_interaction_state.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_data.h"

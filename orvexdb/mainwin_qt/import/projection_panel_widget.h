@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "geometry/projection_panel.h"
+#include "geometry/transforms/projection_panel.h"
 
 class QComboBox;
 class QFrame;

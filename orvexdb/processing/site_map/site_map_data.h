@@ -4,7 +4,7 @@
 // and the flag that lets repeated refreshes skip an unchanged map.
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 #include "processing/nodes/node_tree.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // links of the displayed node and the electrodes of the readings on display.
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 #include "processing/nodes/node_tree.h"
 #include "processing/site_map/plan_canvas.h"
 

@@ -4,7 +4,7 @@
 
 #include "dao/dao.h"
 #include "db/readings/reading_record.h"
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 #include "processing/nodes/node_tree.h"
 #include "processing/site_map/plan_canvas.h"
 

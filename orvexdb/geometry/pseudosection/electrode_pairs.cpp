@@ -1,6 +1,6 @@
-#include "geometry/electrode_pairs.h"
+#include "geometry/pseudosection/electrode_pairs.h"
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "geometry/transform_parameters.h"
+#include "geometry/transforms/transform_parameters.h"
 
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/print_numbers.h"

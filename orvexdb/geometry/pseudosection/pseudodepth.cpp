@@ -1,7 +1,7 @@
-#include "geometry/pseudodepth.h"
+#include "geometry/pseudosection/pseudodepth.h"
 
 #include "db/db_helpers.h"
-#include "geometry/electrode_pairs.h"
+#include "geometry/pseudosection/electrode_pairs.h"
 #include "util/runtime/program_preferences.h"
 
 #include "dao/dao.h"

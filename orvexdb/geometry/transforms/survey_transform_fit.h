@@ -3,7 +3,7 @@
 // points back to the local grid.
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include "dao/dao.h"
 

@@ -5,7 +5,7 @@
 //   origin y, y scale, new origin y, second y, second new y
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include <cstdint>
 #include <istream>

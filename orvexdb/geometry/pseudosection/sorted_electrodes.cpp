@@ -1,4 +1,4 @@
-#include "geometry/sorted_electrodes.h"
+#include "geometry/pseudosection/sorted_electrodes.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "geometry/projection_panel.h"
+#include "geometry/transforms/projection_panel.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"

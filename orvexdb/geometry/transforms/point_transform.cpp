@@ -1,4 +1,4 @@
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include "prompt/prompt.h"
 #include "util/math/angles.h"

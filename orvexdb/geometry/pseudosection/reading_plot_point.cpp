@@ -1,7 +1,7 @@
-#include "geometry/reading_plot_point.h"
+#include "geometry/pseudosection/reading_plot_point.h"
 
 #include "dao/dao_error.h"
-#include "geometry/electrode_pairs.h"
+#include "geometry/pseudosection/electrode_pairs.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "geometry/survey_transform_fit.h"
+#include "geometry/transforms/survey_transform_fit.h"
 
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
-#include "geometry/sorted_electrodes.h"
+#include "geometry/pseudosection/sorted_electrodes.h"
 #include "util/math/angles.h"
 
 #include "dao/layer_state.h"

@@ -1,6 +1,6 @@
-#include "geometry/transform_files.h"
+#include "geometry/transforms/transform_files.h"
 
-#include "geometry/transform_parameters.h"
+#include "geometry/transforms/transform_parameters.h"
 #include "prompt/prompt.h"
 #include "util/runtime/file_dialogs.h"
 #include "util/numbers/locale_numbers.h"

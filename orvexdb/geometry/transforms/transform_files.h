@@ -5,7 +5,7 @@
 // scale. Statuses are 0 for success and -1 for failure.
 #pragma once
 
-#include "geometry/point_transform.h"
+#include "geometry/transforms/point_transform.h"
 
 #include <cstdint>
 #include <string>
