@@ -8,7 +8,7 @@
 
 #include "commands/plot_point_upkeep.h"
 #include "mainwin/startup/command_line.h"
-#include "mainwin/database_fixes.h"
+#include "mainwin/database/database_fixes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // its recomputation of every changed node and its closing message.
 #include "modify_test_support.h"
 
-#include "mainwin/database_fixes.h"
+#include "mainwin/database/database_fixes.h"
 #include "mainwin/node_commands/modify_node_command.h"
 #include "view/view_state.h"
 

@@ -7,7 +7,7 @@
 #include "db/readings/reading_records_state.h"
 #include "db/survey_file_registration.h"
 #include "processing/readings/dipole_summing.h"
-#include "mainwin/dipole_summing_command.h"
+#include "mainwin/node_commands/dipole_summing_command.h"
 #include "processing/decay/decay_matrix.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/window_rows.h"

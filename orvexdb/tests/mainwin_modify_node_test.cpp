@@ -3,7 +3,7 @@
 // the closing messages, and one transaction per command.
 #include "modify_test_support.h"
 
-#include "dbmaint/line_labels.h"
+#include "dbmaint/fixes/line_labels.h"
 #include "mainwin/node_commands/component_name_command.h"
 #include "mainwin/node_commands/modify_node_actions.h"
 #include "mainwin/node_commands/modify_node_command.h"

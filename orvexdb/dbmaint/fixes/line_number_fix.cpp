@@ -1,6 +1,6 @@
-#include "dbmaint/line_number_fix.h"
+#include "dbmaint/fixes/line_number_fix.h"
 
-#include "dbmaint/line_labels.h"
+#include "dbmaint/fixes/line_labels.h"
 
 #include "base/text.h"
 #include "dao/dao.h"

@@ -1,6 +1,6 @@
-#include "dbmaint/remote_electrode_fix.h"
+#include "dbmaint/fixes/remote_electrode_fix.h"
 
-#include "dbmaint/line_labels.h"
+#include "dbmaint/fixes/line_labels.h"
 
 #include <array>
 #include <utility>

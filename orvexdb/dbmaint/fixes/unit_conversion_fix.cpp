@@ -1,6 +1,6 @@
-#include "dbmaint/unit_conversion_fix.h"
+#include "dbmaint/fixes/unit_conversion_fix.h"
 
-#include "dbmaint/line_labels.h"
+#include "dbmaint/fixes/line_labels.h"
 
 namespace orvex::mainwin {
 

@@ -1,7 +1,7 @@
 #include "mainwin/node_commands/modify_node_actions.h"
 
 #include "db/survey_database.h"
-#include "dbmaint/line_labels.h"
+#include "dbmaint/fixes/line_labels.h"
 #include "geometry/pseudosection/pseudodepth.h"
 
 #include "dao/dao.h"

@@ -1,6 +1,6 @@
 #include "mainwin_qt/quality/database_fix_menu.h"
 
-#include "mainwin/database_fixes.h"
+#include "mainwin/database/database_fixes.h"
 
 #include <QAction>
 #include <QMenu>

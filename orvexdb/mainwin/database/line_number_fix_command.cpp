@@ -1,11 +1,11 @@
 // "Fix Line Number Suffix using Value" and "Fix Line Number Value using Suffix".
-#include "mainwin/database_fixes.h"
+#include "mainwin/database/database_fixes.h"
 
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"
 #include "db/db_helpers.h"
-#include "dbmaint/line_number_fix.h"
+#include "dbmaint/fixes/line_number_fix.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"

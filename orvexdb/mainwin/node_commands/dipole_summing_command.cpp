@@ -1,4 +1,4 @@
-#include "mainwin/dipole_summing_command.h"
+#include "mainwin/node_commands/dipole_summing_command.h"
 
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"

@@ -1,4 +1,4 @@
-#include "dbmaint/line_labels.h"
+#include "dbmaint/fixes/line_labels.h"
 
 #include "db/db_helpers.h"
 #include "util/numbers/number_format.h"

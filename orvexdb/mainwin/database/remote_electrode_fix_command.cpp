@@ -1,5 +1,5 @@
 // "Edit Tx Remote": the menu command, with the dialog of a remote entered by hand.
-#include "mainwin/database_fixes.h"
+#include "mainwin/database/database_fixes.h"
 
 #include "commands/edit_field_table.h"
 #include "commands/node_command_support.h"
@@ -7,8 +7,8 @@
 #include "commands/node_recalculation.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "dbmaint/line_labels.h"
-#include "dbmaint/remote_electrode_fix.h"
+#include "dbmaint/fixes/line_labels.h"
+#include "dbmaint/fixes/remote_electrode_fix.h"
 #include "geometry/pseudosection/pseudodepth.h"
 #include "util/util_state.h"
 

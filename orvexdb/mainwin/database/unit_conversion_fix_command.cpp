@@ -1,13 +1,13 @@
 // The menu commands of the unit conversions of current, primary voltage and its spread
 // over the readings that match the display selection, and "Fix depths".
-#include "mainwin/database_fixes.h"
+#include "mainwin/database/database_fixes.h"
 
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "dbmaint/unit_conversion_fix.h"
+#include "dbmaint/fixes/unit_conversion_fix.h"
 #include "display/readings/display_query.h"
 #include "geometry/pseudosection/pseudodepth.h"
 #include "util/numbers/locale_numbers.h"
