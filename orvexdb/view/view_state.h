@@ -9,7 +9,7 @@
 //
 // Tables indexed from 1 in the window's terms keep an unused entry 0, so index k of the
 // window is element k here. The site map's own flags (its lists built, its picture drawn)
-// live with its data in processing/site_map_data.h.
+// live with its data in processing/site_map/site_map_data.h.
 #pragma once
 
 #include "db/readings/reading_record.h"

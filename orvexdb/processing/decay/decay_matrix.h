@@ -1,5 +1,5 @@
 // The decay of a reading as processing sees it, and its stored form in the ReadingData
-// column, whose one codec lives with the database (db/reading_data_blob.h).
+// column, whose one codec lives with the database (db/readings/reading_data_blob.h).
 #pragma once
 
 #include "db/readings/decay_matrix.h"

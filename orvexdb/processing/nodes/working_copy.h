@@ -1,5 +1,5 @@
 // Making the working copy of a node's readings: the [CurReading] table that the
-// display and the editors work on (see db/current_reading_dataset.h for its end).
+// display and the editors work on (see db/readings/current_reading_dataset.h for its end).
 #pragma once
 
 #include <cstdint>

@@ -33,7 +33,7 @@ struct ProgramPreferences {
   int32_t plotpoint_convention = 0;
 
   // The display and graph choices of the main window and the defaults dialog, as the
-  // preference reader fills them (see mainwin/preference_table.h for their stored names).
+  // preference reader fills them (see commands/program_preferences_io.h for their stored names).
   int32_t show_skipped_readings = 0;
   int32_t auto_scale_repeat_graph = 0;
   int32_t display_raw_decay = 0;
