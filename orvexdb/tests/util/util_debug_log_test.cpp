@@ -25,7 +25,7 @@ class UtilDebugLog : public UtilTest {
   std::string log() const { return read_file("orvexdb.debug"); }
 };
 
-const std::regex header_line("Debug for orvexdb_tests started at : [^\r\n]+\r\n");
+const std::regex header_line("Debug for orvexdb_util_tests started at : [^\r\n]+\r\n");
 
 }  // namespace
 
@@ -188,7 +188,7 @@ TEST_F(UtilDebugLog, MenuItemRestartsTheLogAndSwitchesItOffAgain) {
   EXPECT_EQ(debug_log_state().debug_level, 0);
 
   const std::regex expected(
-      "Debug for orvexdb_tests started at : [^\r]+\r\n"
+      "Debug for orvexdb_util_tests started at : [^\r]+\r\n"
       "1 : Start Orvexdb 5\\.8\\.2 \\d\\d-\\w\\w\\w-\\d{4} \\d\\d:\\d\\d\r\n"
       "2 : Locale Decimal: \\.\r\n3 : Locale Comma: ,\r\n4 : Debug Off\r\n");
   EXPECT_TRUE(std::regex_match(log(), expected)) << log();
