@@ -1,6 +1,6 @@
 // The transform dialog, the projection panel, the flip/scale dialog, the time-channel
 // dialog and the electrode-coordinate dialog, driven offscreen through their widgets.
-#include "../tests/settings_test_support.h"
+#include "../tests/support/settings_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>

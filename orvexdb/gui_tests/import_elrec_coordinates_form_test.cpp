@@ -1,6 +1,6 @@
 // The ELREC binary-coordinates form driven offscreen through its widgets: what it shows,
 // a bad offset that keeps it open, Done, Default and Cancel.
-#include "../tests/settings_test_support.h"
+#include "../tests/support/settings_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // survey.mdb` starts it: a database filled by the import of a real instrument file opens,
 // its readings get their map positions and plot points, and the window shows, also when
 // a step of the start-up reported an error.
-#include "../tests/real_import_test_support.h"
+#include "../tests/support/real_import_test_support.h"
 
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/shell/main_window_shell.h"

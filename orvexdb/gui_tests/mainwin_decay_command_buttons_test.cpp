@@ -1,6 +1,6 @@
 // The decay buttons in the main window's repeat buttons frame: their captions in order,
 // and a click without a current repeat leaves everything as it was.
-#include "../tests/util_test_support.h"
+#include "../tests/support/util_test_support.h"
 
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/editor/decay_command_buttons.h"

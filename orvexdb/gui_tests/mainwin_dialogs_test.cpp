@@ -1,5 +1,5 @@
 // The program-defaults, node-selection and edit-data dialogs as forms, driven offscreen.
-#include "tests/survey_db_test_support.h"
+#include "tests/support/survey_db_test_support.h"
 
 #include "commands/edit_field_table.h"
 #include "commands/shell_services.h"

@@ -1,7 +1,7 @@
 // The main window's widgets show the display's control state after a node is shown, and
 // the user's choices in them reach the display's handlers; values the program puts in
 // the widgets run no handler.
-#include "../tests/node_display_test_support.h"
+#include "../tests/support/node_display_test_support.h"
 
 #include "display/decay/decay_edit_state.h"
 #include "display/repeats/repeat_details.h"

@@ -1,6 +1,6 @@
 // "Scale decays" shows the flip/scale form installed over the main window: Proceed
 // leaves the factor for the command, the close box counts as Cancel.
-#include "../tests/settings_test_support.h"
+#include "../tests/support/settings_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // current repeat, the option boxes, the null buttons and "Clear all edits"; each click
 // goes through the editor to the working copy, and the boxes then show the editor's
 // state. Also where the main window puts them.
-#include "../tests/reading_edit_test_support.h"
+#include "../tests/support/reading_edit_test_support.h"
 
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_points.h"

@@ -1,7 +1,7 @@
 // The repeat panel's "Recalc Res" and "Edit coords" buttons on the main window, and the
 // coordinate edit through the real "Edit Electrode Coordinates" window: applied, and
 // closed by its frame.
-#include "../tests/util_test_support.h"
+#include "../tests/support/util_test_support.h"
 
 #include "commands/main_window_services.h"
 #include "mainwin_qt/shell/database_form.h"

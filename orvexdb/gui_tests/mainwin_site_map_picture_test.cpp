@@ -1,7 +1,7 @@
 // The site-map picture of the main window over a small survey: a press on a drawn reading
 // shows its node, the pointer position reaches the status bar, the drawing shows in the
 // picture, the zoom bar is the map's scale; and the dot-size box of the window.
-#include "../tests/display_interaction_test_support.h"
+#include "../tests/support/display_interaction_test_support.h"
 
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/display/site_map_picture_widget.h"

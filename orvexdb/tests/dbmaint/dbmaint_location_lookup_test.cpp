@@ -1,0 +1,159 @@
+// Building the location lookup: one resolution per (line, station) pair, the lookup
+// rows, the work table and the write-back into the readings.
+#include "../support/location_test_support.h"
+
+#include "dbmaint/locations/line_station_match.h"
+#include "dbmaint/locations/location_lookup.h"
+#include "util/util_state.h"
+
+#include <string>
+#include <vector>
+
+namespace orvex::dbmaint::testing {
+namespace {
+
+using Row = std::vector<std::pair<std::string, Value>>;
+
+class LocationLookupTest : public LocationTest {
+ protected:
+  // A reading whose four electrodes all stand at the line and station, surface
+  // electrodes unless `id` is given for C1.
+  int32_t at(const std::string& line, double st, Value c1_id = Value(0), Row extra = {}) {
+    Row row = {
+        {"TxLine", Value(line)},     {"Tx2Line", Value(line)},    {"RxLine", Value(line)},
+        {"Rx2Line", Value(line)},    {"C1", Value(st)},           {"C2", Value(st)},
+        {"P1", Value(st)},           {"P2", Value(st)},           {"C1ElectrodeID", c1_id},
+        {"C2ElectrodeID", Value(0)}, {"P1ElectrodeID", Value(0)}, {"P2ElectrodeID", Value(0)}};
+    row.insert(row.end(), extra.begin(), extra.end());
+    return reading(row);
+  }
+  struct Lookup {
+    int32_t id;
+    std::string line;
+    double station;
+    double local_x;
+    int32_t match_type;
+  };
+  std::vector<Lookup> lookups() {
+    std::vector<Lookup> out;
+    auto rs = db().OpenRecordset("SELECT * FROM [Location Lookup Table] ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext())
+      out.push_back({rs.Fields("ID").value().as_long(), rs.Fields("SurveyLine").value().as_text(),
+                     rs.Fields("Station").value().as_double(),
+                     rs.Fields("LocalX").value().as_double(),
+                     rs.Fields("MatchType").value().as_long()});
+    return out;
+  }
+};
+
+TEST_F(LocationLookupTest, NoReadingsLeaveAnEmptyLookupAndAnEmptyWorkTable) {
+  db().Execute(
+      "INSERT INTO [Location Lookup Table] (ID, MatchType, SurveyLine, Station) VALUES (9, 0, 'X', "
+      "1)");
+  EXPECT_EQ(build_location_lookup_table(), 0);
+  EXPECT_EQ(row_count("Location Lookup Table"), 0);
+  EXPECT_TRUE(file_has_table("LocationsWorkTable"));
+  EXPECT_EQ(row_count("LocationsWorkTable"), 0);
+  EXPECT_TRUE(prompt_->texts().empty());
+}
+
+TEST_F(LocationLookupTest, EachPairIsResolvedOnceAndNearStationsShareTheFirstResult) {
+  // Lines without stations: "5N" places a station's local X at the station.
+  const int32_t first = at("5N", 100);
+  const int32_t duplicate = at("5N", 100);
+  const int32_t near = at("5N", 100.05);
+  const int32_t further = at("5N", 100.15);
+  const int32_t other_line = at("7N", 100);
+  EXPECT_EQ(build_location_lookup_table(), 0);
+  const auto rows = lookups();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].id, 1);
+  EXPECT_EQ(rows[0].line, "5N");
+  EXPECT_EQ(rows[0].station, 100);
+  EXPECT_EQ(rows[1].station, 100.15);
+  EXPECT_EQ(rows[2].line, "7N");
+  EXPECT_EQ(rows[2].id, 3);
+  EXPECT_EQ(row_count("LocationsWorkTable"), 4);
+  EXPECT_EQ(number(first, "C1X"), 100);
+  EXPECT_EQ(number(duplicate, "P2X"), 100);
+  EXPECT_EQ(number(near, "C1X"), 100);  // the result of 100.00, reused
+  EXPECT_EQ(number(near, "C1"), 100.05);
+  EXPECT_EQ(number(further, "C1X"), 100.15);
+  EXPECT_EQ(number(other_line, "C1Y"), 7);
+  EXPECT_EQ(number(other_line, "MapC1Y"), 7);
+}
+
+TEST_F(LocationLookupTest, WriteBackRespectsElectrodeIdsAndKeepsTheReadingsStations) {
+  station("L", 100, 11, 22, 1011, 2022, 33);
+  const int32_t found = at("L", 100.2);
+  const int32_t downhole =
+      at("L", 100.2, Value(4), {{"C1X", Value(55.0)}, {"MapC1X", Value(66.0)}});
+  const int32_t null_id = at("L", 100.2, Value(), {{"C1X", Value(77.0)}});
+  EXPECT_EQ(build_location_lookup_table(), 0);
+  const auto rows = lookups();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].station, 100);  // the table's station
+  EXPECT_EQ(rows[0].match_type, kMatchStation);
+  EXPECT_EQ(number(found, "C1"), 100.2);
+  for (const char* e : {"C1", "C2", "P1", "P2"}) {
+    SCOPED_TRACE(e);
+    const std::string s = e;
+    EXPECT_EQ(number(found, s + "X"), 11);
+    EXPECT_EQ(number(found, s + "Y"), 22);
+    EXPECT_EQ(number(found, s + "Z"), 33);
+    EXPECT_EQ(number(found, "Map" + s + "X"), 1011);
+    EXPECT_EQ(number(found, "Map" + s + "Y"), 2022);
+  }
+  EXPECT_EQ(number(downhole, "C1X"), 55);
+  EXPECT_EQ(number(downhole, "MapC1X"), 66);
+  EXPECT_EQ(number(downhole, "P1X"), 11);
+  EXPECT_EQ(number(null_id, "C1X"), 77);
+  EXPECT_EQ(number(null_id, "C2X"), 11);
+}
+
+TEST_F(LocationLookupTest, ElectrodesWithoutALineLabelAreLeftOutAndTheRestResolved) {
+  const int32_t unlabelled =
+      reading({{"C1", Value(100.0)}, {"C1ElectrodeID", Value(0)}, {"C1X", Value(12.0)}});
+  const int32_t labelled = at("5N", 200);
+  EXPECT_EQ(build_location_lookup_table(), 0);
+  EXPECT_TRUE(prompt_->texts().empty());
+  EXPECT_EQ(lookups().size(), 1u);
+  EXPECT_EQ(number(unlabelled, "C1X"), 12);
+  EXPECT_EQ(number(labelled, "C1X"), 200);
+}
+
+TEST_F(LocationLookupTest, AFailedBuildChangesNothingAndSaysSo) {
+  const int32_t r = at("5N", 100, Value(0), {{"C1X", Value(9.0)}});
+  db().Execute(
+      "INSERT INTO [Location Lookup Table] (ID, MatchType, SurveyLine, Station) VALUES (9, 0, 'X', "
+      "1)");
+  // An engine error inside the build: the work table cannot be filled without Rx2Line.
+  db().Execute("ALTER TABLE [Readings Data Table] DROP COLUMN Rx2Line");
+  for (bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "start-up command line" : "interactive");
+    util::util_state().startup_command_line_running = batch;
+    prompt_->clear();
+    EXPECT_EQ(build_location_lookup_table(), -1);
+    EXPECT_EQ(number(r, "C1X"), 9);
+    EXPECT_EQ(row_count("Location Lookup Table"), 1);
+    if (batch) {
+      EXPECT_TRUE(prompt_->texts().empty());
+    } else {
+      ASSERT_EQ(prompt_->texts().size(), 1u);
+      EXPECT_EQ(prompt_->texts()[0].rfind(
+                    "An error occurred while creating the location lookup table: ", 0),
+                0u);
+    }
+  }
+}
+
+TEST_F(LocationLookupTest, AStartUpCommandLineRunBuildsWithoutMessages) {
+  util::util_state().startup_command_line_running = true;
+  const int32_t r = at("5N", 100);
+  EXPECT_EQ(build_location_lookup_table(), 0);
+  EXPECT_EQ(number(r, "C1X"), 100);
+  EXPECT_EQ(lookups().size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvex::dbmaint::testing

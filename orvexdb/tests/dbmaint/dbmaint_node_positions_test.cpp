@@ -1,0 +1,302 @@
+// Electrode positions per node for the site map, and the distinct plot points of a node.
+#include "../support/survey_db_test_support.h"
+
+#include "db/readings/current_reading_dataset.h"
+#include "db/survey_recordsets.h"
+#include "dbmaint/locations/node_locations.h"
+#include "dbmaint/survey/node_plot_points.h"
+#include "processing/nodes/working_copy.h"
+
+#include "dao/layer_state.h"
+#include "debuglog/debug_log_state.h"
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace orvex::dbmaint {
+namespace {
+
+using db::testing::SurveyDbTest;
+using kestrine::dao::Value;
+
+// One electrode of a reading: x, y and elevation; no value for a Null x.
+struct Electrode {
+  std::optional<double> x;
+  double y = 0, z = 0;
+};
+
+struct Reading {
+  int32_t owner;
+  std::string line;
+  Electrode first, second;
+};
+
+class NodePositionsTest : public SurveyDbTest {
+ protected:
+  // A reading with its current electrodes at the map positions given and local positions
+  // a tenth of them; the potential electrodes lie 1000 east of the current ones.
+  void add_electrodes(const Reading& r) {
+    const auto x = [](const Electrode& e, double scale, double shift) {
+      return e.x ? Value(*e.x * scale + shift) : Value();
+    };
+    db().Execute(
+        "INSERT INTO [Readings Data Table] (Owner, TxLine, RxLine, MapC1X, MapC1Y, C1Z, MapC2X, "
+        "MapC2Y, C2Z, C1X, C1Y, C2X, C2Y, MapP1X, MapP1Y, P1Z, MapP2X, MapP2Y, P2Z) VALUES (?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {Value(r.owner), Value(r.line), Value(r.line), x(r.first, 1, 0), Value(r.first.y),
+         Value(r.first.z), x(r.second, 1, 0), Value(r.second.y), Value(r.second.z),
+         x(r.first, 0.1, 0), Value(r.first.y / 10), x(r.second, 0.1, 0), Value(r.second.y / 10),
+         x(r.first, 1, 1000), Value(r.first.y), Value(r.first.z), x(r.second, 1, 1000),
+         Value(r.second.y), Value(r.second.z)});
+  }
+  struct Listed {
+    int32_t position_count = -5, distinct_count = -5;
+    std::vector<NodeLocation> positions;
+    std::vector<int32_t> distinct;
+  };
+  Listed list(int16_t mode, const char* letter) {
+    Listed l;
+    initialise_locations(mode, letter, l.position_count, l.positions, l.distinct_count, l.distinct);
+    return l;
+  }
+};
+
+TEST_F(NodePositionsTest, CurrentElectrodesInMapCoordinatesComeFromOneUnionQuery) {
+  add_electrodes({8, "100N", {100.0, 5, 1}, {200.0, 5, 2}});
+  const Listed l = list(1, "C");
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
+            "SELECT DISTINCT Owner,TxLine,MapC1X,MapC1Y,C1Z FROM [Readings Data Table] UNION "
+            "SELECT DISTINCT Owner,TxLine,MapC2X,MapC2Y,C2Z FROM [Readings Data Table] ORDER BY "
+            "TxLine,MapC1X,MapC1Y;");
+  ASSERT_EQ(l.position_count, 2);
+  EXPECT_EQ(l.positions[0].node, 8);
+  EXPECT_EQ(l.positions[0].x, 100.0);
+  EXPECT_EQ(l.positions[0].y, 5.0);
+  EXPECT_EQ(l.positions[0].elevation, 1.0);
+  EXPECT_EQ(l.positions[1].x, 200.0);
+  EXPECT_EQ(l.positions[1].elevation, 2.0);
+  EXPECT_EQ(l.distinct_count, 2);
+  EXPECT_EQ(l.distinct, (std::vector<int32_t>{0, 1}));
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
+TEST_F(NodePositionsTest, PositionsWithinATenthAreOnePlace) {
+  struct Case {
+    const char* what;
+    std::vector<Reading> readings;
+    int16_t mode;
+    const char* letter;
+    // Expected listed positions (node, x) and the distinct index.
+    std::vector<std::pair<int32_t, double>> listed;
+    std::vector<int32_t> distinct;
+  };
+  const std::vector<Case> cases{
+      {"0.05 apart in x", {{8, "100N", {100.0, 0, 0}, {100.05, 0, 0}}}, 1, "C", {{8, 100.0}}, {0}},
+      {"0.15 apart in x",
+       {{8, "100N", {100.0, 0, 0}, {100.15, 0, 0}}},
+       1,
+       "C",
+       {{8, 100.0}, {8, 100.15}},
+       {0, 1}},
+      {"0.05 apart in y, then 0.15",
+       {{8, "100N", {100.0, 0, 0}, {100.0, 0.05, 0}},
+        {8, "100N", {100.0, 0.2, 0}, {100.0, 0.2, 0}}},
+       1,
+       "C",
+       {{8, 100.0}, {8, 100.0}},
+       {0, 1}},
+      {"elevation alone decides nothing",
+       {{8, "100N", {100.0, 0, 1}, {100.0, 0, 9}}},
+       1,
+       "C",
+       {{8, 100.0}},
+       {0}},
+      {"a Null x drops only that electrode",
+       {{8, "100N", {std::nullopt, 0, 0}, {300.0, 0, 0}}},
+       1,
+       "C",
+       {{8, 300.0}},
+       {0}},
+      {"local coordinates",
+       {{8, "100N", {100.0, 0, 0}, {200.0, 0, 0}}},
+       0,
+       "C",
+       {{8, 10.0}, {8, 20.0}},
+       {0, 1}},
+      {"potential electrodes",
+       {{8, "100N", {100.0, 0, 0}, {200.0, 0, 0}}},
+       1,
+       "P",
+       {{8, 1100.0}, {8, 1200.0}},
+       {0, 1}},
+      {"one place on two lines is listed on each",
+       {{8, "100N", {100.0, 0, 0}, {150.0, 0, 0}}, {8, "200N", {100.0, 0, 0}, {100.0, 0, 0}}},
+       1,
+       "C",
+       {{8, 100.0}, {8, 150.0}, {8, 100.0}},
+       {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_new_file();
+    make_tables();
+    for (const Reading& r : c.readings) add_electrodes(r);
+    const Listed l = list(c.mode, c.letter);
+    ASSERT_EQ(l.position_count, static_cast<int32_t>(c.listed.size()));
+    ASSERT_EQ(l.positions.size(), c.listed.size());
+    for (std::size_t i = 0; i < c.listed.size(); ++i) {
+      EXPECT_EQ(l.positions[i].node, c.listed[i].first) << i;
+      EXPECT_NEAR(l.positions[i].x, c.listed[i].second, 1e-9) << i;
+    }
+    EXPECT_EQ(l.distinct_count, static_cast<int32_t>(c.distinct.size()));
+    EXPECT_EQ(l.distinct, c.distinct);
+  }
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
+TEST_F(NodePositionsTest, OnePlaceUsedByTwoNodesIsListedTwiceAndDistinctOnce) {
+  add_electrodes({8, "100N", {100.0, 0, 0}, {100.0, 0, 0}});
+  add_electrodes({9, "100N", {100.0, 0, 0}, {100.0, 0, 0}});
+  const Listed l = list(1, "C");
+  ASSERT_EQ(l.position_count, 2);
+  EXPECT_NE(l.positions[0].node, l.positions[1].node);
+  EXPECT_EQ(l.distinct_count, 1);
+  EXPECT_EQ(l.distinct, std::vector<int32_t>{0});
+}
+
+TEST_F(NodePositionsTest, NoReadingsLeavesTheCallersListsAsTheyWere) {
+  int32_t positions = 3, distinct = 3;
+  std::vector<NodeLocation> list{{1, 2, 3, 4}};
+  std::vector<int32_t> index{7};
+  initialise_locations(1, "C", positions, list, distinct, index);
+  EXPECT_EQ(positions, 0);
+  EXPECT_EQ(distinct, 0);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].elevation, 4);
+  EXPECT_EQ(index, std::vector<int32_t>{7});
+}
+
+TEST_F(NodePositionsTest, TracedAtDebugLevelOneWithTheDepthRestoredAlsoAfterAnError) {
+  auto& log = kestrine::debuglog::debug_log_state();
+  log.debug_log_path = path("orvexdb.debug");
+  log.debug_level = 1;
+  log.trace_depth = 2;
+  add_electrodes({8, "100N", {100.0, 0, 0}, {200.0, 0, 0}});
+  (void)list(1, "C");
+  EXPECT_EQ(log.trace_depth, 2);
+  // A Null elevation where the place is known fails the listing after the rows before it.
+  db().Execute("UPDATE [Readings Data Table] SET C2Z = Null");
+  const Listed failed = list(1, "C");
+  EXPECT_EQ(log.trace_depth, 2);
+  EXPECT_EQ(failed.position_count, 1);
+  EXPECT_EQ(failed.positions.size(), 1u);
+  // A letter that cannot name a column is refused before any statement is made.
+  const Listed refused = list(1, "C1X,Owner FROM x;--");
+  EXPECT_EQ(refused.position_count, 0);
+  EXPECT_EQ(log.trace_depth, 2);
+
+  const std::string text = read_file("orvexdb.debug");
+  const std::regex start(R"(\d+ : \.\.\.start initialise_locations\r\n)");
+  const std::regex exit(R"(\d+ : \.\.\.exit initialise_locations \d+\r\n)");
+  EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), start), {}), 3) << text;
+  EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), exit), {}), 3) << text;
+  const std::vector<std::string> shown = prompt_->texts();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "Debug started: " + path("orvexdb.debug"));
+  EXPECT_EQ(shown[1], "An error occurred while initialising the locations: Invalid use of Null");
+  EXPECT_EQ(shown[2],
+            "An error occurred while initialising the locations: Invalid electrode letter");
+}
+
+class NodePlotPointsTest : public SurveyDbTest {
+ protected:
+  struct Result {
+    int32_t count = -5;
+    std::vector<double> points;
+    int32_t status = 5;
+  };
+  Result plot_points(int32_t node) {
+    Result r;
+    get_node_plot_points(node, r.count, r.points, r.status);
+    return r;
+  }
+};
+
+TEST_F(NodePlotPointsTest, DistinctPlotPointsInWholeHundredths) {
+  struct Case {
+    const char* what;
+    std::vector<double> stored;
+    std::vector<double> expected;
+  };
+  const std::vector<Case> cases{
+      {"round to hundredths", {10.006, 10.004}, {10.0, 10.01}},
+      {"one hundredth twice", {10.004, 10.001}, {10.0}},
+      {"next hundredths", {10.01, 10.0}, {10.0, 10.01}},
+      {"half down to even", {2.125}, {2.12}},
+      {"half up to even", {2.375}, {2.38}},
+      {"negative and zero", {0.0, -12.5, 0.004}, {-12.5, 0.0}},
+      {"unset plot points", {-1e32, 5.0, -1e31}, {5.0}},
+      {"beyond 32-bit hundredths", {3e7, -3e7, 5.0, 21474836.47}, {5.0, 21474836.47}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_new_file();
+    make_tables();
+    const int32_t node = add_node("Line 1", 3);
+    for (double p : c.stored) add_reading(node, p);
+    const Result r = plot_points(node);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.count, static_cast<int32_t>(c.expected.size()));
+    ASSERT_EQ(r.points.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_DOUBLE_EQ(r.points[i], c.expected[i]) << i;
+  }
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
+            "Select DISTINCT PlotPoint FROM [Readings Data Table] WHERE Owner = 8 ORDER BY "
+            "PlotPoint");
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
+TEST_F(NodePlotPointsTest, ANodeWithoutPlotPointsIsNoErrorAndANullPlotPointIs) {
+  const int32_t empty = add_node("Line 1", 3);
+  const int32_t unset = add_node("Line 2", 3);
+  add_reading(unset, -1e32);
+  for (int32_t node : {empty, unset}) {
+    const Result r = plot_points(node);
+    EXPECT_EQ(r.count, 0) << node;
+    EXPECT_EQ(r.status, -1) << node;
+  }
+  EXPECT_TRUE(prompt_->shown().empty());
+
+  const int32_t broken = add_node("Line 3", 3);
+  add_reading(broken, 1.0);
+  db().Execute("UPDATE [Readings Data Table] SET PlotPoint = Null WHERE Owner = ?",
+               {Value(broken)});
+  EXPECT_EQ(plot_points(broken).status, -1);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{
+                "An error occurred while generating the plotpoints for the current node"});
+}
+
+TEST_F(NodePlotPointsTest, TheNodeOfTheWorkingCopyShowsItsEditedPlotPoints) {
+  const int32_t shown_node = add_node("Line 1", 3);
+  const int32_t other = add_node("Line 2", 3);
+  for (double p : {1.0, 2.0}) {
+    add_reading(shown_node, p);
+    add_reading(other, p);
+  }
+  db::reopen_readings_recordset();
+  processing::create_current_reading_table(shown_node);
+  ASSERT_EQ(db::current_reading_dataset().node_id, shown_node);
+  db().Execute("UPDATE [CurReading] SET PlotPoint = PlotPoint + 10");
+
+  EXPECT_EQ(plot_points(shown_node).points, (std::vector<double>{11.0, 12.0}));
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql,
+            "Select DISTINCT PlotPoint FROM [CurReading] ORDER BY PlotPoint;");
+  EXPECT_EQ(plot_points(other).points, (std::vector<double>{1.0, 2.0}));
+}
+
+}  // namespace
+}  // namespace orvex::dbmaint

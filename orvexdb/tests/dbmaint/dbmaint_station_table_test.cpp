@@ -1,0 +1,219 @@
+// The station table: loading it into the station list, finding the station at a map
+// position, storing one electrode's station, and adding the stations of the readings.
+#include "../support/dbmaint_stations_test_support.h"
+
+#include "db/null_values.h"
+#include "dbmaint/locations/station_list.h"
+#include "dbmaint/locations/station_table.h"
+
+#include <cmath>
+
+namespace orvex::dbmaint {
+namespace {
+
+using kestrine::dao::Value;
+using testing::StationRow;
+using testing::StationTablesTest;
+
+class StationListTest : public StationTablesTest {};
+
+TEST_F(StationListTest, LoadsRowsInLineAndStationOrderAndCountsRowsWithoutAnId) {
+  add_station(7, "200N", 10, 10, 200, 1010, 2200, 5);
+  add_station(3, "100N", 20, 20, 100, 1020, 2100, 6);
+  add_row("Stations Table", {Value(), "100N", 5.0, 5.0, 100.0, 1005.0, 2100.0, 7.0});
+  add_station(9, "100N", 10, 10, 100, 1010, 2100, 8);
+  StationList& list = station_list();
+  list.added_count = 4;
+  list.changed_count = 2;
+  load_station_list();
+  ASSERT_EQ(list.count, 3);
+  EXPECT_EQ(list.capacity(), 4);  // the row without an ID takes room
+  EXPECT_EQ(list.added_count, 0);
+  EXPECT_EQ(list.changed_count, 0);
+  const int ids[] = {9, 3, 7};
+  const double stations[] = {10, 20, 10};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.entries[i].ID, ids[i]);
+    EXPECT_EQ(list.entries[i].Station, stations[i]);
+    EXPECT_EQ(list.entries[i].Changed, 0);
+  }
+  EXPECT_EQ(list.entries[0].SurveyLine, "100N");
+  EXPECT_EQ(list.entries[0].MapX, 1010);
+  EXPECT_EQ(list.entries[0].Elevation, 8);
+  EXPECT_TRUE(prompt_->texts().empty());
+}
+
+TEST_F(StationListTest, AnEmptyTableGivesNoEntriesAndKeepsTheCapacity) {
+  add_station(1, "100N", 10, 10, 100, 1010, 2100, 5);
+  load_station_list();
+  db().Execute("DELETE FROM [Stations Table]");
+  station_list().added_count = 3;
+  load_station_list();
+  EXPECT_EQ(station_list().count, 0);
+  EXPECT_EQ(station_list().added_count, 0);
+  EXPECT_EQ(station_list().capacity(), 1);
+}
+
+TEST_F(StationListTest, ANullValueIsReportedAndTheEntriesBeforeItStay) {
+  struct Case {
+    StationRow bad;
+    int32_t loaded;
+  } cases[] = {
+      {{2, Value(), 20.0, 20.0, 100.0, 1020.0, 2100.0, 5.0}, 0},  // a Null line sorts first
+      {{2, "200N", 20.0, Value(), 200.0, 1020.0, 2200.0, 5.0}, 1},
+  };
+  for (const Case& c : cases) {
+    db().Execute("DELETE FROM [Stations Table]");
+    add_station(1, "100N", 10, 10, 100, 1010, 2100, 5);
+    add_row("Stations Table", c.bad);
+    prompt_->clear();
+    load_station_list();
+    ASSERT_EQ(prompt_->texts().size(), 1u);
+    EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while reading the station table: ", 0),
+              0u);
+    EXPECT_EQ(station_list().count, c.loaded);
+    if (c.loaded == 1) {
+      EXPECT_EQ(station_list().entries[0].ID, 1);
+    }
+  }
+}
+
+TEST(StationListGrowth, AnAppendedEntryGrowsAFullListBy512) {
+  StationList list;
+  list.count = 2;
+  list.entries.resize(3);
+  list.entries[0].ID = 11;
+  EXPECT_EQ(append_station_entry(list), 2);
+  EXPECT_EQ(list.capacity(), 3);
+  EXPECT_EQ(append_station_entry(list), 3);
+  EXPECT_EQ(list.capacity(), 515);
+  EXPECT_EQ(list.added_count, 2);
+  EXPECT_EQ(list.entries[3].ID, -1);
+  EXPECT_EQ(list.entries[0].ID, 11);
+}
+
+class StationSearchTest : public StationTablesTest {
+ protected:
+  int32_t current_id() { return survey().stations.rs.Fields("ID").value().as_long(); }
+};
+
+TEST_F(StationSearchTest, NearestStationAndItsDistance) {
+  // Added out of line order: the search follows SurveyLine, Station.
+  add_station(1, "200N", 5, 5, 200, 1000, 2010, 0);
+  add_station(2, "100N", 7, 7, 100, 1000, 1990, 0);
+  add_station(3, "100N", 9, 9, 100, 1500, 2500, 0);
+  add_row("Stations Table", {4, "050N", 1.0, 1.0, 50.0, Value(), 2000.0, 0.0});
+  add_station(5, "060N", 1, 1, 60, db::kNullCoord, db::kNullCoord, 0);
+  struct Case {
+    double x, y;
+    int32_t id;
+    const char* line;
+    double distance;
+  } cases[] = {
+      // Inside the window around the rounded position: the true distance, not 0.
+      {1500.6, 2500.8, 3, "100N", 1.0},
+      // Two at the same distance outside the window: the earlier in line order.
+      {1000, 2000, 2, "100N", 10.0},
+      {1000, 2012, 1, "200N", 2.0},
+  };
+  for (const Case& c : cases) {
+    StationAtPosition found;
+    ASSERT_TRUE(find_station_by_map_position(c.x, c.y, found)) << c.x << "," << c.y;
+    EXPECT_EQ(found.id, c.id) << c.x << "," << c.y;
+    EXPECT_EQ(found.line, c.line);
+    EXPECT_NEAR(found.distance, c.distance, 1e-9);
+    EXPECT_EQ(current_id(), c.id);  // the recordset is left on the row chosen
+  }
+}
+
+TEST_F(StationSearchTest, NoStationWithAMapPositionFindsNothing) {
+  StationAtPosition found;
+  EXPECT_FALSE(find_station_by_map_position(10, 20, found));
+  EXPECT_EQ(found.id, -1);
+  add_row("Stations Table", {4, "050N", 1.0, 1.0, 50.0, Value(), 2000.0, 0.0});
+  EXPECT_FALSE(find_station_by_map_position(10, 20, found));
+  EXPECT_EQ(found.id, -1);
+}
+
+class StoreStationTest : public StationTablesTest {};
+
+TEST_F(StoreStationTest, RowsAreMatchedRewrittenOrAdded) {
+  add_station(4, "100N", 99.5, 99.5, 100, 1099, 2100, 55);
+  add_station(6, "200N", 50, 50, 200, 1050, 2200, 66);
+  add_station(8, "300N", 10, 10, 300, 1010, 2300, 77);
+  add_station(1, "300N", 10, 10, 300, 1010, 2300, 0, "Location Lookup Table");
+  int32_t count = 5;
+  // 100.04 is written 100.0 and matches 99.5; an unset elevation keeps the stored one.
+  store_station_location(0, "100N", 100.04, 3000, 4000, 100.04, 100, db::kNullCoord, count);
+  EXPECT_EQ(count, 6);
+  // A station that also has a lookup row keeps its place and is not counted.
+  store_station_location(0, "300N", 10, 9999, 9999, 10, 300, 1, count);
+  EXPECT_EQ(count, 6);
+  // By map position: the row at (1050, 2200) takes the new line and station.
+  store_station_location(1, "200E", 60, 1050.4, 2199.7, 200, 60, 12, count);
+  EXPECT_EQ(count, 7);
+  // 101.2 is no match for 100.04: a new row with the next ID.
+  store_station_location(0, "100N", 101.2, 3100, 4000, 101.2, 100, db::kNullCoord, count);
+  EXPECT_EQ(count, 8);
+
+  const std::vector<std::vector<double>> expected = {
+      {4, 100.04, 100.04, 100, 3000, 4000, 55},
+      {6, 60, 200, 60, 1050.4, 2199.7, 12},
+      {8, 10, 10, 300, 1010, 2300, 77},
+      {9, 101.2, 101.2, 100, 3100, 4000, db::kNullCoord},
+  };
+  EXPECT_EQ(numbers(), expected);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"100N", "200E", "300N", "100N"}));
+}
+
+TEST_F(StoreStationTest, TheFirstRowOfAnEmptyTableGetsId1AndAQuotedLineIsOnlyALabel) {
+  int32_t count = 0;
+  store_station_location(0, "O'Brien N", 10, 1010, 2010, 10, 5, 123, count);
+  store_station_location(0, "x' OR '1'='1", 10, 1, 2, 10, 5, 1, count);
+  EXPECT_EQ(count, 2);
+  const std::vector<std::vector<double>> expected = {{1, 10, 10, 5, 1010, 2010, 123},
+                                                     {2, 10, 10, 5, 1, 2, 1}};
+  EXPECT_EQ(numbers(), expected);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"O'Brien N", "x' OR '1'='1"}));
+}
+
+class StationsFromReadingsTest : public StationTablesTest {
+ protected:
+  void add_reading(const Value& c1, double c1x, double map_x, double z) {
+    db().Execute(
+        "INSERT INTO [Readings Data Table] (Owner, TxLine, C1, C1X, C1Y, MapC1X, MapC1Y, C1Z) "
+        "VALUES (1, '100N', ?, ?, 100, ?, 2100, ?)",
+        {c1, Value(c1x), Value(map_x), Value(z)});
+  }
+};
+
+TEST_F(StationsFromReadingsTest, EveryDistinctPositionGivesOneStation) {
+  add_stations_from_readings();
+  EXPECT_TRUE(numbers().empty());
+
+  add_reading(50.0, 50, 1050, 10);
+  add_reading(50.0, 50, 1050, 10);  // the same position again
+  add_reading(80.0, 80, 1080, 11);
+  add_reading(Value(), 90, 1090, 12);  // without a station: passed over
+  add_stations_from_readings();
+  const std::vector<std::vector<double>> expected = {{1, 50, 50, 100, 1050, 2100, 10},
+                                                     {2, 80, 80, 100, 1080, 2100, 11}};
+  EXPECT_EQ(numbers(), expected);
+}
+
+TEST_F(StationsFromReadingsTest, ALaterPositionOfAStationRefreshesOnlyAChangedElevation) {
+  add_reading(50.0, 50, 1050, 10);
+  add_stations_from_readings();
+  db().Execute("DELETE FROM [Readings Data Table]");
+  add_reading(50.0, 50, 1052, 10.05);  // within 0.1: kept as stored
+  add_stations_from_readings();
+  EXPECT_EQ(numbers()[0][4], 1050);
+  db().Execute("DELETE FROM [Readings Data Table]");
+  add_reading(50.0, 50, 1053, 15);
+  add_stations_from_readings();
+  const std::vector<std::vector<double>> expected = {{1, 50, 50, 100, 1053, 2100, 15}};
+  EXPECT_EQ(numbers(), expected);
+}
+
+}  // namespace
+}  // namespace orvex::dbmaint

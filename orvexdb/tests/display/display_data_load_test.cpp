@@ -1,0 +1,314 @@
+// Loading the display readings of the selection: the query, the records with their null
+// rules, the cells, the axis extents, the write-back and the window sets.
+#include "../support/node_display_test_support.h"
+
+#include "db/readings/geometric_factor.h"
+#include "db/null_values.h"
+#include "display/readings/display_load.h"
+#include "display/readings/display_reading_row.h"
+#include "processing/decay/decay_matrix.h"
+#include "processing/window_sets/time_window_set.h"
+#include "util/runtime/program_preferences.h"
+
+namespace orvex::display::testing {
+namespace {
+
+class DataLoadTest : public NodeDisplayTest {
+ protected:
+  int32_t add_window_set(const std::string& name, std::vector<float> centres, float mx_start = 0) {
+    const int32_t n = static_cast<int32_t>(centres.size());
+    db().Execute(
+        "INSERT INTO [Output Time Windows] (Name, NumWindows, MxStart, MxEnd, Windows, Widths) "
+        "VALUES (?, ?, ?, 0, ?, ?)",
+        {Value(name), Value(n), Value(mx_start), Value(processing::encode_window_values(centres)),
+         Value(processing::encode_window_values(std::vector<float>(centres.size(), 1.0f)))});
+    auto rs = db().OpenRecordset("SELECT MAX(ID) AS M FROM [Output Time Windows]");
+    return rs.Fields("M").value().as_long();
+  }
+  const db::ReadingRecord& reading_of(int32_t i) {
+    return v().display_readings.at(static_cast<size_t>(i));
+  }
+};
+
+TEST_F(DataLoadTest, TheQueryOrdersTheReadingsAndAssignsTheirCells) {
+  const int32_t owner = lines_[0];
+  display_reading(
+      owner,
+      {{"PlotPoint", Value(0.375)}, {"PseudoDepth", Value(2.75)}, {"ReadingDateTime", Value(2.0)}});
+  display_reading(
+      owner,
+      {{"PlotPoint", Value(0.125)}, {"PseudoDepth", Value(2.25)}, {"ReadingDateTime", Value(1.0)}});
+  display_reading(
+      owner,
+      {{"PlotPoint", Value(0.125)}, {"PseudoDepth", Value(2.25)}, {"ReadingDateTime", Value(0.5)}});
+  show(3);
+  for (auto& panel : panels_) panel.calls.clear();
+  load_display_data();
+  EXPECT_EQ(sql(),
+            "Select * FROM [CurReading] WHERE SurveyType = 1 AND DataType = 1 AND RxLine = '100N' "
+            "AND TxLine = '100N' ORDER BY PseudoDepth,PlotPoint,ReadingDateTime;");
+  ASSERT_EQ(v().display_reading_count, 3);
+  EXPECT_EQ(c().Text_data_count, "3");
+  EXPECT_EQ(v().display_plot_points, (std::vector<double>{0, 0.12, 0.38}));
+  EXPECT_EQ(v().display_levels, (std::vector<double>{0, 2.2, 2.8}));
+  EXPECT_EQ(reading_of(1).ReadingDateTime, 0.5);
+  EXPECT_EQ(reading_of(2).ReadingDateTime, 1.0);
+  EXPECT_EQ(reading_of(3).PseudoDepth, 2.8);
+  EXPECT_EQ(reading_of(3).PlotPoint, 0.375) << "the stored plot point keeps its value";
+  EXPECT_EQ(v().reading_cell[1][1], 1);
+  EXPECT_EQ(v().reading_cell[1][2], 1);
+  EXPECT_EQ(v().reading_cell[3][1], 2);
+  EXPECT_EQ(v().reading_cell[3][2], 2);
+  EXPECT_EQ(panels_[0].count("scale"), 1);
+  EXPECT_EQ(panels_[1].count("scale"), 1);
+
+  // CSEM orders by component and ends without the semicolon.
+  v().display_survey_type = 10;
+  load_display_data();
+  EXPECT_EQ(sql(),
+            "Select * FROM [CurReading] WHERE SurveyType = 10 AND DataType = 1 AND RxLine = "
+            "'100N' AND TxLine = '100N' ORDER BY PseudoDepth,PlotPoint,Component");
+}
+
+TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
+  const int32_t owner = lines_[0];
+  display_reading(owner, {{"ApparentResistivity", Value()},
+                          {"PrimaryVoltage", Value()},
+                          {"Mx", Value()},
+                          {"DetrendMethod", Value()},
+                          {"TelluricMethod", Value()},
+                          {"Tau", Value()},
+                          {"DataMask", Value()},
+                          {"Component", Value()},
+                          {"MapC1X", Value()},
+                          {"MapC2X", Value(7.0)},
+                          {"MxStart", Value(5.0f)},
+                          {"MxEnd", Value(5.0f)},
+                          {"GeometricFactor", Value()},
+                          {"C1X", Value(0.0)},
+                          {"C2X", Value(30.0)},
+                          {"P1X", Value(10.0)},
+                          {"P2X", Value(20.0)},
+                          {"C1Y", Value(0.0)},
+                          {"C2Y", Value(0.0)},
+                          {"P1Y", Value(0.0)},
+                          {"P2Y", Value(0.0)},
+                          {"C1Depth", Value(0.0)},
+                          {"C2Depth", Value(0.0)},
+                          {"P1Depth", Value(0.0)},
+                          {"P2Depth", Value(0.0)},
+                          {"TxLine", Value()},
+                          {"C1", Value()},
+                          {"PlotPoint", Value(100.0)}});
+  display_reading(owner, {{"ApparentResistivity", Value(100.0)},
+                          {"ApparentResistivityModel", Value(110.0)},
+                          {"ApparentResistivityError", Value(5.0)},
+                          {"Mx", Value(-9995.0)},
+                          {"MxModel", Value(3.0)},
+                          {"MxError", Value(1.0)},
+                          {"PlotPoint", Value(110.0)},
+                          {"MxStart", Value(100.0f)},
+                          {"MxEnd", Value(900.0f)}});
+  show(3);
+  ASSERT_EQ(v().display_reading_count, 2);
+  const db::ReadingRecord& r = reading_of(1);
+  EXPECT_EQ(r.ApparentResistivity, -9999);
+  EXPECT_EQ(r.PrimaryVoltage, -9999);
+  EXPECT_EQ(r.Mx, -9999);
+  EXPECT_EQ(r.DetrendMethod, -1);
+  EXPECT_EQ(r.TelluricMethod, -1);
+  EXPECT_EQ(r.Tau, 0);
+  EXPECT_EQ(r.TauMultiplier, 1);
+  EXPECT_EQ(r.TauOffset, 0);
+  EXPECT_EQ(r.DataMask, 0);
+  EXPECT_EQ(r.Component, "");
+  EXPECT_EQ(r.MapC2X, 0) << "a Null MapC1X leaves all eight map fields at 0";
+  EXPECT_EQ(r.MxStart, 590);
+  EXPECT_EQ(r.MxEnd, 1450);
+  EXPECT_NEAR(r.GeometricFactor,
+              db::calculate_geometric_factor(10, 0, 0, 20, 0, 0, 0, 0, 0, 30, 0, 0), 1e-9);
+  // Columns without a rule of their own do not stop the load.
+  EXPECT_EQ(r.TxLine, "");
+  EXPECT_EQ(r.C1, db::kNullValue);
+  EXPECT_EQ(r.ResistivityResidual, -9999);
+  const db::ReadingRecord& q = reading_of(2);
+  EXPECT_EQ(q.ResistivityResidual, 10);
+  EXPECT_EQ(q.ResistivityMisfit, 2);
+  EXPECT_EQ(q.MxResidual, -9999) << "an observed value at -9990 or below has no misfit";
+  EXPECT_EQ(q.MxMisfit, -9999);
+  EXPECT_EQ(q.MxStart, 100);
+  EXPECT_EQ(q.MxEnd, 900);
+}
+
+TEST(DisplayMisfit, NoMisfitWithoutObservedModelAndError) {
+  struct Case {
+    double observed, model, error, difference, misfit;
+  } cases[] = {{100, 110, 5, 10, 2},
+               {-9990, 110, 5, -9999, -9999},
+               {100, -9990, 5, -9999, -9999},
+               {100, 110, 0, -9999, -9999},
+               {-9989, 11, 1, 9989 + 11, 9989 + 11}};
+  for (const Case& k : cases) {
+    double difference = 0, misfit = 0;
+    derive_misfit(k.observed, k.model, k.error, difference, misfit);
+    EXPECT_EQ(difference, k.difference);
+    EXPECT_EQ(misfit, k.misfit);
+  }
+}
+
+TEST_F(DataLoadTest, DecaysAreKeptAsTheyLieAndNamedByTheirWindowSet) {
+  const int32_t set = add_window_set("Set A", {1, 2, 3});
+  db::DecayMatrix decay;
+  decay.resize(3);
+  for (int v = 1; v <= 6; ++v)
+    for (int32_t w = 1; w <= 3; ++w) decay.at(v, w) = static_cast<float>(v * 10 + w);
+  const kestrine::dao::Bytes blob = processing::encode_decay(decay);
+  const kestrine::dao::Bytes samples = processing::encode_samples({1.5f, 2.5f, 3.5f, 4.5f});
+  const int32_t owner = lines_[0];
+  display_reading(owner, {{"NumSamples", Value(3)},
+                          {"ReadingData", Value(blob)},
+                          {"TimeWindows", Value(set)},
+                          {"PlotPoint", Value(100.0)},
+                          {"SurveyType", Value(10)},
+                          {"ApparentResistivity", Value(5.0)}});
+  display_reading(owner, {{"NumSamples", Value(4)},
+                          {"ReadingData", Value(samples)},
+                          {"SamplesPerSecond", Value(100.0f)},
+                          {"TimeWindows", Value(0)},
+                          {"PlotPoint", Value(110.0)},
+                          {"SurveyType", Value(10)}});
+  display_reading(
+      owner, {{"TimeWindows", Value(99)}, {"PlotPoint", Value(120.0)}, {"SurveyType", Value(10)}});
+  show(3);
+  ASSERT_EQ(v().display_reading_count, 3);
+  EXPECT_EQ(processing::encode_decay(reading_of(1).ReadingData), blob);
+  EXPECT_EQ(reading_of(1).TimeWindowsName, "Set A");
+  EXPECT_EQ(reading_of(1).ApparentResistivity, 61) << "CSEM takes value 6 of window 1";
+  std::vector<float> first;
+  for (int32_t w = 1; w <= 4; ++w) first.push_back(reading_of(2).ReadingData.at(1, w));
+  EXPECT_EQ(processing::encode_samples(first), samples);
+  EXPECT_EQ(reading_of(2).TimeWindowsName, "Time series data");
+  EXPECT_EQ(reading_of(3).TimeWindowsName, "Unknown");
+  EXPECT_EQ(v().current_window_count, 3);
+  EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 1, 2, 3}));
+}
+
+TEST_F(DataLoadTest, ASetWithTheSameWindowCountStillBringsItsOwnWindows) {
+  const int32_t a = add_window_set("A", {1, 2, 3});
+  const int32_t b = add_window_set("B", {5, 6, 7});
+  display_reading(lines_[0], {{"TimeWindows", Value(a)}});
+  display_reading(lines_[1], {{"TimeWindows", Value(b)},
+                              {"MxStart", Value(-5.0f)},
+                              {"MxEnd", Value(-10.0f)},
+                              {"RxLine", Value("200N")},
+                              {"TxLine", Value("200N")}});
+  show(3);
+  EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 1, 2, 3}));
+  show(4);
+  EXPECT_EQ(v().current_window_count, 3);
+  EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 5, 6, 7}));
+  // Loading never writes the set: its empty Mx window stays empty.
+  auto rs = db().OpenRecordset("SELECT MxStart, MxEnd FROM [Output Time Windows] WHERE ID = ?",
+                               {Value(b)});
+  EXPECT_EQ(rs.Fields("MxStart").value().as_double(), 0);
+  EXPECT_EQ(rs.Fields("MxEnd").value().as_double(), 0);
+}
+
+TEST_F(DataLoadTest, AxisExtents) {
+  struct Case {
+    const char* what;
+    std::vector<double> points, levels;
+    int32_t type;
+    double x_min, x_max, y_min, y_max;
+  } cases[] = {
+      {"eleven points",
+       {100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200},
+       {1, 2, 3, 4, 5},
+       1,
+       80,
+       220,
+       0.25,
+       5.25},
+      {"a single point", {50}, {2}, 1, 49, 51, 0.5, 2.1},
+      {"gradient", {100, 110}, {1, 3}, 3, 80, 130, -4, 8},
+      {"a single level 0", {100, 110}, {0}, 1, 80, 130, -1, 1},
+      {"a negative level", {100, 110}, {-2}, 1, 80, 130, -1, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    v().display_plot_points = {0};
+    v().display_plot_points.insert(v().display_plot_points.end(), k.points.begin(), k.points.end());
+    v().display_levels = {0};
+    v().display_levels.insert(v().display_levels.end(), k.levels.begin(), k.levels.end());
+    v().plot_point_count = static_cast<int32_t>(k.points.size());
+    v().level_count = static_cast<int32_t>(k.levels.size());
+    v().loaded_survey_type = k.type;
+    set_pseudosection_extents();
+    EXPECT_DOUBLE_EQ(v().pseudosection_x_min, k.x_min);
+    EXPECT_DOUBLE_EQ(v().pseudosection_x_max, k.x_max);
+    EXPECT_DOUBLE_EQ(v().pseudosection_y_min, k.y_min);
+    EXPECT_DOUBLE_EQ(v().pseudosection_y_max, k.y_max);
+  }
+}
+
+TEST_F(DataLoadTest, AnEditedWorkingCopyIsStoredBeforeTheQuery) {
+  const int32_t id = display_reading(lines_[0], {{"Mx", Value(5.0)}});
+  show(3);
+  auto& copy = db::current_reading_dataset();
+  ASSERT_TRUE(copy.is_open);
+  copy.recordset.MoveFirst();
+  copy.recordset.Edit();
+  copy.recordset.Fields("Mx") = Value(42.0);
+  copy.recordset.Update();
+  copy.is_edited = true;
+  load_display_data();
+  EXPECT_FALSE(copy.is_edited);
+  EXPECT_EQ(stored_rows(lines_[0]), (std::vector<std::pair<int32_t, double>>{{id, 42.0}}));
+  EXPECT_EQ(stored_rows(lines_[0], "CurReading"), stored_rows(lines_[0]));
+  EXPECT_EQ(reading_of(1).Mx, 42.0);
+}
+
+TEST_F(DataLoadTest, TheGuardStillWritesBackAndHidesTheEditButtons) {
+  display_reading(lines_[0], {});
+  show(3);
+  auto& copy = db::current_reading_dataset();
+  copy.recordset.MoveFirst();
+  copy.recordset.Edit();
+  copy.recordset.Fields("Mx") = Value(8.0);
+  copy.recordset.Update();
+  copy.is_edited = true;
+  c().decay_edit_buttons_visible.fill(true);
+  v().display_survey_type = -1;
+  const std::string before = sql();
+  load_display_data();
+  EXPECT_EQ(stored_rows(lines_[0]).at(0).second, 8.0);
+  EXPECT_EQ(c().decay_edit_buttons_visible, (std::array<bool, 6>{}));
+  EXPECT_EQ(sql().find("Select * FROM [CurReading]"), std::string::npos);
+}
+
+TEST_F(DataLoadTest, AnEmptyResultKeepsThePreviousTables) {
+  display_reading(lines_[0], {});
+  show(3);
+  ASSERT_EQ(v().display_reading_count, 1);
+  refreshes_.clear();
+  const auto cells = v().reading_cell;
+  v().selected_file_id = 12345;
+  load_display_data();
+  EXPECT_EQ(v().display_reading_count, 0);
+  EXPECT_EQ(c().Text_data_count, "");
+  EXPECT_TRUE(refreshes_.empty());
+  EXPECT_EQ(v().reading_cell, cells);
+}
+
+TEST_F(DataLoadTest, ANullDecayOfAReadingWithSamplesStopsTheLoad) {
+  display_reading(lines_[0], {{"PlotPoint", Value(100.0)}});
+  display_reading(lines_[0], {{"PlotPoint", Value(110.0)}, {"NumSamples", Value(2)}});
+  show(3);
+  ASSERT_FALSE(shown().empty());
+  EXPECT_EQ(shown().back().rfind("An error occurred while loading the data: ", 0), 0u);
+  EXPECT_EQ(v().display_reading_count, 1) << "the rows read so far stay";
+  EXPECT_FALSE(s().display_updating);
+}
+
+}  // namespace
+}  // namespace orvex::display::testing

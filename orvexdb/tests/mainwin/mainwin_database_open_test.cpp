@@ -1,0 +1,1021 @@
+// Opening a survey database file: the backup and compaction on real files, failures
+// that leave the file as it was, the create modes, the obsolete location tables and the
+// table list; then the open sequence of the main window, the close and Save As.
+#include "support/application_environment.h"
+#include "mainwin/startup/command_line.h"
+#include "mainwin/database/database_file_open.h"
+#include "commands/shell_services.h"
+#include "mainwin/startup/startup_state.h"
+#include "mainwin/database/survey_close.h"
+#include "mainwin/database/survey_open.h"
+
+#include "db/db_helpers.h"
+#include "display/node/node_display_state.h"
+#include "import/import_state.h"
+#include "qeltree/vb_tree_view.h"
+#include "../support/scripted_file_dialogs.h"
+#include "../support/shell_window_double.h"
+#include "../support/survey_db_test_support.h"
+#include "view/view_state.h"
+
+#include "dao/dao.h"
+#include "dbmaint/upgrade/upgrade_state.h"
+#include "support/file_bytes.h"
+#include "support/small_disk.h"
+#include "debuglog/debug_log_state.h"
+#include "desktop/desktop.h"
+
+#include <QApplication>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace orvex::mainwin {
+namespace {
+
+namespace fs = std::filesystem;
+using kestrine::dao::Database;
+using kestrine::dao::Value;
+using kestrine::prompt::Answer;
+
+// One text result of a statement run on the file as the engine itself sees it.
+std::string engine_answer(const std::string& file, const char* sql) {
+  sqlite3* db = nullptr;
+  std::string answer = "(no answer)";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      answer = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return answer;
+}
+
+class DatabaseFileTest : public util::testing::UtilTest {
+ protected:
+  // A database file with one table of three rows, one of them deleted, and the free
+  // pages of a large table dropped.
+  std::string make_database(const std::string& name) {
+    const std::string p = path(name);
+    Database d = Database::Create(p);
+    d.Execute("CREATE TABLE [Things] (ID LONG, Label TEXT(255))");
+    for (int i = 1; i <= 3; ++i)
+      d.Execute("INSERT INTO [Things] (ID, Label) VALUES (?, ?)",
+                {Value(i), Value(std::string(200, 'x'))});
+    d.Execute("DELETE FROM [Things] WHERE ID = 2");
+    d.Execute("CREATE TABLE [Scratch] (Notes MEMO)");
+    for (int i = 0; i < 20; ++i)
+      d.Execute("INSERT INTO [Scratch] (Notes) VALUES (?)", {Value(std::string(8000, 'y'))});
+    d.Execute("DROP TABLE [Scratch]");
+    d.Close();
+    return p;
+  }
+  struct Opened {
+    bool open = false;
+    std::string opened_path;
+    std::vector<std::string> tables;
+    Database database;
+  };
+  Opened open(int16_t mode, std::string p) {
+    Opened o;
+    int32_t count = 0;
+    Open_DB(mode, p, o.opened_path, o.database, o.open, count, o.tables);
+    if (o.open) {
+      EXPECT_EQ(count, static_cast<int32_t>(o.tables.size()) - 1);
+    }
+    return o;
+  }
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().find(".compacting") != std::string::npos ||
+          e.path().filename().string().find(".backing-up") != std::string::npos)
+        names.push_back(e.path().filename().string());
+    return names;
+  }
+};
+
+TEST_F(DatabaseFileTest, AnOpenKeepsTheFileAsItWasAsItsBackupAndCompactsItIntoPlace) {
+  const std::string p = make_database("survey.mdb");
+  write_file("survey.bak", "an older backup");
+  const std::string before = read_file("survey.mdb");
+  ASSERT_NE(engine_answer(p, "PRAGMA freelist_count"), "0");
+  Opened o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_EQ(o.opened_path, p);
+  EXPECT_TRUE(read_file("survey.bak") == before);
+  EXPECT_TRUE(leftovers().empty());
+  // The working file is compacted and sound.
+  EXPECT_EQ(engine_answer(p, "PRAGMA freelist_count"), "0");
+  EXPECT_EQ(engine_answer(p, "PRAGMA integrity_check"), "ok");
+  auto rs = o.database.OpenRecordset("SELECT COUNT(*) FROM [Things]");
+  EXPECT_EQ(rs.Fields(0).value().as_long(), 2);
+  rs.Close();
+  EXPECT_EQ(o.tables, (std::vector<std::string>{"", "Things"}));
+  o.database.Close();
+}
+
+TEST_F(DatabaseFileTest, AFileNamedLikeABackupGetsABackupOfItsOwn) {
+  EXPECT_EQ(backup_path("/d/survey.mdb"), fs::path("/d/survey.bak"));
+  EXPECT_EQ(backup_path("/d/survey.BAK"), fs::path("/d/survey.BAK.bak"));
+  const std::string p = make_database("survey.bak");
+  const std::string before = read_file("survey.bak");
+  Opened o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_TRUE(read_file("survey.bak.bak") == before);
+}
+
+TEST_F(DatabaseFileTest, FailuresLeaveTheFilesAsTheyWere) {
+  // Not a database: the open fails before anything is renamed; the backup stays.
+  write_file("junk.mdb", std::string("\x01\x02 not a database at all", 24));
+  write_file("junk.bak", "the good backup");
+  Opened o = open(kOpenDatabase, path("junk.mdb"));
+  EXPECT_FALSE(o.open);
+  EXPECT_EQ(o.opened_path, "");
+  EXPECT_EQ(read_file("junk.mdb"), std::string("\x01\x02 not a database at all", 24));
+  EXPECT_EQ(read_file("junk.bak"), "the good backup");
+  EXPECT_TRUE(leftovers().empty());
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  EXPECT_EQ(prompt_->texts()[0].rfind("Error opening database in Open_DB: ", 0), 0u);
+
+  prompt_->clear();
+  EXPECT_FALSE(open(kOpenDatabase, path("missing.mdb")).open);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"The database " + path("missing.mdb") + " does not exist"});
+
+  // Creating over an existing file asks first; No leaves it.
+  prompt_->clear();
+  const std::string kept = make_database("kept.mdb");
+  const std::string kept_bytes = read_file("kept.mdb");
+  auto dialogs = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  dialogs->answer(kept);
+  prompt_->queue_answer(Answer::No);
+  EXPECT_FALSE(open(kCreateDatabase, kept).open);
+  EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"That file already exists. Overwrite?",
+                                                        "Database creation cancelled"}));
+  EXPECT_EQ(read_file("kept.mdb"), kept_bytes);
+  kestrine::desktop::install_file_dialogs(previous);
+}
+
+TEST_F(DatabaseFileTest, ReplacingAtAGivenPathAsksNothingAndKeepsTheOldFileAsBackup) {
+  const std::string p = make_database("run.mdb");
+  const std::string before = read_file("run.mdb");
+  Opened o = open(kReplaceDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_TRUE(prompt_->shown().empty());
+  EXPECT_EQ(o.tables, std::vector<std::string>{""});
+  EXPECT_EQ(read_file("run.bak"), before);
+}
+
+TEST_F(DatabaseFileTest, ObsoleteLocationTablesGoAndEngineTablesAreNotListed) {
+  struct Case {
+    const char* stations_columns;
+    bool stations_kept;
+  };
+  const Case cases[] = {{"ID LONG, Line TEXT(32), Easting DOUBLE", false},
+                        {"ID LONG, SurveyLine TEXT(32), Station DOUBLE, LocalX DOUBLE, "
+                         "LocalY DOUBLE, MapX DOUBLE, MapY DOUBLE, Elevation DOUBLE",
+                         true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string p = path("legacy" + std::to_string(++n) + ".mdb");
+    {
+      Database d = Database::Create(p);
+      d.Execute("CREATE TABLE [Locations Table] (ID LONG)");
+      d.Execute(std::string("CREATE TABLE [Stations Table] (") + c.stations_columns + ")");
+      d.Execute("INSERT INTO [Stations Table] (ID) VALUES (1)");
+      for (const char* t : {"MSysX", "msysY", "~tmp", "Readings"})
+        d.Execute(std::string("CREATE TABLE [") + t + "] (ID LONG)");
+      d.Close();
+    }
+    Opened o = open(kOpenDatabase, p);
+    ASSERT_TRUE(o.open);
+    std::vector<std::string> expected{"", "Readings"};
+    if (c.stations_kept) expected.push_back("Stations Table");
+    std::sort(o.tables.begin() + 1, o.tables.end());
+    EXPECT_EQ(o.tables, expected);
+    o.database.Close();
+  }
+  // A file with only [Locations Table] opens too.
+  const std::string p = path("only.mdb");
+  {
+    Database d = Database::Create(p);
+    d.Execute("CREATE TABLE [Locations Table] (ID LONG)");
+    d.Close();
+  }
+  EXPECT_TRUE(open(kOpenDatabase, p).open);
+}
+
+// A copy that fails part-way leaves a partial file behind it, as a full disk does.
+FileCopy failing_copy(std::errc error, bool partial_only = false) {
+  return [error, partial_only](const fs::path& from, const fs::path& to) {
+    const std::string bytes = kestrine::testing::file_bytes(from);
+    std::ofstream(to, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    if (!partial_only)
+      throw fs::filesystem_error("cannot copy file", from, to, std::make_error_code(error));
+  };
+}
+
+TEST_F(DatabaseFileTest, ACopyThatFailsNeverTakesTheFilesPlace) {
+  struct Case {
+    const char* name;
+    FileCopy copy;
+    const char* message_start;
+  };
+  const Case cases[] = {
+      {"disk full", failing_copy(std::errc::no_space_on_device), "The disk is full: "},
+      {"copy short without an error", failing_copy(std::errc::io_error, true),
+       "The backup copy of "},
+      // Any other failure passes on as it is, with the files as they were.
+      {"input/output error", failing_copy(std::errc::io_error),
+       "filesystem error: cannot copy file"},
+  };
+  const std::string p = make_database("survey.mdb");
+  write_file("survey.bak", "the last good backup");
+  const std::string before = read_file("survey.mdb");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message;
+    try {
+      back_up_and_compact(p, c.copy);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << message;
+    EXPECT_TRUE(read_file("survey.mdb") == before);
+    EXPECT_EQ(read_file("survey.bak"), "the last good backup");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(engine_answer(p, "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(DatabaseFileTest, OnAFullDiskTheOpenSaysSoAndTheFileStaysWhole) {
+  kestrine::testing::SmallDisk disk(4 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const std::string made = make_database("made.mdb");
+  const auto size = fs::file_size(made);
+  struct Case {
+    const char* name;
+    std::uintmax_t room;
+  };
+  // Room for half the copy; for the copy but not the compacted file.
+  const Case cases[] = {{"copy", size / 2}, {"compaction", size + 8192}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.unfill();
+    const fs::path p = disk / "survey.mdb";
+    fs::copy_file(made, p, fs::copy_options::overwrite_existing);
+    std::ofstream(disk / "survey.bak") << "the last good backup";
+    const std::string before = kestrine::testing::file_bytes(p);
+    ASSERT_TRUE(disk.fill(c.room));
+    prompt_->clear();
+    Opened o = open(kOpenDatabase, p.string());
+    EXPECT_FALSE(o.open);
+    ASSERT_EQ(prompt_->texts().size(), 1u);
+    EXPECT_EQ(prompt_->texts()[0].rfind("Error opening database in Open_DB: The disk is full: ", 0),
+              0u)
+        << prompt_->texts()[0];
+    EXPECT_TRUE(kestrine::testing::file_bytes(p) == before);
+    EXPECT_EQ(kestrine::testing::file_bytes(disk / "survey.bak"), "the last good backup");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(disk.path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".filler", "survey.bak", "survey.mdb"}));
+    EXPECT_EQ(engine_answer(p.string(), "PRAGMA integrity_check"), "ok");
+  }
+  // With room again the open works.
+  disk.unfill();
+  prompt_->clear();
+  Opened o = open(kOpenDatabase, (disk / "survey.mdb").string());
+  EXPECT_TRUE(o.open);
+  o.database.Close();
+}
+
+TEST_F(DatabaseFileTest, AFileOrFolderThatCannotBeWrittenOpensReadOnlyAsItIs) {
+  const std::string made = make_database("made.mdb");
+  fs::create_directory(path("locked"));
+  struct Case {
+    const char* name;
+    std::string file;
+    fs::perms file_perms, folder_perms;
+    const char* reason;
+  };
+  using P = fs::perms;
+  const P rw = P::owner_read | P::owner_write | P::group_read | P::others_read;
+  const P r = P::owner_read | P::group_read | P::others_read;
+  const P folder = P::owner_all | P::group_read | P::group_exec;
+  const Case cases[] = {
+      {"file", path("marked.mdb"), r, folder, "the file is read-only"},
+      {"folder", path("locked/survey.mdb"), rw, P::owner_read | P::owner_exec,
+       "its folder cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::copy_file(made, c.file);
+    fs::permissions(c.file, c.file_perms);
+    fs::permissions(fs::path(c.file).parent_path(), c.folder_perms);
+    const std::string before = read_file(fs::path(c.file).lexically_relative(dir_).string());
+    prompt_->clear();
+    Opened o = open(kOpenDatabase, c.file);
+    ASSERT_TRUE(o.open);
+    EXPECT_TRUE(o.database.ReadOnly());
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The survey " + c.file +
+                                                         " is opened read-only: " + c.reason +
+                                                         ". Nothing can be changed in it."});
+    EXPECT_EQ(o.tables, (std::vector<std::string>{"", "Things"}));
+    EXPECT_THROW(o.database.Execute("DELETE FROM [Things]"), kestrine::dao::Error);
+    o.database.Close();
+    fs::permissions(fs::path(c.file).parent_path(), folder);
+    // No backup, no compaction, the mode kept.
+    EXPECT_FALSE(fs::exists(backup_path(c.file)));
+    EXPECT_EQ(fs::status(c.file).permissions() & P::all, c.file_perms);
+    EXPECT_TRUE(read_file(fs::path(c.file).lexically_relative(dir_).string()) == before);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(DatabaseFileTest, TheCompactedFileKeepsTheFilesPermissions) {
+  const std::string p = make_database("survey.mdb");
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(p, mode);
+  Opened o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_FALSE(o.database.ReadOnly());
+  o.database.Close();
+  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, mode);
+}
+
+class SurveyOpenTest : public db::testing::SurveyDbTest {
+ protected:
+  void SetUp() override {
+    SurveyDbTest::SetUp();
+    node_ = add_node("100N");
+    db().Execute("UPDATE [Survey Structure] SET UseData = -1");
+    survey().database.Close();
+    survey().open = false;
+    startup_services().save_setting = [this](auto, auto section, auto name, auto value) {
+      saved_[std::string(section) + "/" + std::string(name)] = std::string(value);
+      return 0;
+    };
+    shell_services().find_node_with_data = [this] { return node_; };
+    shell_services().display_data_for_node_on_form = [this](int32_t node, bool, int32_t& st) {
+      displayed_.push_back(node);
+      st = 0;
+    };
+    window_.tree = &tree_;
+  }
+  std::vector<std::string> audit(const std::string& file) {
+    std::vector<std::string> actions;
+    auto d = Database::Open(file);
+    auto rs = d.OpenRecordset("SELECT Action FROM [Audit Table] ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext()) actions.push_back(rs.Fields(0).value().as_text());
+    rs.Close();
+    d.Close();
+    return actions;
+  }
+
+  int32_t node_ = 0;
+  std::map<std::string, std::string> saved_;
+  std::vector<int32_t> displayed_;
+  int argc_ = 1;
+  char name_[16] = "orvexdb_tests";
+  char* argv_[2] = {name_, nullptr};
+  kestrine::testing::TestApplication<QApplication> app_{argc_, argv_};
+  qel::VBTreeView view_;
+  dbmaint::HostedTree<qel::VBTreeView> tree_{view_};
+  testing::RecordedWindow window_;
+};
+
+TEST_F(SurveyOpenTest, AnOpenShowsTheDatabaseRecordsItAndDisplaysTheFirstNodeWithData) {
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(db::survey_database().open);
+  EXPECT_EQ(window_.caption, "IP DATABASE " + fs::path(file_).filename().string());
+  EXPECT_EQ(saved_["Project/DatabasePath"], path(""));
+  EXPECT_EQ(saved_["MRU/1"], file_);
+  EXPECT_EQ(window_.recent, std::vector<std::string>{"1: " + file_});
+  EXPECT_TRUE(window_.menus_shown);
+  EXPECT_TRUE(window_.working_panels);
+  EXPECT_EQ(displayed_, std::vector<int32_t>{node_});
+  EXPECT_TRUE(fs::exists(backup_path(file_)));
+  EXPECT_FALSE(util::util_state().program_busy);
+
+  import::import_state().tem_merge_marker = {5, 6, 7};
+  close_database(window_);
+  EXPECT_FALSE(db::survey_database().open);
+  EXPECT_EQ(import::import_state().tem_merge_marker.centre_time, -1);
+  EXPECT_EQ(import::import_state().tem_merge_marker.taper_end, 0);
+  EXPECT_TRUE(window_.start_panel);
+  EXPECT_FALSE(window_.menus_shown);
+  const auto actions = audit(file_);
+  ASSERT_GE(actions.size(), 2u);
+  EXPECT_EQ(actions[actions.size() - 2], "Database Opened: " + file_);
+  EXPECT_EQ(actions.back(), "Database Closed: " + file_);
+  // A close with nothing open adds nothing.
+  close_database(window_);
+  EXPECT_EQ(audit(file_).size(), actions.size());
+  EXPECT_TRUE(prompt_->shown().empty()) << prompt_->texts().front();
+}
+
+// Delegates to the window's tree and records its load.
+class RecordingTree : public dbmaint::SurveyTreeControl {
+ public:
+  RecordingTree(dbmaint::SurveyTreeControl& tree, std::vector<std::string>& calls)
+      : tree_(tree), calls_(calls) {}
+  void Clear() override {
+    calls_.push_back("tree load");
+    tree_.Clear();
+  }
+  int AddNode(int h, int r, const std::string& key, const std::string& text) override {
+    return tree_.AddNode(h, r, key, text);
+  }
+  int GetKeyNode(const std::string& key) const override { return tree_.GetKeyNode(key); }
+  int NodeChildren(int h) const override { return tree_.NodeChildren(h); }
+  void setNodeChecked(int h, bool c) override { tree_.setNodeChecked(h, c); }
+  void EnsureVisible(int h) override { tree_.EnsureVisible(h); }
+
+ private:
+  dbmaint::SurveyTreeControl& tree_;
+  std::vector<std::string>& calls_;
+};
+
+TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
+  RecordingTree recording(tree_, window_.calls);
+  window_.tree = &recording;
+  std::vector<std::string>& calls = window_.calls;
+  display::node_display_state().services.update_em_averages = [&](int32_t mode, int32_t node) {
+    calls.push_back("em averages " + std::to_string(mode) + " " + std::to_string(node));
+  };
+  startup_services().save_setting = [&](auto, auto section, auto name, auto) {
+    calls.push_back("setting " + std::string(section) + "/" + std::string(name));
+    return 0;
+  };
+  display::display_controls().Combo_coordinates.add("UTM");
+  display::display_controls().Combo_coordinates.select(0);
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  // The first open of a new file adds the plot-point elevation column, so its plot points
+  // are recomputed, under the hourglass, once the tree is shown.
+  EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
+                                             "busy", "idle", "caption",
+                                             "setting Project/DatabasePath", "recent list",
+                                             "setting MRU/1"}));
+  // Once it has the column, an open recomputes nothing.
+  close_database(window_);
+  calls.clear();
+  p = file_;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
+                                             "caption", "setting Project/DatabasePath",
+                                             "recent list", "setting MRU/1"}));
+  EXPECT_EQ(display::display_controls().Combo_coordinates.index(), -1);
+  EXPECT_EQ(display::display_controls().Combo_coordinates.count(), 1);
+  EXPECT_FALSE(util::util_state().program_busy);
+
+  struct Case {
+    const char* name;
+    // Adds a node whose owner is not in the file, so the tree cannot be shown.
+    bool orphan_node;
+    // Replaces the survey tree table by one the upgrade does not take (name in lower case).
+    bool lower_case_tree;
+    const char* message;
+  };
+  const Case cases[] = {
+      // The tree cannot be shown: nothing is recomputed or recorded for the file.
+      {"tree fails", true, false,
+       "There is a problem with the database structure as some nodes appear to be orphans"},
+      // A refused upgrade closes the file as well as marking it closed.
+      {"upgrade refused", false, true, "This database does not have the required form"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    close_database(window_);
+    const std::string other = path(std::string(c.name) + ".mdb");
+    fs::copy_file(file_, other, fs::copy_options::overwrite_existing);
+    {
+      Database d = Database::Open(other);
+      if (c.orphan_node)
+        d.Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('lost', 9999)");
+      if (c.lower_case_tree) {
+        d.Execute("DROP TABLE [Survey Structure]");
+        d.Execute("CREATE TABLE [survey structure] (ID COUNTER, Name TEXT(255), Owner LONG)");
+      }
+      d.Close();
+    }
+    prompt_->clear();
+    calls.clear();
+    window_.caption.clear();
+    std::string q = other;
+    open_database(window_, kOpenDatabase, q, ierr);
+    EXPECT_NE(ierr, 0);
+    ASSERT_FALSE(prompt_->texts().empty());
+    EXPECT_EQ(prompt_->texts().back(), c.message);
+    EXPECT_TRUE(window_.caption.empty());
+    for (const std::string& call : calls) EXPECT_EQ(call.find("setting"), std::string::npos);
+    EXPECT_FALSE(window_.menus_shown);
+    EXPECT_FALSE(util::util_state().program_busy);
+    if (!c.orphan_node) {
+      EXPECT_FALSE(db::survey_database().open);
+      EXPECT_FALSE(db::survey_database().database.IsOpen());
+    }
+  }
+  window_.tree = &tree_;
+}
+
+TEST_F(SurveyOpenTest, SevenOpensKeepTheSixNewestNewestFirst) {
+  std::vector<std::string> files;
+  for (int i = 1; i <= 7; ++i) {
+    files.push_back(path("s" + std::to_string(i) + ".mdb"));
+    fs::copy_file(file_, files.back());
+  }
+  for (const std::string& f : files) {
+    std::string p = f;
+    int32_t ierr = -1;
+    open_database(window_, kOpenDatabase, p, ierr);
+    ASSERT_EQ(ierr, 0) << f;
+  }
+  std::vector<std::string> expected;
+  for (int i = 7; i >= 2; --i)
+    expected.push_back(std::to_string(8 - i) + ": " + files[static_cast<size_t>(i - 1)]);
+  EXPECT_EQ(window_.recent, expected);
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_EQ(saved_["MRU/" + std::to_string(i)], files[static_cast<size_t>(7 - i)]);
+}
+
+TEST_F(SurveyOpenTest, SaveAsRefusesTheOpenFileAndItsBackupAndCopiesToANewName) {
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  auto dialogs = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  for (const std::string& target : {file_, backup_path(file_).string()}) {
+    dialogs->answer(target);
+    save_database_as(window_);
+    EXPECT_TRUE(db::survey_database().open);
+    EXPECT_EQ(db::survey_database().path, file_);
+  }
+  EXPECT_EQ(prompt_->texts().size(), 2u) << prompt_->texts().front();
+  EXPECT_TRUE(fs::exists(file_));
+
+  const std::string copy = path("copy.mdb");
+  dialogs->answer(copy);
+  save_database_as(window_);
+  EXPECT_EQ(db::survey_database().path, copy);
+  EXPECT_TRUE(fs::exists(path("copy.bak")));
+  const auto old_actions = audit(file_);
+  ASSERT_GE(old_actions.size(), 2u);
+  EXPECT_EQ(old_actions[old_actions.size() - 2], "Database Renamed to: " + copy);
+  EXPECT_EQ(old_actions.back(), "Database Closed: " + file_);
+  kestrine::desktop::install_file_dialogs(previous);
+}
+
+TEST_F(SurveyOpenTest, ACancelledOpenDialogLeavesNoDatabaseOpen) {
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  auto dialogs = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  dialogs->answer(std::nullopt);
+  std::string none;
+  open_database(window_, kOpenDatabase, none, ierr);
+  kestrine::desktop::install_file_dialogs(previous);
+  EXPECT_NE(ierr, 0);
+  // The database open before was closed first.
+  EXPECT_FALSE(db::survey_database().open);
+  EXPECT_FALSE(window_.menus_shown);
+  EXPECT_TRUE(window_.start_panel);
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
+TEST_F(SurveyOpenTest, DroppedDatabasesOpenInTurnAndTheLastStaysOpen) {
+  const std::string second = path("second.mdb");
+  fs::copy_file(file_, second);
+  write_file("notes.txt", "text");
+  open_dropped_files(window_, {path("notes.txt"), file_, second});
+  EXPECT_EQ(db::survey_database().path, second);
+  EXPECT_EQ(window_.recent, (std::vector<std::string>{"1: " + second, "2: " + file_}));
+  // A failing one stops the drop.
+  open_dropped_files(window_, {path("gone.mdb"), file_});
+  EXPECT_FALSE(db::survey_database().open);
+  EXPECT_EQ(prompt_->texts().back(), "The database " + path("gone.mdb") + " does not exist");
+}
+
+TEST_F(SurveyOpenTest, UpdateOpensRecomputesAndEndsWithAStatusThatTellsTheOutcome) {
+  struct Case {
+    std::string line;
+    int status;
+    bool opened;
+    std::string error_text;
+  };
+  write_file("junk.mdb", "not a database");
+  const Case cases[] = {
+      // The message names the path looked up.
+      {"UPDATE=" + path("gone.mdb"), 1, false,
+       "The specified database file doesn't exist: " + path("gone.mdb")},
+      {"UPDATE=" + path("junk.mdb"), 1, false, "Error opening database in Open_DB: "},
+      {"UPDATE=" + file_, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string line = c.line;
+    bool end_program = false;
+    ::testing::internal::CaptureStderr();
+    const int status = run_command_line(window_, line, end_program);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(end_program);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(db::survey_database().open, c.opened);
+    if (!c.error_text.empty()) {
+      EXPECT_NE(errors.find(c.error_text), std::string::npos) << errors;
+    }
+  }
+  // Nothing reached the strict prompt of the test: no user was asked.
+  EXPECT_TRUE(prompt_->shown().empty());
+  const auto actions = audit(file_);
+  EXPECT_NE(std::find(actions.begin(), actions.end(), "Database Opened: " + file_), actions.end());
+}
+
+// The EM commands on a database made here, with the EM runs recorded by doubles.
+class BatchEmTest : public SurveyOpenTest {
+ protected:
+  void SetUp() override {
+    SurveyOpenTest::SetUp();
+    Database d = Database::Open(file_);
+    d.Execute("UPDATE [Survey Structure] SET LineNumber = 100.5 WHERE ID = ?", {Value(node_)});
+    const char* controls[][3] = {{"7", "Deep", "2"}, {"3", "O'Brien", "4"}, {"9", "deep", "5"}};
+    for (const auto& c : controls)
+      d.Execute("INSERT INTO [Inversion Control] (ID, Name, ModelID) VALUES (?, ?, ?)",
+                {Value(std::stoi(c[0])), Value(std::string(c[1])), Value(std::stoi(c[2]))});
+    d.Execute("INSERT INTO [Initial Inversion Models] (ID, Name) VALUES (11, 'Halfspace')");
+    d.Close();
+    // The display of the first node leaves it on display and picks its lines.
+    shell_services().display_data_for_node_on_form = [](int32_t node, bool, int32_t& st) {
+      view::view_state().current_node = node;
+      view::view_state().selected_tx_lines[0] = "T100";
+      view::view_state().selected_rx_lines[0] = receiver_line;
+      st = 0;
+    };
+    // A click on a node shows it, as the window's tree does.
+    window_.on_select = [](int32_t node) { view::view_state().current_node = node; };
+    BatchEmServices& em = batch_em_services();
+    em.run_emlayer_inversion = [this](const EmInversionRun& r) { runs_.push_back(r); };
+    em.read_emlayer_output_definitions = [](const std::string& defs, bool& grids, int32_t& st) {
+      grids = defs.find("grid") != std::string::npos;
+      st = 0;
+    };
+    em.output_emlayer_inversion = [this](const std::string& line, const std::string& file,
+                                         bool gridding) {
+      outputs_.push_back(line + "|" + file + "|" + (gridding ? "grid" : "plain"));
+    };
+  }
+  int run(const std::string& line) {
+    std::string text = line;
+    bool end_program = false;
+    ::testing::internal::CaptureStderr();
+    const int status = run_command_line(window_, text, end_program);
+    errors_ = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(end_program);
+    return status;
+  }
+  static inline std::string receiver_line = "R100";
+  std::vector<EmInversionRun> runs_;
+  std::vector<std::string> outputs_;
+  std::string errors_;
+};
+
+TEST_F(BatchEmTest, InvertFindsTheLineAndTheNamedControlAndModel) {
+  struct Case {
+    std::string words;
+    int status;
+    int32_t control_id, model_id, resume, forward, previous_flag;
+    float threshold;
+    const char* error;
+  };
+  const Case cases[] = {
+      // Names ignore letter case, the first of equal names wins, options go anywhere.
+      {"100.5 FORWARD=2 RESUME PREVIOUSMODEL=0.05 DEEP halfspace", 0, 7, 11, 1, 2, 1, 0.05f, ""},
+      {"100.5 o'brien", 0, 3, 4, 0, 0, 0, 0, ""},
+      // No name: the row with the lowest ID.
+      {"100.5", 0, 3, 4, 0, 0, 0, 0, ""},
+      // A name that no row has runs nothing.
+      {"100.5 Shallow", 1, 0, 0, 0, 0, 0, 0, "The inversion control Shallow does not exist"},
+      {"100.5 Deep Layered", 1, 0, 0, 0, 0, 0, 0, "The initial model Layered does not exist"},
+      {"200 Deep", 1, 0, 0, 0, 0, 0, 0, "No survey line 200 to display"},
+      {"100.5 FORWARD=x", 1, 0, 0, 0, 0, 0, 0, "The specified forward model option is invalid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    runs_.clear();
+    EXPECT_EQ(run("EMINVERT=" + file_ + " " + c.words), c.status);
+    if (c.status != 0) {
+      EXPECT_TRUE(runs_.empty());
+      EXPECT_NE(errors_.find(c.error), std::string::npos) << errors_;
+      continue;
+    }
+    ASSERT_EQ(runs_.size(), 1u);
+    const EmInversionRun& r = runs_[0];
+    EXPECT_EQ(r.control_id, c.control_id);
+    EXPECT_EQ(r.model_id, c.model_id);
+    EXPECT_EQ(r.resume, c.resume);
+    EXPECT_EQ(r.forward_option, c.forward);
+    EXPECT_EQ(r.previous_model_flag, c.previous_flag);
+    EXPECT_EQ(r.previous_model_threshold, c.threshold);
+    EXPECT_EQ(r.tx_line, "T100");
+    EXPECT_EQ(std::tie(r.first_station, r.last_station, r.station_step, r.reject_misfit_increase,
+                       r.skip_count),
+              std::make_tuple(0, 0, 1, 1, 10));
+    EXPECT_EQ(r.time_offset, 0.0);
+    EXPECT_EQ(r.amplitude_scale, 1.0);
+  }
+  EXPECT_TRUE(prompt_->shown().empty());
+}
+
+TEST_F(BatchEmTest, OutputIsNamedByTheReceiverLineInTheDatabaseFolder) {
+  struct Case {
+    std::string receiver;
+    std::string defs;
+    int status;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"R100", "/d/grid defs.txt", 0, "R100|" + path("R100.xyz") + "|grid"},
+      {"R100", "/d/defs.txt", 0, "R100|" + path("R100.xyz") + "|plain"},
+      // A line name that would leave the folder writes nothing.
+      {"../../R100", "/d/defs.txt", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.receiver);
+    receiver_line = c.receiver;
+    outputs_.clear();
+    EXPECT_EQ(run("EMOUTPUT=" + file_ + " 100.5 " + c.defs), c.status);
+    EXPECT_EQ(outputs_,
+              c.output.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.output});
+  }
+  receiver_line = "R100";
+}
+
+TEST_F(BatchEmTest, CommandsWithoutTheirRunsAreRefusedBeforeTheDatabaseIsTouched) {
+  reset_shell_state();
+  // What nobody sees on screen stays in the debug log.
+  auto& log = kestrine::debuglog::debug_log_state();
+  log.debug_level = 1;
+  log.debug_log_path = path("debug.log");
+  const std::string before = read_file(file_);
+  for (const char* keyword : {"EMINVERT", "EMPROCESS", "EMOUTPUT"}) {
+    SCOPED_TRACE(keyword);
+    EXPECT_EQ(run(std::string(keyword) + "=" + file_ + " 100.5 x"), 2);
+    EXPECT_NE(errors_.find(std::string("The command ") + keyword + " is not available"),
+              std::string::npos);
+  }
+  EXPECT_TRUE(read_file(file_) == before);
+  EXPECT_FALSE(fs::exists(backup_path(file_)));
+  log.debug_level = 0;
+  EXPECT_NE(read_file("debug.log").find("Batch message: The command EMOUTPUT is not available"),
+            std::string::npos);
+}
+
+TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
+  std::vector<std::string> imports;
+  batch_em_services().import_emlayer_inversion =
+      [&](int32_t mode, const std::string& ctl, const std::string& project, const std::string& line,
+          const std::string& database, int32_t& st) {
+        imports.push_back(std::to_string(mode) + " " + ctl + " " + project + " " + line + " " +
+                          database);
+        st = 0;
+      };
+  fs::create_directories(path("Proj_Alpha/L100"));
+  fs::create_directories(path("Proj_Alpha/L200"));
+  fs::create_directories(path("L300"));
+  write_file("Proj_Alpha/L100/emlayer.ctl", "job_Alpha.ctl\n");
+  write_file("Proj_Alpha/L200/emlayer.ctl", "job_Alpha.ctl\n");
+  write_file("L300/emlayer.ctl", "../../x.ctl\n");
+  write_file("runs.bat", "cd " + path("Proj_Alpha/L200") + "\nCD " + path("Proj_Alpha/L100") +
+                             "\nCD " + path("Proj_Alpha/L400") + "\n");
+  std::string line = "EMLAYER=" + path("Proj_Alpha/L100/emlayer.ctl") +
+                     " EMLAYER=" + path("runs.bat") + " EMLAYER=" + path("L300/emlayer.ctl");
+  bool end_program = false;
+  ::testing::internal::CaptureStderr();
+  const int status = run_command_line(window_, line, end_program);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(end_program);
+  // The control file whose first line would name a file outside the folder fails.
+  EXPECT_NE(status, 0);
+  EXPECT_NE(errors.find(path("L300/emlayer.ctl")), std::string::npos) << errors;
+  const std::string alpha = path("Proj_Alpha");
+  EXPECT_EQ(imports,
+            (std::vector<std::string>{
+                "-1 " + alpha + "/L100/emlayer.ctl Alpha L100 " + alpha + "/Alpha_L100.mdb",
+                "-1 " + alpha + "/L100/emlayer.ctl Alpha L100 " + path("Alpha_L100.mdb")}));
+  EXPECT_FALSE(db::survey_database().open);
+}
+
+// The survey tests that need the readings table on a page of its own, then damage there.
+class SurveySafetyTest : public SurveyOpenTest {
+ protected:
+  void add_readings(const std::string& file, int count) {
+    Database d = Database::Open(file);
+    // Every value the placing of a plot point reads.
+    std::string columns =
+        "Owner, Mx, DataMask, UseReading, SurveyType, Gain, RxDipole, TxLine, "
+        "Tx2Line, RxLine, Rx2Line, TxLineNumber, Tx2LineNumber, RxLineNumber, "
+        "Rx2LineNumber";
+    std::string values =
+        "?, ?, 0, -1, 1, 1, 25, '100N', '100N', '100N', '100N', 100, 100, 100, 100";
+    for (const char* e : {"C1", "C2", "P1", "P2"})
+      for (const std::string& c : {std::string(e), std::string(e) + "X", std::string(e) + "Y",
+                                   "Map" + std::string(e) + "X", "Map" + std::string(e) + "Y"}) {
+        columns += ", " + c;
+        values += ", 10";
+      }
+    for (int i = 0; i < count; ++i)
+      d.Execute("INSERT INTO [Readings Data Table] (" + columns + ") VALUES (" + values + ")",
+                {Value(node_), Value(i * 1.5)});
+    d.Close();
+  }
+  // The cell pointers of the readings table's first page, inverted.
+  void damage_readings(const std::string& file) {
+    const std::uintmax_t page =
+        std::stoull(engine_answer(file,
+                                  "SELECT rootpage - 1 FROM sqlite_master WHERE name = "
+                                  "'Readings Data Table'")) *
+        std::stoull(engine_answer(file, "PRAGMA page_size"));
+    ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, 32));
+    ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
+  }
+  int run(const std::string& line, std::string& errors) {
+    std::string text = line;
+    bool end_program = false;
+    ::testing::internal::CaptureStderr();
+    const int status = run_command_line(window_, text, end_program);
+    errors = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  static size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(SurveySafetyTest, ADamagedFileIsReportedAndKeepsTheLastGoodBackup) {
+  add_readings(file_, 60);
+  damage_readings(file_);
+  write_file(backup_path(file_).filename().string(), "the last good backup");
+  const std::string damaged = read_file(fs::path(file_).filename().string());
+  const std::string question_start = "The survey file " + file_ + " is damaged: ";
+  struct Case {
+    Answer answer;
+    bool opened;
+  };
+  for (const Case& c : {Case{Answer::No, false}, Case{Answer::Yes, true}}) {
+    SCOPED_TRACE(c.opened);
+    prompt_->clear();
+    prompt_->queue_answer(c.answer);
+    std::string p = file_;
+    int32_t ierr = 0;
+    open_database(window_, kOpenDatabase, p, ierr);
+    ASSERT_FALSE(prompt_->texts().empty());
+    EXPECT_EQ(prompt_->texts()[0].rfind(question_start, 0), 0u) << prompt_->texts()[0];
+    EXPECT_NE(prompt_->texts()[0].find("The backup " + backup_path(file_).string() +
+                                       " was kept as it was."),
+              std::string::npos);
+    ASSERT_EQ(db::survey_database().open, c.opened) << ::testing::PrintToString(prompt_->texts());
+    if (c.opened) {
+      EXPECT_TRUE(db::survey_database().database.ReadOnly());
+    }
+    close_database(window_);
+    EXPECT_EQ(read_file(backup_path(file_).filename().string()), "the last good backup");
+    EXPECT_TRUE(read_file(fs::path(file_).filename().string()) == damaged);
+  }
+  // Unattended, the update is refused: the file is open read-only at most.
+  std::string errors;
+  EXPECT_NE(run("UPDATE=" + file_, errors), 0);
+  EXPECT_NE(errors.find(question_start), std::string::npos) << errors;
+  EXPECT_EQ(read_file(backup_path(file_).filename().string()), "the last good backup");
+  EXPECT_TRUE(read_file(fs::path(file_).filename().string()) == damaged);
+}
+
+TEST_F(SurveySafetyTest, AReadOnlySurveyOpensAndRefusesTheUpdate) {
+  add_readings(file_, 3);
+  // Opened once, so that the file's structure is current.
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  close_database(window_);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = read_file(fs::path(file_).filename().string());
+  prompt_->clear();
+  p = file_;
+  open_database(window_, kOpenDatabase, p, ierr);
+  EXPECT_EQ(ierr, 0) << ::testing::PrintToString(prompt_->texts());
+  ASSERT_TRUE(db::survey_database().open);
+  EXPECT_TRUE(db::survey_database().database.ReadOnly());
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"The survey " + file_ +
+                                     " is opened read-only: the file is read-only. Nothing can "
+                                     "be changed in it."});
+  close_database(window_);
+  std::string errors;
+  EXPECT_EQ(run("UPDATE=" + file_, errors), 1);
+  EXPECT_NE(errors.find("The plot points of " + file_ +
+                        " were not updated: the survey is open read-only."),
+            std::string::npos)
+      << errors;
+  close_database(window_);
+  EXPECT_TRUE(read_file(fs::path(file_).filename().string()) == before);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SurveySafetyTest, AFailedUpdateEndsWithAFailureAndSaysSoOnce) {
+  add_readings(file_, 5);
+  // Every change of a plot point is refused by the file itself.
+  const auto refuse_changes = [](const std::string& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "CREATE TRIGGER refuse BEFORE UPDATE OF PlotPoint ON [Readings Data Table] BEGIN "
+                  "SELECT RAISE(ABORT, 'the file refuses the change'); END",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  };
+  struct Case {
+    const char* name;
+    bool opened_before;  // the open itself then recomputes nothing
+  };
+  for (const Case& c : {Case{"first_open", false}, Case{"structure_current", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path(std::string(c.name) + ".mdb");
+    fs::copy_file(file_, file);
+    if (c.opened_before) {
+      std::string p = file;
+      int32_t ierr = -1;
+      open_database(window_, kOpenDatabase, p, ierr);
+      ASSERT_EQ(ierr, 0);
+      close_database(window_);
+    }
+    refuse_changes(file);
+    std::string errors;
+    EXPECT_EQ(run("UPDATE=" + file, errors), 1);
+    EXPECT_EQ(count_of(errors, "An error occurred while updating the plotpoints: "), 1u) << errors;
+    EXPECT_NE(errors.find("the file refuses the change"), std::string::npos) << errors;
+    close_database(window_);
+  }
+  // Without the refusal the same update succeeds.
+  std::string errors;
+  EXPECT_EQ(run("UPDATE=" + file_, errors), 0) << errors;
+}
+
+TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehind) {
+  kestrine::testing::SmallDisk disk(2 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  // From no room at all to room for the file but not for all its tables.
+  std::vector<std::string> failures;
+  for (std::uintmax_t room : {0u, 64u << 10, 160u << 10, 320u << 10, 640u << 10}) {
+    SCOPED_TRACE(room);
+    disk.unfill();
+    ASSERT_TRUE(disk.fill(room));
+    prompt_->clear();
+    std::string p = (disk / "new.mdb").string();
+    int32_t status = 0;
+    open_database_file(window_, kReplaceDatabase, p, status);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(disk.path()))
+      if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
+    if (status == 0) {
+      EXPECT_EQ(names, std::vector<std::string>{"new.mdb"});
+      close_database(window_);
+      fs::remove(disk / "new.mdb");
+      continue;
+    }
+    EXPECT_FALSE(db::survey_database().open);
+    EXPECT_EQ(names, std::vector<std::string>{});
+    ASSERT_FALSE(prompt_->texts().empty());
+    failures.push_back(prompt_->texts().back());
+  }
+  // Both ways a create fails on a full disk are seen, each naming the cause.
+  EXPECT_NE(std::find(failures.begin(), failures.end(),
+                      "Error opening database in Open_DB: Not enough space on disk."),
+            failures.end());
+  EXPECT_NE(std::find(failures.begin(), failures.end(),
+                      "An error occured while creating the database: Not enough space on disk."),
+            failures.end());
+}
+
+}  // namespace
+}  // namespace orvex::mainwin

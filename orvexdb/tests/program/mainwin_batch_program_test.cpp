@@ -1,0 +1,92 @@
+// The program itself run unattended on a database made here: it ends by itself with a
+// status that tells the outcome, and the database shows the work.
+#include "../support/survey_db_test_support.h"
+
+#include "dao/dao.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+
+namespace orvex::mainwin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchProgramTest : public db::testing::SurveyDbTest {
+ protected:
+  void SetUp() override {
+    SurveyDbTest::SetUp();
+    const int32_t node = add_node("100N");
+    add_reading(node, 25.0, 20.0);
+    // Every value the placing of its plot point reads, so that the update succeeds.
+    std::string values =
+        "RxDipole = 25, Tx2Line = 'T', Rx2Line = 'R', TxLineNumber = 100, "
+        "Tx2LineNumber = 100, RxLineNumber = 100, Rx2LineNumber = 100";
+    for (const std::string e : {"C1", "C2", "P1", "P2"})
+      values += ", " + e + " = 10, " + e + "X = 10, " + e + "Y = 0, Map" + e + "X = 10, Map" + e +
+                "Y = 0";
+    db().Execute("UPDATE [Readings Data Table] SET " + values);
+    survey().database.Close();
+    survey().open = false;
+  }
+  struct Run {
+    int status = -1;
+    bool finished = false;
+    std::string errors;
+  };
+  Run run_program(const std::string& arguments) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(path("config")));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QString::fromStdString(path("")));
+    program.start(QString::fromUtf8(ORVEXDB_PATH), {QString::fromStdString(arguments)});
+    Run run;
+    // No prompt may wait: the run ends by itself well inside this.
+    run.finished = program.waitForFinished(60000);
+    if (!run.finished) program.kill();
+    program.waitForFinished();
+    run.status = program.exitCode();
+    run.errors = program.readAllStandardError().toStdString();
+    return run;
+  }
+  std::vector<std::string> audit() {
+    std::vector<std::string> actions;
+    auto d = kestrine::dao::Database::Open(file_);
+    auto rs = d.OpenRecordset("SELECT Action FROM [Audit Table] ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext()) actions.push_back(rs.Fields(0).value().as_text());
+    return actions;
+  }
+};
+
+TEST_F(BatchProgramTest, UpdateRunsUnattendedAndTheStatusTellsTheOutcome) {
+  const Run update = run_program("UPDATE=" + file_);
+  ASSERT_TRUE(update.finished);
+  EXPECT_EQ(update.status, 0) << update.errors;
+  const std::vector<std::string> actions = audit();
+  ASSERT_GE(actions.size(), 2u);
+  EXPECT_EQ(actions[actions.size() - 2], "Database Opened: " + file_);
+  EXPECT_EQ(actions.back(), "Database Closed: " + file_);
+  // The open kept the file as it was as its backup, and the settings were saved.
+  EXPECT_TRUE(fs::exists(fs::path(file_).replace_extension(".bak")));
+  EXPECT_FALSE(fs::is_empty(path("config")));
+
+  const Run missing = run_program("UPDATE=" + path("gone.mdb"));
+  EXPECT_TRUE(missing.finished);
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.errors.find("The specified database file doesn't exist: " + path("gone.mdb")),
+            std::string::npos)
+      << missing.errors;
+
+  // A command whose EM runs this program does not have ends with its own status.
+  const Run refused = run_program("EMPROCESS=" + file_);
+  ASSERT_TRUE(refused.finished);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.errors.find("The command EMPROCESS is not available"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvex::mainwin

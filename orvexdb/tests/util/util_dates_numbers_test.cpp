@@ -1,0 +1,245 @@
+#include <QLocale>
+
+#include "text/text_basics.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+#include "util/numbers/locale_numbers.h"
+#include "util/numbers/number_format.h"
+#include "util/numbers/number_text.h"
+#include "../support/util_test_support.h"
+
+#include <cmath>
+
+using namespace orvex::util;
+using orvex::util::testing::UtilTest;
+
+namespace {
+
+class UtilDates : public UtilTest {};
+class UtilNumbers : public UtilTest {};
+
+double day(int y, int m, int d) { return double(day_number(y, m, d)); }
+
+}  // namespace
+
+TEST(UtilDayCount, DayNumbersCountFrom30December1899) {
+  EXPECT_EQ(day_number(1899, 12, 30), 0);
+  EXPECT_EQ(day_number(1900, 1, 1), 2);
+  EXPECT_EQ(day_number(1970, 1, 1), 25569);
+  EXPECT_EQ(day_number(2024, 2, 29), 45351);
+  EXPECT_EQ(day_number(2003, 4, 31), day_number(2003, 5, 1));  // runs on
+  EXPECT_EQ(day_number(2003, 13, 1), day_number(2004, 1, 1));
+  const DateParts p = date_parts(date_value(45351, (13 * 3600 + 4 * 60 + 5) / 86400.0));
+  EXPECT_EQ((std::vector<int>{p.year, p.month, p.day, p.hour, p.minute, p.second}),
+            (std::vector<int>{2024, 2, 29, 13, 4, 5}));
+  // Before day 0 the time still counts forwards from the day: -1.25 is 29 Dec 06:00.
+  EXPECT_DOUBLE_EQ(date_value(-1, 0.25), -1.25);
+  const DateParts q = date_parts(-1.25);
+  EXPECT_EQ((std::vector<int>{q.year, q.month, q.day, q.hour}),
+            (std::vector<int>{1899, 12, 29, 6}));
+}
+
+TEST_F(UtilDates, DdmmyyDates) {
+  struct Case {
+    std::string text;
+    int32_t status;
+    double date;
+  };
+  const std::vector<Case> cases = {
+      {"311299", 0, day(1999, 12, 31)},
+      {"010150", 0, day(1950, 1, 1)},
+      {"150649", 0, day(2049, 6, 15)},
+      {"310403", 0, day(2003, 5, 1)},  // 31 April runs into May
+      {"000103", -1, -5},              // day 00 rejected
+      {"321203", -1, -5},
+      {"011303", -1, -5},
+      {"01x203", -1, -5},
+      {"0101", -1, -5},                  // no year
+      {"301299", 0, day(1999, 12, 30)},  // an ordinary date, not a "no date" mark
+  };
+  for (const Case& c : cases) {
+    double date = -5;
+    int32_t status = 99;
+    parse_ddmmyy_date(c.text, date, status);
+    EXPECT_EQ(status, c.status) << c.text;
+    EXPECT_EQ(date, c.date) << c.text;
+  }
+}
+
+TEST_F(UtilDates, DateAndTimeTexts) {
+  const double minute = 60.0 / 86400.0;
+  struct Case {
+    std::string date, time;
+    int32_t mode;
+    std::string dsep, tsep;
+    int32_t status;
+    double value;
+  };
+  const std::vector<Case> cases = {
+      {"20240229", "", 0, "", "", 0, day(2024, 2, 29)},
+      {"290224", "", 1, "", "", 0, day(2024, 2, 29)},
+      {"240229", "", 0, "", "", 0, day(2024, 2, 29)},
+      {"29022024", "", 1, "", "", 0, day(2024, 2, 29)},
+      {"2024-02-29", "", 0, "-", "", 0, day(2024, 2, 29)},
+      {"29/2/99", "", 1, "/", "", 0, day(1999, 2, 29)},  // runs on into March
+      {"2024-13-01", "", 0, "-", "", -1, 0},
+      {"2024-1x-01", "", 0, "-", "", -1, 0},
+      {"2024-02", "", 0, "-", "", -1, 0},
+      {"2024-02-00", "", 0, "-", "", -1, 0},
+      {"20240229", "23:59:60", 0, "", ":", 0, day(2024, 2, 29) + 1440 * minute},
+      {"20240229", "23:59", 0, "", ":", 0, day(2024, 2, 29) + 1439 * minute},
+      {"20240229", "133005", 0, "", "", 0,
+       day(2024, 2, 29) + (13 * 60 + 30) * minute + 5 / 86400.0},
+      {"", "1230", 0, "", "", 0, (12 * 60 + 30) * minute},
+      {"20240229", "24:00", 0, "", ":", -1, 0},
+      {"20240229", "12:60", 0, "", ":", -1, 0},
+      {"20240229", "1:2:3:4", 0, "", ":", -1, 0},
+      {"  ", "  ", 0, "", "", -1, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t status = 99;
+    const double v = parse_date_time(c.date, c.time, c.mode, c.dsep, c.tsep, status);
+    EXPECT_EQ(status, c.status) << c.date << " " << c.time;
+    EXPECT_NEAR(v, c.value, 1e-9) << c.date << " " << c.time;
+  }
+}
+
+TEST_F(UtilDates, LocaleRecognitionFollowsTheUsersLocale) {
+  int32_t status = 99;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+  EXPECT_DOUBLE_EQ(parse_date_time("29/02/2024", "", order_locale, "", "", status),
+                   day(2024, 2, 29));
+  EXPECT_EQ(status, 0);
+  // Not 6 or 8 characters: the locale reads it in any order mode.
+  EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 3, 1));
+  EXPECT_NEAR(parse_date_time("", "7:05:30 pm", 0, "", "", status),
+              (19 * 3600 + 5 * 60 + 30) / 86400.0, 1e-9);
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 1, 3));
+  EXPECT_EQ(parse_date_time("not a date", "", order_locale, "", "", status), 0.0);
+  EXPECT_EQ(status, -1);
+}
+
+TEST_F(UtilDates, UnixTime) {
+  EXPECT_EQ(unix_time(day(1970, 1, 2)), 86400);
+  EXPECT_EQ(unix_time(day(1970, 1, 1)), 0);
+  EXPECT_EQ(unix_time(day(2024, 2, 29) + 0.5), 1709208000);
+  EXPECT_EQ(unix_time(day(1969, 12, 31) + 0.75), -21600);
+  EXPECT_THROW(unix_time(day(2040, 1, 1)), std::overflow_error);
+}
+
+TEST_F(UtilNumbers, NumericTestTakesAPointUnderEveryLocaleAndTheReaderFollowsNone) {
+  struct Case {
+    std::string text;
+    bool c_numeric;
+    bool de_numeric;
+    double leading;
+  };
+  const std::vector<Case> cases = {
+      {"12.5", true, true, 12.5},  // a file's number reads alike under a comma locale
+      {"1,5", false, true, 1},
+      {" -3e2 ", true, true, -300},
+      {"1,000", true, true, 1},
+      {"+7", true, true, 7},
+      {"12 34", false, false, 1234},  // blanks inside are skipped by the reader
+      {"1\t2.5x", false, false, 12.5},
+      {"abc", false, false, 0},
+      {"", false, false, 0},
+      {"-.5", true, true, -0.5},
+      {"2D3", false, false, 2000},
+      {"5e", false, false, 5},
+  };
+  for (const Case& c : cases) {
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(is_numeric(c.text), c.c_numeric) << c.text;
+    EXPECT_EQ(leading_number(c.text), c.leading) << c.text;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(is_numeric(c.text), c.de_numeric) << c.text;
+    EXPECT_EQ(leading_number(c.text), c.leading) << c.text;
+  }
+}
+
+TEST_F(UtilNumbers, ANumberWithAPointKeepsItsValueUnderACommaLocale) {
+  struct Case {
+    std::string text;
+    double value;
+  };
+  // A station "1.234" in a file must not become 1234 for a German user, while the
+  // user's own "12,5" and "1.234,5" still read as the user means them.
+  const std::vector<Case> cases = {
+      {"1.234", 1.234}, {"12.5", 12.5}, {"12,5", 12.5}, {"1.234,5", 1234.5}, {"-2.5e3", -2500}};
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  for (const Case& c : cases) {
+    const auto v = locale_number(c.text);
+    ASSERT_TRUE(v.has_value()) << c.text;
+    EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+  }
+  QLocale::setDefault(QLocale::c());
+  EXPECT_DOUBLE_EQ(locale_number("1,234").value_or(0), 1234);  // grouping under the C locale
+}
+
+TEST_F(UtilNumbers, FormatNumber) {
+  EXPECT_EQ(format_number(2.5, 3, true), "2.5");
+  EXPECT_EQ(format_number(3, 3, true), "3.0");
+  EXPECT_EQ(format_number(100, 0, true), "100");
+  EXPECT_EQ(format_number(2.5, 3, false), "2.500");
+  EXPECT_EQ(format_number(2.5, 0, false), "3");  // halves away from zero
+  EXPECT_EQ(format_number(1.005, 2, false), "1.01");
+  EXPECT_EQ(format_number(-0.0004, 3, false), "0.000");
+  EXPECT_EQ(format_number(-12.25, 1, false), "-12.3");
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(format_number(2.5, 3, true), "2,5");
+  EXPECT_EQ(format_number(3, 2, true), "3,0");
+}
+
+TEST_F(UtilNumbers, FormatPatterns) {
+  struct Case {
+    double value;
+    std::string pattern;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {1234.5678, "0.00", "1234.57"},
+      {1234.5678, "#,##0.0", "1,234.6"},
+      {1234567, "#,##0", "1,234,567"},
+      {0.5, "#0.000", "0.500"},
+      {0.25, "0%", "25%"},
+      {12345.678, "0.00E+00", "1.23E+04"},
+      {0.000123, "0.0E-0", "1.2E-4"},
+      {9.996, "0.00E+00", "1.00E+01"},
+      {-5, "0;(0)", "(5)"},
+      {0, "0;-0;\"zero\"", "zero"},
+      {7, "\"n=\"0\" m\"", "n=7 m"},
+      {2, "0.##", "2."},
+      {2.5, "0.##", "2.5"},
+      {-3.14159, "0.000", "-3.142"},
+      {1e-40, "0", "0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(format_pattern(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+}
+
+TEST_F(UtilNumbers, MissingValuesCoordinatesAndYesNo) {
+  EXPECT_EQ(format_if_valid(-1.1e30, "0.00"), "");
+  EXPECT_EQ(format_if_valid(-1e30, "0.00"), "-1000000000000000000000000000000.00");
+  EXPECT_EQ(format_if_valid(3.14159, "0.00"), "3.14");
+
+  struct Case {
+    std::string text;
+    double value;
+  };
+  for (const Case& c : std::vector<Case>{{"12.5S", -12.5},
+                                         {"12.5w", -12.5},
+                                         {"12.5N", 12.5},
+                                         {"12.5E", 12.5},
+                                         {" 45.25 ", 45.25},
+                                         {"", -99999},
+                                         {"   ", -99999},
+                                         {"abcS", 0},
+                                         {"-7W", 7}})
+    EXPECT_EQ(parse_coordinate_value(c.text), c.value) << c.text;
+
+  EXPECT_EQ(kestrine::text::yes_no_text(-1), "Yes");
+  EXPECT_EQ(kestrine::text::yes_no_text(1), "Yes");
+  EXPECT_EQ(kestrine::text::yes_no_text(0), "No");
+}
