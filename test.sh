@@ -85,9 +85,10 @@ run_program() {
     echo "[ MISSING  ] $program is listed but not built" >"$log"
     rc=127
   else
-    timeout --kill-after=30 "$test_timeout" \
-      "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_color=no \
-      </dev/null >"$log" 2>&1 || rc=$?
+    # The outer 2>/dev/null keeps the shell's own "Aborted" line out of the report.
+    { timeout --kill-after=30 "$test_timeout" \
+        "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_color=no \
+        </dev/null >"$log" 2>&1; } 2>/dev/null || rc=$?
   fi
   report_program "$program" "$log" "$rc" "$command"
 }
