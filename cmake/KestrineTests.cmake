@@ -26,10 +26,13 @@ function(kestrine_test_folder name folder)
   target_link_libraries(${name} PRIVATE ${ARGN} kestrine_test_support GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     KESTRINE_TESTDATA_DIR="${KESTRINE_TESTDATA}")
-  # Listed for the shuffled in-process runs of test.sh.
+  # Listed for test.sh, whose main pass runs each program once in one process.
   set_property(GLOBAL APPEND PROPERTY KESTRINE_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # One ctest entry per test, for filtering locally with ctest -R. They are listed when
+  # ctest starts (building never runs a program) and carry the label "unit", so test.sh
+  # leaves them out (ctest -LE unit) after running the same tests in-process.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS unit)
   # The number tests of a program (suites named CommaLocale...) run once more with a
   # comma-decimal locale in the environment, as a user in Germany starts the program.
   foreach(_source IN LISTS _sources)
