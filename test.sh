@@ -80,17 +80,16 @@ report_program() {
 run_program() {
   local program=$1 log rc=0
   log="$logdir/$(basename "$program").log"
-  local command="$program --gtest_shuffle --gtest_random_seed=$seed"
+  local args=(--gtest_shuffle --gtest_random_seed="$seed")
   if [ ! -x "$program" ]; then
     echo "[ MISSING  ] $program is listed but not built" >"$log"
     rc=127
   else
     # The outer 2>/dev/null keeps the shell's own "Aborted" line out of the report.
     { timeout --kill-after=30 "$test_timeout" \
-        "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_color=no \
-        </dev/null >"$log" 2>&1; } 2>/dev/null || rc=$?
+        "$program" "${args[@]}" --gtest_color=no </dev/null >"$log" 2>&1; } 2>/dev/null || rc=$?
   fi
-  report_program "$program" "$log" "$rc" "$command"
+  report_program "$program" "$log" "$rc" "$program ${args[*]}"
 }
 
 # The largest programs start first so that the long runs overlap the short ones.

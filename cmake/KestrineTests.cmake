@@ -29,7 +29,7 @@ function(kestrine_test_folder name folder)
   # Test code is most of the compile time and gains little from -O2 and full debug
   # information: -O1 and line tables (enough for a backtrace) about halve a heavy test
   # file's compile. The code under test keeps the build type's flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
   # Listed for test.sh, whose main pass runs each program once in one process.
   set_property(GLOBAL APPEND PROPERTY KESTRINE_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
   # One ctest entry per test, for filtering locally with ctest -R. They are listed when

@@ -53,7 +53,7 @@ def rewrite(text, source_path, new_source_path, by_form, by_path):
         name = m.group(2)
         here = os.path.dirname(source_path)
         local = os.path.normpath(os.path.join(here, name))
-        if local in by_path or (os.path.isfile(local) and local in by_path):
+        if local in by_path:
             target = by_path[local]
             # A path relative to the including file stays relative.
             rel = os.path.relpath(target, os.path.dirname(new_source_path))

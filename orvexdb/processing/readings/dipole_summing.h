@@ -23,12 +23,6 @@ std::string summed_dipoles_file_name(float dipole_count);
 // The IDs of every survey file whose name begins with "Summed Dipoles ".
 std::vector<int32_t> summed_dipole_file_ids(kestrine::dao::Database& db);
 
-// Sums the node's qualifying readings, sense 1 first, then sense -1; readings of the
-// excluded files are never part of a sum. The node's earlier sums of the same count are
-// replaced, not repeated. sum_count is raised by one for each sum stored. status is -1
-// when N is not above 1, fewer than two readings qualify, N asks for more than
-// kMaxSummingLevels levels, or the summing failed (shown, and nothing of this call
-// kept); otherwise the status of the last store, unchanged when nothing was stored.
 // The reading rows that dipole summing reads and stores: the row codec of database upkeep
 // and the import's reading store, both above processing, so the caller passes them.
 struct SummingRows {
@@ -42,6 +36,12 @@ struct SummingRows {
       store;
 };
 
+// Sums the node's qualifying readings, sense 1 first, then sense -1; readings of the
+// excluded files are never part of a sum. The node's earlier sums of the same count are
+// replaced, not repeated. sum_count is raised by one for each sum stored. status is -1
+// when N is not above 1, fewer than two readings qualify, N asks for more than
+// kMaxSummingLevels levels, or the summing failed (shown, and nothing of this call
+// kept); otherwise the status of the last store, unchanged when nothing was stored.
 void sum_dipoles(int32_t node_id, float dipole_count, const std::vector<int32_t>& excluded_file_ids,
                  const SummingRows& rows, int32_t& sum_count, int32_t& status);
 
