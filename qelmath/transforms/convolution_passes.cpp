@@ -94,11 +94,6 @@ bool CONVOLVE_GRID_GENERAL(int32_t nx, int32_t ny, const float* c, int32_t ncols
   return write_border(out, ncols, nrows, hy, buffer, false) && out.flush();
 }
 
-float symmetric_pass_value(int32_t code, int32_t option, float s, float gx, float gy) {
-  const FilterRecord* f = find_filter(code);
-  return needs_gradients(f) ? f->combine(option, gx, gy, s) : s;
-}
-
 bool CONVOLVE_GRID_SYMMETRIC(int32_t ux, int32_t uy, const float* q, int32_t ncols, int32_t nrows,
                              float dummy, ByteFile& in, ByteFile& out) {
   const FilterParameters& p = filter_parameters();

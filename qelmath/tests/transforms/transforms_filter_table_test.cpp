@@ -201,7 +201,6 @@ TEST(FilterTable, UnknownCodesKeepTheirStatuses) {
   const std::vector<float> before = f;
   FFTRSP(0, 2, 2, 2, 113, f.data());
   EXPECT_EQ(f, before);
-  EXPECT_FALSE(single_operator_code(113));
   EXPECT_FALSE(disk_operator_code(113, {}, {}));
 }
 

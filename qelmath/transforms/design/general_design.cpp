@@ -19,10 +19,6 @@ constexpr float kTwoPi = 6.2831855f;
 // +1 or -1: the sign of the frequencies the general design samples.
 constexpr double kGeneralSampleSign = -1.0;
 
-size_t at(int32_t nx, int32_t i, int32_t j) {
-  return static_cast<size_t>(i) + static_cast<size_t>(nx) * static_cast<size_t>(j);
-}
-
 // Samples at the frequencies ((i - hx) / nx, (j - hy) / ny) times `sign`.
 int32_t sample(int32_t nx, int32_t ny, float* re, float* im, double sign) {
   const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(ny);
@@ -41,7 +37,7 @@ int32_t sample(int32_t nx, int32_t ny, float* re, float* im, double sign) {
       if (!sampled) return kDesignCodeNotSampled;
       double a = 0.0, b = 0.0;
       filter->general(sign * u, sign * v, a, b);
-      const size_t k = at(nx, i, j);
+      const size_t k = kernel_index(nx, i, j);
       const double r0 = re[k], i0 = im[k];
       re[k] = static_cast<float>(r0 * a - i0 * b);
       im[k] = static_cast<float>(i0 * a + r0 * b);
@@ -100,18 +96,18 @@ int32_t DESIGN_GENERAL_FILTER(int32_t nx, int32_t ny, float* c) {
           const int32_t p = (((n - hx) * m) % nx + nx) % nx;
           const float ax = kTwoPi * static_cast<float>(p) / static_cast<float>(nx);
           const float cx = std::cos(ax), sx = std::sin(ax);
-          const size_t s = at(nx, n, k);
+          const size_t s = kernel_index(nx, n, k);
           sum += re[s] * (cx * cy - sx * sy) - im[s] * (sx * cy + cx * sy);
         }
       }
-      f[at(nx, m, l)] = sum / static_cast<float>(cells);
+      f[kernel_index(nx, m, l)] = sum / static_cast<float>(cells);
     }
   // Transform index 0 lands on the centre element.
   for (int32_t l = 0; l < ny; ++l) {
     const int32_t row = l <= hy ? l + hy : l - hy - 1;
     for (int32_t m = 0; m < nx; ++m) {
       const int32_t column = m <= hx ? m + hx : m - hx - 1;
-      c[at(nx, column, row)] = f[at(nx, m, l)];
+      c[kernel_index(nx, column, row)] = f[kernel_index(nx, m, l)];
     }
   }
   listing("");

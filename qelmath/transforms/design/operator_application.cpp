@@ -79,15 +79,6 @@ std::array<float, kBins> power_share_above(const std::array<double, kRows>& befo
 
 }  // namespace
 
-bool single_operator_code(int32_t code) {
-  const FilterRecord* f = find_filter(code);
-  return f != nullptr && f->single_operator;
-}
-
-void apply_wavenumber_operator(int32_t code, double u, double v, float k, float* f) {
-  apply_operator(find_filter(code), u, v, k, f);
-}
-
 std::string spectrum_value_field(double value) { return spectrum_field(value); }
 
 double first_axis_wavenumber(int32_t j, int32_t n) {

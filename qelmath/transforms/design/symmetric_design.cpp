@@ -18,10 +18,6 @@ constexpr size_t kPerLine = 15;
 // The symmetric sampler takes the real operators, codes 100 up to the complex ones.
 constexpr int32_t kFirstSymmetricCode = 100;
 
-size_t at(int32_t n1, int32_t i, int32_t j) {
-  return static_cast<size_t>(i) + static_cast<size_t>(n1) * static_cast<size_t>(j);
-}
-
 void log_symmetric(int32_t n1, int32_t n2, const float* c) {
   const int32_t unit = filter_parameters().LOG_HANDLE;
   if (unit <= 0) return;
@@ -39,7 +35,7 @@ double quadrant_full_sum(int32_t n1, int32_t n2, const float* c) {
   double sum = 0.0;
   for (int32_t j = 0; j < n2; ++j)
     for (int32_t i = 0; i < n1; ++i)
-      sum += (i > 0 ? 2.0 : 1.0) * (j > 0 ? 2.0 : 1.0) * c[at(n1, i, j)];
+      sum += (i > 0 ? 2.0 : 1.0) * (j > 0 ? 2.0 : 1.0) * c[kernel_index(n1, i, j)];
   return sum;
 }
 
@@ -50,7 +46,7 @@ std::vector<std::string> matrix_lines(const float* values, int32_t columns, int3
     const int32_t j = last_row_first ? rows - 1 - k : k;
     std::string line;
     for (int32_t i = 0; i < columns; ++i) {
-      line += modelling::edit_fixed(values[at(columns, i, j)], width, decimals);
+      line += modelling::edit_fixed(values[kernel_index(columns, i, j)], width, decimals);
       if ((static_cast<size_t>(i) + 1) % kPerLine == 0 || i + 1 == columns) {
         lines.push_back(line);
         line.clear();
@@ -72,7 +68,7 @@ int32_t SAMPLE_SYMMETRIC_RESPONSE(int32_t n1, int32_t n2, float* r) {
     const float v = static_cast<float>(j) / l2;
     for (int32_t i = 0; i < n1; ++i) {
       const float u = static_cast<float>(i) / l1;
-      float& s = r[at(n1, i, j)];
+      float& s = r[kernel_index(n1, i, j)];
       s = static_cast<float>(s * op(u, v));
     }
   }
@@ -89,14 +85,16 @@ void COSINE_SUM_COEFFICIENTS(int32_t n1, int32_t n2, const float* r, float* c) {
   for (int32_t n = 0; n < n2; ++n)
     for (int32_t m = 0; m < n1; ++m) {
       float t = 0.0f, q = 0.0f;
-      for (int32_t k = 1; k < n1; ++k) t += a[static_cast<size_t>((k * m) % l1)] * r[at(n1, k, 0)];
-      for (int32_t l = 1; l < n2; ++l) t += b[static_cast<size_t>((l * n) % l2)] * r[at(n1, 0, l)];
+      for (int32_t k = 1; k < n1; ++k)
+        t += a[static_cast<size_t>((k * m) % l1)] * r[kernel_index(n1, k, 0)];
+      for (int32_t l = 1; l < n2; ++l)
+        t += b[static_cast<size_t>((l * n) % l2)] * r[kernel_index(n1, 0, l)];
       for (int32_t l = 1; l < n2; ++l)
         for (int32_t k = 1; k < n1; ++k)
           q += a[static_cast<size_t>((k * m) % l1)] * b[static_cast<size_t>((l * n) % l2)] *
-               r[at(n1, k, l)];
-      c[at(n1, m, n)] = static_cast<float>((static_cast<double>(r[0]) + 2.0 * t + 4.0 * q) /
-                                           (static_cast<double>(l1) * l2));
+               r[kernel_index(n1, k, l)];
+      c[kernel_index(n1, m, n)] = static_cast<float>(
+          (static_cast<double>(r[0]) + 2.0 * t + 4.0 * q) / (static_cast<double>(l1) * l2));
     }
 }
 

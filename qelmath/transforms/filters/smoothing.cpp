@@ -24,10 +24,6 @@ void describe(int32_t& /*status*/) {
   setup::name(smoothing_filter.name);
 }
 
-size_t at(int32_t n1, int32_t i, int32_t j) {
-  return static_cast<size_t>(i) + static_cast<size_t>(n1) * static_cast<size_t>(j);
-}
-
 // The quadrant of the radial window, normalised to a unit sum, optionally as its residual.
 void window_kernel(int32_t n1, int32_t n2, float* c) {
   const FilterParameters& p = filter_parameters();
@@ -60,7 +56,7 @@ void window_kernel(int32_t n1, int32_t n2, float* c) {
             w = 1.0f;
         }
       }
-      c[at(n1, i, j)] = w < 0.0f ? 0.0f : w;
+      c[kernel_index(n1, i, j)] = w < 0.0f ? 0.0f : w;
     }
   const double sum = quadrant_full_sum(n1, n2, c);
   for (size_t k = 0; k < static_cast<size_t>(n1) * static_cast<size_t>(n2); ++k)

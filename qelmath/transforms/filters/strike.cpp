@@ -51,10 +51,6 @@ void describe(int32_t& /*status*/) {
   setup::name(strike_filter.name);
 }
 
-size_t at(int32_t n1, int32_t i, int32_t j) {
-  return static_cast<size_t>(i) + static_cast<size_t>(n1) * static_cast<size_t>(j);
-}
-
 // The unit impulse plus the box average minus the average along one axis.
 void line_average_removal(int32_t n1, int32_t n2, float* c) {
   const int32_t l1 = 2 * n1 - 1, l2 = 2 * n2 - 1;
@@ -63,9 +59,9 @@ void line_average_removal(int32_t n1, int32_t n2, float* c) {
   const double sum = quadrant_full_sum(n1, n2, c);
   for (size_t k = 0; k < cells; ++k) c[k] = static_cast<float>(c[k] / sum);
   if (std::fabs(filter_parameters().RPARAM[2]) < 0.01f) {
-    for (int32_t j = 0; j < n2; ++j) c[at(n1, 0, j)] -= 1.0f / static_cast<float>(l2);
+    for (int32_t j = 0; j < n2; ++j) c[kernel_index(n1, 0, j)] -= 1.0f / static_cast<float>(l2);
   } else {
-    for (int32_t i = 0; i < n1; ++i) c[at(n1, i, 0)] -= 1.0f / static_cast<float>(l1);
+    for (int32_t i = 0; i < n1; ++i) c[kernel_index(n1, i, 0)] -= 1.0f / static_cast<float>(l1);
   }
   c[0] += 1.0f;
 }
