@@ -17,6 +17,7 @@
 #include "gridops/cell_interpolation.h"
 #include "gridops/grid_clone.h"
 #include "gridproc/fill/grid_fill.h"
+#include "transforms/filters/filter_code.h"
 #include "transforms/transform_driver.h"
 
 namespace qel::stitch {
@@ -31,7 +32,6 @@ constexpr int32_t kMinimumOverlap = 10;
 constexpr int32_t kMinimumSteps = 4;
 
 // How the correction surface is smoothed by upward continuation.
-constexpr int32_t kContinuationCode = 101;
 constexpr int32_t kContinuationPadding = 11;
 constexpr int32_t kContinuationWidth = 11;
 constexpr int32_t kContinuationOptions = 2;  // keep the data; no trend plane removed
@@ -283,7 +283,7 @@ bool StitchRun::build_correction(const fs::path& fill1) {
   transforms::TransformRequest t;
   t.input = feather_fill->path().string();
   t.output = correction_name_;
-  t.filter_index = kContinuationCode;
+  t.filter_index = transforms::FILTER_CONTINUATION;
   t.padding = kContinuationPadding;
   t.window_width = kContinuationWidth;
   t.option_digits = kContinuationOptions;

@@ -6,10 +6,10 @@
 
 #include "gridio/geosoft_grid.h"
 #include "gridproc/extension/grid_array_output.h"
-#include "transforms/combined_pass.h"
 #include "transforms/derivative_grids.h"
 #include "transforms/design/convolution_design.h"
 #include "transforms/design/filter_parameters.h"
+#include "transforms/filters/filter_record.h"
 #include "transforms/row_band.h"
 #include "transforms/transform_log.h"
 
@@ -22,7 +22,7 @@ int64_t row_offset(int32_t columns, int32_t r) {
 }
 
 // Codes whose value needs the horizontal gradients from the 3 x 3 block around a cell.
-bool needs_gradients(int32_t code) { return code == 106 || code == 109 || code == 110; }
+bool needs_gradients(const FilterRecord* f) { return f != nullptr && f->convolution_gradients; }
 
 // The window of a pass: rows F - h ... F + h around output row F, read ahead so that
 // row F is written only after row F + h is in memory.
@@ -94,27 +94,14 @@ bool CONVOLVE_GRID_GENERAL(int32_t nx, int32_t ny, const float* c, int32_t ncols
   return write_border(out, ncols, nrows, hy, buffer, false) && out.flush();
 }
 
-float symmetric_pass_value(int32_t code, int32_t option, float s, float gx, float gy) {
-  switch (code) {
-    case 106:
-      return combined_value(106, option, gx, gy, s);
-    case 110:
-      return combined_value(110, option, gx, gy, s);
-    case 109:
-      return combined_value(109, option, gx, gy, s);
-    default:
-      return s;
-  }
-}
-
 bool CONVOLVE_GRID_SYMMETRIC(int32_t ux, int32_t uy, const float* q, int32_t ncols, int32_t nrows,
                              float dummy, ByteFile& in, ByteFile& out) {
   const FilterParameters& p = filter_parameters();
-  const int32_t code = p.CODE;
+  const FilterRecord* filter = find_filter(p.CODE);
   const int32_t hx = ux - 1, hy = uy - 1;
   // The gradients read the cells around each one, so those codes keep a border of at
   // least one cell even for a one-cell kernel.
-  const int32_t reach = needs_gradients(code) ? 1 : 0;
+  const int32_t reach = needs_gradients(filter) ? 1 : 0;
   const int32_t bx = std::max(hx, reach), by = std::max(hy, reach);
   RowWindow win(by, ncols, nrows, in);
   std::vector<float> buffer(static_cast<size_t>(ncols), dummy);
@@ -140,7 +127,7 @@ bool CONVOLVE_GRID_SYMMETRIC(int32_t ux, int32_t uy, const float* q, int32_t nco
                          (win.w(c + 1, 1) - win.w(c + 1, -1));
         const float gx = static_cast<float>(sx / p.CELL_DX / 6.0);
         const float gy = static_cast<float>(sy / p.CELL_DY / 6.0);
-        value = symmetric_pass_value(code, p.IPARAM[1], s, gx, gy);
+        value = filter->combine(p.IPARAM[1], gx, gy, s);
       }
       buffer[static_cast<size_t>(c - 1)] = value;
     }
@@ -152,7 +139,7 @@ bool CONVOLVE_GRID_SYMMETRIC(int32_t ux, int32_t uy, const float* q, int32_t nco
 
 bool convolve_by_code(int32_t n, const float* c, int32_t ncols, int32_t nrows, float dummy,
                       int32_t sense, ByteFile& in, ByteFile& out) {
-  if (filter_parameters().CODE >= 200)
+  if (filter_parameters().CODE >= FIRST_COMPLEX_FILTER_CODE)
     return CONVOLVE_GRID_GENERAL(n, n, c, ncols, nrows, dummy, sense, in, out);
   const int32_t u = (n - 1) / 2 + 1;
   return CONVOLVE_GRID_SYMMETRIC(u, u, c, ncols, nrows, dummy, in, out);
@@ -162,7 +149,7 @@ int32_t VRMI_CONVOLUTION(int32_t ncols, int32_t nrows, int32_t sense, ByteFile& 
                          std::array<ByteFile, 3>& components, int32_t n, float* c, float dummy) {
   constexpr int32_t kFileFailed = -1;
   int32_t status = 0;
-  const int32_t codes[3] = {312, 313, 314};
+  const int32_t codes[3] = {FILTER_FIELD_X, FILTER_FIELD_Y, FILTER_FIELD_Z};
   for (size_t g = 0; g < 3; ++g) {
     filter_parameters().CODE = codes[g];
     status = DESIGN_GENERAL_FILTER(n, n, c);

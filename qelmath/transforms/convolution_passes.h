@@ -36,10 +36,6 @@ bool CONVOLVE_GRID_SYMMETRIC(int32_t ux, int32_t uy, const float* q, int32_t nco
 bool convolve_by_code(int32_t n, const float* c, int32_t ncols, int32_t nrows, float dummy,
                       int32_t sense, ByteFile& in, ByteFile& out);
 
-// The value stored for a cell by code: s the filtered value, gx and gy the horizontal
-// gradients around it.
-float symmetric_pass_value(int32_t code, int32_t option, float s, float gx, float gy);
-
 // The field components of codes 312, 313, 314 into three scratch grids (left open) and
 // their magnitude into the work grid. Returns the status of the last design, or -1 when
 // a file fails.

@@ -11,6 +11,7 @@
 #include "transforms/design/filter_parameters.h"
 #include "transforms/design/operator_application.h"
 #include "transforms/fft/fft_plans.h"
+#include "transforms/filters/filter_code.h"
 
 namespace qel::transforms {
 
@@ -110,7 +111,7 @@ bool open_anonymous_scratch(ByteFile& file, std::string_view prefix) {
 }
 
 bool field_component_form(int32_t code, int32_t iparam3) {
-  return code == 212 || (code == 109 && iparam3 == 1);
+  return code == FILTER_VRMI || (code == FILTER_TILT_MAP && iparam3 == 1);
 }
 
 bool read_component_row(ByteFile& grid, const TransformSizes& s, int32_t j, float* row) {
@@ -125,14 +126,20 @@ int32_t FFT_DERIVATIVE_GRIDS(const DerivativeGridRequest& q, std::array<ByteFile
   constexpr int32_t kFileFailed = -1;
   const bool field = field_component_form(q.filter_code, filter_parameters().IPARAM[2]);
   if (!field) set_derivative(90.0);
-  if (!component(q, field ? 312 : 204, field) || !save_component(q, grids[0])) return kFileFailed;
+  if (!component(q, field ? FILTER_FIELD_X : FILTER_HORIZONTAL_DERIVATIVE, field) ||
+      !save_component(q, grids[0]))
+    return kFileFailed;
   if (!reload_spectrum(q)) return kFileFailed;
   if (!field) set_derivative(0.0);
-  if (!component(q, field ? 313 : 204, field) || !save_component(q, grids[1])) return kFileFailed;
+  if (!component(q, field ? FILTER_FIELD_Y : FILTER_HORIZONTAL_DERIVATIVE, field) ||
+      !save_component(q, grids[1]))
+    return kFileFailed;
   if (!reload_spectrum(q)) return kFileFailed;
   if (!field) filter_parameters().RPARAM[0] = 1.0f;
-  const bool third_kept = q.filter_code == 107 || q.filter_code == 212;
-  if (!component(q, field ? 314 : 102, field || q.filter_code == 107)) return kFileFailed;
+  const bool euler = q.filter_code == FILTER_EULER;
+  const bool third_kept = euler || q.filter_code == FILTER_VRMI;
+  if (!component(q, field ? FILTER_FIELD_Z : FILTER_VERTICAL_DERIVATIVE, field || euler))
+    return kFileFailed;
   if (third_kept && !save_component(q, grids[2])) return kFileFailed;
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "transforms/design/convolution_design.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/transform_names.h"
+#include "transforms/filters/filter_code.h"
 
 namespace qel::transforms {
 
@@ -27,13 +28,24 @@ struct Band {
 // Bands 1 to 15; band 0 is the data window itself and band 15 takes a vertical
 // integral of its total gradient afterwards.
 constexpr Band kBands[kDerivativeStackBands - 1] = {
-    {204, 1, 90.0f},        {204, 1, 0.0f},         {102, 1, kNoDirection}, {206, 1, 90.0f},
-    {207, 1, 0.0f},         {204, 2, 90.0f},        {204, 2, 0.0f},         {102, 2, kNoDirection},
-    {208, 1, kNoDirection}, {111, 1, kNoDirection}, {209, 1, 90.0f},        {210, 1, 0.0f},
-    {111, 2, kNoDirection}, {106, 1, kNoDirection}, {106, 1, kNoDirection},
+    {FILTER_HORIZONTAL_DERIVATIVE, 1, 90.0f},
+    {FILTER_HORIZONTAL_DERIVATIVE, 1, 0.0f},
+    {FILTER_VERTICAL_DERIVATIVE, 1, kNoDirection},
+    {FILTER_DXDZ, 1, 90.0f},
+    {FILTER_DYDZ, 1, 0.0f},
+    {FILTER_HORIZONTAL_DERIVATIVE, 2, 90.0f},
+    {FILTER_HORIZONTAL_DERIVATIVE, 2, 0.0f},
+    {FILTER_VERTICAL_DERIVATIVE, 2, kNoDirection},
+    {FILTER_DXDY, 1, kNoDirection},
+    {FILTER_VERTICAL_INTEGRAL, 1, kNoDirection},
+    {FILTER_DX_INTEGRAL, 1, 90.0f},
+    {FILTER_DZ_INTEGRAL, 1, 0.0f},
+    {FILTER_VERTICAL_INTEGRAL, 2, kNoDirection},
+    {FILTER_TOTAL_GRADIENT, 1, kNoDirection},
+    {FILTER_TOTAL_GRADIENT, 1, kNoDirection},
 };
 constexpr int32_t kIntegratedBand = 15;
-constexpr int32_t kVerticalIntegral = 111;
+constexpr int32_t kVerticalIntegral = FILTER_VERTICAL_INTEGRAL;
 
 void set_band(const Band& b) {
   FilterParameters& p = filter_parameters();

@@ -9,6 +9,7 @@
 #include "transforms/design/operator_application.h"
 #include "transforms/fft/fft_plans.h"
 #include "transforms/reuse_files.h"
+#include "transforms/filters/filter_code.h"
 
 namespace qel::transforms {
 
@@ -24,13 +25,25 @@ struct Setting {
 
 // Components 1 to 19 (the magnetic ones are set apart).
 constexpr Setting kSettings[] = {
-    {204, 1, 1.0f, 1, false}, {204, 1, 1.0f, 2, false}, {102, 1, 1.0f, 0, false},
-    {206, 1, 1.0f, 1, false}, {207, 1, 1.0f, 2, false}, {204, 2, 2.0f, 1, false},
-    {204, 2, 2.0f, 2, false}, {102, 2, 2.0f, 0, false}, {208, 0, 1.0f, 0, false},
-    {0, 0, 0.0f, 0, false},   {0, 0, 0.0f, 0, false},   {111, 1, 1.0f, 0, true},
-    {209, 1, 1.0f, 1, false}, {209, 1, 1.0f, 2, false}, {210, 1, 1.0f, 0, false},
-    {111, 2, 2.0f, 0, true},  {106, 1, 1.0f, 0, false}, {111, 1, 1.0f, 0, true},
-    {111, 1, 1.0f, 0, true},
+    {FILTER_HORIZONTAL_DERIVATIVE, 1, 1.0f, 1, false},
+    {FILTER_HORIZONTAL_DERIVATIVE, 1, 1.0f, 2, false},
+    {FILTER_VERTICAL_DERIVATIVE, 1, 1.0f, 0, false},
+    {FILTER_DXDZ, 1, 1.0f, 1, false},
+    {FILTER_DYDZ, 1, 1.0f, 2, false},
+    {FILTER_HORIZONTAL_DERIVATIVE, 2, 2.0f, 1, false},
+    {FILTER_HORIZONTAL_DERIVATIVE, 2, 2.0f, 2, false},
+    {FILTER_VERTICAL_DERIVATIVE, 2, 2.0f, 0, false},
+    {FILTER_DXDY, 0, 1.0f, 0, false},
+    {0, 0, 0.0f, 0, false},
+    {0, 0, 0.0f, 0, false},
+    {FILTER_VERTICAL_INTEGRAL, 1, 1.0f, 0, true},
+    {FILTER_DX_INTEGRAL, 1, 1.0f, 1, false},
+    {FILTER_DX_INTEGRAL, 1, 1.0f, 2, false},
+    {FILTER_DZ_INTEGRAL, 1, 1.0f, 0, false},
+    {FILTER_VERTICAL_INTEGRAL, 2, 2.0f, 0, true},
+    {FILTER_TOTAL_GRADIENT, 1, 1.0f, 0, false},
+    {FILTER_VERTICAL_INTEGRAL, 1, 1.0f, 0, true},
+    {FILTER_VERTICAL_INTEGRAL, 1, 1.0f, 0, true},
 };
 
 size_t fft_index(const TransformSizes& s, int32_t c, int32_t r) {
@@ -46,7 +59,8 @@ void SET_COMPONENT_OPERATOR(int32_t index, float lf, float hf,
   FilterParameters& p = filter_parameters();
   if (index < 1 || index > 24) return;
   if (index >= 20) {
-    constexpr int32_t kCodes[] = {201, 312, 313, 314, 212};
+    constexpr int32_t kCodes[] = {FILTER_POLE_REDUCTION, FILTER_FIELD_X, FILTER_FIELD_Y,
+                                  FILTER_FIELD_Z, FILTER_VRMI};
     p.CODE = kCodes[index - 20];
     p.RPARAM[0] = p.RPARAM[2] = magnetic[0];
     p.RPARAM[1] = p.RPARAM[3] = magnetic[1];

@@ -41,6 +41,7 @@
 #include "transforms/transform_sizes.h"
 #include "transforms/continuation/variable_direction.h"
 #include "transforms/fft/wavenumber_pass.h"
+#include "transforms/filters/filter_record.h"
 
 namespace qel::transforms {
 
@@ -48,13 +49,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kHoleFill = 112;
-constexpr int32_t kEuler = 107;
-constexpr int32_t kSpectralSlope = 108;
-constexpr int32_t kEnsemble = 205;
-constexpr int32_t kMultilayerContinuation = 114;
-constexpr int32_t kVrmi = 212;
-constexpr int32_t kRtp = 201;
 constexpr int32_t kConvolution = 0;
 constexpr int32_t kInMemoryFft = 1;
 constexpr float kDummy = -1.0E32f;
@@ -179,7 +173,7 @@ int32_t TransformRun::execute() {
   if (const int32_t status = validate(); status != 0) return status;
   if (const int32_t status = set_up(); status != 0) return status;
   if (const int32_t status = convert_input(); status != 0) return status;
-  if (q_.filter_index == kHoleFill) return fill_holes();
+  if (q_.filter_index == FILTER_HOLE_FILL) return fill_holes();
 
   reuse_ = reuse_names(q_.work_base, q_.option_digits, q_.padding, q_.transform_mode);
   if (const int32_t status = allocate_arrays(); status != 0) return status;
@@ -187,7 +181,7 @@ int32_t TransformRun::execute() {
   if (!input_.open(to_path(working_input_), ByteFile::Mode::Read))
     return fail(kTransformOpenFailed, "Failed to open the input grid file");
 
-  if (q_.filter_index == kSpectralSlope) return spectral_slope();
+  if (q_.filter_index == FILTER_SPECTRAL_SLOPE) return spectral_slope();
   if (q_.transform_mode < 0) return disk_transform();
   if (q_.transform_mode == kConvolution) return convolution_mode();
   // Only the in-memory transform reaches this point (see filter_runs_in_mode).
@@ -210,14 +204,14 @@ int32_t TransformRun::execute() {
   pass.fft = fft_.get();
   if (!forward_transform(pass))
     return fail(kTransformPaddedFailed, "Generation of the padded grid file failed");
-  if (q_.filter_index == kEuler) return euler(pass);
+  if (q_.filter_index == FILTER_EULER) return euler(pass);
   if (variable_direction_code(q_.filter_index, q_.iparams, q_.rparams)) {
     return by_panels(pass);
-  } else if (q_.filter_index == kEnsemble) {
+  } else if (q_.filter_index == FILTER_ENSEMBLE) {
     if (const int32_t status = ensemble(pass); status != 0) return status;
-  } else if (q_.filter_index == kMultilayerContinuation) {
+  } else if (q_.filter_index == FILTER_MULTILAYER_CONTINUATION) {
     return multilayer_continuation(pass);
-  } else if (q_.filter_index == kVrmi && multilayer_vrmi_code(q_.iparams, q_.rparams)) {
+  } else if (q_.filter_index == FILTER_VRMI && multilayer_vrmi_code(q_.iparams, q_.rparams)) {
     if (const int32_t status = multilayer_vrmi(pass); status != 0) return status;
   } else if (combined_code(q_.filter_index, q_.iparams, q_.rparams)) {
     combined_.pass = &pass;
@@ -269,15 +263,15 @@ int32_t TransformRun::validate() {
   if (!(dx_ > 0.0) || !(dy_ > 0.0))
     return fail(kTransformBadRequest, "The grid cell size is not valid: " + fixed_field(dx_, 6, 4) +
                                           fixed_field(dy_, 6, 4));
-  if (q_.padding <= 0 && !(q_.filter_index == kHoleFill && q_.iparams[1] >= 0))
+  if (q_.padding <= 0 && !(q_.filter_index == FILTER_HOLE_FILL && q_.iparams[1] >= 0))
     return fail(kTransformBadPadding,
                 "The padding width is not valid: " + int_field(q_.padding, 6));
   // The convolution passes leave a border of w - 1 cells, which must stay in the padding.
-  if (q_.transform_mode == kConvolution && q_.filter_index != kHoleFill &&
+  if (q_.transform_mode == kConvolution && q_.filter_index != FILTER_HOLE_FILL &&
       q_.window_width - 1 > 3 * q_.padding + 1)
     return fail(kTransformBadPadding,
                 "The padding width is not valid: " + int_field(q_.padding, 6));
-  if (q_.filter_index == kSpectralSlope && q_.padding >= 1 && !power_of_two(q_.window_width))
+  if (q_.filter_index == FILTER_SPECTRAL_SLOPE && q_.padding >= 1 && !power_of_two(q_.window_width))
     return fail(kTransformWidthNotPowerOfTwo,
                 "The filter width is not a power of 2: " + int_field(q_.window_width, 6));
   return 0;
@@ -287,7 +281,8 @@ int32_t TransformRun::set_up() {
   int32_t status = 0;
   SET_FILTER_PARAMETERS(q_.filter_index, q_.window_width, extension_mode_, q_.transform_mode, q_.hf,
                         q_.lf, q_.azimuth, q_.iparams, q_.rparams, dx_, dy_, status);
-  if (q_.filter_index == 114 || q_.filter_index == 205) {
+  const FilterRecord* filter = find_filter(q_.filter_index);
+  if (filter != nullptr && filter->in_memory_only) {
     if (q_.transform_mode < 0) {
       log_.line("This filter is not supported for disk based FFT mode: " +
                 int_field(q_.window_width, 6));
@@ -353,7 +348,7 @@ int32_t TransformRun::allocate_arrays() {
   arrays_allocated_ = true;
   const int64_t w = q_.window_width;
   const auto count = [](int64_t n) { return static_cast<size_t>(n > 0 ? n : 1); };
-  if (q_.filter_index == kSpectralSlope) {
+  if (q_.filter_index == FILTER_SPECTRAL_SLOPE) {
     // The window's transform and the rows the window slides over.
     row_strip_ = try_alloc_work<float>(count(2 * w * w));
     if (row_strip_) slope_rows_ = try_alloc_work<float>(count((w + 1) * sizes_.nxp));
@@ -504,7 +499,7 @@ int32_t TransformRun::output_stage() {
   result_.range_max = written.zmax;
   log_.line("Transformed range : " + fixed_field(result_.range_min, 14, 4) +
             fixed_field(result_.range_max, 14, 4));
-  if (q_.filter_index == 212 && combined_.grids[2].is_open()) {
+  if (q_.filter_index == FILTER_VRMI && combined_.grids[2].is_open()) {
     // The field components beside the magnitude, each through the padded work grid.
     const std::string base = raw ? r.output.string() : output_base_name(out);
     const char* suffixes[3] = {"_Bx", "_By", "_Bz"};
@@ -619,7 +614,8 @@ int32_t TransformRun::multilayer_continuation(WavenumberPass& pass) {
   levels.volume = &volume;
   levels.spectrum = &spectrum;
   levels.fft = pass.fft;
-  levels.operator_code = q_.iparams[1] == 1 ? 103 : kMultilayerContinuation;
+  levels.operator_code =
+      q_.iparams[1] == 1 ? FILTER_MAGNETIC_LAYER : FILTER_MULTILAYER_CONTINUATION;
   levels.log = &log_;
   const int32_t made = MULTILAYER_CONTINUATION_FFT(levels);
   if (made < 0) return failed(made);
@@ -659,7 +655,7 @@ int32_t TransformRun::euler(WavenumberPass& pass) {
   DerivativeGridRequest d;
   d.sizes = sizes_;
   d.input = working_grid();
-  d.filter_code = kEuler;
+  d.filter_code = FILTER_EULER;
   d.hf = q_.hf;
   d.spectrum = &spectrum;
   d.fft = pass.fft;
@@ -708,7 +704,7 @@ int32_t TransformRun::euler_solutions(int32_t derivative_source) {
 
 // Reduction to the pole or VRMI with the field direction of the grids beside the output.
 int32_t TransformRun::by_panels(WavenumberPass& pass) {
-  const bool rtp = q_.filter_index == kRtp;
+  const bool rtp = q_.filter_index == FILTER_POLE_REDUCTION;
   if (rtp) log_.line("variable RTP");
   ByteFile spectrum;
   PanelRequest r;
@@ -753,7 +749,7 @@ int32_t TransformRun::disk_transform() {
 // Convolution mode: the kernel of the code slid over the padded work grid in place.
 int32_t TransformRun::convolution_mode() {
   const int32_t w = q_.window_width, n = 2 * w - 1;
-  if (q_.filter_index == kEuler) {
+  if (q_.filter_index == FILTER_EULER) {
     EulerGradientRequest g;
     g.input = &input_;
     g.work = &work_;
@@ -774,7 +770,7 @@ int32_t TransformRun::convolution_mode() {
                   "Generation of the VG convolution filter coefficients failed");
     return euler_solutions(1);
   }
-  if (q_.filter_index == 212) {
+  if (q_.filter_index == FILTER_VRMI) {
     const int32_t status = VRMI_CONVOLUTION(sizes_.nxp, sizes_.nyp, working_sense_, work_,
                                             combined_.grids, n, coefficients_.get(), kDummy);
     if (status != 0)
@@ -790,9 +786,10 @@ int32_t TransformRun::convolution_mode() {
   if (!convolve(n)) return fail(kTransformOutputFailed, "Failed to write the output grid");
   // The vertical integral of the total gradient, and the total gradient of the vertical
   // integral, take a second symmetric pass.
-  if (q_.iparams[1] == 1 && (q_.filter_index == 106 || q_.filter_index == 111)) {
-    p.CODE = q_.filter_index == 106 ? 111 : 106;
-    if (q_.filter_index == 106) p.RPARAM[0] = 1.0f;
+  const bool total_gradient = q_.filter_index == FILTER_TOTAL_GRADIENT;
+  if (q_.iparams[1] == 1 && (total_gradient || q_.filter_index == FILTER_VERTICAL_INTEGRAL)) {
+    p.CODE = total_gradient ? FILTER_VERTICAL_INTEGRAL : FILTER_TOTAL_GRADIENT;
+    if (total_gradient) p.RPARAM[0] = 1.0f;
     const int32_t again = DESIGN_CONVOLUTION_FILTER(n, n, coefficients_.get());
     if (again < 0)
       return fail(kTransformDesignFailed,
@@ -834,7 +831,8 @@ void TransformRun::end() {
 
 bool variable_direction_code(int32_t code, const std::array<int32_t, 3>& iparams,
                              const std::array<float, 8>& rparams) {
-  return (code == kRtp && iparams[2] == 1) || (code == kVrmi && rparams[5] > 0.0f);
+  const FilterRecord* f = find_filter(code);
+  return f != nullptr && f->by_panels != nullptr && f->by_panels(iparams, rparams);
 }
 
 bool multilayer_vrmi_code(const std::array<int32_t, 3>& iparams,
@@ -845,18 +843,13 @@ bool multilayer_vrmi_code(const std::array<int32_t, 3>& iparams,
 bool filter_runs_in_mode(int32_t code, int32_t transform_mode,
                          const std::array<int32_t, 3>& iparams,
                          const std::array<float, 8>& rparams) {
-  if (code == kHoleFill || code == kSpectralSlope) return true;
-  if (transform_mode < 0) return disk_operator_code(code, iparams);
+  const FilterRecord* f = find_filter(code);
+  if (f != nullptr && f->every_mode) return true;
+  if (transform_mode < 0) return disk_operator_code(code, iparams, rparams);
   // Every other code has a kernel, or a refusal of its own, in the convolution mode.
   if (transform_mode == kConvolution) return true;
   if (transform_mode != kInMemoryFft) return false;
-  if (code == kEnsemble || code == kMultilayerContinuation ||
-      combined_code(code, iparams, rparams) || variable_direction_code(code, iparams, rparams))
-    return true;
-  if (code == kVrmi) return multilayer_vrmi_code(iparams, rparams);
-  if (code == kEuler || single_operator_code(code)) return true;
-  // 111 with its option combines two passes; 201 with its option works by panels.
-  return (code == 111 && iparams[1] != 1) || code == kRtp;
+  return f != nullptr && f->in_memory;
 }
 
 TransformResult run_transform(const TransformRequest& request, Ihdr& ihdr, Dhdr& dhdr) {

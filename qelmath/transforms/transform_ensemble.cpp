@@ -16,6 +16,7 @@
 #include "transforms/reuse_files.h"
 #include "transforms/transform_names.h"
 #include "transforms/fft/wavenumber_pass.h"
+#include "transforms/filters/filter_code.h"
 
 namespace qel::transforms {
 
@@ -93,8 +94,8 @@ class Ensemble {
   bool to_secondary(const float* row);
   bool write_result(int32_t b);
   bool input_row_from_north(int32_t j, float* row) {
-    const int64_t at = geosoft::element_position(q_.input.sense, geosoft::HEADER_BYTES, 4, s_.nx, s_.ny,
-                                                 s_.ny + 1 - j, 1) -
+    const int64_t at = geosoft::element_position(q_.input.sense, geosoft::HEADER_BYTES, 4, s_.nx,
+                                                 s_.ny, s_.ny + 1 - j, 1) -
                        1;
     return q_.input.file->read_at(at, row, static_cast<size_t>(s_.nx) * 4);
   }
@@ -176,12 +177,16 @@ bool Ensemble::layer_step() {
   if (layer_spectrum_.is_open()) return true;
   if (!load(*q_.coefficients)) return false;
   FilterParameters& p = filter_parameters();
-  p.CODE = 103;
+  p.CODE = FILTER_MAGNETIC_LAYER;
   p.RPARAM[0] = 0.0f;
   p.RPARAM[1] = static_cast<float>(q_.magnetic[2] / p.CELL_DX);
-  FFTRSP(0, s_.nn1, s_.nn2, s_.nn1, 103, q_.fft);
-  const FftFileGeometry g{
-      s_.nn1, s_.nn2, q_.input.dx, q_.input.dy, q_.input.x0 - s_.ox * q_.input.dx, q_.input.y0 - s_.oy * q_.input.dy};
+  FFTRSP(0, s_.nn1, s_.nn2, s_.nn1, FILTER_MAGNETIC_LAYER, q_.fft);
+  const FftFileGeometry g{s_.nn1,
+                          s_.nn2,
+                          q_.input.dx,
+                          q_.input.dy,
+                          q_.input.x0 - s_.ox * q_.input.dx,
+                          q_.input.y0 - s_.oy * q_.input.dy};
   return open_anonymous_scratch(layer_spectrum_, "~grdspc") &&
          write_spectrum(layer_spectrum_, g, q_.fft);
 }

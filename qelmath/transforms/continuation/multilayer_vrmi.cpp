@@ -12,13 +12,14 @@
 #include "transforms/fft/fft_plans.h"
 #include "transforms/fft/wavenumber_pass.h"
 #include "transforms/transform_log.h"
+#include "transforms/filters/filter_code.h"
 
 namespace qel::transforms {
 
 namespace {
 
-constexpr int32_t kLayerCode = 103;
-constexpr std::array<int32_t, 3> kComponentCodes = {312, 313, 314};
+constexpr int32_t kLayerCode = FILTER_MAGNETIC_LAYER;
+constexpr std::array<int32_t, 3> kComponentCodes = {FILTER_FIELD_X, FILTER_FIELD_Y, FILTER_FIELD_Z};
 
 // Real parts of the padded cells of padded row j (1-based from the north).
 const float* fft_row(const MultilayerVrmiRequest& q, int32_t j) {

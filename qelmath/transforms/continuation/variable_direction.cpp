@@ -13,6 +13,7 @@
 #include "transforms/fft/fft_plans.h"
 #include "transforms/transform_log.h"
 #include "transforms/transform_names.h"
+#include "transforms/filters/filter_code.h"
 
 namespace qel::transforms {
 
@@ -20,8 +21,8 @@ namespace {
 
 constexpr float kDummy = -1.0E32f;
 constexpr float kValidLimit = -1.0E30f;
-constexpr int32_t kRtpCode = 201;
-constexpr int32_t kFirstComponentCode = 312;
+constexpr int32_t kRtpCode = FILTER_POLE_REDUCTION;
+constexpr int32_t kFirstComponentCode = FILTER_FIELD_X;
 
 // How a run is logged: the reduction's texts or the VRMI's.
 struct PanelLogStyle {

@@ -4,6 +4,7 @@
 // parameters from the filter parameter block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ int32_t DESIGN_SYMMETRIC_FILTER(int32_t n1, int32_t n2, float* c);
 int32_t SAMPLE_SYMMETRIC_RESPONSE(int32_t n1, int32_t n2, float* r);
 // The inverse transform of the samples mirrored about both axes, as a cosine sum.
 void COSINE_SUM_COEFFICIENTS(int32_t n1, int32_t n2, const float* r, float* c);
+
+// Index of weight (i, j) in a kernel or sample grid n1 weights wide, x index fastest.
+inline size_t kernel_index(int32_t n1, int32_t i, int32_t j) {
+  return static_cast<size_t>(i) + static_cast<size_t>(n1) * static_cast<size_t>(j);
+}
 
 // The full sum of a quadrant kernel: every weight counted once per cell it serves.
 double quadrant_full_sum(int32_t n1, int32_t n2, const float* c);

@@ -9,7 +9,7 @@
 #include "gridio/text/unit_io.h"
 #include "transforms/design/convolution_design.h"
 #include "transforms/design/filter_parameters.h"
-#include "transforms/fft/wavenumber_operators.h"
+#include "transforms/filters/filter_record.h"
 
 namespace qel::transforms {
 
@@ -19,82 +19,6 @@ constexpr float kTwoPi = 6.2831855f;
 // +1 or -1: the sign of the frequencies the general design samples.
 constexpr double kGeneralSampleSign = -1.0;
 
-size_t at(int32_t nx, int32_t i, int32_t j) {
-  return static_cast<size_t>(i) + static_cast<size_t>(nx) * static_cast<size_t>(j);
-}
-
-// The complex operator of `code` at (u, v); false when the code has none here.
-bool general_operator(int32_t code, double u, double v, double& re, double& im) {
-  FilterParameters& p = filter_parameters();
-  im = 0.0;
-  switch (code) {
-    case 201:
-      RTP_RESPONSE(u, v, re, im);
-      return true;
-    case 202:
-      RTE_RESPONSE(u, v, re, im);
-      return true;
-    case 203:
-      PSEUDO_GRAVITY_RESPONSE(u, v, re, im);
-      return true;
-    case 204:
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, re, im);
-      return true;
-    case 206:
-    case 207: {
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, re, im);
-      const double d = VERTICAL_DERIVATIVE_RESPONSE(u, v);
-      re *= d;
-      im *= d;
-      return true;
-    }
-    case 208: {
-      double xr = 0, xi = 0, yr = 0, yi = 0;
-      p.DIR_SIN = 1.0;
-      p.DIR_COS = 0.0;
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, xr, xi);
-      p.DIR_SIN = 0.0;
-      p.DIR_COS = 1.0;
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, yr, yi);
-      re = xr * yr - xi * yi;
-      im = xi * yr + xr * yi;
-      return true;
-    }
-    case 209:
-    case 210: {
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, re, im);
-      const double d = VERTICAL_INTEGRAL_RESPONSE(u, v);
-      re *= d;
-      im *= d;
-      return true;
-    }
-    case 211:
-      PHASE_FLIP_RESPONSE(u, v, re, im);
-      return true;
-    case 217:
-      APPARENT_SUSCEPTIBILITY_RESPONSE(u, v, re, im);
-      return true;
-    case 312:
-      TX_RESPONSE(u, v, re, im);
-      return true;
-    case 313:
-      TY_RESPONSE(u, v, re, im);
-      return true;
-    case 314:
-      TZ_RESPONSE(u, v, re, im);
-      return true;
-    case 101:
-    case 114:
-      re = CONTINUATION_RESPONSE(u, v);
-      return true;
-    case 111:
-      re = VERTICAL_INTEGRAL_RESPONSE(u, v);
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Samples at the frequencies ((i - hx) / nx, (j - hy) / ny) times `sign`.
 int32_t sample(int32_t nx, int32_t ny, float* re, float* im, double sign) {
   const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(ny);
@@ -102,15 +26,18 @@ int32_t sample(int32_t nx, int32_t ny, float* re, float* im, double sign) {
     re[k] = 1.0f;
     im[k] = 0.0f;
   }
-  const int32_t code = filter_parameters().CODE;
+  const FilterRecord* filter = find_filter(filter_parameters().CODE);
+  const bool sampled = filter != nullptr && filter->general != nullptr;
   const int32_t hx = (nx - 1) / 2, hy = (ny - 1) / 2;
   for (int32_t j = 0; j < ny; ++j) {
     const float v = static_cast<float>(j - hy) / static_cast<float>(ny);
     for (int32_t i = 0; i < nx; ++i) {
       const float u = static_cast<float>(i - hx) / static_cast<float>(nx);
+      // A code without samples stops at the first one.
+      if (!sampled) return kDesignCodeNotSampled;
       double a = 0.0, b = 0.0;
-      if (!general_operator(code, sign * u, sign * v, a, b)) return kDesignCodeNotSampled;
-      const size_t k = at(nx, i, j);
+      filter->general(sign * u, sign * v, a, b);
+      const size_t k = kernel_index(nx, i, j);
       const double r0 = re[k], i0 = im[k];
       re[k] = static_cast<float>(r0 * a - i0 * b);
       im[k] = static_cast<float>(i0 * a + r0 * b);
@@ -169,18 +96,18 @@ int32_t DESIGN_GENERAL_FILTER(int32_t nx, int32_t ny, float* c) {
           const int32_t p = (((n - hx) * m) % nx + nx) % nx;
           const float ax = kTwoPi * static_cast<float>(p) / static_cast<float>(nx);
           const float cx = std::cos(ax), sx = std::sin(ax);
-          const size_t s = at(nx, n, k);
+          const size_t s = kernel_index(nx, n, k);
           sum += re[s] * (cx * cy - sx * sy) - im[s] * (sx * cy + cx * sy);
         }
       }
-      f[at(nx, m, l)] = sum / static_cast<float>(cells);
+      f[kernel_index(nx, m, l)] = sum / static_cast<float>(cells);
     }
   // Transform index 0 lands on the centre element.
   for (int32_t l = 0; l < ny; ++l) {
     const int32_t row = l <= hy ? l + hy : l - hy - 1;
     for (int32_t m = 0; m < nx; ++m) {
       const int32_t column = m <= hx ? m + hx : m - hx - 1;
-      c[at(nx, column, row)] = f[at(nx, m, l)];
+      c[kernel_index(nx, column, row)] = f[kernel_index(nx, m, l)];
     }
   }
   listing("");

@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <string>
 
 #include "gridio/text/number_editing.h"
 #include "gridio/text/unit_io.h"
 #include "transforms/design/filter_parameters.h"
-#include "transforms/fft/wavenumber_operators.h"
+#include "transforms/filters/filter_record.h"
+#include "transforms/filters/operator_forms.h"
 
 namespace qel::transforms {
 
 namespace {
-
-using cfloat = std::complex<float>;
-using cdouble = std::complex<double>;
 
 constexpr int kBins = 256;  // of width 1/512 cycle per cell, up to k = 0.5
 constexpr int kRows = 255;  // rows of the spectrum file
@@ -32,122 +29,10 @@ int32_t signed_frequency(int32_t index, int32_t n) {
 
 int bin_of(float k) { return static_cast<int>(512.0f * k); }
 
-// A factor that is real multiplies both parts in single precision; a complex one is
-// multiplied in double and stored back in single.
-void scale(float* f, double factor) {
-  const float r = static_cast<float>(factor);
-  f[0] *= r;
-  f[1] *= r;
+// The operator of the filter on one coefficient; a code without one leaves it unchanged.
+void apply_operator(const FilterRecord* filter, double u, double v, float k, float* f) {
+  if (filter != nullptr && filter->apply != nullptr) filter->apply(u, v, k, f);
 }
-
-void multiply(float* f, double re, double im) {
-  const cdouble z = cdouble(f[0], f[1]) * cdouble(re, im);
-  f[0] = static_cast<float>(z.real());
-  f[1] = static_cast<float>(z.imag());
-}
-
-void apply_operator(int32_t code, double u, double v, float k, float* f) {
-  FilterParameters& p = filter_parameters();
-  double re = 0.0, im = 0.0;
-  switch (code) {
-    case 100:
-      scale(f, SMOOTHING_FILTER_RESPONSE(u, v));
-      return;
-    case 101:
-    case 114:
-      scale(f, CONTINUATION_RESPONSE(u, v));
-      return;
-    case 102:
-    case 106:
-      scale(f, high_wavenumber_taper(k) * VERTICAL_DERIVATIVE_RESPONSE(u, v));
-      return;
-    case 103:
-      scale(f, MAGNETIC_LAYER_RESPONSE(u, v));
-      return;
-    case 104:
-      scale(f, GRAVITY_LAYER_RESPONSE(u, v));
-      return;
-    case 105:
-      scale(f, CONTINUATION_RESIDUAL_RESPONSE(u, v));
-      return;
-    case 111:
-      scale(f, VERTICAL_INTEGRAL_RESPONSE(u, v));
-      return;
-    case 115:
-      scale(f, STRIKE_FILTER_RESPONSE(u, v));
-      return;
-    case 116:
-      scale(f, TENSOR_TRANSFORM_RESPONSE(u, v));
-      return;
-    case 201:
-      RTP_RESPONSE(u, v, re, im);
-      break;
-    case 202:
-      RTE_RESPONSE(u, v, re, im);
-      break;
-    case 203:
-      PSEUDO_GRAVITY_RESPONSE(u, v, re, im);
-      break;
-    case 204:
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, re, im);
-      break;
-    case 206:
-    case 207: {
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, re, im);
-      const float vd = static_cast<float>(VERTICAL_DERIVATIVE_RESPONSE(u, v));
-      re *= vd;
-      im *= vd;
-      break;
-    }
-    case 208: {
-      // d2/dxdy: the x derivative times the y derivative, each set in the block.
-      p.DIR_SIN = 1.0;
-      p.DIR_COS = 0.0;
-      double xr = 0.0, xi = 0.0;
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, xr, xi);
-      p.DIR_COS = 1.0;
-      p.DIR_SIN = 0.0;
-      double yr = 0.0, yi = 0.0;
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, yr, yi);
-      const cfloat z = cfloat(static_cast<float>(xr), static_cast<float>(xi)) *
-                       cfloat(static_cast<float>(yr), static_cast<float>(yi));
-      re = z.real();
-      im = z.imag();
-      break;
-    }
-    case 209: {
-      DIRECTIONAL_DERIVATIVE_RESPONSE(u, v, re, im);
-      const float vi = static_cast<float>(VERTICAL_INTEGRAL_RESPONSE(u, v));
-      re *= vi;
-      im *= vi;
-      break;
-    }
-    case 210:
-      scale(f, static_cast<float>(VERTICAL_DERIVATIVE_RESPONSE(u, v)) *
-                   VERTICAL_INTEGRAL_RESPONSE(u, v));
-      return;
-    case 211:
-      PHASE_FLIP_RESPONSE(u, v, re, im);
-      break;
-    case 217:
-      APPARENT_SUSCEPTIBILITY_RESPONSE(u, v, re, im);
-      break;
-    case 312:
-      TX_RESPONSE(u, v, re, im);
-      break;
-    case 313:
-      TY_RESPONSE(u, v, re, im);
-      break;
-    case 314:
-      TZ_RESPONSE(u, v, re, im);
-      break;
-    default:
-      return;
-  }
-  multiply(f, re, im);
-}
-
-bool is_component(int32_t code) { return code >= 312 && code <= 314; }
 
 // Bin means with bin 0 (the constant term) cleared, then a 1-2-1 smoothing.
 std::array<double, kRows> smoothed_means(const std::array<float, kBins>& sum,
@@ -194,36 +79,6 @@ std::array<float, kBins> power_share_above(const std::array<double, kRows>& befo
 
 }  // namespace
 
-bool single_operator_code(int32_t code) {
-  switch (code) {
-    case 100:
-    case 101:
-    case 102:
-    case 103:
-    case 104:
-    case 105:
-    case 115:
-    case 116:
-    case 202:
-    case 203:
-    case 204:
-    case 206:
-    case 207:
-    case 208:
-    case 209:
-    case 210:
-    case 211:
-    case 217:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void apply_wavenumber_operator(int32_t code, double u, double v, float k, float* f) {
-  apply_operator(code, u, v, k, f);
-}
-
 std::string spectrum_value_field(double value) { return spectrum_field(value); }
 
 double first_axis_wavenumber(int32_t j, int32_t n) {
@@ -248,6 +103,7 @@ void FFTRSP(int32_t normalise, int32_t nx, int32_t ny, int32_t ld, int32_t code,
             float* coefficients) {
   if (nx < 1 || ny < 1) return;
   const FilterParameters& p = filter_parameters();
+  const FilterRecord* filter = find_filter(code);
   Spectrum spectrum;
   const float cells = static_cast<float>(nx) * static_cast<float>(ny);
   double sum_re = 0.0, sum_im = 0.0;
@@ -268,20 +124,20 @@ void FFTRSP(int32_t normalise, int32_t nx, int32_t ny, int32_t ld, int32_t code,
         spectrum.count[b] += 1.0f;
         spectrum.before[b] += f[0] * f[0] + f[1] * f[1];
       }
-      apply_operator(code, u, v, k, f);
+      apply_operator(filter, u, v, k, f);
       if (binned) spectrum.after[b] += f[0] * f[0] + f[1] * f[1];
       sum_re += f[0];
       sum_im += f[1];
     }
   }
-  if (is_component(code)) {
+  if (filter != nullptr && filter->zero_sum) {
     // The component's inverse transform is 0 at the first grid node.
     coefficients[0] = static_cast<float>(-(sum_re - coefficients[0]));
     coefficients[1] = static_cast<float>(-(sum_im - coefficients[1]));
   }
 
   const bool write_file = (p.POWER_SPECTRUM_ON & 1) != 0;
-  const bool shape = code == -101 && p.RPARAM[0] < 0.0f;
+  const bool shape = code == SPECTRAL_SHAPING_CODE && p.RPARAM[0] < 0.0f;
   if (!write_file && !shape) return;
   spectrum.before[0] = spectrum.after[0] = 0.0f;
   const auto before = smoothed_means(spectrum.before, spectrum.count);
@@ -294,8 +150,8 @@ void FFTRSP(int32_t normalise, int32_t nx, int32_t ny, int32_t ld, int32_t code,
     for (int32_t j = 1; j <= nx; ++j) {
       const double u = first_axis_wavenumber(j, nx);
       const float k = static_cast<float>(std::sqrt(u * u + v * v));
-      scale(row + 2 * static_cast<int64_t>(j - 1),
-            k < 0.5f ? std::pow(share[bin_of(k)], 0.125f) : 0.0f);
+      scale_coefficient(row + 2 * static_cast<int64_t>(j - 1),
+                        k < 0.5f ? std::pow(share[bin_of(k)], 0.125f) : 0.0f);
     }
   }
 }

@@ -19,13 +19,6 @@ namespace qel::transforms {
 void FFTRSP(int32_t normalise, int32_t nx, int32_t ny, int32_t ld, int32_t code,
             float* coefficients);
 
-// Codes whose whole filter is the one operator FFTRSP applies.
-bool single_operator_code(int32_t code);
-
-// The operator of `code` applied to one coefficient f (a complex pair) at wavenumbers u, v
-// (cycles per cell) and radius k, as FFTRSP applies it.
-void apply_wavenumber_operator(int32_t code, double u, double v, float k, float* f);
-
 // A value of the power spectrum files: one blank, 12 characters, 6 significant digits.
 std::string spectrum_value_field(double value);
 

@@ -8,75 +8,15 @@
 #include "gridio/text/unit_io.h"
 #include "transforms/design/convolution_design.h"
 #include "transforms/design/filter_parameters.h"
-#include "transforms/fft/wavenumber_operators.h"
+#include "transforms/filters/filter_record.h"
 
 namespace qel::transforms {
 
 namespace {
 
 constexpr size_t kPerLine = 15;
-
-size_t at(int32_t n1, int32_t i, int32_t j) {
-  return static_cast<size_t>(i) + static_cast<size_t>(n1) * static_cast<size_t>(j);
-}
-
-// Radial smoothing window, optionally as its residual.
-void smoothing_window(int32_t n1, int32_t n2, float* c) {
-  const FilterParameters& p = filter_parameters();
-  const float pi = static_cast<float>(p.PI);
-  for (int32_t j = 0; j < n2; ++j)
-    for (int32_t i = 0; i < n1; ++i) {
-      const float a = static_cast<float>(i) / static_cast<float>(n1);
-      const float b = static_cast<float>(j) / static_cast<float>(n2);
-      const float r = std::sqrt(a * a + b * b);
-      float w = 1.0f;
-      if (r > 1.0f) {
-        w = 0.0f;
-      } else if (r > 1.0E-4f) {
-        switch (p.IPARAM[0]) {
-          case 1:
-            w = 1.0f - r;
-            break;
-          case 2: {
-            const float s = std::sin(pi * r) / (pi * r);
-            w = s * s;
-            break;
-          }
-          case 3:
-            w = 0.5f * (1.0f - std::cos(pi * (1.0f - r)));
-            break;
-          case 4:
-            w = 0.54f - 0.46f * std::cos(pi * (1.0f - r));
-            break;
-          default:
-            w = 1.0f;
-        }
-      }
-      c[at(n1, i, j)] = w < 0.0f ? 0.0f : w;
-    }
-  const double sum = quadrant_full_sum(n1, n2, c);
-  for (size_t k = 0; k < static_cast<size_t>(n1) * static_cast<size_t>(n2); ++k)
-    c[k] = static_cast<float>(c[k] / sum);
-  if (p.IPARAM[1] == 1) {
-    for (size_t k = 0; k < static_cast<size_t>(n1) * static_cast<size_t>(n2); ++k) c[k] = -c[k];
-    c[0] += 1.0f;
-  }
-}
-
-// The unit impulse plus the box average minus the average along one axis.
-void line_average_removal(int32_t n1, int32_t n2, float* c) {
-  const int32_t l1 = 2 * n1 - 1, l2 = 2 * n2 - 1;
-  const size_t cells = static_cast<size_t>(n1) * static_cast<size_t>(n2);
-  for (size_t k = 0; k < cells; ++k) c[k] = 1.0f;
-  const double sum = quadrant_full_sum(n1, n2, c);
-  for (size_t k = 0; k < cells; ++k) c[k] = static_cast<float>(c[k] / sum);
-  if (std::fabs(filter_parameters().RPARAM[2]) < 0.01f) {
-    for (int32_t j = 0; j < n2; ++j) c[at(n1, 0, j)] -= 1.0f / static_cast<float>(l2);
-  } else {
-    for (int32_t i = 0; i < n1; ++i) c[at(n1, i, 0)] -= 1.0f / static_cast<float>(l1);
-  }
-  c[0] += 1.0f;
-}
+// The symmetric sampler takes the real operators, codes 100 up to the complex ones.
+constexpr int32_t kFirstSymmetricCode = 100;
 
 void log_symmetric(int32_t n1, int32_t n2, const float* c) {
   const int32_t unit = filter_parameters().LOG_HANDLE;
@@ -95,7 +35,7 @@ double quadrant_full_sum(int32_t n1, int32_t n2, const float* c) {
   double sum = 0.0;
   for (int32_t j = 0; j < n2; ++j)
     for (int32_t i = 0; i < n1; ++i)
-      sum += (i > 0 ? 2.0 : 1.0) * (j > 0 ? 2.0 : 1.0) * c[at(n1, i, j)];
+      sum += (i > 0 ? 2.0 : 1.0) * (j > 0 ? 2.0 : 1.0) * c[kernel_index(n1, i, j)];
   return sum;
 }
 
@@ -106,7 +46,7 @@ std::vector<std::string> matrix_lines(const float* values, int32_t columns, int3
     const int32_t j = last_row_first ? rows - 1 - k : k;
     std::string line;
     for (int32_t i = 0; i < columns; ++i) {
-      line += modelling::edit_fixed(values[at(columns, i, j)], width, decimals);
+      line += modelling::edit_fixed(values[kernel_index(columns, i, j)], width, decimals);
       if ((static_cast<size_t>(i) + 1) % kPerLine == 0 || i + 1 == columns) {
         lines.push_back(line);
         line.clear();
@@ -119,45 +59,16 @@ std::vector<std::string> matrix_lines(const float* values, int32_t columns, int3
 int32_t SAMPLE_SYMMETRIC_RESPONSE(int32_t n1, int32_t n2, float* r) {
   for (size_t k = 0; k < static_cast<size_t>(n1) * static_cast<size_t>(n2); ++k) r[k] = 1.0f;
   const int32_t code = filter_parameters().CODE;
-  if (code < 100 || code > 199) return kDesignCodeOutOfRange;
-  double (*op)(double, double) = nullptr;
-  switch (code) {
-    case 100:
-      op = SMOOTHING_FILTER_RESPONSE;
-      break;
-    case 101:
-    case 114:
-      op = CONTINUATION_RESPONSE;
-      break;
-    case 102:
-    case 106:
-    case 107:
-    case 109:
-      op = VERTICAL_DERIVATIVE_RESPONSE;
-      break;
-    case 103:
-      op = MAGNETIC_LAYER_RESPONSE;
-      break;
-    case 104:
-      op = GRAVITY_LAYER_RESPONSE;
-      break;
-    case 105:
-      op = CONTINUATION_RESIDUAL_RESPONSE;
-      break;
-    case 110:
-      return 0;  // the pass forms the horizontal gradient itself
-    case 111:
-      op = VERTICAL_INTEGRAL_RESPONSE;
-      break;
-    default:
-      return kDesignNoConvolutionForm;
-  }
+  if (code < kFirstSymmetricCode || code >= FIRST_COMPLEX_FILTER_CODE) return kDesignCodeOutOfRange;
+  const FilterRecord* filter = find_filter(code);
+  if (filter == nullptr || filter->symmetric == nullptr) return kDesignNoConvolutionForm;
+  const RealResponse op = filter->symmetric;
   const float l1 = static_cast<float>(2 * n1 - 1), l2 = static_cast<float>(2 * n2 - 1);
   for (int32_t j = 0; j < n2; ++j) {
     const float v = static_cast<float>(j) / l2;
     for (int32_t i = 0; i < n1; ++i) {
       const float u = static_cast<float>(i) / l1;
-      float& s = r[at(n1, i, j)];
+      float& s = r[kernel_index(n1, i, j)];
       s = static_cast<float>(s * op(u, v));
     }
   }
@@ -174,14 +85,16 @@ void COSINE_SUM_COEFFICIENTS(int32_t n1, int32_t n2, const float* r, float* c) {
   for (int32_t n = 0; n < n2; ++n)
     for (int32_t m = 0; m < n1; ++m) {
       float t = 0.0f, q = 0.0f;
-      for (int32_t k = 1; k < n1; ++k) t += a[static_cast<size_t>((k * m) % l1)] * r[at(n1, k, 0)];
-      for (int32_t l = 1; l < n2; ++l) t += b[static_cast<size_t>((l * n) % l2)] * r[at(n1, 0, l)];
+      for (int32_t k = 1; k < n1; ++k)
+        t += a[static_cast<size_t>((k * m) % l1)] * r[kernel_index(n1, k, 0)];
+      for (int32_t l = 1; l < n2; ++l)
+        t += b[static_cast<size_t>((l * n) % l2)] * r[kernel_index(n1, 0, l)];
       for (int32_t l = 1; l < n2; ++l)
         for (int32_t k = 1; k < n1; ++k)
           q += a[static_cast<size_t>((k * m) % l1)] * b[static_cast<size_t>((l * n) % l2)] *
-               r[at(n1, k, l)];
-      c[at(n1, m, n)] = static_cast<float>((static_cast<double>(r[0]) + 2.0 * t + 4.0 * q) /
-                                           (static_cast<double>(l1) * l2));
+               r[kernel_index(n1, k, l)];
+      c[kernel_index(n1, m, n)] = static_cast<float>(
+          (static_cast<double>(r[0]) + 2.0 * t + 4.0 * q) / (static_cast<double>(l1) * l2));
     }
 }
 
@@ -190,24 +103,21 @@ int32_t DESIGN_SYMMETRIC_FILTER(int32_t n1, int32_t n2, float* c) {
   auto r = try_alloc_work<float>(cells > 0 ? cells : 1);
   if (!r) return kDesignNoMemory;
   int32_t status = 0;
-  switch (filter_parameters().CODE) {
-    case 100:
-      smoothing_window(n1, n2, c);
-      break;
-    case 115:
-      line_average_removal(n1, n2, c);
-      break;
-    default:
-      // A refused code leaves the samples at 1: the unit impulse.
-      status = SAMPLE_SYMMETRIC_RESPONSE(n1, n2, r.get());
-      COSINE_SUM_COEFFICIENTS(n1, n2, r.get(), c);
+  const FilterRecord* filter = find_filter(filter_parameters().CODE);
+  if (filter != nullptr && filter->kernel != nullptr) {
+    filter->kernel(n1, n2, c);
+  } else {
+    // A refused code leaves the samples at 1: the unit impulse.
+    status = SAMPLE_SYMMETRIC_RESPONSE(n1, n2, r.get());
+    COSINE_SUM_COEFFICIENTS(n1, n2, r.get(), c);
   }
   log_symmetric(n1, n2, c);
   return status;
 }
 
 int32_t DESIGN_CONVOLUTION_FILTER(int32_t nx, int32_t ny, float* c) {
-  if (filter_parameters().CODE >= 200) return DESIGN_GENERAL_FILTER(nx, ny, c);
+  if (filter_parameters().CODE >= FIRST_COMPLEX_FILTER_CODE)
+    return DESIGN_GENERAL_FILTER(nx, ny, c);
   return DESIGN_SYMMETRIC_FILTER((nx - 1) / 2 + 1, (ny - 1) / 2 + 1, c);
 }
 

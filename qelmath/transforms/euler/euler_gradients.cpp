@@ -9,6 +9,7 @@
 #include "transforms/design/convolution_design.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/transform_log.h"
+#include "transforms/filters/filter_code.h"
 
 namespace qel::transforms {
 
@@ -79,7 +80,7 @@ void set_direction(double degrees, float hf) {
   FilterParameters& p = filter_parameters();
   p.RPARAM[1] = static_cast<float>(degrees);
   p.AZIMUTH = 0.0f;
-  p.CODE = 204;
+  p.CODE = FILTER_HORIZONTAL_DERIVATIVE;
   p.RPARAM[0] = 1.0f;
   set_filter_direction(degrees);
   p.HF_CUTOFF = hf;
@@ -180,7 +181,7 @@ int32_t EULER_GRADIENT_CONVOLUTION(const EulerGradientRequest& q, std::array<Byt
   // z: the quadrant of the first vertical derivative, calibrated on its own.
   if (!open_anonymous_scratch(grids[2], "~grdcnv")) return kFileFailed;
   FilterParameters& p = filter_parameters();
-  p.CODE = 102;
+  p.CODE = FILTER_VERTICAL_DERIVATIVE;
   p.RPARAM[0] = 1.0f;
   p.HF_CUTOFF = q.hf;
   status = DESIGN_CONVOLUTION_FILTER(n, n, c.data());

@@ -7,16 +7,14 @@
 #include "transforms/derivative_grids.h"
 #include "transforms/design/filter_parameters.h"
 #include "transforms/design/operator_application.h"
-#include "transforms/fft/wavenumber_operators.h"
 #include "transforms/fft/wavenumber_pass.h"
+#include "transforms/filters/filter_record.h"
 #include "transforms/text_output.h"
 
 namespace qel::transforms {
 
 namespace {
 
-constexpr int32_t kTotalGradient = 106;
-constexpr int32_t kVerticalIntegral = 111;
 constexpr int kSpectrumBins = 256;
 constexpr int kSpectrumRows = 255;
 
@@ -60,12 +58,12 @@ bool array_row(const DiskTransformRequest& q, int32_t j, float fill, float* real
 
 }  // namespace
 
-bool disk_operator_code(int32_t code, const std::array<int32_t, 3>& iparams) {
-  if (single_operator_code(code)) return true;
-  // The options of 106 and 111 combine passes the disk path has not; 201 with its option
-  // works by panels.
-  if (code == kTotalGradient || code == kVerticalIntegral) return iparams[1] != 1;
-  return code == 201 && iparams[2] != 1;
+bool disk_operator_code(int32_t code, const std::array<int32_t, 3>& iparams,
+                        const std::array<float, 8>& rparams) {
+  const FilterRecord* f = find_filter(code);
+  if (f == nullptr) return false;
+  // Some options combine passes, or work by panels, which the disk path has not.
+  return f->single_operator || (f->on_disk != nullptr && f->on_disk(iparams, rparams));
 }
 
 int32_t DISK_FFT_OPERATORS(DiskFftFiles& files, int32_t l1, int32_t l2, int32_t code,
@@ -73,6 +71,7 @@ int32_t DISK_FFT_OPERATORS(DiskFftFiles& files, int32_t l1, int32_t l2, int32_t 
   for (ByteFile* f : files.at) f->seek(0);
   const float cells = static_cast<float>(l1) * static_cast<float>(l2);
   RingSums sums;
+  const FilterRecord* filter = find_filter(code);
   const size_t bytes = static_cast<size_t>(l2) * 8;
   for (int32_t i = 1; i <= l1; ++i) {
     const bool first_half = i <= l1 / 2;
@@ -88,15 +87,10 @@ int32_t DISK_FFT_OPERATORS(DiskFftFiles& files, int32_t l1, int32_t l2, int32_t 
       const bool binned = k < 0.5f;
       const size_t b = binned ? static_cast<size_t>(512.0f * k) : 0;
       if (binned) sums.before[b] += f[0] * f[0] + f[1] * f[1];
-      if (code == kVerticalIntegral) {
-        // The zero frequency and its four neighbours carry no integral.
-        const double r = std::abs(fx) + std::abs(signed_index(j, l2)) <= 1
-                             ? 0.0
-                             : VERTICAL_INTEGRAL_RESPONSE(u, v);
-        f[0] = static_cast<float>(f[0] * r);
-        f[1] = static_cast<float>(f[1] * r);
-      } else {
-        apply_wavenumber_operator(code, u, v, k, f);
+      if (filter != nullptr && filter->apply_on_disk != nullptr) {
+        filter->apply_on_disk(u, v, fx, signed_index(j, l2), f);
+      } else if (filter != nullptr && filter->apply != nullptr) {
+        filter->apply(u, v, k, f);
       }
       if (binned) sums.after[b] += f[0] * f[0] + f[1] * f[1];
     }
@@ -167,7 +161,8 @@ int32_t DISK_FFT_TRANSFORM(const DiskTransformRequest& q) {
   // The filtered data are the transposed array, an nn2 by nn1 array in its own order.
   const int32_t inverse[2] = {s.nn2, s.nn1};
   if (const int32_t st = DISK_FFT(files, 2, inverse, -1); st != 0) return st;
-  const bool total_gradient = q.filter_code == kTotalGradient;
+  // The total gradient adds the squared horizontal gradient of the grid itself.
+  const bool total_gradient = q.filter_code == FILTER_TOTAL_GRADIENT;
   if (total_gradient && !HORIZONTAL_GRADIENT_SQUARED(s.nxp, s.nyp, q.dx, q.dy, *q.work))
     return kDiskFftFileFailed;
   files.position(3).seek(0);

@@ -14,7 +14,8 @@
 namespace qel::transforms {
 
 // Whether the filter code, with its options, has an operator on disk.
-bool disk_operator_code(int32_t code, const std::array<int32_t, 3>& iparams);
+bool disk_operator_code(int32_t code, const std::array<int32_t, 3>& iparams,
+                        const std::array<float, 8>& rparams);
 
 // The operator of `code` applied to the transposed transform at positions 3 and 4
 // (columns of l2 values), written to positions 1 and 2; the coefficients are divided by

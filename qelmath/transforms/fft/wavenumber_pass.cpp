@@ -11,6 +11,7 @@
 #include "transforms/design/operator_application.h"
 #include "transforms/fft/fft_plans.h"
 #include "transforms/transform_log.h"
+#include "transforms/filters/filter_code.h"
 
 namespace qel::transforms {
 
@@ -98,12 +99,12 @@ void vertical_integral_in_place(float* fft, const TransformSizes& s, float lf) {
   const int32_t nn[2] = {s.nn1, s.nn2};
   fourn(fft, 2, nn, 1);
   FilterParameters& f = filter_parameters();
-  f.CODE = 111;
+  f.CODE = FILTER_VERTICAL_INTEGRAL;
   f.IPARAM[0] = 1;
   f.RPARAM[0] = 1.0f;
   f.HF_CUTOFF = 0.0f;
   f.LF_CUTOFF = lf;
-  FFTRSP(1, s.nn1, s.nn2, s.nn1, 111, fft);
+  FFTRSP(1, s.nn1, s.nn2, s.nn1, FILTER_VERTICAL_INTEGRAL, fft);
   fourn(fft, 2, nn, -1);
 }
 
