@@ -1,6 +1,8 @@
 // The record of one output format: what the output window lists, which of its options
 // the format reads, and the writer it calls. Each writer defines its record in its own
-// file; the table of output_writer_table.h is the one place that lists them.
+// file, as `extern const OutputWriter res2dinv_writer{...};` beside its write function,
+// and takes one line in the list of output_writer_table.cpp, the one place that lists
+// them.
 #pragma once
 
 #include "export/output_format_code.h"

@@ -1,14 +1,29 @@
 #include "export/output_writer_table.h"
 
 #include <array>
+#include <cstddef>
+
+// Every writer, one line each, in `OutputFormatCode` order: X(the record that the
+// writer's own file defines as `extern const OutputWriter name{...};`). The exchange
+// formats and the 2-D, UBC 3-D and Res3dinv inversion inputs take their lines here as
+// they land.
+#define ORVEX_OUTPUT_WRITERS(X)
 
 namespace orvex::output {
 
+#define ORVEX_DECLARE_WRITER(record) extern const OutputWriter record;
+ORVEX_OUTPUT_WRITERS(ORVEX_DECLARE_WRITER)
+#undef ORVEX_DECLARE_WRITER
+
 namespace {
 
-// A writer lands as its own file under export/ defining its `OutputWriter` record,
-// declared here and listed below in `OutputFormatCode` order.
-constexpr std::array<const OutputWriter*, 0> kWriters{};
+#define ORVEX_COUNT_WRITER(record) +1
+constexpr std::size_t kWriterCount = 0 ORVEX_OUTPUT_WRITERS(ORVEX_COUNT_WRITER);
+#undef ORVEX_COUNT_WRITER
+#define ORVEX_WRITER_ENTRY(record) &record,
+constexpr std::array<const OutputWriter*, kWriterCount> kWriters{
+    ORVEX_OUTPUT_WRITERS(ORVEX_WRITER_ENTRY)};
+#undef ORVEX_WRITER_ENTRY
 
 }  // namespace
 
