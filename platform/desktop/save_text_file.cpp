@@ -14,9 +14,7 @@ std::string save_text_file(FileDialogRequest request, std::string_view bytes) {
   request.confirm_overwrite = false;
   const auto chosen = current_file_dialogs().run(request);
   if (!chosen || chosen->empty() || chosen->front().empty()) return {};
-  std::string path = chosen->front();
-  if (!request.default_suffix.empty() && paths::file_extension(path).empty())
-    path += "." + request.default_suffix;
+  const std::string path = paths::with_default_extension(chosen->front(), request.default_suffix);
 
   std::error_code ec;
   if (std::filesystem::exists(path, ec) &&

@@ -61,6 +61,12 @@ std::string file_extension(std::string_view path) {
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+std::string with_default_extension(std::string_view path, std::string_view extension) {
+  std::string result(path);
+  if (!extension.empty() && file_extension(path).empty()) result.append(".").append(extension);
+  return result;
+}
+
 std::string folder_of_path(std::string_view path) {
   if (!has_separator(path)) return {};
   if (ends_in_separator(path)) {

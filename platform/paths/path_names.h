@@ -18,6 +18,9 @@ std::string file_name_of_path(std::string_view path);
 std::string file_base_name(std::string_view path);
 // The text after the last "." of the file name, empty when there is none.
 std::string file_extension(std::string_view path);
+// The path with "." and the extension added when its file name has no extension at all
+// (the rule of the save dialogs); a name with any other extension stays as it is.
+std::string with_default_extension(std::string_view path, std::string_view extension);
 // The folder part ending in "/"; empty when the path holds no separator.
 std::string folder_of_path(std::string_view path);
 // The folder part beginning and ending with "/" (no drive exists to drop).

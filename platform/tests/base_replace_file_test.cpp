@@ -1,6 +1,7 @@
 // Replacing a file's contents: the whole new contents or the old file, never a part,
 // the target's permissions kept, nothing left beside it.
 #include "base/replace_file.h"
+#include "base/replacing_file.h"
 
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
@@ -44,6 +45,36 @@ TEST(ReplaceFile, AFailedWriteLeavesTheTargetAndNothingElse) {
   EXPECT_FALSE(kestrine::base::replace_file_contents(scratch / "folder", "x"));
   EXPECT_TRUE(fs::is_directory(scratch / "folder"));
   EXPECT_EQ(entries(scratch.path()), 1u);
+}
+
+TEST(ReplaceFile, AFileWrittenInPartsTakesTheTargetsPlaceOnlyOnCommit) {
+  const kestrine::testing::ScratchFolder scratch;
+  const fs::path target = scratch / "target.txt";
+  std::ofstream(target) << "older";
+  {
+    kestrine::base::ReplacingFile file(target);
+    ASSERT_TRUE(file.is_open());
+    EXPECT_TRUE(file.write("new "));
+    EXPECT_TRUE(file.write("contents"));
+    EXPECT_EQ(kestrine::testing::file_bytes(target), "older");
+    EXPECT_EQ(entries(scratch.path()), 2u);  // the target and the file being written
+  }
+  // Left without a commit: the new file is gone, the target as it was.
+  EXPECT_EQ(kestrine::testing::file_bytes(target), "older");
+  EXPECT_EQ(entries(scratch.path()), 1u);
+
+  kestrine::base::ReplacingFile file(target);
+  EXPECT_TRUE(file.write("new contents"));
+  EXPECT_TRUE(file.commit());
+  EXPECT_EQ(kestrine::testing::file_bytes(target), "new contents");
+  EXPECT_FALSE(file.write("more"));  // a committed file takes no more
+  EXPECT_EQ(entries(scratch.path()), 1u);
+
+  kestrine::base::ReplacingFile nowhere(scratch / "no" / "such.txt");
+  EXPECT_FALSE(nowhere.is_open());
+  EXPECT_EQ(nowhere.error(), std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(nowhere.write("x"));
+  EXPECT_FALSE(nowhere.commit());
 }
 
 }  // namespace

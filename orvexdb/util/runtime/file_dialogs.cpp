@@ -40,11 +40,9 @@ void show_save_file_dialog(std::string& path, std::string_view default_extension
     filter_index_status = -1;
     return;
   }
-  path = trim((*chosen)[0]);
   // The windowed dialog has added it already (and asked about that name); a dialog
   // that did not gets it here.
-  if (!request.default_suffix.empty() && file_extension(path).empty())
-    path += "." + request.default_suffix;
+  path = kestrine::paths::with_default_extension(trim((*chosen)[0]), request.default_suffix);
   filter_index_status = 0;
 }
 

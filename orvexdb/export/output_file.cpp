@@ -1,0 +1,36 @@
+#include "export/output_file.h"
+
+#include "base/code_page.h"
+
+#include <string>
+#include <utility>
+
+namespace orvex::output {
+
+OutputFile::OutputFile(std::filesystem::path path) : file_(std::move(path)) {
+  if (!file_.is_open()) fail("create");
+}
+
+void OutputFile::write_line(std::string_view text) {
+  write_text(text);
+  write_bytes("\r\n");
+}
+
+void OutputFile::write_text(std::string_view text) {
+  write_bytes(kestrine::base::cp1252_from_utf8(text));
+}
+
+void OutputFile::write_bytes(std::string_view bytes) {
+  if (!file_.write(bytes)) fail("write");
+}
+
+void OutputFile::finish() {
+  if (!file_.commit()) fail("write");
+}
+
+void OutputFile::fail(std::string_view doing) const {
+  throw OutputError("Cannot " + std::string(doing) + " the file " + path().string() + ": " +
+                    file_.error().message());
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,15 @@
+// Numbers in the fixed-width cells of the export files, always with "." as the decimal
+// point, whatever the user's locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvex::output {
+
+// The value by a numeric pattern ("0", "0.0", "0.000", "0.0000E+00", ...) right-aligned
+// with blanks to the cell width; a longer text keeps its first characters.
+std::string number_cell(double value, std::string_view pattern, int32_t width);
+
+}  // namespace orvex::output

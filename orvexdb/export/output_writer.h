@@ -1,0 +1,88 @@
+// The record of one output format: what the output window lists, which of its options
+// the format reads, and the writer it calls. Each writer defines its record in its own
+// file, as `extern const OutputWriter res2dinv_writer{...};` beside its write function,
+// and takes one line in the list of output_writer_table.cpp, the one place that lists
+// them.
+#pragma once
+
+#include "export/output_format_code.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace orvex::output {
+
+// The option groups of the output window that a format reads. The window shows the
+// controls of the groups the chosen format reads, and the dispatch checks only those.
+enum class OutputOption : uint8_t {
+  LineEntry,             // the line list's entry and a time-window set; with "All Lines",
+                         // "Create in folder" and "Output each line separately"
+  SpecificArrayType,     // an array type other than "All IP Data"
+  LocalCoordinatesOnly,  // "Local Grid" only, never "Map coordinates"
+  InversionErrors,       // "Inversion Errors": the error definitions
+  MeshDefinitions,       // "Mesh definitions" with the initial and reference models
+  LateralWeighting,      // "Lateral Weighting"
+  Rounding,              // the coordinate and elevation rounding of the mesh
+  MoveElectrodes,        // "Move Electrodes"
+  CellSplit,             // "Cell split"
+  NullChi,               // "Use NULL chi factor"
+  SwapElectrodes,        // "Swap Tx/Rx electrodes"
+  CrossholeInversion,    // "Set up crosshole inversion", with drillhole collars
+  OldRoutines,           // "Use old Brask/UBC 3D output routines"
+  InversionResults,      // "Output Inversion results"
+  FlagValues,            // "Output Flag Values"
+  Res2dinvOptions,       // "Res2dinv options"
+  Res3dinvParameters,    // "RES3DINV parameters"
+  Ubc3dOptions,          // the "UBC DCIP3D Options" tab
+  DownholeElectrodes,    // "Combine reciprocals" and "Use sub-surface electrode depths"
+};
+
+// A set of option groups, written in a record as a braced list.
+class OutputOptionSet {
+ public:
+  constexpr OutputOptionSet() = default;
+  constexpr OutputOptionSet(std::initializer_list<OutputOption> options) {
+    for (const OutputOption o : options) bits_ |= bit(o);
+  }
+  constexpr bool contains(OutputOption option) const { return (bits_ & bit(option)) != 0; }
+
+ private:
+  static constexpr uint32_t bit(OutputOption o) { return 1u << static_cast<unsigned>(o); }
+  uint32_t bits_ = 0;
+};
+
+// What one press of "Output Data" hands the writer besides the program-wide options.
+struct OutputRequest {
+  std::filesystem::path output_folder;  // where the files go
+  std::string line_entry;               // the line list's entry: "All Lines" or " Rx: ... Tx: ..."
+};
+
+// How a writer's run ended.
+enum class OutputStatus {
+  Written,  // every file it set out to write is complete
+  Stopped,  // nothing more written: the user cancelled or declined, or the writer
+            // refused with its own message
+  Failed,   // a failure, reported; the file being written was removed
+};
+
+struct OutputWriter;
+// The writer's entry point. A failure it does not report itself leaves as an exception
+// (OutputError for the files, output_file.h), which the dispatch reports.
+using OutputWrite = OutputStatus (*)(const OutputWriter& writer, const OutputRequest& request);
+
+struct OutputWriter {
+  OutputFormatCode code;
+  std::string_view name;       // the format list's item, exactly as shown
+  std::string_view filter;     // its data files for the file dialogs: description and
+                               // pattern pairs joined by "|"
+  std::string_view extension;  // of its data files, without the point
+  OutputOptionSet options;     // the option groups it reads
+  OutputWrite write = nullptr;
+
+  bool reads(OutputOption option) const { return options.contains(option); }
+};
+
+}  // namespace orvex::output

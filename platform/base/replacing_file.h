@@ -1,0 +1,51 @@
+// A file written in full or not at all. The bytes go to a new file with a unique name
+// beside the target; only a commit after every write succeeded gives it the target's
+// name. A failed write, a failed commit or no commit at all removes the new file and
+// leaves the target as it was, so a reader never finds a half-written file under the
+// target's name.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace kestrine::base {
+
+class ReplacingFile {
+ public:
+  // Makes the new file; is_open() is false when it cannot (no such folder, no right to
+  // write there), with the reason in error().
+  explicit ReplacingFile(std::filesystem::path target);
+  // Without a successful commit the new file is removed.
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  bool is_open() const { return out_.is_open(); }
+  const std::filesystem::path& target() const { return target_; }
+
+  // False once any write has failed (a full disk, a lost device); later writes are
+  // ignored and the commit fails.
+  bool write(std::string_view bytes);
+  // The new file closed, given the target's permissions (those of an ordinary new
+  // document when there was no target) and put in the target's place. False, with
+  // the new file removed, when anything failed.
+  bool commit();
+  // The new file removed, the target left as it was.
+  void discard();
+
+  // Why the file could not be made, written or put in place.
+  std::error_code error() const { return error_; }
+
+ private:
+  void fail(std::error_code error);
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::ofstream out_;
+  std::error_code error_;
+  bool done_ = false;
+};
+
+}  // namespace kestrine::base
