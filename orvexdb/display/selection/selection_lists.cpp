@@ -1,6 +1,7 @@
 #include "display/selection/selection_lists.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/survey/node_plot_points.h"
 #include "display/readings/display_load.h"
@@ -255,26 +256,26 @@ bool fill_lists(bool caller_refreshes, int32_t& status) {
 }  // namespace
 
 const char* array_type_name(int32_t survey_type) {
-  switch (survey_type) {
-    case 2:
+  switch (db::as_survey_type(survey_type)) {
+    case db::SurveyType::PoleDipole:
       return "Pole-Dipole";
-    case 3:
+    case db::SurveyType::GradientArray:
       return "Gradient Array";
-    case 4:
+    case db::SurveyType::Tem:
       return "TEM";
-    case 5:
+    case db::SurveyType::PolePole:
       return "Pole-Pole";
-    case 6:
+    case db::SurveyType::Mmr:
       return "MMR";
-    case 7:
+    case db::SurveyType::DownholePolePole:
       return "Downhole Pole-Pole";
-    case 8:
+    case db::SurveyType::DipolePole:
       return "Dipole-Pole";
-    case 9:
+    case db::SurveyType::Rip:
       return "RIP";
-    case 10:
+    case db::SurveyType::Csem:
       return "CSEM";
-    case 11:
+    case db::SurveyType::Schlumberger:
       return "Schlumberger";
     default:
       return "Dipole-Dipole";
