@@ -176,7 +176,8 @@ void on_data_type() {
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   const ListControl& list = c.Combo_data_type;
-  s.display_data_type = list.index() >= 0 ? static_cast<int32_t>(list.data()) : 1;
+  s.display_data_type =
+      list.index() >= 0 ? static_cast<int32_t>(list.data()) : db::code(db::DataType::TimeDomain);
   const bool frequency = s.display_data_type == db::DataType::FrequencyDomain;
   c.Combo_cr_plot_visible = frequency;
   if (frequency) {

@@ -62,7 +62,7 @@ int64_t whole_tenths(double value) {
 void fill_data_types(ListControl& list) {
   Stage stage(6);
   auto rs = open_query("Select DISTINCT DataType FROM [CurReading] ORDER BY DataType;");
-  if (rs.IsEOF()) view::view_state().display_data_type = 1;
+  if (rs.IsEOF()) view::view_state().display_data_type = db::code(db::DataType::TimeDomain);
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const int32_t type = rs.Fields(0).value().as_long();
     list.add(type == 2 ? "CR" : "Time Domain", type);
