@@ -3,6 +3,7 @@
 #include "commands/node_commands_state.h"
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/row_copy/reading_row_copy.h"
@@ -34,9 +35,6 @@ constexpr double kPi = util::pi_as_stored;
 constexpr int16_t kDecayRecalculate = 1;
 constexpr int16_t kDecayScale = 5;
 constexpr int16_t kDecayClearAllEdits = 6;
-constexpr int32_t kTem = 4;
-constexpr int32_t kRip = 9;
-constexpr int32_t kCsem = 10;
 
 void keep_sql(const std::string& sql) { kestrine::dao::layer_state().current_sql = sql; }
 
@@ -61,14 +59,15 @@ double stored_geometric_factor(Recordset& rs, bool map) {
   };
   const double g = db::calculate_geometric_factor(at("P1"), at("P2"), at("C1"), at("C2"));
   const Value data_type = rs.Fields("DataType").value();
-  if (!data_type.is_null() && data_type.as_long() == 2) return 2.0 * g / (kPi * kPi);
+  if (!data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain)
+    return 2.0 * g / (kPi * kPi);
   return g / 2.0 / kPi;
 }
 
 bool uses_map_positions(Recordset& rs, int16_t Index) {
   if (Index == recalc_action::ResistivityMap) return true;
   const Value type = rs.Fields("SurveyType").value();
-  if (!type.is_null() && type.as_long() == kRip) return true;
+  if (!type.is_null() && type.as_long() == db::SurveyType::Rip) return true;
   return db::field_value_or_null(rs.Fields("DownholeDataType").value()) > 0;
 }
 
@@ -81,7 +80,9 @@ void resistivity_row(Recordset& rs, int16_t action) {
   float current = i_value.as_single();
   float vp = vp_value.as_single();
   const Value type = rs.Fields("SurveyType").value();
-  if (!(current > 0) || !(vp > -9990) || (!type.is_null() && type.as_long() == kCsem)) return;
+  if (!(current > 0) || !(vp > -9990) ||
+      (!type.is_null() && type.as_long() == db::SurveyType::Csem))
+    return;
   const bool map = uses_map_positions(rs, action);
   if (action == recalc_action::UnnormaliseVp) vp = vp * current / 1000.0f;
   if (action == recalc_action::NormaliseVp) {
@@ -182,11 +183,12 @@ bool only_tem_after_averaging(kestrine::dao::Database& db, int32_t node_id) {
   if (auto& averages = display::node_display_state().services.update_em_averages)
     averages(1, node_id);
   const std::string id = std::to_string(node_id);
+  const std::string tem = std::to_string(db::code(db::SurveyType::Tem));
   if (db::count_distinct_values(db, "Readings Data Table", "SurveyType",
-                                "SurveyType=" + std::to_string(kTem) + " AND Owner=" + id) == 0)
+                                "SurveyType=" + tem + " AND Owner=" + id) == 0)
     return false;
   return db::count_distinct_values(db, "Readings Data Table", "SurveyType",
-                                   "SurveyType<>4 AND Owner=" + id) == 0;
+                                   "SurveyType<>" + tem + " AND Owner=" + id) == 0;
 }
 
 void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,

@@ -3,6 +3,7 @@
 
 #include "commands/edit_field_table.h"
 #include "commands/shell_services.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_recordsets.h"
 #include "export/error_definitions.h"
 #include "mainwin/dialogs/data_units_dialog.h"
@@ -129,7 +130,7 @@ TEST_F(DialogFormsTest, ProgramDefaultsEditsAreCheckedThenStored) {
 }
 
 TEST_F(DialogFormsTest, ProgramDefaultsLimitsButtonsFollowTheDisplayedData) {
-  view::view_state().display_survey_type = mainwin::kCsemSurveyType;
+  view::view_state().display_survey_type = db::code(db::SurveyType::Csem);
   view::view_state().value_ranges[3] = {1, 9};
   ProgramDefaultsForm form;
   form.show();

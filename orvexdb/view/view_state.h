@@ -40,7 +40,7 @@ struct SavedDisplaySelection {
 struct ViewState {
   // ---- display selection ----
   int32_t display_survey_type = -1;  // SurveyType code; -1 none
-  int32_t display_data_type = 1;     // 1 time domain, 2 frequency domain
+  int32_t display_data_type = 1;     // DataType code
   int32_t selected_frequency_index = 0;
   double selected_frequency = 0;
   std::array<std::string, 2> selected_tx_lines;  // Tx line, Tx2 line; empty means all

@@ -1,6 +1,7 @@
 #include "db/readings/array_types.h"
 
 #include "base/text.h"
+#include "db/readings/survey_types.h"
 #include "text/null_text.h"
 
 #include <array>
@@ -27,22 +28,24 @@ int32_t array_type_code(std::string_view name) {
   // The order matters: the first group that accepts the text decides.
   if (is_one_of(s,
                 {"Dipole-Dipole", "DPDP", "D-D", "Dipole Dipole", "DIPOLE_DIPOLE", "Wenner VES"}))
-    return 1;
-  if (s == "TEM") return 4;
+    return code(SurveyType::DipoleDipole);
+  if (s == "TEM") return code(SurveyType::Tem);
   // Only these three spellings are accepted in any letter case.
   const std::string upper = kestrine::base::ascii_upper(s);
   if (is_one_of(s, {"Gradient Array", "GRAD"}) ||
       is_one_of(upper, {"GRD", "GRADIENT", "GRADIENT_ARRAY"}))
-    return 3;
-  if (is_one_of(s, {"Pole-Dipole", "PLDP", "DPPL", "P-D", "Pole Dipole", "POLE_DIPOLE"})) return 2;
-  if (is_one_of(s, {"Pole-Pole", "PLPL", "P-P", "Pole Pole", "POLE_POLE"})) return 5;
-  if (s == "MMR") return 6;
-  if (s == "Downhole Pole-Pole") return 7;
-  if (is_one_of(s, {"Dipole-Pole", "D-P"})) return 8;
-  if (s == "RIP") return 9;
-  if (is_one_of(s, {"CSEM", "VULCAN"})) return 10;
-  if (s == "SCHL") return 11;
-  return 1;
+    return code(SurveyType::GradientArray);
+  if (is_one_of(s, {"Pole-Dipole", "PLDP", "DPPL", "P-D", "Pole Dipole", "POLE_DIPOLE"}))
+    return code(SurveyType::PoleDipole);
+  if (is_one_of(s, {"Pole-Pole", "PLPL", "P-P", "Pole Pole", "POLE_POLE"}))
+    return code(SurveyType::PolePole);
+  if (s == "MMR") return code(SurveyType::Mmr);
+  if (s == "Downhole Pole-Pole") return code(SurveyType::DownholePolePole);
+  if (is_one_of(s, {"Dipole-Pole", "D-P"})) return code(SurveyType::DipolePole);
+  if (s == "RIP") return code(SurveyType::Rip);
+  if (is_one_of(s, {"CSEM", "VULCAN"})) return code(SurveyType::Csem);
+  if (s == "SCHL") return code(SurveyType::Schlumberger);
+  return code(SurveyType::DipoleDipole);
 }
 
 std::string array_type_name(int32_t code) {

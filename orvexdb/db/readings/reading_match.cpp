@@ -2,15 +2,13 @@
 
 #include "db/db_helpers.h"
 #include "dao/layer_state.h"
+#include "db/readings/survey_types.h"
 #include "debuglog/profiling_timers.h"
 #include "util/numbers/number_format.h"
 
 namespace orvex::db {
 
 namespace {
-
-constexpr int32_t kCsem = 10;
-constexpr int32_t kPolePole = 5;
 
 std::string position(double value) { return util::format_pattern(value, "0.00", '.'); }
 
@@ -27,7 +25,7 @@ std::string matching_reading_criteria(int32_t owner, const ReadingRecord& readin
   const std::string c1 = position(reading.C1), c2 = position(reading.C2);
   const std::string p1 = position(reading.P1), p2 = position(reading.P2);
   const std::string component = quoted_criteria_text(reading.Component);
-  if (reading.SurveyType == kCsem) {
+  if (reading.SurveyType == SurveyType::Csem) {
     if (!second)
       return "Owner = " + o + " AND " + near("C1", c1) + " AND " + near("C2", c2) + " AND " +
              near("P1", p1) + " AND Component = " + component;
@@ -37,7 +35,7 @@ std::string matching_reading_criteria(int32_t owner, const ReadingRecord& readin
   const std::string lines = "Owner = " + o +
                             " AND TxLine = " + quoted_criteria_text(reading.TxLine) +
                             " AND RxLine = " + quoted_criteria_text(reading.RxLine);
-  if (reading.SurveyType == kPolePole) {
+  if (reading.SurveyType == SurveyType::PolePole) {
     const std::string& a = second ? p1 : c1;
     const std::string& b = second ? c1 : p1;
     return lines + " AND ABS(C1 - " + a + ") + ABS(P1 - " + b + ") < 1";

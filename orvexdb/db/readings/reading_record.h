@@ -11,9 +11,9 @@ namespace orvex::db {
 
 struct ReadingRecord {
   std::string DataTypeName;
-  int32_t DataType = 0;
+  int32_t DataType = 0;  // a DataType code (survey_types.h) as the row holds it
   std::string ArrayTypeName;
-  int32_t SurveyType = 0;
+  int32_t SurveyType = 0;  // a SurveyType code as the row holds it; 0 until a reader sets it
   int32_t DownholeDataType = 0;
   double ReadingDateTime = 0;
   int16_t UseRes = 0;

@@ -3,6 +3,7 @@
 
 #include "db/readings/array_types.h"
 #include "db/null_values.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/row_copy/reading_copy_state.h"
 #include "dbmaint/row_helpers.h"
@@ -189,12 +190,12 @@ void read_reading_record(Recordset& rs, bool translate, int32_t& owner, int32_t&
   r.ArrayTypeName = db::array_type_name(row.integer("SurveyType", 1));
   r.SurveyType = db::array_type_code(r.ArrayTypeName);
   const bool tem = is_tem(r);
-  if (row.integer("DataType", 1) == 2) {
+  if (row.integer("DataType", 1) == db::DataType::FrequencyDomain) {
     r.DataTypeName = "Frequency Domain";
-    r.DataType = 2;
+    r.DataType = db::code(db::DataType::FrequencyDomain);
   } else {
     r.DataTypeName = "Time Domain";
-    r.DataType = 1;
+    r.DataType = db::code(db::DataType::TimeDomain);
   }
   read_all<int16_t>(row, r, kFlags, 0);
   r.DataMask = row.integer("DataMask", 0);

@@ -6,6 +6,7 @@
 #include "db/null_values.h"
 #include "db/readings/reading_row_columns.h"
 #include "db/readings/reading_derived_fields.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/row_copy/reading_copy_state.h"
 #include "geometry/pseudosection/reading_plot_point.h"
@@ -110,7 +111,7 @@ void write_reading_record(int32_t owner, int32_t survey_file_id, const db::Readi
   rs.Fields("Owner") = Value(owner);
   rs.Fields("SurveyFileID") = Value(survey_file_id);
   rs.Fields("SurveyType") = Value(db::array_type_code(r.ArrayTypeName));
-  rs.Fields("DataType") = Value(r.DataType == 2 ? 2 : 1);
+  rs.Fields("DataType") = Value(r.DataType == db::DataType::FrequencyDomain ? 2 : 1);
   write_all<int16_t>(rs, r, kFlags);
   rs.Fields("DataMask") = Value(r.DataMask);
   // The plot-point rule below reads the downhole type from the row.

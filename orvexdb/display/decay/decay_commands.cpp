@@ -1,6 +1,7 @@
 #include "display/decay/decay_commands.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "db/readings/survey_types.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/readings/display_load.h"
 #include "display/display_refresh.h"
@@ -36,7 +37,6 @@ namespace {
 namespace dao = kestrine::dao;
 namespace prompt = kestrine::prompt;
 
-constexpr int32_t kTemSurvey = 4;
 constexpr const char* kUpdateFailed = "An error occurred while updating the value: ";
 
 struct ChargeabilityWindow {
@@ -236,7 +236,7 @@ void reload_after_delete() {
   view::ViewState& s = view::view_state();
   const int32_t point = s.current_plot_point, level = s.current_level;
   load_display_data();
-  if (s.display_survey_type == kTemSurvey) {
+  if (s.display_survey_type == db::SurveyType::Tem) {
     s.current_plot_point = point;
     s.current_level = level;
   }
@@ -418,7 +418,7 @@ void Command_null_decay_data_Click(int16_t k) {
       {}, prompt::Buttons::YesNoCancel);
   if (answer == prompt::Answer::Cancel) return;
   const bool all = answer == prompt::Answer::Yes;
-  const float null_value = s.display_survey_type == kTemSurvey ? -1e32f : -9999.0f;
+  const float null_value = s.display_survey_type == db::SurveyType::Tem ? -1e32f : -9999.0f;
   try {
     const std::vector<Target> list =
         all ? targets(1, s.repeat_count) : targets(pick.repeat_row, pick.repeat_row);

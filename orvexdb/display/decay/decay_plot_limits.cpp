@@ -1,5 +1,6 @@
 #include "display/decay/decay_plot_limits.h"
 
+#include "db/readings/survey_types.h"
 #include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/repeats/repeat_editor_state.h"
@@ -13,9 +14,6 @@
 namespace orvex::display {
 
 namespace {
-
-constexpr int32_t kTemSurvey = 4;
-constexpr int32_t kFrequencyDomain = 2;
 
 // One step of the limits: a failure skips it and the next step runs.
 void step(const std::function<void()>& f) {
@@ -42,8 +40,8 @@ void set_decay_plot_limits(GraphApi& g) {
   if (!s.decay_graph_valid) return;
   const util::ProgramPreferences& p = util::program_preferences();
   const RepeatEditorState& e = repeat_editor_state();
-  const bool tem = s.loaded_survey_type == kTemSurvey;
-  const bool frequency_domain = !tem && s.loaded_data_type == kFrequencyDomain;
+  const bool tem = s.loaded_survey_type == db::SurveyType::Tem;
+  const bool frequency_domain = !tem && s.loaded_data_type == db::DataType::FrequencyDomain;
   const double x_data = e.decay_data_x_max, y_data = e.decay_data_y_max;
 
   step([&] {

@@ -1,5 +1,6 @@
 #include "display/decay/decay_point_edit.h"
 
+#include "db/readings/survey_types.h"
 #include "debuglog/ignore_failure.h"
 #include "display/readings/cell_averages.h"
 #include "display/decay/decay_commands.h"
@@ -220,7 +221,7 @@ void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t ser
     // does not see. The decoupled first frequency is a mix of three windows.
     const bool decoupled_point =
         ctx.frequency_domain && !ctx.has_channel_range() && data_point == 1;
-    if (rec.SamplesPerSecond == 0 && s.display_survey_type != 10 && !ctx.raw &&
+    if (rec.SamplesPerSecond == 0 && s.display_survey_type != db::SurveyType::Csem && !ctx.raw &&
         repeat_graph_plots_working_values() && !decoupled_point) {
       d.decay_pick = {group, series, data_point, r, index};
       node_display_state().decay_drag_state = -1;

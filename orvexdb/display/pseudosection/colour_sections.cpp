@@ -1,5 +1,6 @@
 #include "display/pseudosection/colour_sections.h"
 
+#include "db/readings/survey_types.h"
 #include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
@@ -145,7 +146,8 @@ std::vector<std::string> csem_sections(int32_t window_count, const std::vector<f
 }
 
 SectionList section_list_for(int32_t data_type, int32_t survey_type) {
-  if (data_type == 2) return survey_type == 10 ? SectionList::Csem : SectionList::FrequencyDomain;
+  if (data_type == db::DataType::FrequencyDomain)
+    return survey_type == db::SurveyType::Csem ? SectionList::Csem : SectionList::FrequencyDomain;
   return SectionList::TimeDomain;
 }
 
@@ -169,7 +171,7 @@ bool set_display_index_and_range(int32_t s, ColourSetting& c) {
   st.display_window_index = -1;
   st.display_csem_slot = -1;
   c.section = s;
-  const bool csem = v.loaded_survey_type == 10;
+  const bool csem = v.loaded_survey_type == db::SurveyType::Csem;
   kestrine::debuglog::ignore_failure("the range ends quietly; what was set stays set", [&] {
     if (csem && s != 4) {
       if (s >= 5) {

@@ -1,6 +1,7 @@
 // The profile of the current level above a pseudosection panel and the diagonal through
 // its current cell beside it.
 #include "display/display_state.h"
+#include "db/readings/survey_types.h"
 #include "display/pseudosection/pseudosection_panel.h"
 #include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
@@ -54,7 +55,7 @@ void PseudosectionPanel::draw_ip_profile(int32_t& status) {
       g.set_data_null(kNull);
       g.set_axis(GraphAxis::XMin, s.pseudosection_x_min);
       g.set_axis(GraphAxis::XMax, s.pseudosection_x_max);
-      if (s.display_survey_type == 10) {
+      if (s.display_survey_type == db::SurveyType::Csem) {
         draw_csem_windows(g, level, n);
       } else {
         ip_profile_data.resize(2, n + 1);

@@ -3,6 +3,7 @@
 // a marker on the current cell and, in grid mode, a minimum-curvature image of the
 // values beneath the dots.
 #include "imagefiles/histograms/histogram_file.h"
+#include "db/readings/survey_types.h"
 #include "display/image/image_display.h"
 #include "display/node/node_display_state.h"
 #include "display/pseudosection/pseudosection_panel.h"
@@ -219,7 +220,7 @@ void PseudosectionPanel::draw_pseudosection(bool update_grid, int32_t& status) {
     if (panel_plot_point < 1 || panel_plot_point > s.plot_point_count) panel_plot_point = 1;
     if (panel_level < 1 || panel_level > s.level_count) panel_level = 1;
     const int32_t cur = first_reading(panel_level, panel_plot_point);
-    const bool tem = s.loaded_survey_type == 4;
+    const bool tem = s.loaded_survey_type == db::SurveyType::Tem;
     const double height = picture.scaleHeight();
     auto position = [&](int32_t i, int32_t j, float& x, float& y) {
       x = static_cast<float>(

@@ -1,5 +1,6 @@
 #include "display/pseudosection/pseudosection_panel.h"
 
+#include "db/readings/survey_types.h"
 #include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/image/image_display.h"
@@ -181,7 +182,8 @@ void PseudosectionPanel::ClearPsueodosectionDisplay() {
       Combo_colour_section.select(colour.section);
     Combo_colour_section.on_click = std::move(handler);
     if (list == SectionList::TimeDomain) {
-      const bool corners = s.display_survey_type != 4 && s.display_survey_type != 9;
+      const bool corners = s.display_survey_type != db::SurveyType::Tem &&
+                           s.display_survey_type != db::SurveyType::Rip;
       for (size_t i : {0u, 2u, 5u, 7u}) nextrepeat_visible[i] = corners;
     }
     view_->controls_changed();
@@ -208,7 +210,7 @@ void PseudosectionPanel::set_plot_limits_clicked() {
   kestrine::debuglog::ignore_failure("an error in the panel's handler ends it quietly", [&] {
     const DisplayState& s = display_state();
     const view::ViewState& v = view::view_state();
-    const bool csem = v.loaded_survey_type == 10;
+    const bool csem = v.loaded_survey_type == db::SurveyType::Csem;
     // The range of the value the section shows goes to the pair the section reads.
     const int32_t pair = section_range_pair(colour.section, csem);
     std::optional<view::ValueRange> shown;
@@ -254,7 +256,8 @@ void PseudosectionPanel::picture_mouse_move(int16_t button, int16_t shift, float
   const view::ViewState& s = view::view_state();
   if (s.pseudosection_x_scale == 0 || s.pseudosection_y_scale == 0) return;
   const double xp = x / s.pseudosection_x_scale + s.pseudosection_x_min;
-  const double y_from_edge = s.loaded_survey_type == 4 ? picture.scaleHeight() - y : y;
+  const double y_from_edge =
+      s.loaded_survey_type == db::SurveyType::Tem ? picture.scaleHeight() - y : y;
   const double yp = y_from_edge / s.pseudosection_y_scale + s.pseudosection_y_min;
   if (events.PseudosectionMouseMove)
     events.PseudosectionMouseMove(button, shift, x, y, caption(), xp, yp);
@@ -265,7 +268,8 @@ void PseudosectionPanel::picture_mouse_down(int16_t button, int16_t shift, float
   if (!(s.pseudosection_x_scale > 0 && s.pseudosection_y_scale > 0)) return;
   kestrine::debuglog::ignore_failure("a click the picture cannot place picks nothing", [&] {
     const float xp = static_cast<float>(x / s.pseudosection_x_scale + s.pseudosection_x_min);
-    const double y_from_edge = s.loaded_survey_type == 4 ? picture.scaleHeight() - y : y;
+    const double y_from_edge =
+        s.loaded_survey_type == db::SurveyType::Tem ? picture.scaleHeight() - y : y;
     const float yp =
         static_cast<float>(y_from_edge / s.pseudosection_y_scale + s.pseudosection_y_min);
     const int32_t np = s.plot_point_count, nl = s.level_count;
@@ -311,7 +315,7 @@ void PseudosectionPanel::ip_profile_mouse_move(int16_t button, int16_t shift, fl
   const DisplayState& s = display_state();
   const view::ViewState& v = view::view_state();
   std::string text = caption();
-  if (v.loaded_survey_type == 10) {
+  if (v.loaded_survey_type == db::SurveyType::Csem) {
     if (s.display_window_index > 0) {
       text = "AppRho";
     } else {
@@ -347,8 +351,9 @@ void PseudosectionPanel::diagonal_mouse_move(double xp, double yp) {
 
 void PseudosectionPanel::ip_profile_point_selected(int32_t data_point) {
   if (!IPProfileValid) return;
-  const auto& points =
-      view::view_state().loaded_survey_type == 10 ? csem_profile_points : ip_profile_points;
+  const auto& points = view::view_state().loaded_survey_type == db::SurveyType::Csem
+                           ? csem_profile_points
+                           : ip_profile_points;
   if (data_point < 1 || data_point >= static_cast<int32_t>(points.size())) return;
   if (events.PseudosectionPointSelected)
     events.PseudosectionPointSelected(points[static_cast<size_t>(data_point)], panel_level);

@@ -1,6 +1,7 @@
 #include "display/readings/cell_averages.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "display/node/node_display_state.h"
 #include "view/view_state.h"
@@ -128,7 +129,8 @@ void update_averages(const int32_t& p, const int32_t& l) {
                     static_cast<size_t>(p)] = 0;
   for (int32_t k = 0; k <= 4; ++k) s.csem_cell_values(l, p, k) = 0;
 
-  const bool tem = s.display_survey_type == 4, csem = s.display_survey_type == 10;
+  const bool tem = s.display_survey_type == db::SurveyType::Tem,
+             csem = s.display_survey_type == db::SurveyType::Csem;
   CellSums c;
   for (int32_t i = first; i <= last && i <= s.display_reading_count; ++i) {
     const db::ReadingRecord& r = s.display_readings[static_cast<size_t>(i)];

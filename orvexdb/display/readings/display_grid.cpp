@@ -1,5 +1,6 @@
 #include "display/readings/display_grid.h"
 
+#include "db/readings/survey_types.h"
 #include "display/readings/cell_averages.h"
 #include "display/display_state.h"
 #include "display/updating_scope.h"
@@ -140,14 +141,14 @@ void build_cells(view::ViewState& s) {
     if (open_first > 0) {
       const int32_t type = recordset_survey_type(survey_type);
       orders.insert(open_first, keys_of(s.display_readings[static_cast<size_t>(open_first)]),
-                    type == 3 || type == 4);
+                    type == db::SurveyType::GradientArray || type == db::SurveyType::Tem);
       s.cell_reading_range(open_level, open_point, 1) = open_first;
       s.cell_reading_range(open_level, open_point, 2) = j - 1;
       if (s.current_plot_point < 1) {
         s.current_plot_point = open_point;
         s.current_level = open_level;
       }
-      if (type != 4)
+      if (type != db::SurveyType::Tem)
         update_averages(open_point, open_level);
       else
         s.cell_values(open_level, open_point, 0) = em_point_sd(s, open_point);
@@ -159,7 +160,7 @@ void build_cells(view::ViewState& s) {
   }
   update_data_ranges();
   const int32_t type = survey_type.value_or(0);
-  orders.finish(type == 3 || type == 4);
+  orders.finish(type == db::SurveyType::GradientArray || type == db::SurveyType::Tem);
 }
 
 }  // namespace
@@ -173,7 +174,7 @@ void update_data_ranges() {
         const float v = s.cell_values(l, p, k);
         if (v > kNone) widen(s.value_ranges[static_cast<size_t>(k)], v);
       }
-  if (s.loaded_survey_type != 10) return;
+  if (s.loaded_survey_type != db::SurveyType::Csem) return;
   // The window table has room for windows 0..12; a display with more windows gets no
   // range for the later ones, and nothing is written past the table.
   const int32_t last_range = static_cast<int32_t>(s.window_value_ranges.size()) - 1;

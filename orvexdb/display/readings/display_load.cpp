@@ -1,6 +1,7 @@
 #include "display/readings/display_load.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "display/readings/display_query.h"
 #include "display/readings/display_reading_row.h"
@@ -175,7 +176,7 @@ void set_pseudosection_extents() {
     s.pseudosection_x_max = p[static_cast<size_t>(np)] + 2 * spacing;
   }
   correct_extent(s.pseudosection_x_min, s.pseudosection_x_max);
-  if (s.loaded_survey_type == 3) {
+  if (s.loaded_survey_type == db::SurveyType::GradientArray) {
     // With a single plot point there is no spacing; the correction below widens the axis.
     s.pseudosection_y_min = l[1] - spacing / 2;
     s.pseudosection_y_max = l[static_cast<size_t>(nl)] + spacing / 2;
@@ -217,11 +218,12 @@ void load_display_data() {
       copy.is_open = false;
     }
     if (db::cur_reading_table_exists() == 0) processing::create_current_reading_table(copy.node_id);
-    const std::string sql =
-        "Select * FROM [CurReading] WHERE " + v.display_where_clause +
-        " ORDER BY PseudoDepth,PlotPoint" +
-        (v.display_survey_type == 9 || v.display_survey_type == 10 ? ",Component"
-                                                                   : ",ReadingDateTime;");
+    const std::string sql = "Select * FROM [CurReading] WHERE " + v.display_where_clause +
+                            " ORDER BY PseudoDepth,PlotPoint" +
+                            (v.display_survey_type == db::SurveyType::Rip ||
+                                     v.display_survey_type == db::SurveyType::Csem
+                                 ? ",Component"
+                                 : ",ReadingDateTime;");
     kestrine::dao::layer_state().current_sql = sql;
     copy.recordset = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
     copy.is_open = true;
@@ -271,7 +273,7 @@ void load_display_data() {
     for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p)
       panels[static_cast<size_t>(p)]->set_pseudosection_display_scale();
     c.Text_data_count = std::to_string(v.display_reading_count);
-    if (v.display_survey_type == 4 && n.services.update_em_averages)
+    if (v.display_survey_type == db::SurveyType::Tem && n.services.update_em_averages)
       n.services.update_em_averages(0, copy.node_id);
     if (n.services.generate_display_data) n.services.generate_display_data();
     // A colour range taken from the data follows the data just loaded.

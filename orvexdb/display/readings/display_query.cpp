@@ -1,6 +1,7 @@
 #include "display/readings/display_query.h"
 
 #include "db/db_helpers.h"
+#include "db/readings/survey_types.h"
 #include "display/node/node_display_state.h"
 #include "util/numbers/number_format.h"
 #include "view/view_state.h"
@@ -64,7 +65,8 @@ void build_display_data_query(std::string& chSQLQ) {
   else
     q = "DataType = " + std::to_string(s.display_data_type);
 
-  if (c.Combo_frequency.count() > 0 && s.display_data_type == 2 && s.selected_frequency_index > 0) {
+  if (c.Combo_frequency.count() > 0 && s.display_data_type == db::DataType::FrequencyDomain &&
+      s.selected_frequency_index > 0) {
     // The list's texts are single-precision values; the stored column is a Single.
     const float single = static_cast<float>(s.selected_frequency);
     q += " AND TxFreq = " + (static_cast<double>(single) == s.selected_frequency
@@ -86,13 +88,14 @@ void build_display_data_query(std::string& chSQLQ) {
 
   const ListControl& sense = c.Combo_reading_sense;
   if (sense.index() > 0) {
-    if (s.display_survey_type == 9 || s.display_survey_type == 10)
+    if (s.display_survey_type == db::SurveyType::Rip ||
+        s.display_survey_type == db::SurveyType::Csem)
       q += component_condition(s.selected_reading_sense);
-    else if (s.display_survey_type == 4)
+    else if (s.display_survey_type == db::SurveyType::Tem)
       q += " AND Gain = " + shortest_single_text(static_cast<float>(sense.data()));
     else
       q += " AND ReadingSense = " + std::to_string(s.selected_reading_sense);
-  } else if (s.display_survey_type == 4) {
+  } else if (s.display_survey_type == db::SurveyType::Tem) {
     q += " AND Gain > 0 ";
   }
 

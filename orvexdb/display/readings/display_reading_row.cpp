@@ -2,6 +2,7 @@
 
 #include "db/readings/geometric_factor.h"
 #include "db/null_values.h"
+#include "db/readings/survey_types.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/runtime/program_preferences.h"
 #include "db/readings/reading_data_blob.h"
@@ -174,7 +175,7 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, b
   r.TelluricAmplitude = row.number("TelluricAmplitude");
   r.RateOfDecay = row.number("RateOfDecay");
   r.AreaOfDecay = row.number("AreaOfDecay");
-  if (survey_type == 10) {
+  if (survey_type == db::SurveyType::Csem) {
     r.UNIXTime = row.number("UNIXTime");
     read_columns(r, kCsemSingles,
                  [&row](const char* column) { return row.single(column); });
@@ -198,7 +199,8 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, b
   const Value edited = row.later_column("DecayEdited");
   r.DecayEdited = !edited.is_null() && edited.as_bool() ? -1 : 0;
   read_decay(row, r);
-  if (survey_type == 10 && r.ReadingData.windows() >= 1 && r.SamplesPerSecond <= 0)
+  if (survey_type == db::SurveyType::Csem && r.ReadingData.windows() >= 1 &&
+      r.SamplesPerSecond <= 0)
     r.ApparentResistivity = r.ReadingData.at(6, 1);
   r.TimeWindows = row.whole("TimeWindows");
   r.MxStart = row.single("MxStart");

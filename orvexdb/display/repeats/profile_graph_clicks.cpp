@@ -1,6 +1,7 @@
 #include "display/repeats/profile_graph_clicks.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "db/readings/survey_types.h"
 #include "display/editor/reading_edit_rows.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/display_refresh.h"
@@ -92,7 +93,8 @@ void Grapher_res_MouseMove(int16_t, int16_t, float, float, int32_t, double xp, d
 
 void Grapher_mx_MouseMove(int16_t, int16_t, float, float, int32_t, double xp, double yp, double,
                           double) {
-  show_cursor(view::view_state().display_data_type == 2 ? "Phz" : "Mx", xp, yp);
+  show_cursor(view::view_state().display_data_type == db::DataType::FrequencyDomain ? "Phz" : "Mx",
+              xp, yp);
 }
 
 void Grapher_res_PointSelected(int32_t, int32_t, int32_t, int32_t data_point) {

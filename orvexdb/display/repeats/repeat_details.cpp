@@ -1,5 +1,6 @@
 #include "display/repeats/repeat_details.h"
 
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "display/node/node_display_state.h"
 #include "display/repeats/repeat_editor_state.h"
@@ -47,7 +48,7 @@ std::string repeat_cell_caption() {
   const std::string point =
       format_pattern(s.display_plot_points[static_cast<size_t>(s.current_plot_point)], "0.0");
   const std::string repeats = " Num repeats: " + format_pattern(s.repeat_count, "0");
-  if (s.loaded_survey_type == 4)
+  if (s.loaded_survey_type == db::SurveyType::Tem)
     return " Tx Line : " + trimmed(s.selected_tx_lines[0]) +
            " Rx Line : " + trimmed(s.selected_rx_lines[0]) + " Station : " + point + repeats;
   return " Line : " + trimmed(s.selected_rx_lines[0]) + " Plot Point : " + point +
@@ -220,7 +221,7 @@ void display_repeat_averages() {
     if (auto& controls_shown = repeat_editor_state().repeat_controls_shown) controls_shown();
   };
   int32_t first = 0, last = 0;
-  if (!current_cell(first, last) || s.loaded_survey_type == 4) {
+  if (!current_cell(first, last) || s.loaded_survey_type == db::SurveyType::Tem) {
     shown();
     return;
   }

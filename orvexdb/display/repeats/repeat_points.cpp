@@ -1,6 +1,7 @@
 #include "display/repeats/repeat_points.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "db/readings/survey_types.h"
 #include "display/repeats/repeat_cell.h"
 #include "display/repeats/repeat_details.h"
 #include "display/repeats/repeat_editor_state.h"
@@ -134,8 +135,10 @@ void add_to_plan(Plan& p, const db::ReadingRecord& r, bool map) {
       map ? std::array<double, 8>{r.MapC1X, r.MapC1Y, r.MapC2X, r.MapC2Y, r.MapP1X, r.MapP1Y,
                                   r.MapP2X, r.MapP2Y}
           : std::array<double, 8>{r.C1X, r.C1Y, r.C2X, r.C2Y, r.P1X, r.P1Y, r.P2X, r.P2Y};
-  if (r.SurveyType == 2 || r.SurveyType == 5) xy[2] = xy[0], xy[3] = xy[1];
-  if (r.SurveyType == 5 || r.SurveyType == 8) xy[6] = xy[4], xy[7] = xy[5];
+  if (r.SurveyType == db::SurveyType::PoleDipole || r.SurveyType == db::SurveyType::PolePole)
+    xy[2] = xy[0], xy[3] = xy[1];
+  if (r.SurveyType == db::SurveyType::PolePole || r.SurveyType == db::SurveyType::DipolePole)
+    xy[6] = xy[4], xy[7] = xy[5];
   for (int32_t e = 0; e < 4; ++e) {
     p.data.at(2 * e, m) = xy[static_cast<size_t>(2 * e)];
     p.data.at(2 * e + 1, m) = xy[static_cast<size_t>(2 * e + 1)];
@@ -191,7 +194,7 @@ std::string not_negative(double value, const char* pattern) {
 void fill_grid(RepeatGrid& grid, int32_t first, int32_t n) {
   const view::ViewState& s = view::view_state();
   const int32_t array_type = s.display_survey_type;
-  const bool magnitude = array_type == 10;
+  const bool magnitude = array_type == db::SurveyType::Csem;
   grid.rows = n + 1;
   grid.columns = 11;
   grid.cells.assign(static_cast<size_t>(n + 1), std::vector<GridCell>(11));
@@ -201,14 +204,14 @@ void fill_grid(RepeatGrid& grid, int32_t first, int32_t n) {
       "",
       "Dir",
       "Res",
-      s.loaded_data_type == 2 ? "Phz" : "Mx",
+      s.loaded_data_type == db::DataType::FrequencyDomain ? "Phz" : "Mx",
       magnitude ? "Magnitude" : "Vp",
       "TxI",
       "kFact",
       "CRx",
       "SD",
       "NCyc",
-      array_type == 9 || array_type == 10 ? "Comp" : "Gain"};
+      array_type == db::SurveyType::Rip || array_type == db::SurveyType::Csem ? "Comp" : "Gain"};
   for (size_t c = 0; c < 11; ++c) {
     grid.column_widths[c] =
         static_cast<int32_t>(std::nearbyint(static_cast<float>(kWidthFactors[c]) * unit));
@@ -233,7 +236,7 @@ void fill_grid(RepeatGrid& grid, int32_t first, int32_t n) {
     row[7].text = not_negative(r.ContactResistance, "0.0");
     row[8].text = not_negative(r.SD, "0.0000");
     row[9].text = format_pattern(r.RepeatCount, "0");
-    row[10].text = array_type == 9 || array_type == 10
+    row[10].text = array_type == db::SurveyType::Rip || array_type == db::SurveyType::Csem
                        ? std::string(kestrine::text::trim_blanks(r.Component))
                        : format_pattern(r.Gain, "0.000");
   }
@@ -254,7 +257,7 @@ void display_repeat_points() {
   });
   const int32_t n = last - first + 1;
   s.repeat_count = n;
-  if (n < 1 || s.loaded_survey_type == 4) return;
+  if (n < 1 || s.loaded_survey_type == db::SurveyType::Tem) return;
   DisplayUpdating updating;
 
   ValueGraph res, mx;

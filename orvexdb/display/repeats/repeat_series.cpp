@@ -1,5 +1,6 @@
 #include "display/repeats/repeat_series.h"
 
+#include "db/readings/survey_types.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
@@ -18,9 +19,9 @@ SeriesContext series_context() {
   const util::ProgramPreferences& p = util::program_preferences();
   const RepeatEditorState& e = repeat_editor_state();
   SeriesContext ctx;
-  ctx.frequency_domain = s.loaded_data_type == 2;
-  ctx.tem = s.loaded_survey_type == 4;
-  ctx.csem = s.loaded_survey_type == 10;
+  ctx.frequency_domain = s.loaded_data_type == db::DataType::FrequencyDomain;
+  ctx.tem = s.loaded_survey_type == db::SurveyType::Tem;
+  ctx.csem = s.loaded_survey_type == db::SurveyType::Csem;
   ctx.plot_kind = s.cr_plot_mode;
   ctx.raw = p.display_raw_decay != 0;
   ctx.first_channel = p.decay_plot_first_channel;

@@ -1,5 +1,6 @@
 #include "display/selection/saved_selections.h"
 
+#include "db/readings/survey_types.h"
 #include "display/readings/display_load.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
@@ -118,7 +119,7 @@ void restore_point(view::ViewState& s) {
     s.current_plot_point =
         nearest_index(s.display_plot_points, s.plot_point_count, saved.saved_plot_point);
   if (s.level_count > 0)
-    s.current_level = s.display_survey_type == 4
+    s.current_level = s.display_survey_type == db::SurveyType::Tem
                           ? 1
                           : nearest_index(s.display_levels, s.level_count, saved.saved_level);
   if (s.display_reading_count < 1 || s.plot_point_count < 1 || s.level_count < 1 ||

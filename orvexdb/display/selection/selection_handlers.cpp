@@ -1,5 +1,6 @@
 #include "display/selection/selection_handlers.h"
 
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "display/readings/display_load.h"
 #include "display/readings/display_query.h"
@@ -86,10 +87,10 @@ void show_controls_for_survey_type() {
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   const int32_t type = s.display_survey_type;
-  const bool components = type == 9 || type == 10;
-  c.Label_reading_sense = type == 4 ? "Gain" : components ? "Comp" : "Sense";
+  const bool components = type == db::SurveyType::Rip || type == db::SurveyType::Csem;
+  c.Label_reading_sense = type == db::SurveyType::Tem ? "Gain" : components ? "Comp" : "Sense";
   c.Combo_reading_sense_tooltip = components ? kComponentTip : kSenseTip;
-  const bool tem = type == 4;
+  const bool tem = type == db::SurveyType::Tem;
   c.menu_recalc_data[0] = tem ? "Averages" : "Resistivity (Local coords)";
   c.Check_hide_merge_visible = c.Check_inverted_visible = tem;
   c.Label_SD = tem ? "Mag" : " Vp";
@@ -175,8 +176,9 @@ void on_data_type() {
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   const ListControl& list = c.Combo_data_type;
-  s.display_data_type = list.index() >= 0 ? static_cast<int32_t>(list.data()) : 1;
-  const bool frequency = s.display_data_type == 2;
+  s.display_data_type =
+      list.index() >= 0 ? static_cast<int32_t>(list.data()) : db::code(db::DataType::TimeDomain);
+  const bool frequency = s.display_data_type == db::DataType::FrequencyDomain;
   c.Combo_cr_plot_visible = frequency;
   if (frequency) {
     if (c.Combo_cr_plot.index() < 0 && c.Combo_cr_plot.count() > 0) {
@@ -205,7 +207,7 @@ void reload_display_selection(bool keep_point_always) {
   if (s.display_updating) return;
   const int32_t point = v.current_plot_point, level = v.current_level;
   load_display_data();
-  if (keep_point_always || v.display_survey_type == 4) {
+  if (keep_point_always || v.display_survey_type == db::SurveyType::Tem) {
     v.current_plot_point = point;
     v.current_level = level;
   }
@@ -220,17 +222,18 @@ void rebuild_reading_sense_list() {
   sense.clear();
   const int32_t type = s.display_survey_type;
   std::string sql;
-  if (type == 4) {
+  if (type == db::SurveyType::Tem) {
     sql = "Select DISTINCT Gain FROM [CurReading] WHERE Gain>0 ORDER BY Gain;";
     if (!number_of(remembered)) remembered.clear();
-  } else if (type == 9 || type == 10) {
+  } else if (type == db::SurveyType::Rip || type == db::SurveyType::Csem) {
     sql = "Select DISTINCT Component FROM [CurReading] ORDER BY Component;";
   } else {
     sql = "Select DISTINCT ReadingSense FROM [CurReading] ORDER BY ReadingSense;";
   }
   ListControl& view = display_controls().Combo_view;
   if (view.count() > 1)
-    const_cast<ListEntry&>(view.entry(1)).text = type == 10 ? "Spectral" : "Decay";
+    const_cast<ListEntry&>(view.entry(1)).text =
+        type == db::SurveyType::Csem ? "Spectral" : "Decay";
   kestrine::dao::layer_state().current_sql = sql;
   auto rs = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
   if (rs.IsEOF()) return;
@@ -239,12 +242,12 @@ void rebuild_reading_sense_list() {
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const kestrine::dao::Value v = rs.Fields(0).value();
     if (v.is_null()) continue;
-    if (type == 4) {
+    if (type == db::SurveyType::Tem) {
       const float gain = v.as_single();
       sense.add(shortest_single_text(gain), gain);
       if (!remembered.empty() && static_cast<float>(*number_of(remembered)) == gain)
         chosen = sense.count() - 1;
-    } else if (type == 9 || type == 10) {
+    } else if (type == db::SurveyType::Rip || type == db::SurveyType::Csem) {
       const std::string component = v.as_text();
       const int32_t code = component == "Ex"       ? 1
                            : component == "Ey"     ? 2

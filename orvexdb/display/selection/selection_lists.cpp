@@ -1,6 +1,7 @@
 #include "display/selection/selection_lists.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/survey/node_plot_points.h"
 #include "display/readings/display_load.h"
@@ -61,7 +62,7 @@ int64_t whole_tenths(double value) {
 void fill_data_types(ListControl& list) {
   Stage stage(6);
   auto rs = open_query("Select DISTINCT DataType FROM [CurReading] ORDER BY DataType;");
-  if (rs.IsEOF()) view::view_state().display_data_type = 1;
+  if (rs.IsEOF()) view::view_state().display_data_type = db::code(db::DataType::TimeDomain);
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const int32_t type = rs.Fields(0).value().as_long();
     list.add(type == 2 ? "CR" : "Time Domain", type);
@@ -255,26 +256,26 @@ bool fill_lists(bool caller_refreshes, int32_t& status) {
 }  // namespace
 
 const char* array_type_name(int32_t survey_type) {
-  switch (survey_type) {
-    case 2:
+  switch (db::as_survey_type(survey_type)) {
+    case db::SurveyType::PoleDipole:
       return "Pole-Dipole";
-    case 3:
+    case db::SurveyType::GradientArray:
       return "Gradient Array";
-    case 4:
+    case db::SurveyType::Tem:
       return "TEM";
-    case 5:
+    case db::SurveyType::PolePole:
       return "Pole-Pole";
-    case 6:
+    case db::SurveyType::Mmr:
       return "MMR";
-    case 7:
+    case db::SurveyType::DownholePolePole:
       return "Downhole Pole-Pole";
-    case 8:
+    case db::SurveyType::DipolePole:
       return "Dipole-Pole";
-    case 9:
+    case db::SurveyType::Rip:
       return "RIP";
-    case 10:
+    case db::SurveyType::Csem:
       return "CSEM";
-    case 11:
+    case db::SurveyType::Schlumberger:
       return "Schlumberger";
     default:
       return "Dipole-Dipole";

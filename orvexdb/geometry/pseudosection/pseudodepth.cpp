@@ -1,6 +1,7 @@
 #include "geometry/pseudosection/pseudodepth.h"
 
 #include "db/db_helpers.h"
+#include "db/readings/survey_types.h"
 #include "geometry/pseudosection/electrode_pairs.h"
 #include "util/runtime/program_preferences.h"
 
@@ -125,8 +126,8 @@ void recalc_row(Row& row) {
   const Num tc = half(add(c1, c2)), rc = half(add(p1, p2));
   const Num s = absolute(sub(p2, p1));
   const bool receiver_missing = station_missing(p1) || station_missing(p2);
-  auto type_is = [&](int code) {
-    return holds([&] { return eq(col("SurveyType")(), Num(code)); });
+  auto type_is = [&](db::SurveyType type) {
+    return holds([&] { return eq(col("SurveyType")(), Num(db::code(type))); });
   };
   // DownholeDataType is read with Null as -99999.
   auto downhole = [&]() -> Num {
@@ -134,20 +135,20 @@ void recalc_row(Row& row) {
     return v ? v : Num(-99999.0);
   };
 
-  if (type_is(4)) {  // TEM
+  if (type_is(db::SurveyType::Tem)) {
     row.step("PseudoDepth", [] { return Num(0.0); });
     row.sense(1);
-  } else if (type_is(3)) {  // Gradient Array
+  } else if (type_is(db::SurveyType::GradientArray)) {
     row.step("PlotPoint", [&] { return rc; });
     row.step("PseudoDepth", [&] { return half(s); });
     row.step("NLevel", [] { return Num(1.0); });
     row.sense(1);
-  } else if (type_is(9)) {  // RIP
+  } else if (type_is(db::SurveyType::Rip)) {
     row.step("PlotPoint", col("RxLineNumber"));
     row.step("PseudoDepth", [&] { return half(s); });
     row.step("NLevel", [] { return Num(1.0); });
     row.sense(1);
-  } else if (type_is(2)) {  // Pole-Dipole
+  } else if (type_is(db::SurveyType::PoleDipole)) {
     if (lt(c1, p1)) {
       row.sense(1);
       row.step("NLevel", [&] {
@@ -196,7 +197,7 @@ void recalc_row(Row& row) {
       });
       row.step("PseudoDepth", [&] { return half(mul(row.nlevel(), d)); });
     }
-  } else if (type_is(8)) {  // Dipole-Pole
+  } else if (type_is(db::SurveyType::DipolePole)) {
     if (lt(c2, p1)) {
       row.sense(1);
       row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
@@ -215,11 +216,11 @@ void recalc_row(Row& row) {
         row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
       }
     }
-  } else if (type_is(5)) {  // Pole-Pole
+  } else if (type_is(db::SurveyType::PolePole)) {
     row.sense(lt(c1, p1) ? 1 : (gt(c1, p1) ? -1 : 0));
     row.step("NLevel", [&] { return quotient(absolute(sub(p1, c1)), d); });
     row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
-  } else if (type_is(10)) {  // CSEM
+  } else if (type_is(db::SurveyType::Csem)) {
     const Num t = read("TxDipole");
     row.step("PlotPoint", [&] { return lt(c1, p1) ? half(add(c2, p1)) : half(add(c1, p1)); });
     if (gt(p1, c2)) {
@@ -231,11 +232,12 @@ void recalc_row(Row& row) {
       row.sense(-1);
       row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
     }
-  } else if (type_is(11)) {  // Schlumberger
+  } else if (type_is(db::SurveyType::Schlumberger)) {
     row.step("NLevel", [&] { return quotient(sub(minimum(p1, p2), minimum(c1, c2)), d); });
     row.sense(1);
     row.step("PseudoDepth", [&] { return half(mul(add(row.nlevel(), Num(1.0)), d)); });
-  } else if (type_is(1) && eq(absolute(sub(c1, c2)), Num(1.0)) && receiver_missing && holds([&] {
+  } else if (type_is(db::SurveyType::DipoleDipole) && eq(absolute(sub(c1, c2)), Num(1.0)) &&
+             receiver_missing && holds([&] {
                const Num h = downhole();
                return h && *h <= 0;
              })) {

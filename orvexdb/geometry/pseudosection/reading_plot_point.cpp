@@ -1,6 +1,7 @@
 #include "geometry/pseudosection/reading_plot_point.h"
 
 #include "dao/dao_error.h"
+#include "db/readings/survey_types.h"
 #include "geometry/pseudosection/electrode_pairs.h"
 
 #include <array>
@@ -23,22 +24,12 @@ struct Failure {
   PlotPointStatus status;
 };
 
-// SurveyType codes the rules name.
-enum Array : int {
-  pole_dipole = 2,
-  gradient = 3,
-  pole_pole = 5,
-  downhole_pole_pole = 7,
-  dipole_pole = 8,
-  rip = 9,
-  csem = 10,
-  schlumberger = 11,
-};
+using db::SurveyType;
 
-bool is_one_of(const std::optional<int>& type, std::initializer_list<int> codes) {
+bool is_one_of(const std::optional<int>& type, std::initializer_list<SurveyType> types) {
   if (!type) return false;
-  for (int c : codes)
-    if (*type == c) return true;
+  for (SurveyType t : types)
+    if (*type == t) return true;
   return false;
 }
 
@@ -70,15 +61,17 @@ Number quotient(const Number& numerator, const Number& denominator) {
 }
 
 void set_dipole_defaults(Row& row, const std::optional<int>& type, const ElectrodePairs& e) {
-  if (is_one_of(type, {csem})) row.put("Dipole", 2 * e.tx_length());
+  if (is_one_of(type, {SurveyType::Csem})) row.put("Dipole", 2 * e.tx_length());
   auto not_positive = [&row] {
     const Number dipole = row.number("Dipole");
     return dipole && *dipole <= 0;
   };
   if (not_positive() && type &&
-      !is_one_of(type, {pole_pole, downhole_pole_pole, dipole_pole, csem}))
+      !is_one_of(type, {SurveyType::PolePole, SurveyType::DownholePolePole, SurveyType::DipolePole,
+                        SurveyType::Csem}))
     row.put("Dipole", e.rx_length());
-  if (not_positive() && type && !is_one_of(type, {pole_dipole, gradient, pole_pole}))
+  if (not_positive() && type &&
+      !is_one_of(type, {SurveyType::PoleDipole, SurveyType::GradientArray, SurveyType::PolePole}))
     row.put("Dipole", e.tx_length());
   if (not_positive()) row.put("Dipole", 100.0);
 }
@@ -120,9 +113,11 @@ void update_row(Row& row) {
   const Number downhole = row.number("DownholeDataType");
   const double d = downhole ? *downhole : -99999.0;
   const bool crosshole = d == 3;
-  const bool pole_tx = !crosshole && is_one_of(type, {pole_dipole, pole_pole, downhole_pole_pole});
+  const bool pole_tx = !crosshole && is_one_of(type, {SurveyType::PoleDipole, SurveyType::PolePole,
+                                                      SurveyType::DownholePolePole});
   const bool pole_rx =
-      !crosshole && is_one_of(type, {pole_pole, downhole_pole_pole, dipole_pole, csem});
+      !crosshole && is_one_of(type, {SurveyType::PolePole, SurveyType::DownholePolePole,
+                                     SurveyType::DipolePole, SurveyType::Csem});
 
   const auto tx = electrode_pair(row.number("C1"), pole_tx ? Number() : row.number("C2"), pole_tx);
   const auto rx = electrode_pair(row.number("P1"), pole_rx ? Number() : row.number("P2"), pole_rx);
@@ -133,19 +128,19 @@ void update_row(Row& row) {
   row.put("RxDipole", e.rx_length());
   if (d <= 0) set_dipole_defaults(row, type, e);
 
-  if (is_one_of(type, {gradient})) {
+  if (is_one_of(type, {SurveyType::GradientArray})) {
     row.put("PlotPoint", e.rx_centre());
     row.copy("NLevel", "TxLineNumber");
     row.put_sense(1);
     row.put("PseudoDepth", e.rx_length() / 2);
-  } else if (is_one_of(type, {rip})) {
+  } else if (is_one_of(type, {SurveyType::Rip})) {
     row.copy("PlotPoint", "RxLineNumber");
     row.put("NLevel", 1.0);
     row.put_sense(1);
     row.put("PseudoDepth", e.rx_length() / 2);
-  } else if (is_one_of(type, {csem})) {
+  } else if (is_one_of(type, {SurveyType::Csem})) {
     apply_csem_rule(row, e);
-  } else if (is_one_of(type, {schlumberger})) {
+  } else if (is_one_of(type, {SurveyType::Schlumberger})) {
     apply_schlumberger_rule(row, e);
   } else if (d > 0 && d < 3) {
     row.put("PlotPoint", e.rx_centre());

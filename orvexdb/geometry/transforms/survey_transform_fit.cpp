@@ -1,5 +1,6 @@
 #include "geometry/transforms/survey_transform_fit.h"
 
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
 #include "geometry/pseudosection/sorted_electrodes.h"
@@ -42,8 +43,8 @@ SortedElectrodeList remote_electrodes(kestrine::dao::Database& db) {
   };
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const int32_t type = rs.Fields("SurveyType").value().as_long();
-    if (type == 2 || type == 5) add("C2X", "C2Y");
-    if (type == 8 || type == 5) add("P2X", "P2Y");
+    if (type == db::SurveyType::PoleDipole || type == db::SurveyType::PolePole) add("C2X", "C2Y");
+    if (type == db::SurveyType::DipolePole || type == db::SurveyType::PolePole) add("P2X", "P2Y");
   }
   rs.Close();
   return remotes;

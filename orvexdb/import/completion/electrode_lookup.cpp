@@ -1,6 +1,7 @@
 #include "import/completion/electrode_lookup.h"
 
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "import/import_options.h"
@@ -118,7 +119,7 @@ void set_array_electrode_positions(double t, double r, double a) {
       break;
   }
   // Only a dipole-dipole reading has a transmitter dipole; the others one current pole.
-  if (db::current_reading().SurveyType != 1) c1 = c2 = t;
+  if (db::current_reading().SurveyType != db::SurveyType::DipoleDipole) c1 = c2 = t;
   ImportState& s = import_state();
   s.import_tx_dipole.ElectrodeA.Station = c1;
   s.import_tx_dipole.ElectrodeB.Station = c2;

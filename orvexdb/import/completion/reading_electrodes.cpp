@@ -1,6 +1,7 @@
 #include "import/completion/reading_electrodes.h"
 
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -170,16 +171,16 @@ void infer_array_type(db::ReadingRecord& r, const ReadingPlaces& p) {
   const bool rx_same = p.p1.station == p.p2.station;
   if (tx_same && rx_same) {
     r.ArrayTypeName = "Pole-Pole";
-    r.SurveyType = 5;
+    r.SurveyType = db::code(db::SurveyType::PolePole);
   } else if (tx_same) {
     r.ArrayTypeName = "Pole-Dipole";
-    r.SurveyType = 2;
+    r.SurveyType = db::code(db::SurveyType::PoleDipole);
   } else if (rx_same) {
     r.ArrayTypeName = "Dipole-Pole";
-    r.SurveyType = 8;
+    r.SurveyType = db::code(db::SurveyType::DipolePole);
   } else {
     r.ArrayTypeName = "Dipole-Dipole";
-    r.SurveyType = 1;
+    r.SurveyType = db::code(db::SurveyType::DipoleDipole);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "import/completion/reading_value_completion.h"
 
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "processing/processing_state.h"
 #include "processing/decay/reading_chargeability.h"
@@ -14,15 +15,14 @@ namespace {
 
 constexpr double kPi = util::pi_as_stored;
 constexpr double kMissing = -9999;
-constexpr int32_t kMmrSurveyType = 6;
-constexpr int32_t kFrequencyDomain = 2;
 constexpr int kWorkingRow = 4;
 
 // A value the file did not give (-9999), and anything below it.
 bool missing(double value) { return value <= -9990; }
 
 double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
-  if (r.SurveyType != kMmrSurveyType) return db::calculate_geometric_factor(e.p1, e.p2, e.c1, e.c2);
+  if (r.SurveyType != db::SurveyType::Mmr)
+    return db::calculate_geometric_factor(e.p1, e.p2, e.c1, e.c2);
   try {
     return db::calc_electrode_pair_term(e.p1.x, e.p1.y, e.p1.depth, e.c1.x, e.c1.y, e.c1.depth);
   } catch (const std::domain_error&) {
@@ -32,7 +32,7 @@ double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
 
 void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e) {
   const double g = electrode_term(r, e);
-  const double k = r.DataType == kFrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
+  const double k = r.DataType == db::DataType::FrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
   r.GeometricFactor = k;
   if (!(std::fabs(k) > 0)) {
     r.ApparentResistivity = kMissing;
@@ -95,7 +95,8 @@ void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
 // Values integrated over a window turned into mV/V; a zero width leaves the reading as
 // it was rather than filling it with infinities.
 bool convert_to_millivolts(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
-  if (import_options().import_chargeability_to_mv != 1 || r.DataType == kFrequencyDomain)
+  if (import_options().import_chargeability_to_mv != 1 ||
+      r.DataType == db::DataType::FrequencyDomain)
     return true;
   if (set.NumWindows < 1) {
     const double width = static_cast<double>(set.MxEnd) - set.MxStart;

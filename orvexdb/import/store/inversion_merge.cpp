@@ -5,6 +5,7 @@
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_match.h"
 #include "db/null_values.h"
+#include "db/readings/survey_types.h"
 #include "import/import_state.h"
 #include "import/store/reading_store_rows.h"
 #include "import/store/reading_store_state.h"
@@ -28,8 +29,6 @@ namespace orvex::import {
 namespace {
 
 using kestrine::dao::Value;
-constexpr int32_t kPoleDipole = 2;
-constexpr int32_t kPolePole = 5;
 constexpr double kLineTolerance = 0.1;
 
 bool on_row(const kestrine::dao::Recordset& rs) {
@@ -88,7 +87,8 @@ InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t
     position.listed_position = 1;
   } else {
     int32_t p = search_index(reading, reading.Tx2Line, reading.C2);
-    if (p < 0 && (reading.SurveyType == kPoleDipole || reading.SurveyType == kPolePole))
+    if (p < 0 && (reading.SurveyType == db::SurveyType::PoleDipole ||
+                  reading.SurveyType == db::SurveyType::PolePole))
       p = search_with_stored_remote(survey, reading);
     if (p < 0)
       p = db::find_location_by_lines(db::reading_index(), reading.Component, reading.TxLine,

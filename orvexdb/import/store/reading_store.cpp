@@ -3,6 +3,7 @@
 #include "db/readings/array_types.h"
 #include "db/readings/electrode_location_index.h"
 #include "db/readings/reading_match.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "import/store/inversion_merge.h"
@@ -24,7 +25,6 @@ namespace orvex::import {
 namespace {
 
 using kestrine::dao::Value;
-constexpr int32_t kCsem = 10;
 
 void open_if_closed(db::SurveyDatabase& survey, db::TableRecordset& table, const char* sql) {
   if (!table.open) db::open_table_recordset(survey, table, sql);
@@ -54,7 +54,7 @@ void write_decay(kestrine::dao::Recordset& rs, const db::ReadingRecord& r, bool 
     return;
   }
   const Value stored_type = rs.Fields("SurveyType").value();
-  const bool stored_csem = !stored_type.is_null() && stored_type.as_long() == kCsem;
+  const bool stored_csem = !stored_type.is_null() && stored_type.as_long() == db::SurveyType::Csem;
   if (is_new || !stored_csem) {
     encode_decay_blob(r, false, buffer);
     rs.Fields("TimeWindows") = Value(window_set_id);

@@ -4,6 +4,7 @@
 #include "db/db_helpers.h"
 #include "db/readings/reading_derived_fields.h"
 #include "db/readings/reading_match.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_recordsets.h"
 #include "geometry/pseudosection/reading_plot_point.h"
 #include "geometry/survey_stations.h"
@@ -170,7 +171,7 @@ void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Record
   set("Owner", Value(line_node));
   set("SurveyFileID", Value(survey_file_id));
   set("SurveyType", Value(db::array_type_code(r.ArrayTypeName)));
-  set("DataType", Value(r.DataType == 2 ? 2 : 1));
+  set("DataType", Value(r.DataType == db::DataType::FrequencyDomain ? 2 : 1));
   set("DownholeDataType", Value(r.DownholeDataType));
   set("C1electrodeID", Value(db::electrode_id_column_value(r.C1electrodeID)));
   set("C2electrodeID", Value(db::electrode_id_column_value(r.C2electrodeID)));

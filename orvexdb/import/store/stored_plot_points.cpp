@@ -1,6 +1,7 @@
 #include "import/store/stored_plot_points.h"
 
 #include "db/null_values.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "geometry/pseudosection/pseudodepth.h"
@@ -153,8 +154,9 @@ void apply_convention(kestrine::dao::Recordset& rs, const StoredReading& r, int3
   const Point &c1 = r.c1, &c2 = r.c2, &p1 = r.p1, &p2 = r.p2;
   if (convention == 2 || convention == 3) {
     write_point(rs, midpoint(p1, p2));
-    rs.Fields("PseudoDepth") = Value(t == 3 ? std::abs(p2.station - p1.station) / 2
-                                            : std::abs(c2.station - c1.station) / 2);
+    rs.Fields("PseudoDepth") =
+        Value(t == db::SurveyType::GradientArray ? std::abs(p2.station - p1.station) / 2
+                                                 : std::abs(c2.station - c1.station) / 2);
     if (convention == 2) {
       rs.Fields("NLevel") = Value(static_cast<double>(r.rx_dipole) / spacing);
     } else if (r.tx_dipole_stored.is_null()) {
@@ -166,7 +168,7 @@ void apply_convention(kestrine::dao::Recordset& rs, const StoredReading& r, int3
     return;
   }
   if (!same) {
-    if (convention == 0 && t == 11) write_point(rs, midpoint(p1, p2));
+    if (convention == 0 && t == db::SurveyType::Schlumberger) write_point(rs, midpoint(p1, p2));
     return;
   }
   if (convention == 5) {
@@ -221,21 +223,24 @@ void apply_convention(kestrine::dao::Recordset& rs, const StoredReading& r, int3
 void apply_survey_type(kestrine::dao::Recordset& rs, const StoredReading& r) {
   const int32_t t = r.survey_type;
   const Point &c1 = r.c1, &c2 = r.c2, &p1 = r.p1, &p2 = r.p2;
-  if (t == 2 || t == 5) rs.Fields("TxDipole") = Value(0.0f);
-  if (t == 5 || t == 8) rs.Fields("RxDipole") = Value(0.0f);
+  if (t == db::SurveyType::PoleDipole || t == db::SurveyType::PolePole)
+    rs.Fields("TxDipole") = Value(0.0f);
+  if (t == db::SurveyType::PolePole || t == db::SurveyType::DipolePole)
+    rs.Fields("RxDipole") = Value(0.0f);
   if (same_direction_lines(r.tx_line, r.rx_line)) {
-    if (t == 5) write_point(rs, midpoint(c1, p1));
-    if (t == 8 || t == 10)
+    if (t == db::SurveyType::PolePole) write_point(rs, midpoint(c1, p1));
+    if (t == db::SurveyType::DipolePole || t == db::SurveyType::Csem)
       write_point(rs, c1.station <= p1.station ? midpoint(c2, p1) : midpoint(c1, p1));
   } else {
-    if (t == 1 || t == 2) write_point(rs, midpoint(p1, p2));
-    if (t == 5 || t == 8) write_point(rs, p1);
+    if (t == db::SurveyType::DipoleDipole || t == db::SurveyType::PoleDipole)
+      write_point(rs, midpoint(p1, p2));
+    if (t == db::SurveyType::PolePole || t == db::SurveyType::DipolePole) write_point(rs, p1);
   }
-  if (t == 3 || (!r.downhole.is_null() && r.downhole.as_double() > 0))
+  if (t == db::SurveyType::GradientArray || (!r.downhole.is_null() && r.downhole.as_double() > 0))
     write_point(rs, midpoint(p1, p2));
-  if (t == 6) write_point(rs, p1);
-  if (t == 4) write_point(rs, p2);
-  if (t == 9) {
+  if (t == db::SurveyType::Mmr) write_point(rs, p1);
+  if (t == db::SurveyType::Tem) write_point(rs, p2);
+  if (t == db::SurveyType::Rip) {
     rs.Fields("PlotPoint") = Value(r.rx_number);
     rs.Fields("PlotPointX") = Value(r.rx_number);
     rs.Fields("PlotPointY") = Value(r.tx_number);

@@ -1,5 +1,6 @@
 #include "import/window/import_command_options.h"
 
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/optional_tables.h"
 #include "import/import_options.h"
@@ -63,7 +64,9 @@ bool consistent_with_direction(const std::string& letter) {
 bool read_types_and_coordinates(const ImportWindowControls& c) {
   ImportOptions& o = import_options();
   o.import_data_type_name = c.datatype.text;
-  o.import_data_type = c.datatype.text == "Frequency Domain" ? 2 : 1;
+  o.import_data_type =
+      db::code(c.datatype.text == "Frequency Domain" ? db::DataType::FrequencyDomain
+                                                     : db::DataType::TimeDomain);
   const int32_t p = c.arraytype.position;
   if (p > 0 && p < static_cast<int32_t>(kArrayTypeItems.size())) {
     o.import_survey_type = kArrayTypeItems[p].code;
@@ -292,7 +295,7 @@ bool read_electrode_options(const ImportWindowControls& c) {
 
   o.import_oblique_start_station = 0;
   o.import_oblique_line = 0;
-  if (c.do_oblique_lines || o.import_survey_type == kCsemSurveyType) {
+  if (c.do_oblique_lines || o.import_survey_type == db::SurveyType::Csem) {
     if (!blank(c.start_station)) {
       const std::optional<double> start = numeric(c.start_station);
       if (!start) return refuse("The oblique line start station is not valid");

@@ -2,6 +2,7 @@
 
 #include "db/db_helpers.h"
 #include "db/readings/electrode_location_index.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
 #include "import/window/import_command.h"
@@ -143,7 +144,7 @@ void ImportWindow::arraytype_clicked() {
   ImportWindowControls& c = import_window_state().controls;
   const int32_t p = c.arraytype.position;
   if (p < 0 || p >= static_cast<int32_t>(kArrayTypeItems.size()) ||
-      kArrayTypeItems[p].code != kCsemSurveyType)
+      kArrayTypeItems[p].code != db::SurveyType::Csem)
     return;
   select_when_unset(c.tx_current[0], 1);
   select_when_unset(c.tx_current[1], 1);

@@ -4,6 +4,8 @@
 // record and back; the record lives only as long as the window.
 #pragma once
 
+#include "db/readings/survey_types.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -109,15 +111,15 @@ struct ArrayTypeItem {
   const char* text;
   int32_t code;
 };
-inline constexpr std::array<ArrayTypeItem, 9> kArrayTypeItems{{{"As Defined in File", 0},
-                                                               {"Dipole-Dipole", 1},
-                                                               {"Pole-Dipole", 2},
-                                                               {"Gradient Array", 3},
-                                                               {"Dipole-Pole", 8},
-                                                               {"Pole-Pole", 5},
-                                                               {"RIP", 9},
-                                                               {"CSEM", 10},
-                                                               {"Schlumberger", 11}}};
-inline constexpr int32_t kCsemSurveyType = 10;
+inline constexpr std::array<ArrayTypeItem, 9> kArrayTypeItems{
+    {{"As Defined in File", 0},
+     {"Dipole-Dipole", db::code(db::SurveyType::DipoleDipole)},
+     {"Pole-Dipole", db::code(db::SurveyType::PoleDipole)},
+     {"Gradient Array", db::code(db::SurveyType::GradientArray)},
+     {"Dipole-Pole", db::code(db::SurveyType::DipolePole)},
+     {"Pole-Pole", db::code(db::SurveyType::PolePole)},
+     {"RIP", db::code(db::SurveyType::Rip)},
+     {"CSEM", db::code(db::SurveyType::Csem)},
+     {"Schlumberger", db::code(db::SurveyType::Schlumberger)}}};
 
 }  // namespace orvex::import

@@ -1,5 +1,6 @@
 #include "mainwin/dialogs/electrode_coordinate_dialog.h"
 
+#include "db/readings/survey_types.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
 #include "util/numbers/locale_numbers.h"
@@ -41,8 +42,10 @@ const Step& step_of(int index) {
 }
 
 // TEM, pole-pole and downhole pole-pole: both C2 and P2 are poles.
-bool both_poles(int32_t type) { return type == 4 || type == 5 || type == 7; }
-constexpr int32_t kDipolePole = 8;
+bool both_poles(int32_t type) {
+  using enum db::SurveyType;
+  return type == Tem || type == PolePole || type == DownholePolePole;
+}
 
 std::string shown(double value) { return util::format_pattern(value, "0.0"); }
 double value_of(const std::string& text) { return util::leading_number(text); }
@@ -62,7 +65,7 @@ ElectrodeCoordinateDialog::ElectrodeCoordinateDialog(int32_t survey_type,
   if (both_poles(survey_type)) {
     hide(Box::C2, {1, 5, 8, 10});
     hide(Box::P2, {3, 7, 9, 11});
-  } else if (survey_type == kDipolePole && positions.p1 == positions.p2) {
+  } else if (survey_type == db::SurveyType::DipolePole && positions.p1 == positions.p2) {
     hide(Box::P2, {3, 7, 9, 11});
   }
 }
@@ -89,13 +92,13 @@ std::optional<ElectrodePositions> ElectrodeCoordinateDialog::apply() {
   if (!util::is_numeric(boxes[C1])) return refuse("The C1 value is invalid");
   if (!poles && !util::is_numeric(boxes[C2])) return refuse("The C2 value is invalid");
   if (!util::is_numeric(boxes[P1])) return refuse("The P1 value is invalid");
-  if (!poles && survey_type_ != kDipolePole && !util::is_numeric(boxes[P2]))
+  if (!poles && survey_type_ != db::SurveyType::DipolePole && !util::is_numeric(boxes[P2]))
     return refuse("The P2 value is invalid");
   ElectrodePositions p;
   p.c1 = value_of(boxes[C1]);
   p.c2 = poles ? p.c1 : value_of(boxes[C2]);
   p.p1 = value_of(boxes[P1]);
-  p.p2 = poles || survey_type_ == kDipolePole ? p.p1 : value_of(boxes[P2]);
+  p.p2 = poles || survey_type_ == db::SurveyType::DipolePole ? p.p1 : value_of(boxes[P2]);
   util::util_state().dialog_cancelled = 0;
   return p;
 }

@@ -4,6 +4,7 @@
 #include "commands/edit_field_table.h"
 #include "commands/node_command_support.h"
 #include "db/db_helpers.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
@@ -34,15 +35,15 @@ constexpr const char* kDeleteFailed = "An error occurred while deleting the data
 
 struct DeleteItem {
   const char* caption;
-  int32_t survey_type;
+  db::SurveyType survey_type;
 };
-constexpr std::array<DeleteItem, 7> kItems{{{"Dipole-dipole", 1},
-                                           {"Pole-dipole", 2},
-                                           {"Gradient", 3},
-                                           {"TEM", 4},
-                                           {"Pole-pole", 5},
-                                           {"Downhole", 7},
-                                           {"Dipole-pole", 8}}};
+constexpr std::array<DeleteItem, 7> kItems{{{"Dipole-dipole", db::SurveyType::DipoleDipole},
+                                            {"Pole-dipole", db::SurveyType::PoleDipole},
+                                            {"Gradient", db::SurveyType::GradientArray},
+                                            {"TEM", db::SurveyType::Tem},
+                                            {"Pole-pole", db::SurveyType::PolePole},
+                                            {"Downhole", db::SurveyType::DownholePolePole},
+                                            {"Dipole-pole", db::SurveyType::DipolePole}}};
 
 std::string one_decimal(double v) { return kestrine::base::fixed_text(v, 1); }
 
@@ -75,7 +76,7 @@ void close_file_recordset() { db::close_table_recordset(db::survey_database().da
 
 int32_t delete_item_survey_type(int32_t item) {
   return item >= 0 && item < static_cast<int32_t>(kItems.size())
-             ? kItems[static_cast<size_t>(item)].survey_type
+             ? db::code(kItems[static_cast<size_t>(item)].survey_type)
              : 0;
 }
 

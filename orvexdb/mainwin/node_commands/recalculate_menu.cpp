@@ -5,6 +5,7 @@
 #include "commands/shell_services.h"
 #include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "display/display_controls.h"
 #include "display/readings/display_query.h"
@@ -36,13 +37,11 @@ namespace {
 using kestrine::dao::Value;
 using kestrine::prompt::message_box;
 
-constexpr int32_t kTemSurveyType = 4;
-constexpr int32_t kFrequencyDomain = 2;
 constexpr int32_t kGeneralOptionsPage = 3;
 
 const char* closing_message(int32_t item) {
   if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) return m;
-  return view::view_state().display_data_type == kFrequencyDomain
+  return view::view_state().display_data_type == db::DataType::FrequencyDomain
              ? "The DC phase values have been recalculated"
              : "The Mx values have been recalculated";
 }
@@ -190,11 +189,12 @@ void menu_recalc_data(int32_t item) {
   if (util::util_state().program_busy || display.current_node < 1) return;
   const RecalcMenuItem& entry = kRecalcMenuItems[static_cast<size_t>(item)];
 
-  if ((item == 0 || item == 1) && display.display_survey_type == kTemSurveyType) {
+  if ((item == 0 || item == 1) && display.display_survey_type == db::SurveyType::Tem) {
     average_em_data_command();
     return;
   }
-  if (item == 2 && display.display_data_type != kFrequencyDomain && !check_mx_times()) return;
+  if (item == 2 && display.display_data_type != db::DataType::FrequencyDomain && !check_mx_times())
+    return;
   if ((item == 4 || item == 13 || item == 14) && !ask_scale_values(item)) return;
   if (item == 7 &&
       message_box("Warning: This option will normalise the Vp data and set the Tx current to "

@@ -1,5 +1,6 @@
 #include "mainwin/panels/cell_navigation.h"
 
+#include "db/readings/survey_types.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "display/editor/reading_editor_commands.h"
@@ -19,7 +20,6 @@ namespace orvex::mainwin {
 
 namespace {
 
-constexpr int32_t kGradientSurvey = 3, kTemSurvey = 4, kRipSurvey = 9;
 // Modes of save_decay_edits.
 constexpr int16_t kSaveAll = 2, kUndoAll = 3;
 
@@ -92,9 +92,9 @@ namespace {
 
 bool moves_between_lines(const view::ViewState& s, int16_t direction) {
   if (direction == 1 || direction == 6)
-    return (s.display_survey_type == kGradientSurvey && s.level_count == 1) ||
-           s.display_survey_type == kTemSurvey;
-  if (direction == 3 || direction == 4) return s.display_survey_type == kRipSurvey;
+    return (s.display_survey_type == db::SurveyType::GradientArray && s.level_count == 1) ||
+           s.display_survey_type == db::SurveyType::Tem;
+  if (direction == 3 || direction == 4) return s.display_survey_type == db::SurveyType::Rip;
   return false;
 }
 

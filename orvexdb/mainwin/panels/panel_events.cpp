@@ -1,6 +1,7 @@
 #include "mainwin/panels/panel_events.h"
 
 #include "commands/shell_services.h"
+#include "db/readings/survey_types.h"
 #include "display/decay/decay_plot_limits.h"
 #include "display/readings/display_grid.h"
 #include "display/display_state.h"
@@ -20,7 +21,6 @@ namespace orvex::mainwin {
 
 namespace {
 
-constexpr int32_t kTemSurvey = 4;
 constexpr int16_t kRightButton = 2;
 constexpr int32_t kPlanView = 0, kDecayView = 1, kViewCount = 3;
 
@@ -67,7 +67,7 @@ void on_other_panels(int32_t raising, Set set) {
 
 void PseudosectionMouseMove(int32_t, int16_t, int16_t, float, float, const std::string& caption,
                             double xp, double yp) {
-  const bool tem = view::view_state().loaded_survey_type == kTemSurvey;
+  const bool tem = view::view_state().loaded_survey_type == db::SurveyType::Tem;
   status_texts(caption, util::format_pattern_for_display(xp, "0.0"),
                util::format_pattern_for_display(yp, tem ? "0.0" : "0"));
 }

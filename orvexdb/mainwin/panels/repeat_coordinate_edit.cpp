@@ -3,6 +3,7 @@
 #include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/null_values.h"
+#include "db/readings/survey_types.h"
 #include "display/repeats/repeat_points.h"
 #include "geometry/pseudosection/reading_plot_point.h"
 #include "import/window/edited_electrodes.h"
@@ -26,8 +27,6 @@ namespace {
 
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
-
-constexpr int32_t kTem = 4;
 
 // An east-west line (such as 100N) runs along x: its stations are x coordinates.
 bool line_runs_along_x(const std::string& tx_line) {
@@ -64,7 +63,7 @@ void write_stations(Recordset& rs, const db::ReadingRecord& r) {
 // The plot point of a TEM reading is its receiver station; the others follow their
 // array's rule. A rule that cannot place the reading leaves its geometry as it was.
 void write_geometry(Recordset& rs, const db::ReadingRecord& r) {
-  if (r.SurveyType == kTem) {
+  if (r.SurveyType == db::SurveyType::Tem) {
     rs.Fields("PlotPoint") = Value(r.P1);
     rs.Fields("PseudoDepth") = Value(0.0);
     rs.Fields("NLevel") = Value(0.0);
@@ -89,7 +88,7 @@ void read_geometry_back(Recordset& rs, db::ReadingRecord& r) {
   r.TxDipole = static_cast<float>(number("TxDipole", r.TxDipole));
   r.RxDipole = static_cast<float>(number("RxDipole", r.RxDipole));
   r.ReadingSense = static_cast<int32_t>(number("ReadingSense", r.ReadingSense));
-  if (r.SurveyType == kTem) {
+  if (r.SurveyType == db::SurveyType::Tem) {
     // A TEM display reading holds its receiver area as Dipole.
     r.TxXSide = static_cast<float>(number("TxXSide", r.TxXSide));
     r.TxYSide = static_cast<float>(number("TxYSide", r.TxYSide));

@@ -4,6 +4,7 @@
 #include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/null_values.h"
+#include "db/readings/survey_types.h"
 #include "display/node/node_display_state.h"
 #include "display/editor/reading_edit_rows.h"
 #include "display/updating_scope.h"
@@ -25,8 +26,6 @@ namespace {
 
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
-
-constexpr int32_t kCsem = 10;
 
 // A position that was never given: Null (read as the null marker), the null marker
 // itself, an unset coordinate or no number at all.
@@ -76,7 +75,9 @@ void Command_recalc_res_Click() {
     const float current = current_value.as_single();
     const float vp = vp_value.as_single();
     const Value type = rs.Fields("SurveyType").value();
-    if (!(current > 0) || !(vp > -9990) || (!type.is_null() && type.as_long() == kCsem)) return;
+    if (!(current > 0) || !(vp > -9990) ||
+        (!type.is_null() && type.as_long() == db::SurveyType::Csem))
+      return;
     const bool map =
         uses_map_positions(rs, s.display_coordinates == 1 ? recalc_action::ResistivityMap
                                                           : recalc_action::ResistivityLocal);

@@ -1,5 +1,6 @@
 #include "mainwin/panels/site_map_pick.h"
 
+#include "db/readings/survey_types.h"
 #include "mainwin/panels/cell_navigation.h"
 
 #include "db/readings/current_reading_dataset.h"
@@ -27,7 +28,6 @@ namespace orvex::mainwin {
 
 namespace {
 
-constexpr int32_t kRipSurvey = 9;
 constexpr int32_t kMapCoordinates = 1;
 
 struct PickedReading {
@@ -126,7 +126,7 @@ std::string site_map_pick_criteria(double X, double Y, int32_t coordinates_index
   const std::string y = util::format_pattern(Y, "0.0");
   if (coordinates_index == kMapCoordinates)
     return "Sqr((MapPlotPointX - " + x + ")^2 + (MapPlotPointY - " + y + ")^2) < " +
-           (survey_type == kRipSurvey ? "150" : "50");
+           (survey_type == db::SurveyType::Rip ? "150" : "50");
   return "Sqr((PlotPointX - " + x + ")^2 + (PlotPointY - " + y + ")^2) < 50";
 }
 

@@ -6,6 +6,7 @@
 #include "commands/main_window_services.h"
 #include "commands/plot_point_upkeep.h"
 #include "commands/shell_services.h"
+#include "db/readings/survey_types.h"
 #include "display/display_state.h"
 #include "import/import_state.h"
 #include "processing/processing_state.h"
@@ -141,7 +142,7 @@ void ProgramDefaultsDialog::load() {
   for (size_t i = 0; i < values.size(); ++i)
     e.min_decay[i] = single_text(values[i].first), e.max_decay[i] = single_text(values[i].second);
 
-  const bool csem = view::view_state().display_survey_type == kCsemSurveyType;
+  const bool csem = view::view_state().display_survey_type == db::SurveyType::Csem;
   for (size_t k = 0; k < kColourRangeRows.size(); ++k) {
     const ColourRangeRow& row = kColourRangeRows[k];
     const auto& range = p.colour_ranges[static_cast<size_t>(row.colour_index)];

@@ -43,9 +43,6 @@ inline constexpr std::array<const char*, 4> kDecouplingMethods = {
 inline constexpr std::array<const char*, 2> kAveragingMethods = {"Real/Imaginary",
                                                                  "Amplitude/Phase"};
 
-// The survey type of CSEM readings on display, which changes four row captions.
-inline constexpr int32_t kCsemSurveyType = 10;
-
 // What the dialog's controls show, by page. Arrays follow the control arrays' indexes.
 struct ProgramDefaultsEntries {
   // "Decay Plot": time and decay boxes 0 IP graph, 1 EM graph; time 2 and decay 2 and 3

@@ -1,5 +1,6 @@
 #include "processing/decay/decay_engine.h"
 
+#include "db/readings/survey_types.h"
 #include "processing/decay/decay_results.h"
 #include "processing/decay/em_coupling.h"
 #include "processing/processing_state.h"
@@ -80,7 +81,8 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
     }
 
     ResultRequest request;
-    request.frequency_domain = readings.Fields("DataType").value().as_long() == 2;
+    request.frequency_domain =
+        readings.Fields("DataType").value().as_long() == db::DataType::FrequencyDomain;
     request.time_series = decay.time_series;
     request.rate = rate;
     request.primary_voltage = [&] { return readings.Fields("PrimaryVoltage").value().as_single(); };

@@ -1,5 +1,6 @@
 #include "processing/decay/reading_chargeability.h"
 
+#include "db/readings/survey_types.h"
 #include "debuglog/ignore_failure.h"
 #include "processing/decay/chargeability_rules.h"
 #include "processing/processing_state.h"
@@ -55,7 +56,7 @@ void calculate_reading_mx(db::ReadingRecord& reading) {
         if (set.Windows.size() < static_cast<size_t>(set.NumWindows) ||
             set.Widths.size() < static_cast<size_t>(set.NumWindows))
           return;
-        if (reading.DataType == 2)
+        if (reading.DataType == db::DataType::FrequencyDomain)
           frequency_mx(reading);
         else
           time_domain_mx(reading);

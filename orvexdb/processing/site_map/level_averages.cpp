@@ -1,4 +1,5 @@
 #include "errors/error_report.h"
+#include "db/readings/survey_types.h"
 #include "processing/site_map/level_data.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
@@ -13,8 +14,6 @@ namespace orvex::processing {
 
 namespace {
 
-constexpr int32_t tem_survey_type = 4;
-constexpr int32_t rip_survey_type = 9;
 constexpr float missing = -9999.0f;
 
 struct Mean {
@@ -101,7 +100,7 @@ void write_point(LevelDisplay& level, const Group& g, const Key& key,
     v[16] = v[17] = missing;
   }
   const bool both = g.a.count > 0 && g.b.count > 0;
-  if (both && view::view_state().display_survey_type == rip_survey_type) {
+  if (both && view::view_state().display_survey_type == db::SurveyType::Rip) {
     v[15] = single(mean_a * g.a.offset_x + mean_b * g.b.offset_x);
     v[17] = single(mean_a * g.a.offset_y + mean_b * g.b.offset_y);
   }
@@ -162,7 +161,7 @@ void accumulate(const db::ReadingRecord& r, bool vector_mode, int32_t survey_typ
     ++g.contributing;
     if (r.Mx > -9990)
       add_measure(r.Mx, r.MxError, r.MxModel, g.mx, g.mx_error, g.mx_model, g.mx_misfit);
-    if ((r.Mx > -9990 || survey_type == tem_survey_type) && r.SD > g.largest_sd)
+    if ((r.Mx > -9990 || survey_type == db::SurveyType::Tem) && r.SD > g.largest_sd)
       g.largest_sd = r.SD;
   }
   ++g.contributing;
@@ -181,7 +180,7 @@ void update_level_averages() {
   const int32_t n = level.level_reading_count;
   if (n == 0) return;
   const bool vector_mode =
-      d.display_survey_type == rip_survey_type && d.selected_reading_sense == 0;
+      d.display_survey_type == db::SurveyType::Rip && d.selected_reading_sense == 0;
   const double depth =
       d.current_level > 0 && d.current_level < static_cast<int32_t>(d.display_levels.size())
           ? d.display_levels[static_cast<size_t>(d.current_level)]

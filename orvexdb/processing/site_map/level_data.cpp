@@ -3,6 +3,7 @@
 #include "dao/dao.h"
 #include "db/db_helpers.h"
 #include "db/readings/reading_row_columns.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "errors/error_report.h"
 #include "processing/nodes/checked_nodes.h"
@@ -23,27 +24,23 @@ namespace dao = kestrine::dao;
 
 namespace {
 
-constexpr int32_t tem_survey_type = 4;
-constexpr int32_t rip_survey_type = 9;
-constexpr int32_t csem_survey_type = 10;
-
 std::string sense_condition(const view::ViewState& d) {
   const int32_t code = d.selected_reading_sense;
   const int32_t type = d.display_survey_type;
   std::string c;
   if (code > -999) {
-    if (type == rip_survey_type || type == csem_survey_type) {
+    if (type == db::SurveyType::Rip || type == db::SurveyType::Csem) {
       if (code != 0) {
         c += " AND SurveyType = " + std::to_string(type);
         static const char* components[] = {"", "Ex", "Ey", "Ez", "ETotal"};
         if (code >= 1 && code <= 4) c += std::string(" AND Component = '") + components[code] + "'";
       }
-    } else if (type == tem_survey_type) {
+    } else if (type == db::SurveyType::Tem) {
       if (code != 0) c += " AND Gain = " + std::to_string(code);
     } else {
       c += " AND ReadingSense = " + std::to_string(code);
     }
-  } else if (type == tem_survey_type) {
+  } else if (type == db::SurveyType::Tem) {
     c += " AND Gain > 0 ";
   }
   return c;
@@ -110,9 +107,9 @@ LevelStatement level_statement(const std::string& checked_nodes) {
   LevelStatement s;
   if (d.level_count <= 0 || d.plot_point_count <= 0 || d.current_level <= 0) return s;
   const int32_t type = d.display_survey_type;
-  const bool rip_or_csem = type == rip_survey_type || type == csem_survey_type;
+  const bool rip_or_csem = type == db::SurveyType::Rip || type == db::SurveyType::Csem;
   std::string c = "DataType = " + std::to_string(d.display_data_type);
-  if (d.display_data_type == 1 && d.selected_frequency_index > 0)
+  if (d.display_data_type == db::DataType::TimeDomain && d.selected_frequency_index > 0)
     c += " AND TxFreq = " + dao::format_number(d.selected_frequency);
   c += sense_condition(d);
   if (!rip_or_csem && d.selected_rx_dipole_index > 0)
@@ -120,7 +117,7 @@ LevelStatement level_statement(const std::string& checked_nodes) {
   if (!rip_or_csem && d.selected_time_windows > 0)
     c += " AND TimeWindows = " + std::to_string(d.selected_time_windows);
   if (!checked_nodes.empty()) c += " AND Owner IN(" + checked_nodes + ")";
-  if (type == rip_survey_type) {
+  if (type == db::SurveyType::Rip) {
     // The line name is a bound value: no character of it can change the statement.
     s.sql = "SELECT * FROM [Readings Data Table] WHERE TxLine = ? AND " + c +
             " ORDER BY RxLineNumber,Component;";
@@ -142,7 +139,7 @@ void load_display_level_data(const NodeTree& tree) {
   if (d.level_count <= 0 || d.plot_point_count <= 0 || d.current_level <= 0) return;
   LevelTrace trace;
   util::yield_to_events();
-  const bool rip = d.display_survey_type == rip_survey_type;
+  const bool rip = d.display_survey_type == db::SurveyType::Rip;
   try {
     int32_t listed = 0, left_out = 0;
     std::string nodes;

@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "db/db_helpers.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "errors/error_report.h"
 #include "processing/nodes/checked_nodes.h"
@@ -16,10 +17,8 @@ namespace orvex::processing {
 
 namespace {
 
-constexpr int32_t tem_survey_type = 4;
-
 void build_plot_points(int32_t coordinate_mode, SiteMapData& data) {
-  const bool tem = view::view_state().display_survey_type == tem_survey_type;
+  const bool tem = view::view_state().display_survey_type == db::SurveyType::Tem;
   const std::string x = coordinate_mode == 1 ? "MapPlotPointX" : "PlotPointX";
   const std::string y = coordinate_mode == 1 ? "MapPlotPointY" : "PlotPointY";
   std::string sql = "SELECT DISTINCT Owner," + x + "," + y;

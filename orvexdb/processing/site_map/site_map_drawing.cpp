@@ -1,5 +1,6 @@
 #include "processing/site_map/site_map_drawing.h"
 
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "errors/error_report.h"
 #include "geometry/geometry_state.h"
@@ -24,9 +25,6 @@
 namespace orvex::processing {
 
 namespace {
-
-constexpr int32_t tem_survey_type = 4;
-constexpr int32_t rip_survey_type = 9;
 
 // Lets window messages run once for every whole percent of a loop done.
 class PercentYield {
@@ -114,7 +112,7 @@ void draw_level_values(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas
     yield.step(i, n);
   }
   picture.set_pen_width(2);
-  if (d.display_survey_type != rip_survey_type || d.selected_reading_sense != 0) return;
+  if (d.display_survey_type != db::SurveyType::Rip || d.selected_reading_sense != 0) return;
   const double res_min = util::program_preferences().colour_ranges[1].first;
   // The vector length grows with the logarithm of the resistivity over the range's
   // start; a range starting at 0 gives every vector the unit length.
@@ -178,7 +176,7 @@ void draw_electrodes(const ElectrodeTable& entries, int32_t count, const std::st
 void draw_displayed_readings(int32_t coordinate_mode, PlanCanvas& picture, const Placer& at) {
   const view::ViewState& d = view::view_state();
   const bool map = coordinate_mode == 1;
-  const bool tem = d.display_survey_type == tem_survey_type;
+  const bool tem = d.display_survey_type == db::SurveyType::Tem;
   for (int k = tem ? 2 : 0; k < (tem ? 3 : 4); ++k) {
     const bool current_electrode = k < 2;
     picture.set_pen_width(current_electrode ? 5 : 4);
@@ -234,7 +232,7 @@ void display_site_map(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas&
     get_checked_node_list(tree, listed, left_out, nodes);
     if (listed > 0) {
       const SiteMapData& data = map.data;
-      const bool tem = d.display_survey_type == tem_survey_type;
+      const bool tem = d.display_survey_type == db::SurveyType::Tem;
       const float prefs_threshold = util::program_preferences().TEMSEMThreshold;
       const float threshold = prefs_threshold > 0 ? prefs_threshold : 0.0025f;
       picture.set_pen_width(4);

@@ -4,6 +4,7 @@
 
 #include "commands/main_window_services.h"
 #include "commands/shell_services.h"
+#include "db/readings/survey_types.h"
 #include "display/display_state.h"
 #include "export/error_definitions.h"
 #include "import/import_state.h"
@@ -343,7 +344,7 @@ TEST_F(ProgramDefaultsTest, LoadingCorrectsChoicesEvenWhenCancelled) {
 }
 
 TEST_F(ProgramDefaultsTest, CsemDataChangeCaptionsButtonsAndMessages) {
-  view::view_state().display_survey_type = kCsemSurveyType;
+  view::view_state().display_survey_type = db::code(db::SurveyType::Csem);
   ProgramDefaultsDialog dialog;
   const Entries& e = dialog.entries();
   EXPECT_EQ(e.min_label[0], "Min AppRho");

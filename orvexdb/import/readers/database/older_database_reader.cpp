@@ -2,6 +2,7 @@
 
 #include "db/readings/array_types.h"
 #include "db/null_values.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_recordsets.h"
 #include "processing/processing_state.h"
 
@@ -51,7 +52,7 @@ std::string upper_trimmed(std::string text) {
 void apply_line_row(kestrine::dao::Recordset* lines, const std::string& survey_line,
                     db::ReadingRecord& r) {
   r.DataTypeName = "Time Domain";
-  r.DataType = 1;
+  r.DataType = db::code(db::DataType::TimeDomain);
   r.SurveyType = db::array_type_code("Dipole-Dipole");
   r.ArrayTypeName = db::array_type_name(r.SurveyType);
   bool found = false;
@@ -66,9 +67,9 @@ void apply_line_row(kestrine::dao::Recordset* lines, const std::string& survey_l
     return;
   }
   attempt([&] {
-    if (lines->Fields("DataType").value().as_double() != 1) {
+    if (lines->Fields("DataType").value().as_double() != db::code(db::DataType::TimeDomain)) {
       r.DataTypeName = "Frequency Domain";
-      r.DataType = 2;
+      r.DataType = db::code(db::DataType::FrequencyDomain);
     }
   });
   attempt([&] {
@@ -176,8 +177,12 @@ void import_corvel_reading(db::SurveyDatabase& survey, kestrine::dao::Recordset&
     int32_t type = -1;
     attempt([&] { type = row.Fields("SurveyType").value().as_long(); });
     const bool known = type >= 0;
-    r.TxDipole = known && type != 2 && type != 5 ? static_cast<float>(std::abs(r.C2 - r.C1)) : 0.0f;
-    r.RxDipole = known && type != 5 && type != 8 ? static_cast<float>(std::abs(r.P2 - r.P1)) : 0.0f;
+    r.TxDipole = known && type != db::SurveyType::PoleDipole && type != db::SurveyType::PolePole
+                     ? static_cast<float>(std::abs(r.C2 - r.C1))
+                     : 0.0f;
+    r.RxDipole = known && type != db::SurveyType::PolePole && type != db::SurveyType::DipolePole
+                     ? static_cast<float>(std::abs(r.P2 - r.P1))
+                     : 0.0f;
     r.Dipole = r.RxDipole;
   }
   attempt([&] { r.NLevel = row.Fields("Readings Data Table.NLevel").value().as_double(); });

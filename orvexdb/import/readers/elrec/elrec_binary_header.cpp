@@ -2,6 +2,7 @@
 
 #include "db/readings/array_types.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -243,7 +244,7 @@ void read_215(ElrecBinaryStream& in, std::string& message) {
 }
 
 struct ArrayEntry {
-  int32_t survey_type;
+  db::SurveyType survey_type;
   const char* name;
 };
 
@@ -252,14 +253,14 @@ std::optional<ArrayEntry> array_entry(int32_t code) {
     case 0:
     case 10:
     case 13:
-      return ArrayEntry{1, "Dipole-Dipole"};
+      return ArrayEntry{db::SurveyType::DipoleDipole, "Dipole-Dipole"};
     case 1:
     case 9:
-      return ArrayEntry{2, "Pole-Dipole"};
+      return ArrayEntry{db::SurveyType::PoleDipole, "Pole-Dipole"};
     case 3:
-      return ArrayEntry{3, "Gradient Array"};
+      return ArrayEntry{db::SurveyType::GradientArray, "Gradient Array"};
     case 2:
-      return ArrayEntry{5, "Pole-Pole"};
+      return ArrayEntry{db::SurveyType::PolePole, "Pole-Pole"};
     default:
       return std::nullopt;
   }
@@ -272,7 +273,7 @@ void set_array_type(int32_t code) {
   if (chosen == 0) {
     const std::optional<ArrayEntry> entry = array_entry(code);
     if (!entry) throw HeaderFailure("Array type " + message_number(code) + " is not supported ");
-    r.SurveyType = entry->survey_type;
+    r.SurveyType = db::code(entry->survey_type);
     r.ArrayTypeName = entry->name;
     list_text("ArrayType ", r.ArrayTypeName);
     o.import_array_name = r.ArrayTypeName;
@@ -280,16 +281,16 @@ void set_array_type(int32_t code) {
   }
   if (o.import_ignore_other_arrays != 0) {
     std::optional<ArrayEntry> entry;
-    if (code == 3 && chosen == 3)
-      entry = ArrayEntry{3, "Gradient Array"};
-    else if (code == 1 && chosen == 2)
-      entry = ArrayEntry{2, "Pole-Dipole"};
-    else if (code == 2 && chosen == 5)
-      entry = ArrayEntry{5, "Pole-Pole"};
-    else if (chosen == 1)
-      entry = ArrayEntry{1, "Dipole-Dipole"};
+    if (code == 3 && chosen == db::SurveyType::GradientArray)
+      entry = ArrayEntry{db::SurveyType::GradientArray, "Gradient Array"};
+    else if (code == 1 && chosen == db::SurveyType::PoleDipole)
+      entry = ArrayEntry{db::SurveyType::PoleDipole, "Pole-Dipole"};
+    else if (code == 2 && chosen == db::SurveyType::PolePole)
+      entry = ArrayEntry{db::SurveyType::PolePole, "Pole-Pole"};
+    else if (chosen == db::SurveyType::DipoleDipole)
+      entry = ArrayEntry{db::SurveyType::DipoleDipole, "Dipole-Dipole"};
     if (entry) {
-      r.SurveyType = entry->survey_type;
+      r.SurveyType = db::code(entry->survey_type);
       r.ArrayTypeName = entry->name;
     }
     return;

@@ -1,6 +1,7 @@
 #include "import/readers/elrec/elrec_binary_records.h"
 
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -17,8 +18,6 @@
 namespace orvex::import {
 
 namespace {
-
-constexpr int32_t kPolePole = 5;
 
 bool runs_north_south(const std::string& label) {
   return !label.empty() && (label.back() == 'E' || label.back() == 'W');
@@ -49,7 +48,8 @@ void default_second_line(ImportDipole& d) {
 
 void ask_pole_spacing() {
   ImportOptions& o = import_options();
-  if (o.import_pole_spacing > 0 || db::current_reading().SurveyType != kPolePole) return;
+  if (o.import_pole_spacing > 0 || db::current_reading().SurveyType != db::SurveyType::PolePole)
+    return;
   o.import_pole_spacing = 100;
   const std::optional<std::string> answer = kestrine::prompt::input_box(
       "Enter the spacing", "The data is pole-pole, but no dipole spacing has been defined", "100");

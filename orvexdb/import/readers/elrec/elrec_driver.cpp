@@ -1,6 +1,7 @@
 #include "import/readers/elrec/elrec_driver.h"
 
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_file_registration.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
@@ -40,7 +41,7 @@ void set_file_defaults() {
   const ImportOptions& o = import_options();
   db::ReadingRecord& r = db::current_reading();
   r.DataTypeName = "Time Domain";
-  r.DataType = 1;
+  r.DataType = db::code(db::DataType::TimeDomain);
   r.ArrayTypeName = o.import_array_name;
   r.SurveyType = o.import_survey_type;
   r.UseReading = r.UseRes = r.UseIP = -1;

@@ -2,6 +2,7 @@
 
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/completion/electrode_lookup.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
@@ -212,7 +213,8 @@ void transmitter_line(ImportState& s) {
   if (o.import_line_direction_given != 0 &&
       (o.import_line_direction == 1 || o.import_line_direction == 2))
     axis = o.import_line_direction;
-  else if (type != 2 && type != 5 && type != 7 && o.import_tx_infinite == 0 && along_y(c1, c2))
+  else if (type != db::SurveyType::PoleDipole && type != db::SurveyType::PolePole &&
+           type != db::SurveyType::DownholePolePole && o.import_tx_infinite == 0 && along_y(c1, c2))
     axis = 2;
   label_from_axis(c1, axis, true);
   c2.Line = c1.Line;
@@ -247,7 +249,11 @@ void receiver_line(ImportState& s) {
     return;
   }
   const int32_t type = db::current_reading().SurveyType;
-  const int32_t axis = type != 5 && type != 7 && type != 8 && along_y(p1, p2) ? 2 : 1;
+  const int32_t axis = type != db::SurveyType::PolePole &&
+                               type != db::SurveyType::DownholePolePole &&
+                               type != db::SurveyType::DipolePole && along_y(p1, p2)
+                           ? 2
+                           : 1;
   label_from_axis(p1, axis, true);
   p2.Station = axis == 1 ? p2.X : p2.Y;
 }
@@ -270,7 +276,7 @@ void set_electrodes(const Record215& rec, int32_t& status) {
   if (das) {
     if (e[0]->X != 0 || e[1]->X != 0 || e[2]->X != 0 || e[3]->X != 0) {
       db::ReadingRecord& r = db::current_reading();
-      r.SurveyType = 2;
+      r.SurveyType = db::code(db::SurveyType::PoleDipole);
       r.ArrayTypeName = "Pole-Dipole";
       import_options().import_array_name = "Pole-Dipole";
       for (ImportElectrode* x : e) x->Station = x->X;

@@ -2,6 +2,7 @@
 
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -135,26 +136,31 @@ bool set_elrec_array_type(int32_t code, bool names_dipole_pole) {
   db::ReadingRecord& r = db::current_reading();
   const int32_t chosen = o.import_survey_type;
   struct Named {
-    int32_t survey_type;
+    db::SurveyType survey_type;
     const char* name;
     int32_t accepted_code;  // -1: any code
   };
   bool other_array = false;
   if (chosen == 0) {
-    Named t{1, "Dipole-Dipole", 0};
-    if (code == 1) t = {2, "Pole-Dipole", 1};
-    if (code == 2) t = {5, "Pole-Pole", 2};
-    if (code == 3) t = {3, "Gradient Array", 3};
-    r.SurveyType = t.survey_type;
+    Named t{db::SurveyType::DipoleDipole, "Dipole-Dipole", 0};
+    if (code == 1) t = {db::SurveyType::PoleDipole, "Pole-Dipole", 1};
+    if (code == 2) t = {db::SurveyType::PolePole, "Pole-Pole", 2};
+    if (code == 3) t = {db::SurveyType::GradientArray, "Gradient Array", 3};
+    r.SurveyType = db::code(t.survey_type);
     r.ArrayTypeName = t.name;
   } else {
-    static const Named kChosen[] = {
-        {1, "Dipole-Dipole", 0}, {2, "Pole-Dipole", 1}, {3, "Gradient Array", 3},
-        {5, "Pole-Pole", 2},     {9, "RIP", 9},         {10, "CSEM", 10},
-        {8, "Dipole-Pole", -1}};
+    static const Named kChosen[] = {{db::SurveyType::DipoleDipole, "Dipole-Dipole", 0},
+                                    {db::SurveyType::PoleDipole, "Pole-Dipole", 1},
+                                    {db::SurveyType::GradientArray, "Gradient Array", 3},
+                                    {db::SurveyType::PolePole, "Pole-Pole", 2},
+                                    {db::SurveyType::Rip, "RIP", 9},
+                                    {db::SurveyType::Csem, "CSEM", 10},
+                                    {db::SurveyType::DipolePole, "Dipole-Pole", -1}};
     r.SurveyType = chosen;
     for (const Named& t : kChosen) {
-      if (t.survey_type != chosen || (t.survey_type == 8 && !names_dipole_pole)) continue;
+      if (t.survey_type != chosen ||
+          (t.survey_type == db::SurveyType::DipolePole && !names_dipole_pole))
+        continue;
       r.ArrayTypeName = t.name;
       if (o.import_ignore_other_arrays != 0 && t.accepted_code >= 0 && code != t.accepted_code)
         other_array = true;

@@ -1,6 +1,7 @@
 #include "import/readers/elrec/elrec_single_line.h"
 
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -31,18 +32,18 @@ class Fields {
 
 struct ArrayIndex {
   int32_t index;
-  int32_t code;
+  db::SurveyType type;
   const char* name;
 };
 
 void set_array_type(int32_t index) {
-  static const ArrayIndex kTypes[] = {{0, 1, "Dipole-Dipole"},
-                                      {1, 2, "Pole-Dipole"},
-                                      {2, 5, "Pole-Pole"},
-                                      {8, 8, "DH Dipole-Dipole"}};
+  static const ArrayIndex kTypes[] = {{0, db::SurveyType::DipoleDipole, "Dipole-Dipole"},
+                                      {1, db::SurveyType::PoleDipole, "Pole-Dipole"},
+                                      {2, db::SurveyType::PolePole, "Pole-Pole"},
+                                      {8, db::SurveyType::DipolePole, "DH Dipole-Dipole"}};
   for (const ArrayIndex& t : kTypes) {
     if (t.index != index) continue;
-    db::current_reading().SurveyType = t.code;
+    db::current_reading().SurveyType = db::code(t.type);
     db::current_reading().ArrayTypeName = t.name;
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "db/readings/array_types.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -52,21 +53,28 @@ class TextRecordReader {
 
 struct ArrayMatch {
   const char* text;
-  int32_t code;
+  db::SurveyType type;
 };
 
 // The array type of the array line. The file decides with the spaced variants, in its
 // own order; a type asked for in the import window is checked without them.
 int32_t array_type_of(const std::string& line, bool file_decides) {
-  static const ArrayMatch kFileDecides[] = {{"Pole Dipole", 2}, {"Pole - Dipole", 2}, {"Grad", 3},
-                                            {"Pole Pole", 5},   {"Pole - Pole", 5},   {"RIP", 9},
-                                            {"CSEM", 10}};
-  static const ArrayMatch kAskedFor[] = {
-      {"Grad", 3}, {"Pole Dipole", 2}, {"Pole Pole", 5}, {"RIP", 9}, {"CSEM", 10}};
+  static const ArrayMatch kFileDecides[] = {{"Pole Dipole", db::SurveyType::PoleDipole},
+                                            {"Pole - Dipole", db::SurveyType::PoleDipole},
+                                            {"Grad", db::SurveyType::GradientArray},
+                                            {"Pole Pole", db::SurveyType::PolePole},
+                                            {"Pole - Pole", db::SurveyType::PolePole},
+                                            {"RIP", db::SurveyType::Rip},
+                                            {"CSEM", db::SurveyType::Csem}};
+  static const ArrayMatch kAskedFor[] = {{"Grad", db::SurveyType::GradientArray},
+                                         {"Pole Dipole", db::SurveyType::PoleDipole},
+                                         {"Pole Pole", db::SurveyType::PolePole},
+                                         {"RIP", db::SurveyType::Rip},
+                                         {"CSEM", db::SurveyType::Csem}};
   const auto matches = [&](const auto& table) {
     for (const ArrayMatch& m : table)
-      if (line.find(m.text) != std::string::npos) return m.code;
-    return 1;
+      if (line.find(m.text) != std::string::npos) return db::code(m.type);
+    return db::code(db::SurveyType::DipoleDipole);
   };
   return file_decides ? matches(kFileDecides) : matches(kAskedFor);
 }

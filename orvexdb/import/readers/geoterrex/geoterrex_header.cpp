@@ -1,6 +1,7 @@
 // The header of a Geoterrex block: keyword lines for the receiver, date, project,
 // operator, line with its first delay, and dipole with its window width.
 #include "import/readers/dump/dump_reader_checks.h"
+#include "db/readings/survey_types.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/geoterrex/geoterrex_readers.h"
 #include "import/readers/dump/dump_header_values.h"
@@ -112,7 +113,7 @@ void decode_geoterrex_header(int32_t& line_index) {
     r.ArrayTypeName = db::array_type_name(chosen);
     import_options().import_array_name = r.ArrayTypeName;
   } else {
-    r.SurveyType = 1;
+    r.SurveyType = db::code(db::SurveyType::DipoleDipole);
     r.ArrayTypeName = "Dipole-Dipole";
   }
 }

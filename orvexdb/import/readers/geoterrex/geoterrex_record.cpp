@@ -1,6 +1,7 @@
 // A Geoterrex record: line 1 holds the record number, the two dipoles as station codes
 // (12N13N) and the measured values; line 2 the dipole centres and the ten windows.
 #include "import/readers/dump/dump_reader_checks.h"
+#include "db/readings/survey_types.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/dump_text_helpers.h"
 #include "import/readers/geoterrex/geoterrex_readers.h"
@@ -77,7 +78,8 @@ void check_n_level(const DipoleCodes& tx, const DipoleCodes& rx) {
   const db::ReadingRecord& r = db::current_reading();
   const double a = spacing();
   const double d = std::fabs(std::min(tx.first, tx.second) - std::min(rx.first, rx.second));
-  const int32_t expected = whole_number(r.SurveyType == 1 ? (d - a) / a : d / a);
+  const int32_t expected =
+      whole_number(r.SurveyType == db::SurveyType::DipoleDipole ? (d - a) / a : d / a);
   if (expected == static_cast<int32_t>(r.NLevel)) return;
   add_to_listing("\r\r" + decodes_to("Tx dipole: ", tx) + decodes_to("Rx dipole: ", rx) + "\r");
   throw ReaderStop("The n level is not correct for record number : " +

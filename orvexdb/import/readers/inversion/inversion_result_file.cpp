@@ -1,5 +1,6 @@
 #include "import/readers/inversion/inversion_result_file.h"
 
+#include "db/readings/survey_types.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
@@ -24,7 +25,6 @@ using kestrine::text::trim;
 constexpr int32_t kMaxField = 2560;
 constexpr int32_t kMaxElectrodes = 4;
 constexpr int32_t kGeneralArray = 11;
-constexpr int32_t kPolePole = 5, kPoleDipole = 2, kDipoleDipole = 1, kSchlumberger = 11;
 
 const char* const kRefused3d = "You have supplied an valid resinv3d file";
 const char* const kRefused2d = "You have supplied an valid resinv2d file";
@@ -269,7 +269,7 @@ class LineFields {
 
 struct Layout {
   int32_t electrodes;
-  int32_t survey_type;
+  db::SurveyType survey_type;
 };
 
 // The electrode layout of the data lines by sub-array type; nothing for the general
@@ -280,16 +280,16 @@ std::optional<Layout> fixed_layout(int32_t sub_array) {
     case 4:
     case 5:
     case 7:
-      return Layout{4, kSchlumberger};
+      return Layout{4, db::SurveyType::Schlumberger};
     case 2:
-      return Layout{2, kPolePole};
+      return Layout{2, db::SurveyType::PolePole};
     case 3:
-      return Layout{4, kDipoleDipole};
+      return Layout{4, db::SurveyType::DipoleDipole};
     case 6:
-      return Layout{3, kPoleDipole};
+      return Layout{3, db::SurveyType::PoleDipole};
     case 8:
       // Equatorial dipole-dipole: two dipoles side by side, four electrodes.
-      return Layout{4, kDipoleDipole};
+      return Layout{4, db::SurveyType::DipoleDipole};
     default:
       return std::nullopt;
   }
@@ -320,11 +320,11 @@ void drop_fixed_electrodes(InversionResultDatum& d, const FixedElectrodes& fixed
 int32_t survey_type_of(int32_t electrodes) {
   switch (electrodes) {
     case 2:
-      return kPolePole;
+      return db::code(db::SurveyType::PolePole);
     case 3:
-      return kPoleDipole;
+      return db::code(db::SurveyType::PoleDipole);
     case 4:
-      return kDipoleDipole;
+      return db::code(db::SurveyType::DipoleDipole);
     default:
       return 0;
   }
@@ -337,7 +337,7 @@ InversionResultDatum read_datum(const std::string& line, int32_t i, InversionPro
   int32_t p = 0;
   if (const std::optional<Layout> layout = fixed_layout(h.SubArrayType)) {
     d.NumElectrodes = layout->electrodes;
-    d.SurveyType = layout->survey_type;
+    d.SurveyType = db::code(layout->survey_type);
   } else if (h.ArrayCode == kGeneralArray || h.SubArrayType == 12 || h.SubArrayType == 13 ||
              h.SubArrayType == 15) {
     d.NumElectrodes = f.electrodes(1);

@@ -2,6 +2,7 @@
 
 #include "db/readings/array_types.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/inversion/inversion_pane.h"
@@ -30,7 +31,7 @@ void prepare_reading() {
   ImportOptions& o = import_options();
   if (o.import_data_type_name.empty()) {
     o.import_data_type_name = "Time Domain";
-    o.import_data_type = 1;
+    o.import_data_type = db::code(db::DataType::TimeDomain);
   }
   db::ReadingRecord& r = db::current_reading();
   r.SurveyType = o.import_survey_type;

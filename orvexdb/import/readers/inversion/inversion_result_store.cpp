@@ -3,6 +3,7 @@
 #include "db/readings/array_types.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "import/import_options.h"
@@ -27,7 +28,6 @@ namespace {
 using kestrine::dao::Value;
 
 constexpr double kPi = util::pi_as_stored;
-constexpr int32_t kFrequencyDomain = 2;
 constexpr int32_t kRes3dinv = 107;
 
 std::string criteria_number(double v) { return util::format_pattern(v, "0.00", '.'); }
@@ -148,7 +148,7 @@ void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
     return db::ElectrodePosition{x.X, x.Y, buried ? x.Z : 0};
   };
   const double g = db::calculate_geometric_factor(at(e.p1), at(e.p2), at(e.c1), at(e.c2));
-  const double f = r.DataType == kFrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
+  const double f = r.DataType == db::DataType::FrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
   r.GeometricFactor = f;
   r.TransmitterCurrent = 1000;
   r.PrimaryVoltage = db::kNullData;

@@ -2,6 +2,7 @@
 
 #include "db/readings/array_types.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/drillholes/drillhole_list.h"
 #include "dbmaint/row_copy/reading_row_copy.h"
@@ -54,7 +55,7 @@ void set_defaults() {
   ImportOptions& o = import_options();
   if (o.import_data_type_name.empty()) {
     o.import_data_type_name = "Time Domain";
-    o.import_data_type = 1;
+    o.import_data_type = db::code(db::DataType::TimeDomain);
   }
   db::ReadingRecord& r = db::current_reading();
   r.SurveyType = o.import_survey_type != 0 ? o.import_survey_type

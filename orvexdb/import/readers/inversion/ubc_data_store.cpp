@@ -3,6 +3,7 @@
 #include "db/readings/electrode_location_index.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
@@ -28,7 +29,6 @@ namespace {
 using kestrine::dao::Value;
 
 constexpr double kPi = util::pi_as_stored;
-constexpr int32_t kFrequencyDomain = 2;
 // Stations stored with two decimals are the same station within this.
 constexpr double kStationTolerance = 0.005;
 
@@ -339,7 +339,7 @@ double set_values(const UbcFields& receiver, const UbcDatumContext& context) {
                              : db::ElectrodePosition{x.Station, 0, x.Depth};
     };
     const double g = db::calculate_geometric_factor(at(e.p1), at(e.p2), at(e.c1), at(e.c2));
-    f = r.DataType == kFrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
+    f = r.DataType == db::DataType::FrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
   }
   const bool usable = std::fabs(f) > 0;
   const UbcValue v = ubc_value(receiver, context);
@@ -485,10 +485,12 @@ BoundCriteria ubc_2d_location_criteria() {
     c.values = {Value(kestrine::text::trim(tx.Line)),
                 Value(kestrine::text::trim(s.import_rx_dipole.Line))};
   }
-  const bool pole_tx = survey_type == 2 || survey_type == 5;
+  const bool pole_tx =
+      survey_type == db::SurveyType::PoleDipole || survey_type == db::SurveyType::PolePole;
   if (!pole_tx) station("C1", e.c1.Station);
   station("C2", e.c2.Station);
-  if (survey_type != 5 && survey_type != 8) station("P1", e.p1.Station);
+  if (survey_type != db::SurveyType::PolePole && survey_type != db::SurveyType::DipolePole)
+    station("P1", e.p1.Station);
   station("P2", e.p2.Station);
   return c;
 }

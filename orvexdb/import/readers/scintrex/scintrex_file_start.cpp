@@ -2,6 +2,7 @@
 
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/zonge/zonge_file.h"
@@ -14,12 +15,12 @@ void start_time_domain_dump_file() {
   start_zonge_file();
   ImportOptions& o = import_options();
   o.import_data_type_name = "Time Domain";
-  o.import_data_type = 1;
+  o.import_data_type = db::code(db::DataType::TimeDomain);
   db::ReadingRecord& r = db::current_reading();
   r.DataTypeName = "Time Domain";
-  r.DataType = 1;
+  r.DataType = db::code(db::DataType::TimeDomain);
   r.ArrayTypeName = "Dipole-Dipole";
-  r.SurveyType = 1;
+  r.SurveyType = db::code(db::SurveyType::DipoleDipole);
   r.Units.clear();
   r.RxSerialNumber.clear();
   // A line read from an earlier file is no line of this one; typed lines stay.

@@ -2,6 +2,7 @@
 
 #include "db/readings/array_types.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -191,10 +192,10 @@ int32_t decode_block(GdpDataBlock& block, int32_t action, int32_t owner, int32_t
   if (passed_over) return 0;
   if (keyword == "CR") {
     r.DataTypeName = "Frequency Domain";
-    r.DataType = 2;
+    r.DataType = db::code(db::DataType::FrequencyDomain);
   } else if (keyword == "TDIP") {
     r.DataTypeName = "Time Domain";
-    r.DataType = 1;
+    r.DataType = db::code(db::DataType::TimeDomain);
   } else {
     return 0;
   }
@@ -212,7 +213,7 @@ int32_t decode_block(GdpDataBlock& block, int32_t action, int32_t owner, int32_t
     case BlockKind::Data:
       break;
   }
-  block.frequency_domain = r.DataType == 2;
+  block.frequency_domain = r.DataType == db::DataType::FrequencyDomain;
   // Nothing of an earlier block may reach this block's readings.
   s.gdp_channels.clear();
   read_gdp_channels(block);

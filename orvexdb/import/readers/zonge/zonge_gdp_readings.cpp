@@ -2,6 +2,7 @@
 // values and decay, listed and handed on.
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -63,7 +64,7 @@ void set_decay_value(int32_t window, float third, float value) {
 
 void fill_decay(const GdpChannel& channel) {
   const db::ReadingRecord& r = db::current_reading();
-  if (r.DataType == 2) {
+  if (r.DataType == db::DataType::FrequencyDomain) {
     const float a1 = channel.amplitude(1), a2 = channel.amplitude(2), a3 = channel.amplitude(3);
     const bool extrapolated = !missing(a1) && !missing(a2) && !missing(a3);
     set_decay_value(1, channel.phase,
@@ -127,7 +128,8 @@ int32_t make_gdp_readings(const GdpDataBlock& block, int32_t action, int32_t own
     complete_reading_geometry();
     show_reading_count(++reading_counter);
     add_to_listing(listing_line(db::current_reading()));
-    const int32_t status = hand_over_reading(action, owner, db::current_reading().DataType != 2);
+    const int32_t status = hand_over_reading(
+        action, owner, db::current_reading().DataType != db::DataType::FrequencyDomain);
     if (status < 0) return status;
   }
   return 0;
