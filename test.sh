@@ -4,7 +4,8 @@
 # The main pass runs each test program of build/test-programs.txt once, in one process,
 # its tests in a shuffled order (so a test leaning on what another left behind shows),
 # the programs in parallel across the cores. Then ctest runs the checks that are not
-# tests of a program (layering, install layout, the comma-decimal locale runs).
+# tests of a program (layering, install layout, the comma-decimal locale runs, the
+# seeds of the fuzz targets replayed).
 # The seed is fixed and printed; SHUFFLE_SEED overrides it. TEST_JOBS sets how many
 # programs run at once, TEST_TIMEOUT the seconds one program may take.
 set -euo pipefail
@@ -14,11 +15,6 @@ BUILD_DIR=${BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$jobs"
-
-# The fuzz targets of the file readers are built (not run) with clang in a folder of
-# their own, only they, so that they cannot break unnoticed; scripts/fuzz.sh runs them.
-KESTRINE_FUZZ_BUILD="${FUZZ_BUILD_DIR:-$PWD/build-fuzz}" KESTRINE_FUZZ_JOBS="$jobs" \
-  ./scripts/fuzz.sh --build-only
 
 export QT_QPA_PLATFORM=offscreen
 seed=${SHUFFLE_SEED:-4242}

@@ -67,18 +67,30 @@ function(kestrine_glob_library name base)
   endif()
 endfunction()
 
-# One libFuzzer program per fuzz_*.cpp of the calling folder, each linking the given
-# library, and a target of the given name that builds them all.
+# One program per fuzz_*.cpp of the calling folder, each linking the given library, and
+# a target of the given name that builds them all. With KESTRINE_FUZZ (clang) they are
+# libFuzzer programs; in the normal build each is <name>_replay, which runs its target
+# over the seeds scripts/fuzz.sh makes, as the ctest entry FuzzReplay.<name>.
 function(kestrine_fuzz_targets aggregate library)
   file(GLOB _targets CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz_*.cpp")
   set(_all)
   foreach(src IN LISTS _targets)
     get_filename_component(name ${src} NAME_WE)
-    add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE ${library})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    list(APPEND _all ${name})
+    if(KESTRINE_FUZZ)
+      add_executable(${name} ${src})
+      target_link_libraries(${name} PRIVATE ${library})
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+      list(APPEND _all ${name})
+    else()
+      add_executable(${name}_replay ${src} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+      target_link_libraries(${name}_replay PRIVATE ${library})
+      add_test(NAME FuzzReplay.${name}
+               COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fuzz.sh --replay ${CMAKE_BINARY_DIR} ${name})
+      set_tests_properties(FuzzReplay.${name} PROPERTIES
+        ENVIRONMENT "KESTRINE_TESTDATA=${KESTRINE_TESTDATA};QT_QPA_PLATFORM=offscreen")
+      list(APPEND _all ${name}_replay)
+    endif()
   endforeach()
   add_custom_target(${aggregate} DEPENDS ${_all})
 endfunction()

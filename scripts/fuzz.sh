@@ -2,7 +2,11 @@
 # Builds the fuzz targets of the file readers with clang and libFuzzer and runs each for
 # a while:
 #   scripts/fuzz.sh [seconds-per-target] [target...]
-#   scripts/fuzz.sh --build-only        (what test.sh runs: the targets must build)
+#   scripts/fuzz.sh --build-only        (the libFuzzer targets must build)
+#   scripts/fuzz.sh --replay BUILD [target...]
+#                                       (the ctest entries FuzzReplay.*: each target's
+#                                        seeds once through BUILD/bin/<target>_replay,
+#                                        the plain program of the normal build)
 # The library's grid readers (qelmath/fuzz) and the import's instrument readers
 # (orvexdb/fuzz) are built in a folder of their own with every library instrumented.
 # Seeds come from the real files in ../shared/testdata, the grid formats GDAL writes
@@ -30,12 +34,22 @@ if [ "${1:-}" = "--build-only" ]; then
   exit 0
 fi
 
-seconds="${1:-60}"
-shift || true
-configure_and_build
+replay=0
+if [ "${1:-}" = "--replay" ]; then
+  replay=1
+  build="$(cd "${2:?usage: $0 --replay BUILD [target...]}" && pwd)"
+  shift 2
+else
+  seconds="${1:-60}"
+  shift || true
+  configure_and_build
+fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kestrine-fuzz.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
+# Fuzzing keeps its corpus between runs; a replay makes the seeds afresh and drops them.
+corpus="$build/corpus"
+[ "$replay" -eq 0 ] || corpus="$scratch/corpus"
 
 # Grids in the formats that have no file in the test data, written by GDAL from the
 # ArcInfo grid of the test data (or by hand where GDAL writes no such file).
@@ -67,7 +81,7 @@ make_grids() {
 
 # Seeds per target: the real files a target's reader meets.
 seed() {
-  local target="$1" dir="$build/corpus/$1"
+  local target="$1" dir="$corpus/$1"
   mkdir -p "$dir"
   local g="$testdata/gdal-grids" s="$testdata/geosoft-grids" i=0
   case "$target" in
@@ -154,14 +168,21 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=("${all_targets[@]}")
 fi
-mkdir -p "$build/findings"
 status=0
+if [ "$replay" -eq 1 ]; then
+  for t in "${targets[@]}"; do
+    seed "$t"
+    (cd "$scratch" && TMPDIR="$scratch" "$build/bin/${t}_replay" "$corpus/$t") || status=$?
+  done
+  exit $status
+fi
+mkdir -p "$build/findings"
 for t in "${targets[@]}"; do
   seed "$t"
   echo "== $t: ${seconds} s"
   # The targets' own work folders go to this run's temporary folder.
   (cd "$build/findings" &&
-    TMPDIR="$scratch" "$build/bin/$t" "$build/corpus/$t" -max_total_time="$seconds" -timeout=10 \
+    TMPDIR="$scratch" "$build/bin/$t" "$corpus/$t" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -artifact_prefix="$build/findings/$t-" -print_final_stats=1) ||
     status=$?
 done

@@ -1,8 +1,9 @@
-// Every program-wide state object is reset by reset_program_state(): the accessors the
-// sources declare (a function without arguments returning a reference to what it keeps,
-// and an install_ function that swaps in a service or hook) are compared with the list
-// below, which names the line of the reset that covers each. A new accessor fails here
-// until its reset is added and listed.
+// Every program-wide state object is reset by its area's reset, which reset_program_state()
+// and every test program linking the area run. The accessors the sources declare (a
+// function without arguments returning a reference to what it keeps, and an install_
+// function that swaps in a service or hook) are compared with the list below, which names
+// the line of the reset that covers each. A new accessor fails here until its reset is
+// added and listed.
 #include <gtest/gtest.h>
 
 #include "support/source_code.h"
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Coverage {
-  // The statement of reset_program_state() that brings it back; empty when the
+  // The statement of its area's reset that brings it back; empty when the
   // accessor keeps nothing a test or a new survey must not see (then `why`).
   const char* reset;
   const char* why = "";
@@ -125,18 +126,29 @@ std::map<std::string, std::string> declared_accessors() {
   return found;
 }
 
-TEST(ProgramStateResetCoverage, EveryStateAccessorIsResetByTheOneReset) {
+// The area whose reset covers what a header declares: its folder under orvexdb/; the
+// platform's services are reset with the utilities, the lowest area, which links them.
+std::string area_of(const std::string& header) {
+  static const std::regex folder(R"(^orvexdb/(\w+)/)");
+  std::smatch m;
+  return std::regex_search(header, m, folder) ? m[1].str() : std::string("util");
+}
+
+std::string layer_reset_source(const std::string& area) {
+  const fs::path p = fs::path(KESTRINE_SOURCE_DIR) / "orvexdb" / area / (area + "_layer_reset.cpp");
+  return fs::exists(p) ? kestrine::testing::code_without_comments(p) : std::string();
+}
+
+TEST(ProgramStateResetCoverage, EveryStateAccessorIsResetByItsAreasReset) {
   const std::map<std::string, std::string> accessors = declared_accessors();
   ASSERT_GT(accessors.size(), 40u) << "the scan found too few accessors to be right";
-  const std::string reset = kestrine::testing::code_without_comments(
-      fs::path(KESTRINE_SOURCE_DIR) / "orvexdb" / "program" / "program_state.cpp");
   const auto& list = reset_list();
   for (const auto& [name, header] : accessors) {
     const auto it = list.find(name);
     if (it == list.end()) {
       ADD_FAILURE() << name << "() in " << header
-                    << " keeps program-wide state: reset it in reset_program_state() and add "
-                       "it to the list of this test";
+                    << " keeps program-wide state: reset it in its area's reset ("
+                    << area_of(header) << "_layer_reset.cpp) and add it to the list of this test";
       continue;
     }
     const Coverage& c = it->second;
@@ -144,11 +156,30 @@ TEST(ProgramStateResetCoverage, EveryStateAccessorIsResetByTheOneReset) {
       EXPECT_STRNE(c.why, "") << name << ": say why it needs no reset";
       continue;
     }
-    EXPECT_NE(reset.find(c.reset), std::string::npos)
-        << name << "(): reset_program_state() no longer runs " << c.reset;
+    // In the reset of the accessor's own area, so that every test program linking the
+    // area resets it, not only the whole program.
+    const std::string area = area_of(header);
+    EXPECT_NE(layer_reset_source(area).find(c.reset), std::string::npos)
+        << name << "() in " << header << ": reset_" << area << "_layer() no longer runs "
+        << c.reset;
   }
   for (const auto& [name, coverage] : list)
     EXPECT_TRUE(accessors.count(name)) << name << " is listed but no header declares it";
+}
+
+TEST(ProgramStateResetCoverage, TheProgramsResetRunsEveryAreasReset) {
+  const fs::path root = fs::path(KESTRINE_SOURCE_DIR) / "orvexdb";
+  const std::string program = kestrine::testing::code_without_comments(
+      root / "program" / "program_state.cpp");
+  int areas = 0;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    const std::string area = entry.path().filename().string();
+    if (!fs::exists(entry.path() / (area + "_layer_reset.h"))) continue;
+    ++areas;
+    EXPECT_NE(program.find("reset_" + area + "_layer();"), std::string::npos)
+        << "reset_program_state() does not run reset_" << area << "_layer()";
+  }
+  EXPECT_GE(areas, 10) << "the scan found too few area resets to be right";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Shared set-up of the utility tests: a strict scripted prompt and a scratch folder
 // removed afterwards. The fresh program state and the C locale come before each test
-// from the shared test support (test_main_setup.cpp).
+// from the program's reset hook, which the build writes for each test program
+// (orvexdb/tests/CMakeLists.txt).
 #pragma once
 
 #include "prompt/prompt.h"

@@ -1,0 +1,22 @@
+#include "commands/commands_layer_reset.h"
+
+#include "commands/edit_field_table.h"
+#include "commands/main_window_services.h"
+#include "commands/node_commands_state.h"
+#include "commands/quality_commands_state.h"
+#include "commands/shell_services.h"
+#include "commands/survey_tree_services.h"
+
+namespace orvex {
+
+// The node commands' state and the window's service tables.
+void reset_commands_layer() {
+  mainwin::reset_node_commands_state();
+  mainwin::reset_quality_commands_state();
+  mainwin::reset_main_window_services();
+  mainwin::reset_shell_state();
+  mainwin::reset_survey_tree_services();
+  mainwin::reset_edit_field_table();
+}
+
+}  // namespace orvex
