@@ -89,11 +89,6 @@ void start_input() {
   db::reset_reading_records();
   processing::reset_processing_state();
   import::import_readers() = import::ImportReaders{};
-  import::install_elrec_readers();
-  import::install_zonge_readers();
-  import::install_scintrex_readers();
-  import::install_inversion_readers();
-  import::install_ubc_readers();
   import::install_reading_geometry();
 }
 

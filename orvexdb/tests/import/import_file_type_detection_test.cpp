@@ -4,7 +4,7 @@
 
 #include "import/driver/file_type_detection.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
+#include "../support/reader_table_test_support.h"
 #include "import/import_state.h"
 #include "processing/processing_state.h"
 
@@ -44,13 +44,16 @@ std::string plain_lines(int n) {
 }
 
 class FileTypeDetectionTest : public util::testing::UtilTest,
-                              public ::testing::WithParamInterface<DetectionCase> {};
+                              public ::testing::WithParamInterface<DetectionCase> {
+ protected:
+  testing::ReaderTableScope table_;
+};
 
 TEST_P(FileTypeDetectionTest, DetectsCodeDataTypeAndWindows) {
   const DetectionCase& c = GetParam();
   // The generic rules alone: the ELREC test that comes first has its own tests, and a
   // "#" header would be an ELREC listing to it.
-  import_readers().check_elrec_format = nullptr;
+  testing::replace_elrec_format_test(nullptr);
   import_options().import_data_type_name = "unchanged";
   processing::current_window_set().NumWindows = 77;
   write_file(c.file_name, c.content);
@@ -129,12 +132,12 @@ TEST_F(FileTypeDetectionEdgeTest, MissingOrBlankPathIsRefused) {
 }
 
 TEST_F(FileTypeDetectionEdgeTest, ElrecTestDecidesBeforeTheLines) {
-  ImportReaders saved = import_readers();
+  testing::ReaderTableScope table;
   std::vector<std::string> asked;
-  import_readers().check_elrec_format = [&](const std::string& p) {
+  testing::replace_elrec_format_test([&](const std::string& p) {
     asked.push_back(p);
     return p.ends_with("elrec.bin") ? 205 : -1;
-  };
+  });
   write_file("elrec.bin", "S C I N T R E X\nx\n");
   write_file("other.txt", "S C I N T R E X\nx\n");
   std::string elrec = path("elrec.bin"), other = path("other.txt");
@@ -144,7 +147,6 @@ TEST_F(FileTypeDetectionEdgeTest, ElrecTestDecidesBeforeTheLines) {
   check_input_file_format(code, other);
   EXPECT_EQ(code, 3);
   EXPECT_EQ(asked.size(), 2u);
-  import_readers() = saved;
 }
 
 TEST_F(FileTypeDetectionEdgeTest, InstrumentTextExportsAreColumnFiles) {
