@@ -5,8 +5,7 @@
 namespace orvex::import {
 
 void call_reader(const ReaderFunction& reader, std::string_view name, ReaderCall& call) {
-  if (!reader)
-    throw std::runtime_error("The reader " + std::string(name) + " is not available");
+  if (!reader) throw std::runtime_error("The reader " + std::string(name) + " is not available");
   reader(call);
 }
 

@@ -56,7 +56,7 @@ struct ProbeMatch {
   ProbeRank rank;
   DataTypeFix data_type = DataTypeFix::Unchanged;
   std::optional<int32_t> window_range_last = std::nullopt;  // window range 1..n
-  std::optional<int32_t> window_count = std::nullopt;  // NumWindows of the current set
+  std::optional<int32_t> window_count = std::nullopt;       // NumWindows of the current set
 };
 
 using ContentProbe = std::function<std::optional<ProbeMatch>(FileSample& sample)>;

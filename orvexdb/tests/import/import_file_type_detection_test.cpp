@@ -1,6 +1,7 @@
 // The format code of input files from their extension and first lines, with the data
 // type and window range each format fixes; Geosoft databases through a GX double.
 #include "../support/util_test_support.h"
+#include "detection_test_files.h"
 
 #include "import/driver/file_type_detection.h"
 #include "import/import_options.h"
@@ -31,17 +32,8 @@ struct DetectionCase {
   int32_t windows;        // window range 1..windows and NumWindows; 0 when untouched
 };
 
-std::string lines(std::initializer_list<const char*> items) {
-  std::string text;
-  for (const char* l : items) text += std::string(l) + "\r\n";
-  return text;
-}
-
-std::string plain_lines(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += std::to_string(i) + " 1.5 2.5 3.5\n";
-  return text;
-}
+using testing::lines;
+using testing::plain_lines;
 
 class FileTypeDetectionTest : public util::testing::UtilTest,
                               public ::testing::WithParamInterface<DetectionCase> {

@@ -3,6 +3,7 @@
 // other record, and a new record joining the detection and the routing by its line alone.
 #include "../support/reader_table_test_support.h"
 #include "../support/util_test_support.h"
+#include "detection_test_files.h"
 
 #include "import/driver/file_type_detection.h"
 #include "import/driver/import_file_types.h"
@@ -60,12 +61,24 @@ TEST_F(ReaderTableTest, EveryFormatCodeBelongsToExactlyOneBand) {
 }
 
 TEST_F(ReaderTableTest, RoutesGoToTheRecordOfTheirFormat) {
-  const std::pair<int32_t, const char*> cases[] = {
-      {0, "columns"},         {2, "columns"},     {3, "scintrex"},   {4, "columns"},
-      {5, "zonge-raw"},       {6, "scintrex"},    {7, "geoterrex"},  {8, "zonge-avg"},
-      {9, "columns"},         {99, "columns"},    {100, "ubc-data"}, {105, "ubc-data"},
-      {106, "inversion-results"}, {107, "inversion-results"}, {199, "ubc-data"},
-      {200, "elrec"},         {299, "elrec"},     {300, "geosoft-database"}};
+  const std::pair<int32_t, const char*> cases[] = {{0, "columns"},
+                                                   {2, "columns"},
+                                                   {3, "scintrex"},
+                                                   {4, "columns"},
+                                                   {5, "zonge-raw"},
+                                                   {6, "scintrex"},
+                                                   {7, "geoterrex"},
+                                                   {8, "zonge-avg"},
+                                                   {9, "columns"},
+                                                   {99, "columns"},
+                                                   {100, "ubc-data"},
+                                                   {105, "ubc-data"},
+                                                   {106, "inversion-results"},
+                                                   {107, "inversion-results"},
+                                                   {199, "ubc-data"},
+                                                   {200, "elrec"},
+                                                   {299, "elrec"},
+                                                   {300, "geosoft-database"}};
   for (auto [code, reader] : cases) {
     const FileTypeRoute route = file_type_route(code);
     ASSERT_NE(route.reader, nullptr) << code;
@@ -80,17 +93,8 @@ struct Fixture {
   int32_t code;
 };
 
-std::string lines(std::initializer_list<const char*> items) {
-  std::string text;
-  for (const char* l : items) text += std::string(l) + "\r\n";
-  return text;
-}
-
-std::string plain_lines(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += std::to_string(i) + " 1.5 2.5 3.5\n";
-  return text;
-}
+using testing::lines;
+using testing::plain_lines;
 
 // A "*" or "#" column header is not among them: the ELREC test, which comes first, takes
 // such a file for an ELREC listing.

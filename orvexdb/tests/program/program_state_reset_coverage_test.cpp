@@ -50,8 +50,9 @@ const std::map<std::string, Coverage>& reset_list() {
       {"import_readers",
        {"", "the pending reader slots are filled once at start-up and hold no survey's data"}},
       {"reader_table",
-       {"", "the reader records are built once from the reader families and hold no "
-            "survey's data"}},
+       {"",
+        "the reader records are built once from the reader families and hold no "
+        "survey's data"}},
       {"topo_grid_list", {"dbmaint::reset_topo_grid_list();"}},
       {"location_state", {"dbmaint::reset_location_state();"}},
       {"station_list", {"dbmaint::reset_station_list();"}},

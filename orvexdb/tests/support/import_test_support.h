@@ -1,5 +1,5 @@
-// Every reader of the import's reader table and every pending slot filled with a recorder: tests of the driver
-// and of the commands above it see which readers ran, with what call, and choose what
+// Every reader of the import's reader table and every pending slot filled with a recorder: tests of
+// the driver and of the commands above it see which readers ran, with what call, and choose what
 // each reader reports; and a survey database opened with its recordsets around them.
 #pragma once
 
@@ -48,13 +48,12 @@ struct RecordingReaders {
   }
   void install() {
     // The readers of the table's records, named by their entry points.
-    for (auto [code, name] : {std::pair{"scintrex", "read_scintrex_file"},
-                              std::pair{"zonge-raw", "read_zonge_file"},
-                              std::pair{"geoterrex", "read_geoterrex_file"},
-                              std::pair{"zonge-avg", "read_zonge_avg_file"},
-                              std::pair{"elrec", "read_elrec_file"},
-                              std::pair{"inversion-results", "import_inversion_results"},
-                              std::pair{"ubc-data", "import_ubc_predicted_data"}})
+    for (auto [code, name] :
+         {std::pair{"scintrex", "read_scintrex_file"}, std::pair{"zonge-raw", "read_zonge_file"},
+          std::pair{"geoterrex", "read_geoterrex_file"},
+          std::pair{"zonge-avg", "read_zonge_avg_file"}, std::pair{"elrec", "read_elrec_file"},
+          std::pair{"inversion-results", "import_inversion_results"},
+          std::pair{"ubc-data", "import_ubc_predicted_data"}})
       find_reader(code).read = recorder(name);
     // The column-file and database records read through the pending slots.
     ImportReaders& r = import_readers();

@@ -47,8 +47,7 @@ ProbeMatch first_line_match(int32_t order, int32_t code) {
 
 std::optional<ProbeMatch> identify(FileSample& sample) {
   if (!sample.readable()) return std::nullopt;
-  if (sample.ends_after_first())
-    return ProbeMatch{kFileTypeEmpty, {ProbeStage::EmptyFile}};
+  if (sample.ends_after_first()) return ProbeMatch{kFileTypeEmpty, {ProbeStage::EmptyFile}};
   const std::string& l1 = *sample.first_line();
   if (l1.front() == '*' || l1.front() == '#') {
     // The range is set to ten windows before the markers are counted, and stays so
@@ -74,8 +73,11 @@ std::optional<ProbeMatch> identify(FileSample& sample) {
       return ProbeMatch{kFileTypeKeywordColumns, {ProbeStage::FollowingLine, line, 3}};
   }
   if (following.size() < FileSample::kFollowingLines) return std::nullopt;
-  return ProbeMatch{kFileTypePlainColumns, {ProbeStage::PlainLines}, DataTypeFix::Unchanged,
-                    kDefaultWindows, kDefaultWindows};
+  return ProbeMatch{kFileTypePlainColumns,
+                    {ProbeStage::PlainLines},
+                    DataTypeFix::Unchanged,
+                    kDefaultWindows,
+                    kDefaultWindows};
 }
 
 void rewind(std::istream* file) {
@@ -111,8 +113,9 @@ ReaderRecord column_file_reader_record() {
   return {
       .code = "columns",
       .name = "Column data file",
-      .file_filter = "Geosoft Files (*.dat)|*.dat|GDD Files (*.gdd)|*.gdd|"
-                     "SMARTem Files (*.ip)|*.ip",
+      .file_filter =
+          "Geosoft Files (*.dat)|*.dat|GDD Files (*.gdd)|*.gdd|"
+          "SMARTem Files (*.ip)|*.ip",
       // Every code below 100 that no dump reader takes.
       .file_types = {{0, 2, InputOpening::Text, "Geosoft File"},
                      {4, 4, InputOpening::Text, "Geosoft File"},

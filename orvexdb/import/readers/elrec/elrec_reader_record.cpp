@@ -7,8 +7,9 @@ ReaderRecord elrec_reader_record() {
   return {
       .code = "elrec",
       .name = "IRIS ELREC file",
-      .file_filter = "Elrec Files (*.asc)|*.asc|"
-                     "Elrec Binary (*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx",
+      .file_filter =
+          "Elrec Files (*.asc)|*.asc|"
+          "Elrec Binary (*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx",
       // Every code from 200 to 299; the text variants below 205 and 210, binary otherwise.
       .file_types = {{200, 204, InputOpening::Text, "Elrec/Iris File"},
                      {205, 209, InputOpening::Binary, "Elrec/Iris File"},

@@ -12,8 +12,7 @@ std::optional<ProbeMatch> identify(FileSample& sample) {
   const auto first_line = [](int32_t order, int32_t code) {
     return ProbeMatch{code, {ProbeStage::FirstLine, 0, order}, DataTypeFix::TimeDomain};
   };
-  if (u.find("S C I N T R E X") != std::string::npos)
-    return first_line(1, kFileTypeScintrexIpr12);
+  if (u.find("S C I N T R E X") != std::string::npos) return first_line(1, kFileTypeScintrexIpr12);
   // Two blanks before "V2.1", three before "PRINTER".
   if (u.find("IP - 2  V2.1   PRINTER") != std::string::npos ||
       u.find("RECALL") != std::string::npos)

@@ -12,8 +12,7 @@ std::optional<ProbeMatch> identify(FileSample& sample) {
   if (u.find("CR DATA FROM CRAVGW") == std::string::npos &&
       u.find("\\ AVG DATA FILE") == std::string::npos)
     return std::nullopt;
-  return ProbeMatch{kFileTypeZongeAvg, {ProbeStage::FirstLine, 0, 6},
-                    DataTypeFix::FrequencyDomain};
+  return ProbeMatch{kFileTypeZongeAvg, {ProbeStage::FirstLine, 0, 6}, DataTypeFix::FrequencyDomain};
 }
 
 }  // namespace
