@@ -50,7 +50,7 @@ const NamedExtension* find_extension(const std::string& extension) {
 }
 
 // Every record's probe is asked; the claim that stands first in the detection order wins.
-std::optional<ProbeMatch> earliest_claim(FileSample& sample) {
+std::optional<ProbeMatch> earliest_claim(const FileSample& sample) {
   std::optional<ProbeMatch> best;
   for (const ReaderRecord& record : reader_table()) {
     if (!record.identify) continue;

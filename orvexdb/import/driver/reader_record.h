@@ -59,7 +59,7 @@ struct ProbeMatch {
   std::optional<int32_t> window_count = std::nullopt;       // NumWindows of the current set
 };
 
-using ContentProbe = std::function<std::optional<ProbeMatch>(FileSample& sample)>;
+using ContentProbe = std::function<std::optional<ProbeMatch>(const FileSample& sample)>;
 
 struct ReaderRecord {
   std::string_view code;         // unique key of the record
@@ -67,7 +67,7 @@ struct ReaderRecord {
   std::string_view file_filter;  // its entries of the import window's file filter
   std::vector<FileTypeBand> file_types;
   std::vector<NamedExtension> extensions;
-  ContentProbe identify;  // none: the format is only ever preset by a command
+  ContentProbe identify;  // none: known only by its extension or a command's preset code
   ReaderFunction read;
 };
 

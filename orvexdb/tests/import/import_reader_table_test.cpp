@@ -175,7 +175,7 @@ TEST_F(ReaderProbeTest, ANewRecordIsOneTableLine) {
       .file_filter = "Test Files (*.tst)|*.tst",
       .file_types = {{50, 50, InputOpening::Text, "Test File"}},
       .extensions = {},
-      .identify = [](FileSample& s) -> std::optional<ProbeMatch> {
+      .identify = [](const FileSample& s) -> std::optional<ProbeMatch> {
         if (!s.first_line() || !s.first_line()->starts_with("TESTFORMAT")) return std::nullopt;
         ProbeMatch m;
         m.code = 50;

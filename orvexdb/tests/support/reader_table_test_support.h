@@ -30,7 +30,7 @@ inline void replace_elrec_format_test(std::function<int32_t(const std::string&)>
     elrec.identify = nullptr;
     return;
   }
-  elrec.identify = [test = std::move(test)](FileSample& sample) -> std::optional<ProbeMatch> {
+  elrec.identify = [test = std::move(test)](const FileSample& sample) -> std::optional<ProbeMatch> {
     const int32_t code = test(sample.path());
     if (code < 0) return std::nullopt;
     ProbeMatch match;

@@ -45,7 +45,7 @@ ProbeMatch first_line_match(int32_t order, int32_t code) {
   return {code, {ProbeStage::FirstLine, 0, order}, DataTypeFix::TimeDomain};
 }
 
-std::optional<ProbeMatch> identify(FileSample& sample) {
+std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (!sample.readable()) return std::nullopt;
   if (sample.ends_after_first()) return ProbeMatch{kFileTypeEmpty, {ProbeStage::EmptyFile}};
   const std::string& l1 = *sample.first_line();

@@ -18,7 +18,7 @@ ReaderRecord elrec_reader_record() {
       .extensions = {},
       // The whole-file test comes before any line test; it sets the window count and
       // range of the variant it finds.
-      .identify = [](FileSample& sample) -> std::optional<ProbeMatch> {
+      .identify = [](const FileSample& sample) -> std::optional<ProbeMatch> {
         const int32_t code = check_elrec_format(sample.path());
         if (code < 0) return std::nullopt;
         return ProbeMatch{code, {ProbeStage::WholeFile}};

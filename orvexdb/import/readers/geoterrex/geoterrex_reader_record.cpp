@@ -11,7 +11,7 @@ bool names_geoterrex(const std::string& line) {
 }
 
 // "GEOTERREX" on the first line, or on one of the eight lines after it.
-std::optional<ProbeMatch> identify(FileSample& sample) {
+std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (!sample.first_line()) return std::nullopt;
   if (names_geoterrex(*sample.first_line()))
     return ProbeMatch{kFileTypeGeoterrex, {ProbeStage::FirstLine, 0, 2}, DataTypeFix::TimeDomain};

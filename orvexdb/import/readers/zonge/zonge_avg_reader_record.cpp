@@ -6,7 +6,7 @@ namespace orvex::import {
 
 namespace {
 
-std::optional<ProbeMatch> identify(FileSample& sample) {
+std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (!sample.first_line()) return std::nullopt;
   const std::string u = kestrine::base::ascii_upper(*sample.first_line());
   if (u.find("CR DATA FROM CRAVGW") == std::string::npos &&

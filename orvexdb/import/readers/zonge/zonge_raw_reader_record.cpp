@@ -8,7 +8,7 @@ namespace {
 
 // A first line of four or five characters that read as a number, when no later line
 // named another format.
-std::optional<ProbeMatch> identify(FileSample& sample) {
+std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (!sample.first_line() || sample.ends_after_first()) return std::nullopt;
   const std::string& l1 = *sample.first_line();
   if ((l1.size() != 4 && l1.size() != 5) || !util::is_numeric(l1)) return std::nullopt;
