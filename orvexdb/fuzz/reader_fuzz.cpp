@@ -10,12 +10,7 @@
 #include "import/completion/reading_geometry.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/elrec/elrec_coordinate_choices.h"
-#include "import/readers/elrec/elrec_driver.h"
 #include "import/readers/elrec/elrec_format_detection.h"
-#include "import/readers/inversion/inversion_readers.h"
-#include "import/readers/scintrex/scintrex_readers.h"
-#include "import/readers/inversion/ubc_readers.h"
-#include "import/readers/zonge/zonge_readers.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
 
@@ -89,11 +84,6 @@ void start_input() {
   db::reset_reading_records();
   processing::reset_processing_state();
   import::import_readers() = import::ImportReaders{};
-  import::install_elrec_readers();
-  import::install_zonge_readers();
-  import::install_scintrex_readers();
-  import::install_inversion_readers();
-  import::install_ubc_readers();
   import::install_reading_geometry();
 }
 

@@ -9,11 +9,6 @@
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_use_flags.h"
 #include "import/window/import_window_services.h"
-#include "import/readers/elrec/elrec_driver.h"
-#include "import/readers/inversion/inversion_readers.h"
-#include "import/readers/scintrex/scintrex_readers.h"
-#include "import/readers/inversion/ubc_readers.h"
-#include "import/readers/zonge/zonge_readers.h"
 #include "import/completion/reading_geometry.h"
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
@@ -27,10 +22,7 @@ namespace orvex {
 
 void install_program_hooks() {
   processing::install_default_window_sets();
-  import::install_elrec_readers();
-  import::install_zonge_readers();
   import::install_reading_geometry();
-  import::install_scintrex_readers();
   // The fixed entries of the view and coordinate lists, the selection lists' handlers and
   // the display's redraw, which the main window's lists and boxes run.
   display::initialise_display_controls();
@@ -39,8 +31,6 @@ void install_program_hooks() {
   // The decay buttons, the null-window command and a change of point save or undo the
   // decay edits through the reading editor's command table.
   display::install_decay_edit_commands();
-  import::install_inversion_readers();
-  import::install_ubc_readers();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.

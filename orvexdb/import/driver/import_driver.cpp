@@ -1,6 +1,5 @@
 #include "import/driver/import_driver.h"
 
-#include "db/readings/array_types.h"
 #include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
@@ -9,7 +8,7 @@
 #include "import/driver/geosoft_database_open.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_record.h"
 #include "import/import_state.h"
 #include "import/driver/import_summary.h"
 #include "import/window/import_window_state.h"
@@ -18,14 +17,12 @@
 #include "import/store/reading_store.h"
 #include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
-#include "processing/window_sets/window_match.h"
 #include "view/view_state.h"
 
 #include "progress/progress.h"
 #include "prompt/prompt.h"
 #include "util/dates/day_count.h"
 
-#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -35,14 +32,7 @@ namespace orvex::import {
 
 namespace {
 
-constexpr size_t kMaxColumnNames = 2560;
-
 void show(const std::string& text) { kestrine::prompt::message_box(text); }
-
-void rewind(std::istream& file) {
-  file.clear();
-  file.seekg(0);
-}
 
 void clear_unfixed_lines(ImportDipole& d) {
   if (d.LineFixed != 0) return;
@@ -52,126 +42,16 @@ void clear_unfixed_lines(ImportDipole& d) {
   d.Line2Number = db::kNullValue;
 }
 
-std::string without_underscores(std::string name) {
-  std::erase(name, '_');
-  return name;
-}
-
-// The column mapping of a Geosoft database before it is read; false when it refused
-// (its message shown).
-bool map_database_columns(ReaderCall& call) {
-  ImportOptions& o = import_options();
-  if (o.import_survey_type == 0) {
-    show("You have to specify the survey type");
-    return false;
-  }
-  db::ReadingRecord& reading = db::current_reading();
-  reading.SurveyType = o.import_survey_type;
-  reading.ArrayTypeName = db::array_type_name(o.import_survey_type);
-  o.import_array_name = reading.ArrayTypeName;
-  ImportState& s = import_state();
-  s.import_column_names.clear();
-  for (const util::ImportField& f : s.import_field_list.fields) {
-    if (s.import_column_names.size() >= kMaxColumnNames) break;
-    s.import_column_names.push_back(without_underscores(f.name));
-  }
-  ImportReaders& readers = import_readers();
-  if (!readers.map_column_names || !readers.check_required_columns)
-    throw std::runtime_error("The column mapping is not available");
-  std::string error =
-      readers.map_column_names(o.import_line_direction, -1, o.import_use_name_lookup, call.status);
-  if (error.empty()) {
-    if (o.import_use_name_lookup != 0) {
-      if (!readers.check_data_names) throw std::runtime_error("The name list is not available");
-      readers.check_data_names(call.status);
-      if (call.status < 0) return false;
-    }
-    error = readers.check_required_columns(call.status);
-  }
-  if (error.empty()) return true;
-  show(error);
-  return false;
-}
-
-void read_geosoft_branch(ReaderCall& call) {
-  if (call.action != kImport && !map_database_columns(call)) {
-    call.status = -1;
-    return;
-  }
-  open_geosoft_database(call.path, call.status);
-  if (call.status != 0) {
-    show("The Geosoft database could not be opened");
-    close_geosoft_database();
-    return;
-  }
-  ImportReaders& readers = import_readers();
-  call_reader(readers.read_gdb_channel_metadata, "read_gdb_channel_metadata", call);
-  if (call.action != kReadNamesOnly && processing::current_window_set().NumWindows > 0)
-    processing::match_time_windows(-1, db::survey_database().time_windows.rs, call.status);
-  if (call.status == 0) {
-    import_window_state().database_grid_visible = false;
-    call_reader(readers.read_geosoft_database, "read_geosoft_database", call);
-  }
-  // A reader's failure stands; the close only fails a read that went well.
-  const int32_t closed = close_geosoft_database();
-  if (call.status == 0) call.status = closed;
-}
-
-// The column path: the header scan, then (unless only the names are wanted) the data.
-void read_column_file(ReaderCall& call, std::istream& file) {
-  ImportReaders& readers = import_readers();
-  rewind(file);
-  call.current_line.clear();
-  call.error_text.clear();
-  call_reader(readers.scan_data_file_header, "scan_data_file_header", call);
-  if (!call.error_text.empty()) {
-    report_read_failure(call.error_text);
-    call.status = -1;
-    return;
-  }
-  if (import_state().column_header_flags.units_header_found) {
-    import_window_state().skip_value_is_one = 1;
-    import_options().import_skip_is_one = 1;
-  }
-  if (call.action == kReadNamesOnly) return;
-  rewind(file);
-  call_reader(readers.read_column_data_file, "read_column_data_file", call);
-}
-
-// The instrument dumps read from the file's first byte.
-void call_from_start(const ReaderFunction& reader, const char* name, ReaderCall& call,
-                     std::istream& file) {
-  rewind(file);
-  call_reader(reader, name, call);
-}
-
+// The reader of the file's record; a reader reads from the file's first byte.
 void dispatch(ReaderCall& call, const FileTypeRoute& route, std::istream* file) {
-  ImportReaders& readers = import_readers();
-  switch (route.reader) {
-    case ReaderRoute::ColumnFile:
-      read_column_file(call, *file);
-      return;
-    case ReaderRoute::Scintrex:
-      return call_from_start(readers.read_scintrex_file, "read_scintrex_file", call, *file);
-    case ReaderRoute::Zonge:
-      return call_from_start(readers.read_zonge_file, "read_zonge_file", call, *file);
-    case ReaderRoute::Geoterrex:
-      return call_from_start(readers.read_geoterrex_file, "read_geoterrex_file", call, *file);
-    case ReaderRoute::ZongeAvg:
-      return call_from_start(readers.read_zonge_avg_file, "read_zonge_avg_file", call, *file);
-    case ReaderRoute::InversionResults:
-      return call_reader(readers.import_inversion_results, "import_inversion_results", call);
-    case ReaderRoute::UbcData:
-      return call_reader(readers.import_ubc_predicted_data, "import_ubc_predicted_data", call);
-    case ReaderRoute::Elrec:
-      return call_reader(readers.read_elrec_file, "read_elrec_file", call);
-    case ReaderRoute::GeosoftDatabase:
-      return read_geosoft_branch(call);
-    case ReaderRoute::None:
-      break;
+  if (route.reader == nullptr)
+    throw std::runtime_error("The file type " + std::to_string(import_state().import_file_type) +
+                             " cannot be read");
+  if (file != nullptr) {
+    file->clear();
+    file->seekg(0);
   }
-  throw std::runtime_error("The file type " + std::to_string(import_state().import_file_type) +
-                           " cannot be read");
+  call_reader(route.reader->read, route.reader->name, call);
 }
 
 // Registers the file and finds the node its readings go under; false ends the import

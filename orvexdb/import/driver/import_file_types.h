@@ -1,12 +1,14 @@
-// The format codes of input files and what each range of them means to the import: how
-// the file is opened, which reader takes it and which instrument text registers it.
-// Every code is covered, so the dispatch on a code is total.
+// The format codes of input files and what each band of them means to the import: how
+// the file is opened, which reader record takes it and which instrument text registers
+// it. The reader records hold the bands; together they cover every code from 0 up.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 namespace orvex::import {
+
+struct ReaderRecord;
 
 // Codes that the detection, the ELREC test and the inversion-result commands set.
 inline constexpr int32_t kFileTypeUnknown = -1;
@@ -28,28 +30,24 @@ inline constexpr int32_t kFileTypeRes2dinv = 106;
 inline constexpr int32_t kFileTypeRes3dinv = 107;
 inline constexpr int32_t kFileTypeGeosoftDatabase = 300;
 
-// The readers a code leads to.
-enum class ReaderRoute {
-  None,  // not recognised: the file is refused
-  ColumnFile,
-  Scintrex,
-  Zonge,
-  Geoterrex,
-  ZongeAvg,
-  InversionResults,
-  UbcData,
-  Elrec,
-  GeosoftDatabase,
-};
-
 enum class InputOpening { None, Text, Binary };
 
-struct FileTypeRoute {
-  ReaderRoute reader = ReaderRoute::None;
+// A band of codes one reader takes: how the driver opens such a file and the text the
+// file is registered with (the Instrument column of [Survey Data Files]).
+struct FileTypeBand {
+  int32_t first = 0;
+  int32_t last = 0;
   InputOpening opening = InputOpening::None;
-  std::string_view instrument;  // the Instrument text of [Survey Data Files]
+  std::string_view instrument;
 };
 
+struct FileTypeRoute {
+  const ReaderRecord* reader = nullptr;  // none: the file is refused
+  InputOpening opening = InputOpening::None;
+  std::string_view instrument;
+};
+
+// The reader record whose band holds the code, with the band's opening and text.
 FileTypeRoute file_type_route(int32_t code);
 
 // Codes 100 to 107, which the inversion-result commands preset and no detection

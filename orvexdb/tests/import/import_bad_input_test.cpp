@@ -11,6 +11,7 @@
 #include "import/window/import_window_state.h"
 #include "import/completion/reading_geometry.h"
 #include "import/readers/elrec/elrec_driver.h"
+#include "import/readers/geoterrex/geoterrex_readers.h"
 #include "import/readers/scintrex/scintrex_readers.h"
 #include "import/readers/zonge/zonge_readers.h"
 #include "processing/processing_state.h"
@@ -44,9 +45,12 @@ class ImportBadInputTest : public testing::ReaderTableTest {
   void SetUp() override {
     ReaderTableTest::SetUp();
     import_readers() = ImportReaders{};
-    install_elrec_readers();
-    install_zonge_readers();
-    install_scintrex_readers();
+    // The real readers in place of the recorders.
+    find_reader("elrec").read = read_elrec_file;
+    find_reader("zonge-raw").read = read_zonge_file;
+    find_reader("zonge-avg").read = read_zonge_avg_file;
+    find_reader("scintrex").read = read_scintrex_file;
+    find_reader("geoterrex").read = read_geoterrex_file;
     install_reading_geometry();
     util::util_state().user_name = "tester";
     node_ = add_node("Line 1");

@@ -155,7 +155,7 @@ TEST_F(ImportDriverTest, CodeRangesGiveOpeningAndInstrumentText) {
     EXPECT_EQ(file_type_route(c.type).opening, c.opening) << c.type;
     EXPECT_EQ(file_type_route(c.type).instrument, c.instrument) << c.type;
   }
-  EXPECT_EQ(file_type_route(-1).reader, ReaderRoute::None);
+  EXPECT_EQ(file_type_route(-1).reader, nullptr);
 }
 
 TEST_F(ImportDriverTest, ImportRegistersTheFileWithItsInstrumentText) {
@@ -287,7 +287,7 @@ TEST_F(ImportDriverTest, ReaderErrorIsReportedAndTheDatabaseClosed) {
 }
 
 TEST_F(ImportDriverTest, MissingReaderFailsWithAMessage) {
-  import_readers().read_zonge_file = nullptr;
+  find_reader("zonge-raw").read = nullptr;
   EXPECT_EQ(run(5, 0), -1);
   ASSERT_EQ(texts().size(), 1u);
   EXPECT_TRUE(texts()[0].starts_with("An error occurred while scanning the data file: "));

@@ -1,10 +1,11 @@
 // The format code of input files from their extension and first lines, with the data
 // type and window range each format fixes; Geosoft databases through a GX double.
 #include "../support/util_test_support.h"
+#include "detection_test_files.h"
 
 #include "import/driver/file_type_detection.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
+#include "../support/reader_table_test_support.h"
 #include "import/import_state.h"
 #include "processing/processing_state.h"
 
@@ -31,26 +32,20 @@ struct DetectionCase {
   int32_t windows;        // window range 1..windows and NumWindows; 0 when untouched
 };
 
-std::string lines(std::initializer_list<const char*> items) {
-  std::string text;
-  for (const char* l : items) text += std::string(l) + "\r\n";
-  return text;
-}
-
-std::string plain_lines(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += std::to_string(i) + " 1.5 2.5 3.5\n";
-  return text;
-}
+using testing::lines;
+using testing::plain_lines;
 
 class FileTypeDetectionTest : public util::testing::UtilTest,
-                              public ::testing::WithParamInterface<DetectionCase> {};
+                              public ::testing::WithParamInterface<DetectionCase> {
+ protected:
+  testing::ReaderTableScope table_;
+};
 
 TEST_P(FileTypeDetectionTest, DetectsCodeDataTypeAndWindows) {
   const DetectionCase& c = GetParam();
   // The generic rules alone: the ELREC test that comes first has its own tests, and a
   // "#" header would be an ELREC listing to it.
-  import_readers().check_elrec_format = nullptr;
+  testing::replace_elrec_format_test(nullptr);
   import_options().import_data_type_name = "unchanged";
   processing::current_window_set().NumWindows = 77;
   write_file(c.file_name, c.content);
@@ -113,6 +108,24 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"geoterrex_look_ahead", "r.txt", kGeoterrexBody, 7, "Time Domain", 0},
         DetectionCase{"smartem", "s.txt", lines({"header", "x", "SMARTem24 v2", "y"}), 4, "", 0},
         DetectionCase{"sjg", "t.txt", lines({"header", "SJG-2", "y"}), 4, "", 0},
+        // Keywords of two formats on one line: the earlier test of the order decides.
+        DetectionCase{"geoterrex_before_recall", "v1.txt", lines({"GEOTERREX RECALL", "x"}), 7,
+                      "Time Domain", 0},
+        DetectionCase{"scintrex_before_geoterrex", "v2.txt",
+                      lines({"S C I N T R E X GEOTERREX", "x"}), 3, "Time Domain", 0},
+        DetectionCase{"recall_before_hash_header", "v3.txt", lines({"# recall", "M M", "1"}), 6,
+                      "Time Domain", 0},
+        DetectionCase{"event_no_before_avg", "v4.txt",
+                      lines({"Event No CR DATA FROM CRAVGW", "x"}), 4, "Time Domain", 0},
+        DetectionCase{"avg_before_tdavg", "v5.txt",
+                      lines({"TDIP DATA FROM TDAVG \\ AVG DATA FILE", "x"}), 8,
+                      "Frequency Domain", 0},
+        DetectionCase{"line_before_geoterrex", "v6.txt", lines({"head", "LINE GEOTERREX", "y"}),
+                      4, "", 0},
+        DetectionCase{"earlier_line_decides", "v7.txt",
+                      lines({"head", "SMARTem24", "GEOTERREX", "y"}), 4, "", 0},
+        DetectionCase{"geoterrex_before_sjg", "v8.txt", lines({"head", "GEOTERREX SJG", "y"}), 7,
+                      "Time Domain", 0},
         DetectionCase{"blank_lines_do_not_count", "u.txt",
                       "head\n\n\n" + plain_lines(3) + "\n\n" + plain_lines(4) + "\n", -1, "", 0}),
     [](const ::testing::TestParamInfo<DetectionCase>& p) { return std::string(p.param.name); });
@@ -129,12 +142,12 @@ TEST_F(FileTypeDetectionEdgeTest, MissingOrBlankPathIsRefused) {
 }
 
 TEST_F(FileTypeDetectionEdgeTest, ElrecTestDecidesBeforeTheLines) {
-  ImportReaders saved = import_readers();
+  testing::ReaderTableScope table;
   std::vector<std::string> asked;
-  import_readers().check_elrec_format = [&](const std::string& p) {
+  testing::replace_elrec_format_test([&](const std::string& p) {
     asked.push_back(p);
     return p.ends_with("elrec.bin") ? 205 : -1;
-  };
+  });
   write_file("elrec.bin", "S C I N T R E X\nx\n");
   write_file("other.txt", "S C I N T R E X\nx\n");
   std::string elrec = path("elrec.bin"), other = path("other.txt");
@@ -144,7 +157,6 @@ TEST_F(FileTypeDetectionEdgeTest, ElrecTestDecidesBeforeTheLines) {
   check_input_file_format(code, other);
   EXPECT_EQ(code, 3);
   EXPECT_EQ(asked.size(), 2u);
-  import_readers() = saved;
 }
 
 TEST_F(FileTypeDetectionEdgeTest, InstrumentTextExportsAreColumnFiles) {

@@ -148,7 +148,6 @@ class InversionStoreTest : public ReadingStoreTest {
  protected:
   void SetUp() override {
     ReadingStoreTest::SetUp();
-    install_inversion_readers();
     install_reading_geometry();
     node_ = add_node("Line data");
   }

@@ -28,7 +28,6 @@ class UbcReaderTest : public ReadingStoreTest {
  protected:
   void SetUp() override {
     ReadingStoreTest::SetUp();
-    install_ubc_readers();
     install_reading_geometry();
     node_ = add_node("Survey");
   }

@@ -123,9 +123,9 @@ class ImportWindowTest : public testing::ReaderTableTest {
  protected:
   void SetUp() override {
     ReaderTableTest::SetUp();
-    import_readers().check_elrec_format = [](const std::string& p) {
+    testing::replace_elrec_format_test([](const std::string& p) {
       return p.ends_with(".bin") ? 205 : p.ends_with(".wtx") ? 210 : -1;
-    };
+    });
   }
   void TearDown() override {
     kestrine::gx::install_gx(nullptr);
@@ -260,7 +260,7 @@ TEST_F(ImportWindowTest, ElrecBinaryScanStartsFromNeutralOptions) {
   import_state().import_tx_dipole.LineFixed = -1;
   processing::current_window_set().Windows = {1, 2};
   std::vector<float> seen_scale;
-  import_readers().read_elrec_file = [&](ReaderCall& call) {
+  find_reader("elrec").read = [&](ReaderCall& call) {
     seen_scale.push_back(import_options().import_coord_scale[0]);
     EXPECT_EQ(call.action, kScan);
     ++call.reading_counter;

@@ -45,10 +45,6 @@ inline std::string res3d_general(const std::vector<std::string>& data, bool ip,
 
 class InversionReaderTest : public util::testing::UtilTest {
  protected:
-  void SetUp() override {
-    UtilTest::SetUp();
-    install_inversion_readers();
-  }
   void TearDown() override {
     import_readers() = ImportReaders{};
     UtilTest::TearDown();

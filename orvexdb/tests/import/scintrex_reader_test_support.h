@@ -10,6 +10,7 @@
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
+#include "import/readers/geoterrex/geoterrex_readers.h"
 #include "import/readers/scintrex/scintrex_readers.h"
 #include "processing/processing_state.h"
 #include "util/parsing/text_fields.h"
@@ -24,7 +25,6 @@ class ScintrexReaderTest : public util::testing::UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
-    install_scintrex_readers();
     import_readers().set_reading_geometry = [this](int32_t& status) {
       ImportState& s = import_state();
       db::ReadingRecord& r = db::current_reading();
@@ -54,11 +54,10 @@ class ScintrexReaderTest : public util::testing::UtilTest {
     call.file = &in;
     readings.clear();
     import_window_state().text_pane.clear();
-    const ReaderFunction& reader =
-        file_type == kFileTypeScintrexIpr12 || file_type == kFileTypeScintrexIp2
-            ? import_readers().read_scintrex_file
-            : import_readers().read_geoterrex_file;
-    reader(call);
+    if (file_type == kFileTypeScintrexIpr12 || file_type == kFileTypeScintrexIp2)
+      read_scintrex_file(call);
+    else
+      read_geoterrex_file(call);
     return call;
   }
 

@@ -27,11 +27,10 @@ struct PlacedReading {
   double n_level;
 };
 
-// Installs the Zonge readers and a geometry set-up double for the life of a test.
+// A geometry set-up double for the life of a test.
 class GeometryRecorder {
  public:
   GeometryRecorder() {
-    install_zonge_readers();
     import_readers().set_reading_geometry = [this](int32_t& status) {
       ImportState& s = import_state();
       db::ReadingRecord& r = db::current_reading();

@@ -39,7 +39,7 @@ class ImportCommandTest : public testing::ReaderTableTest {
  protected:
   void SetUp() override {
     ReaderTableTest::SetUp();
-    import_readers().check_elrec_format = [](const std::string&) { return -1; };
+    testing::replace_elrec_format_test([](const std::string&) { return -1; });
     util::util_state().user_name = "tester";
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) write_file(name, kScintrex);
     choose({"a.txt"});
@@ -565,7 +565,7 @@ TEST_F(ImportCommandTest, DumpPathStaysInTheDatabaseFolder) {
 }
 
 TEST_F(ImportCommandTest, ExportWritesOneListingLinePerReading) {
-  import_readers().read_scintrex_file = [](ReaderCall& call) {
+  find_reader("scintrex").read = [](ReaderCall& call) {
     for (int i = 0; i < 2; ++i) {
       ++call.reading_counter;
       if (call.action == kExportListing) scan_reading_hook(call.owner);

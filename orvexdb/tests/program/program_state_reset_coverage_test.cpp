@@ -49,7 +49,11 @@ const std::map<std::string, Coverage>& reset_list() {
       {"elrec_coordinate_choices", {"import::reset_elrec_coordinate_choices();"}},
       {"reading_store_state", {"import::reset_reading_store_state();"}},
       {"import_readers",
-       {"", "the reader table is filled once at start-up and holds no survey's data"}},
+       {"", "the pending reader slots are filled once at start-up and hold no survey's data"}},
+      {"reader_table",
+       {"",
+        "the reader records are built once from the reader families and hold no "
+        "survey's data"}},
       {"topo_grid_list", {"dbmaint::reset_topo_grid_list();"}},
       {"location_state", {"dbmaint::reset_location_state();"}},
       {"station_list", {"dbmaint::reset_station_list();"}},

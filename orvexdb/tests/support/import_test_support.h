@@ -1,5 +1,5 @@
-// Every slot of the import's reader table filled with a recorder: tests of the driver
-// and of the commands above it see which readers ran, with what call, and choose what
+// Every reader of the import's reader table and every pending slot filled with a recorder: tests of
+// the driver and of the commands above it see which readers ran, with what call, and choose what
 // each reader reports; and a survey database opened with its recordsets around them.
 #pragma once
 
@@ -8,9 +8,12 @@
 #include "dbmaint/survey/survey_open_close.h"
 #include "gx/gx_api.h"
 #include "import/driver/import_readers.h"
+#include "reader_table_test_support.h"
 #include "import/import_state.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,16 +47,18 @@ struct RecordingReaders {
     };
   }
   void install() {
+    // The readers of the table's records, named by their entry points.
+    for (auto [code, name] :
+         {std::pair{"scintrex", "read_scintrex_file"}, std::pair{"zonge-raw", "read_zonge_file"},
+          std::pair{"geoterrex", "read_geoterrex_file"},
+          std::pair{"zonge-avg", "read_zonge_avg_file"}, std::pair{"elrec", "read_elrec_file"},
+          std::pair{"inversion-results", "import_inversion_results"},
+          std::pair{"ubc-data", "import_ubc_predicted_data"}})
+      find_reader(code).read = recorder(name);
+    // The column-file and database records read through the pending slots.
     ImportReaders& r = import_readers();
     r.scan_data_file_header = recorder("scan_data_file_header");
     r.read_column_data_file = recorder("read_column_data_file");
-    r.read_scintrex_file = recorder("read_scintrex_file");
-    r.read_zonge_file = recorder("read_zonge_file");
-    r.read_geoterrex_file = recorder("read_geoterrex_file");
-    r.read_zonge_avg_file = recorder("read_zonge_avg_file");
-    r.read_elrec_file = recorder("read_elrec_file");
-    r.import_inversion_results = recorder("import_inversion_results");
-    r.import_ubc_predicted_data = recorder("import_ubc_predicted_data");
     r.read_gdb_channel_metadata = recorder("read_gdb_channel_metadata");
     r.read_geosoft_database = recorder("read_geosoft_database");
     r.map_column_names = [this](int32_t, int32_t, int16_t, int32_t&) {
@@ -92,10 +97,12 @@ class ReaderTableTest : public db::testing::SurveyDbTest {
     dbmaint::open_db_tables(survey(), status);
     ASSERT_EQ(status, 0);
     saved_readers_ = import_readers();
+    saved_table_.emplace();
     readers_.install();
   }
   void TearDown() override {
     import_readers() = saved_readers_;
+    saved_table_.reset();
     SurveyDbTest::TearDown();
   }
 
@@ -103,6 +110,7 @@ class ReaderTableTest : public db::testing::SurveyDbTest {
 
  private:
   ImportReaders saved_readers_;
+  std::optional<ReaderTableScope> saved_table_;
 };
 
 }  // namespace orvex::import::testing

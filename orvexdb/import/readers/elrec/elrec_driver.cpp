@@ -144,10 +144,4 @@ void read_elrec_file(ReaderCall& call) {
   }
 }
 
-void install_elrec_readers() {
-  ImportReaders& readers = import_readers();
-  readers.read_elrec_file = read_elrec_file;
-  readers.check_elrec_format = check_elrec_format;
-}
-
 }  // namespace orvex::import

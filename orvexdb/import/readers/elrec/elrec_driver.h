@@ -3,7 +3,7 @@
 // reading counted and, when importing, stored.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_record.h"
 
 namespace orvex::import {
 
@@ -14,7 +14,7 @@ void read_elrec_file(ReaderCall& call);
 // One record of the file through the decoder of its variant; status as the decoder's.
 void decode_elrec_data(ReaderCall& call);
 
-// Fills the ELREC slots of the reader table: the reader and the format test.
-void install_elrec_readers();
+// The record of the ELREC text and binary variants: the format test and the reader.
+ReaderRecord elrec_reader_record();
 
 }  // namespace orvex::import

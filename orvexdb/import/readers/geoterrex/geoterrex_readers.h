@@ -2,13 +2,16 @@
 // up to the "DATE" line, then records of two lines, one reading each.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_record.h"
 
 #include <cstdint>
 
 namespace orvex::import {
 
 void read_geoterrex_file(ReaderCall& call);
+
+// The record of the Geoterrex files.
+ReaderRecord geoterrex_reader_record();
 
 // Decodes the header held in the block lines: lines, spacing, windows, array type. A
 // ReaderStop names what is wrong; `line_index` is the header line reached.

@@ -1,7 +1,7 @@
 // The readers of inversion results: Res2dinv and Res3dinv result files (".inv").
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_record.h"
 
 namespace orvex::import {
 
@@ -9,7 +9,7 @@ namespace orvex::import {
 // stores the data. reading_counter: the number of data.
 void import_inversion_results(ReaderCall& call);
 
-// Puts the inversion-result readers into the driver's reader table.
-void install_inversion_readers();
+// The record of the Res2dinv and Res3dinv results, which a command presets.
+ReaderRecord inversion_result_reader_record();
 
 }  // namespace orvex::import

@@ -97,8 +97,4 @@ void import_inversion_results(ReaderCall& call) {
   flush_pane_buffer();
 }
 
-void install_inversion_readers() {
-  import_readers().import_inversion_results = import_inversion_results;
-}
-
 }  // namespace orvex::import

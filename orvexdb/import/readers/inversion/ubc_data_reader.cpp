@@ -383,6 +383,4 @@ void import_ubc_predicted_data(ReaderCall& call) {
   flush_pane_buffer();
 }
 
-void install_ubc_readers() { import_readers().import_ubc_predicted_data = import_ubc_predicted_data; }
-
 }  // namespace orvex::import

@@ -3,14 +3,14 @@
 // from.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_record.h"
 
 namespace orvex::import {
 
 // One file of the run: file_index 0 the potential file, 1 the chargeability file.
 void import_ubc_predicted_data(ReaderCall& call);
 
-// Puts the reader into the driver's reader table.
-void install_ubc_readers();
+// The record of the UBC observed and predicted data, which a command presets.
+ReaderRecord ubc_data_reader_record();
 
 }  // namespace orvex::import

@@ -2,7 +2,7 @@
 // groups) and IP-2 printer or recall listings (one reading per group of lines).
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_record.h"
 
 #include <cstdint>
 #include <string>
@@ -11,8 +11,8 @@ namespace orvex::import {
 
 void read_scintrex_file(ReaderCall& call);
 
-// Puts the reader into the driver's reader table.
-void install_scintrex_readers();
+// The record of the IPR-12 dumps and IP-2 listings.
+ReaderRecord scintrex_reader_record();
 
 // The layout of the data groups an IPR-12 header announces.
 enum class Ipr12Layout : int32_t { ThreeLines = 1, OneLine = 2 };

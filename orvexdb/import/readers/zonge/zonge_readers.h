@@ -1,7 +1,7 @@
 // The Zonge GDP raw dump and AVG file readers of the import driver.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_record.h"
 
 namespace orvex::import {
 
@@ -10,7 +10,8 @@ void read_zonge_file(ReaderCall& call);
 // AVG files of frequency-domain readings: one reading per run of lines at one place.
 void read_zonge_avg_file(ReaderCall& call);
 
-// Puts both readers into the driver's reader table.
-void install_zonge_readers();
+// The records of the raw dumps and of the AVG files.
+ReaderRecord zonge_raw_reader_record();
+ReaderRecord zonge_avg_reader_record();
 
 }  // namespace orvex::import

@@ -1,0 +1,44 @@
+// The one call record every reader takes: the driver fills what it opened and passes,
+// the reader advances the counters and sets the status.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <string>
+#include <string_view>
+
+namespace orvex::import {
+
+struct ReaderCall {
+  int32_t first_index = 0;  // index of the first file of the run
+  int32_t file_index = 0;   // index of this file in the run
+  std::string path;
+  int32_t action = 0;            // ImportAction
+  int16_t first_line_only = 0;   // -1: a Geosoft database stops after its first line
+  std::istream* file = nullptr;  // the open input, or null (Geosoft database)
+  int32_t line_counter = 0;
+  int32_t reading_counter = 0;
+  // An inversion-result reader: how many of the data read matched a stored reading and
+  // were stored; -1 when the reader does not tell.
+  int32_t stored_counter = -1;
+  // The node the readings are filed under; 0 for a scan.
+  int32_t owner = 0;
+  int32_t status = 0;  // 0 success, negative failure
+  // Records the reader could not read: the count the file announced (-1 when it gives
+  // none), how many of them were lost, and the record cut short by the end of the file
+  // (0 none). The import summary reports them.
+  int32_t announced_records = -1;
+  int32_t lost_records = 0;
+  int32_t incomplete_record = 0;
+  // The header scan of a column file: the line it stopped at, and why it refused.
+  std::string current_line;
+  std::string error_text;
+};
+
+using ReaderFunction = std::function<void(ReaderCall&)>;
+
+// Calls the reader; an entry point nobody has filled fails as a run-time error.
+void call_reader(const ReaderFunction& reader, std::string_view name, ReaderCall& call);
+
+}  // namespace orvex::import

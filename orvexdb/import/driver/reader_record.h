@@ -1,0 +1,74 @@
+// One record per reader family: what the import knows of a format is held here, so that
+// the detection, the driver and the tests read one place. The records stand in one
+// ordered table (reader_table.h).
+#pragma once
+
+#include "import/driver/file_sample.h"
+#include "import/driver/import_file_types.h"
+#include "import/driver/reader_call.h"
+
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::import {
+
+// The data type a format fixes; the import window's choice stands otherwise.
+enum class DataTypeFix { Unchanged, TimeDomain, FrequencyDomain };
+
+// An extension that decides the format by the name alone, before any content is read.
+// `confirm`, when given, must accept the file too (a Geosoft database must open; it may
+// cut the path at a NUL); a refusal makes the file unknown.
+struct NamedExtension {
+  std::string_view extension;  // upper case, without the dot
+  int32_t code = kFileTypeUnknown;
+  DataTypeFix data_type = DataTypeFix::Unchanged;
+  std::function<bool(std::string& path)> confirm;
+};
+
+// The stages of the content detection, in the order they decide.
+enum class ProbeStage : int32_t {
+  WholeFile,          // a test of the whole file before its lines are looked at
+  EmptyFile,          // no line follows the first non-blank one
+  FirstLine,          // the tests of the first non-blank line, by their order
+  FollowingLine,      // the tests of the eight lines after it, line by line
+  NumberedFirstLine,  // a first line that is a number, when no following line decided
+  PlainLines,         // eight following lines that no test claimed
+};
+
+// Where a test stands in the detection: tests of different readers interleave, so each
+// says its place and the earliest claim wins.
+struct ProbeRank {
+  ProbeStage stage = ProbeStage::PlainLines;
+  int32_t line = 0;   // the following line the test looked at, from 1
+  int32_t order = 0;  // the test's place among the tests of its stage or line
+  auto operator<=>(const ProbeRank&) const = default;
+};
+
+// A claim on a file. The code may be -1 (a format that is recognised but broken). The
+// data type and window values are applied only when the claim wins.
+struct ProbeMatch {
+  int32_t code = kFileTypeUnknown;
+  ProbeRank rank;
+  DataTypeFix data_type = DataTypeFix::Unchanged;
+  std::optional<int32_t> window_range_last = std::nullopt;  // window range 1..n
+  std::optional<int32_t> window_count = std::nullopt;       // NumWindows of the current set
+};
+
+using ContentProbe = std::function<std::optional<ProbeMatch>(const FileSample& sample)>;
+
+struct ReaderRecord {
+  std::string_view code;         // unique key of the record
+  std::string_view name;         // the name users see
+  std::string_view file_filter;  // its entries of the import window's file filter
+  std::vector<FileTypeBand> file_types;
+  std::vector<NamedExtension> extensions;
+  ContentProbe identify;  // none: known only by its extension or a command's preset code
+  ReaderFunction read;
+};
+
+}  // namespace orvex::import

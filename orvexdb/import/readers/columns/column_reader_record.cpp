@@ -1,0 +1,130 @@
+#include "import/readers/columns/column_files.h"
+
+#include "import/driver/import_readers.h"
+#include "import/driver/read_failure.h"
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/window/import_window_state.h"
+
+#include "base/text.h"
+
+#include <fstream>
+
+namespace orvex::import {
+
+namespace {
+
+constexpr int32_t kDefaultWindows = 10;
+
+bool contains(std::string_view text, std::string_view word) {
+  return text.find(word) != std::string_view::npos;
+}
+
+// Counts the capital "M" window markers of a "*" or "#" header that follow the first
+// line; -1 when the marker lines run to the end of the file.
+int32_t count_window_markers(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  TrimmedLines lines(in);
+  lines.next_nonblank();
+  std::optional<std::string> line;
+  do {
+    line = lines.next();
+    if (!line) return -1;
+  } while (line->empty() || line->front() != 'M');
+  if (lines.at_end()) return -1;  // the marker line is the file's last
+  int32_t count = 0;
+  for (;;) {
+    for (char c : *line) count += c == 'M' ? 1 : 0;
+    line = lines.next();
+    if (!line || lines.at_end()) return -1;
+    if (line->empty() || !contains(*line, "M")) return count;
+  }
+}
+
+ProbeMatch first_line_match(int32_t order, int32_t code) {
+  return {code, {ProbeStage::FirstLine, 0, order}, DataTypeFix::TimeDomain};
+}
+
+std::optional<ProbeMatch> identify(const FileSample& sample) {
+  if (!sample.readable()) return std::nullopt;
+  if (sample.ends_after_first()) return ProbeMatch{kFileTypeEmpty, {ProbeStage::EmptyFile}};
+  const std::string& l1 = *sample.first_line();
+  if (l1.front() == '*' || l1.front() == '#') {
+    // The range is set to ten windows before the markers are counted, and stays so
+    // when the count fails.
+    ProbeMatch match = first_line_match(4, kFileTypeUnknown);
+    match.window_range_last = kDefaultWindows;
+    const int32_t n = count_window_markers(sample.path());
+    if (n < 0) return match;
+    match.code = kFileTypeHeaderedColumns;
+    match.window_range_last = match.window_count = n;
+    return match;
+  }
+  if (contains(l1, "Event No")) return first_line_match(5, kFileTypeKeywordColumns);
+  if (contains(kestrine::base::ascii_upper(l1), "TDIP DATA FROM TDAVG"))
+    return first_line_match(7, kFileTypeKeywordColumns);
+  const std::vector<std::string>& following = sample.following();
+  for (size_t i = 0; i < following.size(); ++i) {
+    const std::string u = kestrine::base::ascii_upper(following[i]);
+    const int32_t line = static_cast<int32_t>(i) + 1;
+    if (u.starts_with("LINE:") || u.starts_with("LINE "))
+      return ProbeMatch{kFileTypeKeywordColumns, {ProbeStage::FollowingLine, line, 1}};
+    if (contains(u, "SMARTEM24") || contains(u, "SJG"))
+      return ProbeMatch{kFileTypeKeywordColumns, {ProbeStage::FollowingLine, line, 3}};
+  }
+  if (following.size() < FileSample::kFollowingLines) return std::nullopt;
+  return ProbeMatch{kFileTypePlainColumns,
+                    {ProbeStage::PlainLines},
+                    DataTypeFix::Unchanged,
+                    kDefaultWindows,
+                    kDefaultWindows};
+}
+
+void rewind(std::istream* file) {
+  if (file == nullptr) return;
+  file->clear();
+  file->seekg(0);
+}
+
+// The header scan, then (unless only the names are wanted) the data.
+void read_column_file(ReaderCall& call) {
+  ImportReaders& readers = import_readers();
+  rewind(call.file);
+  call.current_line.clear();
+  call.error_text.clear();
+  call_reader(readers.scan_data_file_header, "scan_data_file_header", call);
+  if (!call.error_text.empty()) {
+    report_read_failure(call.error_text);
+    call.status = -1;
+    return;
+  }
+  if (import_state().column_header_flags.units_header_found) {
+    import_window_state().skip_value_is_one = 1;
+    import_options().import_skip_is_one = 1;
+  }
+  if (call.action == kReadNamesOnly) return;
+  rewind(call.file);
+  call_reader(readers.read_column_data_file, "read_column_data_file", call);
+}
+
+}  // namespace
+
+ReaderRecord column_file_reader_record() {
+  return {
+      .code = "columns",
+      .name = "Column data file",
+      .file_filter =
+          "Geosoft Files (*.dat)|*.dat|GDD Files (*.gdd)|*.gdd|"
+          "SMARTem Files (*.ip)|*.ip",
+      // Every code below 100 that no dump reader takes.
+      .file_types = {{0, 2, InputOpening::Text, "Geosoft File"},
+                     {4, 4, InputOpening::Text, "Geosoft File"},
+                     {9, 99, InputOpening::Text, "Geosoft File"}},
+      .extensions = {{"GDD", kFileTypeKeywordColumns, DataTypeFix::TimeDomain, {}},
+                     {"ESF", kFileTypeEsf, DataTypeFix::TimeDomain, {}}},
+      .identify = identify,
+      .read = read_column_file,
+  };
+}
+
+}  // namespace orvex::import

@@ -1,0 +1,108 @@
+#include "import/readers/geosoft/geosoft_databases.h"
+
+#include "db/readings/array_types.h"
+#include "db/readings/reading_records_state.h"
+#include "db/survey_database.h"
+#include "import/driver/geosoft_database_open.h"
+#include "import/driver/import_readers.h"
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/window/import_window_state.h"
+#include "processing/processing_state.h"
+#include "processing/window_sets/window_match.h"
+
+#include "prompt/prompt.h"
+
+#include <climits>
+#include <stdexcept>
+
+namespace orvex::import {
+
+namespace {
+
+constexpr size_t kMaxColumnNames = 2560;
+
+void show(const std::string& text) { kestrine::prompt::message_box(text); }
+
+std::string without_underscores(std::string name) {
+  std::erase(name, '_');
+  return name;
+}
+
+// The column mapping of a Geosoft database before it is read; false when it refused
+// (its message shown).
+bool map_database_columns(ReaderCall& call) {
+  ImportOptions& o = import_options();
+  if (o.import_survey_type == 0) {
+    show("You have to specify the survey type");
+    return false;
+  }
+  db::ReadingRecord& reading = db::current_reading();
+  reading.SurveyType = o.import_survey_type;
+  reading.ArrayTypeName = db::array_type_name(o.import_survey_type);
+  o.import_array_name = reading.ArrayTypeName;
+  ImportState& s = import_state();
+  s.import_column_names.clear();
+  for (const util::ImportField& f : s.import_field_list.fields) {
+    if (s.import_column_names.size() >= kMaxColumnNames) break;
+    s.import_column_names.push_back(without_underscores(f.name));
+  }
+  ImportReaders& readers = import_readers();
+  if (!readers.map_column_names || !readers.check_required_columns)
+    throw std::runtime_error("The column mapping is not available");
+  std::string error =
+      readers.map_column_names(o.import_line_direction, -1, o.import_use_name_lookup, call.status);
+  if (error.empty()) {
+    if (o.import_use_name_lookup != 0) {
+      if (!readers.check_data_names) throw std::runtime_error("The name list is not available");
+      readers.check_data_names(call.status);
+      if (call.status < 0) return false;
+    }
+    error = readers.check_required_columns(call.status);
+  }
+  if (error.empty()) return true;
+  show(error);
+  return false;
+}
+
+void read_geosoft_database_file(ReaderCall& call) {
+  if (call.action != kImport && !map_database_columns(call)) {
+    call.status = -1;
+    return;
+  }
+  open_geosoft_database(call.path, call.status);
+  if (call.status != 0) {
+    show("The Geosoft database could not be opened");
+    close_geosoft_database();
+    return;
+  }
+  ImportReaders& readers = import_readers();
+  call_reader(readers.read_gdb_channel_metadata, "read_gdb_channel_metadata", call);
+  if (call.action != kReadNamesOnly && processing::current_window_set().NumWindows > 0)
+    processing::match_time_windows(-1, db::survey_database().time_windows.rs, call.status);
+  if (call.status == 0) {
+    import_window_state().database_grid_visible = false;
+    call_reader(readers.read_geosoft_database, "read_geosoft_database", call);
+  }
+  // A reader's failure stands; the close only fails a read that went well.
+  const int32_t closed = close_geosoft_database();
+  if (call.status == 0) call.status = closed;
+}
+
+}  // namespace
+
+ReaderRecord geosoft_database_reader_record() {
+  return {
+      .code = "geosoft-database",
+      .name = "Geosoft database",
+      .file_filter = "Geosoft Database Files (*.gdb)|*.gdb",
+      // Every code from 300 up; the database is read through the GX session, not opened.
+      .file_types = {{300, INT32_MAX, InputOpening::None, "Geosoft Database File"}},
+      .extensions = {{"GDB", kFileTypeGeosoftDatabase, DataTypeFix::Unchanged,
+                      [](std::string& path) { return geosoft_database_opens(path); }}},
+      .identify = {},
+      .read = read_geosoft_database_file,
+  };
+}
+
+}  // namespace orvex::import
