@@ -17,7 +17,6 @@
 #include "dao/dao.h"
 #include "debuglog/ignore_failure.h"
 #include "progress/progress.h"
-#include "util/math/angles.h"
 
 #include <cmath>
 #include <exception>
@@ -31,7 +30,6 @@ namespace {
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
 
-constexpr double kPi = util::pi_as_stored;
 constexpr int16_t kDecayRecalculate = 1;
 constexpr int16_t kDecayScale = 5;
 constexpr int16_t kDecayClearAllEdits = 6;
@@ -59,9 +57,8 @@ double stored_geometric_factor(Recordset& rs, bool map) {
   };
   const double g = db::calculate_geometric_factor(at("P1"), at("P2"), at("C1"), at("C2"));
   const Value data_type = rs.Fields("DataType").value();
-  if (!data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain)
-    return 2.0 * g / (kPi * kPi);
-  return g / 2.0 / kPi;
+  return db::stored_geometric_factor(
+      g, !data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain);
 }
 
 bool uses_map_positions(Recordset& rs, int16_t Index) {

@@ -1,5 +1,7 @@
 #include "db/readings/geometric_factor.h"
 
+#include "util/math/angles.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -98,6 +100,11 @@ double calc_electrode_pair_term(double x1, double y1, double d1, double x2, doub
   const double r_image = std::sqrt(h * h + (d1 + d2) * (d1 + d2));
   if (r == 0 || r_image == 0) throw std::domain_error("Division by zero");
   return std::fabs(2.0 / r + 2.0 / r_image);
+}
+
+double stored_geometric_factor(double g, bool frequency_domain) {
+  constexpr double pi = util::pi_as_stored;
+  return frequency_domain ? 2 * g / (pi * pi) : g / 2 / pi;
 }
 
 }  // namespace orvex::db

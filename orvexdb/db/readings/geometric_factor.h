@@ -20,6 +20,10 @@ double calculate_geometric_factor(double p1x, double p1y, double p1d, double p2x
 double calculate_geometric_factor(const ElectrodePosition& p1, const ElectrodePosition& p2,
                                   const ElectrodePosition& c1, const ElectrodePosition& c2);
 
+// The factor as a reading stores it: G / 2π for time-domain data, 2G / π² for
+// frequency-domain data, with the stored value of π.
+double stored_geometric_factor(double g, bool frequency_domain);
+
 // The term of one electrode pair (P1 first, C1 second): |1/h| with both on the surface,
 // else |2/r + 2/r'| with the direct and image distances; depths are taken as given.
 // Two electrodes at one place raise std::domain_error.

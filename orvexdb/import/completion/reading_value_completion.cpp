@@ -1,10 +1,10 @@
 #include "import/completion/reading_value_completion.h"
 
+#include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "processing/processing_state.h"
 #include "processing/decay/reading_chargeability.h"
-#include "util/math/angles.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -13,7 +13,6 @@ namespace orvex::import {
 
 namespace {
 
-constexpr double kPi = util::pi_as_stored;
 constexpr double kMissing = -9999;
 constexpr int kWorkingRow = 4;
 
@@ -32,7 +31,7 @@ double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
 
 void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e) {
   const double g = electrode_term(r, e);
-  const double k = r.DataType == db::DataType::FrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
+  const double k = db::stored_geometric_factor(g, r.DataType == db::DataType::FrequencyDomain);
   r.GeometricFactor = k;
   if (!(std::fabs(k) > 0)) {
     r.ApparentResistivity = kMissing;

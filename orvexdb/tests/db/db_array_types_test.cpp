@@ -120,5 +120,14 @@ TEST(GeometricFactor, PairTermOnTheSurfaceAndBuried) {
   EXPECT_THROW(calc_electrode_pair_term(1, 1, 2, 1, 1, 2), std::domain_error);
 }
 
+TEST(GeometricFactor, StoredFactorByDataType) {
+  // A dipole-dipole with a = 10, n = 1: G = -1/30. Time-domain readings store G / 2π,
+  // frequency-domain ones 2G / π², both with the stored π (3.14159265358979).
+  const double g = calculate_geometric_factor({20, 0, 0}, {30, 0, 0}, {10, 0, 0}, {0, 0, 0});
+  EXPECT_NEAR(stored_geometric_factor(g, false), -0.00530516476972984, 1e-15);
+  EXPECT_NEAR(stored_geometric_factor(g, true), -0.00675474557615587, 1e-15);
+  EXPECT_EQ(stored_geometric_factor(0, true), 0);
+}
+
 }  // namespace
 }  // namespace orvex::db

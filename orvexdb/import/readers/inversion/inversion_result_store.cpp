@@ -16,7 +16,6 @@
 
 #include "dao/bulk_write.h"
 #include "dao/layer_state.h"
-#include "util/math/angles.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -27,7 +26,6 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = util::pi_as_stored;
 constexpr int32_t kRes3dinv = 107;
 
 std::string criteria_number(double v) { return util::format_pattern(v, "0.00", '.'); }
@@ -148,7 +146,7 @@ void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
     return db::ElectrodePosition{x.X, x.Y, buried ? x.Z : 0};
   };
   const double g = db::calculate_geometric_factor(at(e.p1), at(e.p2), at(e.c1), at(e.c2));
-  const double f = r.DataType == db::DataType::FrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
+  const double f = db::stored_geometric_factor(g, r.DataType == db::DataType::FrequencyDomain);
   r.GeometricFactor = f;
   r.TransmitterCurrent = 1000;
   r.PrimaryVoltage = db::kNullData;

@@ -15,7 +15,6 @@
 #include "dao/layer_state.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/math/angles.h"
 
 #include <charconv>
 #include <cctype>
@@ -28,7 +27,6 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr double kPi = util::pi_as_stored;
 // Stations stored with two decimals are the same station within this.
 constexpr double kStationTolerance = 0.005;
 
@@ -339,7 +337,7 @@ double set_values(const UbcFields& receiver, const UbcDatumContext& context) {
                              : db::ElectrodePosition{x.Station, 0, x.Depth};
     };
     const double g = db::calculate_geometric_factor(at(e.p1), at(e.p2), at(e.c1), at(e.c2));
-    f = r.DataType == db::DataType::FrequencyDomain ? 2 * g / (kPi * kPi) : g / 2 / kPi;
+    f = db::stored_geometric_factor(g, r.DataType == db::DataType::FrequencyDomain);
   }
   const bool usable = std::fabs(f) > 0;
   const UbcValue v = ubc_value(receiver, context);
