@@ -1,5 +1,6 @@
 #include "import/driver/file_type_detection.h"
 
+#include "db/readings/survey_types.h"
 #include "import/driver/file_sample.h"
 #include "import/driver/reader_record.h"
 #include "import/driver/reader_table.h"
@@ -26,10 +27,10 @@ using kestrine::base::trim_blanks;
 void fix_data_type(DataTypeFix fix) {
   if (fix == DataTypeFix::TimeDomain) {
     import_options().import_data_type_name = "Time Domain";
-    import_options().import_data_type = 1;
+    import_options().import_data_type = db::code(db::DataType::TimeDomain);
   } else if (fix == DataTypeFix::FrequencyDomain) {
     import_options().import_data_type_name = "Frequency Domain";
-    import_options().import_data_type = 2;
+    import_options().import_data_type = db::code(db::DataType::FrequencyDomain);
   }
 }
 
