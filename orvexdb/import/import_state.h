@@ -6,6 +6,7 @@
 
 #include "db/null_values.h"
 #include "db/readings/reading_record.h"
+#include "import/readers/columns/column_mapping.h"
 #include "util/sources/field_list.h"
 
 #include <array>
@@ -104,12 +105,12 @@ struct ImportState {
   float survey_a_spacing = 0;
   ObliqueLineScan oblique_scan;
   ColumnHeaderFlags column_header_flags;
-  // The fields of the Geosoft database on display, and the column names the mapping of
-  // a column file or database works on.
+  // The fields of the Geosoft database on display.
   util::ImportFieldList import_field_list;
-  std::vector<std::string> import_column_names;
-  // The column header scan found positions from plot point and n-level.
-  bool plot_point_positions = false;
+  // The columns of the column file or database being imported and their fields, and the
+  // user's own column definitions.
+  ColumnMapping column_mapping;
+  UserColumnDefinitions user_columns;
   // The listing of an export: one line per decoded reading (null: none open).
   std::ostream* export_listing = nullptr;
   // The DownholeDataType of the inversion datum being stored, as a matched location row

@@ -175,7 +175,7 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     const FileTypeRoute route = file_type_route(file_type);
     file = open_input(path, route.opening);
     status = 0;
-    if (action != kImport) s.plot_point_positions = false;
+    if (action != kImport) s.column_mapping.plotpoint_geometry = false;
     ReaderCall call;
     call.first_index = first_index;
     call.file_index = file_index;

@@ -362,7 +362,10 @@ TEST_F(ImportDriverTest, DatabaseScanMapsColumnsWithoutUnderscores) {
     fields.fields.push_back(f);
   }
   EXPECT_EQ(run(300, 0, 0, "db.gdb"), 0);
-  EXPECT_EQ(import_state().import_column_names, (std::vector<std::string>{"AB", "Line", "P1X"}));
+  const ColumnMapping& m = import_state().column_mapping;
+  EXPECT_EQ(m.column_count, 3);
+  EXPECT_EQ((std::vector<std::string>(m.column_names.begin() + 1, m.column_names.begin() + 4)),
+            (std::vector<std::string>{"AB", "Line", "P1X"}));
   EXPECT_EQ(readers_.calls,
             (std::vector<std::string>{"map_column_names", "check_required_columns",
                                       "read_gdb_channel_metadata", "read_geosoft_database"}));

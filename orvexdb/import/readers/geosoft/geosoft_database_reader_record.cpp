@@ -20,8 +20,6 @@ namespace orvex::import {
 
 namespace {
 
-constexpr size_t kMaxColumnNames = 2560;
-
 void show(const std::string& text) { kestrine::prompt::message_box(text); }
 
 std::string without_underscores(std::string name) {
@@ -42,10 +40,11 @@ bool map_database_columns(ReaderCall& call) {
   reading.ArrayTypeName = db::array_type_name(o.import_survey_type);
   o.import_array_name = reading.ArrayTypeName;
   ImportState& s = import_state();
-  s.import_column_names.clear();
+  ColumnMapping& m = s.column_mapping;
+  m.column_count = 0;
   for (const util::ImportField& f : s.import_field_list.fields) {
-    if (s.import_column_names.size() >= kMaxColumnNames) break;
-    s.import_column_names.push_back(without_underscores(f.name));
+    if (m.column_count >= kColumnSlots) break;
+    m.column_names[++m.column_count] = without_underscores(f.name);
   }
   ImportReaders& readers = import_readers();
   if (!readers.map_column_names || !readers.check_required_columns)
