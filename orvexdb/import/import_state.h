@@ -83,6 +83,12 @@ struct ObliqueLineScan {
 struct ColumnHeaderFlags {
   bool vulcan_file = false;         // the header names "VULCAN"
   bool units_header_found = false;  // a header line begins "UNITS"
+  bool event_no_file = false;       // an "EVENT NO" comma-separated header
+  bool smartem24_file = false;      // a SMARTem24 file
+  bool gdd_file = false;            // a GDD file
+  bool tdip_file = false;           // a TDIP file with "$" keyword lines
+  bool dip3d_file = false;          // a "3DIP" line in a UNITS header
+  bool keyword_header_file = false; // a NUMTIMES or ESF keyword header
 };
 
 // The TEM high/low-gain merge window that the decay graph of TEM data marks: a line at
