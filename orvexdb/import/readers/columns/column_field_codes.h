@@ -12,7 +12,6 @@ inline constexpr ColumnFieldCode kMx = 1;
 inline constexpr ColumnFieldCode kApparentResistivity = 3;
 inline constexpr ColumnFieldCode kTransmitterCurrent = 5;
 // Each electrode's nine codes start at its line code: line, station, X, Y, ...
-inline constexpr ColumnFieldCode kTx1Line = 10;
 inline constexpr ColumnFieldCode kC1Station = 11;
 inline constexpr ColumnFieldCode kC2Station = 21;
 inline constexpr ColumnFieldCode kP1Station = 31;
