@@ -10,6 +10,7 @@
 #include "import/import_options.h"
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"
+#include "import/readers/columns/column_mapping_install.h"
 #include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
 #include "util/dates/day_count.h"
@@ -375,6 +376,44 @@ TEST_F(ImportDriverTest, DatabaseScanMapsColumnsWithoutUnderscores) {
   EXPECT_FALSE(import_window_state().database_grid_visible);
   EXPECT_EQ(gx_->destroyed, std::vector<int32_t>{42});
   EXPECT_EQ(kestrine::gx::gx_state().gx_database, 0);
+}
+
+// The channels of a database mapped and checked by name: a refusal is shown and nothing
+// is opened; the dipole spacing asked for reaches the spacing the reader uses.
+TEST_F(ImportDriverTest, DatabaseChannelsAreMappedAndCheckedByName) {
+  install_column_mapping();
+  import_options().import_survey_type = 1;
+  auto set_fields = [](std::vector<const char*> names) {
+    util::ImportFieldList& fields = import_state().import_field_list;
+    fields.fields.clear();
+    for (const char* name : names) {
+      util::ImportField f;
+      f.name = name;
+      fields.fields.push_back(f);
+    }
+  };
+  set_fields({"C1", "P1", "RES", "MX"});
+  EXPECT_EQ(run(300, 0, 0, "db.gdb"), -1);
+  EXPECT_EQ(texts(), std::vector<std::string>{
+                         "There are not enough data columns to create database (eg file may "
+                         "not contain enough data channels)"});
+  EXPECT_TRUE(readers_.calls.empty());
+
+  prompt_->clear();
+  set_fields({"Station", "N", "RES", "MX", "I"});
+  prompt_->queue_input("abc");
+  EXPECT_EQ(run(300, 0, 0, "db.gdb"), -1);
+  EXPECT_EQ(texts(), std::vector<std::string>{"Enter the dipole spacing"});
+  EXPECT_TRUE(readers_.calls.empty());
+
+  prompt_->clear();
+  prompt_->queue_input("20");
+  // The one window without window channels is the import's Mx window, a new set.
+  prompt_->queue_input("Mx window");
+  EXPECT_EQ(run(300, 0, 0, "db.gdb"), 0);
+  EXPECT_FLOAT_EQ(import_state().survey_a_spacing, 20);
+  EXPECT_EQ(readers_.calls,
+            (std::vector<std::string>{"read_gdb_channel_metadata", "read_geosoft_database"}));
 }
 
 TEST_F(ImportDriverTest, DatabaseThatDoesNotOpenIsReported) {

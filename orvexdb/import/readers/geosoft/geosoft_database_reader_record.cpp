@@ -59,7 +59,8 @@ bool map_database_columns(ReaderCall& call) {
     }
     error = readers.check_required_columns(call.status);
   }
-  if (error.empty()) return true;
+  // A dipole spacing not given ends the import without a message.
+  if (error.empty()) return call.status >= 0;
   show(error);
   return false;
 }
