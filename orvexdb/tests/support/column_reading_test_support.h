@@ -50,6 +50,7 @@ inline void lay_out_row(const std::vector<Col>& cols) {
     m.column_samples[column] = cols[i].text;
     m.column_scale[column] = cols[i].scale;
   }
+  m.plotpoint_geometry = m.field_code_column[57] > 0 && m.field_code_column[58] > 0;
 }
 
 // Builds the reading from the row laid out.
@@ -93,6 +94,11 @@ inline void window_set(int32_t n, float first_delay = 0, float width = 1) {
   set.FirstDelay = first_delay;
   set.Windows.assign(std::size_t(n), 0.0f);
   set.Widths.assign(std::size_t(n), width);
+}
+
+inline void set_array(int32_t code, const std::string& name) {
+  db::current_reading().SurveyType = code;
+  db::current_reading().ArrayTypeName = name;
 }
 
 // The geometry set-up slot holds, for the duration of a test, a stand-in that only
