@@ -35,12 +35,6 @@ constexpr double kLookupTolerance = 10.0;
 
 enum PlotPointConvention { kGeosoft = 0, kWenner = 2, kSchlumberger = 3 };
 
-bool is_one_of(int32_t code, std::initializer_list<int32_t> codes) {
-  for (int32_t c : codes)
-    if (c == code) return true;
-  return false;
-}
-
 // A pole's station that stands for no position.
 bool no_position(double station) {
   return station == 999999 || station == 9999999 || station == db::kNullValue;
@@ -48,23 +42,10 @@ bool no_position(double station) {
 
 std::string one_decimal(double v) { return util::format_pattern(v, "0.0"); }
 
-struct Electrodes {
-  ImportElectrode& c1;
-  ImportElectrode& c2;
-  ImportElectrode& p1;
-  ImportElectrode& p2;
-};
-
-Electrodes electrodes() {
-  ImportState& s = import_state();
-  return {s.import_tx_dipole.ElectrodeA, s.import_tx_dipole.ElectrodeB,
-          s.import_rx_dipole.ElectrodeA, s.import_rx_dipole.ElectrodeB};
-}
-
 // Stage 2: the four stations from the plot point, n-level and dipole spacing.
 void place_from_plot_point() {
   db::ReadingRecord& r = db::current_reading();
-  Electrodes e = electrodes();
+  ImportElectrodes e = import_electrodes();
   const float a_single = r.Dipole;
   if (!(std::fabs(a_single) / 4.0f > std::fabs(float(r.NLevel)))) {
     // The n-level is a pseudo-depth.
@@ -84,7 +65,7 @@ void place_from_plot_point() {
     }
   }
   if (!code_mapped(21)) {
-    if (is_one_of(type, {2, 5, 7, 9, 10}))
+    if (code_in(type, {2, 5, 7, 9, 10}))
       e.c2.Station = e.c1.Station;
     else if (convention == kWenner)
       e.c2.Station = p + 1.5 * a * n;
@@ -102,7 +83,7 @@ void place_from_plot_point() {
       e.p1.Station = e.c1.Station + a * n;
   }
   if (!code_mapped(41)) {
-    if (is_one_of(type, {5, 7, 8, 9, 10}))
+    if (code_in(type, {5, 7, 8, 9, 10}))
       e.p2.Station = e.p1.Station;
     else if (convention == kWenner)
       e.p2.Station = p + a * n / 2;
@@ -180,7 +161,7 @@ void share_pole_position(ImportElectrode& first, ImportElectrode& second) {
 
 // Stage 6: positions from the line labels.
 void coordinates_from_lines() {
-  Electrodes e = electrodes();
+  ImportElectrodes e = import_electrodes();
   if (db::current_reading().ArrayTypeName == "CSEM") {
     // The receiver is one point; every electrode lies on C1's line.
     const bool east_west = import_options().import_line_direction == 1;
@@ -212,7 +193,7 @@ void coordinates_from_lines() {
 void pole_receiver_coordinates() {
   const std::string& name = db::current_reading().ArrayTypeName;
   if (name != "Dipole-Pole" && name != "Pole-Pole") return;
-  Electrodes e = electrodes();
+  ImportElectrodes e = import_electrodes();
   if (no_position(e.p2.X)) e.p2.X = e.p1.X;
   if (no_position(e.p2.Y)) e.p2.Y = e.p1.Y;
   if (no_position(e.p2.Z) || e.p2.Z < -1e30) e.p2.Z = e.p1.Z;
@@ -221,7 +202,7 @@ void pole_receiver_coordinates() {
 void gradient_transmitter() {
   if (db::current_reading().ArrayTypeName != "Gradient Array") return;
   const ImportOptions& o = import_options();
-  Electrodes e = electrodes();
+  ImportElectrodes e = import_electrodes();
   if (o.import_gradient_tx_given != 0) {
     e.c1.Station = o.import_gradient_c1;
     e.c2.Station = o.import_gradient_c2;
@@ -242,7 +223,7 @@ void copy_position(const ImportElectrode& from, ImportElectrode& to) {
 // Stage 8: a remote pole given no position stands with its partner.
 void remote_poles() {
   const std::string& name = db::current_reading().ArrayTypeName;
-  Electrodes e = electrodes();
+  ImportElectrodes e = import_electrodes();
   if (name == "Pole-Dipole" && (e.c2.Station == db::kNullValue || e.c2.Station == 999999)) {
     copy_position(e.c1, e.c2);
   } else if (name == "Pole-Pole" && e.c2.Station == db::kNullValue) {
@@ -261,7 +242,7 @@ std::string invalid_location(const char* what, double station, int32_t line_numb
 bool check_positions(int32_t action, int32_t line_number, std::string& message,
                      int32_t& status) {
   const ImportOptions& o = import_options();
-  Electrodes e = electrodes();
+  ImportElectrodes e = import_electrodes();
   if (o.import_oblique_line == 0) {
     const auto refuse = [&](const char* what, double station) {
       if (action != kImport) message = invalid_location(what, station, line_number);
@@ -304,7 +285,7 @@ bool settle_geometry(int32_t& geometry_status) {
   geometry_status = complete_reading_geometry();
   if (geometry_status != 0) return false;
   db::ReadingRecord& r = db::current_reading();
-  Electrodes e = electrodes();
+  ImportElectrodes e = import_electrodes();
   r.C1 = e.c1.Station;
   r.C2 = e.c2.Station;
   if (e.p2.Station != e.p1.Station) r.Dipole = float(std::fabs(e.p2.Station - e.p1.Station));
@@ -343,7 +324,7 @@ void final_use_flags(const ColumnRowState& row) {
 void complete_column_geometry(int32_t action, int32_t line_number, std::string& message,
                               int32_t& geometry_status, int32_t& status, ColumnRowState& row) {
   ElectrodeDirections dir{};
-  Electrodes e = electrodes();
+  ImportElectrodes e = import_electrodes();
   const std::string& name = db::current_reading().ArrayTypeName;
 
   row.stage = 2;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace orvex::import {
@@ -13,6 +14,13 @@ namespace orvex::import {
 // The line direction each electrode was found to run in: 0 none, 1 an east-west line
 // (the number is Y), 2 a north-south line (the number is X). C1, C2, P1, P2.
 using ElectrodeDirections = std::array<int32_t, 4>;
+
+// True when the SurveyType code is one of the codes.
+inline bool code_in(int32_t code, std::initializer_list<int32_t> codes) {
+  for (int32_t c : codes)
+    if (c == code) return true;
+  return false;
+}
 
 // A line label made from a coordinate: the coordinate as a whole number with N or S (a
 // Y coordinate, `y_axis`) or E or W; the label is then rewritten by format_line_label

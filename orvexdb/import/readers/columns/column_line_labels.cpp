@@ -11,7 +11,6 @@
 #include "base/text.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -21,10 +20,18 @@ namespace {
 
 enum Role { kC1 = 0, kC2 = 1, kP1 = 2, kP2 = 3 };
 
-bool is_one_of(int32_t code, std::initializer_list<int32_t> codes) {
-  for (int32_t c : codes)
-    if (c == code) return true;
-  return false;
+// An electrode's station from the coordinate along its line (X on an east-west line, Y on
+// a north-south one) when no station column gives it.
+void station_along(int32_t dir, ImportElectrode& e, int32_t base) {
+  if (code_mapped(base + 1)) return;
+  if (dir == 1 && code_mapped(base + 2)) e.Station = e.X;
+  if (dir == 2 && code_mapped(base + 3)) e.Station = e.Y;
+}
+
+// The line label from the coordinate across the line.
+void line_across(int32_t dir, ImportElectrode& e, std::string& line, double& number) {
+  if (dir == 1) label_from_coordinate(true, e.Y, line, number);
+  if (dir == 2) label_from_coordinate(false, e.X, line, number);
 }
 
 bool direction_is(int32_t wanted) {
@@ -89,14 +96,9 @@ void transmitter_lines(ElectrodeDirections& dir) {
     } else if (code_mapped(12) && direction_is(2)) {
       label_from_coordinate(false, c1.X, tx.Line, tx.LineNumber);
     } else if (!(ignore_fixed && fixed == 1)) {
-      dir[kC1] = find_direction(c1, c2, 12, 13, 22, 23, !is_one_of(type, {2, 5, 7}) && !ignore_fixed);
-      if (dir[kC1] == 1) {
-        if (!code_mapped(11) && code_mapped(12)) c1.Station = c1.X;
-        label_from_coordinate(true, c1.Y, tx.Line, tx.LineNumber);
-      } else if (dir[kC1] == 2) {
-        if (!code_mapped(11) && code_mapped(13)) c1.Station = c1.Y;
-        label_from_coordinate(false, c1.X, tx.Line, tx.LineNumber);
-      }
+      dir[kC1] = find_direction(c1, c2, 12, 13, 22, 23, !code_in(type, {2, 5, 7}) && !ignore_fixed);
+      station_along(dir[kC1], c1, 10);
+      line_across(dir[kC1], c1, tx.Line, tx.LineNumber);
       if (ignore_fixed) {
         tx.Line2Number = tx.LineNumber;
         tx.Line2 = tx.Line;
@@ -124,15 +126,10 @@ void transmitter_lines(ElectrodeDirections& dir) {
     } else if (!map_to_local && !(ignore_fixed && fixed == 0)) {
       tx.Line2 = tx.Line;
       tx.Line2Number = tx.LineNumber;
-      if ((code_mapped(22) && code_mapped(23)) || !is_one_of(type, {2, 5, 7})) {
+      if ((code_mapped(22) && code_mapped(23)) || !code_in(type, {2, 5, 7})) {
         dir[kC2] = find_direction(c2, c1, 22, 23, 12, 13, !ignore_fixed);
-        if (dir[kC2] == 1) {
-          if (!code_mapped(21) && code_mapped(22)) c2.Station = c2.X;
-          label_from_coordinate(true, c2.Y, tx.Line2, tx.Line2Number);
-        } else if (dir[kC2] == 2) {
-          if (!code_mapped(21) && code_mapped(23)) c2.Station = c2.Y;
-          label_from_coordinate(false, c2.X, tx.Line2, tx.Line2Number);
-        }
+        station_along(dir[kC2], c2, 20);
+        line_across(dir[kC2], c2, tx.Line2, tx.Line2Number);
         if (ignore_fixed) {
           tx.LineNumber = tx.Line2Number;
           tx.Line = tx.Line2;
@@ -190,16 +187,10 @@ void receiver_lines(ElectrodeDirections& dir) {
     } else if (rx.Line.empty() || !map_to_local) {
       rx.Line = tx.Line;
       rx.LineNumber = tx.LineNumber;
-      dir[kP1] = find_direction(p1, p2, 32, 33, 42, 43, !is_one_of(type, {5, 7, 8}));
-      if (dir[kP1] == 1) {
-        if (!code_mapped(31) && code_mapped(32)) p1.Station = p1.X;
-        if (!code_mapped(41) && code_mapped(42)) p2.Station = p2.X;
-        label_from_coordinate(true, p1.Y, rx.Line, rx.LineNumber);
-      } else if (dir[kP1] == 2) {
-        if (!code_mapped(31) && code_mapped(33)) p1.Station = p1.Y;
-        if (!code_mapped(41) && code_mapped(43)) p2.Station = p2.Y;
-        label_from_coordinate(false, p1.X, rx.Line, rx.LineNumber);
-      }
+      dir[kP1] = find_direction(p1, p2, 32, 33, 42, 43, !code_in(type, {5, 7, 8}));
+      station_along(dir[kP1], p1, 30);
+      station_along(dir[kP1], p2, 40);
+      line_across(dir[kP1], p1, rx.Line, rx.LineNumber);
     }
   } else {
     if (!code_mapped(37) && code_mapped(17)) p1.Line += c1.Orientation;
@@ -219,17 +210,11 @@ void receiver_lines(ElectrodeDirections& dir) {
     } else if (!map_to_local) {
       rx.Line2 = rx.Line;
       rx.Line2Number = rx.LineNumber;
-      if ((code_mapped(42) && code_mapped(43)) || !is_one_of(type, {5, 7, 8})) {
+      if ((code_mapped(42) && code_mapped(43)) || !code_in(type, {5, 7, 8})) {
         dir[kP2] = find_direction(p2, p1, 42, 43, 32, 33, true);
-        if (dir[kP2] == 1) {
-          if (!code_mapped(41) && code_mapped(42)) p2.Station = p2.X;
-          if (!code_mapped(31) && code_mapped(32)) p1.Station = p1.X;
-          label_from_coordinate(true, p2.Y, rx.Line2, rx.Line2Number);
-        } else if (dir[kP2] == 2) {
-          if (!code_mapped(31) && code_mapped(33)) p1.Station = p1.Y;
-          if (!code_mapped(41) && code_mapped(43)) p2.Station = p2.Y;
-          label_from_coordinate(false, p2.X, rx.Line2, rx.Line2Number);
-        }
+        station_along(dir[kP2], p2, 40);
+        station_along(dir[kP2], p1, 30);
+        line_across(dir[kP2], p2, rx.Line2, rx.Line2Number);
       } else if (!code_mapped(41)) {
         p2.Station = p1.Station;  // a pole receiver
       }

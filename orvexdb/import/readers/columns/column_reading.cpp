@@ -14,11 +14,8 @@ namespace orvex::import {
 namespace {
 
 void start_reading() {
-  for (ImportElectrode* e : {&import_state().import_tx_dipole.ElectrodeA,
-                             &import_state().import_tx_dipole.ElectrodeB,
-                             &import_state().import_rx_dipole.ElectrodeA,
-                             &import_state().import_rx_dipole.ElectrodeB})
-    e->Station = db::kNullValue;
+  ImportElectrodes e = import_electrodes();
+  for (ImportElectrode* electrode : {&e.c1, &e.c2, &e.p1, &e.p2}) electrode->Station = db::kNullValue;
   db::ReadingRecord& r = db::current_reading();
   r.UseReading = -1;
   r.UseRes = -1;
