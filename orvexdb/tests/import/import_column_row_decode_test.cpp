@@ -6,6 +6,8 @@
 #include "import/readers/columns/numeric_field.h"
 #include "util/dates/day_count.h"
 
+#include "support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,6 +45,20 @@ TEST(ColumnNumericField, MissingMarkersAndTheLowLimit) {
     parse_numeric_field(c.text, missing, value);
     EXPECT_EQ(missing, c.missing);
     EXPECT_EQ(value, c.value);
+  }
+}
+
+// A file's numbers keep their point under a user's comma-decimal locale.
+TEST(CommaLocaleColumnFields, PointNumbersKeepTheirPoint) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  for (const auto& [text, expected] : {std::pair{"12.5", 12.5}, {"-1e30", -1e30}, {"1.5e3", 1500.0}}) {
+    SCOPED_TRACE(text);
+    bool missing = true;
+    double value = 0;
+    parse_numeric_field(text, missing, value);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(value, expected);
   }
 }
 
