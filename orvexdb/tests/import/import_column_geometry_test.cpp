@@ -3,6 +3,7 @@
 // position checks and the final use flags.
 #include "../support/column_reading_test_support.h"
 
+#include "import/completion/reading_geometry.h"
 #include "util/runtime/program_preferences.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,48 @@ TEST_F(ColumnGeometryTest, ARejectedGeometryEndsTheRowWithoutAMessage) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.message, "");
   EXPECT_EQ(db::current_reading().UseReading, -1);  // the final flags were not applied
+}
+
+TEST_F(ColumnGeometryTest, GradientTransmitterAndNormalisedVp) {
+  fresh_import();
+  give_lines("100N", 100);
+  set_array(3, "Gradient Array");
+  ImportOptions& o = import_options();
+  o.import_gradient_tx_given = -1;
+  o.import_gradient_c1 = -500;
+  o.import_gradient_c2 = 500;
+  o.import_fixed_tx_line = 40;
+  o.import_unnormalise_vp = -1;
+  o.import_current_scale = 1000;
+  const RowResult out = build_row({{7, "2"}, {5, "3"}, {31, "20"}, {41, "30"}});
+  ASSERT_EQ(out.status, 0) << out.message;
+  EXPECT_EQ(seen_[0].Station, -500);
+  EXPECT_EQ(seen_[1].Station, 500);
+  EXPECT_EQ(seen_[1].Y, 40);
+  EXPECT_EQ(db::current_reading().TransmitterCurrent, 3000.0f);
+  EXPECT_EQ(db::current_reading().PrimaryVoltage, 6);  // 2 mV/A times 3 A
+}
+
+// With the program's own geometry set-up, a dipole-dipole row ends as a placed reading.
+TEST_F(ColumnGeometryTest, ARowCompletedByTheGeometrySetUp) {
+  fresh_import();
+  install_reading_geometry();
+  set_array(1, "Dipole-Dipole");
+  const RowResult out = build_row({{10, "100N"}, {11, "0"}, {21, "-25"}, {31, "50"}, {41, "75"},
+                                   {3, "120"}, {7, "10"}, {5, "2"}, {1, "8.5"}});
+  ASSERT_EQ(out.status, 0) << out.message;
+  EXPECT_EQ(out.geometry_status, 0);
+  const db::ReadingRecord& r = db::current_reading();
+  EXPECT_EQ(r.TxLine, "100N");
+  EXPECT_EQ(r.RxLine, "100N");
+  EXPECT_EQ(r.TxLineNumber, 100);
+  EXPECT_EQ(r.P1, 50);
+  EXPECT_EQ(r.P2, 75);
+  EXPECT_EQ(r.Dipole, 25.0f);
+  EXPECT_EQ(rx().ElectrodeA.Y, 100);
+  EXPECT_EQ(r.Mx, 8.5);
+  EXPECT_EQ(r.UseReading, -1);
+  EXPECT_EQ(tx().Line, r.TxLine);
 }
 
 }  // namespace
