@@ -137,6 +137,12 @@ struct ImportState {
   // command's one message about it (read_failure.h).
   bool keep_read_failure = false;
   std::string read_failure;
+  // The depth a header's OFFSETDEPTH gives, taken from the pseudo-depths a column file
+  // gives as n-levels.
+  double import_offset_depth = 0;
+  // Readings of an import passed over because an electrode's map position lay too far
+  // from every station of the survey.
+  int32_t far_map_lookups = 0;
 };
 
 ImportState& import_state();

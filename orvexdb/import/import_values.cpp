@@ -254,6 +254,7 @@ void import_start_hook() {
   ImportState& s = import_state();
   s.unconverted_chargeability_readings = 0;
   s.unset_downhole_positions = 0;
+  s.far_map_lookups = 0;
 }
 
 void scan_reading_hook(int32_t owner) {

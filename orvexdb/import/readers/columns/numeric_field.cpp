@@ -1,0 +1,26 @@
+#include "import/readers/columns/numeric_field.h"
+
+#include "db/null_values.h"
+#include "util/numbers/locale_numbers.h"
+
+#include "base/text.h"
+
+#include <cmath>
+#include <string>
+
+namespace orvex::import {
+
+void parse_numeric_field(std::string_view text, bool& missing, double& value) {
+  missing = true;
+  value = db::kNullValue;
+  const std::string upper = kestrine::base::ascii_upper(kestrine::base::trim_white(text));
+  if (upper == "*" || upper == "TN" || !util::is_numeric(upper)) return;
+  const auto number = util::locale_number(upper);
+  // Non-finite values are missing rather than spread into the reading.
+  if (!number || !std::isfinite(*number)) return;
+  if (*number == -999.0 || *number < -1e30) return;
+  value = *number;
+  missing = false;
+}
+
+}  // namespace orvex::import
