@@ -6,6 +6,7 @@
 
 #include "db/null_values.h"
 #include "db/readings/reading_record.h"
+#include "import/readers/columns/column_header_values.h"
 #include "import/readers/columns/column_mapping.h"
 #include "util/sources/field_list.h"
 
@@ -137,6 +138,8 @@ struct ImportState {
   // command's one message about it (read_failure.h).
   bool keep_read_failure = false;
   std::string read_failure;
+  // The values a column file's header scan sets beside the window set and the options.
+  ColumnHeaderValues column_header_values;
 };
 
 ImportState& import_state();
