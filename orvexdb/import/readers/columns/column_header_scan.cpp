@@ -3,6 +3,7 @@
 #include "db/readings/array_types.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
+#include "import/driver/import_file_types.h"
 #include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
@@ -24,7 +25,6 @@ namespace {
 
 using kestrine::base::ascii_upper;
 
-constexpr int32_t kFileTypeEsf = 9;
 constexpr int32_t kVpField = 7;
 
 bool marker_line(const std::string& line) {
@@ -208,7 +208,7 @@ void run_scan(HeaderScan& scan, ReaderCall& call, bool& mapped) {
 void end_scan(const ReaderCall& call) {
   if (call.action != kImport) flush_listing();
   if (call.error_text.empty()) return;
-  write_status_line(call.error_text + "\r\n");
+  append_to_pane(call.error_text + "\r\n");
   if (import_state().column_header_flags.gdd_file &&
       kestrine::debuglog::debug_log_state().debug_level > 0)
     kestrine::debuglog::write_debug_log(1, "End scan GDD file header: " + call.error_text);
@@ -229,8 +229,8 @@ void scan_data_file_header(ReaderCall& call) {
   bool mapped = false;
   try {
     run_scan(scan, call, mapped);
-  } catch (const HeaderMessage& m) {
-    call.error_text = m.text;
+  } catch (const ReaderStop& stop) {
+    call.error_text = stop.what();
   } catch (const HeaderDecodeFailure&) {
     call.error_text = kHeaderDecodeError;
   } catch (const std::invalid_argument&) {

@@ -134,7 +134,7 @@ void decode_gdd_windows(HeaderScan& scan) {
   text = trimmed(text);
   const std::string delay = util::next_token(text);
   processing::current_window_set().FirstDelay =
-      required_number(delay, "The delay offset is invalid : ");
+      header_required(delay, "The delay offset is invalid : ");
   const int32_t n = widths_after_delay(text_after(text, ':'));
   if (n == 0) fail_decoding();
   if (debugging())

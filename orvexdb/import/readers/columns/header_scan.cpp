@@ -1,16 +1,14 @@
 #include "import/readers/columns/header_scan.h"
 
-#include "util/numbers/locale_numbers.h"
 #include "util/parsing/text_fields.h"
 #include "util/parsing/text_lines.h"
 #include "util/parsing/text_tokens.h"
 
-#include "base/numbers.h"
 #include "base/text.h"
 
 namespace orvex::import {
 
-void stop_scan(std::string message) { throw HeaderMessage{std::move(message)}; }
+void stop_scan(std::string message) { throw ReaderStop(message); }
 
 void fail_decoding() { throw HeaderDecodeFailure{}; }
 
@@ -96,22 +94,15 @@ std::vector<std::string> split_values(std::string text) {
   return values;
 }
 
-std::optional<double> header_number(std::string_view text) {
-  const std::string t = trimmed(text);
-  if (t.empty() || !util::is_numeric(t)) return std::nullopt;
-  if (std::optional<double> v = kestrine::base::parse_header_real(t)) return v;
-  return util::locale_number(t);
-}
+std::optional<double> header_number(std::string_view text) { return file_number(text); }
 
-float required_number(std::string_view text, std::string_view invalid) {
-  const std::optional<double> v = header_number(text);
-  if (!v) stop_scan(std::string(invalid) + std::string(text));
-  return static_cast<float>(*v);
+float header_required(std::string_view text, std::string_view invalid) {
+  return static_cast<float>(required_number(text, invalid));
 }
 
 float positive_number(std::string_view text, std::string_view invalid,
                       std::string_view not_positive) {
-  const float v = required_number(text, invalid);
+  const float v = static_cast<float>(required_number(text, invalid));
   if (!(v > 0)) stop_scan(std::string(not_positive) + std::string(text));
   return v;
 }

@@ -12,15 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "import/readers/dump/dump_reader_checks.h"
+
 namespace orvex::import {
 
 inline constexpr int32_t kHeaderLineStore = 128;
 inline constexpr int32_t kMarkerSearchStore = 32;
 inline constexpr std::string_view kHeaderDecodeError = "Error decoding GEOSOFT header definitions";
 
-struct HeaderMessage {
-  std::string text;
-};
 struct HeaderDecodeFailure {};
 
 [[noreturn]] void stop_scan(std::string message);
@@ -71,10 +70,11 @@ std::string text_after(std::string_view text, char c);
 // The text split at commas, or at blanks when it holds none; values from entry 0.
 std::vector<std::string> split_values(std::string text);
 
-// A number by the platform's numeric test, read with "." as the decimal point.
+// A number as the file readers take one ("." the decimal point, blanks around it).
 std::optional<double> header_number(std::string_view text);
 // The number, or the scan stops with the prefix followed by the text.
-float required_number(std::string_view text, std::string_view invalid);
+float header_required(std::string_view text, std::string_view invalid);
+// The number when above 0, or the scan stops with the prefix followed by the text.
 float positive_number(std::string_view text, std::string_view invalid,
                       std::string_view not_positive);
 // A value read where the file gives no choice: anything but a number cannot be decoded.

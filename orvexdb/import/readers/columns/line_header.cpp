@@ -47,7 +47,7 @@ void decode_delay_and_widths(const std::string& m) {
   std::string text = trimmed(m.substr(m.find(key) + 2));
   const std::string delay = util::next_token(text);
   processing::TimeWindowSet& set = processing::current_window_set();
-  set.FirstDelay = required_number(delay, "The delay offset is invalid : ");
+  set.FirstDelay = header_required(delay, "The delay offset is invalid : ");
   if (widths_after_delay(text) > 0) return;
   // A delay without widths: one window, whose width the header does not give.
   const float width = set.Widths.empty() ? 0.0f : set.Widths.front();

@@ -41,7 +41,7 @@ void decode_time_lines(const std::string& start_line, const std::string& end_lin
   const std::vector<std::string> starts = split_values(start_text);
   if (starts.empty()) stop_scan("The number of windows is invalid : " + start_text);
   processing::current_window_set().FirstDelay =
-      required_number(starts[0], "The delay offset is invalid : ");
+      header_required(starts[0], "The delay offset is invalid : ");
   start = times(starts, starts.size());
   end = times(split_values(text_after(end_line, '=')), starts.size());
 }

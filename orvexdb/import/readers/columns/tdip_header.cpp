@@ -44,7 +44,7 @@ void decode_window_times(HeaderScan& scan, const std::string& line) {
   if (starts.empty()) stop_scan("The number of windows is invalid : " + start_text);
   if (starts.size() < 2) fail_decoding();  // an Mx start and no window
   db::ReadingRecord& r = db::current_reading();
-  r.MxStart = required_number(starts[0], "The Mx start time is invalid : ");
+  r.MxStart = header_required(starts[0], "The Mx start time is invalid : ");
   std::vector<float> start, end;
   for (size_t i = 1; i < starts.size(); ++i) start.push_back(decoded_number(starts[i]));
   const std::string end_line = scan.read_trimmed_line();
@@ -53,7 +53,7 @@ void decode_window_times(HeaderScan& scan, const std::string& line) {
   const std::vector<std::string> ends = split_values(text_after(end_line, '='));
   if (ends.size() != starts.size())
     stop_scan("The number of window end times does not match the start times");
-  r.MxEnd = required_number(ends[0], "The Mx end time is invalid : ");
+  r.MxEnd = header_required(ends[0], "The Mx end time is invalid : ");
   for (size_t i = 1; i < ends.size(); ++i) end.push_back(decoded_number(ends[i]));
   windows_from_times(std::move(start), std::move(end), false);
 }

@@ -76,7 +76,7 @@ void decode_units_windows(HeaderScan& scan) {
     if (!token) continue;
     const std::string number = leading_number_text(*token);
     if (!header_number(number)) stop_scan("The delay offset is invalid : " + *token);
-    set.FirstDelay = required_number(number, "The delay offset is invalid : ");
+    set.FirstDelay = header_required(number, "The delay offset is invalid : ");
     break;
   }
   for (int32_t n = 1; n <= last; ++n) {
