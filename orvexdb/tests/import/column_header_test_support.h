@@ -20,25 +20,43 @@
 
 namespace orvex::import::testing {
 
+// The column mapping's stand-in: "VP" supplies field 7; the flags it was handed are kept.
+inline void install_mapping_stand_in(std::vector<int32_t>& flags) {
+  ImportReaders& r = import_readers();
+  r.map_column_names = [&flags](int32_t, int32_t flag, int16_t, int32_t& status) {
+    flags.push_back(flag);
+    ColumnMapping& m = import_state().column_mapping;
+    for (int32_t i = 1; i <= m.column_count; ++i)
+      if (m.column_names[static_cast<size_t>(i)] == "VP") {
+        m.column_field_code[static_cast<size_t>(i)] = 7;
+        m.field_code_column[7] = i;
+      }
+    status = 0;
+    return std::string();
+  };
+  r.check_required_columns = [](int32_t&) { return std::string(); };
+  r.check_data_names = [](int32_t&) {};
+}
+
+// Scans the text as a file, from its first line or from the given header line.
+inline ReaderCall scan_text(std::istringstream& stream, const std::string& text, int32_t action,
+                            const std::string& current) {
+  stream.clear();
+  stream.str(text);
+  ReaderCall call;
+  call.action = action;
+  call.file = &stream;
+  call.current_line = current;
+  scan_data_file_header(call);
+  return call;
+}
+
 class ColumnHeaderTest : public util::testing::UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
     saved_ = import_readers();
-    ImportReaders& r = import_readers();
-    r.map_column_names = [this](int32_t, int32_t flag, int16_t, int32_t& status) {
-      mapped_flags.push_back(flag);
-      ColumnMapping& m = import_state().column_mapping;
-      for (int32_t i = 1; i <= m.column_count; ++i)
-        if (m.column_names[static_cast<size_t>(i)] == "VP") {
-          m.column_field_code[static_cast<size_t>(i)] = 7;
-          m.field_code_column[7] = i;
-        }
-      status = 0;
-      return std::string();
-    };
-    r.check_required_columns = [](int32_t&) { return std::string(); };
-    r.check_data_names = [](int32_t&) {};
+    install_mapping_stand_in(mapped_flags);
   }
   void TearDown() override {
     import_readers() = saved_;
@@ -47,14 +65,7 @@ class ColumnHeaderTest : public util::testing::UtilTest {
 
   ReaderCall scan(const std::string& text, int32_t action = kScan,
                   const std::string& current = {}) {
-    stream_.clear();
-    stream_.str(text);
-    ReaderCall call;
-    call.action = action;
-    call.file = &stream_;
-    call.current_line = current;
-    scan_data_file_header(call);
-    return call;
+    return scan_text(stream_, text, action, current);
   }
 
   static std::vector<std::string> names() {
