@@ -62,6 +62,9 @@ void windows_from_times(std::vector<float> start, std::vector<float> end, bool r
       overlap[i] = (end[i] - start[i + 1]) / span;
     }
     values.window_overlap_ratios = std::move(overlap);
+  } else {
+    // Ratios of an earlier file's header must not pass for this one's.
+    values.window_overlap_ratios.clear();
   }
   for (size_t i = 0; i + 1 < n; ++i) {
     end[i] = (end[i] + start[i + 1]) / 2;
