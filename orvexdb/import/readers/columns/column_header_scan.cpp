@@ -232,6 +232,8 @@ void scan_data_file_header(ReaderCall& call) {
   } catch (const ReaderStop& stop) {
     call.error_text = stop.what();
   } catch (const HeaderDecodeFailure&) {
+    // A value that cannot be decoded at all, a list too short for the position asked or a
+    // label that is no line: the one message the user sees for a header it cannot read.
     call.error_text = kHeaderDecodeError;
   } catch (const std::invalid_argument&) {
     call.error_text = kHeaderDecodeError;
