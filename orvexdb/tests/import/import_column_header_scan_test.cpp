@@ -2,6 +2,7 @@
 // sample row, what a choice in the import window keeps, and how a failure ends the scan.
 #include "column_header_test_support.h"
 
+#include "import/driver/reader_table.h"
 #include "import/readers/dump/reading_listing.h"
 #include "import/readers/dump/dump_reader_state.h"
 
@@ -198,6 +199,28 @@ TEST_F(ColumnHeaderScanTest, DecodingFailure) {
   EXPECT_EQ(call.error_text, "Error decoding GEOSOFT header definitions");
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Error decoding GEOSOFT header definitions"});
   EXPECT_EQ(pane(), "Error decoding GEOSOFT header definitions\r\n");
+}
+
+// Through the column file reader as the import calls it: a header it cannot decode is
+// said once, and a names-only read stops after the header.
+TEST_F(ColumnHeaderScanTest, ColumnFileReaderRunsTheScan) {
+  install_column_header_scan();
+  const ReaderRecord& reader = find_reader("columns");
+  std::istringstream bad("\\\\ TDIP\n$TWCFG(1).TWinStart=10\n$TWCFG(1).TWinEnd=90\n");
+  ReaderCall call;
+  call.action = kScan;
+  call.file = &bad;
+  reader.read(call);
+  EXPECT_EQ(call.status, -1);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Error decoding GEOSOFT header definitions"});
+
+  std::istringstream good("LINE 100N\nX Y VP\n1 2 3\n");
+  call = ReaderCall{};
+  call.action = kReadNamesOnly;
+  call.file = &good;
+  reader.read(call);
+  EXPECT_EQ(call.status, 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"X", "Y", "VP"}));
 }
 
 TEST_F(ColumnHeaderScanTest, MappingFailureSetsTheStatus) {
