@@ -5,6 +5,7 @@
 
 #include "geometry/geometry_state.h"
 #include "import/driver/import_file_types.h"
+#include "support/comma_locale.h"
 
 namespace orvex::import::testing {
 namespace {
@@ -278,6 +279,30 @@ TEST_F(ColumnHeaderKindTest, EsfKeywordLines) {
   expect_floats(windows().Windows, {10, 20, 40}, "centres");
   expect_floats(windows().Widths, {10, 20, 20}, "widths");
   EXPECT_EQ(names(), (std::vector<std::string>{"X", "Y", "VP"}));
+}
+
+}  // namespace
+}  // namespace orvex::import::testing
+
+namespace orvex::import::testing {
+namespace {
+
+// A user's decimal comma changes nothing a header gives.
+class CommaLocaleColumnHeaderTest : public ColumnHeaderTest {
+ protected:
+  kestrine::testing::CommaLocale comma_;
+};
+
+TEST_F(CommaLocaleColumnHeaderTest, HeaderNumbersKeepThePoint) {
+  ReaderCall call = scan("LINE 100.5N VULCAN TXDIPOLE=12.5 BASEFREQ=0.125 NUMFREQ=2\nX\n1\n");
+  ASSERT_EQ(call.error_text, "");
+  EXPECT_EQ(import_state().column_header_values.base_frequency, 0.125f);
+  EXPECT_EQ(import_state().survey_a_spacing, 12.5f);
+  EXPECT_EQ(import_state().import_tx_dipole.Line, "100.5N");
+  EXPECT_EQ(windows().Name, "Vulcan_CSEM_0.1Hz");
+  call = scan("LINE 1\nNUMTIMES=2\nS=0.5,1.5\nE=1.5,2.5\nX\n1\n");
+  ASSERT_EQ(call.error_text, "");
+  expect_floats(windows().Windows, {1, 2}, "centres");
 }
 
 }  // namespace
