@@ -6,6 +6,7 @@
 
 #include "db/null_values.h"
 #include "db/readings/reading_record.h"
+#include "import/readers/columns/column_header_values.h"
 #include "import/readers/columns/column_mapping.h"
 #include "util/sources/field_list.h"
 
@@ -137,12 +138,11 @@ struct ImportState {
   // command's one message about it (read_failure.h).
   bool keep_read_failure = false;
   std::string read_failure;
-  // The depth a header's OFFSETDEPTH gives, taken from the pseudo-depths a column file
-  // gives as n-levels.
-  double import_offset_depth = 0;
   // Readings of an import passed over because an electrode's map position lay too far
   // from every station of the survey.
   int32_t far_map_lookups = 0;
+  // The values a column file's header scan sets beside the window set and the options.
+  ColumnHeaderValues column_header_values;
 };
 
 ImportState& import_state();

@@ -10,6 +10,7 @@
 #include "display/repeats/repeat_use_flags.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
+#include "import/readers/columns/column_header_scan.h"
 #include "import/readers/columns/column_mapping_install.h"
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
@@ -24,8 +25,10 @@ namespace orvex {
 void install_program_hooks() {
   processing::install_default_window_sets();
   import::install_reading_geometry();
-  // Column files and Geosoft databases map their columns by name and check them.
+  // Column files and Geosoft databases map their columns by name and check them; a
+  // column file's header is scanned for its kind, windows and column names.
   import::install_column_mapping();
+  import::install_column_header_scan();
   // The fixed entries of the view and coordinate lists, the selection lists' handlers and
   // the display's redraw, which the main window's lists and boxes run.
   display::initialise_display_controls();

@@ -50,7 +50,8 @@ void place_from_plot_point() {
   if (!(std::fabs(a_single) / 4.0f > std::fabs(float(r.NLevel)))) {
     // The n-level is a pseudo-depth.
     if (a_single == 0.0f) throw std::domain_error("pseudo-depth with no dipole spacing");
-    r.NLevel = std::fabs(r.NLevel - import_state().import_offset_depth) * 2.0 / double(a_single);
+    const float offset_depth = import_state().column_header_values.import_offset_depth;
+    r.NLevel = std::fabs(r.NLevel - offset_depth) * 2.0 / double(a_single);
   }
   const double p = r.PlotPoint, n = r.NLevel, a = double(a_single);
   const int32_t convention = util::program_preferences().plotpoint_convention;

@@ -98,6 +98,8 @@ void read_column_file(ReaderCall& call) {
     call.status = -1;
     return;
   }
+  // A name check that refused has told the user itself.
+  if (call.status < 0) return;
   if (import_state().column_header_flags.units_header_found) {
     import_window_state().skip_value_is_one = 1;
     import_options().import_skip_is_one = 1;

@@ -10,6 +10,8 @@ namespace orvex::import {
 
 namespace {
 constexpr std::size_t kListingFlushSize = 4096;
+// Past this the pane starts afresh instead of growing.
+constexpr std::size_t kPaneLimit = 256000;
 
 std::string field(double value, int32_t decimals, int32_t width) {
   return util::pad_left(util::format_number(value, decimals, false), width);
@@ -39,15 +41,23 @@ void add_to_listing(std::string_view text) {
   if (pending.size() > kListingFlushSize) flush_listing();
 }
 
+void append_to_pane(std::string_view text) {
+  std::string& pane = import_window_state().text_pane;
+  if (pane.size() > kPaneLimit)
+    pane.assign(text);
+  else
+    pane += text;
+}
+
 void flush_listing() {
   std::string& pending = dump_reader_state().import_listing_text;
-  import_window_state().text_pane += pending;
+  append_to_pane(pending);
   pending.clear();
 }
 
 void write_status_line(std::string_view text) {
   flush_listing();
-  import_window_state().text_pane += text;
+  append_to_pane(text);
 }
 
 void show_reading_count(int32_t count) { import_window_state().count_box = std::to_string(count); }

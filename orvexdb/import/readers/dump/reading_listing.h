@@ -19,6 +19,9 @@ std::string listing_line(const db::ReadingRecord& reading);
 // Adds text to the pending listing and writes it to the text pane once it has grown
 // beyond 4096 characters.
 void add_to_listing(std::string_view text);
+// Adds text to the text pane; once the pane holds more than 256000 characters the text
+// replaces it instead.
+void append_to_pane(std::string_view text);
 // Writes whatever listing is pending to the text pane.
 void flush_listing();
 // The pending listing, then the line, go to the text pane at once.
