@@ -32,7 +32,10 @@ seconds() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { s = b - a; printf "%d min %02d s", s / 60, s % 60 }'; }
 
 t0=$(seconds)
-"${pin[@]}" cmake -S "$work/src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log"
+# The clone sits in a temporary folder, not beside the shared test files: name them.
+testdata="$(cd "$source_dir/.." && pwd)/shared/testdata"
+"${pin[@]}" cmake -S "$work/src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKESTRINE_TESTDATA="$testdata" >"$work/configure.log"
 t1=$(seconds)
 "${pin[@]}" cmake --build "$build" -j "$jobs" >"$work/build.log"
 t2=$(seconds)
@@ -46,7 +49,7 @@ t3=$(seconds)
 
 echo "configure: $(elapsed "$t0" "$t1")"
 echo "build:     $(elapsed "$t1" "$t2")  (-j$jobs on cores $cores, empty ccache)"
-echo "test.sh:   $(elapsed "$t2" "$t3")  (the build already done; install, ctest, fuzz build, shuffled pass)"
+echo "test.sh:   $(elapsed "$t2" "$t3")  (the build already done: the shuffled in-process pass, then ctest)"
 echo "total:     $(elapsed "$t0" "$t3")"
 tail -n 1 "$work/test.log"
 echo "slowest translation units (seconds):"
