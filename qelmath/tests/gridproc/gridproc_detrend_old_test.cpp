@@ -14,13 +14,13 @@ using detrend_test::kDummy;
 using detrend_test::Point;
 using gridfile_test::ScratchDir;
 
-struct Outcome {
+struct OldDetrendOutcome {
   int32_t status;
   float mean, a0, ax, ay;
 };
 
-Outcome run_old(const fs::path& grid, const fs::path& output) {
-  Outcome o{55, 77, 77, 77, 77};
+OldDetrendOutcome run_old(const fs::path& grid, const fs::path& output) {
+  OldDetrendOutcome o{55, 77, 77, 77, 77};
   const std::string g = grid.string(), out = output.string();
   GRID_DETREND_OLD(g.data(), static_cast<int32_t>(g.size()), out.data(),
                    static_cast<int32_t>(out.size()), &o.mean, &o.a0, &o.ax, &o.ay, &o.status);
@@ -81,7 +81,7 @@ TEST(GridDetrendOld, OutlineFitMirroredRowsAndPlaneAtValidCells) {
     qel::geosoft::Header h = gridfile_test::real_header(ne, nv, kx);
     h.de = dx, h.dv = dy;
     gridfile_test::write_grid<float>(dir / "in.grd", h, stored_cells());
-    const Outcome o = run_old(dir / "in.grd", dir / "out.v1.grd");
+    const OldDetrendOutcome o = run_old(dir / "in.grd", dir / "out.v1.grd");
     ASSERT_EQ(o.status, 0);
     const auto want = detrend_test::reference_plane(outline(kx));
     EXPECT_NEAR(o.a0, want[0], 1e-4);
@@ -120,7 +120,7 @@ TEST(GridDetrendOld, StatusesLeaveNoFile) {
   gridfile_test::write_grid<float>(dir / "in.grd", h, {1, 2, 3, 4, 5, 6});
   gridfile_test::write_grid<int16_t>(dir / "int.grd", h, {1, 2, 3, 4, 5, 6});
   EXPECT_EQ(run_old(dir / "none.grd", dir / "o.grd").status, -999);
-  const Outcome none = run_old(dir / "empty.grd", dir / "o.grd");
+  const OldDetrendOutcome none = run_old(dir / "empty.grd", dir / "o.grd");
   EXPECT_EQ(none.status, -1);
   EXPECT_EQ(none.mean, 0.0f);
   EXPECT_EQ(none.a0, 77.0f);
