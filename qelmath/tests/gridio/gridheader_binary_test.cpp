@@ -274,7 +274,7 @@ TEST(GridHeaderBinary, VulcanUsesTheSignedDifferenceTest) {
 }
 
 HeaderBytes gmt(int32_t nx, int32_t ny, int32_t node, double x0, double x1, double y0, double y1,
-          double dx, double dy) {
+                double dx, double dy) {
   HeaderBytes b(1000);
   b.le(0, nx).le(4, ny).le(8, node).le(12, x0).le(20, x1).le(28, y0).le(36, y1);
   b.le(60, dx).le(68, dy);

@@ -26,7 +26,7 @@ struct PlaneDetrendOutcome {
 };
 
 PlaneDetrendOutcome run_plane(int32_t option, const fs::path& grid, const std::string& output,
-                  float preset = 77.0f) {
+                              float preset = 77.0f) {
   PlaneDetrendOutcome o{55, preset, preset, preset, preset};
   const std::string g = grid.string();
   GRID_DETREND_PLANE(&option, g.data(), static_cast<int32_t>(g.size()), output.data(),
@@ -54,7 +54,8 @@ TEST(GridDetrendPlane, PlaneGridGivesItsPlaneZerosAndTheTrendGrid) {
       write_real_grid(dir / "in.grd", ne, nv, sc.kx, dx, dy, [&](int c, int r) {
         return is_hole(c, r) ? kDummy : 2.0 + 0.5 * c * dx - 0.25 * r * dy;
       });
-      const PlaneDetrendOutcome o = run_plane(option, dir / "in.grd", (dir / "area_QZtmp.grd").string());
+      const PlaneDetrendOutcome o =
+          run_plane(option, dir / "in.grd", (dir / "area_QZtmp.grd").string());
       ASSERT_EQ(o.status, 0);
       EXPECT_NEAR(o.a0, sc.a0, 1e-5);
       EXPECT_NEAR(o.ax, 0.5, 1e-6);

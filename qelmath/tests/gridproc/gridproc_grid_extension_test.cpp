@@ -284,7 +284,8 @@ TEST_F(GridExtension, NoMemoryEvenForOneRowReportsAndWritesNothing) {
 }
 
 TEST_F(GridExtension, FileFailuresGiveAStatusAndLeaveNoOutput) {
-  const ExtensionOutcome missing_folder = run(ramp(3, 3), ExtensionCall{}, "no/such/folder/out.grd");
+  const ExtensionOutcome missing_folder =
+      run(ramp(3, 3), ExtensionCall{}, "no/such/folder/out.grd");
   EXPECT_EQ(missing_folder.istat, -3);
   // A longer file at the output path is replaced, not overwritten in part.
   std::ofstream(dir_ / "long.grd") << std::string(5000, 'x');

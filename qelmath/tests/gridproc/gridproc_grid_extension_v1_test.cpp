@@ -35,7 +35,8 @@ struct ExtensionV1Outcome {
 
 class GridExtensionV1 : public testing::Test {
  protected:
-  ExtensionV1Outcome run(const Grid& in, ExtensionV1Call c, const std::string& out_name = "out.grd") {
+  ExtensionV1Outcome run(const Grid& in, ExtensionV1Call c,
+                         const std::string& out_name = "out.grd") {
     if (c.nex == 0) c.nex = in.ne;
     if (c.nvx == 0) c.nvx = in.nv;
     write_grid(dir_ / "in.grd", in);

@@ -145,7 +145,7 @@ class MipmapFill : public testing::Test {
   }
 
   MipmapOutcome mipmap_existing(int32_t ne, int32_t nv, const MipmapCall& c,
-                          std::vector<float>* grid = nullptr) {
+                                std::vector<float>* grid = nullptr) {
     int32_t ihdr[17] = {};
     ihdr[3] = 512;
     ihdr[4] = 4;
