@@ -30,6 +30,7 @@ function(kestrine_test_folder name folder)
   # information: -O1 and line tables (enough for a backtrace) about halve a heavy test
   # file's compile. The code under test keeps the build type's flags.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # Listed for test.sh, whose main pass runs each program once in one process.
   set_property(GLOBAL APPEND PROPERTY KESTRINE_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
   # One ctest entry per test, for filtering locally with ctest -R. They are listed when

@@ -56,15 +56,15 @@ TEST(GridHeaderGeosoft, StoredStatisticsOfRealFiles) {
   for (int k = 10; k <= 15; ++k) EXPECT_EQ(d.dh(k), -1.0E32) << k;
 }
 
-Bytes geosoft(int32_t es, int32_t sf, int32_t ne, int32_t nv, int32_t kx) {
-  Bytes b(600);
+HeaderBytes geosoft(int32_t es, int32_t sf, int32_t ne, int32_t nv, int32_t kx) {
+  HeaderBytes b(600);
   b.le(0, es).le(4, sf).le(8, ne).le(12, nv).le(16, kx);
   b.le(20, 2.5).le(28, 4.0).le(36, 100.0).le(44, 200.0).le(60, 0.0).le(68, 1.0);
   return b;
 }
 
 TEST(GridHeaderGeosoft, SyntheticHeaders) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto compressed = read(dir.write("c.grd", geosoft(1026, 1, 10, 5, 1).b));
   EXPECT_EQ(compressed.ih(5), -2);
 
@@ -100,7 +100,7 @@ TEST(GridHeaderGeosoft, SyntheticHeaders) {
 // Counts straight from a file may be the most negative integers: the extent is still
 // worked out, in doubles, with nothing wrapping round.
 TEST(GridHeaderGeosoft, ExtremeCountsGiveTheirExtentWithoutOverflow) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   const int32_t lowest = INT32_MIN;
   auto h = read(dir.write("x.grd", geosoft(4, 2, lowest, lowest, 1).b));
   EXPECT_EQ(h.dh(2), 100.0 + (static_cast<double>(lowest) - 1) * 2.5);
@@ -108,8 +108,8 @@ TEST(GridHeaderGeosoft, ExtremeCountsGiveTheirExtentWithoutOverflow) {
 }
 
 TEST(GridHeaderGeosoft, RecordVariantRoundsTheCounts) {
-  ScratchDir dir;
-  Bytes b(400);
+  HeaderScratchDir dir;
+  HeaderBytes b(400);
   b.be<int32_t>(0, 28).be<int32_t>(32, 28);
   // 0.1 spacing over 0..0.7 in single reals: the extent falls just short of 7 cells.
   b.be(4, 0.0f).be(8, 0.7f).be(12, 10.0f).be(16, 10.9f).be(20, 0.1f).be(24, 0.1f);
@@ -127,8 +127,8 @@ TEST(GridHeaderGeosoft, RecordVariantRoundsTheCounts) {
 }
 
 TEST(GridHeaderBinary, BgdEdgesBecomeCentres) {
-  ScratchDir dir;
-  Bytes b(600);
+  HeaderScratchDir dir;
+  HeaderBytes b(600);
   b.text(0, "$$BGD");
   b.be(88, 0.0f).be(92, 100.0f).be(96, 50.0f).be(100, 90.0f);
   b.be<int32_t>(112, 4).be<int32_t>(116, 10).be(120, 10.0f).be(124, 10.0f);
@@ -149,9 +149,9 @@ TEST(GridHeaderBinary, BgdEdgesBecomeCentres) {
 }
 
 TEST(GridHeaderBinary, FixedLayouts) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   // Geosolutions: cell, columns, rows, x, y as single reals.
-  Bytes geo(5000);
+  HeaderBytes geo(5000);
   geo.le(0, 25.0f).le(4, 12.0f).le(8, 7.0f).le(12, 1000.0f).le(16, 2000.0f);
   auto g = read(dir.write("geo.grd", geo.b));
   ASSERT_EQ(g.status, 0);
@@ -162,7 +162,7 @@ TEST(GridHeaderBinary, FixedLayouts) {
   EXPECT_EQ(g.dh(7), static_cast<double>(-1.0E30f));
   EXPECT_EQ(g.ih(4), 4096);
 
-  Bytes encom(400);
+  HeaderBytes encom(400);
   encom.text(0, "TOOL");
   encom.le(180, -1.0f).le(188, 6.0f).le(196, 8.0f).le(204, 10.0f).le(212, 20.0f);
   encom.le(220, 2.0f).le(228, 3.0f);
@@ -175,7 +175,7 @@ TEST(GridHeaderBinary, FixedLayouts) {
   EXPECT_EQ(e.dh(4), 35.0);
   EXPECT_EQ(e.dh(7), -1.0);
 
-  Bytes pak(400);
+  HeaderBytes pak(400);
   pak.text(0, "K");
   pak.le(2, 5.0f).le(6, 9.0f).le(10, 4.0f).le(14, 50.0f).le(18, 300.0f).le(22, 100.0f);
   pak.le(38, 2.0f).le(42, 1.5f).le(102, -32000.0f);
@@ -191,7 +191,7 @@ TEST(GridHeaderBinary, FixedLayouts) {
   EXPECT_EQ(p.dh(7), -32000.0);
 
   // Newmont: 65 at byte 1, north row given.
-  Bytes nm(600);
+  HeaderBytes nm(600);
   nm.le<int32_t>(0, 65).le(5, 10.0f).le(9, 20.0f).le<int16_t>(13, 4).le<int16_t>(15, 3);
   nm.le(17, 500.0f).le(21, 900.0f);
   auto m = read(dir.write("n.grd", nm.b));
@@ -203,7 +203,7 @@ TEST(GridHeaderBinary, FixedLayouts) {
   EXPECT_EQ(m.ih(4), 485);
 
   // Geodass/NST: the cells end the file.
-  Bytes nst(26 + 4 * 6 * 5 + 300);
+  HeaderBytes nst(26 + 4 * 6 * 5 + 300);
   nst.le(5, 2.0f).le(9, 3.0f).le<int16_t>(13, 5).le<int16_t>(15, 6).le(17, 1.0f).le(21, 2.0f);
   auto d = read(dir.write("nst.grd", nst.b));
   ASSERT_EQ(d.status, 0);
@@ -214,8 +214,8 @@ TEST(GridHeaderBinary, FixedLayouts) {
 }
 
 TEST(GridHeaderBinary, Surfer6And7) {
-  ScratchDir dir;
-  Bytes s6(300);
+  HeaderScratchDir dir;
+  HeaderBytes s6(300);
   s6.text(0, "DSBB").le<int16_t>(4, 3).le<int16_t>(6, 5);
   s6.le(8, 0.0).le(16, 20.0).le(24, 100.0).le(32, 140.0).le(40, -1.0).le(48, 9.0);
   auto a = read(dir.write("s6.grd", s6.b));
@@ -227,7 +227,7 @@ TEST(GridHeaderBinary, Surfer6And7) {
   EXPECT_EQ(a.dh(7), 1.701410009187828E38);
 
   auto s7 = [](const char* between) {
-    Bytes b(400);
+    HeaderBytes b(400);
     size_t at = 0;
     b.text(at, "DSRB").le<int32_t>(at + 4, 4).le<int32_t>(at + 8, 2);
     at += 12;
@@ -255,8 +255,8 @@ TEST(GridHeaderBinary, Surfer6And7) {
 }
 
 TEST(GridHeaderBinary, VulcanUsesTheSignedDifferenceTest) {
-  ScratchDir dir;
-  Bytes v(700);
+  HeaderScratchDir dir;
+  HeaderBytes v(700);
   // 11 columns spanning 10 cells; 5 rows whose extent claims fewer rows than stored.
   v.le(0, 11.0).le(8, 5.0).le(16, 2.0).le(24, 2.0).le(32, 0.0).le(40, 20.0);
   v.le(48, 0.0).le(56, 4.0).le(64, -3.0).le(72, 7.0);
@@ -273,16 +273,16 @@ TEST(GridHeaderBinary, VulcanUsesTheSignedDifferenceTest) {
   EXPECT_NE(read(dir.write("v2.grd", v.b)).ih(1), 20);
 }
 
-Bytes gmt(int32_t nx, int32_t ny, int32_t node, double x0, double x1, double y0, double y1,
-          double dx, double dy) {
-  Bytes b(1000);
+HeaderBytes gmt(int32_t nx, int32_t ny, int32_t node, double x0, double x1, double y0, double y1,
+                double dx, double dy) {
+  HeaderBytes b(1000);
   b.le(0, nx).le(4, ny).le(8, node).le(12, x0).le(20, x1).le(28, y0).le(36, y1);
   b.le(60, dx).le(68, dy);
   return b;
 }
 
 TEST(GridHeaderBinary, GmtGridsAreTellFromNewmont) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   // 65 columns from x 0.1: the low word of x_min is not 0.
   auto r = read(dir.write("g.grd", gmt(65, 11, 0, 0.1, 6.5, 0, 10, 0.1, 1).b));
   ASSERT_EQ(r.status, 0);
@@ -300,7 +300,7 @@ TEST(GridHeaderBinary, GmtGridsAreTellFromNewmont) {
 }
 
 TEST(GridHeaderTiles, PositionFromTheName) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   const std::string sub = dir.path("v1.2");
   std::filesystem::create_directory(sub);
   struct Case {
@@ -328,8 +328,8 @@ TEST(GridHeaderTiles, PositionFromTheName) {
 }
 
 TEST(GridHeaderTiles, DtedRecord) {
-  ScratchDir dir;
-  Bytes b(4000, '0');
+  HeaderScratchDir dir;
+  HeaderBytes b(4000, '0');
   b.text(0, "UHL10793000W0450000N").text(47, "0121").text(51, "1201");
   auto r = read(dir.write("tile.dt1", b.b));
   ASSERT_EQ(r.status, 0);
@@ -349,7 +349,7 @@ TEST(GridHeaderTiles, DtedRecord) {
 }
 
 TEST(GridHeaderTiles, Geodysy) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   struct Case {
     std::string name;
     int status, size;

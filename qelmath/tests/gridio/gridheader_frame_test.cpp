@@ -13,7 +13,7 @@ namespace {
 const std::string kDsaa = "DSAA\n3 2\n0 20\n100 110\n-1 5\n1 2 3\n4 5 6\n";
 
 TEST(GridHeaderFrame, NameAndFileChecks) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   const std::string empty = dir.write("empty.grd", std::string());
   const std::string dsaa = dir.write("small.grd", kDsaa);
 
@@ -27,14 +27,14 @@ TEST(GridHeaderFrame, NameAndFileChecks) {
 }
 
 TEST(GridHeaderFrame, ExtensionDecidesBeforeContent) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   // A Surfer text grid named .asc is taken as ArcInfo and fails as one.
   auto asc = read(dir.write("grid.asc", kDsaa));
   EXPECT_EQ(asc.ih(1), 9);
   // An unknown extension of a file too short to examine in full.
   EXPECT_EQ(read(dir.write("x.tif", std::string(100, 'z'))).status, gi::hs::kUnreadable);
   // .dat that is not ZMap, even when it would pass a later check.
-  Bytes geosoft(600);
+  HeaderBytes geosoft(600);
   geosoft.le<int32_t>(0, 4).le<int32_t>(4, 2);
   EXPECT_EQ(read(dir.write("g.dat", geosoft.b)).status, gi::hs::kUnknown);
   EXPECT_EQ(read(dir.write("g.xyz", geosoft.b)).ih(1), 2);
@@ -43,7 +43,7 @@ TEST(GridHeaderFrame, ExtensionDecidesBeforeContent) {
 }
 
 TEST(GridHeaderFrame, ContentSignatures) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   struct Case {
     std::string head;
     int code;
@@ -53,7 +53,7 @@ TEST(GridHeaderFrame, ContentSignatures) {
       {"$$BGD", 8}, {"TOOL", 11}, {"CDF\x01", 21},  {"ncols 3", 9},  {"NCOLS 3", 9},
   };
   for (const auto& c : cases) {
-    Bytes b(400, ' ');
+    HeaderBytes b(400, ' ');
     b.text(0, c.head);
     auto r = read(dir.write("sig.grd", b.b));
     EXPECT_EQ(r.ih(1), c.code) << c.head;
@@ -61,7 +61,7 @@ TEST(GridHeaderFrame, ContentSignatures) {
 }
 
 TEST(GridHeaderFrame, SmallTextGridsAreRecognised) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   // Shorter than the 256 bytes the content checks look at.
   auto r = read(dir.write("small.grd", kDsaa));
   ASSERT_EQ(r.status, 0);
@@ -74,7 +74,7 @@ TEST(GridHeaderFrame, SmallTextGridsAreRecognised) {
 }
 
 TEST(GridHeaderFrame, HgtTileSizes) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   struct Case {
     int64_t size;
     int expect;  // code, or status when negative
@@ -96,7 +96,7 @@ TEST(GridHeaderFrame, HgtTileSizes) {
 }
 
 TEST(GridHeaderFrame, FinalStepCopiesGeometryAndFillsUnknownStatistics) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto r = read(dir.write("small.grd", kDsaa));
   ASSERT_EQ(r.status, 0);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(r.dh(16 + k), r.dh(k)) << k;
@@ -109,7 +109,7 @@ TEST(GridHeaderFrame, FinalStepCopiesGeometryAndFillsUnknownStatistics) {
 }
 
 TEST(GridHeaderFrame, EveryFileIsClosedOnEveryPath) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   const std::vector<std::string> files = {
       dir.write("ok.grd", kDsaa),
       dir.write("bad.grd", "DSRB" + std::string(300, '\0')),  // parser failure
@@ -126,7 +126,7 @@ TEST(GridHeaderFrame, EveryFileIsClosedOnEveryPath) {
 }
 
 TEST(GridHeaderFrame, ExportedEntriesFillTheCallersRecords) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   const std::string p = dir.write("small.grd", kDsaa);
   int32_t ihdr[17];
   double dhdr[22];

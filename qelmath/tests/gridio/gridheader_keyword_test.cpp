@@ -41,7 +41,7 @@ std::string ers(const std::string& cell_type, const std::string& extra_raster,
 }
 
 TEST(GridHeaderErmapper, GeometryCellTypeAndNames) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto r = read(dir.write("a.ers", ers("Unsigned16BitInteger", "\t\tNrOfBands\t= 3\n")));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.ih(1), 1);
@@ -62,7 +62,7 @@ TEST(GridHeaderErmapper, GeometryCellTypeAndNames) {
 }
 
 TEST(GridHeaderErmapper, CellTypes) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   struct Case {
     const char* type;
     int size, number;
@@ -82,7 +82,7 @@ TEST(GridHeaderErmapper, CellTypes) {
 }
 
 TEST(GridHeaderErmapper, BandBlocksAndMissingKeywords) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto r = read(dir.write("b.ers", ers("IEEE4ByteReal", "\t\tNrOfBands\t= 2\n",
                                        "\t\tBandId Begin\n\t\t\tValue\t= \"Red band\"\n"
                                        "\t\tBandId End\n")));
@@ -100,7 +100,7 @@ TEST(GridHeaderErmapper, BandBlocksAndMissingKeywords) {
 }
 
 TEST(GridHeaderErmapper, GeographicOriginInDegreesMinutesSeconds) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   struct Case {
     const char *longitude, *latitude;
     double east, north;
@@ -120,7 +120,7 @@ TEST(GridHeaderErmapper, GeographicOriginInDegreesMinutesSeconds) {
 }
 
 TEST(GridHeaderGxf, KeywordsSenseAndTransform) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   const std::string gxf =
       "#TITLE\nA test grid\n#POINTS\n10\n#ROWS\n20\n#PTSEPARATION\n5\n#RWSEPARATION\n7.5\n"
       "#XORIGIN\n100\n#YORIGIN\n200\n#ROTATION\n0\n#SENSE\n-1\n#TRANSFORM\n0.5, 100\n"
@@ -151,7 +151,7 @@ TEST(GridHeaderGxf, KeywordsSenseAndTransform) {
 }
 
 TEST(GridHeaderBil, SideHeaderFoundIgnoringCase) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   dir.write("IMAGE.BIL", std::string(220, '\0'));
   dir.write("image.HDR",
             "; a comment\nBYTEORDER M\nNROWS 11\nNCOLS 10\nNBANDS 2\nNBITS 16\n"
@@ -183,7 +183,7 @@ TEST(GridHeaderBil, SideHeaderFoundIgnoringCase) {
 }
 
 TEST(GridHeaderArcInfo, AsciiAndFlt) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto r = read(dir.write("g.asc",
                           "ncols 4\nnrows 3\nxllcorner 0\nyllcorner 100\ncellsize 10\n"
                           "NODATA_value -9999\n1 2 3 4\n"));

@@ -74,7 +74,7 @@ std::string coards(int node_offset, bool fill_nan) {
 }
 
 TEST(GridHeaderNetcdf, Coards) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto r = read(dir.write("c.cdf", coards(0, true)));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.ih(1), 21);
@@ -97,7 +97,7 @@ TEST(GridHeaderNetcdf, Coards) {
 }
 
 TEST(GridHeaderNetcdf, RangeVariables) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   Nc n(2);
   n.u32(10).u32(2).name("side").u32(2).name("xysize").u32(12);
   n.u32(0).u32(0);
@@ -110,7 +110,7 @@ TEST(GridHeaderNetcdf, RangeVariables) {
   var("spacing", 0, 6, 16, 832);
   var("dimension", 0, 4, 8, 848);
   var("z", 1, 6, 96, 856);
-  Bytes b(1000);
+  HeaderBytes b(1000);
   std::memcpy(b.b.data(), n.b.data(), n.b.size());
   b.be(800, 10.0).be(808, 40.0).be(816, 5.0).be(824, 15.0).be(832, 10.0).be(840, 5.0);
   b.be<int32_t>(848, 4).be<int32_t>(852, 3);
@@ -127,7 +127,7 @@ TEST(GridHeaderNetcdf, RangeVariables) {
 }
 
 TEST(GridHeaderNetcdf, Failures) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   Nc three;
   three.u32(10).u32(3);
   three.b.resize(400, '\0');
@@ -190,7 +190,7 @@ std::string pci(bool with_geo, int pointer_index, bool blank_band_start) {
 }
 
 TEST(GridHeaderPci, FieldsBandsAndGeoreferencing) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto r = read(dir.write("a.pix", pci(true, 19, false)));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.ih(1), 4);

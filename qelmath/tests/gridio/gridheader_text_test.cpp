@@ -26,7 +26,7 @@ std::string grid_text(int nx, double x0, double x1, int chars) {
 }
 
 TEST(GridHeaderLineLayout, GridTextCornersAndScale) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   // Corners spanning columns x cell are cell edges and move half a cell inward.
   auto edges = read(dir.write("e.grd", grid_text(4, 0, 40, 2)));
   ASSERT_EQ(edges.status, 0);
@@ -50,7 +50,7 @@ TEST(GridHeaderLineLayout, GridTextCornersAndScale) {
 }
 
 TEST(GridHeaderLineLayout, SurferText) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto r = read(
       dir.write("s.grd", "DSAA\r\n3 4\r\n0 20\r\n100,130\r\n-1 5\r\n" + std::string(300, ' ')));
   ASSERT_EQ(r.status, 0);
@@ -68,7 +68,7 @@ std::string zmap(const std::string& comments, const std::string& second, const s
 }
 
 TEST(GridHeaderLineLayout, ZMap) {
-  ScratchDir dir;
+  HeaderScratchDir dir;
   auto r = read(dir.write("z.dat", zmap("! one\n! two\n! three\n", "15, -99999.0, NULL, 7, 1",
                                         "10, 4, 0, 30, 100, 190")));
   ASSERT_EQ(r.status, 0);

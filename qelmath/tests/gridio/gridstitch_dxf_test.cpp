@@ -37,7 +37,7 @@ std::string drawing(const std::string& entities) {
          "  0\nENDSEC\n  0\nEOF\n";
 }
 
-struct Case {
+struct PolylineCase {
   const char* what;
   std::string text;
   double tolerance;
@@ -49,7 +49,7 @@ TEST(DxfPolyline, ReadsTheFirstPolyline) {
   const std::vector<Vertex> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   const std::vector<Vertex> ring{{0, 0}, {10, 0}, {10, 10}, {0, 0.005}};
   const std::vector<Vertex> mixed_codes{{1, 2}, {3, 4}, {5, 6}};
-  const Case cases[] = {
+  const PolylineCase cases[] = {
       {"open polyline", drawing(polyline(square)), 0.01, 0, {0, 10, 10, 0}, {0, 0, 10, 10}},
       {"odd flag closes it with the first point",
        drawing(polyline(square, "70")),
@@ -103,7 +103,7 @@ TEST(DxfPolyline, ReadsTheFirstPolyline) {
       {"no vertex", drawing("  0\nLINE\n 10\n1.0\n"), 0.01, -1, {}, {}},
   };
   kestrine::testing::ScratchFolder dir;
-  for (const Case& k : cases) {
+  for (const PolylineCase& k : cases) {
     const fs::path file = dir / "line.dxf";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << k.text;
     const auto r = read_dxf_polyline(file, k.tolerance, true);

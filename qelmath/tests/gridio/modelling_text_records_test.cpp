@@ -20,14 +20,14 @@ std::string one_line(const char* layout, std::vector<RecordValue> values) {
   return lines.empty() ? std::string() : lines.front();
 }
 
-struct RealCase {
+struct RecordRealCase {
   const char* layout;
   double value;
   const char* expected;
 };
 
 TEST(ModellingTextRecords, RealFieldsRoundAndScaleAsTheRunTimeDoes) {
-  const RealCase cases[] = {
+  const RecordRealCase cases[] = {
       // General: fixed form in w - 4 columns and four blanks, d significant digits.
       {"(G14.6)", 2.5, "   2.50000    "},
       {"(G14.6)", 0.0, "   0.00000    "},

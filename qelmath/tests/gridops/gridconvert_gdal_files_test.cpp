@@ -11,6 +11,7 @@
 #include "gridio/grid_format.h"
 #include "qelmath/qel_gridconvert.h"
 #include "qelmath/qel_gridheader.h"
+#include "../support/gridconvert_test_util.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
@@ -44,12 +45,7 @@ double expected(int north_row, int column, bool whole_numbers) {
   return whole_numbers ? std::round(v - 0.25) : v;
 }
 
-template <typename T>
-T field(const std::vector<char>& b, size_t off) {
-  T v;
-  std::memcpy(&v, b.data() + off, sizeof v);
-  return v;
-}
+using gridconvert_test::field;
 
 struct Read {
   int32_t ihdr[17] = {};

@@ -14,6 +14,7 @@
 
 #include "qelmath/qel_gridconvert.h"
 #include "qelmath/qel_gridheader.h"
+#include "../support/gridconvert_test_util.h"
 #include "../support/sample_grid_values.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path grids() { return kestrine::testing::testdata("geosoft-grids"); }
+using gridconvert_test::grids;
 
 struct Exported {
   int32_t ihdr[17] = {};
@@ -58,12 +59,7 @@ class GridConvertRealFiles : public ::testing::Test {
   const fs::path& dir_ = scratch_.path();
 };
 
-template <typename T>
-T field(const std::vector<char>& b, size_t off) {
-  T v;
-  std::memcpy(&v, b.data() + off, sizeof v);
-  return v;
-}
+using gridconvert_test::field;
 
 TEST_F(GridConvertRealFiles, EveryStoredFormGivesTheExpectedWorkingGrid) {
   const auto want = test_support::sample_grid_rows();

@@ -13,6 +13,7 @@
 #include "common/grid_header.h"
 #include "gridops/grid_convert.h"
 #include "qelmath/qel_gridconvert.h"
+#include "../support/gridconvert_test_util.h"
 #include "support/scratch_folder.h"
 #include "../support/sample_grid_values.h"
 #include "support/test_data.h"
@@ -24,7 +25,7 @@ namespace dh = qel::dh;
 
 namespace {
 
-fs::path grids() { return kestrine::testing::testdata("geosoft-grids"); }
+using gridconvert_test::grids;
 
 Bytes read_file(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);

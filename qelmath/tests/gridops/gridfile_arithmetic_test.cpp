@@ -9,11 +9,13 @@
 #include "gridops/grid_arithmetic.h"
 #include "qelmath/qel_gridfile.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 using namespace gridfile_test;
 namespace gs = qel::geosoft;
-constexpr float D = -1.0E32f;
+using grid_dummy_test::D;
 
 TEST(GridfileArithmetic, CellRules) {
   struct Case {

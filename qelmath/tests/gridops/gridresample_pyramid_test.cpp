@@ -12,6 +12,8 @@
 #include "gridops/pyramid_levels.h"
 #include "../support/gridresample_test_util.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +23,7 @@ using resample_test::Budget;
 using resample_test::read_bytes;
 using resample_test::read_grid;
 
-constexpr float D = -1.0E32f;
+using grid_dummy_test::D;
 
 TEST(PyramidFill, LevelSizesHalveWhileBothAreAtLeastFour) {
   using Sizes = std::vector<std::pair<int32_t, int32_t>>;

@@ -8,9 +8,11 @@
 #include "gridops/relax_fill.h"
 #include "../support/gridresample_test_util.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
-constexpr float D = -1.0E32f;
+using grid_dummy_test::D;
 
 // 3 rows x W columns: column 1 valid (10), every other cell a dummy.
 constexpr int W = 16;

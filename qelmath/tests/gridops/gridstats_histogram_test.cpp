@@ -12,10 +12,12 @@
 #include "qelmath/qel_gridheader.h"
 #include "qelmath/qel_gridstats.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 using namespace gridfile_test;
-constexpr float DUMMY = -1.0E32f;
+using grid_dummy_test::DUMMY;
 using Bins = std::vector<int32_t>;
 
 // A grid file of single reals, rows from the south, x and y from 0 in steps of 1, with

@@ -9,12 +9,14 @@
 
 #include "gridops/local_quadratic.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 namespace lq = qel::local_quadratic;
 using lq::Cell;
 
-constexpr float DUMMY = -1.0E32f;
+using grid_dummy_test::DUMMY;
 
 // A block sampled from f at the cell offsets, with the named cells made dummies.
 lq::Block block_of(const std::function<double(double, double)>& f, std::vector<Cell> dummies,

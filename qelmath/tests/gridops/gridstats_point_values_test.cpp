@@ -10,10 +10,12 @@
 #include "gridops/grid_point_values.h"
 #include "qelmath/qel_gridstats.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 using namespace gridfile_test;
-constexpr float DUMMY = -1.0E32f;
+using grid_dummy_test::DUMMY;
 
 // A delivered grid of nx x ny cells, west x 100 step 10, south y 200 step 5.
 struct PointGrid {

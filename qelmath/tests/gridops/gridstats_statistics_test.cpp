@@ -13,10 +13,12 @@
 #include "qelmath/qel_gridstats.h"
 #include "../support/sample_grid_values.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 using namespace gridfile_test;
-constexpr float DUMMY = -1.0E32f;
+using grid_dummy_test::DUMMY;
 constexpr int NX = 50, NY = 49;
 
 struct Described {

@@ -35,7 +35,7 @@ TEST(CommaLocale, LogFieldsAndContourLabelsKeepThePoint) {
 // The header written under the comma locale is the one written under the C locale, and
 // the library's reader finds the same geometry in it.
 TEST(CommaLocale, ErMapperHeaderRoundTrip) {
-  gridheader_test::ScratchDir dir;
+  gridheader_test::HeaderScratchDir dir;
   qel::gridio::ErsRaster raster;
   raster.x0 = 500010.5, raster.y0 = 7000020.25, raster.dx = 20.5, raster.dy = 40.25;
   raster.columns = 8, raster.rows = 6;

@@ -17,11 +17,13 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qel::gridproc;
-constexpr float D = -1.0E32f;
+using grid_dummy_test::D;
 
 // Cells column fastest, row 0 the southern row; stored with sense 1 (south first).
 struct Grid {

@@ -11,10 +11,12 @@
 #include "gridproc/contours/contour_prep.h"
 #include "support/scratch_folder.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 using namespace qel::gridproc;
-constexpr float D = -1.0E32f;
+using grid_dummy_test::D;
 constexpr float NaN = NAN;
 
 // Rows as stored in the file, first stored row first.

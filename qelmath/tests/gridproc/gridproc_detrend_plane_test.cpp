@@ -20,14 +20,14 @@ using detrend_test::write_real_grid;
 using gridfile_test::ScratchDir;
 using resample_test::read_grid;
 
-struct Outcome {
+struct PlaneDetrendOutcome {
   int32_t status;
   float mean, a0, ax, ay;
 };
 
-Outcome run_plane(int32_t option, const fs::path& grid, const std::string& output,
-                  float preset = 77.0f) {
-  Outcome o{55, preset, preset, preset, preset};
+PlaneDetrendOutcome run_plane(int32_t option, const fs::path& grid, const std::string& output,
+                              float preset = 77.0f) {
+  PlaneDetrendOutcome o{55, preset, preset, preset, preset};
   const std::string g = grid.string();
   GRID_DETREND_PLANE(&option, g.data(), static_cast<int32_t>(g.size()), output.data(),
                      static_cast<int32_t>(output.size()), &o.mean, &o.a0, &o.ax, &o.ay, &o.status);
@@ -54,7 +54,8 @@ TEST(GridDetrendPlane, PlaneGridGivesItsPlaneZerosAndTheTrendGrid) {
       write_real_grid(dir / "in.grd", ne, nv, sc.kx, dx, dy, [&](int c, int r) {
         return is_hole(c, r) ? kDummy : 2.0 + 0.5 * c * dx - 0.25 * r * dy;
       });
-      const Outcome o = run_plane(option, dir / "in.grd", (dir / "area_QZtmp.grd").string());
+      const PlaneDetrendOutcome o =
+          run_plane(option, dir / "in.grd", (dir / "area_QZtmp.grd").string());
       ASSERT_EQ(o.status, 0);
       EXPECT_NEAR(o.a0, sc.a0, 1e-5);
       EXPECT_NEAR(o.ax, 0.5, 1e-6);
@@ -96,12 +97,12 @@ TEST(GridDetrendPlane, RowAndColumnEndsFitTheBorderWithCornersTwice) {
   for (int r = 0; r < nv; ++r) add(0, r), add(ne - 1, r);
   for (int c = 0; c < ne; ++c) add(c, 0), add(c, nv - 1);
   const auto want = detrend_test::reference_plane(border);
-  const Outcome o = run_plane(0, dir / "in.grd", "");
+  const PlaneDetrendOutcome o = run_plane(0, dir / "in.grd", "");
   ASSERT_EQ(o.status, 0);
   EXPECT_NEAR(o.a0, want[0], 1e-4);
   EXPECT_NEAR(o.ax, want[1], 1e-5);
   EXPECT_NEAR(o.ay, want[2], 1e-5);
-  const Outcome all = run_plane(1, dir / "in.grd", "");
+  const PlaneDetrendOutcome all = run_plane(1, dir / "in.grd", "");
   EXPECT_GT(std::fabs(all.a0 - o.a0), 100.0f);
 }
 
@@ -123,7 +124,7 @@ TEST(GridDetrendPlane, PointsWithoutAPlaneGiveTheMean) {
     ScratchDir dir;
     write_real_grid(dir / "in.grd", 5, 4, 1, 1.0, 1.0,
                     [&](int c, int r) { return sc.valid(c, r) ? z(c, r) : kDummy; });
-    const Outcome o = run_plane(1, dir / "in.grd", "");
+    const PlaneDetrendOutcome o = run_plane(1, dir / "in.grd", "");
     ASSERT_EQ(o.status, 0);
     EXPECT_FLOAT_EQ(o.mean, sc.mean);
     EXPECT_FLOAT_EQ(o.a0, sc.mean);
@@ -138,7 +139,7 @@ TEST(GridDetrendPlane, SmallCellsStillFitThePlane) {
   constexpr double d = 1e-4;
   write_real_grid(dir / "in.grd", 10, 10, 1, d, d,
                   [&](int c, int r) { return 5.0 + 300.0 * c * d + 200.0 * r * d; });
-  const Outcome o = run_plane(1, dir / "in.grd", "");
+  const PlaneDetrendOutcome o = run_plane(1, dir / "in.grd", "");
   ASSERT_EQ(o.status, 0);
   EXPECT_NEAR(o.a0, 5.0, 1e-5);
   EXPECT_NEAR(o.ax, 300.0, 1e-2);
@@ -150,7 +151,7 @@ TEST(GridDetrendPlane, MeanOfManyCellsIsExact) {
   ScratchDir dir;
   write_real_grid(dir / "in.grd", 1000, 1000, 1, 1.0, 1.0,
                   [](int c, int r) { return (c + r) % 2 == 0 ? 10050.0 : 10051.0; });
-  const Outcome o = run_plane(1, dir / "in.grd", "");
+  const PlaneDetrendOutcome o = run_plane(1, dir / "in.grd", "");
   ASSERT_EQ(o.status, 0);
   EXPECT_FLOAT_EQ(o.mean, 10050.5f);
 }
@@ -165,7 +166,7 @@ TEST(GridDetrendPlane, EmptyOutputNameWritesNothing) {
   ScratchDir dir;
   write_real_grid(dir / "in.grd", 4, 3, 1, 1.0, 1.0, [](int c, int r) { return 1.0 + c + r; });
   std::string out;
-  const Outcome o = run_plane(1, dir / "in.grd", out);
+  const PlaneDetrendOutcome o = run_plane(1, dir / "in.grd", out);
   EXPECT_EQ(o.status, 0);
   EXPECT_NEAR(o.a0, 1.0, 1e-6);
   EXPECT_NEAR(o.ax, 1.0, 1e-6);
@@ -209,7 +210,7 @@ TEST(GridDetrendPlane, FailuresReportTheirStatusAndLeaveNoFile) {
       return std::vector<uint8_t>(t.begin(), t.end());
     }());
     const size_t before = files_in(dir);
-    const Outcome o = run_plane(1, dir / sc.input, (dir / sc.output).string());
+    const PlaneDetrendOutcome o = run_plane(1, dir / sc.input, (dir / sc.output).string());
     EXPECT_EQ(o.status, sc.status);
     EXPECT_EQ(files_in(dir), before);
     if (sc.keeps_preset) {
@@ -230,7 +231,7 @@ TEST(GridDetrendPlane, DetrendFitsEndsFromAReadOnlyInput) {
                   [](int c, int r) { return (c == 2 && r == 2) ? 900.0 : 3.0 + 2.0 * c + r; });
   fs::permissions(dir / "in.grd", fs::perms::owner_read | fs::perms::group_read);
   const std::string g = (dir / "in.grd").string(), out = (dir / "d.grd").string();
-  Outcome o{55, 0, 0, 0, 0};
+  PlaneDetrendOutcome o{55, 0, 0, 0, 0};
   GRID_DETREND(g.data(), static_cast<int32_t>(g.size()), out.data(),
                static_cast<int32_t>(out.size()), &o.mean, &o.a0, &o.ax, &o.ay, &o.status);
   ASSERT_EQ(o.status, 0);

@@ -20,10 +20,12 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float D = -1.0E32f;
+using grid_dummy_test::D;
 
 class GridBoundaryTest : public ::testing::Test {
  protected:

@@ -27,13 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qel_test;
 
-struct Call {
+struct ExtensionCall {
   int32_t kx = 1, npass = 0, nex = 0, nvx = 0, offx = 0, offy = 0, mode = 0;
   float zfill = D;
   int32_t nfill = 0;
 };
 
-struct Outcome {
+struct ExtensionOutcome {
   int32_t istat = 99;
   float zmin = 7.0f, zmax = 7.0f, zfill = 0.0f;
   int32_t nfill = 0;
@@ -44,7 +44,7 @@ struct Outcome {
 
 class GridExtension : public testing::Test {
  protected:
-  Outcome run(const Grid& in, Call c, const std::string& out_name = "out.grd") {
+  ExtensionOutcome run(const Grid& in, ExtensionCall c, const std::string& out_name = "out.grd") {
     if (c.nex == 0) c.nex = in.ne;
     if (c.nvx == 0) c.nvx = in.nv;
     write_grid(dir_ / "in.grd", in);
@@ -55,7 +55,7 @@ class GridExtension : public testing::Test {
     const double xylim[4] = {100.0, 200.0, 50.0, 90.0};
     const double de = 2.0, dv = 3.0;
     const float dummy = D;
-    Outcome o;
+    ExtensionOutcome o;
     o.zfill = c.zfill;
     o.nfill = c.nfill;
     GRDEXT(&unit, &c.kx, &in.ne, &in.nv, xylim, &de, &dv, &dummy, &c.npass, &c.nex, &c.nvx, &c.offx,
@@ -73,14 +73,14 @@ class GridExtension : public testing::Test {
 };
 
 TEST_F(GridExtension, WritesHeaderAndPlacesTheInput) {
-  Call c;
+  ExtensionCall c;
   c.kx = -1;
   c.nex = 7;
   c.nvx = 6;
   c.offx = 2;
   c.offy = 1;
   const Grid in = ramp(4, 3);
-  const Outcome o = run(in, c);
+  const ExtensionOutcome o = run(in, c);
   ASSERT_EQ(o.istat, 0);
   ASSERT_EQ(o.bytes.size(), 512u + 4u * 7u * 6u);
   EXPECT_EQ(field<int32_t>(o.bytes, 0), 4);
@@ -103,7 +103,7 @@ TEST_F(GridExtension, WritesHeaderAndPlacesTheInput) {
 }
 
 TEST_F(GridExtension, FillsAHoleFromTheWeightedNeighbourhood) {
-  const Outcome o = run(with(ramp(5, 5), {{2, 2}}, D), Call{});
+  const ExtensionOutcome o = run(with(ramp(5, 5), {{2, 2}}, D), ExtensionCall{});
   ASSERT_EQ(o.istat, 0);
   EXPECT_FLOAT_EQ(o.out.at(2, 2), 33.0f);
   EXPECT_EQ(o.nfill, 1);
@@ -111,10 +111,10 @@ TEST_F(GridExtension, FillsAHoleFromTheWeightedNeighbourhood) {
 
 TEST_F(GridExtension, HoleModeLeavesBorderBlocksAndIgnoresTheSweepLimit) {
   const Grid in = with(ramp(6, 6), {{0, 2}, {1, 2}, {0, 3}, {3, 3}}, D);
-  Call c;
-  const Outcome a = run(in, c, "a.grd");
+  ExtensionCall c;
+  const ExtensionOutcome a = run(in, c, "a.grd");
   c.npass = 5;
-  const Outcome b = run(in, c, "b.grd");
+  const ExtensionOutcome b = run(in, c, "b.grd");
   ASSERT_EQ(a.istat, 0);
   EXPECT_EQ(a.out.at(0, 2), D);
   EXPECT_EQ(a.out.at(1, 2), D);
@@ -125,9 +125,9 @@ TEST_F(GridExtension, HoleModeLeavesBorderBlocksAndIgnoresTheSweepLimit) {
 }
 
 TEST_F(GridExtension, AllDummyInputWritesNothing) {
-  Call c;
+  ExtensionCall c;
   c.nfill = 4;
-  const Outcome o = run(Grid{2, 2, {D, D, -1.0E30f, D}}, c);
+  const ExtensionOutcome o = run(Grid{2, 2, {D, D, -1.0E30f, D}}, c);
   EXPECT_EQ(o.istat, -1);
   EXPECT_EQ(o.zmin, 0.0f);
   EXPECT_EQ(o.zmax, 0.0f);
@@ -136,13 +136,13 @@ TEST_F(GridExtension, AllDummyInputWritesNothing) {
 }
 
 TEST_F(GridExtension, ExtensionLeavesNoDummyAndDefaultsTheFillToTheMean) {
-  Call c;
+  ExtensionCall c;
   c.mode = 1;
   c.nex = 11;
   c.nvx = 10;
   c.offx = 3;
   c.offy = 3;
-  const Outcome o = run(ramp(5, 4), c, "three.grd");
+  const ExtensionOutcome o = run(ramp(5, 4), c, "three.grd");
   ASSERT_EQ(o.istat, 0);
   EXPECT_EQ(dummies(o.out), 0);
   EXPECT_FLOAT_EQ(o.zfill, 32.5f);
@@ -152,31 +152,31 @@ TEST_F(GridExtension, ExtensionLeavesNoDummyAndDefaultsTheFillToTheMean) {
   c.nex = 13;
   c.offx = 4;
   c.zfill = D;
-  const Outcome four = run(ramp(5, 4), c, "four.grd");
+  const ExtensionOutcome four = run(ramp(5, 4), c, "four.grd");
   ASSERT_EQ(four.istat, 0);
   EXPECT_EQ(dummies(four.out), 0);
   EXPECT_EQ(four.nfill, 13 * 10 - 5 * 4 - 2 * 4);
 }
 
 TEST_F(GridExtension, CellsFilledAfterTheTaperHoldTheFillValue) {
-  Call c;
+  ExtensionCall c;
   c.mode = 1;
   c.nex = 20;
   c.nvx = 20;
   c.offx = 18;
   c.offy = 18;
   c.zfill = 5.0f;
-  const Outcome o = run(ramp(2, 2), c);
+  const ExtensionOutcome o = run(ramp(2, 2), c);
   ASSERT_EQ(o.istat, 0);
   EXPECT_EQ(o.out.at(0, 0), 5.0f);
   EXPECT_EQ(dummies(o.out), 0);
 }
 
 TEST_F(GridExtension, GridWithoutDummiesIsCopiedUnchanged) {
-  Call c;
+  ExtensionCall c;
   c.nfill = 3;
   const Grid in = ramp(4, 3);
-  const Outcome o = run(in, c);
+  const ExtensionOutcome o = run(in, c);
   ASSERT_EQ(o.istat, 0);
   EXPECT_EQ(o.out.z, in.z);
   EXPECT_EQ(o.nfill, 3);
@@ -184,14 +184,14 @@ TEST_F(GridExtension, GridWithoutDummiesIsCopiedUnchanged) {
 }
 
 TEST_F(GridExtension, LargerOutputAtZeroOffsetsIsExtendedOnlyInExtensionMode) {
-  Call c;
+  ExtensionCall c;
   c.nex = 7;
   c.nvx = 6;
-  const Outcome holes = run(ramp(4, 3), c, "holes.grd");
+  const ExtensionOutcome holes = run(ramp(4, 3), c, "holes.grd");
   ASSERT_EQ(holes.istat, 0);
   EXPECT_EQ(dummies(holes.out), 7 * 6 - 4 * 3);
   c.mode = 1;
-  const Outcome extended = run(ramp(4, 3), c, "ext.grd");
+  const ExtensionOutcome extended = run(ramp(4, 3), c, "ext.grd");
   ASSERT_EQ(extended.istat, 0);
   EXPECT_EQ(dummies(extended.out), 0);
 }
@@ -207,14 +207,14 @@ TEST_F(GridExtension, InputThatDoesNotFitIsRefused) {
                                                          {3, 3, 4, 4, 0, 2},
                                                          {3, 3, 2, 3, 0, 0},
                                                          {0, 3, 3, 3, 0, 0}}) {
-    Call c;
+    ExtensionCall c;
     c.nex = b.nex;
     c.nvx = b.nvx;
     c.offx = b.offx;
     c.offy = b.offy;
     Grid in = ramp(3, 3);
     in.ne = b.ne;
-    const Outcome o = run(in, c);
+    const ExtensionOutcome o = run(in, c);
     EXPECT_EQ(o.istat, -2) << b.offx << "," << b.offy << " " << b.nex << "x" << b.nvx;
     EXPECT_FALSE(o.exists);
   }
@@ -226,9 +226,9 @@ TEST_F(GridExtension, UnreachableHoleStopsTheSweeps) {
   in = with(in, {{2, 2}, {3, 2}, {4, 2}, {2, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}, -1.0E30f);
   in = with(in, {{3, 3}}, D);
   for (int32_t mode : {0, 1}) {
-    Call c;
+    ExtensionCall c;
     c.mode = mode;
-    const Outcome o = run(in, c);
+    const ExtensionOutcome o = run(in, c);
     ASSERT_EQ(o.istat, 0) << mode;
     EXPECT_EQ(o.out.at(3, 3), D);
     EXPECT_EQ(o.out.at(2, 2), -1.0E30f);
@@ -241,7 +241,7 @@ TEST_F(GridExtension, NonFiniteCellsAreTakenAsDummies) {
   Grid in = ramp(7, 7);
   in = with(in, {{2, 2}, {3, 2}, {4, 2}, {2, 3}, {4, 3}, {2, 4}, {3, 4}}, nan);
   in = with(in, {{4, 4}}, inf);
-  const Outcome o = run(in, Call{});
+  const ExtensionOutcome o = run(in, ExtensionCall{});
   ASSERT_EQ(o.istat, 0);
   for (float v : o.out.z) EXPECT_TRUE(std::isfinite(v) && v > -1.0E30f) << v;
   EXPECT_EQ(o.zmax, 77.0f);
@@ -256,17 +256,17 @@ TEST_F(GridExtension, RowStreamedFormWritesTheSameFile) {
   const Grid in = with(ramp(6, 5), {{2, 2}, {3, 2}, {0, 4}}, D);
   for (const StreamCase& s : std::vector<StreamCase>{
            {0, 6, 5, 0, 0}, {0, 9, 8, 2, 1}, {1, 6, 5, 0, 0}, {1, 10, 9, 3, 2}, {1, 8, 7, 0, 2}}) {
-    Call c;
+    ExtensionCall c;
     c.mode = s.mode;
     c.nex = s.nex;
     c.nvx = s.nvx;
     c.offx = s.offx;
     c.offy = s.offy;
     qel::set_work_memory_budget(-1);
-    const Outcome whole = run(in, c, "whole.grd");
+    const ExtensionOutcome whole = run(in, c, "whole.grd");
     // Room for the one-byte cell classes, not for the grid itself.
     qel::set_work_memory_budget(int64_t{s.nex} * s.nvx);
-    const Outcome streamed = run(in, c, "streamed.grd");
+    const ExtensionOutcome streamed = run(in, c, "streamed.grd");
     qel::set_work_memory_budget(-1);
     ASSERT_EQ(whole.istat, 0);
     EXPECT_EQ(streamed.istat, 0);
@@ -277,29 +277,30 @@ TEST_F(GridExtension, RowStreamedFormWritesTheSameFile) {
 
 TEST_F(GridExtension, NoMemoryEvenForOneRowReportsAndWritesNothing) {
   qel::set_work_memory_budget(0);
-  const Outcome o = run(with(ramp(4, 4), {{1, 1}}, D), Call{});
+  const ExtensionOutcome o = run(with(ramp(4, 4), {{1, 1}}, D), ExtensionCall{});
   qel::set_work_memory_budget(-1);
   EXPECT_EQ(o.istat, qel::ALLOCATION_FAILED);
   EXPECT_FALSE(o.exists);
 }
 
 TEST_F(GridExtension, FileFailuresGiveAStatusAndLeaveNoOutput) {
-  const Outcome missing_folder = run(ramp(3, 3), Call{}, "no/such/folder/out.grd");
+  const ExtensionOutcome missing_folder =
+      run(ramp(3, 3), ExtensionCall{}, "no/such/folder/out.grd");
   EXPECT_EQ(missing_folder.istat, -3);
   // A longer file at the output path is replaced, not overwritten in part.
   std::ofstream(dir_ / "long.grd") << std::string(5000, 'x');
-  const Outcome replaced = run(ramp(3, 3), Call{}, "long.grd");
+  const ExtensionOutcome replaced = run(ramp(3, 3), ExtensionCall{}, "long.grd");
   EXPECT_EQ(replaced.istat, 0);
   EXPECT_EQ(replaced.bytes.size(), 512u + 36u);
   // The output may not be the input itself.
-  const Outcome same = run(ramp(3, 3), Call{}, "in.grd");
+  const ExtensionOutcome same = run(ramp(3, 3), ExtensionCall{}, "in.grd");
   EXPECT_EQ(same.istat, -4);
 }
 
 TEST_F(GridExtension, ShortInputIsAReadFailure) {
   Grid in = ramp(4, 4);
   in.z.resize(10);
-  const Outcome o = run(in, Call{});
+  const ExtensionOutcome o = run(in, ExtensionCall{});
   EXPECT_EQ(o.istat, -3);
   EXPECT_FALSE(o.exists);
 }

@@ -19,12 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qel_test;
 
-struct Call {
+struct ExtensionV1Call {
   int32_t npass = 0, nex = 0, nvx = 0, offx = 0, offy = 0, mode = 1;
   int64_t budget = -1;  // work-memory budget for the call; small values force row mode
 };
 
-struct Outcome {
+struct ExtensionV1Outcome {
   int32_t istat = 99;
   float zmin = 7.0f, zmax = 7.0f, zmean = 7.0f;
   int32_t nfill = -77;
@@ -35,7 +35,8 @@ struct Outcome {
 
 class GridExtensionV1 : public testing::Test {
  protected:
-  Outcome run(const Grid& in, Call c, const std::string& out_name = "out.grd") {
+  ExtensionV1Outcome run(const Grid& in, ExtensionV1Call c,
+                         const std::string& out_name = "out.grd") {
     if (c.nex == 0) c.nex = in.ne;
     if (c.nvx == 0) c.nvx = in.nv;
     write_grid(dir_ / "in.grd", in);
@@ -47,7 +48,7 @@ class GridExtensionV1 : public testing::Test {
     const double de = 2.0, dv = 3.0;
     const float dummy = D;
     const int32_t kx = -2;
-    Outcome o;
+    ExtensionV1Outcome o;
     qel::set_work_memory_budget(c.budget);
     GRDEXT_V1(&unit, &kx, &in.ne, &in.nv, xylim, &de, &dv, &dummy, &c.npass, &c.nex, &c.nvx,
               &c.offx, &c.offy, name.c_str(), static_cast<int32_t>(name.size()), &o.zmin, &o.zmax,
@@ -62,7 +63,7 @@ class GridExtensionV1 : public testing::Test {
     return o;
   }
   // A budget that holds the scan's one byte a cell but not a whole grid of floats.
-  static int64_t row_mode_budget(const Call& c) { return int64_t{c.nex} * c.nvx * 2; }
+  static int64_t row_mode_budget(const ExtensionV1Call& c) { return int64_t{c.nex} * c.nvx * 2; }
 
   kestrine::testing::ScratchFolder dir_;
 };
@@ -72,7 +73,7 @@ Grid filled(int32_t ne, int32_t nv, float v) {
 }
 
 TEST_F(GridExtensionV1, NoValidCellWritesNothing) {
-  const Outcome o = run(Grid{2, 2, {D, D, -1.0E30f, D}}, Call{});
+  const ExtensionV1Outcome o = run(Grid{2, 2, {D, D, -1.0E30f, D}}, ExtensionV1Call{});
   EXPECT_EQ(o.istat, -1);
   EXPECT_EQ(o.zmin, 0.0f);
   EXPECT_EQ(o.zmax, 0.0f);
@@ -82,11 +83,11 @@ TEST_F(GridExtensionV1, NoValidCellWritesNothing) {
 }
 
 TEST_F(GridExtensionV1, CompleteInputWithoutOffsetIsPaddedButNotExtended) {
-  Call c;
+  ExtensionV1Call c;
   c.nex = 6;
   c.nvx = 5;
   const Grid in = ramp(4, 3);
-  const Outcome o = run(in, c);
+  const ExtensionV1Outcome o = run(in, c);
   ASSERT_EQ(o.istat, 0);
   ASSERT_EQ(o.bytes.size(), 512u + 4u * 6u * 5u);
   EXPECT_EQ(field<int32_t>(o.bytes, 8), 6);
@@ -105,7 +106,7 @@ TEST_F(GridExtensionV1, CompleteInputWithoutOffsetIsPaddedButNotExtended) {
 TEST_F(GridExtensionV1, IsolatedCellStaysAloneAndEdgeCellsTakeThePlainMean) {
   Grid lone = filled(5, 5, D);
   lone.at(2, 2) = 4.0f;
-  const Outcome a = run(lone, Call{}, "lone.grd");
+  const ExtensionV1Outcome a = run(lone, ExtensionV1Call{}, "lone.grd");
   ASSERT_EQ(a.istat, 0);
   EXPECT_EQ(a.nfill, 0);
   EXPECT_EQ(dummies(a.out), 24);
@@ -115,9 +116,9 @@ TEST_F(GridExtensionV1, IsolatedCellStaysAloneAndEdgeCellsTakeThePlainMean) {
   edge.at(0, 0) = 1.0f;
   edge.at(0, 1) = 2.0f;
   edge.at(0, 2) = 6.0f;
-  Call c;
+  ExtensionV1Call c;
   c.npass = 1;
-  const Outcome b = run(edge, c, "edge.grd");
+  const ExtensionV1Outcome b = run(edge, c, "edge.grd");
   ASSERT_EQ(b.istat, 0);
   EXPECT_EQ(b.nfill, 3);
   EXPECT_EQ(b.out.at(1, 0), (1.0f + 2.0f) / 2.0f);
@@ -126,7 +127,7 @@ TEST_F(GridExtensionV1, IsolatedCellStaysAloneAndEdgeCellsTakeThePlainMean) {
   EXPECT_EQ(b.out.at(2, 1), D);
 
   // Without a pass limit the passes run until nothing changes; every cell is counted.
-  const Outcome d = run(edge, Call{}, "all.grd");
+  const ExtensionV1Outcome d = run(edge, ExtensionV1Call{}, "all.grd");
   EXPECT_EQ(d.nfill, 6);
   EXPECT_EQ(dummies(d.out), 0);
 }
@@ -135,9 +136,9 @@ TEST_F(GridExtensionV1, CellOfExactlyTheLimitIsNeitherFilledNorUsed) {
   Grid g = filled(4, 3, D);
   for (int32_t j = 0; j < 3; ++j) g.at(0, j) = 5.0f;
   g.at(1, 1) = -1.0E30f;
-  Call c;
+  ExtensionV1Call c;
   c.npass = 1;
-  const Outcome o = run(g, c);
+  const ExtensionV1Outcome o = run(g, c);
   ASSERT_EQ(o.istat, 0);
   EXPECT_EQ(o.out.at(1, 1), -1.0E30f);
   EXPECT_EQ(o.out.at(1, 0), 5.0f);
@@ -154,14 +155,14 @@ Grid notched() {
 }
 
 TEST_F(GridExtensionV1, HoleModeKeepsOnlyEnclosedFills) {
-  Call c;
+  ExtensionV1Call c;
   c.mode = 0;
   c.nex = 10;
   c.nvx = 10;
   c.offx = 1;
   c.offy = 1;
   const Grid in = notched();
-  const Outcome o = run(in, c);
+  const ExtensionV1Outcome o = run(in, c);
   ASSERT_EQ(o.istat, 0);
   EXPECT_EQ(o.nfill, 1);
   EXPECT_GT(o.out.at(3, 5), -1.0E30f);
@@ -178,14 +179,14 @@ TEST_F(GridExtensionV1, HoleModeKeepsOnlyEnclosedFills) {
 }
 
 TEST_F(GridExtensionV1, NegativeModeFillsFarCellsWithTheMeanAndTapersToIt) {
-  Call c;
+  ExtensionV1Call c;
   c.mode = -1;
   c.npass = 2;
   c.nex = 14;
   c.nvx = 13;
   c.offx = 5;
   c.offy = 5;
-  const Outcome o = run(ramp(4, 3), c);
+  const ExtensionV1Outcome o = run(ramp(4, 3), c);
   ASSERT_EQ(o.istat, 0);
   const float mean = o.zmean;
   EXPECT_FLOAT_EQ(mean, 27.0f);
@@ -209,16 +210,16 @@ TEST_F(GridExtensionV1, RowModeWritesTheSameFileAsMemory) {
     int32_t mode, npass;
   };
   for (const Case k : {Case{1, 0}, Case{1, 2}, Case{0, 0}, Case{-1, 3}, Case{-1, 0}}) {
-    Call c;
+    ExtensionV1Call c;
     c.mode = k.mode;
     c.npass = k.npass;
     c.nex = 12;
     c.nvx = 11;
     c.offx = 2;
     c.offy = 1;
-    const Outcome memory = run(notched(), c, "memory.grd");
+    const ExtensionV1Outcome memory = run(notched(), c, "memory.grd");
     c.budget = row_mode_budget(c);
-    const Outcome rows = run(notched(), c, "rows.grd");
+    const ExtensionV1Outcome rows = run(notched(), c, "rows.grd");
     ASSERT_EQ(memory.istat, 0) << k.mode << "/" << k.npass;
     ASSERT_EQ(rows.istat, 0) << k.mode << "/" << k.npass;
     EXPECT_EQ(memory.bytes, rows.bytes) << k.mode << "/" << k.npass;
@@ -239,20 +240,20 @@ TEST_F(GridExtensionV1, RefusesPlacementsAndTapersThatDoNotFit) {
       {"taper wider than the grid", 6, 6, 1, 1, -1, 7, -5},
   };
   for (const Case& k : cases) {
-    Call c;
+    ExtensionV1Call c;
     c.nex = k.nex;
     c.nvx = k.nvx;
     c.offx = k.offx;
     c.offy = k.offy;
     c.mode = k.mode;
     c.npass = k.npass;
-    const Outcome o = run(ramp(4, 3), c);
+    const ExtensionV1Outcome o = run(ramp(4, 3), c);
     EXPECT_EQ(o.istat, k.istat) << k.what;
     EXPECT_FALSE(o.exists) << k.what;
     EXPECT_EQ(o.nfill, -77) << k.what;
   }
   // The widest taper that fits is accepted.
-  Call c;
+  ExtensionV1Call c;
   c.nex = 6;
   c.nvx = 6;
   c.mode = -1;
@@ -261,12 +262,12 @@ TEST_F(GridExtensionV1, RefusesPlacementsAndTapersThatDoNotFit) {
 }
 
 TEST_F(GridExtensionV1, NoRowBufferMeansNoFile) {
-  Call c;
+  ExtensionV1Call c;
   c.nex = 8;
   c.nvx = 8;
   c.offx = 1;
   c.budget = 8;
-  const Outcome o = run(ramp(4, 3), c);
+  const ExtensionV1Outcome o = run(ramp(4, 3), c);
   EXPECT_EQ(o.istat, 1);
   EXPECT_FALSE(o.exists);
 }
@@ -277,17 +278,17 @@ TEST_F(GridExtensionV1, LongerOldOutputIsCut) {
     const std::string junk(4096, 'x');
     old.write(junk.data(), static_cast<std::streamsize>(junk.size()));
   }
-  Call c;
+  ExtensionV1Call c;
   c.nex = 6;
   c.nvx = 5;
   c.offx = 1;
-  const Outcome o = run(ramp(4, 3), c);
+  const ExtensionV1Outcome o = run(ramp(4, 3), c);
   ASSERT_EQ(o.istat, 0);
   EXPECT_EQ(o.bytes.size(), 512u + 4u * 6u * 5u);
 }
 
 TEST_F(GridExtensionV1, OutputNamingTheInputIsRefused) {
-  const Outcome o = run(ramp(4, 3), Call{}, "in.grd");
+  const ExtensionV1Outcome o = run(ramp(4, 3), ExtensionV1Call{}, "in.grd");
   EXPECT_EQ(o.istat, -4);
   EXPECT_EQ(o.bytes.size(), 512u + 4u * 4u * 3u);  // the input, untouched
 }

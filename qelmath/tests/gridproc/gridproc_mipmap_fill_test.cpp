@@ -21,21 +21,23 @@
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
+#include "../support/grid_dummy_test_value.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float D = -1.0E32f;
+using grid_dummy_test::D;
 
 // Cells column fastest, row 0 the southern row.
-struct Grid {
+struct MipmapGrid {
   int32_t ne = 0, nv = 0;
   std::vector<float> z;
   float& at(int32_t i, int32_t j) { return z[static_cast<size_t>(j * ne + i)]; }
   float at(int32_t i, int32_t j) const { return z[static_cast<size_t>(j * ne + i)]; }
 };
 
-Grid surface(int32_t ne, int32_t nv) {
-  Grid g{ne, nv, {}};
+MipmapGrid surface(int32_t ne, int32_t nv) {
+  MipmapGrid g{ne, nv, {}};
   for (int32_t j = 0; j < nv; ++j)
     for (int32_t i = 0; i < ne; ++i)
       g.z.push_back(static_cast<float>(100.0 + 3.0 * std::sin(0.3 * i) * std::cos(0.2 * j) +
@@ -43,12 +45,12 @@ Grid surface(int32_t ne, int32_t nv) {
   return g;
 }
 
-Grid constant(int32_t ne, int32_t nv, float c) {
-  return Grid{ne, nv, std::vector<float>(static_cast<size_t>(ne * nv), c)};
+MipmapGrid constant(int32_t ne, int32_t nv, float c) {
+  return MipmapGrid{ne, nv, std::vector<float>(static_cast<size_t>(ne * nv), c)};
 }
 
 // Holes inside, a dummy band along the west edge and a dummy corner.
-Grid holed(Grid g) {
+MipmapGrid holed(MipmapGrid g) {
   for (int32_t j = 0; j < g.nv; ++j) g.at(0, j) = D;
   for (int32_t j = g.nv / 3; j < g.nv / 3 + 4 && j < g.nv; ++j)
     for (int32_t i = g.ne / 2; i < g.ne / 2 + 5 && i < g.ne; ++i) g.at(i, j) = D;
@@ -62,7 +64,7 @@ struct Geometry {
   int32_t kx = 1;
 };
 
-void write_grid(const fs::path& p, const Grid& g, const Geometry& geo = {}) {
+void write_grid(const fs::path& p, const MipmapGrid& g, const Geometry& geo = {}) {
   qel::ByteFile f;
   ASSERT_TRUE(f.open(p, qel::ByteFile::Mode::Create));
   qel::geosoft::Header h;
@@ -83,9 +85,9 @@ void write_grid(const fs::path& p, const Grid& g, const Geometry& geo = {}) {
   }
 }
 
-Grid read_cells(const fs::path& p, int32_t ne, int32_t nv, int32_t kx = 1) {
+MipmapGrid read_cells(const fs::path& p, int32_t ne, int32_t nv, int32_t kx = 1) {
   const std::string b = kestrine::testing::file_bytes(p);
-  Grid g{ne, nv, std::vector<float>(static_cast<size_t>(ne * nv), 0.0f)};
+  MipmapGrid g{ne, nv, std::vector<float>(static_cast<size_t>(ne * nv), 0.0f)};
   EXPECT_EQ(b.size(), 512 + g.z.size() * 4);
   if (b.size() < 512 + g.z.size() * 4) return g;
   for (int32_t j = 0; j < nv; ++j) {
@@ -104,7 +106,7 @@ qel::geosoft::Header read_header(const fs::path& p) {
   return h;
 }
 
-struct Call {
+struct MipmapCall {
   int32_t nx = 0, ny = 0, ncol_off = 0, nrow_off = 0;
   bool in_memory = false;
   std::string output = "out.grd";  // empty: in place
@@ -112,7 +114,7 @@ struct Call {
   Geometry geo;
 };
 
-struct Outcome {
+struct MipmapOutcome {
   int32_t status = 99;
   int32_t nfilled = -7;
 };
@@ -135,15 +137,15 @@ class MipmapFill : public testing::Test {
     qel::set_work_memory_budget(-1);
   }
 
-  Outcome mipmap(const Grid& in, Call c, std::vector<float>* grid = nullptr) {
+  MipmapOutcome mipmap(const MipmapGrid& in, MipmapCall c, std::vector<float>* grid = nullptr) {
     if (c.nx == 0) c.nx = in.ne;
     if (c.ny == 0) c.ny = in.nv;
     write_grid(dir_ / "in.grd", in, c.geo);
     return mipmap_existing(in.ne, in.nv, c, grid);
   }
 
-  Outcome mipmap_existing(int32_t ne, int32_t nv, const Call& c,
-                          std::vector<float>* grid = nullptr) {
+  MipmapOutcome mipmap_existing(int32_t ne, int32_t nv, const MipmapCall& c,
+                                std::vector<float>* grid = nullptr) {
     int32_t ihdr[17] = {};
     ihdr[3] = 512;
     ihdr[4] = 4;
@@ -164,7 +166,7 @@ class MipmapFill : public testing::Test {
     const int32_t mem = c.in_memory ? 1 : 0;
     std::vector<float> dummy_grid(1, 42.0f);
     float* g = grid != nullptr ? grid->data() : dummy_grid.data();
-    Outcome o;
+    MipmapOutcome o;
     GRDMIPMAP(in.c_str(), static_cast<int32_t>(in.size()), ihdr, dhdr, &c.nx, &c.ny, &c.ncol_off,
               &c.nrow_off, &mem, g, out.c_str(), static_cast<int32_t>(out.size()), &c.zmin, &c.zmax,
               &o.nfilled, &o.status);
@@ -212,7 +214,7 @@ TEST_F(MipmapFill, RefusesSmallGridsAndWindowsThatDoNotFitBeforeOpeningAnything)
     int32_t nx, ny, ncol_off, nrow_off;
     int32_t status;
   };
-  const Grid in = surface(6, 5);
+  const MipmapGrid in = surface(6, 5);
   const std::vector<Case> cases = {
       {"three columns", 3, 10, 0, 0, -1},
       {"three rows", 10, 3, 0, 0, -1},
@@ -222,12 +224,12 @@ TEST_F(MipmapFill, RefusesSmallGridsAndWindowsThatDoNotFitBeforeOpeningAnything)
   };
   for (const auto& c : cases) {
     fs::remove(dir_ / "in.grd");  // a missing input shows that nothing was opened
-    Call call;
+    MipmapCall call;
     call.nx = c.nx;
     call.ny = c.ny;
     call.ncol_off = c.ncol_off;
     call.nrow_off = c.nrow_off;
-    const Outcome o = mipmap_existing(in.ne, in.nv, call);
+    const MipmapOutcome o = mipmap_existing(in.ne, in.nv, call);
     EXPECT_EQ(o.status, c.status) << c.what;
     EXPECT_EQ(o.nfilled, -7) << c.what;
     EXPECT_FALSE(fs::exists(dir_ / "in.grd")) << c.what;
@@ -236,15 +238,15 @@ TEST_F(MipmapFill, RefusesSmallGridsAndWindowsThatDoNotFitBeforeOpeningAnything)
 }
 
 TEST_F(MipmapFill, SingleHoleTakesTheMeanOfTheCoarseLevel) {
-  Grid in = surface(5, 5);
+  MipmapGrid in = surface(5, 5);
   in.at(1, 1) = D;
-  const Outcome o = mipmap(in, {});
+  const MipmapOutcome o = mipmap(in, {});
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.nfilled, 1);
   double sum = 0.0;
   for (int32_t j : {0, 2, 4})
     for (int32_t i : {0, 2, 4}) sum += in.at(i, j);
-  const Grid out = read_cells(dir_ / "out.grd", 5, 5);
+  const MipmapGrid out = read_cells(dir_ / "out.grd", 5, 5);
   EXPECT_NEAR(out.at(1, 1), sum / 9.0, 1e-4);
   for (size_t k = 0; k < in.z.size(); ++k) {
     if (k != 6) {
@@ -254,27 +256,27 @@ TEST_F(MipmapFill, SingleHoleTakesTheMeanOfTheCoarseLevel) {
 }
 
 TEST_F(MipmapFill, FullGridIsCopiedAndCountsTheCoarseReplacements) {
-  const Grid in = surface(10, 10);
+  const MipmapGrid in = surface(10, 10);
   // A longer file of the output's name keeps none of its bytes.
   std::ofstream(dir_ / "out.grd") << std::string(5000, 'x');
-  const Outcome o = mipmap(in, {});
+  const MipmapOutcome o = mipmap(in, {});
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.nfilled, 2);
   EXPECT_EQ(read_cells(dir_ / "out.grd", 10, 10).z, in.z);
 }
 
 TEST_F(MipmapFill, ConstantGridFillsEveryHoleWithTheConstant) {
-  const Grid in = holed(constant(23, 17, 7.25f));
-  const Outcome o = mipmap(in, {});
+  const MipmapGrid in = holed(constant(23, 17, 7.25f));
+  const MipmapOutcome o = mipmap(in, {});
   ASSERT_EQ(o.status, 0);
   for (float v : read_cells(dir_ / "out.grd", 23, 17).z) EXPECT_NEAR(v, 7.25f, 1e-5);
 }
 
 TEST_F(MipmapFill, OffsetsPlaceTheInputAndMoveTheOrigin) {
-  Grid in = surface(12, 9);
+  MipmapGrid in = surface(12, 9);
   in.at(6, 4) = D;
   for (bool in_memory : {false, true}) {
-    Call c;
+    MipmapCall c;
     c.nx = 16;
     c.ny = 14;
     c.ncol_off = 2;
@@ -284,9 +286,9 @@ TEST_F(MipmapFill, OffsetsPlaceTheInputAndMoveTheOrigin) {
     for (int32_t j = 0; j < in.nv; ++j)
       for (int32_t i = 0; i < in.ne; ++i)
         grid[static_cast<size_t>((j + 3) * 16 + i + 2)] = in.at(i, j);
-    const Outcome o = mipmap(in, c, &grid);
+    const MipmapOutcome o = mipmap(in, c, &grid);
     ASSERT_EQ(o.status, 0);
-    const Grid out = read_cells(dir_ / "out.grd", 16, 14);
+    const MipmapGrid out = read_cells(dir_ / "out.grd", 16, 14);
     EXPECT_EQ(out.at(2, 3), in.at(0, 0)) << in_memory;
     EXPECT_EQ(out.at(5, 7), in.at(3, 4)) << in_memory;
     for (float v : out.z) EXPECT_GT(v, -1.0E30f);
@@ -302,9 +304,9 @@ TEST_F(MipmapFill, OffsetsPlaceTheInputAndMoveTheOrigin) {
 }
 
 TEST_F(MipmapFill, GridIsWrittenOnlyWhenTheCellsComeFromIt) {
-  const Grid in = holed(surface(9, 8));
+  const MipmapGrid in = holed(surface(9, 8));
   std::vector<float> untouched(9 * 8, 55.0f);
-  Call c;
+  MipmapCall c;
   ASSERT_EQ(mipmap(in, c, &untouched).status, 0);
   EXPECT_EQ(untouched, std::vector<float>(9 * 8, 55.0f));
 
@@ -317,10 +319,10 @@ TEST_F(MipmapFill, GridIsWrittenOnlyWhenTheCellsComeFromIt) {
 }
 
 TEST_F(MipmapFill, BlankOutputRewritesTheInputRowsAndKeepsItsHeader) {
-  const Grid in = holed(surface(11, 7));
+  const MipmapGrid in = holed(surface(11, 7));
   ASSERT_EQ(mipmap(in, {}).status, 0);
   const std::string before = kestrine::testing::file_bytes(dir_ / "in.grd");
-  Call c;
+  MipmapCall c;
   c.output.clear();
   ASSERT_EQ(mipmap(in, c).status, 0);
   const std::string after = kestrine::testing::file_bytes(dir_ / "in.grd");
@@ -329,9 +331,9 @@ TEST_F(MipmapFill, BlankOutputRewritesTheInputRowsAndKeepsItsHeader) {
 }
 
 TEST_F(MipmapFill, OtherStorageSenseGivesTheSameGrid) {
-  const Grid in = holed(surface(14, 11));
+  const MipmapGrid in = holed(surface(14, 11));
   ASSERT_EQ(mipmap(in, {}).status, 0);
-  Call c;
+  MipmapCall c;
   c.geo.kx = -1;
   c.output = "north.grd";
   ASSERT_EQ(mipmap(in, c).status, 0);
@@ -339,15 +341,15 @@ TEST_F(MipmapFill, OtherStorageSenseGivesTheSameGrid) {
 }
 
 TEST_F(MipmapFill, LevelsHeldInFilesGiveTheSameBytesAndLeaveNoFile) {
-  const Grid in = holed(surface(40, 31));
+  const MipmapGrid in = holed(surface(40, 31));
   ASSERT_EQ(mipmap(in, {}).status, 0);
   const std::string all_in_memory = kestrine::testing::file_bytes(dir_ / "out.grd");
   // 0: every coarser level in its file; 21 x 16 x 4: level 1 in its file, the rest in memory.
   for (int64_t budget : {int64_t{0}, int64_t{21 * 16 * 4 - 1}}) {
     qel::set_work_memory_budget(budget);
-    Call c;
+    MipmapCall c;
     c.output = "budget.grd";
-    const Outcome o = mipmap(in, c);
+    const MipmapOutcome o = mipmap(in, c);
     qel::set_work_memory_budget(-1);
     ASSERT_EQ(o.status, 0) << budget;
     EXPECT_EQ(kestrine::testing::file_bytes(dir_ / "budget.grd"), all_in_memory) << budget;
@@ -359,15 +361,15 @@ TEST_F(MipmapFill, LevelsHeldInFilesGiveTheSameBytesAndLeaveNoFile) {
 
 TEST_F(MipmapFill, DroppedFirstLevelGivesTheMeanGridAndLeavesTheInput) {
   // Level 1 holds one valid cell: it is dropped, level 0 becomes the top.
-  Grid in = constant(7, 6, D);
+  MipmapGrid in = constant(7, 6, D);
   in.at(2, 2) = 4.5f;
   in.at(3, 1) = 9.0f;  // an even cell: not on level 1
   for (int64_t budget : {int64_t{-1}, int64_t{0}}) {
     qel::set_work_memory_budget(budget);
     std::vector<float> grid = in.z;
-    Call c;
+    MipmapCall c;
     c.in_memory = true;
-    const Outcome o = mipmap(in, c, &grid);
+    const MipmapOutcome o = mipmap(in, c, &grid);
     qel::set_work_memory_budget(-1);
     ASSERT_EQ(o.status, 0);
     EXPECT_EQ(o.nfilled, 40);
@@ -381,21 +383,21 @@ TEST_F(MipmapFill, DroppedFirstLevelGivesTheMeanGridAndLeavesTheInput) {
 TEST_F(MipmapFill, MeanOfTheFirstLevelIsAccumulatedInDoublePrecision) {
   // The east half is empty, so its far cells come from the mean of the top level; a
   // single-precision running sum of this many values near 10050 loses whole units.
-  Grid in = constant(1201, 1201, 10050.3f);
+  MipmapGrid in = constant(1201, 1201, 10050.3f);
   for (int32_t j = 0; j < in.nv; ++j)
     for (int32_t i = 600; i < in.ne; ++i) in.at(i, j) = D;
   ASSERT_EQ(mipmap(in, {}).status, 0);
-  const Grid out = read_cells(dir_ / "out.grd", in.ne, in.nv);
+  const MipmapGrid out = read_cells(dir_ / "out.grd", in.ne, in.nv);
   for (int32_t j : {0, 600, 1200}) EXPECT_NEAR(out.at(1200, j), 10050.3f, 0.01f) << j;
 }
 
 TEST_F(MipmapFill, ReadOnlyInputServesWhenAnOutputIsGiven) {
-  const Grid in = holed(surface(8, 8));
+  const MipmapGrid in = holed(surface(8, 8));
   write_grid(dir_ / "in.grd", in);
   fs::permissions(dir_ / "in.grd", fs::perms::owner_read | fs::perms::group_read);
-  Call c;
+  MipmapCall c;
   c.nx = c.ny = 8;
-  const Outcome o = mipmap_existing(8, 8, c);
+  const MipmapOutcome o = mipmap_existing(8, 8, c);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(kestrine::testing::file_bytes(dir_ / "in.grd").size(), 512u + 8 * 8 * 4);
   fs::permissions(dir_ / "in.grd", fs::perms::owner_all);
@@ -413,9 +415,9 @@ TEST_F(MipmapFill, FileFailuresAreReportedAndLeaveNoOutput) {
       write_grid(dir_ / "in.grd", surface(8, 8));
       fs::resize_file(dir_ / "in.grd", 512 + 8 * 4 * 3);
     }
-    Call call;
+    MipmapCall call;
     call.nx = call.ny = 8;
-    const Outcome o = mipmap_existing(8, 8, call);
+    const MipmapOutcome o = mipmap_existing(8, 8, call);
     EXPECT_EQ(o.status, -3) << c.what;
     EXPECT_EQ(o.nfilled, -7) << c.what;
     EXPECT_FALSE(fs::exists(dir_ / "out.grd")) << c.what;
@@ -424,7 +426,7 @@ TEST_F(MipmapFill, FileFailuresAreReportedAndLeaveNoOutput) {
   }
   // An output that is the input would be emptied before it is read.
   write_grid(dir_ / "in.grd", surface(8, 8));
-  Call same;
+  MipmapCall same;
   same.output = "in.grd";
   same.nx = same.ny = 8;
   EXPECT_EQ(mipmap_existing(8, 8, same).status, -4);
@@ -432,15 +434,15 @@ TEST_F(MipmapFill, FileFailuresAreReportedAndLeaveNoOutput) {
 }
 
 TEST_F(MipmapFill, NonFiniteCellsAreFilledLikeDummies) {
-  Grid in = surface(9, 9);
-  Grid dummies = in;
+  MipmapGrid in = surface(9, 9);
+  MipmapGrid dummies = in;
   in.at(4, 4) = std::nanf("");
   dummies.at(4, 4) = D;
   in.at(2, 6) = INFINITY;
   dummies.at(2, 6) = D;
   ASSERT_EQ(mipmap(in, {}).status, 0);
   const auto nan_out = kestrine::testing::file_bytes(dir_ / "out.grd");
-  Call c;
+  MipmapCall c;
   c.output = "dummies.grd";
   ASSERT_EQ(mipmap(dummies, c).status, 0);
   EXPECT_EQ(nan_out, kestrine::testing::file_bytes(dir_ / "dummies.grd"));
@@ -464,12 +466,12 @@ FillOutcome grid_fill(const fs::path& in, const fs::path& out, int32_t method, i
 using GridFill = MipmapFill;
 
 TEST_F(GridFill, InteriorMethodMatchesTheExtensionAndLeavesBorderDummies) {
-  const Grid in = holed(surface(15, 12));
+  const MipmapGrid in = holed(surface(15, 12));
   write_grid(dir_ / "in.grd", in);
   for (int32_t npass : {0, 5}) {
     const FillOutcome r = grid_fill(dir_ / "in.grd", dir_ / "fill.grd", 0, npass);
     ASSERT_EQ(r.status, 0);
-    const Grid out = read_cells(dir_ / "fill.grd", 15, 12);
+    const MipmapGrid out = read_cells(dir_ / "fill.grd", 15, 12);
     EXPECT_LT(out.at(0, 5), -1.0E30f);    // the west band reaches the border
     EXPECT_LT(out.at(14, 11), -1.0E30f);  // so does the corner
     EXPECT_GT(out.at(7, 5), -1.0E30f);    // the enclosed hole is filled
@@ -498,11 +500,11 @@ TEST_F(GridFill, InteriorMethodMatchesTheExtensionAndLeavesBorderDummies) {
 }
 
 TEST_F(GridFill, EveryOtherMethodUsesThePyramidAndReportsTheFilledRange) {
-  const Grid in = holed(surface(15, 12));
+  const MipmapGrid in = holed(surface(15, 12));
   write_grid(dir_ / "in.grd", in);
-  const Outcome direct = mipmap(in, {});
+  const MipmapOutcome direct = mipmap(in, {});
   ASSERT_EQ(direct.status, 0);
-  const Grid expected = read_cells(dir_ / "out.grd", 15, 12);
+  const MipmapGrid expected = read_cells(dir_ / "out.grd", 15, 12);
   float lo = expected.z[0], hi = expected.z[0];
   for (float v : expected.z) lo = std::min(lo, v), hi = std::max(hi, v);
   for (int32_t method : {1, -1, 7}) {

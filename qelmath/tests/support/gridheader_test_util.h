@@ -14,7 +14,7 @@
 namespace gridheader_test {
 
 // Files are named relative to the folder and handed over as text.
-class ScratchDir : public kestrine::testing::ScratchFolder {
+class HeaderScratchDir : public kestrine::testing::ScratchFolder {
  public:
   using kestrine::testing::ScratchFolder::path;
   std::string path(const std::string& name) const { return (*this / name).string(); }
@@ -28,22 +28,22 @@ class ScratchDir : public kestrine::testing::ScratchFolder {
 };
 
 // A byte image built field by field at 0-based offsets.
-struct Bytes {
+struct HeaderBytes {
   std::vector<unsigned char> b;
-  explicit Bytes(size_t n, unsigned char fill = 0) : b(n, fill) {}
+  explicit HeaderBytes(size_t n, unsigned char fill = 0) : b(n, fill) {}
   template <typename T>
-  Bytes& le(size_t at, T v) {
+  HeaderBytes& le(size_t at, T v) {
     std::memcpy(b.data() + at, &v, sizeof v);
     return *this;
   }
   template <typename T>
-  Bytes& be(size_t at, T v) {
+  HeaderBytes& be(size_t at, T v) {
     unsigned char t[sizeof v];
     std::memcpy(t, &v, sizeof v);
     for (size_t k = 0; k < sizeof v; ++k) b[at + k] = t[sizeof v - 1 - k];
     return *this;
   }
-  Bytes& text(size_t at, const std::string& s) {
+  HeaderBytes& text(size_t at, const std::string& s) {
     std::memcpy(b.data() + at, s.data(), s.size());
     return *this;
   }
