@@ -28,12 +28,12 @@ struct Grid {
   float* rec(int32_t i, int32_t j) { return records.data() + 6 * at(i, j); }
 };
 
-float plane(float x, float y) { return 3.0f + 0.5f * x - 0.25f * y; }
+float relax_plane(float x, float y) { return 3.0f + 0.5f * x - 0.25f * y; }
 
 void set_plane(Grid& g) {
   for (int32_t j = 1; j <= g.ny; ++j)
     for (int32_t i = 1; i <= g.nx; ++i)
-      g.z[g.at(i, j)] = plane(static_cast<float>(i), static_cast<float>(j));
+      g.z[g.at(i, j)] = relax_plane(static_cast<float>(i), static_cast<float>(j));
 }
 
 RelaxRun relax(Grid& g, int32_t max_sweeps, float tolerance = 1.0e-4f) {
@@ -52,7 +52,7 @@ TEST(MincRelax, EveryNodeEquationHoldsForAPlane) {
     relax(g, 1);
     for (int32_t j = 1; j <= g.ny; ++j)
       for (int32_t i = 1; i <= g.nx; ++i)
-        EXPECT_NEAR(g.z[g.at(i, j)], plane(static_cast<float>(i), static_cast<float>(j)), 2e-5)
+        EXPECT_NEAR(g.z[g.at(i, j)], relax_plane(static_cast<float>(i), static_cast<float>(j)), 2e-5)
             << i << "," << j;
   }
 }
@@ -72,12 +72,12 @@ TEST(MincRelax, DataEquationHoldsForAPlaneInEveryQuadrant) {
     r[0] = c.dx * c.dx + c.dy * c.dy;
     r[1] = c.dx;
     r[2] = c.dy;
-    r[5] = plane(5.0f + c.dx, 5.0f + c.dy);
+    r[5] = relax_plane(5.0f + c.dx, 5.0f + c.dy);
     qel::minc::set_data_constraints(false, 0.0f, -1.0f, g.nx, g.ny, g.z.data(), g.flags.data(),
                                     g.records.data());
     EXPECT_EQ(g.flags[g.at(5, 5)], c.flag);
     relax(g, 1);
-    EXPECT_NEAR(g.z[g.at(5, 5)], plane(5, 5), 1e-5);
+    EXPECT_NEAR(g.z[g.at(5, 5)], relax_plane(5, 5), 1e-5);
   }
 }
 
@@ -94,22 +94,22 @@ TEST(MincRelax, SurfaceComesThroughFixedAndOffNodeData) {
       r[0] = d[0] * d[0] + d[1] * d[1];
       r[1] = d[0];
       r[2] = d[1];
-      r[5] = plane(static_cast<float>(i) + d[0], static_cast<float>(j) + d[1]);
+      r[5] = relax_plane(static_cast<float>(i) + d[0], static_cast<float>(j) + d[1]);
     }
   }
   qel::minc::set_data_constraints(true, 0.0f, -1.0f, g.nx, g.ny, g.z.data(), g.flags.data(),
                                   g.records.data());
   EXPECT_EQ(g.flags[g.at(2, 2)], -1);
-  EXPECT_EQ(g.z[g.at(2, 2)], plane(2, 2));
+  EXPECT_EQ(g.z[g.at(2, 2)], relax_plane(2, 2));
   EXPECT_EQ(g.flags[g.at(5, 2)], 4);
-  EXPECT_EQ(g.z[g.at(5, 2)], plane(5.3f, 1.8f));  // starts at its datum
+  EXPECT_EQ(g.z[g.at(5, 2)], relax_plane(5.3f, 1.8f));  // starts at its datum
   ASSERT_EQ(qel::minc::fill_empty_nodes(g.nx, g.ny, g.z.data()), 0);
   const auto deviation = [&] {
     float worst = 0.0f;
     for (int32_t j = 1; j <= g.ny; ++j)
       for (int32_t i = 1; i <= g.nx; ++i)
         worst = std::max(worst, std::fabs(g.z[g.at(i, j)] -
-                                          plane(static_cast<float>(i), static_cast<float>(j))));
+                                          relax_plane(static_cast<float>(i), static_cast<float>(j))));
     return worst;
   };
   const float before = deviation();
@@ -124,7 +124,7 @@ TEST(MincRelax, SurfaceComesThroughFixedAndOffNodeData) {
   EXPECT_LE(run.omega, 1.6f + 1e-6f);
   EXPECT_GT(before, 0.5f);
   EXPECT_LT(deviation(), before / 10) << before;
-  EXPECT_EQ(g.z[g.at(2, 2)], plane(2, 2));  // fixed nodes never move
+  EXPECT_EQ(g.z[g.at(2, 2)], relax_plane(2, 2));  // fixed nodes never move
 }
 
 TEST(MincRelax, SweepControl) {
