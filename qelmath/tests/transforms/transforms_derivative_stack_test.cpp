@@ -24,7 +24,7 @@ using transform_grids_test::TestGrid;
 
 // A padded grid of 25 x 21 cells with a 9 x 7 window at column offset 8 and row offset
 // 6 (offsets that differ, so rows and columns cannot be confused); kernels 5 cells wide.
-constexpr int32_t kCols = 25, kRows = 21, kNx = 9, kNy = 7, kPx = 8, kPy = 6, kN = 5;
+constexpr int32_t kCols = 25, kRows = 21, kNx = 9, kNy = 7, kPx = 8, kPy = 6, kStackN = 5;
 
 class DerivativeStack : public ::testing::Test {
  protected:
@@ -69,8 +69,8 @@ class DerivativeStack : public ::testing::Test {
     o.px = kPx;
     o.py = kPy;
     o.work = &work_;
-    std::vector<float> c(kN * kN);
-    return SOM_CONVOLUTION_STACK(o, kN, c.data(), D);
+    std::vector<float> c(kStackN * kStackN);
+    return SOM_CONVOLUTION_STACK(o, kStackN, c.data(), D);
   }
 
   std::filesystem::path band_path(int32_t band) const {
