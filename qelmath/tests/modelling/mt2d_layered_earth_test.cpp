@@ -33,7 +33,8 @@ mt::LayeredEarth earth(const std::vector<float>& layer_rho, const std::vector<fl
   std::vector<float> rho(layer_rho.size() + 1, 0.0F), depths(layer_rho.size() + 1, 0.0F);
   std::copy(layer_rho.begin(), layer_rho.end(), rho.begin() + 1);
   const size_t given = std::min(bottoms.size(), layer_rho.size());
-  std::copy(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(given), depths.begin() + 1);
+  std::copy(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(given),
+            depths.begin() + 1);
   const Frequency f = at(hz);
   mt::LayeredEarth e;
   e.set_up(static_cast<int32_t>(rho.size()) - 1, depths.data(), rho.data(), mt::kAirResistivity,

@@ -23,7 +23,8 @@ ProjectionParameters ellipsoid(int32_t code, int32_t projection = 2) {
   return p;
 }
 
-GraticuleRecord define(double dx, double dy, double dz, double rx, double ry, double rz, double ppm) {
+GraticuleRecord define(double dx, double dy, double dz, double rx, double ry, double rz,
+                       double ppm) {
   GraticuleRecord r{};
   DEFINE_DATUM(&dx, &dy, &dz, &rx, &ry, &rz, &ppm, r.data());
   return r;

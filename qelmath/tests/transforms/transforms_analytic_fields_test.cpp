@@ -65,7 +65,8 @@ Field total_field(Vec f) {
 std::vector<float> sample(const Field& f) {
   std::vector<float> a(2 * kFieldN * kFieldN, 0.0f);
   for (int r = 0; r < kFieldN; ++r) {
-    for (int c = 0; c < kFieldN; ++c) a[2 * (r * kFieldN + c)] = static_cast<float>(f(x_of(c), y_of(r)));
+    for (int c = 0; c < kFieldN; ++c)
+      a[2 * (r * kFieldN + c)] = static_cast<float>(f(x_of(c), y_of(r)));
   }
   return a;
 }

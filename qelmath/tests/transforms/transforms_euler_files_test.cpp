@@ -116,8 +116,12 @@ class EulerFilesTest : public ::testing::Test {
     return q;
   }
 
-  std::vector<std::string> solutions() const { return kestrine::testing::file_lines(dir_ / "sol.txt"); }
-  std::vector<std::string> log_lines() const { return kestrine::testing::file_lines(dir_ / "run.log"); }
+  std::vector<std::string> solutions() const {
+    return kestrine::testing::file_lines(dir_ / "sol.txt");
+  }
+  std::vector<std::string> log_lines() const {
+    return kestrine::testing::file_lines(dir_ / "run.log");
+  }
 
   kestrine::testing::ScratchFolder dir_;
   int32_t nx_ = 0, ny_ = 0, pad_ = 0;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float D = -1.0E32f;
+constexpr float kEulerBlank = -1.0E32f;
 
 // Tx, Ty, Tz (z down), T and a zero elevation of a point mass at (xs, ys) and depth d,
 // on a grid of nx x ny cells of `cell` size from (0, 0).
@@ -161,7 +161,7 @@ TEST_F(EulerGridsTest, FourValidCellsAreSolvedAndThreeAreNot) {
     int32_t kept = 0;
     for (int32_t r = 3; r <= 5; ++r)
       for (int32_t c = 3; c <= 5; ++c)
-        if (++kept > valid) g.at(3, c, r) = D;  // T invalid: the cell leaves the window
+        if (++kept > valid) g.at(3, c, r) = kEulerBlank;  // T invalid: the cell leaves the window
     Settings s;
     s.w = 3;
     int32_t count = -1;

@@ -173,7 +173,8 @@ TEST_F(SpectralSlope, PeriodicTileGivesOneSlopeEverywhereAtTheWindowMidpoints) {
     ASSERT_EQ(pts.size(), static_cast<size_t>((nx - kSlopeN + 1) * (ny - kSlopeN + 1))) << sense;
     std::vector<double> window(kSlopeN * kSlopeN);
     for (int32_t y = 0; y < kSlopeN; ++y)
-      for (int32_t x = 0; x < kSlopeN; ++x) window[static_cast<size_t>(y * kSlopeN + x)] = tile_value(x, y);
+      for (int32_t x = 0; x < kSlopeN; ++x)
+        window[static_cast<size_t>(y * kSlopeN + x)] = tile_value(x, y);
     const auto expected = direct_slopes(window, kSlopeN);
     std::set<double> xs, ys;
     for (const Point& p : pts) {
@@ -185,7 +186,8 @@ TEST_F(SpectralSlope, PeriodicTileGivesOneSlopeEverywhereAtTheWindowMidpoints) {
     // Half-way between input columns (rows) c and c + 1 (file order), for c = N/2 ...
     std::set<double> want_x, want_y;
     const double ytop = g.y0 + (ny - 1) * g.dy;
-    for (int32_t c = kSlopeN / 2; c <= nx - kSlopeN / 2; ++c) want_x.insert(g.x0 + (c - 0.5) * g.dx);
+    for (int32_t c = kSlopeN / 2; c <= nx - kSlopeN / 2; ++c)
+      want_x.insert(g.x0 + (c - 0.5) * g.dx);
     for (int32_t r = kSlopeN / 2; r <= ny - kSlopeN / 2; ++r)
       want_y.insert(sense == 1 ? g.y0 + (r - 0.5) * g.dy : ytop - (r - 0.5) * g.dy);
     EXPECT_EQ(xs, want_x) << sense;
@@ -208,8 +210,8 @@ TEST_F(SpectralSlope, WindowsOverADummyWriteNoPoint) {
   const double dummy_x = g.x0 + dc * g.dx, dummy_y = g.y0 + dr * g.dy;
   for (const Point& p : pts) {
     // The window spans N/2 cells on either side of its midpoint.
-    const bool covers =
-        std::fabs(p.x - dummy_x) < kSlopeN / 2 * g.dx && std::fabs(p.y - dummy_y) < kSlopeN / 2 * g.dy;
+    const bool covers = std::fabs(p.x - dummy_x) < kSlopeN / 2 * g.dx &&
+                        std::fabs(p.y - dummy_y) < kSlopeN / 2 * g.dy;
     EXPECT_FALSE(covers) << p.x << " " << p.y;
   }
 }
