@@ -11,6 +11,7 @@
 #include "common/byte_file.h"
 #include "support/scratch_folder.h"
 #include "../support/transform_grids_test_util.h"
+#include "../support/transforms_driver_test_util.h"
 #include "transforms/euler/euler_files.h"
 #include "transforms/transform_log.h"
 
@@ -19,13 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using qel::ByteFile;
 using qel::transforms::EulerFilesRequest;
+using transform_driver_test::has_line;
 using transform_grids_test::TestGrid;
-
-bool has_line(const std::vector<std::string>& lines, const std::string& text) {
-  for (const auto& l : lines)
-    if (l == text) return true;
-  return false;
-}
 
 // A field and its derivatives (z down) at (x, y): a point mass at depth d under (xs, ys).
 struct PointMass {
