@@ -34,8 +34,6 @@ int run_steps(int steps) {
   return done;
 }
 
-}  // namespace
-
 TEST_F(ProgressRecording, RecordsTheReportsOfALoopInOrder) {
   EXPECT_EQ(run_steps(4), 4);
   EXPECT_EQ(record_->texts(), std::vector<std::string>{"Gridding line 1"});
@@ -111,3 +109,5 @@ TEST(ProgressFraction, ValuesOutsideTheRangeTakeTheNearerEnd) {
     EXPECT_EQ(clamped_fraction(c.given), c.taken) << c.given;
   }
 }
+
+}  // namespace

@@ -20,8 +20,6 @@ class PromptScripted : public ::testing::Test {
   std::shared_ptr<Prompt> previous_;
 };
 
-}  // namespace
-
 TEST_F(PromptScripted, RecordsTextsAndGivesQueuedAnswersInOrder) {
   script_->queue_answer(Answer::No);
   script_->queue_answer(Answer::Cancel);
@@ -108,3 +106,5 @@ TEST(PromptInstall, EmptyPointerRestoresTheSilentDefaultAndEchoWritesTexts) {
   EXPECT_EQ(message_box("batch", "", Buttons::OkCancel), Answer::Ok);
   install_prompt(before);
 }
+
+}  // namespace

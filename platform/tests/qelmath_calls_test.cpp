@@ -28,8 +28,6 @@ class QelmathCallsTest : public ::testing::Test {
   void* module_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(QelmathCallsTest, EveryMemberResolvesInTheBuiltLibrary) {
   QelmathCalls calls;
   EXPECT_EQ(resolve_calls(module_, calls), std::vector<std::string>{});
@@ -130,3 +128,5 @@ TEST(QelmathArgs, ArraysAreNumberedFromOneAndTablesStoredByColumn) {
   EXPECT_THROW(t(3, 1), std::out_of_range);
   EXPECT_THROW(t(1, 0), std::out_of_range);
 }
+
+}  // namespace

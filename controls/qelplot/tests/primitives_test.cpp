@@ -25,8 +25,6 @@ struct Primitives : ::testing::Test {
   FixedMetrics metrics;
 };
 
-}  // namespace
-
 TEST(GraphClipping, CohenSutherland) {
   const ChartEngine::Rect r{1000, 3000, 1000, 2000};
   struct Case {
@@ -162,3 +160,5 @@ TEST_F(Primitives, TextPlacementAndTheChartFont) {
   e.set_landscape(true, 4760);
   EXPECT_EQ(e.chart_font(0).escapement, -900);
 }
+
+}  // namespace

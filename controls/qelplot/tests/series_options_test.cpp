@@ -52,8 +52,6 @@ HostArray2D<qint32> marker_array(int series, int points) {
   return m;
 }
 
-}  // namespace
-
 TEST_F(GraphSeriesOptions, InvalidIndexesShowTheirMessageAndChangeNothing) {
   struct Case {
     int group, series;
@@ -187,3 +185,5 @@ TEST(GraphArrays, BoundsAndRank) {
   EXPECT_EQ(ArrayUBound(a, 2), -1);
   EXPECT_THROW(a.at(0, 2), std::out_of_range);
 }
+
+}  // namespace

@@ -18,7 +18,7 @@ struct Stored {
   double c1, c2, p1, p2;
 };
 
-ReadingRecord reading_of(const Stored& s) {
+ReadingRecord reading_of_stored(const Stored& s) {
   ReadingRecord r;
   r.SurveyType = s.survey_type;
   r.TxLine = s.tx;
@@ -86,7 +86,7 @@ TEST(ReadingMatchCriteria, TextsFollowTheFamilyOfTheArray) {
        "AND ABS(P1 - 2.00) < 0.005"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(matching_reading_criteria(7, reading_of(c.reading), c.second), c.text);
+    EXPECT_EQ(matching_reading_criteria(7, reading_of_stored(c.reading), c.second), c.text);
 }
 
 TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
@@ -125,7 +125,7 @@ TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
   };
   for (const auto& c : cases) {
     int16_t is_new = 5;
-    find_matching_reading(readings(), c.owner, reading_of(c.reading), is_new, 0);
+    find_matching_reading(readings(), c.owner, reading_of_stored(c.reading), is_new, 0);
     if (c.found != 0) {
       EXPECT_EQ(is_new, 0) << c.what;
       EXPECT_EQ(readings().GetEditMode(), EditMode::Edit) << c.what;
@@ -146,13 +146,13 @@ TEST_F(ReadingMatchTest, AContinuedSearchWalksTheRepeatsAndStartsNoRow) {
   ids.push_back(store(node_, {1, "100N", "100N", "", 0, 100, 400, 300}));
   int16_t is_new = 5;
   std::vector<int32_t> walked;
-  find_matching_reading(readings(), node_, reading_of(dd), is_new, 0);
+  find_matching_reading(readings(), node_, reading_of_stored(dd), is_new, 0);
   while (!readings().NoMatch()) {
     EXPECT_EQ(is_new, 0);
     walked.push_back(readings().Fields("ReadingID").value().as_long());
     readings().CancelUpdate();
     is_new = 5;
-    find_matching_reading(readings(), node_, reading_of(dd), is_new, -1);
+    find_matching_reading(readings(), node_, reading_of_stored(dd), is_new, -1);
   }
   EXPECT_EQ(is_new, 5);
   EXPECT_EQ(readings().GetEditMode(), EditMode::None);

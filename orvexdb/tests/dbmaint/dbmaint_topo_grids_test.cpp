@@ -12,7 +12,7 @@
 namespace orvex::dbmaint::testing {
 namespace {
 
-constexpr float kUnset = -1e32f;
+constexpr float kTopoUnset = -1e32f;
 
 const Plane kLocalPlane{100, 2, -1};  // grid A and, shifted, grid C: local coordinates
 const Plane kOtherLocalPlane{50, 1, 1};
@@ -52,15 +52,18 @@ TEST_F(TopoGridsTest, GridsAnswerInListOrderConvertingThroughTheSurveyTransform)
   const float b = static_cast<float>(kMapPlane.at(1010, 2014));
   const float c = static_cast<float>(kOtherLocalPlane.at(5, 7));
   const std::vector<PointCase> cases = {
-      {"local point, map grid: converted to map", "B", 5, 7, kUnset, kUnset, b},
-      {"map point, local grid: converted back to local", "A", kUnset, kUnset, 1010, 2014, a},
+      {"local point, map grid: converted to map", "B", 5, 7, kTopoUnset, kTopoUnset, b},
+      {"map point, local grid: converted back to local", "A", kTopoUnset, kTopoUnset, 1010, 2014,
+       a},
       {"first grid holding the point directly wins", "AB", 5, 7, 1010, 2014, a},
       {"first grid holding the point directly wins, other order", "BA", 5, 7, 1010, 2014, b},
-      {"a later direct grid beats an earlier conversion", "AB", kUnset, kUnset, 1010, 2014, b},
-      {"two conversions: the second grid's value", "AC", kUnset, kUnset, 1010, 2014, c},
-      {"outside every grid", "AB", 500, 500, 9000, 9000, kUnset},
-      {"just beyond half a cell of the map grid", "B", kUnset, kUnset, 990 - 2.6, 2000, kUnset},
-      {"within half a cell of the map grid", "B", kUnset, kUnset, 990 - 2.4, 2000,
+      {"a later direct grid beats an earlier conversion", "AB", kTopoUnset, kTopoUnset, 1010, 2014,
+       b},
+      {"two conversions: the second grid's value", "AC", kTopoUnset, kTopoUnset, 1010, 2014, c},
+      {"outside every grid", "AB", 500, 500, 9000, 9000, kTopoUnset},
+      {"just beyond half a cell of the map grid", "B", kTopoUnset, kTopoUnset, 990 - 2.6, 2000,
+       kTopoUnset},
+      {"within half a cell of the map grid", "B", kTopoUnset, kTopoUnset, 990 - 2.4, 2000,
        static_cast<float>(kMapPlane.at(987.6, 2000))},
   };
   for (const PointCase& c0 : cases) {
@@ -69,8 +72,8 @@ TEST_F(TopoGridsTest, GridsAnswerInListOrderConvertingThroughTheSurveyTransform)
     for (char g : c0.grids) add_named_grid(g);
     open_topography();
     const float z = elevation(c0.lx, c0.ly, c0.mx, c0.my);
-    if (c0.expected == kUnset)
-      EXPECT_EQ(z, kUnset);
+    if (c0.expected == kTopoUnset)
+      EXPECT_EQ(z, kTopoUnset);
     else
       EXPECT_NEAR(z, c0.expected, 1e-3);
   }
@@ -81,21 +84,21 @@ TEST_F(TopoGridsTest, LoadsOnFirstNeedOnlyAndAgainAfterTheCountIsReset) {
   add_named_grid('B');
   open_topography();
   const float expected = static_cast<float>(kMapPlane.at(1010, 2014));
-  EXPECT_NEAR(elevation(kUnset, kUnset, 1010, 2014), expected, 1e-3);
+  EXPECT_NEAR(elevation(kTopoUnset, kTopoUnset, 1010, 2014), expected, 1e-3);
   EXPECT_EQ(topo_grid_list().loaded_count, 1);
   // The grids stay in memory: a changed table is not seen until the count is reset.
   db().Execute("UPDATE [Topography Grids] SET XOrigin = 5000");
   survey().topography_grids.rs.Requery();
-  EXPECT_NEAR(elevation(kUnset, kUnset, 1010, 2014), expected, 1e-3);
+  EXPECT_NEAR(elevation(kTopoUnset, kTopoUnset, 1010, 2014), expected, 1e-3);
   topo_grid_list().loaded_count = 0;
-  EXPECT_EQ(elevation(kUnset, kUnset, 1010, 2014), kUnset);
+  EXPECT_EQ(elevation(kTopoUnset, kTopoUnset, 1010, 2014), kTopoUnset);
   EXPECT_EQ(topo_grid_list().grids.front().XOrigin, 5000);
 }
 
 TEST_F(TopoGridsTest, NoGridTableOrAnEmptyOneGivesNoElevationAndLoadsNothing) {
-  EXPECT_EQ(elevation(5, 7, 1010, 2014), kUnset);
+  EXPECT_EQ(elevation(5, 7, 1010, 2014), kTopoUnset);
   open_topography();  // the table exists but holds no grid
-  EXPECT_EQ(elevation(5, 7, 1010, 2014), kUnset);
+  EXPECT_EQ(elevation(5, 7, 1010, 2014), kTopoUnset);
   EXPECT_EQ(topo_grid_list().loaded_count, 0);
   EXPECT_TRUE(topo_grid_list().grids.empty());
 }
@@ -105,7 +108,7 @@ TEST_F(TopoGridsTest, DummyCellsEqualToTheGridsNullAreNotGround) {
   add_grid(1, 1000, 2000, 10, 3, 3, {}, 0, {5, 5, 5, 5, 0, 5, 5, 5, 5});
   open_topography();
   // A point whose interpolation starts from that null cell: no ground there.
-  EXPECT_EQ(elevation(kUnset, kUnset, 1016, 2016), kUnset);
+  EXPECT_EQ(elevation(kTopoUnset, kTopoUnset, 1016, 2016), kTopoUnset);
 }
 
 TEST_F(TopoGridsTest, AShortCellBlobIsReportedAndTheGridsBeforeItStayLoaded) {

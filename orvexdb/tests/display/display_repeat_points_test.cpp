@@ -14,7 +14,7 @@ namespace orvex::display::testing {
 namespace {
 
 using Line = RecordingGraph::Line;
-constexpr int32_t kRed = 255, kBlue = 255 * 65536;
+constexpr int32_t kPointsRed = 255, kPointsBlue = 255 * 65536;
 
 class RepeatPointsTest : public RepeatEditorTest {
  protected:
@@ -61,10 +61,10 @@ TEST_F(RepeatPointsTest, GridValuesAndColours) {
     int32_t res_colour, mx_colour, res_marker, mx_marker;
   } cases[] = {
       {1, 12.34, 0.5, -1, -1, -1, "C<P", "12.3", "0.5000", 0, 0, 2, 2},
-      {-1, -1, -0.01, -1, 0, -1, "C>P", "NA", "NA", kRed, 0, 3, 2},
-      {0, 0, 0, -1, -1, 0, "overlap", "0.0", "0.0000", 0, kRed, 2, 3},
+      {-1, -1, -0.01, -1, 0, -1, "C>P", "NA", "NA", kPointsRed, 0, 3, 2},
+      {0, 0, 0, -1, -1, 0, "overlap", "0.0", "0.0000", 0, kPointsRed, 2, 3},
       // Reading off: both cells red, the markers follow UseRes and UseIP alone.
-      {2, 5, 1, 0, -1, -1, "C<P", "5.0", "1.0000", kRed, kRed, 2, 2},
+      {2, 5, 1, 0, -1, -1, "C<P", "5.0", "1.0000", kPointsRed, kPointsRed, 2, 2},
   };
   std::vector<db::ReadingRecord> readings;
   for (const Case& k : cases) {
@@ -142,11 +142,11 @@ TEST_F(RepeatPointsTest, ResistivityAndChargeabilityGraphs) {
   // Range lines before the chart, error bars after it, in black.
   const std::vector<Line> after = res_.lines_after_chart();
   ASSERT_EQ(res_.lines.size(), 3u);
-  EXPECT_EQ(res_.lines[0].colour, kBlue);
+  EXPECT_EQ(res_.lines[0].colour, kPointsBlue);
   EXPECT_EQ(res_.lines[0].x1, 0);
   EXPECT_EQ(res_.lines[0].x2, 4);
   EXPECT_EQ(res_.lines[0].y1, 50);
-  EXPECT_EQ(res_.lines[1].colour, kRed);
+  EXPECT_EQ(res_.lines[1].colour, kPointsRed);
   EXPECT_EQ(res_.lines[1].y2, 500);
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after[0].x1, 1);
@@ -200,10 +200,10 @@ TEST_F(RepeatPointsTest, ElectrodePlan) {
   EXPECT_EQ(plan_.xs(1)[2], 0);  // rows past the plotted repeats stay 0 without markers
   EXPECT_EQ(plan_.markers.at(1, 3), 0);
   EXPECT_EQ(plan_.markers.at(3, 2), 2);
-  EXPECT_EQ(plan_.colours.at(1, 1), kRed);
-  EXPECT_EQ(plan_.colours.at(2, 1), kRed);
-  EXPECT_EQ(plan_.colours.at(3, 1), kBlue);
-  EXPECT_EQ(plan_.colours.at(4, 2), kBlue);
+  EXPECT_EQ(plan_.colours.at(1, 1), kPointsRed);
+  EXPECT_EQ(plan_.colours.at(2, 1), kPointsRed);
+  EXPECT_EQ(plan_.colours.at(3, 1), kPointsBlue);
+  EXPECT_EQ(plan_.colours.at(4, 2), kPointsBlue);
 
   // Unset coordinates do not stretch the plan.
   db::ReadingRecord unset = electrodes(1, 100, -1);

@@ -17,7 +17,7 @@ namespace {
 using kestrine::dao::Value;
 using Num = std::optional<double>;
 
-struct Geometry {
+struct PseudodepthGeometry {
   int survey_type;
   Num downhole;
   Num c1, c2, p1, p2;
@@ -33,7 +33,7 @@ class PseudodepthTest : public db::testing::SurveyDbTest {
  protected:
   static Value num(Num v) { return v ? Value(*v) : Value(); }
   // A reading with stored NLevel 77, PlotPoint 88 and ReadingSense 5; returns its ID.
-  int32_t add(const Geometry& g, int32_t owner = 1) {
+  int32_t add(const PseudodepthGeometry& g, int32_t owner = 1) {
     db().Execute(
         "INSERT INTO [Readings Data Table] (Owner, SurveyType, DownholeDataType, C1, C2, P1, P2, "
         "Dipole, TxDipole, RxLineNumber, NLevel, PlotPoint, PseudoDepth, ReadingSense, DataMask) "
@@ -59,7 +59,7 @@ TEST_F(PseudodepthTest, RulesByArrayTypeDownholeKindAndConvention) {
   struct Case {
     const char* what;
     int convention;
-    Geometry g;
+    PseudodepthGeometry g;
     Expected e;
   };
   const Num none;
@@ -122,7 +122,7 @@ TEST_F(PseudodepthTest, RulesByArrayTypeDownholeKindAndConvention) {
 }
 
 TEST_F(PseudodepthTest, TheConditionSelectsTheRowsAndIsLeftInCurrentSql) {
-  const Geometry dd{1, 0.0, 0.0, 100.0, 300.0, 400.0, 100.0};
+  const PseudodepthGeometry dd{1, 0.0, 0.0, 100.0, 300.0, 400.0, 100.0};
   const int32_t in_node = add(dd, 12);
   const int32_t other = add(dd, 13);
   recalc_pseudodepth(survey(), "Owner = 12");
@@ -140,7 +140,7 @@ TEST_F(PseudodepthTest, TheConditionSelectsTheRowsAndIsLeftInCurrentSql) {
 }
 
 TEST_F(PseudodepthTest, ARowThatCannotBeSavedReachesTheCallerAndKeepsItsValues) {
-  const Geometry dd{1, 0.0, 0.0, 100.0, 300.0, 400.0, 100.0};
+  const PseudodepthGeometry dd{1, 0.0, 0.0, 100.0, 300.0, 400.0, 100.0};
   const int32_t first = add(dd);
   const int32_t locked = add(dd);
   const int32_t last = add(dd);

@@ -36,7 +36,7 @@ void map_names(const std::vector<std::string>& names) {
   ASSERT_EQ(map_column_names(import_options().import_line_direction, true, false, status), "");
 }
 
-void set_array(SurveyType type) {
+void set_survey_type(SurveyType type) {
   import_options().import_survey_type = db::code(type);
   db::current_reading().SurveyType = db::code(type);
 }
@@ -154,7 +154,7 @@ TEST_F(ColumnChecksTest, RequiredElectrodeColumns) {
   for (const RequiredCase& c : cases) {
     import_options().import_line_direction = c.direction;
     import_options().import_line_direction_given = c.direction > 0 ? -1 : 0;
-    set_array(c.array);
+    set_survey_type(c.array);
     map_names(c.names);
     int32_t status = 99;
     EXPECT_EQ(check_required_columns(status), c.message) << c.what;
@@ -171,7 +171,7 @@ TEST_F(ColumnChecksTest, RequiredElectrodeColumns) {
 }
 
 TEST_F(ColumnChecksTest, GradientArraysWithAGivenTransmitterNeedNoCurrentElectrodes) {
-  set_array(SurveyType::GradientArray);
+  set_survey_type(SurveyType::GradientArray);
   map_names(padded({"P1", "P2", "RES"}));
   int32_t status = 0;
   EXPECT_EQ(check_required_columns(status), "No C1 column has been located");
@@ -190,7 +190,7 @@ class DipoleSpacingTest : public ColumnChecksTest {
  protected:
   void SetUp() override {
     ColumnChecksTest::SetUp();
-    set_array(SurveyType::DipoleDipole);
+    set_survey_type(SurveyType::DipoleDipole);
     map_names(padded({"STATION", "N", "RES", "MX", "I"}));
   }
 };
@@ -249,7 +249,7 @@ TEST_F(ColumnChecksTest, TheMappingFillsTheImportSlots) {
   ImportReaders& readers = import_readers();
   ASSERT_TRUE(readers.map_column_names && readers.check_data_names &&
               readers.check_required_columns);
-  set_array(SurveyType::PolePole);
+  set_survey_type(SurveyType::PolePole);
   set_column_names(padded({"C1", "P1", "RES", "MX"}));
   int32_t status = 99;
   EXPECT_EQ(readers.map_column_names(0, -1, 0, status), "");

@@ -2,6 +2,7 @@
 // from line columns or from the way the coordinates run, pole and CSEM arrays, the
 // position checks and the final use flags.
 #include "../support/column_reading_test_support.h"
+#include "../support/reading_geometry_test_support.h"
 
 #include "import/completion/reading_geometry.h"
 #include "util/runtime/program_preferences.h"
@@ -18,9 +19,6 @@ namespace {
 
 using namespace testing;
 using ColumnGeometryTest = ColumnReadingTest;
-
-ImportDipole& tx() { return import_state().import_tx_dipole; }
-ImportDipole& rx() { return import_state().import_rx_dipole; }
 
 TEST_F(ColumnGeometryTest, StationsFromThePlotPointByConvention) {
   struct Case {

@@ -11,7 +11,7 @@ namespace {
 
 using ColumnHeaderScanTest = ColumnHeaderTest;
 
-std::string lines(int32_t count, const std::string& text) {
+std::string repeated_lines(int32_t count, const std::string& text) {
   std::string out;
   for (int32_t i = 0; i < count; ++i) out += text + "\r\n";
   return out;
@@ -44,8 +44,8 @@ TEST_F(ColumnHeaderScanTest, MarkerLines) {
 // Lines 1 to 32 of the search are kept; a UNITS marker on line 40 finds its array on
 // line 3 but not the delay and widths of lines 33 to 39.
 TEST_F(ColumnHeaderScanTest, MarkerOnLine40KeepsOnlyTheFirst32Lines) {
-  const std::string file = "note\nnote\nARRAY: POLE-POLE\n" + lines(29, "note") +
-                           "Mx Delay: 40ms\nTimes: 20 20\n" + lines(5, "note") +
+  const std::string file = "note\nnote\nARRAY: POLE-POLE\n" + repeated_lines(29, "note") +
+                           "Mx Delay: 40ms\nTimes: 20 20\n" + repeated_lines(5, "note") +
                            "UNITS: m\n100N\nX Y VP\n1 2 3\n";
   const ReaderCall call = scan(file);
   EXPECT_EQ(call.error_text, "");

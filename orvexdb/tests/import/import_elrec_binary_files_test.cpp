@@ -26,7 +26,7 @@ class ProsysFileTest : public ElrecBinaryTest {
   }
 };
 
-std::vector<std::string> split(const std::string& line, char separator) {
+std::vector<std::string> split_fields(const std::string& line, char separator) {
   std::vector<std::string> fields;
   std::stringstream in(line);
   std::string field;
@@ -68,7 +68,7 @@ TEST_F(ProsysFileTest, SyscalReadingsMatchTheirCsvExport) {
   std::size_t i = 0;
   while (std::getline(csv, line)) {
     if (line.empty() || line == "\r") continue;
-    const std::vector<std::string> f = split(line, ',');
+    const std::vector<std::string> f = split_fields(line, ',');
     ASSERT_GT(f.size(), 38u);
     ASSERT_LT(i, handed().size());
     const HandedReading& h = handed()[i];

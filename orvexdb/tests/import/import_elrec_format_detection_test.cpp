@@ -42,7 +42,7 @@ class Bytes {
 
 constexpr int32_t kUnchecked = -99;
 
-struct DetectionCase {
+struct ElrecDetectionCase {
   const char* name;
   std::string bytes;
   int32_t chosen_windows;  // NumWindows of the current set before the test
@@ -52,7 +52,7 @@ struct DetectionCase {
   int32_t version = kUnchecked;
 };
 
-std::vector<DetectionCase> binary_cases() {
+std::vector<ElrecDetectionCase> binary_cases() {
   const auto sig8 = [](int16_t channel) {
     return Bytes(1200)
         .signature(0x80, 8)
@@ -108,7 +108,7 @@ std::vector<DetectionCase> binary_cases() {
   };
 }
 
-std::vector<DetectionCase> text_cases() {
+std::vector<ElrecDetectionCase> text_cases() {
   const std::string elrec_text =
       "IRIS ELREC-6 data\r\n# 1 12/05/2003\r\nDIPOLE 1 x TX1\r\n"
       "M1=1 M2=2 M3=3 M4=4 M5=5\r\nM6=6 M7=7 M8=8 M9=9 M10=10\r\nTp=2 Nc=3\r\n";
@@ -130,7 +130,7 @@ std::vector<DetectionCase> text_cases() {
 
 class ElrecDetectionTest : public util::testing::UtilTest {
  protected:
-  void run_cases(const std::vector<DetectionCase>& cases) {
+  void run_cases(const std::vector<ElrecDetectionCase>& cases) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
       processing::current_window_set().NumWindows = c.chosen_windows;

@@ -176,9 +176,9 @@ TEST_F(FileTypeDetectionEdgeTest, InstrumentTextExportsAreColumnFiles) {
 }
 
 // A GX double whose databases open or not, recording what is destroyed.
-class DatabaseGx : public kestrine::gx::NotInstalledGx {
+class DetectionDatabaseGx : public kestrine::gx::NotInstalledGx {
  public:
-  explicit DatabaseGx(int32_t handle) : handle_(handle) {}
+  explicit DetectionDatabaseGx(int32_t handle) : handle_(handle) {}
   int32_t Std_Create_GEO(std::string_view, std::string_view, int32_t, int32_t, int32_t) override {
     return 7;
   }
@@ -211,7 +211,7 @@ class GeosoftDatabaseDetectionTest : public util::testing::UtilTest {
 };
 
 TEST_F(GeosoftDatabaseDetectionTest, DatabaseThatOpensIsClosedAgain) {
-  auto gx = std::make_shared<DatabaseGx>(42);
+  auto gx = std::make_shared<DetectionDatabaseGx>(42);
   kestrine::gx::install_gx(gx);
   write_file("survey.GDB", std::string(300, 'x'));
   std::string p = path("survey.GDB");
@@ -225,7 +225,7 @@ TEST_F(GeosoftDatabaseDetectionTest, DatabaseThatOpensIsClosedAgain) {
 }
 
 TEST_F(GeosoftDatabaseDetectionTest, RefusedDatabaseIsReportedWithoutTextTests) {
-  auto gx = std::make_shared<DatabaseGx>(0);
+  auto gx = std::make_shared<DetectionDatabaseGx>(0);
   kestrine::gx::install_gx(gx);
   write_file("survey.gdb", "S C I N T R E X\nx\n");
   std::string p = path("survey.gdb");

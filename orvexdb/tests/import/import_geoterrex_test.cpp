@@ -13,13 +13,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-struct Header {
+struct GeoterrexHeader {
   std::string line = "100N";
   std::string delay = "120";
   std::string date = "95/03/12";
 };
 
-std::string header(const Header& h = {}) {
+std::string geoterrex_header(const GeoterrexHeader& h = {}) {
   return lines({"GEOTERREX  Time domain IP", "Tx   - GEO-TX 10kW", "Rx   - IPR-12 receiver",
                 "PROJECT : 1234 North", "OPERATOR : J Smith", "LINE : " + h.line + " - " + h.delay,
                 "DIPOLE : 25 - 20", "remark line one", "remark line two", "DATE : " + h.date});
@@ -48,8 +48,9 @@ class Geoterrex : public ScintrexReaderTest {
 };
 
 TEST_F(Geoterrex, RecordGivesOneReading) {
-  const ReaderCall call = read_file(
-      header() + record({}) + record({.number = "2", .tail = " 99999"}) + record({.number = "3"}));
+  const ReaderCall call =
+      read_file(geoterrex_header() + record({}) + record({.number = "2", .tail = " 99999"}) +
+                record({.number = "3"}));
   EXPECT_EQ(call.status, 0) << pane();
   ASSERT_EQ(readings.size(), 3u);
   const db::ReadingRecord& r = readings[0];
@@ -87,7 +88,7 @@ TEST_F(Geoterrex, HeaderLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     import_options().import_line_direction = 0;
-    const ReaderCall call = read_file(header({.line = c.line}) + record({}));
+    const ReaderCall call = read_file(geoterrex_header({.line = c.line}) + record({}));
     EXPECT_EQ(call.status, 0) << pane();
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_DOUBLE_EQ(readings[0].RxLineNumber, c.number);
@@ -104,16 +105,17 @@ TEST_F(Geoterrex, RecordsAndHeadersRefused) {
   };
   const Record bad_n{.n = "3"};
   const Case cases[] = {
-      {"n level", header() + record(bad_n),
+      {"n level", geoterrex_header() + record(bad_n),
        "Tx dipole: 12N13N decodes to :      300.0     325.0\r"
        "Rx dipole: 15N16N decodes to :      375.0     400.0\r\r"
        "The n level is not correct for record number :  1\r\n",
        record(bad_n).substr(0, record(bad_n).find("\r\n"))},
-      {"station code", header() + record({.tx = "12"}), "Transmitter C1 location is invalid \r\n",
-       ""},
-      {"window", header() + record({.windows = "10 9 x"}),
+      {"station code", geoterrex_header() + record({.tx = "12"}),
+       "Transmitter C1 location is invalid \r\n", ""},
+      {"window", geoterrex_header() + record({.windows = "10 9 x"}),
        "Channel data  3 value is invalid : x\r\n", "312.5N 387.5N 10 9 x"},
-      {"delay", header({.delay = "abc"}) + record({}), "delay time is invalid abc\r\n", ""},
+      {"delay", geoterrex_header({.delay = "abc"}) + record({}), "delay time is invalid abc\r\n",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +134,8 @@ TEST_F(Geoterrex, RecordsAndHeadersRefused) {
 TEST_F(Geoterrex, RecordsNotStoredOrNotRead) {
   // Neither record reaches the store: one is marked unfinished, the other has no voltage.
   const ReaderCall call = read_file(
-      header() + record({.tx = "12N13N XXXX"}) + record({.number = "2", .vp = "99999"}), kImport);
+      geoterrex_header() + record({.tx = "12N13N XXXX"}) + record({.number = "2", .vp = "99999"}),
+      kImport);
   EXPECT_EQ(call.status, 0) << pane();
   ASSERT_EQ(readings.size(), 1u);
   EXPECT_EQ(readings[0].PrimaryVoltage, 99999);
@@ -147,22 +150,22 @@ TEST_F(Geoterrex, Cutting) {
     size_t readings;
     std::vector<std::string> boxes;
   };
-  std::string lower_date = header();
+  std::string lower_date = geoterrex_header();
   lower_date.replace(lower_date.find("DATE"), 4, "date");
-  std::string indented_date = header();
+  std::string indented_date = geoterrex_header();
   indented_date.replace(indented_date.find("DATE"), 4, " DATE");
   const Case cases[] = {
       {"date in lower case", lower_date + record({}), 0, 1, {}},
       // The header runs on over the records and ends with the file.
       {"indented date", indented_date + record({}), -1, 0, {}},
       {"record of one line",
-       header() + lines({"1 12N13N 15N16N N=2", ""}) + header() + record({}),
+       geoterrex_header() + lines({"1 12N13N 15N16N N=2", ""}) + geoterrex_header() + record({}),
        0,
        1,
        {"The block starting on line :  1 does not have enough data lines"}},
       {"nine header lines",
        lines({"GEOTERREX"}) + lines({"LINE : 100N - 120", "DATE : 95/03/12"}) + record({}) +
-           header() + record({}),
+           geoterrex_header() + record({}),
        0,
        1,
        {"Error decoding block :  1 at block ID :  0 Not enough lines in the header block"}},
@@ -194,14 +197,14 @@ TEST_F(Geoterrex, NLevelFollowsTheArrayType) {
   for (const Case& c : {Case{0, "2", 0}, Case{0, "3", -1}, Case{2, "3", 0}, Case{2, "2", -1}}) {
     SCOPED_TRACE(std::to_string(c.survey_type) + " " + c.n);
     import_options().import_survey_type = c.survey_type;
-    const ReaderCall call = read_file(header() + record({.n = c.n}));
+    const ReaderCall call = read_file(geoterrex_header() + record({.n = c.n}));
     EXPECT_EQ(call.status, c.status) << pane();
     EXPECT_EQ(readings.size(), c.status == 0 ? 1u : 0u);
   }
 }
 
 TEST_F(Geoterrex, DateOfLastDayButOneOfTheCenturyIsADate) {
-  const ReaderCall call = read_file(header({.date = "99/12/30"}) + record({}));
+  const ReaderCall call = read_file(geoterrex_header({.date = "99/12/30"}) + record({}));
   EXPECT_EQ(call.status, 0) << pane();
   EXPECT_EQ(readings.size(), 1u);
 }
@@ -209,7 +212,7 @@ TEST_F(Geoterrex, DateOfLastDayButOneOfTheCenturyIsADate) {
 // A record the store refuses (no survey database is open) ends the file with a failure.
 TEST_F(Geoterrex, StoreThatFailsEndsTheFile) {
   import_state().import_file_type = kFileTypeGeoterrex;
-  std::istringstream in(header() + record({}) + record({.number = "2"}));
+  std::istringstream in(geoterrex_header() + record({}) + record({.number = "2"}));
   ReaderCall call;
   call.action = kImport;
   call.owner = 1;

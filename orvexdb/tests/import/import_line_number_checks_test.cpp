@@ -15,7 +15,7 @@ namespace {
 
 using LineNumberCheckTest = util::testing::UtilTest;
 
-struct LineCase {
+struct LineNumberCase {
   const char* typed;
   const char* tx_line;  // the Tx line the import holds (Rx check only)
   const char* label;    // expected; empty when refused
@@ -27,8 +27,8 @@ struct LineCase {
 using Check = void (*)(const std::string&, std::string&, std::string&, double&, int32_t&);
 
 void expect_cases(kestrine::prompt::ScriptedPrompt& prompt, Check check,
-                  const std::vector<LineCase>& cases) {
-  for (const LineCase& c : cases) {
+                  const std::vector<LineNumberCase>& cases) {
+  for (const LineNumberCase& c : cases) {
     prompt.clear();
     import_state().import_tx_dipole.Line = c.tx_line;
     std::string label, letter;

@@ -15,7 +15,7 @@ namespace {
 using namespace testing;
 using ReadingLineLabelsTest = util::testing::UtilTest;
 
-constexpr double kUnset = -99999;
+constexpr double kLabelsUnset = -99999;
 
 TEST_F(ReadingLineLabelsTest, GradientLineOffsetMovesEachLabelOnce) {
   struct Case {
@@ -36,7 +36,7 @@ TEST_F(ReadingLineLabelsTest, GradientLineOffsetMovesEachLabelOnce) {
     set_array("Gradient Array", 7);
     import_options().import_line_offset = c.offset;
     import_options().import_shifted_tx_line = c.remembered;
-    set_lines(c.line, c.number, "", kUnset);
+    set_lines(c.line, c.number, "", kLabelsUnset);
     shift_gradient_lines();
     EXPECT_EQ(tx().Line, c.expected);
     EXPECT_EQ(tx().LineNumber, c.expected_number);
@@ -56,12 +56,12 @@ TEST_F(ReadingLineLabelsTest, TxLabelFromCoordinatesAndLetters) {
     double expected_number;
     const char* expected_second;
   } cases[] = {
-      {1, "", kUnset, 0, 12.5, 1, "12.50N", 12.5, "12.50N"},
-      {1, "", kUnset, 0, -12, 1, "12S", -12, "12S"},
+      {1, "", kLabelsUnset, 0, 12.5, 1, "12.50N", 12.5, "12.50N"},
+      {1, "", kLabelsUnset, 0, -12, 1, "12S", -12, "12S"},
       {2, "-100", -100, 0, 0, 1, "100W", -100, "100W"},
       {1, "100X", 100, 0, 0, 1, "100XN", 100, "100XN"},
       // An easting is scaled with the X options.
-      {2, "", kUnset, 1000, 7, 2, "2000E", 2000, "2000E"},
+      {2, "", kLabelsUnset, 1000, 7, 2, "2000E", 2000, "2000E"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " d=" + std::to_string(c.direction));
@@ -69,7 +69,7 @@ TEST_F(ReadingLineLabelsTest, TxLabelFromCoordinatesAndLetters) {
     ImportOptions& o = import_options();
     o.import_line_direction = c.direction;
     o.import_coord_scale = {c.x_scale, 1};
-    set_lines(c.line, c.number, "", kUnset);
+    set_lines(c.line, c.number, "", kLabelsUnset);
     c1().X = c.c1_x;
     c1().Y = c.c1_y;
     set_tx_line_label(import_dipole_places());
@@ -112,8 +112,8 @@ TEST_F(ReadingLineLabelsTest, ReceiverDipoleFromP1AndP2) {
     reset_import_state();
     import_options().import_line_direction = 3;
     import_options().import_dipole_selection = c.selection;
-    set_lines("100N", 100, "", kUnset);
-    set_electrode_stations(10, kUnset, 0, 0);
+    set_lines("100N", 100, "", kLabelsUnset);
+    set_electrode_stations(10, kLabelsUnset, 0, 0);
     c1().X = 10;
     c1().Y = 100;
     p1().X = c.p1_x;
@@ -133,11 +133,11 @@ TEST_F(ReadingLineLabelsTest, ReceiverDipoleFromP1AndP2) {
 
 TEST_F(ReadingLineLabelsTest, ReceiverWithoutFullCoordinatesKeepsItsEmptyLabel) {
   import_options().import_line_direction = 3;
-  set_lines("100N", 100, "", kUnset);
+  set_lines("100N", 100, "", kLabelsUnset);
   p1().X = 500;
   p1().Y = 200;
   p2().X = 550;
-  p2().Y = kUnset;
+  p2().Y = kLabelsUnset;
   ASSERT_TRUE(set_rx_line_label(import_dipole_places()));
   EXPECT_EQ(rx().Line, "");
   EXPECT_EQ(rx().LineNumber, 100);
@@ -148,7 +148,7 @@ TEST_F(ReadingLineLabelsTest, ReceiverWithoutFullCoordinatesKeepsItsEmptyLabel) 
 TEST_F(ReadingLineLabelsTest, StationsAndLinesBecomeCoordinatesOfTheReading) {
   import_options().import_line_direction = 1;
   set_array("Dipole-Dipole", 1);
-  set_lines("", kUnset, "", kUnset);
+  set_lines("", kLabelsUnset, "", kLabelsUnset);
   set_electrode_stations(0, 50, 250, 300);
   c1().Y = 100;
   p1().Y = 100;

@@ -62,7 +62,7 @@ std::string dipole_lines(const Dipole& d) {
   return lines({first, w1, w2});
 }
 
-std::string group(const GroupSetup& s, std::initializer_list<Dipole> dipoles) {
+std::string ipr12_group(const GroupSetup& s, std::initializer_list<Dipole> dipoles) {
   std::string text = setup_lines(s);
   int n = 0;
   for (Dipole d : dipoles) {
@@ -80,7 +80,7 @@ class ScintrexIpr12 : public ScintrexReaderTest {
 };
 
 TEST_F(ScintrexIpr12, ThreeLineGroupGivesOneReadingPerDipole) {
-  const ReaderCall call = read_dump(header() + group({}, {{}, {}, {}}));
+  const ReaderCall call = read_dump(header() + ipr12_group({}, {{}, {}, {}}));
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 3);
   ASSERT_EQ(readings.size(), 3u);
@@ -257,7 +257,7 @@ TEST_F(ScintrexIpr12, HeaderItems) {
     import_options().import_line_direction_given = -1;
     import_options().import_line_direction = c.axis;
     prompt_->clear();
-    const ReaderCall call = read_dump(header(c.header) + group({}, {{}}));
+    const ReaderCall call = read_dump(header(c.header) + ipr12_group({}, {{}}));
     if (c.message.empty()) {
       ASSERT_EQ(readings.size(), 1u) << pane();
       EXPECT_EQ(readings[0].RxLine, c.rx_line);
@@ -271,7 +271,7 @@ TEST_F(ScintrexIpr12, HeaderItems) {
 }
 
 TEST_F(ScintrexIpr12, DateOfLastDayButOneOfTheCenturyIsADate) {
-  const ReaderCall call = read_dump(header({.date = "99/12/30"}) + group({}, {{}}));
+  const ReaderCall call = read_dump(header({.date = "99/12/30"}) + ipr12_group({}, {{}}));
   EXPECT_EQ(call.status, 0) << pane();
   ASSERT_EQ(readings.size(), 1u);
   EXPECT_NEAR(readings[0].ReadingDateTime, 36524 + (10 * 3600 + 15 * 60 + 30) / 86400.0, 1e-6);
@@ -292,18 +292,18 @@ TEST_F(ScintrexIpr12, Cutting) {
   std::string long_header = header();
   for (int i = 0; i < 56; ++i)
     long_header.insert(long_header.find("*----"), "more header text\r\n");
-  const std::string good = header() + group({}, {{}});
+  const std::string good = header() + ipr12_group({}, {{}});
   const Case cases[] = {
       {"no marker", "just some text\r\nmore text\r\n", kScan, -1, 0, {}, ""},
       {"short header skipped, next block read",
-       short_header + group({}, {{}}) + good,
+       short_header + ipr12_group({}, {{}}) + good,
        kScan,
        0,
        1,
        {"Error decoding block :  1 at block ID :  0 Not enough lines in the header block"},
        "Error decoding block :  1 at block ID :  0 Not enough lines in the header block\r\n"},
       {"short header while importing",
-       short_header + group({}, {{}}),
+       short_header + ipr12_group({}, {{}}),
        kScan + 1,
        -1,
        0,
@@ -311,14 +311,14 @@ TEST_F(ScintrexIpr12, Cutting) {
        "Not enough lines in the header block\r\n"},
       {"header at the end", header(), kScan, -1, 0, {}, ""},
       {"65 lines",
-       good + long_header + group({}, {{}}),
+       good + long_header + ipr12_group({}, {{}}),
        kScan,
        -2,
        1,
        {"The block starting on line :  16 has more than 64 lines"},
        ""},
       {"separators and groups",
-       header() + group({}, {{}}) + lines({"****"}) + group({}, {{}, {}}),
+       header() + ipr12_group({}, {{}}) + lines({"****"}) + ipr12_group({}, {{}, {}}),
        kScan,
        0,
        3,
@@ -347,14 +347,15 @@ TEST_F(ScintrexIpr12, Cutting) {
 
 TEST_F(ScintrexIpr12, OnTimes) {
   // An on-time that comes to no whole second sets the group aside.
-  ReaderCall call = read_dump(header() + group({}, {{}}) + group({.on_time = "0.4"}, {{}}));
+  ReaderCall call =
+      read_dump(header() + ipr12_group({}, {{}}) + ipr12_group({.on_time = "0.4"}, {{}}));
   EXPECT_EQ(call.status, 1);
   EXPECT_EQ(readings.size(), 1u);
   EXPECT_THAT(prompt_->texts(),
               ElementsAre("Data block  1 has an invalid time-base and will be ignored: "
                           "BaseFrequency = 0.4"));
   prompt_->clear();
-  call = read_dump(header() + group({.on_time = "3"}, {{}}));
+  call = read_dump(header() + ipr12_group({.on_time = "3"}, {{}}));
   EXPECT_EQ(call.status, -1);
   EXPECT_THAT(pane(), HasSubstr("No time ordinates are available for this time setting\r\n"));
   EXPECT_THAT(prompt_->texts().back(), "An error occured while storing block  1");
@@ -363,7 +364,7 @@ TEST_F(ScintrexIpr12, OnTimes) {
 TEST_F(ScintrexIpr12, StoreThatFailsEndsTheFile) {
   // No survey database is open, so the store refuses the first reading.
   import_state().import_file_type = kFileTypeScintrexIpr12;
-  std::istringstream in(header() + group({}, {{}, {}, {}}));
+  std::istringstream in(header() + ipr12_group({}, {{}, {}, {}}));
   ReaderCall call;
   call.action = kImport;
   call.owner = 1;
@@ -400,7 +401,7 @@ TEST_F(ScintrexIpr12Limits, IndentedStarLineIsData) {
 TEST_F(ScintrexIpr12Limits, OperatorSkippedReadingIsListedButNotStored) {
   import_options().import_skip_bad_data = -1;
   import_state().import_file_type = kFileTypeScintrexIpr12;
-  std::istringstream in(header() + group({}, {{.label = "3X"}}));
+  std::istringstream in(header() + ipr12_group({}, {{.label = "3X"}}));
   ReaderCall call;
   call.action = kImport;
   call.owner = 1;
@@ -421,8 +422,8 @@ TEST_F(ScintrexIpr12Limits, MoreValuesThanTheirTablesFailTheGroup) {
   GroupSetup many_positions;
   many_positions.positions.assign(22, "50");
   for (const auto& [name, text] :
-       {std::pair{"windows", header() + group({}, {many_windows})},
-        std::pair{"positions", header() + group(many_positions, {{}})}}) {
+       {std::pair{"windows", header() + ipr12_group({}, {many_windows})},
+        std::pair{"positions", header() + ipr12_group(many_positions, {{}})}}) {
     SCOPED_TRACE(name);
     prompt_->clear();
     const ReaderCall call = read_dump(text, kImport);
@@ -449,7 +450,7 @@ TEST_F(ScintrexIpr12Limits, SingleDigitPositionsAreNumbers) {
   s.positions = {"5", "8", "11"};
   s.c1 = "0";
   s.c2 = "2";
-  const ReaderCall call = read_dump(header() + group(s, {{}, {}}));
+  const ReaderCall call = read_dump(header() + ipr12_group(s, {{}, {}}));
   EXPECT_EQ(call.status, 0) << pane();
   ASSERT_EQ(readings.size(), 2u);
   EXPECT_THAT((std::vector<double>{readings[1].C1, readings[1].C2, readings[1].P1, readings[1].P2}),
@@ -459,7 +460,7 @@ TEST_F(ScintrexIpr12Limits, SingleDigitPositionsAreNumbers) {
 // The one-line layout gives no total chargeability: its readings carry none, not the
 // total of a reading read before them.
 TEST_F(ScintrexIpr12Limits, OneLineReadingsCarryNoEarlierTotalChargeability) {
-  ASSERT_EQ(read_dump(header() + group({}, {{}})).status, 0);
+  ASSERT_EQ(read_dump(header() + ipr12_group({}, {{}})).status, 0);
   ASSERT_DOUBLE_EQ(readings.at(0).TotalChargeability, 10.5);
   Header h;
   h.heading = "Stn    Dipoles   Timing";
@@ -489,7 +490,7 @@ class FailingBuffer : public std::stringbuf {
 };
 
 TEST_F(ScintrexIpr12Limits, ReadErrorAfterAGoodBlockIsAFailure) {
-  FailingBuffer buffer(header() + group({}, {{}}) + header());
+  FailingBuffer buffer(header() + ipr12_group({}, {{}}) + header());
   std::istream in(&buffer);
   in.exceptions(std::ios::badbit);
   import_state().import_file_type = kFileTypeScintrexIpr12;

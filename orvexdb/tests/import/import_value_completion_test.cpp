@@ -41,7 +41,7 @@ db::ReadingRecord reading(double vp, float current, double rho) {
   return r;
 }
 
-struct ValueCase {
+struct CompletionCase {
   const char* name;
   double vp;
   float current;
@@ -54,7 +54,7 @@ struct ValueCase {
 };
 
 TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
-  const ValueCase cases[] = {
+  const CompletionCase cases[] = {
       {"vp_and_current", 100, 1000, -9999, [](double) { return 100.0; }, 1000,
        [](double k) { return std::fabs(100 / 1000.0 / k); }, -1, -1},
       {"negative_vp", -100, 1000, -9999, [](double) { return -100.0; }, 1000,
@@ -70,7 +70,7 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
   };
   const double k = time_domain_k();
   ASSERT_NE(k, 0);
-  for (const ValueCase& c : cases) {
+  for (const CompletionCase& c : cases) {
     db::ReadingRecord r = reading(c.vp, c.current, c.rho);
     complete_reading_values(r, dipole_dipole());
     EXPECT_DOUBLE_EQ(r.GeometricFactor, k) << c.name;

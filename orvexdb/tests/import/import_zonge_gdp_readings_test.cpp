@@ -12,7 +12,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr float kNoValue = static_cast<float>(db::kNullCoord);
+constexpr float kGdpNoValue = static_cast<float>(db::kNullCoord);
 
 class ZongeGdpData : public ZongeReaderTest {
  protected:
@@ -51,7 +51,7 @@ TEST_F(ZongeGdpData, ChannelLinesGiveTheReadingsValues) {
   EXPECT_FLOAT_EQ(decay(4, 1), 11.5f);
   EXPECT_FLOAT_EQ(decay(3, 10), 20.5f);
   EXPECT_FLOAT_EQ(decay(6, 10), 20.5f);
-  EXPECT_EQ(decay(4, 11), kNoValue);
+  EXPECT_EQ(decay(4, 11), kGdpNoValue);
   EXPECT_EQ(decay(3, 13), 0);
 }
 
@@ -170,8 +170,8 @@ TEST_F(ZongeGdpData, HarmonicSectionGivesAmplitudesAndPhases) {
   EXPECT_NEAR(decay(3, 1), -3100 + 3141.59f, 1e-3);
   EXPECT_FLOAT_EQ(static_cast<float>(reading().PrimaryVoltage), 12.5f);
   // Harmonics the file does not give have no value.
-  EXPECT_EQ(decay(4, 4), kNoValue);
-  EXPECT_EQ(decay(4, 1), kNoValue);
+  EXPECT_EQ(decay(4, 4), kGdpNoValue);
+  EXPECT_EQ(decay(4, 1), kGdpNoValue);
   EXPECT_EQ(reading().ReadingData.at(1, 3), 3 * 0.125f);
   EXPECT_EQ(reading().ReadingData.at(2, 3), 0.25f);
 }
@@ -196,7 +196,7 @@ TEST_F(ZongeGdpData, CapitalHarmonicsLineEndsTheChannelsButGivesNoHarmonics) {
                             .section = {"HARMONICS 1 3 5", "1 10M 0 4M 0 2M 0"}}),
             0);
   ASSERT_EQ(placed.size(), 1u);
-  for (int32_t w = 1; w <= 6; ++w) EXPECT_EQ(decay(4, w), kNoValue) << w;
+  for (int32_t w = 1; w <= 6; ++w) EXPECT_EQ(decay(4, w), kGdpNoValue) << w;
   EXPECT_EQ(reading().PrimaryVoltage, db::kNullData);
 }
 

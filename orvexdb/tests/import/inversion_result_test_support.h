@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../support/util_test_support.h"
+#include "crlf_lines_test_support.h"
 
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace orvex::import::testing {
-
-inline std::string lines(std::initializer_list<std::string> parts) {
-  std::string text;
-  for (const std::string& p : parts) text += p + "\r\n";
-  return text;
-}
 
 // The header of a Res3dinv result up to its array code: a 3 x 2 grid whose X lines are
 // spread over two lines.

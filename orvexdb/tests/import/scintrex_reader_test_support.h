@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../support/util_test_support.h"
+#include "crlf_lines_test_support.h"
 
 #include "db/readings/reading_records_state.h"
 #include "import/driver/import_file_types.h"
@@ -71,13 +72,6 @@ class ScintrexReaderTest : public util::testing::UtilTest {
 
   std::vector<db::ReadingRecord> readings;
 };
-
-// Lines joined with CR LF.
-inline std::string lines(std::initializer_list<std::string> parts) {
-  std::string text;
-  for (const std::string& line : parts) text += line + "\r\n";
-  return text;
-}
 
 // A text right-aligned in `width` characters.
 inline std::string right(const std::string& text, int32_t width) {

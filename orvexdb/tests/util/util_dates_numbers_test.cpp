@@ -20,8 +20,6 @@ class UtilNumbers : public UtilTest {};
 
 double day(int y, int m, int d) { return double(day_number(y, m, d)); }
 
-}  // namespace
-
 TEST(UtilDayCount, DayNumbersCountFrom30December1899) {
   EXPECT_EQ(day_number(1899, 12, 30), 0);
   EXPECT_EQ(day_number(1900, 1, 1), 2);
@@ -243,3 +241,5 @@ TEST_F(UtilNumbers, MissingValuesCoordinatesAndYesNo) {
   EXPECT_EQ(kestrine::text::yes_no_text(1), "Yes");
   EXPECT_EQ(kestrine::text::yes_no_text(0), "No");
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ class UtilDebugLog : public UtilTest {
 
 const std::regex header_line("Debug for orvexdb_util_tests started at : [^\r\n]+\r\n");
 
-}  // namespace
-
 TEST_F(UtilDebugLog, LevelZeroTouchesNoFileNotEvenOnRestart) {
   write_file("orvexdb.debug", "old run\r\n");
   for (int level : {0, -1}) {
@@ -214,3 +212,5 @@ TEST_F(UtilDebugLog, LocaleSeparatorsFollowTheLocale) {
   EXPECT_EQ(locale_decimal_separator(), ',');
   EXPECT_EQ(decimal_counterpart(','), '.');
 }
+
+}  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 namespace gx = kestrine::gx;
 
-class FakeGx : public gx::NotInstalledGx {
+class SessionFakeGx : public gx::NotInstalledGx {
  public:
   // Session creation.
   int32_t next_session = 77;
@@ -114,7 +114,7 @@ class GeosoftSessionTest : public UtilTest {
     free_qelmath();
     UtilTest::TearDown();
   }
-  std::shared_ptr<FakeGx> fake_ = std::make_shared<FakeGx>();
+  std::shared_ptr<SessionFakeGx> fake_ = std::make_shared<SessionFakeGx>();
   std::shared_ptr<gx::GxApi> previous_;
 };
 
@@ -140,9 +140,9 @@ TEST_F(GeosoftSessionTest, SessionIsMadeOnceAndRetriedWhileItFails) {
     std::shared_ptr<gx::GxApi> api;
     std::string message;
   };
-  auto no_session = std::make_shared<FakeGx>();
+  auto no_session = std::make_shared<SessionFakeGx>();
   no_session->next_session = 0;
-  auto throwing = std::make_shared<FakeGx>();
+  auto throwing = std::make_shared<SessionFakeGx>();
   throwing->create_throws = true;
   const std::string unable =
       "Unable to start OASIS object. Please ensure that the OASIS API directory is in your path.";

@@ -19,8 +19,6 @@ namespace {
 
 class UtilPaths : public UtilTest {};
 
-}  // namespace
-
 TEST_F(UtilPaths, SplitsPathsIntoNameBaseExtensionAndFolder) {
   struct Case {
     std::string path, name, base, extension, folder, folder_no_drive;
@@ -182,3 +180,5 @@ TEST(UtilByteOrder, SwapsAndReverses) {
   std::memcpy(&raw, big_endian_one, 8);
   EXPECT_EQ(reverse_double_bytes(raw), 1.0);
 }
+
+}  // namespace

@@ -190,7 +190,6 @@ TEST(UtilTextFields, BytesToTextAndPadLeft) {
 
 namespace {
 class UtilTempFiles : public UtilTest {};
-}  // namespace
 
 TEST_F(UtilTempFiles, MakesNewEmptyFilesWithUniqueNames) {
   const std::string a = make_temp_file_name("  " + dir_.string() + "  ", "grid");
@@ -210,3 +209,5 @@ TEST_F(UtilTempFiles, MakesNewEmptyFilesWithUniqueNames) {
   }
   EXPECT_EQ(make_temp_file_name(path("missing-folder"), "x"), "");
 }
+
+}  // namespace

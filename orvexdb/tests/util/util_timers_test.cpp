@@ -17,8 +17,6 @@ class UtilTimers : public UtilTest {
   int32_t now_ = 1000;
 };
 
-}  // namespace
-
 TEST_F(UtilTimers, StopKeepsTheTimerRunningAndStartKeepsTheTotal) {
   start_timer(3);
   now_ = 1250;
@@ -85,3 +83,5 @@ TEST_F(UtilTimers, ResetMakesAllIdleAndStopOnAnIdleTimerAddsNothing) {
   stop_timer(5);
   EXPECT_EQ(debug_log_state().timers[5].total, 0);
 }
+
+}  // namespace

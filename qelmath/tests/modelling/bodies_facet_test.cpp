@@ -66,8 +66,6 @@ struct FacetRun {
   }
 };
 
-const QuadBox kCube(-50, 50, -50, 50, -150, -50);
-
 TEST(FacetResponse, CubeGravityAndGradients) {
   FacetRun r(kCube);
   ASSERT_EQ(r.run(), 0);

@@ -19,8 +19,6 @@ namespace {
 
 constexpr double kUntouched = 1000.0;
 
-const QuadBox kCube(-50, 50, -50, 50, -150, -50);
-
 // Corner-given faces: the model-frame corners of face j of a table relative to a point.
 struct CornerRun {
   bool lmag = true, lgrav = true;

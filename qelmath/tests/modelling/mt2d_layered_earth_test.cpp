@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <vector>
 
 #include "modelling/mt2d/layered_earth.h"
@@ -25,10 +27,14 @@ Frequency at(double hz) {
 cd wide(std::complex<float> v) { return {v.real(), v.imag()}; }
 
 // Layers given as resistivities and the depths of their bottoms (1-based like the solver).
-mt::LayeredEarth earth(std::vector<float> rho, std::vector<float> depths, double hz) {
-  rho.insert(rho.begin(), 0.0F);
-  depths.insert(depths.begin(), 0.0F);
-  depths.resize(rho.size());
+mt::LayeredEarth earth(const std::vector<float>& layer_rho, const std::vector<float>& bottoms,
+                       double hz) {
+  // Slot 0 unused: the solver counts layers from 1.
+  std::vector<float> rho(layer_rho.size() + 1, 0.0F), depths(layer_rho.size() + 1, 0.0F);
+  std::copy(layer_rho.begin(), layer_rho.end(), rho.begin() + 1);
+  const size_t given = std::min(bottoms.size(), layer_rho.size());
+  std::copy(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(given),
+            depths.begin() + 1);
   const Frequency f = at(hz);
   mt::LayeredEarth e;
   e.set_up(static_cast<int32_t>(rho.size()) - 1, depths.data(), rho.data(), mt::kAirResistivity,

@@ -15,7 +15,6 @@ namespace {
 
 namespace mt = qel::mt2d;
 using mt2d_testing::DataFile;
-using mt2d_testing::Datum;
 using mt2d_testing::Layer;
 using mt2d_testing::ModelSet;
 using mt2d_testing::write_text;
@@ -63,7 +62,7 @@ TEST_F(Mt2dOccamReaders, DataCountsAtAndBeyondTheirLimits) {
     DataFile d;
     d.offsets.assign(c.sites, 0.0F);
     d.freqs.assign(c.freqs, 1.0F);
-    d.data.assign(c.data, Datum{});
+    d.data.assign(c.data, mt2d_testing::Datum{});
     EXPECT_EQ(read_data(d), c.status) << c.sites << " " << c.freqs << " " << c.data;
     if (c.status != 0) continue;
     EXPECT_EQ(s_.NSITE, 64);

@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace mt = qel::mt2d;
-using mt2d_testing::Datum;
 using mt2d_testing::graded;
 using mt2d_testing::RunSet;
 using mt2d_testing::write_text;
@@ -129,8 +128,9 @@ TEST_F(Mt2dResponseRun, ListingsNamedFromTheResponseFile) {
   // Station 2 has TM resistivity but no phase at frequency 2; nothing uses frequency 3.
   run.freqs = {1.0F, 100.0F, 1000.0F};
   run.data.clear();
-  for (const char* t : {"1", "2", "3", "4", "5", "6"}) run.data.push_back(Datum{"1", "1", t, "1.5", "0.5"});
-  run.data.push_back(Datum{"2", "2", "5", "2.1", "0.1"});
+  for (const char* t : {"1", "2", "3", "4", "5", "6"})
+    run.data.push_back(mt2d_testing::Datum{"1", "1", t, "1.5", "0.5"});
+  run.data.push_back(mt2d_testing::Datum{"2", "2", "5", "2.1", "0.1"});
   run.statics_name = "run.sta";
   run.st_type = "2";
   run.st_lines = {"1 1 0.2 1"};

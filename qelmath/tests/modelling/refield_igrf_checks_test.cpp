@@ -11,14 +11,14 @@ using namespace qel::fieldmodels;
 
 namespace {
 
-struct Call {
+struct IgrfCall {
   int32_t coordsys;
   double date, lat, lon, alt;
 };
 
 TEST(RefieldChecks, FirstFailingCheckSetsStatusAndNothingElse) {
   struct Case {
-    Call call;
+    IgrfCall call;
     int32_t status;
   };
   const Case cases[] = {
@@ -38,7 +38,7 @@ TEST(RefieldChecks, FirstFailingCheckSetsStatusAndNothingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
-    Call a = c.call;
+    IgrfCall a = c.call;
     double out[6] = {11, 12, 13, 14, 15, 16};
     int32_t status = 5;
     IGRF10(&a.coordsys, &a.date, &a.lat, &a.lon, &a.alt, &out[0], &out[1], &out[2], &out[3],
@@ -49,12 +49,12 @@ TEST(RefieldChecks, FirstFailingCheckSetsStatusAndNothingElse) {
 }
 
 TEST(RefieldChecks, SuccessLeavesThePresetStatus) {
-  const Call accepted[] = {
+  const IgrfCall accepted[] = {
       {2, 2000.0, 0, 0, 3485001.0}, {1, 1900.0, 90, 0, 0},    {1, 2000.0, -90, 0, 0},
       {1, 2000.0, 0, -359.9, 0},    {1, 2014.5, 0, 359.9, 0}, {1, 2025.0, 10, 20, 0},
       {1, 2035.0, -40, 100, 0},
   };
-  for (Call a : accepted) {
+  for (IgrfCall a : accepted) {
     double out[6] = {};
     int32_t status = 42;
     IGRF10(&a.coordsys, &a.date, &a.lat, &a.lon, &a.alt, &out[0], &out[1], &out[2], &out[3],

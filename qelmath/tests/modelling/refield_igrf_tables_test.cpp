@@ -60,7 +60,7 @@ std::vector<Expected> synthesis_layout(const CoefficientFile& file) {
 
 // Compares every value; the message names each difference (the first twenty).
 template <typename ValueAt>
-void expect_same(size_t size, ValueAt value_at, const std::vector<Expected>& expected) {
+void expect_same_table(size_t size, ValueAt value_at, const std::vector<Expected>& expected) {
   ASSERT_EQ(size, expected.size());
   int differences = 0;
   for (size_t i = 0; i < size; ++i) {
@@ -104,7 +104,7 @@ TEST(RefieldTables, PointSynthesisTablesHoldEveryValueOfTheirFiles) {
     EXPECT_EQ(file.labels[file.labels.size() - 2], c.last_epoch);
     EXPECT_EQ(file.labels.back(), c.secular);
     EXPECT_EQ(c.gen.size(), c.size);
-    expect_same(
+    expect_same_table(
         static_cast<size_t>(c.gen.size()),
         [&](size_t i) { return c.gen.coefficient(static_cast<int>(i) + 1); },
         synthesis_layout(file));
@@ -150,9 +150,9 @@ TEST(RefieldTables, GeocentricSetsHoldEveryValueOfTheTenthGeneration) {
       }
       (r.kind == 'g' ? g : h)[index(r)] = {single(r.values[col]), coefficient_name(r)};
     }
-    expect_same(
+    expect_same_table(
         105, [&](size_t i) { return held.g[i]; }, g);
-    expect_same(
+    expect_same_table(
         105, [&](size_t i) { return held.h[i]; }, h);
   };
   for (int epoch = kGeoFirstEpoch; epoch <= kGeoLastEpoch; epoch += 5) {

@@ -12,7 +12,6 @@ using namespace qel::sections::testing;
 
 namespace {
 
-constexpr float kNone = -1.0E32f;
 constexpr float kDummy = -1.0E32f;
 
 double quadratic(double x, double y, double z) { return 2 + x + 0.5 * y * y - 0.1 * x * z; }

@@ -17,8 +17,6 @@ using namespace qel::sections::testing;
 
 namespace {
 
-constexpr float kNone = -1.0E32f;
-
 // 4 x 3 x 3 cells of 10 m from (0, 0), layers down from elevation 100; each cell holds
 // 100 i + 10 j + k so a value names its cell.
 Model coded_model() {
@@ -30,7 +28,7 @@ Model coded_model() {
 }
 
 // One call of MOD2GRD with every argument named; defaults sample nothing special.
-struct Call {
+struct SectionCall {
   int32_t ncol = 1, nrow = 1;
   double xorig = 0, dx = 1, ybot = 0, ztop = 0, dz = 1;
   int32_t mode = 1, ibilin = 0, itype = 1, imethod = 0, ix = 1, iy = 1, iz = 1;
@@ -79,7 +77,7 @@ TEST(ModelGrid, FixedIndicesOutsideTheMeshAreRefused) {
       {23, 1, 1, 0, 1}, {5, 1, 1, 1, 0},  {-2, 1, 1, 1, 0}, {30, 1, 1, 1, 0},
   };
   for (const Case& c : cases) {
-    Call call;
+    SectionCall call;
     call.ncol = call.nrow = 3;
     call.mode = c.mode, call.ix = c.ix, call.iy = c.iy, call.iz = c.iz, call.itrap = c.itrap;
     call.run(m);
@@ -108,13 +106,13 @@ TEST(ModelGrid, HorizontalAndVerticalLookups) {
       {15.0, 69.995, 223},   {15.0, 69.98, kNone},
   };
   for (const Case& c : cases) {
-    Call call;
+    SectionCall call;
     call.iy = 2;
     EXPECT_EQ(call.one(m, c.x, c.z), c.expect) << c.x << "," << c.z;
     EXPECT_EQ(call.status, 99);  // no file: the caller's status stands
   }
   // A vertical section along a column reads y along the grid's columns.
-  Call col;
+  SectionCall col;
   col.mode = 0;
   col.ix = 3;
   EXPECT_EQ(col.one(m, 25.0, 75.0), 333.0f);
@@ -124,7 +122,7 @@ TEST(ModelGrid, PlainValuesDummiesAndRange) {
   Model m = coded_model();
   m.at(2, 2, 2) = kNone;
   m.at(3, 2, 1) = std::nanf("");
-  Call call;
+  SectionCall call;
   call.iy = 2;
   call.ncol = 8, call.nrow = 6;  // 5 m nodes over the whole section
   call.dx = 5, call.dz = 5, call.xorig = 0, call.ztop = 100;
@@ -140,7 +138,7 @@ TEST(ModelGrid, PlainValuesDummiesAndRange) {
   EXPECT_EQ(call.vmin, 121.0f);
   EXPECT_EQ(call.vmax, 423.0f);
 
-  Call outside;
+  SectionCall outside;
   outside.iy = 2;
   outside.ncol = outside.nrow = 2;
   outside.xorig = 100;
@@ -163,7 +161,7 @@ TEST(ModelGrid, SurfaceModes) {
   Model m = coded_model();
   slope_surface(m);
   for (int32_t ibilin : {0, 1}) {
-    Call call;
+    SectionCall call;
     call.mode = -1;
     call.ibilin = ibilin;
     for (const auto& [x, y] : {std::pair{3.0, 4.0}, {27.5, 21.0}, {39.0, 1.0}}) {
@@ -176,7 +174,7 @@ TEST(ModelGrid, SurfaceModes) {
   Model air = coded_model();
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= 3; ++j) air.at(i, j, 1) = kNone;
-  Call slice;
+  SectionCall slice;
   slice.mode = 3;
   slice.slice = -5;
   EXPECT_EQ(slice.one(air, 15.0, 15.0), 222.0f);  // 95 m: layer 1 is air
@@ -185,7 +183,7 @@ TEST(ModelGrid, SurfaceModes) {
   // Surface-scaled sections without a thickness: zm = ZNODE(1) - (t - z).
   Model sloped = coded_model();
   slope_surface(sloped);
-  Call scaled;
+  SectionCall scaled;
   scaled.mode = 21;
   scaled.iy = 1;
   scaled.thick = 0;
@@ -202,7 +200,7 @@ TEST(ModelGrid, SurfaceModes) {
 TEST(ModelGrid, InterpolatedSectionEqualsTheTrilinearInterpolation) {
   Model m = coded_model();
   m.fill([](double x, double y, double z) { return 50 + x * 0.3 - y * 0.1 + std::sin(z / 7); });
-  Call call;
+  SectionCall call;
   call.iy = 2;
   call.ibilin = 1;
   call.imethod = 2;
@@ -225,15 +223,15 @@ TEST(ModelGrid, InterpolatedSectionEqualsTheTrilinearInterpolation) {
 TEST(ModelGrid, InclinedPlaneWithoutRotationIsASection) {
   Model m = coded_model();
   m.fill([](double x, double y, double z) { return 5 + x * 0.3 + y * y * 0.01 - z * 0.02; });
-  auto grid_of = [&](Call call) {
+  auto grid_of = [&](SectionCall call) {
     call.ncol = 7, call.nrow = 5, call.dx = 5, call.dz = 5, call.xorig = 2, call.ztop = 96;
     call.ibilin = 1, call.imethod = 1;
     call.run(m);
     return call.grid;
   };
-  Call section;
+  SectionCall section;
   section.iy = 2;
-  Call plane;
+  SectionCall plane;
   plane.mode = 4;
   plane.origin = {0, 0, 0};
   plane.slice = 15;  // local y = 15: the centre line of row 2
@@ -244,7 +242,7 @@ TEST(ModelGrid, InclinedPlaneWithoutRotationIsASection) {
 
 TEST(ModelGrid, DeformedPlanMeshTakesTheQuadrilateralsValues) {
   Model m = coded_model();
-  Call call;
+  SectionCall call;
   call.mode = 2;
   call.iz = 2;
   call.itrap = 1;
@@ -295,14 +293,14 @@ TEST(ModelGrid, DeformedPlanMeshTakesTheQuadrilateralsValues) {
 TEST(ModelGrid, SinglePrecisionPlacementMatches) {
   Model m = coded_model();
   m.fill([](double x, double y, double z) { return x + y + z; });
-  Call call;
+  SectionCall call;
   call.iy = 3;
   call.ibilin = 1;
   call.ncol = 6, call.nrow = 4, call.dx = 6.5, call.dz = 7.25, call.xorig = 1.5, call.ztop = 99;
   call.run(m);
   std::vector<float> single(24, 12345.0f);
   const float xorig = 1.5f, dx = 6.5f, ybot = 0.0f, ztop = 99.0f, dz = 7.25f;
-  Call s = call;
+  SectionCall s = call;
   MOD2GRDS(&s.ncol, &s.nrow, &xorig, nullptr, &dx, &ybot, &ztop, &dz, &m.nx, &m.ny, &m.nz,
            m.xnode.data(), m.ynode.data(), m.znode.data(), nullptr, m.xcell.data(), m.ycell.data(),
            m.zcell.data(), m.values.data(), m.topo.data(), &s.mode, &s.ibilin, &s.itype, &s.imethod,
@@ -325,7 +323,7 @@ TEST(ModelGrid, WrittenGridHoldsTheRowsFromTheBottom) {
   kestrine::testing::ScratchFolder dir;
   Model m = coded_model();
   m.at(1, 2, 3) = kNone;
-  Call call;
+  SectionCall call;
   call.iy = 2;
   call.ncol = 5, call.nrow = 4, call.dx = 8, call.dz = 8, call.xorig = 0, call.ztop = 100;
   call.ybot = 68;
@@ -351,7 +349,7 @@ TEST(ModelGrid, WrittenGridHoldsTheRowsFromTheBottom) {
     int32_t status;
   };
   for (const Case& c : {Case{"", 99}, Case{"   ", 99}, Case{"ab", -1}}) {
-    Call named = call;
+    SectionCall named = call;
     named.status = 99;
     named.file = c.name;
     named.run(m);

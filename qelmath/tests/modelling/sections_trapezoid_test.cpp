@@ -14,12 +14,12 @@ namespace {
 
 // A plan mesh in the caller's layout, with the column and row extents of its nodes in
 // the frame turned by (sinrot, cosrot).
-struct Mesh {
+struct TrapezoidMesh {
   int32_t nx, ny;
   std::vector<double> nodes, lines, colrange, rowrange;
   double sinrot = 0.0, cosrot = 1.0, tol = 0.0;
 
-  Mesh(int32_t nx_, int32_t ny_) : nx(nx_), ny(ny_) {
+  TrapezoidMesh(int32_t nx_, int32_t ny_) : nx(nx_), ny(ny_) {
     nodes.assign(size_t(nx + 1) * (ny + 1) * 2, 0.0);
     lines.assign(size_t(nx + 1) * (ny + 1) * 6, 0.0);
     colrange.assign(size_t(nx + 1) * 4, 0.0);
@@ -66,8 +66,8 @@ struct Mesh {
   }
 };
 
-Mesh regular(int nx, int ny, double x0, double y0, double step) {
-  Mesh m(nx, ny);
+TrapezoidMesh regular(int nx, int ny, double x0, double y0, double step) {
+  TrapezoidMesh m(nx, ny);
   for (int j = 1; j <= ny + 1; ++j) {
     for (int i = 1; i <= nx + 1; ++i) {
       m.x(i, j) = x0 + (i - 1) * step;
@@ -84,14 +84,14 @@ TEST(TrapezoidTable, ToleranceFollowsTheCoordinatesMagnitude) {
   };
   for (const Case c :
        {Case{1.0e6, 50.0, 1.0e-10}, Case{0.25, 0.25, 1.0e-15}, Case{3000.0, 10.0, 1.0e-12}}) {
-    Mesh m = regular(3, 2, c.origin, c.origin, c.step);
+    TrapezoidMesh m = regular(3, 2, c.origin, c.origin, c.step);
     m.build();
     EXPECT_DOUBLE_EQ(m.tol, c.tol) << c.origin;
   }
 }
 
 TEST(TrapezoidTable, EdgeLinesGiveSignedDistancesAndSkipZeroLengthEdges) {
-  Mesh m = regular(3, 2, 10.0, 20.0, 2.0);
+  TrapezoidMesh m = regular(3, 2, 10.0, 20.0, 2.0);
   m.x(2, 1) = m.x(1, 1);  // node (2,1) on top of node (1,1): a zero-length row edge
   std::fill(m.lines.begin(), m.lines.end(), 7.0);
   m.build();
@@ -106,7 +106,7 @@ TEST(TrapezoidTable, EdgeLinesGiveSignedDistancesAndSkipZeroLengthEdges) {
 }
 
 TEST(TrapezoidInside, TrueIsMinusOneAndTheToleranceCountsAsInside) {
-  Mesh m = regular(2, 2, 0.0, 0.0, 1.0);
+  TrapezoidMesh m = regular(2, 2, 0.0, 0.0, 1.0);
   m.build();
   struct Case {
     double x, y;
@@ -129,7 +129,7 @@ TEST(TrapezoidInside, TrueIsMinusOneAndTheToleranceCountsAsInside) {
 }
 
 TEST(TrapezoidFind, SharedEdgesGoToTheLowerColumnThenRow) {
-  Mesh m = regular(3, 3, 100.0, 200.0, 10.0);
+  TrapezoidMesh m = regular(3, 3, 100.0, 200.0, 10.0);
   struct Case {
     double x, y;
     int32_t from_x, from_y, ix, iy;
@@ -172,7 +172,7 @@ class TrapezoidFindRandom : public ::testing::TestWithParam<double> {};
 TEST_P(TrapezoidFindRandom, AgreesWithAPolygonTestFromAnyStart) {
   const double angle = GetParam() * std::numbers::pi / 180.0;
   const int n = 20;
-  Mesh m(n, n);
+  TrapezoidMesh m(n, n);
   std::mt19937 rng(17);
   std::uniform_real_distribution<double> jitter(-3.0, 3.0);
   for (int j = 1; j <= n + 1; ++j) {

@@ -13,7 +13,7 @@
 namespace {
 
 using qel::ProjectionParameters;
-using Record = std::array<double, 17>;
+using GraticuleRecord = std::array<double, 17>;
 
 ProjectionParameters ellipsoid(int32_t code, int32_t projection = 2) {
   ProjectionParameters p{};
@@ -23,8 +23,9 @@ ProjectionParameters ellipsoid(int32_t code, int32_t projection = 2) {
   return p;
 }
 
-Record define(double dx, double dy, double dz, double rx, double ry, double rz, double ppm) {
-  Record r{};
+GraticuleRecord define(double dx, double dy, double dz, double rx, double ry, double rz,
+                       double ppm) {
+  GraticuleRecord r{};
   DEFINE_DATUM(&dx, &dy, &dz, &rx, &ry, &rz, &ppm, r.data());
   return r;
 }
@@ -34,7 +35,7 @@ struct Point {
 };
 
 Point convert(int32_t dir, Point in, const ProjectionParameters& p1, const ProjectionParameters& p2,
-              Record& r) {
+              GraticuleRecord& r) {
   Point side1 = in, side2 = in;
   CONVERT_DATUM(&dir, &side1.lon, &side1.lat, &side1.h, p1.data(), &side2.lon, &side2.lat, &side2.h,
                 p2.data(), r.data());
@@ -42,7 +43,7 @@ Point convert(int32_t dir, Point in, const ProjectionParameters& p1, const Proje
 }
 
 TEST(GeometryDatum, ScaleAndRotationMatrix) {
-  const Record r = define(1, 2, 3, 0, 0, 0, 2.5);
+  const GraticuleRecord r = define(1, 2, 3, 0, 0, 0, 2.5);
   EXPECT_EQ(r[7], 1.0 + 2.5 * 9.999999974752427e-7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(r[i], (std::array<double, 7>{1, 2, 3, 0, 0, 0, 2.5})[i]);
 
@@ -57,18 +58,18 @@ TEST(GeometryDatum, ScaleAndRotationMatrix) {
       {0, 0, q, {0, 1, 0, -1, 0, 0, 0, 0, 1}},
   };
   for (const auto& t : turns) {
-    const Record m = define(0, 0, 0, t.rx, t.ry, t.rz, 0);
+    const GraticuleRecord m = define(0, 0, 0, t.rx, t.ry, t.rz, 0);
     for (int i = 0; i < 9; ++i)
       EXPECT_NEAR(m[8 + i], t.rows[i], 1e-12) << t.rx << t.ry << t.rz << " " << i;
   }
   // Small angles: close to ((1, rz, -ry), (-rz, 1, rx), (ry, -rx, 1)) in radians.
   const double s = 4.84813681109536e-6;
-  const Record m = define(0, 0, 0, 0.3, -0.45, 0.25, 0);
+  const GraticuleRecord m = define(0, 0, 0, 0.3, -0.45, 0.25, 0);
   const double small[9] = {1, 0.25 * s, 0.45 * s, -0.25 * s, 1, 0.3 * s, -0.45 * s, -0.3 * s, 1};
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(m[8 + i], small[i], 1e-11) << i;
 
   // The record may be the home of its own inputs.
-  Record in_place{5, 6, 7, 0.1, 0.2, 0.3, 1.5};
+  GraticuleRecord in_place{5, 6, 7, 0.1, 0.2, 0.3, 1.5};
   DEFINE_DATUM(&in_place[0], &in_place[1], &in_place[2], &in_place[3], &in_place[4], &in_place[5],
                &in_place[6], in_place.data());
   EXPECT_EQ(in_place, define(5, 6, 7, 0.1, 0.2, 0.3, 1.5));
@@ -76,17 +77,17 @@ TEST(GeometryDatum, ScaleAndRotationMatrix) {
 
 TEST(GeometryDatum, HandCheckedShifts) {
   const ProjectionParameters wgs = ellipsoid(20);
-  Record up = define(100, 0, 0, 0, 0, 0, 0);
+  GraticuleRecord up = define(100, 0, 0, 0, 0, 0, 0);
   Point p = convert(1, {0, 0, 0}, wgs, wgs, up);
   EXPECT_NEAR(p.lon, 0, 1e-12);
   EXPECT_NEAR(p.lat, 0, 1e-12);
   EXPECT_NEAR(p.h, 100, 1e-6);
 
-  Record turn = define(0, 0, 0, 0, 0, 1, 0);  // 1" about z moves the point west
+  GraticuleRecord turn = define(0, 0, 0, 0, 0, 1, 0);  // 1" about z moves the point west
   p = convert(1, {0, 0, 0}, wgs, wgs, turn);
   EXPECT_NEAR(p.lon, -1.0 / 3600.0, 1e-12);
 
-  Record scale = define(0, 0, 0, 0, 0, 0, 1);
+  GraticuleRecord scale = define(0, 0, 0, 0, 0, 0, 1);
   p = convert(1, {30, 0, 0}, wgs, wgs, scale);
   EXPECT_NEAR(p.h, 6378137.0 * 9.999999974752427e-7, 1e-6);
 }
@@ -95,7 +96,7 @@ TEST(GeometryDatum, IdentityAndRoundTrip) {
   const ProjectionParameters ans = ellipsoid(1), grs = ellipsoid(12), wgs = ellipsoid(20);
   const Point points[] = {
       {147.25, -33.5, 120}, {-71.1, 42.3, 15}, {12.5, 78.9, 2500}, {179.9, -0.01, -30}};
-  Record zero{};  // not yet derived: derived on first use
+  GraticuleRecord zero{};  // not yet derived: derived on first use
   for (const Point& start : points) {
     const Point same = convert(1, start, wgs, wgs, zero);
     EXPECT_NEAR(same.lon, start.lon, 1e-10);
@@ -103,7 +104,7 @@ TEST(GeometryDatum, IdentityAndRoundTrip) {
     EXPECT_NEAR(same.h, start.h, 1e-3);
   }
   // A published-size seven-parameter set between two ellipsoids.
-  Record shift{-117.808, -51.536, 137.784, 0.303, 0.446, 0.234, -0.29};
+  GraticuleRecord shift{-117.808, -51.536, 137.784, 0.303, 0.446, 0.234, -0.29};
   for (const Point& start : points) {
     const Point there = convert(1, start, ans, grs, shift);
     EXPECT_GT(std::abs(there.lat - start.lat) + std::abs(there.lon - start.lon), 1e-4);

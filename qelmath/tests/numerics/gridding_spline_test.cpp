@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 using gridding_test::read_grid;
 using minc_test::Record;
 
-float plane(double x, double y) { return static_cast<float>(2.0 * x - 1.5 * y + 40.0); }
+float spline_plane(double x, double y) { return static_cast<float>(2.0 * x - 1.5 * y + 40.0); }
 
-std::vector<Record> plane_points(double w, double h, int n, unsigned seed = 5) {
-  return minc_test::random_records(w, h, n, seed, plane);
+std::vector<Record> spline_plane_points(double w, double h, int n, unsigned seed = 5) {
+  return minc_test::random_records(w, h, n, seed, spline_plane);
 }
 
 // SPLN2G8's arguments with defaults for a unit-cell grid at the origin.
@@ -59,7 +59,7 @@ float node(const gridding_test::Grid& g, int i, int j) {
 
 TEST(GriddingSpline, DefaultsAreWrittenBack) {
   kestrine::testing::ScratchFolder dir(true);
-  minc_test::write_records("d.bin", plane_points(19, 19, 60), false);
+  minc_test::write_records("d.bin", spline_plane_points(19, 19, 60), false);
   struct Case {
     double dxo_in, dxo_out;
   };
@@ -87,12 +87,12 @@ TEST(GriddingSpline, DefaultsAreWrittenBack) {
   EXPECT_EQ(dxo, 0.0f);
   EXPECT_EQ(nxo, 20);
   EXPECT_EQ(maxsweep, 25);
-  EXPECT_NEAR(node(read_grid("t.grd"), 7, 9), plane(7, 9), 1e-2);
+  EXPECT_NEAR(node(read_grid("t.grd"), 7, 9), spline_plane(7, 9), 1e-2);
 }
 
 TEST(GriddingSpline, ChecksOfTheCall) {
   kestrine::testing::ScratchFolder dir(true);
-  minc_test::write_records("d.bin", plane_points(19, 19, 60), false);
+  minc_test::write_records("d.bin", spline_plane_points(19, 19, 60), false);
   struct Case {
     const char* what;
     void (*change)(SplineCall&);
@@ -159,11 +159,11 @@ TEST(GriddingSpline, PlaneAndConstantComeBackAtEveryNode) {
                         {40, false, false, 2e-3},
                         {40, false, true, 1e-6}};
   for (const Case& k : cases) {
-    std::vector<Record> pts = plane_points(k.n - 1, k.n - 1, 4 * k.n);
+    std::vector<Record> pts = spline_plane_points(k.n - 1, k.n - 1, 4 * k.n);
     if (k.on_nodes)
       for (Record& r : pts) {
         r.x = std::round(r.x), r.y = std::round(r.y);
-        r.values[0] = plane(r.x, r.y);
+        r.values[0] = spline_plane(r.x, r.y);
       }
     if (k.constant)
       for (Record& r : pts) r.values[0] = 7.25f;
@@ -174,11 +174,11 @@ TEST(GriddingSpline, PlaneAndConstantComeBackAtEveryNode) {
     ASSERT_EQ(c.run(), 0) << k.n;
     const auto g = read_grid("s.grd");
     ASSERT_EQ(g.header.ne, k.n);
-    const float range = plane(k.n - 1, 0) - plane(0, k.n - 1);
+    const float range = spline_plane(k.n - 1, 0) - spline_plane(0, k.n - 1);
     double worst = 0;
     for (int j = 0; j < k.n; ++j)
       for (int i = 0; i < k.n; ++i) {
-        const float want = k.constant ? 7.25f : plane(i, j);
+        const float want = k.constant ? 7.25f : spline_plane(i, j);
         worst = std::max(worst, std::fabs(double(node(g, i, j)) - want));
       }
     EXPECT_LE(worst, k.tolerance * range) << k.n << " on nodes " << k.on_nodes;
@@ -191,7 +191,7 @@ TEST(GriddingSpline, PlaneAndConstantComeBackAtEveryNode) {
 
 TEST(GriddingSpline, OutputSpacing) {
   kestrine::testing::ScratchFolder dir(true);
-  minc_test::write_records("d.bin", plane_points(9, 9, 80), false);
+  minc_test::write_records("d.bin", spline_plane_points(9, 9, 80), false);
   struct Case {
     double dxo;
     int32_t nxo;
@@ -212,7 +212,7 @@ TEST(GriddingSpline, OutputSpacing) {
     EXPECT_DOUBLE_EQ(g.header.de, k.written);
     EXPECT_EQ(fs::file_size("s.grd"), 512u + 4u * static_cast<size_t>(k.nxo) * 10u);
     for (int i = 0; i < k.nxo; ++i)
-      EXPECT_NEAR(node(g, i, 4), plane(i * k.written, 4), 1e-3) << k.dxo << " column " << i;
+      EXPECT_NEAR(node(g, i, 4), spline_plane(i * k.written, 4), 1e-3) << k.dxo << " column " << i;
   }
 }
 
@@ -244,7 +244,7 @@ TEST(GriddingSpline, AnglesAndTurnedFrames) {
   const fs::path temp = dir.path() / "tmp";
   fs::create_directory(temp);
   setenv("TEMP", temp.c_str(), 1);
-  std::vector<Record> pts = plane_points(19, 19, 300);
+  std::vector<Record> pts = spline_plane_points(19, 19, 300);
   pts.push_back({5.0e5, 7.0e5, {1.0f}});  // far off the grid: must not size the frame
   minc_test::write_records("d.bin", pts, false);
   SplineCall flat;
@@ -266,7 +266,7 @@ TEST(GriddingSpline, AnglesAndTurnedFrames) {
     for (int j = 2; j < 18; ++j)
       for (int i = 2; i < 18; ++i) {
         if (node(g, i, j) <= -1e30f) continue;
-        EXPECT_NEAR(node(g, i, j), plane(i, j), 0.05) << angle << " " << i << "," << j;
+        EXPECT_NEAR(node(g, i, j), spline_plane(i, j), 0.05) << angle << " " << i << "," << j;
         ++checked;
       }
     EXPECT_GT(checked, 200) << angle;
@@ -289,7 +289,7 @@ TEST(GriddingSpline, AnglesAndTurnedFrames) {
 
 TEST(GriddingSpline, WorkStorageFailures) {
   kestrine::testing::ScratchFolder dir(true);
-  minc_test::write_records("d.bin", plane_points(19, 19, 60), false);
+  minc_test::write_records("d.bin", spline_plane_points(19, 19, 60), false);
   // 22 x 22 positions: the counts take 968 bytes, the normal records 17424.
   struct Case {
     int64_t budget;

@@ -49,9 +49,9 @@ struct Linear {
   }
 };
 
-int g_calls = 0;
-void zero_residuals(const int32_t* m, const int32_t*, const float*, float* f, int32_t*) {
-  ++g_calls;
+int g_nlsq_calls = 0;
+void nlsq_zero_residuals(const int32_t* m, const int32_t*, const float*, float* f, int32_t*) {
+  ++g_nlsq_calls;
   for (int i = 0; i < *m; ++i) f[i] = 0.0f;
 }
 void stop_at_once(const int32_t*, const int32_t*, const float*, float* f, int32_t* iflag) {
@@ -59,11 +59,11 @@ void stop_at_once(const int32_t*, const int32_t*, const float*, float* f, int32_
   *iflag = -2;
 }
 
-void rosenbrock_c(const int32_t*, const int32_t*, const float* x, float* f, int32_t*) {
+void nlsq_rosenbrock_c(const int32_t*, const int32_t*, const float* x, float* f, int32_t*) {
   lsq_test::rosenbrock({x, 2}, {f, 2});
 }
 
-struct Args {
+struct NlsqArgs {
   int32_t m = 2, n = 2;
   std::vector<float> x = lsq_test::params({0.5f, 0.5f}, 1.0f);
   std::vector<float> fvec = std::vector<float>(2, 55.0f);
@@ -84,14 +84,14 @@ TEST(LeastSquaresNlsq, InvalidInputWritesOnlyStatus) {
     float tol;
   };
   for (const Case c : {Case{2, 0, 0.0f}, Case{0, 2, 0.0f}, Case{2, 2, -1.0f}, Case{1, 2, 0.0f}}) {
-    Args a;
+    NlsqArgs a;
     a.m = c.m;
     a.n = c.n;
     a.tol = c.tol;
-    g_calls = 0;
-    a.call(zero_residuals);
+    g_nlsq_calls = 0;
+    a.call(nlsq_zero_residuals);
     EXPECT_EQ(a.status, -1);
-    EXPECT_EQ(g_calls, 0);
+    EXPECT_EQ(g_nlsq_calls, 0);
     EXPECT_EQ(a.iter, 77);
     EXPECT_EQ(a.fvec, std::vector<float>(2, 55.0f));
     EXPECT_EQ(a.fnorm, 77.0f);
@@ -100,9 +100,9 @@ TEST(LeastSquaresNlsq, InvalidInputWritesOnlyStatus) {
 }
 
 TEST(LeastSquaresNlsq, ZeroResidualsReturnTheStart) {
-  Args a;
+  NlsqArgs a;
   const std::vector<float> x0 = a.x;
-  a.call(zero_residuals);
+  a.call(nlsq_zero_residuals);
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(a.fnorm, 0.0f);
   EXPECT_EQ(a.iter, 1);
@@ -112,9 +112,9 @@ TEST(LeastSquaresNlsq, ZeroResidualsReturnTheStart) {
 }
 
 TEST(LeastSquaresNlsq, ExportedRunReportsItsResults) {
-  Args a;
+  NlsqArgs a;
   a.x = lsq_test::params({-1.2f, 1.0f}, 1.0f);
-  a.call(rosenbrock_c);
+  a.call(nlsq_rosenbrock_c);
   EXPECT_EQ(a.status, 0);
   EXPECT_GE(a.iter, 2);
   EXPECT_NE(a.lambda, 77.0f);
@@ -126,7 +126,7 @@ TEST(LeastSquaresNlsq, ExportedRunReportsItsResults) {
 }
 
 TEST(LeastSquaresNlsq, CallbackStopAtTheFirstEvaluation) {
-  Args a;
+  NlsqArgs a;
   a.call(stop_at_once);
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(a.iter, 1);
@@ -228,9 +228,9 @@ TEST(LeastSquaresNlsq, NonFiniteValuesNeverBecomeTheResult) {
 }
 
 TEST(LeastSquaresNlsq, NoWorkMemoryIsReported) {
-  Args a;
+  NlsqArgs a;
   qel::set_work_memory_budget(8);
-  a.call(zero_residuals);
+  a.call(nlsq_zero_residuals);
   qel::set_work_memory_budget(-1);
   EXPECT_EQ(a.status, -1001);
 }

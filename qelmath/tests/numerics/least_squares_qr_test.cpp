@@ -110,7 +110,7 @@ TEST(LeastSquaresQr, ZeroColumnGivesNegativeZeroAndStaysZero) {
 namespace {
 
 // An upper triangular R (3 x 3, with junk below the diagonal), a permutation and Q^T b.
-struct Triangle {
+struct QrTriangle {
   Matrix r = {2.0f, 9.0f, 9.0f, 1.0f, -3.0f, 9.0f, 0.5f, 1.5f, 4.0f};
   std::vector<int32_t> ipvt = {2, 3, 1};
   std::vector<float> qtb = {1.0f, -2.0f, 3.0f};
@@ -125,8 +125,8 @@ void expect_upper_unchanged(const Matrix& before, const Matrix& after, int n) {
 }
 
 // Solves (R^T R + P^T D^2 P) z = R^T qtb in double and returns x with x(ipvt(j)) = z(j).
-std::vector<double> damped_solution(const Triangle& t, const std::vector<float>& diag) {
-  const int n = Triangle::n;
+std::vector<double> damped_solution(const QrTriangle& t, const std::vector<float>& diag) {
+  const int n = QrTriangle::n;
   double a[3][4] = {};
   for (int j = 0; j < n; ++j) {
     for (int k = 0; k < n; ++k)
@@ -155,13 +155,13 @@ std::vector<double> damped_solution(const Triangle& t, const std::vector<float>&
 TEST(LeastSquaresQr, DampedSolveMatchesTheNormalEquations) {
   const std::vector<std::vector<float>> diags = {{0, 0, 0}, {1, 2, 0.5f}, {0, 3, 0}};
   for (const auto& diag : diags) {
-    Triangle t;
+    QrTriangle t;
     const Matrix before = t.r;
     std::vector<float> x(3), sdiag(3), wa(3);
     const int32_t ldr = 3;
-    QRSOLV(&Triangle::n, t.r.data(), &ldr, t.ipvt.data(), diag.data(), t.qtb.data(), x.data(),
+    QRSOLV(&QrTriangle::n, t.r.data(), &ldr, t.ipvt.data(), diag.data(), t.qtb.data(), x.data(),
            sdiag.data(), wa.data());
-    const std::vector<double> expect = damped_solution(Triangle{}, diag);
+    const std::vector<double> expect = damped_solution(QrTriangle{}, diag);
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(x[i], expect[i], 1e-5) << diag[1];
     expect_upper_unchanged(before, t.r, 3);
     if (diag[0] == 0 && diag[1] == 0 && diag[2] == 0) {
@@ -172,11 +172,11 @@ TEST(LeastSquaresQr, DampedSolveMatchesTheNormalEquations) {
 }
 
 TEST(LeastSquaresQr, OutOfRangePermutationIsRefused) {
-  Triangle t;
+  QrTriangle t;
   t.ipvt = {2, 4, 1};
   std::vector<float> diag(3, 1.0f), x(3, 8.0f), sdiag(3), wa(3);
   const int32_t ldr = 3;
-  QRSOLV(&Triangle::n, t.r.data(), &ldr, t.ipvt.data(), diag.data(), t.qtb.data(), x.data(),
+  QRSOLV(&QrTriangle::n, t.r.data(), &ldr, t.ipvt.data(), diag.data(), t.qtb.data(), x.data(),
          sdiag.data(), wa.data());
   EXPECT_EQ(x, std::vector<float>(3, 8.0f));
 }
@@ -184,7 +184,7 @@ TEST(LeastSquaresQr, OutOfRangePermutationIsRefused) {
 TEST(LeastSquaresQr, ParameterMeetsTheStepBound) {
   const std::vector<float> diag = {1.0f, 2.0f, 0.5f};
   // Gauss-Newton step of the triangle for comparison.
-  const std::vector<double> gn = damped_solution(Triangle{}, {0, 0, 0});
+  const std::vector<double> gn = damped_solution(QrTriangle{}, {0, 0, 0});
   double gn_len = 0.0;
   for (size_t i = 0; i < 3; ++i) gn_len += std::pow(diag[i] * gn[i], 2);
   gn_len = std::sqrt(gn_len);
@@ -198,13 +198,13 @@ TEST(LeastSquaresQr, ParameterMeetsTheStepBound) {
                         {static_cast<float>(gn_len) * 0.5f, false},
                         {static_cast<float>(gn_len) * 0.01f, false}};
   for (const Case& c : cases) {
-    Triangle t;
+    QrTriangle t;
     const Matrix before = t.r;
     float par = 0.3f;
     std::vector<float> x(3), sdiag(3), wa1(3), wa2(3);
     const int32_t ldr = 3;
-    LMPAR(&Triangle::n, t.r.data(), &ldr, t.ipvt.data(), diag.data(), t.qtb.data(), &c.delta, &par,
-          x.data(), sdiag.data(), wa1.data(), wa2.data(), nullptr);
+    LMPAR(&QrTriangle::n, t.r.data(), &ldr, t.ipvt.data(), diag.data(), t.qtb.data(), &c.delta,
+          &par, x.data(), sdiag.data(), wa1.data(), wa2.data(), nullptr);
     expect_upper_unchanged(before, t.r, 3);
     double len = 0.0;
     for (size_t i = 0; i < 3; ++i) len += std::pow(diag[i] * x[i], 2);
@@ -218,7 +218,7 @@ TEST(LeastSquaresQr, ParameterMeetsTheStepBound) {
       // The step is the damped solution for the parameter returned.
       std::vector<float> scaled(3);
       for (size_t i = 0; i < 3; ++i) scaled[i] = std::sqrt(par) * diag[i];
-      const std::vector<double> damped = damped_solution(Triangle{}, scaled);
+      const std::vector<double> damped = damped_solution(QrTriangle{}, scaled);
       for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(x[i], damped[i], 1e-4 * (1 + std::fabs(damped[i])));
     }

@@ -22,7 +22,7 @@ void coarse_from(MincWorkState& w, const std::vector<Record>& recs, kestrine::te
   ASSERT_EQ(qel::minc::sort_data_to_panels(w, data, {true, 1, 1, -1.0e32f, 0}, 1.0, 0, 0), 0);
 }
 
-size_t node(const MincWorkState& w, int32_t I, int32_t J) {
+size_t coarse_node(const MincWorkState& w, int32_t I, int32_t J) {
   return static_cast<size_t>((J - 1) * w.M + I - 1);
 }
 
@@ -36,13 +36,13 @@ TEST(MincCoarse, DataGoToTheNearestCoarseNode) {
                {28.0, 32.0, {20.0f}}},  // on coarse node (10, 11)
               dir);
   ASSERT_EQ(qel::minc::solve_coarse_grid(w), 0);
-  EXPECT_EQ(w.flags[node(w, 3, 5)], 1);  // the lower node takes it, as a data equation
-  EXPECT_EQ(w.flags[node(w, 4, 5)], 0);
-  EXPECT_EQ(w.flags[node(w, 7, 9)], -1);
-  EXPECT_EQ(w.flags[node(w, 10, 11)], -1);
+  EXPECT_EQ(w.flags[coarse_node(w, 3, 5)], 1);  // the lower node takes it, as a data equation
+  EXPECT_EQ(w.flags[coarse_node(w, 4, 5)], 0);
+  EXPECT_EQ(w.flags[coarse_node(w, 7, 9)], -1);
+  EXPECT_EQ(w.flags[coarse_node(w, 10, 11)], -1);
   // Shifted units: the smallest datum becomes 1.
-  EXPECT_EQ(w.coarse[node(w, 7, 9)], 1.0f);
-  EXPECT_EQ(w.coarse[node(w, 10, 11)], 11.0f);
+  EXPECT_EQ(w.coarse[coarse_node(w, 7, 9)], 1.0f);
+  EXPECT_EQ(w.coarse[coarse_node(w, 10, 11)], 11.0f);
   for (int64_t k = 0; k < int64_t{w.M} * w.L; ++k) {
     EXPECT_TRUE(std::isfinite(w.coarse[static_cast<size_t>(k)]));
     EXPECT_NE(w.coarse[static_cast<size_t>(k)], 0.0f);

@@ -11,12 +11,12 @@ namespace {
 
 using qel::minc::RelaxRun;
 
-struct Grid {
+struct RelaxGrid {
   int32_t nx, ny;
   std::vector<float> z;
   std::vector<int32_t> flags;
   std::vector<float> records;
-  Grid(int32_t x, int32_t y, float empty = 0.0f)
+  RelaxGrid(int32_t x, int32_t y, float empty = 0.0f)
       : nx(x),
         ny(y),
         z(static_cast<size_t>(x * y), 0.0f),
@@ -28,15 +28,15 @@ struct Grid {
   float* rec(int32_t i, int32_t j) { return records.data() + 6 * at(i, j); }
 };
 
-float plane(float x, float y) { return 3.0f + 0.5f * x - 0.25f * y; }
+float relax_plane(float x, float y) { return 3.0f + 0.5f * x - 0.25f * y; }
 
-void set_plane(Grid& g) {
+void set_plane(RelaxGrid& g) {
   for (int32_t j = 1; j <= g.ny; ++j)
     for (int32_t i = 1; i <= g.nx; ++i)
-      g.z[g.at(i, j)] = plane(static_cast<float>(i), static_cast<float>(j));
+      g.z[g.at(i, j)] = relax_plane(static_cast<float>(i), static_cast<float>(j));
 }
 
-RelaxRun relax(Grid& g, int32_t max_sweeps, float tolerance = 1.0e-4f) {
+RelaxRun relax(RelaxGrid& g, int32_t max_sweeps, float tolerance = 1.0e-4f) {
   RelaxRun run;
   qel::minc::relax_min_curvature(g.nx, g.ny, g.z.data(), g.flags.data(), g.records.data(),
                                  tolerance, max_sweeps, run);
@@ -47,12 +47,13 @@ TEST(MincRelax, EveryNodeEquationHoldsForAPlane) {
   // 7 x 6 has every node class: corners, the rows and columns next to the edges, inside.
   for (const auto& size : {std::pair{7, 6}, std::pair{5, 5}, std::pair{9, 12}}) {
     SCOPED_TRACE(size.first * 100 + size.second);
-    Grid g(size.first, size.second);
+    RelaxGrid g(size.first, size.second);
     set_plane(g);
     relax(g, 1);
     for (int32_t j = 1; j <= g.ny; ++j)
       for (int32_t i = 1; i <= g.nx; ++i)
-        EXPECT_NEAR(g.z[g.at(i, j)], plane(static_cast<float>(i), static_cast<float>(j)), 2e-5)
+        EXPECT_NEAR(g.z[g.at(i, j)], relax_plane(static_cast<float>(i), static_cast<float>(j)),
+                    2e-5)
             << i << "," << j;
   }
 }
@@ -66,25 +67,25 @@ TEST(MincRelax, DataEquationHoldsForAPlaneInEveryQuadrant) {
                         {0.25f, -0.45f, 4}, {0.0f, 0.3f, 1},  {-0.3f, 0.0f, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
-    Grid g(9, 9, -1.0f);
+    RelaxGrid g(9, 9, -1.0f);
     set_plane(g);
     float* r = g.rec(5, 5);
     r[0] = c.dx * c.dx + c.dy * c.dy;
     r[1] = c.dx;
     r[2] = c.dy;
-    r[5] = plane(5.0f + c.dx, 5.0f + c.dy);
+    r[5] = relax_plane(5.0f + c.dx, 5.0f + c.dy);
     qel::minc::set_data_constraints(false, 0.0f, -1.0f, g.nx, g.ny, g.z.data(), g.flags.data(),
                                     g.records.data());
     EXPECT_EQ(g.flags[g.at(5, 5)], c.flag);
     relax(g, 1);
-    EXPECT_NEAR(g.z[g.at(5, 5)], plane(5, 5), 1e-5);
+    EXPECT_NEAR(g.z[g.at(5, 5)], relax_plane(5, 5), 1e-5);
   }
 }
 
 TEST(MincRelax, SurfaceComesThroughFixedAndOffNodeData) {
   // Start from nothing; data from a plane every third node, on the nodes and between them
   // in every quadrant.
-  Grid g(24, 20, -1.0f);
+  RelaxGrid g(24, 20, -1.0f);
   const float offsets[][2] = {{0, 0}, {0.3f, -0.2f}, {-0.25f, 0.4f}, {0.1f, 0.1f}, {-0.3f, -0.3f}};
   int32_t n = 0;
   for (int32_t j = 2; j <= g.ny; j += 3) {
@@ -94,22 +95,22 @@ TEST(MincRelax, SurfaceComesThroughFixedAndOffNodeData) {
       r[0] = d[0] * d[0] + d[1] * d[1];
       r[1] = d[0];
       r[2] = d[1];
-      r[5] = plane(static_cast<float>(i) + d[0], static_cast<float>(j) + d[1]);
+      r[5] = relax_plane(static_cast<float>(i) + d[0], static_cast<float>(j) + d[1]);
     }
   }
   qel::minc::set_data_constraints(true, 0.0f, -1.0f, g.nx, g.ny, g.z.data(), g.flags.data(),
                                   g.records.data());
   EXPECT_EQ(g.flags[g.at(2, 2)], -1);
-  EXPECT_EQ(g.z[g.at(2, 2)], plane(2, 2));
+  EXPECT_EQ(g.z[g.at(2, 2)], relax_plane(2, 2));
   EXPECT_EQ(g.flags[g.at(5, 2)], 4);
-  EXPECT_EQ(g.z[g.at(5, 2)], plane(5.3f, 1.8f));  // starts at its datum
+  EXPECT_EQ(g.z[g.at(5, 2)], relax_plane(5.3f, 1.8f));  // starts at its datum
   ASSERT_EQ(qel::minc::fill_empty_nodes(g.nx, g.ny, g.z.data()), 0);
   const auto deviation = [&] {
     float worst = 0.0f;
     for (int32_t j = 1; j <= g.ny; ++j)
       for (int32_t i = 1; i <= g.nx; ++i)
-        worst = std::max(worst, std::fabs(g.z[g.at(i, j)] -
-                                          plane(static_cast<float>(i), static_cast<float>(j))));
+        worst = std::max(worst, std::fabs(g.z[g.at(i, j)] - relax_plane(static_cast<float>(i),
+                                                                        static_cast<float>(j))));
     return worst;
   };
   const float before = deviation();
@@ -124,13 +125,13 @@ TEST(MincRelax, SurfaceComesThroughFixedAndOffNodeData) {
   EXPECT_LE(run.omega, 1.6f + 1e-6f);
   EXPECT_GT(before, 0.5f);
   EXPECT_LT(deviation(), before / 10) << before;
-  EXPECT_EQ(g.z[g.at(2, 2)], plane(2, 2));  // fixed nodes never move
+  EXPECT_EQ(g.z[g.at(2, 2)], relax_plane(2, 2));  // fixed nodes never move
 }
 
 TEST(MincRelax, SweepControl) {
   {
     SCOPED_TRACE("below 5 x 5 nothing is touched");
-    Grid g(4, 9);
+    RelaxGrid g(4, 9);
     g.z.assign(g.z.size(), 7.0f);
     RelaxRun run{-1, -2, -3, -4, -5};
     qel::minc::relax_min_curvature(g.nx, g.ny, g.z.data(), g.flags.data(), g.records.data(), 1e-4f,
@@ -144,7 +145,7 @@ TEST(MincRelax, SweepControl) {
   }
   {
     SCOPED_TRACE("no sweep allowed");
-    Grid g(6, 6);
+    RelaxGrid g(6, 6);
     g.z[g.at(3, 3)] = 1.0f;
     RelaxRun run{-1, -2, -3, 0.7f, -5};
     qel::minc::relax_min_curvature(g.nx, g.ny, g.z.data(), g.flags.data(), g.records.data(), 1e-4f,
@@ -158,7 +159,7 @@ TEST(MincRelax, SweepControl) {
   }
   {
     SCOPED_TRACE("every interior node fixed");
-    Grid g(8, 7);
+    RelaxGrid g(8, 7);
     for (int32_t j = 3; j <= g.ny - 2; ++j)
       for (int32_t i = 3; i <= g.nx - 2; ++i) {
         g.flags[g.at(i, j)] = -1;
@@ -173,7 +174,7 @@ TEST(MincRelax, SweepControl) {
   }
   {
     SCOPED_TRACE("converged early still sweeps five times");
-    Grid g(9, 9);
+    RelaxGrid g(9, 9);
     set_plane(g);
     g.z[g.at(5, 5)] += 1.0e-5f;
     const RelaxRun run = relax(g, 512, 1.0f);
@@ -209,7 +210,7 @@ TEST(MincConstraints, FlagsAndValuesFromTheGatheredData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Grid g(5, 5, -1.0f);
+    RelaxGrid g(5, 5, -1.0f);
     std::copy(c.r, c.r + 6, g.rec(3, 3));
     qel::minc::set_data_constraints(false, c.weighting, -1.0f, 5, 5, g.z.data(), g.flags.data(),
                                     g.records.data());
@@ -219,7 +220,7 @@ TEST(MincConstraints, FlagsAndValuesFromTheGatheredData) {
 }
 
 TEST(MincConstraints, EdgeNodesKeepTheirRawRecord) {
-  Grid g(6, 6, -1.0f);
+  RelaxGrid g(6, 6, -1.0f);
   const float raw[6] = {0.05f, 0.2f, 0.1f, 0, 0, 9.0f};
   std::copy(raw, raw + 6, g.rec(2, 4));
   qel::minc::set_data_constraints(true, 0.0f, -1.0f, 6, 6, g.z.data(), g.flags.data(),

@@ -13,8 +13,6 @@ namespace {
 using namespace gridops_test;
 namespace fs = std::filesystem;
 
-int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
 struct Pt {
   float x, y, z;
   bool operator==(const Pt&) const = default;
@@ -112,7 +110,7 @@ std::vector<Pt> line(int n, std::initializer_list<int> outside = {}, float x_shi
   return pts;
 }
 
-struct Polygon {
+struct ContourSquarePolygon {
   std::vector<double> table = std::vector<double>(25);
   int32_t n = build_square();
   int32_t build_square() {
@@ -127,7 +125,7 @@ struct Files {
   int32_t mask(const Writer& w, int32_t mode) {
     render_test::write_all(in, w.bytes());
     fs::remove(out);
-    const Polygon p;
+    const ContourSquarePolygon p;
     int32_t status = 99;
     const float tol = 0;
     CONTMSK(in.data(), len(in), out.data(), len(out), &mode, &p.n, p.table.data(), &tol, &status);
@@ -252,7 +250,7 @@ TEST(GridopsContourMask, RefusesMisframedRecordsAndOverwritingTheInput) {
   Writer w;
   w.file_header().extents64(0, 200, 0, 50).contour(1, line(6)).end();
   render_test::write_all(f.in, w.bytes());
-  const Polygon p;
+  const ContourSquarePolygon p;
   const qel::render::MaskPolygon mp{p.n, p.table, 0};
   EXPECT_EQ(qel::render::contour_mask_polygon(f.in, f.in, 1, mp), -1);
   EXPECT_EQ(render_test::read_all(f.in), w.bytes());

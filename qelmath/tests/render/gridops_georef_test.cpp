@@ -11,8 +11,6 @@ namespace {
 using namespace gridops_test;
 namespace fs = std::filesystem;
 
-int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
 TEST(GridopsGeoref, RewritesOnlyOriginAndSpacings) {
   render_test::ScratchDir dir;
   const fs::path copy = dir / "om_float.grd";

@@ -13,8 +13,6 @@ namespace {
 using namespace gridops_test;
 namespace fs = std::filesystem;
 
-int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
 struct TwoGrids {
   render_test::ScratchDir dir;
   std::string target = (dir / "target.grd").string(), mask = (dir / "mask.grd").string();

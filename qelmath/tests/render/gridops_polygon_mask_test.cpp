@@ -16,22 +16,21 @@ namespace {
 using namespace gridops_test;
 namespace fs = std::filesystem;
 
-int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
-struct Polygon {
+struct PolygonMaskTable {
   std::vector<double> table;
   int32_t n = 0;
 };
 
-Polygon polygon(const std::vector<double>& x, const std::vector<double>& y, double tol = 0) {
-  Polygon p;
+PolygonMaskTable polygon(const std::vector<double>& x, const std::vector<double>& y,
+                         double tol = 0) {
+  PolygonMaskTable p;
   p.table.assign(5 * (x.size() + 1), 0.0);
   p.n = qel::build_polygon_table(static_cast<int32_t>(x.size()), x, y, tol, p.table);
   return p;
 }
 
 // 8 x 8 grid at x 100..170, y 200..235; the square covers columns 3..6 and rows 2..4.
-Polygon square() { return polygon({125, 165, 165, 125}, {207.5, 207.5, 222.5, 222.5}); }
+PolygonMaskTable square() { return polygon({125, 165, 165, 125}, {207.5, 207.5, 222.5, 222.5}); }
 bool in_square(int c, int r) { return c >= 3 && c <= 6 && r >= 2 && r <= 4; }
 
 Grid sample_grid(int kx = 1) {
@@ -45,7 +44,7 @@ Grid sample_grid(int kx = 1) {
 }
 
 Grid run_mask(const render_test::ScratchDir& dir, const Grid& g, int32_t mode, int32_t n,
-              const Polygon& p, float band = 0, bool use_grid_mask = false,
+              const PolygonMaskTable& p, float band = 0, bool use_grid_mask = false,
               int32_t* status = nullptr) {
   const std::string name = (dir / "m.grd").string();
   write_grid(name, g);
@@ -67,7 +66,7 @@ Grid run_mask(const render_test::ScratchDir& dir, const Grid& g, int32_t mode, i
 
 TEST(GridopsPolygonMask, ModesChangeInsideOrOutsideAndNeverDummies) {
   render_test::ScratchDir dir;
-  const Polygon p = square();
+  const PolygonMaskTable p = square();
   struct Case {
     int32_t mode, n_sign;
     bool change_inside, change_outside;
@@ -95,7 +94,7 @@ TEST(GridopsPolygonMask, ModesChangeInsideOrOutsideAndNeverDummies) {
 
 TEST(GridopsPolygonMask, DistanceBandGrowsOrShrinksThePolygon) {
   render_test::ScratchDir dir;
-  const Polygon p = square();
+  const PolygonMaskTable p = square();
   const Grid g = sample_grid();
   // A band of a hundredth of the column spacing or less is ignored.
   EXPECT_EQ(run_mask(dir, g, 1, p.n, p, 0.1f, true).cells, run_mask(dir, g, 1, p.n, p).cells);
@@ -161,7 +160,7 @@ TEST(GridopsPolygonMask, UntouchedGridIsNotWrittenAndEmptySizesLeaveTheFile) {
   qel::Ihdr ih;
   qel::Dhdr dh;
   records(g, ih, dh);
-  const Polygon far = polygon({0, 10, 10, 0}, {0, 0, 10, 10});
+  const PolygonMaskTable far = polygon({0, 10, 10, 0}, {0, 0, 10, 10});
   const qel::render::MaskPolygon mp{far.n, far.table, 0};
   EXPECT_EQ(qel::render::polygon_mask(name, ih, dh, 0, 0, mp), 0);  // blanks inside: none
   EXPECT_EQ(fs::last_write_time(name), old);
@@ -174,7 +173,7 @@ TEST(GridopsPolygonMask, UntouchedGridIsNotWrittenAndEmptySizesLeaveTheFile) {
 
 TEST(GridopsPolygonMask, RefusesFilesThatAreNotGridsOfTheRecordsCells) {
   render_test::ScratchDir dir;
-  const Polygon p = square();
+  const PolygonMaskTable p = square();
   const qel::render::MaskPolygon mp{p.n, p.table, 0};
   qel::Ihdr ih{};
   ih[qel::ih::SENSE] = 1, ih[qel::ih::NX] = 50, ih[qel::ih::NY] = 49;
@@ -212,7 +211,7 @@ TEST(GridopsPolygonMask, MasksAGridFromAnotherProgram) {
   qel::Ihdr ih;
   qel::Dhdr dh;
   ASSERT_EQ(qel::render::read_work_grid_header(copy, ih, dh), 0);
-  const Polygon p = polygon({10.5, 30.5, 20.5}, {-10.5, -10.5, 15.5});
+  const PolygonMaskTable p = polygon({10.5, 30.5, 20.5}, {-10.5, -10.5, 15.5});
   int32_t mode = 1, status = 99;
   const float tol = 0;
   const std::string name = copy.string();

@@ -15,16 +15,14 @@ using namespace gridops_test;
 using qel::render::GridWindow;
 namespace fs = std::filesystem;
 
-int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
 // A plane, which the point-value service reproduces exactly wherever it samples.
-float plane(double x, double y) { return static_cast<float>(3.0 + 0.5 * x - 0.25 * y); }
+float resample_plane(double x, double y) { return static_cast<float>(3.0 + 0.5 * x - 0.25 * y); }
 
 Grid plane_grid(int nc, int nr, int kx = 1) {
   Grid g = make_grid(
       nc, nr, [](int, int) { return 0.0f; }, kx);
   for (int r = 0; r < nr; ++r)
-    for (int c = 0; c < nc; ++c) g.at(c, r) = plane(g.x0 + c * g.de, g.y0 + r * g.dv);
+    for (int c = 0; c < nc; ++c) g.at(c, r) = resample_plane(g.x0 + c * g.de, g.y0 + r * g.dv);
   return g;
 }
 
@@ -81,11 +79,12 @@ TEST(GridopsResample, NewCellSizesSampleTheInputAtTheOutputNodes) {
     EXPECT_EQ(out.dv, k.dy);
     for (int r = 0; r < out.nr; ++r)
       for (int c = 0; c < out.nc; ++c)
-        EXPECT_NEAR(out.at(c, r), plane(100 + c * k.dx, 200 + r * k.dy), 1e-4) << c << "," << r;
+        EXPECT_NEAR(out.at(c, r), resample_plane(100 + c * k.dx, 200 + r * k.dy), 1e-4)
+            << c << "," << r;
     // The statistics follow the written values.
     const auto bytes = render_test::read_all(s.out);
     EXPECT_EQ(i32_at(bytes, 156), k.ne * k.nv);
-    EXPECT_NEAR(f32_at(bytes, 164), plane(100 + (k.ne - 1) * k.dx, 200), 1e-4);
+    EXPECT_NEAR(f32_at(bytes, 164), resample_plane(100 + (k.ne - 1) * k.dx, 200), 1e-4);
   }
 }
 

@@ -11,8 +11,6 @@ namespace {
 using namespace gridops_test;
 using qel::render::GridWindow;
 
-int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
 // Valid cells only in columns 2..7 and rows 1..6 (0-based) of a 10 x 8 grid.
 Grid island(int kx = 1) {
   return make_grid(

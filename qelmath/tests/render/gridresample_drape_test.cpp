@@ -20,10 +20,10 @@ using resample_test::read_bytes;
 using resample_test::read_grid;
 
 // Input of 5 x 4 nodes at x = 0..4, y = 0..3 holding the plane 2x + 3y + 1.
-double plane(int c, int r) { return 2.0 * c + 3.0 * r + 1.0; }
+double drape_plane(int c, int r) { return 2.0 * c + 3.0 * r + 1.0; }
 
 void write_plane(const fs::path& p, int32_t kx = 1) {
-  resample_test::write_formula_grid<float>(p, gridfile_test::real_header(5, 4, kx), plane);
+  resample_test::write_formula_grid<float>(p, gridfile_test::real_header(5, 4, kx), drape_plane);
 }
 
 qel::DrapeMesh input_mesh() { return {1, 1.0, 1.0, 0.0, 0.0, 5, 4}; }
@@ -40,7 +40,7 @@ TEST(GridDrape, FlatZeroProfileOnTheInputMeshGivesTheInput) {
   ASSERT_EQ(drape("in.grd", "out.grd", input_mesh(), {0, 100}, {0, 0}), 0);
   const auto g = read_grid(dir / "out.grd");
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(g.at(c, r), plane(c, r)) << c << "," << r;
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(g.at(c, r), drape_plane(c, r)) << c << "," << r;
 }
 
 struct ProfileCase {
@@ -54,7 +54,7 @@ struct ProfileCase {
 TEST(GridDrape, ColumnsShiftByTheProfile) {
   // Each output node is a one-node mesh, so the value is the input's at (x, y - f(x)).
   const ProfileCase cases[] = {
-      {"flat 10: y - 10 on a node", {0, 100}, {10, 10}, 1.0, 12.0, 0.0, plane(1, 2)},
+      {"flat 10: y - 10 on a node", {0, 100}, {10, 10}, 1.0, 12.0, 0.0, drape_plane(1, 2)},
       {"flat 10: less than a cell below the south row is extrapolated",
        {0, 100},
        {10, 10},
@@ -82,7 +82,7 @@ TEST(GridDrape, ColumnsShiftByTheProfile) {
        150.0,
        3.0,
        -146.0,
-       plane(4, 1)},
+       drape_plane(4, 1)},
   };
   for (const ProfileCase& pc : cases) {
     SCOPED_TRACE(pc.what);

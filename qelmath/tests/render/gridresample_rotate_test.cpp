@@ -25,7 +25,7 @@ using resample_test::read_grid;
 
 constexpr float kE = 2.7182817f;
 
-double plane(double x, double y) { return 2.0 * x + 3.0 * y + 1.0; }
+double rotate_plane(double x, double y) { return 2.0 * x + 3.0 * y + 1.0; }
 
 TEST(GridRotate, FrameMapsMapPointsIntoTheInputFrame) {
   struct Case {
@@ -73,7 +73,7 @@ void write_real(const fs::path& p, int nc, int nr, const std::function<double(in
 
 TEST(GridRotate, CubicRotationKeepsAPlane) {
   ScratchDir dir;
-  write_real(dir / "plane.grd", 20, 20, [](int c, int r) { return plane(c, r); });
+  write_real(dir / "plane.grd", 20, 20, [](int c, int r) { return rotate_plane(c, r); });
   const qel::RotationFrame frame{30.0f, 10.0, 10.0, 9.5, 10.5, 1.0, 1.0};
   const qel::OutputLattice lattice{0.75, 0.5, 4.0, 5.0, 16, 20, 1};
   ASSERT_EQ(qel::rotate_grid("plane.grd", "out.grd", {}, lattice, frame, 1, -1.0f, 1.0f), 0);
@@ -89,7 +89,7 @@ TEST(GridRotate, CubicRotationKeepsAPlane) {
       double u, v;
       qel::FrameMap(frame).map(4.0 + 0.75 * j, 5.0 + 0.5 * i, u, v);
       if (u < 2 || u > 17 || v < 2 || v > 17) continue;
-      EXPECT_NEAR(g.at(j, i), plane(u, v), 1e-3) << j << "," << i;
+      EXPECT_NEAR(g.at(j, i), rotate_plane(u, v), 1e-3) << j << "," << i;
       ++checked;
     }
   EXPECT_GT(checked, 200);
@@ -125,7 +125,7 @@ TEST(GridRotate, CubicRotationTransformsValuesBack) {
 class BilinearRotation : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_real(dir / "in.grd", 4, 3, [](int c, int r) { return plane(c, r); });
+    write_real(dir / "in.grd", 4, 3, [](int c, int r) { return rotate_plane(c, r); });
   }
   int32_t rotate(const std::string& out, const qel::OutputLattice& g) {
     return qel::rotate_grid_bilinear("in.grd", out, {2.0, 1.0, 10.0, -5.0}, 4, 3, g, {}, 0, 0);
@@ -137,8 +137,12 @@ TEST_F(BilinearRotation, NodesExtrapolationAndDummiesBeyond) {
   // u = 14, 15, 16, 17, 18, 19 at v = -4: columns 2, 2.5, 3, 3.5, 4, 4.5.
   ASSERT_EQ(rotate("out.grd", {1.0, 1.0, 14.0, -4.0, 6, 1, 1}), 0);
   const auto g = read_grid(dir / "out.grd");
-  const double expected[] = {plane(2, 1),   plane(2.5, 1), plane(3, 1),
-                             plane(3.5, 1), -1.0E32,       -1.0E32};
+  const double expected[] = {rotate_plane(2, 1),
+                             rotate_plane(2.5, 1),
+                             rotate_plane(3, 1),
+                             rotate_plane(3.5, 1),
+                             -1.0E32,
+                             -1.0E32};
   for (int j = 0; j < 6; ++j) EXPECT_FLOAT_EQ(g.at(j, 0), static_cast<float>(expected[j])) << j;
 }
 
@@ -146,7 +150,7 @@ TEST_F(BilinearRotation, RowOrderPutsTheFirstRowFirstOrLast) {
   ASSERT_EQ(rotate("south.grd", {1.0, 1.0, 10.0, -5.0, 2, 3, 1}), 0);
   ASSERT_EQ(rotate("north.grd", {1.0, 1.0, 10.0, -5.0, 2, 3, -2}), 0);
   const auto s = read_bytes(dir / "south.grd"), n = read_bytes(dir / "north.grd");
-  const float first_row = static_cast<float>(plane(0, 0));
+  const float first_row = static_cast<float>(rotate_plane(0, 0));
   EXPECT_EQ(gridfile_test::at<float>(s, 512), first_row);
   EXPECT_EQ(gridfile_test::at<float>(n, 512 + 2 * 2 * 4), first_row);
   EXPECT_EQ(read_grid(dir / "north.grd").h.kx, -2);
@@ -197,7 +201,7 @@ TEST(GridRotate, SixteenBitGridsAreClampedAndTruncated) {
 }
 
 // om_expected.txt: 49 rows from the south, 50 values each, "nan" for a dummy.
-std::vector<std::vector<double>> expected_om_values() {
+std::vector<std::vector<double>> rotate_expected_om_values() {
   std::ifstream in(testdata("geosoft-grids/om_expected.txt"));
   std::vector<std::vector<double>> rows;
   std::string line;
@@ -225,7 +229,7 @@ TEST(GridRotate, ScaledSixteenBitGridKeepsItsValues) {
   EXPECT_EQ(read_bytes(dir / "d.grd"), read_bytes(dir / "b.grd"));
 
   const auto g = read_grid(dir / "d.grd");
-  const auto expected = expected_om_values();
+  const auto expected = rotate_expected_om_values();
   ASSERT_EQ(expected.size(), 49u);
   for (int r = 0; r < 49; ++r)
     for (int c = 0; c < 50; ++c) {
@@ -240,7 +244,7 @@ TEST(GridRotate, ScaledSixteenBitGridKeepsItsValues) {
 
 TEST(GridRotate, ExportedEntryReportsInputAndNamesOutput) {
   ScratchDir dir;
-  write_real(dir / "in.grd", 4, 4, [](int c, int r) { return plane(c, r); });
+  write_real(dir / "in.grd", 4, 4, [](int c, int r) { return rotate_plane(c, r); });
   const double one = 1, zero = 0;
   const int32_t n4 = 4, kx = 1, transform = 1;
   const float theta = 0, unused = 0;
@@ -261,7 +265,7 @@ TEST(GridRotate, ExportedEntryReportsInputAndNamesOutput) {
   gridfile_test::write_bytes(dir / "long.grd", std::vector<uint8_t>(4096, 0x55));
   EXPECT_EQ(georotd("in.grd", "long.grd"), 0);
   EXPECT_EQ(read_bytes(dir / "long.grd").size(), 512u + 16u * 4u);
-  EXPECT_EQ(read_grid(dir / "long.grd").at(3, 2), static_cast<float>(plane(3, 2)));
+  EXPECT_EQ(read_grid(dir / "long.grd").at(3, 2), static_cast<float>(rotate_plane(3, 2)));
 
   EXPECT_EQ(
       qel::rotate_grid_bilinear("missing.grd", "x.grd", {}, 4, 4, {1, 1, 0, 0, 4, 4, 1}, {}, 0, 0),

@@ -14,8 +14,6 @@ namespace {
 using namespace pointvalues_test;
 using gridfile_test::ScratchDir;
 
-constexpr float DUMMY = -1.0E32f;
-
 struct Points {
   std::vector<double> x, y;
   int32_t n() const { return static_cast<int32_t>(x.size()); }

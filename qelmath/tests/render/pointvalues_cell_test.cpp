@@ -14,8 +14,6 @@ namespace {
 using namespace pointvalues_test;
 using gridfile_test::ScratchDir;
 
-constexpr float DUMMY = -1.0E32f;
-
 // Calls the exported routine; returns ISTAT (preset to 0).
 int32_t cell(int32_t mode, const std::string& file, const qel::Ihdr& ih, const qel::Dhdr& dh,
              const std::vector<float>& grid, int32_t& logtype, int32_t npts,

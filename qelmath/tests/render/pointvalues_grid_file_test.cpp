@@ -17,8 +17,6 @@ namespace {
 using namespace pointvalues_test;
 using gridfile_test::ScratchDir;
 
-constexpr float DUMMY = -1.0E32f;
-
 struct Call {
   int32_t istat = 99;
   std::vector<float> values;

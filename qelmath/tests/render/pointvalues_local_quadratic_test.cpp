@@ -13,8 +13,6 @@ namespace {
 
 using namespace pointvalues_test;
 
-constexpr float DUMMY = -1.0E32f;
-
 std::vector<float> geoval(const TestGrid& g, std::vector<double> x, std::vector<double> y,
                           bool log = false, int32_t* istat_out = nullptr, int32_t sense = 1) {
   std::vector<float> v(x.size(), 7.0f);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace qel::render;
 using C = std::array<int, 3>;
-constexpr float D = -1.0E32f;
+using render_test::D;
 
 struct Image {
   FIBITMAP* dib = nullptr;
@@ -229,8 +229,8 @@ TEST(RenderGridImages, ColourTableRendererAndSingleValues) {
 }
 
 // A shading-derivative file with the given codes per record (north record first).
-void write_sun(const std::filesystem::path& p, int nc,
-               const std::vector<std::vector<int16_t>>& records) {
+void write_sun_file(const std::filesystem::path& p, int nc,
+                    const std::vector<std::vector<int16_t>>& records) {
   std::vector<uint8_t> bytes(512, ' ');
   for (const auto& rec : records) {
     EXPECT_EQ(rec.size(), static_cast<size_t>(2 * nc));
@@ -281,7 +281,7 @@ TEST(RenderGridImages, SunShadedLevelGroundAndDummies) {
     call.sun = (dir / "g.sun").string();
     call.image = (dir / "s.bmp").string();
     render_test::write_work_grid(call.grid, 3, {{0, 4095, 2047}, {0, 1000, D}}, kx);
-    write_sun(call.sun, 3, {flat, hole});  // north record, then south
+    write_sun_file(call.sun, 3, {flat, hole});  // north record, then south
     ASSERT_EQ(call.run(), 0);
     EXPECT_EQ(sun_shade_level(129, 129, 0, {0, 0, 1, 0, 1, call.tilt}), 63);
     Image img(call.image);
@@ -298,7 +298,7 @@ TEST(RenderGridImages, SunShadedLevelGroundAndDummies) {
   dark.sun = (dir / "g.sun").string();
   dark.image = (dir / "d.bmp").string();
   dark.c0 = 1, dark.c1 = 2;
-  write_sun(dark.sun, 3, {flat, flat});
+  write_sun_file(dark.sun, 3, {flat, flat});
   ASSERT_EQ(dark.run(), 0);
   Image img(dark.image);
   EXPECT_EQ(img.at(0, 0), (C{0, 0, 0}));
@@ -314,9 +314,9 @@ TEST(RenderGridImages, SunShadedRefusals) {
   render_test::write_work_grid(call.grid, 3, {{0, 1, 2}, {3, 4, 5}});
   EXPECT_EQ(call.run(), -1);  // no derivative file
   EXPECT_FALSE(std::filesystem::exists(call.sun));
-  write_sun(call.sun, 3, {std::vector<int16_t>(6, 129)});  // one record short
+  write_sun_file(call.sun, 3, {std::vector<int16_t>(6, 129)});  // one record short
   EXPECT_EQ(call.run(), -1);
-  write_sun(call.sun, 3, {std::vector<int16_t>(6, 129), std::vector<int16_t>(6, 129)});
+  write_sun_file(call.sun, 3, {std::vector<int16_t>(6, 129), std::vector<int16_t>(6, 129)});
   call.c1 = call.c0;
   EXPECT_EQ(call.run(), -1);
   EXPECT_FALSE(std::filesystem::exists(call.image));

@@ -15,7 +15,7 @@ namespace {
 using render_test::Bitmap;
 using render_test::ComposeCall;
 using C = std::array<int, 3>;
-constexpr float D = -1.0E32f;
+using render_test::D;
 
 struct Compose : ::testing::Test {
   render_test::ScratchDir dir;
@@ -299,15 +299,7 @@ TEST_F(Compose, OlderEntryWideRowsAndCompositeWithoutLimits) {
 
 namespace {
 
-std::string command_output(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[256];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
-  return out;
-}
+using render_test::command_output;
 
 TEST_F(Compose, GeoTiffRowsStandAtTheirCoordinates) {
   if (command_output("command -v gdallocationinfo").empty())

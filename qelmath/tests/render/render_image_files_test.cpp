@@ -11,6 +11,7 @@
 namespace {
 
 using namespace qel::render;
+using render_test::command_output;
 using render_test::find_tag;
 using render_test::u16;
 using render_test::u32;
@@ -247,28 +248,19 @@ TEST(RenderImageFiles, IndependentReaderSeesColoursAndNorthUp) {
       }
       return std::array<int, 3>{q.rgbRed, q.rgbGreen, q.rgbBlue};
     };
-    using C = std::array<int, 3>;
-    EXPECT_EQ(colour(0, 0), (C{200, 0, 0}));
-    EXPECT_EQ(colour(1, 0), (C{0, 0, 200}));
-    EXPECT_EQ(colour(2, 0), (C{255, 255, 255}));
-    EXPECT_EQ(colour(0, 1), (C{0, 0, 200}));
-    EXPECT_EQ(colour(2, 1), (C{200, 0, 0}));
+    using Rgb = std::array<int, 3>;
+    EXPECT_EQ(colour(0, 0), (Rgb{200, 0, 0}));
+    EXPECT_EQ(colour(1, 0), (Rgb{0, 0, 200}));
+    EXPECT_EQ(colour(2, 0), (Rgb{255, 255, 255}));
+    EXPECT_EQ(colour(0, 1), (Rgb{0, 0, 200}));
+    EXPECT_EQ(colour(2, 1), (Rgb{200, 0, 0}));
     FreeImage_Unload(img);
   }
 }
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[256];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
-  return out;
-}
-
 TEST(RenderImageFiles, GeoTiffCellsSitAtTheirOwnCoordinates) {
-  if (run("command -v gdallocationinfo").empty()) GTEST_SKIP() << "gdallocationinfo not installed";
+  if (command_output("command -v gdallocationinfo").empty())
+    GTEST_SKIP() << "gdallocationinfo not installed";
   render_test::ScratchDir dir;
   const int nc = 3, nr = 2;
   const auto ih = grid_ihdr(nc, nr);
@@ -289,11 +281,12 @@ TEST(RenderImageFiles, GeoTiffCellsSitAtTheirOwnCoordinates) {
     int red;
   } probes[] = {{1000, 5000, 11}, {1020, 5000, 13}, {1000, 5010, 21}, {1012, 5012, 22}};
   for (const auto& p : probes) {
-    const std::string out = run("gdallocationinfo -valonly -b 1 -geoloc '" + path.string() + "' " +
-                                std::to_string(p.x) + " " + std::to_string(p.y) + " 2>/dev/null");
+    const std::string out =
+        command_output("gdallocationinfo -valonly -b 1 -geoloc '" + path.string() + "' " +
+                       std::to_string(p.x) + " " + std::to_string(p.y) + " 2>/dev/null");
     EXPECT_EQ(std::atoi(out.c_str()), p.red) << p.x << " " << p.y << ": " << out;
   }
-  const std::string info = run("gdalinfo '" + path.string() + "' 2>&1");
+  const std::string info = command_output("gdalinfo '" + path.string() + "' 2>&1");
   EXPECT_NE(info.find("32633"), std::string::npos) << info;
 }
 

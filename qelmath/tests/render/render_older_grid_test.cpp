@@ -13,7 +13,7 @@ namespace {
 
 using render_test::Bitmap;
 using C = std::array<int, 3>;
-constexpr float D = -1.0E32f;
+using render_test::D;
 
 // A 5 x 3 grid from 0 to 10 with one dummy, and its header with the range 0..10.
 struct OlderGrid : ::testing::Test {

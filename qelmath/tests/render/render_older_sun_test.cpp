@@ -16,7 +16,7 @@
 namespace {
 
 using render_test::Bitmap;
-constexpr float D = -1.0E32f;
+using render_test::D;
 
 using render_test::write_sun;
 
@@ -89,13 +89,13 @@ TEST_F(OlderSun, TrueColourLeavesWhiteAndBlackToBlankCells) {
   ASSERT_EQ(run(24), 0);
   Bitmap b(bmp);
   ASSERT_EQ(b.bpp(), 24u);
-  using C = std::array<int, 3>;
-  EXPECT_EQ(b.rgb(2, 0), (C{255, 255, 255}));  // dummy
-  EXPECT_EQ(b.rgb(2, 1), (C{255, 255, 255}));  // no slope code
+  using Rgb = std::array<int, 3>;
+  EXPECT_EQ(b.rgb(2, 0), (Rgb{255, 255, 255}));  // dummy
+  EXPECT_EQ(b.rgb(2, 1), (Rgb{255, 255, 255}));  // no slope code
   for (unsigned col = 0; col < 2; ++col)
     for (unsigned row = 0; row < 2; ++row) {
-      EXPECT_NE(b.rgb(col, row), (C{0, 0, 0}));
-      EXPECT_NE(b.rgb(col, row), (C{255, 255, 255}));
+      EXPECT_NE(b.rgb(col, row), (Rgb{0, 0, 0}));
+      EXPECT_NE(b.rgb(col, row), (Rgb{255, 255, 255}));
     }
 }
 

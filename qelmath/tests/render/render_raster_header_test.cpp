@@ -9,7 +9,6 @@
 namespace {
 
 using namespace qel::render;
-using render_test::ScratchDir;
 
 // A small image written by the library's own writers: header plus zero rows.
 std::vector<uint8_t> make_image(const std::string& name, int nc, int nr, int bits) {
@@ -43,7 +42,7 @@ void patch_u32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 }
 
 TEST(RenderRasterHeader, PositionsWrittenImagesAtTheirPixels) {
-  ScratchDir dir;
+  render_test::ScratchDir dir;
   render_test::write_all(dir / "a.bmp", make_image("a.bmp", 5, 3, 24));
   Opened o = open_and_read(dir / "a.bmp", 999, 999);  // bitmaps are not compared
   ASSERT_NE(o.unit, 0);
@@ -72,7 +71,7 @@ TEST(RenderRasterHeader, PositionsWrittenImagesAtTheirPixels) {
 }
 
 TEST(RenderRasterHeader, UnusableFilesAreClosed) {
-  ScratchDir dir;
+  render_test::ScratchDir dir;
   auto& units = qel::UnitTable::instance();
   const auto tif = make_image("a.tif", 5, 3, 24);
   render_test::write_all(dir / "a.tif", tif);
@@ -124,7 +123,7 @@ TEST(RenderRasterHeader, UnusableFilesAreClosed) {
 }
 
 TEST(RenderRasterHeader, LongTagListsAreBounded) {
-  ScratchDir dir;
+  render_test::ScratchDir dir;
   auto tif = make_image("a.tif", 5, 3, 24);
   const auto dirents = render_test::tiff_directory(tif);
   for (size_t i = 0; i < dirents.size(); ++i)

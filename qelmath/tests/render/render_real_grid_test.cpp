@@ -24,21 +24,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using C = std::array<int, 3>;
+using render_test::command_output;
 
 constexpr int kCols = 50, kRows = 49;  // x 1..50, y -24..24, unit cells
 
-fs::path sample_grid() { return kestrine::testing::testdata("geosoft-grids/om_float.grd"); }
+fs::path om_grid_file() { return kestrine::testing::testdata("geosoft-grids/om_float.grd"); }
 
-struct Image {
+struct RealGridImage {
   FIBITMAP* dib = nullptr;
-  explicit Image(const fs::path& p) {
+  explicit RealGridImage(const fs::path& p) {
     dib = FreeImage_Load(FreeImage_GetFileType(p.c_str(), 0), p.c_str(), 0);
   }
-  ~Image() {
+  ~RealGridImage() {
     if (dib) FreeImage_Unload(dib);
   }
-  Image(const Image&) = delete;
-  Image& operator=(const Image&) = delete;
+  RealGridImage(const RealGridImage&) = delete;
+  RealGridImage& operator=(const RealGridImage&) = delete;
   // FreeImage counts lines from the bottom of the picture.
   C at(int col, int line_from_bottom) const {
     RGBQUAD q{};
@@ -55,18 +56,8 @@ std::vector<int32_t> grey_palette() {
   return ipal;
 }
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
-
 int32_t render_palette(const fs::path& image, float& zmin, float& zmax, int32_t epsg = 0) {
-  const std::string grid = sample_grid().string(), out = image.string();
+  const std::string grid = om_grid_file().string(), out = image.string();
   const std::vector<int32_t> ipal = grey_palette();
   std::vector<int32_t> hist(4096);
   int32_t dummysel = 0, invert = 0, mapmode = 1, npal = 255, bits = 24, spare = 0, status = 99;
@@ -89,7 +80,7 @@ TEST(RenderRealGrid, PaletteImageShowsEveryCellAtItsLevel) {
   EXPECT_NEAR(zmin, lo, 1e-3 * std::abs(lo) + 1e-4);
   EXPECT_NEAR(zmax, hi, 1e-3 * std::abs(hi) + 1e-4);
 
-  Image img(dir / "om.bmp");
+  RealGridImage img(dir / "om.bmp");
   ASSERT_NE(img.dib, nullptr);
   ASSERT_EQ(FreeImage_GetWidth(img.dib), static_cast<unsigned>(kCols));
   ASSERT_EQ(FreeImage_GetHeight(img.dib), static_cast<unsigned>(kRows));
@@ -113,17 +104,18 @@ TEST(RenderRealGrid, PaletteImageShowsEveryCellAtItsLevel) {
 }
 
 TEST(RenderRealGrid, GeoTiffCellsReadBackAtTheirCoordinates) {
-  if (run("command -v gdallocationinfo").empty()) GTEST_SKIP() << "gdallocationinfo not installed";
+  if (command_output("command -v gdallocationinfo").empty())
+    GTEST_SKIP() << "gdallocationinfo not installed";
   const std::vector<double> want = test_support::sample_grid_values();
   render_test::ScratchDir dir;
   const fs::path tif = dir / "om.tif", bmp = dir / "om.bmp";
   float zmin = 0, zmax = 0;
   ASSERT_EQ(render_palette(tif, zmin, zmax, 32755), 0);
   ASSERT_EQ(render_palette(bmp, zmin, zmax), 0);
-  Image ref(bmp);
+  RealGridImage ref(bmp);
   ASSERT_NE(ref.dib, nullptr);
 
-  const std::string info = run("gdalinfo '" + tif.string() + "' 2>&1");
+  const std::string info = command_output("gdalinfo '" + tif.string() + "' 2>&1");
   EXPECT_NE(info.find("Size is 50, 49"), std::string::npos) << info;
   EXPECT_NE(info.find("32755"), std::string::npos) << info;
   // Cells across the grid, including the corners: the TIFF pixel at a cell's own
@@ -133,7 +125,7 @@ TEST(RenderRealGrid, GeoTiffCellsReadBackAtTheirCoordinates) {
     std::ostringstream cmd;
     cmd << "gdallocationinfo -valonly -geoloc '" << tif.string() << "' " << x << " " << y
         << " 2>/dev/null";
-    std::istringstream out(run(cmd.str()));
+    std::istringstream out(command_output(cmd.str()));
     int red = -1, green = -1, blue = -1;
     out >> red >> green >> blue;
     EXPECT_EQ((C{red, green, blue}), ref.at(c, r))
@@ -143,7 +135,7 @@ TEST(RenderRealGrid, GeoTiffCellsReadBackAtTheirCoordinates) {
 
 TEST(RenderRealGrid, SunShadedImageFromTheGridsOwnDerivatives) {
   render_test::ScratchDir dir;
-  const std::string grid = sample_grid().string(), sun = (dir / "om.sun").string();
+  const std::string grid = om_grid_file().string(), sun = (dir / "om.sun").string();
   std::array<int32_t, 17> ihdr{};
   std::array<double, 22> dhdr{};
   std::vector<char> text(16 * 512);
@@ -171,7 +163,7 @@ TEST(RenderRealGrid, SunShadedImageFromTheGridsOwnDerivatives) {
                  table.data(), &sx, &sy, &sz, &c0, &c1, tilt.data(), &bits, &epsg, &spare, &status);
   ASSERT_EQ(status, 0);
 
-  Image img(image);
+  RealGridImage img(image);
   ASSERT_NE(img.dib, nullptr);
   ASSERT_EQ(FreeImage_GetWidth(img.dib), static_cast<unsigned>(kCols));
   ASSERT_EQ(FreeImage_GetHeight(img.dib), static_cast<unsigned>(kRows));

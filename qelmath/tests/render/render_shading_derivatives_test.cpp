@@ -15,7 +15,7 @@
 namespace {
 
 using namespace qel::render;
-constexpr float D = -1.0E32f;
+using render_test::D;
 
 struct Derived {
   int32_t status = 99;

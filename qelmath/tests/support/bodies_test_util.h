@@ -272,4 +272,7 @@ struct QuadBox {
   }
 };
 
+// A 100 m cube whose top lies 50 m down.
+inline const QuadBox kCube(-50, 50, -50, 50, -150, -50);
+
 }  // namespace qel::bodies::testing

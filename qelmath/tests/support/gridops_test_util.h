@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gridio/grid_format.h"
@@ -16,7 +17,10 @@
 
 namespace gridops_test {
 
-constexpr float D = -1.0E32f;
+// Length of a name passed with its length to the exported routines.
+inline int32_t len(const std::string& s) { return static_cast<int32_t>(s.size()); }
+
+using render_test::D;
 
 struct Grid {
   int nc = 0, nr = 0, kx = 1;

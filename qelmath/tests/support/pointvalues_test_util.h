@@ -15,6 +15,9 @@
 
 namespace pointvalues_test {
 
+// The blank (no-data) value of the point-value grids.
+inline constexpr float DUMMY = -1.0E32f;
+
 using gridfile_test::fs::path;
 
 struct TestGrid {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,21 @@
 
 namespace render_test {
 
+// The blank (no-data) cell value of the grids the rendering tests write.
+inline constexpr float D = -1.0E32f;
+
 using ScratchDir = kestrine::testing::ScratchFolder;
+
+// What a shell command prints on standard output (empty when it cannot be started).
+inline std::string command_output(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
 
 inline std::vector<uint8_t> read_all(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -10,6 +10,9 @@
 
 namespace qel::sections::testing {
 
+// The blank value of a model cell or a section node.
+inline constexpr float kNone = -1.0E32f;
+
 struct Model {
   int32_t nx, ny, nz;
   std::vector<double> xnode, ynode, znode, xcell, ycell, zcell;

@@ -14,11 +14,13 @@
 #include "transforms/design/operator_application.h"
 #include "transforms/fft/fft_plans.h"
 
+// Its own namespace: the field helpers here share names with the point-mass helpers.
 namespace {
+namespace analytic_fields {
 
 using namespace qel::transforms;
 
-constexpr int kN = 256;
+constexpr int kFieldN = 256;
 constexpr double kSourceDepth = 8.0;
 constexpr double kPi = 3.141592653589793;
 
@@ -36,8 +38,8 @@ Vec unit(double incl_deg, double decl_deg) {
 double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Position on the grid of column c and FFT row r (row 0 the northernmost).
-double x_of(int c) { return c - kN / 2; }
-double y_of(int r) { return kN / 2 - 1 - r; }
+double x_of(int c) { return c - kFieldN / 2; }
+double y_of(int r) { return kFieldN / 2 - 1 - r; }
 
 // Vertical attraction (down) of a unit point mass at depth `depth` below the plane.
 Field gravity(double depth) {
@@ -61,18 +63,19 @@ Field total_field(Vec f) {
 }
 
 std::vector<float> sample(const Field& f) {
-  std::vector<float> a(2 * kN * kN, 0.0f);
-  for (int r = 0; r < kN; ++r) {
-    for (int c = 0; c < kN; ++c) a[2 * (r * kN + c)] = static_cast<float>(f(x_of(c), y_of(r)));
+  std::vector<float> a(2 * kFieldN * kFieldN, 0.0f);
+  for (int r = 0; r < kFieldN; ++r) {
+    for (int c = 0; c < kFieldN; ++c)
+      a[2 * (r * kFieldN + c)] = static_cast<float>(f(x_of(c), y_of(r)));
   }
   return a;
 }
 
 // Forward FFT, the operator of `code` on the block as it stands, inverse FFT.
 std::vector<float> transform(std::vector<float> a, int32_t code) {
-  const int32_t nn[2] = {kN, kN};
+  const int32_t nn[2] = {kFieldN, kFieldN};
   fourn(a.data(), 2, nn, +1);
-  FFTRSP(1, kN, kN, kN, code, a.data());
+  FFTRSP(1, kFieldN, kFieldN, kFieldN, code, a.data());
   fourn(a.data(), 2, nn, -1);
   return a;
 }
@@ -81,11 +84,11 @@ std::vector<float> transform(std::vector<float> a, int32_t code) {
 // expected field's largest magnitude there.
 double relative_error(const std::vector<float>& got, const Field& want) {
   double worst = 0.0, peak = 0.0;
-  for (int r = kN / 4; r < 3 * kN / 4; ++r) {
-    for (int c = kN / 4; c < 3 * kN / 4; ++c) {
+  for (int r = kFieldN / 4; r < 3 * kFieldN / 4; ++r) {
+    for (int c = kFieldN / 4; c < 3 * kFieldN / 4; ++c) {
       const double w = want(x_of(c), y_of(r));
       peak = std::max(peak, std::fabs(w));
-      worst = std::max(worst, std::fabs(got[2 * (r * kN + c)] - w));
+      worst = std::max(worst, std::fabs(got[2 * (r * kFieldN + c)] - w));
     }
   }
   return worst / peak;
@@ -152,8 +155,8 @@ TEST_F(AnalyticFields, PointMassAndDipoleTransforms) {
 TEST_F(AnalyticFields, SecondOrderIntegralThenDerivativeReturnsTheInput) {
   // A field without a constant term, so the integral is defined at k = 0.
   const Field in = [](double x, double y) {
-    return std::sin(2 * kPi * 5 * x / kN) * std::cos(2 * kPi * 3 * y / kN) +
-           0.5 * std::cos(2 * kPi * 17 * (x + y) / kN);
+    return std::sin(2 * kPi * 5 * x / kFieldN) * std::cos(2 * kPi * 3 * y / kFieldN) +
+           0.5 * std::cos(2 * kPi * 17 * (x + y) / kFieldN);
   };
   set_up(111, {2});
   std::vector<float> a = transform(sample(in), 111);
@@ -186,4 +189,5 @@ TEST_F(AnalyticFields, FieldComponentsGiveTheInducedFieldMagnitude) {
   }
 }
 
+}  // namespace analytic_fields
 }  // namespace

@@ -24,7 +24,8 @@ using transform_grids_test::TestGrid;
 
 // A padded grid of 25 x 21 cells with a 9 x 7 window at column offset 8 and row offset
 // 6 (offsets that differ, so rows and columns cannot be confused); kernels 5 cells wide.
-constexpr int32_t kCols = 25, kRows = 21, kNx = 9, kNy = 7, kPx = 8, kPy = 6, kN = 5;
+constexpr int32_t kStackCols = 25, kStackRows = 21, kStackNx = 9, kStackNy = 7, kStackPx = 8,
+                  kStackPy = 6, kStackN = 5;
 
 class DerivativeStack : public ::testing::Test {
  protected:
@@ -39,11 +40,11 @@ class DerivativeStack : public ::testing::Test {
   // the window's size holding 1 except at `holes` (column, row from the south).
   void make(int32_t sense, const std::function<float(int32_t, int32_t)>& f,
             const std::vector<std::pair<int32_t, int32_t>>& holes = {}) {
-    TestGrid padded{kCols, kRows, sense};
-    for (int32_t r = 0; r < kRows; ++r)
-      for (int32_t i = 0; i < kCols; ++i) padded.z.push_back(f(i, r));
-    TestGrid in{kNx, kNy, sense};
-    in.z.assign(kNx * kNy, 1.0f);
+    TestGrid padded{kStackCols, kStackRows, sense};
+    for (int32_t r = 0; r < kStackRows; ++r)
+      for (int32_t i = 0; i < kStackCols; ++i) padded.z.push_back(f(i, r));
+    TestGrid in{kStackNx, kStackNy, sense};
+    in.z.assign(kStackNx * kStackNy, 1.0f);
     for (const auto& [i, r] : holes) in.at(i, r) = D;
     transform_grids_test::write_grid(dir_ / "padded.grd", padded);
     transform_grids_test::write_grid(dir_ / "in.grd", in);
@@ -58,19 +59,19 @@ class DerivativeStack : public ::testing::Test {
     WindowOutput o;
     o.output = (dir_ / output).string();
     o.input = &input_;
-    o.nx = kNx;
-    o.ny = kNy;
+    o.nx = kStackNx;
+    o.ny = kStackNy;
     o.sense = sense_;
     o.x0 = 500.0;
     o.y0 = 700.0;
     o.dx = o.dy = 10.0;
-    o.ncols = kCols;
-    o.nrows = kRows;
-    o.px = kPx;
-    o.py = kPy;
+    o.ncols = kStackCols;
+    o.nrows = kStackRows;
+    o.px = kStackPx;
+    o.py = kStackPy;
     o.work = &work_;
-    std::vector<float> c(kN * kN);
-    return SOM_CONVOLUTION_STACK(o, kN, c.data(), D);
+    std::vector<float> c(kStackN * kStackN);
+    return SOM_CONVOLUTION_STACK(o, kStackN, c.data(), D);
   }
 
   std::filesystem::path band_path(int32_t band) const {
@@ -112,21 +113,21 @@ TEST_F(DerivativeStack, EveryBandIsAGridOfTheWindowWithTheInputsHoles) {
     for (int32_t b = 0; b < kDerivativeStackBands; ++b) {
       SCOPED_TRACE(b);
       const auto g = band(b);
-      ASSERT_EQ(g.bytes.size(), 512u + 4u * kNx * kNy);
-      EXPECT_EQ(g.header.ne, kNx);
-      EXPECT_EQ(g.header.nv, kNy);
+      ASSERT_EQ(g.bytes.size(), 512u + 4u * kStackNx * kStackNy);
+      EXPECT_EQ(g.header.ne, kStackNx);
+      EXPECT_EQ(g.header.nv, kStackNy);
       EXPECT_EQ(g.header.kx, sense);
       EXPECT_EQ(g.header.x0, 500.0);
       EXPECT_EQ(g.header.y0, 700.0);
       EXPECT_EQ(g.header.de, 10.0);
-      for (int32_t r = 0; r < kNy; ++r)
-        for (int32_t i = 0; i < kNx; ++i) {
+      for (int32_t r = 0; r < kStackNy; ++r)
+        for (int32_t i = 0; i < kStackNx; ++i) {
           const bool hole = std::find(holes.begin(), holes.end(), std::pair{i, r}) != holes.end();
           const float v = g.grid.at(i, r);
           if (hole) {
             EXPECT_LE(v, -1.0E30f) << i << " " << r;
           } else if (b == 0) {
-            EXPECT_EQ(v, f(kPx + i, kPy + r)) << i << " " << r;
+            EXPECT_EQ(v, f(kStackPx + i, kStackPy + r)) << i << " " << r;
           } else {
             EXPECT_GT(v, -1.0E30f) << i << " " << r;
             if (b == 14) {
@@ -178,10 +179,10 @@ TEST_F(DerivativeStack, ExistingBandGridsAreReplaced) {
   ASSERT_EQ(run(), 0);
   for (int32_t b : {0, 5, 15}) {
     const auto g = band(b);
-    EXPECT_EQ(g.bytes.size(), 512u + 4u * kNx * kNy) << b;
-    EXPECT_EQ(g.header.ne, kNx) << b;
+    EXPECT_EQ(g.bytes.size(), 512u + 4u * kStackNx * kStackNy) << b;
+    EXPECT_EQ(g.header.ne, kStackNx) << b;
   }
-  EXPECT_EQ(band(0).grid.at(0, 0), static_cast<float>(kPx + 2 * kPy));
+  EXPECT_EQ(band(0).grid.at(0, 0), static_cast<float>(kStackPx + 2 * kStackPy));
 }
 
 TEST_F(DerivativeStack, AFailingBandLeavesNoPartialStack) {

@@ -16,7 +16,7 @@ using namespace transform_driver_test;
 using namespace qel::transforms;
 using namespace point_mass_test;
 
-struct Case {
+struct AnalyticCase {
   const char* what;
   int32_t code;
   std::array<float, 8> rp;
@@ -24,7 +24,7 @@ struct Case {
   double tolerance;
 };
 
-std::vector<Case> cases() {
+std::vector<AnalyticCase> cases() {
   const Vec f45 = unit(45, 30);
   return {
       {"upward continuation by 50 m", 101, {50}, gravity(kDepth), gravity(kDepth + 50), 1e-2},
@@ -57,7 +57,7 @@ std::vector<Case> cases() {
 
 class DriverAnalytic : public DriverTest {
  protected:
-  TestGrid filtered(const Case& c, const std::string& input) {
+  TestGrid filtered(const AnalyticCase& c, const std::string& input) {
     TransformRequest q = request(input, c.code);
     q.padding = 10;
     q.option_digits = 2;
@@ -71,7 +71,7 @@ class DriverAnalytic : public DriverTest {
 };
 
 TEST_F(DriverAnalytic, PointMassAndDipoleAgainstClosedForms) {
-  for (const Case& c : cases()) {
+  for (const AnalyticCase& c : cases()) {
     write("in.grd", sampled(c.input, 1));
     const TestGrid out = filtered(c, "in.grd");
     ASSERT_EQ(out.nx, kNx) << c.what;
@@ -80,7 +80,7 @@ TEST_F(DriverAnalytic, PointMassAndDipoleAgainstClosedForms) {
 }
 
 TEST_F(DriverAnalytic, RowsFromTheNorthAndConvertedInputsGiveTheSameResult) {
-  const Case c = cases()[1];
+  const AnalyticCase c = cases()[1];
   write("south.grd", sampled(c.input, 1));
   write("north.grd", sampled(c.input, -2));
   const TestGrid from_south = filtered(c, "south.grd");
@@ -122,7 +122,7 @@ TEST_F(DriverAnalytic, AgreesWithAnIndependentFilterProgram) {
     const char* option;
   } runs[] = {{0, "-C50"}, {1, "-D"}, {2, "-A90"}, {3, "-A180"}};
   for (const Gmt& g : runs) {
-    const Case c = cases()[g.case_index];
+    const AnalyticCase c = cases()[g.case_index];
     write("in.grd", sampled(c.input, 1));
     const TestGrid ours = filtered(c, "in.grd");
     const TestGrid in = sampled(c.input, 1);

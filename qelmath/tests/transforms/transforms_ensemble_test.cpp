@@ -13,8 +13,6 @@ namespace {
 using namespace transform_driver_test;
 using namespace qel::transforms;
 
-constexpr double kPi = 3.141592653589793;
-
 class Ensemble : public DriverTest {
  protected:
   void SetUp() override {

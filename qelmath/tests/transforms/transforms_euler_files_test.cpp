@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "common/byte_file.h"
 #include "support/scratch_folder.h"
 #include "../support/transform_grids_test_util.h"
+#include "../support/transforms_driver_test_util.h"
 #include "transforms/euler/euler_files.h"
 #include "transforms/transform_log.h"
 
@@ -18,20 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using qel::ByteFile;
 using qel::transforms::EulerFilesRequest;
+using transform_driver_test::has_line;
 using transform_grids_test::TestGrid;
-
-std::vector<std::string> lines_of(const fs::path& p) {
-  std::vector<std::string> lines;
-  std::ifstream f(p);
-  for (std::string line; std::getline(f, line);) lines.push_back(line);
-  return lines;
-}
-
-bool has_line(const std::vector<std::string>& lines, const std::string& text) {
-  for (const auto& l : lines)
-    if (l == text) return true;
-  return false;
-}
 
 // A field and its derivatives (z down) at (x, y): a point mass at depth d under (xs, ys).
 struct PointMass {
@@ -122,8 +112,12 @@ class EulerFilesTest : public ::testing::Test {
     return q;
   }
 
-  std::vector<std::string> solutions() const { return lines_of(dir_ / "sol.txt"); }
-  std::vector<std::string> log_lines() const { return lines_of(dir_ / "run.log"); }
+  std::vector<std::string> solutions() const {
+    return kestrine::testing::file_lines(dir_ / "sol.txt");
+  }
+  std::vector<std::string> log_lines() const {
+    return kestrine::testing::file_lines(dir_ / "run.log");
+  }
 
   kestrine::testing::ScratchFolder dir_;
   int32_t nx_ = 0, ny_ = 0, pad_ = 0;

@@ -7,19 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "qelmath/qel_euler.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
-constexpr float D = -1.0E32f;
-
-std::vector<std::string> lines_of(const std::filesystem::path& p) {
-  std::vector<std::string> lines;
-  std::ifstream f(p);
-  for (std::string line; std::getline(f, line);) lines.push_back(line);
-  return lines;
-}
+constexpr float kEulerBlank = -1.0E32f;
 
 // Tx, Ty, Tz (z down), T and a zero elevation of a point mass at (xs, ys) and depth d,
 // on a grid of nx x ny cells of `cell` size from (0, 0).
@@ -73,7 +67,7 @@ class EulerGridsTest : public ::testing::Test {
     }
     return status;
   }
-  std::vector<std::string> lines() const { return lines_of(dir_ / "sol.txt"); }
+  std::vector<std::string> lines() const { return kestrine::testing::file_lines(dir_ / "sol.txt"); }
   kestrine::testing::ScratchFolder dir_;
 };
 
@@ -167,7 +161,7 @@ TEST_F(EulerGridsTest, FourValidCellsAreSolvedAndThreeAreNot) {
     int32_t kept = 0;
     for (int32_t r = 3; r <= 5; ++r)
       for (int32_t c = 3; c <= 5; ++c)
-        if (++kept > valid) g.at(3, c, r) = D;  // T invalid: the cell leaves the window
+        if (++kept > valid) g.at(3, c, r) = kEulerBlank;  // T invalid: the cell leaves the window
     Settings s;
     s.w = 3;
     int32_t count = -1;

@@ -92,7 +92,7 @@ double rms_relative(const std::vector<float>& got, const std::vector<double>& wa
   return std::sqrt(diff / norm);
 }
 
-void fourn(std::vector<float>& data, std::vector<int32_t> nn, int32_t isign) {
+void exported_fourn(std::vector<float>& data, std::vector<int32_t> nn, int32_t isign) {
   const int32_t ndim = static_cast<int32_t>(nn.size());
   FOURN(data.data(), &ndim, nn.data(), &isign);
 }
@@ -110,7 +110,7 @@ TEST_F(Fourn, SignAndLayoutOfAShortSequence) {
   const Case cases[] = {{1, {1, 0, 0, 1, -1, 0, 0, -1}}, {-1, {1, 0, 0, -1, -1, 0, 0, 1}}};
   for (const Case& k : cases) {
     std::vector<float> data{0, 0, 1, 0, 0, 0, 0, 0};
-    fourn(data, {4}, k.isign);
+    exported_fourn(data, {4}, k.isign);
     for (size_t i = 0; i < data.size(); ++i) EXPECT_NEAR(data[i], k.want[i], 1e-6f) << k.isign;
   }
 }
@@ -124,19 +124,19 @@ TEST_F(Fourn, NoDimensionsOrUnitLengthsLeaveTheDataAlone) {
     EXPECT_EQ(data, in);
   }
   std::vector<float> one{3.0f, -2.0f};
-  fourn(one, {1}, 1);
+  exported_fourn(one, {1}, 1);
   EXPECT_EQ(one, (std::vector<float>{3.0f, -2.0f}));
   // A length of 1 in the second dimension leaves the first dimension's transform.
   std::vector<float> flat = in, line = in;
-  fourn(flat, {4, 1}, -1);
-  fourn(line, {4}, -1);
+  exported_fourn(flat, {4, 1}, -1);
+  exported_fourn(line, {4}, -1);
   for (size_t i = 0; i < in.size(); ++i) EXPECT_NEAR(flat[i], line[i], 1e-6f);
 }
 
 TEST_F(Fourn, ImpulseAtTheOriginGivesOnesEverywhere) {
   std::vector<float> data(2 * 8 * 4, 0.0f);
   data[0] = 1.0f;
-  fourn(data, {8, 4}, 1);
+  exported_fourn(data, {8, 4}, 1);
   for (size_t i = 0; i < data.size(); i += 2) {
     EXPECT_FLOAT_EQ(data[i], 1.0f);
     EXPECT_FLOAT_EQ(data[i + 1], 0.0f);
@@ -149,7 +149,7 @@ TEST_F(Fourn, ThreeDimensionsEqualTheDirectSum) {
   const std::vector<float> in = random_pairs(n, 7);
   for (const int32_t isign : {1, -1}) {
     std::vector<float> data = in;
-    fourn(data, nn, isign);
+    exported_fourn(data, nn, isign);
     for (int32_t f3 = 0; f3 < 2; ++f3) {
       for (int32_t f2 = 0; f2 < 8; ++f2) {
         for (int32_t f1 = 0; f1 < 4; ++f1) {
@@ -172,7 +172,7 @@ TEST_F(Fourn, ThreeDimensionsEqualTheDirectSum) {
       }
     }
     // Forward then inverse: N times the input.
-    fourn(data, nn, -isign);
+    exported_fourn(data, nn, -isign);
     for (size_t i = 0; i < in.size(); ++i) EXPECT_NEAR(data[i], in[i] * n, 1e-4) << isign;
   }
 }
@@ -183,7 +183,7 @@ TEST_F(Fourn, LargeGridsMatchTheReferenceTransforms) {
     const std::vector<float> in = random_pairs(static_cast<size_t>(n) * static_cast<size_t>(n), 11);
     for (const int32_t isign : {1, -1}) {
       std::vector<float> got = in;
-      fourn(got, nn, isign);
+      exported_fourn(got, nn, isign);
       std::vector<double> exact(in.begin(), in.end());
       radix2_transform(exact, nn, isign);
       std::vector<float> single = in;
@@ -199,7 +199,7 @@ TEST_F(Fourn, RectangularGridKeepsDimensionOneFastest) {
   const std::vector<int32_t> nn{16, 4};
   const std::vector<float> in = random_pairs(64, 3);
   std::vector<float> got = in;
-  fourn(got, nn, 1);
+  exported_fourn(got, nn, 1);
   std::vector<double> exact(in.begin(), in.end());
   radix2_transform(exact, nn, 1);
   EXPECT_LE(rms_relative(got, exact), 2e-6);
@@ -220,9 +220,9 @@ TEST_F(Fourn, MisalignedArraysTransformAlike) {
 
 TEST_F(Fourn, EachShapeIsPlannedOnceAndSharedAcrossThreads) {
   std::vector<float> a = random_pairs(64 * 32, 9);
-  fourn(a, {64, 32}, 1);
+  exported_fourn(a, {64, 32}, 1);
   const int64_t plans = qel::transforms::fft_plan_count();
-  fourn(a, {64, 32}, 1);
+  exported_fourn(a, {64, 32}, 1);
   EXPECT_EQ(qel::transforms::fft_plan_count(), plans);
 
   // Callers on several threads: planning is serialised, running is not.
@@ -231,7 +231,7 @@ TEST_F(Fourn, EachShapeIsPlannedOnceAndSharedAcrossThreads) {
   radix2_transform(exact, {128, 64}, 1);
   std::vector<std::vector<float>> outs(4, in);
   std::vector<std::thread> threads;
-  for (auto& out : outs) threads.emplace_back([&out] { fourn(out, {128, 64}, 1); });
+  for (auto& out : outs) threads.emplace_back([&out] { exported_fourn(out, {128, 64}, 1); });
   for (auto& t : threads) t.join();
   for (const auto& out : outs) EXPECT_LE(rms_relative(out, exact), 2e-6);
 }

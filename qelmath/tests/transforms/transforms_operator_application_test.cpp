@@ -32,13 +32,6 @@ struct Row {
   double radius, before, after;
 };
 
-std::vector<std::string> lines_of(const std::filesystem::path& p) {
-  std::istringstream in(kestrine::testing::file_bytes(p));
-  std::vector<std::string> out;
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
 std::vector<Row> rows_of(const std::vector<std::string>& lines) {
   std::vector<Row> rows;
   for (size_t i = 1; i < lines.size(); ++i) {
@@ -164,7 +157,7 @@ TEST(OperatorApplication, PowerSpectrumFile) {
   c[2 * (2 * 4 + 2)] = 50.0f;
   FFTRSP(0, 4, 4, 4, 101, c.data());
 
-  const std::vector<std::string> lines = lines_of(dir / "power_fft.dat");
+  const std::vector<std::string> lines = kestrine::testing::file_lines(dir / "power_fft.dat");
   ASSERT_EQ(lines.size(), 256u);
   EXPECT_EQ(lines[0], "Radius      Power       Transformed");
   const std::vector<Row> rows = rows_of(lines);
@@ -180,7 +173,7 @@ TEST(OperatorApplication, PowerSpectrumFile) {
 
   // Written again on every call, replacing the file; nothing without the switch.
   FFTRSP(0, 4, 4, 4, 110, c.data());
-  EXPECT_EQ(lines_of(dir / "power_fft.dat").size(), 256u);
+  EXPECT_EQ(kestrine::testing::file_lines(dir / "power_fft.dat").size(), 256u);
   std::filesystem::remove(dir / "power_fft.dat");
   p.POWER_SPECTRUM_ON = 0;
   FFTRSP(0, 4, 4, 4, 110, c.data());
@@ -197,7 +190,7 @@ TEST(OperatorApplication, NamedSpectrumFileBesideTheOutput) {
   p.FILTER_NAME_LEN = 3;
   std::vector<float> c = random_coefficients(8, 8, 11);
   FFTRSP(1, 8, 8, 8, 110, c.data());
-  const auto lines = lines_of(dir / "rtp_power_RTP.dat");
+  const auto lines = kestrine::testing::file_lines(dir / "rtp_power_RTP.dat");
   ASSERT_EQ(lines.size(), 256u);
   const Row first = rows_of(lines).front();
   EXPECT_EQ(first.radius, 0.0);

@@ -16,13 +16,13 @@ namespace {
 using namespace transform_driver_test;
 using namespace qel::transforms;
 
-constexpr int32_t kN = 16;
+constexpr int32_t kSlopeN = 16;
 
-// A pattern repeating every kN cells in both directions.
+// A pattern repeating every kSlopeN cells in both directions.
 float tile_value(int32_t c, int32_t r) {
-  const int32_t i = c % kN, j = r % kN;
+  const int32_t i = c % kSlopeN, j = r % kSlopeN;
   const uint32_t h = static_cast<uint32_t>(i * 7919 + j * 104729) * 2654435761u;
-  return static_cast<float>((h >> 8) % 1000) / 10.0f + 5.0f * std::sin(2 * M_PI * i / kN);
+  return static_cast<float>((h >> 8) % 1000) / 10.0f + 5.0f * std::sin(2 * M_PI * i / kSlopeN);
 }
 
 // The slopes of one window by a direct Fourier sum in double precision.
@@ -83,7 +83,7 @@ class SpectralSlope : public DriverTest {
       for (int32_t c = 0; c < nx; ++c) g.at(c, r) = tile_value(c, r);
     return g;
   }
-  TransformRequest slope_request(int32_t step = 1, int32_t width = kN) const {
+  TransformRequest slope_request(int32_t step = 1, int32_t width = kSlopeN) const {
     TransformRequest q = request("tile.grd", 108, "points.dat");
     q.window_width = width;
     q.padding = 2;
@@ -170,11 +170,12 @@ TEST_F(SpectralSlope, PeriodicTileGivesOneSlopeEverywhereAtTheWindowMidpoints) {
     EXPECT_EQ(lines[1], "X,Y,slope_low,slope_med,slope_high");
     const auto pts = points_of(lines);
     // Centres whose windows lie inside the grid: input columns c = N/2 .. nx - N/2.
-    ASSERT_EQ(pts.size(), static_cast<size_t>((nx - kN + 1) * (ny - kN + 1))) << sense;
-    std::vector<double> window(kN * kN);
-    for (int32_t y = 0; y < kN; ++y)
-      for (int32_t x = 0; x < kN; ++x) window[static_cast<size_t>(y * kN + x)] = tile_value(x, y);
-    const auto expected = direct_slopes(window, kN);
+    ASSERT_EQ(pts.size(), static_cast<size_t>((nx - kSlopeN + 1) * (ny - kSlopeN + 1))) << sense;
+    std::vector<double> window(kSlopeN * kSlopeN);
+    for (int32_t y = 0; y < kSlopeN; ++y)
+      for (int32_t x = 0; x < kSlopeN; ++x)
+        window[static_cast<size_t>(y * kSlopeN + x)] = tile_value(x, y);
+    const auto expected = direct_slopes(window, kSlopeN);
     std::set<double> xs, ys;
     for (const Point& p : pts) {
       for (size_t b = 0; b < 3; ++b)
@@ -185,8 +186,9 @@ TEST_F(SpectralSlope, PeriodicTileGivesOneSlopeEverywhereAtTheWindowMidpoints) {
     // Half-way between input columns (rows) c and c + 1 (file order), for c = N/2 ...
     std::set<double> want_x, want_y;
     const double ytop = g.y0 + (ny - 1) * g.dy;
-    for (int32_t c = kN / 2; c <= nx - kN / 2; ++c) want_x.insert(g.x0 + (c - 0.5) * g.dx);
-    for (int32_t r = kN / 2; r <= ny - kN / 2; ++r)
+    for (int32_t c = kSlopeN / 2; c <= nx - kSlopeN / 2; ++c)
+      want_x.insert(g.x0 + (c - 0.5) * g.dx);
+    for (int32_t r = kSlopeN / 2; r <= ny - kSlopeN / 2; ++r)
       want_y.insert(sense == 1 ? g.y0 + (r - 0.5) * g.dy : ytop - (r - 0.5) * g.dy);
     EXPECT_EQ(xs, want_x) << sense;
     EXPECT_EQ(ys, want_y) << sense;
@@ -208,8 +210,8 @@ TEST_F(SpectralSlope, WindowsOverADummyWriteNoPoint) {
   const double dummy_x = g.x0 + dc * g.dx, dummy_y = g.y0 + dr * g.dy;
   for (const Point& p : pts) {
     // The window spans N/2 cells on either side of its midpoint.
-    const bool covers =
-        std::fabs(p.x - dummy_x) < kN / 2 * g.dx && std::fabs(p.y - dummy_y) < kN / 2 * g.dy;
+    const bool covers = std::fabs(p.x - dummy_x) < kSlopeN / 2 * g.dx &&
+                        std::fabs(p.y - dummy_y) < kSlopeN / 2 * g.dy;
     EXPECT_FALSE(covers) << p.x << " " << p.y;
   }
 }
@@ -234,7 +236,7 @@ TEST_F(SpectralSlope, StepEvaluatesEveryStepthRowFromTheWindowEdge) {
   for (const Point& p : pts) {
     // Padded centre row y = r + ey with p.y = y0 + (r - 0.5) dy.
     const int32_t r = static_cast<int32_t>(std::lround((p.y - g.y0) / g.dy + 0.5));
-    EXPECT_EQ((r + ey - kN / 2) % 4, 0) << p.y;
+    EXPECT_EQ((r + ey - kSlopeN / 2) % 4, 0) << p.y;
     ys.insert(p.y);
   }
   EXPECT_GE(ys.size(), 8u);

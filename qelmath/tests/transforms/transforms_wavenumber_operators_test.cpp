@@ -10,13 +10,14 @@
 
 #include "transforms/design/filter_parameters.h"
 #include "transforms/fft/wavenumber_operators.h"
+#include "../support/transforms_point_mass_test_util.h"
 
 namespace {
 
 using namespace qel::transforms;
 using Block = FilterParameters;
 
-constexpr double kPi = 3.141592653589793;
+using point_mass_test::kPi;
 
 // Field and magnetisation along inclination i and declination d (degrees).
 void set_directions(Block& p, double i_deg, double d_deg) {
