@@ -115,6 +115,19 @@ class GxApi {
   // characters, NUL-ended).
   virtual void Std_IGetESRI_IPJ(int32_t session, int32_t projection, std::string& buffer,
                                 int32_t length) = 0;
+
+  // Metadata of a database: a new metadata object, the database's metadata copied into
+  // it, the token of a class or attribute name (positive when present), an attribute's
+  // value as text (0 when read; at most `length` characters, NUL-ended) and the object's
+  // release.
+  virtual int32_t Std_Create_META(int32_t session) = 0;
+  virtual void Std_GetMETA_DB(int32_t session, int32_t database, int32_t metadata) = 0;
+  virtual int32_t Std_ResolveUMN_META(int32_t session, int32_t metadata,
+                                      std::string_view name) = 0;
+  virtual int32_t Std_IGetAttribString_META(int32_t session, int32_t metadata,
+                                            int32_t class_token, int32_t attribute_token,
+                                            std::string& buffer, int32_t length) = 0;
+  virtual void Std_Destroy_META(int32_t session, int32_t metadata) = 0;
 };
 
 // What is installed: no session can be made, and every other call fails with "The
@@ -166,6 +179,12 @@ class NotInstalledGx : public GxApi {
   void Std_SetGXF_IPJ(int32_t, int32_t, std::string_view, std::string_view, std::string_view,
                       std::string_view, std::string_view) override;
   void Std_IGetESRI_IPJ(int32_t, int32_t, std::string&, int32_t) override;
+  int32_t Std_Create_META(int32_t) override;
+  void Std_GetMETA_DB(int32_t, int32_t, int32_t) override;
+  int32_t Std_ResolveUMN_META(int32_t, int32_t, std::string_view) override;
+  int32_t Std_IGetAttribString_META(int32_t, int32_t, int32_t, int32_t, std::string&,
+                                    int32_t) override;
+  void Std_Destroy_META(int32_t, int32_t) override;
 };
 
 GxApi& current_gx();

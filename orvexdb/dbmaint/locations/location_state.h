@@ -77,6 +77,9 @@ struct LocationState {
   // 1 when the export being written asks for a cross-hole (drillhole) set-up, else 0;
   // the output command and the R2 writer set it.
   int32_t crosshole_inversion_option = 0;
+  // [Stations Table] rows an import wrote or updated since the dialog that ran it
+  // opened; the main window reads it afterwards to refresh the plot points.
+  int32_t stored_location_count = 0;
 };
 
 LocationState& location_state();

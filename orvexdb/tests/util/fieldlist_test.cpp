@@ -1,6 +1,7 @@
 // Field lists of import sources: Geosoft channels through a GX double, binary table
 // headers, tables of an import database, and entries numbered from 1.
 #include "../support/util_test_support.h"
+#include "../support/gx_database_double.h"
 
 #include "gx/gx_api.h"
 #include "gx/gx_session.h"
@@ -157,6 +158,31 @@ TEST_F(FieldlistTest, LongListsKeepEveryEntryInOrderAndARebuildReplacesThem) {
   ASSERT_EQ(list_.count(), 2);
   EXPECT_EQ(list_.entry(2).name, "B");
   EXPECT_THROW(list_.entry(3), std::out_of_range);
+}
+
+TEST_F(FieldlistTest, ChannelsOfAHeldDatabaseAndTheListReleased) {
+  auto db = std::make_shared<orvex::testing::GxDatabaseDouble>();
+  db->add_channel("X");
+  db->add_array_channel("IP", 3);
+  db->add_channel("Station", -16);
+  gx::install_gx(db);
+  int32_t status = 0;
+  gx::open_gx_session(status);
+  ASSERT_EQ(status, 0);
+  gx::gx_state().gx_database = db->Std_Open_DB(gx::gx_state().gx_session, "a.gdb", "", "");
+  list_.source_type = field_source_geosoft;
+  get_field_list(list_);
+  ASSERT_EQ(list_.count(), 6);
+  EXPECT_EQ(list_.entry(3).name, "IP1");
+  EXPECT_EQ(list_.entry(5).name, "IP3");
+  EXPECT_EQ(list_.entry(6).name, "Station");
+  EXPECT_EQ(db->live_excluding_database(), 0);
+  EXPECT_EQ(db->total_calls("Std_Create_LST"), 1);
+
+  // A failing call part-way still releases the list.
+  db->failing_calls = {"Std_iGetChanType_DB"};
+  get_field_list(list_);
+  EXPECT_EQ(db->live(orvex::testing::GxDatabaseDouble::Kind::list), 0);
 }
 
 std::string binary_table(int16_t count,
