@@ -14,7 +14,7 @@ namespace {
 
 struct RoleNames {
   TemRole role;
-  std::initializer_list<std::string_view> prefixes;  // of the upper-cased name
+  std::vector<std::string_view> prefixes;  // of the upper-cased name
   std::string_view exact_upper = {};                 // the upper-cased name exactly
   std::string_view exact_as_written = {};            // the name exactly as written
 };

@@ -44,10 +44,14 @@ void column_value(const DataLineTokens& tokens, TemRole role, double& value) {
     value = number_or(tokens.at(column), kTemMissingValue);
 }
 
-// Easting and northing from longitude and latitude in DDDMM.mmm. A missing coordinate
-// stays missing rather than becoming a position.
+// Easting and northing from longitude and latitude in DDDMM.mmm. Without both there is
+// no position: both are then missing rather than a made-up one.
 void project_position(TemReadingValues& v, const util::CoordinateSystemRecord& projection) {
-  if (v.easting == kTemMissingValue || v.northing == kTemMissingValue) return;
+  if (v.easting == kTemMissingValue || v.northing == kTemMissingValue) {
+    v.easting = kTemMissingValue;
+    v.northing = kTemMissingValue;
+    return;
+  }
   double longitude = unpack_packed_degrees(v.easting);
   double latitude = unpack_packed_degrees(v.northing);
   const auto ll2en = util::load_qelmath() ? kestrine::qelmath::qelmath_calls().LL2EN : nullptr;
