@@ -5,6 +5,7 @@
 #include "import/tem/tem_import_state.h"
 #include "import/tem/tem_text.h"
 #include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
 #include "util/numbers/locale_numbers.h"
 
 #include <cmath>
@@ -108,11 +109,13 @@ const std::vector<HeaderKeyword>& header_keywords() {
       {{"DATE"},
        [](TemHeader& h, std::string_view value) {
          if (value.empty()) return false;
-         // Day, month and year of two digits each; a text that is no date leaves it.
+         // Day, month and year of two digits each; a text that is no date (31 February
+         // among them) leaves it.
          double date = h.date;
          int32_t status = -1;
          if (value.size() >= 6) util::parse_ddmmyy_date(value.substr(0, 6), date, status);
-         if (status == 0) h.date = date;
+         if (status == 0 && util::date_parts(date).day == util::leading_number(value.substr(0, 2)))
+           h.date = date;
          return true;
        },
        "Date is not correctly defined"},
@@ -148,10 +151,11 @@ const std::vector<HeaderKeyword>& header_keywords() {
       {{"LOOP"}, trimmed_text(&TemHeader::loop_number), "Loop number is not correctly defined"},
       {{"LOOPAREA", "TXAREA"},
        [](TemHeader& h, std::string_view value) {
+         // A negative area has no side: it is as invalid as one that is no number.
          const std::optional<float> v = single_value(value);
-         if (!v) return false;
+         if (!v || *v < 0) return false;
          h.loop_area = *v;
-         if (!(h.loop_side > 0)) h.loop_side = std::sqrt(std::fabs(h.loop_area));
+         if (!(h.loop_side > 0)) h.loop_side = std::sqrt(h.loop_area);
          set_loop_sides(h);
          return true;
        },

@@ -4,6 +4,8 @@
 // read reports leaves for the callers.
 #include "tem_reader_test_support.h"
 
+#include "support/comma_locale.h"
+
 namespace orvex::import::testing {
 namespace {
 
@@ -184,6 +186,24 @@ TEST_F(TemFileTest, TrailingContinuationMarkStaysAtTheEndOfTheFile) {
   ASSERT_EQ(s.tem_reading_count, 2);
   EXPECT_EQ(s.tem_readings[1].flags, "1");
   EXPECT_EQ(s.em_plot_point_values.at(2, 1), kTemNullValue);  // "&" is no number
+}
+
+TEST_F(TemFileTest, ACommaDecimalLocaleReadsTheSameNumbers) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  write_file("n.CHN", "T\nX=1\nDELAY WIDTH\n0.125 0.05\n");
+  const std::string text =
+      tem_file_text("DELAY=1.5 LOOPAREA=2.25", "STATION RAMP CH1 CH2", "12.5E 250 1.5e-3 1,5\n");
+  ASSERT_EQ(write_and_read_tem("n.prc", text), 0);
+  const TemImportState& s = tem_import_state();
+  EXPECT_EQ(s.tem_header.delay, 1.5f);
+  EXPECT_EQ(s.tem_header.loop_side, 1.5f);
+  EXPECT_EQ(s.tem_window_centres[0], 0.125f);
+  EXPECT_EQ(s.tem_readings[0].station, 12.5);
+  EXPECT_EQ(s.tem_readings[0].ramp, 0.25);
+  EXPECT_EQ(s.em_plot_point_values.at(1, 1), static_cast<double>(0.0015f));
+  // "1,5" is two tokens: CH2 takes the 1.
+  EXPECT_EQ(s.em_plot_point_values.at(1, 2), 1.0);
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ TEST_F(TemHeaderItemsTest, ItemsSetFieldsOrShowTheirMessage) {
       {"DATE=150397", {},
        [](auto& s) { EXPECT_EQ(s.tem_header.date, 35504.0); }},  // 15 March 1997
       {"DATE=991399", {}, [](auto& s) { EXPECT_EQ(s.tem_header.date, 0.0); }},
+      {"DATE=310297", {}, [](auto& s) { EXPECT_EQ(s.tem_header.date, 0.0); }},
+      {"DATE=29029612", {}, [](auto& s) { EXPECT_EQ(s.tem_header.date, 35124.0); }},
+      {"LOOPAREA=-400", {"Tx area is not correctly defined"},
+       [](auto& s) { EXPECT_EQ(s.tem_header.loop_side_x, 0.0f); }},
       {"DATE", {"Date is not correctly defined"}, [](auto&) {}},
       {"YCOLLAR=n ZCOLLAR=m XCOLLAR=q",
        {"Y collar location is not correctly defined", "Z collar location is not correctly defined",
