@@ -105,9 +105,15 @@ TEST_F(TemFileTest, BothPassesCountAlikeAndTheFullReadKeepsEveryReading) {
       "200E 5200 7200 Z 1 &\r\n"
       "  9 4\n"
       "300E 5300 7300 X 0 8 *\r";
-  ASSERT_EQ(write_and_read_tem("loop7.prc", text), 0);
-  EXPECT_TRUE(shown_texts().empty());
+  write_file("loop7.prc", text);
   const TemImportState& s = tem_import_state();
+  ASSERT_EQ(tem_pass("loop7.prc", kTemCountingPass), 0);
+  const int32_t counted[] = {s.tem_line_count, s.tem_reading_count, s.tem_channel_count};
+  ASSERT_EQ(tem_pass("loop7.prc", kTemFullRead), 0);
+  EXPECT_EQ(counted[0], s.tem_line_count);
+  EXPECT_EQ(counted[1], s.tem_reading_count);
+  EXPECT_EQ(counted[2], s.tem_channel_count);
+  EXPECT_TRUE(shown_texts().empty());
   EXPECT_EQ(s.tem_reading_count, 3);
   EXPECT_EQ(s.tem_channel_count, 2);
   EXPECT_EQ(s.tem_line_count, 14);
