@@ -169,6 +169,7 @@ void GeosoftDefinitionsDialog::done() {
   close_editors();
   util::util_state().dialog_cancelled = 0;
   open_ = false;
+  accepted_ = true;
 }
 
 void GeosoftDefinitionsDialog::cancel() {

@@ -76,6 +76,8 @@ class GeosoftDefinitionsDialog {
   // The window's close box: closes without touching the definitions or the status.
   void close_box() { open_ = false; }
   bool open() const { return open_; }
+  // Closed by a Done whose definitions passed the check.
+  bool accepted() const { return accepted_; }
 
   void read_name_list();
   void save_name_list();
@@ -107,6 +109,7 @@ class GeosoftDefinitionsDialog {
   std::string scale_text_;
   Page page_ = Page::Names;
   bool open_ = true;
+  bool accepted_ = false;
 };
 
 }  // namespace orvex::import

@@ -219,6 +219,7 @@ TEST_F(GeosoftDefinitionsDialogTest, DoneCommitsOnlyDefinitionsThatPassTheCheck)
     } else {
       EXPECT_TRUE(prompt_->texts().empty());
       EXPECT_FALSE(dialog.open());
+      EXPECT_TRUE(dialog.accepted());
       EXPECT_EQ(util::util_state().dialog_cancelled, 0);
       EXPECT_EQ(in_force().user_database_name[1], "P1");
       EXPECT_EQ(in_force().user_database_name[2], "Mx");
@@ -250,6 +251,7 @@ TEST_F(GeosoftDefinitionsDialogTest, CancelAndTheCloseBoxLeaveTheDefinitions) {
     EXPECT_EQ(dialog.definitions().user_scale[2], 4.0f);
     close_box ? dialog.close_box() : dialog.cancel();
     EXPECT_FALSE(dialog.open());
+    EXPECT_FALSE(dialog.accepted());
     EXPECT_EQ(util::util_state().dialog_cancelled, close_box ? 7 : -1);
     EXPECT_EQ(in_force().user_field_code, before.user_field_code);
     EXPECT_EQ(in_force().user_scale, before.user_scale);
