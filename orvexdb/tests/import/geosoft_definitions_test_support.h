@@ -6,6 +6,7 @@
 #include "../support/util_test_support.h"
 
 #include "desktop/desktop.h"
+#include "import/definitions/geosoft_definitions_dialog.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/columns/user_column_definitions.h"
@@ -53,6 +54,17 @@ class GeosoftDefinitionsTest : public util::testing::UtilTest {
   static void open_on_three_columns() {
     open_on_columns(1, {{"STN", "100", 31, 1.0f}, {"RES", "250.5", 3, 1.0f},
                         {"MX", "12.25", 1, 0.5f}});
+  }
+  // The user's edits as the grid's editors take them: a list entry chosen for a row, a
+  // scale typed into a row's box that then loses the focus.
+  static void choose_entry(GeosoftDefinitionsDialog& d, int32_t row, int32_t position) {
+    d.click(GeosoftDefinitionsDialog::Selection::cell(row, GeosoftDefinitionsDialog::kDatabaseName));
+    d.select_in_list(position);
+  }
+  static void type_scale(GeosoftDefinitionsDialog& d, int32_t row, const std::string& text) {
+    d.click(GeosoftDefinitionsDialog::Selection::cell(row, GeosoftDefinitionsDialog::kScale));
+    d.set_scale_text(text);
+    d.scale_focus_lost();
   }
   static const UserColumnDefinitions& in_force() { return import_state().user_columns; }
 

@@ -201,8 +201,7 @@ TEST_F(GeosoftDefinitionsDialogTest, DoneCommitsOnlyDefinitionsThatPassTheCheck)
     const UserColumnDefinitions before = in_force();
     Dialog dialog;
     for (auto [row, position] : c.choices) {
-      dialog.click(Sel::cell(row, 4));
-      dialog.select_in_list(position);
+      choose_entry(dialog, row, position);
     }
     dialog.done();
     const ColumnMapping& m = import_state().column_mapping;
@@ -239,15 +238,10 @@ TEST_F(GeosoftDefinitionsDialogTest, CancelAndTheCloseBoxLeaveTheDefinitions) {
     util::util_state().dialog_cancelled = 7;
     const UserColumnDefinitions before = in_force();
     Dialog dialog;
-    dialog.click(Sel::cell(1, 4));
-    dialog.select_in_list(4);
-    dialog.click(Sel::cell(3, 3));
-    dialog.set_scale_text("9");
-    dialog.scale_focus_lost();
+    choose_entry(dialog, 1, 4);
+    type_scale(dialog, 3, "9");
     dialog.reset_names();
-    dialog.click(Sel::cell(2, 3));
-    dialog.set_scale_text("4");
-    dialog.scale_focus_lost();
+    type_scale(dialog, 2, "4");
     EXPECT_EQ(dialog.definitions().user_scale[2], 4.0f);
     close_box ? dialog.close_box() : dialog.cancel();
     EXPECT_FALSE(dialog.open());
@@ -266,11 +260,8 @@ TEST_F(GeosoftDefinitionsDialogTest, ResetTakesTheMappingBack) {
   import_state().user_columns.user_field_code[4] = 9;  // past the named columns
   import_state().user_columns.user_scale[4] = 3.0f;
   Dialog dialog;
-  dialog.click(Sel::cell(1, 4));
-  dialog.select_in_list(4);
-  dialog.click(Sel::cell(3, 3));
-  dialog.set_scale_text("9");
-  dialog.scale_focus_lost();
+  choose_entry(dialog, 1, 4);
+  type_scale(dialog, 3, "9");
   ASSERT_EQ(dialog.cell(1, 4), "SelfPotential");
   dialog.reset_names();
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The names have been reset"});

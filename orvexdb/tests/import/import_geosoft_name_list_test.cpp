@@ -149,11 +149,8 @@ TEST_F(GeosoftNameListTest, ScalesReadBackExactly) {
   GeosoftDefinitionsDialog dialog;
   dialogs_->answer(path("thirds.nam"));
   dialog.save_name_list();
-  dialog.click(Sel::cell(1, 4));
-  dialog.select_in_list(3);
-  dialog.click(Sel::cell(3, 3));
-  dialog.set_scale_text("7");
-  dialog.scale_focus_lost();
+  choose_entry(dialog, 1, 3);
+  type_scale(dialog, 3, "7");
   dialogs_->answer(path("thirds.nam"));
   dialog.read_name_list();
   EXPECT_EQ(codes(dialog, 3), (std::vector<ColumnFieldCode>{12, 0, 3}));
