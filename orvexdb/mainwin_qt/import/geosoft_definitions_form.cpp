@@ -28,7 +28,6 @@ namespace {
 using Dialog = import::GeosoftDefinitionsDialog;
 
 // The window's layout in twips.
-constexpr double kWindowWidth = 9560, kWindowHeight = 8010;
 constexpr double kGridWidth = 9015, kGridHeight = 6885;
 constexpr double kNumberColumnWidth = 1000;
 constexpr double kListWidth = 2400;
@@ -57,9 +56,10 @@ GeosoftDefinitionsForm::GeosoftDefinitionsForm(QWidget* parent) : QDialog(parent
   bold.setPointSizeF(8.5);
   bold.setBold(true);
   setFont(bold);
-  setFixedSize(pixels_of({kWindowWidth, kWindowHeight}));
-
   auto* layout = new QVBoxLayout(this);
+  // A fixed border: the window is as large as its grid and buttons need, about the
+  // 9560 by 8010 twips of its design.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* menus = new QMenuBar(this);
   QMenu* file = menus->addMenu("File");
   file->setObjectName("menu_file");
@@ -73,6 +73,7 @@ GeosoftDefinitionsForm::GeosoftDefinitionsForm(QWidget* parent) : QDialog(parent
   names_page_ = new QFrame(this);
   names_page_->setObjectName("Frame_datadefs");
   auto* names_layout = new QVBoxLayout(names_page_);
+  names_layout->setContentsMargins(0, 0, 0, 0);
   grid_ = new QTableWidget(names_page_);
   grid_->setObjectName("Grid_datanames");
   grid_->setFixedSize(pixels_of({kGridWidth, kGridHeight}));
@@ -107,6 +108,7 @@ GeosoftDefinitionsForm::GeosoftDefinitionsForm(QWidget* parent) : QDialog(parent
   frequency_page_ = new QFrame(this);
   frequency_page_->setObjectName("Frame_freqdefs");
   auto* frequency_layout = new QVBoxLayout(frequency_page_);
+  frequency_layout->setContentsMargins(0, 0, 0, 0);
   auto* label = new QLabel(
       "Please define the base frequency and the number of harmonics for this dataset",
       frequency_page_);

@@ -46,6 +46,14 @@ TEST_F(GeosoftNameListTest, SaveWritesOneLinePerColumn) {
   EXPECT_EQ(dialogs_->requests[0].title, "Select the Geosoft name definition file to create");
   EXPECT_EQ(dialogs_->requests[0].default_suffix, "nam");
   EXPECT_FALSE(dialogs_->requests[0].confirm_overwrite);  // the dialog asks itself
+  // A file that cannot be written is reported, not confirmed.
+  prompt_->clear();
+  dialogs_->answer(path("no such folder/defs.nam"));
+  dialog.save_name_list();
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"An error occurred while saving the name definitions: the "
+                                     "file could not be written"});
+  EXPECT_FALSE(std::filesystem::exists(path("no such folder")));
 }
 
 TEST_F(GeosoftNameListTest, SaveNamesTheFileAndAsksBeforeReplacingOne) {
