@@ -2,6 +2,8 @@
 // back exactly, the overwrite question, and reading lists whole, short, broken or foreign.
 #include "geosoft_definitions_test_support.h"
 
+#include "support/comma_locale.h"
+
 #include "import/definitions/geosoft_definitions_dialog.h"
 #include "import/definitions/name_list_file.h"
 
@@ -255,6 +257,32 @@ TEST_F(GeosoftNameListTest, ReadFindsAMissingFileOrACancel) {
   dialog.read_name_list();
   EXPECT_EQ(prompt_->texts().back(), "The names have been read");
   EXPECT_EQ(dialog.definitions().user_field_code[1], 5);
+}
+
+// A user's comma-decimal locale changes neither the texts typed and shown nor the file.
+class CommaLocaleGeosoftNameList : public GeosoftNameListTest {};
+
+TEST_F(CommaLocaleGeosoftNameList, ScalesKeepTheirPoint) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  open_on_saved_columns();
+  GeosoftDefinitionsDialog dialog;
+  EXPECT_EQ(dialog.cell(3, 3), " 2.5");
+  type_scale(dialog, 1, "0,25");
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Data scale is invalid"});
+  type_scale(dialog, 2, "0.25");
+  dialogs_->answer(path("comma.nam"));
+  dialog.save_name_list();
+  EXPECT_EQ(read_file("comma.nam"),
+            "Geosoft name list\r\nNumber of names: 3\r\n12 1\r\n0 0.25\r\n3 2.5\r\n");
+  type_scale(dialog, 3, "4");
+  dialogs_->answer(path("comma.nam"));
+  dialog.read_name_list();
+  EXPECT_EQ(scales(dialog, 3), (std::vector<float>{1.0f, 0.25f, 2.5f}));
+  EXPECT_EQ(dialog.cell(2, 3), " .25");
+  dialog.base_frequency_text = "0.125";
+  dialog.next();
+  EXPECT_EQ(import_state().column_header_values.base_frequency, 0.125f);
 }
 
 }  // namespace
