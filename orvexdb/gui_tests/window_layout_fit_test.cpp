@@ -11,6 +11,7 @@
 #include "mainwin_qt/dialogs/edit_data_form.h"
 #include "mainwin_qt/dialogs/electrode_coordinate_form.h"
 #include "mainwin_qt/import/elrec_coordinates_form.h"
+#include "mainwin_qt/import/geosoft_definitions_form.h"
 #include "mainwin_qt/dialogs/file_environment_form.h"
 #include "mainwin_qt/dialogs/flip_scale_form.h"
 #include "mainwin_qt/display/line_stats_form.h"
@@ -184,6 +185,7 @@ TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
       {"electrode coordinates", made([] { return new ElectrodeCoordinateForm; })},
       {"elrec coordinates", made([] { return new ElrecCoordinatesForm; })},
       {"file environment", made([] { return new FileEnvironmentForm; })},
+      {"geosoft definitions", made([] { return new GeosoftDefinitionsForm; })},
       {"flip and scale", made([] { return new FlipScaleForm; })},
       {"line statistics", made([] { return new LineStatsForm; })},
       {"data mask", made([] { return new DataMaskForm; })},

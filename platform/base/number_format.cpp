@@ -24,6 +24,20 @@ std::string fixed_text(double value, int decimals) {
   return to_text(value, std::chars_format::fixed, decimals);
 }
 
+std::string shortest_float_text(float value) {
+  char buffer[64];
+  for (int precision = 1; precision <= 9; ++precision) {
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    if (ec != std::errc()) break;
+    float back = 0;
+    std::from_chars(buffer, end, back);
+    if (back == value) return std::string(buffer, end);
+  }
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
 std::string scientific_text(double value, int decimals) {
   return to_text(value, std::chars_format::scientific, decimals);
 }

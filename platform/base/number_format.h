@@ -16,6 +16,10 @@ std::string scientific_text(double value, int decimals);
 // exponent form for exponents below -4 or from `significant` up.
 std::string general_text(double value, int significant);
 
+// The shortest text ("0.1", "2.5", "1", "1e+20") that reads back to exactly the same
+// single-precision value.
+std::string shortest_float_text(float value);
+
 // The text with blanks in front up to `width` characters, as printf's field width pads
 // a number; a longer text stands whole.
 std::string right_aligned(std::string text, int width);

@@ -6,6 +6,7 @@
 #include "util/numbers/number_format.h"
 #include "view/view_state.h"
 
+#include "base/number_format.h"
 #include "dao/dao_value.h"
 
 #include <charconv>
@@ -13,19 +14,7 @@
 
 namespace orvex::display {
 
-std::string shortest_single_text(float value) {
-  char buffer[64];
-  for (int precision = 1; precision <= 9; ++precision) {
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
-    if (ec != std::errc()) break;
-    float back = 0;
-    std::from_chars(buffer, end, back);
-    if (back == value) return std::string(buffer, end);
-  }
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
+std::string shortest_single_text(float value) { return kestrine::base::shortest_float_text(value); }
 
 std::string single_condition_text(double value, const char* pattern) {
   const float single = static_cast<float>(value);

@@ -7,6 +7,7 @@
 #include "mainwin_qt/display/line_stats_form.h"
 #include "mainwin_qt/dialogs/node_selection_form.h"
 #include "mainwin_qt/dialogs/program_defaults_form.h"
+#include "mainwin_qt/import/geosoft_definitions_form.h"
 
 #include "util/runtime/event_pump.h"
 
@@ -35,6 +36,7 @@ void install_program_windows(DatabaseForm& form) {
   install_flip_scale_dialog(&form);
   install_decay_command_buttons(form);
   install_line_stats_window(&form);
+  install_geosoft_definitions_dialog(&form);
 }
 
 }  // namespace orvex::mainwin_qt
