@@ -364,7 +364,7 @@ TEST_F(TableViewerTest, LoadFailuresAreShownWithTheSourceVersionAndConnection) {
     TableViewer viewer(c.name);
     viewer.load();
     ASSERT_EQ(prompt_->texts().size(), 1u);
-    const std::string& text = prompt_->texts()[0];
+    const std::string text = prompt_->texts()[0];
     const std::string lead = "An error occurred while displaying the table: ";
     const std::string tail = std::string("\rSet database RecordSource:  lookup_table\ndB version: ") +
                              (c.close_database ? "" : version) + "\n Connection: Access";
@@ -405,7 +405,7 @@ TEST_F(TableViewerTest, RowsAreReadOnlyAsAskedAndNavigationSelectsTheirGridRow) 
   db().Execute("CREATE TABLE [Many Rows] (N LONG, T TEXT(20))");
   {
     kestrine::dao::BulkWrite scope(db());
-    auto rs = db().OpenRecordset("[Many Rows]");
+    auto rs = db().OpenRecordset("SELECT * FROM [Many Rows]");
     for (int i = 0; i < 1000; ++i) {
       rs.AddNew();
       rs.Fields("N").set(Value(i));
