@@ -2,6 +2,7 @@
 // source, rows read as the grid scrolls, the whole record highlighted when the
 // navigation moves, edits typed into the box over a cell reaching the clicked row's
 // record, the kept window size, the layout, and the main window's "View Table" menu.
+#include "tests/support/config_folder_override.h"
 #include "tests/support/survey_db_test_support.h"
 
 #include "mainwin_qt/database/table_viewer_form.h"
@@ -31,7 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,15 +45,11 @@ class TableViewerFormTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
-    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+    config_.emplace(path("config"));
   }
   void TearDown() override {
     mainwin::shell_services().show_table_viewer = nullptr;
-    if (old_config_)
-      ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
+    config_.reset();
     SurveyDbTest::TearDown();
   }
   std::string stored_size() {
@@ -86,7 +82,7 @@ class TableViewerFormTest : public db::testing::SurveyDbTest {
   std::string text_at(TableViewerForm& form, int row, int column) {
     return form.model()->data(form.model()->index(row, column)).toString().toStdString();
   }
-  std::optional<std::string> old_config_;
+  std::optional<orvex::testing::ConfigFolderOverride> config_;
 };
 
 TEST_F(TableViewerFormTest, CaptionColumnsAndEditingFollowTheSource) {

@@ -3,6 +3,7 @@
 #include "util/numbers/entry_number.h"
 #include "util/parsing/text_tokens.h"
 
+#include "base/numbers.h"
 #include "dao/dao_value.h"
 #include "settings/application_keys.h"
 #include "settings/settings_choice.h"
@@ -18,13 +19,13 @@ constexpr const char* kSection = "Orvexbase";
 constexpr const char* kValueName = "TableFormSize";
 
 // Margins of the layout, in twips.
-constexpr double kGridLeft = 30;
-constexpr double kGridTop = 30;
-constexpr double kGridWidthLess = 60;
-constexpr double kGridHeightLess = 1125;
-constexpr double kButtonsAboveBottom = 960;
-constexpr double kAllowEditLeftOfRight = 3860;
-constexpr double kDoneLeftOfRight = 1550;
+constexpr int kGridLeft = 30;
+constexpr int kGridTop = 30;
+constexpr int kGridWidthLess = 60;
+constexpr int kGridHeightLess = 1125;
+constexpr int kButtonsAboveBottom = 960;
+constexpr int kAllowEditLeftOfRight = 3860;
+constexpr int kDoneLeftOfRight = 1550;
 
 double token_number(std::string& text) {
   return util::entry_number(util::next_token(text)).value_or(0.0);
@@ -63,11 +64,13 @@ std::optional<TwipsSize> table_form_spring_back(TwipsSize size, TwipsSize minimu
 }
 
 TableFormLayout table_form_layout(TwipsSize size) {
+  const int width = kestrine::base::round_half_even_to_int32(size.width);
+  const int height = kestrine::base::round_half_even_to_int32(size.height);
   TableFormLayout l;
-  l.grid = {kGridLeft, kGridTop, size.width - kGridWidthLess, size.height - kGridHeightLess};
-  l.buttons_top = size.height - kButtonsAboveBottom;
-  l.allow_edit_left = size.width - kAllowEditLeftOfRight;
-  l.done_left = size.width - kDoneLeftOfRight;
+  l.grid = {kGridLeft, kGridTop, width - kGridWidthLess, height - kGridHeightLess};
+  l.buttons_top = height - kButtonsAboveBottom;
+  l.allow_edit_left = width - kAllowEditLeftOfRight;
+  l.done_left = width - kDoneLeftOfRight;
   return l;
 }
 

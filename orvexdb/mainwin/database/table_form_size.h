@@ -5,6 +5,8 @@
 
 #include "mainwin/dialogs/point_transform_dialog.h"
 
+#include "desktop/desktop.h"
+
 #include <optional>
 #include <string>
 
@@ -25,24 +27,17 @@ void save_table_form_size(TwipsSize size);
 // The size to spring back to when `size` is below the minimum in either direction.
 std::optional<TwipsSize> table_form_spring_back(TwipsSize size, TwipsSize minimum);
 
-// Rectangles in twips inside the window.
-struct TwipsRect {
-  double left = 0;
-  double top = 0;
-  double width = 0;
-  double height = 0;
-  bool operator==(const TwipsRect&) const = default;
-};
-
+// Places in whole twips inside the window.
 struct TableFormLayout {
-  TwipsRect grid;
+  kestrine::desktop::TwipsRect grid;
   // Top of the navigation bar and of both buttons.
-  double buttons_top = 0;
-  double allow_edit_left = 0;
-  double done_left = 0;
+  int buttons_top = 0;
+  int allow_edit_left = 0;
+  int done_left = 0;
   bool operator==(const TableFormLayout&) const = default;
 };
 
+// The layout for a window of that size (taken to the nearest twip).
 TableFormLayout table_form_layout(TwipsSize size);
 
 }  // namespace orvex::mainwin

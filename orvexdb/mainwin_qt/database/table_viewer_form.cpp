@@ -25,9 +25,9 @@ namespace {
 
 constexpr int kEnterKey = 13;
 // Sizes of the controls below the grid, in twips.
-constexpr double kButtonWidth = 1215;
-constexpr double kButtonHeight = 375;
-constexpr double kDataControlGap = 120;
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 375;
+constexpr int kDataControlGap = 120;
 
 QRect pixel_rect(double left, double top, double width, double height) {
   const QSize origin = pixels_of({left, top});
@@ -158,7 +158,7 @@ void TableViewerForm::lay_out() {
   if (!grid_) return;
   const mainwin::TableFormLayout l = mainwin::table_form_layout(twips_of(size()));
   grid_->setGeometry(pixel_rect(l.grid.left, l.grid.top, l.grid.width, l.grid.height));
-  const double bar_width = std::max(l.allow_edit_left - kDataControlGap - l.grid.left, 1.0);
+  const int bar_width = std::max(l.allow_edit_left - kDataControlGap - l.grid.left, 1);
   data_control_->setGeometry(pixel_rect(l.grid.left, l.buttons_top, bar_width, kButtonHeight));
   allow_edit_->setGeometry(pixel_rect(l.allow_edit_left, l.buttons_top, kButtonWidth, kButtonHeight));
   done_->setGeometry(pixel_rect(l.done_left, l.buttons_top, kButtonWidth, kButtonHeight));

@@ -399,6 +399,15 @@ TEST_F(TableViewerTest, TheDebugLogNotesTheSourceAndItsRecordCount) {
     EXPECT_NE(written.find("Set database RecordSource:  lookup_table"), std::string::npos);
     EXPECT_NE(written.find(c.note), std::string::npos) << c.name;
   }
+  // A source that cannot be opened is noted with the engine's version.
+  prompt_->queue_answer(Answer::Ok);
+  TableViewer missing("Nowhere Table");
+  missing.load();
+  const std::string written = read_file("debug.log");
+  const size_t note = written.find("database RecordSource open failed: ");
+  ASSERT_NE(note, std::string::npos);
+  EXPECT_NE(written.find("dB version: " + db().Version() + "\n Connection: Access", note),
+            std::string::npos);
 }
 
 TEST_F(TableViewerTest, RowsAreReadOnlyAsAskedAndNavigationSelectsTheirGridRow) {
