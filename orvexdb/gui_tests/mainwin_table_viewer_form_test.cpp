@@ -125,7 +125,8 @@ TEST_F(TableViewerFormTest, RowsAreReadAsTheGridScrollsAndAMoveHighlightsTheWhol
   // The first record is the data control's: its row is selected across every column.
   const auto selected_rows = [&] {
     std::set<int> rows;
-    for (const QModelIndex& i : form.grid()->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    for (const QModelIndex& i : form.grid()->selectionModel()->selectedIndexes())
+      rows.insert(i.row());
     return rows;
   };
   EXPECT_EQ(selected_rows(), std::set<int>{0});

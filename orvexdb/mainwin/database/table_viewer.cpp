@@ -65,9 +65,10 @@ TableViewSource table_view_source(std::string_view name) {
   if (name == kMissingLookups)
     return {"SELECT * FROM [Location Lookup Table] WHERE MatchType <> 0;", false};
   if (name == kOrphanedReadings)
-    return {"SELECT * FROM [Readings Data Table] WHERE [Readings Data Table].Owner NOT IN "
-            "(SELECT ID FROM [Survey Structure]);",
-            false};
+    return {
+        "SELECT * FROM [Readings Data Table] WHERE [Readings Data Table].Owner NOT IN "
+        "(SELECT ID FROM [Survey Structure]);",
+        false};
   // A name that cannot stand in brackets raises here, before any SQL is made of it.
   return {"SELECT * FROM " + db::bracketed_name(name), true};
 }

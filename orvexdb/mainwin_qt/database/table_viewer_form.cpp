@@ -118,10 +118,8 @@ TableViewerForm::TableViewerForm(std::string name, QWidget* parent)
           [this] { reposition(viewer_.move_first()); });
   connect(navigation_[1], &QToolButton::clicked, this,
           [this] { reposition(viewer_.move_previous()); });
-  connect(navigation_[2], &QToolButton::clicked, this,
-          [this] { reposition(viewer_.move_next()); });
-  connect(navigation_[3], &QToolButton::clicked, this,
-          [this] { reposition(viewer_.move_last()); });
+  connect(navigation_[2], &QToolButton::clicked, this, [this] { reposition(viewer_.move_next()); });
+  connect(navigation_[3], &QToolButton::clicked, this, [this] { reposition(viewer_.move_last()); });
 
   lay_out();
   // The data control stands on the first record once it has its recordset.
@@ -160,7 +158,8 @@ void TableViewerForm::lay_out() {
   grid_->setGeometry(pixel_rect(l.grid.left, l.grid.top, l.grid.width, l.grid.height));
   const int bar_width = std::max(l.allow_edit_left - kDataControlGap - l.grid.left, 1);
   data_control_->setGeometry(pixel_rect(l.grid.left, l.buttons_top, bar_width, kButtonHeight));
-  allow_edit_->setGeometry(pixel_rect(l.allow_edit_left, l.buttons_top, kButtonWidth, kButtonHeight));
+  allow_edit_->setGeometry(
+      pixel_rect(l.allow_edit_left, l.buttons_top, kButtonWidth, kButtonHeight));
   done_->setGeometry(pixel_rect(l.done_left, l.buttons_top, kButtonWidth, kButtonHeight));
 }
 

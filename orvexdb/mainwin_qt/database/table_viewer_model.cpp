@@ -43,8 +43,7 @@ void TableViewerModel::fetchMore(const QModelIndex& parent) {
 }
 
 void TableViewerModel::follow_viewer() {
-  const int64_t loaded =
-      std::min<int64_t>(viewer_.loaded_count(), std::numeric_limits<int>::max());
+  const int64_t loaded = std::min<int64_t>(viewer_.loaded_count(), std::numeric_limits<int>::max());
   if (loaded <= rows_shown_) return;
   beginInsertRows(QModelIndex(), rows_shown_, static_cast<int>(loaded) - 1);
   rows_shown_ = static_cast<int>(loaded);

@@ -19,10 +19,10 @@ class TableFormSizeTest : public util::testing::SettingsTest {
  protected:
   void store(const std::string& text) {
     int32_t status = 0;
-    ASSERT_EQ(kestrine::settings::SaveSetting(
-                  kestrine::settings::settings_choice().settings_use_vba, "Vantorel",
-                  "Orvexbase", "TableFormSize", text, status),
-              0);
+    ASSERT_EQ(
+        kestrine::settings::SaveSetting(kestrine::settings::settings_choice().settings_use_vba,
+                                        "Vantorel", "Orvexbase", "TableFormSize", text, status),
+        0);
   }
   std::string read_back() {
     return kestrine::settings::GetSetting(kestrine::settings::settings_choice().settings_use_vba,
@@ -42,13 +42,13 @@ TEST_F(TableFormSizeTest, AStoredSizeIsTakenOnlyWhenWiderAndHigherThanTheDesign)
       {"12000.5;6000.25", TwipsSize{12000.5, 6000.25}},
       {"12000,6000", TwipsSize{12000, 6000}},
       {" 12000 ; 6000 ", TwipsSize{12000, 6000}},
-      {"12000;5130", std::nullopt},   // height only equal
-      {"11430;6000", std::nullopt},   // width only equal
-      {"20000;4000", std::nullopt},   // lower
-      {"9000;9000", std::nullopt},    // narrower
-      {"abc;6000", std::nullopt},     // a token that is no number counts as 0
-      {"12000", std::nullopt},        // no height
-      {"12000,5;6000", std::nullopt}, // a comma splits: "5" is the height
+      {"12000;5130", std::nullopt},    // height only equal
+      {"11430;6000", std::nullopt},    // width only equal
+      {"20000;4000", std::nullopt},    // lower
+      {"9000;9000", std::nullopt},     // narrower
+      {"abc;6000", std::nullopt},      // a token that is no number counts as 0
+      {"12000", std::nullopt},         // no height
+      {"12000,5;6000", std::nullopt},  // a comma splits: "5" is the height
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(nothing)");

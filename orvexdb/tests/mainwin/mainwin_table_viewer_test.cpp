@@ -43,8 +43,8 @@ class TableViewerTest : public db::testing::SurveyDbTest {
   }
   // The stored value of a field of the [Field Kinds] row with that ID, as text.
   std::string stored(int id, const std::string& field) {
-    auto rs = db().OpenRecordset("SELECT [" + field + "] FROM [Field Kinds] WHERE ID = ?",
-                                 {Value(id)});
+    auto rs =
+        db().OpenRecordset("SELECT [" + field + "] FROM [Field Kinds] WHERE ID = ?", {Value(id)});
     const Value v = rs.Fields(0).value();
     return v.is_null() ? "<null>" : v.as_text();
   }
@@ -154,12 +154,12 @@ TEST_F(TableViewerTest, OnlyCellsOfEditableTypesOutsideRowAndColumnZeroOpenTheEd
   const Case cases[] = {
       {0, 2, false},  // header row
       {1, 0, false},  // first column
-      {0, 0, false},  {1, 1, true},   {1, 2, true},  {2, 3, true}, {2, 4, true},
-      {1, 5, true},   {1, 6, false},  // memo
-      {1, 7, false},                  // yes/no
-      {1, 8, false},                  // date
-      {3, 2, false},                  // below the last record
-      {1, 9, false},                  // beyond the last field
+      {0, 0, false}, {1, 1, true}, {1, 2, true},  {2, 3, true},
+      {2, 4, true},  {1, 5, true}, {1, 6, false},  // memo
+      {1, 7, false},                               // yes/no
+      {1, 8, false},                               // date
+      {3, 2, false},                               // below the last record
+      {1, 9, false},                               // beyond the last field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(c.column));
@@ -185,7 +185,7 @@ TEST_F(TableViewerTest, AnEditStoresWhatWasTypedOrSaysWhyNot) {
   struct Case {
     int column;
     const char* field;
-    const char* typed;  // nullptr: Enter without typing
+    const char* typed;          // nullptr: Enter without typing
     const char* message_start;  // nullptr: no message
     const char* stored;         // the record's value afterwards
     const char* shown;          // the grid cell afterwards
@@ -262,9 +262,9 @@ TEST_F(TableViewerTest, AFailedUpdateLeavesRecordAndGridAsTheyWere) {
   viewer.load();
   viewer.fetch_through(2);
   viewer.toggle_editing();
-  db::testing::run_on_file(
-      file_, "CREATE TRIGGER refuse_edits BEFORE UPDATE ON [Field Kinds] "
-             "BEGIN SELECT RAISE(ABORT, 'row is locked'); END;");
+  db::testing::run_on_file(file_,
+                           "CREATE TRIGGER refuse_edits BEFORE UPDATE ON [Field Kinds] "
+                           "BEGIN SELECT RAISE(ABORT, 'row is locked'); END;");
   prompt_->queue_answer(Answer::Ok);
   ASSERT_TRUE(viewer.open_editor(1, 4));
   viewer.editor_text_changed("99");
@@ -290,7 +290,8 @@ TEST_F(TableViewerTest, AnEditChangesTheClickedRowsRecordWhateverItsFirstField) 
     const char* const stations[] = {"'200N', 10, 3", "'100N', 20, 2", "'100N', 10, 1"};
     for (const char* s : stations)
       db().Execute(std::string("INSERT INTO [Stations Table] (ID, SurveyLine, Station, "
-                               "Elevation) VALUES (5, ") + s + ")");
+                               "Elevation) VALUES (5, ") +
+                   s + ")");
     db().Execute("DELETE FROM [Rounded Keys]");
     const char* const keys[] = {"0.1, 1", "0.1, 2", "0.2, 3"};
     for (const char* k : keys)
@@ -330,9 +331,9 @@ TEST_F(TableViewerTest, AnEditChangesTheClickedRowsRecordWhateverItsFirstField) 
 }
 
 TEST_F(TableViewerTest, ASourceTheDatabaseCannotWriteOffersNoEditing) {
-  db::testing::run_on_file(
-      file_, "CREATE VIEW [Node Readings] AS SELECT s.Name, r.ReadingID FROM "
-             "[Survey Structure] s JOIN [Readings Data Table] r ON r.Owner = s.ID;");
+  db::testing::run_on_file(file_,
+                           "CREATE VIEW [Node Readings] AS SELECT s.Name, r.ReadingID FROM "
+                           "[Survey Structure] s JOIN [Readings Data Table] r ON r.Owner = s.ID;");
   add_reading(1, 1.0);
   TableViewer viewer("Node Readings");
   viewer.load();
@@ -366,8 +367,9 @@ TEST_F(TableViewerTest, LoadFailuresAreShownWithTheSourceVersionAndConnection) {
     ASSERT_EQ(prompt_->texts().size(), 1u);
     const std::string text = prompt_->texts()[0];
     const std::string lead = "An error occurred while displaying the table: ";
-    const std::string tail = std::string("\rSet database RecordSource:  lookup_table\ndB version: ") +
-                             (c.close_database ? "" : version) + "\n Connection: Access";
+    const std::string tail =
+        std::string("\rSet database RecordSource:  lookup_table\ndB version: ") +
+        (c.close_database ? "" : version) + "\n Connection: Access";
     EXPECT_EQ(text.rfind(lead, 0), 0u) << text;
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
