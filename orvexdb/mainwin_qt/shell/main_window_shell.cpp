@@ -11,6 +11,7 @@
 #include "mainwin/startup/startup_sequence.h"
 #include "mainwin/database/survey_close.h"
 #include "mainwin/database/survey_open.h"
+#include "mainwin/database/view_table_command.h"
 #include "mainwin/startup/startup_state.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"
@@ -107,6 +108,18 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
     menu->menuAction()->setVisible(false);
     database_menus_.append(menu);
   }
+  // View Table: a table of the open database or a check query in the table viewer.
+  QMenu* view_table = form.menuBar()->addMenu(QStringLiteral("View Table"));
+  view_table->setObjectName(QStringLiteral("menu_view_table"));
+  view_table->menuAction()->setVisible(false);
+  for (size_t i = 0; i < mainwin::kViewTableItems.size(); ++i) {
+    QAction* item = view_table->addAction(QString::fromLatin1(mainwin::kViewTableItems[i]));
+    item->setObjectName(QStringLiteral("menu_view_table_item"));
+    item->setProperty("Index", static_cast<int>(i));
+    connect(item, &QAction::triggered, this,
+            [i] { mainwin::menu_view_table(static_cast<int32_t>(i)); });
+  }
+  database_menus_.append(view_table);
   menu_threshold_value_ =
       database_menus_.front()->addAction(QStringLiteral("Undo last threshold operation"));
   menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));

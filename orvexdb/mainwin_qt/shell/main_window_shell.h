@@ -77,7 +77,7 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
   QAction* menu_exit_ = nullptr;
   QAction* menu_debug_ = nullptr;
   // Database, Program Defaults/Data ranges, Import Data, Output Data, Current Node,
-  // Display Line Stats and Data Flags: shown while a database is open.
+  // Display Line Stats, Data Flags and View Table: shown while a database is open.
   QList<QMenu*> database_menus_;
   QAction* menu_threshold_value_ = nullptr;
   std::unique_ptr<dbmaint::SurveyTreeControl> tree_;

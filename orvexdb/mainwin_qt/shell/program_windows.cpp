@@ -1,6 +1,7 @@
 #include "mainwin_qt/shell/program_windows.h"
 
 #include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/database/table_viewer_form.h"
 #include "mainwin_qt/editor/decay_command_buttons.h"
 #include "mainwin_qt/dialogs/edit_data_form.h"
 #include "mainwin_qt/dialogs/flip_scale_form.h"
@@ -33,6 +34,7 @@ void install_program_windows(DatabaseForm& form) {
   install_program_defaults_dialog(&form);
   install_node_selection_dialog(&form);
   install_edit_data_dialog(&form);
+  install_table_viewer(&form);
   install_flip_scale_dialog(&form);
   install_decay_command_buttons(form);
   install_line_stats_window(&form);

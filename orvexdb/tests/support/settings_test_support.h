@@ -2,6 +2,7 @@
 // settings is read or changed.
 #pragma once
 
+#include "config_folder_override.h"
 #include "settings/registry.h"
 #include "util_test_support.h"
 
@@ -17,14 +18,10 @@ class SettingsTest : public UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
-    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+    config_.emplace(path("config"));
   }
   void TearDown() override {
-    if (old_config_)
-      ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
+    config_.reset();
     UtilTest::TearDown();
   }
 
@@ -85,7 +82,7 @@ class SettingsTest : public UtilTest {
   }
 
  private:
-  std::optional<std::string> old_config_;
+  std::optional<orvex::testing::ConfigFolderOverride> config_;
 };
 
 }  // namespace orvex::util::testing
