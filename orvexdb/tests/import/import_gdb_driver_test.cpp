@@ -69,8 +69,14 @@ class GdbDriverTest : public GdbReaderTest {
 TEST_F(GdbDriverTest, ScanAndImportReadTheDatabaseWithTheStoredLogin) {
   dipole_line("L100", 3);
   dipole_line("L200", 2);
+  channel("C_1_Y", {{"L100", {0.0, 0.0, 0.0}}, {"L200", {0.0, 0.0}}});
   take_field_list();
   EXPECT_EQ(run(kScan, 0), 0);
+  // Channel names are mapped without their underscores.
+  const ColumnMapping& m = import_state().column_mapping;
+  ASSERT_EQ(m.column_count, 10);
+  EXPECT_EQ(m.column_names[10], "C1Y");
+  EXPECT_EQ(m.field_code_column[13], 10);
   EXPECT_EQ(gx_->opened, std::vector<std::string>{path("survey.gdb") + "|SUPER|"});
   EXPECT_EQ(import_window_state().count_box, "5");
   EXPECT_EQ(stored_readings(), 0);
