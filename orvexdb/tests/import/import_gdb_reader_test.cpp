@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,6 +35,19 @@ class GdbDatabaseReaderTest : public GdbReaderTest {
   long stored(const std::string& where = "1 = 1") {
     auto rs = db().OpenRecordset("SELECT COUNT(*) AS N FROM [Readings Data Table] WHERE " + where);
     return rs.Fields("N").value().as_long();
+  }
+  // Without second lines given, the reading leaves the set-up with both unset, and the
+  // labels it had are to go unused. Returns the set-up in place before.
+  std::function<void(int32_t&)> install_reading_geometry_for_case(bool given) {
+    auto real = import_readers().set_reading_geometry;
+    if (!given)
+      import_readers().set_reading_geometry = [real](int32_t& status) {
+        real(status);
+        db::ReadingRecord& r = db::current_reading();
+        r.Tx2Line = r.Rx2Line = "999N";
+        r.Tx2LineNumber = r.Rx2LineNumber = db::kNullValue;
+      };
+    return real;
   }
   std::vector<std::vector<std::string>> rows_seen_;
 };
@@ -256,41 +270,42 @@ TEST_F(GdbDatabaseReaderTest, ImportStoresEachAcceptedReadingWithItsDipoles) {
   EXPECT_EQ(live_read_handles(), 0);
 }
 
-TEST_F(GdbDatabaseReaderTest, SecondLinesGivenAreKept) {
-  dipole_line("L100", 1);
-  channel("LINETX2", {{"L100", {std::string("200N")}}}, -8);
-  channel("LINERX2", {{"L100", {std::string("300N")}}}, -8);
-  ASSERT_TRUE(open_and_map());
-  ASSERT_EQ(read(kImport).readings, 1);
-  auto rs = db().OpenRecordset(
-      "SELECT TxLine, Tx2Line, Tx2LineNumber, Rx2Line, Rx2LineNumber FROM [Readings Data Table]");
-  ASSERT_FALSE(rs.IsEOF());
-  EXPECT_EQ(rs.Fields("TxLine").value().as_text(), "100N");
-  EXPECT_EQ(rs.Fields("Tx2Line").value().as_text(), "200N");
-  EXPECT_EQ(rs.Fields("Tx2LineNumber").value().as_double(), 200);
-  EXPECT_EQ(rs.Fields("Rx2Line").value().as_text(), "300N");
-  EXPECT_EQ(rs.Fields("Rx2LineNumber").value().as_double(), 300);
-}
-
-// Second lines the row left unset (-99999) are stored as the first lines.
-TEST_F(GdbDatabaseReaderTest, SecondLineNotGivenRepeatsTheFirst) {
-  dipole_line("L100", 1);
-  ASSERT_TRUE(open_and_map());
-  auto real = import_readers().set_reading_geometry;
-  import_readers().set_reading_geometry = [real](int32_t& status) {
-    real(status);
-    db::ReadingRecord& r = db::current_reading();
-    r.Tx2Line = r.Rx2Line = "999N";
-    r.Tx2LineNumber = r.Rx2LineNumber = db::kNullValue;
+// Second lines the row gives are stored as they are; second lines it left unset (-99999)
+// are stored as the first lines.
+TEST_F(GdbDatabaseReaderTest, SecondLinesAreStoredOrRepeatTheFirst) {
+  struct Case {
+    bool given;
+    const char* tx2;
+    double tx2_number;
+    const char* rx2;
+    double rx2_number;
   };
-  ASSERT_EQ(read(kImport).readings, 1);
-  auto rs = db().OpenRecordset(
-      "SELECT Tx2Line, Tx2LineNumber, Rx2Line, Rx2LineNumber FROM [Readings Data Table]");
-  ASSERT_FALSE(rs.IsEOF());
-  EXPECT_EQ(rs.Fields("Tx2Line").value().as_text(), "100N");
-  EXPECT_EQ(rs.Fields("Tx2LineNumber").value().as_double(), 100);
-  EXPECT_EQ(rs.Fields("Rx2Line").value().as_text(), "100N");
-  EXPECT_EQ(rs.Fields("Rx2LineNumber").value().as_double(), 100);
+  for (const Case& c : std::vector<Case>{{true, "200N", 200, "300N", 300},
+                                         {false, "100N", 100, "100N", 100}}) {
+    db().Execute("DELETE FROM [Readings Data Table]");
+    gx_->channels.clear();
+    gx_->lines.clear();
+    dipole_line("L100", 1);
+    if (c.given) {
+      channel("LINETX2", {{"L100", {std::string("200N")}}}, -8);
+      channel("LINERX2", {{"L100", {std::string("300N")}}}, -8);
+    }
+    kestrine::gx::reset_gx_state();
+    ASSERT_TRUE(open_and_map());
+    auto real = install_reading_geometry_for_case(c.given);
+    ASSERT_EQ(read(kImport).readings, 1);
+    import_readers().set_reading_geometry = real;
+    auto rs = db().OpenRecordset(
+        "SELECT TxLine, Tx2Line, Tx2LineNumber, Rx2Line, Rx2LineNumber FROM [Readings Data "
+        "Table]");
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.Fields("TxLine").value().as_text(), "100N");
+    EXPECT_EQ(rs.Fields("Tx2Line").value().as_text(), c.tx2);
+    EXPECT_EQ(rs.Fields("Tx2LineNumber").value().as_double(), c.tx2_number);
+    EXPECT_EQ(rs.Fields("Rx2Line").value().as_text(), c.rx2);
+    EXPECT_EQ(rs.Fields("Rx2LineNumber").value().as_double(), c.rx2_number);
+    close_geosoft_database();
+  }
 }
 
 TEST_F(GdbDatabaseReaderTest, FailedStoreEndsTheReadWithItsStatus) {

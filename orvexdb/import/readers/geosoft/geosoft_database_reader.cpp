@@ -84,18 +84,10 @@ void flush_pending() {
 
 // What stays the same for every reading of the read.
 void prepare_reading() {
-  const ImportOptions& o = import_options();
   const processing::TimeWindowSet& set = processing::current_window_set();
   db::ReadingRecord& r = db::current_reading();
-  r.DataTypeName = o.import_data_type_name;
-  r.DataType = o.import_data_type;
-  r.ArrayTypeName = o.import_array_name;
-  r.SurveyType = o.import_survey_type;
-  r.UseReading = r.UseRes = r.UseIP = -1;
-  r.RepeatCount = 1;
+  start_reading_from_options(r);
   r.NumSamples = set.NumWindows;
-  r.MxStart = o.import_mx_start;
-  r.MxEnd = o.import_mx_end;
   if (set.NumWindows <= 0) return;
   r.ReadingData.resize(set.NumWindows);
   for (int32_t k = 1; k <= set.NumWindows; ++k) {
