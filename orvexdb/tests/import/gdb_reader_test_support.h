@@ -67,7 +67,8 @@ class GdbReaderTest : public db::testing::SurveyDbTest {
     o.import_array_name = "Dipole-Dipole";
     o.import_data_type_name = "Time Domain";
     o.import_data_type = 1;
-    o.import_window_set_index = -1;
+    // The import window's "NA": no window set chosen.
+    o.import_window_set_index = 0;
     node_ = add_node("Survey");
   }
   void TearDown() override {

@@ -128,8 +128,9 @@ TEST_F(GdbChannelMetadataTest, WithoutCountTheChosenSetIsPutBack) {
   };
   const std::vector<Case> cases = {
       {2, 4, 0, {11, 22, 33}, {1, 2, 3}},
-      {0, 3, 0, {11, 22, 33}, {1, 2, 3}},
-      // No set chosen: the set stays.
+      {1, 3, 0, {11, 22, 33}, {1, 2, 3}},
+      // No set chosen ("NA" or nothing): the set stays.
+      {0, 0, 0, {10, 20, 30}, {10, 10, 10}},
       {-1, 4, 0, {10, 20, 30}, {10, 10, 10}},
       // A chosen set shorter than the current one cannot give it back.
       {2, 2, -1, {10, 20, 30}, {10, 10, 10}},

@@ -101,10 +101,11 @@ void take_metadata_windows(MetadataReader& reader, int32_t n) {
   processing::current_window_set() = std::move(read);
 }
 
-// The set chosen in the import window, back in place of whatever changed it since.
+// The set chosen in the import window, back in place of whatever changed it since. The
+// list's first entry ("NA", position 0) chooses none.
 void restore_chosen_windows() {
   const ImportOptions& o = import_options();
-  if (o.import_window_set_index < 0) return;
+  if (o.import_window_set_index < 1) return;
   processing::TimeWindowSet& set = processing::current_window_set();
   const std::size_t n = set.NumWindows > 0 ? static_cast<std::size_t>(set.NumWindows) : 0;
   if (o.import_window_centres.size() < n || o.import_window_widths.size() < n)

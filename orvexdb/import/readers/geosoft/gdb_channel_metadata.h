@@ -15,9 +15,10 @@ inline constexpr int32_t kMaxGdbWindows = 128;
 // widths of IPT0 onwards (0 where missing or not above 0) and centres following each
 // other from the delay. A count that is missing from the text, not numeric or not above
 // 0 leaves the set as it was. Without a count attribute the set chosen in the import
-// window is put back. status: 0, or -1 when the metadata could not be read, the count
-// is above kMaxGdbWindows or the chosen set holds fewer windows than the current one;
-// the window set is then left as it was. The metadata object is released on every path.
+// window (position 1 on; 0 is its "NA") is put back. status: 0, or -1 when the metadata
+// could not be read, the count is above kMaxGdbWindows or the chosen set holds fewer
+// windows than the current one; the window set is then left as it was. The metadata
+// object is released on every path.
 void read_gdb_channel_metadata(int32_t& status);
 
 }  // namespace orvex::import
