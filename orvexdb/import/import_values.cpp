@@ -249,6 +249,18 @@ void reset_reading_record(int32_t n) {
   reset_import_electrodes();
 }
 
+void start_reading_from_options(db::ReadingRecord& r) {
+  const ImportOptions& o = import_options();
+  r.DataTypeName = o.import_data_type_name;
+  r.DataType = o.import_data_type;
+  r.ArrayTypeName = o.import_array_name;
+  r.SurveyType = o.import_survey_type;
+  r.UseReading = r.UseRes = r.UseIP = -1;
+  r.RepeatCount = 1;
+  r.MxStart = o.import_mx_start;
+  r.MxEnd = o.import_mx_end;
+}
+
 void import_start_hook() {
   // The run-wide tallies of the geometry set-up start again with each run.
   ImportState& s = import_state();

@@ -4,6 +4,8 @@
 // unset values a reading starts from.
 #pragma once
 
+#include "db/readings/reading_record.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,10 @@ void decode_current_tx_line();
 // The measured values of current_reading and the electrode positions of both import
 // dipoles back to unset; decay values 4 to 6 of windows 1 to n too.
 void reset_reading_record(int32_t n);
+
+// What every reading of a file takes from the import options before its rows are read:
+// the data type and array type, all use flags on, one repeat and the Mx window.
+void start_reading_from_options(db::ReadingRecord& r);
 
 // Called first in every import run and before the main window's imports detect a file.
 void import_start_hook();

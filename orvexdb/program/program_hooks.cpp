@@ -12,6 +12,7 @@
 #include "import/completion/reading_geometry.h"
 #include "import/readers/columns/column_header_scan.h"
 #include "import/readers/columns/column_mapping_install.h"
+#include "import/readers/geosoft/geosoft_database_reader.h"
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
 #include "mainwin/panels/panel_events.h"
@@ -29,6 +30,8 @@ void install_program_hooks() {
   // column file's header is scanned for its kind, windows and column names.
   import::install_column_mapping();
   import::install_column_header_scan();
+  // A Geosoft database gives its windows from its metadata and its readings line by line.
+  import::install_geosoft_database_reader();
   // The fixed entries of the view and coordinate lists, the selection lists' handlers and
   // the display's redraw, which the main window's lists and boxes run.
   display::initialise_display_controls();

@@ -33,7 +33,9 @@ void open_geosoft_database(const std::string& path, int32_t& status) {
   gx::open_gx_session(status);
   if (status < 0) return;
   gx::GxSessionState& s = gx::gx_state();
-  const ImportOptions& o = import_options();
+  // The login is the user's setting, read afresh for each database.
+  ImportOptions& o = import_options();
+  load_geosoft_database_login(o);
   s.gx_database = gx::current_gx().Std_Open_DB(s.gx_session, path, o.geosoft_database_user,
                                                o.geosoft_database_password);
   if (log_on()) {

@@ -7,62 +7,51 @@
 #include "gx/gx_session.h"
 #include "util/sources/field_list.h"
 
-#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace orvex::util::testing {
 namespace {
 
 namespace gx = kestrine::gx;
 
-// A database of channels: name -> (symbol, type, columns, array size); names listed
-// that are not channels have no symbol.
-class FakeGx : public gx::NotInstalledGx {
+// The held database, with what the list calls were given, and names the list holds that
+// the database cannot find as channels.
+class FieldListGx : public orvex::testing::GxDatabaseDouble {
  public:
-  struct Channel {
-    int32_t symbol, type, columns, array_size;
-  };
-  std::vector<std::string> listed;
-  std::map<std::string, Channel> channels;
-  int destroyed = 0;
-  int32_t seen_session = -1, seen_database = -1;
+  std::set<std::string> unfindable;
+  int32_t seen_session = -1, seen_width = -1, seen_symbol_type = -1, seen_length = -1;
 
-  int32_t Std_Create_GEO(std::string_view, std::string_view, int32_t, int32_t, int32_t) override {
-    return 77;
-  }
   int32_t Std_Create_LST(int32_t session, int32_t width) override {
     seen_session = session;
-    EXPECT_EQ(width, 512);
-    return 5;
+    seen_width = width;
+    return GxDatabaseDouble::Std_Create_LST(session, width);
   }
-  void Std_SymbLST_DB(int32_t, int32_t database, int32_t list, int32_t type) override {
-    seen_database = database;
-    EXPECT_EQ(list, 5);
-    EXPECT_EQ(type, 2);
+  void Std_SymbLST_DB(int32_t session, int32_t database, int32_t list, int32_t type) override {
+    seen_symbol_type = type;
+    GxDatabaseDouble::Std_SymbLST_DB(session, database, list, type);
   }
-  int32_t Std_iSize_LST(int32_t, int32_t) override { return static_cast<int32_t>(listed.size()); }
-  void Std_GtItem_LST(int32_t, int32_t, int32_t type, int32_t item, std::string& buffer,
-                      int32_t length) override {
-    EXPECT_EQ(type, 0);
-    EXPECT_EQ(length, 255);
-    const std::string& n = listed.at(static_cast<std::size_t>(item));
-    buffer.replace(0, n.size() + 1, n + '\0');
+  void Std_GtItem_LST(int32_t session, int32_t list, int32_t type, int32_t item,
+                      std::string& buffer, int32_t length) override {
+    seen_length = length;
+    GxDatabaseDouble::Std_GtItem_LST(session, list, type, item, buffer, length);
   }
-  int32_t Std_FindSymb_DB(int32_t, int32_t, std::string_view name, int32_t) override {
-    const auto it = channels.find(std::string(name));
-    return it == channels.end() ? -1 : it->second.symbol;
+  int32_t Std_FindSymb_DB(int32_t session, int32_t database, std::string_view name,
+                          int32_t type) override {
+    const int32_t symbol = GxDatabaseDouble::Std_FindSymb_DB(session, database, name, type);
+    return unfindable.count(std::string(name)) != 0 ? -1 : symbol;
   }
-  int32_t Std_FindChan_DB(int32_t, int32_t, std::string_view) override { return 0; }
-  const Channel& by_symbol(int32_t s) {
-    for (const auto& [n, c] : channels)
-      if (c.symbol == s) return c;
-    throw gx::GxError("no such symbol");
+  int32_t Std_FindChan_DB(int32_t session, int32_t database, std::string_view name) override {
+    const int32_t symbol = GxDatabaseDouble::Std_FindChan_DB(session, database, name);
+    return unfindable.count(std::string(name)) != 0 ? 0 : symbol;
   }
-  int32_t Std_iGetChanType_DB(int32_t, int32_t, int32_t s) override { return by_symbol(s).type; }
-  int32_t Std_iGetColVA_DB(int32_t, int32_t, int32_t s) override { return by_symbol(s).columns; }
-  int32_t Std_iGetChanArraySize_DB(int32_t, int32_t, int32_t s) override {
-    return by_symbol(s).array_size;
+  // Channels by name, with their type and columns (array size as many).
+  void set_channels(const std::vector<std::tuple<std::string, int32_t, int32_t>>& list) {
+    channels.clear();
+    for (const auto& [name, type, columns] : list) add_array_channel(name, columns, type);
   }
-  void Std_Destroy_LST(int32_t, int32_t) override { ++destroyed; }
 };
 
 class FieldlistTest : public UtilTest {
@@ -70,33 +59,45 @@ class FieldlistTest : public UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     gx::reset_gx_state();
-    fake_ = std::make_shared<FakeGx>();
+    fake_ = std::make_shared<FieldListGx>();
+    fake_->session_handle = 77;
     previous_ = gx::install_gx(fake_);
+  }
+  // The session, and the database open in it as the import window opens it.
+  void open_database() {
+    int32_t status = -1;
+    gx::open_gx_session(status);
+    ASSERT_EQ(status, 0);
+    gx::gx_state().gx_database =
+        fake_->Std_Open_DB(gx::gx_state().gx_session, "survey.gdb", "", "");
   }
   void TearDown() override {
     gx::install_gx(previous_);
     gx::reset_gx_state();
     UtilTest::TearDown();
   }
-  std::shared_ptr<FakeGx> fake_;
+  std::shared_ptr<FieldListGx> fake_;
   std::shared_ptr<gx::GxApi> previous_;
   ImportFieldList list_;
 };
 
 TEST_F(FieldlistTest, GeosoftChannelsAndArrayElements) {
-  fake_->listed = {"X", "Y", "IP", "Comment"};
-  fake_->channels = {{"X", {11, 6, 1, 1}}, {"Y", {12, 6, 1, 1}}, {"IP", {13, 5, 20, 20}}};
+  fake_->set_channels({{"X", 6, 1}, {"Y", 6, 1}, {"IP", 5, 20}, {"Comment", 6, 1}});
+  fake_->unfindable = {"Comment"};
   int32_t status = -1;
   gx::open_gx_session(status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(gx::gx_state().gx_session, 77);
-  gx::gx_state().gx_database = 9;
+  gx::gx_state().gx_database = fake_->Std_Open_DB(77, "survey.gdb", "", "");
   list_.source_type = field_source_geosoft;
   get_field_list(list_);
 
   EXPECT_EQ(fake_->seen_session, 77);
-  EXPECT_EQ(fake_->seen_database, 9);
-  EXPECT_EQ(fake_->destroyed, 1);
+  EXPECT_EQ(fake_->seen_width, 512);
+  EXPECT_EQ(fake_->seen_symbol_type, 2);
+  EXPECT_EQ(fake_->seen_length, 255);
+  EXPECT_EQ(fake_->total_calls("Std_Destroy_LST"), 1);
+  EXPECT_EQ(fake_->live_excluding_database(), 0);
   ASSERT_EQ(list_.count(), 24);
   EXPECT_EQ(list_.entry(1).name, "LineNumber");
   EXPECT_EQ(list_.entry(1).attributes[field_attr::kind], 0);
@@ -114,8 +115,9 @@ TEST_F(FieldlistTest, GeosoftChannelsAndArrayElements) {
 }
 
 TEST_F(FieldlistTest, OddNamesAreReportedAndKept) {
-  fake_->listed = {"A\tB", ""};
-  fake_->channels = {{"A\tB", {3, 6, 1, 1}}};
+  fake_->set_channels({{"A\tB", 6, 1}, {"", 6, 1}});
+  fake_->unfindable = {""};
+  open_database();
   list_.source_type = field_source_geosoft;
   get_field_list(list_);
   EXPECT_EQ(prompt_->texts(),
@@ -138,8 +140,8 @@ TEST_F(FieldlistTest, WithoutTheApiOnlyTheLineEntryRemains) {
 
 TEST_F(FieldlistTest, LongListsKeepEveryEntryInOrderAndARebuildReplacesThem) {
   // More entries than any first guess at a size: 1 + 600 + 2.
-  fake_->listed = {"A", "Wide", "B"};
-  fake_->channels = {{"A", {1, 6, 1, 1}}, {"Wide", {2, 5, 600, 600}}, {"B", {3, 6, 1, 1}}};
+  fake_->set_channels({{"A", 6, 1}, {"Wide", 5, 600}, {"B", 6, 1}});
+  open_database();
   list_.source_type = field_source_geosoft;
   get_field_list(list_);
   ASSERT_EQ(list_.count(), 603);
@@ -153,7 +155,7 @@ TEST_F(FieldlistTest, LongListsKeepEveryEntryInOrderAndARebuildReplacesThem) {
   for (int32_t outside : {0, 604, -1}) EXPECT_THROW(list_.entry(outside), std::out_of_range);
 
   // A shorter source afterwards: only its entries are in the list.
-  fake_->listed = {"B"};
+  fake_->set_channels({{"B", 6, 1}});
   get_field_list(list_);
   ASSERT_EQ(list_.count(), 2);
   EXPECT_EQ(list_.entry(2).name, "B");

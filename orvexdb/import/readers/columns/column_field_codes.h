@@ -13,6 +13,8 @@ inline constexpr ColumnFieldCode kApparentResistivity = 3;
 inline constexpr ColumnFieldCode kTransmitterCurrent = 5;
 // Each electrode's nine codes start at its line code: line, station, X, Y, ...
 inline constexpr ColumnFieldCode kC1Station = 11;
+inline constexpr ColumnFieldCode kC1X = 12;
+inline constexpr ColumnFieldCode kC1Y = 13;
 inline constexpr ColumnFieldCode kC2Station = 21;
 inline constexpr ColumnFieldCode kP1Station = 31;
 inline constexpr ColumnFieldCode kP2Station = 41;

@@ -5,6 +5,7 @@
 #include "db/survey_file_registration.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_values.h"
 #include "import/driver/read_failure.h"
 #include "import/store/reading_store.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -38,16 +39,11 @@ bool is_binary(int32_t code) { return code >= kFirstBinary && code != kIp6Listin
 bool at_end(std::istream& in) { return in.peek() == std::char_traits<char>::eof(); }
 
 void set_file_defaults() {
-  const ImportOptions& o = import_options();
   db::ReadingRecord& r = db::current_reading();
+  start_reading_from_options(r);
+  // ELREC files hold time-domain data whatever the import window says.
   r.DataTypeName = "Time Domain";
   r.DataType = db::code(db::DataType::TimeDomain);
-  r.ArrayTypeName = o.import_array_name;
-  r.SurveyType = o.import_survey_type;
-  r.UseReading = r.UseRes = r.UseIP = -1;
-  r.RepeatCount = 1;
-  r.MxStart = o.import_mx_start;
-  r.MxEnd = o.import_mx_end;
 }
 
 void reset_electrode(ImportElectrode& e) {

@@ -1,6 +1,6 @@
-// Geosoft databases (".gdb"), opened through the GX session. Their reader comes later:
-// until then the record reads through the database entries of the pending reader slots
-// (import_readers.h).
+// Geosoft databases (".gdb"), opened through the GX session. The record reads through the
+// database entries of the reader slots (import_readers.h), which the database reader
+// fills (geosoft_database_reader.h).
 #pragma once
 
 #include "import/driver/reader_record.h"

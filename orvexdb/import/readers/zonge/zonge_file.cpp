@@ -4,6 +4,7 @@
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_values.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/dump_reader_checks.h"
 #include "import/readers/dump/reading_listing.h"
@@ -16,15 +17,7 @@ namespace orvex::import {
 
 void start_zonge_file() {
   db::ReadingRecord& r = db::current_reading();
-  const ImportOptions& o = import_options();
-  r.DataTypeName = o.import_data_type_name;
-  r.DataType = o.import_data_type;
-  r.ArrayTypeName = o.import_array_name;
-  r.SurveyType = o.import_survey_type;
-  r.UseReading = r.UseRes = r.UseIP = -1;
-  r.RepeatCount = 1;
-  r.MxStart = o.import_mx_start;
-  r.MxEnd = o.import_mx_end;
+  start_reading_from_options(r);
   // What a set-up block of an earlier file gave does not carry into this one.
   r.Dipole = 0;
   r.RxModel.clear();
