@@ -292,8 +292,11 @@ TEST_F(LocationImportTest, LocationListingLineIsFixedWidth) {
 // array channel R of two columns and a line named L100.2.
 void fill_preview_database(Double& gx, int first_rows) {
   gx.lines = {"L100.2", "L200"};
-  Double::Channel& x = gx.add_channel("X");
-  Double::Channel& r = gx.add_array_channel("R", 2);
+  gx.add_channel("X");
+  gx.add_array_channel("R", 2);
+  // Taken after both are added: adding moves the channels.
+  Double::Channel& x = gx.channels[gx.channels.size() - 2];
+  Double::Channel& r = gx.channels.back();
   std::vector<Double::Value> xs;
   for (int i = 0; i < first_rows; ++i) {
     xs.push_back(1000.0 + i + 0.125);
