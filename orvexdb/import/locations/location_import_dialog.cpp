@@ -59,6 +59,10 @@ int32_t& LocationImportDialog::column_of(int32_t target) {
 }
 
 void LocationImportDialog::load() {
+  // A form that loads starts from its designed texts and defaults.
+  const int64_t seen = changes;
+  *this = LocationImportDialog{};
+  changes = seen;
   line_column = 1;
   station_column = 2;
   map_x_column = 3;
