@@ -94,8 +94,11 @@ TEST_F(LocationImportFormTest, LocationFormStyleLayoutScanAndHelp) {
   EXPECT_TRUE(child<QGroupBox>(form, "Frame_help")->isVisible());
   child<QPushButton>(form, "Command_Done_help")->click();
   EXPECT_FALSE(child<QGroupBox>(form, "Frame_help")->isVisible());
+  // Done closes without writing any setting.
+  const bool had_settings = std::filesystem::exists(path("config"));
   child<QPushButton>(form, "Command_done")->click();
   EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(std::filesystem::exists(path("config")), had_settings);
 }
 
 TEST_F(LocationImportFormTest, LocationFormShownThroughTheService) {

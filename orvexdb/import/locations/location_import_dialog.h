@@ -119,6 +119,9 @@ class LocationImportDialog {
   bool progress_visible = false;
   int32_t progress_percent = 0;
   bool hourglass = false;
+  // Set while a run lets window events through: a second click of a run button, or
+  // "Done", waits for its end instead of starting over the station list it is filling.
+  bool run_active = false;
   LocationImportLayout layout;
   // Rises on every change a run or an event makes that the form must show.
   int64_t changes = 0;

@@ -309,10 +309,11 @@ bool LocationImportRun::check() {
 // ---- the run ---------------------------------------------------------------------------------
 
 LocationImportRun::Outcome LocationImportRun::run(int32_t index) {
-  if (d_.location_file_name.empty()) return Outcome::nothing;
+  if (d_.location_file_name.empty() || d_.run_active) return Outcome::nothing;
   index_ = index == kImport ? kImport : kScan;
   if (!check()) return Outcome::refused;
   kestrine::progress::BusyScope busy;
+  d_.run_active = true;
   Outcome outcome = Outcome::failed;
   try {
     start();
@@ -554,6 +555,7 @@ LocationImportRun::Outcome LocationImportRun::finish() {
 }
 
 void LocationImportRun::end_display() {
+  d_.run_active = false;
   d_.hourglass = false;
   d_.progress_visible = false;
   kestrine::progress::current_progress().set_fraction(0);

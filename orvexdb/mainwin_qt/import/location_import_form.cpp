@@ -3,6 +3,7 @@
 #include "import/locations/location_import_run.h"
 #include "import/locations/location_import_services.h"
 #include "mainwin_qt/twips.h"
+#include "util/runtime/event_pump.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace orvex::mainwin_qt {
 
@@ -288,7 +291,9 @@ void LocationImportForm::build() {
     dialog_.show_help();
     refresh();
   });
-  connect(findChild<QPushButton*>("Command_done"), &QPushButton::clicked, this, &QDialog::accept);
+  connect(findChild<QPushButton*>("Command_done"), &QPushButton::clicked, this, [this] {
+    if (!dialog_.run_active) accept();
+  });
 
   help_frame_ = new QGroupBox(this);
   help_frame_->setObjectName("Frame_help");
@@ -328,8 +333,20 @@ bool LocationImportForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LocationImportForm::run(int32_t index) {
+  // The run yields to window events at each whole percent: the form shows its progress
+  // and listing then.
+  std::function<void()> previous;
+  previous = util::install_event_pump([this, &previous] {
+    refresh();
+    if (previous) previous();
+  });
   import::LocationImportRun(dialog_).run(index);
+  util::install_event_pump(previous);
   refresh();
+}
+
+void LocationImportForm::reject() {
+  if (!dialog_.run_active) QDialog::reject();
 }
 
 void LocationImportForm::place_frames() {

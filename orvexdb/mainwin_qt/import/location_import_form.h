@@ -30,6 +30,8 @@ class LocationImportForm : public QDialog {
   import::LocationImportDialog& dialog() { return dialog_; }
   // Shows what the dialog holds.
   void refresh();
+  // Closing waits while a run lets window events through.
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

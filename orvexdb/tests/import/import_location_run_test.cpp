@@ -170,8 +170,21 @@ TEST_F(LocationRunTest, LocationTextPointsSkipCommentsAndFollowLineHeaders) {
   EXPECT_EQ(dbmaint::location_state().stored_location_count, 2);
 }
 
+// The survey file and its write-ahead log, byte for byte.
+std::string file_bytes_of(const std::string& path) {
+  std::string all;
+  for (const std::string& p : {path, path + "-wal"}) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    all += s.str();
+  }
+  return all;
+}
+
 TEST_F(LocationRunTest, LocationLineThatCannotBeDecodedStopsAndWritesNothing) {
   add_station(1, "100N", 250, 250, 100, 1, 2, 3);
+  const std::string file_before = file_bytes_of(file_);
   const std::string before = table_state();
   const std::string settings_before = settings_bytes();
   text_dialog("100N 250 10 20 30\n1-2 260 10 20 30\n300N 270 10 20 30\n");
@@ -179,6 +192,7 @@ TEST_F(LocationRunTest, LocationLineThatCannotBeDecodedStopsAndWritesNothing) {
   EXPECT_EQ(shown(), (std::vector<std::string>{"The supplied Line number value is not valid",
                                                "Error decoding the line number: 1-2"}));
   EXPECT_EQ(table_state(), before);
+  EXPECT_EQ(file_bytes_of(file_), file_before);
   EXPECT_EQ(settings_bytes(), settings_before);
   EXPECT_EQ(dbmaint::location_state().stored_location_count, 0);
   EXPECT_FALSE(dialog_.hourglass);
@@ -282,8 +296,10 @@ TEST_F(LocationRunTest, LocationEndOfRunWritesOnceWithAuditAndSettings) {
   // A Scan changes neither the table nor the settings nor the audit.
   std::string before = table_state();
   std::string settings_before = settings_bytes();
+  const std::string file_before = file_bytes_of(file_);
   text_dialog(file);
   ASSERT_EQ(run(LocationImportRun::kScan), Outcome::completed);
+  EXPECT_EQ(file_bytes_of(file_), file_before);
   EXPECT_EQ(shown().back(), "Scanning complete. Number of points read: 3");
   EXPECT_EQ(table_state(), before);
   EXPECT_EQ(settings_bytes(), settings_before);
@@ -343,7 +359,12 @@ TEST_F(LocationRunTest, LocationProgressAndListingMoveInSteps) {
   for (int i = 0; i < 3000; ++i) file += "100N " + std::to_string(i) + " 10 20 30\n";
   LocationImportDialog& d = text_dialog(file);
   std::vector<std::size_t> listing_at_yield;
-  util::install_event_pump([&] { listing_at_yield.push_back(d.listing_text.size()); });
+  std::vector<Outcome> nested;
+  util::install_event_pump([&] {
+    listing_at_yield.push_back(d.listing_text.size());
+    // A click of a run button while the run yields starts nothing.
+    if (listing_at_yield.size() == 50) nested.push_back(run(LocationImportRun::kImport));
+  });
   ASSERT_EQ(run(LocationImportRun::kScan), Outcome::completed);
   util::install_event_pump({});
   // One yield per whole percent, the listing box grown only by batches past 16000.
@@ -352,8 +373,11 @@ TEST_F(LocationRunTest, LocationProgressAndListingMoveInSteps) {
   for (std::size_t size : listing_at_yield)
     EXPECT_TRUE(size == header || ((size - header) % 71 == 0 && size - header > 16000)) << size;
   EXPECT_EQ(d.listing_text.size(), header + 3000u * 71u);
+  EXPECT_EQ(nested, std::vector<Outcome>{Outcome::nothing});
+  EXPECT_EQ(shown(), std::vector<std::string>{"Scanning complete. Number of points read: 3000"});
   const auto fractions = progress_->fractions();
   EXPECT_GE(fractions.size(), 100u);
+  EXPECT_FALSE(d.run_active);
 }
 
 TEST_F(LocationRunTest, LocationGdbPointsMatchTheSameTextFile) {
@@ -397,6 +421,14 @@ TEST_F(LocationRunTest, LocationGdbPointsMatchTheSameTextFile) {
   dialog_on("points.gdb", "x");
   dialog_.source_is_gdb = 1;
   configure(dialog_);
+  // A database that cannot be opened ends the run with its message.
+  prompt_->clear();
+  gx_->database_handle = 0;
+  EXPECT_EQ(run(LocationImportRun::kImport), Outcome::stopped);
+  EXPECT_EQ(shown(), std::vector<std::string>{"The database could not be opened"});
+  EXPECT_EQ(gx_->live_excluding_database(), 0);
+  gx_->database_handle = 21;
+
   prompt_->clear();
   EXPECT_EQ(run(LocationImportRun::kImport), Outcome::stopped);
   EXPECT_EQ(shown().back(), "Error decoding the line number: X");
