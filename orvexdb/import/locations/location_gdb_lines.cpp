@@ -1,12 +1,12 @@
 #include "import/locations/location_gdb_lines.h"
 
 #include "import/driver/geosoft_database_open.h"
+#include "import/driver/geosoft_line_names.h"
 #include "util/sources/geosoft_queries.h"
 
 #include "debuglog/ignore_failure.h"
 #include "gx/gx_api.h"
 #include "gx/gx_session.h"
-#include "text/null_text.h"
 
 #include <algorithm>
 
@@ -100,9 +100,7 @@ std::string LocationGdbLines::read_line(int32_t item) {
   gx::GxApi& api = gx::current_gx();
   std::string buffer(256, ' ');
   api.Std_GtItem_LST(session(), list_, 0, item, buffer, 255);
-  std::string name = kestrine::text::text_before_null(buffer);
-  if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
-  if (!name.empty() && !(name[0] >= '0' && name[0] <= '9')) name.erase(0, 1);
+  const std::string name = shown_line_name(buffer);
   const int32_t line = api.Std_iGetInt_LST(session(), list_, 1, item);
   rows_ = 0;
   for (Channel& c : channels_) {

@@ -159,16 +159,10 @@ void LocationImportRun::decode_location_fields(const std::vector<std::string>& r
   if (d.map_y_column > 0 && !coordinate(d.map_y_column, adj[6], adj[7], d.point_map_y)) return;
   // Without line and station values the line column means nothing (its default is 1, the
   // X column of such files).
-  if (d.import_style == kStyleLineStation && d.line_column > 0) {
-    const std::string as_read = field(row, d.line_column);
-    std::string text = upper_trimmed(as_read);
-    int32_t line_status = 0;
-    decode_line(text, line_status);
-    if (line_status != 0) {
-      say(kLineError + as_read);
-      status = kRunStops;
-      return;
-    }
+  if (d.import_style == kStyleLineStation && d.line_column > 0 &&
+      !take_line(field(row, d.line_column))) {
+    status = kRunStops;
+    return;
   }
   if (d.import_style == kStyleLineStation) {
     if (d.station_column > 0) {
@@ -190,6 +184,15 @@ void LocationImportRun::decode_location_fields(const std::vector<std::string>& r
     if (z && static_cast<float>(*z) > d.minimum_elevation) d.point_elevation = *z;
   }
   status = kPointAccepted;
+}
+
+bool LocationImportRun::take_line(const std::string& as_read) {
+  std::string text = upper_trimmed(as_read);
+  int32_t status = 0;
+  decode_line(text, status);
+  if (status == 0) return true;
+  say(kLineError + as_read);
+  return false;
 }
 
 // ---- checks ----------------------------------------------------------------------------------
@@ -386,14 +389,7 @@ LocationImportRun::Outcome LocationImportRun::read_text_points() {
     if (!found) break;
     const std::vector<std::string> row = split_point(line);
     if (line_headers && !row.empty() && contains_line_word(row[0])) {
-      const std::string as_read = field(row, 2);
-      std::string text = upper_trimmed(as_read);
-      int32_t status = 0;
-      decode_line(text, status);
-      if (status != 0) {
-        say(kLineError + as_read);
-        return Outcome::stopped;
-      }
+      if (!take_line(field(row, 2))) return Outcome::stopped;
       continue;
     }
     if (static_cast<int32_t>(row.size()) >= highest_column_ &&
@@ -445,15 +441,7 @@ LocationImportRun::Outcome LocationImportRun::read_gdb_points() {
   const int32_t lines = gdb.line_count();
   for (int32_t item = 0; item < lines; ++item) {
     const std::string name = gdb.read_line(item);
-    if (line_headers) {
-      std::string text = upper_trimmed(name);
-      int32_t status = 0;
-      decode_line(text, status);
-      if (status != 0) {
-        say(kLineError + name);
-        return Outcome::stopped;
-      }
-    }
+    if (line_headers && !take_line(name)) return Outcome::stopped;
     for (int32_t r = 1; r <= gdb.row_count(); ++r) {
       std::vector<std::string> row{name};
       for (std::string& f : gdb.row_fields(r)) row.push_back(std::move(f));

@@ -58,6 +58,9 @@ class LocationImportRun {
 
  private:
   bool check();
+  // Decodes a line field as read; a failure shows "Error decoding the line number: " with
+  // the field and gives false (the run stops).
+  bool take_line(const std::string& as_read);
   bool read_adjustments();
   void start();
   Outcome read_text_points();

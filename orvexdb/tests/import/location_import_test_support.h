@@ -4,6 +4,7 @@
 
 #include "../support/dbmaint_stations_test_support.h"
 #include "../support/gx_database_double.h"
+#include "../support/temp_folder_override.h"
 
 #include "import/locations/location_import_dialog.h"
 #include "import/locations/location_import_run.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -44,18 +44,14 @@ class LocationImportTest : public dbmaint::testing::StationTablesTest {
  protected:
   void SetUp() override {
     StationTablesTest::SetUp();
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
-    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+    config_.emplace("XDG_CONFIG_HOME", path("config"));
     previous_gx_ = kestrine::gx::install_gx(gx_);
     previous_progress_ = kestrine::progress::install_progress(progress_);
   }
   void TearDown() override {
     kestrine::progress::install_progress(previous_progress_);
     kestrine::gx::install_gx(previous_gx_);
-    if (old_config_)
-      ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
+    config_.reset();
     StationTablesTest::TearDown();
   }
 
@@ -100,7 +96,7 @@ class LocationImportTest : public dbmaint::testing::StationTablesTest {
       std::make_shared<kestrine::progress::RecordingProgress>();
 
  private:
-  std::optional<std::string> old_config_;
+  std::optional<orvex::testing::FolderVariableOverride> config_;
   std::shared_ptr<kestrine::gx::GxApi> previous_gx_;
   std::shared_ptr<kestrine::progress::Progress> previous_progress_;
 };
