@@ -6,7 +6,9 @@
 #include "dbmaint/locations/location_state.h"
 #include "dbmaint/locations/station_list.h"
 #include "import/locations/location_import_settings.h"
+#include "../support/scripted_file_dialogs.h"
 
+#include "desktop/desktop.h"
 #include "gx/gx_session.h"
 #include "settings/application_keys.h"
 #include "settings/settings_store.h"
@@ -132,6 +134,31 @@ TEST_F(LocationImportTest, LocationTextPreviewKeepsSixtyFourLinesAndStopsNear320
     EXPECT_FALSE(d.grid_visible);
     EXPECT_EQ(d.source_is_gdb, 0);
   }
+}
+
+TEST_F(LocationImportTest, LocationFileChoiceTakesThePickedFileOnly) {
+  auto dialogs = std::make_shared<util::testing::ScriptedDialogs>();
+  auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  write_file("picked.xyz", "A B\n");
+  dialog_.load();
+  dialog_.data_locations_box = path("typed.dat");
+  dialogs->answer(std::nullopt);
+  dialog_.choose_file();
+  // A typed name is taken when the dialog opens; a cancel keeps it and previews nothing.
+  EXPECT_EQ(dialog_.location_file_name, path("typed.dat"));
+  EXPECT_EQ(dialog_.listing_text, "");
+  dialogs->answer(path("picked.xyz"));
+  dialog_.choose_file();
+  EXPECT_EQ(dialog_.location_file_name, path("picked.xyz"));
+  EXPECT_EQ(dialog_.data_locations_box, path("picked.xyz"));
+  EXPECT_EQ(dialog_.listing_text, "A B\r\n");
+  ASSERT_EQ(dialogs->requests.size(), 2u);
+  EXPECT_EQ(dialogs->requests[0].title, "Enter Name of Location Data File");
+  EXPECT_EQ(dialogs->requests[0].file_name, "typed.dat");
+  EXPECT_EQ(dialogs->requests[0].selected_filter, 0);
+  ASSERT_EQ(dialogs->requests[0].filters.size(), 2u);
+  EXPECT_FALSE(dialogs->requests[0].multiple);
+  kestrine::desktop::install_file_dialogs(previous);
 }
 
 TEST_F(LocationImportTest, LocationPreviewOfMissingFileSaysSo) {

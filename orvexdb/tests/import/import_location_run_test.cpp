@@ -199,6 +199,14 @@ TEST_F(LocationRunTest, LocationLineThatCannotBeDecodedStopsAndWritesNothing) {
   EXPECT_FALSE(dialog_.progress_visible);
 }
 
+// An empty line field cannot be decoded: the run stops after the one message.
+TEST_F(LocationRunTest, LocationEmptyLineFieldStopsTheRun) {
+  text_dialog(",100N,250,10,20,30\n,,260,10,20,30\n");
+  EXPECT_EQ(run(LocationImportRun::kImport), Outcome::stopped);
+  EXPECT_EQ(shown(), std::vector<std::string>{"Error decoding the line number: "});
+  EXPECT_TRUE(numbers().empty());
+}
+
 TEST_F(LocationRunTest, LocationPointsMatchStoredStations) {
   struct Case {
     std::string name;
