@@ -85,10 +85,12 @@ TEST_F(LocationImportFormTest, LocationFormStyleLayoutScanAndHelp) {
 
   form.dialog().location_file_name = path("points.dat");
   child<QPushButton>(form, "Command_import_xyz_0")->click();
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Scanning complete. Number of points read: 2"});
-  EXPECT_TRUE(child<QTextEdit>(form, "Text_data_file")
-                  ->toPlainText()
-                  .contains("     100N      260      260      100       11.0       21.0      31.00"));
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"Scanning complete. Number of points read: 2"});
+  EXPECT_TRUE(
+      child<QTextEdit>(form, "Text_data_file")
+          ->toPlainText()
+          .contains("     100N      260      260      100       11.0       21.0      31.00"));
 
   child<QPushButton>(form, "Command_Help")->click();
   EXPECT_TRUE(child<QGroupBox>(form, "Frame_help")->isVisible());

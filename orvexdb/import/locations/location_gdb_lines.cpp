@@ -61,8 +61,7 @@ LocationGdbLines::~LocationGdbLines() { release(); }
 
 void LocationGdbLines::prepare_channels() {
   gx::GxApi& api = gx::current_gx();
-  const int32_t count =
-      fields_.fields.empty() ? 0 : fields_.fields.back().attributes[fa::position];
+  const int32_t count = fields_.fields.empty() ? 0 : fields_.fields.back().attributes[fa::position];
   channels_.assign(static_cast<std::size_t>(std::max(count, 0)), Channel{});
   for (int32_t ch = 1; ch <= count; ++ch) {
     Channel& c = channels_[static_cast<std::size_t>(ch - 1)];

@@ -40,21 +40,31 @@ int32_t whole(double v) { return kestrine::base::round_half_even_to_int32(v); }
 
 std::string& LocationImportDialog::column_box(int32_t target) {
   switch (target) {
-    case kPickLine: return line_box;
-    case kPickStation: return station_box;
-    case kPickMapX: return map_x_boxes[0];
-    case kPickMapY: return map_y_boxes[0];
-    default: return zpos_boxes[0];
+    case kPickLine:
+      return line_box;
+    case kPickStation:
+      return station_box;
+    case kPickMapX:
+      return map_x_boxes[0];
+    case kPickMapY:
+      return map_y_boxes[0];
+    default:
+      return zpos_boxes[0];
   }
 }
 
 int32_t& LocationImportDialog::column_of(int32_t target) {
   switch (target) {
-    case kPickLine: return line_column;
-    case kPickStation: return station_column;
-    case kPickMapX: return map_x_column;
-    case kPickMapY: return map_y_column;
-    default: return elevation_column;
+    case kPickLine:
+      return line_column;
+    case kPickStation:
+      return station_column;
+    case kPickMapX:
+      return map_x_column;
+    case kPickMapY:
+      return map_y_column;
+    default:
+      return elevation_column;
   }
 }
 
@@ -226,7 +236,8 @@ void LocationImportDialog::fix_display() {
     l.topography_check_visible = true;
   } else {
     l.line_definition_visible = true;
-    l.map_coords_top = l.line_definition_top + LocationImportLayout::kLineDefinitionHeight - overlap;
+    l.map_coords_top =
+        l.line_definition_top + LocationImportLayout::kLineDefinitionHeight - overlap;
     l.topography_check_visible = false;
   }
   l.preview_top = l.map_coords_top + LocationImportLayout::kMapCoordsHeight;
@@ -280,7 +291,8 @@ void LocationImportDialog::choose_name(int32_t position) {
   picker_visible = false;
   picker_position = position;
   column_of(picker_target) = position;
-  column_box(picker_target) = position == 0 ? std::string() : names[static_cast<std::size_t>(position)];
+  column_box(picker_target) =
+      position == 0 ? std::string() : names[static_cast<std::size_t>(position)];
   ++changes;
 }
 

@@ -88,8 +88,8 @@ class LocationImportDialog {
   int32_t elevation_column = 5;
   // X offset, X scale, min X, max X, Y offset, Y scale, min Y, max Y, elevation offset and
   // scale.
-  std::array<double, 10> coordinate_adjustments{0, 1, kUnsetLocation, kUnsetLocation, 0, 1,
-                                                kUnsetLocation, kUnsetLocation, 0, 1};
+  std::array<double, 10> coordinate_adjustments{
+      0, 1, kUnsetLocation, kUnsetLocation, 0, 1, kUnsetLocation, kUnsetLocation, 0, 1};
   float minimum_elevation = static_cast<float>(kUnsetLocation);
   std::vector<std::string> preview_lines;  // lines 1 to 64 of the last text previewed
   int32_t picker_target = 0;
@@ -107,10 +107,10 @@ class LocationImportDialog {
   // ---- what the form shows ---------------------------------------------------------------------
   std::vector<std::string> names;  // Combo_names: "N/A" at 0, then the column names
   bool picker_visible = false;
-  int32_t picker_position = 0;     // the entry the picker shows as chosen
-  bool name_picker_busy = false;   // set while a column box opens the picker
-  std::string listing_text;        // Text_data_file
-  bool grid_visible = false;       // Grid_database instead of Text_data_file
+  int32_t picker_position = 0;    // the entry the picker shows as chosen
+  bool name_picker_busy = false;  // set while a column box opens the picker
+  std::string listing_text;       // Text_data_file
+  bool grid_visible = false;      // Grid_database instead of Text_data_file
   // Grid_database: tab-separated cells, rows ended by CR; the header row first.
   std::string grid_table;
   int32_t grid_columns = 0;
@@ -126,8 +126,9 @@ class LocationImportDialog {
   // Rises on every change a run or an event makes that the form must show.
   int64_t changes = 0;
 
-  // ---- events -------------------------------------------------------------------------------------
-  // Load: defaults, layout, counts 0, then the saved XYZimport and XYZdefs.
+  // ---- events
+  // ------------------------------------------------------------------------------------- Load:
+  // defaults, layout, counts 0, then the saved XYZimport and XYZdefs.
   void load();
   // "..." or a double-click on the file box: the open-file dialog, then the preview.
   void choose_file();
@@ -141,8 +142,14 @@ class LocationImportDialog {
   void type_column(int32_t target, const std::string& text);
   // A change of Text_locations_name_line.
   void change_name_line(const std::string& text);
-  void show_help() { help_visible = true; ++changes; }
-  void hide_help() { help_visible = false; ++changes; }
+  void show_help() {
+    help_visible = true;
+    ++changes;
+  }
+  void hide_help() {
+    help_visible = false;
+    ++changes;
+  }
 
   // ---- members the run and the events call ---------------------------------------------------
   // "View Data File": previews location_file_name and gathers the column names.

@@ -111,10 +111,21 @@ void LocationImportRun::decode_line(std::string& text, int32_t& status) {
   d_.line_direction_code = 0;
   if (suffix.empty()) {
     switch (d_.line_direction_option) {
-      case 1: suffix = "E"; d_.line_direction_code = 1; break;
-      case 3: suffix = "W"; d_.line_direction_code = 2; break;
-      case 2: suffix = "S"; d_.line_direction_code = 3; break;
-      default: suffix = "N"; break;
+      case 1:
+        suffix = "E";
+        d_.line_direction_code = 1;
+        break;
+      case 3:
+        suffix = "W";
+        d_.line_direction_code = 2;
+        break;
+      case 2:
+        suffix = "S";
+        d_.line_direction_code = 3;
+        break;
+      default:
+        suffix = "N";
+        break;
     }
   }
   double v = *value;
@@ -122,10 +133,16 @@ void LocationImportRun::decode_line(std::string& text, int32_t& status) {
     if (suffix == "S" || suffix == "W") v = -v;
   } else {
     text.erase(0, 1);
-    if (suffix == "S") { suffix = "N"; v = -v; }
-    else if (suffix == "W") { suffix = "E"; v = -v; }
-    else if (suffix == "N") suffix = "S";
-    else suffix = "W";
+    if (suffix == "S") {
+      suffix = "N";
+      v = -v;
+    } else if (suffix == "W") {
+      suffix = "E";
+      v = -v;
+    } else if (suffix == "N")
+      suffix = "S";
+    else
+      suffix = "W";
   }
   const std::string label = text + suffix;
   // [Stations Table] holds 32 characters of a line: a longer label would fail only when the
@@ -348,7 +365,8 @@ void LocationImportRun::start() {
   std::string header;
   if (d.import_style == kStyleLineStation) header += "     Line  Station   LocalX   LocalY";
   if (d.map_x_column > 0)
-    header += match_type_ == kMatchLocalPosition ? "     LocalX     LocalY" : "       MapX       MapY";
+    header +=
+        match_type_ == kMatchLocalPosition ? "     LocalX     LocalY" : "       MapX       MapY";
   if (d.elevation_column > 0) header += "  Elevation";
   d.listing_text = header + "\r\n";
   kestrine::progress::current_progress().set_fraction(0);
@@ -372,7 +390,9 @@ LocationImportRun::Outcome LocationImportRun::read_text_points() {
   in.seekg(0);
   const bool by_lf = util::detect_line_ends(in) != 0;
   auto at_end = [&] { return in.peek() == std::char_traits<char>::eof(); };
-  auto next_line = [&] { return by_lf ? util::read_text_line(in) : util::read_line_unless_eof(in); };
+  auto next_line = [&] {
+    return by_lf ? util::read_text_line(in) : util::read_line_unless_eof(in);
+  };
   for (int32_t k = 1; k < d.first_data_line && !at_end(); ++k) next_line();
   const bool line_headers =
       d.import_style == kStyleLineStation && d.line_column <= 0 && d.geosoft_line;
@@ -392,8 +412,7 @@ LocationImportRun::Outcome LocationImportRun::read_text_points() {
       if (!take_line(field(row, 2))) return Outcome::stopped;
       continue;
     }
-    if (static_cast<int32_t>(row.size()) >= highest_column_ &&
-        take_point(row) == kRunStops)
+    if (static_cast<int32_t>(row.size()) >= highest_column_ && take_point(row) == kRunStops)
       return Outcome::stopped;
     if (length > 0) {
       const std::streamoff read =

@@ -55,10 +55,11 @@ bool store(std::string_view name, const std::string& value) {
 }  // namespace
 
 std::string xyz_import_text(const LocationImportDialog& d) {
-  const int32_t values[] = {d.first_data_line,  d.name_line,           d.line_column,
-                            d.station_column,   d.map_x_column,        d.map_y_column,
-                            d.elevation_column, d.line_direction_code, d.geosoft_line ? 1 : 0,
-                            d.display_topography ? 1 : 0};
+  const int32_t values[] = {d.first_data_line,      d.name_line,
+                            d.line_column,          d.station_column,
+                            d.map_x_column,         d.map_y_column,
+                            d.elevation_column,     d.line_direction_code,
+                            d.geosoft_line ? 1 : 0, d.display_topography ? 1 : 0};
   std::string text;
   for (int32_t v : values) text += (text.empty() ? "" : ";") + std::to_string(v);
   return text;
@@ -77,10 +78,11 @@ void apply_xyz_import(LocationImportDialog& d, const std::string& value) {
     int32_t* variable;
     std::string* box;
   };
-  const Column columns[] = {{&d.first_data_line, &d.nhead_box},    {&d.name_line, &d.name_line_box},
-                            {&d.line_column, &d.line_box},         {&d.station_column, &d.station_box},
-                            {&d.map_x_column, &d.map_x_boxes[0]},  {&d.map_y_column, &d.map_y_boxes[0]},
-                            {&d.elevation_column, &d.zpos_boxes[0]}};
+  const Column columns[] = {
+      {&d.first_data_line, &d.nhead_box},     {&d.name_line, &d.name_line_box},
+      {&d.line_column, &d.line_box},          {&d.station_column, &d.station_box},
+      {&d.map_x_column, &d.map_x_boxes[0]},   {&d.map_y_column, &d.map_y_boxes[0]},
+      {&d.elevation_column, &d.zpos_boxes[0]}};
   for (std::size_t k = 0; k < f.size() && k < std::size(columns); ++k) {
     *columns[k].variable = whole(f[k]);
     *columns[k].box = f[k];
@@ -97,10 +99,9 @@ void apply_xyz_import(LocationImportDialog& d, const std::string& value) {
 
 void apply_xyz_defs(LocationImportDialog& d, const std::string& value) {
   const std::vector<std::string> f = fields_of(value);
-  std::string* boxes[] = {&d.map_x_boxes[1], &d.map_x_boxes[2], &d.map_x_boxes[3],
-                          &d.map_x_boxes[4], &d.map_y_boxes[1], &d.map_y_boxes[2],
-                          &d.map_y_boxes[3], &d.map_y_boxes[4], &d.zpos_boxes[1],
-                          &d.zpos_boxes[2]};
+  std::string* boxes[] = {
+      &d.map_x_boxes[1], &d.map_x_boxes[2], &d.map_x_boxes[3], &d.map_x_boxes[4], &d.map_y_boxes[1],
+      &d.map_y_boxes[2], &d.map_y_boxes[3], &d.map_y_boxes[4], &d.zpos_boxes[1],  &d.zpos_boxes[2]};
   for (std::size_t k = 0; k < f.size() && k < std::size(boxes); ++k) {
     d.coordinate_adjustments[k] = util::leading_number(f[k]);
     *boxes[k] = f[k];

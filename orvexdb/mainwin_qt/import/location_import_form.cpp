@@ -99,7 +99,8 @@ void LocationImportForm::build() {
   format_frame_ = new QGroupBox(this);
   format_frame_->setObjectName("Frame_format");
   auto* fg = new QGridLayout(format_frame_);
-  nhead_ = box(format_frame_, "Text_locations_nhead", "The first line in file containing valid data");
+  nhead_ =
+      box(format_frame_, "Text_locations_nhead", "The first line in file containing valid data");
   name_line_ = box(format_frame_, "Text_locations_name_line",
                    "The number of the line containing the names of the data columns");
   fg->addWidget(new QLabel("First data line", format_frame_), 0, 0);
@@ -123,7 +124,8 @@ void LocationImportForm::build() {
                  "ignore)");
   geosoft_line_ = new QCheckBox("File has Geosoft Line headers", line_frame_);
   geosoft_line_->setObjectName("Check_geosoft_line");
-  geosoft_line_->setToolTip("Turn this on if the data file contains Geosoft style line definitions");
+  geosoft_line_->setToolTip(
+      "Turn this on if the data file contains Geosoft style line definitions");
   line_number_ = box(line_frame_, "Text_locations_line_number",
                      "Specified Line number to use if not provided in the data file");
   lg->addWidget(new QLabel("Line Column", line_frame_), 0, 0);
@@ -133,10 +135,9 @@ void LocationImportForm::build() {
   lg->addWidget(geosoft_line_, 1, 0, 1, 2);
   lg->addWidget(new QLabel("Line Number", line_frame_), 1, 2);
   lg->addWidget(line_number_, 1, 3);
-  const char* directions[] = {"  Line is Local N, Station is Local E",
-                              "  Line is Local E, Station is Local N",
-                              "  Line is Local S, Station is Local E",
-                              "  Line is Local W, Station is Local N"};
+  const char* directions[] = {
+      "  Line is Local N, Station is Local E", "  Line is Local E, Station is Local N",
+      "  Line is Local S, Station is Local E", "  Line is Local W, Station is Local N"};
   for (int k = 0; k < 4; ++k) {
     auto* r = new QRadioButton(directions[k], line_frame_);
     r->setObjectName(QString("Option_linedirection_%1").arg(k));
@@ -251,8 +252,8 @@ void LocationImportForm::build() {
   style_->setObjectName("Combo_import_style");
   style_->setToolTip(
       "Use this drop-down list to select the type of information that the data file contains");
-  style_->addItems({"File includes Line and Station values",
-                    "File does not include Line and Station values"});
+  style_->addItems(
+      {"File includes Line and Station values", "File does not include Line and Station values"});
   auto* style_label = new QLabel("Location Import Style", this);
   style_label->setGeometry(twips_rect(kFrameLeft, 8000, 1800, 285));
   style_->setGeometry(twips_rect(1950, 7950, 3800, 315));
@@ -377,7 +378,8 @@ void LocationImportForm::fill_grid() {
     for (int c = 0; c < cells.size() && c < dialog_.grid_columns; ++c)
       grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
   }
-  if (!rows.isEmpty()) grid_->setCurrentCell(rows.size() > 1 ? 1 : 0, dialog_.grid_columns > 1 ? 1 : 0);
+  if (!rows.isEmpty())
+    grid_->setCurrentCell(rows.size() > 1 ? 1 : 0, dialog_.grid_columns > 1 ? 1 : 0);
 }
 
 void LocationImportForm::refresh() {
@@ -430,8 +432,8 @@ void LocationImportForm::refresh() {
 void install_location_import_form(QWidget* main_window) {
   import::location_import_services().show_dialog = [main_window] {
     LocationImportForm form(main_window);
-    form.exec();
-  };
-}
+  form.exec();
+};
+}  // namespace orvex::mainwin_qt
 
 }  // namespace orvex::mainwin_qt

@@ -266,7 +266,8 @@ TEST_F(LocationImportTest, LocationLayoutStacksFramesBySourceAndStyle) {
   const int32_t f = L::kFormatTop;
   const int32_t line_after_format = f + L::kFormatHeight - 15;
   const Case cases[] = {
-      {0, 0, true, true, false, line_after_format, line_after_format + L::kLineDefinitionHeight - 15},
+      {0, 0, true, true, false, line_after_format,
+       line_after_format + L::kLineDefinitionHeight - 15},
       {0, 1, true, false, true, line_after_format, line_after_format},
       {1, 0, false, true, false, f, f + L::kLineDefinitionHeight - 15},
       {1, 1, false, false, true, f, f},

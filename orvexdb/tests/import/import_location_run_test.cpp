@@ -45,11 +45,22 @@ TEST_F(LocationRunTest, LocationChecksRefuseWithTheirMessage) {
       {"y without x", [](auto& d) { d.map_x_column = 0; },
        "You have specified a Map Y coordinate, but not a Map X coordinate"},
       {"style 1 no x",
-       [](auto& d) { d.import_style = 1; d.map_x_column = d.map_y_column = 0; },
+       [](auto& d) {
+         d.import_style = 1;
+         d.map_x_column = d.map_y_column = 0;
+       },
        "You must specify Map coordinate data columns"},
-      {"style 1 no z", [](auto& d) { d.import_style = 1; d.elevation_column = 0; },
+      {"style 1 no z",
+       [](auto& d) {
+         d.import_style = 1;
+         d.elevation_column = 0;
+       },
        "No elevation column has been defined"},
-      {"no line", [](auto& d) { d.line_column = 0; d.line_number_box = " "; },
+      {"no line",
+       [](auto& d) {
+         d.line_column = 0;
+         d.line_number_box = " ";
+       },
        "You have not specified how the Line number is defined"},
       {"no station", [](auto& d) { d.station_column = 0; },
        "You must specify a Station data column"},
@@ -106,20 +117,13 @@ TEST_F(LocationRunTest, LocationDecodeLineGivesLabelAndValue) {
   };
   const std::string bad = "The supplied Line number value is not valid";
   const Case cases[] = {
-      {"100", 0, 0, "100N", 100, {}},
-      {"100S", 0, 0, "100S", -100, {}},
-      {"-100S", 0, 0, "100N", 100, {}},
-      {"-100", 1, 0, "100W", -100, {}},
-      {"-100N", 0, 0, "100S", -100, {}},
-      {"100", 3, 0, "100W", -100, {}},
-      {"100", 2, 0, "100S", -100, {}},
-      {"L100.0", 0, 0, "100N", 100, {}},
-      {"25.5E", 0, 0, "25.5E", 25.5, {}},
-      {"1-2", 0, -1, "-99999", -1e32, {bad}},
-      {"ABC", 0, -1, "-99999", -1e32, {bad}},
-      {"N", 0, -1, "-99999", -1e32, {}},
-      {"", 0, -1, "-99999", -1e32, {}},
-      {std::string(40, '1'), 0, -1, "-99999", -1e32, {bad}},
+      {"100", 0, 0, "100N", 100, {}},         {"100S", 0, 0, "100S", -100, {}},
+      {"-100S", 0, 0, "100N", 100, {}},       {"-100", 1, 0, "100W", -100, {}},
+      {"-100N", 0, 0, "100S", -100, {}},      {"100", 3, 0, "100W", -100, {}},
+      {"100", 2, 0, "100S", -100, {}},        {"L100.0", 0, 0, "100N", 100, {}},
+      {"25.5E", 0, 0, "25.5E", 25.5, {}},     {"1-2", 0, -1, "-99999", -1e32, {bad}},
+      {"ABC", 0, -1, "-99999", -1e32, {bad}}, {"N", 0, -1, "-99999", -1e32, {}},
+      {"", 0, -1, "-99999", -1e32, {}},       {std::string(40, '1'), 0, -1, "-99999", -1e32, {bad}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -146,10 +150,10 @@ TEST_F(LocationRunTest, LocationTextPointsSkipCommentsAndFollowLineHeaders) {
       "\\LINE 100\n"
       ",5,250,1000,2000,10\n"
       "Line 200\n"
-      "5,,1000,2000,10\n"   // no station: skipped
-      "5,260,,2000,10\n"    // no X: skipped
+      "5,,1000,2000,10\n"    // no station: skipped
+      "5,260,,2000,10\n"     // no X: skipped
       "5,270,1000,2000,,\n"  // no elevation: kept, unset
-      "5 280\n");           // too few fields: skipped
+      "5 280\n");            // too few fields: skipped
   d.nhead_box = "2";
   d.line_column = 0;
   d.station_column = 2;
@@ -219,28 +223,58 @@ TEST_F(LocationRunTest, LocationPointsMatchStoredStations) {
   };
   const double u = -1e32;
   const Case cases[] = {
-      {"by line and station", 0, false, {},
+      {"by line and station",
+       0,
+       false,
+       {},
        "100N 250 10 20 30\n100N 251.5 11 21 31\n",
-       {{1, 250.4, 250, 100, 10, 20, 30}, {2, 7, 7, 7, 7, 7, 7}, {3, 251.5, 251.5, 100, 11, 21, 31}},
+       {{1, 250.4, 250, 100, 10, 20, 30},
+        {2, 7, 7, 7, 7, 7, 7},
+        {3, 251.5, 251.5, 100, 11, 21, 31}},
        {"100N", "100n", "100N"}},
-      {"duplicates update one row", 0, false, {},
+      {"duplicates update one row",
+       0,
+       false,
+       {},
        "100N 250 10 20 30\n100N 250 11 21 31\n",
        {{1, 250.4, 250, 100, 11, 21, 31}, {2, 7, 7, 7, 7, 7, 7}},
        {"100N", "100n"}},
-      {"elevation only keeps map positions", 0, false,
-       [](auto& d) { d.map_x_column = d.map_y_column = 0; d.elevation_column = 3; },
+      {"elevation only keeps map positions",
+       0,
+       false,
+       [](auto& d) {
+         d.map_x_column = d.map_y_column = 0;
+         d.elevation_column = 3;
+       },
        "100N 250 50\n100N 300 60\n",
        {{1, 250.4, 250, 100, 1, 2, 50}, {2, 7, 7, 7, 7, 7, 7}, {3, 300, 300, 100, u, u, 60}},
        {"100N", "100n", "100N"}},
-      {"elevation at the minimum", 0, false, [](auto& d) { d.min_elevation_box = "30"; },
+      {"elevation at the minimum",
+       0,
+       false,
+       [](auto& d) { d.min_elevation_box = "30"; },
        "100N 250 10 20 30\n100N 300 10 20 30\n",
        {{1, 250.4, 250, 100, 10, 20, 3}, {2, 7, 7, 7, 7, 7, 7}, {3, 300, 300, 100, 10, 20, u}},
        {"100N", "100n", "100N"}},
-      {"by local position", 1, false, [](auto& d) { d.map_x_column = 1; d.map_y_column = 2; d.elevation_column = 3; },
+      {"by local position",
+       1,
+       false,
+       [](auto& d) {
+         d.map_x_column = 1;
+         d.map_y_column = 2;
+         d.elevation_column = 3;
+       },
        "100.5 200.5 40\n500 600 50\n",
        {{1, 250.4, 100.5, 200.5, 1, 2, 40}, {2, 7, 7, 7, 7, 7, 7}, {3, u, 500, 600, u, u, 50}},
        {"100N", "100n", "-99999"}},
-      {"by map position", 1, true, [](auto& d) { d.map_x_column = 1; d.map_y_column = 2; d.elevation_column = 3; },
+      {"by map position",
+       1,
+       true,
+       [](auto& d) {
+         d.map_x_column = 1;
+         d.map_y_column = 2;
+         d.elevation_column = 3;
+       },
        "1.5 2.5 40\n",
        {{1, 250.4, 100, 200, 1.5, 2.5, 40}, {2, 7, 7, 7, 7, 7, 7}},
        {"100N", "100n"}},
@@ -352,8 +386,9 @@ TEST_F(LocationRunTest, LocationWriteBackIsOneTransaction) {
   prompt_->clear();
   text_dialog("100N 250 10 20 30\n200N 5 1 2 3\n");
   // The file refuses new rows: the update made before must not stay either.
-  db::testing::run_on_file(file_, "CREATE TRIGGER no_new BEFORE INSERT ON [Stations Table] "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  db::testing::run_on_file(file_,
+                           "CREATE TRIGGER no_new BEFORE INSERT ON [Stations Table] "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   EXPECT_EQ(run(LocationImportRun::kImport), Outcome::failed);
   EXPECT_EQ(table_state(), before);
   EXPECT_EQ(dbmaint::location_state().stored_location_count, 0);
