@@ -60,6 +60,7 @@ TEST_F(LocationImportFormTest, LocationFormPreviewsAndChoosesColumns) {
   // With names, typing changes nothing; the picker chooses.
   QTest::keyClicks(station, "2");
   EXPECT_EQ(form.dialog().station_column, 4);
+  EXPECT_EQ(station->text(), "Y");
   QTest::mouseClick(station, Qt::LeftButton);
   QComboBox* picker = child<QComboBox>(form, "Combo_names");
   EXPECT_TRUE(picker->isVisible());

@@ -297,8 +297,9 @@ void LocationImportDialog::choose_name(int32_t position) {
 }
 
 void LocationImportDialog::type_column(int32_t target, const std::string& text) {
-  column_box(target) = text;
+  // With names known the box shows a name, chosen through the picker only.
   if (!names.empty() || name_picker_busy) return;
+  column_box(target) = text;
   int32_t& column = column_of(target);
   if (kestrine::base::trim_blanks(text).empty()) {
     column = 0;

@@ -230,6 +230,7 @@ void LocationImportForm::build() {
     b->installEventFilter(this);
     connect(b, &QLineEdit::textEdited, this, [this, target = target](const QString& t) {
       dialog_.type_column(target, t.toStdString());
+      refresh();
     });
   }
 

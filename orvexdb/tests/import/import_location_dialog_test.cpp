@@ -222,6 +222,7 @@ TEST_F(LocationImportTest, LocationColumnBoxesFollowNamesOrTypedNumbers) {
   // With names loaded, typing changes nothing.
   d.type_column(kPickStation, "3");
   EXPECT_EQ(d.station_column, 2);
+  EXPECT_EQ(d.station_box, "B");
   // The picker: opening preselects the box's column without choosing, a choice sets it,
   // "N/A" empties the box.
   d.click_column_box(kPickStation);
