@@ -203,6 +203,20 @@ TEST_F(LocationRunTest, LocationLineThatCannotBeDecodedStopsAndWritesNothing) {
   EXPECT_FALSE(dialog_.progress_visible);
 }
 
+// Without a line column and Geosoft headers the typed line holds for every point.
+TEST_F(LocationRunTest, LocationTypedLineHoldsForEveryPoint) {
+  LocationImportDialog& d = text_dialog("250 10 20 30\n260 11 21 31\n");
+  d.line_column = 0;
+  d.station_column = 1;
+  d.map_x_column = 2;
+  d.map_y_column = 3;
+  d.elevation_column = 4;
+  d.line_number_box = " 50e ";
+  ASSERT_EQ(run(LocationImportRun::kImport), Outcome::completed);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"50E", "50E"}));
+  EXPECT_EQ(numbers()[1], (std::vector<double>{2, 260, 50, 260, 11, 21, 31}));
+}
+
 // An empty line field cannot be decoded: the run stops after the one message.
 TEST_F(LocationRunTest, LocationEmptyLineFieldStopsTheRun) {
   text_dialog(",100N,250,10,20,30\n,,260,10,20,30\n");
@@ -441,6 +455,7 @@ TEST_F(LocationRunTest, LocationGdbPointsMatchTheSameTextFile) {
   };
   LocationImportDialog& g = dialog_on("points.gdb", "x");
   g.source_is_gdb = 1;
+  g.nhead_box = "x";  // a database has no first data line to check
   configure(g);
   ASSERT_EQ(run(LocationImportRun::kImport), Outcome::completed);
   const auto from_gdb = numbers();
