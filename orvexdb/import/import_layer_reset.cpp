@@ -2,6 +2,7 @@
 
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/locations/location_import_services.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/elrec/elrec_coordinate_choices.h"
 #include "import/store/reading_store_state.h"
@@ -21,6 +22,7 @@ void reset_import_layer() {
   import::reset_elrec_coordinate_choices();
   import::reset_reading_store_state();
   import::reset_tem_import_state();
+  import::reset_location_import_services();
 }
 
 }  // namespace orvex

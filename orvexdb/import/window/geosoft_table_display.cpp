@@ -1,6 +1,7 @@
 #include "import/window/geosoft_table_display.h"
 
 #include "import/driver/geosoft_database_open.h"
+#include "import/driver/geosoft_line_names.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "util/sources/field_list.h"
@@ -69,10 +70,7 @@ std::string line_name_of(int32_t list, int32_t item) {
   const int32_t session = gx::gx_state().gx_session;
   std::string name(256, ' ');
   api.Std_GtItem_LST(session, list, 0, item, name, 255);
-  if (const std::size_t nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
-  if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
-  if (!name.empty() && !(name[0] >= '0' && name[0] <= '9')) name.erase(0, 1);
-  return name;
+  return shown_line_name(name);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"elrec_coordinate_choices", {"import::reset_elrec_coordinate_choices();"}},
       {"reading_store_state", {"import::reset_reading_store_state();"}},
       {"tem_import_state", {"import::reset_tem_import_state();"}},
+      {"location_import_services", {"import::reset_location_import_services();"}},
       {"import_readers",
        {"", "the pending reader slots are filled once at start-up and hold no survey's data"}},
       {"reader_table",

@@ -6,27 +6,36 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace orvex::testing {
 
-class TempFolderOverride {
+// The same for any variable that names a folder (XDG_CONFIG_HOME for the settings).
+class FolderVariableOverride {
  public:
-  explicit TempFolderOverride(const std::string& folder) {
-    if (const char* old = std::getenv("TEMP")) old_ = old;
+  FolderVariableOverride(std::string variable, const std::string& folder)
+      : variable_(std::move(variable)) {
+    if (const char* old = std::getenv(variable_.c_str())) old_ = old;
     std::filesystem::create_directories(folder);
-    setenv("TEMP", folder.c_str(), 1);
+    setenv(variable_.c_str(), folder.c_str(), 1);
   }
-  ~TempFolderOverride() {
+  ~FolderVariableOverride() {
     if (old_)
-      setenv("TEMP", old_->c_str(), 1);
+      setenv(variable_.c_str(), old_->c_str(), 1);
     else
-      unsetenv("TEMP");
+      unsetenv(variable_.c_str());
   }
-  TempFolderOverride(const TempFolderOverride&) = delete;
-  TempFolderOverride& operator=(const TempFolderOverride&) = delete;
+  FolderVariableOverride(const FolderVariableOverride&) = delete;
+  FolderVariableOverride& operator=(const FolderVariableOverride&) = delete;
 
  private:
+  std::string variable_;
   std::optional<std::string> old_;
+};
+
+class TempFolderOverride : public FolderVariableOverride {
+ public:
+  explicit TempFolderOverride(const std::string& folder) : FolderVariableOverride("TEMP", folder) {}
 };
 
 }  // namespace orvex::testing
