@@ -18,9 +18,13 @@ namespace {
 namespace dao = kestrine::dao;
 using dao::Value;
 
+// The open database's sets, read afresh: a set stored by a statement since the view was
+// opened must be matched too, not added a second time.
 dao::Recordset& open_window_sets() {
   db::SurveyDatabase& survey = db::survey_database();
-  if (!survey.time_windows.open)
+  if (survey.time_windows.open)
+    survey.time_windows.rs.Requery();
+  else
     db::open_table_recordset(survey, survey.time_windows, "SELECT * FROM [Output Time Windows]");
   return survey.time_windows.rs;
 }
