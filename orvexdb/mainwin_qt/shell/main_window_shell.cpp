@@ -11,6 +11,7 @@
 #include "mainwin/startup/startup_sequence.h"
 #include "mainwin/database/survey_close.h"
 #include "mainwin/database/survey_open.h"
+#include "mainwin/merge/database_merge.h"
 #include "mainwin/startup/startup_state.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"
@@ -107,6 +108,9 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
     menu->menuAction()->setVisible(false);
     database_menus_.append(menu);
   }
+  auto* import_database = database_menus_[2]->addAction(QStringLiteral("Orvex database"));
+  import_database->setObjectName(QStringLiteral("menu_import_database"));
+  connect(import_database, &QAction::triggered, this, [] { mainwin::menu_import_database(); });
   menu_threshold_value_ =
       database_menus_.front()->addAction(QStringLiteral("Undo last threshold operation"));
   menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));
