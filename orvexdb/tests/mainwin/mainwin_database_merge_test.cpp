@@ -3,12 +3,11 @@
 // stations, window sets, the tree and the readings, a failure that leaves the open
 // database as it was, and a database of the older layout.
 #include "../support/scripted_file_dialogs.h"
-#include "../support/survey_db_test_support.h"
+#include "../support/open_survey_test_support.h"
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "dbmaint/row_copy/reading_copy_state.h"
-#include "dbmaint/survey/survey_open_close.h"
 #include "geometry/geometry_state.h"
 #include "mainwin/merge/database_merge.h"
 #include "processing/window_sets/time_window_set.h"
@@ -45,12 +44,11 @@ Value window_blob(const std::vector<float>& values) {
   return Value(processing::encode_window_values(values));
 }
 
-class DatabaseMergeTest : public db::testing::SurveyDbTest {
+class DatabaseMergeTest : public db::testing::OpenSurveyDbTest {
  protected:
   void SetUp() override {
-    SurveyDbTest::SetUp();
+    OpenSurveyDbTest::SetUp();
     util::util_state().user_name = "tester";
-    open_survey();
     incoming_path_ = path("north.mdb");
     db::SurveyDatabase made;
     made.database = dao::Database::Create(incoming_path_);
@@ -63,21 +61,14 @@ class DatabaseMergeTest : public db::testing::SurveyDbTest {
   }
   void TearDown() override {
     if (incoming_.IsOpen()) incoming_.Close();
-    SurveyDbTest::TearDown();
-  }
-  // The open survey as the program holds it: every table's recordset open.
-  void open_survey() {
-    list_file_tables();
-    int32_t status = 0;
-    dbmaint::open_db_tables(survey(), status);
-    ASSERT_EQ(status, 0);
+    OpenSurveyDbTest::TearDown();
   }
   // A new open survey in place of the last.
   void new_open_survey() {
     dbmaint::close_db_tables();
     start_new_file();
     make_tables();
-    open_survey();
+    open_survey_recordsets();
   }
 
   // The incoming file as the user leaves it before choosing it.
@@ -471,6 +462,43 @@ TEST_F(DatabaseMergeTest, AFailureWhileCopyingLeavesTheOpenDatabaseAsItWas) {
   const std::vector<std::string> lines = log_lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind("Error opening database in Import database : ", 0), 0u);
+}
+
+TEST_F(DatabaseMergeTest, IncomingFilesWithGapsAreMergedAsFarAsTheyHold) {
+  struct Case {
+    std::string name;
+    bool empty_transform_table;
+    bool orphan_reading;
+    std::string log_line;  // "" none beyond the stages
+  };
+  const std::vector<Case> cases{
+      {"no transform row", true, false, ""},
+      {"a reading of a node the tree lacks", false, true,
+       "1 readings were left out: their node is not in the survey tree of the incoming "
+       "database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    new_open_survey();
+    if (!incoming_.IsOpen()) incoming_ = dao::Database::Open(incoming_path_);
+    incoming_.Execute("DELETE FROM [Readings Data Table]");
+    incoming_.Execute("DELETE FROM [Survey Structure]");
+    incoming_.Execute("DELETE FROM [Location Lookup Table]");
+    // The new open survey has the identity transform, whatever the last one had.
+    geometry::reset_point_transform(geometry::geometry_state().survey_transform);
+    if (c.empty_transform_table) incoming_.Execute("DELETE FROM [Transform Table]");
+    incoming_lookup(1, 2, "0N", 100);
+    line_100_with_readings();
+    if (c.orphan_reading) incoming_reading(4242, 0, 77);
+    prompt_->clear();
+    merge_file();
+    EXPECT_EQ(last_message(), "The data has been imported");
+    EXPECT_EQ(prompt_->shown().size(), 1u) << "no question";
+    EXPECT_EQ(row_count("Readings Data Table"), 2);
+    const std::vector<std::string> lines = log_lines();
+    const bool logged = std::find(lines.begin(), lines.end(), c.log_line) != lines.end();
+    EXPECT_EQ(logged, !c.log_line.empty());
+  }
 }
 
 // An incoming file of the older layout, with its window definition and two lines.

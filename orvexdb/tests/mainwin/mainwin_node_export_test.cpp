@@ -2,9 +2,8 @@
 // new file holds, the open database's own path refused, an existing file kept when the
 // user says No, and a cancelled dialog.
 #include "../support/scripted_file_dialogs.h"
-#include "../support/survey_db_test_support.h"
+#include "../support/open_survey_test_support.h"
 
-#include "dbmaint/survey/survey_open_close.h"
 #include "mainwin/merge/node_export.h"
 #include "processing/window_sets/time_window_set.h"
 
@@ -25,14 +24,10 @@ namespace dao = kestrine::dao;
 using dao::Value;
 using kestrine::prompt::Answer;
 
-class NodeExportTest : public db::testing::SurveyDbTest {
+class NodeExportTest : public db::testing::OpenSurveyDbTest {
  protected:
   void SetUp() override {
-    SurveyDbTest::SetUp();
-    list_file_tables();
-    int32_t status = 0;
-    dbmaint::open_db_tables(survey(), status);
-    ASSERT_EQ(status, 0);
+    OpenSurveyDbTest::SetUp();
     previous_dialogs_ = kestrine::desktop::install_file_dialogs(dialogs_);
     // Root (1) > "Dipole-Dipole Data" > "Line 100" > "Repeats", and a line not exported.
     dd_ = node_id("Dipole-Dipole Data");
@@ -64,7 +59,7 @@ class NodeExportTest : public db::testing::SurveyDbTest {
   }
   void TearDown() override {
     kestrine::desktop::install_file_dialogs(previous_dialogs_);
-    SurveyDbTest::TearDown();
+    OpenSurveyDbTest::TearDown();
   }
   int32_t node_id(const std::string& name) {
     auto rs = db().OpenRecordset("SELECT ID FROM [Survey Structure] WHERE Name = ?", {Value(name)});
