@@ -3,10 +3,10 @@
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "db/survey_database.h"
+#include "util/numbers/locale_numbers.h"
 
 #include "text/text_basics.h"
 
-#include <charconv>
 #include <string>
 
 namespace orvex::mainwin {
@@ -60,12 +60,6 @@ void add_missing(dao::Database& db, int32_t& next_id, const StationRow& r) {
   if (!has_station(db, r.line, r.station)) add_station(db, next_id, r);
 }
 
-double leading_number(std::string_view text) {
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() ? value : 0.0;
-}
-
 // An older-format electrode position: the line value from the label's number (negative
 // for S and W), stations along x on N and S lines and along y on E and W lines.
 StationRow older_station(const std::string& label, double station) {
@@ -74,11 +68,11 @@ StationRow older_station(const std::string& label, double station) {
   double line = 0;
   bool along_x = true;
   if (direction == 'N' || direction == 'S' || direction == 'E' || direction == 'W') {
-    line = leading_number(std::string_view(upper).substr(0, upper.size() - 1));
+    line = util::leading_number(std::string_view(upper).substr(0, upper.size() - 1));
     if (direction == 'S' || direction == 'W') line = -line;
     along_x = direction == 'N' || direction == 'S';
   } else {
-    line = leading_number(upper);
+    line = util::leading_number(upper);
   }
   StationRow r;
   r.line = label;
