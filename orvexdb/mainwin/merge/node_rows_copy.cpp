@@ -87,10 +87,14 @@ std::vector<int32_t> path_from_root(dao::Database& db, int32_t node_id) {
 
 int32_t id_of(const Value& v) { return v.is_null() ? 0 : v.as_long(); }
 
+// Lines by their upper-case label: the database compares labels without regard to case,
+// so "100N" and "100n" select the same rows, which must be copied once.
+using LineSet = std::map<std::string, std::string>;
+
 void copy_line_rows(dao::Database& from, dao::Database& to, const std::string& table,
-                    const std::set<std::string>& lines) {
+                    const LineSet& lines) {
   auto target = to.OpenRecordset("SELECT * FROM [" + table + "]");
-  for (const std::string& line : lines) {
+  for (const auto& [key, line] : lines) {
     auto rows = from.OpenRecordset("SELECT * FROM [" + table + "] WHERE SurveyLine = ?",
                                    dao::RecordsetType::Snapshot, {Value(line)});
     for (; !rows.IsEOF(); rows.MoveNext()) copy_row(rows, target, {}, {});
@@ -147,7 +151,7 @@ void copy_node_rows(dao::Database& from, int32_t node_id, dao::Database& to) {
   auto files = to.OpenRecordset("SELECT * FROM [Survey Data Files]");
   auto sets = to.OpenRecordset("SELECT * FROM [Output Time Windows]");
   std::map<int32_t, int32_t> file_ids, set_ids;
-  std::set<std::string> lines;
+  LineSet lines;
   for (int32_t source_node : subtree) {
     auto rows = from.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE Owner = ?",
                                    dao::RecordsetType::Snapshot, {Value(source_node)});
@@ -172,7 +176,7 @@ void copy_node_rows(dao::Database& from, int32_t node_id, dao::Database& to) {
       for (const char* column : {"TxLine", "Tx2Line", "RxLine", "Rx2Line"}) {
         const Value line = rows.Fields(column).value();
         if (!line.is_null() && !kestrine::text::trim(line.as_text()).empty())
-          lines.insert(line.as_text());
+          lines.emplace(upper(line.as_text()), line.as_text());
       }
       copy_row(rows, readings, {"READINGID"}, replaced);
     }

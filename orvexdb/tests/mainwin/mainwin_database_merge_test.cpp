@@ -374,14 +374,29 @@ TEST_F(DatabaseMergeTest, StationsAreAddedOnlyWhereTheLineHasNoneWithin1) {
       "INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY, MapX, MapY) "
       "VALUES (7, '100N', 100, 100, 100, 100, 100)");
   struct Case {
+    bool open_lookup;  // a row of the open database's lookup, else of the incoming one
+    int32_t match_type;
     const char* line;
     double station;
     bool added;
   };
+  // In the order the rows become stations: the open lookup's interpolations first.
   const std::vector<Case> cases{
-      {"100N", 100.4, false}, {"100n", 99.2, false}, {"100N", 101, true}, {"200N", 100, true}};
+      {true, 2, "300N", 5, true},     {true, 2, "100N", 100.5, false},
+      {true, 3, "400N", 5, false},    {false, 0, "100N", 100.4, false},
+      {false, 2, "100n", 99.2, false}, {false, 0, "100N", 101, true},
+      {false, 3, "200N", 100, true},
+  };
   int32_t id = 1;
-  for (const Case& c : cases) incoming_lookup(id++, 0, c.line, c.station);
+  for (const Case& c : cases) {
+    if (c.open_lookup)
+      db().Execute(
+          "INSERT INTO [Location Lookup Table] (ID, MatchType, SurveyLine, Station, LocalX, "
+          "LocalY, MapX, MapY, Elevation) VALUES (?, ?, ?, ?, 1, 2, 3, 4, 5)",
+          {Value(id++), Value(c.match_type), Value(c.line), Value(c.station)});
+    else
+      incoming_lookup(id++, c.match_type, c.line, c.station);
+  }
   merge_file();
   int32_t expected_id = 8;
   for (const Case& c : cases) {
@@ -394,7 +409,8 @@ TEST_F(DatabaseMergeTest, StationsAreAddedOnlyWhereTheLineHasNoneWithin1) {
     else
       EXPECT_EQ(found, -99999);
   }
-  EXPECT_EQ(row_count("Stations Table"), 3);
+  EXPECT_EQ(row_count("Stations Table"), 4);
+  EXPECT_EQ(number("SELECT Elevation FROM [Stations Table] WHERE SurveyLine = '300N'"), 5);
 }
 
 TEST_F(DatabaseMergeTest, WindowSetsMapToEqualSetsOrAreAddedAndDescendingOnesToNone) {

@@ -43,7 +43,7 @@ class NodeExportTest : public db::testing::OpenSurveyDbTest {
          Value(processing::encode_window_values({10, 20}))});
     reading(line_, "b.txt", 500, "100N", 1);
     reading(line_, "b.txt", 500, "100N", 2);
-    reading(repeats_, "a.txt", 0, "100N", 3);
+    reading(repeats_, "a.txt", 0, "100n", 3);
     reading(other, "a.txt", 0, "200N", 4);
     for (const auto& [id, line] : std::vector<std::pair<int, const char*>>{
              {1, "100N"}, {2, "100n"}, {3, "200N"}}) {
