@@ -252,7 +252,7 @@ void Open_DB(int16_t mode, std::string& path, std::string& opened_path, Database
   }
   try {
     if (mode != kOpenDatabase && exists) {
-      if (mode == kCreateDatabase) {
+      if (mode == kCreateDatabase || mode == kExportDatabase) {
         if (!agree_to_overwrite(path)) return;
       } else {
         // A file replaced without asking is kept as the backup.

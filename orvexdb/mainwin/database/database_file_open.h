@@ -15,11 +15,14 @@
 namespace orvex::mainwin {
 
 // Modes: 1 opens an existing file; 0 creates one (the save dialog always asks, and an
-// existing file is replaced only when the user agrees); any other value creates one at
-// the given path, keeping a file that was there as its backup.
+// existing file is replaced only when the user agrees); -1 creates one for the node
+// export (the open dialog asks when no path is given, and an existing file is replaced
+// only when the user agrees); any other value creates one at the given path, keeping a
+// file that was there as its backup.
 inline constexpr int16_t kCreateDatabase = 0;
 inline constexpr int16_t kOpenDatabase = 1;
 inline constexpr int16_t kReplaceDatabase = 2;
+inline constexpr int16_t kExportDatabase = -1;
 
 // Both paths name the same file: compared exactly after resolving ".", ".." and links
 // (on this system two names that differ in letter case are two files).

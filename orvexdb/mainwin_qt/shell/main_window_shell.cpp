@@ -12,6 +12,7 @@
 #include "mainwin/database/survey_close.h"
 #include "mainwin/database/survey_open.h"
 #include "mainwin/database/view_table_command.h"
+#include "mainwin/merge/database_merge.h"
 #include "mainwin/startup/startup_state.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"
@@ -108,6 +109,9 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
     menu->menuAction()->setVisible(false);
     database_menus_.append(menu);
   }
+  auto* import_database = database_menus_[2]->addAction(QStringLiteral("Orvex database"));
+  import_database->setObjectName(QStringLiteral("menu_import_database"));
+  connect(import_database, &QAction::triggered, this, [] { mainwin::menu_import_database(); });
   // View Table: a table of the open database or a check query in the table viewer.
   QMenu* view_table = form.menuBar()->addMenu(QStringLiteral("View Table"));
   view_table->setObjectName(QStringLiteral("menu_view_table"));

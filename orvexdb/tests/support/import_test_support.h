@@ -3,7 +3,7 @@
 // each reader reports; and a survey database opened with its recordsets around them.
 #pragma once
 
-#include "survey_db_test_support.h"
+#include "open_survey_test_support.h"
 
 #include "dbmaint/survey/survey_open_close.h"
 #include "gx/gx_api.h"
@@ -88,14 +88,10 @@ class SessionGx : public kestrine::gx::NotInstalledGx {
 
 // An open survey database with every recordset, and the recording readers installed in
 // place of the program's for the length of a test.
-class ReaderTableTest : public db::testing::SurveyDbTest {
+class ReaderTableTest : public db::testing::OpenSurveyDbTest {
  protected:
   void SetUp() override {
-    SurveyDbTest::SetUp();
-    list_file_tables();
-    int32_t status = 0;
-    dbmaint::open_db_tables(survey(), status);
-    ASSERT_EQ(status, 0);
+    OpenSurveyDbTest::SetUp();
     saved_readers_ = import_readers();
     saved_table_.emplace();
     readers_.install();
