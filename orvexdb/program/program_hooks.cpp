@@ -10,6 +10,7 @@
 #include "display/repeats/repeat_use_flags.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
+#include "import/readers/columns/column_data_reader.h"
 #include "import/readers/columns/column_header_scan.h"
 #include "import/readers/columns/column_mapping_install.h"
 #include "import/store/reading_store_state.h"
@@ -29,6 +30,7 @@ void install_program_hooks() {
   // column file's header is scanned for its kind, windows and column names.
   import::install_column_mapping();
   import::install_column_header_scan();
+  import::install_column_data_reader();
   // The fixed entries of the view and coordinate lists, the selection lists' handlers and
   // the display's redraw, which the main window's lists and boxes run.
   display::initialise_display_controls();
