@@ -77,6 +77,12 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
 
   // The header scan, then (when it passed) the data, as the column file reader runs them.
   ReaderCall read(const std::string& text, int32_t action) {
+    ReaderCall call = scan_only(text, action);
+    if (!call.error_text.empty() || call.status < 0) return call;
+    read_data(call, text);
+    return call;
+  }
+  ReaderCall scan_only(const std::string& text, int32_t action) {
     stream_.clear();
     stream_.str(text);
     ReaderCall call;
@@ -85,11 +91,23 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
     call.owner = 7;
     scan_data_file_header(call);
     scan_message_ = call.error_text;
-    if (!call.error_text.empty() || call.status < 0) return call;
-    stream_.clear();
-    stream_.seekg(0);
-    read_column_data_file(call, sinks_);
     return call;
+  }
+  // The data pass alone, over the text the scan read.
+  void read_data(ReaderCall& call, const std::string& text) {
+    stream_.clear();
+    stream_.str(text);
+    call.file = &stream_;
+    read_column_data_file(call, sinks_);
+  }
+
+  // The Tx and Rx lines as the import window gives them.
+  static void give_import_lines(const std::string& line, double number) {
+    for (ImportDipole* d : {&import_state().import_tx_dipole, &import_state().import_rx_dipole}) {
+      d->LineFixed = -1;
+      d->Line = line;
+      d->LineNumber = number;
+    }
   }
 
   // Every state a file leaves for the next back to new, between the cases of a table.
@@ -110,6 +128,7 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
   int32_t store_answer_ = 0;
   int32_t yields_ = 0;
   std::string scan_message_;
+  std::string stream_text_;
   std::shared_ptr<kestrine::progress::RecordingProgress> progress_ =
       std::make_shared<kestrine::progress::RecordingProgress>();
 
