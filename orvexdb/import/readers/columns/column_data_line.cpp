@@ -52,10 +52,6 @@ void gdd_log(const std::string& text) {
     kestrine::debuglog::write_debug_log(1, text);
 }
 
-bool at_end(std::istream& in) {
-  return in.fail() || in.peek() == std::char_traits<char>::eof();
-}
-
 bool comment_or_empty(const std::string& line) {
   return line.empty() || line.front() == '\\' || line.front() == '/' || line.front() == '#';
 }
@@ -89,7 +85,7 @@ class LineDecoder {
   bool next_line() {
     std::istream& in = *call_.file;
     while (comment_or_empty(line_)) {
-      if (at_end(in)) return false;
+      if (column_file_at_end(in)) return false;
       line_ = read_trimmed();
     }
     as_read_ = line_;
@@ -103,7 +99,7 @@ class LineDecoder {
 
   // Step C: a header line inside the data.
   void header_line() {
-    if (flags().smartem24_file || at_end(*call_.file)) return;
+    if (flags().smartem24_file || column_file_at_end(*call_.file)) return;
     const int32_t saved_counter = call_.line_counter;
     stage_ = kStageHeader;
     if (flags().keyword_header_file) {
@@ -346,6 +342,10 @@ class LineDecoder {
 }  // namespace
 
 void decode_column_data_line(ColumnFileRun& run) { LineDecoder(run).decode(); }
+
+bool column_file_at_end(std::istream& in) {
+  return in.fail() || in.peek() == std::char_traits<char>::eof();
+}
 
 void set_column_reading_defaults() {
   const ImportOptions& o = import_options();

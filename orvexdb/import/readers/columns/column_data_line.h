@@ -6,6 +6,7 @@
 #include "import/readers/columns/column_data_reader.h"
 
 #include <cstdint>
+#include <istream>
 #include <string>
 
 namespace orvex::import {
@@ -26,6 +27,9 @@ void decode_column_data_line(ColumnFileRun& run);
 // The per-file defaults of current_reading: type, array, dipole spacing, use flags,
 // window count and times, Mx window.
 void set_column_reading_defaults();
+
+// True at the end of the file, or once it can no longer be read.
+bool column_file_at_end(std::istream& in);
 
 // The most values one line may hold.
 inline constexpr int32_t kMaxLineValues = 2560;

@@ -41,14 +41,10 @@ constexpr std::string_view kReadError = "An error occured while reading the file
 // The file ended inside the header the scan decoded; the message names no cause.
 struct HeaderCutShort {};
 
-bool at_end(std::istream& in) {
-  return in.fail() || in.peek() == std::char_traits<char>::eof();
-}
-
 // ESF keyword files begin with their DATATYPE line, where the header scan found them.
 bool esf_file() { return import_state().import_file_type == kFileTypeEsf; }
 
-bool marker_line(const std::string& line) {
+bool data_marker_line(const std::string& line) {
   const std::string u = ascii_upper(line);
   return holds(u, "LINE:") || holds(u, "LINE=") || holds(u, "EVENT NO") ||
          u.starts_with("LINE ") || u.starts_with("UNITS") || u.starts_with("WINDOWS") ||
@@ -65,11 +61,11 @@ class ColumnFileReader {
     in_.seekg(0);
     call_.line_counter = 0;
     std::string line;
-    while (!at_end(in_) && !marker_line(line)) line = read_trimmed();
+    while (!column_file_at_end(in_) && !data_marker_line(line)) line = read_trimmed();
     const ColumnHeaderFlags& f = import_state().column_header_flags;
     if (f.units_header_found) {
       for (bool first = true;; first = false) {
-        if (at_end(in_)) throw HeaderCutShort{};
+        if (column_file_at_end(in_)) throw HeaderCutShort{};
         const std::string next = read_trimmed();
         if (next.starts_with("readingID")) break;
         if (first && !f.dip3d_file && ascii_upper(next).starts_with("C1_LINE")) break;
@@ -83,12 +79,12 @@ class ColumnFileReader {
       std::string next;
       do {
         next = read_trimmed();
-        if (at_end(in_)) throw HeaderCutShort{};
+        if (column_file_at_end(in_)) throw HeaderCutShort{};
       } while (next.starts_with('$'));
     } else if (esf_file()) {
       // The keyword lines, then the column names, which end them.
       for (std::string next = ":"; holds(next, ":") || next.starts_with('@');) {
-        if (at_end(in_)) throw HeaderCutShort{};
+        if (column_file_at_end(in_)) throw HeaderCutShort{};
         next = read_trimmed();
       }
     } else if (!f.event_no_file) {
@@ -96,7 +92,7 @@ class ColumnFileReader {
         line = read_trimmed();
         std::replace(line.begin(), line.end(), '\t', ' ');
         line = trimmed(line);
-        if (at_end(in_)) throw HeaderCutShort{};
+        if (column_file_at_end(in_)) throw HeaderCutShort{};
       }
     }
   }
@@ -107,7 +103,7 @@ class ColumnFileReader {
     const ColumnHeaderFlags& f = import_state().column_header_flags;
     if (f.event_no_file || f.units_header_found || f.gdd_file || f.smartem24_file || esf_file())
       return;
-    while (!at_end(in_)) {
+    while (!column_file_at_end(in_)) {
       const std::string line = util::read_text_line(in_);
       ++call_.line_counter;
       const bool skipped = trimmed(line).empty() || line.starts_with('\\') ||
@@ -135,7 +131,7 @@ class FileProgress {
     kestrine::progress::current_progress().set_fraction(0);
   }
   void update(std::istream& in) {
-    const std::streamoff at = at_end(in) ? length_ : static_cast<std::streamoff>(in.tellg());
+    const std::streamoff at = column_file_at_end(in) ? length_ : static_cast<std::streamoff>(in.tellg());
     const int32_t percent = static_cast<int32_t>(
         std::lround(static_cast<double>(at + 1) / static_cast<double>(length_) * 100.0));
     if (percent <= last_) return;
@@ -202,7 +198,7 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   reader.pass_column_names();
   FileProgress progress(length);
   ColumnFileRun run{call, sinks};
-  while (!at_end(in) && call.status == 0) {
+  while (!column_file_at_end(in) && call.status == 0) {
     decode_column_data_line(run);
     if (call.status < 0) break;
     util::yield_to_events();
