@@ -233,5 +233,23 @@ TEST_F(ColumnDataAdjustTest, EventNoResistivityErrorConvertedOnlyWhenItCanBe) {
   }
 }
 
+
+TEST_F(ColumnDataAdjustTest, AnsweredDipoleSpacingPlacesEveryReading) {
+  // Plot point and n-level only: the spacing the user gives places the electrodes of
+  // every row, the first one included.
+  prompt_->queue_input("50");
+  import_options().import_survey_type = db::code(db::SurveyType::DipoleDipole);
+  import_options().import_array_name = "Dipole-Dipole";
+  const ReaderCall call =
+      read("\"Event No\",\"C1_LINE\",\"STATION\",\"N\",\"Vp\",\"In\",\"Mx\"\n"
+           "1, 100, 100, 1, 0.0125, 1.2, 5\n2, 100, 150, 2, 0.008, 1, 6\n",
+           kScan);
+  ASSERT_EQ(scan_message_, "");
+  EXPECT_EQ(call.status, 0) << pane();
+  EXPECT_EQ(call.reading_counter, 2) << pane();
+  EXPECT_FLOAT_EQ(db::current_reading().Dipole, 50);
+  EXPECT_EQ(pane().find("stage 2"), std::string::npos) << pane();
+}
+
 }  // namespace
 }  // namespace orvex::import::testing
