@@ -5,6 +5,7 @@
 
 #include "import/readers/columns/column_date_time_text.h"
 
+#include "debuglog/debug_log_state.h"
 #include "support/comma_locale.h"
 
 #include <stdexcept>
@@ -124,6 +125,30 @@ TEST_F(ColumnDataErrorTest, StoreFailureEndsTheReading) {
   EXPECT_EQ(call.status, -1);
   EXPECT_EQ(stored_.size(), 1u);
   EXPECT_NE(pane().find("Time taken: "), std::string::npos) << "the report is still written";
+}
+
+TEST_F(ColumnDataErrorTest, GddLinesPassedOverAreLogged) {
+  kestrine::debuglog::debug_log_state().debug_log_path = path("orvexdb.debug");
+  // Level 2 also shows each entry, so that the prompt holds them in order.
+  kestrine::debuglog::debug_log_state().debug_level = 2;
+  const ReaderCall call = read(
+      "GDD survey\nWindows: 3 Mode: X Delay: 40 ms Widths: 20 20 40\nVersion 2.1\n"
+      "Date/Time Tx Tx Rx Rx LineTx El-array Vp In Mx\n"
+      "2020/01/01 10:00 0 50 100 150 100.00 DP-DP 12.5 1.2 5\n"
+      "Version PPC 3\nignored\n2020/01/01 10:01 50 100 150 200 100.00 DP-DP 8 1 6\n"
+      "2020/01/01 10:03 0 50 100 150 abc DP-DP 1 1 1\n2020/01/01 10:04 0 50\n",
+      kScan);
+  EXPECT_EQ(call.reading_counter, 2);
+  std::vector<std::string> entries;
+  for (const std::string& text : prompt_->texts()) {
+    const size_t at = text.find(" : GDD line");
+    const size_t internal = text.find(" : GDD internal");
+    if (at != std::string::npos) entries.push_back(text.substr(at + 3));
+    if (internal != std::string::npos) entries.push_back(text.substr(internal + 3));
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{"GDD internal header found 8",
+                                               "GDD line electrode location invalid: abc",
+                                               "GDD line missing data fields: 4"}));
 }
 
 TEST(ColumnDateTimeText, RewrittenForTheColumns) {
