@@ -5,6 +5,7 @@
 #include "import/driver/import_file_types.h"
 #include "import/readers/dump/reading_listing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -111,6 +112,13 @@ const std::vector<ColumnKindCase>& column_kind_cases() {
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
        7},
+      {"NUMTIMES keyword header",
+       "LINE 100N DIPOLE=50\n# times\nNUMTIMES=2 MXSTART=10 MXEND=90\nSTART=40,60\nEND=60,100\n"
+       "C1 C2 P1 P2 VP I MX\n0 50 100 150 12.5 1.2 5\n50 100 150 200 8 1 6\n",
+       kFileTypeKeywordColumns, 2,
+       {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
+       {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
+       8},
       {"ESF keywords with LINE lines inside the data",
        "DATATYPE: TDIP\nARRAY: DIPOLE-DIPOLE\nMXSTART: 5\nMX_END: 95\nDIPOLE: 50\n"
        "@DELAY=10,20,40\nC1 C2 P1 P2 VP I MX\nLINE 100N\n0 50 100 150 12.5 1.2 5\n"
@@ -139,6 +147,10 @@ TEST_F(ColumnDataReaderTest, EveryHeaderKindEndToEnd) {
       if (action == kScan) {
         EXPECT_TRUE(stored_.empty()) << what;
         EXPECT_TRUE(pane().starts_with(kListingHeading)) << what;
+        // The heading, one row a reading and the time taken: no header line was read as
+        // data and refused.
+        EXPECT_EQ(std::count(pane().begin(), pane().end(), '\n'), 1 + c.readings + 1)
+            << what << "\n" << pane();
         continue;
       }
       ASSERT_EQ(stored_.size(), size_t(c.readings)) << what;
@@ -146,7 +158,8 @@ TEST_F(ColumnDataReaderTest, EveryHeaderKindEndToEnd) {
       expect_column_reading(stored_.back().reading, c.last, what + " last");
       EXPECT_EQ(stored_.front().add_new, -1) << what;
       EXPECT_EQ(stored_.front().window_messages, -1) << what;
-      EXPECT_EQ(prompt_->shown().size(), 0u) << what << ": " << prompt_->texts().front();
+      EXPECT_TRUE(prompt_->shown().empty()) << what;
+      EXPECT_EQ(pane().find("passed over"), std::string::npos) << what << "\n" << pane();
     }
   }
 }

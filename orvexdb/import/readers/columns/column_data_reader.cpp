@@ -103,14 +103,25 @@ class ColumnFileReader {
     const ColumnHeaderFlags& f = import_state().column_header_flags;
     if (f.event_no_file || f.units_header_found || f.gdd_file || f.smartem24_file || esf_file())
       return;
+    // A NUMTIMES line is followed by its start-time and end-time lines, which the scan
+    // decoded; they are header, not the column names.
+    int32_t time_lines = 0;
     while (!column_file_at_end(in_)) {
       const std::string line = util::read_text_line(in_);
       ++call_.line_counter;
-      const bool skipped = trimmed(line).empty() || line.starts_with('\\') ||
-                           line.starts_with('/') || line.starts_with('#') ||
-                           (f.keyword_header_file &&
-                            (line.starts_with('@') || line.starts_with("NUMTIMES")));
-      if (!skipped) return;
+      const bool comment = trimmed(line).empty() || line.starts_with('\\') ||
+                           line.starts_with('/') || line.starts_with('#');
+      if (comment) continue;
+      if (f.keyword_header_file && line.starts_with("NUMTIMES")) {
+        time_lines = 2;
+        continue;
+      }
+      if (f.keyword_header_file && line.starts_with('@')) continue;
+      if (time_lines > 0) {
+        --time_lines;
+        continue;
+      }
+      return;
     }
   }
 
