@@ -7,6 +7,7 @@
 
 #include "import/driver/import_file_types.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex::import::testing {
@@ -116,6 +117,18 @@ TEST_F(ColumnDataAdjustTest, Smartem24WindowOverlapCorrection) {
   const float want[] = {8.5f, 18.5f, 30};
   for (int32_t w = 1; w <= 3; ++w)
     for (int v = 4; v <= 6; ++v) EXPECT_NEAR(d.at(v, w), want[w - 1], 1e-4) << v << " " << w;
+}
+
+TEST_F(ColumnDataAdjustTest, Smartem24TimeLinesAreNotData) {
+  // Without a Tx-line column nothing would pass the time lines over quietly.
+  give_import_lines("100N", 100);
+  const ReaderCall call =
+      read("SMARTem file\nSMARTEM24 LINE: 100N CONFIG=DPDP\nC1 C2 P1 P2 VP I VS1 VS2\n"
+           "Start=40,58\nEnd=64,100\n0 50 100 150 12.5 1.2 10 20\n",
+           kScan);
+  EXPECT_EQ(call.reading_counter, 1);
+  EXPECT_EQ(call.line_counter, 6);
+  EXPECT_EQ(std::count(pane().begin(), pane().end(), '\n'), 3) << pane();
 }
 
 constexpr const char* kElevationFile =
