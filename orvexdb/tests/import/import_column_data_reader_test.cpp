@@ -164,5 +164,26 @@ TEST_F(ColumnDataReaderTest, EveryHeaderKindEndToEnd) {
   }
 }
 
+TEST_F(ColumnDataReaderTest, RepeatedGddHeaderBringsItsWindows) {
+  const ReaderCall call = read(
+      "GDD survey\nWindows: 3 Mode: X Delay: 40 ms Widths: 20 20 40\nVersion 2.1\n"
+      "Date/Time Tx Tx Rx Rx LineTx El-array Vp In Mx\n"
+      "2020/01/01 10:00 0 50 100 150 100.00 DP-DP 12.5 1.2 5\n"
+      "Windows: 2 Mode: X Delay: 40 ms Widths: 10 30\nVersion 2.1\n"
+      "Date/Time Tx Tx Rx Rx LineTx El-array Vp In Mx\n"
+      "2020/01/01 10:02 100 150 200 250 100.00 DP-DP 9 1 7\n",
+      kImport);
+  ASSERT_EQ(call.reading_counter, 2) << pane();
+  ASSERT_EQ(stored_.size(), 2u);
+  EXPECT_EQ(stored_[0].reading.NumSamples, 3);
+  const db::ReadingRecord& last = stored_[1].reading;
+  EXPECT_EQ(last.NumSamples, 2);
+  ASSERT_GE(last.ReadingData.windows(), 2);
+  EXPECT_FLOAT_EQ(last.ReadingData.at(1, 1), 45);
+  EXPECT_FLOAT_EQ(last.ReadingData.at(2, 1), 10);
+  EXPECT_FLOAT_EQ(last.ReadingData.at(1, 2), 65);
+  EXPECT_FLOAT_EQ(last.ReadingData.at(2, 2), 30);
+}
+
 }  // namespace
 }  // namespace orvex::import::testing

@@ -119,12 +119,12 @@ class LineDecoder {
     }
     // A name check that refused has told the user itself.
     if (call_.status < 0) return;
+    // The new header may bring other windows or another array.
+    set_column_reading_defaults();
     if (flags().gdd_file) {
       restart_after_gdd_names(in, after_header_line);
       return;
     }
-    // The new header may bring other windows or another array.
-    set_column_reading_defaults();
     reset_reading_record(processing::current_window_set().NumWindows);
     int32_t geometry_status = 0;
     kestrine::debuglog::start_timer(2);
