@@ -10,6 +10,7 @@
 #include "display/repeats/repeat_use_flags.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
+#include "import/readers/columns/column_data_reader.h"
 #include "import/readers/columns/column_header_scan.h"
 #include "import/readers/columns/column_mapping_install.h"
 #include "import/readers/geosoft/geosoft_database_reader.h"
@@ -30,6 +31,7 @@ void install_program_hooks() {
   // column file's header is scanned for its kind, windows and column names.
   import::install_column_mapping();
   import::install_column_header_scan();
+  import::install_column_data_reader();
   // A Geosoft database gives its windows from its metadata and its readings line by line.
   import::install_geosoft_database_reader();
   // The fixed entries of the view and coordinate lists, the selection lists' handlers and

@@ -1,6 +1,6 @@
 // Column and keyword text files (GDD, ESF, SMARTem, headered and plain column files).
-// Their readers come later: until then the record reads through the column entries of
-// the pending reader slots (import_readers.h).
+// The record reads through the column entries of the reader slots (import_readers.h),
+// which the program fills with the header scan and the data reader.
 #pragma once
 
 #include "import/driver/reader_record.h"

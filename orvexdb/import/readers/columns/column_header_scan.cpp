@@ -206,7 +206,7 @@ void run_scan(HeaderScan& scan, ReaderCall& call, bool& mapped) {
 
 // Whatever the readers gathered, then the reason the scan stopped, go to the pane.
 void end_scan(const ReaderCall& call) {
-  if (call.action != kImport) flush_listing();
+  if (call.action != kImport) flush_listing(PaneFlush::Append);
   if (call.error_text.empty()) return;
   append_to_pane(call.error_text + "\r\n");
   if (import_state().column_header_flags.gdd_file &&

@@ -1,5 +1,6 @@
 #include "import/readers/columns/column_files.h"
 
+#include "db/survey_database.h"
 #include "import/driver/import_readers.h"
 #include "import/driver/read_failure.h"
 #include "import/import_options.h"
@@ -7,8 +8,11 @@
 #include "import/window/import_window_state.h"
 
 #include "base/text.h"
+#include "dao/bulk_write.h"
 
 #include <fstream>
+#include <limits>
+#include <optional>
 
 namespace orvex::import {
 
@@ -109,6 +113,16 @@ void read_column_file(ReaderCall& call) {
   call_reader(readers.read_column_data_file, "read_column_data_file", call);
 }
 
+// An import writes the survey transform of a VULCAN header and the file's readings in
+// one bulk-write scope, which the data reader's own scope joins.
+void read_column_file_in_one_scope(ReaderCall& call) {
+  std::optional<kestrine::dao::BulkWrite> scope;
+  db::SurveyDatabase& survey = db::survey_database();
+  if (call.action == kImport && survey.open)
+    scope.emplace(survey.database, std::numeric_limits<int>::max());
+  read_column_file(call);
+}
+
 }  // namespace
 
 ReaderRecord column_file_reader_record() {
@@ -125,7 +139,7 @@ ReaderRecord column_file_reader_record() {
       .extensions = {{"GDD", kFileTypeKeywordColumns, DataTypeFix::TimeDomain, {}},
                      {"ESF", kFileTypeEsf, DataTypeFix::TimeDomain, {}}},
       .identify = identify,
-      .read = read_column_file,
+      .read = read_column_file_in_one_scope,
   };
 }
 

@@ -89,10 +89,12 @@ std::string tx_line_label(const std::vector<std::string>& data, int32_t line_fie
 
 void decode_gdd_lines(HeaderScan& scan) {
   if (debugging()) kestrine::debuglog::write_debug_log(1, "Start scan GDD file header");
+  scan.gdd_windows_line = scan.current_line;
   std::string names = trimmed(scan.read_uncounted());
   if (names.starts_with("Version")) names = trimmed(scan.read_uncounted());
   if (names.empty()) stop_scan("The GDD header does not have a line with the field names");
   names = rewrite_field_names(names);
+  scan.gdd_field_names = names;
   ++scan.line_counter;
   scan.store(names, true);
   const std::vector<std::string> fields = blank_fields(names);
@@ -124,9 +126,9 @@ void decode_gdd_array(const HeaderScan& scan) {
 }
 
 void decode_gdd_windows(HeaderScan& scan) {
-  const bool windows_second = scan.header_line(2).starts_with("Windows");
-  std::string text = text_after(scan.header_line(windows_second ? 2 : 3), ':');
-  text = trimmed(text);
+  // The marker is the windows line itself, wherever it stands: a header repeated inside
+  // the data is scanned from it, with no title line before it.
+  std::string text = trimmed(text_after(scan.gdd_windows_line, ':'));
   const std::string count = util::next_token(text);
   if (!header_number(count)) stop_scan("The number of windows is invalid : " + count);
   for (int i = 0; i < 2; ++i)
@@ -139,7 +141,7 @@ void decode_gdd_windows(HeaderScan& scan) {
   if (n == 0) fail_decoding();
   if (debugging())
     kestrine::debuglog::write_debug_log(1, "GDD time windows decoded: " + std::to_string(n));
-  scan.current_line = scan.header_line(windows_second ? 3 : 4);
+  scan.current_line = scan.gdd_field_names;
 }
 
 }  // namespace orvex::import

@@ -38,6 +38,9 @@ struct HeaderScan {
   int32_t action = 0;
   // GDD: the array field of the first data line, trimmed and upper-cased.
   std::string gdd_array_field;
+  // GDD: the windows line (the marker, as read) and the field-name line as rewritten.
+  std::string gdd_windows_line;
+  std::string gdd_field_names;
   // UNITS: the header line that names the array.
   int32_t units_array_line = 3;
   bool esf_keywords_read = false;

@@ -22,7 +22,7 @@ const std::string_view kListingHeading =
     "     Tx_line    Tx2_line     Rx_line    Rx2_line        c1        c2        p1        p2"
     "        Vp       TxI      AppRes       Mx\r\n";
 
-std::string listing_line(const db::ReadingRecord& r) {
+std::string listing_line(const db::ReadingRecord& r, int32_t mx_width) {
   std::string line;
   for (const std::string* label : {&r.TxLine, &r.Tx2Line, &r.RxLine, &r.Rx2Line})
     line += util::pad_left(*label, 12);
@@ -30,7 +30,7 @@ std::string listing_line(const db::ReadingRecord& r) {
   line += field(r.PrimaryVoltage, 4, 10);
   line += field(r.TransmitterCurrent, 1, 10);
   line += field(r.ApparentResistivity, 1, 12);
-  line += field(r.Mx, 2, 9);
+  line += field(r.Mx, 2, mx_width);
   line += "\r\n";
   return line;
 }
@@ -49,9 +49,12 @@ void append_to_pane(std::string_view text) {
     pane += text;
 }
 
-void flush_listing() {
+void flush_listing(PaneFlush mode) {
   std::string& pending = dump_reader_state().import_listing_text;
-  append_to_pane(pending);
+  if (mode == PaneFlush::Append)
+    import_window_state().text_pane += pending;
+  else
+    append_to_pane(pending);
   pending.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include "db/readings/reading_record.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,9 @@ namespace orvex::import {
 extern const std::string_view kListingHeading;
 
 // Lines, stations, voltage, current, resistivity and Mx of the reading in the widths of
-// the heading, followed by CR LF.
-std::string listing_line(const db::ReadingRecord& reading);
+// the heading, followed by CR LF. The dump and database listings write Mx 9 wide under
+// its 9-character title; the column file listing 10 wide.
+std::string listing_line(const db::ReadingRecord& reading, int32_t mx_width = 9);
 
 // Adds text to the pending listing and writes it to the text pane once it has grown
 // beyond 4096 characters.
@@ -22,8 +24,10 @@ void add_to_listing(std::string_view text);
 // Adds text to the text pane; once the pane holds more than 256000 characters the text
 // replaces it instead.
 void append_to_pane(std::string_view text);
-// Writes whatever listing is pending to the text pane.
-void flush_listing();
+// Writes whatever listing is pending to the text pane (replacing a full pane); a final
+// flush appends whatever the pane holds.
+enum class PaneFlush { ReplaceWhenFull, Append };
+void flush_listing(PaneFlush mode = PaneFlush::ReplaceWhenFull);
 // The pending listing, then the line, go to the text pane at once.
 void write_status_line(std::string_view text);
 
