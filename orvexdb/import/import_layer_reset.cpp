@@ -1,5 +1,6 @@
 #include "import/import_layer_reset.h"
 
+#include "import/em_averaging/em_average_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -19,6 +20,7 @@ void reset_import_layer() {
   import::reset_import_window_services();
   import::reset_elrec_coordinate_choices();
   import::reset_reading_store_state();
+  import::reset_em_average_state();
 }
 
 }  // namespace orvex

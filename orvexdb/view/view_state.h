@@ -98,7 +98,7 @@ struct ViewState {
   // see count_maximum_slots), raised by the cell and level averages.
   std::array<int32_t, 8> cell_count_maxima{};
   // Per plot point 1..P by column 0..m.
-  std::vector<std::vector<double>> em_point_values;
+  std::vector<std::vector<double>> em_plot_point_values;
   CellOrder point_order, level_order, difference_order, sum_order;
   std::array<ValueRange, 13> value_ranges{};
   std::array<ValueRange, 5> csem_value_ranges{};
