@@ -213,6 +213,9 @@ class LineAverager {
                           point.with(" AND UseReading and UseIP AND Gain = ? AND TimeWindows = ?",
                                      {Value(g), Value(s)}),
                           " ORDER BY ReadingID");
+    // The reads look the set up in the window-set recordset, which must know a set
+    // stored since it opened.
+    if (s > 0) position_window_set_cursor(s);
     std::optional<ReadRow> group_template;
     int32_t samples = 0;
     WindowAccumulator sums;

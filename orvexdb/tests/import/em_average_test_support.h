@@ -129,11 +129,12 @@ class EmAverageTest : public db::testing::SurveyDbTest {
     return rs.Fields("ReadingID").value().as_long();
   }
 
-  // The rows this averaging writes (Gain <= 0), in component and plot-point order.
+  // The TEM rows this averaging writes (Gain <= 0), in component and plot-point order.
   std::vector<AveragedRow> averaged_rows(int32_t owner = 0) {
     std::vector<AveragedRow> out;
     auto rs = db().OpenRecordset(
-        "SELECT * FROM [Readings Data Table] WHERE Owner = ? AND Gain <= 0 ORDER BY Component, "
+        "SELECT * FROM [Readings Data Table] WHERE Owner = ? AND SurveyType = 4 AND Gain <= 0 "
+        "ORDER BY Component, "
         "PlotPoint, ReadingID",
         {Value(owner ? owner : line_)});
     for (; !rs.IsEOF(); rs.MoveNext()) {
