@@ -48,6 +48,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"import_window_services", {"import::reset_import_window_services();"}},
       {"elrec_coordinate_choices", {"import::reset_elrec_coordinate_choices();"}},
       {"reading_store_state", {"import::reset_reading_store_state();"}},
+      {"em_average_state", {"import::reset_em_average_state();"}},
       {"import_readers",
        {"", "the pending reader slots are filled once at start-up and hold no survey's data"}},
       {"reader_table",
