@@ -34,7 +34,7 @@ class EmLineAverageTest : public EmAverageTest {
   }
 };
 
-double mean_of(const std::vector<std::vector<float>>& repeats, size_t i) {
+double em_repeat_mean(const std::vector<std::vector<float>>& repeats, size_t i) {
   double sum = 0;
   for (const auto& r : repeats) sum += r[i];
   return sum / static_cast<double>(repeats.size());
@@ -64,10 +64,10 @@ TEST_F(EmLineAverageTest, OneGainOnTheMergeSetIsItsOwnResult) {
     EXPECT_DOUBLE_EQ(rows[0].plot_point, 100);
     ASSERT_EQ(rows[0].values.size(), 30u);
     for (size_t i = 0; i < 30; ++i)
-      EXPECT_FLOAT_EQ(rows[0].values[i], static_cast<float>(mean_of(used, i))) << i;
+      EXPECT_FLOAT_EQ(rows[0].values[i], static_cast<float>(em_repeat_mean(used, i))) << i;
     double expected_sd = 0;
     if (c.repeats >= 2) {
-      const double m = mean_of(used, 25);
+      const double m = em_repeat_mean(used, 25);
       double q = 0;
       for (const auto& r : used) q += (r[25] - m) * (r[25] - m);
       expected_sd = std::sqrt(q / (c.repeats - 1)) / std::sqrt(static_cast<double>(c.repeats));
