@@ -24,7 +24,8 @@ class EmLineAverageTest : public EmAverageTest {
   void choose_merge_set() {
     int32_t status = -1;
     select_em_merge_windows(status);
-    ASSERT_EQ(status, 0) << em_average_state().max_tem_samples << " " << ::testing::PrintToString(shown());
+    ASSERT_EQ(status, 0) << em_average_state().max_tem_samples << " "
+                         << ::testing::PrintToString(shown());
   }
   void average(int32_t mode, std::vector<double> points = {100}) {
     choose_merge_set();
@@ -322,6 +323,48 @@ TEST_F(EmLineAverageTest, FractionalGainsAreFoundByTheirValue) {
     EXPECT_FLOAT_EQ(rows[0].values[0], 0.3f * 100 + 1 + 0.5f);
     EXPECT_TRUE(reading_ids("Gain < 0").empty());
   }
+}
+
+TEST_F(EmLineAverageTest, OnePlotPointIsAveragedAgainAlone) {
+  add_set(1, 30, 0.1, 1.2);
+  add_repeat(TemRepeat(decay_of(30, [](int32_t i) { return 100.0 + i; })));
+  const int32_t edited =
+      add_repeat(TemRepeat(decay_of(30, [](int32_t i) { return 200.0 + i; })).at_point(150));
+  average(kEmRebuild, {100, 150});
+  std::vector<AveragedRow> rows = averaged_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  const int32_t kept = rows[0].reading_id;
+  // The reading editor changes a repeat and averages its plot point alone.
+  db().Execute("UPDATE [Readings Data Table] SET ReadingData = ? WHERE ReadingID = ?",
+               {Value(db::encode_decay([] {
+                  db::DecayMatrix d;
+                  d.resize(30);
+                  for (int32_t i = 1; i <= 30; ++i)
+                    for (int v = 4; v <= 6; ++v) d.at(v, i) = 300.0f + i;
+                  return d;
+                }())),
+                Value(edited)});
+  choose_merge_set();
+  const std::vector<double> points = {100, 150};
+  average_em_data(kEmRebuild, line_, "100N", "L1", points, 2, 2, readings_);
+  rows = averaged_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].reading_id, kept);
+  EXPECT_FLOAT_EQ(rows[0].values[0], 101);
+  EXPECT_FLOAT_EQ(rows[1].values[0], 301);
+  EXPECT_FLOAT_EQ(static_cast<float>(em_row(2)[1]), 301);
+}
+
+TEST_F(EmLineAverageTest, PointsOfOneDecimalTextShareTheirRow) {
+  add_set(1, 30, 0.1, 1.2);
+  add_repeat(TemRepeat(decay_of(30, [](int32_t i) { return 10.0 * i; })).at_point(100.01));
+  average(kEmRebuild, {100.01, 100.04});
+  const std::vector<AveragedRow> rows = averaged_rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(rows[0].plot_point, 100.01);
+  // The second point finds the first one's row and only loads it.
+  EXPECT_FLOAT_EQ(static_cast<float>(em_row(2)[3]), 30);
+  EXPECT_EQ(em_row(2)[0], em_row(1)[0]);
 }
 
 }  // namespace
