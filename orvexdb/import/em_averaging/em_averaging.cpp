@@ -110,6 +110,9 @@ class LineAverager {
   }
 
   void run(int32_t first, int32_t last) {
+    // Without a chosen set nothing can be merged, and no row may claim set 0.
+    if (set_.ID <= 0 || n_ < 1)
+      throw std::runtime_error("No window set has been chosen for merging");
     // A centre beyond the merge set lowers the setting itself, for later calls too.
     util::ProgramPreferences& prefs = util::program_preferences();
     if (auto marker = merge_range(set_, prefs.tem_merge_centre_window, prefs.tem_merge_taper_width))

@@ -367,5 +367,15 @@ TEST_F(EmLineAverageTest, PointsOfOneDecimalTextShareTheirRow) {
   EXPECT_EQ(em_row(2)[0], em_row(1)[0]);
 }
 
+TEST_F(EmLineAverageTest, WithoutAChosenMergeSetNothingIsWritten) {
+  add_set(1, 30, 0.1, 1.2);
+  add_repeat(TemRepeat(decay_of(30, [](int32_t i) { return 10.0 * i; })));
+  const std::vector<double> points = {100};
+  average_em_data(kEmRebuild, line_, "100N", "L1", points, 1, 1, readings_);
+  EXPECT_TRUE(averaged_rows().empty());
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].rfind("An error occurred while calculating the averaged data: ", 0), 0u);
+}
+
 }  // namespace
 }  // namespace orvex::import::testing
