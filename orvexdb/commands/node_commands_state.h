@@ -41,13 +41,6 @@ struct NodeCommandsState {
   std::vector<float> summing_dipole_counts;
   int32_t sum_count = 0;
   std::vector<int32_t> excluded_file_ids;
-  // The EM merge: the largest sample count of the stored readings and the window set
-  // of that count (centres and widths), and the merge array (sample 0..count by plot
-  // point 1..n, entry 0 unused).
-  int32_t merge_sample_count = 0;
-  std::vector<float> merge_window_centres;
-  std::vector<float> merge_window_widths;
-  std::vector<std::vector<double>> merge_values;
 };
 
 NodeCommandsState& node_commands_state();

@@ -209,14 +209,16 @@ int32_t get_next_id(kestrine::dao::Database& db, std::string_view table,
   return next;
 }
 
-void execute_kept(kestrine::dao::Database& db, std::string_view sql) {
+void execute_kept(kestrine::dao::Database& db, std::string_view sql,
+                  const std::vector<kestrine::dao::Value>& params) {
   keep_sql(std::string(sql));
-  db.Execute(sql);
+  db.Execute(sql, params);
 }
 
-kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql) {
+kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,
+                                   const std::vector<kestrine::dao::Value>& params) {
   keep_sql(std::string(sql));
-  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset, params);
 }
 
 }  // namespace orvex::db

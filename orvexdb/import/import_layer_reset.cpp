@@ -1,5 +1,6 @@
 #include "import/import_layer_reset.h"
 
+#include "import/em_averaging/em_average_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/locations/location_import_services.h"
@@ -23,6 +24,7 @@ void reset_import_layer() {
   import::reset_reading_store_state();
   import::reset_tem_import_state();
   import::reset_location_import_services();
+  import::reset_em_average_state();
 }
 
 }  // namespace orvex

@@ -21,6 +21,7 @@
 #include "processing/window_sets/default_window_sets.h"
 #include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
+#include "program/em_average_hooks.h"
 
 namespace orvex {
 
@@ -42,6 +43,9 @@ void install_program_hooks() {
   // The decay buttons, the null-window command and a change of point save or undo the
   // decay edits through the reading editor's command table.
   display::install_decay_edit_commands();
+  // The display load, the reading editor, the node recomputation, the open and the
+  // Recalculate menu average the TEM readings through the import area.
+  install_em_average_hooks();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.

@@ -97,8 +97,9 @@ struct ViewState {
   // Grid-wide maxima of the count slots 13, 14, 16, 19, 21, 22, 23 and 24 (in that order,
   // see count_maximum_slots), raised by the cell and level averages.
   std::array<int32_t, 8> cell_count_maxima{};
-  // Per plot point 1..P by column 0..m.
-  std::vector<std::vector<double>> em_point_values;
+  // Per plot point 1..P by column 0..m: the averaged TEM reading's standard error at 0
+  // and its values on the merge windows from 1 (the EM averaging fills it).
+  std::vector<std::vector<double>> em_plot_point_values;
   CellOrder point_order, level_order, difference_order, sum_order;
   std::array<ValueRange, 13> value_ranges{};
   std::array<ValueRange, 5> csem_value_ranges{};

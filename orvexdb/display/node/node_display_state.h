@@ -30,7 +30,7 @@ struct NodeDisplayServices {
   // Merges the repeat TEM readings of the node into averaged rows.
   std::function<void(int32_t mode, int32_t node_id)> update_em_averages;
   // Merges again the TEM readings of the node's lines at plot points first..last of
-  // the display axis into merged rows, filling em_point_values.
+  // the display axis into merged rows, filling em_plot_point_values.
   std::function<void(int32_t mode, int32_t node_id, const std::string& rx_line,
                      const std::string& tx_line, int32_t first, int32_t last)>
       average_em_data;

@@ -80,8 +80,8 @@ void PseudosectionPanel::display_em_profile() {
     const WindowRange range = window_range(n1);
     for (int32_t i = 1; i <= np; ++i) {
       em_profile_data.at(0, i) = s.display_plot_points.at(static_cast<size_t>(i));
-      const std::vector<double>* values = static_cast<size_t>(i) < s.em_point_values.size()
-                                              ? &s.em_point_values[static_cast<size_t>(i)]
+      const std::vector<double>* values = static_cast<size_t>(i) < s.em_plot_point_values.size()
+                                              ? &s.em_plot_point_values[static_cast<size_t>(i)]
                                               : nullptr;
       for (int32_t w = 1; w <= n1; ++w) {
         if (!range.shows(w)) continue;

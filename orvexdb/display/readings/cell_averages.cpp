@@ -109,8 +109,9 @@ void merge_tem_point(view::ViewState& s, int32_t p, int32_t l) {
     throw;
   }
   const auto index = static_cast<size_t>(p);
-  s.cell_values(l, p, 0) = index < s.em_point_values.size() && !s.em_point_values[index].empty()
-                               ? static_cast<float>(s.em_point_values[index][0])
+  const auto& values = s.em_plot_point_values;
+  s.cell_values(l, p, 0) = index < values.size() && !values[index].empty()
+                               ? static_cast<float>(values[index][0])
                                : -1e32f;
 }
 

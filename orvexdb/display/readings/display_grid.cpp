@@ -123,8 +123,9 @@ void reset_cells(view::ViewState& s) {
 
 float em_point_sd(const view::ViewState& s, int32_t p) {
   const auto index = static_cast<size_t>(p);
-  if (index >= s.em_point_values.size() || s.em_point_values[index].empty()) return -1e32f;
-  return static_cast<float>(s.em_point_values[index][0]);
+  if (index >= s.em_plot_point_values.size() || s.em_plot_point_values[index].empty())
+    return -1e32f;
+  return static_cast<float>(s.em_plot_point_values[index][0]);
 }
 
 void build_cells(view::ViewState& s) {

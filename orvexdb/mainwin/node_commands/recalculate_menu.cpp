@@ -11,9 +11,10 @@
 #include "display/readings/display_query.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
+#include "import/em_averaging/em_averaging.h"
+#include "import/em_averaging/em_merge_windows.h"
 #include "mainwin/preferences/program_defaults.h"
 #include "processing/processing_state.h"
-#include "processing/window_sets/time_window_set.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/runtime/program_preferences.h"
 #include "util/parsing/text_tokens.h"
@@ -34,7 +35,6 @@ namespace orvex::mainwin {
 
 namespace {
 
-using kestrine::dao::Value;
 using kestrine::prompt::message_box;
 
 constexpr int32_t kGeneralOptionsPage = 3;
@@ -73,12 +73,11 @@ const SurveyTreeView& survey_tree() {
 
 void average_em_data_command() {
   int32_t status = -1;
-  select_em_merge_windows(status);
+  import::select_em_merge_windows(status);
   if (status < 0) return;
   NodeCommandsState& s = node_commands_state();
   view::ViewState& display = view::view_state();
-  s.merge_values.assign(static_cast<size_t>(s.merge_sample_count) + 1,
-                        std::vector<double>(static_cast<size_t>(display.plot_point_count) + 1, 0.0));
+  import::dimension_em_plot_point_values(display.plot_point_count);
   db::close_current_reading_dataset();
   const int32_t node = display.current_node;
   auto& average = display::node_display_state().services.average_em_data;
@@ -140,47 +139,6 @@ bool ask_scale_values(int32_t item) {
     return false;
   }
   return true;
-}
-
-void select_em_merge_windows(int32_t& status) {
-  status = -1;
-  NodeCommandsState& s = node_commands_state();
-  try {
-    kestrine::dao::Database& db = db::survey_database().database;
-    int32_t count = 0;
-    {
-      kestrine::dao::Recordset rs =
-          db::open_kept(db, "SELECT Max(NumSamples) AS M FROM [Readings Data Table]");
-      if (rs.IsEOF() || rs.Fields("M").value().is_null()) return;
-      count = rs.Fields("M").value().as_long();
-    }
-    if (count == 0) return;
-    s.merge_sample_count = count;
-    kestrine::dao::Recordset sets = db::open_kept(
-        db, "Select DISTINCT TimeWindows FROM [Readings Data Table] WHERE NumSamples = " +
-                std::to_string(count));
-    if (sets.IsEOF()) return;
-    const int32_t id = sets.Fields("TimeWindows").value().as_long();
-    kestrine::dao::Recordset row = db.OpenRecordset(
-        "SELECT NumWindows, Windows, Widths FROM [Output Time Windows] WHERE ID = ?",
-        kestrine::dao::RecordsetType::Snapshot, {Value(id)});
-    if (row.IsEOF()) throw std::runtime_error("The window set of the EM data was not found");
-    const int32_t n = row.Fields("NumWindows").value().as_long();
-    auto list = [&](const char* column) {
-      const Value v = row.Fields(column).value();
-      std::optional<std::vector<float>> values =
-          v.is_null() ? std::nullopt : processing::decode_window_values(v.as_bytes(), n, false);
-      if (!values) throw std::runtime_error("The window set of the EM data is incomplete");
-      return *values;
-    };
-    s.merge_window_centres = list("Windows");
-    s.merge_window_widths = list("Widths");
-    status = 0;
-  } catch (const std::exception& e) {
-    kestrine::errors::show_error(
-        "An error occurred while selecting the time windows for merging the EM data: ", e);
-    status = -1;
-  }
 }
 
 void menu_recalc_data(int32_t item) {

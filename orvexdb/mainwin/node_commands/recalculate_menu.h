@@ -44,8 +44,4 @@ void menu_recalc_data(int32_t item);
 // changes something, with decay_scale_factor and decay_scale_offset set from it.
 bool ask_scale_values(int32_t item);
 
-// The largest sample count of the stored readings and the window set of that count, as
-// the EM merge needs them; status 0 when found, -1 otherwise (an error is shown).
-void select_em_merge_windows(int32_t& status);
-
 }  // namespace orvex::mainwin

@@ -104,7 +104,7 @@ TEST_F(DisplayGridTest, DiagonalOrdersSortByPointMinusAndPlusDepth) {
 }
 
 TEST_F(DisplayGridTest, TemCellsTakeTheMergedReadingsValue) {
-  v().em_point_values = {{}, {12.5}, {-1e32}};
+  v().em_plot_point_values = {{}, {12.5}, {-1e32}};
   show_readings({{10, 1}, {20, 1}}, 4);
   ASSERT_EQ(v().display_reading_count, 2);
   EXPECT_FLOAT_EQ(v().cell_values(1, 1, 0), 12.5f);

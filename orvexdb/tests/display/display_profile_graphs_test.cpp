@@ -182,9 +182,9 @@ class EmProfileTest : public ProfileGraphsTest {
     v().display_reading_count = readings;
     for (int32_t i = 1; i <= readings; ++i)
       v().display_readings[static_cast<size_t>(i)].NumSamples = windows;
-    v().em_point_values.assign(static_cast<size_t>(points) + 1, {});
+    v().em_plot_point_values.assign(static_cast<size_t>(points) + 1, {});
     for (int32_t i = 1; i <= points; ++i) {
-      auto& row = v().em_point_values[static_cast<size_t>(i)];
+      auto& row = v().em_plot_point_values[static_cast<size_t>(i)];
       row.assign(static_cast<size_t>(windows) + 1, 0);
       for (int32_t w = 1; w <= windows; ++w)
         row[static_cast<size_t>(w)] = w * (i - 1) * 100.0 / (windows * (points - 1));
@@ -229,7 +229,7 @@ TEST_F(EmProfileTest, ChosenChannelsBecomeSeriesWithNiceAxes) {
 
 TEST_F(EmProfileTest, EmptyOrFlatValuesAndFewReadingsStayWithinTheTables) {
   em(11, 11, 4);
-  for (auto& row : v().em_point_values) row.assign(row.size(), -1e32);
+  for (auto& row : v().em_plot_point_values) row.assign(row.size(), -1e32);
   panel_.display_em_profile();
   EXPECT_DOUBLE_EQ(profile_.YTickInterval, 1);
   EXPECT_DOUBLE_EQ(profile_.y_min, 0);
@@ -239,7 +239,7 @@ TEST_F(EmProfileTest, EmptyOrFlatValuesAndFewReadingsStayWithinTheTables) {
   // column count: every window of reading 1 still has its column.
   em(11, 3, 2);
   v().display_readings[1].NumSamples = 5;
-  for (auto& row : v().em_point_values) row.resize(6, 7.0);
+  for (auto& row : v().em_plot_point_values) row.resize(6, 7.0);
   auto& p = util::program_preferences();
   profile_.calls.clear();
   p.decay_plot_first_channel = 6;  // not before the last window: every window is shown

@@ -40,7 +40,7 @@ TEST_F(TemCellMergeTest, TheMergeSeesTheEditsAndSetsTheCellsValue) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 1);
     merged_with_edit = !stored_in_use();
-    v().em_point_values = {{}, {7.5}, {}};
+    v().em_plot_point_values = {{}, {7.5}, {}};
   };
   update_averages(1, 1);
   EXPECT_TRUE(merged_with_edit);

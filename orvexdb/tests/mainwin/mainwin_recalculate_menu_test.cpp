@@ -7,6 +7,7 @@
 #include "display/display_controls.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
+#include "import/em_averaging/em_average_state.h"
 #include "mainwin/node_commands/recalculate_menu.h"
 #include "processing/processing_state.h"
 #include "util/runtime/program_preferences.h"
@@ -203,8 +204,10 @@ TEST_F(RecalculateMenuTest, TemDisplayAveragesTheEmData) {
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The EM data has been averaged"});
   EXPECT_TRUE(audit_actions().empty());
   EXPECT_EQ(number(row, "GeometricFactor"), -1.0e30);  // nothing recomputed
-  EXPECT_EQ(node_commands_state().merge_sample_count, 3);
-  EXPECT_EQ(node_commands_state().merge_values.size(), 4u);
+  EXPECT_EQ(import::em_average_state().max_tem_samples, 3);
+  // Plot points 1..5 by columns 0..3, entry 0 unused.
+  ASSERT_EQ(view::view_state().em_plot_point_values.size(), 6u);
+  EXPECT_EQ(view::view_state().em_plot_point_values[5].size(), 4u);
   EXPECT_EQ(shown, (decltype(shown){{"reload", line}}));
 }
 

@@ -50,6 +50,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"reading_store_state", {"import::reset_reading_store_state();"}},
       {"tem_import_state", {"import::reset_tem_import_state();"}},
       {"location_import_services", {"import::reset_location_import_services();"}},
+      {"em_average_state", {"import::reset_em_average_state();"}},
       {"import_readers",
        {"", "the pending reader slots are filled once at start-up and hold no survey's data"}},
       {"reader_table",
