@@ -1,7 +1,7 @@
-// The entry points of the readers still to come (column files and Geosoft databases),
-// which their reader records call until those readers land, and the geometry set-up
-// that every reader calls. Filled once by the areas that provide them; not part of the
-// program state that is reset.
+// The entry points of the column-file and Geosoft-database readers and of the column
+// mapping, which the driver and the reader records reach through these slots rather than
+// by including the readers, and the geometry set-up that every reader calls. Filled once
+// at start-up by the areas that provide them; not part of the program state that is reset.
 #pragma once
 
 #include "import/driver/reader_call.h"
