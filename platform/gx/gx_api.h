@@ -15,6 +15,15 @@
 
 namespace kestrine::gx {
 
+// Arguments the database calls take: the symbol kinds, the read lock, a list's item width
+// and whether a vector takes an array's row or its column.
+inline constexpr int32_t kLineSymbols = 1;
+inline constexpr int32_t kChannelSymbols = 2;
+inline constexpr int32_t kLockRead = 1;
+inline constexpr int32_t kListWidth = 512;
+inline constexpr int32_t kArrayRow = 0;
+inline constexpr int32_t kArrayColumn = 1;
+
 class GxError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -17,12 +17,12 @@ namespace {
 namespace gx = kestrine::gx;
 namespace fa = util::field_attr;
 
-constexpr int32_t kLineSymbols = 1;
-constexpr int32_t kChannelSymbols = 2;
-constexpr int32_t kLockRead = 1;
-constexpr int32_t kListWidth = 512;
-constexpr int32_t kRow = 0;
-constexpr int32_t kColumn = 1;
+using gx::kArrayColumn;
+using gx::kArrayRow;
+using gx::kChannelSymbols;
+using gx::kLineSymbols;
+using gx::kListWidth;
+using gx::kLockRead;
 constexpr int32_t kDecimals = 2;
 
 int32_t session() { return gx::gx_state().gx_session; }
@@ -108,7 +108,7 @@ std::string LocationGdbLines::read_line(int32_t item) {
       api.Std_GetChanVV_DB(session(), database(), line, c.symbol, c.vector);
     } else {
       api.Std_GetChanVA_DB(session(), database(), line, c.symbol, c.array);
-      api.Std_GetVV_VA(session(), c.array, 0, kColumn, c.vector);
+      api.Std_GetVV_VA(session(), c.array, 0, kArrayColumn, c.vector);
     }
     c.length = api.Std_iLength_VV(session(), c.vector);
     fields_.fields[c.first_field].work_count_1 = c.length;
@@ -130,7 +130,7 @@ std::vector<std::string> LocationGdbLines::row_fields(int32_t row) {
     } else if (c.length < row) {
       out.insert(out.end(), static_cast<std::size_t>(c.columns), "*");
     } else {
-      api.Std_GetVV_VA(session(), c.array, row - 1, kRow, c.vector);
+      api.Std_GetVV_VA(session(), c.array, row - 1, kArrayRow, c.vector);
       for (int32_t k = 0; k < c.columns; ++k)
         out.push_back(util::get_gdb_val(c.vector, c.type, k, integer, real, kDecimals));
     }

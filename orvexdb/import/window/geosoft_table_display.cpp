@@ -25,12 +25,12 @@ namespace {
 namespace gx = kestrine::gx;
 namespace fa = util::field_attr;
 
-constexpr int32_t kChannelSymbol = 2;
-constexpr int32_t kLineSymbols = 1;
-constexpr int32_t kLockRead = 1;
-constexpr int32_t kListWidth = 512;
-constexpr int32_t kRow = 0;
-constexpr int32_t kColumn = 1;
+using gx::kArrayColumn;
+using gx::kArrayRow;
+using gx::kChannelSymbols;
+using gx::kLineSymbols;
+using gx::kListWidth;
+using gx::kLockRead;
 constexpr int32_t kDecimals = 2;
 
 // The objects the display made, released whatever way it ends.
@@ -122,7 +122,7 @@ void show_geosoft_table(const std::string& path) {
     const std::string name = f.attributes[fa::array_size] >= 2 && !f.name.empty()
                                  ? f.name.substr(0, f.name.size() - 1)
                                  : f.name;
-    int32_t symbol = api.Std_FindSymb_DB(session, database, name, kChannelSymbol);
+    int32_t symbol = api.Std_FindSymb_DB(session, database, name, kChannelSymbols);
     if (symbol < 0) symbol = api.Std_FindChan_DB(session, database, name);
     if (symbol < 1) {
       const std::string text = "Name not found " + std::to_string(ch) + " " + f.name;
@@ -157,7 +157,7 @@ void show_geosoft_table(const std::string& path) {
         api.Std_GetChanVV_DB(session, database, line_symbol, channel.symbol, objects.vectors[ch]);
       } else {
         api.Std_GetChanVA_DB(session, database, line_symbol, channel.symbol, objects.arrays[ch]);
-        api.Std_GetVV_VA(session, objects.arrays[ch], 0, kColumn, objects.vectors[ch]);
+        api.Std_GetVV_VA(session, objects.arrays[ch], 0, kArrayColumn, objects.vectors[ch]);
       }
       channel.length = api.Std_iLength_VV(session, objects.vectors[ch]);
       fields.fields[channel.first_field].work_count_1 = channel.length;
@@ -182,7 +182,7 @@ void show_geosoft_table(const std::string& path) {
                                           kDecimals);
           continue;
         }
-        api.Std_GetVV_VA(session, objects.arrays[ch], i - 1, kRow, objects.vectors[ch]);
+        api.Std_GetVV_VA(session, objects.arrays[ch], i - 1, kArrayRow, objects.vectors[ch]);
         for (int32_t k = 0; k < cells; ++k)
           row += "\t" +
                  util::get_gdb_val(objects.vectors[ch], channel.type, k, integer, real, kDecimals);

@@ -64,8 +64,8 @@ void geosoft_fields(std::vector<ImportField>& fields) {
   line.name = "LineNumber";
 
   int32_t lst = 0, size = 0;
-  gx_call([&] { lst = api.Std_Create_LST(session, 512); });
-  gx_call([&] { api.Std_SymbLST_DB(session, database, lst, 2); });
+  gx_call([&] { lst = api.Std_Create_LST(session, gx::kListWidth); });
+  gx_call([&] { api.Std_SymbLST_DB(session, database, lst, gx::kChannelSymbols); });
   gx_call([&] { size = api.Std_iSize_LST(session, lst); });
 
   std::string buffer;
@@ -81,7 +81,7 @@ void geosoft_fields(std::vector<ImportField>& fields) {
       if (c < ' ')
         kestrine::prompt::message_box("Non-printing character " + name + " : " + std::to_string(c));
     gx_call([&] {
-      symbol = api.Std_FindSymb_DB(session, database, name, 2);
+      symbol = api.Std_FindSymb_DB(session, database, name, gx::kChannelSymbols);
       if (symbol < 0) symbol = api.Std_FindChan_DB(session, database, name);
     });
     if (symbol < 1) {

@@ -64,10 +64,10 @@ void GdbChannelTable::prepare(const util::ImportFieldList& fields) {
     std::string name = f.name;
     // An array's first entry carries the element number 1 after the channel name.
     if (f.attributes[array_size] >= 2 && !name.empty()) name.pop_back();
-    int32_t symbol = api().Std_FindSymb_DB(session(), database(), name, 2);
+    int32_t symbol = api().Std_FindSymb_DB(session(), database(), name, gx::kChannelSymbols);
     if (symbol < 0) symbol = api().Std_FindChan_DB(session(), database(), name);
     if (symbol <= 0) continue;
-    api().Std_LockSymb_DB(session(), database(), symbol, 1, 0);
+    api().Std_LockSymb_DB(session(), database(), symbol, gx::kLockRead, 0);
     // Held from here: the release unlocks it.
     c.symbol = symbol;
     c.type = api().Std_iGetChanType_DB(session(), database(), c.symbol);
@@ -84,7 +84,7 @@ int32_t GdbChannelTable::read_line(int32_t line_symbol) {
       api().Std_GetChanVV_DB(session(), database(), line_symbol, c.symbol, c.vector);
     } else {
       api().Std_GetChanVA_DB(session(), database(), line_symbol, c.symbol, c.array);
-      api().Std_GetVV_VA(session(), c.array, 0, 1, c.vector);
+      api().Std_GetVV_VA(session(), c.array, 0, gx::kArrayColumn, c.vector);
     }
     c.rows = api().Std_iLength_VV(session(), c.vector);
     rows = std::max(rows, c.rows);
@@ -99,7 +99,7 @@ std::string GdbChannelTable::value(const GdbChannel& c, int32_t index) const {
 }
 
 void GdbChannelTable::fetch_array_row(const GdbChannel& c, int32_t k) const {
-  api().Std_GetVV_VA(session(), c.array, k - 1, 0, c.vector);
+  api().Std_GetVV_VA(session(), c.array, k - 1, gx::kArrayRow, c.vector);
 }
 
 void GdbChannelTable::release() {

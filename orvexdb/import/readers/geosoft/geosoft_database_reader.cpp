@@ -42,7 +42,7 @@ class GdbLineList {
  public:
   GdbLineList() {
     const gx::GxSessionState& s = gx::gx_state();
-    handle_ = gx::current_gx().Std_Create_LST(s.gx_session, 512);
+    handle_ = gx::current_gx().Std_Create_LST(s.gx_session, gx::kListWidth);
   }
   ~GdbLineList() {
     if (handle_ <= 0) return;
@@ -55,7 +55,7 @@ class GdbLineList {
 
   int32_t fill() {
     const gx::GxSessionState& s = gx::gx_state();
-    gx::current_gx().Std_SymbLST_DB(s.gx_session, s.gx_database, handle_, 1);
+    gx::current_gx().Std_SymbLST_DB(s.gx_session, s.gx_database, handle_, gx::kLineSymbols);
     return gx::current_gx().Std_iSize_LST(s.gx_session, handle_);
   }
   std::string name(int32_t item) const {
