@@ -10,6 +10,7 @@
 #include "db/survey_file_registration.h"
 #include "dbmaint/optional_tables.h"
 #include "display/display_refresh.h"
+#include "display/node/node_display_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -406,6 +407,9 @@ TomographyImportResult import_tomography_file(const std::string& path) {
     scope.Commit();
   }
 
+  // The display starts again from the new readings (plot points, site map, first node
+  // with data), in the coordinates it chooses afresh.
+  display::display_controls().Combo_coordinates.deselect();
   int32_t status = 0;
   display::reset_database_display(status);
   db::append_audit_record("Readings Data Table", audit_user(),
