@@ -5,7 +5,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/optional_tables.h"
 #include "mainwin/drillholes/drillhole_fields.h"
-#include "mainwin/drillholes/remembered_folder.h"
+#include "paths/kept_folder.h"
 #include "util/dates/date_text.h"
 #include "util/dates/day_count.h"
 #include "util/parsing/text_lines.h"
@@ -27,8 +27,6 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr const char* kCsemFailed = "An error occurred while importing the downhole electrodes: ";
-
 // The text up to the next blank; the rest starts after the blanks that follow it.
 std::string next_blank_field(std::string& rest) {
   const size_t end = rest.find(' ');
@@ -49,9 +47,8 @@ int64_t whole_part(const std::string& field, const char* what) {
 double two_decimals(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 
 void store_location(kestrine::dao::Recordset& rs, const CsemLocation& l) {
-  rs.FindFirst("Electrode = ? AND ABS(UNIXTime - ?) < 0.005",
-               {Value(l.Electrode), Value(two_decimals(l.UNIXTime))});
-  auto edit = rs.NoMatch() ? kestrine::dao::RowEdit::add(rs) : kestrine::dao::RowEdit::edit(rs);
+  auto edit = edit_or_add_row(rs, "Electrode = ? AND ABS(UNIXTime - ?) < 0.005",
+                              {Value(l.Electrode), Value(two_decimals(l.UNIXTime))});
   rs.Fields("Electrode") = Value(l.Electrode);
   rs.Fields("ReadingDateTime") = Value(l.ReadingDateTime);
   rs.Fields("UNIXTime") = Value(l.UNIXTime);
@@ -129,7 +126,7 @@ int32_t import_csem_location_file(const std::string& path) {
 }
 
 void import_csem_electrode_file() {
-  const RememberedFolder folder;
+  const kestrine::paths::KeptFolder folder;
   std::string path = "*.loc";
   int32_t status = 1;
   util::show_save_file_dialog(path, "dat",
@@ -140,7 +137,7 @@ void import_csem_electrode_file() {
   try {
     count = import_csem_location_file(path);
   } catch (const std::exception& e) {
-    kestrine::errors::show_error(kCsemFailed, e);
+    kestrine::errors::show_error(kElectrodeImportFailed, e);
     return;
   }
   kestrine::prompt::message_box("CSEM Electrode import complete. Number of electrodes read: " +

@@ -6,7 +6,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/optional_tables.h"
 #include "mainwin/drillholes/drillhole_fields.h"
-#include "mainwin/drillholes/remembered_folder.h"
+#include "paths/kept_folder.h"
 #include "processing/nodes/working_copy.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/parsing/text_lines.h"
@@ -28,9 +28,6 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr const char* kElectrodesFailed =
-    "An error occurred while importing the downhole electrodes: ";
-constexpr const char* kWrongFormat = "The specified file does not have the correct format";
 
 struct ReadingEnd {
   const char* electrode;  // the station column
@@ -72,18 +69,17 @@ std::optional<DownholeElectrode> parse_electrode_line(std::string_view line, boo
 double two_decimals(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 double one_decimal(double v) { return std::nearbyint(v * 10.0) / 10.0; }
 
-// The row of the hole and station, keyed to two decimals; a stored station that rounds
-// to the same two decimals is the same electrode.
-void find_electrode(kestrine::dao::Recordset& rs, const DownholeElectrode& e) {
-  rs.FindFirst("HoleID = ? AND ABS(Station - ?) < 0.005",
-               {Value(e.hole), Value(two_decimals(e.station))});
+// The row of the hole and station is keyed to two decimals: a stored station that
+// rounds to the same two decimals is the same electrode.
+constexpr const char* kElectrodeKey = "HoleID = ? AND ABS(Station - ?) < 0.005";
+std::vector<Value> electrode_key(const DownholeElectrode& e) {
+  return {Value(e.hole), Value(two_decimals(e.station))};
 }
 
 int32_t store_electrode(kestrine::dao::Recordset& rs, const DownholeElectrode& e,
                         bool coordinates) {
-  find_electrode(rs, e);
   {
-    auto edit = rs.NoMatch() ? kestrine::dao::RowEdit::add(rs) : kestrine::dao::RowEdit::edit(rs);
+    auto edit = edit_or_add_row(rs, kElectrodeKey, electrode_key(e));
     rs.Fields("HoleID") = Value(e.hole);
     rs.Fields("HoleNumber") = Value(electrode_hole_number(e.hole));
     rs.Fields("Station") = Value(e.station);
@@ -95,7 +91,7 @@ int32_t store_electrode(kestrine::dao::Recordset& rs, const DownholeElectrode& e
     }
     edit.update();
   }
-  find_electrode(rs, e);
+  rs.FindFirst(kElectrodeKey, electrode_key(e));
   if (rs.NoMatch()) throw std::runtime_error("The electrode row of " + e.hole + " was not stored");
   return rs.Fields("ID").value().as_long();
 }
@@ -153,7 +149,7 @@ DownholeImportResult import_downhole_electrode_file(const std::string& path) {
 }
 
 void menu_import_downhole_electrodes() {
-  const RememberedFolder folder;
+  const kestrine::paths::KeptFolder folder;
   std::string path = "*.dat;*.csv";
   int32_t status = 1;
   util::show_save_file_dialog(
@@ -166,18 +162,18 @@ void menu_import_downhole_electrodes() {
   try {
     imported = import_downhole_electrode_file(path) == DownholeImportResult::Imported;
     if (!imported) {
-      kestrine::prompt::message_box(kWrongFormat);
+      kestrine::prompt::message_box(kWrongFileFormat);
       return;
     }
   } catch (const std::exception& e) {
-    kestrine::errors::show_error(kElectrodesFailed, e);
+    kestrine::errors::show_error(kElectrodeImportFailed, e);
   }
   if (imported) kestrine::prompt::message_box("Electrode import complete");
   // The copy was ended for the updates: the node on display gets it back with them.
   try {
     processing::create_current_reading_table(shown_node);
   } catch (const std::exception& e) {
-    kestrine::errors::show_error(kElectrodesFailed, e);
+    kestrine::errors::show_error(kElectrodeImportFailed, e);
   }
 }
 

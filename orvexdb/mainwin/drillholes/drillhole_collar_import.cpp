@@ -5,7 +5,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/optional_tables.h"
 #include "mainwin/drillholes/drillhole_fields.h"
-#include "mainwin/drillholes/remembered_folder.h"
+#include "paths/kept_folder.h"
 #include "util/parsing/text_lines.h"
 #include "util/parsing/text_tokens.h"
 #include "util/runtime/file_dialogs.h"
@@ -37,8 +37,7 @@ bool optional_field(std::string& rest, double& value) {
 }
 
 void store_collar(kestrine::dao::Recordset& rs, const CollarRow& row) {
-  rs.FindFirst("HoleID = ?", {Value(row.HoleID)});
-  auto edit = rs.NoMatch() ? kestrine::dao::RowEdit::add(rs) : kestrine::dao::RowEdit::edit(rs);
+  auto edit = edit_or_add_row(rs, "HoleID = ?", {Value(row.HoleID)});
   rs.Fields("HoleID") = Value(row.HoleID);
   rs.Fields("HoleNumber") = Value(row.HoleNumber);
   rs.Fields("X") = Value(row.X);
@@ -122,7 +121,7 @@ void import_drillhole_collar_file(const std::string& path) {
 }
 
 void menu_import_drillhole_collars() {
-  const RememberedFolder folder;
+  const kestrine::paths::KeptFolder folder;
   std::string path = "*.dat;*.csv";
   int32_t status = 1;
   util::show_save_file_dialog(path, "dat",

@@ -26,4 +26,10 @@ double collar_hole_number(std::string_view hole) {
 
 double electrode_hole_number(std::string_view hole) { return util::leading_number(hole); }
 
+kestrine::dao::RowEdit edit_or_add_row(kestrine::dao::Recordset& rs, std::string_view criteria,
+                                       const std::vector<kestrine::dao::Value>& values) {
+  rs.FindFirst(criteria, values);
+  return rs.NoMatch() ? kestrine::dao::RowEdit::add(rs) : kestrine::dao::RowEdit::edit(rs);
+}
+
 }  // namespace orvex::mainwin

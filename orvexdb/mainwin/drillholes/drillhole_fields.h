@@ -1,12 +1,25 @@
-// Reading the fields of the drillhole, tomography and CSEM location files: a field that
-// must be a number as a whole, and the hole numbers the two drillhole tables keep.
+// What the drillhole, tomography and CSEM location imports share: their messages, a
+// field that must be a number as a whole, the hole numbers the two drillhole tables
+// keep, and the edit of the row a key finds.
 #pragma once
+
+#include "dao/dao.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvex::mainwin {
+
+// The lead-in of every error of the electrode, tomography and CSEM location imports.
+inline constexpr const char* kElectrodeImportFailed =
+    "An error occurred while importing the downhole electrodes: ";
+inline constexpr const char* kWrongFileFormat = "The specified file does not have the correct format";
+
+// Edits the first row the criteria (bound values) find, or adds a row when none.
+kestrine::dao::RowEdit edit_or_add_row(kestrine::dao::Recordset& rs, std::string_view criteria,
+                                       const std::vector<kestrine::dao::Value>& values);
 
 // The value of a field that reads as a number as a whole; nothing for any other text.
 std::optional<double> numeric_field(std::string_view field);

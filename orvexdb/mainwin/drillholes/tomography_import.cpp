@@ -16,7 +16,7 @@
 #include "import/import_values.h"
 #include "import/store/reading_store.h"
 #include "mainwin/drillholes/drillhole_fields.h"
-#include "mainwin/drillholes/remembered_folder.h"
+#include "paths/kept_folder.h"
 #include "mainwin/drillholes/tomography_windows.h"
 #include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
@@ -46,9 +46,6 @@ namespace {
 
 using kestrine::dao::Value;
 
-constexpr const char* kTomographyFailed =
-    "An error occurred while importing the downhole electrodes: ";
-constexpr const char* kWrongFormat = "The specified file does not have the correct format";
 constexpr const char* kInstrument = "Downhole Tomography File";
 constexpr const char* kResistivityColumns = "ID      A      B      M      N";
 constexpr double kPi = util::pi_as_stored;
@@ -109,10 +106,8 @@ bool place_electrode(std::string line, kestrine::dao::Recordset& collars,
   }
   const std::optional<Collar> collar = find_collar(collars, cable);
   if (!collar) return true;
-  electrodes.FindFirst("HoleNumber = ? AND Station = ?",
-                       {Value(cable), Value(util::round_half_even(number))});
-  auto edit = electrodes.NoMatch() ? kestrine::dao::RowEdit::add(electrodes)
-                                   : kestrine::dao::RowEdit::edit(electrodes);
+  auto edit = edit_or_add_row(electrodes, "HoleNumber = ? AND Station = ?",
+                              {Value(cable), Value(util::round_half_even(number))});
   electrodes.Fields("HoleID") = Value(collar->hole);
   electrodes.Fields("HoleNumber") = Value(cable);
   electrodes.Fields("Station") = Value(number);
@@ -419,7 +414,7 @@ TomographyImportResult import_tomography_file(const std::string& path) {
 
 void import_mpt_tomography_file() {
   if (util::util_state().program_busy) return;
-  const RememberedFolder folder;
+  const kestrine::paths::KeptFolder folder;
   std::string path = "*.dat";
   int32_t status = 1;
   util::show_open_file_dialog(
@@ -430,10 +425,10 @@ void import_mpt_tomography_file() {
   try {
     result = import_tomography_file(path);
   } catch (const std::exception& e) {
-    kestrine::errors::show_error(kTomographyFailed, e);
+    kestrine::errors::show_error(kElectrodeImportFailed, e);
     return;
   }
-  if (result == TomographyImportResult::WrongFormat) kestrine::prompt::message_box(kWrongFormat);
+  if (result == TomographyImportResult::WrongFormat) kestrine::prompt::message_box(kWrongFileFormat);
   if (result == TomographyImportResult::Imported)
     kestrine::prompt::message_box("Tomography data import complete");
 }
