@@ -6,6 +6,7 @@
 #include "db/readings/current_reading_dataset.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "dbmaint/optional_tables.h"
@@ -301,8 +302,8 @@ bool read_reading(const std::string& line, TomographyLayout layout, int32_t n,
   }
   fill_geometry(ends, r);
   r.ArrayTypeName = "Dipole-Dipole";
-  r.SurveyType = 1;
-  r.DataType = 1;
+  r.SurveyType = db::code(db::SurveyType::DipoleDipole);
+  r.DataType = db::code(db::DataType::TimeDomain);
   r.DownholeDataType = 3;
   r.UseReading = r.UseRes = r.UseIP = -1;
   r.TotalChargeability = r.Mx;
@@ -311,11 +312,11 @@ bool read_reading(const std::string& line, TomographyLayout layout, int32_t n,
 
 void set_import_settings() {
   import::import_state().import_file_type = 1;
-  import::import_state().import_survey_type = 1;
+  import::import_state().import_survey_type = db::code(db::SurveyType::DipoleDipole);
   import::ImportOptions& o = import::import_options();
   o.import_downhole_type = 3;
   o.import_array_name = "Dipole-Dipole";
-  o.import_survey_type = 1;
+  o.import_survey_type = db::code(db::SurveyType::DipoleDipole);
 }
 
 }  // namespace
