@@ -6,6 +6,7 @@
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_records_state.h"
 #include "dbmaint/optional_tables.h"
+#include "import/store/reading_blobs.h"
 #include "dbmaint/survey/survey_open_close.h"
 #include "mainwin/drillholes/tomography_import.h"
 #include "mainwin/drillholes/tomography_windows.h"
@@ -214,6 +215,14 @@ TEST_F(TomographyImportTest, ResistivityLayoutStoresCrossholeReadingsWithTheirDe
   const util::DateParts t = util::date_parts(first("ReadingDateTime"));
   EXPECT_EQ(std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second}),
             (std::vector<int>{2011, 5, 25, 13, 45, 2}));
+  // The decay: the file's centres and widths, then each window's value.
+  const db::DecayMatrix decay =
+      import::decode_decay_blob(stored("ReadingData")[0].as_bytes(), 2);
+  const float decay_expected[6][2] = {{20, 50}, {20, 40}, {0, 0}, {8.5f, 12.5f},
+                                      {8.5f, 12.5f}, {8.5f, 12.5f}};
+  for (int v = 1; v <= 6; ++v)
+    for (int32_t i = 1; i <= 2; ++i)
+      EXPECT_EQ(decay.at(v, i), decay_expected[v - 1][i - 1]) << "value " << v << " window " << i;
   // Reading 3: N is on cable 1 while M is on cable 2, and is found on its own hole.
   EXPECT_EQ(stored("Rx2Line")[1].as_text(), "DH1");
   EXPECT_EQ(stored("P2electrodeID")[1].as_double(), electrode_id("DH1", 2));
