@@ -6,6 +6,7 @@
 
 #include "base/replace_file.h"
 #include "desktop/desktop.h"
+#include "paths/kept_folder.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
@@ -19,28 +20,11 @@ namespace {
 
 constexpr const char* kBadFormat = "The file does not appear to have the correct format";
 
-// The file dialogs may change the working folder; the commands put it back on every way
-// out, as the import relies on it.
-class WorkingFolderKept {
- public:
-  WorkingFolderKept() {
-    std::error_code ec;
-    folder_ = std::filesystem::current_path(ec).string();
-  }
-  ~WorkingFolderKept() {
-    if (!folder_.empty()) kestrine::paths::change_to_folder(folder_);
-  }
-  WorkingFolderKept(const WorkingFolderKept&) = delete;
-  WorkingFolderKept& operator=(const WorkingFolderKept&) = delete;
-
- private:
-  std::string folder_;
-};
 
 }  // namespace
 
 void GeosoftDefinitionsDialog::read_name_list() {
-  const WorkingFolderKept folder;
+  const kestrine::paths::KeptFolder folder;
   std::string path;
   int32_t status = 1;
   util::show_open_file_dialog(
@@ -79,7 +63,7 @@ void GeosoftDefinitionsDialog::read_name_list() {
 }
 
 void GeosoftDefinitionsDialog::save_name_list() {
-  const WorkingFolderKept folder;
+  const kestrine::paths::KeptFolder folder;
   // The overwrite question is the dialog's own, asked once after the name is settled.
   kestrine::desktop::FileDialogRequest request = util::save_dialog_request(
       "", "Name Definition Files (*.nam)|*.nam|All files (*.*)|*.*",
