@@ -16,36 +16,9 @@ namespace {
 namespace em = kestrine::emlayer;
 using orvex::testing::EmLayerDouble;
 
-// One pair of three channels at 1, 2 and 4 ms over `layers` layers of thickness 10;
-// layer 1 has resistivity 100.
+// One pair of three channels at 1, 2 and 4 ms over `layers` layers.
 em::EmLayerBuffers emlayer_double_call(int32_t iterations, int32_t layers = 1) {
-  em::EmLayerBuffers b;
-  b.iterations = iterations;
-  b.number_tx = 1;
-  b.number_rx = 1;
-  b.number_pairs = 1;
-  b.pair_table = {1, 1, 0, 0, 0, 0, 0, 0};
-  b.channel_counts = {3, 0, 0, 0};
-  b.max_channels = 3;
-  b.station_data.assign(8 * 3, 0.0F);
-  const float times[] = {1.0F, 2.0F, 4.0F};
-  for (std::size_t c = 0; c < 3; ++c) {
-    float* e = &b.station_data[8 * c];
-    e[0] = times[c];
-    e[1] = 0.1F * (c + 1);
-    e[2] = 1.0F;
-    e[3] = 7.0F;
-    e[4] = 2.0F * std::pow(times[c], -2.5F);  // observed: twice the model of 100 ohm m
-  }
-  b.layer_count = layers;
-  for (int32_t i = 0; i < layers; ++i) {
-    float* l = &b.layers[8 * static_cast<std::size_t>(i)];
-    l[0] = -1.0F;  // to be recomputed by an inversion
-    l[1] = 10.0F;
-    l[2] = 100.0F;
-    l[6] = 1.0F;
-  }
-  return b;
+  return orvex::testing::emlayer_station_call(iterations, 1, {1.0F, 2.0F, 4.0F}, layers);
 }
 
 TEST(EmLayerDoubleShapes, ShortTablesAndBadCountsAreRefusedAndRecorded) {

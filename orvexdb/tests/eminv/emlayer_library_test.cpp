@@ -5,6 +5,7 @@
 #include "eminv/emlayer_library.h"
 
 #include "emlayer/emlayer_api.h"
+#include "../support/emlayer_double.h"
 #include "../support/util_test_support.h"
 #include "util/util_state.h"
 
@@ -21,30 +22,14 @@ namespace em = kestrine::emlayer;
 namespace fs = std::filesystem;
 using orvex::eminv::EmLayerLibrary;
 
-// Buffers of a two-pair, three-channel call with a two-layer model.
+// Buffers of a two-pair, three-channel call with a two-layer model and a waveform.
 em::EmLayerBuffers emlayer_library_call() {
-  em::EmLayerBuffers b;
-  b.iterations = 5;
+  em::EmLayerBuffers b = orvex::testing::emlayer_station_call(5, 2, {1.0F, 2.0F, 3.0F}, 2);
   b.smoothness = 0.3F;
-  b.number_tx = 1;
-  b.number_rx = 2;
-  b.number_pairs = 2;
-  b.pair_table = {1, 1, 1, 2, 0, 0, 0, 0};
   b.waveform_lengths = {4, 0, 0, 0};
   b.max_waveform = 4;
   b.waveforms.assign(2 * 4 * 1, 0.5F);
-  b.channel_counts = {3, 3, 0, 0};
-  b.max_channels = 3;
-  b.station_data.assign(8 * 3 * 2, 0.0F);
-  for (std::size_t c = 0; c < 6; ++c) {
-    b.station_data[8 * c] = static_cast<float>(c + 1);      // time
-    b.station_data[8 * c + 4] = static_cast<float>(10 * c);  // observed
-  }
-  b.layer_count = 2;
-  b.layers[2] = 100.0F;
   b.layers[8 + 2] = 30.0F;
-  b.iterations_done = 0;
-  b.status = 0;
   return b;
 }
 
@@ -178,11 +163,15 @@ TEST_F(EmLayerLibraryTest, TheEntryGetsTheArgumentsAddressesAndItsOutputsComeBac
   EXPECT_FLOAT_EQ(layer(3), 100.0F);
 
   // Outputs: elements 6-8 of each channel of both pairs, 30-35.
+  const em::EmLayerBuffers sent = emlayer_library_call();
   for (std::size_t c = 0; c < 6; ++c) {
-    EXPECT_FLOAT_EQ(b.station_data[8 * c + 5], 2.0F * (10.0F * c) + (c + 1.0F)) << c;
+    SCOPED_TRACE(c);
+    for (std::size_t e = 0; e < 5; ++e)
+      EXPECT_EQ(b.station_data[8 * c + e], sent.station_data[8 * c + e]) << "element " << e + 1;
+    EXPECT_FLOAT_EQ(b.station_data[8 * c + 5], 2 * sent.station_data[8 * c + 4] +
+                                                   sent.station_data[8 * c]);
     EXPECT_FLOAT_EQ(b.station_data[8 * c + 6], 0.5F);
     EXPECT_FLOAT_EQ(b.station_data[8 * c + 7], 1.0F);
-    EXPECT_FLOAT_EQ(b.station_data[8 * c + 4], 10.0F * c) << "elements 1-5 are inputs";
   }
   EXPECT_EQ(b.layer_count, 3);
   EXPECT_FLOAT_EQ(b.layers[2], 1100.0F);

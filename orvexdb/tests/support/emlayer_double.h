@@ -148,4 +148,43 @@ class EmLayerDouble : public kestrine::emlayer::EmLayerApi {
   }
 };
 
+// Buffers of a call over one transmitter: `pairs` pairs (pair p on receiver p), each
+// with channels at `times` whose observed value is twice the default model's for 100
+// ohm m, and `layers` layers of thickness 10, resistivity 100 and vary flag 1 (their
+// depths -1, for an inversion to recompute).
+inline kestrine::emlayer::EmLayerBuffers emlayer_station_call(int32_t iterations, int32_t pairs,
+                                                              const std::vector<float>& times,
+                                                              int32_t layers) {
+  kestrine::emlayer::EmLayerBuffers b;
+  b.iterations = iterations;
+  b.number_tx = 1;
+  b.number_rx = pairs;
+  b.number_pairs = pairs;
+  const auto channels = static_cast<int32_t>(times.size());
+  for (int32_t p = 0; p < pairs; ++p) {
+    b.pair_table[static_cast<std::size_t>(2 * p)] = 1;
+    b.pair_table[static_cast<std::size_t>(2 * p + 1)] = p + 1;
+    b.channel_counts[static_cast<std::size_t>(p)] = channels;
+  }
+  b.max_channels = channels;
+  b.station_data.assign(8 * times.size() * static_cast<std::size_t>(pairs), 0.0F);
+  for (std::size_t c = 0; c < b.station_data.size() / 8; ++c) {
+    float* e = &b.station_data[8 * c];
+    e[0] = times[c % times.size()];
+    e[1] = 0.1F * static_cast<float>(c + 1);
+    e[2] = 1.0F;
+    e[3] = 7.0F;
+    e[4] = 2.0F * std::pow(e[0], -2.5F);
+  }
+  b.layer_count = layers;
+  for (int32_t i = 0; i < layers; ++i) {
+    float* l = &b.layers[8 * static_cast<std::size_t>(i)];
+    l[0] = -1.0F;
+    l[1] = 10.0F;
+    l[2] = 100.0F;
+    l[6] = 1.0F;
+  }
+  return b;
+}
+
 }  // namespace orvex::testing
