@@ -49,7 +49,7 @@ class EmLayerLibraryTest : public orvex::util::testing::UtilTest {
   }
 };
 
-void expect_not_installed(EmLayerLibrary& library) {
+void expect_emlayer_not_installed(EmLayerLibrary& library) {
   em::EmLayerBuffers b = emlayer_library_call();
   em::EmLayerArgs args = em::args_of(b);
   try {
@@ -64,9 +64,9 @@ void expect_not_installed(EmLayerLibrary& library) {
 
 TEST_F(EmLayerLibraryTest, WithoutTheLibraryInItsFoldersTheCallThrowsNotInstalled) {
   EmLayerLibrary no_folders{std::vector<std::string>{}};
-  expect_not_installed(no_folders);
+  expect_emlayer_not_installed(no_folders);
   EmLayerLibrary empty_folders{{empty_folder("a"), empty_folder("b")}};
-  expect_not_installed(empty_folders);
+  expect_emlayer_not_installed(empty_folders);
   // What is shipped says the same.
   em::EmLayerBuffers b = emlayer_library_call();
   em::EmLayerArgs args = em::args_of(b);
@@ -78,11 +78,11 @@ TEST_F(EmLayerLibraryTest, ALibraryInTheCurrentFolderIsNeverLoaded) {
   fs::current_path(here);
   // Relative names of the current folder, given as folders, are not tried.
   EmLayerLibrary relative{{".", "./", "current", ""}};
-  expect_not_installed(relative);
+  expect_emlayer_not_installed(relative);
   // Nor does the program's own lookup look there.
   orvex::util::util_state().program_folder = empty_folder("program") + "/";
   EmLayerLibrary program_folders;
-  expect_not_installed(program_folders);
+  expect_emlayer_not_installed(program_folders);
   const std::string copy = here + "/" + orvex::eminv::emlayer_library_name;
   EXPECT_EQ(dlopen(copy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr)
       << "the library file was loaded although only the current folder holds it";

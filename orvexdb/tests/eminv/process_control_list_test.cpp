@@ -16,7 +16,7 @@ namespace dao = kestrine::dao;
 using orvex::eminv::get_inversion_control_list;
 using orvex::eminv::process_control_list;
 
-struct ProcessRow {
+struct ProcessControlRow {
   std::string line;
   double station;
   double time_offset;
@@ -32,7 +32,7 @@ class ProcessControlListTest : public orvex::db::testing::SurveyDbTest {
     SurveyDbTest::SetUp();
     ASSERT_TRUE(file_has_table("Process Control Table"));
   }
-  void add(const ProcessRow& r) {
+  void add(const ProcessControlRow& r) {
     db().Execute(
         "INSERT INTO [Process Control Table] (Line, Station, TimeOffset, AmplitudeScale, "
         "RejectMisfitIncrease, ControlID, InitialModelID) VALUES (?, ?, ?, ?, ?, ?, ?)",
