@@ -1,12 +1,14 @@
 #include "eminv/eminv_layer_reset.h"
 
 #include "eminv/em_inversion_state.h"
+#include "eminv/process_control_list.h"
 
 namespace orvex {
 
-// The EM inversion's settings.
+// The EM inversion's settings and the loaded process control list.
 void reset_eminv_layer() {
   eminv::reset_em_inversion_state();
+  eminv::reset_process_control_list();
 }
 
 }  // namespace orvex

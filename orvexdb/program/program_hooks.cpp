@@ -8,6 +8,8 @@
 #include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_use_flags.h"
+#include "eminv/emlayer_library.h"
+#include "emlayer/emlayer_api.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
 #include "import/readers/columns/column_data_reader.h"
@@ -23,10 +25,15 @@
 #include "processing/processing_state.h"
 #include "program/em_average_hooks.h"
 
+#include <memory>
+
 namespace orvex {
 
 void install_program_hooks() {
   processing::install_default_window_sets();
+  // The EM inversion library is bound from its file in the program's library folders at
+  // its first call; without the file every call reports it not installed.
+  kestrine::emlayer::install_emlayer(std::make_shared<eminv::EmLayerLibrary>());
   import::install_reading_geometry();
   // Column files and Geosoft databases map their columns by name and check them; a
   // column file's header is scanned for its kind, windows and column names.

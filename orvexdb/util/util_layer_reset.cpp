@@ -3,6 +3,7 @@
 #include "dao/layer_state.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
+#include "emlayer/emlayer_api.h"
 #include "gx/gx_api.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"
@@ -29,6 +30,7 @@ void reset_util_layer() {
   kestrine::settings::reset_registry();
   kestrine::gx::reset_gx_state();
   kestrine::gx::install_gx(nullptr);
+  kestrine::emlayer::install_emlayer(nullptr);
   kestrine::prompt::install_prompt(nullptr);
   kestrine::desktop::install_file_dialogs(nullptr);
   kestrine::desktop::install_colour_chooser(nullptr);
