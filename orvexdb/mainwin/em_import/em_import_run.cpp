@@ -113,10 +113,12 @@ void reading_position(EmPosition& p, const import::TemReading& r, int32_t axis) 
 
 // The node of a component under the target node, found or added.
 int32_t component_node(const std::string& name, int32_t owner) {
-  kestrine::dao::Recordset& structure = db::survey_database().structure.rs;
-  // The name is a bound value: any character of it is compared literally.
-  structure.FindFirst("Name = ? AND Owner = ?", {Value(name), Value(owner)});
-  if (structure.NoMatch()) {
+  // Read afresh, so that a node added since the recordsets were opened is found. The
+  // name is a bound value: any character of it is compared literally.
+  kestrine::dao::Recordset structure = db::survey_database().database.OpenRecordset(
+      "SELECT * FROM [Survey Structure] WHERE Name = ? AND Owner = ? ORDER BY ID",
+      {Value(name), Value(owner)});
+  if (structure.IsEOF()) {
     kestrine::dao::RowEdit row = kestrine::dao::RowEdit::add(structure);
     structure.Fields("Name") = Value(name);
     structure.Fields("Description") = Value(std::string("TEM component"));
