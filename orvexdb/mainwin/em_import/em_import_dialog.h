@@ -127,6 +127,9 @@ std::string em_line_label(double value, int32_t axis);
 // The window layer's part: showing the dialog modally (nothing is shown without it).
 struct EmImportServices {
   std::function<void(EmImportDialog&)> show_dialog;
+  // The "File Viewer" window with its report face, showing the progress text as it
+  // stands (the use-flag update calls it after every append).
+  std::function<void(const std::string& progress)> show_flag_progress;
 };
 EmImportServices& em_import_services();
 void reset_em_import_services();
