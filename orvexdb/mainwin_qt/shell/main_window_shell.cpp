@@ -6,6 +6,7 @@
 #include "mainwin_qt/quality/quality_menu_wiring.h"
 #include "mainwin_qt/shell/survey_tree_wiring.h"
 
+#include "mainwin/em_import/em_import_dialog.h"
 #include "mainwin/startup/program_exit.h"
 #include "mainwin/database/database_file_open.h"
 #include "mainwin/startup/startup_sequence.h"
@@ -108,6 +109,12 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
     menu->menuAction()->setVisible(false);
     database_menus_.append(menu);
   }
+  // Import Data > Field Data > "EM data".
+  QMenu* field_data = database_menus_[2]->addMenu(QStringLiteral("Field Data"));
+  field_data->setObjectName(QStringLiteral("menu_import_field_data"));
+  QAction* em_data = field_data->addAction(QStringLiteral("EM data"));
+  em_data->setObjectName(QStringLiteral("menu_import_gilvane"));
+  connect(em_data, &QAction::triggered, this, [] { mainwin::menu_import_gilvane(); });
   // View Table: a table of the open database or a check query in the table viewer.
   QMenu* view_table = form.menuBar()->addMenu(QStringLiteral("View Table"));
   view_table->setObjectName(QStringLiteral("menu_view_table"));
