@@ -335,6 +335,20 @@ TEST_F(EmImportRunTest, LoadChannelsListsTheComponentsOfEveryFile) {
   EXPECT_EQ(row_count("Readings Data Table"), 0);
 }
 
+TEST_F(EmImportRunTest, GeographicReadingsShareTheMeanPosition) {
+  write_prc("a.prc", em_file("LINE:100", "STATION EAST NORTH RL CH1 CH2 CH3",
+                             {"10 500 700 30 1 2 3", "20 520 760 50 1 2 3"}));
+  preview("a.prc");
+  // As read under "Coordinates are Geographic": the positions are already projected.
+  import::tem_import_state().tem_geographic_coords = 1;
+  dialog_.import_files(EmImportDialog::kImportFile);
+  EXPECT_EQ(numbers_of("C1X"), (std::vector<double>{510, 510}));
+  EXPECT_EQ(numbers_of("P2Y"), (std::vector<double>{730, 730}));
+  EXPECT_EQ(numbers_of("C1Z"), (std::vector<double>{40, 40}));
+  // The stations still come from each reading (no line column: the easting).
+  EXPECT_EQ(numbers_of("C1"), (std::vector<double>{500, 520}));
+}
+
 TEST_F(EmImportRunTest, NoValidDataIsReported) {
   write_prc("a.prc", two_readings());
   preview("a.prc");
