@@ -61,6 +61,18 @@ TEST_F(TemFlagPositionsTest, FindsTheLastCharacterOfEachFlagsToken) {
   }
 }
 
+TEST_F(TemFlagPositionsTest, AChannelFileDoesNotShiftTheLines) {
+  write_file("h.CHN", "Channels\r\nUNITS:ms\r\nDELAY WIDTH\r\n0.1 0.02\r\n0.2 0.04\r\n");
+  const std::string text =
+      tem_file_text("LINE=100", "STATION CH1 FLAGS CH2", "10 1.5 A0 2.5\n20 1.0 B1 2.0\n");
+  ASSERT_EQ(write_and_read_tem("h.prc", text), 0);
+  ASSERT_EQ(tem_import_state().tem_window_centres[1], 0.2f);  // the channel file was read
+  const auto found = locate_tem_flag_bytes(text, reading_lines(), 3);
+  ASSERT_TRUE(found[0] && found[1]);
+  EXPECT_EQ(*found[0], text.find("A0") + 1);
+  EXPECT_EQ(*found[1], text.find("B1") + 1);
+}
+
 TEST_F(TemFlagPositionsTest, NoFlagsColumnOrUnknownLinesGiveNoByte) {
   const std::string text = tem_file_text("LINE=100", "STATION CH1 FLAGS", "10 1.5 A0\n");
   ASSERT_EQ(write_and_read_tem("g.prc", text), 0);
