@@ -291,7 +291,10 @@ void EmImportDialog::import_files(int32_t index) {
   }
 
   const int32_t file_count = index == kImportFile ? 1 : static_cast<int32_t>(files.size());
-  if (file_count == 0 || (index == kImportFile && s.tem_file_path.empty())) {
+  // "Import Data File" needs a file whose preview succeeded: after a failed read the
+  // reader's state is not that file's.
+  const bool previewed = !s.tem_file_path.empty() && import_buttons_enabled;
+  if (file_count == 0 || (index == kImportFile && !previewed)) {
     say("There are no files to import");
     return;
   }

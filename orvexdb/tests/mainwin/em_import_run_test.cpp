@@ -73,6 +73,17 @@ TEST_F(EmImportRunTest, ChecksStopTheRunInOrderWithNothingStored) {
   }
 }
 
+TEST_F(EmImportRunTest, ImportDataFileNeedsASuccessfulPreview) {
+  write_prc("a.prc", two_readings());
+  write_prc("bad.prc", em_file("LINE:1", "STATION EAST", {"1 2"}));
+  preview("a.prc");
+  preview("bad.prc");
+  prompt_->clear();
+  dialog_.import_files(EmImportDialog::kImportFile);
+  EXPECT_EQ(texts(), std::vector<std::string>{"There are no files to import"});
+  EXPECT_EQ(row_count("Readings Data Table"), 0);
+}
+
 TEST_F(EmImportRunTest, CancellingTheNodeChoiceEndsSilently) {
   write_prc("a.prc", two_readings());
   preview("a.prc");
