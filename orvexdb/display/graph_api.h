@@ -87,6 +87,8 @@ class GraphApi {
   // 1 line chart.
   virtual void set_chart_type(int32_t type) = 0;
   virtual void set_data_null(double value) = 0;
+  // The chart's title; graphs that show none ignore it.
+  virtual void set_title(const std::string&) {}
   // Axis types as the preferences store them: 0 linear, 1 logarithmic.
   virtual void set_axis_types(int32_t x_type, int32_t y_type) = 0;
   virtual void set_enabled(bool enabled) = 0;

@@ -91,6 +91,10 @@ void GrapherGraph::set_chart_type(int32_t type) {
 
 void GrapherGraph::set_data_null(double value) { graph_->setDataNull(value); }
 
+void GrapherGraph::set_title(const std::string& title) {
+  graph_->setTitle(QString::fromStdString(title));
+}
+
 void GrapherGraph::set_axis_types(int32_t x_type, int32_t y_type) {
   graph_->setXAxisType(static_cast<qel::chart::AxisTypes>(x_type));
   graph_->setYAxisType(static_cast<qel::chart::AxisTypes>(y_type));

@@ -29,6 +29,7 @@ class GrapherGraph final : public display::GraphApi {
   double axis(display::GraphAxis axis) const override;
   void set_chart_type(int32_t type) override;
   void set_data_null(double value) override;
+  void set_title(const std::string& title) override;
   void set_axis_types(int32_t x_type, int32_t y_type) override;
   void set_enabled(bool enabled) override;
   void set_display_axes(bool on) override;

@@ -1,5 +1,6 @@
 #include "mainwin/mainwin_layer_reset.h"
 
+#include "mainwin/em_import/em_import_dialog.h"
 #include "mainwin/panels/display_interaction_state.h"
 #include "mainwin/panels/repeat_coordinate_edit.h"
 #include "mainwin/shell/shell_switches.h"
@@ -15,6 +16,7 @@ void reset_mainwin_layer() {
   mainwin::reset_startup_state();
   mainwin::reset_display_interaction_state();
   mainwin::coord_edit_dialog() = {};
+  mainwin::reset_em_import_services();
 }
 
 }  // namespace orvex

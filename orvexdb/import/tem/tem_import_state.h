@@ -173,6 +173,9 @@ struct TemImportState {
   // Vertex 0 to 32 by axis X, Y, Z.
   std::array<std::array<float, 3>, kMaxTemVertex + 1> tem_loop_vertices{};
 
+  // Windings of the transmitter loop, as the EM import run last took them.
+  int32_t tem_loop_turns = 1;
+
   // Every component met while the EM import dialog is open, first spelling kept.
   std::vector<std::string> tem_components;
   // Channel columns first in line order, then the named columns in line order.

@@ -4,6 +4,7 @@
 #include "import/window/import_window_controls.h"
 #include "import/window/import_window_services.h"
 #include "mainwin_qt/import/elrec_coordinates_form.h"
+#include "mainwin_qt/import/em_import_form.h"
 #include "mainwin_qt/import/location_import_form.h"
 #include "mainwin_qt/dialogs/point_transform_form.h"
 #include "import/window/import_window_state.h"
@@ -633,6 +634,7 @@ void install_import_window_services(QWidget* main_window) {
     form.exec();
   };
   install_location_import_form(main_window);
+  install_em_import_form(main_window);
 }
 
 }  // namespace orvex::mainwin_qt

@@ -7,6 +7,7 @@
 #include "mainwin_qt/quality/quality_menu_wiring.h"
 #include "mainwin_qt/shell/survey_tree_wiring.h"
 
+#include "mainwin/em_import/em_import_dialog.h"
 #include "mainwin/startup/program_exit.h"
 #include "mainwin/database/database_file_open.h"
 #include "mainwin/startup/startup_sequence.h"
@@ -110,6 +111,12 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
     menu->menuAction()->setVisible(false);
     database_menus_.append(menu);
   }
+  // Import Data > Field Data > "EM data".
+  QMenu* field_data = database_menus_[2]->addMenu(QStringLiteral("Field Data"));
+  field_data->setObjectName(QStringLiteral("menu_import_field_data"));
+  QAction* em_data = field_data->addAction(QStringLiteral("EM data"));
+  em_data->setObjectName(QStringLiteral("menu_import_gilvane"));
+  connect(em_data, &QAction::triggered, this, [] { mainwin::menu_import_gilvane(); });
   auto* import_database = database_menus_[2]->addAction(QStringLiteral("Orvex database"));
   import_database->setObjectName(QStringLiteral("menu_import_database"));
   connect(import_database, &QAction::triggered, this, [] { mainwin::menu_import_database(); });
