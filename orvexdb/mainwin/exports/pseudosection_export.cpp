@@ -65,9 +65,11 @@ void write_point_means(output::OutputFile& file, bool map, int32_t restriction) 
                      : clause + (clause.find("SurveyType") == std::string::npos ? " AND SurveyType<>4" : "");
   const std::string xc = map ? "MapPlotPointX" : "PlotPointX";
   const std::string yc = map ? "MapPlotPointY" : "PlotPointY";
+  // Files made before map elevations were kept have no MapPlotPointZ: Z is then the depth.
+  const bool has_map_z = map && db::has_column(db::survey_database().database, kReadings, "MapPlotPointZ");
   Recordset points = open_logged(
       "Select DISTINCT " + xc + "," + yc +
-      (map ? ",PseudoDepth,MapPlotPointZ FROM [Readings Data Table]" : ",PseudoDepth FROM [Readings Data Table]") +
+      (has_map_z ? ",PseudoDepth,MapPlotPointZ FROM [Readings Data Table]" : ",PseudoDepth FROM [Readings Data Table]") +
       (clause.empty() ? " WHERE SurveyType<>4" : "  WHERE " + condition) + " ORDER BY " + xc + "," + yc +
       ",PseudoDepth");
   if (points.IsEOF()) return;
@@ -107,7 +109,7 @@ void write_point_means(output::OutputFile& file, bool map, int32_t restriction) 
     fields.push_back(y_text);
     fields.push_back(depth_text);
     if (map) {
-      const Value z = points.Fields(3).value();
+      const Value z = has_map_z ? points.Fields(3).value() : Value();
       fields.push_back(has_number(z) && z.as_double() > -1e30 ? number_field(z.as_double() - depth, "0.0", 11)
                                                               : depth_text);
     }
