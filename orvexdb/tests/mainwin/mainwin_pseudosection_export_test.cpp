@@ -6,6 +6,10 @@
 #include "dbmaint/optional_tables.h"
 #include "mainwin/exports/pseudosection_export.h"
 
+#include "support/comma_locale.h"
+
+#include <QLocale>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -107,6 +111,21 @@ TEST_F(PseudosectionExportTest, ModelColumnsAppearOnlyForTwoDistinctStoredModels
     EXPECT_EQ(lines[1], c.columns);
     EXPECT_EQ(lines[2], c.line);
   }
+}
+
+TEST_F(PseudosectionExportTest, CommaDecimalLocaleLeavesTheFileAndItsSearchesAlone) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  const QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  point_reading(-1.5, 0.25, 2.5, true, true, true, Value(1234.5), Value(12.25), 1,
+                {{"ApparentResistivityModel", Value(1.5)}});
+  point_reading(-1.5, 0.25, 2.5, true, true, true, Value(1000.5), Value(10.5), 1,
+                {{"ApparentResistivityModel", Value(2.5)}});
+  run_export(2, 0, "comma.csv");
+  QLocale::setDefault(previous);
+  EXPECT_EQ(data_lines("comma.csv"),
+            std::vector<std::string>{"      -1.5,        0.3,       -2.5,   1117.50,   11.38,      2.00"});
 }
 
 TEST_F(PseudosectionExportTest, SelectionKeepsTemOutUnlessItNamesTheSurveyType) {
