@@ -4,6 +4,7 @@
 // question, completion and error messages), and the two menus that start it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace orvex::mainwin {
@@ -23,6 +24,16 @@ enum class LocationExportMode : int16_t {
 // (modes 0: the ticked nodes). Results are the file and the message boxes; the folder
 // that was current before is current again afterwards, whatever happened.
 void export_electrode_data(int16_t mode, int32_t restriction);
+
+// Captions of the "Output Data" entries, by index.
+inline constexpr std::array<const char*, 6> kOutputElectrodeItems = {
+    "C/P Electrode Locations", "Imported Line/Station coordinates",
+    "AppRes/Mx using local xyz points", "AppRes/Mx using map xyz points",
+    "Current Pseudosection using local xyz points", "Current Pseudosection using map xyz points"};
+// Captions of the location entries of "Current Node" > "Output the current node".
+inline constexpr std::array<const char*, 4> kCurrentNodeOutputItems = {
+    "Electrode Locations", "Line/Station coordinates", "AppRes/Mx using local xyz points",
+    "AppRes/Mx using map xyz points"};
 
 // "Output Data": entries 0 to 5 write the mode of their index from the stored readings.
 void menu_output_electrodes(int32_t index);
