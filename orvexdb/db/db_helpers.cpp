@@ -214,9 +214,10 @@ void execute_kept(kestrine::dao::Database& db, std::string_view sql) {
   db.Execute(sql);
 }
 
-kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql) {
+kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,
+                                   const std::vector<kestrine::dao::Value>& params) {
   keep_sql(std::string(sql));
-  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset, params);
 }
 
 }  // namespace orvex::db

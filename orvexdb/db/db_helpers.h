@@ -63,6 +63,7 @@ std::string quoted_criteria_text(std::string_view text);
 // Runs the statement, or opens a dynaset on it, keeping its text as the layer's current
 // SQL so that an error report can show what failed.
 void execute_kept(kestrine::dao::Database& db, std::string_view sql);
-kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql);
+kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,
+                                   const std::vector<kestrine::dao::Value>& params = {});
 
 }  // namespace orvex::db

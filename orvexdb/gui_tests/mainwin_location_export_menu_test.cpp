@@ -31,16 +31,19 @@ TEST_F(LocationExportMenuTest, OutputDataAndCurrentNodeEntriesRunTheExportOfThei
   DatabaseForm main_form;
   MainWindowShell shell(main_form);
   auto* output = main_form.menuBar()->findChild<QMenu*>(QStringLiteral("menu_output_data"));
-  auto* node_output = main_form.menuBar()->findChild<QMenu*>(QStringLiteral("menu_output_current_node"));
+  auto* node_output =
+      main_form.menuBar()->findChild<QMenu*>(QStringLiteral("menu_output_current_node"));
   ASSERT_NE(output, nullptr);
   ASSERT_NE(node_output, nullptr);
   EXPECT_EQ(node_output->title(), "Output the current node");
 
-  const std::vector<QAction*> output_items = named_actions(output, QStringLiteral("menu_output_electrodes"));
+  const std::vector<QAction*> output_items =
+      named_actions(output, QStringLiteral("menu_output_electrodes"));
   ASSERT_EQ(output_items.size(), mainwin::kOutputElectrodeItems.size());
   for (size_t i = 0; i < output_items.size(); ++i)
     EXPECT_EQ(output_items[i]->text().toStdString(), mainwin::kOutputElectrodeItems[i]);
-  const std::vector<QAction*> node_items = named_actions(node_output, QStringLiteral("menu_export_current_node"));
+  const std::vector<QAction*> node_items =
+      named_actions(node_output, QStringLiteral("menu_export_current_node"));
   ASSERT_EQ(node_items.size(), mainwin::kCurrentNodeOutputItems.size());
   for (size_t i = 0; i < node_items.size(); ++i)
     EXPECT_EQ(node_items[i]->text().toStdString(), mainwin::kCurrentNodeOutputItems[i]);
@@ -49,8 +52,9 @@ TEST_F(LocationExportMenuTest, OutputDataAndCurrentNodeEntriesRunTheExportOfThei
   // message before any dialog.
   output_items[1]->trigger();
   node_items[3]->trigger();
-  EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"There are no stations defined in the database",
-                                                        "There are no stations defined in the database"}));
+  EXPECT_EQ(prompt_->texts(),
+            (std::vector<std::string>{"There are no stations defined in the database",
+                                      "There are no stations defined in the database"}));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "util/numbers/print_numbers.h"
 
 #include "dao/dao.h"
-#include "dao/layer_state.h"
 #include "prompt/prompt.h"
 
 #include <cmath>
@@ -25,11 +24,6 @@ using kestrine::dao::Recordset;
 using kestrine::dao::Value;
 
 constexpr double kNoMean = -9999;
-
-Recordset open_logged(const std::string& sql, const std::vector<Value>& params = {}) {
-  kestrine::dao::layer_state().current_sql = sql;
-  return db::survey_database().database.OpenRecordset(sql, params);
-}
 
 // The side means of one station: side A where P1 < C1, side B where P1 >= C1. Each
 // group's mean weighs the same, whatever its number of readings.
@@ -95,9 +89,9 @@ struct FraserStation {
 // key is `station_column`, the group key `group_column`; `receiver` says which of the two
 // is P1 when the sides are told apart.
 template <typename StationValues>
-std::vector<FraserStation> fraser_stations(Recordset& r, float max_level, const char* station_column,
-                                           const char* group_column, bool receiver,
-                                           StationValues station_values) {
+std::vector<FraserStation> fraser_stations(Recordset& r, float max_level,
+                                           const char* station_column, const char* group_column,
+                                           bool receiver, StationValues station_values) {
   std::vector<FraserStation> out;
   std::optional<double> station, group;
   std::optional<StationSides> sides;
@@ -138,7 +132,8 @@ double dipole_length(Recordset& r) {
 
 std::vector<std::optional<std::string>> receiver_lines() {
   std::vector<std::optional<std::string>> lines;
-  Recordset r = open_logged("Select DISTINCT RxLine FROM [Readings Data Table] ORDER BY RxLine");
+  Recordset r =
+      open_survey_kept("Select DISTINCT RxLine FROM [Readings Data Table] ORDER BY RxLine");
   for (; !r.IsEOF(); r.MoveNext()) {
     const Value v = r.Fields(0).value();
     lines.push_back(v.is_null() ? std::nullopt : std::optional<std::string>(v.as_text()));
@@ -160,9 +155,10 @@ void write_station_files(bool receiver, float max_level) {
   for (const auto& label : lines) {
     // A line without a label has no readings that a comparison with it can select.
     if (!label) continue;
-    Recordset r = open_logged(std::string("Select * FROM [Readings Data Table] WHERE RxLine = ? ORDER BY ") +
-                                  (receiver ? "P1,C1" : "C1,P1"),
-                              {Value(*label)});
+    Recordset r = open_survey_kept(
+        std::string("Select * FROM [Readings Data Table] WHERE RxLine = ? ORDER BY ") +
+            (receiver ? "P1,C1" : "C1,P1"),
+        {Value(*label)});
     const std::vector<FraserStation> stations =
         receiver ? fraser_stations(r, max_level, "P1", "C1", true,
                                    [&](Recordset& row, FraserStation& st) {
@@ -172,12 +168,14 @@ void write_station_files(bool receiver, float max_level) {
                                      st.x = (p1 + p2) / 2;
                                      st.a = dipole_length(row);
                                    })
-                 : fraser_stations(r, max_level, "C1", "P1", false, [](Recordset& row, FraserStation& st) {
-                     st.line = (number_or(row.Fields("RxLineNumber").value(), 0) +
-                                number_or(row.Fields("TxLineNumber").value(), 0)) / 2;
-                     st.x = number_or(row.Fields("C1").value(), 0);
-                     st.a = dipole_length(row);
-                   });
+                 : fraser_stations(r, max_level, "C1", "P1", false,
+                                   [](Recordset& row, FraserStation& st) {
+                                     st.line = (number_or(row.Fields("RxLineNumber").value(), 0) +
+                                                number_or(row.Fields("TxLineNumber").value(), 0)) /
+                                               2;
+                                     st.x = number_or(row.Fields("C1").value(), 0);
+                                     st.a = dipole_length(row);
+                                   });
     for (const FraserStation& st : stations) {
       // Receiver stations shift by 2a, transmitter stations by a, towards the other side.
       const double shift = receiver ? 2 * st.a : -st.a;
@@ -201,7 +199,8 @@ void write_fraser_rx_outputs(float max_level) { write_station_files(true, max_le
 void write_fraser_tx_outputs(float max_level) { write_station_files(false, max_level); }
 
 void write_fraser_tx_electrode_output(float max_level) {
-  Recordset pairs = open_logged("Select DISTINCT TxLine,C1 FROM [Readings Data Table] ORDER BY TxLine,C1");
+  Recordset pairs =
+      open_survey_kept("Select DISTINCT TxLine,C1 FROM [Readings Data Table] ORDER BY TxLine,C1");
   if (pairs.IsEOF()) return;
   std::vector<FraserStation> stations;
   for (; !pairs.IsEOF(); pairs.MoveNext()) {
@@ -209,11 +208,12 @@ void write_fraser_tx_electrode_output(float max_level) {
     if (label.is_null() || !has_number(c1)) continue;
     // The stored C1 itself is the key: a position with more decimals still finds its
     // readings.
-    Recordset r = open_logged("Select * FROM [Readings Data Table] WHERE TxLine = ? AND C1 = ? ORDER BY P1",
-                              {Value(label.as_text()), c1});
+    Recordset r = open_survey_kept(
+        "Select * FROM [Readings Data Table] WHERE TxLine = ? AND C1 = ? ORDER BY P1",
+        {Value(label.as_text()), c1});
     const std::string text = label.as_text();
     for (const FraserStation& st :
-         fraser_stations(r, max_level, "C1", "P1", false, [&](Recordset& row, FraserStation& s) {
+         fraser_stations(r, max_level, "C1", "P1", false, [&](Recordset&row, FraserStation&s) {
            s.line = util::parse_coordinate_value(text);
            s.x = number_or(row.Fields("C1").value(), 0);
            s.a = dipole_length(row);
@@ -245,7 +245,8 @@ FraserRun run_fraser_filter(bool receiver) {
     else
       write_fraser_tx_outputs(max_level);
   } catch (const std::exception& e) {
-    kestrine::prompt::message_box(std::string("An error occurred while writing the filtered data: ") + e.what());
+    kestrine::prompt::message_box(
+        std::string("An error occurred while writing the filtered data: ") + e.what());
     return FraserRun::failed;
   }
   kestrine::prompt::message_box("The filtered data has been calculated");

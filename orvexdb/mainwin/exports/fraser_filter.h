@@ -8,11 +8,11 @@
 namespace orvex::mainwin {
 
 enum class FraserRun {
-  ended,          // empty answer or Cancel
-  not_a_number,   // the caller sounds the beep
-  below_one,      // "The maximum level must be greater than or equal to 1" shown
-  calculated,     // the writer ran; "The filtered data has been calculated" shown
-  failed,         // the writer failed; its error shown
+  ended,         // empty answer or Cancel
+  not_a_number,  // the caller sounds the beep
+  below_one,     // "The maximum level must be greater than or equal to 1" shown
+  calculated,    // the writer ran; "The filtered data has been calculated" shown
+  failed,        // the writer failed; its error shown
 };
 
 // Asks for the largest n level and writes the receiver-station files (receiver true)

@@ -14,7 +14,6 @@
 #include "util/runtime/file_dialogs.h"
 
 #include "dao/dao.h"
-#include "dao/layer_state.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
@@ -70,9 +69,9 @@ Recordset open_selection(const std::string& clause) {
   std::string sql = clause.find("SurveyType") != std::string::npos
                         ? "Select * FROM [Readings Data Table] WHERE UseReading=Yes AND " + clause
                         : "Select * FROM [Readings Data Table] WHERE UseReading=Yes AND "
-                          "SurveyType<>4 AND " + clause;
-  kestrine::dao::layer_state().current_sql = sql;
-  return db::survey_database().database.OpenRecordset(sql);
+                          "SurveyType<>4 AND " +
+                              clause;
+  return open_survey_kept(sql);
 }
 
 // Whether a used reading of the selection has one of the electrodes within 0.1 of the
@@ -98,8 +97,9 @@ void write_electrode_list(output::OutputFile& file, LocationFilter& filter, bool
     const int32_t owner = static_cast<int32_t>(e[0]);
     const double x = e[1], y = e[2], z = e[3];
     if (filter.by_selection) {
-      const bool found = current ? selection_has_electrode(filter.selection, prefix, {"C1", "C2"}, x, y)
-                                 : selection_has_electrode(filter.selection, prefix, {"P1", "P2"}, x, y);
+      const bool found =
+          current ? selection_has_electrode(filter.selection, prefix, {"C1", "C2"}, x, y)
+                  : selection_has_electrode(filter.selection, prefix, {"P1", "P2"}, x, y);
       if (!found) continue;
     } else if (filter.node_list.find("," + std::to_string(owner) + ",") == std::string::npos) {
       continue;
@@ -152,10 +152,11 @@ void write_station_file(output::OutputFile& file, LocationFilter& filter) {
     if (filter.by_selection &&
         selection_has_electrode(filter.selection, "", {"C1", "C2", "P1", "P2"}, s.LocalX, s.LocalY))
       continue;
-    file.write_line(join_fields({util::pad_left(s.SurveyLine, 10), station_field(s.Station, "0.0", 10),
-                                 station_field(s.LocalX, "0.0", 10), station_field(s.LocalY, "0.0", 11),
-                                 station_field(s.MapX, "0.0", 10), station_field(s.MapY, "0.0", 11),
-                                 station_field(s.Elevation, "0.00", 10)}));
+    file.write_line(
+        join_fields({util::pad_left(s.SurveyLine, 10), station_field(s.Station, "0.0", 10),
+                     station_field(s.LocalX, "0.0", 10), station_field(s.LocalY, "0.0", 11),
+                     station_field(s.MapX, "0.0", 10), station_field(s.MapY, "0.0", 11),
+                     station_field(s.Elevation, "0.00", 10)}));
   }
 }
 

@@ -10,13 +10,13 @@
 namespace orvex::mainwin {
 
 enum class LocationExportMode : int16_t {
-  electrodes = 0,          // electrode location file
-  stations = 1,            // station location file
-  local_points = 2,        // AppRes/Mx means at local plot points
-  map_points = 3,          // AppRes/Mx means at map plot points
-  pseudosection_local = 4, // the shown pseudosection at local coordinates
-  pseudosection_map = 5,   // the shown pseudosection at map coordinates
-  downhole_midpoints = 6,  // electrode midpoints of switched-off downhole readings
+  electrodes = 0,           // electrode location file
+  stations = 1,             // station location file
+  local_points = 2,         // AppRes/Mx means at local plot points
+  map_points = 3,           // AppRes/Mx means at map plot points
+  pseudosection_local = 4,  // the shown pseudosection at local coordinates
+  pseudosection_map = 5,    // the shown pseudosection at map coordinates
+  downhole_midpoints = 6,   // electrode midpoints of switched-off downhole readings
 };
 
 // Writes the file of the mode. restriction 1 (the "Current Node" menu) limits modes 0 to 3
@@ -27,9 +27,12 @@ void export_electrode_data(int16_t mode, int32_t restriction);
 
 // Captions of the "Output Data" entries, by index.
 inline constexpr std::array<const char*, 6> kOutputElectrodeItems = {
-    "C/P Electrode Locations", "Imported Line/Station coordinates",
-    "AppRes/Mx using local xyz points", "AppRes/Mx using map xyz points",
-    "Current Pseudosection using local xyz points", "Current Pseudosection using map xyz points"};
+    "C/P Electrode Locations",
+    "Imported Line/Station coordinates",
+    "AppRes/Mx using local xyz points",
+    "AppRes/Mx using map xyz points",
+    "Current Pseudosection using local xyz points",
+    "Current Pseudosection using map xyz points"};
 // Captions of the location entries of "Current Node" > "Output the current node".
 inline constexpr std::array<const char*, 4> kCurrentNodeOutputItems = {
     "Electrode Locations", "Line/Station coordinates", "AppRes/Mx using local xyz points",

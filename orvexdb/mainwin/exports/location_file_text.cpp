@@ -1,5 +1,6 @@
 #include "mainwin/exports/location_file_text.h"
 
+#include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
@@ -38,11 +39,11 @@ std::string two_digits(int value) {
 }  // namespace
 
 std::string location_header_line(std::string_view kind_text) {
-  const std::string name =
-      std::string(kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
+  const std::string name = std::string(
+      kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
   return std::string(kind_text) + name + " (TarrowView  V" +
-         std::to_string(util::program_version.major) + "." + two_digits(util::program_version.minor) +
-         ") " + today_text();
+         std::to_string(util::program_version.major) + "." +
+         two_digits(util::program_version.minor) + ") " + today_text();
 }
 
 std::string number_field(double value, std::string_view pattern, int32_t width) {
@@ -84,6 +85,11 @@ double number_or(const kestrine::dao::Value& v, double fallback) {
 }
 
 bool flag_set(const kestrine::dao::Value& v) { return has_number(v) && v.as_double() != 0; }
+
+kestrine::dao::Recordset open_survey_kept(const std::string& sql,
+                                          const std::vector<kestrine::dao::Value>& params) {
+  return db::open_kept(db::survey_database().database, sql, params);
+}
 
 std::string display_selection_clause(int32_t restriction) {
   if (restriction != 1) return {};

@@ -38,6 +38,10 @@ double number_or(const kestrine::dao::Value& v, double fallback);
 // A yes/no column; Null counts as no.
 bool flag_set(const kestrine::dao::Value& v);
 
+// A dynaset on the open survey database, its statement kept as the current SQL.
+kestrine::dao::Recordset open_survey_kept(const std::string& sql,
+                                          const std::vector<kestrine::dao::Value>& params = {});
+
 // The display selection of the "Current Node" entries: restriction 1 and a loaded
 // display; the clause, empty when there is none.
 std::string display_selection_clause(int32_t restriction);

@@ -13,7 +13,6 @@
 #include "view/view_state.h"
 
 #include "dao/dao.h"
-#include "dao/layer_state.h"
 #include "prompt/prompt.h"
 
 #include <array>
@@ -40,11 +39,6 @@ bool model_column_written(const char* column) {
   return minimum < maximum;
 }
 
-Recordset open_logged(const std::string& sql, const std::vector<Value>& params = {}) {
-  kestrine::dao::layer_state().current_sql = sql;
-  return db::survey_database().database.OpenRecordset(sql, params);
-}
-
 // A sum and its count; the mean is missing while nothing was added.
 struct Mean {
   double sum = 0;
@@ -61,23 +55,26 @@ void write_point_means(output::OutputFile& file, bool map, int32_t restriction) 
   const bool mx_model = model_column_written("MxModel");
   const std::string clause = display_selection_clause(restriction);
   const std::string condition =
-      clause.empty() ? "SurveyType<>4"
-                     : clause + (clause.find("SurveyType") == std::string::npos ? " AND SurveyType<>4" : "");
+      clause.empty()
+          ? "SurveyType<>4"
+          : clause + (clause.find("SurveyType") == std::string::npos ? " AND SurveyType<>4" : "");
   const std::string xc = map ? "MapPlotPointX" : "PlotPointX";
   const std::string yc = map ? "MapPlotPointY" : "PlotPointY";
   // Files made before map elevations were kept have no MapPlotPointZ: Z is then the depth.
-  const bool has_map_z = map && db::has_column(db::survey_database().database, kReadings, "MapPlotPointZ");
-  Recordset points = open_logged(
-      "Select DISTINCT " + xc + "," + yc +
-      (has_map_z ? ",PseudoDepth,MapPlotPointZ FROM [Readings Data Table]" : ",PseudoDepth FROM [Readings Data Table]") +
-      (clause.empty() ? " WHERE SurveyType<>4" : "  WHERE " + condition) + " ORDER BY " + xc + "," + yc +
-      ",PseudoDepth");
+  const bool has_map_z =
+      map && db::has_column(db::survey_database().database, kReadings, "MapPlotPointZ");
+  Recordset points =
+      open_survey_kept("Select DISTINCT " + xc + "," + yc +
+                       (has_map_z ? ",PseudoDepth,MapPlotPointZ FROM [Readings Data Table]"
+                                  : ",PseudoDepth FROM [Readings Data Table]") +
+                       (clause.empty() ? " WHERE SurveyType<>4" : "  WHERE " + condition) +
+                       " ORDER BY " + xc + "," + yc + ",PseudoDepth");
   if (points.IsEOF()) return;
 
   file.write_line(location_header_line("Pseudosection locations for : "));
-  std::string columns =
-      map ? "      Line,   Station,    LocalX,     LocalY,         X,          Y,     Depth,         Z,    AppRes,      Mx"
-          : "         X,          Y,         Z,    AppRes,      Mx";
+  std::string columns = map ? "      Line,   Station,    LocalX,     LocalY,         X,          "
+                              "Y,     Depth,         Z,    AppRes,      Mx"
+                            : "         X,          Y,         Z,    AppRes,      Mx";
   if (res_model) columns += ", AppResMod";
   if (mx_model) columns += ",   MxMod";
   file.write_line(columns);
@@ -94,7 +91,8 @@ void write_point_means(output::OutputFile& file, bool map, int32_t restriction) 
       if (!survey.readings.open) throw std::runtime_error("The readings recordset is not open");
       Recordset& all = survey.readings.rs;
       // Bound values: a negative coordinate written after "-" would read as a comment.
-      all.FindFirst("Abs(MapPlotPointX-?) < 0.1 AND Abs(MapPlotPointY-?) < 0.1", {Value(x), Value(y)});
+      all.FindFirst("Abs(MapPlotPointX-?) < 0.1 AND Abs(MapPlotPointY-?) < 0.1",
+                    {Value(x), Value(y)});
       if (all.NoMatch()) continue;
       const Value line = all.Fields("RxLine").value();
       fields.push_back(util::pad_left(line.is_null() ? std::string() : line.as_text(), 10));
@@ -110,13 +108,14 @@ void write_point_means(output::OutputFile& file, bool map, int32_t restriction) 
     fields.push_back(depth_text);
     if (map) {
       const Value z = has_map_z ? points.Fields(3).value() : Value();
-      fields.push_back(has_number(z) && z.as_double() > -1e30 ? number_field(z.as_double() - depth, "0.0", 11)
-                                                              : depth_text);
+      fields.push_back(has_number(z) && z.as_double() > -1e30
+                           ? number_field(z.as_double() - depth, "0.0", 11)
+                           : depth_text);
     }
 
-    Recordset readings = open_logged(
-        "Select * FROM [Readings Data Table] WHERE UseReading=Yes AND ABS(" + xc + " - ?)<0.1 AND ABS(" + yc +
-            " - ?)<0.1 AND ABS(PseudoDepth + ?)<0.1 AND " + condition,
+    Recordset readings = open_survey_kept(
+        "Select * FROM [Readings Data Table] WHERE UseReading=Yes AND ABS(" + xc +
+            " - ?)<0.1 AND ABS(" + yc + " - ?)<0.1 AND ABS(PseudoDepth + ?)<0.1 AND " + condition,
         {Value(field_value(x_text)), Value(field_value(y_text)), Value(field_value(depth_text))});
     Mean res, mx, res_mod, mx_mod;
     for (; !readings.IsEOF(); readings.MoveNext()) {
@@ -146,7 +145,8 @@ void write_point_means(output::OutputFile& file, bool map, int32_t restriction) 
 void write_current_pseudosection(output::OutputFile& file, bool map) {
   const int32_t code = startup_state().panel_colour_sections[0];
   file.write_line(location_header_line("Pseudosection locations for : "));
-  file.write_line(std::string(map ? "         X,          Y,     Depth,         Z,    " : "         X,          Y,         Z,    ") +
+  file.write_line(std::string(map ? "         X,          Y,     Depth,         Z,    "
+                                  : "         X,          Y,         Z,    ") +
                   colour_section_column_name(code));
   const view::ViewState& s = view::view_state();
   const int32_t window = display::display_state().display_window_index;
@@ -160,12 +160,15 @@ void write_current_pseudosection(output::OutputFile& file, bool map) {
       const db::ReadingRecord& r = s.display_readings[static_cast<size_t>(first)];
       double v = -99999;
       if (window >= 1) {
-        if (l < s.window_cell_values.n1 && p < s.window_cell_values.n2 && window < s.window_cell_values.n3)
+        if (l < s.window_cell_values.n1 && p < s.window_cell_values.n2 &&
+            window < s.window_cell_values.n3)
           v = s.window_cell_values(l, p, window);
       } else if (quantity >= 1) {
-        if (l < s.csem_cell_values.n1 && p < s.csem_cell_values.n2 && quantity < s.csem_cell_values.n3)
+        if (l < s.csem_cell_values.n1 && p < s.csem_cell_values.n2 &&
+            quantity < s.csem_cell_values.n3)
           v = s.csem_cell_values(l, p, quantity);
-      } else if (code >= 0 && l < s.cell_values.n1 && p < s.cell_values.n2 && code < s.cell_values.n3) {
+      } else if (code >= 0 && l < s.cell_values.n1 && p < s.cell_values.n2 &&
+                 code < s.cell_values.n3) {
         v = s.cell_values(l, p, code);
       }
       if (masking && r.DataMask == 1) v = -99999;
@@ -173,11 +176,13 @@ void write_current_pseudosection(output::OutputFile& file, bool map) {
       // The display places the reading at its pseudodepth to one decimal.
       const double depth = rounded_value(r.PseudoDepth, "0.0");
       const std::string depth_text = number_field(-depth, "0.0", 11);
-      std::vector<std::string> fields{number_field(map ? r.MapPlotPointX : r.PlotPointX, "0.0", 10),
-                                      number_field(map ? r.MapPlotPointY : r.PlotPointY, "0.0", 11)};
+      std::vector<std::string> fields{
+          number_field(map ? r.MapPlotPointX : r.PlotPointX, "0.0", 10),
+          number_field(map ? r.MapPlotPointY : r.PlotPointY, "0.0", 11)};
       if (map) {
         fields.push_back(depth_text);
-        fields.push_back(r.MapPlotPointZ > -1e30 ? number_field(r.MapPlotPointZ - depth, "0.0", 11) : depth_text);
+        fields.push_back(r.MapPlotPointZ > -1e30 ? number_field(r.MapPlotPointZ - depth, "0.0", 11)
+                                                 : depth_text);
       } else {
         fields.push_back(depth_text);
       }
@@ -195,9 +200,11 @@ struct Electrode {
 Electrode find_electrode(Recordset& electrodes, const Value& hole, const Value& station) {
   if (!has_number(hole) || !has_number(station)) return {};
   electrodes.FindFirst("HoleNumber = ? AND Station = ?",
-                       {Value(rounded_value(hole.as_double(), "0")), Value(rounded_value(station.as_double(), "0"))});
+                       {Value(rounded_value(hole.as_double(), "0")),
+                        Value(rounded_value(station.as_double(), "0"))});
   if (electrodes.NoMatch()) return {};
-  return {true, number_or(electrodes.Fields("X").value(), 0), number_or(electrodes.Fields("Y").value(), 0),
+  return {true, number_or(electrodes.Fields("X").value(), 0),
+          number_or(electrodes.Fields("Y").value(), 0),
           number_or(electrodes.Fields("Z").value(), 0)};
 }
 
@@ -213,18 +220,23 @@ void push_midpoint(std::vector<std::string>& fields, const Electrode& a, const E
 // Mode 6: the midpoints of the switched-off downhole readings.
 void write_downhole_midpoints(output::OutputFile& file) {
   const bool res_model = model_column_written("ApparentResistivityModel");
-  Recordset readings = open_logged(
-      "Select * FROM [Readings Data Table]  WHERE DownholeDataType>0 and (not UseReading or not UseRes)");
+  Recordset readings = open_survey_kept(
+      "Select * FROM [Readings Data Table]  WHERE DownholeDataType>0 and (not UseReading or not "
+      "UseRes)");
   if (readings.IsEOF()) return;
   db::SurveyDatabase& survey = db::survey_database();
-  if (!survey.drillhole_electrodes.open) throw std::runtime_error("The drillhole electrodes table is not open");
+  if (!survey.drillhole_electrodes.open)
+    throw std::runtime_error("The drillhole electrodes table is not open");
   Recordset& electrodes = survey.drillhole_electrodes.rs;
   file.write_line(location_header_line("Pseudosection locations for : "));
-  file.write_line(std::string("       CmX,        CmY,       CmZ,       PmX,        PmY,       PmZ,    AppRes") +
-                  (res_model ? ", AppResMod" : ""));
+  file.write_line(
+      std::string(
+          "       CmX,        CmY,       CmZ,       PmX,        PmY,       PmZ,    AppRes") +
+      (res_model ? ", AppResMod" : ""));
   for (; !readings.IsEOF(); readings.MoveNext()) {
     auto at = [&](const char* hole, const char* station) {
-      return find_electrode(electrodes, readings.Fields(hole).value(), readings.Fields(station).value());
+      return find_electrode(electrodes, readings.Fields(hole).value(),
+                            readings.Fields(station).value());
     };
     const Electrode c1 = at("TxLineNumber", "C1"), c2 = at("Tx2LineNumber", "C2");
     const Electrode p1 = at("RxLineNumber", "P1"), p2 = at("Rx2LineNumber", "P2");
@@ -235,7 +247,8 @@ void write_downhole_midpoints(output::OutputFile& file) {
     fields.push_back(number_or_star(has_number(res), number_or(res, 0), "0.0000", 12));
     if (res_model) {
       const Value m = readings.Fields("ApparentResistivityModel").value();
-      fields.push_back(number_or_star(has_number(m) && m.as_double() != -99999, number_or(m, 0), "0.0000", 12));
+      fields.push_back(
+          number_or_star(has_number(m) && m.as_double() != -99999, number_or(m, 0), "0.0000", 12));
     }
     file.write_line(join_fields(fields));
   }
@@ -245,16 +258,18 @@ void write_downhole_midpoints(output::OutputFile& file) {
 
 const char* colour_section_column_name(int32_t code) {
   static constexpr std::array<const char*, 21> names = {
-      "",   "AppRes", "AppResMod", "AppResErr", "AppResZ",  "Mx",       "MxMod",
-      "MxErr", "MxZ", "Vp",        "SP",        "TxI",      "CrX",      "NumRecip",
-      "NumCltP", "",  "NumCgtP",   "",          "PctRecipDiff", "NumEdited", "FileNum"};
-  return code >= 0 && code < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(code)] : "";
+      "",        "AppRes", "AppResMod", "AppResErr", "AppResZ",      "Mx",        "MxMod",
+      "MxErr",   "MxZ",    "Vp",        "SP",        "TxI",          "CrX",       "NumRecip",
+      "NumCltP", "",       "NumCgtP",   "",          "PctRecipDiff", "NumEdited", "FileNum"};
+  return code >= 0 && code < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(code)]
+                                                                : "";
 }
 
 bool downhole_export_precondition() {
   if (db::survey_database().drillhole_collars.open) dbmaint::load_drillhole_list(0);
   if (dbmaint::location_state().drillholes.Count > 0) return true;
-  kestrine::prompt::message_box("There are not enough drillholes defines to generate the required output");
+  kestrine::prompt::message_box(
+      "There are not enough drillholes defines to generate the required output");
   return false;
 }
 

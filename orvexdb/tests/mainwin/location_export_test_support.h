@@ -99,12 +99,13 @@ class LocationExportTest : public processing::testing::SiteMapTest {
   // The data lines, after the header line and the column line.
   std::vector<std::string> data_lines(const std::string& name) {
     std::vector<std::string> all = lines_of(name);
-    return all.size() <= 2 ? std::vector<std::string>{} : std::vector<std::string>(all.begin() + 2, all.end());
+    return all.size() <= 2 ? std::vector<std::string>{}
+                           : std::vector<std::string>(all.begin() + 2, all.end());
   }
   static bool header_matches(const std::string& line, const std::string& kind, bool id_remark) {
-    const std::regex pattern(kind + " survey1\\.mdb \\(TarrowView  V5\\.08\\) [0-3][0-9]/[01][0-9]/20[0-9][0-9]" +
-                             (id_remark ? std::string(" ID=1 for Tx electrodes, ID=0 for Rx electrodes") : "") +
-                             "$");
+    const std::regex pattern(
+        kind + " survey1\\.mdb \\(TarrowView  V5\\.08\\) [0-3][0-9]/[01][0-9]/20[0-9][0-9]" +
+        (id_remark ? std::string(" ID=1 for Tx electrodes, ID=0 for Rx electrodes") : "") + "$");
     return std::regex_match(line, pattern);
   }
 

@@ -15,11 +15,18 @@ namespace {
 
 class FraserFilterTest : public LocationExportTest {
  protected:
-  void fraser_reading(const std::string& rx_line, double p1, double p2, double c1, double level, Value res,
-                      Value mx, bool use_res = true, bool use_ip = true, Columns extra = {}) {
-    Columns c = {{"RxLine", Value(rx_line)}, {"P1", Value(p1)}, {"P2", Value(p2)}, {"C1", Value(c1)},
-                 {"NLevel", Value(level)}, {"UseRes", Value(use_res)}, {"UseIP", Value(use_ip)},
-                 {"ApparentResistivity", res}, {"Mx", mx}};
+  void fraser_reading(const std::string& rx_line, double p1, double p2, double c1, double level,
+                      Value res, Value mx, bool use_res = true, bool use_ip = true,
+                      Columns extra = {}) {
+    Columns c = {{"RxLine", Value(rx_line)},
+                 {"P1", Value(p1)},
+                 {"P2", Value(p2)},
+                 {"C1", Value(c1)},
+                 {"NLevel", Value(level)},
+                 {"UseRes", Value(use_res)},
+                 {"UseIP", Value(use_ip)},
+                 {"ApparentResistivity", res},
+                 {"Mx", mx}};
     c.insert(c.end(), extra.begin(), extra.end());
     reading(1, c);
   }
@@ -32,7 +39,8 @@ class FraserFilterTest : public LocationExportTest {
     fraser_reading("100N", 10, 20, 10, 1, Value(50.0), Value(0.0));
     fraser_reading("100N", 10, 20, 5, 3, Value(70.0), Value(7.0));
     fraser_reading("100N", 10, 20, 5, 1, Value(-9999.0), Value(-9999.0));
-    fraser_reading("100N", 10, 20, 5, 1, Value(60.0), Value(6.0), true, true, {{"UseReading", Value(false)}});
+    fraser_reading("100N", 10, 20, 5, 1, Value(60.0), Value(6.0), true, true,
+                   {{"UseReading", Value(false)}});
     // Station P1 = 20 (x 25, a 10): side B only.
     fraser_reading("100N", 20, 30, 0, 1, Value(1.0), Value(0.5));
     // A label the statement must take as a value.
@@ -50,11 +58,12 @@ TEST_F(FraserFilterTest, ReceiverFilesHoldTheSideMeansAtTheirShiftedPositions) {
   prompt_->queue_input("2.5");
   EXPECT_EQ(run_fraser_filter(true), FraserRun::calculated);
   EXPECT_EQ(read_file("fraser_Rx_all.dat"),
-            text({" 100  35  250  5.125 ", " 100 -5  50 -9999 ", " 100  45 -9999 -9999 ", " 100  5  1  .5 ",
-                  " 0  12.5  2 -9999 ", " 0 -7.5 -9999 -9999 "}));
+            text({" 100  35  250  5.125 ", " 100 -5  50 -9999 ", " 100  45 -9999 -9999 ",
+                  " 100  5  1  .5 ", " 0  12.5  2 -9999 ", " 0 -7.5 -9999 -9999 "}));
   EXPECT_EQ(read_file("fraser_Rx_back.dat"),
             text({" 100  35  250  5.125 ", " 100  45 -9999 -9999 ", " 0  12.5  2 -9999 "}));
-  EXPECT_EQ(read_file("fraser_Rx_fwd.dat"), text({" 100 -5  50 -9999 ", " 100  5  1  .5 ", " 0 -7.5 -9999 -9999 "}));
+  EXPECT_EQ(read_file("fraser_Rx_fwd.dat"),
+            text({" 100 -5  50 -9999 ", " 100  5  1  .5 ", " 0 -7.5 -9999 -9999 "}));
   EXPECT_EQ(shown(), (std::vector<std::string>{"Enter the maximum n level to use",
                                                "The filtered data has been calculated"}));
   ASSERT_EQ(prompt_->shown().size(), 2u);
@@ -74,12 +83,24 @@ TEST_F(FraserFilterTest, TheMaximumLevelAnswerDecidesWhatRuns) {
   };
   const std::vector<Case> cases = {
       {"x", FraserRun::not_a_number, {}, false, ""},
-      {"0.5", FraserRun::below_one, {"The maximum level must be greater than or equal to 1"}, false, ""},
+      {"0.5",
+       FraserRun::below_one,
+       {"The maximum level must be greater than or equal to 1"},
+       false,
+       ""},
       {"", FraserRun::ended, {}, false, ""},
       {std::nullopt, FraserRun::ended, {}, false, ""},
       // n level 1 only: the C1 40 group (n 2) drops out of side A.
-      {"1", FraserRun::calculated, {"The filtered data has been calculated"}, true, " 100  35  100  10 "},
-      {"2", FraserRun::calculated, {"The filtered data has been calculated"}, true, " 100  35  250  5.125 "},
+      {"1",
+       FraserRun::calculated,
+       {"The filtered data has been calculated"},
+       true,
+       " 100  35  100  10 "},
+      {"2",
+       FraserRun::calculated,
+       {"The filtered data has been calculated"},
+       true,
+       " 100  35  250  5.125 "},
   };
   for (const Case& c : cases) {
     prompt_->clear();
@@ -88,7 +109,8 @@ TEST_F(FraserFilterTest, TheMaximumLevelAnswerDecidesWhatRuns) {
     std::vector<std::string> messages = shown();
     messages.erase(messages.begin());  // the question itself
     EXPECT_EQ(messages, c.messages);
-    EXPECT_EQ(std::filesystem::exists(path("fraser_Rx_all.dat")), c.files) << c.answer.value_or("<cancel>");
+    EXPECT_EQ(std::filesystem::exists(path("fraser_Rx_all.dat")), c.files)
+        << c.answer.value_or("<cancel>");
     if (c.files) {
       EXPECT_EQ(lines_of("fraser_Rx_all.dat").front(), c.first_line);
     }
@@ -110,7 +132,8 @@ TEST_F(FraserFilterTest, AnEmptyTableSaysNoDataThenCompletes) {
 }
 
 TEST_F(FraserFilterTest, TransmitterFilesPlaceTheMeansAroundEachC1) {
-  const Columns numbers = {{"RxLineNumber", Value(100.0)}, {"TxLineNumber", Value(200.0)}, {"TxLine", Value("200E")}};
+  const Columns numbers = {
+      {"RxLineNumber", Value(100.0)}, {"TxLineNumber", Value(200.0)}, {"TxLine", Value("200E")}};
   // Station C1 50 (a 5 from the first reading): side A one group, side B two groups.
   fraser_reading("T", 40, 45, 50, 1, Value(10.0), Value(1.0), true, true, numbers);
   fraser_reading("T", 60, 65, 50, 1, Value(20.0), Value(2.0), true, true, numbers);

@@ -46,9 +46,12 @@ TEST_F(LocationFileExportTest, StationFileHasTheFixedWidthsBlanksForMissingValue
   const std::vector<std::string> lines = lines_of("out.stn");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(header_matches(lines[0], "Station locations for :", true)) << lines[0];
-  EXPECT_EQ(lines[1], "      Line,   Station,    LocalX,     LocalY,         X,          Y,         Z");
-  EXPECT_EQ(lines[2], "ABCDEFGHIJ,      50.0,    1234.6,        7.1,     -12.5,        0.0,          ");
-  EXPECT_EQ(lines[3], "     L100N,      25.0,     100.0,      -50.3,  500100.0,  6100000.1,    312.46");
+  EXPECT_EQ(lines[1],
+            "      Line,   Station,    LocalX,     LocalY,         X,          Y,         Z");
+  EXPECT_EQ(lines[2],
+            "ABCDEFGHIJ,      50.0,    1234.6,        7.1,     -12.5,        0.0,          ");
+  EXPECT_EQ(lines[3],
+            "     L100N,      25.0,     100.0,      -50.3,  500100.0,  6100000.1,    312.46");
   EXPECT_EQ(shown(), std::vector<std::string>{"The line/station coords have been exported"});
   ASSERT_EQ(dialogs_->requests.size(), 1u);
 }
@@ -58,7 +61,8 @@ TEST_F(LocationFileExportTest, ModesNeedingStationsStopBeforeTheDialogWhenThereA
     prompt_->clear();
     dialogs_->requests.clear();
     export_electrode_data(mode, 0);
-    EXPECT_EQ(shown(), std::vector<std::string>{"There are no stations defined in the database"}) << mode;
+    EXPECT_EQ(shown(), std::vector<std::string>{"There are no stations defined in the database"})
+        << mode;
     EXPECT_TRUE(dialogs_->requests.empty()) << mode;
   }
 }
@@ -88,9 +92,10 @@ TEST_F(LocationFileExportTest, NoTickedNodeWarnsAndStillWritesTheTwoHeaderLines)
   EXPECT_EQ(lines_of("none.loc").size(), 2u);
   run_export(1, 0, "none.stn");
   EXPECT_EQ(lines_of("none.stn").size(), 3u);  // stations are not filtered by the nodes
-  EXPECT_EQ(shown(), (std::vector<std::string>{
-                         "There are no valid locations to export", "The electrode locations have been exported",
-                         "There are no valid locations to export", "The line/station coords have been exported"}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"There are no valid locations to export",
+                                               "The electrode locations have been exported",
+                                               "There are no valid locations to export",
+                                               "The line/station coords have been exported"}));
 }
 
 TEST_F(LocationFileExportTest, MapCoordinatesTakeTheLocalPositionOfTheLookupRowWithinATenth) {
@@ -107,10 +112,22 @@ TEST_F(LocationFileExportTest, MapCoordinatesTakeTheLocalPositionOfTheLookupRowW
 }
 
 TEST_F(LocationFileExportTest, DisplaySelectionKeepsElectrodesOfUsedSelectedReadings) {
-  reading(1, {{"RxLine", Value("A")}, {"SurveyType", Value(1)}, {"C1X", Value(10.0)}, {"C1Y", Value(20.0)},
-              {"C2X", Value(-40.0)}, {"C2Y", Value(0.0)}, {"P1X", Value(15.0)}, {"P1Y", Value(20.0)}});
-  reading(1, {{"RxLine", Value("B")}, {"SurveyType", Value(1)}, {"C1X", Value(70.0)}, {"C1Y", Value(0.0)}});
-  reading(1, {{"RxLine", Value("A")}, {"SurveyType", Value(4)}, {"C1X", Value(90.0)}, {"C1Y", Value(0.0)}});
+  reading(1, {{"RxLine", Value("A")},
+              {"SurveyType", Value(1)},
+              {"C1X", Value(10.0)},
+              {"C1Y", Value(20.0)},
+              {"C2X", Value(-40.0)},
+              {"C2Y", Value(0.0)},
+              {"P1X", Value(15.0)},
+              {"P1Y", Value(20.0)}});
+  reading(1, {{"RxLine", Value("B")},
+              {"SurveyType", Value(1)},
+              {"C1X", Value(70.0)},
+              {"C1Y", Value(0.0)}});
+  reading(1, {{"RxLine", Value("A")},
+              {"SurveyType", Value(4)},
+              {"C1X", Value(90.0)},
+              {"C1Y", Value(0.0)}});
   electrodes(true, {{1, 10, 20, 1}, {1, -40, 0, 1}, {1, 70, 0, 1}, {1, 90, 0, 1}}, {1, 2, 3, 4});
   electrodes(false, {{1, 15, 20, 1}}, {1});
   station(1, "L1", 0, 10, 20, 0, 0, 0);  // C1 of a selected reading lies on it
@@ -123,7 +140,8 @@ TEST_F(LocationFileExportTest, DisplaySelectionKeepsElectrodesOfUsedSelectedRead
                                              "   0,      15.0,       20.0,      1.00"}));
   run_export(1, 1, "sel.stn");
   EXPECT_EQ(data_lines("sel.stn"),
-            std::vector<std::string>{"        L1,       1.0,      55.0,       20.0,       0.0,        0.0,      0.00"});
+            std::vector<std::string>{
+                "        L1,       1.0,      55.0,       20.0,       0.0,        0.0,      0.00"});
   // The same entries from "Output Data" ignore the selection.
   run_export(1, 0, "all.stn");
   EXPECT_EQ(data_lines("all.stn").size(), 2u);
@@ -154,9 +172,17 @@ TEST_F(LocationFileExportTest, OverwriteCancelAndErrorsKeepFilesAndTheCurrentFol
   write_file("kept.stn", "old contents");
   const std::vector<Case> cases = {
       {"cancel", "", std::nullopt, {}, ""},
-      {"no", "kept.stn", Answer::No, {"The specified file alreay exists. Overwrite?"}, "old contents"},
-      {"yes", "kept.stn", Answer::Yes,
-       {"The specified file alreay exists. Overwrite?", "The line/station coords have been exported"}, ""},
+      {"no",
+       "kept.stn",
+       Answer::No,
+       {"The specified file alreay exists. Overwrite?"},
+       "old contents"},
+      {"yes",
+       "kept.stn",
+       Answer::Yes,
+       {"The specified file alreay exists. Overwrite?",
+        "The line/station coords have been exported"},
+       ""},
       {"error", "missing/x.stn", std::nullopt, {}, ""},
   };
   for (const Case& c : cases) {
@@ -166,7 +192,8 @@ TEST_F(LocationFileExportTest, OverwriteCancelAndErrorsKeepFilesAndTheCurrentFol
     EXPECT_EQ(std::filesystem::current_path(), dir_) << c.what;
     if (std::string(c.what) == "error") {
       ASSERT_EQ(shown().size(), 1u);
-      EXPECT_EQ(shown()[0].rfind("An error occurred while writing the locations: ", 0), 0u) << shown()[0];
+      EXPECT_EQ(shown()[0].rfind("An error occurred while writing the locations: ", 0), 0u)
+          << shown()[0];
       EXPECT_FALSE(std::filesystem::exists(path("missing")));
     } else {
       EXPECT_EQ(shown(), c.messages) << c.what;
@@ -181,7 +208,8 @@ TEST_F(LocationFileExportTest, OverwriteCancelAndErrorsKeepFilesAndTheCurrentFol
   EXPECT_EQ(r.title, "Select Station Location File");
 }
 
-TEST_F(LocationFileExportTest, CurrentNodeMenuWritesBackThenExportsAndLeavesItsLastEntriesToOthers) {
+TEST_F(LocationFileExportTest,
+       CurrentNodeMenuWritesBackThenExportsAndLeavesItsLastEntriesToOthers) {
   station(1, "L1", 0, 1, 2, 3, 4, 5);
   dialogs_->answer(path("m.stn"));
   menu_export_current_node(1);

@@ -23,13 +23,21 @@ namespace {
 class PseudosectionExportTest : public LocationExportTest {
  protected:
   // A reading at a local and map plot point.
-  void point_reading(double x, double y, double depth, bool use, bool use_res, bool use_ip, Value res,
-                     Value mx, int32_t survey_type = 1, Columns extra = {}) {
-    Columns c = {{"UseReading", Value(use)}, {"UseRes", Value(use_res)}, {"UseIP", Value(use_ip)},
-                 {"SurveyType", Value(survey_type)}, {"PlotPointX", Value(x)}, {"PlotPointY", Value(y)},
-                 {"MapPlotPointX", Value(x * 10)}, {"MapPlotPointY", Value(y * 10)},
-                 {"PseudoDepth", Value(depth)}, {"ApparentResistivity", res}, {"Mx", mx},
-                 {"RxLine", Value("L" + std::to_string(static_cast<int>(x)))}, {"PlotPoint", Value(x + 1000)}};
+  void point_reading(double x, double y, double depth, bool use, bool use_res, bool use_ip,
+                     Value res, Value mx, int32_t survey_type = 1, Columns extra = {}) {
+    Columns c = {{"UseReading", Value(use)},
+                 {"UseRes", Value(use_res)},
+                 {"UseIP", Value(use_ip)},
+                 {"SurveyType", Value(survey_type)},
+                 {"PlotPointX", Value(x)},
+                 {"PlotPointY", Value(y)},
+                 {"MapPlotPointX", Value(x * 10)},
+                 {"MapPlotPointY", Value(y * 10)},
+                 {"PseudoDepth", Value(depth)},
+                 {"ApparentResistivity", res},
+                 {"Mx", mx},
+                 {"RxLine", Value("L" + std::to_string(static_cast<int>(x)))},
+                 {"PlotPoint", Value(x + 1000)}};
     c.insert(c.end(), extra.begin(), extra.end());
     reading(1, c);
   }
@@ -44,20 +52,26 @@ class PseudosectionExportTest : public LocationExportTest {
     EXPECT_EQ(sqlite3_open_v2(file_.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     const char* sql =
         "SELECT PlotPointX, PlotPointY, PseudoDepth, "
-        "AVG(CASE WHEN UseReading<>0 AND UseRes<>0 AND ApparentResistivity>-9990 THEN ApparentResistivity END), "
+        "AVG(CASE WHEN UseReading<>0 AND UseRes<>0 AND ApparentResistivity>-9990 THEN "
+        "ApparentResistivity END), "
         "AVG(CASE WHEN UseReading<>0 AND UseIP<>0 AND Mx>-9990 THEN Mx END) "
-        "FROM [Readings Data Table] WHERE SurveyType<>4 GROUP BY PlotPointX, PlotPointY, PseudoDepth "
+        "FROM [Readings Data Table] WHERE SurveyType<>4 GROUP BY PlotPointX, PlotPointY, "
+        "PseudoDepth "
         "ORDER BY PlotPointX, PlotPointY, PseudoDepth";
     sqlite3_stmt* st = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(file, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
     std::vector<std::string> lines;
     while (sqlite3_step(st) == SQLITE_ROW) {
       auto mean = [&](int col, int width) {
-        const std::string t = sqlite3_column_type(st, col) == SQLITE_NULL ? "*" : f("%.2f", sqlite3_column_double(st, col));
+        const std::string t = sqlite3_column_type(st, col) == SQLITE_NULL
+                                  ? "*"
+                                  : f("%.2f", sqlite3_column_double(st, col));
         return std::string(static_cast<size_t>(width) - t.size(), ' ') + t;
       };
-      lines.push_back(f("%10.1f", sqlite3_column_double(st, 0)) + "," + f("%11.1f", sqlite3_column_double(st, 1)) + "," +
-                      f("%11.1f", -sqlite3_column_double(st, 2)) + "," + mean(3, 10) + "," + mean(4, 8));
+      lines.push_back(f("%10.1f", sqlite3_column_double(st, 0)) + "," +
+                      f("%11.1f", sqlite3_column_double(st, 1)) + "," +
+                      f("%11.1f", -sqlite3_column_double(st, 2)) + "," + mean(3, 10) + "," +
+                      mean(4, 8));
     }
     sqlite3_finalize(st);
     sqlite3_close(file);
@@ -68,11 +82,11 @@ class PseudosectionExportTest : public LocationExportTest {
 TEST_F(PseudosectionExportTest, LocalPointMeansAgreeWithTheDatabaseAndLeaveMarkersOut) {
   point_reading(10, 0, 5, true, true, true, Value(100.0), Value(10.0));
   point_reading(10, 0, 5, true, true, true, Value(-9999.0), Value(-99999.0));  // markers
-  point_reading(10, 0, 5, true, true, false, Value(250.0), Value(40.0));        // Mx not used
-  point_reading(10, 0, 5, true, true, true, Value(), Value());                  // Null values
-  point_reading(-20.5, 3, 12.3, false, true, true, Value(7.0), Value(7.0));   // all switched off
+  point_reading(10, 0, 5, true, true, false, Value(250.0), Value(40.0));       // Mx not used
+  point_reading(10, 0, 5, true, true, true, Value(), Value());                 // Null values
+  point_reading(-20.5, 3, 12.3, false, true, true, Value(7.0), Value(7.0));    // all switched off
   point_reading(-20.5, 3, 12.3, true, false, false, Value(7.0), Value(7.0));
-  point_reading(55, 0, 5, true, true, true, Value(1.0), Value(1.0), 4);          // TEM
+  point_reading(55, 0, 5, true, true, true, Value(1.0), Value(1.0), 4);  // TEM
   run_export(2, 0, "local.csv");
   const std::vector<std::string> lines = lines_of("local.csv");
   ASSERT_GE(lines.size(), 2u);
@@ -80,9 +94,11 @@ TEST_F(PseudosectionExportTest, LocalPointMeansAgreeWithTheDatabaseAndLeaveMarke
   EXPECT_EQ(lines[1], "         X,          Y,         Z,    AppRes,      Mx");
   const std::vector<std::string> data = data_lines("local.csv");
   EXPECT_EQ(data, expected_by_sql());
-  EXPECT_EQ(data, (std::vector<std::string>{"     -20.5,        3.0,      -12.3,         *,       *",
-                                            "      10.0,        0.0,       -5.0,    175.00,   10.00"}));
-  EXPECT_EQ(shown(), std::vector<std::string>{"The AppRes/Mx pseudosection local coord locations have been exported"});
+  EXPECT_EQ(data,
+            (std::vector<std::string>{"     -20.5,        3.0,      -12.3,         *,       *",
+                                      "      10.0,        0.0,       -5.0,    175.00,   10.00"}));
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "The AppRes/Mx pseudosection local coord locations have been exported"});
 }
 
 TEST_F(PseudosectionExportTest, ModelColumnsAppearOnlyForTwoDistinctStoredModels) {
@@ -92,9 +108,12 @@ TEST_F(PseudosectionExportTest, ModelColumnsAppearOnlyForTwoDistinctStoredModels
     const char* line;
   };
   const std::vector<Case> cases = {
-      {Value(), Value(), "         X,          Y,         Z,    AppRes,      Mx", "       1.0,        0.0,       -1.0,      5.00,    2.00"},
-      {Value(50.0), Value(50.0), "         X,          Y,         Z,    AppRes,      Mx", "       1.0,        0.0,       -1.0,      5.00,    2.00"},
-      {Value(50.0), Value(-99999.0), "         X,          Y,         Z,    AppRes,      Mx, AppResMod,   MxMod",
+      {Value(), Value(), "         X,          Y,         Z,    AppRes,      Mx",
+       "       1.0,        0.0,       -1.0,      5.00,    2.00"},
+      {Value(50.0), Value(50.0), "         X,          Y,         Z,    AppRes,      Mx",
+       "       1.0,        0.0,       -1.0,      5.00,    2.00"},
+      {Value(50.0), Value(-99999.0),
+       "         X,          Y,         Z,    AppRes,      Mx, AppResMod,   MxMod",
        "       1.0,        0.0,       -1.0,      5.00,    2.00,     50.00,         *"},
   };
   for (const Case& c : cases) {
@@ -125,7 +144,8 @@ TEST_F(PseudosectionExportTest, CommaDecimalLocaleLeavesTheFileAndItsSearchesAlo
   run_export(2, 0, "comma.csv");
   QLocale::setDefault(previous);
   EXPECT_EQ(data_lines("comma.csv"),
-            std::vector<std::string>{"      -1.5,        0.3,       -2.5,   1117.50,   11.38,      2.00"});
+            std::vector<std::string>{
+                "      -1.5,        0.3,       -2.5,   1117.50,   11.38,      2.00"});
 }
 
 TEST_F(PseudosectionExportTest, SelectionKeepsTemOutUnlessItNamesTheSurveyType) {
@@ -135,7 +155,8 @@ TEST_F(PseudosectionExportTest, SelectionKeepsTemOutUnlessItNamesTheSurveyType) 
     std::string clause;
     size_t points;
   };
-  const std::vector<Case> cases = {{"UseRes=Yes", 1}, {"SurveyType=4", 1}, {"SurveyType>0", 2}, {"", 1}};
+  const std::vector<Case> cases = {
+      {"UseRes=Yes", 1}, {"SurveyType=4", 1}, {"SurveyType>0", 2}, {"", 1}};
   for (const Case& c : cases) {
     view::view_state().display_where_clause = c.clause;
     const std::string name = "sel" + std::to_string(&c - cases.data()) + ".csv";
@@ -155,20 +176,32 @@ TEST_F(PseudosectionExportTest, MapPointsWorkWithNegativeCoordinatesAndFallBackT
   db().Execute("ALTER TABLE [Readings Data Table] ADD COLUMN MapPlotPointZ DOUBLE");
   db().GetTableDefs().Refresh();
   station(1, "L1", 0, 0, 0, 0, 0, 0);
-  point_reading(-50, -2, 5, true, true, true, Value(100.0), Value(10.0), 1, {{"MapPlotPointZ", Value(300.0)}});
-  point_reading(-50, -2, 5, true, true, true, Value(300.0), Value(-9999.0), 1, {{"MapPlotPointZ", Value(300.0)}});
-  point_reading(4, 1, 7.5, true, true, true, Value(50.0), Value(5.0), 1, {{"MapPlotPointZ", Value(-1e32)}});
-  point_reading(6, 1, 7.5, true, true, true, Value(60.0), Value(6.0), 1, {{"MapPlotPointZ", Value()}});
+  point_reading(-50, -2, 5, true, true, true, Value(100.0), Value(10.0), 1,
+                {{"MapPlotPointZ", Value(300.0)}});
+  point_reading(-50, -2, 5, true, true, true, Value(300.0), Value(-9999.0), 1,
+                {{"MapPlotPointZ", Value(300.0)}});
+  point_reading(4, 1, 7.5, true, true, true, Value(50.0), Value(5.0), 1,
+                {{"MapPlotPointZ", Value(-1e32)}});
+  point_reading(6, 1, 7.5, true, true, true, Value(60.0), Value(6.0), 1,
+                {{"MapPlotPointZ", Value()}});
   open_shared_recordsets();
   run_export(3, 0, "map.csv");
   const std::vector<std::string> lines = lines_of("map.csv");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1],
-            "      Line,   Station,    LocalX,     LocalY,         X,          Y,     Depth,         Z,    AppRes,      Mx");
-  EXPECT_EQ(lines[2], "      L-50,     950.0,     -50.0,      -2.0,    -500.0,      -20.0,       -5.0,      295.0,    200.00,   10.00");
-  EXPECT_EQ(lines[3], "        L4,    1004.0,       4.0,       1.0,      40.0,       10.0,       -7.5,       -7.5,     50.00,    5.00");
-  EXPECT_EQ(lines[4], "        L6,    1006.0,       6.0,       1.0,      60.0,       10.0,       -7.5,       -7.5,     60.00,    6.00");
-  EXPECT_EQ(shown(), std::vector<std::string>{"The AppRes/Mx pseudosection map coords locations have been exported"});
+            "      Line,   Station,    LocalX,     LocalY,         X,          Y,     Depth,       "
+            "  Z,    AppRes,      Mx");
+  EXPECT_EQ(lines[2],
+            "      L-50,     950.0,     -50.0,      -2.0,    -500.0,      -20.0,       -5.0,      "
+            "295.0,    200.00,   10.00");
+  EXPECT_EQ(lines[3],
+            "        L4,    1004.0,       4.0,       1.0,      40.0,       10.0,       -7.5,       "
+            "-7.5,     50.00,    5.00");
+  EXPECT_EQ(lines[4],
+            "        L6,    1006.0,       6.0,       1.0,      60.0,       10.0,       -7.5,       "
+            "-7.5,     60.00,    6.00");
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "The AppRes/Mx pseudosection map coords locations have been exported"});
 }
 
 TEST_F(PseudosectionExportTest, MapPointThatNoStoredReadingMatchesIsSkipped) {
@@ -204,8 +237,8 @@ class CurrentPseudosectionExportTest : public PseudosectionExportTest {
     s.display_readings[3].MapPlotPointZ = -1e32;
     s.display_reading_count = 3;
   }
-  void cell(int32_t level, int32_t point, int32_t reading, float value, double x, double y, double depth,
-            int32_t mask = 0) {
+  void cell(int32_t level, int32_t point, int32_t reading, float value, double x, double y,
+            double depth, int32_t mask = 0) {
     view::ViewState& s = view::view_state();
     s.cell_reading_range(level, point, 1) = reading;
     s.cell_reading_range(level, point, 2) = reading;
@@ -226,18 +259,36 @@ TEST_F(CurrentPseudosectionExportTest, CellsFollowTheColourSectionMaskAndWindow)
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {4, 6, false, 0,
-       {"         X,          Y,         Z,    MxMod", "      10.0,        5.0,       -1.0,     12.50",
-        "      10.0,        5.0,       -2.0,     30.00", "      20.0,       -7.0,       -1.0,         *"}},
-      {4, 5, true, 0,
+      {4,
+       6,
+       false,
+       0,
+       {"         X,          Y,         Z,    MxMod",
+        "      10.0,        5.0,       -1.0,     12.50",
+        "      10.0,        5.0,       -2.0,     30.00",
+        "      20.0,       -7.0,       -1.0,         *"}},
+      {4,
+       5,
+       true,
+       0,
        {"         X,          Y,         Z,    Mx", "      10.0,        5.0,       -1.0,    -12.50",
-        "      10.0,        5.0,       -2.0,         *", "      20.0,       -7.0,       -1.0,         *"}},
-      {4, 15, false, 2,
+        "      10.0,        5.0,       -2.0,         *",
+        "      20.0,       -7.0,       -1.0,         *"}},
+      {4,
+       15,
+       false,
+       2,
        {"         X,          Y,         Z,    ", "      10.0,        5.0,       -1.0,    -25.00",
-        "      10.0,        5.0,       -2.0,     60.00", "      20.0,       -7.0,       -1.0,         *"}},
-      {5, 1, false, 0,
-       {"         X,          Y,     Depth,         Z,    AppRes", "    1010.0,     -995.0,       -1.0,       99.0,    -12.50",
-        "    1010.0,     -995.0,       -2.0,       -2.0,     30.00", "    1020.0,    -1007.0,       -1.0,       -1.0,         *"}},
+        "      10.0,        5.0,       -2.0,     60.00",
+        "      20.0,       -7.0,       -1.0,         *"}},
+      {5,
+       1,
+       false,
+       0,
+       {"         X,          Y,     Depth,         Z,    AppRes",
+        "    1010.0,     -995.0,       -1.0,       99.0,    -12.50",
+        "    1010.0,     -995.0,       -2.0,       -2.0,     30.00",
+        "    1020.0,    -1007.0,       -1.0,       -1.0,         *"}},
   };
   for (const Case& c : cases) {
     startup_state().panel_colour_sections[0] = c.code;
@@ -258,13 +309,15 @@ TEST_F(CurrentPseudosectionExportTest, NoDataWritesTheTwoHeaderLines) {
   startup_state().panel_colour_sections[0] = 1;
   run_export(4, 0, "none.csv");
   EXPECT_EQ(lines_of("none.csv").size(), 2u);
-  EXPECT_EQ(shown(), std::vector<std::string>{"The current pseudosection local coord locations have been exported"});
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "The current pseudosection local coord locations have been exported"});
 }
 
 TEST(ColourSectionColumnNames, NamedAndUnnamedCodes) {
   const std::vector<std::pair<int32_t, std::string>> cases = {
-      {1, "AppRes"}, {6, "MxMod"}, {13, "NumRecip"}, {16, "NumCgtP"}, {18, "PctRecipDiff"},
-      {20, "FileNum"}, {0, ""}, {15, ""}, {17, ""}, {21, ""}, {-3, ""}};
+      {1, "AppRes"},   {6, "MxMod"}, {13, "NumRecip"}, {16, "NumCgtP"}, {18, "PctRecipDiff"},
+      {20, "FileNum"}, {0, ""},      {15, ""},         {17, ""},        {21, ""},
+      {-3, ""}};
   for (const auto& [code, name] : cases) EXPECT_EQ(colour_section_column_name(code), name) << code;
 }
 
@@ -276,48 +329,70 @@ class DownholeMidpointExportTest : public PseudosectionExportTest {
     dbmaint::create_drillhole_electrodes_table();
   }
   void electrode(double hole, double station, double x, double y, double z) {
-    db().Execute("INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, X, Y, Z) VALUES ('DH1', ?, ?, ?, ?, ?)",
-                 {Value(hole), Value(station), Value(x), Value(y), Value(z)});
+    db().Execute(
+        "INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, X, Y, Z) VALUES ('DH1', "
+        "?, ?, ?, ?, ?)",
+        {Value(hole), Value(station), Value(x), Value(y), Value(z)});
   }
 };
 
 TEST_F(DownholeMidpointExportTest, WithoutDrillholesNothingIsAsked) {
   export_electrode_data(6, 0);
-  EXPECT_EQ(shown(), std::vector<std::string>{"There are not enough drillholes defines to generate the required output"});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{
+                "There are not enough drillholes defines to generate the required output"});
   EXPECT_TRUE(dialogs_->requests.empty());
 }
 
 TEST_F(DownholeMidpointExportTest, MidpointsOfSwitchedOffReadingsAndStarsForElectrodesWithoutRows) {
-  db().Execute("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) VALUES ('DH1', 1, 0, 0, 0)");
+  db().Execute(
+      "INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) VALUES ('DH1', 1, 0, 0, 0)");
   electrode(1, 1, 10, 20, -30);
   electrode(1, 2, 12, 22, -50);
   electrode(1, 3, 0, 1, -2);
   electrode(1, 4, 2, 3, -4);
   db::close_table_recordset(survey().drillhole_electrodes);
-  db::open_table_recordset(survey(), survey().drillhole_electrodes, "SELECT * FROM [Drillhole Electrodes]");
+  db::open_table_recordset(survey(), survey().drillhole_electrodes,
+                           "SELECT * FROM [Drillhole Electrodes]");
   db::close_table_recordset(survey().drillhole_collars);
-  db::open_table_recordset(survey(), survey().drillhole_collars, "SELECT * FROM [Drillhole Collars]");
-  const Columns geometry = {{"TxLine", Value("DH1")}, {"RxLine", Value("DH1")}, {"DownholeDataType", Value(1)},
-                            {"TxLineNumber", Value(1.0)}, {"Tx2LineNumber", Value(1.0)},
-                            {"RxLineNumber", Value(1.0)}, {"Rx2LineNumber", Value(1.0)},
-                            {"C1", Value(1.0)}, {"C2", Value(2.0)}, {"P1", Value(3.0)}};
+  db::open_table_recordset(survey(), survey().drillhole_collars,
+                           "SELECT * FROM [Drillhole Collars]");
+  const Columns geometry = {{"TxLine", Value("DH1")},
+                            {"RxLine", Value("DH1")},
+                            {"DownholeDataType", Value(1)},
+                            {"TxLineNumber", Value(1.0)},
+                            {"Tx2LineNumber", Value(1.0)},
+                            {"RxLineNumber", Value(1.0)},
+                            {"Rx2LineNumber", Value(1.0)},
+                            {"C1", Value(1.0)},
+                            {"C2", Value(2.0)},
+                            {"P1", Value(3.0)}};
   Columns off = geometry;
-  off.insert(off.end(), {{"UseReading", Value(false)}, {"UseRes", Value(true)}, {"P2", Value(4.0)},
+  off.insert(off.end(), {{"UseReading", Value(false)},
+                         {"UseRes", Value(true)},
+                         {"P2", Value(4.0)},
                          {"ApparentResistivity", Value(123.45678)}});
   reading(1, off);
   Columns no_row = geometry;  // P2 at station 9, which has no electrode row
-  no_row.insert(no_row.end(), {{"UseRes", Value(false)}, {"P2", Value(9.0)}, {"ApparentResistivity", Value(5.0)}});
+  no_row.insert(
+      no_row.end(),
+      {{"UseRes", Value(false)}, {"P2", Value(9.0)}, {"ApparentResistivity", Value(5.0)}});
   reading(1, no_row);
   Columns used = geometry;  // used for resistivity: not written
-  used.insert(used.end(), {{"UseRes", Value(true)}, {"P2", Value(4.0)}, {"ApparentResistivity", Value(1.0)}});
+  used.insert(used.end(),
+              {{"UseRes", Value(true)}, {"P2", Value(4.0)}, {"ApparentResistivity", Value(1.0)}});
   reading(1, used);
   run_export(6, 0, "dh.csv");
   const std::vector<std::string> lines = lines_of("dh.csv");
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1], "       CmX,        CmY,       CmZ,       PmX,        PmY,       PmZ,    AppRes");
-  EXPECT_EQ(lines[2], "     11.00,      21.00,    -40.00,      1.00,       2.00,     -3.00,    123.4568");
-  EXPECT_EQ(lines[3], "     11.00,      21.00,    -40.00,         *,          *,         *,      5.0000");
-  EXPECT_EQ(shown(), std::vector<std::string>{"The downhole electrode locations have been exported"});
+  EXPECT_EQ(lines[1],
+            "       CmX,        CmY,       CmZ,       PmX,        PmY,       PmZ,    AppRes");
+  EXPECT_EQ(lines[2],
+            "     11.00,      21.00,    -40.00,      1.00,       2.00,     -3.00,    123.4568");
+  EXPECT_EQ(lines[3],
+            "     11.00,      21.00,    -40.00,         *,          *,         *,      5.0000");
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{"The downhole electrode locations have been exported"});
 }
 
 }  // namespace
