@@ -233,7 +233,10 @@ FraserRun run_fraser_filter(bool receiver) {
       kestrine::prompt::input_box("Enter the maximum n level to use", "Max filter depth", "1");
   if (!answer || answer->empty()) return FraserRun::ended;
   const std::optional<double> value = util::read_plain_number(*answer);
-  if (!value) return FraserRun::not_a_number;
+  if (!value) {
+    kestrine::prompt::beep();
+    return FraserRun::not_a_number;
+  }
   const float max_level = static_cast<float>(*value);
   if (max_level < 1) {
     kestrine::prompt::message_box("The maximum level must be greater than or equal to 1");

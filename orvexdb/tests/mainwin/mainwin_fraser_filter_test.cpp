@@ -81,6 +81,7 @@ TEST_F(FraserFilterTest, TheMaximumLevelAnswerDecidesWhatRuns) {
     bool files;
     const char* first_line;  // of fraser_Rx_all.dat when written
   };
+  // Only an answer that is not a number beeps.
   const std::vector<Case> cases = {
       {"x", FraserRun::not_a_number, {}, false, ""},
       {"0.5",
@@ -106,6 +107,7 @@ TEST_F(FraserFilterTest, TheMaximumLevelAnswerDecidesWhatRuns) {
     prompt_->clear();
     prompt_->queue_input(c.answer);
     EXPECT_EQ(run_fraser_filter(true), c.run) << c.answer.value_or("<cancel>");
+    EXPECT_EQ(prompt_->beeps(), c.run == FraserRun::not_a_number ? 1 : 0) << c.answer.value_or("<cancel>");
     std::vector<std::string> messages = shown();
     messages.erase(messages.begin());  // the question itself
     EXPECT_EQ(messages, c.messages);
