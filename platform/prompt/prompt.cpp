@@ -69,4 +69,6 @@ bool ask_yes_no(std::string_view text, std::string_view title) {
   return message_box(text, title, Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 
+void beep() { current_prompt().beep(); }
+
 }  // namespace kestrine::prompt

@@ -35,6 +35,10 @@ class Prompt {
   // The text entered, or no value when the user cancelled.
   virtual std::optional<std::string> input_box(std::string_view text, std::string_view title,
                                                std::string_view default_value) = 0;
+
+  // The short warning sound of an entry the program refuses; silent unless a window
+  // system is there to sound it.
+  virtual void beep() {}
 };
 
 // The implementation in use. Until one is installed this is a scripted prompt without
@@ -51,5 +55,6 @@ Answer message_box(std::string_view text, std::string_view title = {},
 std::optional<std::string> input_box(std::string_view text, std::string_view title = {},
                                      std::string_view default_value = {});
 bool ask_yes_no(std::string_view text, std::string_view title = {});
+void beep();
 
 }  // namespace kestrine::prompt

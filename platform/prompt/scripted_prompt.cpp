@@ -17,6 +17,7 @@ void ScriptedPrompt::clear() {
   inputs_.clear();
   shown_.clear();
   unscripted_.clear();
+  beeps_ = 0;
 }
 
 void ScriptedPrompt::unanswered(const PromptRecord& record) {

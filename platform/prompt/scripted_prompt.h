@@ -59,12 +59,15 @@ class ScriptedPrompt : public Prompt {
   std::size_t unused_answers() const { return answers_.size() + inputs_.size(); }
   // Strict mode: the questions that found no queued answer.
   const std::vector<PromptRecord>& unscripted() const { return unscripted_; }
+  // How many beeps were asked for since the last clear().
+  int beeps() const { return beeps_; }
   void clear();
 
   Answer message_box(std::string_view text, std::string_view title, Buttons buttons,
                      Icon icon) override;
   std::optional<std::string> input_box(std::string_view text, std::string_view title,
                                        std::string_view default_value) override;
+  void beep() override { ++beeps_; }
 
  private:
   // Records the question as unanswered and throws, in strict mode.
@@ -76,6 +79,7 @@ class ScriptedPrompt : public Prompt {
   std::deque<std::optional<std::string>> inputs_;
   std::vector<PromptRecord> shown_;
   std::vector<PromptRecord> unscripted_;
+  int beeps_ = 0;
 };
 
 }  // namespace kestrine::prompt

@@ -112,4 +112,6 @@ std::optional<std::string> QtPrompt::input_box(std::string_view text, std::strin
   return entered.toStdString();
 }
 
+void QtPrompt::beep() { QApplication::beep(); }
+
 }  // namespace kestrine::prompt

@@ -12,6 +12,7 @@ class QtPrompt : public Prompt {
                      Icon icon) override;
   std::optional<std::string> input_box(std::string_view text, std::string_view title,
                                        std::string_view default_value) override;
+  void beep() override;
 };
 
 }  // namespace kestrine::prompt

@@ -108,3 +108,16 @@ TEST(PromptInstall, EmptyPointerRestoresTheSilentDefaultAndEchoWritesTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PromptScripted, BeepsAreCountedApartFromTheTextsUntilCleared) {
+  beep();
+  beep();
+  EXPECT_EQ(script_->beeps(), 2);
+  EXPECT_TRUE(script_->shown().empty());
+  script_->clear();
+  EXPECT_EQ(script_->beeps(), 0);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "mainwin_qt/shell/main_window_shell.h"
 
+#include "mainwin_qt/database/location_export_menu.h"
 #include "mainwin_qt/import/drillhole_import_menu.h"
 #include "mainwin_qt/quality/database_fix_menu.h"
 #include "mainwin_qt/shell/database_form.h"
@@ -144,6 +145,7 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
                       database_menus_[6]);
   // The threshold, flag, SQL and window-set commands; the undo item joins their menu.
   new QualityMenuWiring(form, database_menus_[0], database_menus_[4], menu_threshold_value_);
+  add_location_export_items(database_menus_[3], database_menus_[4], this);
 
   menu_debug_ = form.menuBar()->addAction(QStringLiteral("Debug"));
   menu_debug_->setObjectName(QStringLiteral("menu_debug"));
