@@ -214,4 +214,11 @@ void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, in
     if (auto& refresh = node_display_state().services.refresh_database_display) refresh(true);
 }
 
+int32_t displayed_node_id() {
+  const processing::NodeTree* tree = node_display_state().tree;
+  const int32_t node = view::view_state().current_node;
+  if (tree == nullptr || node < 1 || node > tree->NodeCount()) return 0;
+  return processing::node_id_of_key(tree->GetNodeKey(node));
+}
+
 }  // namespace orvex::display

@@ -13,6 +13,10 @@ namespace orvex::display {
 // plot-point stage only.
 void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status);
 
+// The [Survey Structure] ID of the node on display; 0 when none is (no tree, or no node
+// shown since the tree was last built).
+int32_t displayed_node_id();
+
 // The statements that count a node's readings and list its files: over the working
 // copy for a node without descendants, else over the stored readings of the subtree
 // (`ids`, `count` as collect_child_node_ids gives them; none for the root, index 1).

@@ -1,6 +1,7 @@
 #include "mainwin/em_import/gilvane_use_flags.h"
 
 #include "db/survey_database.h"
+#include "display/node/node_display.h"
 #include "import/tem/tem_file_reader.h"
 #include "import/tem/tem_flag_positions.h"
 #include "import/tem/tem_import_state.h"
@@ -8,7 +9,6 @@
 #include "mainwin/startup/startup_state.h"
 #include "util/runtime/event_pump.h"
 #include "util/runtime/file_dialogs.h"
-#include "view/view_state.h"
 
 #include "base/replace_file.h"
 #include "dao/dao.h"
@@ -165,7 +165,8 @@ int32_t update_file(const fs::path& file, int32_t node, FlagProgress& progress) 
 }  // namespace
 
 void update_gilvane_use_flags() {
-  const int32_t node = view::view_state().current_node;
+  // The node's ID, not its place in the tree: the readings are selected by Owner.
+  const int32_t node = display::displayed_node_id();
   if (node <= 0) {
     kestrine::prompt::message_box("You have not selected a data node");
     return;

@@ -1,11 +1,14 @@
 #include "mainwin/exports/location_export.h"
 
 #include "mainwin/exports/location_file_text.h"
+#include "mainwin/em_import/gilvane_use_flags.h"
 #include "mainwin/exports/pseudosection_export.h"
+#include "mainwin/merge/node_export.h"
 
 #include "db/readings/current_reading_dataset.h"
 #include "db/survey_database.h"
 #include "dbmaint/locations/station_list.h"
+#include "display/node/node_display.h"
 #include "display/node/node_display_state.h"
 #include "export/output_file.h"
 #include "processing/nodes/checked_nodes.h"
@@ -246,9 +249,14 @@ void menu_output_electrodes(int32_t index) {
 
 void menu_export_current_node(int32_t index) {
   db::store_current_reading_dataset();
-  // Entry 4 (a new database from the node) and entry 5 (the use-flag write-back of the
-  // TEM files) belong to their own commands, which are not part of this menu's exports.
-  if (index >= 0 && index <= 3) export_electrode_data(static_cast<int16_t>(index), 1);
+  if (index >= 0 && index <= 3) {
+    export_electrode_data(static_cast<int16_t>(index), 1);
+  } else if (index == 4) {
+    export_node_to_database(display::displayed_node_id());
+  } else if (index == 5) {
+    // No menu entry: the TEM use-flag write-back is reached through this index only.
+    update_gilvane_use_flags();
+  }
 }
 
 }  // namespace orvex::mainwin

@@ -33,15 +33,17 @@ inline constexpr std::array<const char*, 6> kOutputElectrodeItems = {
     "AppRes/Mx using map xyz points",
     "Current Pseudosection using local xyz points",
     "Current Pseudosection using map xyz points"};
-// Captions of the location entries of "Current Node" > "Output the current node".
-inline constexpr std::array<const char*, 4> kCurrentNodeOutputItems = {
+// Captions of the entries of "Current Node" > "Output the current node".
+inline constexpr std::array<const char*, 5> kCurrentNodeOutputItems = {
     "Electrode Locations", "Line/Station coordinates", "AppRes/Mx using local xyz points",
-    "AppRes/Mx using map xyz points"};
+    "AppRes/Mx using map xyz points", "Export Node to Database"};
 
 // "Output Data": entries 0 to 5 write the mode of their index from the stored readings.
 void menu_output_electrodes(int32_t index);
 // "Current Node" > "Output the current node": writes the working copy back first, then
-// entries 0 to 3 write the mode of their index for the display selection.
+// entries 0 to 3 write the mode of their index for the display selection, entry 4 exports
+// the node on display to a new database and index 5 (no entry) writes the TEM use flags
+// back into their files.
 void menu_export_current_node(int32_t index);
 
 }  // namespace orvex::mainwin

@@ -2,7 +2,9 @@
 // database does not know or whose reading count differs, the flag bytes changed with
 // every other byte kept, files without changes left alone, and the closing message.
 #include "em_import_test_support.h"
+#include "../support/site_map_test_support.h"
 
+#include "display/node/node_display_state.h"
 #include "mainwin/em_import/gilvane_use_flags.h"
 #include "view/view_state.h"
 
@@ -56,16 +58,25 @@ class EmUseFlagsTest : public EmImportTest {
     dialogs_->answer = path("prc/any.prc");
   }
   void TearDown() override {
+    display::node_display_state().tree = nullptr;
     kestrine::desktop::install_file_dialogs(previous_dialogs_);
     EmImportTest::TearDown();
   }
+  // Shows the node of this ID as the only node of the tree (0: no node on display). The
+  // command takes the node's ID from the tree, not its place in it.
+  void show_node(int32_t id) {
+    use_flag_tree_.emplace(std::vector<processing::testing::FakeTree::Node>{{id, 0, true}});
+    display::node_display_state().tree = &*use_flag_tree_;
+    view::view_state().current_node = id > 0 ? 1 : 0;
+  }
+  std::optional<processing::testing::FakeTree> use_flag_tree_;
   // Imports every file of the folder and makes the line node current.
   void import_folder() {
     dialog_.set_folder(path("prc"));
     dialog_.import_files(EmImportDialog::kImportAllFiles);
     line_ = node_id("Line 1200N", target_);
     ASSERT_GT(line_, 0);
-    view::view_state().current_node = line_;
+    show_node(line_);
     prompt_->clear();
   }
   // Sets UseIP of reading `n` (from 1) of the file.
@@ -160,13 +171,13 @@ TEST_F(EmUseFlagsTest, AFileWithoutFlagsColumnIsLeftUnchanged) {
 }
 
 TEST_F(EmUseFlagsTest, NeedsANodeAndAFolder) {
-  view::view_state().current_node = 0;
+  show_node(0);
   update_gilvane_use_flags();
   EXPECT_EQ(texts(), std::vector<std::string>{"You have not selected a data node"});
   EXPECT_TRUE(dialogs_->titles.empty());
 
   prompt_->clear();
-  view::view_state().current_node = target_;
+  show_node(target_);
   dialogs_->answer.reset();
   const auto before = std::filesystem::current_path();
   update_gilvane_use_flags();

@@ -208,18 +208,43 @@ TEST_F(LocationFileExportTest, OverwriteCancelAndErrorsKeepFilesAndTheCurrentFol
   EXPECT_EQ(r.title, "Select Station Location File");
 }
 
-TEST_F(LocationFileExportTest,
-       CurrentNodeMenuWritesBackThenExportsAndLeavesItsLastEntriesToOthers) {
+TEST_F(LocationFileExportTest, CurrentNodeMenuWritesBackThenDispatchesEachIndex) {
   station(1, "L1", 0, 1, 2, 3, 4, 5);
   dialogs_->answer(path("m.stn"));
   menu_export_current_node(1);
   EXPECT_EQ(lines_of("m.stn").size(), 3u);
-  for (int32_t index : {4, 5, 6, -1}) {
+
+  // Entry 4 exports the node on display and index 5 writes the TEM use flags back: each
+  // asks for its file (cancelled here), and without a node on display neither does.
+  struct Case {
+    int32_t index;
+    int32_t node_on_display;  // tree index; node 2 is ID 11
+    std::string title;        // of the file dialog shown, empty for none
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {4, 2, "Specify the Orvexdb Database file to open", {}},
+      {4, -1, "", {}},
+      {5, 2, "Select the location of the Gilvane files to update", {}},
+      {5, -1, "", {"You have not selected a data node"}},
+      {6, 2, "", {}},
+      {-1, 2, "", {}},
+  };
+  for (const Case& c : cases) {
     prompt_->clear();
-    menu_export_current_node(index);
-    EXPECT_TRUE(shown().empty()) << index;
+    dialogs_->requests.clear();
+    view::view_state().current_node = c.node_on_display;
+    dialogs_->answer(std::nullopt);
+    menu_export_current_node(c.index);
+    EXPECT_EQ(shown(), c.messages) << c.index;
+    if (c.title.empty()) {
+      EXPECT_TRUE(dialogs_->requests.empty()) << c.index;
+      dialogs_->answers.clear();
+    } else {
+      ASSERT_EQ(dialogs_->requests.size(), 1u) << c.index;
+      EXPECT_EQ(dialogs_->requests.front().title, c.title) << c.index;
+    }
   }
-  EXPECT_EQ(dialogs_->requests.size(), 1u);
   dialogs_->answer(path("o.stn"));
   menu_output_electrodes(1);
   EXPECT_EQ(lines_of("o.stn").size(), 3u);
