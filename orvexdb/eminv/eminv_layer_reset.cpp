@@ -4,7 +4,7 @@
 
 namespace orvex {
 
-// The EM inversion's settings.
+// The EM inversion records, output options and section grid record.
 void reset_eminv_layer() {
   eminv::reset_em_inversion_state();
 }
