@@ -1,5 +1,7 @@
 #include "db/em_control_cache.h"
 
+#include "base/text.h"
+
 namespace orvex::db {
 
 EmControlCache& em_control_cache() {
@@ -19,5 +21,10 @@ void remember_em_control(const std::string& database, int32_t control_id) {
 }
 
 void drop_em_control_cache() { reset_em_control_cache(); }
+
+bool is_em_control_table(std::string_view table) {
+  const std::string upper = kestrine::base::ascii_upper(table);
+  return upper == "INVERSION CONTROL" || upper == "EM TRANSMITTERS" || upper == "EM RECEIVERS";
+}
 
 }  // namespace orvex::db

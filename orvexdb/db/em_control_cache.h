@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvex::db {
 
@@ -23,5 +24,7 @@ bool em_control_cached(const std::string& database, int32_t control_id);
 void remember_em_control(const std::string& database, int32_t control_id);
 // After a write to [Inversion Control], [EM Transmitters] or [EM Receivers], and on close.
 void drop_em_control_cache();
+// True for the three tables the loaded control is read from, in any letter case.
+bool is_em_control_table(std::string_view table);
 
 }  // namespace orvex::db
