@@ -64,11 +64,23 @@ void decode_column(Recordset& rs, const char* column, std::span<float> out, cons
                         " in [" + table + "] is shorter than its count requires");
 }
 
-int32_t stored_count(Recordset& rs, const char* column, const char* table, int32_t id) {
-  const int32_t n = rs.Fields(column).value().as_long();
+// How many singles a binary column holds (none for a Null).
+std::size_t held_singles(const Value& data) {
+  return data.kind() == kestrine::dao::ValueKind::Binary ? data.as_bytes().size() / sizeof(float)
+                                                         : 0;
+}
+
+// The row's count of entries of `values` singles each in the binary column, checked
+// against the bytes the column holds before anything is sized by it.
+int32_t stored_count(Recordset& rs, const char* count_column, const char* data_column,
+                     std::size_t values, const char* table, int32_t id) {
+  const int32_t n = rs.Fields(count_column).value().as_long();
   if (n < 0)
-    throw EmLoadFailure("The " + std::string(column) + " of the row with ID " + id_text(id) +
-                        " in [" + table + "] is negative");
+    throw EmLoadFailure("The " + std::string(count_column) + " of the row with ID " +
+                        id_text(id) + " in [" + table + "] is negative");
+  if (static_cast<std::size_t>(n) * values > held_singles(rs.Fields(data_column).value()))
+    throw EmLoadFailure("The " + std::string(data_column) + " data of the row with ID " +
+                        id_text(id) + " in [" + table + "] is shorter than its count requires");
   return n;
 }
 
@@ -98,7 +110,7 @@ void read_transmitters(const EMInversionControl& control, EMTransmitterSet& tx) 
   for (int32_t i = 0; i < count; ++i) {
     const int32_t id = control.TxRxPairs[i][0];
     find_named_row(rs, kTable, id);
-    tx.NumWaveform[i] = stored_count(rs, "NumWaveform", kTable, id);
+    tx.NumWaveform[i] = stored_count(rs, "NumWaveform", "Waveform", waveform_values, kTable, id);
     tx.MaxNumWaveform = i == 0 ? tx.NumWaveform[0] : std::max(tx.MaxNumWaveform, tx.NumWaveform[i]);
   }
   const auto per_tx = static_cast<std::size_t>(tx.MaxNumWaveform) * waveform_values;
@@ -133,7 +145,8 @@ void read_receivers(const EMInversionControl& control, EMReceiverSet& rx,
   const int32_t count = control.NumberRx;
   for (int32_t k = 0; k < count; ++k) {
     find_named_row(rs, kTable, k + 1);
-    rx.NumChannels[k] = stored_count(rs, "NumChannels", kTable, k + 1);
+    rx.NumChannels[k] =
+        stored_count(rs, "NumChannels", "Channels", channel_values, kTable, k + 1);
     rx.MaxChannels = k == 0 ? rx.NumChannels[0] : std::max(rx.MaxChannels, rx.NumChannels[k]);
   }
   allocate_channel_tables(rx, station_data, count, control.NumberTxRxPairs, rx.MaxChannels);
@@ -242,6 +255,11 @@ void read_initial_model(int32_t id, std::string& modelName, int32_t& status) {
     if (layers < 0)
       throw EmLoadFailure("The NumLayers of the row with ID " + id_text(id) + " in [" + kTable +
                           "] is negative");
+    // Checked against the stored bytes before the table is sized by the count.
+    if (static_cast<std::size_t>(layers) * layer_values >
+        held_singles(rs.Fields("LayerDefs").value()))
+      throw EmLoadFailure("The LayerDefs data of the row with ID " + id_text(id) + " in [" +
+                          kTable + "] is shorter than its count requires");
     defs.assign(static_cast<std::size_t>(layers) * layer_values, 0.0f);
     decode_column(rs, "LayerDefs", defs, kTable, id);
   } catch (const EmLoadFailure& failure) {

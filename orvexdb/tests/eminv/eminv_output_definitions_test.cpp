@@ -4,6 +4,8 @@
 #include "eminv/em_inversion_state.h"
 #include "eminv/output/em_output_definitions.h"
 
+#include "support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,6 +175,18 @@ TEST_F(EmOutputDefinitionsFile, RefusedFilesChangeNoField) {
     EXPECT_EQ(defs().MaxDepth, 4);
     EXPECT_TRUE(defs().NNGrids);
   }
+}
+
+TEST_F(EmOutputDefinitionsFile, ACommaLocaleReadsThePointAllTheSame) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  std::vector<std::string> lines = elo_lines();
+  lines[2] = "2.5";
+  lines[3] = " 150.5        12.25 ";
+  ASSERT_EQ(read_lines(lines), 0);
+  EXPECT_FLOAT_EQ(defs().ZCellSize, 2.5f);
+  EXPECT_FLOAT_EQ(defs().MaxDepth, 150.5f);
+  EXPECT_FLOAT_EQ(defs().MaxBasementThickness, 12.25f);
 }
 
 TEST_F(EmOutputDefinitionsFile, XCellZeroIsAcceptedWithoutGrids) {

@@ -6,6 +6,8 @@
 #include "eminv/sections/section_grid_specification.h"
 #include "util/dates/day_count.h"
 
+#include "support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -149,6 +151,19 @@ TEST_F(SectionGridFile, MonthNamesAreEnglish) {
     EXPECT_EQ(sct_lines(text)[0],
               std::string("[Section Grid Specifications] Version 5.3 ") + c.ending);
   }
+}
+
+TEST_F(SectionGridFile, ACommaLocaleChangesNoNumberAndNoMonth) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  SectionGridSpecification s;
+  preset_section_grid_specification(s);
+  s.StartStation = 12.5f;
+  s.OriginEast = 512345.75;
+  const auto lines = sct_lines(section_grid_specification_text(s, kMarch2024));
+  EXPECT_EQ(lines[0], "[Section Grid Specifications] Version 5.3 March, 2024");
+  EXPECT_EQ(item_at(lines[7], 1), " 12.5 ");
+  EXPECT_EQ(item_at(lines[7], 29), " 512345.75 ");
 }
 
 TEST_F(SectionGridFile, ThePresetClearsWhatTheLastWriterSet) {
