@@ -1,5 +1,6 @@
 #include "db/db_layer_reset.h"
 
+#include "db/em_control_cache.h"
 #include "db/readings/current_reading_dataset.h"
 #include "db/readings/electrode_location_index.h"
 #include "db/readings/reading_records_state.h"
@@ -18,6 +19,7 @@ void reset_db_layer() {
   db::reset_survey_file_registration();
   db::reset_location_indexes();
   db::reset_default_window_sets_loader();
+  db::reset_em_control_cache();
 }
 
 }  // namespace orvex

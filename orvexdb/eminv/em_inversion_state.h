@@ -1,13 +1,24 @@
-// Program-wide state of the EM inversion: the name of the inversion-control set last
-// read from [Station Inversions], emptied when that recordset closes.
+// Program-wide state of the layered-earth EM inversion: the records of the control last
+// loaded, the initial model, the station data and result of the runs, the output options
+// and the section grid record. Which control the records hold is kept below, with the
+// survey database (db/em_control_cache.h), so closing the database drops it.
 #pragma once
 
-#include <string>
+#include "eminv/output/em_output_definitions.h"
+#include "eminv/records/em_records.h"
+#include "eminv/sections/section_grid_specification.h"
 
 namespace orvex::eminv {
 
 struct EmInversionState {
-  std::string cached_control_name;
+  EMInversionControl control;
+  EMTransmitterSet transmitters;
+  EMReceiverSet receivers;
+  LayerModel layer_model;
+  EMStationData station_data;
+  EMStationResult station_result;
+  EMOutputDefinitions output_definitions;
+  SectionGridSpecification section_grid;
 };
 
 EmInversionState& em_inversion_state();

@@ -5,7 +5,8 @@
 
 namespace orvex {
 
-// The EM inversion's settings and the loaded process control list.
+// The EM inversion records, output options, section grid record and the loaded process
+// control list.
 void reset_eminv_layer() {
   eminv::reset_em_inversion_state();
   eminv::reset_process_control_list();

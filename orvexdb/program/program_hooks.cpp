@@ -10,6 +10,7 @@
 #include "display/repeats/repeat_use_flags.h"
 #include "eminv/emlayer_library.h"
 #include "emlayer/emlayer_api.h"
+#include "eminv/output/em_output_definitions.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
 #include "import/readers/columns/column_data_reader.h"
@@ -53,6 +54,9 @@ void install_program_hooks() {
   // The display load, the reading editor, the node recomputation, the open and the
   // Recalculate menu average the TEM readings through the import area.
   install_em_average_hooks();
+  // The "EMOUTPUT" command reads its EM output definitions file.
+  mainwin::batch_em_services().read_emlayer_output_definitions =
+      eminv::read_emlayer_output_definitions_for_batch;
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.

@@ -1,10 +1,10 @@
 #include "dbmaint/survey/survey_open_close.h"
 
+#include "db/em_control_cache.h"
 #include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/topography/topo_grid_list.h"
-#include "eminv/em_inversion_state.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
 #include "geometry/transforms/survey_transform_fit.h"
@@ -140,10 +140,9 @@ void close_db_tables() {
   close(survey.em_transmitters);
   close(survey.em_receivers);
   close(survey.process_control);
-  if (survey.station_inversions.open) {
-    close(survey.station_inversions);
-    eminv::em_inversion_state().cached_control_name.clear();
-  }
+  close(survey.station_inversions);
+  // The EM records name a control of this database; another file must read its own.
+  db::drop_em_control_cache();
   close(survey.drillhole_collars);
   close(survey.drillhole_electrodes);
   close(survey.csem_electrodes);

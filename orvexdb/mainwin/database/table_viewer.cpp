@@ -1,6 +1,7 @@
 #include "mainwin/database/table_viewer.h"
 
 #include "db/db_helpers.h"
+#include "db/em_control_cache.h"
 #include "db/survey_database.h"
 #include "util/numbers/entry_number.h"
 
@@ -267,6 +268,8 @@ std::optional<std::pair<int64_t, int>> TableViewer::store_edit(int64_t row, int 
     dao::RowEdit edit = dao::RowEdit::edit(rs_);
     rs_.Fields(column).set(value);
     edit.update();
+    // The EM records hold a control read before this edit: the next load reads it again.
+    if (db::is_em_control_table(name_)) db::drop_em_control_cache();
     // The grid shows what the record now holds (a Single rounded, a Long made whole).
     shown.texts[static_cast<size_t>(column)] = field_text(column);
   } catch (const std::bad_alloc&) {

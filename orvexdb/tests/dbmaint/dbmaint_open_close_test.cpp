@@ -5,7 +5,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey/survey_open_close.h"
 #include "dbmaint/topography/topo_grid_list.h"
-#include "eminv/em_inversion_state.h"
+#include "db/em_control_cache.h"
 #include "geometry/geometry_state.h"
 #include "processing/nodes/working_copy.h"
 
@@ -123,7 +123,7 @@ TEST_F(OpenCloseTest, ClosingWritesTheAuditRowAndTheEditedCopy) {
   copy.recordset.Fields("Mx") = Value(77.0);
   copy.recordset.Update();
   copy.is_edited = true;
-  eminv::em_inversion_state().cached_control_name = "run 1";
+  db::remember_em_control(file_, 1);
   geometry::geometry_state().elevation.point_count = 9;
   geometry::geometry_state().elevation.z_max = 100;
   util::util_state().user_name = "kim";
@@ -134,7 +134,7 @@ TEST_F(OpenCloseTest, ClosingWritesTheAuditRowAndTheEditedCopy) {
   EXPECT_FALSE(db().IsOpen());
   for (db::TableRecordset* t : db::table_recordsets(survey())) EXPECT_FALSE(t->open);
   EXPECT_FALSE(survey().audit_open);
-  EXPECT_TRUE(eminv::em_inversion_state().cached_control_name.empty());
+  EXPECT_FALSE(db::em_control_cache().loaded);
   EXPECT_EQ(geometry::geometry_state().elevation.point_count, 0);
   EXPECT_EQ(geometry::geometry_state().elevation.z_max, 0);
 

@@ -7,6 +7,7 @@
 #include "dao/layer_state.h"
 #include "debuglog/debug_log_state.h"
 #include "mainwin/database/table_viewer.h"
+#include "db/em_control_cache.h"
 #include "mainwin/database/view_table_command.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,31 @@ TEST_F(TableViewerTest, AnEditStoresWhatWasTypedOrSaysWhyNot) {
     // The other record is never touched.
     EXPECT_EQ(stored(2, "Label"), "L2");
     EXPECT_EQ(stored(2, "Amount"), "2.5");
+  }
+}
+
+TEST_F(TableViewerTest, AnEditOfAnEmTableMakesTheEmRecordsReadAgain) {
+  make_field_kinds_table();
+  db().Execute(
+      "INSERT INTO [EM Receivers] (ID, RxDomain, RxType, RxOrientation, RxArea, RxOffsetX, "
+      "RxOffsetY, RxOffsetZ, ErrorFloor, NumChannels) VALUES (1, 1, 1, 1, 1, 0, 0, 0, 0.5, 0)");
+  struct Case {
+    const char* table;
+    const char* field;
+    bool dropped;
+  };
+  for (const Case c : {Case{"EM Receivers", "ErrorFloor", true},
+                       Case{"Field Kinds", "Amount", false}}) {
+    SCOPED_TRACE(c.table);
+    db::remember_em_control(file_, 1);
+    TableViewer viewer(c.table);
+    viewer.load();
+    viewer.fetch_through(2);
+    viewer.toggle_editing();
+    ASSERT_TRUE(viewer.open_editor(1, column_of(viewer, c.field)));
+    viewer.editor_text_changed("0.25");
+    ASSERT_TRUE(viewer.editor_key(kEnter).has_value());
+    EXPECT_EQ(db::em_control_cached(file_, 1), !c.dropped);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "desktop/desktop.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/editor/reading_editor_commands.h"
+#include "db/em_control_cache.h"
 #include "eminv/em_inversion_state.h"
 #include "export/error_definitions.h"
 #include "geometry/geometry_state.h"
@@ -161,13 +162,15 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
          db::current_reading_dataset().node_id = 4;
          dbmaint::topo_grid_list().stored_count = 2;
          geometry::geometry_state().elevation.point_count = 8;
-         eminv::em_inversion_state().cached_control_name = "c";
+         eminv::em_inversion_state().control.ControlName = "c";
+         db::remember_em_control("a.mdb", 2);
        },
        [] {
          return db::current_reading_dataset().node_id == 0 &&
                 dbmaint::topo_grid_list().stored_count == 0 &&
                 geometry::geometry_state().elevation.point_count == 0 &&
-                eminv::em_inversion_state().cached_control_name.empty();
+                eminv::em_inversion_state().control.ControlName.empty() &&
+                !db::em_control_cache().loaded;
        }},
       {"processing (window set, decay engine, stage timing)",
        [] {

@@ -243,6 +243,17 @@ std::string day_month_year_text(double date) {
   return text;
 }
 
+std::string month_name_year_text(double date) {
+  static constexpr const char* kMonthNames[12] = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  const DateParts p = date_parts(date);
+  const char* month = p.month >= 1 && p.month <= 12 ? kMonthNames[p.month - 1] : "";
+  char text[48];
+  std::snprintf(text, sizeof text, "%s, %04d", month, p.year);
+  return text;
+}
+
 std::string hours_minutes_seconds_text(double date) {
   const DateParts p = date_parts(date);
   char text[32];

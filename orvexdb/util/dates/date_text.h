@@ -36,6 +36,8 @@ int32_t unix_time(double date);
 std::string day_month_year_time_text(double date);
 // The date part alone, "dd-mmm-yyyy" ("16-Dec-2025").
 std::string day_month_year_text(double date);
+// The English month name and the four-digit year, "March, 2024", whatever the locale.
+std::string month_name_year_text(double date);
 // The time of day, "hh:nn:ss" ("09:05:07").
 std::string hours_minutes_seconds_text(double date);
 

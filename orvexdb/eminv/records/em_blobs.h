@@ -1,0 +1,17 @@
+// The binary columns of the EM tables: 4-byte little-endian singles, no header. A read
+// never goes past the stored bytes.
+#pragma once
+
+#include "dao/dao_value.h"
+
+#include <cstddef>
+#include <span>
+
+namespace orvex::eminv {
+
+// Decodes the first out.size() singles of the column's value into out. False (out left
+// as it was) when the value holds fewer bytes than that; an empty request reads nothing
+// and accepts a Null.
+bool decode_singles(const kestrine::dao::Value& value, std::span<float> out);
+
+}  // namespace orvex::eminv
