@@ -107,14 +107,15 @@ void check_count(int32_t count, int64_t record_bytes, const EpsgFieldReader& r) 
                         " needs more bytes than the file holds");
 }
 
+// A count N and the N + 1 records at slots 0 to N.
 template <typename Record>
-void read_table(EpsgTable<Record>& table, EpsgFieldReader& r) {
-  int32_t count = 0;
-  r.i32(count);
-  check_count(count, fixed_record_bytes<Record>(), r);
-  table.count = count;
-  table.records.assign(static_cast<size_t>(count) + 1, Record{});
-  for (Record& record : table.records) visit_fields(record, r);
+void read_counted(int32_t& count, std::vector<Record>& records, EpsgFieldReader& r) {
+  int32_t stored = 0;
+  r.i32(stored);
+  check_count(stored, fixed_record_bytes<Record>(), r);
+  count = stored;
+  records.assign(static_cast<size_t>(stored) + 1, Record{});
+  for (Record& record : records) visit_fields(record, r);
 }
 
 template <typename Record>
@@ -213,16 +214,11 @@ void read_epsg_definitions(EpsgDefinitionTables& t, const fs::path& path, int32_
 
     for_each_table(t, [&](auto& table) {
       ++stage;
-      read_table(table, r);
+      read_counted(table.count, table.records, r);
     });
 
     stage = kStageDatumIndex;
-    int32_t rows = 0;
-    r.i32(rows);
-    check_count(rows, fixed_record_bytes<DatumCrsRow>(), r);
-    t.datum_index_rows = rows;
-    t.datum_crs_index.assign(static_cast<size_t>(rows) + 1, DatumCrsRow{});
-    for (DatumCrsRow& row : t.datum_crs_index) visit_fields(row, r);
+    read_counted(t.datum_index_rows, t.datum_crs_index, r);
     check_datum_index(t);
 
     stage = kStageSystemsByDatum;
