@@ -92,6 +92,20 @@ TEST(EpsgFileLayout, TextIsInt16CountAndWindows1252Bytes) {
   EXPECT_EQ(b.size(), kEmptySetBytes + 38 + 4);
 }
 
+TEST(EpsgFileLayout, CharactersOutsideTheCodePageAreStoredConverted) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xCE\xA9 datum", std::string("\x07\x00? datum", 9)},  // Greek capital omega
+      {"\xE2\x80\x94", std::string("\x01\x00\x97", 3)},  // em dash is 0x97 in 1252
+      {"", std::string("\x00\x00", 2)},
+  };
+  for (const auto& [name, stored] : cases) {
+    EpsgDefinitionTables t = empty_epsg_tables();
+    add_epsg_record(t.prime_meridians, EpsgPrimeMeridian{8901, name, 0});
+    const std::string b = epsg_definitions_bytes(t);
+    EXPECT_EQ(b.substr(120 + 4 + 14 + 4, stored.size()), stored) << name;
+  }
+}
+
 TEST(EpsgFileLayout, FlagsAreInt16MinusOneWithNoPaddingBeforeTheNextInt32) {
   EpsgDefinitionTables t = empty_epsg_tables();
   EpsgTransformation tf;
