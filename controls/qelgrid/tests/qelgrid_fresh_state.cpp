@@ -1,0 +1,15 @@
+// Each test of the grid viewer starts with empty EPSG tables and the silent prompt and
+// dialog defaults.
+#include "qelgrid/projections/epsg_definition_tables.h"
+
+#include "desktop/desktop.h"
+#include "support/fresh_state.h"
+#include "prompt/prompt.h"
+
+namespace {
+const bool kQelgridResetHook = kestrine::testing::add_reset_hook([] {
+  qelgrid::projections::reset_epsg_definitions();
+  kestrine::prompt::install_prompt(nullptr);
+  kestrine::desktop::install_file_dialogs(nullptr);
+});
+}  // namespace
