@@ -274,4 +274,10 @@ void OutputWindowForm::take_controls() {
   c.output_tab = tabs_->currentIndex();
 }
 
+void show_output_window(QWidget* main_window, const processing::NodeTree* main_tree) {
+  OutputWindowForm form(main_tree, {}, main_window);
+  form.load();
+  form.exec();
+}
+
 }  // namespace orvex::export_qt

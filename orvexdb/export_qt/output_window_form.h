@@ -93,4 +93,8 @@ class OutputWindowForm : public QDialog {
   QPushButton *output_, *done_;
 };
 
+// The window shown modally over the main window after its load, as the main window's
+// data-output command shows it; returns when "Done" (or the close box) ends it.
+void show_output_window(QWidget* main_window, const processing::NodeTree* main_tree);
+
 }  // namespace orvex::export_qt
