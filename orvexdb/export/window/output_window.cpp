@@ -63,15 +63,20 @@ std::optional<std::string> window_set_name(int32_t id) {
   return text_of(sets.Fields("Name").value());
 }
 
+// The values of the first column of every row of a query.
+std::vector<Value> first_column(std::string_view sql) {
+  std::vector<Value> values;
+  for (Recordset rs = survey_db().OpenRecordset(sql); !rs.IsEOF(); rs.MoveNext())
+    values.push_back(rs.Fields(0).value());
+  return values;
+}
+
 // The distinct window-set IDs the readings refer to, lowest first; Null skipped.
 std::vector<int32_t> used_window_set_ids() {
   std::vector<int32_t> ids;
-  Recordset rs = survey_db().OpenRecordset(
-      "SELECT DISTINCT TimeWindows FROM [Readings Data Table] ORDER BY TimeWindows;");
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const Value v = rs.Fields(0).value();
+  for (const Value& v :
+       first_column("SELECT DISTINCT TimeWindows FROM [Readings Data Table] ORDER BY TimeWindows;"))
     if (!v.is_null()) ids.push_back(v.as_long());
-  }
   return ids;
 }
 
@@ -189,10 +194,8 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
 
   load_step = 7;
   {
-    Recordset rs = survey_db().OpenRecordset(
-        "SELECT DISTINCT SurveyType FROM [Readings Data Table] ORDER BY SurveyType");
-    std::vector<Value> types;
-    for (; !rs.IsEOF(); rs.MoveNext()) types.push_back(rs.Fields(0).value());
+    const std::vector<Value> types =
+        first_column("SELECT DISTINCT SurveyType FROM [Readings Data Table] ORDER BY SurveyType");
     if (types.empty()) {
       kestrine::prompt::message_box(kNoData);
       return false;
@@ -233,14 +236,11 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
 
   load_step = 13;
   {
-    Recordset rs = survey_db().OpenRecordset(
-        "SELECT DISTINCT Component FROM [Readings Data Table] ORDER BY Component;");
     controls.component.clear();
     controls.component.add("All Components");
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      const std::string component = text_of(rs.Fields(0).value());
-      if (!component.empty()) controls.component.add(component);
-    }
+    for (const Value& v :
+         first_column("SELECT DISTINCT Component FROM [Readings Data Table] ORDER BY Component;"))
+      if (!text_of(v).empty()) controls.component.add(text_of(v));
     select(controls.component, 0);
   }
 
@@ -365,10 +365,8 @@ void OutputWindow::add_reading_sense_options() {
   controls.data_sense.clear();
   const std::string array = controls.array_type.text();
   if (array != "RIP" && array != "CSEM") {
-    Recordset rs = survey_db().OpenRecordset(
+    const std::vector<Value> senses = first_column(
         "SELECT DISTINCT ReadingSense FROM [Readings Data Table] ORDER BY ReadingSense");
-    std::vector<Value> senses;
-    for (; !rs.IsEOF(); rs.MoveNext()) senses.push_back(rs.Fields(0).value());
     if (senses.empty()) return;
     if (senses.size() > 1) controls.data_sense.add("All", -999);
     for (const Value& v : senses) {
@@ -382,14 +380,12 @@ void OutputWindow::add_reading_sense_options() {
     }
     return;
   }
-  Recordset rs = survey_db().OpenRecordset(
-      "Select DISTINCT Component FROM [Readings Data Table] ORDER BY Component;");
-  std::vector<std::string> components;
-  for (; !rs.IsEOF(); rs.MoveNext()) components.push_back(text_of(rs.Fields(0).value()));
+  const std::vector<Value> components =
+      first_column("Select DISTINCT Component FROM [Readings Data Table] ORDER BY Component;");
   if (components.empty()) return;
   if (components.size() > 1) controls.data_sense.add("All");
-  for (const std::string& c : components)
-    if (!c.empty()) controls.data_sense.add(c);
+  for (const Value& c : components)
+    if (!text_of(c).empty()) controls.data_sense.add(text_of(c));
 }
 
 void OutputWindow::array_type_click() {
