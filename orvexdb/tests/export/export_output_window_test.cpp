@@ -397,6 +397,15 @@ TEST_F(OutputWindowLoadTest, StoredUbc2dSettingsAreRestored) {
   }
 }
 
+TEST_F(OutputWindowLoadTest, ASettingKeptInTheOtherStoreIsRestored) {
+  add_typed_reading(1);
+  const int32_t other = kestrine::settings::settings_choice().settings_use_vba == 1 ? 0 : 1;
+  int32_t status = 0;
+  ASSERT_EQ(kestrine::settings::SaveSetting(other, "Vantorel", "DAVO2Z", "Version", "0", status),
+            0);
+  EXPECT_EQ(load().controls.ubc2d_version.index, 0);
+}
+
 TEST_F(OutputWindowLoadTest, AVersionThatIsNoNumberKeepsTheEarlierOne) {
   add_typed_reading(1);
   store_davo2z("Version", "2");
