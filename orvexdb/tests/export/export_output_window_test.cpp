@@ -2,6 +2,7 @@
 // stored UBC 2-D settings, the error controls and what the load clears and calls.
 #include "../support/config_folder_override.h"
 #include "../support/survey_db_test_support.h"
+#include "support/comma_locale.h"
 
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey/survey_tree_control.h"
@@ -404,6 +405,23 @@ TEST_F(OutputWindowLoadTest, ASettingKeptInTheOtherStoreIsRestored) {
   ASSERT_EQ(kestrine::settings::SaveSetting(other, "Vantorel", "DAVO2Z", "Version", "0", status),
             0);
   EXPECT_EQ(load().controls.ubc2d_version.index, 0);
+}
+
+TEST_F(OutputWindowLoadTest, NumbersKeepThePointUnderACommaLocale) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  const int32_t set = add_window_set("A", 120.5f, 900.25f);
+  add_output_reading({{"RxDipole", Value(12.5)}, {"TimeWindows", Value(set)},
+                      {"SurveyType", Value(int32_t(1))}});
+  store_davo2z("ResModels", "-1.0000|100.5000");
+  store_davo2z("Version", "2.0");
+  OutputWindow& w = load();
+  EXPECT_EQ(w.controls.dipoles.texts(), (std::vector<std::string>{"All Dipoles", "12.5"}));
+  EXPECT_EQ(w.controls.mx_start, "120.500");
+  EXPECT_EQ(w.controls.mx_end, "900.250");
+  EXPECT_EQ(w.controls.res_ini, "NULL");
+  EXPECT_EQ(w.controls.res_ref, "100.5000");
+  EXPECT_EQ(w.controls.ubc2d_version.index, 2);
 }
 
 TEST_F(OutputWindowLoadTest, AVersionThatIsNoNumberKeepsTheEarlierOne) {
