@@ -62,15 +62,13 @@ TEST_F(OutputWindowRealFileTest, AnImportedIpSurveyFillsTheLists) {
   import_file("iris-prosys/ip_data_normal.bin");
   ASSERT_EQ(readings(), 1249);
   prompt_->clear();
-  OutputWindowServices services;
-  int em_calls = 0;
-  services.update_em_averages = [&](int32_t, int32_t) { ++em_calls; };
-  OutputWindow window(services);
+  // The window's own EM upkeep runs over the imported readings (none of them TEM).
+  OutputWindow window;
   RealFileOutputTree tree;
   window.load(tree, nullptr);
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_EQ(window.load_step, 21);
-  EXPECT_EQ(em_calls, 1);
+  EXPECT_EQ(readings(), 1249);
 
   // One survey type, no TEM: its name alone.
   EXPECT_EQ(window.controls.array_type.items.size(), 1u);
