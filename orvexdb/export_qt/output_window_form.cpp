@@ -1,6 +1,8 @@
 #include "export_qt/output_window_form.h"
 
 #include "export/output_writer_table.h"
+#include "processing/processing_state.h"
+#include "processing/site_map/site_map_drawing.h"
 
 #include "qeltree/vb_tree_view.h"
 
@@ -11,11 +13,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace orvex::export_qt {
 
@@ -43,11 +49,24 @@ QComboBox* labelled_list(QFormLayout* form, const char* label) {
 
 }  // namespace
 
+namespace {
+
+// The window's own site map unless the caller gives another drawing.
+output::OutputWindowServices with_site_map(output::OutputWindowServices services,
+                                           std::function<void()> draw) {
+  if (!services.draw_site_map) services.draw_site_map = std::move(draw);
+  return services;
+}
+
+}  // namespace
+
 OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
                                    output::OutputWindowServices services, QWidget* parent)
     : QDialog(parent),
-      window_(std::make_unique<output::OutputWindow>(std::move(services))),
-      main_tree_(main_tree) {
+      window_(std::make_unique<output::OutputWindow>(
+          with_site_map(std::move(services), [this] { draw_site_map(); }))),
+      main_tree_(main_tree),
+      site_image_(360, 360, QImage::Format_RGB32) {
   setObjectName("Form_output");
   setWindowTitle("IP Data output");
   auto* top = new QVBoxLayout(this);
@@ -143,7 +162,14 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   tree_ = new qel::VBTreeView;
   selection_row->addWidget(tree_, 1);
   tabs_->addTab(selection, "Data Selection");
-  tabs_->addTab(new QWidget, "Area Selection");
+  auto* area = new QWidget;
+  auto* area_layout = new QVBoxLayout(area);
+  site_picture_ = new QLabel;
+  site_picture_->setObjectName("Picture_site_map");
+  site_image_.fill(Qt::white);
+  site_picture_->setPixmap(QPixmap::fromImage(site_image_));
+  area_layout->addWidget(site_picture_);
+  tabs_->addTab(area, "Area Selection");
   tabs_->addTab(new QWidget, "UBC DCIP3D Options");
 
   auto* buttons = new QHBoxLayout;
@@ -182,6 +208,19 @@ void OutputWindowForm::load() {
   output::HostedOutputTree<qel::VBTreeView> hosted(*tree_);
   window_->load(hosted, main_tree_);
   show_controls();
+}
+
+void OutputWindowForm::draw_site_map() {
+  // The shared map is drawn again for this window's picture, tree and transform.
+  processing::processing_state().site_map.site_map_drawn = 0;
+  const processing::NodeTreeOf<qel::VBTreeView> tree(*tree_);
+  processing::ImageCanvas canvas(site_image_);
+  processing::display_site_map(std::max(0, window_->controls.output_coordinates.index), tree,
+                               canvas, site_scale_, {}, window_->use_output_transform,
+                               window_->output_transform);
+  // The main window's own picture is drawn again at its next turn.
+  processing::processing_state().site_map.site_map_drawn = 0;
+  site_picture_->setPixmap(QPixmap::fromImage(site_image_));
 }
 
 void OutputWindowForm::list_chosen(QComboBox* box, output::ListControl& list) {

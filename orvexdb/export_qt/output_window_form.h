@@ -6,7 +6,10 @@
 
 #include "export/window/output_window.h"
 
+#include "processing/site_map/plan_canvas.h"
+
 #include <QDialog>
+#include <QImage>
 
 #include <array>
 #include <memory>
@@ -60,6 +63,8 @@ class OutputWindowForm : public QDialog {
   QLineEdit* ipWeightBox() const { return ip_weight_; }
   QComboBox* ubc2dVersionList() const { return ubc2d_version_; }
   qel::VBTreeView* tree() const { return tree_; }
+  QLabel* sitePicture() const { return site_picture_; }
+  const QImage& siteImage() const { return site_image_; }
   QPushButton* outputButton() const { return output_; }
   QPushButton* doneButton() const { return done_; }
 
@@ -68,6 +73,7 @@ class OutputWindowForm : public QDialog {
   void take_controls();
   void list_chosen(QComboBox* box, output::ListControl& list);
   void output_data_pressed();
+  void draw_site_map();
 
   std::unique_ptr<output::OutputWindow> window_;
   const processing::NodeTree* main_tree_;
@@ -90,6 +96,9 @@ class OutputWindowForm : public QDialog {
   std::array<QLineEdit*, 2> weighting_;
   QLineEdit *res_ini_, *res_ref_, *chg_ini_, *chg_ref_;
   qel::VBTreeView* tree_;
+  QLabel* site_picture_;
+  QImage site_image_;
+  processing::ScaleValue site_scale_;
   QPushButton *output_, *done_;
 };
 

@@ -93,6 +93,8 @@ TEST_F(OutputWindowFormTest, LoadShowsTheListsAndTheStoredVersion) {
   EXPECT_TRUE(form->tree()->CheckBoxes());
   EXPECT_GT(form->tree()->NodeCount(), 0);
   EXPECT_EQ(em_calls_, 1);
+  EXPECT_FALSE(form->sitePicture()->pixmap().isNull());
+  EXPECT_EQ(processing::processing_state().site_map.site_map_drawn, 0);
 }
 
 TEST_F(OutputWindowFormTest, ChoosingRipListsItsComponents) {
