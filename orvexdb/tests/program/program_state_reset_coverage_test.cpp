@@ -91,6 +91,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"install_display_controls_binding",
        {"", "makes the main window's binding, which the window owns and ends"}},
       {"error_definitions", {"output::reset_error_definitions();"}},
+      {"output_window_state", {"output::reset_output_window_state();"}},
       {"debug_log_state", {"kestrine::debuglog::reset_debug_log_state();"}},
       {"settings_choice", {"kestrine::settings::reset_settings_choice();"}},
       {"gx_state", {"kestrine::gx::reset_gx_state();"}},

@@ -1,0 +1,182 @@
+// The output window ("IP Data output") without widgets: what its lists, boxes and check
+// boxes hold, the load that fills them from the survey database and the stored UBC 2-D
+// settings, the list handlers that the load runs by choosing items, and the reading
+// sense list. The Qt form shows these controls and wires its widgets to the handlers.
+#pragma once
+
+#include "db/survey_database.h"
+#include "dbmaint/survey/survey_tree_control.h"
+#include "export/error_definitions.h"
+#include "geometry/transforms/point_transform.h"
+#include "processing/nodes/node_tree.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+
+// A list or combo box: the items with their hidden integers and the chosen item.
+struct ListItem {
+  std::string text;
+  int32_t data = 0;
+  bool operator==(const ListItem&) const = default;
+};
+
+struct ListControl {
+  std::vector<ListItem> items;
+  int32_t index = -1;  // -1 when nothing is chosen
+
+  void clear() {
+    items.clear();
+    index = -1;
+  }
+  void add(std::string text, int32_t data = 0) { items.push_back({std::move(text), data}); }
+  std::string text() const;
+  std::vector<std::string> texts() const;
+};
+
+// The line pair behind an entry of the line list, kept for the exports' line queries.
+struct OutputLineEntry {
+  std::string RxLine;
+  double RxLineNumber = 0;
+  std::string TxLine;
+  double TxLineNumber = 0;
+};
+
+// The window's own survey tree: the load's tree members and the node count.
+class OutputSurveyTree : public dbmaint::SurveyTreeControl {
+ public:
+  virtual int32_t NodeCount() const = 0;
+};
+
+template <class Control>
+class HostedOutputTree final : public OutputSurveyTree {
+ public:
+  explicit HostedOutputTree(Control& control) : hosted_(control), control_(control) {}
+  void Clear() override { hosted_.Clear(); }
+  int AddNode(int relative, int relation, const std::string& key,
+              const std::string& text) override {
+    return hosted_.AddNode(relative, relation, key, text);
+  }
+  int GetKeyNode(const std::string& key) const override { return hosted_.GetKeyNode(key); }
+  int NodeChildren(int handle) const override { return hosted_.NodeChildren(handle); }
+  void setNodeChecked(int handle, bool checked) override {
+    hosted_.setNodeChecked(handle, checked);
+  }
+  void EnsureVisible(int handle) override { hosted_.EnsureVisible(handle); }
+  int32_t NodeCount() const override { return control_.NodeCount(); }
+
+ private:
+  dbmaint::HostedTree<Control> hosted_;
+  Control& control_;
+};
+
+// The controls as the window shows them; the starting content is that of a new window.
+struct OutputWindowControls {
+  // Data selection.
+  bool data_type_frame_visible = false;
+  ListControl line_number;
+  std::vector<OutputLineEntry> line_entries;  // entry i behind line_number item i + 1
+  ListControl data_type{{{"Time Domain", 0}, {"Frequency Domain", 0}}, -1};
+  ListControl array_type;
+  std::string data_sense_label = "Data Sense";
+  ListControl data_sense;
+  ListControl output_data{{{"Resistivity + IP", 0}, {"Resistivity Only", 0}}, 0};
+  ListControl output_coordinates{{{"Local Grid", 0}, {"Map coordinates", 0}}, -1};
+  ListControl output_time_windows;
+  ListControl component;
+  ListControl dipoles;  // List_Dipoles
+  bool dipole_list_visible = false;
+  std::string dipole_selections = "All Dipoles";  // lblSelections
+
+  // Output file location.
+  std::string output_folder;  // Dir_LAS
+  ListControl time_windows;
+  std::string mx_start, mx_end;
+  std::string num_output;
+
+  // Inversion errors.
+  ErrorControls errors{false, "5", "1", "5", "0.1", "5", "0.1"};
+  OutputErrorControls output_errors{0, 0, 0, 0, "0", "1"};
+
+  // UBC 2-D mesh, models and weighting.
+  std::string depth_padding = "1,1,1,1,1,1,1,1,2,2,2,2,4,4,8,16";
+  std::string lateral_padding = "1,1,1,5,10";
+  std::array<std::string, 3> depth_mesh{"2", "16", "1"};
+  int32_t ubc_weighting = 0;  // check box value
+  std::array<std::string, 2> weighting{"4,4,2,1", "4,4,2,1"};  // Res, IP
+  std::string res_ini = "100", res_ref = "100", chg_ini = "1.00", chg_ref = "NULL";
+  ListControl ubc2d_version{{{"Version 2.0", 0}, {"Version 3.0", 0}, {"Version 5.0", 0}}, -1};
+
+  // Tabs and the UBC 3-D panel.
+  int32_t output_tab = 0, ubc3d_tab = 0;
+  ListControl ubc_res_mode{{{"Line Search", 0}, {"User Defined", 0}, {"L-curve", 0}}, -1};
+  ListControl ubc_chg_mode{{{"Line Search", 0}, {"User Defined", 0}, {"L-curve", 0}}, -1};
+  int32_t ubc_sen_res_option = -1;  // Option_ubc_sen_res: 0 Use Value, 1 Use File
+  std::array<std::string, 15> ubc_obs{"v3d.obs", "chg3d.obs", "chg3d.obs", "3dip.mesh",
+                                      "3dip.mesh", "NULL", "NULL", "", "", "", "", "", "",
+                                      "dcinv3d.con", "ipinv3d.mtx"};
+};
+
+// What the load calls outside this area: the site map drawing of the form and the EM
+// averages (the import area's upkeep over the readings recordset when none is given).
+struct OutputWindowServices {
+  std::function<void()> draw_site_map;
+  std::function<void(int32_t mode, int32_t owner)> update_em_averages;
+};
+
+
+class OutputWindow {
+ public:
+  explicit OutputWindow(OutputWindowServices services = {});
+
+  // The load step: fills the controls from the open survey database, the window's tree
+  // from [Survey Structure] (a node unchecked in the main tree is unchecked here), the
+  // error controls from the error definitions and restores the DAVO2Z settings. A
+  // database without readings ends it after "There is no data in the database to
+  // output"; any database error ends it with a message naming the step, keeping what
+  // was filled.
+  void load(OutputSurveyTree& tree, const processing::NodeTree* main_tree);
+
+  // "Output Data"'s error check: the window's error controls through the error
+  // definitions; -1 when refused (the message was shown).
+  int16_t check_errors() const;
+
+  // Refills the data-sense list: reading senses, or the components for RIP and CSEM.
+  void add_reading_sense_options();
+
+  // The list handlers that choosing an item runs.
+  void array_type_click();
+  void time_windows_click();
+  void output_coordinates_click();
+  void select(ListControl& list, int32_t index);
+
+  // The stored UBC 2-D settings into the controls and ubc2d_version.
+  void restore_ubc2d_settings();
+
+  OutputWindowControls controls;
+  geometry::PointTransform output_transform{};  // kept over reloads
+  int16_t use_output_transform = 0;
+  int16_t dipole_list_closed = 0;
+  // The window's own dipole list (entry i of the vectors for list item i + 1), apart
+  // from the main window's Rx-dipole choice.
+  std::vector<float> dipole_values;
+  std::vector<bool> dipole_selected;
+  int32_t selected_dipole_count = 0;
+  // The load step that was reached last (1 to 21), for the failure message.
+  int32_t load_step = 0;
+
+ private:
+  bool run_load(OutputSurveyTree& tree, const processing::NodeTree* main_tree);
+  void fill_line_list();
+  void fill_window_sets();
+  void fill_output_window_sets();
+  void fill_dipoles();
+
+  OutputWindowServices services_;
+};
+
+}  // namespace orvex::output

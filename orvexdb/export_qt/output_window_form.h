@@ -1,0 +1,109 @@
+// Form_output ("IP Data output") as widgets: the format list, the four option tabs with
+// the selection lists, the window-set boxes, the error controls and the UBC 2-D boxes,
+// the window's own survey tree, "Output Data" and "Done". What the controls hold and
+// what their choices do is OutputWindow's; the form shows it and hands choices back.
+#pragma once
+
+#include "export/window/output_window.h"
+
+#include "processing/site_map/plan_canvas.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+namespace qel {
+class VBTreeView;
+}
+
+namespace orvex::export_qt {
+
+class OutputWindowForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // main_tree: the main window's tree, whose unchecked nodes are unchecked here.
+  explicit OutputWindowForm(const processing::NodeTree* main_tree = nullptr,
+                            output::OutputWindowServices services = {},
+                            QWidget* parent = nullptr);
+  ~OutputWindowForm() override;
+
+  // The load step, then the widgets shown from the window's controls.
+  void load();
+
+  output::OutputWindow& window() { return *window_; }
+
+  QComboBox* formatList() const { return format_; }
+  QTabWidget* tabs() const { return tabs_; }
+  QComboBox* lineList() const { return line_; }
+  QComboBox* dataTypeList() const { return data_type_; }
+  QComboBox* arrayTypeList() const { return array_type_; }
+  QLabel* dataSenseLabel() const { return data_sense_label_; }
+  QComboBox* dataSenseList() const { return data_sense_; }
+  QComboBox* outputDataList() const { return output_data_; }
+  QComboBox* coordinatesList() const { return coordinates_; }
+  QComboBox* outputTimeWindowsList() const { return output_time_windows_; }
+  QComboBox* componentList() const { return component_; }
+  QLabel* dipoleSelections() const { return dipole_selections_; }
+  QListWidget* dipoleList() const { return dipoles_; }
+  QComboBox* timeWindowsList() const { return time_windows_; }
+  QLineEdit* mxStartBox() const { return mx_start_; }
+  QLineEdit* mxEndBox() const { return mx_end_; }
+  QLineEdit* ipRadiusBox() const { return ip_radius_; }
+  QLineEdit* ipWeightBox() const { return ip_weight_; }
+  QComboBox* ubc2dVersionList() const { return ubc2d_version_; }
+  qel::VBTreeView* tree() const { return tree_; }
+  QLabel* sitePicture() const { return site_picture_; }
+  const QImage& siteImage() const { return site_image_; }
+  QPushButton* outputButton() const { return output_; }
+  QPushButton* doneButton() const { return done_; }
+
+ private:
+  void show_controls();
+  void take_controls();
+  void list_chosen(QComboBox* box, output::ListControl& list);
+  void output_data_pressed();
+  void draw_site_map();
+
+  std::unique_ptr<output::OutputWindow> window_;
+  const processing::NodeTree* main_tree_;
+  bool showing_ = false;  // set while the widgets are filled from the controls
+
+  QComboBox* format_;
+  QTabWidget* tabs_;
+  QComboBox *line_, *data_type_, *array_type_, *data_sense_, *output_data_, *coordinates_,
+      *output_time_windows_, *component_, *time_windows_, *ubc2d_version_;
+  QLabel *data_sense_label_, *dipole_selections_;
+  QListWidget* dipoles_;
+  QLineEdit *folder_, *mx_start_, *mx_end_, *num_output_;
+  QRadioButton *error_from_voltage_, *error_from_resistivity_;
+  QLineEdit *res_percent_, *res_floor_, *vp_percent_, *vp_floor_, *mx_percent_, *mx_floor_;
+  QCheckBox *ignore_db_errors_, *swap_electrodes_, *distance_weight_;
+  QLineEdit *ip_weight_, *ip_radius_;
+  QLineEdit *depth_padding_, *lateral_padding_;
+  std::array<QLineEdit*, 3> depth_mesh_;
+  QCheckBox* ubc_weighting_;
+  std::array<QLineEdit*, 2> weighting_;
+  QLineEdit *res_ini_, *res_ref_, *chg_ini_, *chg_ref_;
+  qel::VBTreeView* tree_;
+  QLabel* site_picture_;
+  QImage site_image_;
+  processing::ScaleValue site_scale_;
+  QPushButton *output_, *done_;
+};
+
+// The window shown modally over the main window after its load, as the main window's
+// data-output command shows it; returns when "Done" (or the close box) ends it.
+void show_output_window(QWidget* main_window, const processing::NodeTree* main_tree);
+
+}  // namespace orvex::export_qt
