@@ -104,4 +104,6 @@ void OpenDAODB(int16_t& opened, std::string& path_used, std::string& chosen_path
   database = Database();
 }
 
+void debug_message_stub(int32_t, const std::string&) {}
+
 }  // namespace qelgrid::database

@@ -31,4 +31,9 @@ void OpenDAODB(int16_t& opened, std::string& path_used, std::string& chosen_path
 // Whether a table or query name is the engine's own rather than the user's.
 bool is_engine_object_name(const std::string& name);
 
+// The grid viewer's sink for the trace lines of the projection panel it shares with the
+// main program, which writes them to its debug log: the viewer keeps no debug log, so
+// they are dropped here.
+void debug_message_stub(int32_t mode, const std::string& message);
+
 }  // namespace qelgrid::database
