@@ -6,7 +6,7 @@
 
 #include "eminv/output/em_output_definitions.h"
 #include "eminv/records/em_records.h"
-#include "eminv/sections/section_grid_specification.h"
+#include "eminv/sections/section_grid_file.h"
 
 namespace orvex::eminv {
 

@@ -3,7 +3,7 @@
 #include "../support/util_test_support.h"
 
 #include "eminv/em_inversion_state.h"
-#include "eminv/sections/section_grid_specification.h"
+#include "eminv/sections/section_grid_file.h"
 #include "util/dates/day_count.h"
 
 #include "support/comma_locale.h"

@@ -1,4 +1,4 @@
-#include "eminv/sections/section_grid_specification.h"
+#include "eminv/sections/section_grid_file.h"
 
 #include "eminv/em_inversion_state.h"
 #include "util/dates/date_text.h"
