@@ -17,12 +17,6 @@ namespace {
 namespace gx = kestrine::gx;
 namespace fa = util::field_attr;
 
-using gx::kArrayColumn;
-using gx::kArrayRow;
-using gx::kChannelSymbols;
-using gx::kLineSymbols;
-using gx::kListWidth;
-using gx::kLockRead;
 constexpr int32_t kDecimals = 2;
 
 int32_t session() { return gx::gx_state().gx_session; }
@@ -74,10 +68,10 @@ void LocationGdbLines::prepare_channels() {
     const std::string name = first->attributes[fa::array_size] >= 2 && !first->name.empty()
                                  ? first->name.substr(0, first->name.size() - 1)
                                  : first->name;
-    int32_t symbol = api.Std_FindSymb_DB(session(), database(), name, kChannelSymbols);
+    int32_t symbol = api.Std_FindSymb_DB(session(), database(), name, gx::kChannelSymbols);
     if (symbol < 0) symbol = api.Std_FindChan_DB(session(), database(), name);
     if (symbol < 1) continue;
-    api.Std_LockSymb_DB(session(), database(), symbol, kLockRead, 0);
+    api.Std_LockSymb_DB(session(), database(), symbol, gx::kLockRead, 0);
     c.symbol = symbol;
     c.type = api.Std_iGetChanType_DB(session(), database(), symbol);
     c.vector = api.Std_CreateExt_VV(session(), c.type, 0);
@@ -88,8 +82,8 @@ void LocationGdbLines::prepare_channels() {
 int32_t LocationGdbLines::line_count() {
   if (lines_ < 0) {
     gx::GxApi& api = gx::current_gx();
-    list_ = api.Std_Create_LST(session(), kListWidth);
-    api.Std_SymbLST_DB(session(), database(), list_, kLineSymbols);
+    list_ = api.Std_Create_LST(session(), gx::kListWidth);
+    api.Std_SymbLST_DB(session(), database(), list_, gx::kLineSymbols);
     lines_ = api.Std_iSize_LST(session(), list_);
   }
   return lines_;
@@ -108,7 +102,7 @@ std::string LocationGdbLines::read_line(int32_t item) {
       api.Std_GetChanVV_DB(session(), database(), line, c.symbol, c.vector);
     } else {
       api.Std_GetChanVA_DB(session(), database(), line, c.symbol, c.array);
-      api.Std_GetVV_VA(session(), c.array, 0, kArrayColumn, c.vector);
+      api.Std_GetVV_VA(session(), c.array, 0, gx::kArrayColumn, c.vector);
     }
     c.length = api.Std_iLength_VV(session(), c.vector);
     fields_.fields[c.first_field].work_count_1 = c.length;
@@ -130,7 +124,7 @@ std::vector<std::string> LocationGdbLines::row_fields(int32_t row) {
     } else if (c.length < row) {
       out.insert(out.end(), static_cast<std::size_t>(c.columns), "*");
     } else {
-      api.Std_GetVV_VA(session(), c.array, row - 1, kArrayRow, c.vector);
+      api.Std_GetVV_VA(session(), c.array, row - 1, gx::kArrayRow, c.vector);
       for (int32_t k = 0; k < c.columns; ++k)
         out.push_back(util::get_gdb_val(c.vector, c.type, k, integer, real, kDecimals));
     }

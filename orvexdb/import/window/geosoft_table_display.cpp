@@ -25,12 +25,6 @@ namespace {
 namespace gx = kestrine::gx;
 namespace fa = util::field_attr;
 
-using gx::kArrayColumn;
-using gx::kArrayRow;
-using gx::kChannelSymbols;
-using gx::kLineSymbols;
-using gx::kListWidth;
-using gx::kLockRead;
 constexpr int32_t kDecimals = 2;
 
 // The objects the display made, released whatever way it ends.
@@ -122,7 +116,7 @@ void show_geosoft_table(const std::string& path) {
     const std::string name = f.attributes[fa::array_size] >= 2 && !f.name.empty()
                                  ? f.name.substr(0, f.name.size() - 1)
                                  : f.name;
-    int32_t symbol = api.Std_FindSymb_DB(session, database, name, kChannelSymbols);
+    int32_t symbol = api.Std_FindSymb_DB(session, database, name, gx::kChannelSymbols);
     if (symbol < 0) symbol = api.Std_FindChan_DB(session, database, name);
     if (symbol < 1) {
       const std::string text = "Name not found " + std::to_string(ch) + " " + f.name;
@@ -130,7 +124,7 @@ void show_geosoft_table(const std::string& path) {
       log(text);
       continue;
     }
-    api.Std_LockSymb_DB(session, database, symbol, kLockRead, 0);
+    api.Std_LockSymb_DB(session, database, symbol, gx::kLockRead, 0);
     objects.symbols[ch] = channel.symbol = symbol;
     channel.type = api.Std_iGetChanType_DB(session, database, symbol);
     objects.vectors[ch] = api.Std_CreateExt_VV(session, channel.type, 0);
@@ -140,8 +134,8 @@ void show_geosoft_table(const std::string& path) {
     }
   }
 
-  objects.list = api.Std_Create_LST(session, kListWidth);
-  api.Std_SymbLST_DB(session, database, objects.list, kLineSymbols);
+  objects.list = api.Std_Create_LST(session, gx::kListWidth);
+  api.Std_SymbLST_DB(session, database, objects.list, gx::kLineSymbols);
   const int32_t lines = api.Std_iSize_LST(session, objects.list);
   log("Number of lines " + std::to_string(lines));
   int32_t row_number = 1;
@@ -157,7 +151,7 @@ void show_geosoft_table(const std::string& path) {
         api.Std_GetChanVV_DB(session, database, line_symbol, channel.symbol, objects.vectors[ch]);
       } else {
         api.Std_GetChanVA_DB(session, database, line_symbol, channel.symbol, objects.arrays[ch]);
-        api.Std_GetVV_VA(session, objects.arrays[ch], 0, kArrayColumn, objects.vectors[ch]);
+        api.Std_GetVV_VA(session, objects.arrays[ch], 0, gx::kArrayColumn, objects.vectors[ch]);
       }
       channel.length = api.Std_iLength_VV(session, objects.vectors[ch]);
       fields.fields[channel.first_field].work_count_1 = channel.length;
@@ -182,7 +176,7 @@ void show_geosoft_table(const std::string& path) {
                                           kDecimals);
           continue;
         }
-        api.Std_GetVV_VA(session, objects.arrays[ch], i - 1, kArrayRow, objects.vectors[ch]);
+        api.Std_GetVV_VA(session, objects.arrays[ch], i - 1, gx::kArrayRow, objects.vectors[ch]);
         for (int32_t k = 0; k < cells; ++k)
           row += "\t" +
                  util::get_gdb_val(objects.vectors[ch], channel.type, k, integer, real, kDecimals);

@@ -37,13 +37,6 @@ class DrillholeImportTest : public dbmaint::testing::LocationTest {
     dialogs_->answer(path(name));
     return path(name);
   }
-  std::vector<std::pair<std::string, std::string>> audit_rows() {
-    std::vector<std::pair<std::string, std::string>> rows;
-    auto rs = db().OpenRecordset("SELECT TableName, Action FROM [Audit Table] ORDER BY ID");
-    for (; !rs.IsEOF(); rs.MoveNext())
-      rows.emplace_back(rs.Fields(0).value().as_text(), rs.Fields(1).value().as_text());
-    return rows;
-  }
   std::vector<std::string> shown() const { return prompt_->texts(); }
   // One value of the row of `table` that the condition selects (bound values).
   Value value_where(const std::string& table, const std::string& column,

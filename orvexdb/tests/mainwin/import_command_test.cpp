@@ -60,13 +60,6 @@ class ImportCommandTest : public testing::ReaderTableTest {
     o.import_file_count = static_cast<int32_t>(names.size());
   }
   std::vector<std::string> texts() const { return prompt_->texts(); }
-  std::vector<std::pair<std::string, std::string>> audit_rows() {
-    std::vector<std::pair<std::string, std::string>> rows;
-    auto rs = db().OpenRecordset("SELECT TableName, Action FROM [Audit Table] ORDER BY ID");
-    for (; !rs.IsEOF(); rs.MoveNext())
-      rows.emplace_back(rs.Fields(0).value().as_text(), rs.Fields(1).value().as_text());
-    return rows;
-  }
   // The actions the readers were called with, in order.
   std::vector<int32_t> actions() const {
     std::vector<int32_t> a;

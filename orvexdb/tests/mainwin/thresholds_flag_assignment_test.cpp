@@ -36,13 +36,6 @@ class FlagAssignmentTest : public ThresholdTest {
     view::reset_view_state();
     ThresholdTest::TearDown();
   }
-  std::vector<std::pair<std::string, std::string>> audit_rows() {
-    std::vector<std::pair<std::string, std::string>> rows;
-    auto rs = db().OpenRecordset("SELECT TableName, Action FROM [Audit Table] ORDER BY ID");
-    for (; !rs.IsEOF(); rs.MoveNext())
-      rows.emplace_back(rs.Fields(0).value().as_text(), rs.Fields(1).value().as_text());
-    return rows;
-  }
   int32_t a_1n = 0, a_2n = 0, b_1n = 0, own = 0;
 };
 

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::db::testing {
@@ -45,6 +46,14 @@ class SurveyDbTest : public SchemaTest {
     create_db_tables(2, survey(), status);
     ASSERT_EQ(status, 0);
     survey().path = file_;
+  }
+  // The audit table's rows as (table, action), oldest first.
+  std::vector<std::pair<std::string, std::string>> audit_rows() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    auto rs = db().OpenRecordset("SELECT TableName, Action FROM [Audit Table] ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext())
+      rows.emplace_back(rs.Fields(0).value().as_text(), rs.Fields(1).value().as_text());
+    return rows;
   }
   // A node under `owner`; returns its ID.
   int32_t add_node(const std::string& name, int32_t owner = 1) {

@@ -145,13 +145,6 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
     return rs.Fields(0).value();
   }
   // (TableName, Action) of every audit row, oldest first.
-  std::vector<std::pair<std::string, std::string>> audit_rows() {
-    std::vector<std::pair<std::string, std::string>> rows;
-    auto rs = db().OpenRecordset("SELECT TableName, Action FROM [Audit Table] ORDER BY ID");
-    for (; !rs.IsEOF(); rs.MoveNext())
-      rows.emplace_back(rs.Fields(0).value().as_text(), rs.Fields(1).value().as_text());
-    return rows;
-  }
   // The "Edit Data" dialog answers with list entry `choice` (from 0); -1 cancels.
   void answer_edit_dialog(int32_t choice) {
     shell_services().show_edit_data = [this, choice] {
