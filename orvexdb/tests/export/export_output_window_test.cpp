@@ -515,8 +515,6 @@ TEST_F(OutputWindowLoadTest, ADatabaseErrorNamesTheStepAndKeepsWhatWasFilled) {
   EXPECT_TRUE(em_calls_.empty());
 }
 
-}  // namespace
-}  // namespace orvex::output
 
 TEST(OutputWindowRoots, TheLongestRootHoldingTheFolderIsChosen) {
   struct Case {
@@ -527,6 +525,7 @@ TEST(OutputWindowRoots, TheLongestRootHoldingTheFolderIsChosen) {
   const Case cases[] = {
       {{"/", "/media/usb"}, "/media/usb/survey", 1},
       {{"/", "/media/usb"}, "/media/usb", 1},
+      {{"/", "/media/usb"}, "/media/usb/", 1},  // a folder as the load gives it
       {{"/", "/media/usb"}, "/media/usbstick/survey", 0},  // a name that only begins alike
       {{"/", "/media/usb"}, "/home/field", 0},
       {{"/mnt/d/", "/"}, "/mnt/d/lines", 0},                // a root written with a final "/"
@@ -548,7 +547,7 @@ TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheDatabasesFolderAndFollowsTheR
   EXPECT_EQ(w.controls.output_drive.texts(),
             (std::vector<std::string>{"/", folder, "/media/usb"}));
   EXPECT_EQ(w.controls.output_drive.index, 1);
-  EXPECT_EQ(w.controls.output_folder, folder);
+  EXPECT_EQ(w.controls.output_folder, folder + "/");
 
   w.select(w.controls.output_drive, 2);
   EXPECT_EQ(w.controls.output_folder, "/media/usb");
@@ -560,7 +559,7 @@ TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheDatabasesFolderAndFollowsTheR
   plain.load(tree_, nullptr);
   EXPECT_EQ(plain.controls.output_drive.texts(), std::vector<std::string>{"/"});
   EXPECT_EQ(plain.controls.output_drive.index, 0);
-  EXPECT_EQ(plain.controls.output_folder, folder);
+  EXPECT_EQ(plain.controls.output_folder, folder + "/");
 }
 
 TEST_F(OutputWindowLoadTest, ListHandlersReturnAtOnceWhileEventsAreBusy) {
@@ -617,3 +616,6 @@ TEST_F(OutputWindowLoadTest, TheLoadClearsTheSiteMapSuppressionBeforeDrawing) {
   EXPECT_EQ(seen, std::vector<int16_t>{0});
   processing::processing_state().site_map.site_map_drawn = 0;
 }
+
+}  // namespace
+}  // namespace orvex::output
