@@ -17,6 +17,8 @@
 #include "qeltree/vb_tree_view.h"
 
 #include <QCheckBox>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -266,6 +268,14 @@ TEST_F(OutputWindowFormTest, TheFolderListStartsAtTheDatabaseAndMovesWithTheRoot
   emit form.driveList()->activated(0);
   EXPECT_EQ(form.shownRoot(), "/");
   EXPECT_EQ(form.window().controls.output_folder, "/");
+
+  // A folder chosen in the list becomes the output folder.
+  auto* folders = form.findChild<QTreeView*>("Dir_LAS");
+  const QModelIndex at =
+      static_cast<QFileSystemModel*>(folders->model())->index(QString::fromStdString(folder.string()));
+  ASSERT_TRUE(at.isValid());
+  emit folders->clicked(at);
+  EXPECT_EQ(form.window().controls.output_folder, folder.string() + "/");
 }
 
 TEST_F(OutputWindowFormTest, AResizeScalesTheControlsFromTheLoadsLayout) {
