@@ -29,6 +29,8 @@ struct OutputWindowState {
   int32_t survey_type_count = 0;      // distinct survey types among the readings
   int16_t has_tem_data = 0;           // -1 when a reading is TEM
   int32_t used_window_set_count = 0;  // window sets that readings use
+  // -1 while the window's list handlers must return at once (a handler is re-entered).
+  int16_t events_busy = 0;
 };
 
 OutputWindowState& output_window_state();

@@ -4,11 +4,15 @@
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_drawing.h"
 
+#include "qeldir/folder_lister.h"
+#include "qelsize/control_resizer.h"
 #include "qeltree/vb_tree_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,11 +21,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace orvex::export_qt {
 
@@ -47,6 +54,46 @@ QComboBox* labelled_list(QFormLayout* form, const char* label) {
   return box;
 }
 
+// A box named as the window names it, with an element index for a control array.
+QLineEdit* named_box(QFormLayout* form, const char* label, const char* name, const char* text,
+                     int index = -1) {
+  QLineEdit* box = labelled_box(form, label);
+  box->setObjectName(name);
+  if (index >= 0) box->setProperty("Index", index);
+  box->setText(text);
+  return box;
+}
+
+QCheckBox* named_check(QFormLayout* form, const char* caption, const char* name) {
+  auto* box = new QCheckBox(caption);
+  box->setObjectName(name);
+  form->addRow(box);
+  return box;
+}
+
+QGroupBox* named_frame(const char* caption, const char* name, int index = -1) {
+  auto* frame = new QGroupBox(caption);
+  frame->setObjectName(name);
+  if (index >= 0) frame->setProperty("Index", index);
+  return frame;
+}
+
+// The resizer keeps one record per name and element index: widgets that share a name
+// (Qt's own parts, unnamed labels) are numbered so that each keeps its own place.
+void number_alike_widgets(QWidget& window) {
+  std::map<QString, int> seen;
+  for (QWidget* w : window.findChildren<QWidget*>())
+    if (!w->property("Index").isValid()) w->setProperty("Index", seen[w->objectName()]++);
+}
+
+// The window's own roots: "/" and the mounted media.
+std::vector<std::string> file_system_roots() {
+  std::vector<std::string> roots;
+  for (const qel::FolderRoot& root : qel::FileSystemLister().roots()) roots.push_back(root.path);
+  if (roots.empty()) roots.push_back("/");
+  return roots;
+}
+
 }  // namespace
 
 namespace {
@@ -55,6 +102,7 @@ namespace {
 output::OutputWindowServices with_site_map(output::OutputWindowServices services,
                                            std::function<void()> draw) {
   if (!services.draw_site_map) services.draw_site_map = std::move(draw);
+  if (!services.folder_roots) services.folder_roots = file_system_roots;
   return services;
 }
 
@@ -88,7 +136,23 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   // Tab 0: output location, window set, errors and the UBC 2-D boxes.
   auto* location = new QWidget;
   auto* location_form = new QFormLayout(location);
-  folder_ = labelled_box(location_form, "Output Location");
+  drive_ = new QComboBox;
+  drive_->setObjectName("Drive_LAS");
+  drive_->setToolTip("Drive on which to write the data");
+  folders_model_ = new QFileSystemModel(this);
+  folders_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  folder_ = new QTreeView;
+  folder_->setObjectName("Dir_LAS");
+  folder_->setToolTip("Directory in which to write the data");
+  folder_->setModel(folders_model_);
+  for (int c = 1; c < folders_model_->columnCount(); ++c) folder_->hideColumn(c);
+  folder_->setHeaderHidden(true);
+  auto* location_box = new QVBoxLayout;
+  location_box->addWidget(drive_);
+  location_box->addWidget(folder_);
+  auto* location_label = new QLabel("Output Location");
+  location_label->setObjectName("Label_location");
+  location_form->addRow(location_label, location_box);
   time_windows_ = labelled_list(location_form, "Time Windows");
   time_windows_->setObjectName("Combo_time_windows");
   mx_start_ = labelled_box(location_form, "Mx Start (ms)");
@@ -120,23 +184,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
     if (QWidget* label = errors_form->labelForField(w)) label->setVisible(false);
   }
   location_form->addRow(errors);
-  auto* mesh = new QGroupBox("Mesh definitions");
-  auto* mesh_form = new QFormLayout(mesh);
-  lateral_padding_ = labelled_box(mesh_form, "Lateral mesh padding");
-  ubc2d_version_ = labelled_list(mesh_form, "DAVO2Z Version");
-  depth_padding_ = labelled_box(mesh_form, "Depth mesh padding");
-  auto* depth_row = new QHBoxLayout;
-  for (QLineEdit*& box : depth_mesh_) depth_row->addWidget(box = new QLineEdit);
-  mesh_form->addRow("Depth mesh", depth_row);
-  res_ini_ = labelled_box(mesh_form, "Initial Resistivity");
-  chg_ini_ = labelled_box(mesh_form, "Initial Chargeability");
-  res_ref_ = labelled_box(mesh_form, "Reference Resistivity");
-  chg_ref_ = labelled_box(mesh_form, "Reference Chargeability");
-  ubc_weighting_ = new QCheckBox("Create lateral weighting files");
-  mesh_form->addRow(ubc_weighting_);
-  weighting_[0] = labelled_box(mesh_form, "Res");
-  weighting_[1] = labelled_box(mesh_form, "IP");
-  location_form->addRow(mesh);
+  build_inversion_frames(location_form);
   tabs_->addTab(location, "Output File Location");
 
   // Tab 1: the selection lists and the survey tree.
@@ -170,7 +218,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   site_picture_->setPixmap(QPixmap::fromImage(site_image_));
   area_layout->addWidget(site_picture_);
   tabs_->addTab(area, "Area Selection");
-  tabs_->addTab(new QWidget, "UBC DCIP3D Options");
+  tabs_->addTab(ubc3d_page(), "UBC DCIP3D Options");
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(new QLabel("Number output"));
@@ -178,7 +226,9 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   buttons->addWidget(num_output_);
   buttons->addStretch(1);
   output_ = new QPushButton("Output Data");
+  output_->setObjectName("Command_output_IP_data");
   done_ = new QPushButton("Done");
+  done_->setObjectName("Command_done_save_LAS");
   buttons->addWidget(output_);
   buttons->addWidget(done_);
   top->addLayout(buttons);
@@ -189,18 +239,165 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
       {array_type_, &c.array_type},    {data_sense_, &c.data_sense},
       {output_data_, &c.output_data},  {coordinates_, &c.output_coordinates},
       {output_time_windows_, &c.output_time_windows}, {component_, &c.component},
-      {time_windows_, &c.time_windows}, {ubc2d_version_, &c.ubc2d_version}};
+      {time_windows_, &c.time_windows}, {ubc2d_version_, &c.ubc2d_version},
+      {drive_, &c.output_drive},       {ubc_res_mode_, &c.ubc_res_mode},
+      {ubc_chg_mode_, &c.ubc_chg_mode}};
   for (const auto& [box, list] : lists)
     connect(box, &QComboBox::activated, this,
             [this, box = box, list = list] { list_chosen(box, *list); });
   connect(output_, &QPushButton::clicked, this, [this] { output_data_pressed(); });
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(folder_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+    std::string folder = folders_model_->filePath(index).toStdString();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    window_->controls.output_folder = folder;
+  });
+  // Placed last, so that it lies over the other controls as the window has it.
+  resizer_ = new qel::ControlResizer(this);
+  resizer_->setObjectName("qzControlReSizer");
   show_controls();
+}
+
+void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
+  auto* mesh = named_frame("Mesh definitions", "Frame_dcinv2d");
+  auto* mesh_form = new QFormLayout(mesh);
+  lateral_padding_ = labelled_box(mesh_form, "Lateral mesh padding");
+  lateral_padding_->setObjectName("Text_UBC_lateral_padding");
+  ubc2d_version_ = labelled_list(mesh_form, "DAVO2Z Version");
+  ubc2d_version_->setObjectName("Combo_UBC_2D_version");
+  named_box(mesh_form, "Number of cells per dipole", "Text_num_cells", "4");
+  depth_padding_ = labelled_box(mesh_form, "Depth mesh padding");
+  depth_padding_->setObjectName("Text_UBC_depth_padding");
+  auto* depth_row = new QHBoxLayout;
+  for (size_t i = 0; i < depth_mesh_.size(); ++i) {
+    depth_row->addWidget(depth_mesh_[i] = new QLineEdit);
+    depth_mesh_[i]->setObjectName("Text_UBC_depth_mesh");
+    depth_mesh_[i]->setProperty("Index", static_cast<int>(i));
+  }
+  mesh_form->addRow("Depth mesh", depth_row);
+
+  auto* initial = named_frame("Initial Model", "Frame_ini_model", 1);
+  auto* initial_form = new QFormLayout(initial);
+  res_ini_ = named_box(initial_form, "Resistivity", "Text_ubc_res_ini", "100", 1);
+  named_box(initial_form, "Conductivity", "Text_ubc_res_ini_con", "0.01", 1);
+  chg_ini_ = named_box(initial_form, "Chargeability", "Text_ubc_chg_ini", "1.00", 1);
+  auto* reference = named_frame("Reference Model", "Frame_reference", 1);
+  auto* reference_form = new QFormLayout(reference);
+  res_ref_ = named_box(reference_form, "Resistivity", "Text_ubc_res_ref", "100", 1);
+  named_box(reference_form, "Conductivity", "Text_ubc_res_ref_con", "0.01", 1);
+  chg_ref_ = named_box(reference_form, "Chargeability", "Text_ubc_chg_ref", "NULL", 1);
+
+  auto* lateral = named_frame("Lateral Weighting", "Frame_Lateral_Weighting");
+  auto* lateral_form = new QFormLayout(lateral);
+  ubc_weighting_ = named_check(lateral_form, "Create lateral weighting files", "Check_UBC_weighting");
+  weighting_[0] = named_box(lateral_form, "Res", "Text_UBC_weighting", "4,4,2,1", 0);
+  weighting_[1] = named_box(lateral_form, "IP", "Text_UBC_weighting", "4,4,2,1", 1);
+
+  auto* res2d = named_frame("Res2dinv options", "Frame_res2d");
+  auto* res2d_form = new QFormLayout(res2d);
+  named_check(res2d_form, "Create batch file", "Check_create_res2d_batch_file");
+  auto* parameter_row = new QHBoxLayout;
+  auto* parameter_file = new QLineEdit;
+  parameter_file->setObjectName("Text_res2d_parameter_file");
+  auto* browse = new QPushButton("...");
+  browse->setObjectName("Command_res2d_parameter_file");
+  parameter_row->addWidget(parameter_file, 1);
+  parameter_row->addWidget(browse);
+  res2d_form->addRow("Inversion parameter file", parameter_row);
+
+  auto* res3d = named_frame("RES3DINV parameters", "Frame_res3d");
+  auto* res3d_form = new QFormLayout(res3d);
+  named_box(res3d_form, "Padding cells X", "Text_num_pad_X", "1");
+  named_box(res3d_form, "Padding cells Y", "Text_num_pad_Y", "1");
+  named_box(res3d_form, "Padding X", "Text_res3d_padding_x", "");
+  named_box(res3d_form, "Padding Y", "Text_res3d_padding_y", "");
+  named_box(res3d_form, "Maximum cell X", "Text_max_cell_X", "");
+  named_box(res3d_form, "Maximum cell Y", "Text_max_cell_Y", "");
+  QLineEdit* rounding = named_box(res3d_form, "Electrode rounding",
+                                  "Text_res3d_electrode_rounding", "");
+  rounding->setVisible(false);
+  if (QWidget* label = res3d_form->labelForField(rounding)) label->setVisible(false);
+  const std::pair<const char*, const char*> checks[] = {
+      {"Include Null IP values in output file", "Check_res3d_include_null_ip"},
+      {"Include Inversion Errors", "Check_res3d_include_errors"},
+      {"Exclude C2 from mesh", "Check_res3d_exclude_c2"},
+      {"Output Vector Data", "Check_res3d_vector_data"},
+      {"Output Point Electrode Coordinates", "Check_res3d_point_electrodes"},
+      {"Swap X/Y coordinates", "Check_res3d_swap_xy"},
+      {"Build Uniform Mesh", "Check_res3d_uniform_mesh"},
+      {"Build trapezoidal mesh", "Check_res3d_trapezoidal_mesh"}};
+  for (const auto& [caption, name] : checks) named_check(res3d_form, caption, name);
+
+  // Shown by format when the format handlers are there; hidden until then.
+  for (QGroupBox* frame : {mesh, initial, reference, lateral, res2d, res3d}) {
+    location_form->addRow(frame);
+    frame->setVisible(false);
+  }
+}
+
+QWidget* OutputWindowForm::ubc3d_page() {
+  auto* page = new QWidget;
+  auto* page_layout = new QVBoxLayout(page);
+  ubc3d_tabs_ = new QTabWidget;
+  ubc3d_tabs_->setObjectName("Tab_ubc3dip");
+  page_layout->addWidget(ubc3d_tabs_);
+  // The file boxes of each run, by their entry in the file-name list.
+  const auto file_boxes = [this](QFormLayout* form,
+                                 std::initializer_list<std::pair<int, const char*>> entries) {
+    for (const auto& [entry, label] : entries)
+      ubc_obs_[static_cast<size_t>(entry)] = named_box(form, label, "Text_ubc_obs", "", entry);
+  };
+  const auto mode_list = [](QFormLayout* form, const char* name) {
+    QComboBox* list = labelled_list(form, "Mode");
+    list->setObjectName(name);
+    return list;
+  };
+
+  auto* res = new QWidget;
+  auto* res_form = new QFormLayout(res);
+  file_boxes(res_form, {{0, "Observed data"}, {3, "Mesh"}, {5, "Topography"},
+                        {7, "Initial model"}, {9, "Reference model"}, {11, "Weighting"}});
+  ubc_res_mode_ = mode_list(res_form, "Combo_ubc_res_mode");
+  ubc3d_tabs_->addTab(res, "Resistivity Inversion");
+
+  auto* sen = new QWidget;
+  auto* sen_form = new QFormLayout(sen);
+  file_boxes(sen_form, {{1, "Observed data"}});
+  for (size_t i = 0; i < ubc_sen_res_.size(); ++i) {
+    ubc_sen_res_[i] = new QRadioButton(i == 0 ? "Use Value" : "Use File");
+    ubc_sen_res_[i]->setObjectName("Option_ubc_sen_res");
+    ubc_sen_res_[i]->setProperty("Index", static_cast<int>(i));
+    sen_form->addRow(ubc_sen_res_[i]);
+  }
+  file_boxes(sen_form, {{13, "Conductivity model"}, {14, "Sensitivity matrix"}});
+  ubc3d_tabs_->addTab(sen, "IP Sensitivity");
+
+  auto* chg = new QWidget;
+  auto* chg_form = new QFormLayout(chg);
+  file_boxes(chg_form, {{2, "Observed data"}, {4, "Mesh"}, {6, "Topography"},
+                        {8, "Initial model"}, {10, "Reference model"}, {12, "Weighting"}});
+  ubc_chg_mode_ = mode_list(chg_form, "Combo_ubc_chg_mode");
+  ubc3d_tabs_->addTab(chg, "IP Inversion");
+  return page;
+}
+
+void OutputWindowForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!isMinimized() && loaded_) resizer_->ResizeControls();
 }
 
 OutputWindowForm::~OutputWindowForm() = default;
 
 void OutputWindowForm::load() {
+  // The layout at the load is what later resizes scale from; from then on the resizer,
+  // not the window's layout, places the window's own controls.
+  if (!loaded_) {
+    number_alike_widgets(*this);
+    layout()->activate();
+    resizer_->ResetControls();
+    layout()->setEnabled(false);
+    loaded_ = true;
+  }
   tree_->setCheckBoxes(true);
   QFont bold = tree_->Font();
   bold.setBold(true);
@@ -254,7 +451,14 @@ void OutputWindowForm::show_controls() {
   dipoles_->clear();
   for (const output::ListItem& item : c.dipoles.items) dipoles_->addItem(q(item.text));
   dipoles_->setVisible(c.dipole_list_visible);
-  folder_->setText(q(c.output_folder));
+  show_list(drive_, c.output_drive);
+  show_list(ubc_res_mode_, c.ubc_res_mode);
+  show_list(ubc_chg_mode_, c.ubc_chg_mode);
+  for (size_t i = 0; i < ubc_obs_.size(); ++i) ubc_obs_[i]->setText(q(c.ubc_obs[i]));
+  for (size_t i = 0; i < ubc_sen_res_.size(); ++i)
+    ubc_sen_res_[i]->setChecked(c.ubc_sen_res_option == static_cast<int32_t>(i));
+  ubc3d_tabs_->setCurrentIndex(c.ubc3d_tab);
+  show_folder(c.output_drive.text(), c.output_folder);
   mx_start_->setText(q(c.mx_start));
   mx_end_->setText(q(c.mx_end));
   num_output_->setText(q(c.num_output));
@@ -311,6 +515,28 @@ void OutputWindowForm::take_controls() {
   c.chg_ini = text(chg_ini_);
   c.chg_ref = text(chg_ref_);
   c.output_tab = tabs_->currentIndex();
+  c.ubc3d_tab = ubc3d_tabs_->currentIndex();
+  for (size_t i = 0; i < ubc_obs_.size(); ++i) c.ubc_obs[i] = text(ubc_obs_[i]);
+  for (size_t i = 0; i < ubc_sen_res_.size(); ++i)
+    if (ubc_sen_res_[i]->isChecked()) c.ubc_sen_res_option = static_cast<int32_t>(i);
+}
+
+void OutputWindowForm::show_folder(const std::string& root, const std::string& folder) {
+  if (root.empty()) return;
+  folder_->setRootIndex(folders_model_->setRootPath(q(root)));
+  const QModelIndex at = folders_model_->index(q(folder));
+  if (at.isValid()) {
+    folder_->setCurrentIndex(at);
+    folder_->scrollTo(at);
+  }
+}
+
+std::string OutputWindowForm::shownFolder() const {
+  return folders_model_->filePath(folder_->currentIndex()).toStdString();
+}
+
+std::string OutputWindowForm::shownRoot() const {
+  return folders_model_->rootPath().toStdString();
 }
 
 void show_output_window(QWidget* main_window, const processing::NodeTree* main_tree) {

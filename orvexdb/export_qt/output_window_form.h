@@ -13,16 +13,21 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
+class QFileSystemModel;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTreeView;
 namespace qel {
+class ControlResizer;
 class VBTreeView;
 }
 
@@ -67,8 +72,20 @@ class OutputWindowForm : public QDialog {
   const QImage& siteImage() const { return site_image_; }
   QPushButton* outputButton() const { return output_; }
   QPushButton* doneButton() const { return done_; }
+  QComboBox* driveList() const { return drive_; }
+  qel::ControlResizer* resizer() const { return resizer_; }
+  // The root the folder list stands on and the folder it shows chosen.
+  std::string shownRoot() const;
+  std::string shownFolder() const;
+
+ protected:
+  // Unless minimized, the controls scale with the window from the load's layout.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void build_inversion_frames(QFormLayout* location_form);
+  QWidget* ubc3d_page();
+  void show_folder(const std::string& root, const std::string& folder);
   void show_controls();
   void take_controls();
   void list_chosen(QComboBox* box, output::ListControl& list);
@@ -85,7 +102,10 @@ class OutputWindowForm : public QDialog {
       *output_time_windows_, *component_, *time_windows_, *ubc2d_version_;
   QLabel *data_sense_label_, *dipole_selections_;
   QListWidget* dipoles_;
-  QLineEdit *folder_, *mx_start_, *mx_end_, *num_output_;
+  QComboBox* drive_;
+  QTreeView* folder_;
+  QFileSystemModel* folders_model_;
+  QLineEdit *mx_start_, *mx_end_, *num_output_;
   QRadioButton *error_from_voltage_, *error_from_resistivity_;
   QLineEdit *res_percent_, *res_floor_, *vp_percent_, *vp_floor_, *mx_percent_, *mx_floor_;
   QCheckBox *ignore_db_errors_, *swap_electrodes_, *distance_weight_;
@@ -100,6 +120,12 @@ class OutputWindowForm : public QDialog {
   QImage site_image_;
   processing::ScaleValue site_scale_;
   QPushButton *output_, *done_;
+  QTabWidget* ubc3d_tabs_;
+  QComboBox *ubc_res_mode_, *ubc_chg_mode_;
+  std::array<QLineEdit*, 15> ubc_obs_{};
+  std::array<QRadioButton*, 2> ubc_sen_res_{};
+  qel::ControlResizer* resizer_ = nullptr;
+  bool loaded_ = false;  // resizing scales from the load's layout only
 };
 
 // The window shown modally over the main window after its load, as the main window's

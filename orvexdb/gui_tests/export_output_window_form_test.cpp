@@ -12,7 +12,15 @@
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
 
+#include "qelsize/control_resizer.h"
+#include "qelsize/layout_store.h"
 #include "qeltree/vb_tree_view.h"
+
+#include <QCheckBox>
+#include <QFileSystemModel>
+#include <QTreeView>
+#include <QGroupBox>
+#include <QRadioButton>
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +130,188 @@ TEST_F(OutputWindowFormTest, OutputDataRefusesAnInvalidRadiusAndDoneCloses) {
             std::vector<std::string>{"The specified an IP error scale radius is invalid"});
   QTest::mouseClick(form->doneButton(), Qt::LeftButton);
   EXPECT_FALSE(form->isVisible());
+}
+
+
+// A control of the form by its name and, for a control array, its element index.
+template <class Widget>
+Widget* output_form_control(QWidget& form, const char* name, int index = -1) {
+  for (Widget* w : form.findChildren<Widget*>(name)) {
+    const QVariant at = w->property("Index");
+    if (index < 0 ? !at.isValid() : (at.isValid() && at.toInt() == index)) return w;
+  }
+  return nullptr;
+}
+
+TEST_F(OutputWindowFormTest, InversionControlsStartWithTheirCaptionsAndValues) {
+  OutputWindowForm form;
+  struct Box {
+    const char* name;
+    int index;
+    const char* text;
+  };
+  const Box boxes[] = {
+      {"Text_UBC_lateral_padding", -1, "1,1,1,5,10"},
+      {"Text_num_cells", -1, "4"},
+      {"Text_UBC_depth_padding", -1, "1,1,1,1,1,1,1,1,2,2,2,2,4,4,8,16"},
+      {"Text_UBC_depth_mesh", 0, "2"},
+      {"Text_UBC_depth_mesh", 1, "16"},
+      {"Text_UBC_depth_mesh", 2, "1"},
+      {"Text_ubc_res_ini", 1, "100"},
+      {"Text_ubc_res_ini_con", 1, "0.01"},
+      {"Text_ubc_chg_ini", 1, "1.00"},
+      {"Text_ubc_res_ref", 1, "100"},
+      {"Text_ubc_res_ref_con", 1, "0.01"},
+      {"Text_ubc_chg_ref", 1, "NULL"},
+      {"Text_UBC_weighting", 0, "4,4,2,1"},
+      {"Text_UBC_weighting", 1, "4,4,2,1"},
+      {"Text_res2d_parameter_file", -1, ""},
+      {"Text_num_pad_X", -1, "1"},
+      {"Text_num_pad_Y", -1, "1"},
+      {"Text_res3d_padding_x", -1, ""},
+      {"Text_res3d_padding_y", -1, ""},
+      {"Text_max_cell_X", -1, ""},
+      {"Text_max_cell_Y", -1, ""},
+      {"Text_res3d_electrode_rounding", -1, ""},
+      {"Text_ubc_obs", 0, "v3d.obs"},
+      {"Text_ubc_obs", 13, "dcinv3d.con"},
+      {"Text_ubc_obs", 14, "ipinv3d.mtx"},
+  };
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(std::string(b.name) + "(" + std::to_string(b.index) + ")");
+    QLineEdit* box = output_form_control<QLineEdit>(form, b.name, b.index);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), b.text);
+  }
+
+  struct Frame {
+    const char* name;
+    int index;
+    const char* caption;
+  };
+  const Frame frames[] = {
+      {"Frame_dcinv2d", -1, "Mesh definitions"},   {"Frame_ini_model", 1, "Initial Model"},
+      {"Frame_reference", 1, "Reference Model"},   {"Frame_Lateral_Weighting", -1, "Lateral Weighting"},
+      {"Frame_res2d", -1, "Res2dinv options"},     {"Frame_res3d", -1, "RES3DINV parameters"},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    QGroupBox* frame = output_form_control<QGroupBox>(form, f.name, f.index);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title().toStdString(), f.caption);
+    EXPECT_TRUE(frame->isHidden());  // shown by format only
+  }
+
+  const std::pair<const char*, const char*> checks[] = {
+      {"Check_UBC_weighting", "Create lateral weighting files"},
+      {"Check_create_res2d_batch_file", "Create batch file"},
+      {"Check_res3d_include_null_ip", "Include Null IP values in output file"},
+      {"Check_res3d_include_errors", "Include Inversion Errors"},
+      {"Check_res3d_exclude_c2", "Exclude C2 from mesh"},
+      {"Check_res3d_vector_data", "Output Vector Data"},
+      {"Check_res3d_point_electrodes", "Output Point Electrode Coordinates"},
+      {"Check_res3d_swap_xy", "Swap X/Y coordinates"},
+      {"Check_res3d_uniform_mesh", "Build Uniform Mesh"},
+      {"Check_res3d_trapezoidal_mesh", "Build trapezoidal mesh"},
+  };
+  for (const auto& [name, caption] : checks) {
+    SCOPED_TRACE(name);
+    QCheckBox* box = output_form_control<QCheckBox>(form, name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), caption);
+    EXPECT_FALSE(box->isChecked());
+  }
+  EXPECT_EQ(form.findChild<QPushButton*>("Command_res2d_parameter_file")->text(), "...");
+  EXPECT_TRUE(form.findChild<QLineEdit*>("Text_res3d_electrode_rounding")->isHidden());
+  EXPECT_EQ(form.findChild<QComboBox*>("Combo_UBC_2D_version")->count(), 3);
+
+  QTabWidget* ubc3d = form.findChild<QTabWidget*>("Tab_ubc3dip");
+  ASSERT_NE(ubc3d, nullptr);
+  std::vector<std::string> pages;
+  for (int i = 0; i < ubc3d->count(); ++i) pages.push_back(ubc3d->tabText(i).toStdString());
+  EXPECT_EQ(pages, (std::vector<std::string>{"Resistivity Inversion", "IP Sensitivity",
+                                             "IP Inversion"}));
+  for (const char* name : {"Combo_ubc_res_mode", "Combo_ubc_chg_mode"})
+    EXPECT_EQ(items(form.findChild<QComboBox*>(name)),
+              (std::vector<std::string>{"Line Search", "User Defined", "L-curve"}))
+        << name;
+  EXPECT_EQ(output_form_control<QRadioButton>(form, "Option_ubc_sen_res", 0)->text(), "Use Value");
+  EXPECT_EQ(output_form_control<QRadioButton>(form, "Option_ubc_sen_res", 1)->text(), "Use File");
+  EXPECT_EQ(form.findChild<QComboBox*>("Drive_LAS")->toolTip(), "Drive on which to write the data");
+  EXPECT_EQ(form.findChild<QWidget*>("Dir_LAS")->toolTip(), "Directory in which to write the data");
+}
+
+TEST_F(OutputWindowFormTest, TheLoadChoosesTheUbc3dModesAndTheSensitivityFile) {
+  add_form_reading(1, "", -1);
+  auto form = loaded_form();
+  EXPECT_EQ(form->findChild<QComboBox*>("Combo_ubc_res_mode")->currentIndex(), 0);
+  EXPECT_EQ(form->findChild<QComboBox*>("Combo_ubc_chg_mode")->currentIndex(), 0);
+  EXPECT_TRUE(output_form_control<QRadioButton>(*form, "Option_ubc_sen_res", 1)->isChecked());
+  EXPECT_EQ(output_form_control<QLineEdit>(*form, "Text_ubc_obs", 13)->text(), "dcinv3d.con");
+}
+
+TEST_F(OutputWindowFormTest, TheFolderListStartsAtTheDatabaseAndMovesWithTheRoot) {
+  add_form_reading(1, "", -1);
+  const std::filesystem::path folder = std::filesystem::path(survey().path).parent_path();
+  const std::string parent = folder.parent_path().string();
+  output::OutputWindowServices services;
+  services.update_em_averages = [](int32_t, int32_t) {};
+  services.folder_roots = [&] { return std::vector<std::string>{"/", parent}; };
+  OutputWindowForm form(nullptr, services);
+  form.load();
+  EXPECT_EQ(items(form.driveList()), (std::vector<std::string>{"/", parent}));
+  EXPECT_EQ(form.driveList()->currentIndex(), 1);
+  EXPECT_EQ(form.shownRoot(), parent);
+  EXPECT_EQ(form.shownFolder(), folder.string());
+
+  form.driveList()->setCurrentIndex(0);
+  emit form.driveList()->activated(0);
+  EXPECT_EQ(form.shownRoot(), "/");
+  EXPECT_EQ(form.window().controls.output_folder, "/");
+
+  // A folder chosen in the list becomes the output folder.
+  auto* folders = form.findChild<QTreeView*>("Dir_LAS");
+  const QModelIndex at =
+      static_cast<QFileSystemModel*>(folders->model())->index(QString::fromStdString(folder.string()));
+  ASSERT_TRUE(at.isValid());
+  emit folders->clicked(at);
+  EXPECT_EQ(form.window().controls.output_folder, folder.string() + "/");
+}
+
+TEST_F(OutputWindowFormTest, AResizeScalesTheControlsFromTheLoadsLayout) {
+  add_form_reading(1, "", -1);
+  qel::layout_store() = qel::LayoutStore{};
+  auto form = loaded_form();
+  form->resize(800, 600);
+  form->show();
+  QCoreApplication::processEvents();
+  // The layout recorded now is what a resize scales from.
+  form->resizer()->ResetControls();
+  const QRect done = form->doneButton()->geometry();
+  const QRect tabs = form->tabs()->geometry();
+  form->resize(960, 600);  // 120% wide
+  QCoreApplication::processEvents();
+  auto near = [](const QRect& got, const QRect& want) {
+    return std::abs(got.x() - want.x()) <= 1 && std::abs(got.y() - want.y()) <= 1 &&
+           std::abs(got.width() - want.width()) <= 1 && std::abs(got.height() - want.height()) <= 1;
+  };
+  const auto wider = [](const QRect& r) {
+    return QRect(qRound(r.x() * 1.2), r.y(), qRound(r.width() * 1.2), r.height());
+  };
+  EXPECT_TRUE(near(form->doneButton()->geometry(), wider(done)))
+      << form->doneButton()->geometry().x() << "," << form->doneButton()->geometry().width();
+  EXPECT_TRUE(near(form->tabs()->geometry(), wider(tabs)))
+      << form->tabs()->geometry().x() << "," << form->tabs()->geometry().width();
+
+  // A minimized window leaves its controls where they are.
+  const QRect before = form->doneButton()->geometry();
+  form->showMinimized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->isMinimized());
+  form->resize(400, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->doneButton()->geometry(), before);
+  qel::layout_store() = qel::LayoutStore{};
 }
 
 }  // namespace

@@ -99,6 +99,24 @@ std::string model_text(std::string_view stored) {
 
 }  // namespace
 
+int32_t root_of_folder(const std::vector<std::string>& roots, const std::string& folder) {
+  int32_t best = -1;
+  size_t best_length = 0;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    std::string root = roots[i];
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    const bool holds =
+        folder == root ||
+        (folder.compare(0, root.size(), root) == 0 &&
+         (root.back() == '/' || (folder.size() > root.size() && folder[root.size()] == '/')));
+    if (holds && (best < 0 || root.size() > best_length)) {
+      best = static_cast<int32_t>(i);
+      best_length = root.size();
+    }
+  }
+  return best;
+}
+
 std::string ListControl::text() const {
   if (index < 0 || index >= static_cast<int32_t>(items.size())) return {};
   return items[static_cast<size_t>(index)].text;
@@ -125,7 +143,9 @@ void OutputWindow::select(ListControl& list, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(list.items.size())) return;
   list.index = index;
   // Choosing from code runs the list's handler, as a user's choice does.
-  if (&list == &controls.array_type)
+  if (&list == &controls.output_drive)
+    output_drive_click();
+  else if (&list == &controls.array_type)
     array_type_click();
   else if (&list == &controls.time_windows)
     time_windows_click();
@@ -150,7 +170,16 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
   db::SurveyDatabase& survey = db::survey_database();
 
   load_step = 2;
-  controls.output_folder = kestrine::paths::folder_of_path(survey.path);
+  {
+    const std::vector<std::string> roots =
+        services_.folder_roots ? services_.folder_roots() : std::vector<std::string>{"/"};
+    const std::string folder = kestrine::paths::folder_of_path(survey.path);
+    controls.output_drive.clear();
+    for (const std::string& root : roots) controls.output_drive.add(root);
+    // Choosing the root here would move the folder list off the database's folder.
+    controls.output_drive.index = root_of_folder(roots, folder);
+    controls.output_folder = folder;
+  }
 
   load_step = 3;
   int32_t status = 0;
@@ -162,6 +191,8 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
   }
 
   load_step = 4;
+  // A map left drawn (or suppressed) by another window is drawn again for this one.
+  processing::processing_state().site_map.site_map_drawn = 0;
   if (services_.draw_site_map) services_.draw_site_map();
 
   load_step = 5;
@@ -388,7 +419,12 @@ void OutputWindow::add_reading_sense_options() {
     if (!text_of(c).empty()) controls.data_sense.add(text_of(c));
 }
 
+void OutputWindow::output_drive_click() {
+  controls.output_folder = controls.output_drive.text();
+}
+
 void OutputWindow::array_type_click() {
+  if (output_window_state().events_busy != 0) return;
   const std::string array = controls.array_type.text();
   if (array == "RIP" || array == "CSEM") {
     controls.data_sense_label = "Component";
@@ -401,11 +437,13 @@ void OutputWindow::array_type_click() {
 }
 
 void OutputWindow::output_coordinates_click() {
+  if (output_window_state().events_busy != 0) return;
   use_output_transform =
       (controls.output_coordinates.index == 1 && output_transform.active != 0) ? -1 : 0;
 }
 
 void OutputWindow::time_windows_click() {
+  if (output_window_state().events_busy != 0) return;
   processing::TimeWindowSet& set = processing::current_window_set();
   std::string name = controls.time_windows.text();
   if (!name.empty() && name.front() == '*') name.erase(0, 1);

@@ -92,7 +92,9 @@ struct OutputWindowControls {
   bool dipole_list_visible = false;
   std::string dipole_selections = "All Dipoles";  // lblSelections
 
-  // Output file location.
+  // Output file location: the root (a drive has no meaning here: "/" or a mount point)
+  // and the folder under it.
+  ListControl output_drive;   // Drive_LAS
   std::string output_folder;  // Dir_LAS
   ListControl time_windows;
   std::string mx_start, mx_end;
@@ -126,7 +128,14 @@ struct OutputWindowControls {
 struct OutputWindowServices {
   std::function<void()> draw_site_map;
   std::function<void(int32_t mode, int32_t owner)> update_em_averages;
+  // The roots the output location may lie on ("/" and the mounted media); "/" alone
+  // when none is given.
+  std::function<std::vector<std::string>()> folder_roots;
 };
+
+// The root of the list that holds the folder: the longest that is the folder itself or
+// one of its parents; -1 when none does.
+int32_t root_of_folder(const std::vector<std::string>& roots, const std::string& folder);
 
 
 class OutputWindow {
@@ -152,6 +161,8 @@ class OutputWindow {
   void array_type_click();
   void time_windows_click();
   void output_coordinates_click();
+  // A new root chosen in the drive list: the folder list moves to it.
+  void output_drive_click();
   void select(ListControl& list, int32_t index);
 
   // The stored UBC 2-D settings into the controls and ubc2d_version.

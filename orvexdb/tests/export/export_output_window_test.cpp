@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -512,6 +513,108 @@ TEST_F(OutputWindowLoadTest, ADatabaseErrorNamesTheStepAndKeepsWhatWasFilled) {
   EXPECT_EQ(w.controls.array_type.texts(), std::vector<std::string>{"Dipole-Dipole"});
   EXPECT_EQ(w.controls.dipoles.texts(), std::vector<std::string>{"All Dipoles"});
   EXPECT_TRUE(em_calls_.empty());
+}
+
+
+TEST(OutputWindowRoots, TheLongestRootHoldingTheFolderIsChosen) {
+  struct Case {
+    std::vector<std::string> roots;
+    std::string folder;
+    int32_t root;
+  };
+  const Case cases[] = {
+      {{"/", "/media/usb"}, "/media/usb/survey", 1},
+      {{"/", "/media/usb"}, "/media/usb", 1},
+      {{"/", "/media/usb"}, "/media/usb/", 1},  // a folder as the load gives it
+      {{"/", "/media/usb"}, "/media/usbstick/survey", 0},  // a name that only begins alike
+      {{"/", "/media/usb"}, "/home/field", 0},
+      {{"/mnt/d/", "/"}, "/mnt/d/lines", 0},                // a root written with a final "/"
+      {{"/media/usb"}, "/home/field", -1},
+      {{}, "/home/field", -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(root_of_folder(c.roots, c.folder), c.root) << c.folder;
+}
+
+TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheDatabasesFolderAndFollowsTheRoot) {
+  add_typed_reading(1);
+  const std::string folder = std::filesystem::path(survey().path).parent_path().string();
+  OutputWindowServices services;
+  services.update_em_averages = [](int32_t, int32_t) {};
+  services.folder_roots = [&] { return std::vector<std::string>{"/", folder, "/media/usb"}; };
+  OutputWindow w(services);
+  w.load(tree_, nullptr);
+  EXPECT_EQ(w.controls.output_drive.texts(),
+            (std::vector<std::string>{"/", folder, "/media/usb"}));
+  EXPECT_EQ(w.controls.output_drive.index, 1);
+  EXPECT_EQ(w.controls.output_folder, folder + "/");
+
+  w.select(w.controls.output_drive, 2);
+  EXPECT_EQ(w.controls.output_folder, "/media/usb");
+  w.select(w.controls.output_drive, 0);
+  EXPECT_EQ(w.controls.output_folder, "/");
+
+  // Without a root list the file system's top stands alone.
+  OutputWindow plain({{}, [](int32_t, int32_t) {}, {}});
+  plain.load(tree_, nullptr);
+  EXPECT_EQ(plain.controls.output_drive.texts(), std::vector<std::string>{"/"});
+  EXPECT_EQ(plain.controls.output_drive.index, 0);
+  EXPECT_EQ(plain.controls.output_folder, folder + "/");
+}
+
+TEST_F(OutputWindowLoadTest, ListHandlersReturnAtOnceWhileEventsAreBusy) {
+  const int32_t a = add_window_set("A", 100, 500);
+  const int32_t b = add_window_set("B", 200, 800);
+  add_output_reading({{"SurveyType", Value(int32_t(9))}, {"TimeWindows", Value(a)},
+                      {"Component", Value("Ex")}});
+  add_output_reading({{"SurveyType", Value(int32_t(1))}, {"TimeWindows", Value(b)},
+                      {"ReadingSense", Value(int32_t(1))}});
+  OutputWindow& w = load();
+  ASSERT_EQ(w.controls.array_type.texts(),
+            (std::vector<std::string>{"All IP Data", "Dipole-Dipole", "RIP"}));
+  ASSERT_EQ(w.controls.data_sense_label, "Data Sense");
+  const std::string start = w.controls.mx_start;
+  w.output_transform.active = -1;
+
+  struct Step {
+    const char* name;
+    std::function<void()> choose;
+    std::function<bool()> handled;  // true once the handler has run
+  };
+  const int32_t other_set = w.controls.time_windows.index == 0 ? 1 : 0;
+  // The coordinates first: choosing RIP chooses map coordinates itself.
+  const Step steps[] = {
+      {"coordinates", [&] { w.select(w.controls.output_coordinates, 1); },
+       [&] { return w.use_output_transform == -1; }},
+      {"time windows", [&] { w.select(w.controls.time_windows, other_set); },
+       [&] { return w.controls.mx_start != start; }},
+      {"array type", [&] { w.select(w.controls.array_type, 2); },
+       [&] { return w.controls.data_sense_label == "Component"; }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    output_window_state().events_busy = -1;
+    s.choose();
+    EXPECT_FALSE(s.handled());
+    output_window_state().events_busy = 0;
+    s.choose();
+    EXPECT_TRUE(s.handled());
+  }
+}
+
+TEST_F(OutputWindowLoadTest, TheLoadClearsTheSiteMapSuppressionBeforeDrawing) {
+  add_typed_reading(1);
+  processing::processing_state().site_map.site_map_drawn = -1;
+  std::vector<int16_t> seen;
+  OutputWindowServices services;
+  services.update_em_averages = [](int32_t, int32_t) {};
+  services.draw_site_map = [&] {
+    seen.push_back(processing::processing_state().site_map.site_map_drawn);
+  };
+  OutputWindow w(services);
+  w.load(tree_, nullptr);
+  EXPECT_EQ(seen, std::vector<int16_t>{0});
+  processing::processing_state().site_map.site_map_drawn = 0;
 }
 
 }  // namespace
