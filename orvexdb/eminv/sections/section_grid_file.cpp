@@ -90,7 +90,7 @@ void write_section_grid_specification(const std::string& path) {
       section_grid_specification_text(em_inversion_state().section_grid, util::now_date());
   // A failed write leaves the earlier file, never a half-written one.
   if (!kestrine::base::replace_file_contents(path, text))
-    throw std::runtime_error("The section grid specification file " + path +
+    throw std::runtime_error("The section grid file " + path +
                              " cannot be written");
 }
 

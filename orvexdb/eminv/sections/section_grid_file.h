@@ -1,4 +1,4 @@
-// The section grid specification file (".sct"): ten lines that let a section-display
+// The section grid file (".sct"): ten lines that let a section-display
 // program place a vertical section grid in space. The EM results output and the 2-D
 // inversion exports fill the program-wide record and write it.
 #pragma once

@@ -1,4 +1,4 @@
-// The section grid specification file: its ten lines, number forms and the preset that
+// The section grid file: its ten lines, number forms and the preset that
 // every writer calls first.
 #include "../support/util_test_support.h"
 

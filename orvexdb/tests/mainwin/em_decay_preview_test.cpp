@@ -2,13 +2,13 @@
 // the plot table, the x cut-off from the first window and a failure shown in a box.
 #include "../support/util_test_support.h"
 
+#include "base/number_format.h"
 #include "display/graph_api.h"
 #include "import/tem/tem_import_state.h"
 #include "mainwin/em_import/tem_decay_graph.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -20,9 +20,7 @@ namespace {
 using display::GraphAxis;
 
 std::string decay_call(const char* name, double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s %g", name, v);
-  return text;
+  return std::string(name) + " " + kestrine::base::general_text(v, 6);
 }
 
 // Logs every call with its value, in order.

@@ -4,12 +4,14 @@
 
 #include "export/output_window_state.h"
 #include "export/window/output_window.h"
+#include "util/numbers/entry_number.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <locale>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -53,7 +55,11 @@ std::set<double> exported_dipoles() {
     std::stringstream row(line);
     for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
     if (cells.size() < 5) continue;
-    dipoles.insert(std::fabs(std::stod(cells[4]) - std::stod(cells[3])));
+    // The export writes '.' whatever the locale the tests run in.
+    const std::optional<double> p1 = util::entry_number(cells[3]);
+    const std::optional<double> p2 = util::entry_number(cells[4]);
+    if (!p1 || !p2) continue;
+    dipoles.insert(std::fabs(*p2 - *p1));
   }
   return dipoles;
 }

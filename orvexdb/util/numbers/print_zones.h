@@ -1,4 +1,4 @@
-// Lines of several items in print zones, as the program's definition and specification
+// Lines of several items in print zones, as the program's definition and section grid
 // files lay them out: zones are 14 characters wide (columns 1, 15, 29, ...), every item
 // after the first starts at the next zone start after the text so far, a number has a
 // blank in front unless it is negative and one blank after, and a text stands as it is.
