@@ -18,6 +18,7 @@
 #include "processing/stage_timing.h"
 #include "util/runtime/file_dialogs.h"
 
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "progress/progress.h"
@@ -42,11 +43,10 @@ void report_failure(MergeLog& log, const std::exception& error) {
   if (log.is_open()) {
     // The log keeps the error as its last line; a log that cannot take it is closed all
     // the same, the message box still tells the user.
-    try {
+    kestrine::debuglog::ignore_failure("the merge log cannot take the error", [&] {
       log.write_line(kestrine::errors::error_text(kFailureLead,
                                                   kestrine::errors::error_info(error), false));
-    } catch (const std::exception&) {
-    }
+    });
     log.close();
   }
   kestrine::errors::show_error(kFailureLead, error);
