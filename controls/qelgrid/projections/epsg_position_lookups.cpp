@@ -23,7 +23,8 @@ int32_t first_position(const EpsgTable<Record>& table, Matches matches) {
 }  // namespace
 
 int32_t find_length_unit_by_code(const EpsgDefinitionTables& tables, int32_t code) {
-  return first_position(tables.length_units, [code](const EpsgLengthUnit& r) { return r.uom_code == code; });
+  return first_position(tables.length_units,
+                        [code](const EpsgLengthUnit& r) { return r.uom_code == code; });
 }
 
 int32_t find_ellipsoid_by_code(const EpsgDefinitionTables& tables, int32_t code) {
@@ -32,8 +33,9 @@ int32_t find_ellipsoid_by_code(const EpsgDefinitionTables& tables, int32_t code)
 }
 
 int32_t find_prime_meridian_by_code(const EpsgDefinitionTables& tables, int32_t code) {
-  return first_position(tables.prime_meridians,
-                        [code](const EpsgPrimeMeridian& r) { return r.prime_meridian_code == code; });
+  return first_position(tables.prime_meridians, [code](const EpsgPrimeMeridian& r) {
+    return r.prime_meridian_code == code;
+  });
 }
 
 int32_t find_datum_by_code(const EpsgDefinitionTables& tables, int32_t code) {
@@ -41,7 +43,8 @@ int32_t find_datum_by_code(const EpsgDefinitionTables& tables, int32_t code) {
 }
 
 int32_t find_extent_by_code(const EpsgDefinitionTables& tables, int32_t code) {
-  return first_position(tables.extents, [code](const EpsgExtent& r) { return r.extent_code == code; });
+  return first_position(tables.extents,
+                        [code](const EpsgExtent& r) { return r.extent_code == code; });
 }
 
 int32_t find_usage_by_object_code(const EpsgDefinitionTables& tables, const EpsgProjectedCrs& crs) {

@@ -34,8 +34,10 @@ struct PositionLookupCase {
 };
 
 const PositionLookupCase kPositionLookups[] = {
-    {"length units", find_length_unit_by_code}, {"ellipsoids", find_ellipsoid_by_code},
-    {"prime meridians", find_prime_meridian_by_code}, {"datums", find_datum_by_code},
+    {"length units", find_length_unit_by_code},
+    {"ellipsoids", find_ellipsoid_by_code},
+    {"prime meridians", find_prime_meridian_by_code},
+    {"datums", find_datum_by_code},
     {"extents", find_extent_by_code},
 };
 
@@ -50,7 +52,8 @@ TEST(EpsgPositionLookups, FirstMatchingPositionOrZero) {
   // A repeated code gives the lower position; slot 0 (code 0) is never a match.
   const LookupCodeCase cases[] = {{10, 1}, {20, 2}, {30, 4}, {40, 0}, {0, 0}, {-99999, 0}};
   for (const PositionLookupCase& l : kPositionLookups) {
-    for (const LookupCodeCase& c : cases) EXPECT_EQ(l.find(t, c.code), c.position) << l.table << " " << c.code;
+    for (const LookupCodeCase& c : cases)
+      EXPECT_EQ(l.find(t, c.code), c.position) << l.table << " " << c.code;
     EXPECT_EQ(l.find(empty, 0), 0) << l.table;
     EXPECT_EQ(l.find(never_sized, 10), 0) << l.table;
   }
@@ -86,7 +89,8 @@ TEST(EpsgPositionLookups, UsageOfTheProjectedSystemOnly) {
   const UsageLookupCase cases[] = {
       {"the system's own usage", {{5001, "epsg_coordinatereferencesystem", 28355, 1262, 1}}, 1},
       {"a datum's usage with the same code is passed over",
-       {{5001, "epsg_datum", 28355, 2000, 1}, {5002, "epsg_coordinatereferencesystem", 28355, 1262, 1}},
+       {{5001, "epsg_datum", 28355, 2000, 1},
+        {5002, "epsg_coordinatereferencesystem", 28355, 1262, 1}},
        2},
       {"a datum's usage alone does not match", {{5001, "epsg_datum", 28355, 2000, 1}}, 0},
       {"the table name is compared without case",
