@@ -24,6 +24,19 @@ class MapInfoListsTest : public ::testing::Test {
   MapInfoLists lists_;
 };
 
+// A row expected at a list position.
+template <typename Row>
+struct MapInfoRowCase {
+  int32_t position;
+  Row row;
+};
+
+template <typename Row, size_t N, size_t M>
+void expect_mapinfo_rows(const std::array<Row, N>& list, const MapInfoRowCase<Row> (&cases)[M]) {
+  for (const MapInfoRowCase<Row>& c : cases)
+    EXPECT_EQ(list[static_cast<size_t>(c.position)], c.row) << "position " << c.position;
+}
+
 TEST_F(MapInfoListsTest, CountsAndPositionTables) {
   EXPECT_EQ(lists_.unit_count, 13);
   EXPECT_EQ(lists_.ellipsoid_count, 58);
@@ -111,11 +124,7 @@ TEST_F(MapInfoListsTest, DatumRowsCarryAreaEllipsoidAndEpsgCode) {
 }
 
 TEST_F(MapInfoListsTest, TellingDatumRows) {
-  struct TellingDatumCase {
-    int32_t position;
-    MapInfoDatum row;
-  };
-  const TellingDatumCase cases[] = {
+  const MapInfoRowCase<MapInfoDatum> cases[] = {
       {1, {1, "Adindan", "Ethiopia, Mali, Senegal, Sudan", 6, 6201}},
       {8, {8, "Astro Beacon\"E\"", "Iwo Jima Island", 4, 6709}},
       {12, {12, "Australian Geodetic 1966 (AGD 66)", "Australia and Tasmania Island", 2, 6202}},
@@ -143,40 +152,29 @@ TEST_F(MapInfoListsTest, TellingDatumRows) {
       {174, {1005, "Cape, 7 parameter", "South Africa", 28, 6222}},
       {191, {1022, "North Sahara 7-parameter", "Algeria", 6, 6307}},
   };
-  for (const TellingDatumCase& c : cases)
-    EXPECT_EQ(lists_.datums[static_cast<size_t>(c.position)], c.row) << c.position;
+  expect_mapinfo_rows(lists_.datums, cases);
 }
 
 TEST_F(MapInfoListsTest, UnitsAndProjectionTypes) {
-  struct UnitCase {
-    int32_t position;
-    MapInfoUnit row;
-  };
   // Short names repeat ("m" for miles and meters, "f" for both feet); the code tells.
-  const UnitCase unit_cases[] = {
+  const MapInfoRowCase<MapInfoUnit> unit_cases[] = {
       {1, {0, "Miles", "m", 9093}},       {3, {2, "Inches", "i", -1}},
       {4, {3, "Feet", "f", 9002}},        {8, {7, "Meters", "m", 9001}},
       {9, {8, "US Survey Feet", "f", 0}}, {10, {9, "Nautical Miles", "nm", 0}},
       {11, {30, "Links", "l", 0}},        {12, {31, "Chains", "c", 0}},
       {13, {32, "Rods", "r", 0}},
   };
-  for (const UnitCase& c : unit_cases)
-    EXPECT_EQ(lists_.units[static_cast<size_t>(c.position)], c.row) << c.position;
+  expect_mapinfo_rows(lists_.units, unit_cases);
   EXPECT_EQ(lists_.units[0], MapInfoUnit{});
 
-  struct ProjectionTypeCase {
-    int32_t position;
-    MapInfoProjectionType row;
-  };
-  const ProjectionTypeCase projection_cases[] = {
+  const MapInfoRowCase<MapInfoProjectionType> projection_cases[] = {
       {1, {"Non-Earth", 0, -1}},
       {19, {"Longitude/Latitude", 1, -1}},
       {30, {"Transverse Mercator (also known as Gauss-Kruger)", 8, 9807}},
       {33, {"Transverse Mercator modified for Danish System 34/45 Bornholm)", 23, 9807}},
       {34, {"Transverse Mercator modified for Finnish KKJ)", 24, 9807}},
   };
-  for (const ProjectionTypeCase& c : projection_cases)
-    EXPECT_EQ(lists_.projection_types[static_cast<size_t>(c.position)], c.row) << c.position;
+  expect_mapinfo_rows(lists_.projection_types, projection_cases);
 }
 
 TEST_F(MapInfoListsTest, EllipsoidsAndEccentricity) {
@@ -248,6 +246,9 @@ TEST_F(MapInfoListsTest, RebuildingGivesTheSameLists) {
   const MapInfoLists first = lists_;
   build_mapinfo_lists(lists_);
   EXPECT_TRUE(lists_ == first);
+  // The datum builder clears its position table first; a stale entry does not survive.
+  lists_.datum_position[151] = 5;
+  lists_.datum_position[36] = 36;
   build_mapinfo_datum_list(lists_);
   EXPECT_TRUE(lists_ == first);
 
