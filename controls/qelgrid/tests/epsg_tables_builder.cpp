@@ -37,7 +37,7 @@ EpsgDefinitionTables sample_epsg_tables() {
   tf.ordinate_1 = tf.ordinate_2 = tf.ordinate_3 = -1e32;
   add_epsg_record(t.transformations, tf);
   add_epsg_record(t.extents, EpsgExtent{1262, "World", "World.", -90, 90, -180, 180, "", -99999});
-  add_epsg_record(t.usages, EpsgUsage{5001, "projected_crs", 28355, 1262, 1024});
+  add_epsg_record(t.usages, EpsgUsage{5001, "epsg_coordinatereferencesystem", 28355, 1262, 1024});
   add_epsg_record(t.projected_crss, epsg_system(28355, 1, 6283));
   add_epsg_record(t.projected_crss, epsg_system(32755, 3, 1152));
   add_epsg_record(t.projected_crss, epsg_system(28356, 1, 6283));

@@ -1,6 +1,7 @@
-// Each test of the grid viewer starts with empty EPSG tables and the silent prompt and
-// dialog defaults.
+// Each test of the grid viewer starts with empty EPSG tables, unbuilt MapInfo lists and
+// the silent prompt and dialog defaults.
 #include "qelgrid/projections/epsg_definition_tables.h"
+#include "qelgrid/projections/mapinfo_lists.h"
 
 #include "desktop/desktop.h"
 #include "support/fresh_state.h"
@@ -9,6 +10,7 @@
 namespace {
 const bool kQelgridResetHook = kestrine::testing::add_reset_hook([] {
   qelgrid::projections::reset_epsg_definitions();
+  qelgrid::projections::reset_mapinfo_lists();
   kestrine::prompt::install_prompt(nullptr);
   kestrine::desktop::install_file_dialogs(nullptr);
 });
