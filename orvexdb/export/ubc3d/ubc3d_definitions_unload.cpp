@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvex::output {
@@ -20,6 +21,17 @@ constexpr std::string_view kFileBox = "Text_ubc_obs";
 // The panel's boxes into one record by the numeric rule: the default first, the box's
 // value instead when it is a number above zero that the field can hold. A value beyond
 // a field's range counts as no number, as a word does.
+// The fields the resistivity and the IP inversion have alike; their boxes are named
+// "Text_ubc_<group>_<field>" and their bound options "Option_ubc_<group>_bound".
+struct InversionFields {
+  std::string_view group;
+  float model_default;  // of the initial and the reference model
+  float &chi, &ini, &ref, &LE, &LN, &LZ, &alphas, &forward_tol;
+  int32_t &nvectors, &bound;
+  std::string& active_cell;
+  double &min, &max;
+};
+
 class DefinitionsUnload {
  public:
   DefinitionsUnload(const UBC3DPanelState& panel, UBC3DInversionDefinitions& d)
@@ -64,25 +76,12 @@ class DefinitionsUnload {
     mesh_file();
     files({5, 7, 9, 11});
     whole(d_.ubc_res_maxit, "Text_ubc_res_maxit", 15);
-    single(d_.ubc_res_chi, "Text_ubc_res_chi", 1.0f);
-    single(d_.ubc_res_ini[0], "Text_ubc_res_ini(0)", 100.0f);
-    single(d_.ubc_res_ref[0], "Text_ubc_res_ref(0)", 100.0f);
-    single(d_.ubc_res_LE, "Text_ubc_res_LE", 100.0f);
-    single(d_.ubc_res_LN, "Text_ubc_res_LN", 100.0f);
-    single(d_.ubc_res_LZ, "Text_ubc_res_LZ", 100.0f);
-    single(d_.ubc_res_alphas, "Text_ubc_res_alphas", 0.00001f);
     whole(d_.ubc_res_tol, "Text_ubc_res_tol", 1);
     single(d_.ubc_res_eps, "Text_ubc_res_eps", 0.01f);
-    if (d_.UBC_version > 0) {
-      single(d_.ubc_res_forward_tol, "Text_ubc_res_forward_tol", 0.00001f);
-      whole(d_.ubc_res_nvectors, "Text_ubc_res_nvectors", -1);
-      d_.ubc_res_active_cell = panel_.text("Text_ubc_res_active_cell");
-    }
-    if (d_.UBC_version > 1) {
-      d_.ubc_res_bound = bound("Option_ubc_res_bound");
-      real(d_.ubc_res_min, "Text_ubc_res_min", 0.01);
-      real(d_.ubc_res_max, "Text_ubc_res_max", 0.01);
-    }
+    inversion({"res", 100.0f, d_.ubc_res_chi, d_.ubc_res_ini[0], d_.ubc_res_ref[0], d_.ubc_res_LE,
+               d_.ubc_res_LN, d_.ubc_res_LZ, d_.ubc_res_alphas, d_.ubc_res_forward_tol,
+               d_.ubc_res_nvectors, d_.ubc_res_bound, d_.ubc_res_active_cell, d_.ubc_res_min,
+               d_.ubc_res_max});
   }
 
   void sensitivity() const {
@@ -94,24 +93,36 @@ class DefinitionsUnload {
 
   void chargeability() const {
     files({2, 8, 10, 12, 14});
-    single(d_.ubc_chg_chi, "Text_ubc_chg_chi", 1.0f);
-    single(d_.ubc_chg_ini[0], "Text_ubc_chg_ini(0)", 1.0f);
-    single(d_.ubc_chg_ref[0], "Text_ubc_chg_ref(0)", 1.0f);
-    single(d_.ubc_chg_LE, "Text_ubc_chg_LE", 100.0f);
-    single(d_.ubc_chg_LN, "Text_ubc_chg_LN", 100.0f);
-    single(d_.ubc_chg_LZ, "Text_ubc_chg_LZ", 100.0f);
-    single(d_.ubc_chg_alphas, "Text_ubc_chg_alphas", 0.00001f);
-    if (d_.UBC_version < 1) return;
-    single(d_.ubc_chg_forward_tol, "Text_ubc_chg_forward_tol", 0.00001f);
-    whole(d_.ubc_chg_nvectors, "Text_ubc_chg_nvectors", -1);
-    d_.ubc_chg_active_cell = panel_.text("Text_ubc_chg_active_cell");
-    if (d_.UBC_version < 2) return;
-    d_.ubc_chg_bound = bound("Option_ubc_chg_bound");
-    real(d_.ubc_chg_min, "Text_ubc_chg_min", 0.01);
-    real(d_.ubc_chg_max, "Text_ubc_chg_max", 0.01);
+    inversion({"chg", 1.0f, d_.ubc_chg_chi, d_.ubc_chg_ini[0], d_.ubc_chg_ref[0], d_.ubc_chg_LE,
+               d_.ubc_chg_LN, d_.ubc_chg_LZ, d_.ubc_chg_alphas, d_.ubc_chg_forward_tol,
+               d_.ubc_chg_nvectors, d_.ubc_chg_bound, d_.ubc_chg_active_cell, d_.ubc_chg_min,
+               d_.ubc_chg_max});
   }
 
  private:
+  static std::string box(const InversionFields& f, std::string_view field) {
+    return "Text_ubc_" + std::string(f.group) + "_" + std::string(field);
+  }
+
+  // The fields of later program versions are read only when UBC_version reaches them.
+  void inversion(const InversionFields& f) const {
+    single(f.chi, box(f, "chi"), 1.0f);
+    single(f.ini, box(f, "ini(0)"), f.model_default);
+    single(f.ref, box(f, "ref(0)"), f.model_default);
+    single(f.LE, box(f, "LE"), 100.0f);
+    single(f.LN, box(f, "LN"), 100.0f);
+    single(f.LZ, box(f, "LZ"), 100.0f);
+    single(f.alphas, box(f, "alphas"), 0.00001f);
+    if (d_.UBC_version < 1) return;
+    single(f.forward_tol, box(f, "forward_tol"), 0.00001f);
+    whole(f.nvectors, box(f, "nvectors"), -1);
+    f.active_cell = panel_.text(box(f, "active_cell"));
+    if (d_.UBC_version < 2) return;
+    f.bound = bound("Option_ubc_" + std::string(f.group) + "_bound");
+    real(f.min, box(f, "min"), 0.01);
+    real(f.max, box(f, "max"), 0.01);
+  }
+
   // The box's number when it is one and above zero.
   std::optional<double> positive(std::string_view box) const {
     const std::optional<double> v = util::entry_number(panel_.text(box));

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -164,41 +165,56 @@ UBC3DPanelState full_unload_panel() {
 
 // What reading each group of full_unload_panel() gives, field by field as the table of
 // the definitions says.
-void expect_resistivity_read(Defs& d) {
-  for (int32_t i : {0, 3, 5, 7, 9, 11}) d.ubc_files[static_cast<size_t>(i)] = "box " + std::to_string(i);
-  d.ubc_res_maxit = d.ubc_res_tol = 3;
-  d.ubc_res_chi = d.ubc_res_ini[0] = d.ubc_res_ref[0] = 3;
-  d.ubc_res_LE = d.ubc_res_LN = d.ubc_res_LZ = d.ubc_res_alphas = d.ubc_res_eps = 3;
-  if (d.UBC_version > 0) {
-    d.ubc_res_forward_tol = 3;
-    d.ubc_res_nvectors = 3;
-    d.ubc_res_active_cell = "res cells";
+void expect_files_read(Defs& d, std::initializer_list<int32_t> entries) {
+  for (int32_t i : entries) d.ubc_files[static_cast<size_t>(i)] = "box " + std::to_string(i);
+}
+
+// The fields of later program versions that the two inversions have alike.
+struct UnloadVersionFields {
+  float& forward_tol;
+  int32_t &nvectors, &bound;
+  std::string& active_cell;
+  double &min, &max;
+};
+
+void expect_version_fields_read(int32_t version, const UnloadVersionFields& f,
+                                const std::string& active_cell, int32_t bound) {
+  if (version > 0) {
+    f.forward_tol = 3;
+    f.nvectors = 3;
+    f.active_cell = active_cell;
   }
-  if (d.UBC_version > 1) {
-    d.ubc_res_bound = 1;
-    d.ubc_res_min = d.ubc_res_max = 3;
+  if (version > 1) {
+    f.bound = bound;
+    f.min = f.max = 3;
   }
 }
 
+void expect_resistivity_read(Defs& d) {
+  expect_files_read(d, {0, 3, 5, 7, 9, 11});
+  d.ubc_res_maxit = d.ubc_res_tol = 3;
+  d.ubc_res_chi = d.ubc_res_ini[0] = d.ubc_res_ref[0] = 3;
+  d.ubc_res_LE = d.ubc_res_LN = d.ubc_res_LZ = d.ubc_res_alphas = d.ubc_res_eps = 3;
+  expect_version_fields_read(d.UBC_version,
+                             {d.ubc_res_forward_tol, d.ubc_res_nvectors, d.ubc_res_bound,
+                              d.ubc_res_active_cell, d.ubc_res_min, d.ubc_res_max},
+                             "res cells", 1);
+}
+
 void expect_sensitivity_read(Defs& d) {
-  for (int32_t i : {1, 4, 6, 13}) d.ubc_files[static_cast<size_t>(i)] = "box " + std::to_string(i);
+  expect_files_read(d, {1, 4, 6, 13});
   d.ubc_sen_res = d.ubc_sen_eps = 3;
   d.ubc_sen_tol = 3;
 }
 
 void expect_chargeability_read(Defs& d) {
-  for (int32_t i : {2, 8, 10, 12, 14}) d.ubc_files[static_cast<size_t>(i)] = "box " + std::to_string(i);
+  expect_files_read(d, {2, 8, 10, 12, 14});
   d.ubc_chg_chi = d.ubc_chg_ini[0] = d.ubc_chg_ref[0] = 3;
   d.ubc_chg_LE = d.ubc_chg_LN = d.ubc_chg_LZ = d.ubc_chg_alphas = 3;
-  if (d.UBC_version > 0) {
-    d.ubc_chg_forward_tol = 3;
-    d.ubc_chg_nvectors = 3;
-    d.ubc_chg_active_cell = "chg cells";
-  }
-  if (d.UBC_version > 1) {
-    d.ubc_chg_bound = 2;
-    d.ubc_chg_min = d.ubc_chg_max = 3;
-  }
+  expect_version_fields_read(d.UBC_version,
+                             {d.ubc_chg_forward_tol, d.ubc_chg_nvectors, d.ubc_chg_bound,
+                              d.ubc_chg_active_cell, d.ubc_chg_min, d.ubc_chg_max},
+                             "chg cells", 2);
 }
 
 struct UnloadGroupsCase {
