@@ -2,8 +2,10 @@
 // selection and the writers read.
 #pragma once
 
+#include "export/ubc3d/mesh_axis.h"
 #include "export/ubc3d/ubc3d_definitions.h"
 
+#include <array>
 #include <cstdint>
 
 namespace orvex::output {
@@ -26,6 +28,8 @@ struct OutputOptions {
 struct OutputWindowState {
   OutputOptions output_options;
   UBC3DInversionDefinitions ubc3d_definitions;
+  // The X, Y and Z axes (MeshAxisIndex) of the UBC 3-D mesh being prepared.
+  std::array<MeshAxisDefinition, 3> mesh_axes;
   int32_t survey_type_count = 0;      // distinct survey types among the readings
   int16_t has_tem_data = 0;           // -1 when a reading is TEM
   int32_t used_window_set_count = 0;  // window sets that readings use

@@ -73,6 +73,8 @@ struct UBC3DInversionDefinitions {
   int32_t ubc_chg_bound = 0;
   double ubc_chg_min = 0, ubc_chg_max = 0;
   std::string ubc_chg_bounds_file;
+
+  bool operator==(const UBC3DInversionDefinitions&) const = default;
 };
 
 }  // namespace orvex::output

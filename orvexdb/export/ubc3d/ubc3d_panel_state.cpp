@@ -1,0 +1,32 @@
+#include "export/ubc3d/ubc3d_panel_state.h"
+
+namespace orvex::output {
+
+std::string control_array_name(std::string_view name, int32_t index) {
+  return std::string(name) + "(" + std::to_string(index) + ")";
+}
+
+std::string UBC3DPanelState::text(std::string_view box) const {
+  const auto found = texts.find(box);
+  return found == texts.end() ? std::string() : found->second;
+}
+
+std::string UBC3DPanelState::text(std::string_view box, int32_t index) const {
+  return text(control_array_name(box, index));
+}
+
+bool UBC3DPanelState::option_selected(std::string_view group, int32_t index) const {
+  const auto found = options.find(group);
+  return found != options.end() && found->second == index;
+}
+
+int32_t UBC3DPanelState::list_index(std::string_view list) const {
+  const auto found = lists.find(list);
+  return found == lists.end() ? -1 : found->second;
+}
+
+void UBC3DPanelState::set_text(std::string_view box, int32_t index, std::string text) {
+  texts[control_array_name(box, index)] = std::move(text);
+}
+
+}  // namespace orvex::output
