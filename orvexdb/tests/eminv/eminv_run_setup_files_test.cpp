@@ -101,7 +101,7 @@ TEST(RunSetupControlFile, WholeValuesGoToTheEvenNeighbour) {
   lines[6] = "1.5";   // transmitters
   lines[8] = "2.5";   // receivers
   lines[12] = "2.5 1.5";
-  lines[13] = "1.49 2.5";
+  lines[13] = "1.49'2.5";  // the apostrophe parts fields as a blank does
   RecordingRunLog log;
   std::string label;
   const auto control = read_setup_control(lines, label, log);
