@@ -16,8 +16,7 @@ float vary_flag(float field) { return field < 0.0f ? -1.0f : 1.0f; }
 }  // namespace
 
 LayerModel read_model_file(RunFileLines& file) {
-  file.skip_label();
-  const int32_t count = file.whole_value(file.line());
+  const int32_t count = file.labelled_whole();
   if (count < 1 || count > static_cast<int32_t>(max_result_entries))
     throw RunFileError("The file " + file.file_name() + " gives " + std::to_string(count) +
                        " layers; 1 to 256 are possible");

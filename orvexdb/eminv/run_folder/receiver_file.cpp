@@ -8,21 +8,15 @@ namespace orvex::eminv {
 
 RunReceiver read_receiver_file(RunFileLines& file) {
   RunReceiver rx;
-  file.skip_label();
-  rx.RxDomain = file.whole_value(file.line());
-  file.skip_label();
-  rx.RxType = file.whole_value(file.line());
-  file.skip_label();
-  rx.RxOrientation = file.whole_value(file.line());
-  file.skip_label();
-  rx.RxArea = file.single_value(file.line());
+  rx.RxDomain = file.labelled_whole();
+  rx.RxType = file.labelled_whole();
+  rx.RxOrientation = file.labelled_whole();
+  rx.RxArea = file.labelled_single();
   file.skip_label();
   std::string offsets = file.line();
   for (float& offset : rx.RxOffset) offset = next_single(file, offsets);
-  file.skip_label();
-  rx.ErrorFloor = file.single_value(file.line());
-  file.skip_label();
-  rx.NumChannels = file.whole_value(file.line());
+  rx.ErrorFloor = file.labelled_single();
+  rx.NumChannels = file.labelled_whole();
   if (rx.NumChannels < 0 || rx.NumChannels > max_run_channels)
     throw RunFileError("The file " + file.file_name() + " gives " +
                        std::to_string(rx.NumChannels) + " channels; at most 60 are possible");

@@ -32,6 +32,16 @@ class RunFileLines {
   float single_value(std::string_view text) const;
   int32_t whole_value(std::string_view text) const;
 
+  // A label line, then a value line: the value.
+  float labelled_single() {
+    skip_label();
+    return single_value(line());
+  }
+  int32_t labelled_whole() {
+    skip_label();
+    return whole_value(line());
+  }
+
   const std::string& file_name() const { return name_; }
   int32_t lines_read() const { return read_; }
 

@@ -8,8 +8,7 @@ namespace orvex::eminv {
 
 RunTransmitter read_transmitter_file(RunFileLines& file) {
   RunTransmitter tx;
-  file.skip_label();
-  tx.NumWaveform = file.whole_value(file.line());
+  tx.NumWaveform = file.labelled_whole();
   if (tx.NumWaveform < 0)
     throw RunFileError("The file " + file.file_name() + " gives " +
                        std::to_string(tx.NumWaveform) + " waveform points");
@@ -20,18 +19,14 @@ RunTransmitter read_transmitter_file(RunFileLines& file) {
     tx.Waveform.push_back(time);
     tx.Waveform.push_back(next_single(file, point));
   }
-  file.skip_label();
-  tx.TxFrequency = file.single_value(file.line());
-  file.skip_label();
-  tx.TxLoopType = file.whole_value(file.line());
-  file.skip_label();
-  tx.TxOrientation = file.whole_value(file.line());
+  tx.TxFrequency = file.labelled_single();
+  tx.TxLoopType = file.labelled_whole();
+  tx.TxOrientation = file.labelled_whole();
   file.skip_label();
   std::string size = file.line();
   tx.TxLoopSizeX = next_single(file, size);
   tx.TxLoopSizeY = tx.TxLoopType == 2 ? next_single(file, size) : tx.TxLoopSizeX;
-  file.skip_label();
-  tx.TxTurns = file.whole_value(file.line());
+  tx.TxTurns = file.labelled_whole();
   if (file.at_end() || file.line().find("Offset") == std::string::npos) return tx;
   std::string offsets = file.line();
   for (float& offset : tx.TxStationOffset) offset = next_single(file, offsets);

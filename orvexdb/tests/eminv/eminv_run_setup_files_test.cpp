@@ -18,15 +18,8 @@
 namespace orvex::eminv::testing {
 namespace {
 
-// Lines joined with CR LF, as the outside program writes them.
-std::string setup_text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 template <class Read>
-auto read_setup_text(const std::string& text, Read read) {
+auto read_run_file_text(const std::string& text, Read read) {
   std::istringstream in(text);
   RunFileLines file(in, "test file");
   return read(file);
@@ -41,7 +34,7 @@ std::vector<std::string> setup_control_lines() {
 
 std::optional<EMInversionControl> read_setup_control(const std::vector<std::string>& lines,
                                                      std::string& label, RecordingRunLog& log) {
-  return read_setup_text(setup_text(lines), [&](RunFileLines& file) {
+  return read_run_file_text(run_file_text(lines), [&](RunFileLines& file) {
     return read_control_file(file, label, log);
   });
 }
@@ -186,8 +179,8 @@ TEST(RunSetupControlFile, FaultsRaisedForTheStageReport) {
 }
 
 TEST(RunSetupModelFile, LayerValuesBoundsFlagsAndDepths) {
-  const LayerModel bounded = read_setup_text(
-      setup_text({"model", "3", "rho  res_min  res_max  p4  thick", "-100, 10, 1000, 1, -20",
+  const LayerModel bounded = read_run_file_text(
+      run_file_text({"model", "3", "rho  res_min  res_max  p4  thick", "-100, 10, 1000, 1, -20",
                   "50 1 2 3 30.5", "200 5 6 7"}),
       read_model_file);
   ASSERT_EQ(bounded.NumLayers, 3);
@@ -196,8 +189,8 @@ TEST(RunSetupModelFile, LayerValuesBoundsFlagsAndDepths) {
                                        50.5f, 0,   200, 7, 5, 6,    1,  0};  // last layer
   EXPECT_EQ(bounded.LayerDefs, expected);
 
-  const LayerModel plain = read_setup_text(
-      setup_text({"model", "2", "Res_Max rho p4 thick", "10 2 5", "20 4 9"}), read_model_file);
+  const LayerModel plain = read_run_file_text(
+      run_file_text({"model", "2", "Res_Max rho p4 thick", "10 2 5", "20 4 9"}), read_model_file);
   // "Res_Max" is not RES_MIN: no bounds, the second field is the fourth value.
   EXPECT_EQ(plain.LayerDefs, (std::vector<float>{0, 5, 10, 2, 0, 0, 1, 1, 5, 0, 20, 4, 0, 0, 1, 0}));
 }
@@ -211,7 +204,7 @@ TEST(RunSetupModelFile, CountsOutOfRangeAndShortFilesAreFaults) {
       {"model", "2"},
   };
   for (const auto& lines : files)
-    EXPECT_THROW(read_setup_text(setup_text(lines), read_model_file), RunFileError) << lines[1];
+    EXPECT_THROW(read_run_file_text(run_file_text(lines), read_model_file), RunFileError) << lines[1];
 }
 
 std::vector<std::string> setup_transmitter_lines(const char* loop_type) {
@@ -237,7 +230,7 @@ TEST(RunSetupTransmitterFile, LoopSizeWaveformAndTheOptionalOffsets) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> lines = setup_transmitter_lines(c.loop_type);
     lines.insert(lines.end(), c.tail.begin(), c.tail.end());
-    const RunTransmitter tx = read_setup_text(setup_text(lines), read_transmitter_file);
+    const RunTransmitter tx = read_run_file_text(run_file_text(lines), read_transmitter_file);
     EXPECT_EQ(tx.NumWaveform, 2);
     EXPECT_EQ(tx.Waveform, (std::vector<float>{0.1f, 1, 0.2f, 0.5f}));
     EXPECT_FLOAT_EQ(tx.TxFrequency, 25);
@@ -256,7 +249,7 @@ TEST(RunSetupTransmitterFile, LoopSizeWaveformAndTheOptionalOffsets) {
   std::vector<std::string> short_file = setup_transmitter_lines("1");
   short_file.resize(12);
   for (const auto& lines : {negative, short_block, short_file})
-    EXPECT_THROW(read_setup_text(setup_text(lines), read_transmitter_file), RunFileError);
+    EXPECT_THROW(read_run_file_text(run_file_text(lines), read_transmitter_file), RunFileError);
 }
 
 std::vector<std::string> setup_receiver_lines(int channels, const char* orientation = "3") {
@@ -269,7 +262,7 @@ std::vector<std::string> setup_receiver_lines(int channels, const char* orientat
 }
 
 TEST(RunSetupReceiverFile, ValuesChannelsAndLimits) {
-  const RunReceiver rx = read_setup_text(setup_text(setup_receiver_lines(2)), read_receiver_file);
+  const RunReceiver rx = read_run_file_text(run_file_text(setup_receiver_lines(2)), read_receiver_file);
   EXPECT_EQ(rx.RxDomain, 1);
   EXPECT_EQ(rx.RxType, 2);
   EXPECT_EQ(rx.RxOrientation, 3);
@@ -279,12 +272,12 @@ TEST(RunSetupReceiverFile, ValuesChannelsAndLimits) {
   EXPECT_EQ(rx.NumChannels, 2);
   EXPECT_EQ(rx.Channels, (std::vector<float>{1.5f, 1, 1, 2.5f, 2, 1}));
 
-  EXPECT_EQ(read_setup_text(setup_text(setup_receiver_lines(60)), read_receiver_file).NumChannels,
+  EXPECT_EQ(read_run_file_text(run_file_text(setup_receiver_lines(60)), read_receiver_file).NumChannels,
             60);
   std::vector<std::string> short_file = setup_receiver_lines(3);
   short_file.pop_back();
   for (const auto& lines : {setup_receiver_lines(61), short_file})
-    EXPECT_THROW(read_setup_text(setup_text(lines), read_receiver_file), RunFileError);
+    EXPECT_THROW(read_run_file_text(run_file_text(lines), read_receiver_file), RunFileError);
 }
 
 TEST(RunSetupReceiverWindows, NameComponentAndMxWindows) {
@@ -307,7 +300,7 @@ TEST(RunSetupReceiverWindows, NameComponentAndMxWindows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunReceiver rx = read_setup_text(setup_text(setup_receiver_lines(c.channels, c.orientation)),
+    const RunReceiver rx = read_run_file_text(run_file_text(setup_receiver_lines(c.channels, c.orientation)),
                                            read_receiver_file);
     const processing::TimeWindowSet set = receiver_window_set(c.label, rx);
     EXPECT_EQ(set.Name, c.name);

@@ -1,6 +1,7 @@
 // Storing the set-up of an EMLayer run folder: the rows of the EM tables with their
 // binary columns, one window set per receiver, the stage a fault is met at, and the
 // program-wide records left with the run's values.
+#include "../support/recording_run_log.h"
 #include "eminv_records_test_support.h"
 
 #include "eminv/run_folder/run_setup.h"
@@ -14,12 +15,6 @@
 
 namespace orvex::eminv::testing {
 namespace {
-
-std::string run_store_text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 class RunSetupStore : public EmRecordsTest {
  protected:
@@ -54,7 +49,7 @@ class RunSetupStore : public EmRecordsTest {
   }
   std::filesystem::path folder() const { return std::filesystem::path(path("Run1")); }
   void write_run_file(const std::string& name, const std::vector<std::string>& lines) {
-    write_file("Run1/" + name, run_store_text(lines));
+    write_file("Run1/" + name, run_file_text(lines));
   }
   void write_receiver(int n, const std::vector<float>& times) {
     std::vector<std::string> lines = {"domain", "1", "type", "1", "orientation", "3", "area",

@@ -78,14 +78,8 @@ std::vector<std::string> station_output_lines() {
           " 2 0.2 2.5 x y"};
 }
 
-std::string station_output_text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-int32_t read_station_output_text(const std::vector<std::string>& lines, RecordingRunLog& log) {
-  std::istringstream in(station_output_text(lines));
+int32_t read_output_lines(const std::vector<std::string>& lines, RecordingRunLog& log) {
+  std::istringstream in(run_file_text(lines, "\n"));
   RunFileLines file(in, "emlayer.out");
   return read_inversion_output(file, "S1", log);
 }
@@ -93,7 +87,7 @@ int32_t read_station_output_text(const std::vector<std::string>& lines, Recordin
 TEST(StationOutput, IterationsTimeLayersAndPairsOfAWholeFile) {
   prepare_station_output_state();
   RecordingRunLog log;
-  EXPECT_EQ(read_station_output_text(station_output_lines(), log), 0);
+  EXPECT_EQ(read_output_lines(station_output_lines(), log), 0);
   EXPECT_TRUE(log.log.empty());
   const EmInversionState& state = em_inversion_state();
   const EMStationResult& result = state.station_result;
@@ -163,7 +157,7 @@ TEST(StationOutput, MalformedFilesAreReportedOnceAndLeaveNoIterations) {
     for (const auto& [index, text] : c.changes) lines[index] = text;
     if (c.keep_lines) lines.resize(c.keep_lines);
     RecordingRunLog log;
-    EXPECT_EQ(read_station_output_text(lines, log), -1);
+    EXPECT_EQ(read_output_lines(lines, log), -1);
     EXPECT_EQ(log.log, std::vector<std::string>{kInvalidS1});
     EXPECT_EQ(log.progress, std::vector<std::string>{kInvalidS1});
     EXPECT_TRUE(log.shown.empty());
@@ -193,7 +187,7 @@ TEST(StationOutput, TablesHoldAtMost256IterationsAndLayers) {
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(c.at), static_cast<std::size_t>(c.count),
                  c.repeated);
     RecordingRunLog log;
-    EXPECT_EQ(read_station_output_text(lines, log), c.status);
+    EXPECT_EQ(read_output_lines(lines, log), c.status);
     EXPECT_LE(em_inversion_state().station_result.iterations.size(), 256u);
     EXPECT_LE(em_inversion_state().station_result.layers.size(), 256u);
   }
@@ -205,7 +199,7 @@ TEST(StationOutput, PairNumbersGoToTheEvenNeighbour) {
   lines[28] = " TxRx pair: 2.5";  // pair 2
   lines[33] = " TxRx pair: 0.5";  // pair 0: invalid
   RecordingRunLog log;
-  EXPECT_EQ(read_station_output_text(lines, log), -1);
+  EXPECT_EQ(read_output_lines(lines, log), -1);
   EXPECT_EQ(em_inversion_state().station_data.at(1, 0, 5), 5.5f);
 }
 
@@ -248,7 +242,7 @@ TEST_F(StationOutputFolder, EachStationStartsWithoutAResult) {
   EXPECT_TRUE(result.iterations.empty());
   EXPECT_EQ(log.log, std::vector<std::string>{kInvalidS1});
 
-  write_file("emlayer.out", station_output_text(station_output_lines()));
+  write_file("emlayer.out", run_file_text(station_output_lines(), "\n"));
   EXPECT_EQ(read_station_output(dir_, "S1", log), 0);
   EXPECT_EQ(result.iteration_count, 3);
   EXPECT_THROW(read_station_output(dir_ / "missing", "S1", log), RunFileError);

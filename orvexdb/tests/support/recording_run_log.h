@@ -1,5 +1,6 @@
-// A run-folder import log that records what the readers write: the log lines, the
-// progress-box lines and the messages an interactive import would show.
+// A run-folder import log that records what the readers write (the log lines, the
+// progress-box lines and the messages an interactive import would show), and the text
+// of a run-folder file from its lines.
 #pragma once
 
 #include "eminv/run_folder/run_import_log.h"
@@ -19,5 +20,13 @@ class RecordingRunLog : public RunImportLog {
   std::vector<std::string> progress;
   std::vector<std::string> shown;
 };
+
+// The lines, each ended as given (CR LF as the outside program writes them).
+inline std::string run_file_text(const std::vector<std::string>& lines,
+                                 const std::string& ending = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + ending;
+  return text;
+}
 
 }  // namespace orvex::eminv::testing
