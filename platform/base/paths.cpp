@@ -17,4 +17,11 @@ std::string_view extension_with_dot(std::string_view path) {
   return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
+std::optional<std::string> file_name_component(std::string_view text) {
+  if (text.empty() || text == "." || text == ".." ||
+      text.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+    return std::nullopt;
+  return std::string(text);
+}
+
 }  // namespace kestrine::base

@@ -2,6 +2,8 @@
 // separators; the extension starts at the last "." of the file-name part.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kestrine::base {
@@ -11,5 +13,9 @@ bool has_path_separator(std::string_view path);
 std::string_view file_name_part(std::string_view path);
 // The file-name part from its last "." on, the dot included; empty when it has none.
 std::string_view extension_with_dot(std::string_view path);
+// The text when it can stand as one file name in a folder: not empty, not "." or "..",
+// without "/", "\" or NUL. Names taken from files or users pass here before a path is
+// built from them, so that none leads out of its folder.
+std::optional<std::string> file_name_component(std::string_view text);
 
 }  // namespace kestrine::base

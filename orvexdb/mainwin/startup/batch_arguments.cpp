@@ -1,5 +1,7 @@
 #include "mainwin/startup/batch_arguments.h"
 
+#include "eminv/run_folder/run_line_label.h"
+
 #include "base/text.h"
 
 #include <charconv>
@@ -89,22 +91,13 @@ std::optional<std::string> parse_inversion_words(std::string_view rest, Inversio
   return std::nullopt;
 }
 
-std::optional<std::string> file_name_component(std::string_view text) {
-  if (text.empty() || text == "." || text == ".." ||
-      text.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
-    return std::nullopt;
-  return std::string(text);
-}
-
 std::optional<ImportedRunNames> names_for_control_file(std::string_view control_file,
                                                        std::string_view first_line) {
   std::error_code ec;
   const fs::path file = fs::absolute(fs::path(std::string(control_file)), ec);
   const fs::path run = plain_folder(file.parent_path().string());
-  std::string project(kestrine::base::trim_blanks(first_line));
-  if (const size_t dot = project.rfind('.'); dot != std::string::npos) project.resize(dot);
-  project = after_last(project, '_');
-  return joined(run.parent_path(), project, run.filename().string());
+  return joined(run.parent_path(), eminv::line_label_from_title(first_line),
+                run.filename().string());
 }
 
 std::optional<ImportedRunNames> names_for_run_folder(std::string_view folder) {

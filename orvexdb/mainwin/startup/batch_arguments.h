@@ -2,6 +2,8 @@
 // the names an imported run folder's new database is built from.
 #pragma once
 
+#include "base/paths.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,9 +29,7 @@ struct InversionWords {
 // show when an option's value is not valid.
 std::optional<std::string> parse_inversion_words(std::string_view rest, InversionWords& words);
 
-// The text when it can stand as one file name in a folder: not empty, not "." or "..",
-// without "/", "\" or NUL.
-std::optional<std::string> file_name_component(std::string_view text);
+using kestrine::base::file_name_component;
 
 struct ImportedRunNames {
   std::string line;

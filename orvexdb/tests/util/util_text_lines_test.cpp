@@ -72,6 +72,25 @@ TEST(UtilTextLines, OtherReaders) {
             "e");
 }
 
+TEST(UtilTextLines, DecodedLinesKeepEveryByteAndTellTheEndFromAnEmptyLine) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const std::vector<Case> cases = {
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"\r\n\n", {"", ""}},
+      {"", {}},
+      {"x\ty \x80\xe9\r\n", {"x\ty \xe2\x82\xac\xc3\xa9"}},  // Windows-1252 to UTF-8
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.bytes);
+    Lines lines;
+    while (auto line = read_decoded_line(in)) lines.push_back(*line);
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+  }
+}
+
 TEST(UtilTextLines, DetectLineEnds) {
   struct Case {
     std::string bytes;

@@ -63,6 +63,22 @@ std::string read_line_unless_eof(std::istream& in) {
   return utf8_from_cp1252(bytes);
 }
 
+std::optional<std::string> read_decoded_line(std::istream& in) {
+  if (at_end(in)) return std::nullopt;
+  std::string bytes;
+  while (!at_end(in)) {
+    const int c = in.get();
+    if (c == 10) break;
+    if (c == 13) {
+      if (in.peek() == 10) in.get();
+      break;
+    }
+    bytes.push_back(char(c));
+  }
+  if (in.bad()) return std::nullopt;
+  return utf8_from_cp1252(bytes);
+}
+
 int detect_line_ends(std::istream& in) {
   int result = 1;
   for (int i = 0; i < 512 && !at_end(in); ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 
 namespace orvex::util {
@@ -19,6 +20,10 @@ std::string read_nonblank_line(std::istream& in);
 // Empty at the end of the file, else the next line ended by CR or CR LF only (a bare
 // LF stays in the line), decoded from the single-byte code page.
 std::string read_line_unless_eof(std::istream& in);
+// The next line ended by LF, CR LF or a lone CR, every byte kept and decoded from the
+// single-byte code page; none at the end of the file (or when reading fails), so an
+// empty line and the end of the file stay apart. A last line without an end is a line.
+std::optional<std::string> read_decoded_line(std::istream& in);
 // 0 when a CR occurs in the first 512 bytes (read by lines with CR ends), else 1
 // (read with read_text_line); a file starting with a UTF-8 byte-order mark gives 1.
 // The stream is put back at its first byte.

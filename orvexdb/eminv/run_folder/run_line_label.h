@@ -1,0 +1,20 @@
+// The line label of an EMLayer run: taken from the control file's title when the caller
+// gives none, and checked before the new database's path is built from it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvex::eminv {
+
+// The title without its outer blanks, cut before its last "." (kept whole without
+// one), and of that the text after its last "_" (all of it without one).
+std::string line_label_from_title(std::string_view title);
+
+// "The line label is not valid: " + label when the label cannot stand as one file name
+// in the run's parent folder (empty, "." or "..", holding "/", "\" or NUL) or holds a
+// control character; none for a good label.
+std::optional<std::string> line_label_refusal(std::string_view label);
+
+}  // namespace orvex::eminv
