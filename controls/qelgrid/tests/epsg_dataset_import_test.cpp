@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using namespace qelgrid::projections;
 using kestrine::testing::ScratchFolder;
 
-constexpr const char* kDatasetErrorPrefix = "There was an error opening the projection database: ";
+constexpr const char* kEpsgDatasetErrorPrefix = "There was an error opening the projection database: ";
 
 class EpsgDatasetImport : public ::testing::Test {
  protected:
@@ -89,11 +89,11 @@ class EpsgDatasetImport : public ::testing::Test {
   EpsgDefinitionTables tables_;
 };
 
-enum class KeptFile { None, Present, Gone };
+enum class EpsgKeptFile { None, Present, Gone };
 
 struct EpsgFileChoiceCase {
   const char* name;
-  KeptFile kept;
+  EpsgKeptFile kept;
   bool default_present;
   int32_t mode;
   int32_t status_in;
@@ -105,18 +105,18 @@ struct EpsgFileChoiceCase {
 
 TEST_F(EpsgDatasetImport, FileChoiceFromKeptPathDefaultFileAndDialog) {
   const EpsgFileChoiceCase cases[] = {
-      {"kept file, no dialog", KeptFile::Present, true, 0, 0, std::nullopt, false, 0, "kept.mdb"},
-      {"kept file gone: the default file", KeptFile::Gone, true, 0, 0, std::nullopt, false, 0,
+      {"kept file, no dialog", EpsgKeptFile::Present, true, 0, 0, std::nullopt, false, 0, "kept.mdb"},
+      {"kept file gone: the default file", EpsgKeptFile::Gone, true, 0, 0, std::nullopt, false, 0,
        "Qel_EPSG_projections.mdb"},
-      {"neither file: nothing to import", KeptFile::Gone, false, 0, 0, std::nullopt, false, -1,
+      {"neither file: nothing to import", EpsgKeptFile::Gone, false, 0, 0, std::nullopt, false, -1,
        "gone.mdb"},
-      {"negative status without the dialog is a cancel", KeptFile::Present, true, 0, -1,
+      {"negative status without the dialog is a cancel", EpsgKeptFile::Present, true, 0, -1,
        std::nullopt, false, -1, "kept.mdb"},
-      {"mode 1 with neither file starts on *.mdb", KeptFile::None, false, 1, 0, "*.mdb", true, 0,
+      {"mode 1 with neither file starts on *.mdb", EpsgKeptFile::None, false, 1, 0, "*.mdb", true, 0,
        "picked.mdb"},
-      {"mode 1 starts on the kept file", KeptFile::Present, false, 1, -1, "kept.mdb", true, 0,
+      {"mode 1 starts on the kept file", EpsgKeptFile::Present, false, 1, -1, "kept.mdb", true, 0,
        "picked.mdb"},
-      {"mode 1 cancelled", KeptFile::Present, true, 1, 0, "kept.mdb", false, -1, "kept.mdb"},
+      {"mode 1 cancelled", EpsgKeptFile::Present, true, 1, 0, "kept.mdb", false, -1, "kept.mdb"},
   };
   const fs::path kept = dataset("kept.mdb");
   const fs::path picked = dataset("picked.mdb");
@@ -124,8 +124,8 @@ TEST_F(EpsgDatasetImport, FileChoiceFromKeptPathDefaultFileAndDialog) {
     SCOPED_TRACE(c.name);
     fs::remove(default_dataset_path());
     if (c.default_present) dataset("data/" + std::string(kEpsgDatasetDefaultName));
-    keep_path(c.kept == KeptFile::None      ? "<no value>"
-              : c.kept == KeptFile::Present ? kept.string()
+    keep_path(c.kept == EpsgKeptFile::None      ? "<no value>"
+              : c.kept == EpsgKeptFile::Present ? kept.string()
                                             : (folder_ / "gone.mdb").string());
     dialogs_->requests.clear();
     if (c.dialog_file) dialogs_->answer(c.user_picks ? std::optional(picked.string()) : std::nullopt);
@@ -361,7 +361,7 @@ struct EpsgImportFailureCase {
 };
 
 TEST_F(EpsgDatasetImport, FailedImportLeavesTheTablesAndThePathAsTheyWere) {
-  const std::string prefix = kDatasetErrorPrefix;
+  const std::string prefix = kEpsgDatasetErrorPrefix;
   const EpsgImportFailureCase cases[] = {
       {"a unit factor of 0",
        {"UPDATE [Unit of Measure] SET FACTOR_C = 0 WHERE UOM_CODE = 9096"},
