@@ -23,6 +23,15 @@ double unit_ratio(double factor_b, double factor_c) {
   return factor_b / factor_c;
 }
 
+// The fields every unit of measure has.
+template <typename Unit>
+void read_unit_row(Recordset& rs, Unit& u) {
+  u.uom_code = field_as_long(rs.Fields("UOM_CODE"));
+  u.unit_of_meas_name = field_as_string(rs.Fields("UNIT_OF_MEAS_NAME"));
+  u.factor_b = field_as_double(rs.Fields("FACTOR_B"));
+  u.factor_c = field_as_double(rs.Fields("FACTOR_C"));
+}
+
 // Reads every row of the query into the table, one record per row.
 template <typename Record, typename Fill>
 void read_table(EpsgDatasetReader& reader, const std::string& sql, EpsgTable<Record>& table,
@@ -60,10 +69,7 @@ void read_epsg_reference_tables(EpsgDatasetReader& reader, EpsgDefinitionTables&
              "SELECT * FROM [Unit of Measure] WHERE UNIT_OF_MEAS_TYPE = 'length' AND "
              "TARGET_UOM_CODE = 9001 ORDER BY UOM_CODE",
              t.length_units, [](Recordset& rs, EpsgLengthUnit& u) {
-               u.uom_code = field_as_long(rs.Fields("UOM_CODE"));
-               u.unit_of_meas_name = field_as_string(rs.Fields("UNIT_OF_MEAS_NAME"));
-               u.factor_b = field_as_double(rs.Fields("FACTOR_B"));
-               u.factor_c = field_as_double(rs.Fields("FACTOR_C"));
+               read_unit_row(rs, u);
                u.metres_per_unit = unit_ratio(u.factor_b, u.factor_c);
                u.mapinfo_unit = mapinfo_unit_for_epsg_unit(u.uom_code);
              });
@@ -72,10 +78,7 @@ void read_epsg_reference_tables(EpsgDatasetReader& reader, EpsgDefinitionTables&
              "SELECT * FROM [Unit of Measure] WHERE [UNIT_OF_MEAS_TYPE] = 'angle' AND "
              "TARGET_UOM_CODE = 9101 ORDER BY UOM_CODE",
              t.angle_units, [](Recordset& rs, EpsgAngleUnit& u) {
-               u.uom_code = field_as_long(rs.Fields("UOM_CODE"));
-               u.unit_of_meas_name = field_as_string(rs.Fields("UNIT_OF_MEAS_NAME"));
-               u.factor_b = field_as_double(rs.Fields("FACTOR_B"));
-               u.factor_c = field_as_double(rs.Fields("FACTOR_C"));
+               read_unit_row(rs, u);
                u.radians_per_unit = unit_ratio(u.factor_b, u.factor_c);
              });
 

@@ -80,31 +80,26 @@ CREATE TABLE [Coordinate_Operation Parameter Value] (
   COORD_OP_CODE INTEGER, COORD_OP_METHOD_CODE INTEGER, PARAMETER_CODE INTEGER,
   PARAMETER_VALUE REAL, PARAM_VALUE_FILE_REF TEXT, UOM_CODE INTEGER);
 
+-- Conversion parameters: the seven slots of each conversion, in slot order.
 INSERT INTO [Coordinate_Operation Parameter Value]
 SELECT op, method, parameter, value, NULL, unit FROM (
-  SELECT CAST(code AS INTEGER) AS op, CAST(method_code AS INTEGER) AS method, 1 AS k,
-         CAST(param1_code AS INTEGER) AS parameter, param1_value AS value,
-         CAST(param1_uom_code AS INTEGER) AS unit
-  FROM proj.conversion_table WHERE auth_name = 'EPSG' AND param1_code IS NOT NULL
-  UNION ALL SELECT CAST(code AS INTEGER), CAST(method_code AS INTEGER), 2, CAST(param2_code AS INTEGER),
-         param2_value, CAST(param2_uom_code AS INTEGER)
-  FROM proj.conversion_table WHERE auth_name = 'EPSG' AND param2_code IS NOT NULL
-  UNION ALL SELECT CAST(code AS INTEGER), CAST(method_code AS INTEGER), 3, CAST(param3_code AS INTEGER),
-         param3_value, CAST(param3_uom_code AS INTEGER)
-  FROM proj.conversion_table WHERE auth_name = 'EPSG' AND param3_code IS NOT NULL
-  UNION ALL SELECT CAST(code AS INTEGER), CAST(method_code AS INTEGER), 4, CAST(param4_code AS INTEGER),
-         param4_value, CAST(param4_uom_code AS INTEGER)
-  FROM proj.conversion_table WHERE auth_name = 'EPSG' AND param4_code IS NOT NULL
-  UNION ALL SELECT CAST(code AS INTEGER), CAST(method_code AS INTEGER), 5, CAST(param5_code AS INTEGER),
-         param5_value, CAST(param5_uom_code AS INTEGER)
-  FROM proj.conversion_table WHERE auth_name = 'EPSG' AND param5_code IS NOT NULL
-  UNION ALL SELECT CAST(code AS INTEGER), CAST(method_code AS INTEGER), 6, CAST(param6_code AS INTEGER),
-         param6_value, CAST(param6_uom_code AS INTEGER)
-  FROM proj.conversion_table WHERE auth_name = 'EPSG' AND param6_code IS NOT NULL
-  UNION ALL SELECT CAST(code AS INTEGER), CAST(method_code AS INTEGER), 7, CAST(param7_code AS INTEGER),
-         param7_value, CAST(param7_uom_code AS INTEGER)
-  FROM proj.conversion_table WHERE auth_name = 'EPSG' AND param7_code IS NOT NULL)
-ORDER BY op, k;
+  SELECT CAST(code AS INTEGER) AS op, CAST(method_code AS INTEGER) AS method, k.slot AS slot,
+         CAST(CASE k.slot WHEN 1 THEN param1_code WHEN 2 THEN param2_code WHEN 3 THEN param3_code
+                          WHEN 4 THEN param4_code WHEN 5 THEN param5_code WHEN 6 THEN param6_code
+                          ELSE param7_code END AS INTEGER) AS parameter,
+         CASE k.slot WHEN 1 THEN param1_value WHEN 2 THEN param2_value WHEN 3 THEN param3_value
+                     WHEN 4 THEN param4_value WHEN 5 THEN param5_value WHEN 6 THEN param6_value
+                     ELSE param7_value END AS value,
+         CAST(CASE k.slot WHEN 1 THEN param1_uom_code WHEN 2 THEN param2_uom_code
+                          WHEN 3 THEN param3_uom_code WHEN 4 THEN param4_uom_code
+                          WHEN 5 THEN param5_uom_code WHEN 6 THEN param6_uom_code
+                          ELSE param7_uom_code END AS INTEGER) AS unit
+  FROM proj.conversion_table
+  CROSS JOIN (SELECT 1 AS slot UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+              UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS k
+  WHERE auth_name = 'EPSG')
+WHERE parameter IS NOT NULL
+ORDER BY op, slot;
 
 -- Helmert parameters: translations, rotations, scale and the evaluation point, each
 -- row only where the value is given.
