@@ -13,6 +13,7 @@
 #include "desktop/desktop.h"
 #include "prompt/scripted_prompt.h"
 #include "settings/settings_store.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_file_dialogs.h"
 
@@ -150,7 +151,7 @@ TEST_F(EpsgDatasetImport, FileChoiceFromKeptPathDefaultFileAndDialog) {
     EXPECT_EQ(after.empty() || after == "<no value>" ? "" : fs::path(after).filename().string(),
               c.kept_after);
     if (c.status == 0)
-      EXPECT_EQ(tables_.projected_crss.count, 11);
+      EXPECT_EQ(tables_.projected_crss.count, 12);
     else
       EXPECT_EQ(tables_, before);
   }
@@ -254,8 +255,8 @@ TEST_F(EpsgDatasetImport, DatumsReachedThroughBaseSystems) {
   std::vector<int32_t> codes;
   for (int32_t i = 1; i <= tables_.projected_crss.count; ++i)
     codes.push_back(tables_.projected_crss.records[i].coord_ref_sys_code);
-  EXPECT_EQ(codes, (std::vector<int32_t>{2000, 2001, 2002, 2004, 2154, 3395, 23031, 26741, 27572,
-                                         27700, 32631}));
+  EXPECT_EQ(codes, (std::vector<int32_t>{2000, 2001, 2002, 2004, 2005, 2154, 3395, 23031, 26741,
+                                         27572, 27700, 32631}));
   // Areas of use come from the system's own usage.
   EXPECT_EQ(system(2154).extent_code, 1326);
   EXPECT_EQ(system(2154).extent, 3);
@@ -282,6 +283,7 @@ TEST_F(EpsgDatasetImport, ParametersInDegreesAndMetresAndWhetherComplete) {
       {26741, -1, 9802, 39 + 20 / 60.0, -122, 0, 2000000 * us_feet, 0, 41 + 40 / 60.0, 40},
       {27572, 0, 9801, 46.8, 0, 0.99987742, 600000, 2200000, kNone, kNone},  // 1SP; grads
       {2000, 0, 9807, 0, 9, 0, 500000, 0, kNone, kNone},  // four natural-origin parameters
+      {2005, -1, 9807, 0, 9, 1, 500000, 1000, kNone, kNone},  // northing in mm after metres
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.code);
@@ -345,10 +347,11 @@ TEST_F(EpsgDatasetImport, HelmertTransformationsInMetresArcSecondsAndPpm) {
 TEST_F(EpsgDatasetImport, DatumIndexGroupsSystemsByDatum) {
   import_small();
   EXPECT_EQ(tables_.datum_index_rows, 7);
-  const std::vector<DatumCrsRow> rows{{0, 0, 0, 0}, {1, 2, 2, 2}, {3, 3, 1, 3}, {4, 4, 1, 4},
-                                      {5, 5, 1, 5}, {6, 6, 1, 6}, {7, 7, 1, 7}, {8, 10, 3, 8}};
+  const std::vector<DatumCrsRow> rows{{0, 0, 0, 0}, {1, 3, 3, 2}, {4, 4, 1, 3}, {5, 5, 1, 4},
+                                      {6, 6, 1, 5}, {7, 7, 1, 6}, {8, 8, 1, 7}, {9, 11, 3, 8}};
   EXPECT_EQ(tables_.datum_crs_index, rows);
-  EXPECT_EQ(tables_.crs_by_datum, (std::vector<int32_t>{0, 3, 7, 8, 9, 10, 5, 6, 1, 4, 11, 0}));
+  EXPECT_EQ(tables_.crs_by_datum,
+            (std::vector<int32_t>{0, 3, 5, 8, 9, 10, 11, 6, 7, 1, 4, 12, 0}));
   EXPECT_EQ(tables_.datums.records[1].index_row, 0);  // used by none
   EXPECT_EQ(tables_.datums.records[8].crs_count, 3);
   EXPECT_EQ(tables_.projected_system_codes.front(), (std::pair<int32_t, int32_t>{2000, 1}));
@@ -408,7 +411,7 @@ TEST_F(EpsgDatasetImport, FailedImportLeavesTheTablesAndThePathAsTheyWere) {
 
 TEST_F(EpsgDatasetImport, NoDatumInUseLeavesTheIndexUnbuiltAndTheFileUnwritten) {
   import_small({"DELETE FROM [Datum] WHERE DATUM_CODE <> 6999"});
-  EXPECT_EQ(tables_.projected_crss.count, 11);
+  EXPECT_EQ(tables_.projected_crss.count, 12);
   EXPECT_EQ(tables_.datum_index_rows, 0);
   int32_t status = 0;
   const fs::path file = folder_ / "defs.dat";
@@ -419,6 +422,7 @@ TEST_F(EpsgDatasetImport, NoDatumInUseLeavesTheIndexUnbuiltAndTheFileUnwritten) 
 
 TEST_F(EpsgDatasetImport, LoadCommandWritesTheDefinitionsFileAndTellsTheUser) {
   const fs::path picked = dataset("picked.mdb");
+  const std::string dataset_bytes = kestrine::testing::file_bytes(picked);
   dialogs_->answer(picked.string());
   const fs::path user_data = folder_ / "user";
   int yields = 0;
@@ -429,6 +433,7 @@ TEST_F(EpsgDatasetImport, LoadCommandWritesTheDefinitionsFileAndTellsTheUser) {
   qelgrid::runtime::reset_viewer_event_pump();
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The EPSG database has been loaded"});
   EXPECT_EQ(kept_path(), picked.string());
+  EXPECT_EQ(kestrine::testing::file_bytes(picked), dataset_bytes);  // only read
   // A yield after each of the twelve queries and after the database closes; none inside
   // the parameter pass, which yields every 32 systems.
   EXPECT_EQ(yields, 13);
@@ -437,7 +442,7 @@ TEST_F(EpsgDatasetImport, LoadCommandWritesTheDefinitionsFileAndTellsTheUser) {
   read_epsg_definitions(read_back, data_file_to_write(user_data, kEpsgDefinitionsFileName), status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_back, epsg_definitions());
-  EXPECT_EQ(epsg_definitions().projected_crss.count, 11);
+  EXPECT_EQ(epsg_definitions().projected_crss.count, 12);
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ INSERT INTO [Coordinate Reference System] VALUES
   (2001, 'Broken base chain', 'projected', NULL, 9999, 16031),
   (2002, 'ED50 / parameter in an unknown unit', 'projected', NULL, 4230, 19901),
   (2003, 'Capitalised kind', 'Projected', NULL, 4326, 16031),
-  (2004, 'WGS 84 3D / two-step chain', 'projected', NULL, 4979, 16031);
+  (2004, 'WGS 84 3D / two-step chain', 'projected', NULL, 4979, 16031),
+  (2005, 'ED50 / false northing in millimetres', 'projected', NULL, 4230, 19902);
 
 CREATE TABLE [Coordinate_Operation Method] (
   COORD_OP_METHOD_CODE INTEGER, COORD_OP_METHOD_NAME TEXT, REVERSE_OP INTEGER, REMARKS TEXT);
@@ -125,6 +126,7 @@ INSERT INTO [Coordinate_Operation] VALUES
   (18082, 'Lambert zone II', 'conversion', NULL, NULL, 9801, NULL),
   (19900, 'Four natural-origin parameters', 'conversion', NULL, NULL, 9807, NULL),
   (19901, 'Longitude in an unknown unit', 'conversion', NULL, NULL, 9807, NULL),
+  (19902, 'False northing in millimetres', 'conversion', NULL, NULL, 9807, NULL),
   (1314, 'OSGB36 to WGS 84 (6)', 'transformation', 4277, 4326, 9606, 'PV rotations.'),
   (1133, 'ED50 to WGS 84 (1)', 'transformation', 4230, 4326, 9603, 'Mean for Europe.'),
   (1173, 'NAD27 to WGS 84 (4)', 'transformation', 4267, 4326, 9603, 'Two translations only.'),
@@ -181,6 +183,11 @@ INSERT INTO [Coordinate_Operation Parameter Value] VALUES
   (19901, 9807, 8805, 0.9996, NULL, 9201),
   (19901, 9807, 8806, 500000, NULL, 9001),
   (19901, 9807, 8807, 0, NULL, 9001),
+  (19902, 9807, 8801, 0, NULL, 9102),
+  (19902, 9807, 8802, 9, NULL, 9102),
+  (19902, 9807, 8805, 1, NULL, 9201),
+  (19902, 9807, 8806, 500000, NULL, 9001),
+  (19902, 9807, 8807, 1000000, NULL, 1025),
   (1314, 9606, 8605, 446.448, NULL, 9001),
   (1314, 9606, 8606, -125.157, NULL, 9001),
   (1314, 9606, 8607, 542.06, NULL, 9001),
