@@ -71,7 +71,8 @@ void OpenDAODB(int16_t& opened, std::string& path_used, std::string& chosen_path
 
   try {
     path_used = path;
-    database = Database::Open(path);
+    // The dataset is only read: opened read-only, so that nothing of ours is added to it.
+    database = Database::Open(path, true);
     name_count = 0;
     auto& tables = database.GetTableDefs();
     tables.Refresh();

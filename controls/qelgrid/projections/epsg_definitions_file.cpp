@@ -146,13 +146,6 @@ void check_systems_by_datum(const EpsgDefinitionTables& t) {
       throw EpsgFileError("a system by datum names a position outside the tables");
 }
 
-void build_projected_system_codes(EpsgDefinitionTables& t) {
-  t.projected_system_codes.clear();
-  for (int32_t i = 1; i <= t.projected_crss.count; ++i)
-    t.projected_system_codes.emplace_back(
-        t.projected_crss.records[static_cast<size_t>(i)].coord_ref_sys_code, i);
-}
-
 std::string file_error_text(const fs::path& path, const char* what) {
   const int e = errno;
   std::string text = std::string(what) + " " + path.string();
@@ -241,6 +234,13 @@ void read_epsg_definitions(EpsgDefinitionTables& t, const fs::path& path, int32_
 
 void read_epsg_definitions(const fs::path& path, int32_t& status) {
   read_epsg_definitions(epsg_definitions(), path, status);
+}
+
+void build_projected_system_codes(EpsgDefinitionTables& t) {
+  t.projected_system_codes.clear();
+  for (int32_t i = 1; i <= t.projected_crss.count; ++i)
+    t.projected_system_codes.emplace_back(
+        t.projected_crss.records[static_cast<size_t>(i)].coord_ref_sys_code, i);
 }
 
 }  // namespace qelgrid::projections

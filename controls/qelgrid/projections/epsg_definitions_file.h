@@ -26,6 +26,9 @@ void write_epsg_definitions(const EpsgDefinitionTables& tables, const std::files
 // The same for the process's own tables.
 void write_epsg_definitions(const std::filesystem::path& path, int32_t& status);
 
+// Lists the projected systems' (EPSG code, position) pairs, after a read or an import.
+void build_projected_system_codes(EpsgDefinitionTables& tables);
+
 // Replaces the contents of the tables with the file's and builds projected_system_codes;
 // status 0. On failure shows "An error occurred while reading the EPSG definitions at
 // stage N : " with the reason (stage 0 the open, 1 to 9 the tables, 10 the datum index,

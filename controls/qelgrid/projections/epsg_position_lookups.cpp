@@ -27,6 +27,11 @@ int32_t find_length_unit_by_code(const EpsgDefinitionTables& tables, int32_t cod
                         [code](const EpsgLengthUnit& r) { return r.uom_code == code; });
 }
 
+int32_t find_angle_unit_by_code(const EpsgDefinitionTables& tables, int32_t code) {
+  return first_position(tables.angle_units,
+                        [code](const EpsgAngleUnit& r) { return r.uom_code == code; });
+}
+
 int32_t find_ellipsoid_by_code(const EpsgDefinitionTables& tables, int32_t code) {
   return first_position(tables.ellipsoids,
                         [code](const EpsgEllipsoid& r) { return r.ellipsoid_code == code; });

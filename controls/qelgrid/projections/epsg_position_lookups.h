@@ -15,6 +15,7 @@ inline constexpr std::string_view kCrsUsageTableName = "epsg_coordinatereference
 // Each gives the position (1 to the table's count) of the first record whose code equals
 // the one asked for; 0 when none does, the table is empty or was never sized.
 int32_t find_length_unit_by_code(const EpsgDefinitionTables& tables, int32_t code);
+int32_t find_angle_unit_by_code(const EpsgDefinitionTables& tables, int32_t code);
 int32_t find_ellipsoid_by_code(const EpsgDefinitionTables& tables, int32_t code);
 int32_t find_prime_meridian_by_code(const EpsgDefinitionTables& tables, int32_t code);
 int32_t find_datum_by_code(const EpsgDefinitionTables& tables, int32_t code);

@@ -170,6 +170,13 @@ void build_mapinfo_unit_list(MapInfoLists& lists) {
   }
 }
 
+int32_t mapinfo_unit_for_epsg_unit(int32_t epsg_unit_code) {
+  if (epsg_unit_code <= 0) return -1;
+  for (const UnitRow& r : kUnitRows)
+    if (r.epsg_unit_code == epsg_unit_code) return r.code;
+  return -1;
+}
+
 void build_mapinfo_ellipsoid_list(MapInfoLists& lists) {
   lists.ellipsoid_count = 0;
   for (const EllipsoidRow& r : kEllipsoidRows) {

@@ -93,6 +93,9 @@ void build_mapinfo_datum_list(MapInfoLists& lists);
 // (stored with an inverse flattening of 0) or any value not above 0.
 double eccentricity_squared(double inverse_flattening);
 
+// MapInfo's unit code for an EPSG length unit; -1 when MapInfo has none.
+int32_t mapinfo_unit_for_epsg_unit(int32_t epsg_unit_code);
+
 // The list position of a unit code, projection number or datum number. A number outside
 // the position table has no row: 0 for units and projection types, -1 for datums.
 int32_t mapinfo_unit_position(const MapInfoLists& lists, int32_t code);

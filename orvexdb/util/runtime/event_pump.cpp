@@ -1,24 +1,24 @@
 #include "util/runtime/event_pump.h"
 
+#include "base/event_hook.h"
+
 #include <utility>
 
 namespace orvex::util {
 
 namespace {
-std::function<void()>& pump_hook() {
-  static std::function<void()> hook;
+kestrine::base::EventHook& pump_hook() {
+  static kestrine::base::EventHook hook;
   return hook;
 }
 }  // namespace
 
 std::function<void()> install_event_pump(std::function<void()> pump) {
-  return std::exchange(pump_hook(), std::move(pump));
+  return pump_hook().install(std::move(pump));
 }
 
-void yield_to_events() {
-  if (pump_hook()) pump_hook()();
-}
+void yield_to_events() { pump_hook().yield(); }
 
-void reset_event_pump() { pump_hook() = nullptr; }
+void reset_event_pump() { pump_hook().reset(); }
 
 }  // namespace orvex::util
