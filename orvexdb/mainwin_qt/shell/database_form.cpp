@@ -628,6 +628,11 @@ void DatabaseForm::set_visible(processing::FormControl c, bool visible) {
   if (QWidget* w = form_control(c)) w->setVisible(visible);
 }
 
+bool DatabaseForm::is_visible(processing::FormControl c) const {
+  const QWidget* w = form_control(c);
+  return w && !w->isHidden();
+}
+
 void DatabaseForm::clear_cells(processing::FormControl grid) {
   if (auto* table = qobject_cast<QTableView*>(form_control(grid)))
     if (auto* model = qobject_cast<RepeatGridModel*>(table->model())) model->clear_cells();
