@@ -37,8 +37,7 @@ namespace {
 // The current station's row as the configuration window shows it.
 struct CurrentRow {
   std::string line;
-  double station = 0;
-  double east = 0, north = 0, dtm = 0, heliz = 0;
+  StoredStation values;
   int32_t control_id = 0, model_id = 0;
   // The first three singles of each configuration; empty when it holds fewer.
   std::vector<float> tx_offsets, rx_offsets;
@@ -193,11 +192,12 @@ void fill_config_window(EmConfigView& w, const CurrentRow& row, int32_t count, i
   auto single_text = [](float value) { return kestrine::base::general_text(value, 7); };
   w.show();
   w.set_text(B::Text_line, 0, row.line);
-  w.set_text(B::Text_station, 0, kestrine::base::general_text(row.station, 15));
-  w.set_text(B::Text_east, 0, one_decimal(row.east));
-  w.set_text(B::Text_north, 0, one_decimal(row.north));
-  w.set_text(B::Text_DTM, 0, one_decimal(row.dtm));
-  w.set_text(B::Text_HeliZ, 0, one_decimal(row.heliz));
+  const StoredStation& s = row.values;
+  w.set_text(B::Text_station, 0, kestrine::base::general_text(s.station, 15));
+  w.set_text(B::Text_east, 0, one_decimal(s.east));
+  w.set_text(B::Text_north, 0, one_decimal(s.north));
+  w.set_text(B::Text_DTM, 0, one_decimal(s.dtm));
+  w.set_text(B::Text_HeliZ, 0, one_decimal(s.heliz));
   w.set_text(B::Text_controlID, 0, std::to_string(row.control_id));
   w.set_text(B::Text_modelID, 0, std::to_string(row.model_id));
   // A configuration of fewer than three singles leaves its boxes as they are.
@@ -273,11 +273,7 @@ void run_display(int32_t& nSeries, int32_t& ndat, bool& DoInv, float& errorFloor
 
   CurrentRow row;
   row.line = rs.Fields("Line").value().as_text();
-  row.station = rs.Fields("Station").value().as_double();
-  row.east = rs.Fields("East").value().as_double();
-  row.north = rs.Fields("North").value().as_double();
-  row.dtm = rs.Fields("DTM").value().as_double();
-  row.heliz = rs.Fields("HeliZ").value().as_double();
+  row.values = stored_station(rs);
   row.control_id = rs.Fields("ControlID").value().as_long();
   row.model_id = rs.Fields("InitialModelID").value().as_long();
   row.tx_offsets = first_offsets(rs.Fields("TxStationConfig").value());

@@ -27,22 +27,24 @@ double station_key(double plot_point) {
   return util::read_plain_number(util::format_pattern(plot_point, "0.0")).value_or(plot_point);
 }
 
+StoredStation stored_station(kestrine::dao::Recordset& rs) {
+  StoredStation s;
+  s.station = rs.Fields("Station").value().as_double();
+  s.misfit = rs.Fields("Misfit").value().as_single();
+  s.east = rs.Fields("East").value().as_double();
+  s.north = rs.Fields("North").value().as_double();
+  s.dtm = rs.Fields("DTM").value().as_double();
+  s.heliz = rs.Fields("HeliZ").value().as_double();
+  s.tx_z = transmitter_z(rs.Fields("TxStationConfig").value());
+  return s;
+}
+
 std::vector<StoredStation> read_line_stations(kestrine::dao::Database& db,
                                               const std::string& line) {
   std::vector<StoredStation> stations;
   auto rs = db::open_kept(db, "SELECT * FROM [Station Inversions] WHERE Line = ? ORDER BY Station",
                           {Value(line)});
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    StoredStation s;
-    s.station = rs.Fields("Station").value().as_double();
-    s.misfit = rs.Fields("Misfit").value().as_single();
-    s.east = rs.Fields("East").value().as_double();
-    s.north = rs.Fields("North").value().as_double();
-    s.dtm = rs.Fields("DTM").value().as_double();
-    s.heliz = rs.Fields("HeliZ").value().as_double();
-    s.tx_z = transmitter_z(rs.Fields("TxStationConfig").value());
-    stations.push_back(s);
-  }
+  for (; !rs.IsEOF(); rs.MoveNext()) stations.push_back(stored_station(rs));
   rs.Close();
   return stations;
 }

@@ -31,6 +31,9 @@ struct StoredStation {
 // The plot point as the stored stations are matched with it: written with one decimal.
 double station_key(double plot_point);
 
+// The stored station of the recordset's current row.
+StoredStation stored_station(kestrine::dao::Recordset& rs);
+
 // The line's stored stations, ordered by station; the statement is kept as the current
 // SQL and the line is bound.
 std::vector<StoredStation> read_line_stations(kestrine::dao::Database& db, const std::string& line);

@@ -3,7 +3,7 @@
 #include "eminv_result_display_test_support.h"
 
 #include "eminv/result_display/em_model_strip.h"
-#include "qelmath_calls/qelmath_calls.h"
+#include "../support/rainbow_colour.h"
 #include "util/runtime/program_preferences.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +21,7 @@ constexpr int32_t kBlack = 0;
 class EmResultModel : public EmResultDisplayTest {
  protected:
   // The library's rainbow colour of t, each component x 255 to the nearest, halves even.
-  static int32_t rainbow(float t) {
-    util::load_qelmath();
-    const float lo = 0, hi = 1, table = 0;
-    const int32_t scheme = 2, count = 0;
-    float r = 0, g = 0, b = 0;
-    kestrine::qelmath::qelmath_calls().CLCRGB(&t, &lo, &hi, &scheme, &count, &table, &r, &g, &b);
-    auto c = [](float x) { return static_cast<int32_t>(std::nearbyint(255.0f * x)); };
-    return c(r) + 256 * c(g) + 65536 * c(b);
-  }
+  static int32_t rainbow(float t) { return orvex::testing::library_rainbow_colour(t); }
   static util::ProgramPreferences& prefs() { return util::program_preferences(); }
   // Five plot points 100..500, each with a one-layer model of resistivity 10 * index.
   void five_stations(int32_t current) {
