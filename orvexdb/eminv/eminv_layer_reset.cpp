@@ -2,6 +2,7 @@
 
 #include "eminv/em_inversion_state.h"
 #include "eminv/process_control_list.h"
+#include "eminv/result_display/em_result_display_state.h"
 
 namespace orvex {
 
@@ -10,6 +11,7 @@ namespace orvex {
 void reset_eminv_layer() {
   eminv::reset_em_inversion_state();
   eminv::reset_process_control_list();
+  eminv::reset_em_result_display_state();
 }
 
 }  // namespace orvex

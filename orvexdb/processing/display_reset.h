@@ -32,6 +32,9 @@ class DatabaseForm {
   // Removes every series and drawing of a graph control.
   virtual void clear_all(FormControl graph) = 0;
   virtual void set_visible(FormControl control, bool visible) = 0;
+  // Whether the control is shown; a form that cannot tell says hidden, so that what is
+  // drawn on a control is never taken as shown.
+  virtual bool is_visible(FormControl) const { return false; }
   // Clears every cell of the grid control.
   virtual void clear_cells(FormControl grid) = 0;
   // The caption of element 2 (current stage) or 3 (finished stage) of Label_program.

@@ -11,6 +11,7 @@
 #include "eminv/emlayer_library.h"
 #include "emlayer/emlayer_api.h"
 #include "eminv/output/em_output_definitions.h"
+#include "eminv/result_display/em_result_display.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
 #include "import/readers/columns/column_data_reader.h"
@@ -54,6 +55,8 @@ void install_program_hooks() {
   // The display load, the reading editor, the node recomputation, the open and the
   // Recalculate menu average the TEM readings through the import area.
   install_em_average_hooks();
+  // The decay graph shows the stored EM inversion results of TEM data with "Inverted".
+  eminv::install_em_result_display();
   // The "EMOUTPUT" command reads its EM output definitions file.
   mainwin::batch_em_services().read_emlayer_output_definitions =
       eminv::read_emlayer_output_definitions_for_batch;

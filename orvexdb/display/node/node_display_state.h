@@ -34,6 +34,8 @@ struct NodeDisplayServices {
   std::function<void(int32_t mode, int32_t node_id, const std::string& rx_line,
                      const std::string& tx_line, int32_t first, int32_t last)>
       average_em_data;
+  // Draws the stored EM inversion results of the line and loads the current station's.
+  std::function<void()> display_EMlayer_inversion_RMS;
 
   // Views and windows of the reading editor and the line statistics.
   std::function<void()> display_repeat_graph;

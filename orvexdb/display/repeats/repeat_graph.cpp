@@ -256,7 +256,12 @@ void draw_repeats(int32_t first, int32_t n) {
     ++series;
     windows = set_up_repeat_average(ctx, widest, points);
   }
-  if (ctx.tem && !average && !e.Check_inverted) step(show_resistivity_graphs);
+  if (ctx.tem && !average) {
+    if (!e.Check_inverted)
+      step(show_resistivity_graphs);
+    else if (const auto& inverted = node_display_state().services.display_EMlayer_inversion_RMS)
+      step(inverted);
+  }
   if (points == 1) points = 2;
   if (series != e.repeat_plot_series_count || points != e.repeat_plot_point_count) {
     e.repeat_plot_data.resize(2 * series, points + 1);

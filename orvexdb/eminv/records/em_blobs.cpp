@@ -14,4 +14,9 @@ bool decode_singles(const kestrine::dao::Value& value, std::span<float> out) {
   return true;
 }
 
+std::size_t singles_held(const kestrine::dao::Value& value) {
+  return value.kind() == kestrine::dao::ValueKind::Binary ? value.as_bytes().size() / sizeof(float)
+                                                          : 0;
+}
+
 }  // namespace orvex::eminv

@@ -14,4 +14,7 @@ namespace orvex::eminv {
 // and accepts a Null.
 bool decode_singles(const kestrine::dao::Value& value, std::span<float> out);
 
+// How many whole singles the column's value holds (none for a Null or a non-binary value).
+std::size_t singles_held(const kestrine::dao::Value& value);
+
 }  // namespace orvex::eminv

@@ -64,12 +64,6 @@ void decode_column(Recordset& rs, const char* column, std::span<float> out, cons
                         " in [" + table + "] is shorter than its count requires");
 }
 
-// How many singles a binary column holds (none for a Null).
-std::size_t held_singles(const Value& data) {
-  return data.kind() == kestrine::dao::ValueKind::Binary ? data.as_bytes().size() / sizeof(float)
-                                                         : 0;
-}
-
 // The row's count of entries of `values` singles each in the binary column, checked
 // against the bytes the column holds before anything is sized by it.
 int32_t stored_count(Recordset& rs, const char* count_column, const char* data_column,
@@ -78,7 +72,7 @@ int32_t stored_count(Recordset& rs, const char* count_column, const char* data_c
   if (n < 0)
     throw EmLoadFailure("The " + std::string(count_column) + " of the row with ID " +
                         id_text(id) + " in [" + table + "] is negative");
-  if (static_cast<std::size_t>(n) * values > held_singles(rs.Fields(data_column).value()))
+  if (static_cast<std::size_t>(n) * values > singles_held(rs.Fields(data_column).value()))
     throw EmLoadFailure("The " + std::string(data_column) + " data of the row with ID " +
                         id_text(id) + " in [" + table + "] is shorter than its count requires");
   return n;
@@ -257,7 +251,7 @@ void read_initial_model(int32_t id, std::string& modelName, int32_t& status) {
                           "] is negative");
     // Checked against the stored bytes before the table is sized by the count.
     if (static_cast<std::size_t>(layers) * layer_values >
-        held_singles(rs.Fields("LayerDefs").value()))
+        singles_held(rs.Fields("LayerDefs").value()))
       throw EmLoadFailure("The LayerDefs data of the row with ID " + id_text(id) + " in [" +
                           kTable + "] is shorter than its count requires");
     defs.assign(static_cast<std::size_t>(layers) * layer_values, 0.0f);

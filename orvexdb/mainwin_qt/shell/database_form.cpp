@@ -1,5 +1,6 @@
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/display/display_controls_binding.h"
+#include "mainwin_qt/display/em_result_display_wiring.h"
 #include "mainwin_qt/editor/repeat_edit_buttons.h"
 #include "mainwin_qt/editor/repeat_grid_model.h"
 
@@ -141,6 +142,7 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
   install_repeat_graphs();
   install_repeat_edit_buttons(*this);
   install_reading_editor_controls(*this);
+  wire_em_result_display(*this);
 }
 
 void DatabaseForm::install_repeat_graphs() {
@@ -611,7 +613,7 @@ QWidget* DatabaseForm::form_control(processing::FormControl c) const {
     case F::Splitter_database:
       return control(C::Splitter_database);
     case F::Check_EM_inversion_config:
-      return nullptr;
+      return findChild<QWidget*>(QStringLiteral("Check_EM_inversion_config"));
   }
   return nullptr;
 }
@@ -626,6 +628,11 @@ void DatabaseForm::clear_all(processing::FormControl graph_control) {
 
 void DatabaseForm::set_visible(processing::FormControl c, bool visible) {
   if (QWidget* w = form_control(c)) w->setVisible(visible);
+}
+
+bool DatabaseForm::is_visible(processing::FormControl c) const {
+  const QWidget* w = form_control(c);
+  return w && !w->isHidden();
 }
 
 void DatabaseForm::clear_cells(processing::FormControl grid) {

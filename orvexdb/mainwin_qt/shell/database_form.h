@@ -50,6 +50,7 @@ class DatabaseForm : public QMainWindow,
   void erase(processing::FormControl picture) override;
   void clear_all(processing::FormControl graph) override;
   void set_visible(processing::FormControl control, bool visible) override;
+  bool is_visible(processing::FormControl control) const override;
   void clear_cells(processing::FormControl grid) override;
   void set_program_label(int element, const std::string& caption) override;
   void unload_em_inversion_config() override;

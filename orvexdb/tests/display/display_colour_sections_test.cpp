@@ -2,6 +2,8 @@
 // and range each section takes, and the colour of a value through the library's ramp.
 #include "pseudosection_test_support.h"
 
+#include "../support/rainbow_colour.h"
+
 #include "display/pseudosection/colour_sections.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "util/runtime/program_preferences.h"
@@ -23,15 +25,7 @@ class ColourSectionsTest : public PanelTest {
     util::program_preferences().colour_ranges[static_cast<size_t>(k)] = {lo, hi};
   }
   // The library's own colour of a position, packed red + 256 green + 65536 blue.
-  static int32_t library_colour(float f) {
-    util::load_qelmath();
-    const float lo = 0, hi = 1, table = 0;
-    const int32_t scheme = 2, count = 0;
-    float r = 0, g = 0, b = 0;
-    kestrine::qelmath::qelmath_calls().CLCRGB(&f, &lo, &hi, &scheme, &count, &table, &r, &g, &b);
-    auto c = [](float x) { return static_cast<int32_t>(std::nearbyint(255.0f * x)); };
-    return c(r) + 256 * c(g) + 65536 * c(b);
-  }
+  static int32_t library_colour(float f) { return orvex::testing::library_rainbow_colour(f); }
 };
 
 TEST_F(ColourSectionsTest, SectionsTakeTheirIndexAndRange) {

@@ -2,6 +2,7 @@
 // every data and plot kind, and the lines drawn over it.
 #include "../support/repeat_editor_test_support.h"
 
+#include "db/readings/survey_types.h"
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_series.h"
 #include "processing/display_reset.h"
@@ -282,6 +283,25 @@ TEST_F(RepeatGraphTest, InstalledAsTheDisplaysRedrawAndEmptiedByTheReset) {
   processing::reset_display_arrays();
   EXPECT_EQ(e().repeat_plot_data.rows(), 0);
   EXPECT_EQ(e().repeat_plot_series_count, 0);
+}
+
+// TEM data show the EM inversion results with "Inverted" ticked, the resistivity
+// graphs without it.
+TEST_F(RepeatGraphTest, TemDataShowTheInversionResultsWhenInverted) {
+  int32_t inversion_displays = 0;
+  node_display_state().services.display_EMlayer_inversion_RMS = [&] { ++inversion_displays; };
+  for (bool inverted : {true, false}) {
+    SCOPED_TRACE(inverted);
+    inversion_displays = 0;
+    c().resistivity_graphs_visible = false;
+    c().em_inversion_controls_visible = true;
+    e().Check_inverted = inverted;
+    cell({decay({5, 4, 3})}, static_cast<int32_t>(db::SurveyType::Tem));
+    draw();
+    EXPECT_EQ(inversion_displays, inverted ? 1 : 0);
+    EXPECT_EQ(c().resistivity_graphs_visible, !inverted);
+    EXPECT_EQ(c().em_inversion_controls_visible, inverted);
+  }
 }
 
 // Decays of a few mV/V fill the value axis unless "Scale " asks for the stored range.
