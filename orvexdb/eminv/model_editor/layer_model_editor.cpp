@@ -414,13 +414,15 @@ void LayerModelEditor::read_model_file() {
   util::show_open_file_dialog(path, "Layer definition Files|*.lay;*.lay|All files (*.*)|*.*",
                               "Select the layer definition file", 0, status);
   if (status != 0) return;
-  if (kestrine::paths::file_exists(path).empty()) {
+  const std::string found = kestrine::paths::file_exists(path);
+  if (found.empty()) {
     prompt::message_box("That file does not exist");
     return;
   }
   LayerDefinitions read;
   try {
-    read = read_layer_definitions(path);
+    // The file found, which may differ from the name chosen in letter case only.
+    read = read_layer_definitions(kestrine::paths::folder_of_path(path) + found);
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while reading the layer definition file: ",
                                  error);

@@ -6,6 +6,8 @@
 #include "../support/config_folder_override.h"
 #include "../support/scripted_file_dialogs.h"
 
+#include "db/readings/current_reading_dataset.h"
+#include "eminv/em_output_command.h"
 #include "eminv/model_editor/layer_model_editor.h"
 #include "view/control_event_guard.h"
 
@@ -476,8 +478,14 @@ TEST_F(LayerModelEditorTest, ModelFileFailuresAreReported) {
     }
   }
 
+  // A name that differs from the file's in letter case only finds the file.
   prompt_->clear();
   LayerModelEditor editor = built_editor();
+  write_file("Case.lay", "Layer Defintions Version 1.0\r\n1\r\n 7 1 5 1\r\n");
+  dialogs_->answer(path("CASE.LAY"));
+  editor.read_model_file();
+  EXPECT_EQ(editor.model().layers, (std::vector<ModelLayer>{{7, 0, 0, 1, 5, 1}}));
+
   dialogs_->answer(path("no folder/model.lay"));
   editor.save_model_file();
   ASSERT_EQ(prompt_->texts().size(), 1u);
@@ -485,6 +493,17 @@ TEST_F(LayerModelEditorTest, ModelFileFailuresAreReported) {
             0u)
       << prompt_->texts()[0];
   EXPECT_FALSE(std::filesystem::exists(path("no folder")));
+}
+
+TEST_F(LayerModelEditorTest, OutputCommandNeedsANodeAndAControl) {
+  EXPECT_FALSE(emlayer_output_may_open());  // no node on display: nothing shown
+  EXPECT_TRUE(prompt_->texts().empty());
+  db::current_reading_dataset().node_id = 2;
+  EXPECT_FALSE(emlayer_output_may_open());
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There are no control parameters defined"});
+  add_control(1, "c", 1, 1, 1, "1,1");
+  EXPECT_TRUE(emlayer_output_may_open());
+  EXPECT_EQ(prompt_->texts().size(), 1u);
 }
 
 }  // namespace
