@@ -1,6 +1,7 @@
 // Layer definition files: the written layout, reading both line forms, and what a file
 // that is short, damaged or too large gives.
 #include "../support/util_test_support.h"
+#include "eminv_print_zone_test_support.h"
 
 #include "eminv/model_editor/layer_definition_file.h"
 #include "export/output_file.h"
@@ -16,24 +17,8 @@ namespace {
 
 const BuildFieldTexts kLayStartFields{"8", "3", "10", "2", "100"};
 
-std::vector<std::string> lay_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
-  return lines;
-}
-
-// Items placed at the zone starts 1, 15, 29, ...; every item must fit its zone.
-std::string lay_zoned(const std::vector<std::string>& items) {
-  std::string line;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    line.resize(i * 14, ' ');
-    line += items[i];
-  }
-  return line;
-}
+using testing::crlf_lines;
+using testing::zoned;
 
 class LayerDefinitionFile : public util::testing::UtilTest {};
 
@@ -41,13 +26,13 @@ TEST_F(LayerDefinitionFile, WritesHeaderFieldsAndLayersInPrintZones) {
   std::vector<ModelLayer> layers = build_layer_model(kLayStartFields)->layers;
   layers[1] = {-0.5f, 0.1f, 1e20f, -1, 12.25f, 0};
   write_layer_definitions(path("start.lay"), kLayStartFields, layers);
-  const std::vector<std::string> lines = lay_lines(read_file("start.lay"));
+  const std::vector<std::string> lines = crlf_lines(read_file("start.lay"));
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "Layer Defintions Version 1.0");
-  EXPECT_EQ(lines[1], lay_zoned({"8", "3", "10", "2", "100"}));
-  EXPECT_EQ(lines[2], lay_zoned({" 100 ", " 0 ", " 0 ", " 1 ", " 10 ", " 1 "}));
-  EXPECT_EQ(lines[3], lay_zoned({"-.5 ", " .1 ", " 1E+20 ", "-1 ", " 12.25 ", " 0 "}));
-  EXPECT_EQ(lines[9], lay_zoned({" 100 ", " 0 ", " 0 ", " 1 ", " 320 ", " 1 "}));
+  EXPECT_EQ(lines[1], zoned({"8", "3", "10", "2", "100"}));
+  EXPECT_EQ(lines[2], zoned({" 100 ", " 0 ", " 0 ", " 1 ", " 10 ", " 1 "}));
+  EXPECT_EQ(lines[3], zoned({"-.5 ", " .1 ", " 1E+20 ", "-1 ", " 12.25 ", " 0 "}));
+  EXPECT_EQ(lines[9], zoned({" 100 ", " 0 ", " 0 ", " 1 ", " 320 ", " 1 "}));
 }
 
 TEST_F(LayerDefinitionFile, SavedModelReadsBackUnchanged) {

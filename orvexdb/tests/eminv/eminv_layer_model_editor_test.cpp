@@ -12,12 +12,15 @@
 #include "view/control_event_guard.h"
 
 #include "desktop/desktop.h"
+#include "support/file_bytes.h"
+#include "support/small_disk.h"
 #include "settings/settings_store.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -493,6 +496,28 @@ TEST_F(LayerModelEditorTest, ModelFileFailuresAreReported) {
             0u)
       << prompt_->texts()[0];
   EXPECT_FALSE(std::filesystem::exists(path("no folder")));
+}
+
+TEST_F(LayerModelEditorTest, FullDiskKeepsTheOlderFileAndSaysWhy) {
+  kestrine::testing::SmallDisk disk(1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const std::string file = (disk / "big.lay").string();
+  {
+    std::ofstream(file, std::ios::binary) << "older model";
+  }
+  ASSERT_TRUE(disk.fill(4096));
+  LayerModelEditor editor;
+  editor.build_field_changed(BuildField::NumLayers, "256");  // some 20 kB
+  EXPECT_FALSE(editor.save_layer_model(file));
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while writing the layer definition file: ", 0),
+            0u)
+      << prompt_->texts()[0];
+  disk.unfill();
+  EXPECT_EQ(kestrine::testing::file_bytes(file), "older model");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(LayerModelEditorTest, OutputCommandNeedsANodeAndAControl) {
