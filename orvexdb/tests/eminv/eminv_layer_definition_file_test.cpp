@@ -6,9 +6,12 @@
 #include "eminv/model_editor/layer_definition_file.h"
 #include "export/output_file.h"
 
+#include "support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,26 @@ TEST_F(LayerDefinitionFile, FailuresLeaveNoPartialFileAndSayWhy) {
             2);
   EXPECT_THROW(read_layer_definitions(path("folder.lay")), std::runtime_error);
   EXPECT_THROW(read_layer_definitions(path("none.lay")), std::runtime_error);
+}
+
+// Under a user's comma-decimal locale the file keeps "." and the build fields read "."
+// only.
+class CommaLocaleLayerDefinitionFile : public util::testing::UtilTest {};
+
+TEST_F(CommaLocaleLayerDefinitionFile, NumbersKeepThePoint) {
+  const kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  EXPECT_FALSE(build_layer_model({"8", "3", "10,5", "2", "100"}).has_value());
+  const BuildFieldTexts fields{"2", "3", "10.5", "1.5", "0.25"};
+  const std::optional<WorkingLayerModel> built = build_layer_model(fields);
+  ASSERT_TRUE(built.has_value());
+  std::vector<ModelLayer> layers = built->layers;
+  layers[1].res_min = -1.75f;
+  write_layer_definitions(path("comma.lay"), fields, layers);
+  const std::vector<std::string> lines = crlf_lines(read_file("comma.lay"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3], zoned({" .25 ", "-1.75 ", " 0 ", " 1 ", " 10.5 ", " 1 "}));
+  EXPECT_EQ(read_layer_definitions(path("comma.lay")).layers, layers);
 }
 
 }  // namespace
