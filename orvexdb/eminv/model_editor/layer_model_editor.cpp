@@ -21,7 +21,9 @@
 #include "settings/settings_store.h"
 #include "text/text_basics.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace orvex::eminv {
 
@@ -401,7 +403,10 @@ void LayerModelEditor::save_model_file() {
                               "Select the layer definition file to create", status);
   if (status != 0) return;
   path = kestrine::paths::with_default_extension(path, "lay");
-  if (!kestrine::paths::file_exists(path).empty() &&
+  // Only the file of exactly that name is replaced: names differing in letter case are
+  // other files here.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) &&
       !prompt::ask_yes_no("That file already, exists, overwrite?"))
     return;
   if (save_layer_model(path)) load_layer_model();
