@@ -152,8 +152,10 @@ LayerModelForm::LayerModelForm(QWidget* parent) : QDialog(parent) {
       far_column = std::max(far_column, range.rightColumn());
     run([&] { editor_.click_grid(row + 1, column, far_column); });
   });
-  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-          [this] { run([&] { editor_.scroll_grid(); }); });
+  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    editor_.scroll_grid();
+    edit_box_->hide();
+  });
   connect(insert_, &QPushButton::clicked, this, [this] { run([&] { editor_.insert_layer(); }); });
   connect(delete_, &QPushButton::clicked, this, [this] { run([&] { editor_.delete_layer(); }); });
   for (int i = 0; i < LayerModelEditor::bound_button_count; ++i)

@@ -253,11 +253,17 @@ void LayerModelEditor::choose_model(int32_t index) {
   try {
     Recordset& rs = stored_models();
     if (!find_model(rs, "ID = ?", {Value(id)})) return;
-    const Value& name = rs.Fields("Name").value();
+    const Value name = rs.Fields("Name").value();
     const int32_t count = rs.Fields("NumLayers").value().as_long();
-    std::vector<float> defs(count > 0 ? static_cast<std::size_t>(count) * layer_values : 0);
-    // The stored table is read no further than it reaches.
-    if (count < 0 || !decode_singles(rs.Fields("LayerDefs").value(), defs)) {
+    const Value stored = rs.Fields("LayerDefs").value();
+    const std::size_t held =
+        stored.kind() == kestrine::dao::ValueKind::Binary ? stored.as_bytes().size() : 0;
+    // The stored table is read no further than it reaches, and the count is checked
+    // against it before anything is sized by the count.
+    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) * layer_values : 0;
+    std::vector<float> defs;
+    if (count >= 0 && wanted <= held / sizeof(float)) defs.resize(wanted);
+    if (defs.size() != wanted || count < 0 || !decode_singles(stored, defs)) {
       prompt::message_box("The LayerDefs data of the row with ID " + std::to_string(id) + " in [" +
                           kModelsTable + "] is shorter than its count requires");
       return;

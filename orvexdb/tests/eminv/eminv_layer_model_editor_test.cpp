@@ -388,6 +388,13 @@ TEST_F(LayerModelEditorTest, ChoosingAStoredModelFillsFieldsAndTheProgramModel) 
   EXPECT_EQ(editor.model().num_layers(), 2);
   EXPECT_EQ(state().layer_model.NumLayers, 2);
 
+  // A count far beyond the stored bytes sizes nothing by it.
+  db().Execute("UPDATE [Initial Inversion Models] SET NumLayers = 1000000000 WHERE ID = 6");
+  prompt_->clear();
+  editor.choose_model(1);
+  EXPECT_EQ(prompt_->texts().size(), 1u);
+  EXPECT_EQ(editor.model().num_layers(), 2);
+
   editor.choose_model(2);
   EXPECT_EQ(editor.model().num_layers(), 0);
   EXPECT_EQ(editor.build_fields[0], "0");
