@@ -1,5 +1,6 @@
 #include "mainwin_qt/shell/main_window_shell.h"
 
+#include "eminv_qt/em_modelling_menu.h"
 #include "mainwin_qt/database/location_export_menu.h"
 #include "mainwin_qt/import/drillhole_import_menu.h"
 #include "mainwin_qt/quality/database_fix_menu.h"
@@ -133,6 +134,8 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
             [i] { mainwin::menu_view_table(static_cast<int32_t>(i)); });
   }
   database_menus_.append(view_table);
+  database_menus_.append(eminv_qt::add_em_modelling_menu(form.menuBar(), &form));
+  database_menus_.back()->menuAction()->setVisible(false);
   menu_threshold_value_ =
       database_menus_.front()->addAction(QStringLiteral("Undo last threshold operation"));
   menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));

@@ -1,6 +1,7 @@
 // The section grid file: its ten lines, number forms and the preset that
 // every writer calls first.
 #include "../support/util_test_support.h"
+#include "eminv_print_zone_test_support.h"
 
 #include "eminv/em_inversion_state.h"
 #include "eminv/sections/section_grid_file.h"
@@ -17,24 +18,7 @@
 namespace orvex::eminv {
 namespace {
 
-std::vector<std::string> sct_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
-  return lines;
-}
-
-// Items placed at the zone starts 1, 15, 29, ...; every item must fit its zone.
-std::string zoned(const std::vector<std::string>& items) {
-  std::string line;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    line.resize(i * 14, ' ');
-    line += items[i];
-  }
-  return line;
-}
+using testing::zoned;
 
 // The item that starts at the 1-based column.
 std::string item_at(const std::string& line, std::size_t column) {
@@ -71,7 +55,7 @@ class SectionGridFile : public util::testing::UtilTest {
 };
 
 TEST_F(SectionGridFile, TenLinesOfTheEmOutput) {
-  const auto lines = sct_lines(section_grid_specification_text(em_section(), kMarch2024));
+  const auto lines = testing::crlf_lines(section_grid_specification_text(em_section(), kMarch2024));
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "[Section Grid Specifications] Version 5.3 March, 2024");
   EXPECT_EQ(lines[1], zoned({" 1 ", " 1 ", "-99999 ", "-99999 ", "-99999 ", "-99999 ", " 0 ",
@@ -120,7 +104,7 @@ TEST_F(SectionGridFile, ItemOrderAndNumberForms) {
     SectionGridSpecification s;
     preset_section_grid_specification(s);
     c.set(s);
-    const auto lines = sct_lines(section_grid_specification_text(s, kMarch2024));
+    const auto lines = testing::crlf_lines(section_grid_specification_text(s, kMarch2024));
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[c.line - 1], c.expected);
   }
@@ -131,7 +115,7 @@ TEST_F(SectionGridFile, LongEastingMovesNorthingToTheZoneAfterIt) {
   preset_section_grid_specification(s);
   s.OriginEast = 6543210.123456789;
   s.OriginNorth = 7;
-  const std::string line = sct_lines(section_grid_specification_text(s, kMarch2024))[7];
+  const std::string line = testing::crlf_lines(section_grid_specification_text(s, kMarch2024))[7];
   EXPECT_EQ(item_at(line, 29), " 6543210.12345679 ");
   EXPECT_EQ(line.substr(46, 10), std::string(10, ' '));
   EXPECT_EQ(item_at(line, 57), " 7 ");
@@ -148,7 +132,7 @@ TEST_F(SectionGridFile, MonthNamesAreEnglish) {
     preset_section_grid_specification(s);
     const std::string text = section_grid_specification_text(
         s, util::date_value(util::day_number(2025, c.month, 2), 0));
-    EXPECT_EQ(sct_lines(text)[0],
+    EXPECT_EQ(testing::crlf_lines(text)[0],
               std::string("[Section Grid Specifications] Version 5.3 ") + c.ending);
   }
 }
@@ -160,7 +144,7 @@ TEST_F(SectionGridFile, ACommaLocaleChangesNoNumberAndNoMonth) {
   preset_section_grid_specification(s);
   s.StartStation = 12.5f;
   s.OriginEast = 512345.75;
-  const auto lines = sct_lines(section_grid_specification_text(s, kMarch2024));
+  const auto lines = testing::crlf_lines(section_grid_specification_text(s, kMarch2024));
   EXPECT_EQ(lines[0], "[Section Grid Specifications] Version 5.3 March, 2024");
   EXPECT_EQ(item_at(lines[7], 1), " 12.5 ");
   EXPECT_EQ(item_at(lines[7], 29), " 512345.75 ");
@@ -173,11 +157,11 @@ TEST_F(SectionGridFile, ThePresetClearsWhatTheLastWriterSet) {
   s.Title = "Inverted resistivity for L1";
   s.StationColumn = 7;
   write_section_grid_specification(path("first.sct"));
-  EXPECT_EQ(item_at(sct_lines(read_file("first.sct"))[7], 57), " 45 ");
+  EXPECT_EQ(item_at(testing::crlf_lines(read_file("first.sct"))[7], 57), " 45 ");
 
   preset_section_grid_specification(s);
   write_section_grid_specification(path("second.sct"));
-  const auto lines = sct_lines(read_file("second.sct"));
+  const auto lines = testing::crlf_lines(read_file("second.sct"));
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(item_at(lines[7], 57), " 0 ");
   EXPECT_EQ(lines[2], "");
@@ -193,7 +177,7 @@ TEST_F(SectionGridFile, WritingReplacesAFileAndLeavesTheRecord) {
   write_section_grid_specification(path("old.sct"));
   const std::string text = read_file("old.sct");
   EXPECT_EQ(text.find('x'), std::string::npos);
-  EXPECT_EQ(sct_lines(text).size(), 10u);
+  EXPECT_EQ(testing::crlf_lines(text).size(), 10u);
   EXPECT_EQ(s.Title, "kept");
   EXPECT_EQ(s.Limit1, section_unset_limit);
 }

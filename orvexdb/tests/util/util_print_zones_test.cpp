@@ -32,6 +32,9 @@ TEST(UtilPrintZones, ItemsStartAtTheNextZone) {
       {"singles keep seven digits, doubles fifteen",
        [](PrintZoneLine& l) { l.single(0.1f).number(1.0 / 3.0); },
        " .1 " + std::string(10, ' ') + " .333333333333333 "},
+      {"exact singles take the digits a read back needs",
+       [](PrintZoneLine& l) { l.exact_single(0.1f).exact_single(16777215.0f).exact_single(-90.09f); },
+       " .1 " + std::string(10, ' ') + " 16777215 " + std::string(4, ' ') + "-90.09 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,6 +34,18 @@ PrintZoneLine& PrintZoneLine::single(float value) {
   return *this;
 }
 
+PrintZoneLine& PrintZoneLine::exact_single(float value) {
+  start_item();
+  std::string text;
+  for (int digits = 7; digits <= 9; ++digits) {
+    text = plain_number_text(static_cast<double>(value), digits);
+    const auto back = read_plain_number(text);
+    if (back && static_cast<float>(*back) == value) break;
+  }
+  line_ += text + " ";
+  return *this;
+}
+
 PrintZoneLine& PrintZoneLine::whole(int64_t value) {
   return number(static_cast<double>(value));
 }

@@ -20,6 +20,9 @@ class PrintZoneLine {
   PrintZoneLine& number(double value);
   // A single: at most 7 significant digits.
   PrintZoneLine& single(float value);
+  // A single in the fewest significant digits (7 to 9) that read back to exactly the
+  // same single, for files whose values must survive a save and a read unchanged.
+  PrintZoneLine& exact_single(float value);
   PrintZoneLine& whole(int64_t value);
   // The line without its line end.
   const std::string& str() const { return line_; }

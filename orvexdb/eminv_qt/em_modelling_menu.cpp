@@ -1,0 +1,25 @@
+#include "eminv_qt/em_modelling_menu.h"
+
+#include "eminv_qt/layer_model_form.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace orvex::eminv_qt {
+
+QMenu* add_em_modelling_menu(QMenuBar* bar, QWidget* owner) {
+  QMenu* menu = bar->addMenu(QStringLiteral("EM modelling"));
+  menu->setObjectName(QStringLiteral("menu_EM_modelling"));
+  QAction* define = menu->addAction(QStringLiteral("Define Initial Model"));
+  define->setObjectName(QStringLiteral("menu_emlayer_define_model"));
+  QPointer<QWidget> parent(owner);
+  QObject::connect(define, &QAction::triggered, owner, [parent] {
+    LayerModelForm form(parent);
+    form.exec();
+  });
+  return menu;
+}
+
+}  // namespace orvex::eminv_qt
