@@ -236,7 +236,7 @@ void FileEnvironmentCheck::show_path_folders(int mode, std::string_view word_in)
 
 std::string FileEnvironmentCheck::find_library(std::string_view name_in) {
   const std::string name(name_in);
-  const auto& state = util::util_state();
+  const auto& state = util::system_folders();
   std::vector<std::string> folders;
   folders.push_back(folder_with_slash(state.program_folder));
   folders.push_back(folder_with_slash(state.system_folder));
