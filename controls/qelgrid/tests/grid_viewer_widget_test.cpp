@@ -12,6 +12,8 @@
 #include "support/test_data.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -298,6 +300,24 @@ TEST_F(GridViewerWidgetTest, EndingDeletesTheWorkFilesAndSavesTheSettings) {
   EXPECT_EQ(viewer_setting("EPSG_Code"), "4326");
   EXPECT_EQ(viewer_setting("ERMapper_Datum"), "WGS84");
   EXPECT_EQ(viewer_setting("ERMapper_Projection"), "");
+}
+
+// A paint at another size than the one laid out starts the resize timer, whose run lays
+// the viewer out again and records the new size.
+TEST_F(GridViewerWidgetTest, APaintAtANewSizeLaysTheViewerOutAgain) {
+  GridViewer v;
+  v.show();
+  v.resize(v.width() + 40, v.height() + 30);
+  const double dpi = kestrine::desktop::current_screen().info().dpi_x;
+  const int wanted = static_cast<int>(kestrine::desktop::pixels_to_twips(v.width(), dpi));
+  QElapsedTimer timer;
+  timer.start();
+  v.repaint();
+  while (v.state().recorded_width != wanted && timer.elapsed() < 3000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(v.state().recorded_width, wanted);
+  EXPECT_EQ(v.state().recorded_height,
+            static_cast<int>(kestrine::desktop::pixels_to_twips(v.height(), dpi)));
 }
 
 TEST_F(GridViewerWidgetTest, ClearAllForgetsTheFileAndTheDisplayTransform) {
