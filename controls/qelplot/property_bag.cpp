@@ -1,92 +1,14 @@
 #include "qelplot/property_bag.h"
 
+#include "qelplot/property_bag_values.h"
+
 #include <cmath>
 #include <limits>
 #include <optional>
 
 namespace qel {
-namespace {
 
-std::optional<double> as_double(const QVariant& v) {
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (!ok || std::isnan(d)) return std::nullopt;
-  return d;
-}
-
-std::optional<qint32> as_long(const QVariant& v) {
-  const auto d = as_double(v);
-  if (!d) return std::nullopt;
-  const double r = std::nearbyint(*d);
-  // Colours are stored with their high bit, so the unsigned range is accepted too.
-  if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<quint32>::max())
-    return std::nullopt;
-  return static_cast<qint32>(static_cast<qint64>(r));
-}
-
-std::optional<bool> as_bool(const QVariant& v) {
-  if (v.typeId() == QMetaType::Bool) return v.toBool();
-  if (v.typeId() == QMetaType::QString) {
-    const QString s = v.toString().trimmed();
-    if (s.compare("true", Qt::CaseInsensitive) == 0) return true;
-    if (s.compare("false", Qt::CaseInsensitive) == 0) return false;
-  }
-  const auto d = as_double(v);
-  if (!d) return std::nullopt;
-  return *d != 0;
-}
-
-std::optional<QString> as_text(const QVariant& v) {
-  if (!v.canConvert<QString>()) return std::nullopt;
-  return v.toString();
-}
-
-std::optional<QFont> as_font(const QVariant& v) {
-  if (v.typeId() == QMetaType::QFont) return v.value<QFont>();
-  if (v.typeId() != QMetaType::QString) return std::nullopt;
-  QFont f;
-  if (!f.fromString(v.toString())) return std::nullopt;
-  return f;
-}
-
-// Reads one key after another; the first failure stops every later read.
-class BagReader {
- public:
-  explicit BagReader(const QVariantMap& bag) : bag_(bag) {}
-
-  template <class T, class Convert>
-  void read(const char* key, T& target, const T& load_default, Convert convert) {
-    if (!error_.isEmpty()) return;
-    const auto it = bag_.find(QString::fromLatin1(key));
-    if (it == bag_.end()) {
-      target = load_default;
-      return;
-    }
-    const auto value = convert(*it);
-    if (!value) {
-      error_ = QStringLiteral("Type mismatch in the saved value of \"%1\"").arg(QLatin1String(key));
-      return;
-    }
-    target = static_cast<T>(*value);
-  }
-  const QString& error() const { return error_; }
-
- private:
-  const QVariantMap& bag_;
-  QString error_;
-};
-
-// Writes a value unless it equals its save default.
-template <class T>
-void put(QVariantMap& bag, const char* key, const T& value, const T& save_default) {
-  if (value != save_default) bag.insert(QString::fromLatin1(key), QVariant::fromValue(value));
-}
-template <class T>
-void put_always(QVariantMap& bag, const char* key, const T& value) {
-  bag.insert(QString::fromLatin1(key), QVariant::fromValue(value));
-}
-
-}  // namespace
+using namespace qel::bag;
 
 QVariantMap write_property_bag(const ChartEngine& engine, const SurfaceState& s,
                                const QFont& ambient_font) {

@@ -25,6 +25,7 @@
 #include "processing/window_sets/window_rows.h"
 #include "settings/settings_store.h"
 #include "view/view_state.h"
+#include "util/runtime/program_folders.h"
 
 #include <filesystem>
 
@@ -178,7 +179,7 @@ TEST_F(GeometryProcessingForms, ElectrodeCoordinateFormStepsAndStores) {
 
 TEST_F(GeometryProcessingForms, TimeChannelFormEditsWidthsInPlace) {
   std::filesystem::create_directories(path("install"));
-  util::util_state().install_folder = path("install");
+  util::system_folders().install_folder = path("install");
   auto db = kestrine::dao::Database::Create(path("survey.mdb"));
   processing::create_output_time_windows_table(db, 1);
   processing::TimeWindowSet stored;

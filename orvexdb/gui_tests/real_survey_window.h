@@ -13,6 +13,7 @@
 #include "processing/processing_state.h"
 #include "db/survey_database.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include "prompt/prompt.h"
@@ -40,10 +41,10 @@ class RealSurveyWindowTest : public ::testing::Test {
   void SetUp() override {
     previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
     cwd_ = std::filesystem::current_path();
-    util::util_state().program_folder =
+    util::system_folders().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
     std::filesystem::create_directories(scratch_ / "install");
-    util::util_state().install_folder = (scratch_ / "install").string();
+    util::system_folders().install_folder = (scratch_ / "install").string();
     install_program_hooks();
     form_ = std::make_unique<DatabaseForm>();
     shell_ = std::make_unique<MainWindowShell>(*form_);

@@ -5,6 +5,7 @@
 #include "desktop/desktop.h"
 #include "emlayer/emlayer_api.h"
 #include "gx/gx_api.h"
+#include "paths/system_folders.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"
 #include "settings/registry.h"
@@ -22,6 +23,7 @@ namespace orvex {
 void reset_util_layer() {
   util::free_qelmath();
   util::reset_util_state();
+  kestrine::paths::reset_system_folders();
   util::reset_program_preferences();
   util::reset_event_pump();
   kestrine::dao::reset_layer_state();

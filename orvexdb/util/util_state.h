@@ -1,7 +1,7 @@
-// Program-wide state of the utility layer: the program's folders with the numerical
-// library loaded from them, and the screen metrics. The debug log with its timers and
-// the settings store choice keep their own state in platform/ (debug_log_state(),
-// settings_choice()). Reached through util_state(); reset_util_state() starts afresh.
+// Program-wide state of the utility layer: the numerical library loaded from the
+// program's folders, and the screen metrics. The folders, the debug log with its timers
+// and the settings store choice keep their own state in platform/ (system_folders(),
+// debug_log_state(), settings_choice()). Reached through util_state(); reset_util_state() starts afresh.
 #pragma once
 
 #include "util/runtime/screen_metrics.h"
@@ -12,14 +12,6 @@
 namespace orvex::util {
 
 struct UtilState {
-  // Folders filled once at start-up (init_system_folders); program_folder and
-  // temp_folder end in "/".
-  std::string windows_folder;
-  std::string system_folder;
-  std::string temp_folder;
-  std::string program_data_folder;
-  std::string install_folder;
-  std::string program_folder;
   // The login name of the user, for the audit trail; read at start-up.
   std::string user_name;
   // The numerical library loaded at start-up; null while it is not loaded.

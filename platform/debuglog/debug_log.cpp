@@ -26,9 +26,10 @@ namespace {
   throw std::system_error(err, std::generic_category(), what + " " + path);
 }
 
-// Writes one CR LF-ended line in the single-byte code page; the file is closed again
-// at once so that it is complete on disk after every call.
-void write_line(const std::string& path, const char* open_mode, std::string_view line) {
+}  // namespace
+
+void write_debug_file_line(const std::string& path, bool restart, std::string_view line) {
+  const char* open_mode = restart ? "wb" : "ab";
   std::FILE* f = std::fopen(path.c_str(), open_mode);
   if (!f) fail(errno, "cannot open the debug log", path);
   const std::string bytes = text::cp1252_from_utf8(line) + "\r\n";
@@ -37,6 +38,8 @@ void write_line(const std::string& path, const char* open_mode, std::string_view
   if (std::fclose(f) != 0 || !written)
     fail(written ? errno : write_err, "cannot write the debug log", path);
 }
+
+namespace {
 
 // The locale's general date: short date and long time of day.
 std::string general_date_text(const QDateTime& when) {
@@ -49,6 +52,8 @@ std::string general_date_text(const QDateTime& when) {
 }
 
 }  // namespace
+
+std::string general_date_now() { return general_date_text(QDateTime::currentDateTime()); }
 
 std::string executable_name() {
   std::error_code ec;
@@ -72,9 +77,8 @@ void write_debug_log(int32_t mode, std::string_view text) {
     if (fs::exists(path, ec) && !fs::remove(path, ec))
       fail(ec.value(), "cannot delete the debug log", path);
     s.debug_entry_count = 0;
-    write_line(path, "wb",
-               "Debug for " + executable_name() +
-                   " started at : " + general_date_text(QDateTime::currentDateTime()));
+    write_debug_file_line(path, true,
+                          "Debug for " + executable_name() + " started at : " + general_date_now());
     return;
   }
 
@@ -82,7 +86,7 @@ void write_debug_log(int32_t mode, std::string_view text) {
     throw std::overflow_error("debug log entry count overflow");
   ++s.debug_entry_count;
   const std::string entry = std::to_string(s.debug_entry_count) + " : " + std::string(text);
-  write_line(path, "ab", entry);
+  write_debug_file_line(path, false, entry);
   if (s.debug_entry_count == 1) kestrine::prompt::message_box("Debug started: " + path);
   if (s.debug_level >= 2) kestrine::prompt::message_box(entry);
 }

@@ -40,6 +40,15 @@ class TraceScope {
   std::string totals_;
 };
 
+// Writes one line (Windows-1252, CR LF) to a debug file, emptying it first when restart
+// is set; the file is closed at once so that it is complete on disk after every call.
+// A file that cannot be opened or written throws std::system_error.
+void write_debug_file_line(const std::string& path, bool restart, std::string_view line);
+
+// The current date and time in the locale's general date format, as the headers of the
+// debug files show it.
+std::string general_date_now();
+
 // The running program's name without folder and extension.
 std::string executable_name();
 

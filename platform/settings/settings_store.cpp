@@ -73,9 +73,11 @@ void close_logged(ScopedKey& key) {
 
 }  // namespace
 
-std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
-                       std::string_view szRegistryKey, std::string_view value_name,
-                       std::string_view szDefaultRegistrySetting) {
+namespace {
+
+std::string read_setting(int32_t useVBA, bool fall_back, std::string_view szRegistrySection,
+                         std::string_view szRegistryKey, std::string_view value_name,
+                         std::string_view szDefaultRegistrySetting) {
   std::string result(szDefaultRegistrySetting);
   ScopedKey key;
   try {
@@ -83,6 +85,7 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
         std::string(szRegistrySection) + " szRegistryKey: " + std::string(szRegistryKey) +
         " szDefaultRegistrySetting: " + std::string(value_name));
     key = open_section(useVBA == 1, szRegistrySection, szRegistryKey);
+    if (!key && !fall_back) return result;
     if (!key) {
       log("Vorlund Settings: VB key failed, so try HKCU\\Software");
       key = open_section(useVBA == 0, szRegistrySection, szRegistryKey);
@@ -124,6 +127,21 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
     log("GetSetting return: " + result);
   }
   return result;
+}
+
+}  // namespace
+
+std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
+                       std::string_view szRegistryKey, std::string_view value_name,
+                       std::string_view szDefaultRegistrySetting) {
+  return read_setting(useVBA, true, szRegistrySection, szRegistryKey, value_name,
+                      szDefaultRegistrySetting);
+}
+
+std::string GetStoreSetting(int32_t useVBA, std::string_view application,
+                            std::string_view section, std::string_view value_name,
+                            std::string_view default_value) {
+  return read_setting(useVBA, false, application, section, value_name, default_value);
 }
 
 int32_t SaveSetting(int32_t useVBA, std::string_view application, std::string_view section,

@@ -1,10 +1,12 @@
-// Each test of the grid viewer starts with empty EPSG tables, unbuilt MapInfo lists and
-// the silent prompt and dialog defaults.
+// Each test of the grid viewer starts with empty EPSG tables, unbuilt MapInfo lists, no
+// viewer-wide settings or folders, and the silent prompt and dialog defaults.
 #include "qelgrid/projections/epsg_definition_tables.h"
 #include "qelgrid/projections/mapinfo_lists.h"
 #include "qelgrid/runtime/viewer_event_pump.h"
+#include "qelgrid/viewer/viewer_wide_settings.h"
 
 #include "desktop/desktop.h"
+#include "paths/system_folders.h"
 #include "support/fresh_state.h"
 #include "prompt/prompt.h"
 
@@ -13,6 +15,8 @@ const bool kQelgridResetHook = kestrine::testing::add_reset_hook([] {
   qelgrid::projections::reset_epsg_definitions();
   qelgrid::projections::reset_mapinfo_lists();
   qelgrid::runtime::reset_viewer_event_pump();
+  qelgrid::viewer::reset_viewer_wide_settings();
+  kestrine::paths::reset_system_folders();
   kestrine::prompt::install_prompt(nullptr);
   kestrine::desktop::install_file_dialogs(nullptr);
 });

@@ -107,7 +107,7 @@ const std::vector<SystemFileRow>& system_file_rows() {
 FileEnvironmentCheck::FileEnvironmentCheck(PathSources sources) : sources_(std::move(sources)) {}
 
 FileEnvironmentFolders FileEnvironmentCheck::load() {
-  auto& state = util::util_state();
+  auto& state = util::system_folders();
   // The folders afresh, but not the program folder; only the per-user data folder may
   // be created.
   const std::string program_folder = state.program_folder;
@@ -236,7 +236,7 @@ void FileEnvironmentCheck::show_path_folders(int mode, std::string_view word_in)
 
 std::string FileEnvironmentCheck::find_library(std::string_view name_in) {
   const std::string name(name_in);
-  const auto& state = util::util_state();
+  const auto& state = util::system_folders();
   std::vector<std::string> folders;
   folders.push_back(folder_with_slash(state.program_folder));
   folders.push_back(folder_with_slash(state.system_folder));
@@ -306,7 +306,7 @@ void FileEnvironmentCheck::show_system_files() {
     report_ = "System files for " + exe + " Version " + version_text() +
               " Date: " + general_date_now() + CR;
   });
-  step([&] { report_ += CR + std::string("App Location ") + util::util_state().program_folder; });
+  step([&] { report_ += CR + std::string("App Location ") + util::system_folders().program_folder; });
   step([&] {
     std::int32_t id, major, minor;
     get_qel_version(id, major, minor);

@@ -150,7 +150,7 @@ void replace_file(const fs::path& target, const std::string& text, const fs::pat
 }  // namespace
 
 std::string default_window_file_path() {
-  return (fs::path(util::util_state().install_folder) / "TimeWindows.dat").string();
+  return (fs::path(util::system_folders().install_folder) / "TimeWindows.dat").string();
 }
 
 void load_default_time_windows(kestrine::dao::Recordset& table,

@@ -11,6 +11,7 @@
 #include "dbmaint/upgrade/upgrade_state.h"
 
 #include "dao/dao.h"
+#include "util/runtime/program_folders.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +44,7 @@ class UpgradeTest : public db::testing::SchemaTest {
   void SetUp() override {
     SchemaTest::SetUp();
     std::filesystem::create_directories(path("install"));
-    util::util_state().install_folder = path("install");
+    util::system_folders().install_folder = path("install");
   }
 
   // Every table as the program makes a new file.

@@ -7,6 +7,7 @@
 #include "emlayer/emlayer_api.h"
 #include "../support/emlayer_double.h"
 #include "../support/util_test_support.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include <dlfcn.h>
@@ -80,7 +81,7 @@ TEST_F(EmLayerLibraryTest, ALibraryInTheCurrentFolderIsNeverLoaded) {
   EmLayerLibrary relative{{".", "./", "current", ""}};
   expect_emlayer_not_installed(relative);
   // Nor does the program's own lookup look there.
-  orvex::util::util_state().program_folder = empty_folder("program") + "/";
+  orvex::util::system_folders().program_folder = empty_folder("program") + "/";
   EmLayerLibrary program_folders;
   expect_emlayer_not_installed(program_folders);
   const std::string copy = here + "/" + orvex::eminv::emlayer_library_name;
@@ -89,13 +90,13 @@ TEST_F(EmLayerLibraryTest, ALibraryInTheCurrentFolderIsNeverLoaded) {
 }
 
 TEST_F(EmLayerLibraryTest, TheProgramFolderIsOneOfTheLibrarysFolders) {
-  orvex::util::util_state().program_folder = folder_with("program", EMLAYER_TEST_SO) + "/";
+  orvex::util::system_folders().program_folder = folder_with("program", EMLAYER_TEST_SO) + "/";
   EmLayerLibrary library;
   em::EmLayerBuffers b = emlayer_library_call();
   em::EmLayerArgs args = em::args_of(b);
   library.invoke(args);
   EXPECT_EQ(library.bound_path(),
-            orvex::util::util_state().program_folder + orvex::eminv::emlayer_library_name);
+            orvex::util::system_folders().program_folder + orvex::eminv::emlayer_library_name);
   EXPECT_EQ(b.status, 45);
 }
 

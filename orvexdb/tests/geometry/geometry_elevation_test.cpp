@@ -4,6 +4,7 @@
 #include "geometry/elevation_triangulation.h"
 #include "qelmath_calls/qelmath_calls.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 
 #include <filesystem>
 
@@ -18,7 +19,7 @@ class ElevationTest : public SurveyDbTest {
   void SetUp() override {
     SurveyDbTest::SetUp();
     // The numerical library is found in the program folder, as the program finds it.
-    util::util_state().program_folder =
+    util::system_folders().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
   }
   void station(double lx, double ly, double mx, double my, double z) {

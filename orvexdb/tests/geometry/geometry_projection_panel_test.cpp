@@ -6,6 +6,7 @@
 #include "geometry/geometry_state.h"
 #include "geometry/transforms/projection_panel.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 
 #include <filesystem>
 
@@ -133,7 +134,7 @@ TEST_F(ProjectionPanelTest, ValuesInTheirFormats) {
 
 TEST_F(ProjectionPanelTest, LibraryReplacesAnUnknownEllipsoid) {
   std::filesystem::create_directories(path("prog"));
-  util::util_state().program_folder = path("prog") + "/";
+  util::system_folders().program_folder = path("prog") + "/";
   std::filesystem::copy_file(QELMATH_SO_PATH, path("prog/libqelmath.so"));
   {
     ProjectionPanel panel;
@@ -154,7 +155,7 @@ TEST_F(ProjectionPanelTest, LibraryReplacesAnUnknownEllipsoid) {
 }
 
 TEST_F(ProjectionPanelTest, WithoutTheLibraryTheRecordIsNotValid) {
-  util::util_state().program_folder = path("none") + "/";
+  util::system_folders().program_folder = path("none") + "/";
   ProjectionPanel panel;
   util::CoordinateSystemRecord r;
   util::clear_Qel_projection(r);

@@ -11,6 +11,7 @@
 #include "processing/window_sets/time_window_set.h"
 #include "util/runtime/program_preferences.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 
@@ -65,7 +66,7 @@ class EmAverageTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    util::util_state().program_folder =
+    util::system_folders().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
     readings_ = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     line_ = add_node("Line 100N", 6);

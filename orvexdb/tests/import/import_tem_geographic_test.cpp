@@ -5,6 +5,7 @@
 
 #include "../support/gdal_test_tools.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 
 namespace orvex::import::testing {
 namespace {
@@ -15,7 +16,7 @@ class TemGeographicTest : public TemReaderTest {
     TemReaderTest::SetUp();
     std::filesystem::create_directories(path("prog"));
     std::filesystem::copy_file(QELMATH_SO_PATH, path("prog/libqelmath.so"));
-    util::util_state().program_folder = path("prog") + "/";
+    util::system_folders().program_folder = path("prog") + "/";
     tem_import_state().tem_geographic_coords = 1;
   }
   void TearDown() override {

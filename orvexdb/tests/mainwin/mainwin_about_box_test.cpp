@@ -6,6 +6,7 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 #include "mainwin/shell/about_box.h"
 #include "mainwin/shell/shell_switches.h"
@@ -45,7 +46,7 @@ class AboutBox : public util::testing::SettingsTest {
 TEST_F(AboutBox, VersionLine) { EXPECT_EQ(about_version_line(), "Version 5.8.72"); }
 
 TEST_F(AboutBox, FindFileShowsTheTrimmedPathOrNothing) {
-  util::util_state().program_folder =
+  util::system_folders().program_folder =
       std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
   ASSERT_NE(util::load_qelmath(), nullptr);
   const std::string folder = path("bin");

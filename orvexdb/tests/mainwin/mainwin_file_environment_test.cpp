@@ -235,7 +235,7 @@ TEST_F(SystemFilesReport, VersionLinesHelperLibrariesAndModules) {
   check.button(1, "");
   std::string r = check.report();
   EXPECT_EQ(r.rfind("System files for Orvexdb Version 5.8.72 Date: ", 0), 0u) << r;
-  const std::string program_folder = util::util_state().program_folder;
+  const std::string program_folder = util::system_folders().program_folder;
   EXPECT_NE(r.find(std::string(1, CR) + "App Location " + program_folder + CR +
                    "QEL DLL version not found. You need to install the latest version." + CR + CR),
             std::string::npos);
@@ -285,8 +285,8 @@ TEST_F(SystemFilesReport, OpeningCreatesNoSystemFolder) {
   const auto folders = check.load();
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(folders.caption.rfind("Check File Environment ", 0), 0u);
-  EXPECT_EQ(folders.program_folder, util::util_state().program_folder);
-  EXPECT_EQ(folders.program_data_folder, util::util_state().program_data_folder);
+  EXPECT_EQ(folders.program_folder, util::system_folders().program_folder);
+  EXPECT_EQ(folders.program_data_folder, util::system_folders().program_data_folder);
   for (const std::string& f : util::fixed_install_folders()) EXPECT_FALSE(fs::exists(f)) << f;
 }
 

@@ -5,6 +5,7 @@
 #include "settings/settings_choice.h"
 #include "../support/settings_test_support.h"
 #include "util/dates/date_text.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST_F(StartupEnvironmentTest, FirstRunFillsTheEnvironmentAndASecondChangesNothi
   const StartupEnvironment& env = startup_environment();
   EXPECT_EQ(env.environment_initialised, 1);
   EXPECT_FALSE(util::util_state().user_name.empty());
-  EXPECT_FALSE(util::util_state().program_folder.empty());
+  EXPECT_FALSE(util::system_folders().program_folder.empty());
   EXPECT_EQ(env.single_precision_epsilon, std::ldexp(1.0f, -23));
   // The C locale of the tests: "." and ",".
   EXPECT_EQ(env.locale_decimal_char, '.');

@@ -5,6 +5,7 @@
 #include "eminv/emlayer_library.h"
 #include "emlayer/emlayer_api.h"
 #include "program/program_hooks.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ class ProgramEmLayerBindingTest : public orvex::util::testing::UtilTest {};
 
 TEST_F(ProgramEmLayerBindingTest, HooksInstallTheBindingThatReportsAMissingLibrary) {
   std::filesystem::create_directories(path("program"));
-  orvex::util::util_state().program_folder = path("program") + "/";
+  orvex::util::system_folders().program_folder = path("program") + "/";
   orvex::install_program_hooks();
   auto* library = dynamic_cast<orvex::eminv::EmLayerLibrary*>(&em::current_emlayer());
   ASSERT_NE(library, nullptr);

@@ -4,6 +4,7 @@
 
 #include "db/schema/schema_creation.h"
 #include "program/program_hooks.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include <filesystem>
@@ -16,7 +17,7 @@ class NewDatabaseTest : public SchemaTest {
   void SetUp() override {
     SchemaTest::SetUp();
     std::filesystem::create_directories(path("install"));
-    util::util_state().install_folder = path("install");
+    util::system_folders().install_folder = path("install");
     install_program_hooks();
   }
 };

@@ -95,6 +95,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"output_window_state", {"output::reset_output_window_state();"}},
       {"debug_log_state", {"kestrine::debuglog::reset_debug_log_state();"}},
       {"settings_choice", {"kestrine::settings::reset_settings_choice();"}},
+      {"system_folders", {"kestrine::paths::reset_system_folders();"}},
       {"gx_state", {"kestrine::gx::reset_gx_state();"}},
       {"current_gx", {"kestrine::gx::install_gx(nullptr);"}},
       {"install_gx", {"kestrine::gx::install_gx(nullptr);"}},

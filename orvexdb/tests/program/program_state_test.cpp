@@ -24,6 +24,7 @@
 #include "settings/registry.h"
 #include "util/runtime/event_pump.h"
 #include "util/runtime/program_preferences.h"
+#include "util/runtime/program_folders.h"
 
 #include <cstdlib>
 #include <functional>
@@ -70,11 +71,11 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
   const std::vector<Case> cases = {
       {"util state (folders, library, screen)",
        [] {
-         util_state().program_folder = "/somewhere/";
+         system_folders().program_folder = "/somewhere/";
          util_state().screen_metrics.screen_width = 99;
        },
        [] {
-         return util_state().program_folder.empty() &&
+         return system_folders().program_folder.empty() &&
                 util_state().screen_metrics.screen_width == 0;
        }},
       {"debug log with its timers",

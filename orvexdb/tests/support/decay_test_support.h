@@ -10,6 +10,7 @@
 #include "processing/window_sets/default_window_sets.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/window_rows.h"
+#include "util/runtime/program_folders.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -46,7 +47,7 @@ class DecayTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     std::filesystem::create_directories(path("install"));
-    util::util_state().install_folder = path("install");
+    util::system_folders().install_folder = path("install");
     db_ = kestrine::dao::Database::Create(path("survey.mdb"));
     db_.Execute(
         "CREATE TABLE [Readings Data Table] (ReadingID COUNTER, DataType LONG, "

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 #include "util_test_support.h"
 
@@ -14,7 +15,7 @@ class DisplayTest : public orvex::util::testing::UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
-    util::util_state().program_folder =
+    util::system_folders().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
   }
   void TearDown() override {

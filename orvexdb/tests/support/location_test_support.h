@@ -7,6 +7,7 @@
 
 #include "db/survey_recordsets.h"
 #include "dbmaint/topography/topo_grid_list.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"
@@ -32,7 +33,7 @@ class LocationTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    util::util_state().program_folder =
+    util::system_folders().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
     open_recordsets();
   }

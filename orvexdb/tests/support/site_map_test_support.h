@@ -8,6 +8,7 @@
 #include "db/survey_recordsets.h"
 #include "processing/nodes/node_tree.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 
 #include <filesystem>
 #include <map>
@@ -44,7 +45,7 @@ class SiteMapTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    util::util_state().program_folder =
+    util::system_folders().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
     db::open_table_recordset(survey(), survey().structure, "SELECT * FROM [Survey Structure]");
   }

@@ -7,6 +7,7 @@
 #include "db/schema/schema_creation.h"
 
 #include "dao/dao.h"
+#include "util/runtime/program_folders.h"
 
 #include <sqlite3.h>
 
@@ -37,7 +38,7 @@ class SurveyDbTest : public SchemaTest {
   void SetUp() override {
     SchemaTest::SetUp();
     std::filesystem::create_directories(path("install"));
-    util::util_state().install_folder = path("install");
+    util::system_folders().install_folder = path("install");
     make_tables();
   }
   // Every table of a new file, without window sets.

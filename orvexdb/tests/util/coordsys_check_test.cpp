@@ -4,6 +4,7 @@
 
 #include "util/coordinate_system.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 
 #include <filesystem>
 #include <functional>
@@ -18,7 +19,7 @@ class CoordsysCheckTest : public UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     fs::create_directories(path("prog"));
-    util_state().program_folder = path("prog") + "/";
+    system_folders().program_folder = path("prog") + "/";
   }
   void TearDown() override {
     free_qelmath();

@@ -34,7 +34,7 @@ void init_folders_with_data_home(const std::string& data_home) {
 
 TEST_F(FoldersTest, InitFillsEveryFolderWithoutSystemFolders) {
   init_folders_with_data_home(path("data"));
-  const UtilState& s = util_state();
+  const kestrine::paths::SystemFolders& s = system_folders();
   EXPECT_EQ(s.program_data_folder, path("data") + "/kestrine");
   EXPECT_TRUE(fs::is_directory(s.program_data_folder));
   EXPECT_EQ(s.install_folder, "/usr/local/share/kestrine");
@@ -54,7 +54,7 @@ TEST_F(FoldersTest, EarlierDataFolderMovesOnceToTheProgramsName) {
   fs::create_directories(path("data/Pellomar/sub"));
   write_file("data/Pellomar/sub/lines.txt", "kept");
   init_folders_with_data_home(path("data"));
-  EXPECT_EQ(util_state().program_data_folder, path("data") + "/kestrine");
+  EXPECT_EQ(system_folders().program_data_folder, path("data") + "/kestrine");
   EXPECT_EQ(read_file("data/kestrine/sub/lines.txt"), "kept");
   EXPECT_FALSE(fs::exists(path("data/Pellomar")));
 
@@ -67,7 +67,7 @@ TEST_F(FoldersTest, EarlierDataFolderMovesOnceToTheProgramsName) {
 }
 
 TEST_F(FoldersTest, RelocateDataFile) {
-  UtilState& s = util_state();
+  kestrine::paths::SystemFolders& s = system_folders();
   s.program_data_folder = path("appdata");
   s.program_folder = path("prog") + "/";
   fs::create_directories(path("appdata"));
@@ -113,7 +113,7 @@ TEST_F(FoldersTest, RelocateDataFile) {
 }
 
 TEST_F(LibrariesTest, SearchListHoldsOnlyAbsolutePaths) {
-  util_state().program_folder = path("prog") + "/";
+  system_folders().program_folder = path("prog") + "/";
   const auto list = library_search_list("libx.so");
   ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(list[0], path("prog") + "/libx.so");
@@ -126,7 +126,7 @@ TEST_F(LibrariesTest, SearchListHoldsOnlyAbsolutePaths) {
 TEST_F(LibrariesTest, LoadsFromProgramFolderNeverFromCurrentFolder) {
   fs::create_directories(path("prog"));
   fs::create_directories(path("cwd"));
-  util_state().program_folder = path("prog") + "/";
+  system_folders().program_folder = path("prog") + "/";
 
   // Absent everywhere: null, no message.
   EXPECT_EQ(load_program_dll("libkestrine_absent.so"), nullptr);
@@ -161,7 +161,7 @@ TEST_F(LibrariesTest, LoadsFromProgramFolderNeverFromCurrentFolder) {
 
 TEST_F(LibrariesTest, FileThatDoesNotLoadIsReported) {
   fs::create_directories(path("prog"));
-  util_state().program_folder = path("prog") + "/";
+  system_folders().program_folder = path("prog") + "/";
   write_file("prog/libbroken.so", "not a library");
   EXPECT_EQ(load_program_dll("libbroken.so"), nullptr);
   ASSERT_EQ(prompt_->texts().size(), 1u);

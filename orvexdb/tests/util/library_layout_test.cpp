@@ -21,7 +21,7 @@ using LibraryLayoutTest = UtilTest;
 TEST_F(LibraryLayoutTest, ProgramFolderLookupFindsTheLibrary) {
   const char* installed = std::getenv("KESTRINE_PROGRAM_FOLDER");
   const std::string program = installed ? std::string(installed) : get_program_folder();
-  util_state().program_folder = program;
+  system_folders().program_folder = program;
 
   const std::string found = find_program_file(qelmath_library_name);
   const fs::path expected =

@@ -7,6 +7,7 @@
 #include "gx/gx_session.h"
 #include "util/sources/geosoft_queries.h"
 #include "util/runtime/support_libraries.h"
+#include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
 #include <cstdlib>
@@ -105,7 +106,7 @@ class GeosoftSessionTest : public UtilTest {
     UtilTest::SetUp();
     gx::reset_gx_state();
     previous_ = gx::install_gx(fake_);
-    util_state().program_folder =
+    system_folders().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
   }
   void TearDown() override {

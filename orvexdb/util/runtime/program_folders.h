@@ -1,48 +1,28 @@
-// The program's folders. On this system the shell folder numbers of the settings
-// layer map onto the usual Linux places, and the program's install folders are the
-// fixed ones below; the program never creates a system folder.
+// The program's folders: named and found by the platform (paths/system_folders.h), where
+// the controls reach them too; the program adds the user's name to the start-up step.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "paths/system_folders.h"
 
 namespace orvex::util {
 
-// Shell folder numbers the program asks for.
-inline constexpr int32_t CSIDL_PERSONAL = 0x05;       // the user's home
-inline constexpr int32_t CSIDL_APPDATA = 0x1a;        // $XDG_CONFIG_HOME, else ~/.config
-inline constexpr int32_t CSIDL_LOCAL_APPDATA = 0x1c;  // $XDG_DATA_HOME, else ~/.local/share
-inline constexpr int32_t CSIDL_WINDOWS = 0x24;        // /usr
-inline constexpr int32_t CSIDL_SYSTEM = 0x25;         // /usr/lib
-inline constexpr int32_t CSIDL_PROGRAM_FILES = 0x26;  // /usr/local
+using kestrine::paths::CSIDL_APPDATA;
+using kestrine::paths::CSIDL_LOCAL_APPDATA;
+using kestrine::paths::CSIDL_PERSONAL;
+using kestrine::paths::CSIDL_PROGRAM_FILES;
+using kestrine::paths::CSIDL_SYSTEM;
+using kestrine::paths::CSIDL_WINDOWS;
+using kestrine::paths::fixed_install_folders;
+using kestrine::paths::get_program_folder;
+using kestrine::paths::relocate_data_file;
+using kestrine::paths::special_folder_path;
+using kestrine::paths::system_folders;
 
-// The fixed install folders, in the order they are searched (libraries before data).
-const std::vector<std::string>& fixed_install_folders();
-
-// Fills the six folder names of the utility state and the user name. Each step stands on its own,
-// so a failing one leaves only its own name empty. The per-user data folder
-// ($XDG_DATA_HOME/kestrine) is created when missing, after the folder of an earlier
-// version ($XDG_DATA_HOME/Pellomar) was moved to it when there was one; the install
-// folder is only named.
+// Fills the folder names (kestrine::paths::init_system_folders) and the user name.
 void init_system_folders();
-
-// The folder's path without a trailing "/", or empty for an unknown number.
-std::string special_folder_path(int32_t csidl);
-
-// The folder of the running executable, ending in "/".
-std::string get_program_folder();
 
 // 2, as for the family of systems the program was written against; it has no other
 // meaning here and callers only show it.
 int32_t get_os_platform_id();
-
-// Where the data file `target` can be read: the target itself when it exists, the
-// same name in an install folder, or else the file copied to the target from the
-// per-user data folder or the program folder (the original stays where it was). When
-// the copy fails the path where the file lies is returned; empty when it is found
-// nowhere.
-std::string relocate_data_file(std::string_view target);
 
 }  // namespace orvex::util

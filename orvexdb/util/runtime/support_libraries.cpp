@@ -47,7 +47,7 @@ bool read_at(std::ifstream& in, std::uint64_t offset, T& out) {
 
 std::vector<std::string> library_search_list(std::string_view name) {
   std::vector<std::string> list;
-  const std::string& program = util_state().program_folder;
+  const std::string& program = system_folders().program_folder;
   const std::string own = program.empty() ? get_program_folder() : program;
   list.push_back(own + std::string(name));
   // Installed (and built) programs keep their libraries in <prefix>/lib/kestrine beside

@@ -1,18 +1,12 @@
-// Names for temporary files.
+// Names for temporary files: made by the platform (paths/temp_files.h), where the
+// controls reach them too.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "paths/temp_files.h"
 
 namespace orvex::util {
 
-// Creates a new, empty file with a unique name in the folder (the current folder when
-// it is blank): the prefix's first three characters, a hexadecimal number and ".tmp".
-// Returns its full name, or an empty text when no file could be created. The caller
-// removes the file when done with it.
-std::string make_temp_file_name(std::string_view folder, std::string_view prefix);
-
-// The folder for temporary files: TEMP, else TMPDIR, else /tmp.
-std::string temp_folder();
+using kestrine::paths::make_temp_file_name;
+using kestrine::paths::temp_folder;
 
 }  // namespace orvex::util

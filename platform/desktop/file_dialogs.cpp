@@ -1,20 +1,18 @@
-#include "util/runtime/file_dialogs.h"
+#include "desktop/file_dialogs.h"
 
 #include "paths/path_names.h"
 #include "text/text_basics.h"
 
-namespace orvex::util {
+namespace kestrine::desktop {
 
 using namespace kestrine::paths;
 using namespace kestrine::text;
-
-namespace desktop = kestrine::desktop;
 
 void show_open_file_dialog(std::string& path, std::string_view filter_list, std::string_view title,
                            int16_t multiple, int32_t& filter_index_status) {
   const auto request =
       open_dialog_request(path, filter_list, title, multiple != 0, filter_index_status);
-  const auto chosen = desktop::current_file_dialogs().run(request);
+  const auto chosen = current_file_dialogs().run(request);
   if (!chosen || chosen->empty()) {
     filter_index_status = -1;
     return;
@@ -35,7 +33,7 @@ void show_save_file_dialog(std::string& path, std::string_view default_extension
                            int32_t& filter_index_status) {
   const auto request =
       save_dialog_request(path, filter_list, title, filter_index_status, default_extension);
-  const auto chosen = desktop::current_file_dialogs().run(request);
+  const auto chosen = current_file_dialogs().run(request);
   if (!chosen || chosen->empty()) {
     filter_index_status = -1;
     return;
@@ -46,4 +44,4 @@ void show_save_file_dialog(std::string& path, std::string_view default_extension
   filter_index_status = 0;
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::desktop

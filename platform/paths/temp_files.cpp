@@ -1,7 +1,6 @@
-#include "util/runtime/temp_files.h"
+#include "paths/temp_files.h"
 
 #include "base/temp_names.h"
-
 #include "paths/path_names.h"
 #include "text/text_basics.h"
 
@@ -13,9 +12,8 @@
 #include <cstdlib>
 #include <random>
 
-namespace orvex::util {
+namespace kestrine::paths {
 
-using namespace kestrine::paths;
 using namespace kestrine::text;
 
 std::string temp_folder() { return kestrine::base::temp_folder().string(); }
@@ -42,4 +40,4 @@ std::string make_temp_file_name(std::string_view folder, std::string_view prefix
   return {};
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::paths

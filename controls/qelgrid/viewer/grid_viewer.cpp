@@ -1,0 +1,360 @@
+#include "qelgrid/viewer/grid_viewer.h"
+
+#include "debuglog/ignore_failure.h"
+#include "desktop/desktop.h"
+#include "paths/system_folders.h"
+#include "qelgrid/viewer/grid_header_read.h"
+#include "qelgrid/viewer/viewer_debug_file.h"
+#include "qelgrid/viewer/viewer_wide_settings.h"
+#include "qelplot/grapher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QPaintEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace qelgrid::viewer {
+
+namespace {
+
+// The toolbar's buttons by key, with the code each one passes to the cursor-mode setter.
+struct ToolbarButton {
+  const char* key;
+  const char* tip;
+  int32_t code;
+};
+constexpr std::array<ToolbarButton, 8> kToolbarButtons{{{"menu", "", 1},
+                                                        {"select", "Select", 3},
+                                                        {"zoomin", "Zoom in", 4},
+                                                        {"zoomout", "Zoom out", 5},
+                                                        {"pan", "Pan", 6},
+                                                        {"measure", "Measure distance", 7},
+                                                        {"profile", "", 8},
+                                                        {"digitise", "Enter Digitise Mode", 9}}};
+
+// The design size of the control in twips.
+constexpr int kDesignWidthTwips = 12180;
+constexpr int kDesignHeightTwips = 8700;
+
+// Deletes a work file when it is named and exists, and forgets its name.
+void delete_work_file(std::string& name) {
+  if (name.empty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(name, ec)) {
+    if (!std::filesystem::remove(name, ec) && ec)
+      kestrine::debuglog::note_ignored_failure("a work file left behind is only disk space",
+                                               name + ": " + ec.message());
+  }
+  name.clear();
+}
+
+void setup_graph(qel::Grapher* graph, const QFont& font, double data_null) {
+  graph->setFontProperty(font);
+  graph->setDataNull(data_null);
+  graph->setMarkerSize(35);
+  graph->hide();
+}
+
+}  // namespace
+
+GridViewer::GridViewer(QWidget* parent) : QWidget(parent), properties_(font()) {
+  properties_.on_property_changed = [this](std::string_view name) {
+    emit propertyChanged(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  };
+  properties_.on_max_cells_changed = [this] { reread_header_and_reload(); };
+
+  // One copy of the folders serves the process: a host that filled them (the program,
+  // or a test with its own folders) keeps what it set.
+  if (kestrine::paths::system_folders().install_folder.empty())
+    kestrine::paths::init_system_folders();
+  read_viewer_settings();
+  prepare_colour_table_folder();
+  const double dpi = kestrine::desktop::current_screen().info().dpi_x;
+  resize(kestrine::desktop::twips_to_pixels(kDesignWidthTwips, dpi),
+         kestrine::desktop::twips_to_pixels(kDesignHeightTwips, dpi));
+  build_children();
+  setAcceptDrops(true);
+
+  ClearAll();
+  reset_viewer_panels();
+  const QSize twips = size_in_twips();
+  state_.recorded_width = twips.width();
+  state_.recorded_height = twips.height();
+  setOLEDragMode(0);
+}
+
+GridViewer::~GridViewer() {
+  ClearAll();
+  save_viewer_settings();
+}
+
+void GridViewer::build_children() {
+  Toolbar_Fennick = new QToolBar(this);
+  Toolbar_Fennick->setObjectName(QStringLiteral("Toolbar_Fennick"));
+  Toolbar_Fennick->setOrientation(Qt::Vertical);
+  for (const ToolbarButton& b : kToolbarButtons) {
+    QAction* action = Toolbar_Fennick->addAction(QString::fromLatin1(b.key));
+    action->setObjectName(QString::fromLatin1(b.key));
+    action->setToolTip(QString::fromLatin1(b.tip));
+    action->setCheckable(b.code >= 3);
+    const int32_t code = b.code;
+    connect(action, &QAction::triggered, this, [this, code] { toolbar_button_click(code); });
+  }
+
+  Picture_grid = new QWidget(this);
+  Picture_grid->setObjectName(QStringLiteral("Picture_grid"));
+  Picture_grid->setAutoFillBackground(true);
+  QPalette white = Picture_grid->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  Picture_grid->setPalette(white);
+  Picture_grid->setCursor(Qt::CrossCursor);
+  Picture_grid->setAcceptDrops(true);
+
+  TimerMouseUp = new QTimer(this);
+  TimerMouseUp->setInterval(20);
+  Timer_repaint = new QTimer(this);
+  Timer_repaint->setInterval(20);
+  Timer_repaint->setSingleShot(true);
+  Timer_resize = new QTimer(this);
+  Timer_resize->setInterval(100);
+  connect(Timer_resize, &QTimer::timeout, this, [this] {
+    Timer_resize->stop();
+    relayout_viewer();
+  });
+
+  Picture_profile = new QWidget(this);
+  Picture_profile->setObjectName(QStringLiteral("Picture_profile"));
+  Picture_profile->hide();
+  Graph_profile = new qel::Grapher(this);
+  Graph_profile->setObjectName(QStringLiteral("Graph_profile"));
+  QFont profile_font(QStringLiteral("Arial"));
+  profile_font.setPointSizeF(8.5);
+  setup_graph(Graph_profile, profile_font, -1e32);
+  Graph_profile->setZoomEnabled(false);
+  for (auto set : {&qel::Grapher::setXAxisMin, &qel::Grapher::setXAxisMax,
+                   &qel::Grapher::setYAxisMin, &qel::Grapher::setYAxisMax})
+    (Graph_profile->*set)(-99999);
+
+  Frame_colour_table = new QFrame(this);
+  Frame_colour_table->setObjectName(QStringLiteral("Frame_colour_table"));
+  Frame_histogram = new QFrame(this);
+  Frame_histogram->setObjectName(QStringLiteral("Frame_histogram"));
+  Frame_histogram->hide();
+  qzgraph_histogram = new qel::Grapher(Frame_histogram);
+  qzgraph_histogram->setObjectName(QStringLiteral("qzgraph_histogram"));
+  setup_graph(qzgraph_histogram, QFont(QStringLiteral("MS Sans Serif"), 8), -999);
+  qzgraph_histogram->setChartType(qel::chart::Bar);
+  Frame_details = new QFrame(this);
+  Frame_details->setObjectName(QStringLiteral("Frame_details"));
+  Frame_details->hide();
+
+  ProgressBar = new QProgressBar(this);
+  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  ProgressBar->hide();
+  StatusBar_coords = new QStatusBar(this);
+  StatusBar_coords->setObjectName(QStringLiteral("StatusBar_coords"));
+  StatusBar_coords->setSizeGripEnabled(false);
+}
+
+QSize GridViewer::size_in_twips() const {
+  const double dpi = kestrine::desktop::current_screen().info().dpi_x;
+  return {static_cast<int>(kestrine::desktop::pixels_to_twips(width(), dpi)),
+          static_cast<int>(kestrine::desktop::pixels_to_twips(height(), dpi))};
+}
+
+QFont GridViewer::ambient_font() const {
+  return parentWidget() ? parentWidget()->font() : QApplication::font();
+}
+
+// ---- Life cycle ----
+
+void GridViewer::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  const QSize twips = size_in_twips();
+  if (twips.width() == state_.recorded_width && twips.height() == state_.recorded_height)
+    repaint_picture();
+  else
+    Timer_resize->start();
+}
+
+void GridViewer::relayout_viewer() {
+  const QSize twips = size_in_twips();
+  const int status_height = StatusBar_coords->sizeHint().height();
+  const int toolbar_width = Toolbar_Fennick->isVisible() ? Toolbar_Fennick->sizeHint().width() : 0;
+  Toolbar_Fennick->setGeometry(0, 0, toolbar_width, height() - status_height);
+  StatusBar_coords->setGeometry(0, height() - status_height, width(), status_height);
+  Picture_grid->setGeometry(toolbar_width, 0, width() - toolbar_width, height() - status_height);
+  state_.recorded_width = twips.width();
+  state_.recorded_height = twips.height();
+}
+
+void GridViewer::repaint_picture() {
+  // The rendered picture and the overlays are drawn by the display code; with nothing
+  // loaded the picture stays white.
+  if (state_.DoUpdates) Picture_grid->update();
+}
+
+void GridViewer::set_cursor_mode(bool /*from_user*/, int32_t code) {
+  switch (code) {
+    case 3: state_.cursor_mode = CursorModeSelect; break;
+    case 4: state_.cursor_mode = CursorModeZoomin; break;
+    case 5: state_.cursor_mode = CursorModeZoomout; break;
+    case 6: state_.cursor_mode = CursorModepan; break;
+    case 7: state_.cursor_mode = CursorModeMeasure; break;
+    case 8: state_.cursor_mode = CursorModeProfile; break;
+    case 9: state_.cursor_mode = CursorModeDigitise; break;
+    default: break;
+  }
+  // Buttons 3 to 8 show released except the one given (select for the menu button).
+  const int32_t pressed = code == 1 ? 3 : code;
+  for (const ToolbarButton& b : kToolbarButtons) {
+    if (b.code < 3 || b.code > 8) continue;
+    if (QAction* a = Toolbar_Fennick->findChild<QAction*>(QString::fromLatin1(b.key)))
+      a->setChecked(b.code == pressed);
+  }
+}
+
+void GridViewer::toolbar_button_click(int32_t code) {
+  if (handler_busy_) return;
+  handler_busy_ = true;
+  set_cursor_mode(true, code);
+  const DisplayLimits& w = state_.display_window;
+  emit ViewerEventActionD(ToolbarClick, static_cast<qint16>(code), state_.zoom_scale,
+                          state_.cursor_position[0], state_.cursor_position[1], 0.0f, w[0], w[1],
+                          w[2], w[3]);
+  handler_busy_ = false;
+}
+
+void GridViewer::reset_viewer_panels() {
+  toolbar_button_click(3);
+  Frame_histogram->hide();
+  Frame_details->hide();
+  Frame_colour_table->hide();
+  Graph_profile->hide();
+  Picture_profile->hide();
+  Toolbar_Fennick->show();
+  QCoreApplication::processEvents();
+  relayout_viewer();
+}
+
+// ---- Stored properties ----
+
+QVariantMap GridViewer::WriteProperties() const { return properties_.write_bag(ambient_font()); }
+
+PropertyBagEntries GridViewer::WritePropertyEntries() const {
+  return properties_.write_bag_entries(ambient_font());
+}
+
+bool GridViewer::ReadProperties(const QVariantMap& bag, QString* error) {
+  const bool read = properties_.read_bag(bag, ambient_font(), error);
+  setFont(properties_.stored_font());
+  return read;
+}
+
+qint32 GridViewer::MarkerSize() const { return properties_.values().MarkerSize; }
+void GridViewer::setMarkerSize(qint32 value) { properties_.setMarkerSize(value); }
+qint32 GridViewer::DrawWidth() const { return properties_.values().DrawWidth; }
+void GridViewer::setDrawWidth(qint32 value) { properties_.setDrawWidth(value); }
+qint32 GridViewer::MaxCells() const { return properties_.values().MaxCells; }
+void GridViewer::setMaxCells(qint32 value) { properties_.setMaxCells(value); }
+bool GridViewer::HistogramEqualise() const { return properties_.values().HistogramEqualise; }
+void GridViewer::setHistogramEqualise(bool value) { properties_.setHistogramEqualise(value); }
+bool GridViewer::InvertColour() const { return properties_.values().InvertColour; }
+void GridViewer::setInvertColour(bool value) { properties_.setInvertColour(value); }
+bool GridViewer::SunIlluminated() const { return properties_.values().SunIlluminated; }
+void GridViewer::setSunIlluminated(bool value) { properties_.setSunIlluminated(value); }
+ImageColourStyles GridViewer::ColourMap() const { return properties_.values().ColourMap; }
+void GridViewer::setColourMap(ImageColourStyles value) { properties_.setColourMap(value); }
+qint32 GridViewer::OLEDragMode() const { return 0; }
+void GridViewer::setOLEDragMode(qint32 value) { properties_.setOLEDragMode(value); }
+
+QFont GridViewer::FONT() {
+  if (font().family() != properties_.stored_font().family()) setFont(properties_.stored_font());
+  return properties_.stored_font();
+}
+
+void GridViewer::setFONT(const QFont& value) { properties_.setFont(value); }
+
+void GridViewer::reread_header_and_reload() {
+  if (state_.gridfile.empty()) return;
+  state_.header_status = read_grid_header(state_.gridfile, state_.IHDR, state_.DHDR);
+  state_.read_increment = compute_read_increment(MaxCells(), state_.IHDR, state_.DHDR);
+  state_.grid_loaded = false;
+  bool reload = true;
+  LoadGrid(reload);
+}
+
+QString GridViewer::DxfFile() const { return QString::fromStdString(state_.DxfFile); }
+
+void GridViewer::setDxfFile(const QString& value) {
+  ClearDXF();
+  state_.DxfFile = value.toStdString();
+}
+
+QString GridViewer::ShapeFile() const { return QString::fromStdString(state_.ShapeFile); }
+
+void GridViewer::setShapeFile(const QString& value) {
+  ClearShape();
+  state_.ShapeFile = value.toStdString();
+}
+
+bool GridViewer::DoUpdates() const { return state_.DoUpdates; }
+void GridViewer::setDoUpdates(bool value) { state_.DoUpdates = value; }
+
+void GridViewer::log_debug_message(int32_t& iact, QString& msgstr) {
+  viewer::log_debug_message(iact, msgstr.toStdString(), control_name);
+}
+
+qint32 GridViewer::LoadDXF() { return 0; }
+qint32 GridViewer::LoadShape() { return 0; }
+
+// ---- Clearing ----
+
+void GridViewer::ClearCoordDisplayTransform() { state_.coord_display_transform.active = false; }
+
+void GridViewer::ClearDXF() {
+  state_.DxfFile.clear();
+  if (!state_.clearing_in_progress) Refresh();
+}
+
+void GridViewer::ClearShape() {
+  state_.ShapeFile.clear();
+  if (!state_.clearing_in_progress) Refresh();
+}
+
+void GridViewer::ClearGrid() {
+  delete_work_file(state_.bitmap_file);
+  delete_work_file(state_.work_grid_file);
+  state_.gridfile.clear();
+  state_.output_grid_name.clear();
+  state_.grid_loaded = false;
+  if (!state_.clearing_in_progress) Refresh();
+  Picture_grid->update();
+}
+
+void GridViewer::DeleteGraphics() {
+  if (!state_.clearing_in_progress) Refresh();
+}
+
+void GridViewer::ClearAll() {
+  state_.clearing_in_progress = true;
+  ClearGrid();
+  DeleteGraphics();
+  state_.display_window = {};
+  state_.coord_display_transform.active = false;
+  Picture_grid->update();
+  state_.clearing_in_progress = false;
+}
+
+void GridViewer::Refresh() { repaint_picture(); }
+
+}  // namespace qelgrid::viewer

@@ -1,0 +1,256 @@
+// The grid viewer control: shows a grid file of any format the numerical library reads,
+// or a georeferenced raster image, as a colour picture. Its properties, methods and events
+// are the control's public interface in the order hosts know it; its stored properties
+// live in ViewerProperties and its state in GridViewerState. Members whose behaviour
+// comes with the loading, display, overlay, histogram and export code answer as a viewer
+// with nothing loaded: status -1, nothing changed.
+#pragma once
+
+#include "qelgrid/viewer/viewer_properties.h"
+#include "qelgrid/viewer/viewer_state.h"
+#include "qelgrid/viewer/viewer_types.h"
+
+#include <QFont>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QProgressBar;
+class QStatusBar;
+class QToolBar;
+
+namespace qel {
+class Grapher;
+}
+
+namespace qelgrid::viewer {
+
+class GridViewer : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString gridfile READ gridfile WRITE setGridfile)
+  Q_PROPERTY(qint32 OLEDragMode READ OLEDragMode WRITE setOLEDragMode)
+  Q_PROPERTY(qint32 MarkerSize READ MarkerSize WRITE setMarkerSize)
+  Q_PROPERTY(QString DxfFile READ DxfFile WRITE setDxfFile)
+  Q_PROPERTY(QString ShapeFile READ ShapeFile WRITE setShapeFile)
+  Q_PROPERTY(bool HistogramEqualise READ HistogramEqualise WRITE setHistogramEqualise)
+  Q_PROPERTY(bool InvertColour READ InvertColour WRITE setInvertColour)
+  Q_PROPERTY(bool SunIlluminated READ SunIlluminated WRITE setSunIlluminated)
+  Q_PROPERTY(QFont FONT READ FONT WRITE setFONT)
+  Q_PROPERTY(qint32 DrawWidth READ DrawWidth WRITE setDrawWidth)
+  Q_PROPERTY(qint32 MaxCells READ MaxCells WRITE setMaxCells)
+  Q_PROPERTY(qelgrid::viewer::ImageColourStyles ColourMap READ ColourMap WRITE setColourMap)
+  Q_PROPERTY(QString ColourMapFile READ ColourMapFile WRITE setColourMapFile)
+  Q_PROPERTY(bool DoUpdates READ DoUpdates WRITE setDoUpdates)
+
+ public:
+  // The control's own name, as its debug file names it.
+  static constexpr const char* control_name = "Qelgrid";
+
+  explicit GridViewer(QWidget* parent = nullptr);
+  // Clears everything (the work files included) and saves the viewer-wide settings.
+  ~GridViewer() override;
+
+  // ---- The public interface, in the hosts' order ----
+  void ClearCoordDisplayTransform();
+  void ClearDXF();
+  void ClearGrid();
+  void ClearAll();
+  void DefineElevationTable(int32_t& ncol, std::vector<float>& tableValues);
+  void DefineGreyTable(int32_t& ncol, std::vector<float>& tableValues);
+  void DefineRainbowTable(int32_t& ncol, std::vector<float>& tableValues);
+  void DefineSeismicTable(int32_t& ncol, std::vector<float>& tableValues);
+  void GetGridValues(int32_t& nx, std::vector<float>& xvec, std::vector<float>& yvec,
+                     std::vector<float>& ZVec, int32_t& ierr);
+  void GetGridValueD(int32_t& nx, std::vector<double>& xvec, std::vector<double>& yvec,
+                     std::vector<float>& ZVec, int32_t& ierr);
+  void SaveHistogram();
+  void set_picture_layout_using_grid_limits(std::vector<double>& newGridLimits);
+  Q_INVOKABLE qint32 LoadDXF();
+  void DefineHistogramFile(QString& HistFile, int32_t& ierr);
+  Q_INVOKABLE qint32 LoadShape();
+  QString gridfile() const;
+  void setGridfile(const QString& value);
+  qint32 OLEDragMode() const;
+  void setOLEDragMode(qint32 value);
+  qint32 LoadGraphicDC(QString& sFileName);
+  // 0 when the picture was rendered and shown, else a negative status.
+  virtual qint32 LoadGrid(bool& doReload);
+  void log_debug_message(int32_t& iact, QString& msgstr);
+  qint32 MarkerSize() const;
+  void setMarkerSize(qint32 value);
+  void MoveGraphicsItem(int32_t& nItem, int32_t& nIndex, float& xNews, float& yNews);
+  void MoveGraphicsItemD(int32_t& nItem, int32_t& nIndex, double& xNew, double& yNew);
+  void ReadHistogram(int32_t& ierr);
+  Q_INVOKABLE void Refresh();
+  void DefineColourMap(int32_t& ncol, std::vector<float>& tableValues, int32_t& ierr);
+  void SetDisplayLimits(float& xmin, float& xmax, float& ymin, float& ymax, float* dx = nullptr,
+                        float* dy = nullptr);
+  void SetDisplayLimitsD(double& xmin, double& xmax, double& ymin, double& ymax,
+                         double* dx = nullptr, double* dy = nullptr);
+  bool SelectPoint(int32_t& nItem, int32_t& nIndex) const;
+  void setSelectPoint(int32_t& nItem, int32_t& nIndex, bool value);
+  void SetPlotSteps(float& datamin, float& datamax, int32_t& nlmax, float& zstep, float& zmin,
+                    float& zmax);
+  Q_INVOKABLE void DeleteGraphics();
+  Q_INVOKABLE void ClearShape();
+  void DeleteGraphicsItem(int32_t& nItem);
+  void draw_box(double& xp, double& yp, int32_t& bWid);
+  qint32 DrawLine(float& x1s, float& y1s, float& x2s, float& y2s, int32_t& lineColour,
+                  int32_t& lineWidth, int32_t& canSelect);
+  qint32 DrawLineD(double& x1, double& y1, double& x2, double& y2, int32_t& lineColour,
+                   int32_t& lineWidth, int32_t& canSelect);
+  qint32 DrawMarker(float& xs, float& ys, int32_t& marker_ind, int32_t& lineColour,
+                    int32_t& canSelect);
+  qint32 DrawMarkerD(double& X, double& Y, int32_t& marker_ind, int32_t& lineColour,
+                     int32_t& canSelect);
+  qint32 DrawPolyMarker(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+                        int32_t& lineColour, int32_t& marker_ind, int32_t& canSelect);
+  qint32 DrawPolyMarkerD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+                         int32_t& lineColour, int32_t& marker_ind, int32_t& canSelect);
+  qint32 DrawPolygon(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+                     int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
+                     int32_t& canSelect);
+  qint32 DrawPolygonD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+                      int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
+                      int32_t& canSelect);
+  qint32 DrawPolyLine(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+                      int32_t& lineColour, int32_t& lineWidth, int32_t& canSelect);
+  qint32 DrawPolyLineD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+                       int32_t& lineColour, int32_t& lineWidth, int32_t& canSelect);
+  qint32 DrawRectangle(float& xdp1s, float& ydp1s, float& xdp2s, float& ydp2s,
+                       int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
+                       int32_t& canSelect);
+  qint32 DrawRectangleD(double& xdp1, double& ydp1, double& xdp2, double& ydp2,
+                        int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
+                        int32_t& canSelect);
+  qint32 DrawText(float& xs, float& ys, float& text_angle, float& text_size, int32_t& text_colour,
+                  QString& chstr, int32_t& canSelect);
+  qint32 DrawTextD(double& X, double& Y, float& text_angle, float& text_size,
+                   int32_t& text_colour, QString& chstr, int32_t& canSelect);
+  void GetGridLimits(float& xmin, float& xmax, float& dx, int32_t& nx, float& ymin, float& ymax,
+                     float& dy, int32_t& ny, float& zmin, float& zmax, float& znull,
+                     int32_t& ierr);
+  void GetGridLimitsD(double& xmin, double& xmax, double& dx, int32_t& nx, double& ymin,
+                      double& ymax, double& dy, int32_t& ny, float& zmin, float& zmax,
+                      float& znull, int32_t& ierr);
+  void GetHistogram(float& grmin, float& grmax, std::vector<int32_t>& cumHist, int32_t& ierr);
+  void GetHistogramFile(QString& HistFile, int32_t& ierr);
+  void GetShapeLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr);
+  void GetShapeLimitsD(double& xmin, double& xmax, double& ymin, double& ymax, int32_t& ierr);
+  void GetColourMap(int32_t& ncol, std::vector<float>& tableValues, int32_t& ierr);
+  void GetDXFLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr);
+  QString DxfFile() const;
+  void setDxfFile(const QString& value);
+  QString ShapeFile() const;
+  void setShapeFile(const QString& value);
+  void TransformCoordPoint(int32_t& iDir, float& xval, float& yval);
+  void TransformCoordPointD(int32_t& iDir, double& xval, double& yval);
+  bool HistogramEqualise() const;
+  void setHistogramEqualise(bool value);
+  bool InvertColour() const;
+  bool SunIlluminated() const;
+  void setInvertColour(bool value);
+  void setSunIlluminated(bool value);
+  QFont FONT();
+  void setFONT(const QFont& value);
+  qint32 DrawWidth() const;
+  void setDrawWidth(qint32 value);
+  qint32 MaxCells() const;
+  void setMaxCells(qint32 value);
+  ImageColourStyles ColourMap() const;
+  void setColourMap(ImageColourStyles value);
+  void setColourMapFile(const QString& value);
+  QString ColourMapFile() const;
+  void DefineHistogram(float& grmin, float& grmax, std::vector<int32_t>& cumHist, int32_t& ierr);
+  Q_INVOKABLE void DefineOutputGridFileName(const QString& fname);
+  qint32 ImageLimits(float& xmin, float& xmax, float& ymin, float& ymax) const;
+  qint32 ImageLimitsD(double& xmin, double& xmax, double& ymin, double& ymax) const;
+  void setImageLimits(float& xmin, float& xmax, float& ymin, float& ymax, qint32 value);
+  void setImageLimitsD(double& xmin, double& xmax, double& ymin, double& ymax, qint32 value);
+  bool DoUpdates() const;
+  void setDoUpdates(bool value);
+  void DefineCoordDisplayTransform(float& x1s, float& y1s, float& s1s, float& t1s, float& x2s,
+                                   float& y2s, float& s2s, float& t2s, int32_t& ierr);
+  void DefineCoordDisplayTransformD(double& x1, double& y1, double& s1, double& t1, double& x2,
+                                    double& y2, double& s2, double& t2, int32_t& ierr);
+  qint32 ViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button, float& zoomScale, float& xp,
+                        float& yp, float& cpxmin, float& cpxmax, float& cpymin,
+                        float& cpymax) const;
+  qint32 ViewerSettingsD(enumViewerEvent& ViewerEvent, qint16& Button, double& zoomScale,
+                         double& xGrid, double& yGrid, double& cpxmin, double& cpxmax,
+                         double& cpymin, double& cpymax) const;
+  void setViewerSettingsD(enumViewerEvent& ViewerEvent, qint16& Button, double& zoomScale,
+                          double& xGrid, double& yGrid, double& cpxmin, double& cpxmax,
+                          double& cpymin, double& cpymax, qint32& value);
+  void setViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button, float& zoomScale,
+                         float& xp, float& yp, float& cpxmin, float& cpxmax, float& cpymin,
+                         float& cpymax, qint32& value);
+
+  // ---- The container's property bag ----
+  QVariantMap WriteProperties() const;
+  PropertyBagEntries WritePropertyEntries() const;
+  // Reading loads and draws nothing. False, with the key named in error, when a value
+  // cannot be converted.
+  bool ReadProperties(const QVariantMap& bag, QString* error = nullptr);
+
+  // ---- For the control's own parts and its tests ----
+  const GridViewerState& state() const { return state_; }
+  GridViewerState& state() { return state_; }
+  const MenuChecks& menu_checks() const { return properties_.menu_checks(); }
+  // The toolbar's button press: code 1 "menu", 3 "select" ... 9 "digitise".
+  void toolbar_button_click(int32_t code);
+  // Presses the select button, hides the panels and the profile, shows the toolbar and
+  // lays the viewer out again.
+  void reset_viewer_panels();
+
+ signals:
+  void PointSelected(qint32& nItem, qint32& nIndex);
+  // Declared for hosts; never raised.
+  void ViewerEventAction(qel::chart::enumViewerEvent ViewerEvent, qint16 CursorButton,
+                         float zoomScale, float xp, float yp, float zp, float cpxmin,
+                         float cpxmax, float cpymin, float cpymax);
+  void ViewerEventActionD(qel::chart::enumViewerEvent ViewerEvent, qint16 CursorButton,
+                          double zoomScale, double xp, double yp, float zp, double cpxmin,
+                          double cpxmax, double cpymin, double cpymax);
+  void GridFileChanged(QString& chFileName);
+  // The name of a stored property whose value changed, for the container to save.
+  void propertyChanged(const QString& name);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void build_children();
+  void set_cursor_mode(bool from_user, int32_t code);
+  void reread_header_and_reload();
+  void relayout_viewer();
+  void repaint_picture();
+  QFont ambient_font() const;
+  QSize size_in_twips() const;
+
+  GridViewerState state_;
+  ViewerProperties properties_;
+  bool handler_busy_ = false;
+
+  QToolBar* Toolbar_Fennick = nullptr;
+  QWidget* Picture_grid = nullptr;
+  QTimer* TimerMouseUp = nullptr;
+  QTimer* Timer_repaint = nullptr;
+  QTimer* Timer_resize = nullptr;
+  QWidget* Picture_profile = nullptr;
+  qel::Grapher* Graph_profile = nullptr;
+  QFrame* Frame_colour_table = nullptr;
+  QFrame* Frame_histogram = nullptr;
+  qel::Grapher* qzgraph_histogram = nullptr;
+  QFrame* Frame_details = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QStatusBar* StatusBar_coords = nullptr;
+};
+
+}  // namespace qelgrid::viewer

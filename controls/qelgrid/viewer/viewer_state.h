@@ -1,0 +1,84 @@
+// One grid viewer's own state with its initial values (the stored properties are kept by
+// ViewerProperties). The display, loading, overlay and histogram code of the control all
+// work on this one record.
+#pragma once
+
+#include "qelgrid/viewer/read_increment.h"
+#include "qelgrid/viewer/shading_tables.h"
+#include "qelgrid/viewer/viewer_types.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qelgrid::viewer {
+
+inline constexpr int histogram_size = 4096;
+inline constexpr int colour_table_size = 4096;
+inline constexpr int palette_size = 256;
+
+// The transform from grid to displayed coordinates: inactive until a host defines it.
+struct CoordDisplayTransform {
+  bool active = false;
+  double rotation = 0;
+  double x_scale = 1, y_scale = 1;
+  double x_offset = 0, y_offset = 0;
+  double sine = 0, cosine = 1;
+};
+
+// Red, green and blue of each colour, 0-255.
+struct Palette {
+  int32_t count = 0;
+  std::vector<std::array<int32_t, 3>> colours;
+};
+
+// Red, green and blue of each colour as fractions 0-1.
+struct ColourTable {
+  int32_t count = 0;
+  std::vector<std::array<float, 3>> colours;
+};
+
+// xmin, xmax, ymin, ymax.
+using DisplayLimits = std::array<double, 4>;
+
+struct GridViewerState {
+  std::string gridfile;
+  GridIntegerHeader IHDR{};
+  GridRealHeader DHDR{};
+  int32_t header_status = 0;
+  bool is_picture = false;
+  int32_t read_increment = 0;
+  bool grid_loaded = false;
+  std::string work_grid_file;
+  std::string bitmap_file;
+  std::string shading_file;
+  std::string output_grid_name;
+  std::vector<int32_t> histogram_counts = std::vector<int32_t>(histogram_size, 0);
+  std::vector<int32_t> cumulative_histogram = std::vector<int32_t>(histogram_size, 0);
+  float histogram_bin_width = 0;
+  Palette palette;
+  ColourTable colour_table;
+  ColourTable user_colour_table;
+  float sun_azimuth = 90;
+  float sun_inclination = 45;
+  float sun_contrast = 1;
+  ShadingTables shading = make_shading_tables();
+  double zoom_scale = 1.0;
+  CoordDisplayTransform coord_display_transform;
+  DisplayLimits display_window{};
+  std::array<double, 2> cursor_position{};
+  float cursor_value = 0;
+  enmCursorMode cursor_mode = CursorModeSelect;
+  // Twips: the size for which the picture was laid out.
+  int32_t recorded_width = 0;
+  int32_t recorded_height = 0;
+  bool clearing_in_progress = false;
+  bool action_in_progress = false;
+  bool DoUpdates = true;
+  std::string DxfFile;
+  std::string ShapeFile;
+  std::string ColourMapFile;
+};
+
+}  // namespace qelgrid::viewer
