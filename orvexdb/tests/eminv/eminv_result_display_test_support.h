@@ -94,7 +94,7 @@ class EmResultDisplayTest : public EmRecordsTest {
  protected:
   void SetUp() override {
     EmRecordsTest::SetUp();
-    util::util_state().program_folder =
+    util::system_folders().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
     processing::processing_state().database_form = &form_;
     EmResultControls& c = em_result_display_state().controls;
