@@ -55,6 +55,33 @@ std::optional<double> optional_entry(std::string_view text, double empty_value,
   return v;
 }
 
+// The X and Y boxes of one Res3dinv value, either of which may be left empty: both
+// are checked for a number first, then both for a negative value (after `whole` where
+// the value is a count).
+struct AxisTexts {
+  std::string_view x_not_number, y_not_number, x_negative, y_negative;
+};
+std::optional<std::array<double, 2>> axis_pair(std::string_view x, std::string_view y,
+                                               double empty_value, const AxisTexts& texts,
+                                               bool whole = false) {
+  const std::optional<double> vx = optional_entry(x, empty_value, texts.x_not_number);
+  if (!vx) return std::nullopt;
+  const std::optional<double> vy = optional_entry(y, empty_value, texts.y_not_number);
+  if (!vy) return std::nullopt;
+  std::array<double, 2> values{*vx, *vy};
+  if (whole)
+    for (double& v : values) v = kestrine::base::round_half_even_to_int32(v);
+  if (values[0] < 0) {
+    refuse(texts.x_negative);
+    return std::nullopt;
+  }
+  if (values[1] < 0) {
+    refuse(texts.y_negative);
+    return std::nullopt;
+  }
+  return values;
+}
+
 // A box that must hold a positive number.
 std::optional<double> positive_entry(std::string_view text, std::string_view missing,
                                      std::string_view not_positive) {
@@ -203,27 +230,22 @@ bool check_res3dinv_options(const OutputWindow& window) {
   const OutputCommandControls& c = window.controls.command;
   OutputOptions& options = output_options();
 
-  const std::optional<double> pad_x =
-      optional_entry(c.res3d_padding_x, 0, "You have not specified a valid X padding value");
-  if (!pad_x) return false;
-  const std::optional<double> pad_y =
-      optional_entry(c.res3d_padding_y, 0, "You have not specified a valid Y padding value");
-  if (!pad_y) return false;
-  options.res3d_x_padding = static_cast<float>(*pad_x);
-  options.res3d_y_padding = static_cast<float>(*pad_y);
-  if (options.res3d_x_padding < 0) return refuse("The X padding value is not valid");
-  if (options.res3d_y_padding < 0) return refuse("The Y padding value is not valid");
+  const auto padding = axis_pair(
+      c.res3d_padding_x, c.res3d_padding_y, 0,
+      {"You have not specified a valid X padding value", "You have not specified a valid Y padding value",
+       "The X padding value is not valid", "The Y padding value is not valid"});
+  if (!padding) return false;
+  options.res3d_x_padding = static_cast<float>((*padding)[0]);
+  options.res3d_y_padding = static_cast<float>((*padding)[1]);
 
-  const std::optional<double> cells_x = optional_entry(
-      c.num_pad_x, 1, "You have not specified a valid number of X padding cells");
-  if (!cells_x) return false;
-  const std::optional<double> cells_y = optional_entry(
-      c.num_pad_y, 1, "You have not specified a valid number of Y padding cells");
-  if (!cells_y) return false;
-  options.res3d_x_padding_cells = kestrine::base::round_half_even_to_int32(*cells_x);
-  options.res3d_y_padding_cells = kestrine::base::round_half_even_to_int32(*cells_y);
-  if (options.res3d_x_padding_cells < 0) return refuse("The X padding value is not valid");
-  if (options.res3d_y_padding_cells < 0) return refuse("The Y padding value is not valid");
+  const auto cells = axis_pair(c.num_pad_x, c.num_pad_y, 1,
+                               {"You have not specified a valid number of X padding cells",
+                                "You have not specified a valid number of Y padding cells",
+                                "The X padding value is not valid", "The Y padding value is not valid"},
+                               true);
+  if (!cells) return false;
+  options.res3d_x_padding_cells = static_cast<int32_t>((*cells)[0]);
+  options.res3d_y_padding_cells = static_cast<int32_t>((*cells)[1]);
 
   if (c.res3d_point_electrodes == 1 || c.res3d_trapezoidal_mesh == 1) {
     const std::optional<double> rounding = optional_entry(
@@ -234,16 +256,14 @@ bool check_res3dinv_options(const OutputWindow& window) {
       return refuse("The electrode rounding value is not valid");
   }
 
-  const std::optional<double> max_x =
-      optional_entry(c.max_cell_x, 0, "You have not specified a valid max X cell size value");
-  if (!max_x) return false;
-  const std::optional<double> max_y =
-      optional_entry(c.max_cell_y, 0, "You have not specified a valid max Y cell size value");
-  if (!max_y) return false;
-  options.res3d_max_x_cell = static_cast<float>(*max_x);
-  options.res3d_max_y_cell = static_cast<float>(*max_y);
-  if (options.res3d_max_x_cell < 0) return refuse("The max X cell size value is not valid");
-  if (options.res3d_max_y_cell < 0) return refuse("The max Y cell size value is not valid");
+  const auto max_cell = axis_pair(c.max_cell_x, c.max_cell_y, 0,
+                                  {"You have not specified a valid max X cell size value",
+                                   "You have not specified a valid max Y cell size value",
+                                   "The max X cell size value is not valid",
+                                   "The max Y cell size value is not valid"});
+  if (!max_cell) return false;
+  options.res3d_max_x_cell = static_cast<float>((*max_cell)[0]);
+  options.res3d_max_y_cell = static_cast<float>((*max_cell)[1]);
 
   options.res3d_swap_xy = checked_flag(c.res3d_swap_coords);
   options.res3d_include_null_ip = checked_flag(c.res3d_include_null_ip);

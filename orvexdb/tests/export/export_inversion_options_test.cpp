@@ -136,18 +136,9 @@ TEST_F(OutputDataTest, InversionOptionGroupsRefuseWithTheirMessages) {
   };
   for (const InversionOptionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    window = OutputWindow();
-    reset_output_window_state();
-    ready(c.code);
+    fresh(c.code);
     c.change(window.controls);
-    const std::vector<std::string> shown = press();
-    if (c.message) {
-      EXPECT_EQ(shown, std::vector<std::string>{c.message});
-      EXPECT_EQ(calls, std::vector<std::string>{});
-    } else {
-      EXPECT_EQ(shown, std::vector<std::string>{});
-      EXPECT_FALSE(calls.empty());
-    }
+    expect_press(c.message);
   }
 }
 

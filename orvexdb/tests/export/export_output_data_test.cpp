@@ -129,18 +129,9 @@ TEST_F(OutputDataTest, EachCheckRefusesWithOneMessageAndRunsNoWriter) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    window = OutputWindow();
-    reset_output_window_state();
-    ready(c.code);
+    fresh(c.code);
     c.change(*this);
-    const std::vector<std::string> shown = press();
-    if (c.message) {
-      EXPECT_EQ(shown, std::vector<std::string>{c.message});
-      EXPECT_EQ(calls, std::vector<std::string>{});
-    } else {
-      EXPECT_EQ(shown, std::vector<std::string>{});
-      EXPECT_EQ(calls.size(), 1u);
-    }
+    expect_press(c.message);
   }
 }
 

@@ -94,6 +94,24 @@ class OutputDataTest : public db::testing::SurveyDbTest {
   void set_array(const std::string& name, int32_t code) {
     window.controls.array_type = {{{name, code}}, 0};
   }
+  // A new window and fresh options, ready for the format.
+  OutputWindow& fresh(Code code) {
+    window = OutputWindow();
+    reset_output_window_state();
+    return ready(code);
+  }
+  // One press that either refuses with the message and runs no writer, or (no message)
+  // passes and runs the writer.
+  void expect_press(const char* message) {
+    const std::vector<std::string> shown = press();
+    if (message) {
+      EXPECT_EQ(shown, std::vector<std::string>{message});
+      EXPECT_EQ(calls, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(shown, std::vector<std::string>{});
+      EXPECT_FALSE(calls.empty());
+    }
+  }
   // One press; the answer, when given, is that of its one question.
   std::vector<std::string> press(std::optional<kestrine::prompt::Answer> answer = {}) {
     prompt_->clear();
