@@ -264,6 +264,15 @@ TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndTheAuditRow) {
   EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
   EXPECT_EQ(audit_rows().size(), audit_count);
 
+  // A refusal before the folder step leaves no folder, no definitions and no audit row.
+  ready(Code::Res2dinv);
+  window.controls.command.directory_name = "early";
+  window.controls.command.cell_split = "";
+  EXPECT_EQ(press(), std::vector<std::string>{"You have not specified the dipole cell split value"});
+  EXPECT_FALSE(fs::exists(fs::path(out_) / "early"));
+  EXPECT_EQ(saved_definitions, std::vector<std::string>{});
+  EXPECT_EQ(audit_rows().size(), audit_count);
+
   // Map coordinates for the 2-D formats.
   ready(Code::OndrelR2);
   window.controls.output_coordinates.index = 1;
