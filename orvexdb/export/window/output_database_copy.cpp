@@ -21,7 +21,8 @@ bool copy_survey_database(const std::string& output_folder) {
         "its copy");
     return false;
   }
-  if (!kestrine::paths::file_exists(target.string()).empty()) {
+  // The exact name: a name with "*", "?" or "[" in it is a name here, not a pattern.
+  if (std::filesystem::exists(target)) {
     if (!kestrine::prompt::ask_yes_no("The output database file already, exists, overwrite?"))
       return false;
     kestrine::dao::Database::DeleteDatabaseFile(target);
