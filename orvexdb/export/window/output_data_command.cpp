@@ -118,6 +118,8 @@ bool run_output_data(OutputWindow& window) {
   options.crosshole_inversion = command.crosshole_inversion_visible ? command.crosshole_inversion : 0;
   options.merged_cr_data = options.output_average == 1 ? command.output_merged_cr_data : 0;
   options.fundamental_cr_data = command.output_fundamental_cr_data;
+  // The box a user ticks to have the data mask applied: the reading selection reads it.
+  options.apply_data_mask = checked_flag(command.apply_data_mask);
 
   const std::optional<double> mx_start = entry_value(c.mx_start);
   if (!mx_start) return refuse("You have not specified an Mx start time");

@@ -5,6 +5,7 @@
 // recording doubles in their slots.
 #include "output_data_test_support.h"
 
+#include "export/output_writer_table.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 
@@ -25,6 +26,18 @@ using press_testing::OutputDataTest;
 using Code = OutputFormatCode;
 namespace fs = std::filesystem;
 constexpr const char* kOneLine = press_testing::kOneLine;
+
+TEST(OutputFormatRecords, TheFormatListHoldsTheThirteenFormatsByCode) {
+  std::vector<std::string> texts;
+  for (const FormatListItem& item : output_format_list()) {
+    EXPECT_EQ(code_number(item.code), static_cast<int32_t>(texts.size()));
+    texts.push_back(item.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Geosoft/AMIRA", "UBC IP2D", "UBC IP3D", "Brask Res2dInv", "Brask Res3dInv",
+                       "Zonge", "GPX", "Ondrel R2 inversion", "ResistivityImager2D", "Elrec binary",
+                       "ASEG GDF", "E3D CSEM ", "ASEG ESF"}));
+}
 
 // ---- One message, then nothing -------------------------------------------------------
 
@@ -145,8 +158,10 @@ TEST_F(OutputDataTest, OptionsHoldWhatThePressRead) {
   window.controls.data_type.index = 1;
   window.controls.output_time_windows.index = 1;
   window.controls.component.index = 1;
+  window.controls.command.apply_data_mask = 1;
   ASSERT_EQ(press(), std::vector<std::string>{});
   const OutputOptions& o = output_options();
+  EXPECT_EQ(o.apply_data_mask, -1);
   EXPECT_EQ(o.rx_dipole, 20.0f);
   EXPECT_EQ(o.max_n_level, -99999.0f);
   EXPECT_EQ(o.min_n_level, -99999.0f);
