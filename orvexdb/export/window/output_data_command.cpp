@@ -25,7 +25,9 @@ namespace orvex::output {
 
 namespace {
 
+// The hidden integer of the chosen item; -1 when the choice is not one of the items.
 int32_t item_data(const ListControl& list) {
+  if (list.index < 0 || list.index >= static_cast<int32_t>(list.items.size())) return -1;
   return list.items[static_cast<size_t>(list.index)].data;
 }
 
