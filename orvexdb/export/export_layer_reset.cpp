@@ -2,13 +2,16 @@
 
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
 
 namespace orvex {
 
-// The export's error definitions and the output window's program-wide values.
+// The export's error definitions, the output window's program-wide values and the
+// writer slots.
 void reset_export_layer() {
   output::reset_error_definitions();
   output::reset_output_window_state();
+  output::reset_output_writer_hooks();
 }
 
 }  // namespace orvex

@@ -58,6 +58,7 @@ class OutputOptionSet {
 struct OutputRequest {
   std::filesystem::path output_folder;  // where the files go
   std::string line_entry;               // the line list's entry: "All Lines" or " Rx: ... Tx: ..."
+  bool use_old_routines = false;        // "Use old Brask/UBC 3D output routines"
 };
 
 // How a writer's run ended.
@@ -81,6 +82,12 @@ struct OutputWriter {
   std::string_view extension;  // of its data files, without the point
   OutputOptionSet options;     // the option groups it reads
   OutputWrite write = nullptr;
+  // The "Output Data" press's refusals that name the format in their own words; empty
+  // where the format has none. The array types TEM, MMR and downhole are refused with
+  // this name ("TEM data is not valid for <name> data export").
+  std::string_view refused_arrays_name = {};
+  std::string_view map_coordinates_refusal = {};  // when map coordinates are chosen
+  std::string_view all_lines_refusal = {};        // "All Lines" without "Create in folder"
 
   bool reads(OutputOption option) const { return options.contains(option); }
 };

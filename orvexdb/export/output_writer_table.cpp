@@ -4,10 +4,23 @@
 #include <cstddef>
 
 // Every writer, one line each, in `OutputFormatCode` order: X(the record that the
-// writer's own file defines as `extern const OutputWriter name{...};`). The exchange
-// formats and the 2-D, UBC 3-D and Res3dinv inversion inputs take their lines here as
-// they land.
-#define ORVEX_OUTPUT_WRITERS(X)
+// writer's own file defines as `extern const OutputWriter name{...};`). The records of
+// output_format_records.cpp run the writers through their slots until each writer has
+// a file of its own.
+#define ORVEX_OUTPUT_WRITERS(X) \
+  X(geosoft_amira_writer)       \
+  X(ubc_ip2d_writer)            \
+  X(ubc_ip3d_writer)            \
+  X(res2dinv_writer)            \
+  X(res3dinv_writer)            \
+  X(zonge_writer)               \
+  X(gpx_writer)                 \
+  X(ondrel_r2_writer)           \
+  X(resistivity_imager_writer)  \
+  X(elrec_binary_writer)        \
+  X(aseg_gdf_writer)            \
+  X(e3d_csem_writer)            \
+  X(aseg_esf_writer)
 
 namespace orvex::output {
 

@@ -1,6 +1,7 @@
 #include "export_qt/output_window_form.h"
 
 #include "export/output_writer_table.h"
+#include "export/window/output_data_command.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_drawing.h"
 
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace orvex::export_qt {
 
@@ -153,6 +155,16 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   auto* location_label = new QLabel("Output Location");
   location_label->setObjectName("Label_location");
   location_form->addRow(location_label, location_box);
+  using Command = output::OutputCommandControls;
+  command_box(location_form, "Directory Name", "Text_directory_name", &Command::directory_name)
+      ->setToolTip(
+          "Name of directory in which to create the inversion (if blank, the inversion files "
+          "will be created in the directory specified below)");
+  command_check(location_form, "Output copy of database", "Check_output_copy_of_database",
+                &Command::output_copy_of_database);
+  command_check(location_form, "Use old Brask/UBC 3D output routines", "Check_use_old_versions",
+                &Command::use_old_versions)
+      ->setVisible(false);
   time_windows_ = labelled_list(location_form, "Time Windows");
   time_windows_->setObjectName("Combo_time_windows");
   mx_start_ = labelled_box(location_form, "Mx Start (ms)");
@@ -183,6 +195,10 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
     w->setVisible(false);
     if (QWidget* label = errors_form->labelForField(w)) label->setVisible(false);
   }
+  QLineEdit* cell_split =
+      command_box(errors_form, "Cell split", "Text_cell_split", &Command::cell_split);
+  cell_split->setVisible(false);
+  if (QWidget* label = errors_form->labelForField(cell_split)) label->setVisible(false);
   location_form->addRow(errors);
   build_inversion_frames(location_form);
   tabs_->addTab(location, "Output File Location");
@@ -206,6 +222,56 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   dipoles_ = new QListWidget;
   dipoles_->setVisible(false);
   selection_form->addRow(dipoles_);
+  command_box(selection_form, "Min N-level", "Text_minimum_Nlevel", &Command::minimum_nlevel);
+  command_box(selection_form, "Max N-level", "Text_maximum_Nlevel", &Command::maximum_nlevel);
+  command_box(selection_form, "Min pseudodepth", "Text_minimum_pseudodepth",
+              &Command::minimum_pseudodepth);
+  command_box(selection_form, "Max pseudodepth", "Text_maximum_pseudodepth",
+              &Command::maximum_pseudodepth);
+  command_box(selection_form, "Round X coordinate mesh to", "Text_coordinate_rounding_x",
+              &Command::coordinate_rounding_x);
+  command_box(selection_form, "Round Y coordinate mesh to", "Text_coordinate_rounding_y",
+              &Command::coordinate_rounding_y);
+  command_box(selection_form, "Round elevation mesh to nearest", "Text_elevation_rounding",
+              &Command::elevation_rounding);
+  move_electrodes_ = labelled_list(selection_form, "Move Electrodes");
+  move_electrodes_->setObjectName("Combo_move_electrodes");
+  struct SelectionCheck {
+    const char* caption;
+    const char* name;
+    int32_t Command::*field;
+    bool hidden;
+  };
+  const SelectionCheck selection_checks[] = {
+      {"Output average", "Check_output_average", &Command::output_average, false},
+      {"Only output positive Mx", "Check_positive_Mx", &Command::positive_mx, false},
+      {"Use elevation data", "Check_use_elevations", &Command::use_elevations, false},
+      {"Output each line separately", "Check_output_separate_line",
+       &Command::output_separate_line, true},
+      {"Create in folder", "Check_output_line_to_directory", &Command::output_line_to_directory,
+       true},
+      {"Output merged CR data", "Check_output_merged_CR_data", &Command::output_merged_cr_data,
+       true},
+      {"Use sub-surface electrode depths", "Check_use_downhole_electrodes",
+       &Command::use_downhole_electrodes, true},
+      {"Combine reciprocals", "Check_combine_reciprocals", &Command::combine_reciprocals, true},
+      {"Output fundamental frequency CR data", "Check_output_fundamental_CR_data",
+       &Command::output_fundamental_cr_data, true},
+      {"Output Flag Values", "Check_Output_Flag_Values", &Command::output_flag_values, true},
+      {"Set up crosshole inversion", "Check_crosshole_inversion", &Command::crosshole_inversion,
+       true},
+      {"Output Inversion results", "Check_output_inversion_results",
+       &Command::output_inversion_results, true},
+      {"Apply Data Mask", "Check_apply_data_mask", &Command::apply_data_mask, false},
+      {"Ignore Fixed Electrode coords", "Check_ignore_fixed_electrode",
+       &Command::ignore_fixed_electrode, false},
+      {"Ignore Data Use Flags", "Check_ignore_data_flags", &Command::ignore_data_flags, false},
+      {"Output Secondary Voltages", "Check_output_secondary", &Command::output_secondary, false},
+      {"Output EM Corrected data", "Check_output_EMC", &Command::output_emc, false},
+  };
+  for (const SelectionCheck& check : selection_checks)
+    command_check(selection_form, check.caption, check.name, check.field)->setVisible(!check.hidden);
+  fix_vp_sign_ = named_check(selection_form, "Use geometric factor for Vp sign", "Check_fix_Vp_sign");
   selection_row->addLayout(selection_form, 1);
   tree_ = new qel::VBTreeView;
   selection_row->addWidget(tree_, 1);
@@ -217,6 +283,10 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   site_image_.fill(Qt::white);
   site_picture_->setPixmap(QPixmap::fromImage(site_image_));
   area_layout->addWidget(site_picture_);
+  auto* area_form = new QFormLayout;
+  command_check(area_form, "Apply to Rx electrodes", "Check_clip_electrodes",
+                &Command::clip_electrodes);
+  area_layout->addLayout(area_form);
   tabs_->addTab(area, "Area Selection");
   tabs_->addTab(ubc3d_page(), "UBC DCIP3D Options");
 
@@ -265,7 +335,8 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
   lateral_padding_->setObjectName("Text_UBC_lateral_padding");
   ubc2d_version_ = labelled_list(mesh_form, "DAVO2Z Version");
   ubc2d_version_->setObjectName("Combo_UBC_2D_version");
-  named_box(mesh_form, "Number of cells per dipole", "Text_num_cells", "4");
+  using Command = output::OutputCommandControls;
+  command_box(mesh_form, "Number of cells per dipole", "Text_num_cells", &Command::num_cells);
   depth_padding_ = labelled_box(mesh_form, "Depth mesh padding");
   depth_padding_->setObjectName("Text_UBC_depth_padding");
   auto* depth_row = new QHBoxLayout;
@@ -295,7 +366,8 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
 
   auto* res2d = named_frame("Res2dinv options", "Frame_res2d");
   auto* res2d_form = new QFormLayout(res2d);
-  named_check(res2d_form, "Create batch file", "Check_create_res2d_batch_file");
+  command_check(res2d_form, "Create batch file", "Check_create_res2d_batch_file",
+                &Command::create_res2d_batch_file);
   auto* parameter_row = new QHBoxLayout;
   auto* parameter_file = new QLineEdit;
   parameter_file->setObjectName("Text_res2d_parameter_file");
@@ -307,26 +379,29 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
 
   auto* res3d = named_frame("RES3DINV parameters", "Frame_res3d");
   auto* res3d_form = new QFormLayout(res3d);
-  named_box(res3d_form, "Padding cells X", "Text_num_pad_X", "1");
-  named_box(res3d_form, "Padding cells Y", "Text_num_pad_Y", "1");
-  named_box(res3d_form, "Padding X", "Text_res3d_padding_x", "");
-  named_box(res3d_form, "Padding Y", "Text_res3d_padding_y", "");
-  named_box(res3d_form, "Maximum cell X", "Text_max_cell_X", "");
-  named_box(res3d_form, "Maximum cell Y", "Text_max_cell_Y", "");
-  QLineEdit* rounding = named_box(res3d_form, "Electrode rounding",
-                                  "Text_res3d_electrode_rounding", "");
+  command_box(res3d_form, "Padding cells X", "Text_num_pad_X", &Command::num_pad_x);
+  command_box(res3d_form, "Padding cells Y", "Text_num_pad_Y", &Command::num_pad_y);
+  command_box(res3d_form, "Padding X", "Text_res3d_padding_x", &Command::res3d_padding_x);
+  command_box(res3d_form, "Padding Y", "Text_res3d_padding_y", &Command::res3d_padding_y);
+  command_box(res3d_form, "Maximum cell X", "Text_max_cell_X", &Command::max_cell_x);
+  command_box(res3d_form, "Maximum cell Y", "Text_max_cell_Y", &Command::max_cell_y);
+  QLineEdit* rounding = command_box(res3d_form, "Electrode rounding",
+                                    "Text_res3d_electrode_rounding",
+                                    &Command::res3d_electrode_rounding);
   rounding->setVisible(false);
   if (QWidget* label = res3d_form->labelForField(rounding)) label->setVisible(false);
-  const std::pair<const char*, const char*> checks[] = {
-      {"Include Null IP values in output file", "Check_res3d_include_null_ip"},
-      {"Include Inversion Errors", "Check_res3d_include_errors"},
-      {"Exclude C2 from mesh", "Check_res3d_exclude_c2"},
-      {"Output Vector Data", "Check_res3d_vector_data"},
-      {"Output Point Electrode Coordinates", "Check_res3d_point_electrodes"},
-      {"Swap X/Y coordinates", "Check_res3d_swap_xy"},
-      {"Build Uniform Mesh", "Check_res3d_uniform_mesh"},
-      {"Build trapezoidal mesh", "Check_res3d_trapezoidal_mesh"}};
-  for (const auto& [caption, name] : checks) named_check(res3d_form, caption, name);
+  const std::tuple<const char*, const char*, int32_t Command::*> checks[] = {
+      {"Include Null IP values in output file", "Check_res3d_include_null_ip",
+       &Command::res3d_include_null_ip},
+      {"Include Inversion Errors", "Check_res3d_include_errors", &Command::res3d_include_errors},
+      {"Exclude C2 from mesh", "Check_res3d_exclude_c2", &Command::res3d_exclude_c2},
+      {"Output Vector Data", "Check_res3d_vector_data", &Command::res3d_vector_data},
+      {"Output Point Electrode Coordinates", "Check_res3d_point_electrodes",
+       &Command::res3d_point_electrodes},
+      {"Swap X/Y coordinates", "Check_res3d_swap_xy", &Command::res3d_swap_coords},
+      {"Build Uniform Mesh", "Check_res3d_uniform_mesh", &Command::res3d_uniform_mesh},
+      {"Build trapezoidal mesh", "Check_res3d_trapezoidal_mesh", &Command::res3d_trapezoidal_mesh}};
+  for (const auto& [caption, name, field] : checks) command_check(res3d_form, caption, name, field);
 
   // Shown by format when the format handlers are there; hidden until then.
   for (QGroupBox* frame : {mesh, initial, reference, lateral, res2d, res3d}) {
@@ -427,10 +502,26 @@ void OutputWindowForm::list_chosen(QComboBox* box, output::ListControl& list) {
   show_controls();
 }
 
+QLineEdit* OutputWindowForm::command_box(QFormLayout* form, const char* label, const char* name,
+                                         std::string output::OutputCommandControls::*field) {
+  QLineEdit* box = labelled_box(form, label);
+  box->setObjectName(name);
+  command_boxes_.emplace_back(box, field);
+  return box;
+}
+
+QCheckBox* OutputWindowForm::command_check(QFormLayout* form, const char* caption,
+                                           const char* name,
+                                           int32_t output::OutputCommandControls::*field) {
+  QCheckBox* box = named_check(form, caption, name);
+  command_checks_.emplace_back(box, field);
+  return box;
+}
+
 void OutputWindowForm::output_data_pressed() {
   take_controls();
-  // The writers are chosen by the dispatch; the window's own part is its error check.
-  window_->check_errors();
+  output::output_data_command(*window_);
+  show_controls();
 }
 
 void OutputWindowForm::show_controls() {
@@ -484,6 +575,11 @@ void OutputWindowForm::show_controls() {
   res_ref_->setText(q(c.res_ref));
   chg_ini_->setText(q(c.chg_ini));
   chg_ref_->setText(q(c.chg_ref));
+  format_->setCurrentIndex(c.command.output_format.index);
+  show_list(move_electrodes_, c.command.move_electrodes);
+  for (const auto& [box, field] : command_boxes_) box->setText(q(c.command.*field));
+  for (const auto& [box, field] : command_checks_) box->setChecked(c.command.*field == 1);
+  fix_vp_sign_->setChecked(c.output_errors.fix_vp_sign == 1);
   tabs_->setCurrentIndex(c.output_tab);
   showing_ = false;
 }
@@ -514,6 +610,11 @@ void OutputWindowForm::take_controls() {
   c.res_ref = text(res_ref_);
   c.chg_ini = text(chg_ini_);
   c.chg_ref = text(chg_ref_);
+  c.command.output_format.index = format_->currentIndex();
+  c.command.move_electrodes.index = move_electrodes_->currentIndex();
+  for (const auto& [box, field] : command_boxes_) c.command.*field = text(box);
+  for (const auto& [box, field] : command_checks_) c.command.*field = box->isChecked() ? 1 : 0;
+  c.output_errors.fix_vp_sign = fix_vp_sign_->isChecked() ? 1 : 0;
   c.output_tab = tabs_->currentIndex();
   c.ubc3d_tab = ubc3d_tabs_->currentIndex();
   for (size_t i = 0; i < ubc_obs_.size(); ++i) c.ubc_obs[i] = text(ubc_obs_[i]);

@@ -14,6 +14,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -90,6 +92,11 @@ class OutputWindowForm : public QDialog {
   void take_controls();
   void list_chosen(QComboBox* box, output::ListControl& list);
   void output_data_pressed();
+  // A box or check box that only the "Output Data" press reads, kept with its field.
+  QLineEdit* command_box(QFormLayout* form, const char* label, const char* name,
+                         std::string output::OutputCommandControls::*field);
+  QCheckBox* command_check(QFormLayout* form, const char* caption, const char* name,
+                           int32_t output::OutputCommandControls::*field);
   void draw_site_map();
 
   std::unique_ptr<output::OutputWindow> window_;
@@ -124,6 +131,10 @@ class OutputWindowForm : public QDialog {
   QComboBox *ubc_res_mode_, *ubc_chg_mode_;
   std::array<QLineEdit*, 15> ubc_obs_{};
   std::array<QRadioButton*, 2> ubc_sen_res_{};
+  std::vector<std::pair<QLineEdit*, std::string output::OutputCommandControls::*>> command_boxes_;
+  std::vector<std::pair<QCheckBox*, int32_t output::OutputCommandControls::*>> command_checks_;
+  QComboBox* move_electrodes_ = nullptr;
+  QCheckBox* fix_vp_sign_ = nullptr;
   qel::ControlResizer* resizer_ = nullptr;
   bool loaded_ = false;  // resizing scales from the load's layout only
 };

@@ -33,6 +33,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,20 +120,6 @@ TEST_F(OutputWindowFormTest, ChoosingRipListsItsComponents) {
   EXPECT_EQ(form->coordinatesList()->currentText().toStdString(), "Map coordinates");
 }
 
-TEST_F(OutputWindowFormTest, OutputDataRefusesAnInvalidRadiusAndDoneCloses) {
-  add_form_reading(1, "", -1);
-  auto form = loaded_form();
-  form->show();
-  form->ipRadiusBox()->setText("-1");
-  prompt_->queue_answer(Answer::Ok);
-  QTest::mouseClick(form->outputButton(), Qt::LeftButton);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{"The specified an IP error scale radius is invalid"});
-  QTest::mouseClick(form->doneButton(), Qt::LeftButton);
-  EXPECT_FALSE(form->isVisible());
-}
-
-
 // A control of the form by its name and, for a control array, its element index.
 template <class Widget>
 Widget* output_form_control(QWidget& form, const char* name, int index = -1) {
@@ -142,6 +129,54 @@ Widget* output_form_control(QWidget& form, const char* name, int index = -1) {
   }
   return nullptr;
 }
+
+// "Output Data" reads the format list and the typed boxes: each press below stops at the
+// check the typed values fail, the error check of the inversion formats last.
+TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
+  add_form_reading(1, "", -1);
+  auto form = loaded_form();
+  form->show();
+  // The load numbers the widgets for the resizer: each of these is element 0 of its name.
+  auto box = [&](const char* name) {
+    QLineEdit* found = output_form_control<QLineEdit>(*form, name, 0);
+    if (!found) throw std::runtime_error(std::string("no box ") + name);
+    return found;
+  };
+  EXPECT_EQ(box("Text_coordinate_rounding_x")->text().toStdString(), "0");
+  EXPECT_EQ(box("Text_elevation_rounding")->text().toStdString(), "5");
+  QCheckBox* average = output_form_control<QCheckBox>(*form, "Check_output_average", 0);
+  ASSERT_NE(average, nullptr);
+  EXPECT_TRUE(average->isChecked());
+  form->mxStartBox()->setText("10");
+  form->mxEndBox()->setText("100");
+
+  struct Press {
+    int format;
+    std::vector<std::pair<const char*, const char*>> typed;
+    const char* message;
+  };
+  const Press presses[] = {
+      {-1, {}, "You have not selected the output format"},
+      {5, {{"Text_minimum_Nlevel", "4"}, {"Text_maximum_Nlevel", "3"}},
+       "The minimum N-level must be less than the maximum"},
+      {2, {{"Text_minimum_Nlevel", ""}}, "The X coordinate rounding must be positive"},
+      {2, {{"Text_coordinate_rounding_x", "1"}, {"Text_coordinate_rounding_y", "1"}},
+       "The specified an IP error scale radius is invalid"},
+  };
+  form->ipRadiusBox()->setText("-1");
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.message);
+    form->formatList()->setCurrentIndex(p.format);
+    for (const auto& [name, text] : p.typed) box(name)->setText(text);
+    prompt_->clear();
+    QTest::mouseClick(form->outputButton(), Qt::LeftButton);
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{p.message});
+    EXPECT_EQ(form->formatList()->currentIndex(), p.format);
+  }
+  QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+  EXPECT_FALSE(form->isVisible());
+}
+
 
 TEST_F(OutputWindowFormTest, InversionControlsStartWithTheirCaptionsAndValues) {
   OutputWindowForm form;

@@ -144,4 +144,12 @@ void change_to_folder(std::string_view path) {
   });
 }
 
+bool same_file_path(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ec);
+  if (ec) return false;
+  const std::filesystem::path cb = std::filesystem::weakly_canonical(b, ec);
+  return !ec && ca == cb;
+}
+
 }  // namespace kestrine::paths

@@ -3,6 +3,7 @@
 // name is taken as one too when a name is split. There are no drive letters.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ std::string folder_of_path_without_drive(std::string_view path);
 // allowed; a name that differs only in letter case is found when no exact one is.
 // Empty when none is found or the search fails.
 std::string file_exists(std::string_view path);
+
+// Both paths name the same file: compared exactly after resolving ".", ".." and links
+// (on this system two names that differ in letter case are two files). False when
+// either cannot be resolved.
+bool same_file_path(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Makes the folder of the path (or the path itself when it is a folder) current.
 // Does nothing when it cannot.

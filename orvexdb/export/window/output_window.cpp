@@ -7,6 +7,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_recordsets.h"
 #include "export/output_window_state.h"
+#include "export/output_writer_table.h"
 #include "import/em_averaging/em_average_upkeep.h"
 #include "paths/path_names.h"
 #include "processing/window_sets/window_rows.h"
@@ -129,6 +130,8 @@ std::vector<std::string> ListControl::texts() const {
 }
 
 OutputWindow::OutputWindow(OutputWindowServices services) : services_(std::move(services)) {
+  for (const FormatListItem& item : output_format_list())
+    controls.command.output_format.add(item.text, code_number(item.code));
   if (!services_.update_em_averages)
     services_.update_em_averages = [](int32_t mode, int32_t owner) {
       db::SurveyDatabase& survey = db::survey_database();

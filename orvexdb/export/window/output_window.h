@@ -7,6 +7,8 @@
 #include "db/survey_database.h"
 #include "dbmaint/survey/survey_tree_control.h"
 #include "export/error_definitions.h"
+#include "export/window/list_control.h"
+#include "export/window/output_command_controls.h"
 #include "geometry/transforms/point_transform.h"
 #include "processing/nodes/node_tree.h"
 
@@ -17,26 +19,6 @@
 #include <vector>
 
 namespace orvex::output {
-
-// A list or combo box: the items with their hidden integers and the chosen item.
-struct ListItem {
-  std::string text;
-  int32_t data = 0;
-  bool operator==(const ListItem&) const = default;
-};
-
-struct ListControl {
-  std::vector<ListItem> items;
-  int32_t index = -1;  // -1 when nothing is chosen
-
-  void clear() {
-    items.clear();
-    index = -1;
-  }
-  void add(std::string text, int32_t data = 0) { items.push_back({std::move(text), data}); }
-  std::string text() const;
-  std::vector<std::string> texts() const;
-};
 
 // The line pair behind an entry of the line list, kept for the exports' line queries.
 struct OutputLineEntry {
@@ -121,6 +103,9 @@ struct OutputWindowControls {
   std::array<std::string, 15> ubc_obs{"v3d.obs", "chg3d.obs", "chg3d.obs", "3dip.mesh",
                                       "3dip.mesh", "NULL", "NULL", "", "", "", "", "", "",
                                       "dcinv3d.con", "ipinv3d.mtx"};
+
+  // What only the "Output Data" press reads.
+  OutputCommandControls command;
 };
 
 // What the load calls outside this area: the site map drawing of the form and the EM

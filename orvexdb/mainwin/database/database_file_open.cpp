@@ -118,14 +118,6 @@ bool open_existing(const std::string& path, Database& database) {
 
 }  // namespace
 
-bool same_file_path(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  const fs::path ca = fs::weakly_canonical(a, ec);
-  if (ec) return false;
-  const fs::path cb = fs::weakly_canonical(b, ec);
-  return !ec && ca == cb;
-}
-
 bool agree_to_overwrite(const fs::path& file) {
   if (kestrine::prompt::message_box("That file already exists. Overwrite?", {},
                                     kestrine::prompt::Buttons::YesNo) !=

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dao/dao.h"
+#include "paths/path_names.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,9 +25,8 @@ inline constexpr int16_t kOpenDatabase = 1;
 inline constexpr int16_t kReplaceDatabase = 2;
 inline constexpr int16_t kExportDatabase = -1;
 
-// Both paths name the same file: compared exactly after resolving ".", ".." and links
-// (on this system two names that differ in letter case are two files).
-bool same_file_path(const std::filesystem::path& a, const std::filesystem::path& b);
+// The paths layer's test whether two paths name one file, under the name callers here use.
+using kestrine::paths::same_file_path;
 
 // Asks "That file already exists. Overwrite?"; Yes deletes the file, No shows
 // "Database creation cancelled". True when the file is gone.

@@ -79,6 +79,25 @@ TEST_F(UtilPaths, FileExistsGivesTheNameOfAnOrdinaryFile) {
   EXPECT_EQ(file_exists(""), "");
 }
 
+TEST_F(UtilPaths, SameFilePathSeesThroughDotsAndLinks) {
+  fs::create_directories(dir_ / "out");
+  write_file("survey.mdb", "x");
+  fs::create_symlink(dir_ / "survey.mdb", dir_ / "link.mdb");
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {path("survey.mdb"), path("survey.mdb"), true},
+      {path("survey.mdb"), path("out/../survey.mdb"), true},
+      {path("survey.mdb"), path("./survey.mdb"), true},
+      {path("survey.mdb"), path("link.mdb"), true},
+      {path("survey.mdb"), path("Survey.mdb"), false},  // letter case names another file
+      {path("survey.mdb"), path("out/survey.mdb"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(same_file_path(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST_F(UtilPaths, ChangeToFolderTakesAFoldersOrAFilesFolder) {
   fs::create_directories(dir_ / "a" / "b");
   write_file("a/b/x.dat", "x");

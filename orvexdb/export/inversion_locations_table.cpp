@@ -1,0 +1,52 @@
+#include "export/inversion_locations_table.h"
+
+#include "base/text.h"
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "debuglog/ignore_failure.h"
+#include "export/output_window_state.h"
+
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+constexpr std::string_view kLocationColumns =
+    " (ID COUNTER,TxLine TEXT(32),RxLine TEXT(32),Tx2Line TEXT(32),Rx2Line TEXT(32),"
+    "DownholeDataType LONG,C1 DOUBLE,C2 DOUBLE,P1 DOUBLE,P2 DOUBLE,C1X DOUBLE,C1Y DOUBLE,"
+    "C1Z DOUBLE,C2X DOUBLE,C2Y DOUBLE,C2Z DOUBLE,P1X DOUBLE,P1Y DOUBLE,P1Z DOUBLE,P2X DOUBLE,"
+    "P2Y DOUBLE,P2Z DOUBLE)";
+
+constexpr std::string_view kRemakeWhy =
+    "an inversion location table that existed is made again; a caller that cannot use it "
+    "fails there";
+
+}  // namespace
+
+void create_inversion_locations_table(std::string_view table_name) {
+  kestrine::dao::Database& database = db::survey_database().database;
+  const std::string name(kestrine::base::trim_blanks(table_name));
+  const std::string create = "CREATE TABLE " + db::bracketed_name(name) + std::string(kLocationColumns);
+  db::TableRecordset& locations = output_window_state().locations_recordset;
+
+  if (!db::has_table(database, name)) {
+    if (locations.open) {
+      locations.open = false;
+      locations.rs.Close();
+    }
+    db::execute_kept(database, create);
+    return;
+  }
+  kestrine::debuglog::ignore_failure(kRemakeWhy, [&] {
+    locations.open = false;
+    locations.rs.Close();
+  });
+  kestrine::debuglog::ignore_failure(kRemakeWhy, [&] {
+    db::execute_kept(database, "DROP TABLE " + db::bracketed_name(name));
+  });
+  kestrine::debuglog::ignore_failure(kRemakeWhy, [&] { database.GetTableDefs().Refresh(); });
+  kestrine::debuglog::ignore_failure(kRemakeWhy, [&] { db::execute_kept(database, create); });
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,228 @@
+#include "export/window/output_data_command.h"
+
+#include "base/text.h"
+#include "db/db_helpers.h"
+#include "db/readings/survey_types.h"
+#include "errors/error_report.h"
+#include "export/output_dispatch.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/output_writer_table.h"
+#include "export/window/inversion_option_checks.h"
+#include "export/window/output_database_copy.h"
+#include "export/window/output_entries.h"
+#include "processing/processing_state.h"
+#include "util/util_state.h"
+#include "view/view_state.h"
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvex::output {
+
+namespace {
+
+// The hidden integer of the chosen item; -1 when the choice is not one of the items.
+int32_t item_data(const ListControl& list) {
+  if (list.index < 0 || list.index >= static_cast<int32_t>(list.items.size())) return -1;
+  return list.items[static_cast<size_t>(list.index)].data;
+}
+
+// A minimum and maximum box pair (N-level, pseudodepth): an empty box gives -99999, a
+// filled one a positive number, and a minimum above the maximum is refused.
+bool read_range(std::string_view max_text, std::string_view min_text, float& maximum,
+                float& minimum, std::string_view what) {
+  const std::string name(what);
+  auto read = [&](std::string_view text, float& value, const std::string& which) {
+    value = -99999;
+    if (entry_empty(text)) return true;
+    const std::optional<double> v = entry_value(text);
+    if (!v) return refuse("The " + which + " " + name + " is invalid");
+    value = static_cast<float>(*v);
+    if (value <= 0) return refuse("The " + which + " " + name + " must be positive");
+    return true;
+  };
+  if (!read(max_text, maximum, "maximum") || !read(min_text, minimum, "minimum")) return false;
+  if (maximum > 0 && minimum > 0 && minimum > maximum)
+    return refuse("The minimum " + name + " must be less than the maximum");
+  return true;
+}
+
+// The refusals of the array types a format cannot write, in the format's own words.
+bool check_array_type_for_format(const OutputWriter& writer, int32_t array_code) {
+  if (writer.refused_arrays_name.empty()) return true;
+  const std::string format(writer.refused_arrays_name);
+  if (array_code == db::SurveyType::Tem)
+    return refuse("TEM data is not valid for " + format + " data export");
+  if (array_code == db::SurveyType::Mmr)
+    return refuse("MMR is not valid for " + format + " data export");
+  if (array_code == db::SurveyType::DownholePolePole)
+    return refuse("Downhole data is not valid for " + format + " data export");
+  return true;
+}
+
+// The folder of the output, ending in "/": the folder list's, and the typed sub-folder
+// in it, made (one level) when it is not there.
+std::string prepare_output_folder(const OutputWindowControls& c) {
+  std::string folder(kestrine::base::trim_blanks(c.output_folder));
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  const std::string_view sub = kestrine::base::trim_blanks(c.command.directory_name);
+  if (sub.empty()) return folder;
+  folder += std::string(sub) + "/";
+  if (!std::filesystem::is_directory(folder)) std::filesystem::create_directory(folder);
+  return folder;
+}
+
+bool run_output_data(OutputWindow& window) {
+  const OutputWindowControls& c = window.controls;
+  const OutputCommandControls& command = c.command;
+  OutputWindowState& state = output_window_state();
+  OutputOptions& options = state.output_options;
+
+  if (command.output_format.index < 0) return refuse("You have not selected the output format");
+  options.format_code = item_data(command.output_format);
+  const OutputWriter* found = find_output_writer(static_cast<OutputFormatCode>(options.format_code));
+  if (found == nullptr) return refuse("You have not selected the output format");
+  const OutputWriter& writer = *found;
+  const std::string format_text = command.output_format.text();
+
+  if (c.output_coordinates.index < 0) return refuse("You have not selected the output coordinates");
+  options.coordinate_mode = c.output_coordinates.index;
+
+  options.time_window_set_id = c.output_time_windows.index < 1 ? 0 : item_data(c.output_time_windows);
+  options.component = c.component.index < 1 ? std::string() : c.component.text();
+
+  const int32_t array_code = c.array_type.index < 0 ? 0 : item_data(c.array_type);
+  if (c.array_type.index >= 0 && array_code == db::SurveyType::Rip) {
+    if (writer.code != OutputFormatCode::GeosoftAmira)
+      return refuse("RIP data can only be output using Geoaoft format");
+    if (options.coordinate_mode != 1)
+      return refuse("RIP data can only be output using map coordinates");
+  }
+
+  options.output_average = command.output_average;
+  options.ignore_use_flags = checked_flag(command.ignore_data_flags);
+  options.output_flag_values =
+      (command.output_flag_values == 1 && command.output_inversion_results != 1 &&
+       writer.reads(OutputOption::FlagValues) && options.output_average == 0)
+          ? -1
+          : 0;
+  options.output_emc = command.output_emc;
+  options.output_secondary = command.output_secondary;
+  options.positive_mx_only = command.positive_mx;
+  options.use_elevations = command.use_elevations;
+  options.use_downhole_depths = command.use_downhole_electrodes;
+  options.combine_reciprocals = command.combine_reciprocals;
+  options.output_inversion_results = command.output_inversion_results;
+  options.crosshole_inversion = command.crosshole_inversion_visible ? command.crosshole_inversion : 0;
+  options.merged_cr_data = options.output_average == 1 ? command.output_merged_cr_data : 0;
+  options.fundamental_cr_data = command.output_fundamental_cr_data;
+  // The box a user ticks to have the data mask applied: the reading selection reads it.
+  options.apply_data_mask = checked_flag(command.apply_data_mask);
+
+  const std::optional<double> mx_start = entry_value(c.mx_start);
+  if (!mx_start) return refuse("You have not specified an Mx start time");
+  const std::optional<double> mx_end = entry_value(c.mx_end);
+  if (!mx_end) return refuse("You have not specified an Mx end time");
+  processing::TimeWindowSet& windows = processing::current_window_set();
+  windows.MxStart = static_cast<float>(*mx_start);
+  windows.MxEnd = static_cast<float>(*mx_end);
+  if (windows.MxEnd < 0 || windows.MxStart > windows.MxEnd)
+    return refuse("The Mx times are not valid");
+
+  if (!read_range(command.maximum_nlevel, command.minimum_nlevel, options.max_n_level,
+                  options.min_n_level, "N-level") ||
+      !read_range(command.maximum_pseudodepth, command.minimum_pseudodepth,
+                  options.max_pseudodepth, options.min_pseudodepth, "pseudodepth"))
+    return false;
+
+  options.rx_dipole = -99999;
+  if (window.selected_dipole_count > 0) {
+    for (size_t i = 0; i < window.dipole_selected.size() && i < window.dipole_values.size(); ++i)
+      if (window.dipole_selected[i]) {
+        options.rx_dipole = window.dipole_values[i];
+        break;
+      }
+  }
+
+  if (options.clip_to_limits != 0 && options.clip_limits_valid == 0)
+    return refuse("The output limits are not valid");
+  options.clip_rx_electrodes = checked_flag(command.clip_electrodes);
+
+  if (c.data_type.index < 0) return refuse("You have not specified the survey data type to export");
+  if (c.array_type.index < 0) return refuse("You have not specified the array data type to export");
+  if (writer.reads(OutputOption::SpecificArrayType) && array_code == 0)
+    return refuse("You must select a specific array type for " + format_text + " data export");
+  if (!check_array_type_for_format(writer, array_code)) return false;
+  if (writer.reads(OutputOption::Res2dinvOptions) && !check_res2dinv_options(window, array_code))
+    return false;
+
+  if (command.output_copy_of_database == 1 && entry_empty(command.directory_name))
+    return refuse(
+        "You must specify the output folder for the data export when copying the database");
+
+  const bool all_lines = c.line_number.index < 1;
+  options.separate_lines = all_lines && command.output_separate_line == 1 ? 1 : 0;
+  options.line_folders = all_lines && command.output_line_to_directory == 1 ? 1 : 0;
+
+  if (writer.reads(OutputOption::MeshDefinitions) && !check_ubc2d_mesh_options(window, writer))
+    return false;
+  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window)) return false;
+
+  view::view_state().display_data_type = c.data_type.index + 1;
+  view::view_state().display_survey_type = array_code;
+
+  options.output_folder = prepare_output_folder(c);
+  if (command.output_copy_of_database == 1 && !copy_survey_database(options.output_folder))
+    return false;
+
+  options.ubc3d_version = command.ubc3d_version.index < 0 ? 1 : command.ubc3d_version.index;
+  state.ignore_fixed_electrodes = checked_flag(command.ignore_fixed_electrode);
+
+  // The definitions of every press are kept beside its output, whatever the format and
+  // whatever the export then does.
+  if (const auto& save = output_writer_hooks().save_inversion_parameters)
+    save(options.output_folder + "Orvexdb_output.inp");
+
+  if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer)) return false;
+
+  db::append_audit_record("Output", util::util_state().user_name,
+                          "Data output in " + format_text + " format to: " + options.output_folder);
+
+  if (writer.reads(OutputOption::LineEntry)) {
+    if (c.line_number.index < 0)
+      return refuse("You have not specified which line number to export");
+    if (c.time_windows.index < 0) return refuse("You have not specified which time windows to use");
+  }
+  if (!writer.map_coordinates_refusal.empty() && options.coordinate_mode == 1)
+    return refuse(writer.map_coordinates_refusal);
+  if (!writer.all_lines_refusal.empty() && c.line_number.index == 0 && options.line_folders == 0)
+    return refuse(writer.all_lines_refusal);
+  if (writer.reads(OutputOption::Res3dinvParameters) && !check_res3dinv_options(window))
+    return false;
+  const bool errors_used = writer.reads(OutputOption::InversionErrors) &&
+                           (!writer.reads(OutputOption::Res3dinvParameters) ||
+                            options.res3d_include_errors != 0);
+  if (errors_used && window.check_errors() < 0) return false;
+
+  OutputRequest request;
+  request.output_folder = options.output_folder;
+  request.line_entry = c.line_number.text();
+  request.use_old_routines = command.use_old_versions == 1;
+  return dispatch_output(writer.code, request) == OutputStatus::Written;
+}
+
+}  // namespace
+
+void output_data_command(OutputWindow& window) {
+  try {
+    run_output_data(window);
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while outputting the data: ", e);
+  }
+}
+
+}  // namespace orvex::output

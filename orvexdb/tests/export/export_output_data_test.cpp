@@ -1,0 +1,404 @@
+// "Output Data" of the output window: the checks in their order (one message, no
+// writer), what output_options holds after a press that passes, what a press leaves
+// behind where it stops (the folder, the database copy, the inversion definitions, the
+// audit row and the settings), and the writer it runs. The writers of other areas are
+// recording doubles in their slots.
+#include "output_data_test_support.h"
+
+#include "export/output_writer_table.h"
+#include "processing/processing_state.h"
+#include "view/view_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+using kestrine::prompt::Answer;
+using press_testing::OutputDataTest;
+using Code = OutputFormatCode;
+namespace fs = std::filesystem;
+constexpr const char* kOneLine = press_testing::kOneLine;
+
+TEST(OutputFormatRecords, TheFormatListHoldsTheThirteenFormatsByCode) {
+  std::vector<std::string> texts;
+  for (const FormatListItem& item : output_format_list()) {
+    EXPECT_EQ(code_number(item.code), static_cast<int32_t>(texts.size()));
+    texts.push_back(item.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Geosoft/AMIRA", "UBC IP2D", "UBC IP3D", "Brask Res2dInv", "Brask Res3dInv",
+                       "Zonge", "GPX", "Ondrel R2 inversion", "ResistivityImager2D", "Elrec binary",
+                       "ASEG GDF", "E3D CSEM ", "ASEG ESF"}));
+}
+
+// ---- One message, then nothing -------------------------------------------------------
+
+struct RefusalCase {
+  const char* name;
+  Code code;
+  std::function<void(OutputDataTest&)> change;
+  const char* message;  // nullptr: the press passes and runs the writer
+};
+
+TEST_F(OutputDataTest, EachCheckRefusesWithOneMessageAndRunsNoWriter) {
+  auto controls = [](OutputDataTest& t) -> OutputWindowControls& { return t.window.controls; };
+  const RefusalCase cases[] = {
+      {"no format", Code::Zonge, [&](auto& t) { controls(t).command.output_format.index = -1; },
+       "You have not selected the output format"},
+      {"no coordinates", Code::Zonge, [&](auto& t) { controls(t).output_coordinates.index = -1; },
+       "You have not selected the output coordinates"},
+      {"RIP Zonge", Code::Zonge, [](auto& t) { t.set_array("RIP", 9); },
+       "RIP data can only be output using Geoaoft format"},
+      {"RIP local", Code::GeosoftAmira, [](auto& t) { t.set_array("RIP", 9); },
+       "RIP data can only be output using map coordinates"},
+      {"RIP map", Code::GeosoftAmira,
+       [&](auto& t) {
+         t.set_array("RIP", 9);
+         controls(t).output_coordinates.index = 1;
+       },
+       nullptr},
+      {"no Mx start", Code::Zonge, [&](auto& t) { controls(t).mx_start = " "; },
+       "You have not specified an Mx start time"},
+      {"Mx end text", Code::Zonge, [&](auto& t) { controls(t).mx_end = "ten"; },
+       "You have not specified an Mx end time"},
+      {"Mx 5/4", Code::Zonge,
+       [&](auto& t) { controls(t).mx_start = "5", controls(t).mx_end = "4"; },
+       "The Mx times are not valid"},
+      {"Mx 0/-1", Code::Zonge,
+       [&](auto& t) { controls(t).mx_start = "0", controls(t).mx_end = "-1"; },
+       "The Mx times are not valid"},
+      {"Mx -1/0", Code::Zonge,
+       [&](auto& t) { controls(t).mx_start = "-1", controls(t).mx_end = "0"; }, nullptr},
+      {"N-level 4/3", Code::Zonge,
+       [&](auto& t) {
+         controls(t).command.minimum_nlevel = "4";
+         controls(t).command.maximum_nlevel = "3";
+       },
+       "The minimum N-level must be less than the maximum"},
+      {"N-level 3/3", Code::Zonge,
+       [&](auto& t) {
+         controls(t).command.minimum_nlevel = "3";
+         controls(t).command.maximum_nlevel = "3";
+       },
+       nullptr},
+      {"N-level 4/empty", Code::Zonge, [&](auto& t) { controls(t).command.minimum_nlevel = "4"; },
+       nullptr},
+      {"N-level max text", Code::Zonge, [&](auto& t) { controls(t).command.maximum_nlevel = "x"; },
+       "The maximum N-level is invalid"},
+      {"pseudodepth max 0", Code::Zonge,
+       [&](auto& t) { controls(t).command.maximum_pseudodepth = "0"; },
+       "The maximum pseudodepth must be positive"},
+      {"pseudodepth 20/10", Code::Zonge,
+       [&](auto& t) {
+         controls(t).command.minimum_pseudodepth = "20";
+         controls(t).command.maximum_pseudodepth = "10";
+       },
+       "The minimum pseudodepth must be less than the maximum"},
+      {"clip invalid", Code::Zonge,
+       [](auto&) {
+         output_options().clip_to_limits = -1;
+         output_options().clip_limits_valid = 0;
+       },
+       "The output limits are not valid"},
+      {"clip invalid, off", Code::Zonge,
+       [](auto&) {
+         output_options().clip_to_limits = 0;
+         output_options().clip_limits_valid = 0;
+       },
+       nullptr},
+      {"no data type", Code::Zonge, [&](auto& t) { controls(t).data_type.index = -1; },
+       "You have not specified the survey data type to export"},
+      {"no array type", Code::Zonge, [&](auto& t) { controls(t).array_type.index = -1; },
+       "You have not specified the array data type to export"},
+      {"All IP GPX", Code::Gpx, [](auto& t) { t.set_array("All IP Data", 0); },
+       "You must select a specific array type for GPX data export"},
+      {"All IP UBC IP2D", Code::UbcIp2d, [](auto& t) { t.set_array("All IP Data", 0); },
+       "You must select a specific array type for UBC IP2D data export"},
+      {"All IP Zonge", Code::Zonge, [](auto& t) { t.set_array("All IP Data", 0); }, nullptr},
+      {"All IP E3D", Code::E3dCsem, [](auto& t) { t.set_array("All IP Data", 0); }, nullptr},
+      {"TEM Elrec", Code::ElrecBinary, [](auto& t) { t.set_array("TEM", 4); },
+       "TEM data is not valid for Elrec binary data export"},
+      {"Pole-Pole Elrec", Code::ElrecBinary, [](auto& t) { t.set_array("Pole-Pole", 5); },
+       nullptr},
+      {"MMR ASEG ESF", Code::AsegEsf, [](auto& t) { t.set_array("MMR", 6); },
+       "MMR is not valid for ASEG-ESF data export"},
+      {"downhole ASEG GDF", Code::AsegGdf, [](auto& t) { t.set_array("Downhole Pole-Pole", 7); },
+       "Downhole data is not valid for ASEG-GDF data export"},
+      {"copy without folder name", Code::Zonge,
+       [&](auto& t) { controls(t).command.output_copy_of_database = 1; },
+       "You must specify the output folder for the data export when copying the database"},
+      {"no line", Code::Zonge, [&](auto& t) { controls(t).line_number.index = -1; },
+       "You have not specified which line number to export"},
+      {"no window set", Code::Zonge, [&](auto& t) { controls(t).time_windows.index = -1; },
+       "You have not specified which time windows to use"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh(c.code);
+    c.change(*this);
+    expect_press(c.message);
+  }
+}
+
+// ---- output_options after a press that passes -----------------------------------------
+
+TEST_F(OutputDataTest, OptionsHoldWhatThePressRead) {
+  ready(Code::Zonge);
+  window.dipole_values = {10, 20, 40};
+  window.dipole_selected = {false, true, true};
+  window.selected_dipole_count = 2;
+  window.controls.data_type.index = 1;
+  window.controls.output_time_windows.index = 1;
+  window.controls.component.index = 1;
+  window.controls.command.apply_data_mask = 1;
+  ASSERT_EQ(press(), std::vector<std::string>{});
+  const OutputOptions& o = output_options();
+  EXPECT_EQ(o.apply_data_mask, -1);
+  EXPECT_EQ(o.rx_dipole, 20.0f);
+  EXPECT_EQ(o.max_n_level, -99999.0f);
+  EXPECT_EQ(o.min_n_level, -99999.0f);
+  EXPECT_EQ(o.max_pseudodepth, -99999.0f);
+  EXPECT_EQ(o.min_pseudodepth, -99999.0f);
+  EXPECT_EQ(o.time_window_set_id, 7);
+  EXPECT_EQ(o.component, "Ex");
+  EXPECT_EQ(o.format_code, 5);
+  EXPECT_EQ(view::view_state().display_data_type, 2);
+  EXPECT_EQ(view::view_state().display_survey_type, 1);
+  EXPECT_EQ(processing::current_window_set().MxStart, 10.0f);
+  EXPECT_EQ(processing::current_window_set().MxEnd, 100.0f);
+  EXPECT_EQ(o.output_folder, out_ + "/");
+
+  // "All Time Windows", "All Components" and no dipole chosen.
+  window.controls.output_time_windows.index = 0;
+  window.controls.component.index = 0;
+  window.selected_dipole_count = 0;
+  ASSERT_EQ(press(), std::vector<std::string>{});
+  EXPECT_EQ(o.time_window_set_id, 0);
+  EXPECT_EQ(o.component, "");
+  EXPECT_EQ(o.rx_dipole, -99999.0f);
+}
+
+TEST_F(OutputDataTest, FlagValuesAndLineFlagsFollowTheirRules) {
+  struct Case {
+    Code code;
+    int32_t average, inversion_results, line_index;
+    int16_t flag_values;
+    int32_t separate_lines, line_folders, merged_cr;
+  };
+  const Case cases[] = {
+      {Code::GeosoftAmira, 0, 0, 1, -1, 0, 0, 0},
+      {Code::GeosoftAmira, 1, 0, 1, 0, 0, 0, 1},
+      {Code::GeosoftAmira, 0, 1, 0, 0, 1, 1, 0},
+      {Code::Zonge, 0, 0, 0, 0, 1, 1, 0},
+      {Code::AsegGdf, 0, 0, 1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(code_number(c.code));
+    ready(c.code);
+    OutputCommandControls& command = window.controls.command;
+    command.output_flag_values = 1;
+    command.output_average = c.average;
+    command.output_inversion_results = c.inversion_results;
+    window.controls.line_number.index = c.line_index;
+    ASSERT_EQ(press(), std::vector<std::string>{});
+    EXPECT_EQ(output_options().output_flag_values, c.flag_values);
+    EXPECT_EQ(output_options().separate_lines, c.separate_lines);
+    EXPECT_EQ(output_options().line_folders, c.line_folders);
+    EXPECT_EQ(output_options().merged_cr_data, c.merged_cr);
+  }
+}
+
+// ---- The writer, the inversion definitions and the audit row --------------------------
+
+TEST_F(OutputDataTest, EachFormatRunsItsOneWriterAfterWritingTheDefinitions) {
+  struct Case {
+    Code code;
+    int32_t old_routines;
+    std::vector<std::string> calls;
+  };
+  const std::string line = kOneLine;
+  const Case cases[] = {
+      {Code::GeosoftAmira, 0, {"output_geosoft:" + line}},
+      {Code::UbcIp2d, 0, {"unload_ubc_davo2z:0", "output_davo2z:" + line}},
+      {Code::UbcIp3d, 0, {"unload_ubc_dcip3d:0", "output_dcip3d:" + line}},
+      {Code::UbcIp3d, 1, {"unload_ubc_dcip3d:0", "output_dcip3d_old:" + line}},
+      {Code::Res2dinv, 0, {"output_res2d:" + line}},
+      {Code::Res3dinv, 0, {"output_res3dinv:" + line}},
+      {Code::Res3dinv, 1, {"output_res3dinv_old:" + line}},
+      {Code::Zonge, 0, {"output_geosoft:" + line}},
+      {Code::Gpx, 0, {"output_geosoft:" + line}},
+      {Code::OndrelR2, 0, {"output_ondrel:" + line}},
+      {Code::ResistivityImager2d, 0, {"output_ondrel:" + line}},
+      {Code::ElrecBinary, 0, {"output_geosoft:" + line}},
+      {Code::AsegGdf, 0, {"output_geosoft:" + line}},
+      {Code::E3dCsem, 0, {"output_geosoft:" + line}},
+      {Code::AsegEsf, 0, {"output_geosoft:" + line}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(code_number(c.code));
+    ready(c.code);
+    window.controls.command.use_old_versions = c.old_routines;
+    ASSERT_EQ(press(), std::vector<std::string>{});
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+    EXPECT_EQ(audit_rows().back(),
+              std::make_pair(std::string("Output"),
+                             "Data output in " + window.controls.command.output_format.text() +
+                                 " format to: " + out_ + "/"));
+  }
+}
+
+TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndTheAuditRow) {
+  // UBC IP2D over all lines without line folders: definitions and audit row, then the
+  // refusal.
+  ready(Code::UbcIp2d);
+  window.controls.line_number.index = 0;
+  window.controls.command.output_line_to_directory = 0;
+  EXPECT_EQ(press(), std::vector<std::string>{
+                         "You can only export All Lines for UBC 2D data output when outputting "
+                         "to a directory"});
+  EXPECT_EQ(calls, std::vector<std::string>{});
+  EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+  EXPECT_EQ(audit_rows().back(),
+            std::make_pair(std::string("Output"),
+                           "Data output in UBC IP2D format to: " + out_ + "/"));
+
+  // A rounding refusal comes after the definitions and before the audit row.
+  const size_t audit_count = audit_rows().size();
+  ready(Code::Res2dinv);
+  window.controls.command.coordinate_rounding_x = "0";
+  EXPECT_EQ(press(), std::vector<std::string>{"The X coordinate rounding must be positive"});
+  EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+  EXPECT_EQ(audit_rows().size(), audit_count);
+
+  // A refusal before the folder step leaves no folder, no definitions and no audit row.
+  ready(Code::Res2dinv);
+  window.controls.command.directory_name = "early";
+  window.controls.command.cell_split = "";
+  EXPECT_EQ(press(), std::vector<std::string>{"You have not specified the dipole cell split value"});
+  EXPECT_FALSE(fs::exists(fs::path(out_) / "early"));
+  EXPECT_EQ(saved_definitions, std::vector<std::string>{});
+  EXPECT_EQ(audit_rows().size(), audit_count);
+
+  // Map coordinates for the 2-D formats.
+  ready(Code::OndrelR2);
+  window.controls.output_coordinates.index = 1;
+  EXPECT_EQ(press(), std::vector<std::string>{
+                         "You can only export Local coordinates to Ondrel 2D/ResistivityImager2D"});
+  EXPECT_EQ(calls, std::vector<std::string>{});
+}
+
+TEST_F(OutputDataTest, ThreeDimensionalFormatsNeedNoLineOrWindowChoice) {
+  for (const Code code : {Code::UbcIp3d, Code::Res3dinv}) {
+    SCOPED_TRACE(code_number(code));
+    ready(code);
+    window.controls.line_number.index = -1;
+    window.controls.time_windows.index = -1;
+    window.controls.output_coordinates.index = 1;
+    EXPECT_EQ(press(), std::vector<std::string>{});
+    EXPECT_EQ(calls.size(), code == Code::UbcIp3d ? 2u : 1u);
+  }
+}
+
+TEST_F(OutputDataTest, AFailureOfTheWriterIsReportedOnce) {
+  ready(Code::GeosoftAmira);
+  writer_failure = "the disk is full";
+  EXPECT_EQ(press(), std::vector<std::string>{
+                         "An error occurred while outputting the data: the disk is full"});
+  // A writer this build does not have is reported, never taken for written files.
+  output_writer_hooks().output_geosoft = nullptr;
+  EXPECT_EQ(press(), std::vector<std::string>{"An error occurred while outputting the data: this "
+                                              "build cannot write Geosoft/AMIRA files yet"});
+}
+
+TEST_F(OutputDataTest, InversionErrorsAreCheckedForTheFormatsThatWriteThem) {
+  struct Case {
+    Code code;
+    int32_t include_errors;
+    bool checked;
+  };
+  const Case cases[] = {{Code::UbcIp2d, 0, true},   {Code::Res2dinv, 0, true},
+                        {Code::Res3dinv, 0, false}, {Code::Res3dinv, 1, true},
+                        {Code::Zonge, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(code_number(c.code));
+    ready(c.code);
+    window.controls.errors.mx_percent = "x";
+    window.controls.command.res3d_include_errors = c.include_errors;
+    const std::vector<std::string> shown = press();
+    EXPECT_EQ(shown.size(), c.checked ? 1u : 0u);
+    EXPECT_EQ(calls.empty(), c.checked);
+  }
+}
+
+// ---- The output folder and the database copy ------------------------------------------
+
+TEST_F(OutputDataTest, TheSubFolderIsMadeOneLevelDeep) {
+  ready(Code::Zonge);
+  window.controls.command.directory_name = " run1 ";
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_directory(fs::path(out_) / "run1"));
+  EXPECT_EQ(saved_definitions, std::vector<std::string>{out_ + "/run1/Orvexdb_output.inp"});
+
+  window.controls.command.directory_name = "a/b";
+  const std::vector<std::string> shown = press();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("An error occurred while outputting the data: ", 0), 0u) << shown[0];
+  EXPECT_FALSE(fs::exists(fs::path(out_) / "a"));
+  EXPECT_EQ(calls, std::vector<std::string>{});
+}
+
+TEST_F(OutputDataTest, TheDatabaseCopyLiesBesideTheFilesWhileTheSurveyStaysOpen) {
+  const int32_t node = add_node("Line 100N");
+  add_reading(node, 12.5);
+  ready(Code::Zonge);
+  window.controls.command.output_copy_of_database = 1;
+  window.controls.command.directory_name = "copy";
+  const fs::path target = fs::path(out_) / "copy" / fs::path(file_).filename();
+
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  ASSERT_TRUE(fs::exists(target));
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(count_rows_in(target), 1);
+  // The survey database was never closed.
+  EXPECT_TRUE(survey().open);
+  EXPECT_EQ(stored_rows(node).size(), 1u);
+
+  // An existing copy: No ends the press without a word and keeps the file; Yes
+  // replaces it with the present content.
+  add_reading(node, 30.0);
+  EXPECT_EQ(press(Answer::No),
+            std::vector<std::string>{"The output database file already, exists, overwrite?"});
+  EXPECT_EQ(calls, std::vector<std::string>{});
+  EXPECT_EQ(count_rows_in(target), 1);
+  EXPECT_EQ(press(Answer::Yes),
+            std::vector<std::string>{"The output database file already, exists, overwrite?"});
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(count_rows_in(target), 2);
+  EXPECT_EQ(stored_rows(node).size(), 2u);
+}
+
+TEST_F(OutputDataTest, ACopyOntoTheOpenDatabaseIsRefusedBeforeAnyQuestion) {
+  const int32_t node = add_node("Line 100N");
+  add_reading(node, 12.5);
+  ready(Code::Zonge);
+  window.controls.output_folder = fs::path(file_).parent_path().string();
+  window.controls.command.output_copy_of_database = 1;
+  window.controls.command.directory_name = ".";
+  EXPECT_EQ(press(), std::vector<std::string>{"The output folder holds the open survey database "
+                                              "itself: choose another folder for its copy"});
+  EXPECT_EQ(calls, std::vector<std::string>{});
+  EXPECT_TRUE(survey().open);
+  EXPECT_EQ(stored_rows(node).size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvex::output
