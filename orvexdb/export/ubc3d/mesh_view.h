@@ -33,7 +33,10 @@ class MeshView {
   // Five zoom steps are close to a factor 10.
   static constexpr float kZoomStep = 1.585f;
 
-  MeshPictureSize plan, section;
+  // The pictures as the dialog lays them out (6840 x 4110 and 6840 x 2730 twips at 15
+  // twips a pixel, less a border of 2); the form puts in their present sizes.
+  MeshPictureSize plan{456, 274, 452, 270};
+  MeshPictureSize section{456, 182, 452, 178};
 
   // -1: the next drawing rebuilds the view from the mesh; else the zoom factor of the
   // last drawing (1 shows the initial view, smaller values zoom in).
