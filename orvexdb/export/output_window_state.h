@@ -71,6 +71,13 @@ struct OutputWindowState {
   UBC3DInversionDefinitions ubc3d_definitions;
   // The X, Y and Z axes (MeshAxisIndex) of the UBC 3-D mesh being prepared.
   std::array<MeshAxisDefinition, 3> mesh_axes;
+  // The candidate node positions of the mesh axes (MeshAxisIndex; each sorted, Z
+  // ascending) from which the mesh editor sets up its cores, and the node spacings
+  // that give a core's default cell size (0 or less: not set).
+  std::array<std::vector<double>, 3> mesh_node_lists;
+  float coordinate_rounding_x = 0;
+  float coordinate_rounding_y = 0;
+  float elevation_rounding = 0;
   int32_t survey_type_count = 0;      // distinct survey types among the readings
   int16_t has_tem_data = 0;           // -1 when a reading is TEM
   int32_t used_window_set_count = 0;  // window sets that readings use
