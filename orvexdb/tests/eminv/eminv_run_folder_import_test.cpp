@@ -1,7 +1,7 @@
 // Importing a whole EMLayer run folder into a new survey database: the database beside
 // the run folder, the set-up rows, one TEM reading per station and pair under the run's
 // line node, one result row per station, the import log, and the ways an import ends.
-#include "../support/recording_run_log.h"
+#include "../support/emlayer_run_folder.h"
 #include "eminv_records_test_support.h"
 
 #include "db/readings/reading_data_blob.h"
@@ -12,6 +12,7 @@
 #include "eminv/run_folder/station_inversion_row.h"
 
 #include "dao/layer_state.h"
+#include "progress/recording_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,54 +69,21 @@ class RunFolderImport : public EmRecordsTest {
     prompt_->clear();
     make_run();
   }
-  // Three stations, one transmitter and two receivers in pairs (1,1) and (1,2).
   void make_run() {
     // The import makes its own database; none is open before it.
     reset_survey_database_record();
-    fs::create_directories(path("runs/L100/Run1"));
-    run_file("emlayer.ctl", one_transmitter_control());
-    run_file("emlayer.mod", {"model", "2", "rho p4 thick", "-100 1 -20", "300 2"});
-    run_file("emlayer.Tx1", {"tx", "2", "t a", "0 0", "1 1", "f", "30", "type", "2",
-                             "orientation", "3", "size", "200 100", "turns", "2", "Offsets",
-                             "1 2 3", "pitch roll", "4 5"});
-    receiver(1, 1, 3, {0.5f, 1.5f});
-    receiver(2, 2, 1, {0.5f, 1.5f, 2.5f});
-    run_file("stations.lst", {"Station East North HeliZ DTM", "10 5000 7000 30 400", "",
-                              "20 5010 7000 31 401", "30 5020 7000 32 402"});
-    for (const char* s : {"10", "20", "30"}) {
-      observations(s, 1, 2);
-      observations(s, 2, 3);
-    }
+    run.write();
   }
   void reset_survey_database_record() {
     db::reset_survey_database();
     kestrine::dao::reset_layer_state();
   }
   static std::vector<std::string> one_transmitter_control() {
-    return {"L100", "Number of iterations", "10", "Smoothness constraint", "0.5", "Number of Tx",
-            "1",    "Number of Rx",         "2",  "Number of Tx/Rx Pairs", "2",  "Tx Rx",
-            "1 1",  "1 2"};
+    return EmlayerRunFolder::one_transmitter_control();
   }
   static std::string folder_file(const std::string& name) { return "runs/L100/Run1/" + name; }
   void run_file(const std::string& name, const std::vector<std::string>& lines) {
-    fs::create_directories(fs::path(path(folder_file(name))).parent_path());
-    write_file(folder_file(name), run_file_text(lines));
-  }
-  void receiver(int n, int type, int orientation, const std::vector<float>& times) {
-    std::vector<std::string> lines = {"domain", "1", "type", std::to_string(type), "orientation",
-                                      std::to_string(orientation), "area", "1", "offsets",
-                                      "7 8 9", "floor", "0.1", "channels",
-                                      std::to_string(times.size()), "t w u"};
-    for (float t : times) lines.push_back(std::to_string(t) + " 0.25 1");
-    run_file("emlayer.Rx" + std::to_string(n), lines);
-  }
-  // Observed values station + receiver + channel / 10.
-  void observations(const std::string& station, int rx, int channels) {
-    std::vector<std::string> lines = {"a", "b", "c"};
-    for (int c = 1; c <= channels; ++c)
-      lines.push_back(std::to_string(c) + " 1 0.5 " + station + "." + std::to_string(rx) +
-                      std::to_string(c));
-    run_file("Station_" + station + "/emlayer_" + std::to_string(rx) + ".obs", lines);
+    run.file(name, lines);
   }
   std::string control_file() const { return path(folder_file("emlayer.ctl")); }
   bool import(int32_t mode = -1) {
@@ -145,6 +114,7 @@ class RunFolderImport : public EmRecordsTest {
     return stations;
   }
 
+  EmlayerRunFolder run{path("runs/L100/Run1")};
   RunFolderImportServices services;
   std::vector<std::string> created;
   std::vector<std::string> progress;
@@ -154,7 +124,15 @@ class RunFolderImport : public EmRecordsTest {
 
 TEST_F(RunFolderImport, TheRunBecomesANewDatabaseBesideItsFolder) {
   const fs::path before = fs::current_path();
-  ASSERT_TRUE(import());
+  auto recording = std::make_shared<kestrine::progress::RecordingProgress>();
+  auto previous = kestrine::progress::install_progress(recording);
+  const bool imported = import();
+  kestrine::progress::install_progress(previous);
+  ASSERT_TRUE(imported);
+  // The bar moves only when the percentage grows: two readings of six a step.
+  const std::vector<double> fractions = recording->fractions();
+  EXPECT_EQ(fractions, (std::vector<double>{0.0, 0.33, 0.67, 1.0}));
+  EXPECT_FALSE(recording->busy());
   EXPECT_EQ(fs::current_path(), before);
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(fs::path(created[0]), fs::path(path("runs/L100/L100_Run1.mdb")));
