@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -196,7 +197,9 @@ TEST_F(RunFolderImport, TheRunBecomesANewDatabaseBesideItsFolder) {
     EXPECT_EQ(r.Fields("TxLine").value().as_text(), "100N");
     db::DecayMatrix decay;
     ASSERT_TRUE(db::decode_decay(r.Fields("ReadingData").value().as_bytes(), e.samples, decay));
-    const float observed = std::stof("20." + std::to_string(e.rx) + "2");
+    const std::string text = "20." + std::to_string(e.rx) + "2";
+    float observed = 0;
+    std::from_chars(text.data(), text.data() + text.size(), observed);
     EXPECT_FLOAT_EQ(decay.at(1, 2), 1.5f);
     EXPECT_FLOAT_EQ(decay.at(2, 2), 0.25f);
     for (int v = 3; v <= 6; ++v) EXPECT_FLOAT_EQ(decay.at(v, 2), observed) << v;

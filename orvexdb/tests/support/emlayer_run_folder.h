@@ -29,8 +29,8 @@ class EmlayerRunFolder {
     file("emlayer.Tx1", {"tx", "2", "t a", "0 0", "1 1", "f", "30", "type", "2", "orientation",
                          "3", "size", "200 100", "turns", "2", "Offsets", "1 2 3", "pitch roll",
                          "4 5"});
-    receiver(1, 1, 3, {0.5f, 1.5f});
-    receiver(2, 2, 1, {0.5f, 1.5f, 2.5f});
+    receiver(1, 1, 3, {"0.5", "1.5"});
+    receiver(2, 2, 1, {"0.5", "1.5", "2.5"});
     file("stations.lst", {"Station East North HeliZ DTM", "10 5000 7000 30 400", "",
                           "20 5010 7000 31 401", "30 5020 7000 32 402"});
     for (const char* s : {"10", "20", "30"}) {
@@ -44,12 +44,13 @@ class EmlayerRunFolder {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << run_file_text(lines);
   }
-  void receiver(int n, int type, int orientation, const std::vector<float>& times) const {
+  // Channel times as the file writes them, whatever the test's locale.
+  void receiver(int n, int type, int orientation, const std::vector<std::string>& times) const {
     std::vector<std::string> lines = {"domain", "1", "type", std::to_string(type), "orientation",
                                       std::to_string(orientation), "area", "1", "offsets",
                                       "7 8 9", "floor", "0.1", "channels",
                                       std::to_string(times.size()), "t w u"};
-    for (float t : times) lines.push_back(std::to_string(t) + " 0.25 1");
+    for (const std::string& t : times) lines.push_back(t + " 0.25 1");
     file("emlayer.Rx" + std::to_string(n), lines);
   }
   void observations(const std::string& station, int rx, int channels) const {
