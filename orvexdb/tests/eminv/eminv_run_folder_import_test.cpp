@@ -344,7 +344,8 @@ TEST_F(RunFolderImport, AnImportThatEndsEarlySaysWhyAndKeepsWhatItStored) {
       {"a pair naming a transmitter the run lacks", "emlayer.ctl",
        {"L100", "Number of iterations", "10", "Smoothness constraint", "0.5", "Number of Tx",
         "1", "Number of Rx", "2", "Number of Tx/Rx Pairs", "1", "Tx Rx", "2 1"},
-       "", "", false, 0},
+       "The number of transmitter/receivers is not valid",
+       "The number of transmitter/receivers is not valid", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
