@@ -13,6 +13,7 @@
 
 #include "base/paths.h"
 #include "dao/dao_value.h"
+#include "debuglog/ignore_failure.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
@@ -39,13 +40,22 @@ bool is_file(const fs::path& path) {
 class ImportLogFile : public RunImportLog {
  public:
   ImportLogFile(const fs::path& path, int32_t imode, const RunFolderImportServices& services)
-      : out_(path, std::ios::binary | std::ios::trunc), imode_(imode), services_(services) {
+      : path_(path.string()),
+        out_(path, std::ios::binary | std::ios::trunc),
+        imode_(imode),
+        services_(services) {
     if (!out_) throw RunFileError("The import log " + path.string() + " could not be created");
     log_line("EMLayer import started: " + stamp());
   }
   ~ImportLogFile() override {
     log_line(" ");
     log_line("EMLayer import finished: " + stamp());
+    out_.close();
+    // What the import stored stands; only the record of it is short.
+    if (out_.fail())
+      kestrine::debuglog::note_ignored_failure("the imported rows stand without a whole log",
+                                               "The import log " + path_ +
+                                                   " could not be written");
   }
   ImportLogFile(const ImportLogFile&) = delete;
   ImportLogFile& operator=(const ImportLogFile&) = delete;
@@ -64,6 +74,7 @@ class ImportLogFile : public RunImportLog {
     return util::day_month_year_text(now) + " " + util::hours_minutes_seconds_text(now);
   }
 
+  std::string path_;
   std::ofstream out_;
   int32_t imode_;
   const RunFolderImportServices& services_;
