@@ -64,6 +64,9 @@ class ImportLogFile : public RunImportLog {
   void progress_line(std::string_view text) override {
     if (services_.progress_line) services_.progress_line(text);
   }
+  void clear_progress() override {
+    if (services_.clear_progress) services_.clear_progress();
+  }
   void show_message(std::string_view text) override {
     if (imode_ == 0) kestrine::prompt::message_box(text);
   }

@@ -19,6 +19,8 @@ struct RunFolderImportServices {
   std::function<double()> now;
   // A line for the progress box of the run panel.
   std::function<void(std::string_view text)> progress_line;
+  // The progress box emptied.
+  std::function<void()> clear_progress;
 };
 
 // Mode 0 interactive (messages also in message boxes; an existing database is replaced

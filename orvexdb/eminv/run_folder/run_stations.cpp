@@ -408,6 +408,7 @@ RunStationsOutcome import_run_stations(const fs::path& run_folder, const RunSetu
     kestrine::progress::BusyScope busy;
     kestrine::dao::BulkWrite bulk(db::survey_database().database);
     progress.set_fraction(0.0);
+    log.clear_progress();
     StationWalk walk(run_folder, setup, line, nodes.root, pair_channels, max_channels, log,
                      outcome);
     for (const std::string& text : lines) {

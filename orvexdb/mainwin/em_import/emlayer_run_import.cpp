@@ -50,6 +50,7 @@ bool import_emlayer_inversion(ShellWindow& window, int32_t imode, const std::str
   services.progress_line = [](std::string_view text) {
     kestrine::progress::current_progress().set_text(text);
   };
+  services.clear_progress = [] { kestrine::progress::current_progress().set_text({}); };
   return eminv::import_emlayer_inversion(imode, ctlName, chline, chDescr, dbFile, ierr, services);
 }
 

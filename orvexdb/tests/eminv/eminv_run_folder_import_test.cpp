@@ -61,6 +61,7 @@ class RunFolderImport : public EmRecordsTest {
     };
     services.now = [] { return kRunImportClock; };
     services.progress_line = [this](std::string_view t) { progress.emplace_back(t); };
+    services.clear_progress = [this] { progress.emplace_back("(cleared)"); };
   }
   // A new run folder, nothing imported and nothing shown yet.
   void fresh_run() {
@@ -169,7 +170,9 @@ TEST_F(RunFolderImport, TheRunBecomesANewDatabaseBesideItsFolder) {
   EXPECT_EQ(log.front(), "EMLayer import started: 05-Mar-2024 14:07:09");
   EXPECT_EQ(log[log.size() - 2], " ");
   EXPECT_EQ(log.back(), "EMLayer import finished: 05-Mar-2024 14:07:09");
-  EXPECT_EQ(progress.back(), "All stations imported");
+  EXPECT_EQ(progress, (std::vector<std::string>{"(cleared)", "Importing station 10",
+                                                "Importing station 20", "Importing station 30",
+                                                "All stations imported"}));
 
   // One reading per station and pair, all under the line node.
   EXPECT_EQ(count("SELECT COUNT(*) FROM [Readings Data Table]"), 6);
