@@ -15,6 +15,8 @@ class RunImportLog {
   virtual void log_line(std::string_view text) = 0;
   // A line break and the text appended to the progress box, its caret moved to the end.
   virtual void progress_line(std::string_view text) = 0;
+  // The progress box emptied, as the stations of an import start.
+  virtual void clear_progress() {}
   // A message box with an OK button in an interactive import; nothing in a batch run.
   virtual void show_message(std::string_view text) = 0;
 };

@@ -5,6 +5,7 @@
 #include "db/readings/reading_derived_fields.h"
 #include "db/readings/reading_match.h"
 #include "db/readings/survey_types.h"
+#include "db/structure/structure_node_row.h"
 #include "db/survey_recordsets.h"
 #include "geometry/pseudosection/reading_plot_point.h"
 #include "geometry/survey_stations.h"
@@ -14,7 +15,6 @@
 
 #include "dao/layer_state.h"
 #include "debuglog/profiling_timers.h"
-#include "util/dates/day_count.h"
 #include "util/numbers/number_format.h"
 
 #include <cmath>
@@ -146,19 +146,8 @@ int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {
   // A node added by a statement since the view was opened is not made twice.
   rs.Requery();
   if (const int32_t id = find_line_node(rs, name, owner_id); id >= 0) return id;
-  rs.AddNew();
-  rs.Fields("Name") = Value(name);
-  rs.Fields("LineNumber") = Value(rx.LineNumber);
-  rs.Fields("Description") = Value(import_options().import_array_name + " data for " + name);
-  rs.Fields("Owner") = Value(owner_id);
-  rs.Fields("NumChildren") = Value(0);
-  rs.Fields("NumData") = Value(0);
-  rs.Fields("UseData") = Value(true);
-  rs.Fields("UseRes") = Value(true);
-  rs.Fields("UseIP") = Value(true);
-  rs.Fields("Validated") = Value(0);
-  rs.Fields("Revised") = Value::date(util::now_date());
-  rs.Update();
+  db::add_structure_node_row(
+      rs, {name, import_options().import_array_name + " data for " + name, owner_id, rx.LineNumber});
   return find_line_node(rs, name, owner_id);
 }
 

@@ -1,6 +1,7 @@
 #include "mainwin/startup/startup_sequence.h"
 
 #include "commands/program_preferences_io.h"
+#include "mainwin/em_import/emlayer_run_import.h"
 #include "mainwin/startup/program_exit.h"
 #include "mainwin/preferences/recent_databases.h"
 #include "mainwin/startup/skipping_steps.h"
@@ -217,7 +218,8 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
     write_debug_log(1, "Check commandLine");
     window.prepare_survey_tree();
   });
-  // 20: the command line (main name only).
+  // 20: the command line (main name only); its "EMLAYER" imports through this window.
+  install_emlayer_run_import(window);
   if (main_name) step([&] { run_command_line(command_line); });
   // 21
   write_debug_log(1, "Done form load");

@@ -1,5 +1,6 @@
 #include "import/readers/database/older_database_reader.h"
 
+#include "db/structure/structure_node_row.h"
 #include "db/readings/array_types.h"
 #include "db/null_values.h"
 #include "db/readings/survey_types.h"
@@ -84,20 +85,8 @@ int32_t find_or_add_line_node(db::SurveyDatabase& survey, const db::ReadingRecor
     db::open_table_recordset(survey, survey.structure, "SELECT * FROM [Survey Structure]");
   kestrine::dao::Recordset& rs = survey.structure.rs;
   rs.FindFirst("Name = ? AND Owner = ?", {Value(r.TxLine), Value(root)});
-  if (rs.NoMatch()) {
-    rs.AddNew();
-    rs.Fields("Name") = Value(r.TxLine);
-    rs.Fields("LineNumber") = Value(r.TxLineNumber);
-    rs.Fields("Description") = Value("IPDatabase Import");
-    rs.Fields("Owner") = Value(root);
-    rs.Fields("NumChildren") = Value(0);
-    rs.Fields("NumData") = Value(0);
-    rs.Fields("UseData") = Value(true);
-    rs.Fields("UseRes") = Value(true);
-    rs.Fields("UseIP") = Value(true);
-    rs.Update();
-    rs.SetBookmark(rs.LastModified());
-  }
+  if (rs.NoMatch())
+    return db::add_structure_node_row(rs, {r.TxLine, "IPDatabase Import", root, r.TxLineNumber});
   return rs.Fields("ID").value().as_long();
 }
 
