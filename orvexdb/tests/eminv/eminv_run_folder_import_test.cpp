@@ -232,7 +232,7 @@ TEST_F(RunFolderImport, StationRowsTakeTheirFolderFilesForThatStationOnly) {
             "FINAL FIT", "a", "b", " TxRx pair: 2", " 1 0.1 5.5 0.2 1", " 2 0.2 6.5 0.3 0",
             " 3 0.3 7.5 0.4 1", "", " TxRx pair:  1", " 1 0.1 1.5 9 2", " 2 0.2 2.5 8 1"});
   ASSERT_TRUE(import());
-  struct Row {
+  struct ExpectedStationRow {
     double station;
     std::vector<float> tx, rx;
     int32_t iterations;
@@ -240,12 +240,12 @@ TEST_F(RunFolderImport, StationRowsTakeTheirFolderFilesForThatStationOnly) {
     std::size_t layer_values;
   };
   const std::vector<float> run_rx = {7, 8, 9, 7, 8, 9};
-  const Row rows[] = {
+  const ExpectedStationRow rows[] = {
       {10, {1, 2, 3, 4, 5, 0, 0, 0}, run_rx, 2, 8.0f, 12.5f, 24},
       {20, {11, 12, 13, 14, 15, 0, 0, 0}, {7, 8, 9, 21, 22, 23}, 0, 0, 0, 16},
       {30, {31, 32, 33, 16, 17, 0, 0, 0}, run_rx, 0, 0, 0, 16},
   };
-  for (const Row& want : rows) {
+  for (const ExpectedStationRow& want : rows) {
     SCOPED_TRACE(want.station);
     auto r = db().OpenRecordset("SELECT * FROM [Station Inversions] WHERE Station = ?",
                                 {Value(want.station)});
