@@ -2,6 +2,7 @@
 // the silent prompt and dialog defaults.
 #include "qelgrid/projections/epsg_definition_tables.h"
 #include "qelgrid/projections/mapinfo_lists.h"
+#include "qelgrid/projections/projection_lists.h"
 #include "qelgrid/runtime/viewer_event_pump.h"
 
 #include "desktop/desktop.h"
@@ -12,6 +13,7 @@ namespace {
 const bool kQelgridResetHook = kestrine::testing::add_reset_hook([] {
   qelgrid::projections::reset_epsg_definitions();
   qelgrid::projections::reset_mapinfo_lists();
+  qelgrid::projections::reset_projection_lists();
   qelgrid::runtime::reset_viewer_event_pump();
   kestrine::prompt::install_prompt(nullptr);
   kestrine::desktop::install_file_dialogs(nullptr);
