@@ -4,10 +4,13 @@
 
 #include "qelgrid/projections/projection_settings.h"
 
+#include "base/plain_numbers.h"
 #include "base/text.h"
 #include "settings/registry.h"
 #include "settings/settings_tree.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,17 @@ TEST_F(ProjectionSettingsTest, CoordinateSystemValueInThePlainNumberForm) {
   r.ermapper_name = "  LCC  ";
   EXPECT_EQ(coordinate_system_value(r),
             " 20; 3; 2; 135;-.292;-99999; .333333333333333; 500000; 0; .9996; 6; 0; 3577;LCC");
+  // Every number reads back to its 15 significant digits.
+  const std::string value = coordinate_system_value(r);
+  const double numbers[] = {20, 3, 2, 135, -0.292, -99999, 1.0 / 3, 500000, 0, 0.9996, 6, 0, 3577};
+  std::size_t start = 0;
+  for (const double n : numbers) {
+    const std::size_t end = value.find(';', start);
+    const auto back = kestrine::base::read_plain_number(value.substr(start, end - start));
+    ASSERT_TRUE(back.has_value()) << value.substr(start, end - start);
+    EXPECT_NEAR(*back, n, std::fabs(n) * 1e-15);
+    start = end + 1;
+  }
 }
 
 TEST_F(ProjectionSettingsTest, NamesWithSlashesSurviveAndOldSpellingsGo) {
