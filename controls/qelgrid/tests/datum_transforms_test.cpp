@@ -7,6 +7,7 @@
 #include "qelgrid/projections/datum_transforms.h"
 #include "qelgrid/projections/projection_settings.h"
 
+#include "support/comma_locale.h"
 #include "support/file_bytes.h"
 
 #include <array>
@@ -214,6 +215,26 @@ TEST_F(DatumTransformsTest, InversionUndoesTheTransform) {
   EXPECT_NEAR(r.dx, forward.dx, 1e-3);
   EXPECT_NEAR(r.dy, forward.dy, 1e-3);
   EXPECT_NEAR(r.dz, forward.dz, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// A user's comma-decimal locale changes neither the stored values nor the file lines.
+TEST(CommaLocaleProjectionTexts, StoredValuesAndFileLinesKeepThePoint) {
+  qelgrid::projections::DatumTransformRecord r = agd84_record();
+  kestrine::coordinates::CoordinateSystemRecord system;
+  system.central_latitude.value = -0.292;
+  const std::string line = qelgrid::projections::datum_transform_line(r);
+  const std::string value = qelgrid::projections::datum_transform_value(r);
+  const std::string system_value = qelgrid::projections::coordinate_system_value(system);
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  EXPECT_EQ(qelgrid::projections::datum_transform_line(r), line);
+  EXPECT_EQ(qelgrid::projections::datum_transform_value(r), value);
+  EXPECT_EQ(qelgrid::projections::coordinate_system_value(system), system_value);
+  EXPECT_EQ(value, "-117.763;-51.51; 139.061;-.292;-.443;-.277;-.191;AGD84 to GDA 94");
 }
 
 }  // namespace
