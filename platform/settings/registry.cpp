@@ -2,6 +2,7 @@
 
 #include "settings/settings_files.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <array>
@@ -313,6 +314,19 @@ std::int32_t reg_set_value(HKey key, std::string_view name, std::uint32_t type,
   } else {
     at.node->values.push_back({std::string(name), type, std::string(data)});
   }
+  return save(*at.mount, *at.root);
+}
+
+std::int32_t reg_delete_value(HKey key, std::string_view name) {
+  Located at;
+  OpenKey open;
+  if (const auto rc = node_of(key, at, open); rc != ERROR_SUCCESS) return rc;
+  auto& values = at.node->values;
+  const auto found = std::find_if(values.begin(), values.end(),
+                                  [&](const StoredValue& v) { return same_name(v.name, name); });
+  if (found == values.end()) return ERROR_FILE_NOT_FOUND;
+  if (!writable(*at.mount)) return ERROR_ACCESS_DENIED;
+  values.erase(found);
   return save(*at.mount, *at.root);
 }
 

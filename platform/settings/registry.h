@@ -80,6 +80,10 @@ std::int32_t reg_query_value(HKey key, std::string_view name, std::uint32_t* typ
 std::int32_t reg_set_value(HKey key, std::string_view name, std::uint32_t type,
                            std::string_view data);
 
+// Removes a value (names compare without regard to case); ERROR_FILE_NOT_FOUND when the
+// key holds no such value. The file is rewritten at once.
+std::int32_t reg_delete_value(HKey key, std::string_view name);
+
 // The name of the index-th sub-key (sub-keys come in order of their names, letter
 // case aside). ERROR_NO_MORE_ITEMS past the last; ERROR_MORE_DATA when the name needs
 // more than `buffer_chars` - 1 characters.

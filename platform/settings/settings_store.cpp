@@ -180,6 +180,22 @@ int32_t SaveSetting(int32_t useVBA, std::string_view application, std::string_vi
   }
 }
 
+int32_t DeleteSetting(int32_t useVBA, std::string_view application, std::string_view section,
+                      std::string_view value_name) {
+  ScopedKey key;
+  try {
+    const std::string sub = std::string(application) + "\\" + std::string(section);
+    const std::string path = (useVBA == 1 ? shared_area : std::string("Software\\")) + sub;
+    int32_t rc = reg::reg_open_key(reg::HKEY_CURRENT_USER, path, key_change_access, key.receive());
+    if (rc == reg::ERROR_SUCCESS) rc = reg::reg_delete_value(key.get(), value_name);
+    log("DeleteSetting: " + path + "\\" + std::string(value_name) + "  Ret: " + code_text(rc));
+    return rc;
+  } catch (const std::exception& e) {
+    log(std::string("DeleteSetting ErrorHandler: ") + e.what());
+    return -1;
+  }
+}
+
 int32_t check_Fennick_useVBA() { return check_Fennick_useVBA_for(debuglog::executable_name()); }
 
 int32_t check_Fennick_useVBA_for(std::string_view executable) {

@@ -37,4 +37,10 @@ std::string GetStoreSetting(int32_t useVBA, std::string_view application,
 int32_t SaveSetting(int32_t useVBA, std::string_view application, std::string_view section,
                     std::string_view value_name, std::string_view value, int32_t& status);
 
+// Removes one value from the store of useVBA (1 the shared area, else the program's own
+// key). Returns the store's code: 0 removed, 2 when key or value is missing, another
+// code or -1 on a failure. Never throws.
+int32_t DeleteSetting(int32_t useVBA, std::string_view application, std::string_view section,
+                      std::string_view value_name);
+
 }  // namespace kestrine::settings

@@ -2,6 +2,7 @@
 // rules of reads and enumerations.
 #include "settings/registry.h"
 #include "settings/settings_files.h"
+#include "settings/settings_store.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,18 @@ TEST_F(SettingsRegistryTest, ChangesOnDiskAreSeenAndWritesAreWhole) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir_ / "kestrine")) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(SettingsRegistryTest, DeletingAValueRemovesItFromTheFile) {
+  int32_t status = -1;
+  ASSERT_EQ(SaveSetting(1, "App", "Section", "WGS 84 / UTM", "1", status), 0);
+  ASSERT_EQ(SaveSetting(1, "App", "Section", "Kept", "2", status), 0);
+  EXPECT_EQ(DeleteSetting(1, "App", "Section", "wgs 84 / utm"), ERROR_SUCCESS);  // any case
+  EXPECT_EQ(DeleteSetting(1, "App", "Section", "WGS 84 / UTM"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(DeleteSetting(1, "App", "Missing", "Kept"), ERROR_FILE_NOT_FOUND);
+  reset_registry();  // read back from the file
+  EXPECT_EQ(GetSetting(1, "App", "Section", "WGS 84 / UTM", "<none>"), "<none>");
+  EXPECT_EQ(GetSetting(1, "App", "Section", "Kept", "<none>"), "2");
 }
 
 }  // namespace

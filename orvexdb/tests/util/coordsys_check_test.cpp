@@ -49,7 +49,7 @@ TEST_F(CoordsysCheckTest, ClearedRecordIsALocalGrid) {
   EXPECT_EQ(r.constants[1], 7);  // constants 2 to 20 keep their values
 
   int32_t status = 5;
-  check_coordinate_system(r, status);  // no library needed for a local grid
+  util::check_coordinate_system(r, status);  // no library needed for a local grid
   EXPECT_EQ(status, 0);
   EXPECT_EQ(r.valid, 0);
   EXPECT_EQ(r.constants[0], 0);
@@ -145,7 +145,7 @@ TEST_F(CoordsysCheckTest, ChecksAndMessages) {
     c.set(r);
     r.constants[0] = 42;
     int32_t status = 9;
-    check_coordinate_system(r, status);
+    util::check_coordinate_system(r, status);
     if (c.message) {
       EXPECT_EQ(status, -1);
       EXPECT_EQ(r.valid, 0);
@@ -170,7 +170,7 @@ TEST_F(CoordsysCheckTest, ConstantsFromTheLibrary) {
     r.ellipsoid = code;
     r.central_meridian.value = -177;
     int32_t status = -1;
-    check_coordinate_system(r, status);
+    util::check_coordinate_system(r, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(r.ellipsoid, 1);
     EXPECT_EQ(r.constants[1], 2);        // hemisphere
@@ -187,7 +187,7 @@ TEST_F(CoordsysCheckTest, MissingLibraryFailsTheCheck) {
   r.projection = 2;
   r.constants[0] = 2;  // from an earlier check
   int32_t status = 0;
-  check_coordinate_system(r, status);
+  util::check_coordinate_system(r, status);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(r.valid, 0);
 }

@@ -1,0 +1,26 @@
+// The datum transform file: a comma-separated text with the header
+// "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description" and one line per transform, CR LF ended.
+#pragma once
+
+#include "qelgrid/projections/projection_lists.h"
+
+#include <string>
+#include <string_view>
+
+namespace qelgrid::projections {
+
+// A field as the file holds it: one holding "," or a double quote stands between double
+// quotes with its inner quotes doubled, so that it reads back whole.
+std::string datum_file_field(std::string_view text);
+
+// The line of one transform (without its line end): the name and description trimmed,
+// the translations and the scale with four decimals, the rotations in exponent form
+// (-0.292 as -2.9200e-01).
+std::string datum_transform_line(const DatumTransformRecord& record);
+
+// Rewrites the file from the transforms at positions 1..count. A blank path or an empty
+// list leaves any file alone; the new text replaces the old one whole or not at all (a
+// failure shows its message and keeps the old file).
+void write_datum_transform_file(std::string_view path);
+
+}  // namespace qelgrid::projections
