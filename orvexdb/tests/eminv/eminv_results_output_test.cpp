@@ -3,6 +3,7 @@
 #include "eminv_results_output_support.h"
 
 #include "eminv/results/em_result_lines.h"
+#include "util/util_state.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,45 @@ TEST_F(EmResultsOutputTest, FindsTheRowsOfALineWhoseNameHoldsAnApostrophe) {
   const auto profile = file_lines("L1_profile.dat");
   ASSERT_EQ(profile.size(), 2u);
   EXPECT_EQ(profile[1].substr(0, 9), "O'Neil 3 ");
+}
+
+}  // namespace
+}  // namespace orvex::eminv::testing
+
+namespace orvex::eminv::testing {
+namespace {
+
+// The progress the window would show.
+class EmRecordingProgress final : public EmOutputProgress {
+ public:
+  std::vector<std::string> calls;
+  void begin() override { calls.push_back("begin"); }
+  void append_line(const std::string& text) override { calls.push_back(text); }
+  void show_progress(int32_t percent, int32_t lines) override {
+    calls.push_back(std::to_string(percent) + "% " + std::to_string(lines));
+  }
+  void end() override { calls.push_back("end"); }
+};
+
+TEST_F(EmResultsOutputTest, ReportsProgressToTheWindowButNotInABatchRun) {
+  store({.station = 1000});
+  store({.station = 1010});
+  view::ViewState& v = view::view_state();
+  v.display_plot_points = {0.0, 1000, 1010};
+  v.plot_point_count = 2;
+  EmRecordingProgress window;
+  ASSERT_TRUE(output_emlayer_inversion(&window));
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"begin", "Processing station 1000", "50% 3",
+                                      "Processing station 1010", "100% 6", "All stations output",
+                                      "end"}));
+  // The batch command names the line and file; the window is left alone.
+  util::util_state().startup_command_line_running = true;
+  window.calls.clear();
+  output_emlayer_inversion_for_batch("L1", path("batch.xyz"), false);
+  util::util_state().startup_command_line_running = false;
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_EQ(file_lines("batch_profile.dat").size(), 3u);
 }
 
 }  // namespace
