@@ -2,6 +2,7 @@
 // and saving and reading definitions files.
 #include "eminv_results_output_support.h"
 
+#include "eminv/output_window/em_output_menu.h"
 #include "eminv/output_window/em_output_window.h"
 
 #include "support/scripted_file_dialogs.h"
@@ -150,6 +151,23 @@ TEST_F(EmOutputWindowTest, LoadProposesOneFileBesideTheDatabaseForTheSelectedLin
       EXPECT_EQ(last_message(), "There is no line selected to output");
     }
   }
+}
+
+}  // namespace
+}  // namespace orvex::eminv::testing
+
+namespace orvex::eminv::testing {
+namespace {
+
+TEST_F(EmOutputWindowTest, OpensOnlyOverADatabaseWithAControl) {
+  EXPECT_TRUE(em_output_window_may_open());
+  EXPECT_TRUE(prompt_->texts().empty());
+  db().Execute("DELETE FROM [Inversion Control]");
+  EXPECT_FALSE(em_output_window_may_open());
+  EXPECT_EQ(last_message(), "There are no control parameters defined");
+  db::survey_database().open = false;
+  EXPECT_FALSE(em_output_window_may_open());
+  db::survey_database().open = true;
 }
 
 }  // namespace
