@@ -8,6 +8,8 @@
 #include "mainwin_qt/quality/quality_menu_wiring.h"
 #include "mainwin_qt/shell/survey_tree_wiring.h"
 
+#include "eminv/output_window/em_output_menu.h"
+#include "eminv_qt/em_output_window_form.h"
 #include "mainwin/em_import/em_import_dialog.h"
 #include "mainwin/startup/program_exit.h"
 #include "mainwin/database/database_file_open.h"
@@ -146,6 +148,17 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
   // The threshold, flag, SQL and window-set commands; the undo item joins their menu.
   new QualityMenuWiring(form, database_menus_[0], database_menus_[4], menu_threshold_value_);
   add_location_export_items(database_menus_[3], database_menus_[4], this);
+
+  // EM modelling > "Output EMLayer inversion": the EM output window, modal.
+  QMenu* em_modelling = form.menuBar()->addMenu(QStringLiteral("EM modelling"));
+  em_modelling->setObjectName(QStringLiteral("menu_em_modelling"));
+  QAction* em_output = em_modelling->addAction(QStringLiteral("Output EMLayer inversion"));
+  em_output->setObjectName(QStringLiteral("menu_output_emlayer_inversion"));
+  connect(em_output, &QAction::triggered, this, [&form] {
+    if (!eminv::em_output_window_may_open()) return;
+    eminv_qt::EmOutputWindowForm window(&form);
+    if (window.load()) window.exec();
+  });
 
   menu_debug_ = form.menuBar()->addAction(QStringLiteral("Debug"));
   menu_debug_->setObjectName(QStringLiteral("menu_debug"));
