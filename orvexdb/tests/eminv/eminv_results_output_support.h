@@ -47,9 +47,7 @@ class EmResultsOutputTest : public EmRecordsTest {
     if (r.stored_layer_singles >= 0) defs.resize(static_cast<std::size_t>(r.stored_layer_singles));
     std::vector<float> channels(16);
     for (std::size_t k = 0; k < channels.size(); ++k) channels[k] = 0.5f * static_cast<float>(k + 1);
-    const int32_t counts[] = {2};
-    kestrine::dao::Bytes num_channels(sizeof counts);
-    std::memcpy(num_channels.data(), counts, sizeof counts);
+    const kestrine::dao::Bytes num_channels = em_counts_blob({2});
     db().Execute(
         "INSERT INTO [Station Inversions] (Line, Station, East, North, DTM, HeliZ, ControlID, "
         "InitialModelID, NumComponents, TxStationConfig, RxStationConfig, NumIterations, Misfit, "
