@@ -1,4 +1,5 @@
-// The "EMOUTPUT" command's definitions reader and results output, installed with the program's hooks.
+// The "EMOUTPUT" command's definitions reader and results output, installed with the
+// program's hooks.
 #include "../support/util_test_support.h"
 
 #include "commands/shell_services.h"
