@@ -249,3 +249,23 @@ TEST_F(EmSectionGridsTest, AGridTheLibraryCannotMakeIsReportedAndTheOutputFails)
 
 }  // namespace
 }  // namespace orvex::eminv::testing
+
+namespace orvex::eminv::testing {
+namespace {
+
+TEST_F(EmSectionGridsTest, TheMaskRunsOverGriddedStationsOnly) {
+  EMOutputDefinitions& d = state().output_definitions;
+  d.CoordinateGrids = d.MinCurvatureGrids = false;
+  // Not inverted, without a row, and above the error limit: none of them is gridded.
+  store({.station = 1025, .misfit = 0.5f, .iterations = 0});
+  store({.station = 1075, .misfit = 9.0f});
+  d.MaxError = 1;
+  ASSERT_TRUE(output({1000, 1025, 1040, 1050, 1075, 1100}));
+  const auto mask = file_lines("L1_top_mask_stat.dat");
+  ASSERT_EQ(mask.size(), 3u);
+  EXPECT_EQ(mask[0], " 1000          100 ");
+  EXPECT_EQ(mask[2], " 1100          120 ");
+}
+
+}  // namespace
+}  // namespace orvex::eminv::testing
