@@ -154,6 +154,9 @@ class EmSectionGridsTest : public EmResultsOutputTest {
     EmResultsOutputTest::SetUp();
     util::util_state().program_folder =
         std::filesystem::path(QELMATH_SO_PATH).parent_path().string() + "/";
+    // The minimum-curvature routine writes its log into the current folder.
+    previous_folder_ = std::filesystem::current_path();
+    std::filesystem::current_path(path(""));
     for (int i = 0; i < 3; ++i)
       store({.station = 1000.0 + 50 * i, .dtm = 100.0 + 10 * i, .east = 1000.0 + 50 * i});
     EMOutputDefinitions& d = state().output_definitions;
@@ -166,9 +169,11 @@ class EmSectionGridsTest : public EmResultsOutputTest {
     d.ConductivityGrids() = true;
   }
   void TearDown() override {
+    std::filesystem::current_path(previous_folder_);
     util::free_qelmath();
     EmResultsOutputTest::TearDown();
   }
+  std::filesystem::path previous_folder_;
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 };
 
