@@ -191,6 +191,8 @@ void EmOutputWindowForm::show_controls() {
 void EmOutputWindowForm::begin() {
   progress_->setValue(0);
   progress_->setVisible(true);
+  // Window messages run between stations: a second output must not start meanwhile.
+  output_->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   progress_text_->clear();
 }
@@ -207,6 +209,7 @@ void EmOutputWindowForm::show_progress(int32_t percent, int32_t lines_written) {
 
 void EmOutputWindowForm::end() {
   progress_->setVisible(false);
+  output_->setEnabled(true);
   QApplication::restoreOverrideCursor();
 }
 
