@@ -1,5 +1,7 @@
 #include "eminv_qt/em_modelling_menu.h"
 
+#include "eminv/em_output_command.h"
+#include "eminv_qt/em_output_window_form.h"
 #include "eminv_qt/layer_model_form.h"
 
 #include <QAction>
@@ -18,6 +20,13 @@ QMenu* add_em_modelling_menu(QMenuBar* bar, QWidget* owner) {
   QObject::connect(define, &QAction::triggered, owner, [parent] {
     LayerModelForm form(parent);
     form.exec();
+  });
+  QAction* output = menu->addAction(QStringLiteral("Output EMLayer inversion"));
+  output->setObjectName(QStringLiteral("menu_output_emlayer_inversion"));
+  QObject::connect(output, &QAction::triggered, owner, [parent] {
+    if (!eminv::emlayer_output_may_open()) return;
+    EmOutputWindowForm window(parent);
+    if (window.load()) window.exec();
   });
   return menu;
 }

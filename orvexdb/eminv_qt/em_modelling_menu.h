@@ -1,5 +1,5 @@
-// The main window's "EM modelling" menu and its "Define Initial Model" item, which shows
-// the layer model editor as a modal dialog.
+// The main window's "EM modelling" menu: "Define Initial Model" shows the layer model
+// editor, "Output EMLayer inversion" the EM results output window, both modal.
 #pragma once
 
 class QMenu;

@@ -12,6 +12,7 @@
 #include "emlayer/emlayer_api.h"
 #include "eminv/output/em_output_definitions.h"
 #include "eminv/result_display/em_result_display.h"
+#include "eminv/results/em_results_output.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
 #include "import/readers/columns/column_data_reader.h"
@@ -60,6 +61,8 @@ void install_program_hooks() {
   // The "EMOUTPUT" command reads its EM output definitions file.
   mainwin::batch_em_services().read_emlayer_output_definitions =
       eminv::read_emlayer_output_definitions_for_batch;
+  // ... and writes the line's results with them.
+  mainwin::batch_em_services().output_emlayer_inversion = eminv::output_emlayer_inversion_for_batch;
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.

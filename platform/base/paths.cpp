@@ -24,4 +24,12 @@ std::optional<std::string> file_name_component(std::string_view text) {
   return std::string(text);
 }
 
+std::optional<std::string> file_name_from_label(std::string_view text) {
+  std::string name(text);
+  for (char& c : name)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
+  if (name == "." || name == "..") name.assign(name.size(), '_');
+  return file_name_component(name);
+}
+
 }  // namespace kestrine::base

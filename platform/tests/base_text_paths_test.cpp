@@ -56,4 +56,19 @@ TEST(BasePaths, BothSeparatorsSplitAName) {
   }
 }
 
+TEST(BasePaths, ALabelBecomesOneFileName) {
+  const struct {
+    const char* label;
+    const char* name;  // null: refused
+  } cases[] = {
+      {"L100", "L100"},        {"../etc/x", ".._etc_x"}, {"..", "__"},  {".", "_"},
+      {"a\\b\tc", "a_b_c"}, {"", nullptr},              {"O'Neil 3", "O'Neil 3"},
+  };
+  for (const auto& c : cases) {
+    const auto name = base::file_name_from_label(c.label);
+    if (c.name) EXPECT_EQ(name, std::optional<std::string>(c.name)) << c.label;
+    else EXPECT_FALSE(name) << c.label;
+  }
+}
+
 }  // namespace

@@ -22,6 +22,13 @@ inline kestrine::dao::Bytes em_blob(const std::vector<float>& values) {
   return bytes;
 }
 
+// A binary column of 4-byte counts, as NumChannels holds one per pair.
+inline kestrine::dao::Bytes em_counts_blob(const std::vector<int32_t>& counts) {
+  kestrine::dao::Bytes bytes(counts.size() * sizeof(int32_t));
+  if (!counts.empty()) std::memcpy(bytes.data(), counts.data(), bytes.size());
+  return bytes;
+}
+
 // count values, the i-th (from 0) equal to base + i.
 inline std::vector<float> em_series(std::size_t count, float base) {
   std::vector<float> v(count);

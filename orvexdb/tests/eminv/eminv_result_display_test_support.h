@@ -143,9 +143,7 @@ class EmResultDisplayTest : public EmRecordsTest {
       channels[k] = static_cast<float>(10 * r.station) + static_cast<float>(k);
     const int32_t layers =
         r.stored_layers >= 0 ? r.stored_layers : static_cast<int32_t>(r.layers.size());
-    const int32_t counts[] = {2};
-    kestrine::dao::Bytes num_channels(sizeof counts);
-    std::memcpy(num_channels.data(), counts, sizeof counts);
+    const kestrine::dao::Bytes num_channels = em_counts_blob({2});
     db().Execute(
         "INSERT INTO [Station Inversions] (Line, Station, East, North, DTM, HeliZ, ControlID, "
         "InitialModelID, NumComponents, TxStationConfig, RxStationConfig, NumIterations, Misfit, "

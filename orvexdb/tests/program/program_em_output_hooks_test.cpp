@@ -1,4 +1,5 @@
-// The "EMOUTPUT" command's definitions reader, installed with the program's hooks.
+// The "EMOUTPUT" command's definitions reader and results output, installed with the
+// program's hooks.
 #include "../support/util_test_support.h"
 
 #include "commands/shell_services.h"
@@ -15,12 +16,12 @@ namespace {
 
 class ProgramEmOutputHooks : public util::testing::UtilTest {};
 
-TEST_F(ProgramEmOutputHooks, TheBatchReadsDefinitionsButOutputStaysRefusedUntilInstalled) {
+TEST_F(ProgramEmOutputHooks, TheBatchReadsDefinitionsAndWritesTheResults) {
   install_program_hooks();
   auto& em = mainwin::batch_em_services();
   ASSERT_TRUE(em.read_emlayer_output_definitions);
-  // Without the results output the keyword is still refused.
-  EXPECT_FALSE(mainwin::em_command_available("EMOUTPUT"));
+  ASSERT_TRUE(em.output_emlayer_inversion);
+  EXPECT_TRUE(mainwin::em_command_available("EMOUTPUT"));
 
   write_file("grids.elo",
              "EMLayer Output definitions\r\n\r\n5\r\n 100 \r\n 0 \r\n10\r\n 0 \r\n 0 \r\n 1 \r\n"
