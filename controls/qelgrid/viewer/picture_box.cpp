@@ -1,0 +1,15 @@
+#include "qelgrid/viewer/picture_box.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace qelgrid::viewer {
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  if (!shown_.isNull()) p.drawImage(0, 0, shown_);
+  if (event->spontaneous() && on_outside_paint) on_outside_paint();
+}
+
+}  // namespace qelgrid::viewer
