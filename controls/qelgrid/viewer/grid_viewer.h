@@ -227,6 +227,7 @@ class GridViewer : public QWidget {
   // Frees the view, overlay and blank buffers; the picture becomes the drawing target.
   void release_display_buffers();
   const ViewBuffers& buffers() const { return buffers_; }
+  ViewBuffers& buffers() { return buffers_; }
   // The milliseconds the resize and repaint timers count in; tests set their own and
   // call run_due_timers() as their clock advances.
   void set_timer_clock(std::function<int64_t()> clock);

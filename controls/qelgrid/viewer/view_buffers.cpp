@@ -25,6 +25,13 @@ int nearest(double v) { return kestrine::base::round_half_even_to_int32(v); }
 
 }  // namespace
 
+void draw_cursor_shape(QImage& target, const std::function<void(QPainter&)>& shape) {
+  QPainter p(&target);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+  shape(p);
+}
+
 void ViewBuffers::clear_picture(int width, int height) {
   picture_ = QImage(width, height, kBufferFormat);
   picture_.fill(Qt::white);

@@ -8,7 +8,15 @@
 
 #include <QImage>
 
+#include <functional>
+
+class QPainter;
+
 namespace qelgrid::viewer {
+
+// Draws a cursor shape with the not-XOR pen (no antialiasing), so that drawing the same
+// shape again restores the pixels it covered.
+void draw_cursor_shape(QImage& target, const std::function<void(QPainter&)>& shape);
 
 class ViewBuffers {
  public:
