@@ -69,6 +69,12 @@ class GridViewerDisplayTest : public qelgrid::testing::ViewerHomeTest {
     v.set_picture_layout_using_grid_limits(extent);
     s.grid_loaded = true;
   }
+  // The grid loaded into a control first laid out at 800 x 400 pixels.
+  void load_laid_out_grid(GridViewer& v) {
+    v.resize(800, 400);
+    v.layout_viewer();
+    load_display_grid(v);
+  }
 };
 
 TEST_F(GridViewerDisplayTest, TwipsAreFifteenToThePixel) {
@@ -88,10 +94,16 @@ TEST_F(GridViewerDisplayTest, FreshGridFillsTheBandBetweenWhiteMargins) {
   };
   const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
   const Probe probes[] = {
-      {200, 0, black},   {200, 1, white}, {200, 99, white},
-      {200, 100, display_cell_colour(50, 49)},  {200, 299, display_cell_colour(50, 0)},
-      {200, 300, white}, {200, 398, white}, {200, 399, black},
-      {2, 150, display_cell_colour(0, 37)},     {397, 150, display_cell_colour(99, 37)},
+      {200, 0, black},
+      {200, 1, white},
+      {200, 99, white},
+      {200, 100, display_cell_colour(50, 49)},
+      {200, 299, display_cell_colour(50, 0)},
+      {200, 300, white},
+      {200, 398, white},
+      {200, 399, black},
+      {2, 150, display_cell_colour(0, 37)},
+      {397, 150, display_cell_colour(99, 37)},
   };
   for (const Probe& p : probes)
     EXPECT_EQ(pic.pixel(p.x, p.y), p.want) << "pixel " << p.x << "," << p.y;
@@ -128,9 +140,10 @@ TEST_F(GridViewerDisplayTest, WindowsThatDrawNothingLeaveBuffersAndPicture) {
   const Case cases[] = {
       {"beside the grid", {kDispX0 + 200, kDispX0 + 300, kDispY0, kDispY0 + 100}, 0.25, true},
       {"equal limits", {kDispX0 + 5, kDispX0 + 5, kDispY0, kDispY0 + 10}, 0.25, true},
-      {"under a pixel", {kDispX0 - 0.5, kDispX0 + 99.5, kDispY0 - 0.5, kDispY0 + 49.5}, 500,
-       true},
-      {"drawing switched off", {kDispX0 + 10, kDispX0 + 20, kDispY0 + 10, kDispY0 + 20}, 0.025,
+      {"under a pixel", {kDispX0 - 0.5, kDispX0 + 99.5, kDispY0 - 0.5, kDispY0 + 49.5}, 500, true},
+      {"drawing switched off",
+       {kDispX0 + 10, kDispX0 + 20, kDispY0 + 10, kDispY0 + 20},
+       0.025,
        false},
   };
   for (const Case& c : cases) {
@@ -161,10 +174,10 @@ TEST_F(GridViewerDisplayTest, RubberBandIsForgottenUnlessAProfileIsShown) {
     v.setDoUpdates(false);
     v.draw_view_image();
     EXPECT_EQ(s.rubber_band_kind, profile ? 2 : 0);
-    EXPECT_EQ(s.rubber_band, (std::array<double, 4>{profile ? 1 : -99999.0, 2,
-                                                     profile ? 3 : -99999.0, 4}));
-    EXPECT_EQ(s.profile_line, (std::array<double, 4>{profile ? 5 : -99999.0, 6,
-                                                      profile ? 7 : -99999.0, 8}));
+    EXPECT_EQ(s.rubber_band,
+              (std::array<double, 4>{profile ? 1 : -99999.0, 2, profile ? 3 : -99999.0, 4}));
+    EXPECT_EQ(s.profile_line,
+              (std::array<double, 4>{profile ? 5 : -99999.0, 6, profile ? 7 : -99999.0, 8}));
   }
 }
 
@@ -247,9 +260,7 @@ TEST_F(GridViewerDisplayTest, LayoutAtAnUnchangedSizeReturnsAtOnce) {
 
 TEST_F(GridViewerDisplayTest, ResizingKeepsAZoomedCentreAndScale) {
   DisplayTestViewer v;
-  v.resize(800, 400);
-  v.layout_viewer();
-  load_display_grid(v);
+  load_laid_out_grid(v);
   GridViewerState& s = v.state();
   s.zoom_scale = 2;
   s.display_window = {kDispX0 + 10, kDispX0 + 30, kDispY0 + 10, kDispY0 + 20};
@@ -268,9 +279,7 @@ TEST_F(GridViewerDisplayTest, ResizingKeepsAZoomedCentreAndScale) {
 
 TEST_F(GridViewerDisplayTest, RepeatedResizesKeepTheWholeGridWithoutGrowingMargins) {
   DisplayTestViewer v;
-  v.resize(800, 400);
-  v.layout_viewer();
-  load_display_grid(v);
+  load_laid_out_grid(v);
   GridViewerState& s = v.state();
   v.resize(900, 300);
   v.layout_viewer();

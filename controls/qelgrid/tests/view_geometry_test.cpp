@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -41,35 +42,44 @@ TEST(ViewGeometry, FreshGridIsShownWholeAndCentred) {
   EXPECT_DOUBLE_EQ(s.units_per_pixel, 0.25);
   EXPECT_EQ(s.zoom_scale, 1.0);
   // 100 pixels (25 units) of margin above and below.
-  expect_window(s.full_view_window, {kGeomX0 - 0.5, kGeomX0 + 99.5, kGeomY0 - 25.5, kGeomY0 + 74.5});
+  expect_window(s.full_view_window,
+                {kGeomX0 - 0.5, kGeomX0 + 99.5, kGeomY0 - 25.5, kGeomY0 + 74.5});
   expect_window(s.display_window, s.full_view_window);
-
-  const auto plan = plan_view_image(s);
-  ASSERT_TRUE(plan);
-  EXPECT_EQ(plan->c1, 0);
-  EXPECT_EQ(plan->c2, 99);
-  EXPECT_EQ(plan->r1, 0);
-  EXPECT_EQ(plan->r2, 49);
-  EXPECT_DOUBLE_EQ(plan->left, 0);
-  EXPECT_DOUBLE_EQ(plan->right, 400);
-  EXPECT_DOUBLE_EQ(plan->top, 100);
-  EXPECT_DOUBLE_EQ(plan->bottom, 300);
 }
 
-TEST(ViewGeometry, ZoomedWindowDrawsWholeCellsBeyondThePictureEdges) {
-  GridViewerState s = geometry_grid();
-  s.units_per_pixel = 10.5 / 400;
-  s.display_window = {kGeomX0 + 10.2, kGeomX0 + 20.7, kGeomY0 + 10.2, kGeomY0 + 20.7};
-  const auto plan = plan_view_image(s);
-  ASSERT_TRUE(plan);
-  EXPECT_EQ(plan->c1, 10);
-  EXPECT_EQ(plan->c2, 21);
-  EXPECT_EQ(plan->r1, 10);
-  EXPECT_EQ(plan->r2, 21);
-  EXPECT_LT(plan->left, 0);
-  EXPECT_GT(plan->right, 400);
-  EXPECT_LT(plan->top, 0);
-  EXPECT_GT(plan->bottom, 400);
+TEST(ViewGeometry, VisibleCellsAndTheirPixelRectangle) {
+  struct Case {
+    const char* name;
+    DisplayLimits window;
+    double units_per_pixel;
+    std::array<int32_t, 4> cells;  // c1, c2, r1, r2
+    std::array<double, 4> rect;    // left, right, top, bottom
+  };
+  const double x = kGeomX0, y = kGeomY0, zoomed = 10.5 / 400;
+  const Case cases[] = {
+      {"whole grid",
+       {x - 0.5, x + 99.5, y - 25.5, y + 74.5},
+       0.25,
+       {0, 99, 0, 49},
+       {0, 400, 100, 300}},
+      // Whole cells reach past the picture on every side.
+      {"zoomed",
+       {x + 10.2, x + 20.7, y + 10.2, y + 20.7},
+       zoomed,
+       {10, 21, 10, 21},
+       {-0.7 / zoomed, 11.3 / zoomed, 400 - 11.3 / zoomed, 400 + 0.7 / zoomed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridViewerState s = geometry_grid();
+    s.units_per_pixel = c.units_per_pixel;
+    s.display_window = c.window;
+    const auto plan = plan_view_image(s);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ((std::array<int32_t, 4>{plan->c1, plan->c2, plan->r1, plan->r2}), c.cells);
+    const std::array<double, 4> rect{plan->left, plan->right, plan->top, plan->bottom};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(rect[i], c.rect[i], 1e-9) << "entry " << i;
+  }
 }
 
 TEST(ViewGeometry, DegenerateWindowsDrawNothingOrArePutInOrder) {
@@ -82,15 +92,24 @@ TEST(ViewGeometry, DegenerateWindowsDrawNothingOrArePutInOrder) {
   };
   const double x = kGeomX0, y = kGeomY0;
   const Case cases[] = {
-      {"x reversed", {x + 99.5, x - 0.5, y - 25.5, y + 74.5}, 0.25, true,
+      {"x reversed",
+       {x + 99.5, x - 0.5, y - 25.5, y + 74.5},
+       0.25,
+       true,
        {x - 0.5, x + 99.5, y - 25.5, y + 74.5}},
-      {"y reversed", {x - 0.5, x + 99.5, y + 74.5, y - 25.5}, 0.25, true,
+      {"y reversed",
+       {x - 0.5, x + 99.5, y + 74.5, y - 25.5},
+       0.25,
+       true,
        {x - 0.5, x + 99.5, y - 25.5, y + 74.5}},
       {"x equal", {x + 5, x + 5, y, y + 10}, 0.25, false, {x + 5, x + 5, y, y + 10}},
       {"y equal", {x, x + 10, y + 5, y + 5}, 0.25, false, {x, x + 10, y + 5, y + 5}},
       {"west of the grid", {x - 50, x - 10, y, y + 10}, 0.25, false, {x - 50, x - 10, y, y + 10}},
       {"north of the grid", {x, x + 10, y + 60, y + 80}, 0.25, false, {x, x + 10, y + 60, y + 80}},
-      {"under a pixel wide", {x - 0.5, x + 99.5, y - 0.5, y + 49.5}, 200, false,
+      {"under a pixel wide",
+       {x - 0.5, x + 99.5, y - 0.5, y + 49.5},
+       200,
+       false,
        {x - 0.5, x + 99.5, y - 0.5, y + 49.5}},
   };
   for (const Case& c : cases) {
@@ -117,8 +136,11 @@ TEST(ViewGeometry, LayoutKeepsAZoomedWindowOnlyWhenItIsValid) {
       {"zoom 1 is the full view", 1.0, zoomed, 1.0, false},
       {"zoom 2 keeps its window", 2.0, zoomed, 2.0, true},
       {"zoom 2 without a window", 2.0, {}, 1.0, false},
-      {"zoom 2 with a reversed window", 2.0, {kGeomX0 + 20, kGeomX0 + 10, kGeomY0, kGeomY0 + 5},
-       1.0, false},
+      {"zoom 2 with a reversed window",
+       2.0,
+       {kGeomX0 + 20, kGeomX0 + 10, kGeomY0, kGeomY0 + 5},
+       1.0,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +150,8 @@ TEST(ViewGeometry, LayoutKeepsAZoomedWindowOnlyWhenItIsValid) {
     layout_full_view(s, grid_cell_edge_extent(s), 0, 0);
     EXPECT_EQ(s.zoom_scale, c.zoom_after);
     expect_window(s.display_window, c.keeps_window ? c.window : s.full_view_window);
-    EXPECT_TRUE(s.display_window[0] < s.display_window[1] && s.display_window[2] < s.display_window[3]);
+    EXPECT_TRUE(s.display_window[0] < s.display_window[1] &&
+                s.display_window[2] < s.display_window[3]);
   }
 }
 

@@ -28,7 +28,9 @@ double twips_per_pixel() {
   return kestrine::desktop::twips_per_pixel(kestrine::desktop::current_screen().info().dpi_x);
 }
 
-int32_t to_twips(int pixels) { return static_cast<int32_t>(std::lround(pixels * twips_per_pixel())); }
+int32_t to_twips(int pixels) {
+  return static_cast<int32_t>(std::lround(pixels * twips_per_pixel()));
+}
 int to_pixels(int32_t twips) { return static_cast<int>(std::lround(twips / twips_per_pixel())); }
 
 TwipRect twip_rect(const QWidget* w) {
@@ -54,7 +56,9 @@ int64_t steady_milliseconds() {
 
 // ---- Timers ----
 
-void GridViewer::set_timer_clock(std::function<int64_t()> clock) { timer_clock_ = std::move(clock); }
+void GridViewer::set_timer_clock(std::function<int64_t()> clock) {
+  timer_clock_ = std::move(clock);
+}
 
 void GridViewer::start_timer(OneShotDelay& delay, QTimer* timer) {
   delay.start(timer_clock_ ? timer_clock_() : steady_milliseconds());

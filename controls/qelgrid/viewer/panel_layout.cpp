@@ -32,8 +32,8 @@ PanelLayout layout_viewer_panels(const PanelLayoutInput& in) {
                  in.profile_graph_height};
   if (w > kHistogramMinWidth && h > kHistogramMinHeight) {
     out.histogram = {0, 0, w, h - in.status_bar_height - 30};
-    out.histogram_graph = TwipRect{144, 180, out.histogram.width - 360,
-                                   out.histogram.height - 1480};
+    out.histogram_graph =
+        TwipRect{144, 180, out.histogram.width - 360, out.histogram.height - 1480};
     out.histogram_controls_top = out.histogram_graph->height + 180;
   } else {
     out.histogram = {0, 0, in.histogram_width, in.histogram_height};

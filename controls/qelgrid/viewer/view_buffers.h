@@ -37,8 +37,8 @@ class ViewBuffers {
   // Draws plan's cells of image (one pixel per cell, the north row at the top) into the
   // view buffer on white, creating the view and blank buffers at the picture's size when
   // there are none, and copies the view onto the picture.
-  void draw_view(const QImage& image, int32_t image_rows, const ViewDrawPlan& plan,
-                 int width, int height);
+  void draw_view(const QImage& image, int32_t image_rows, const ViewDrawPlan& plan, int width,
+                 int height);
   // Creates the overlay buffer when there is none, copies the view onto it and makes it
   // the drawing target.
   void reset_overlay(int width, int height);

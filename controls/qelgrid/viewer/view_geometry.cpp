@@ -31,8 +31,8 @@ std::pair<int32_t, int32_t> visible_span(double lo, double hi, double c0, double
 
 }  // namespace
 
-void layout_full_view(GridViewerState& s, const std::vector<double>& limits,
-                      double picture_width, double picture_height) {
+void layout_full_view(GridViewerState& s, const std::vector<double>& limits, double picture_width,
+                      double picture_height) {
   const double l1 = limits.at(0), l2 = limits.at(1), l3 = limits.at(2), l4 = limits.at(3);
   if (s.picture_height_px == 0) {
     s.picture_height_px = static_cast<int32_t>(std::lround(picture_height));

@@ -16,8 +16,8 @@ namespace qelgrid::viewer {
 // display window, the display window becomes the full view and zoom_scale 1; otherwise
 // the window is kept. When no picture size is known yet, picture_width/height (pixels)
 // give it. Fewer than four values throw std::out_of_range to the caller.
-void layout_full_view(GridViewerState& s, const std::vector<double>& limits,
-                      double picture_width, double picture_height);
+void layout_full_view(GridViewerState& s, const std::vector<double>& limits, double picture_width,
+                      double picture_height);
 
 // Widens the display window about its centre to the picture's aspect and sets the scale;
 // an empty window or an unknown aspect gives the full view.
