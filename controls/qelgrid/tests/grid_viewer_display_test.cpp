@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,51 @@ TEST_F(GridViewerDisplayTest, DoubleClickReturnsToTheFullViewUnlessBusyOrEmpty) 
     }
     EXPECT_EQ(v.reloads.size(), c.fail ? 1u : 0u);
   }
+}
+
+TEST_F(GridViewerDisplayTest, PictureDoubleClickTellsTheHostInSelectModeOnly) {
+  for (enmCursorMode mode : {CursorModeSelect, CursorModeZoomin}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    DisplayTestViewer v;
+    load_display_grid(v, 400, 400);
+    GridViewerState& s = v.state();
+    const DisplayLimits zoomed{kDispX0 + 10, kDispX0 + 20, kDispY0 + 10, kDispY0 + 20};
+    s.display_window = zoomed;
+    s.zoom_scale = 4;
+    s.cursor_mode = mode;
+    std::vector<std::array<double, 7>> raised;
+    QObject::connect(&v, &GridViewer::ViewerEventActionD,
+                     [&raised](enumViewerEvent e, qint16 b, double zoom, double xp, double yp,
+                               float, double x0, double x1, double, double) {
+                       raised.push_back({double(e), double(b), zoom, xp, yp, x0, x1});
+                     });
+    auto* picture = v.findChild<QWidget*>(QStringLiteral("Picture_grid"));
+    ASSERT_NE(picture, nullptr);
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(s.action_in_progress);
+    if (mode == CursorModeSelect) {
+      ASSERT_EQ(raised.size(), 1u);
+      const std::array<double, 7> want{
+          double(MouseDblClick), 0, 1.0, s.view_centre_x, s.view_centre_y, s.full_view_window[0],
+          s.full_view_window[1]};
+      EXPECT_EQ(raised[0], want);
+    } else {
+      EXPECT_TRUE(raised.empty());
+      EXPECT_EQ(s.display_window, zoomed);
+    }
+  }
+}
+
+TEST_F(GridViewerDisplayTest, SwitchingDrawingBackOnRedrawsAndClearingFreesTheBuffers) {
+  DisplayTestViewer v;
+  load_display_grid(v, 400, 400);
+  v.setDoUpdates(false);
+  EXPECT_TRUE(v.buffers().view().isNull());
+  v.setDoUpdates(true);
+  EXPECT_EQ(v.buffers().picture().pixel(200, 200), display_cell_colour(50, 24));
+  v.ClearGrid();
+  EXPECT_TRUE(v.buffers().view().isNull());
+  EXPECT_FALSE(v.state().grid_loaded);
 }
 
 TEST_F(GridViewerDisplayTest, LayoutAtAnUnchangedSizeReturnsAtOnce) {

@@ -114,6 +114,7 @@ void GridViewer::build_children() {
 
   auto* picture = new PictureBox(buffers_.picture(), this);
   picture->on_outside_paint = [this] { picture_paint_requested(); };
+  picture->on_double_click = [this] { picture_double_click(); };
   Picture_grid = picture;
   Picture_grid->setObjectName(QStringLiteral("Picture_grid"));
   Picture_grid->setAutoFillBackground(true);
@@ -301,7 +302,10 @@ void GridViewer::setShapeFile(const QString& value) {
 }
 
 bool GridViewer::DoUpdates() const { return state_.DoUpdates; }
-void GridViewer::setDoUpdates(bool value) { state_.DoUpdates = value; }
+void GridViewer::setDoUpdates(bool value) {
+  state_.DoUpdates = value;
+  if (value) repaint_picture();
+}
 
 void GridViewer::log_debug_message(int32_t& iact, QString& msgstr) {
   viewer::log_debug_message(iact, msgstr.toStdString(), control_name);
@@ -330,6 +334,8 @@ void GridViewer::ClearGrid() {
   state_.gridfile.clear();
   state_.output_grid_name.clear();
   state_.grid_loaded = false;
+  release_display_buffers();
+  image_ = QImage();
   if (!state_.clearing_in_progress) Refresh();
   Picture_grid->update();
 }

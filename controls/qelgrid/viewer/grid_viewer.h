@@ -235,6 +235,8 @@ class GridViewer : public QWidget {
   void run_due_timers();
   bool resize_timer_active() const { return resize_delay_.active(); }
   bool repaint_timer_active() const { return repaint_delay_.active(); }
+  // The picture's double click: the full view in select mode, told to the host.
+  void picture_double_click();
   // The control's paint event: the picture at an unchanged size, else a layout after
   // Timer_resize.
   void control_paint_requested();

@@ -164,6 +164,19 @@ void GridViewer::zoom_to_full_view() {
   state_.action_in_progress = false;
 }
 
+void GridViewer::picture_double_click() {
+  if (handler_busy_) return;
+  handler_busy_ = true;
+  if (state_.grid_loaded && state_.cursor_mode == CursorModeSelect) {
+    zoom_to_full_view();
+    const DisplayLimits& w = state_.display_window;
+    emit ViewerEventActionD(MouseDblClick, 0, state_.zoom_scale, state_.view_centre_x,
+                            state_.view_centre_y, 0.0f, w[0], w[1], w[2], w[3]);
+  }
+  state_.action_in_progress = false;
+  handler_busy_ = false;
+}
+
 // ---- Layout ----
 
 void GridViewer::layout_viewer() {
