@@ -7,6 +7,7 @@
 #include "desktop/desktop.h"
 #include "qelgrid/viewer/view_geometry.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -289,6 +290,23 @@ TEST_F(GridViewerDisplayTest, SwitchingDrawingBackOnRedrawsAndClearingFreesTheBu
   v.ClearGrid();
   EXPECT_TRUE(v.buffers().view().isNull());
   EXPECT_FALSE(v.state().grid_loaded);
+}
+
+TEST_F(GridViewerDisplayTest, ShownControlDrawsFromItsOwnPaintEvents) {
+  DisplayTestViewer v;
+  v.show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  load_display_grid(v);
+  v.state().picture_width_px = v.state().picture_height_px = 0;
+  std::vector<double> extent = grid_cell_edge_extent(v.state());
+  v.state().zoom_scale = 0;
+  v.set_picture_layout_using_grid_limits(extent);
+  v.update();
+  for (int i = 0; i < 5 && v.buffers().view().isNull(); ++i) QCoreApplication::processEvents();
+  auto* picture = v.findChild<QWidget*>(QStringLiteral("Picture_grid"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(v.buffers().picture().size(), picture->size());
+  EXPECT_FALSE(v.buffers().view().isNull());
 }
 
 TEST_F(GridViewerDisplayTest, LayoutAtAnUnchangedSizeReturnsAtOnce) {

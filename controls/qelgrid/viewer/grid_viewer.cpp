@@ -188,7 +188,8 @@ QFont GridViewer::ambient_font() const {
 
 void GridViewer::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  control_paint_requested();
+  // Drawing the view lets pending events run, which must not happen inside a paint.
+  QMetaObject::invokeMethod(this, [this] { control_paint_requested(); }, Qt::QueuedConnection);
 }
 
 void GridViewer::set_cursor_mode(bool /*from_user*/, int32_t code) {
