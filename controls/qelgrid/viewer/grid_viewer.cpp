@@ -4,6 +4,7 @@
 #include "desktop/desktop.h"
 #include "paths/system_folders.h"
 #include "qelgrid/viewer/grid_header_read.h"
+#include "qelgrid/viewer/picture_box.h"
 #include "qelgrid/viewer/viewer_debug_file.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 #include "qelplot/grapher.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace qelgrid::viewer {
 
@@ -110,7 +112,10 @@ void GridViewer::build_children() {
     connect(action, &QAction::triggered, this, [this, code] { toolbar_button_click(code); });
   }
 
-  Picture_grid = new QWidget(this);
+  auto* picture = new PictureBox(buffers_.picture(), this);
+  picture->on_outside_paint = [this] { picture_paint_requested(); };
+  picture->on_double_click = [this] { picture_double_click(); };
+  Picture_grid = picture;
   Picture_grid->setObjectName(QStringLiteral("Picture_grid"));
   Picture_grid->setAutoFillBackground(true);
   QPalette white = Picture_grid->palette();
@@ -121,15 +126,15 @@ void GridViewer::build_children() {
 
   TimerMouseUp = new QTimer(this);
   TimerMouseUp->setInterval(20);
+  // Both run their tick through run_due_timers(), which keeps to the timers' own clock.
   Timer_repaint = new QTimer(this);
-  Timer_repaint->setInterval(20);
-  Timer_repaint->setSingleShot(true);
   Timer_resize = new QTimer(this);
-  Timer_resize->setInterval(100);
-  connect(Timer_resize, &QTimer::timeout, this, [this] {
-    Timer_resize->stop();
-    relayout_viewer();
-  });
+  for (auto [timer, ms] : {std::pair{Timer_repaint, 20}, std::pair{Timer_resize, 100}}) {
+    timer->setInterval(ms);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, [this] { run_due_timers(); });
+  }
 
   Picture_profile = new QWidget(this);
   Picture_profile->setObjectName(QStringLiteral("Picture_profile"));
@@ -156,6 +161,10 @@ void GridViewer::build_children() {
   Frame_details = new QFrame(this);
   Frame_details->setObjectName(QStringLiteral("Frame_details"));
   Frame_details->hide();
+  // Sized by the details panel's own code; nothing until then.
+  Frame_details_resize = new QFrame(Frame_details);
+  Frame_details_resize->setObjectName(QStringLiteral("Frame_details_resize"));
+  Frame_details_resize->resize(0, 0);
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -179,28 +188,8 @@ QFont GridViewer::ambient_font() const {
 
 void GridViewer::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  const QSize twips = size_in_twips();
-  if (twips.width() == state_.recorded_width && twips.height() == state_.recorded_height)
-    repaint_picture();
-  else
-    Timer_resize->start();
-}
-
-void GridViewer::relayout_viewer() {
-  const QSize twips = size_in_twips();
-  const int status_height = StatusBar_coords->sizeHint().height();
-  const int toolbar_width = Toolbar_Fennick->isVisible() ? Toolbar_Fennick->sizeHint().width() : 0;
-  Toolbar_Fennick->setGeometry(0, 0, toolbar_width, height() - status_height);
-  StatusBar_coords->setGeometry(0, height() - status_height, width(), status_height);
-  Picture_grid->setGeometry(toolbar_width, 0, width() - toolbar_width, height() - status_height);
-  state_.recorded_width = twips.width();
-  state_.recorded_height = twips.height();
-}
-
-void GridViewer::repaint_picture() {
-  // The rendered picture and the overlays are drawn by the display code; with nothing
-  // loaded the picture stays white.
-  if (state_.DoUpdates) Picture_grid->update();
+  // Drawing the view lets pending events run, which must not happen inside a paint.
+  QMetaObject::invokeMethod(this, [this] { control_paint_requested(); }, Qt::QueuedConnection);
 }
 
 void GridViewer::set_cursor_mode(bool /*from_user*/, int32_t code) {
@@ -238,12 +227,18 @@ void GridViewer::reset_viewer_panels() {
   toolbar_button_click(3);
   Frame_histogram->hide();
   Frame_details->hide();
+  // Sized by the details panel's own code; nothing until then.
+  Frame_details_resize = new QFrame(Frame_details);
+  Frame_details_resize->setObjectName(QStringLiteral("Frame_details_resize"));
+  Frame_details_resize->resize(0, 0);
   Frame_colour_table->hide();
+  state_.profile_shown = false;
+  state_.profile_drag_end = 0;
   Graph_profile->hide();
   Picture_profile->hide();
   Toolbar_Fennick->show();
   QCoreApplication::processEvents();
-  relayout_viewer();
+  layout_viewer();
 }
 
 // ---- Stored properties ----
@@ -308,7 +303,10 @@ void GridViewer::setShapeFile(const QString& value) {
 }
 
 bool GridViewer::DoUpdates() const { return state_.DoUpdates; }
-void GridViewer::setDoUpdates(bool value) { state_.DoUpdates = value; }
+void GridViewer::setDoUpdates(bool value) {
+  state_.DoUpdates = value;
+  if (value) repaint_picture();
+}
 
 void GridViewer::log_debug_message(int32_t& iact, QString& msgstr) {
   viewer::log_debug_message(iact, msgstr.toStdString(), control_name);
@@ -337,6 +335,8 @@ void GridViewer::ClearGrid() {
   state_.gridfile.clear();
   state_.output_grid_name.clear();
   state_.grid_loaded = false;
+  release_display_buffers();
+  image_ = QImage();
   if (!state_.clearing_in_progress) Refresh();
   Picture_grid->update();
 }

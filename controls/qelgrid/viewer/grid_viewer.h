@@ -6,6 +6,8 @@
 // with nothing loaded: status -1, nothing changed.
 #pragma once
 
+#include "qelgrid/viewer/one_shot_delay.h"
+#include "qelgrid/viewer/view_buffers.h"
 #include "qelgrid/viewer/viewer_properties.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_types.h"
@@ -17,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -209,6 +212,38 @@ class GridViewer : public QWidget {
   // lays the viewer out again.
   void reset_viewer_panels();
 
+  // ---- Display: the view of the loaded image through the off-screen buffers ----
+  // Draws the visible cells of the image into the view buffer and onto the picture.
+  void draw_view_image();
+  // Copies the view buffer into the overlay buffer and makes it the drawing target.
+  void reset_overlay_buffer();
+  // Draws the view and the overlay graphics, or lays the control out when its size changed.
+  void repaint_picture();
+  // The double click: back to the whole grid in select mode; nothing while busy or empty.
+  void zoom_to_full_view();
+  void fit_window_to_picture_aspect();
+  // Places every panel for the control's size and draws the view again.
+  void layout_viewer();
+  // Frees the view, overlay and blank buffers; the picture becomes the drawing target.
+  void release_display_buffers();
+  const ViewBuffers& buffers() const { return buffers_; }
+  ViewBuffers& buffers() { return buffers_; }
+  // The milliseconds the resize and repaint timers count in; tests set their own and
+  // call run_due_timers() as their clock advances.
+  void set_timer_clock(std::function<int64_t()> clock);
+  // Runs the tick of each timer that is due.
+  void run_due_timers();
+  bool resize_timer_active() const { return resize_delay_.active(); }
+  bool repaint_timer_active() const { return repaint_delay_.active(); }
+  // The picture's double click: the full view in select mode, told to the host.
+  void picture_double_click();
+  // The control's paint event: the picture at an unchanged size, else a layout after
+  // Timer_resize.
+  void control_paint_requested();
+  // The picture's paint event from the window system: a copy of the overlay after
+  // Timer_repaint.
+  void picture_paint_requested();
+
  signals:
   void PointSelected(qint32& nItem, qint32& nIndex);
   // Declared for hosts; never raised.
@@ -229,14 +264,21 @@ class GridViewer : public QWidget {
   void build_children();
   void set_cursor_mode(bool from_user, int32_t code);
   void reread_header_and_reload();
-  void relayout_viewer();
-  void repaint_picture();
+  void start_timer(OneShotDelay& delay, QTimer* timer);
+  void stop_timer(OneShotDelay& delay, QTimer* timer);
+  void redraw_overlay_graphics();
   QFont ambient_font() const;
   QSize size_in_twips() const;
 
   GridViewerState state_;
   ViewerProperties properties_;
   bool handler_busy_ = false;
+  ViewBuffers buffers_;
+  // The rendered grid image, one pixel per cell of the read grid, north row at the top.
+  QImage image_;
+  OneShotDelay resize_delay_{100};
+  OneShotDelay repaint_delay_{20};
+  std::function<int64_t()> timer_clock_;
 
   QToolBar* Toolbar_Fennick = nullptr;
   QWidget* Picture_grid = nullptr;
@@ -249,6 +291,7 @@ class GridViewer : public QWidget {
   QFrame* Frame_histogram = nullptr;
   qel::Grapher* qzgraph_histogram = nullptr;
   QFrame* Frame_details = nullptr;
+  QFrame* Frame_details_resize = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QStatusBar* StatusBar_coords = nullptr;
 };

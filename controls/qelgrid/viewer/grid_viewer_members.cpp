@@ -3,6 +3,8 @@
 // loaded: status -1, counts 0, nothing drawn, nothing changed.
 #include "qelgrid/viewer/grid_viewer.h"
 
+#include <utility>
+
 namespace qelgrid::viewer {
 
 namespace {
@@ -24,13 +26,18 @@ void GridViewer::GetGridValueD(int32_t&, std::vector<double>&, std::vector<doubl
 }
 
 void GridViewer::SaveHistogram() {}
-void GridViewer::set_picture_layout_using_grid_limits(std::vector<double>&) {}
 void GridViewer::DefineHistogramFile(QString&, int32_t& ierr) { ierr = kNothingLoaded; }
 
 QString GridViewer::gridfile() const { return QString::fromStdString(state_.gridfile); }
 void GridViewer::setGridfile(const QString&) {}
 
-qint32 GridViewer::LoadGraphicDC(QString&) { return 0; }
+// 1 with the image held for drawing, 0 when the file cannot be read as an image.
+qint32 GridViewer::LoadGraphicDC(QString& sFileName) {
+  QImage image;
+  if (!image.load(sFileName)) return 0;
+  image_ = std::move(image);
+  return 1;
+}
 qint32 GridViewer::LoadGrid(bool&) { return kNothingLoaded; }
 
 void GridViewer::MoveGraphicsItem(int32_t&, int32_t&, float&, float&) {}

@@ -67,6 +67,23 @@ struct GridViewerState {
   double zoom_scale = 1.0;
   CoordDisplayTransform coord_display_transform;
   DisplayLimits display_window{};
+  // The whole grid widened to the picture's aspect.
+  DisplayLimits full_view_window{};
+  // Grid units per picture pixel, one value for both axes.
+  double units_per_pixel = 0;
+  double view_centre_x = 0, view_centre_y = 0;
+  // The picture's size at the last layout, and the size of every off-screen buffer.
+  int32_t picture_width_px = 0, picture_height_px = 0;
+  float picture_aspect = 0;
+  // A profile line's graph is shown; which end of it is being dragged (0 none).
+  bool profile_shown = false;
+  int32_t profile_drag_end = 0;
+  // The rubber band and the profile line in picture pixels; -99999 in an x entry marks
+  // an unset point.
+  int32_t rubber_band_kind = 0;
+  std::array<double, 4> rubber_band{};
+  std::array<double, 4> profile_line{};
+  bool select_drag = false;
   std::array<double, 2> cursor_position{};
   float cursor_value = 0;
   enmCursorMode cursor_mode = CursorModeSelect;

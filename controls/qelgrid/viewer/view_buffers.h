@@ -1,0 +1,58 @@
+// The viewer's picture and its three picture-sized off-screen buffers: the view (the
+// stretched grid image on white), the overlay (the view plus the overlay graphics) and the
+// blank that wipes the view before each drawing. The picture changes only by one copy of
+// a whole buffer, or by overlay shapes drawn straight onto it while it is the target.
+#pragma once
+
+#include "qelgrid/viewer/view_geometry.h"
+
+#include <QImage>
+
+#include <functional>
+
+class QPainter;
+
+namespace qelgrid::viewer {
+
+// Draws a cursor shape with the not-XOR pen (no antialiasing), so that drawing the same
+// shape again restores the pixels it covered.
+void draw_cursor_shape(QImage& target, const std::function<void(QPainter&)>& shape);
+
+class ViewBuffers {
+ public:
+  // What the picture shows.
+  QImage& picture() { return picture_; }
+  const QImage& picture() const { return picture_; }
+  // Null until created.
+  const QImage& view() const { return view_; }
+  const QImage& blank() const { return blank_; }
+  const QImage& overlay() const { return overlay_; }
+  // Where overlay shapes are drawn: the overlay buffer after reset_overlay(), else the
+  // picture.
+  QImage& drawing_target() { return overlay_target_ ? overlay_ : picture_; }
+  bool overlay_redraw_active = false;
+
+  // The picture becomes width x height pixels of white (the picture is cleared).
+  void clear_picture(int width, int height);
+  // Draws plan's cells of image (one pixel per cell, the north row at the top) into the
+  // view buffer on white, creating the view and blank buffers at the picture's size when
+  // there are none, and copies the view onto the picture.
+  void draw_view(const QImage& image, int32_t image_rows, const ViewDrawPlan& plan, int width,
+                 int height);
+  // Creates the overlay buffer when there is none, copies the view onto it and makes it
+  // the drawing target.
+  void reset_overlay(int width, int height);
+  // One whole-buffer copy of the overlay onto the picture (nothing without an overlay).
+  void copy_overlay_to_picture();
+  // Frees the three buffers; the picture becomes the drawing target.
+  void release();
+
+ private:
+  QImage picture_;
+  QImage view_;
+  QImage blank_;
+  QImage overlay_;
+  bool overlay_target_ = false;
+};
+
+}  // namespace qelgrid::viewer
