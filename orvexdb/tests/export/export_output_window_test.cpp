@@ -555,7 +555,7 @@ TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheDatabasesFolderAndFollowsTheR
   EXPECT_EQ(w.controls.output_folder, "/");
 
   // Without a root list the file system's top stands alone.
-  OutputWindow plain({{}, [](int32_t, int32_t) {}, {}});
+  OutputWindow plain({{}, [](int32_t, int32_t) {}, {}, {}, {}});
   plain.load(tree_, nullptr);
   EXPECT_EQ(plain.controls.output_drive.texts(), std::vector<std::string>{"/"});
   EXPECT_EQ(plain.controls.output_drive.index, 0);
@@ -613,7 +613,8 @@ TEST_F(OutputWindowLoadTest, TheLoadClearsTheSiteMapSuppressionBeforeDrawing) {
   };
   OutputWindow w(services);
   w.load(tree_, nullptr);
-  EXPECT_EQ(seen, std::vector<int16_t>{0});
+  // The load draws, and so does the coordinates handler that its choice runs.
+  EXPECT_EQ(seen, (std::vector<int16_t>{0, 0}));
   processing::processing_state().site_map.site_map_drawn = 0;
 }
 
