@@ -8,23 +8,24 @@
 
 namespace orvex::output {
 
-// Visibility of the format-dependent options, as a new window shows them.
+// Visibility of the format-dependent options; before a format is chosen the window
+// shows the errors and the options every format has.
 struct OutputOptionVisibility {
   bool inversion_errors = true;     // Frame_UBC "Inversion Errors"
   bool res3d_parameters = false;    // Frame_res3d
   bool null_chi = true;             // Check_null_chi
-  bool mesh_definitions = true;     // Frame_dcinv2d
-  bool lateral_weighting = true;    // Frame_Lateral_Weighting
-  bool model_frames = true;         // Frame_ini_model(1), Frame_reference(1)
+  bool mesh_definitions = false;    // Frame_dcinv2d
+  bool lateral_weighting = false;   // Frame_Lateral_Weighting
+  bool model_frames = false;        // Frame_ini_model(1), Frame_reference(1)
   bool res2d_options = false;       // Frame_res2d
-  bool output_inversion_results = true;
+  bool output_inversion_results = false;
   bool cell_split = false;          // Text_cell_split with its label
   bool swap_electrodes = true;      // Check_UBC_swap_electrodes
   bool combine_reciprocals = false; // with Check_use_downhole_electrodes
-  bool move_electrodes = false;     // Combo_move_electrodes with its label
+  bool move_electrodes = true;      // Combo_move_electrodes with its label
   bool use_old_versions = false;
   bool output_flag_values = false;
-  bool line_options = true;  // "Create in folder" and "Output each line separately"
+  bool line_options = false;  // "Create in folder" and "Output each line separately"
   bool cr_options = false;   // "Output merged CR data", "Output fundamental frequency CR data"
   bool voltage_error = false;     // Frame_voltage_error
   bool resistivity_error = true;  // Frame_resistivity_error
