@@ -2,6 +2,7 @@
 // and array-type rules, the window set with its Mx interval, the drop-down dipole list,
 // the tabs and the output transform.
 #include "../support/survey_db_test_support.h"
+#include "window_set_test_rows.h"
 
 #include "db/survey_recordsets.h"
 #include "export/output_window_state.h"
@@ -34,16 +35,7 @@ class OptionHandlersTest : public db::testing::SurveyDbTest {
   }
   // A stored window set with centres 20, 40 and widths 10, 20; returns its ID.
   int32_t add_handler_window_set(const std::string& name, float mx_start, float mx_end) {
-    auto rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]");
-    processing::TimeWindowSet set;
-    set.Name = name;
-    set.FirstDelay = 15;
-    set.MxStart = mx_start;
-    set.MxEnd = mx_end;
-    processing::set_windows(set, {20, 40}, {10, 20});
-    rs.AddNew();
-    processing::write_window_row(rs, set);
-    return rs.Fields("ID").value().as_long();
+    return testing::add_stored_window_set(db(), name, 15, mx_start, mx_end, {20, 40}, {10, 20});
   }
   void add_handler_reading(int32_t set, const Value& mx_start, const Value& mx_end) {
     db().Execute(
