@@ -468,9 +468,11 @@ void OutputWindow::time_windows_click() {
   if (!name.empty() && name.front() == '*') name.erase(0, 1);
   Recordset& sets = window_sets_recordset();
   // The name is matched as a bound value: a set name may hold an apostrophe.
+  const bool chosen = controls.time_windows.index >= 0 &&
+                      controls.time_windows.index < static_cast<int32_t>(controls.time_windows.items.size());
   const std::optional<processing::TimeWindowSet> row =
-      processing::find_window_row(sets, name) ? processing::read_window_row(sets, false)
-                                              : std::nullopt;
+      chosen && processing::find_window_row(sets, name) ? processing::read_window_row(sets, false)
+                                                        : std::nullopt;
   if (!row) {
     set.ID = -1;
     kestrine::prompt::beep();

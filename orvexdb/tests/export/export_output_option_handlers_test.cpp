@@ -245,6 +245,10 @@ TEST_F(OptionHandlersTest, WindowSetLoadsCentresEdgesAndTheReadingsMxInterval) {
   EXPECT_EQ(processing::current_window_set().ID, -1);
   EXPECT_EQ(prompt_->beeps(), 1);
   EXPECT_EQ(w.controls.mx_start, "10.000");
+  // Nothing chosen is no set either.
+  w.controls.time_windows.index = -1;
+  w.time_windows_click();
+  EXPECT_EQ(prompt_->beeps(), 2);
 }
 
 TEST_F(OptionHandlersTest, DipoleListClickSequences) {
