@@ -83,6 +83,10 @@ struct OutputWindowState {
   int32_t used_window_set_count = 0;  // window sets that readings use
   // -1 while the window's list handlers must return at once (a handler is re-entered).
   int16_t events_busy = 0;
+  // The clip rectangle of the "Area Selection" tab, in the output coordinates.
+  double clip_min_x = 0, clip_max_x = 0, clip_min_y = 0, clip_max_y = 0;
+  // Start of each window of the chosen set and end of the last (window count + 1).
+  std::vector<float> window_edges;
 
   // The window's own values for the 2-D writers, set by the "Output Data" press.
   int16_t ignore_fixed_electrodes = 0;

@@ -170,6 +170,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   mx_start_ = labelled_box(location_form, "Mx Start (ms)");
   mx_end_ = labelled_box(location_form, "Mx End (ms)");
   auto* errors = new QGroupBox("Inversion Errors");
+  errors->setObjectName("Frame_UBC");
   auto* errors_form = new QFormLayout(errors);
   error_from_voltage_ = new QRadioButton("Use voltage to define error");
   error_from_resistivity_ = new QRadioButton("Use resistivity to define error");
@@ -183,6 +184,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   mx_floor_ = labelled_box(errors_form, "IP error floor");
   ignore_db_errors_ = new QCheckBox("Ignore error columns in database");
   swap_electrodes_ = new QCheckBox("Swap Tx/Rx electrodes");
+  swap_electrodes_->setObjectName("Check_UBC_swap_electrodes");
   distance_weight_ = new QCheckBox("Weight IP error using distance");
   errors_form->addRow(ignore_db_errors_);
   errors_form->addRow(swap_electrodes_);
@@ -218,8 +220,16 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   output_time_windows_ = labelled_list(selection_form, "Time Windows");
   component_ = labelled_list(selection_form, "Componemt");
   dipole_selections_ = new QLabel("All Dipoles");
-  selection_form->addRow("Rx dipole", dipole_selections_);
-  dipoles_ = new QListWidget;
+  dipole_selections_->setObjectName("lblSelections");
+  dropdown_ = new QPushButton("v");
+  dropdown_->setObjectName("cmdDropDown");
+  auto* dipole_row = new QHBoxLayout;
+  dipole_row->addWidget(dipole_selections_, 1);
+  dipole_row->addWidget(dropdown_);
+  selection_form->addRow("Rx dipole", dipole_row);
+  dipoles_ = new DropDownList;
+  dipoles_->setObjectName("List_Dipoles");
+  dipoles_->setSelectionMode(QAbstractItemView::MultiSelection);
   dipoles_->setVisible(false);
   selection_form->addRow(dipoles_);
   command_box(selection_form, "Min N-level", "Text_minimum_Nlevel", &Command::minimum_nlevel);
@@ -276,18 +286,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   tree_ = new qel::VBTreeView;
   selection_row->addWidget(tree_, 1);
   tabs_->addTab(selection, "Data Selection");
-  auto* area = new QWidget;
-  auto* area_layout = new QVBoxLayout(area);
-  site_picture_ = new QLabel;
-  site_picture_->setObjectName("Picture_site_map");
-  site_image_.fill(Qt::white);
-  site_picture_->setPixmap(QPixmap::fromImage(site_image_));
-  area_layout->addWidget(site_picture_);
-  auto* area_form = new QFormLayout;
-  command_check(area_form, "Apply to Rx electrodes", "Check_clip_electrodes",
-                &Command::clip_electrodes);
-  area_layout->addLayout(area_form);
-  tabs_->addTab(area, "Area Selection");
+  tabs_->addTab(area_page(), "Area Selection");
   tabs_->addTab(ubc3d_page(), "UBC DCIP3D Options");
 
   auto* buttons = new QHBoxLayout;
@@ -315,6 +314,40 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   for (const auto& [box, list] : lists)
     connect(box, &QComboBox::activated, this,
             [this, box = box, list = list] { list_chosen(box, *list); });
+  using Window = output::OutputWindow;
+  const std::pair<QComboBox*, void (Window::*)()> handled_lists[] = {
+      {format_, &Window::output_format_click},
+      {line_, &Window::line_number_click},
+      {data_type_, &Window::data_type_click}};
+  for (const auto& [box, handler] : handled_lists)
+    connect(box, &QComboBox::activated, this,
+            [this, handler = handler] { run_handler([&] { (window_.get()->*handler)(); }); });
+  for (const char* name : {"Check_output_average", "Check_output_inversion_results"})
+    if (auto* box = findChild<QCheckBox*>(name))
+      connect(box, &QCheckBox::clicked, this,
+              [this] { run_handler([&] { window_->output_flag_values_click(); }); });
+  for (QRadioButton* option : {error_from_voltage_, error_from_resistivity_})
+    connect(option, &QRadioButton::clicked, this,
+            [this] { run_handler([&] { window_->error_method_click(); }); });
+  connect(dropdown_, &QPushButton::clicked, this, [this] {
+    run_handler([&] { window_->dropdown_click(); });
+    if (dipoles_->isVisible()) dipoles_->setFocus();
+  });
+  connect(dipoles_, &QListWidget::itemClicked, this,
+          [this] { run_handler([&] { window_->dipole_list_click(); }); });
+  dipoles_->focus_lost = [this] { run_handler([&] { window_->dipole_list_lost_focus(); }); };
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    if (!showing_) {
+      const int previous = previous_tab_;
+      run_handler([&] { window_->output_tab_click(previous); });
+    }
+    previous_tab_ = tabs_->currentIndex();
+  });
+  connect(tree_, &qel::VBTreeView::MouseUp, this,
+          [this] { run_handler([&] { window_->tree_mouse_up(); }); });
+  site_tree_ = std::make_unique<processing::NodeTreeOf<qel::VBTreeView>>(*tree_);
+  site_canvas_ = std::make_unique<processing::ImageCanvas>(site_image_);
+  window_->site_map = {site_tree_.get(), site_canvas_.get()};
   connect(output_, &QPushButton::clicked, this, [this] { output_data_pressed(); });
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
   connect(folder_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
@@ -483,15 +516,7 @@ void OutputWindowForm::load() {
 }
 
 void OutputWindowForm::draw_site_map() {
-  // The shared map is drawn again for this window's picture, tree and transform.
-  processing::processing_state().site_map.site_map_drawn = 0;
-  const processing::NodeTreeOf<qel::VBTreeView> tree(*tree_);
-  processing::ImageCanvas canvas(site_image_);
-  processing::display_site_map(std::max(0, window_->controls.output_coordinates.index), tree,
-                               canvas, site_scale_, {}, window_->use_output_transform,
-                               window_->output_transform);
-  // The main window's own picture is drawn again at its next turn.
-  processing::processing_state().site_map.site_map_drawn = 0;
+  window_->redraw_site_map();
   site_picture_->setPixmap(QPixmap::fromImage(site_image_));
 }
 
@@ -541,6 +566,9 @@ void OutputWindowForm::show_controls() {
   dipole_selections_->setText(q(c.dipole_selections));
   dipoles_->clear();
   for (const output::ListItem& item : c.dipoles.items) dipoles_->addItem(q(item.text));
+  for (int i = 0; i < dipoles_->count(); ++i)
+    dipoles_->item(i)->setSelected(static_cast<size_t>(i) < c.dipole_chosen.size() &&
+                                   c.dipole_chosen[static_cast<size_t>(i)]);
   dipoles_->setVisible(c.dipole_list_visible);
   show_list(drive_, c.output_drive);
   show_list(ubc_res_mode_, c.ubc_res_mode);
@@ -581,6 +609,8 @@ void OutputWindowForm::show_controls() {
   for (const auto& [box, field] : command_checks_) box->setChecked(c.command.*field == 1);
   fix_vp_sign_->setChecked(c.output_errors.fix_vp_sign == 1);
   tabs_->setCurrentIndex(c.output_tab);
+  previous_tab_ = c.output_tab;
+  show_area();
   showing_ = false;
 }
 
@@ -616,6 +646,10 @@ void OutputWindowForm::take_controls() {
   for (const auto& [box, field] : command_checks_) c.command.*field = box->isChecked() ? 1 : 0;
   c.output_errors.fix_vp_sign = fix_vp_sign_->isChecked() ? 1 : 0;
   c.output_tab = tabs_->currentIndex();
+  c.dipole_chosen.assign(static_cast<size_t>(dipoles_->count()), false);
+  for (int i = 0; i < dipoles_->count(); ++i)
+    c.dipole_chosen[static_cast<size_t>(i)] = dipoles_->item(i)->isSelected();
+  take_area();
   c.ubc3d_tab = ubc3d_tabs_->currentIndex();
   for (size_t i = 0; i < ubc_obs_.size(); ++i) c.ubc_obs[i] = text(ubc_obs_[i]);
   for (size_t i = 0; i < ubc_sen_res_.size(); ++i)

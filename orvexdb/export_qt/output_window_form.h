@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/window/output_window.h"
+#include "export_qt/output_area_widgets.h"
 
 #include "processing/site_map/plan_canvas.h"
 
@@ -12,6 +13,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +28,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 class QTreeView;
 namespace qel {
@@ -98,6 +101,12 @@ class OutputWindowForm : public QDialog {
   QCheckBox* command_check(QFormLayout* form, const char* caption, const char* name,
                            int32_t output::OutputCommandControls::*field);
   void draw_site_map();
+  // The "Area Selection" tab; its widgets and the format's options shown from the controls.
+  QWidget* area_page();
+  void show_area();
+  void take_area();
+  // A handler run between taking the widgets' values and showing the result.
+  void run_handler(const std::function<void()>& handler);
 
   std::unique_ptr<output::OutputWindow> window_;
   const processing::NodeTree* main_tree_;
@@ -108,7 +117,8 @@ class OutputWindowForm : public QDialog {
   QComboBox *line_, *data_type_, *array_type_, *data_sense_, *output_data_, *coordinates_,
       *output_time_windows_, *component_, *time_windows_, *ubc2d_version_;
   QLabel *data_sense_label_, *dipole_selections_;
-  QListWidget* dipoles_;
+  DropDownList* dipoles_;
+  QPushButton* dropdown_;
   QComboBox* drive_;
   QTreeView* folder_;
   QFileSystemModel* folders_model_;
@@ -123,9 +133,17 @@ class OutputWindowForm : public QDialog {
   std::array<QLineEdit*, 2> weighting_;
   QLineEdit *res_ini_, *res_ref_, *chg_ini_, *chg_ref_;
   qel::VBTreeView* tree_;
-  QLabel* site_picture_;
+  SiteMapPicture* site_picture_;
   QImage site_image_;
-  processing::ScaleValue site_scale_;
+  std::unique_ptr<processing::NodeTree> site_tree_;
+  std::unique_ptr<processing::ImageCanvas> site_canvas_;
+  QCheckBox *apply_limits_, *show_elev_;
+  std::array<QLineEdit*, 4> limits_{};
+  QLineEdit *step_x_, *step_y_;
+  QScrollBar *x_centre_, *y_centre_, *scale_;
+  QLabel *easting_, *northing_;
+  QPushButton* transform_button_;
+  int previous_tab_ = 0;
   QPushButton *output_, *done_;
   QTabWidget* ubc3d_tabs_;
   QComboBox *ubc_res_mode_, *ubc_chg_mode_;

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -311,6 +312,46 @@ TEST_F(OutputWindowFormTest, TheFolderListStartsAtTheDatabaseAndMovesWithTheRoot
   ASSERT_TRUE(at.isValid());
   emit folders->clicked(at);
   EXPECT_EQ(form.window().controls.output_folder, folder.string() + "/");
+}
+
+// The handlers reach the widgets: the format's frames, a shift button with its boxes,
+// the dipole drop-down and the transform button.
+TEST_F(OutputWindowFormTest, HandlersShowTheirResultsInTheWidgets) {
+  add_form_reading(1, "", -1);
+  auto form = loaded_form();
+  QWidget& w = *form;
+  QComboBox* formats = form->formatList();
+  struct FormatCase {
+    int code;
+    bool mesh, res3d, res2d;
+  };
+  for (const FormatCase& c : {FormatCase{7, true, false, false}, FormatCase{4, false, true, false},
+                              FormatCase{3, false, false, true}}) {
+    formats->setCurrentIndex(c.code);
+    emit formats->activated(c.code);
+    EXPECT_EQ(!w.findChild<QWidget*>("Frame_dcinv2d")->isHidden(), c.mesh) << c.code;
+    EXPECT_EQ(!w.findChild<QWidget*>("Frame_res3d")->isHidden(), c.res3d) << c.code;
+    EXPECT_EQ(!w.findChild<QWidget*>("Frame_res2d")->isHidden(), c.res2d) << c.code;
+  }
+  EXPECT_EQ(w.findChild<QCheckBox*>("Check_output_secondary")->text().toStdString(),
+            "Output Resistance");
+
+  // "<<" of the X limits moves both by the X step.
+  w.findChild<QLineEdit*>("Text_stepX")->setText("50");
+  w.findChild<QLineEdit*>("Text_stepY")->setText("200");
+  w.findChild<QLineEdit*>("Text_MinX")->setText("0");
+  w.findChild<QLineEdit*>("Text_MaxX")->setText("500");
+  w.findChild<QLineEdit*>("Text_MinY")->setText("0");
+  w.findChild<QLineEdit*>("Text_MaxY")->setText("500");
+  output_form_control<QPushButton>(w, "Command_left", 10)->click();
+  EXPECT_EQ(w.findChild<QLineEdit*>("Text_MinX")->text().toStdString(), "-50.0");
+  EXPECT_EQ(w.findChild<QLineEdit*>("Text_MaxX")->text().toStdString(), "450.0");
+
+  QPushButton* dropdown = w.findChild<QPushButton*>("cmdDropDown");
+  dropdown->click();
+  EXPECT_FALSE(form->dipoleList()->isHidden());
+  dropdown->click();
+  EXPECT_TRUE(form->dipoleList()->isHidden());
 }
 
 TEST_F(OutputWindowFormTest, AResizeScalesTheControlsFromTheLoadsLayout) {

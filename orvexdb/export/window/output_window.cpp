@@ -12,6 +12,7 @@
 #include "paths/path_names.h"
 #include "processing/window_sets/window_rows.h"
 #include "processing/processing_state.h"
+#include "processing/site_map/site_map_data.h"
 #include "prompt/prompt.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
@@ -330,6 +331,7 @@ void OutputWindow::fill_dipoles() {
   controls.dipole_selections = "All Dipoles";
   controls.dipoles.add("All Dipoles", 0);
   controls.dipoles.index = 0;
+  controls.dipole_chosen.assign(1, true);
   Recordset rs = survey_db().OpenRecordset(
       "SELECT DISTINCT RxDipole FROM [Readings Data Table] WHERE RxDipole>=0 ORDER BY RxDipole;");
   selected_dipole_count = 0;
@@ -338,6 +340,7 @@ void OutputWindow::fill_dipoles() {
     dipole_values.push_back(value);
     dipole_selected.push_back(false);
     controls.dipoles.add(dipole_text(value), static_cast<int32_t>(dipole_values.size()));
+    controls.dipole_chosen.push_back(false);
   }
 }
 
@@ -440,33 +443,55 @@ void OutputWindow::array_type_click() {
 }
 
 void OutputWindow::output_coordinates_click() {
-  if (output_window_state().events_busy != 0) return;
-  use_output_transform =
-      (controls.output_coordinates.index == 1 && output_transform.active != 0) ? -1 : 0;
+  OutputWindowState& state = output_window_state();
+  if (state.events_busy != 0) return;
+  const int32_t mode = controls.output_coordinates.index;
+  use_output_transform = (mode == 1 && output_transform.active != 0) ? -1 : 0;
+  if (site_map.tree)
+    processing::initialise_site_map_data(*site_map.tree, std::max(0, mode), use_output_transform,
+                                         output_transform);
+  redraw_site_map();
+  // The clip rectangle starts as the whole map; the limit boxes keep what they show.
+  const processing::SiteMapView& view = processing::processing_state().site_map.view;
+  state.output_options.clip_limits_valid = 0;
+  state.clip_min_x = view.x_min;
+  state.clip_max_x = view.x_max;
+  state.clip_min_y = view.y_min;
+  state.clip_max_y = view.y_max;
 }
 
 void OutputWindow::time_windows_click() {
-  if (output_window_state().events_busy != 0) return;
+  OutputWindowState& state = output_window_state();
+  if (state.events_busy != 0) return;
   processing::TimeWindowSet& set = processing::current_window_set();
   std::string name = controls.time_windows.text();
   if (!name.empty() && name.front() == '*') name.erase(0, 1);
   Recordset& sets = window_sets_recordset();
-  if (!processing::find_window_row(sets, name)) {
-    set.ID = -1;
-    return;
-  }
-  const std::optional<processing::TimeWindowSet> row = processing::read_window_row(sets, false);
+  // The name is matched as a bound value: a set name may hold an apostrophe.
+  const bool chosen = controls.time_windows.index >= 0 &&
+                      controls.time_windows.index < static_cast<int32_t>(controls.time_windows.items.size());
+  const std::optional<processing::TimeWindowSet> row =
+      chosen && processing::find_window_row(sets, name) ? processing::read_window_row(sets, false)
+                                                        : std::nullopt;
   if (!row) {
     set.ID = -1;
+    kestrine::prompt::beep();
     return;
   }
   set = *row;
   controls.mx_start = kestrine::base::fixed_text(set.MxStart, 3);
   controls.mx_end = kestrine::base::fixed_text(set.MxEnd, 3);
-  // The interval the readings were processed with wins over the set's stored one.
+  state.window_edges.clear();
+  for (size_t i = 0; i < set.Windows.size(); ++i)
+    state.window_edges.push_back(set.Windows[i] - set.Widths[i] / 2);
+  if (!set.Windows.empty()) state.window_edges.push_back(set.Windows.back() + set.Widths.back() / 2);
+  // The interval the readings were processed with wins over the set's stored one; the
+  // lowest pair comes first, as the sorted DISTINCT of the original store gave it.
   const int32_t id = controls.time_windows.items[static_cast<size_t>(controls.time_windows.index)].data;
   Recordset rs = survey_db().OpenRecordset(
-      "SELECT DISTINCT MxStart,MxEnd FROM [Readings Data Table] WHERE TimeWindows = ?", {Value(id)});
+      "SELECT DISTINCT MxStart,MxEnd FROM [Readings Data Table] WHERE TimeWindows = ? "
+      "ORDER BY MxStart, MxEnd",
+      {Value(id)});
   if (rs.IsEOF()) return;
   const Value start = rs.Fields("MxStart").value(), end = rs.Fields("MxEnd").value();
   if (start.is_null() || end.is_null()) return;

@@ -9,8 +9,10 @@
 #include "export/error_definitions.h"
 #include "export/window/list_control.h"
 #include "export/window/output_command_controls.h"
+#include "export/window/output_handler_controls.h"
 #include "geometry/transforms/point_transform.h"
 #include "processing/nodes/node_tree.h"
+#include "processing/site_map/plan_canvas.h"
 
 #include <array>
 #include <cstdint>
@@ -71,6 +73,7 @@ struct OutputWindowControls {
   ListControl output_time_windows;
   ListControl component;
   ListControl dipoles;  // List_Dipoles
+  std::vector<bool> dipole_chosen;  // by item of List_Dipoles (a multi-choice list)
   bool dipole_list_visible = false;
   std::string dipole_selections = "All Dipoles";  // lblSelections
 
@@ -106,6 +109,16 @@ struct OutputWindowControls {
 
   // What only the "Output Data" press reads.
   OutputCommandControls command;
+
+  OutputOptionVisibility visible;
+  AreaSelectionControls area;
+};
+
+// The window's site map: its survey tree and picture, set by the form (or a test);
+// without them the map is left to services' draw_site_map.
+struct OutputSiteMapSurface {
+  const processing::NodeTree* tree = nullptr;
+  processing::PlanCanvas* picture = nullptr;
 };
 
 // What the load calls outside this area: the site map drawing of the form and the EM
@@ -116,7 +129,16 @@ struct OutputWindowServices {
   // The roots the output location may lie on ("/" and the mounted media); "/" alone
   // when none is given.
   std::function<std::vector<std::string>()> folder_roots;
+  // Shows the point-transform dialog modally ("Define Coordinate Transform").
+  std::function<void()> show_transform_dialog;
+  // Tells the form that the picture changed (map or clip rectangle drawn).
+  std::function<void()> site_map_shown;
 };
+
+// The point-transform dialog on a transform: unchanged when the user cancels, else the
+// dialog's result, initialised.
+void edit_point_transform(geometry::PointTransform& transform,
+                          const std::function<void()>& show_dialog);
 
 // The root of the list that holds the folder: the longest that is the folder itself or
 // one of its parents; -1 when none does.
@@ -150,6 +172,38 @@ class OutputWindow {
   void output_drive_click();
   void select(ListControl& list, int32_t index);
 
+  // Option handlers: the format's options, the line, data-type, flag-value, tab and
+  // error-method rules.
+  void output_format_click();
+  void line_number_click();
+  void data_type_click();
+  void output_flag_values_click();  // Check_output_average, Check_output_inversion_results
+  void output_tab_click(int32_t previous_tab);
+  void error_method_click();
+  void define_output_transform_click();
+
+  // The drop-down dipole list.
+  void dropdown_click();
+  void dipole_list_lost_focus();
+  void dipole_list_click();
+
+  // The "Area Selection" tab: clip check boxes, the clip rectangle over the map, the
+  // shift buttons (index 0-3 and 10-13), the bars, "Reset", the read-out under the mouse
+  // and the tree's mouse-up.
+  void apply_limits_click();
+  void clip_electrodes_click();
+  void show_elevation_click();
+  void tree_mouse_up();
+  void display_output_limits();
+  void limit_box_change();
+  void shift_click(bool right, int32_t index);
+  void x_centre_scroll(int32_t value);
+  void y_centre_scroll(int32_t value);
+  void scale_scroll();
+  void reset_click();
+  void site_map_mouse_move(double x, double y);
+  void redraw_site_map();
+
   // The stored UBC 2-D settings into the controls and ubc2d_version.
   void restore_ubc2d_settings();
 
@@ -157,6 +211,8 @@ class OutputWindow {
   geometry::PointTransform output_transform{};  // kept over reloads
   int16_t use_output_transform = 0;
   int16_t dipole_list_closed = 0;
+  OutputSiteMapSurface site_map;
+  processing::ScaleValue site_scale;  // VScroll_scale
   // The window's own dipole list (entry i of the vectors for list item i + 1), apart
   // from the main window's Rx-dipole choice.
   std::vector<float> dipole_values;
@@ -171,6 +227,7 @@ class OutputWindow {
   void fill_window_sets();
   void fill_output_window_sets();
   void fill_dipoles();
+  void move_centre(double& centre, double extent, int32_t value, int32_t& bar);
 
   OutputWindowServices services_;
 };

@@ -2,6 +2,7 @@
 // stored UBC 2-D settings, the error controls and what the load clears and calls.
 #include "../support/config_folder_override.h"
 #include "../support/survey_db_test_support.h"
+#include "window_set_test_rows.h"
 #include "support/comma_locale.h"
 
 #include "db/survey_recordsets.h"
@@ -112,17 +113,7 @@ class OutputWindowLoadTest : public db::testing::SurveyDbTest {
   }
   // A stored window set; returns its ID.
   int32_t add_window_set(const std::string& name, float mx_start, float mx_end) {
-    auto rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]");
-    processing::TimeWindowSet set;
-    set.Name = name;
-    set.FirstDelay = 10;
-    set.MxStart = mx_start;
-    set.MxEnd = mx_end;
-    processing::set_windows(set, {20, 40}, {20, 20});
-    rs.AddNew();
-    processing::write_window_row(rs, set);
-    auto id = db().OpenRecordset("SELECT MAX(ID) AS M FROM [Output Time Windows]");
-    return id.Fields("M").value().as_long();
+    return testing::add_stored_window_set(db(), name, 10, mx_start, mx_end, {20, 40}, {20, 20});
   }
   void store_davo2z(const std::string& key, const std::string& value) {
     int32_t status = 0;
@@ -555,7 +546,7 @@ TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheDatabasesFolderAndFollowsTheR
   EXPECT_EQ(w.controls.output_folder, "/");
 
   // Without a root list the file system's top stands alone.
-  OutputWindow plain({{}, [](int32_t, int32_t) {}, {}});
+  OutputWindow plain({{}, [](int32_t, int32_t) {}, {}, {}, {}});
   plain.load(tree_, nullptr);
   EXPECT_EQ(plain.controls.output_drive.texts(), std::vector<std::string>{"/"});
   EXPECT_EQ(plain.controls.output_drive.index, 0);
@@ -613,7 +604,8 @@ TEST_F(OutputWindowLoadTest, TheLoadClearsTheSiteMapSuppressionBeforeDrawing) {
   };
   OutputWindow w(services);
   w.load(tree_, nullptr);
-  EXPECT_EQ(seen, std::vector<int16_t>{0});
+  // The load draws, and so does the coordinates handler that its choice runs.
+  EXPECT_EQ(seen, (std::vector<int16_t>{0, 0}));
   processing::processing_state().site_map.site_map_drawn = 0;
 }
 

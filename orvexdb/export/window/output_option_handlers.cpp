@@ -1,0 +1,171 @@
+// The output window's handlers that make the options follow the user's choices: the
+// format's options, the line, data-type and flag-value rules, the tabs, the error
+// method, the output transform and the drop-down dipole list.
+#include "export/window/output_window.h"
+
+#include "db/db_helpers.h"
+#include "export/output_window_state.h"
+#include "geometry/geometry_state.h"
+#include "processing/processing_state.h"
+
+#include <initializer_list>
+
+namespace orvex::output {
+
+namespace {
+
+bool one_of(int32_t f, std::initializer_list<int32_t> codes) {
+  for (const int32_t c : codes)
+    if (c == f) return true;
+  return false;
+}
+
+int32_t format() { return output_options().format_code; }
+
+// Sets events_busy for the life of a handler that changes its own controls.
+class BusyScope {
+ public:
+  BusyScope() { output_window_state().events_busy = -1; }
+  ~BusyScope() { output_window_state().events_busy = 0; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+
+constexpr int32_t kUbc3dTab = 3;
+constexpr int32_t kAreaTab = 2;
+
+}  // namespace
+
+void edit_point_transform(geometry::PointTransform& transform,
+                          const std::function<void()>& show_dialog) {
+  geometry::GeometryState& g = geometry::geometry_state();
+  g.transform_dialog_cancelled = -1;
+  g.dialog_transform = transform;
+  if (show_dialog) show_dialog();
+  if (g.transform_dialog_cancelled != 0) return;
+  transform = g.dialog_transform;
+  geometry::initialise_point_transform(transform);
+}
+
+void OutputWindow::output_format_click() {
+  const ListControl& list = controls.command.output_format;
+  if (list.index < 0 || list.index >= static_cast<int32_t>(list.items.size())) return;
+  output_options().format_code = list.items[static_cast<size_t>(list.index)].data;
+  const int32_t f = format();
+  OutputOptionVisibility& v = controls.visible;
+  v.inversion_errors = one_of(f, {1, 2, 3, 7, 8}) ||
+                       (f == 4 && controls.command.res3d_include_errors != 0);
+  v.res3d_parameters = f == 4;
+  if (one_of(f, {1, 7, 8}))
+    v.null_chi = true;
+  else if (one_of(f, {2, 3}))
+    v.null_chi = false;
+  v.mesh_definitions = one_of(f, {1, 7, 8});
+  v.lateral_weighting = one_of(f, {1, 2, 7, 8});
+  v.model_frames = one_of(f, {1, 7, 8});
+  v.res2d_options = f == 3;
+  v.output_inversion_results = one_of(f, {0, 6});
+  db::SurveyDatabase& survey = db::survey_database();
+  controls.command.crosshole_inversion_visible =
+      one_of(f, {2, 3, 4, 7, 8}) && survey.database.IsOpen() &&
+      db::table_exists(survey.database, "Drillhole Collars") != 0;
+  v.cell_split = one_of(f, {3, 7, 8});
+  v.swap_electrodes = f != 4;
+  v.combine_reciprocals = f == 2;
+  v.move_electrodes = one_of(f, {1, 2, 4});
+  v.use_old_versions = one_of(f, {2, 4});
+  output_flag_values_click();
+  v.output_secondary_caption =
+      one_of(f, {3, 4}) ? "Output Resistance" : "Output Secondary Voltages";
+  if (f == 1 && controls.output_tab == kUbc3dTab) controls.output_tab = 0;
+  line_number_click();
+}
+
+void OutputWindow::line_number_click() {
+  const int32_t f = format();
+  controls.visible.line_options = controls.line_number.index <= 0 && f != 2 && f != 4;
+}
+
+void OutputWindow::data_type_click() {
+  const bool frequency = controls.data_type.index == 1;
+  controls.visible.positive_mx_caption =
+      frequency ? "Only output positive Phz" : "Only output positive Mx";
+  controls.visible.cr_options = frequency;
+}
+
+void OutputWindow::output_flag_values_click() {
+  controls.visible.output_flag_values = format() == 0 && controls.command.output_average == 0 &&
+                                        controls.command.output_inversion_results == 0;
+}
+
+void OutputWindow::output_tab_click(int32_t previous_tab) {
+  controls.dipole_list_visible = false;
+  dipole_list_closed = 0;
+  if (controls.output_tab == kUbc3dTab && format() != 2) controls.output_tab = previous_tab;
+  if (controls.output_tab == kAreaTab) display_output_limits();
+}
+
+void OutputWindow::error_method_click() {
+  const bool voltage = !controls.errors.resistivity_chosen;
+  controls.visible.voltage_error = voltage;
+  controls.visible.resistivity_error = !voltage;
+}
+
+void OutputWindow::define_output_transform_click() {
+  edit_point_transform(output_transform, services_.show_transform_dialog);
+  geometry::initialise_point_transform(output_transform);
+  controls.visible.transform_button_red = output_transform.active != 0;
+  // Even a cancelled dialog rebuilds the map: the data are made again for the transform.
+  processing::processing_state().site_map.data.is_valid = 0;
+  output_coordinates_click();
+}
+
+void OutputWindow::dropdown_click() {
+  if (output_window_state().events_busy != 0) return;
+  BusyScope busy;
+  if (dipole_list_closed != 0 || controls.dipole_list_visible) {
+    controls.dipole_list_visible = false;
+    dipole_list_closed = 0;
+  } else {
+    controls.dipole_list_visible = true;
+  }
+}
+
+void OutputWindow::dipole_list_lost_focus() {
+  dipole_list_closed = -1;
+  controls.dipole_list_visible = false;
+  dipole_list_click();
+}
+
+void OutputWindow::dipole_list_click() {
+  if (output_window_state().events_busy != 0) return;
+  BusyScope busy;
+  std::vector<bool>& chosen = controls.dipole_chosen;
+  const int32_t count = static_cast<int32_t>(dipole_values.size());
+  chosen.resize(static_cast<size_t>(count) + 1, false);
+  dipole_selected.resize(static_cast<size_t>(count), false);
+  const bool all_asked = selected_dipole_count > 0 && chosen[0];
+  if (!all_asked) {
+    selected_dipole_count = 0;
+    std::string text;
+    for (int32_t i = 1; i <= count; ++i) {
+      const bool on = chosen[static_cast<size_t>(i)];
+      dipole_selected[static_cast<size_t>(i - 1)] = on;
+      if (!on) continue;
+      ++selected_dipole_count;
+      if (!text.empty()) text += ',';
+      text += controls.dipoles.items[static_cast<size_t>(i)].text;
+    }
+    if (selected_dipole_count != 0 && selected_dipole_count != count) {
+      controls.dipole_selections = text;
+      chosen[0] = false;
+      return;
+    }
+  }
+  controls.dipole_selections = "All Dipoles";
+  selected_dipole_count = 0;
+  for (int32_t i = 1; i <= count; ++i) chosen[static_cast<size_t>(i)] = false;
+  chosen[0] = true;
+}
+
+}  // namespace orvex::output
