@@ -20,6 +20,7 @@
 #include "import/readers/geosoft/geosoft_database_reader.h"
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
+#include "mainwin/em_runs/batch_em_inversion.h"
 #include "mainwin/panels/panel_events.h"
 #include "mainwin/panels/survey_tree_events.h"
 #include "processing/window_sets/default_window_sets.h"
@@ -60,6 +61,8 @@ void install_program_hooks() {
   // The "EMOUTPUT" command reads its EM output definitions file.
   mainwin::batch_em_services().read_emlayer_output_definitions =
       eminv::read_emlayer_output_definitions_for_batch;
+  // The "EMINVERT" command runs the EM inversion run driver.
+  mainwin::install_batch_em_inversion();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.

@@ -98,7 +98,7 @@ std::optional<Recordset> station_reading(const std::string& line, double x, int3
     params.emplace_back(control.TxRxPairs[static_cast<std::size_t>(pair)][0]);
     params.emplace_back(control.TxRxPairs[static_cast<std::size_t>(pair)][1]);
   }
-  Recordset rs = database().OpenRecordset(sql + " ORDER BY ID", params);
+  Recordset rs = database().OpenRecordset(sql + " ORDER BY ReadingID", params);
   if (rs.IsEOF()) return std::nullopt;
   return rs;
 }
