@@ -1,5 +1,7 @@
 #include "mainwin/em_runs/batch_em_inversion.h"
 
+#include "commands/shell_services.h"
+
 namespace orvex::mainwin {
 
 eminv::EmRunParameters em_run_parameters(const EmInversionRun& run) {
