@@ -8,6 +8,7 @@
 #include "eminv/process_control_list.h"
 #include "eminv/records/em_blobs.h"
 #include "eminv/records/em_record_loaders.h"
+#include "eminv/run_driver/em_observed_data.h"
 #include "eminv/run_driver/em_run_state.h"
 #include "eminv/run_driver/em_station_call.h"
 #include "eminv/run_folder/station_inversion_row.h"
@@ -35,8 +36,9 @@ using kestrine::dao::Value;
 
 namespace {
 
-// Ends the run after its message is in the log.
-struct RunEnds {};
+// Asked once a run before the first reading is rewritten with modelled values.
+constexpr const char* kReplaceObservedQuestion =
+    "Replace the observed data of the station readings with the modelled values?";
 
 void yield() { util::yield_to_events(); }
 
@@ -290,9 +292,9 @@ void remove_list_entry(const EmRunParameters& run, const StationOptions& o, doub
        Value(run.InitialModelID)});
 }
 
-// Runs one station whose row exists.
-void process_station(EmRunParameters& run, const StationOptions& o, int32_t s, double x,
-                     Recordset& row) {
+// Runs one station whose row exists; false when the run must end.
+bool process_station(EmRunParameters& run, const StationOptions& o, int32_t s, double x,
+                     Recordset& row, bool& observed_confirmed) {
   EmInversionState& em = em_inversion_state();
   EmRunState& state = em_run_state();
   yield();
@@ -303,7 +305,7 @@ void process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
   if (stored_n > 0) {
     append_run_log(misfit_line("Initial Iterations: ", stored_n, stored_misfit, stored_time) +
                    "\r\n");
-    if (run.iOpt == 1 && stored_misfit > 0 && stored_time > 0) return;
+    if (run.iOpt == 1 && stored_misfit > 0 && stored_time > 0) return true;
   }
   yield();
   run.InitialModelID = run.iOpt == 2 ? o.model_id : row.Fields("InitialModelID").value().as_long();
@@ -337,7 +339,7 @@ void process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
   } else if (std::abs(run.iFwd) > 1) {
     if (stored.NumLayers < 1) {
       append_run_log("There is no final model for station " + fixed_text(x, 0) + "; skipped");
-      return;
+      return true;
     }
     working = stored;
   } else {
@@ -346,14 +348,32 @@ void process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
 
   const int32_t iterations = run.iFwd != kInvert ? 0 : em.control.Iterations;
   yield();
-  const StationCallResult r = call_station(iterations, working, o.time_offset, o.scale);
+  StationCallResult r = call_station(iterations, working, o.time_offset, o.scale);
   yield();
+  if (run.iFwd < 0 && r.status == 0) {
+    if (!observed_confirmed) {
+      if (!kestrine::prompt::ask_yes_no(kReplaceObservedQuestion)) {
+        append_run_log("The observed data were left unchanged");
+        return false;
+      }
+      observed_confirmed = true;
+    }
+    write_modelled_readings(
+        [&](int32_t pair) { return station_reading(run.CurrentLine, x, pair); },
+        run.iFwd < kInitialToObserved, s);
+    if (run.iFwd == kFinalToObservedThenInvert) {
+      // The inversion of the synthetic data starts from the initial model.
+      working = em.layer_model;
+      r = call_station(em.control.Iterations, working, o.time_offset, o.scale);
+      yield();
+    }
+  }
   const int32_t n = r.iterations_done;
   const LayerModel& used = run.iFwd > 0 ? working : r.model;
   if (r.status == 0) {
     if (o.reject == 1 && stored_misfit > 0 && n >= 1 && r.misfit(n) > stored_misfit) {
       append_run_log("Inversion rejected as misfit did not decrease\r\n");
-      return;
+      return true;
     }
     store_result(run, o, s, row, r, used);
     if (run.iOpt == 2) remove_list_entry(run, o, x);
@@ -365,6 +385,7 @@ void process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
     append_run_log("The inversion failed: " + fixed_text(r.status, 0));
   else
     append_run_log(misfit_line("Iterations: ", n, r.misfit(n), r.elapsed_time) + "\r\n");
+  return true;
 }
 
 void set_progress(int32_t p) {
@@ -379,7 +400,10 @@ void redraw_decay_graph(const EmRunParameters& run, int32_t k) {
   if (run.iskip <= 0 || util::util_state().startup_command_line_running) return;
   EmRunState& state = em_run_state();
   state.repeat_graph_keep_curves = run.iskip > 1 && k % run.iskip != 0;
-  display::display_repeat_graph();
+  if (state.redraw_decay_graph)
+    state.redraw_decay_graph();
+  else
+    display::display_repeat_graph();
   state.repeat_graph_keep_curves = false;
 }
 
@@ -429,6 +453,7 @@ void run_stations(EmRunParameters& run) {
   read_initial_model(run.InitialModelID, model_name, model_status);
   view.current_plot_point = -1;
   const int32_t step = std::max(run.istep, 1);
+  bool observed_confirmed = false;
   for (int32_t k = run.iStart; k <= run.iEnd; k += step) {
     StationOptions o{run.ControlID, run.InitialModelID, run.timeOffset, run.AmplitudeScale,
                      run.RejectMisfitIncrease};
@@ -460,7 +485,7 @@ void run_stations(EmRunParameters& run) {
     if (!row && create_station_row(run.CurrentLine, x, o.control_id, run.InitialModelID))
       row = station_row(run.CurrentLine, o.control_id, x);
     if (row) {
-      process_station(run, o, s, x, *row);
+      if (!process_station(run, o, s, x, *row, observed_confirmed)) return;
       view.current_plot_point = s;
       redraw_decay_graph(run, k);
       yield();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ struct EmRunState {
   float previous_station_misfit = 0;
   // Misfit of each displayed plot point (entry 0 unused).
   std::vector<float> station_misfit;
-  // Set by the decay graph's redraw steps for one redraw: overlay instead of clearing.
+  // Set for one redraw of the decay graph: overlay the curves instead of clearing.
   bool repeat_graph_keep_curves = false;
+  // Redraws the decay graph after a station; empty draws the display's repeat graph.
+  std::function<void()> redraw_decay_graph;
   EmRunPanel panel;
 };
 

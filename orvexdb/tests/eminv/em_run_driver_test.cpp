@@ -11,6 +11,7 @@
 #include "eminv/run_driver/em_run_driver.h"
 #include "eminv/run_driver/em_run_state.h"
 #include "util/runtime/event_pump.h"
+#include "util/util_state.h"
 #include "view/view_state.h"
 
 #include "prompt/prompt.h"
@@ -60,6 +61,7 @@ class EmRunDriverTest : public EmRecordsTest {
  protected:
   void SetUp() override {
     EmRecordsTest::SetUp();
+    db::open_audit_recordset(survey());
     reset_em_run_state();
     reset_process_control_list();
     view::reset_view_state();
@@ -88,6 +90,9 @@ class EmRunDriverTest : public EmRecordsTest {
     kestrine::prompt::install_prompt(previous_prompt_);
     em::install_emlayer(previous_library_);
     reset_em_run_state();
+    reset_process_control_list();
+    view::reset_view_state();
+    db::reset_current_reading_dataset();
     EmRecordsTest::TearDown();
   }
   void add_tem_reading(double station, int32_t tx_id = 1, int32_t rx_id = 1) {
@@ -395,6 +400,121 @@ TEST_F(EmRunDriverTest, ForwardModesStoreOneIterationAndTheModelUsed) {
   p.iFwd = 2;
   run(p);
   EXPECT_TRUE(library_->calls.empty());
+}
+
+TEST_F(EmRunDriverTest, ObservedDataModesRewriteTheReadingsAfterOneQuestion) {
+  using kestrine::prompt::Answer;
+  struct Case {
+    int32_t mode;
+    std::vector<int32_t> iterations_passed;
+  };
+  for (const Case& c : {Case{-1, {0, 0}}, Case{-2, {0, 0}}, Case{-3, {0, 10, 0, 10}}}) {
+    SCOPED_TRACE(c.mode);
+    library_->calls.clear();
+    db().Execute("DELETE FROM [Station Inversions]");
+    db().Execute("UPDATE [Readings Data Table] SET ReadingData = ?, NumSamples = 6 WHERE "
+                 "ABS(PlotPoint - 100) < 0.1",
+                 {Value(em_blob(run_reading_decay(100)))});
+    // The displayed copy of station 1 and its profile values.
+    view::ViewState& view = view::view_state();
+    view.current_level = 1;
+    view.cell_reading_range.resize(1, 5, 2, -1);
+    view.cell_reading_range(1, 1, 1) = 1;
+    view.display_readings.assign(2, db::ReadingRecord{});
+    view.em_plot_point_values.assign(6, std::vector<double>(kRunWindows + 1, 0.0));
+    const std::size_t audits = audit_rows().size();
+    prompt_->queue_answer(Answer::Yes);
+    EmRunParameters p = plain(1, 2);
+    p.iFwd = c.mode;
+    run(p);
+    EXPECT_EQ(prompt_->unused_answers(), 0U);
+    std::vector<int32_t> passed;
+    for (const auto& call : library_->calls) passed.push_back(call.arrived.iterations);
+    EXPECT_EQ(passed, c.iterations_passed);
+    auto reading = db().OpenRecordset(
+        "SELECT NumSamples, ReadingData FROM [Readings Data Table] WHERE ABS(PlotPoint - 100) "
+        "< 0.1");
+    EXPECT_EQ(reading.Fields(0).value().as_long(), kRunWindows);
+    const std::vector<float> decay = run_blob_singles(reading.Fields(1).value());
+    const std::vector<float> channels = run_blob_singles(row_of(100).Fields("Channels").value());
+    for (int ch = 0; ch < kRunWindows; ++ch) {
+      // The forward values: after -3's inversion they stand as its observed values.
+      const float modelled = channels[8 * ch + (c.mode == -3 ? 4 : 5)];
+      EXPECT_EQ(decay[ch], channels[8 * ch]);
+      for (int v = 2; v <= 4; ++v) EXPECT_EQ(decay[v * kRunWindows + ch], modelled);
+      // The unedited values stay.
+      EXPECT_EQ(decay[5 * kRunWindows + ch], -5.0F);
+      EXPECT_EQ(channels[8 * ch + 4] == channels[8 * ch + 5], c.mode == -2);
+      EXPECT_FLOAT_EQ(view.display_readings[1].ReadingData.at(4, ch + 1), modelled);
+      EXPECT_FLOAT_EQ(static_cast<float>(view.em_plot_point_values[1][ch + 1]), modelled);
+    }
+    EXPECT_EQ(audit_rows().size(), audits + 2);
+    // Only the channels are stored in the row.
+    EXPECT_EQ(row_of(100).Fields("NumIterations").value().as_long(), 0);
+  }
+  // Answered No, nothing is written and the run ends.
+  const std::vector<float> before = run_reading_decay(300);
+  prompt_->queue_answer(Answer::No);
+  EmRunParameters p = plain(3, 4);
+  p.iFwd = -1;
+  run(p);
+  EXPECT_TRUE(logged("The observed data were left unchanged"));
+  auto reading = db().OpenRecordset(
+      "SELECT ReadingData FROM [Readings Data Table] WHERE ABS(PlotPoint - 300) < 0.1");
+  EXPECT_EQ(run_blob_singles(reading.Fields(0).value()), before);
+}
+
+TEST_F(EmRunDriverTest, AListRunTakesEachEntrysOptionsAndRemovesTheEntriesDone) {
+  add_model(6, "M6", 2, 50.0F);
+  struct Entry {
+    double station;
+    double scale;
+    int32_t model;
+  };
+  for (const Entry& e : {Entry{200, 1, 5}, Entry{300.04, 4, 6}, Entry{999, 1, 5}})
+    db().Execute(
+        "INSERT INTO [Process Control Table] (Line, Station, TimeOffset, AmplitudeScale, "
+        "RejectMisfitIncrease, ControlID, InitialModelID) VALUES ('L1', ?, 0, ?, 1, 1, ?)",
+        {Value(e.station), Value(e.scale), Value(e.model)});
+  int32_t act = 1;
+  std::string line = "L1";
+  get_inversion_control_list(act, line);
+  ASSERT_EQ(process_control_list().process_list_count, 3);
+  std::vector<int32_t> progress;
+  on_yield_ = [&] {
+    if (progress.empty() || progress.back() != em_run_state().panel.progress_value)
+      progress.push_back(em_run_state().panel.progress_value);
+  };
+  EmRunParameters p = plain(1, 3);
+  p.iOpt = 2;
+  p.ControlID = 0;
+  run(p);
+  ASSERT_EQ(library_->calls.size(), 2U);
+  EXPECT_FLOAT_EQ(library_->calls[1].arrived.error_floor[0], 0.5F * 4);
+  EXPECT_EQ(library_->calls[1].arrived.layer_count, 2);
+  EXPECT_EQ(row_of(300).Fields("InitialModelID").value().as_long(), 6);
+  // The entry without a reading stays; the two run are gone.
+  auto left = db().OpenRecordset("SELECT Station FROM [Process Control Table]");
+  ASSERT_FALSE(left.IsEOF());
+  EXPECT_DOUBLE_EQ(left.Fields(0).value().as_double(), 999);
+  left.MoveNext();
+  EXPECT_TRUE(left.IsEOF());
+  // Progress counts list entries, not plot points.
+  EXPECT_EQ(progress, (std::vector<int32_t>{0, 33, 67, 100}));
+}
+
+TEST_F(EmRunDriverTest, TheDecayGraphIsClearedEveryNthStationUnlessInBatch) {
+  std::vector<bool> kept;
+  em_run_state().redraw_decay_graph = [&] { kept.push_back(em_run_state().repeat_graph_keep_curves); };
+  EmRunParameters p = plain();
+  p.iskip = 2;
+  run(p);
+  EXPECT_EQ(kept, (std::vector<bool>{true, false, true, false, true}));
+  kept.clear();
+  util::util_state().startup_command_line_running = true;
+  run(p);
+  util::util_state().startup_command_line_running = false;
+  EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(EmRunDriverTest, StationRowsAreFoundByKeyAndTheRangeIsBounded) {
