@@ -517,6 +517,103 @@ TEST_F(EmRunDriverTest, TheDecayGraphIsClearedEveryNthStationUnlessInBatch) {
   EXPECT_TRUE(kept.empty());
 }
 
+TEST_F(EmRunDriverTest, EachPairIsBuiltFromItsOwnReading) {
+  add_control(2, "C2", 1, 2, 2, "1 1 1 2", 10);
+  add_receiver(2, kRunWindows, 0.25F);
+  // Station 100's second pair: the reading of Tx 1 and Rx 2, with other values.
+  db().Execute("UPDATE [Readings Data Table] SET RxID = 1");
+  add_tem_reading(100, 1, 2);
+  db().Execute("UPDATE [Readings Data Table] SET ReadingData = ? WHERE RxID = 2",
+               {Value(em_blob(run_reading_decay(7)))});
+  EmRunParameters p = plain(1, 1);
+  p.ControlID = 2;
+  run(p);
+  ASSERT_EQ(library_->calls.size(), 1U);
+  const auto& data = library_->calls[0].arrived.station_data;
+  ASSERT_EQ(data.size(), 2U * kRunWindows * 8);
+  EXPECT_FLOAT_EQ(data[4], 100.0F);
+  EXPECT_FLOAT_EQ(data[8 * kRunWindows + 4], 7.0F);
+  auto row = row_of(100);
+  EXPECT_TRUE(row.IsEOF());
+  auto row2 = db().OpenRecordset("SELECT NumChannels, NumComponents FROM [Station Inversions] "
+                                 "WHERE ControlID = 2");
+  EXPECT_EQ(run_blob_longs(row2.Fields(0).value()),
+            (std::vector<int32_t>{kRunWindows, kRunWindows}));
+  EXPECT_EQ(row2.Fields(1).value().as_long(), 2);
+}
+
+TEST_F(EmRunDriverTest, RecordsBeyondTheFixedLimitsEndTheRun) {
+  add_model(7, "M7", 300, 1.0F);
+  struct Case {
+    const char* name;
+    std::function<void(EmRunParameters&)> change;
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      {"short decay",
+       [this](EmRunParameters&) {
+         db().Execute("UPDATE [Readings Data Table] SET NumSamples = 4 WHERE PlotPoint = 100");
+       },
+       "holds 4 windows; its receiver has 6 channels"},
+      // The control as loaded names a fifth receiver.
+      {"pair member",
+       [this](EmRunParameters&) {
+         ASSERT_EQ(load_control(1), 0);
+         state().control.TxRxPairs[0][1] = 5;
+       },
+       "names receiver 5"},
+      {"layers", [](EmRunParameters& p) { p.InitialModelID = 7; }, "300 layers; 256 are possible"},
+      {"iterations",
+       [this](EmRunParameters&) { library_->script.push_back({.iterations_done = 257}); },
+       "returned 257 iterations"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Station Inversions]");
+    EmRunParameters p = plain(1, 1);
+    c.change(p);
+    run(p);
+    EXPECT_TRUE(logged(std::string("An error occurred while running the inversions: ")));
+    EXPECT_TRUE(logged(c.message));
+    EXPECT_FALSE(logged("All stations inverted"));
+    library_->script.clear();
+    state().control.TxRxPairs[0][1] = 1;
+    db().Execute("UPDATE [Readings Data Table] SET NumSamples = 6");
+  }
+}
+
+TEST_F(EmRunDriverTest, StoredBlobsShorterThanTheControlAreReadOnlyAsFarAsTheyGo) {
+  run(plain(1, 1));
+  db().Execute("UPDATE [Station Inversions] SET TxStationConfig = ?, RxStationConfig = ?, "
+               "Channels = ?",
+               {Value(em_blob({9, 8})), Value(em_blob({})), Value(em_blob({0.2F, 0.05F, 1, 1}))});
+  library_->calls.clear();
+  run(plain(1, 1));
+  ASSERT_EQ(library_->calls.size(), 1U);
+  const auto& arrived = library_->calls[0].arrived;
+  EXPECT_FLOAT_EQ(arrived.tx_offset_x[0], 9);
+  EXPECT_FLOAT_EQ(arrived.tx_offset_z[0], 0);
+  EXPECT_FLOAT_EQ(arrived.rx_offset_x[0], 0);
+  EXPECT_FLOAT_EQ(arrived.station_data[0], 0.2F);
+  EXPECT_FLOAT_EQ(arrived.station_data[8], 0);
+}
+
+TEST_F(EmRunDriverTest, ReadingsComeFromTheNodeOnShowAndTheLineIsBound) {
+  const std::string quoted = "L'1";
+  db().Execute("UPDATE [Readings Data Table] SET TxLine = ?", {Value(quoted)});
+  EmRunParameters p = plain(1, 1);
+  p.CurrentLine = quoted;
+  run(p);
+  EXPECT_EQ(row_of(100).Fields("Line").value().as_text(), quoted);
+  // Another node's readings are not this line's stations.
+  db::current_reading_dataset().node_id = add_node("Other");
+  p = plain(2, 2);
+  p.CurrentLine = quoted;
+  run(p);
+  EXPECT_TRUE(logged("There is no reading for station 200; skipped"));
+  EXPECT_EQ(station_rows(), 1);
+}
+
 TEST_F(EmRunDriverTest, StationRowsAreFoundByKeyAndTheRangeIsBounded) {
   run(plain(3, 0));
   EXPECT_EQ(station_rows(), 3);
