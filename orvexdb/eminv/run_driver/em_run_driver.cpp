@@ -231,7 +231,10 @@ bool load_control(int32_t id) {
 // The previous plot point's stored final model, for a progressive run.
 void carry_previous_model(const EmRunParameters& run, int32_t control_id, int32_t s) {
   const view::ViewState& view = view::view_state();
-  if (run.iPrev < 1 || run.prevMisfitThreshold < 0 || s < 2) return;
+  if (run.iPrev < 1 || run.prevMisfitThreshold < 0) return;
+  // Without the test only the model found here may be taken, never an older station's.
+  if (run.prevMisfitThreshold == 0) em_run_state().previous_layer_model = LayerModel{};
+  if (s < 2) return;
   std::optional<Recordset> prev =
       station_row(run.CurrentLine, control_id, view.display_plot_points[static_cast<std::size_t>(s - 1)]);
   if (!prev) return;
@@ -396,15 +399,19 @@ void set_progress(int32_t p) {
   kestrine::progress::current_progress().set_fraction(p / 100.0);
 }
 
-void redraw_decay_graph(const EmRunParameters& run, int32_t k) {
-  if (run.iskip <= 0 || util::util_state().startup_command_line_running) return;
+void draw_decay_graph(bool keep_curves) {
   EmRunState& state = em_run_state();
-  state.repeat_graph_keep_curves = run.iskip > 1 && k % run.iskip != 0;
+  state.repeat_graph_keep_curves = keep_curves;
   if (state.redraw_decay_graph)
     state.redraw_decay_graph();
   else
     display::display_repeat_graph();
   state.repeat_graph_keep_curves = false;
+}
+
+void redraw_decay_graph(const EmRunParameters& run, int32_t k) {
+  if (run.iskip <= 0 || util::util_state().startup_command_line_running) return;
+  draw_decay_graph(run.iskip > 1 && k % run.iskip != 0);
 }
 
 void hide_run_buttons() {
@@ -445,6 +452,9 @@ void run_stations(EmRunParameters& run) {
       throw std::runtime_error("The process control list has no entry " + std::to_string(k));
     return values[static_cast<std::size_t>(k)];
   };
+  // The first station's decay, over what the graph shows.
+  view.current_plot_point = run.iStart;
+  draw_decay_graph(true);
   if (list_mode) run.ControlID = element(list.process_list_control_ids, 1);
   if (!load_control(run.ControlID)) return;
   if (list_mode) run.InitialModelID = element(list.process_list_model_ids, 1);

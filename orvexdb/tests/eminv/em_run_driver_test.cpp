@@ -367,6 +367,23 @@ TEST_F(EmRunDriverTest, AProgressiveRunStartsFromThePreviousModelOnlyWhenItFits)
     // The main call starts from station 1's model or from the initial model.
     EXPECT_FLOAT_EQ(library_->calls[2].arrived.layers[2], c.accepted ? 77.0F : 3.0F);
   }
+  // Threshold 0 takes the previous station's stored model without a test; a station
+  // after one without a result starts from the initial model.
+  db().Execute("DELETE FROM [Station Inversions]");
+  library_->calls.clear();
+  library_->script.push_back({.hook = [](em::EmLayerArgs& a) {
+                                a.layers[2] = 77;
+                                a.iteration_values[0] = 0.1F;
+                              },
+                              .iterations_done = 1});
+  library_->script.push_back({.status = 5});
+  EmRunParameters p = plain(1, 3);
+  p.iPrev = 1;
+  run(p);
+  ASSERT_EQ(library_->calls.size(), 3U);
+  EXPECT_EQ(library_->calls[1].arrived.iterations, 10);
+  EXPECT_FLOAT_EQ(library_->calls[1].arrived.layers[2], 77);
+  EXPECT_FLOAT_EQ(library_->calls[2].arrived.layers[2], 3);
 }
 
 TEST_F(EmRunDriverTest, ForwardModesStoreOneIterationAndTheModelUsed) {
@@ -509,12 +526,13 @@ TEST_F(EmRunDriverTest, TheDecayGraphIsClearedEveryNthStationUnlessInBatch) {
   EmRunParameters p = plain();
   p.iskip = 2;
   run(p);
-  EXPECT_EQ(kept, (std::vector<bool>{true, false, true, false, true}));
+  // The first draw, before any station, overlays the graph shown.
+  EXPECT_EQ(kept, (std::vector<bool>{true, true, false, true, false, true}));
   kept.clear();
   util::util_state().startup_command_line_running = true;
   run(p);
   util::util_state().startup_command_line_running = false;
-  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(kept, std::vector<bool>{true});
 }
 
 TEST_F(EmRunDriverTest, EachPairIsBuiltFromItsOwnReading) {
