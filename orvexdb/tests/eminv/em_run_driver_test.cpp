@@ -14,6 +14,7 @@
 #include "util/util_state.h"
 #include "view/view_state.h"
 
+#include "base/number_format.h"
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 
@@ -163,7 +164,6 @@ TEST_F(EmRunDriverTest, APlainRunCreatesAndFillsOneRowPerStation) {
             (std::vector<float>{1, 2, 3, 4, 5, 0, 0, 0}));
   EXPECT_EQ(run_blob_singles(f("RxStationConfig")), (std::vector<float>{6, 7, 8}));
   EXPECT_EQ(run_blob_longs(f("NumChannels")), (std::vector<int32_t>{kRunWindows}));
-  // The double halves the start misfit F0 three times.
   const auto& arrived = library_->calls[1].arrived;
   EXPECT_EQ(arrived.iterations, 10);
   const std::vector<float> decay = run_reading_decay(200);
@@ -174,8 +174,13 @@ TEST_F(EmRunDriverTest, APlainRunCreatesAndFillsOneRowPerStation) {
                                   -1e32F, -1e32F}));
   }
   EXPECT_EQ(f("NumIterations").as_long(), 3);
-  const float f0 = f("Misfit").as_single() * 8;
-  EXPECT_GT(f0, 0);
+  // The double halves the misfit of the model that came in three times.
+  em::EmLayerBuffers again = arrived;
+  em::EmLayerArgs args = em::args_of(again);
+  const float start_misfit = EmLayerDouble::model_channels(args);
+  EXPECT_GT(start_misfit, 0);
+  EXPECT_FLOAT_EQ(f("Misfit").as_single(), start_misfit / 8);
+  EXPECT_TRUE(logged("Misfit: " + kestrine::base::fixed_text(start_misfit / 8, 3) + " Time: 0.25"));
   EXPECT_FLOAT_EQ(f("TotalTime").as_single(), 0.25F);
   EXPECT_EQ(run_blob_singles(f("IterationDefs")).size(), 15U);
   EXPECT_EQ(f("NumLayers").as_long(), 3);
