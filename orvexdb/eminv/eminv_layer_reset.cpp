@@ -3,6 +3,7 @@
 #include "eminv/em_inversion_state.h"
 #include "eminv/process_control_list.h"
 #include "eminv/result_display/em_result_display_state.h"
+#include "eminv/run_driver/em_run_state.h"
 
 namespace orvex {
 
@@ -12,6 +13,7 @@ void reset_eminv_layer() {
   eminv::reset_em_inversion_state();
   eminv::reset_process_control_list();
   eminv::reset_em_result_display_state();
+  eminv::reset_em_run_state();
 }
 
 }  // namespace orvex

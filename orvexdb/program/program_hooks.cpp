@@ -21,6 +21,7 @@
 #include "import/readers/geosoft/geosoft_database_reader.h"
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
+#include "mainwin/em_runs/batch_em_inversion.h"
 #include "mainwin/panels/panel_events.h"
 #include "mainwin/panels/survey_tree_events.h"
 #include "processing/window_sets/default_window_sets.h"
@@ -63,6 +64,8 @@ void install_program_hooks() {
       eminv::read_emlayer_output_definitions_for_batch;
   // ... and writes the line's results with them.
   mainwin::batch_em_services().output_emlayer_inversion = eminv::output_emlayer_inversion_for_batch;
+  // The "EMINVERT" command runs the EM inversion run driver.
+  mainwin::install_batch_em_inversion();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.

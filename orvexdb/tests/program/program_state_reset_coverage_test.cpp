@@ -65,6 +65,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"em_inversion_state", {"eminv::reset_em_inversion_state();"}},
       {"process_control_list", {"eminv::reset_process_control_list();"}},
       {"em_result_display_state", {"eminv::reset_em_result_display_state();"}},
+      {"em_run_state", {"eminv::reset_em_run_state();"}},
       {"em_control_cache", {"db::reset_em_control_cache();"}},
       {"processing_state", {"processing::reset_processing_state();"}},
       {"view_state", {"view::reset_view_state();"}},

@@ -1,0 +1,57 @@
+// The run state of the EM inversion runs, shared by the run driver and the run panel:
+// the pause and stop requests the panel's buttons set while a run yields, the station a
+// paused run continues at, the flag that keeps a second run from starting inside a
+// running one, the carried model of a progressive run and what the run panel shows.
+#pragma once
+
+#include "eminv/records/em_records.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvex::eminv {
+
+// What the run panel shows; the panel's form copies it onto its widgets.
+struct EmRunPanel {
+  bool frame_visible = false;
+  // The progress log: every message is a line break followed by the text.
+  std::string log;
+  int32_t progress_value = 0;
+  bool progress_visible = false;
+  // Button 0 is Stop, button 1 Pause or Resume.
+  std::array<bool, 2> stop_visible{};
+  std::array<std::string, 2> stop_caption{"Stop", "Pause"};
+  bool stop_1_enabled = true;
+  bool skip_visible = false;
+};
+
+struct EmRunState {
+  // Index 0 to 4 of the chosen run item, -1 when none.
+  int32_t em_run_mode = -1;
+  // 0 running or idle, 1 pause requested, -1 stop requested.
+  int32_t em_run_state = 0;
+  // Station index a paused run continues at, 0 when none.
+  int32_t em_resume_station = 0;
+  // Set while a run is in progress, so that a run asked for during its yields is refused.
+  bool run_active = false;
+  LayerModel previous_layer_model;
+  float previous_station_misfit = 0;
+  // Misfit of each displayed plot point (entry 0 unused).
+  std::vector<float> station_misfit;
+  // Set for one redraw of the decay graph: overlay the curves instead of clearing.
+  bool repeat_graph_keep_curves = false;
+  // Redraws the decay graph after a station; empty draws the display's repeat graph.
+  std::function<void()> redraw_decay_graph;
+  EmRunPanel panel;
+};
+
+EmRunState& em_run_state();
+void reset_em_run_state();
+
+// Appends a message to the run panel's log: a line break, then the text.
+void append_run_log(std::string_view text);
+
+}  // namespace orvex::eminv
