@@ -320,9 +320,13 @@ void em_result_point_selected(int32_t data_point) {
   view::ViewState& v = view::view_state();
   v.current_plot_point = data_point;
   redraw_decay_graph();
+  show_decay_graph_view();
+}
+
+void show_decay_graph_view() {
   display::ListControl& view_list = display::display_controls().Combo_view;
   if (view_list.count() > 1) view_list.select(1);
-  v.display_view = view_list.index();
+  view::view_state().display_view = view_list.index();
 }
 
 void VScroll_EM_scale_Change(int32_t value) {

@@ -22,6 +22,10 @@ void display_EMlayer_inversion_RMS(int32_t& nSeries, int32_t& ndat, bool& DoInv,
 // graph is shown for it. The graphs' pointer moves need nothing.
 void em_result_point_selected(int32_t data_point);
 
+// Switches the main window to its decay graph view (entry 1 of `Combo_view`, whose
+// Click handler swaps the panels) and keeps the index as the displayed view.
+void show_decay_graph_view();
+
 // Change and Scroll of VScroll_EM_scale: the new depth zoom, taken by the next drawing,
 // and the decay graph redrawn (the window disables the bar meanwhile).
 void VScroll_EM_scale_Change(int32_t value);

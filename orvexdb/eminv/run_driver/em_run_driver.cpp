@@ -8,6 +8,7 @@
 #include "eminv/process_control_list.h"
 #include "eminv/records/em_blobs.h"
 #include "eminv/records/em_record_loaders.h"
+#include "eminv/result_display/em_result_display.h"
 #include "eminv/run_driver/em_observed_data.h"
 #include "eminv/run_driver/em_run_state.h"
 #include "eminv/run_driver/em_station_call.h"
@@ -455,6 +456,7 @@ void run_stations(EmRunParameters& run) {
   // The first station's decay, over what the graph shows.
   view.current_plot_point = run.iStart;
   draw_decay_graph(true);
+  show_decay_graph_view();
   if (list_mode) run.ControlID = element(list.process_list_control_ids, 1);
   if (!load_control(run.ControlID)) return;
   if (list_mode) run.InitialModelID = element(list.process_list_model_ids, 1);

@@ -6,6 +6,7 @@
 #include "../support/emlayer_double.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "display/node/node_display_state.h"
 #include "eminv/process_control_list.h"
 #include "eminv/records/em_blobs.h"
 #include "eminv/run_driver/em_run_driver.h"
@@ -533,6 +534,17 @@ TEST_F(EmRunDriverTest, TheDecayGraphIsClearedEveryNthStationUnlessInBatch) {
   run(p);
   // The first draw, before any station, overlays the graph shown.
   EXPECT_EQ(kept, (std::vector<bool>{true, true, false, true, false, true}));
+  kept.clear();
+  // The run switches the window to the decay graph view and keeps it as the view shown.
+  display::ListControl& views = display::display_controls().Combo_view;
+  views.clear();
+  for (const char* name : {"Plan", "Decay", "Data"}) views.add(name);
+  views.select(0);
+  view::view_state().display_view = 0;
+  run(p);
+  EXPECT_EQ(views.index(), 1);
+  EXPECT_EQ(view::view_state().display_view, 1);
+  views.clear();
   kept.clear();
   util::util_state().startup_command_line_running = true;
   run(p);
