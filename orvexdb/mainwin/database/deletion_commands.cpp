@@ -103,13 +103,16 @@ void reopen_after_failure(db::SurveyDatabase& survey) {
 
 }  // namespace
 
+bool topo_grid_deletion_offered() {
+  return db::survey_database().topography_grids.open && dbmaint::topo_grid_list().stored_count > 0;
+}
+
 void menu_database_delete(int32_t Index) {
   if (Index < 0 || Index >= static_cast<int32_t>(kDeletions.size())) return;
   if (util::util_state().program_busy) return;
   db::SurveyDatabase& survey = db::survey_database();
   const Deletion& d = kDeletions[static_cast<size_t>(Index)];
-  if (Index == 2 && (!survey.topography_grids.open || dbmaint::topo_grid_list().stored_count <= 0))
-    return;
+  if (Index == 2 && !topo_grid_deletion_offered()) return;
   if (message_box(d.confirmation, {}, Buttons::YesNo) != Answer::Yes) return;
   if (Index != 2) db::close_current_reading_dataset();
   try {

@@ -11,6 +11,9 @@ namespace orvex::mainwin {
 // The captions, by entry.
 extern const std::array<const char*, 4> kDeletionItems;
 
+// Whether "Delete Topo Grids" is offered: the grid table is open and holds a grid.
+bool topo_grid_deletion_offered();
+
 // The click of entry 0 to 3; nothing while the main window is busy.
 void menu_database_delete(int32_t Index);
 

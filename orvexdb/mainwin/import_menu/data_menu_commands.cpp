@@ -5,7 +5,6 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "display/display_controls.h"
 #include "display/display_refresh.h"
 #include "display/node/node_display_state.h"
 #include "geometry/geometry_state.h"
@@ -17,7 +16,6 @@
 #include "mainwin/import_menu/import_menu_services.h"
 #include "processing/processing_state.h"
 #include "util/util_state.h"
-#include "view/view_state.h"
 
 #include "base/text.h"
 #include "debuglog/ignore_failure.h"
@@ -81,8 +79,7 @@ void run_ip_import(std::string& path) {
   }
   reset_main_display();
   refresh_main_display(true);
-  auto& highlight = display::node_display_state().services.highlight_node;
-  if (highlight && view::view_state().current_node > 0) highlight(view::view_state().current_node);
+  highlight_shown_node();
 }
 
 }  // namespace

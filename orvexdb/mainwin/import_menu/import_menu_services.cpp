@@ -57,6 +57,10 @@ void show_node_again(int32_t node) {
   if (node < 1) return;
   int32_t status = 0;
   display::display_data_for_node_on_form(node, false, status);
+  highlight_shown_node();
+}
+
+void highlight_shown_node() {
   auto& highlight = display::node_display_state().services.highlight_node;
   if (highlight && view::view_state().current_node > 0) highlight(view::view_state().current_node);
 }

@@ -32,5 +32,7 @@ int32_t update_all_plot_points();
 void reset_main_display();
 void refresh_main_display(bool update_grid);
 void show_node_again(int32_t node);
+// Highlights the shown node in the survey tree.
+void highlight_shown_node();
 
 }  // namespace orvex::mainwin

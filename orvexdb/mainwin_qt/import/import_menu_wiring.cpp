@@ -56,6 +56,9 @@ void add_import_menu_items(const ImportMenuPlaces& places, QWidget* main_window)
     item->setProperty("Index", static_cast<int>(i));
     QObject::connect(item, &QAction::triggered,
                      [i] { mainwin::menu_database_delete(static_cast<int32_t>(i)); });
+    if (i == 2)
+      QObject::connect(places.database_menu, &QMenu::aboutToShow,
+                       [item] { item->setVisible(mainwin::topo_grid_deletion_offered()); });
   }
 }
 
