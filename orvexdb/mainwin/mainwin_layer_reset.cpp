@@ -1,6 +1,7 @@
 #include "mainwin/mainwin_layer_reset.h"
 
 #include "mainwin/em_import/em_import_dialog.h"
+#include "mainwin/import_menu/import_menu_services.h"
 #include "mainwin/panels/display_interaction_state.h"
 #include "mainwin/panels/repeat_coordinate_edit.h"
 #include "mainwin/shell/shell_switches.h"
@@ -17,6 +18,7 @@ void reset_mainwin_layer() {
   mainwin::reset_display_interaction_state();
   mainwin::coord_edit_dialog() = {};
   mainwin::reset_em_import_services();
+  mainwin::reset_import_menu_services();
 }
 
 }  // namespace orvex

@@ -3,6 +3,7 @@
 #include "eminv_qt/em_modelling_menu.h"
 #include "mainwin_qt/database/location_export_menu.h"
 #include "mainwin_qt/import/drillhole_import_menu.h"
+#include "mainwin_qt/import/import_menu_wiring.h"
 #include "mainwin_qt/quality/database_fix_menu.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/quality/flag_menus.h"
@@ -142,6 +143,9 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
   menu_threshold_value_->setEnabled(false);
   add_database_fix_items(database_menus_.front(), this);
   add_drillhole_import_items(database_menus_[2], this);
+  add_import_menu_items({database_menus_[2], field_data, em_data, database_menus_[3],
+                         database_menus_[0]},
+                        &form);
   // The survey tree, the node panel and the node and file menus drive the tree commands.
   auto* tree_wiring = new SurveyTreeWiring(form, database_menus_[4]);
   add_flag_menu_items(form, database_menus_[0], database_menus_[4], tree_wiring->fileMenu(),

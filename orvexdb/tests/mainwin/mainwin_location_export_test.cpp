@@ -12,7 +12,7 @@ namespace orvex::mainwin::testing {
 namespace {
 
 using kestrine::prompt::Answer;
-using processing::testing::FakeTree;
+using LocationExportTree = processing::testing::FakeTree;
 
 class LocationFileExportTest : public LocationExportTest {
  protected:
@@ -35,7 +35,7 @@ class LocationFileExportTest : public LocationExportTest {
     (current ? d.c_position_index : d.p_position_index) = index;
     (current ? d.c_position_count : d.p_position_count) = static_cast<int32_t>(starts.size());
   }
-  FakeTree tree_{{{10, 0, true}, {11, 1, true}, {12, 1, false}}};
+  LocationExportTree tree_{{{10, 0, true}, {11, 1, true}, {12, 1, false}}};
 };
 
 TEST_F(LocationFileExportTest, StationFileHasTheFixedWidthsBlanksForMissingValuesAndCutLabels) {
@@ -84,7 +84,7 @@ TEST_F(LocationFileExportTest, ElectrodeFileWritesEachPositionOfATickedNodeOnce)
 }
 
 TEST_F(LocationFileExportTest, NoTickedNodeWarnsAndStillWritesTheTwoHeaderLines) {
-  FakeTree none{{{10, 0, false}}};
+  LocationExportTree none{{{10, 0, false}}};
   display::node_display_state().tree = &none;
   electrodes(true, {{10, 1, 2, 3}}, {1});
   station(1, "L1", 0, 1, 2, 3, 4, 5);

@@ -1,0 +1,146 @@
+#include "mainwin/import_menu/data_menu_commands.h"
+
+#include "db/db_helpers.h"
+#include "db/readings/current_reading_dataset.h"
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "display/display_refresh.h"
+#include "display/node/node_display_state.h"
+#include "geometry/geometry_state.h"
+#include "import/driver/file_type_detection.h"
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/import_values.h"
+#include "import/locations/location_import_services.h"
+#include "mainwin/import_menu/import_menu_services.h"
+#include "processing/processing_state.h"
+#include "util/util_state.h"
+
+#include "base/text.h"
+#include "debuglog/ignore_failure.h"
+#include "desktop/file_dialogs.h"
+#include "errors/error_report.h"
+#include "progress/progress.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace orvex::mainwin {
+
+namespace {
+
+constexpr const char* kIpFileFilter =
+    "IP Files|*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx|Geosoft Files "
+    "(*.dat)|*.dat|Geosoft Database Files (*.gdb)|*.gdb|Elrec Files (*.asc)|*.asc|Elrec Binary "
+    "(*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx|Scintrex Files (*.dmp)|*.dmp|GDD Files "
+    "(*.gdd)|*.gdd|SMARTem Files (*.ip)|*.ip|All Files|*.*";
+
+// Whether a stored reading has one of the survey types.
+bool has_reading_of(std::initializer_list<db::SurveyType> types) {
+  std::string where;
+  std::vector<kestrine::dao::Value> values;
+  for (db::SurveyType t : types) {
+    where += where.empty() ? "SurveyType = ?" : " OR SurveyType = ?";
+    values.emplace_back(db::code(t));
+  }
+  auto rs = db::open_kept(db::survey_database().database,
+                          "SELECT ReadingID FROM [Readings Data Table] WHERE " + where, values);
+  return !rs.IsEOF();
+}
+
+// The site map builds its data again and the coordinates are chosen afresh.
+void mark_positions_changed() {
+  processing::processing_state().site_map.data.is_valid = 0;
+  display::display_controls().Combo_coordinates.deselect();
+}
+
+// The IP import after the file was chosen; errors end it silently, as the called parts
+// report their own failures.
+void run_ip_import(std::string& path) {
+  import::ImportOptions& options = import::import_options();
+  db::close_current_reading_dataset();
+  int32_t& file_type = import::import_state().import_file_type;
+  file_type = -1;
+  import::import_start_hook();
+  import::check_input_file_format(file_type, path);
+  options.import_nothing_stored = -1;
+  if (auto& show = import_menu_services().show_import_window) show();
+  delete_orphan_readings();
+  if (options.import_nothing_stored != 0) return;
+  if (geometry::geometry_state().elevation.point_count > 0) {
+    mark_positions_changed();
+    if (has_reading_of({db::SurveyType::Rip, db::SurveyType::Csem})) {
+      kestrine::progress::BusyScope busy;
+      recalculate_whole_tree(0);
+      recalculate_whole_tree(1);
+    }
+  }
+  reset_main_display();
+  refresh_main_display(true);
+  highlight_shown_node();
+}
+
+}  // namespace
+
+void delete_orphan_readings() {
+  db::execute_kept(db::survey_database().database,
+                   "DELETE * FROM [Readings Data Table] WHERE [Readings Data Table].Owner NOT IN "
+                   "(SELECT ID FROM [Survey Structure]);");
+}
+
+void menu_import_data() {
+  if (util::util_state().program_busy) return;
+  import::ImportOptions& options = import::import_options();
+  options.import_file_names.assign(1, std::string());
+  options.import_file_count = 1;
+  std::string path;
+  int32_t status = 1;
+  kestrine::desktop::show_open_file_dialog(path, kIpFileFilter, "Specify the IP data file to import",
+                                           0, status);
+  if (status != 0) return;
+  options.import_file_names[0] = path;
+  if (kestrine::base::trim_white(path).empty()) return;
+  std::error_code error;
+  const auto length = std::filesystem::file_size(path, error);
+  if (error || length < 256) return;
+  kestrine::debuglog::ignore_failure("the IP import ends silently; its parts report their own failures",
+                                     [&] { run_ip_import(path); });
+}
+
+void menu_import_locations() {
+  if (util::util_state().program_busy) return;
+  // The dialog's opener ends the working copy first.
+  if (import::show_location_import_dialog() <= 0) return;
+  try {
+    update_all_plot_points();
+    mark_positions_changed();
+    if (has_reading_of({db::SurveyType::Rip})) {
+      db::close_table_recordset(db::survey_database().readings);
+      {
+        kestrine::progress::BusyScope busy;
+        recalculate_whole_tree(0);
+      }
+      db::reopen_readings_recordset();
+    }
+  } catch (const std::exception& e) {
+    // The readings must be searchable again whatever failed.
+    db::reopen_readings_recordset();
+    kestrine::errors::show_error("An error occurred while updating the imported locations: ", e);
+  }
+  show_node_again(display::find_node_with_data());
+}
+
+void menu_output_ip() {
+  db::store_current_reading_dataset();
+  try {
+    delete_orphan_readings();
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while removing readings without a node: ", e);
+    return;
+  }
+  if (auto& show = import_menu_services().show_output_window) show();
+}
+
+}  // namespace orvex::mainwin
