@@ -130,6 +130,18 @@ Database Database::Open(const std::filesystem::path& path, bool read_only) {
   return d;
 }
 
+void Database::CheckpointFile(const std::filesystem::path& path) {
+  std::filesystem::path journal = path;
+  journal += "-wal";
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(journal, ec);
+  // A journal that cannot be measured is checkpointed as one that holds rows.
+  if (ec == std::errc::no_such_file_or_directory || (!ec && size == 0)) return;
+  auto core = connect(path);
+  core->checkpoint();
+  core->close();
+}
+
 void Database::CompactDatabase(const std::filesystem::path& source,
                                const std::filesystem::path& target) {
   std::error_code ec;

@@ -51,6 +51,11 @@ class Database {
   // The engine's quick check of the whole file, read-only: empty when the file is sound,
   // else what is damaged (at most twenty lines).
   static std::vector<std::string> CheckFile(const std::filesystem::path& path);
+  // Writes the committed rows that a write-ahead journal beside the file still holds (a
+  // program ended without closing the file) into the file itself, so that a copy of
+  // the file alone is the whole database. A file without such a journal is not opened
+  // and stays byte for byte as it is.
+  static void CheckpointFile(const std::filesystem::path& path);
   // Writes a compacted copy of `source` to `target`; the source stays as it is.
   // Fails when the target exists.
   static void CompactDatabase(const std::filesystem::path& source,

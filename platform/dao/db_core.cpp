@@ -20,9 +20,11 @@ namespace {
 // Open connections, so that one can commit the write batches of the others on the
 // same file before it reads or writes there.
 std::mutex registry_mutex;
+// Never destroyed: a connection kept by another static object (a program-wide
+// recordset) closes at exit, possibly after this file's statics would be gone.
 std::vector<DbCore*>& registry() {
-  static std::vector<DbCore*> cores;
-  return cores;
+  static auto* cores = new std::vector<DbCore*>();
+  return *cores;
 }
 
 std::string canonical_path(const std::filesystem::path& p) {

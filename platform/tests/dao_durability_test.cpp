@@ -8,12 +8,14 @@
 #include <functional>
 
 #include "dao_test_support.h"
+#include "support/killed_child.h"
 
 namespace {
 
 using dao_test::error_number;
 using dao_test::flat;
 using dao_test::SurveyFixture;
+using kestrine::testing::killed_after;
 using kestrine::dao::Value;
 
 using DaoDurability = SurveyFixture;
@@ -50,34 +52,6 @@ int in_child(const std::function<void()>& work) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
-// Runs `work` in a child process that is killed with SIGKILL once `work` has returned,
-// without closing anything.
-void killed_after(const std::function<void()>& work) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
-    char ok = 1;
-    try {
-      work();
-    } catch (...) {
-      ok = 0;
-    }
-    if (write(ready[1], &ok, 1) != 1) _exit(2);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char ok = 0;
-  EXPECT_EQ(read(ready[0], &ok, 1), 1);
-  close(ready[0]);
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(ok, 1) << "the child's writes failed";
 }
 
 struct KillCase {

@@ -24,6 +24,7 @@ void reset_library_state() {
   mt2d::reset_solver_storage();
   modelling::reset_standard_streams();
   transforms::reset_fft_switches();
+  transforms::release_fft_plans();
   transforms::reset_filter_parameters();
   rhoplus::reset_rhoplus_state();
 }

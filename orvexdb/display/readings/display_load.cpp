@@ -24,8 +24,11 @@
 #include "errors/error_report.h"
 #include "progress/progress.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace orvex::display {
 
@@ -109,6 +112,31 @@ int32_t axis_index(const std::vector<double>& axis, int32_t count, double value)
   return found >= 0 ? found + 1 : -1;
 }
 
+// The entries of an axis (entry 0 is unused).
+int32_t axis_entries(const std::vector<double>& axis) {
+  return axis.empty() ? 0 : static_cast<int32_t>(axis.size()) - 1;
+}
+
+// The counts are set with their axes, but a failed load or a partial import can leave
+// a count beyond its axis, and every table of the load is indexed by the counts. The
+// axes hold what the selection found, so a count is cut to its axis.
+void fit_counts_to_axes(view::ViewState& v) {
+  struct Axis {
+    const char* name;
+    int32_t& count;
+    const std::vector<double>& values;
+  };
+  for (const Axis& a : {Axis{"plot point", v.plot_point_count, v.display_plot_points},
+                        Axis{"level", v.level_count, v.display_levels}}) {
+    const int32_t entries = axis_entries(a.values);
+    if (a.count <= entries) continue;
+    kestrine::debuglog::write_debug_log(
+        0, std::string("load_display_data: the ") + a.name + " count " + std::to_string(a.count) +
+               " exceeds the " + std::to_string(entries) + " entries of its axis; the axis holds");
+    a.count = entries;
+  }
+}
+
 void correct_extent(double& lo, double& hi) {
   if (lo > hi) {
     lo = -1;
@@ -166,7 +194,14 @@ void set_pseudosection_extents() {
   view::ViewState& s = view::view_state();
   const auto& p = s.display_plot_points;
   const auto& l = s.display_levels;
-  const int32_t np = s.plot_point_count, nl = s.level_count;
+  // Only the entries the axes hold; an empty axis gives the default extent.
+  const int32_t np = std::min(s.plot_point_count, axis_entries(p));
+  const int32_t nl = std::min(s.level_count, axis_entries(l));
+  if (np < 1 || nl < 1) {
+    s.pseudosection_x_min = s.pseudosection_y_min = -1;
+    s.pseudosection_x_max = s.pseudosection_y_max = 1;
+    return;
+  }
   const double spacing = np >= 2 ? p[2] - p[1] : 0;
   if (np < 2) {
     s.pseudosection_x_min = p[1] - 1;
@@ -201,7 +236,8 @@ void load_display_data() {
   n.decay_edit_pending.assign(1, false);
   n.decay_drag_state = -1;
   hide_decay_edit_buttons();
-  if (v.display_survey_type == -1 || v.level_count == 0 || v.plot_point_count == 0) return;
+  fit_counts_to_axes(v);
+  if (v.display_survey_type == -1 || v.level_count <= 0 || v.plot_point_count <= 0) return;
 
   const kestrine::base::ScopedFlag running(n.load_running);
   QuietTrace trace("load_display_data");

@@ -179,8 +179,11 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
   if (std::vector<std::string> problems = Database::CheckFile(database); !problems.empty())
     throw DamagedSurveyFile(database, std::move(problems));
   const fs::path backup = backup_path(database);
-  // The engine touches the header of a file it opens: the backup is taken as a plain
-  // copy first, so it holds the file exactly as it was.
+  // Rows committed by a program that ended without closing the file are still in its
+  // write-ahead journal: they go into the file first, so that the copy holds every
+  // committed row. The engine touches the header of a file it opens, so a file without
+  // such a journal is not opened: the backup is a plain copy, the file exactly as it was.
+  Database::CheckpointFile(database);
   const fs::path copy = unused_name_beside(database, ".backing-up");
   const fs::path compacted = unused_name_beside(database, ".compacting");
   std::error_code ec;

@@ -51,11 +51,13 @@ class DamagedSurveyFile : public std::runtime_error {
 };
 
 // Makes the backup and the compacted working file. The file is checked first: a damaged
-// one throws DamagedSurveyFile and the backup stays as it was. Then an exact copy and a
-// compacted copy are written beside the file; only when both are complete does the exact
-// copy replace an older backup and the compacted one (with the file's permissions) take
-// the file's name. On any failure the partial copies are removed and the file stays at
-// its path, whole; a full disk is reported as such, other errors pass on.
+// one throws DamagedSurveyFile and the backup stays as it was. Committed rows that a
+// crashed program left in the write-ahead journal are written into the file. Then an
+// exact copy and a compacted copy are written beside the file; only when both are
+// complete does the exact copy replace an older backup and the compacted one (with the
+// file's permissions) take the file's name. On any failure the partial copies are
+// removed and the file stays at its path, whole; a full disk is reported as such, other
+// errors pass on.
 void back_up_and_compact(const std::filesystem::path& database, const FileCopy& copy_file = {});
 
 // Why the file must open read-only (it, or its folder, cannot be written; see

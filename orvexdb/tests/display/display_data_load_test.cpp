@@ -251,6 +251,42 @@ TEST_F(DataLoadTest, AxisExtents) {
   }
 }
 
+// A failed load or a partial import can leave a count beyond its axis: the load places
+// the readings on the axes it holds, and the extents come from those axes alone.
+TEST_F(DataLoadTest, CountsBeyondTheirAxesAreCutToTheAxes) {
+  display_reading(lines_[0], {{"PlotPoint", Value(100.0)}, {"PseudoDepth", Value(10.0)}});
+  display_reading(lines_[0], {{"PlotPoint", Value(110.0)}, {"PseudoDepth", Value(20.0)}});
+  show(3);
+  ASSERT_EQ(v().display_reading_count, 2);
+  const double good_extents[] = {v().pseudosection_x_min, v().pseudosection_x_max,
+                                 v().pseudosection_y_min, v().pseudosection_y_max};
+  struct Case {
+    const char* what;
+    int32_t extra_points, extra_levels;
+  } cases[] = {{"levels", 0, 3}, {"plot points", 2, 0}, {"both", 1, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    v().plot_point_count += k.extra_points;
+    v().level_count += k.extra_levels;
+    load_display_data();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(v().plot_point_count, 2);
+    EXPECT_EQ(v().level_count, 2);
+    ASSERT_EQ(v().display_reading_count, 2);
+    EXPECT_EQ(v().reading_cell[2], (std::array<int32_t, 3>{0, 2, 2}));
+    EXPECT_EQ(v().cell_reading_range.n1, 3);
+    const double extents[] = {v().pseudosection_x_min, v().pseudosection_x_max,
+                              v().pseudosection_y_min, v().pseudosection_y_max};
+    EXPECT_TRUE(std::equal(std::begin(extents), std::end(extents), std::begin(good_extents)));
+  }
+  // Axes emptied under their counts give the default extents.
+  v().display_plot_points = {0};
+  v().display_levels = {0};
+  set_pseudosection_extents();
+  EXPECT_EQ(v().pseudosection_x_min, -1);
+  EXPECT_EQ(v().pseudosection_y_max, 1);
+}
+
 TEST_F(DataLoadTest, AnEditedWorkingCopyIsStoredBeforeTheQuery) {
   const int32_t id = display_reading(lines_[0], {{"Mx", Value(5.0)}});
   show(3);

@@ -21,6 +21,7 @@
 #include "dao/dao.h"
 #include "dbmaint/upgrade/upgrade_state.h"
 #include "support/file_bytes.h"
+#include "support/killed_child.h"
 #include "support/small_disk.h"
 #include "debuglog/debug_log_state.h"
 #include "desktop/desktop.h"
@@ -31,6 +32,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 namespace orvex::mainwin {
@@ -117,6 +119,38 @@ TEST_F(DatabaseFileTest, AnOpenKeepsTheFileAsItWasAsItsBackupAndCompactsItIntoPl
   rs.Close();
   EXPECT_EQ(o.tables, (std::vector<std::string>{"", "Things"}));
   o.database.Close();
+}
+
+// A program killed after its commits and before any checkpoint leaves the rows in the
+// write-ahead journal only: the backup holds them as the opened file does.
+TEST_F(DatabaseFileTest, TheBackupHoldsRowsAKilledProgramLeftInItsJournal) {
+  const std::string p = make_database("survey.mdb");
+  // Held outside the child's work, so that the child is killed with the file open.
+  std::optional<Database> held;
+  kestrine::testing::killed_after([&p, &held] {
+    Database& d = held.emplace(Database::Open(p));
+    d.BeginTrans();
+    for (int i = 10; i < 15; ++i)
+      d.Execute("INSERT INTO [Things] (ID, Label) VALUES (?, 'committed')", {Value(i)});
+    d.CommitTrans();
+    d.Execute("INSERT INTO [Things] (ID, Label) VALUES (15, 'committed alone')");
+  });
+  // The file alone lacks the rows: a plain copy of it would too.
+  ASSERT_GT(fs::file_size(p + "-wal"), 0u);
+  fs::copy_file(p, path("alone.mdb"));
+  ASSERT_EQ(engine_answer(path("alone.mdb"), "SELECT COUNT(*) FROM [Things]"), "2");
+
+  Opened o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  o.database.Close();
+  for (const char* file : {"survey.bak", "survey.mdb"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(engine_answer(path(file), "SELECT COUNT(*) FROM [Things]"), "8");
+    EXPECT_EQ(engine_answer(path(file), "PRAGMA integrity_check"), "ok");
+  }
+  // The backup is whole in itself: no journal of its own beside it.
+  EXPECT_FALSE(fs::exists(path("survey.bak-wal")));
+  EXPECT_TRUE(leftovers().empty());
 }
 
 TEST_F(DatabaseFileTest, AFileNamedLikeABackupGetsABackupOfItsOwn) {

@@ -12,6 +12,7 @@
 #include "../support/gridfile_test_util.h"
 #include "gridio/header_reader.h"
 #include "gridops/grid_convert.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -20,12 +21,15 @@ constexpr int32_t kShort = -3000;
 
 // Runs the conversion of `grid` in a child limited to 512 MB of address space; the
 // result is whether it returned `expected`. A buffer sized from the header's counts
-// would fail to allocate there and end the child some other way.
+// would fail to allocate there and end the child some other way. The sanitizer build
+// cannot limit the address space: there the returned status alone tells.
 bool converts_to_status_within_limit(const fs::path& grid, const fs::path& out, int32_t expected) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+#ifndef KESTRINE_TEST_UNDER_ASAN
     const rlimit limit{512L << 20, 512L << 20};
-    ::setrlimit(RLIMIT_AS, &limit);
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
+#endif
     qel::gridio::GridHeader h;
     int32_t status = qel::gridio::read_grid_header(grid.string(), h);
     if (status == 0) {

@@ -27,16 +27,10 @@
 #include "qelmath/qel_gridstats.h"
 #include "qelmath/qel_system.h"
 #include "support/file_bytes.h"
+#include "support/sanitizer_build.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QEL_TEST_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QEL_TEST_UNDER_ASAN 1
-#endif
-#endif
 
 namespace fs = std::filesystem;
 
@@ -579,7 +573,7 @@ rlim_t address_space_in_use() {
 }
 
 TEST(CraftedHeaders, EveryFileRoutineReturnsAStatusUnderASmallAddressSpace) {
-#ifdef QEL_TEST_UNDER_ASAN
+#ifdef KESTRINE_TEST_UNDER_ASAN
   GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
 #else
   kestrine::testing::ScratchFolder dir;

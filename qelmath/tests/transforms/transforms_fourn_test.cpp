@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/library_state.h"
 #include "qelmath.h"
 #include "transforms/fft/fft_plans.h"
 
@@ -234,6 +235,34 @@ TEST_F(Fourn, EachShapeIsPlannedOnceAndSharedAcrossThreads) {
   for (auto& out : outs) threads.emplace_back([&out] { exported_fourn(out, {128, 64}, 1); });
   for (auto& t : threads) t.join();
   for (const auto& out : outs) EXPECT_LE(rms_relative(out, exact), 2e-6);
+}
+
+// The reset gives every plan back to FFTW; a shape used again is planned again, and a
+// release while other threads transform waits for them instead of pulling plans away.
+TEST_F(Fourn, ResetReleasesThePlansAndLaterTransformsPlanAgain) {
+  const std::vector<float> in = random_pairs(64 * 32, 17);
+  std::vector<double> exact(in.begin(), in.end());
+  radix2_transform(exact, {64, 32}, 1);
+  std::vector<float> first = in;
+  exported_fourn(first, {64, 32}, 1);
+  ASSERT_GT(qel::transforms::fft_plan_count(), 0);
+  qel::reset_library_state();
+  qel::transforms::set_fft_planning_estimate(true);
+  EXPECT_EQ(qel::transforms::fft_plan_count(), 0);
+
+  std::vector<std::vector<float>> outs(3, in);
+  std::vector<std::thread> threads;
+  for (auto& out : outs)
+    threads.emplace_back([&out, &in] {
+      for (int round = 0; round < 20; ++round) {
+        out = in;
+        exported_fourn(out, {64, 32}, 1);
+      }
+    });
+  for (int round = 0; round < 20; ++round) qel::transforms::release_fft_plans();
+  for (auto& t : threads) t.join();
+  for (const auto& out : outs) EXPECT_LE(rms_relative(out, exact), 2e-6);
+  EXPECT_LE(qel::transforms::fft_plan_count(), 1);
 }
 
 }  // namespace

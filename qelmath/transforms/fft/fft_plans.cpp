@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <new>
 #include <vector>
 
@@ -19,25 +20,45 @@ struct PlanKey {
   auto operator<=>(const PlanKey&) const = default;
 };
 
-// FFTW's planner is not thread-safe, its execution is: planning and the cache share
-// one lock, running a plan takes none.
-std::mutex& plan_lock() {
-  static std::mutex lock;
-  return lock;
-}
+// The plans made so far. FFTW's planner, its plan destruction and its cleanup are not
+// thread-safe, running a plan is: running holds the lock shared, the rest exclusive,
+// so that no plan goes while a transform runs it.
+class PlanCache {
+ public:
+  ~PlanCache() { release(); }  // the library's unload ends with nothing of FFTW's held
 
-std::map<PlanKey, fftwf_plan>& plans() {
-  static std::map<PlanKey, fftwf_plan> cache;
-  return cache;
+  std::shared_mutex lock;
+
+  // Under the exclusive lock.
+  void release() {
+    for (auto& entry : plans_) fftwf_destroy_plan(entry.second);
+    plans_.clear();
+    // The planner's accumulated wisdom and buffers go too.
+    fftwf_cleanup();
+  }
+  // Under either lock.
+  fftwf_plan find(const PlanKey& key) const {
+    const auto found = plans_.find(key);
+    return found == plans_.end() ? nullptr : found->second;
+  }
+  size_t size() const { return plans_.size(); }
+  // Under the exclusive lock.
+  void add(const PlanKey& key, fftwf_plan plan) { plans_.emplace(key, plan); }
+
+ private:
+  std::map<PlanKey, fftwf_plan> plans_;
+};
+
+PlanCache& cache() {
+  static PlanCache plans;
+  return plans;
 }
 
 std::atomic<bool> estimate_plans{false};
 
-fftwf_plan plan_for(const PlanKey& key, int64_t elements) {
-  std::lock_guard<std::mutex> hold(plan_lock());
-  auto& cache = plans();
-  const auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
+// Makes the plan of a shape the cache lacks; under the exclusive lock.
+void make_plan(PlanCache& plans, const PlanKey& key, int64_t elements) {
+  if (plans.find(key) != nullptr) return;
   // Planning overwrites its array, so it plans on a scratch array of the same shape.
   auto* scratch = static_cast<fftwf_complex*>(
       fftwf_malloc(sizeof(fftwf_complex) * static_cast<size_t>(elements) + sizeof(float)));
@@ -52,8 +73,7 @@ fftwf_plan plan_for(const PlanKey& key, int64_t elements) {
                                          at, at, key.sign, flags);
   fftwf_free(scratch);
   if (plan == nullptr) throw std::bad_alloc();
-  cache.emplace(key, plan);
-  return plan;
+  plans.add(key, plan);
 }
 
 }  // namespace
@@ -71,17 +91,34 @@ void fourn(float* data, int32_t ndim, const int32_t* nn, int32_t isign) {
   // +1 is exp(+2 pi i ...), FFTW's backward direction.
   key.sign = isign > 0 ? FFTW_BACKWARD : FFTW_FORWARD;
   key.aligned = fftwf_alignment_of(data) == 0;
-  const fftwf_plan plan = plan_for(key, elements);
   auto* array = reinterpret_cast<fftwf_complex*>(data);
-  fftwf_execute_dft(plan, array, array);
+  PlanCache& plans = cache();
+  for (;;) {
+    {
+      std::shared_lock<std::shared_mutex> running(plans.lock);
+      if (const fftwf_plan plan = plans.find(key)) {
+        fftwf_execute_dft(plan, array, array);
+        return;
+      }
+    }
+    std::unique_lock<std::shared_mutex> planning(plans.lock);
+    make_plan(plans, key, elements);
+  }
 }
 
 void set_fft_planning_estimate(bool estimate) { estimate_plans = estimate; }
 bool fft_planning_estimate() { return estimate_plans; }
 
 int64_t fft_plan_count() {
-  std::lock_guard<std::mutex> hold(plan_lock());
-  return static_cast<int64_t>(plans().size());
+  PlanCache& plans = cache();
+  std::shared_lock<std::shared_mutex> reading(plans.lock);
+  return static_cast<int64_t>(plans.size());
+}
+
+void release_fft_plans() {
+  PlanCache& plans = cache();
+  std::unique_lock<std::shared_mutex> releasing(plans.lock);
+  plans.release();
 }
 
 void reset_fft_switches() { estimate_plans = false; }

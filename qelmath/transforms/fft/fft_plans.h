@@ -1,7 +1,7 @@
 // The in-memory multi-dimensional complex FFT of the library, computed by single-precision
 // FFTW. Layout: interleaved 32-bit (re, im) pairs, dimension 1 fastest. Sign +1 is
 // exp(+2*pi*i*...) (space to wavenumber in this library), -1 the inverse; no scaling.
-// One plan per shape is made once and kept for the life of the library.
+// One plan per shape is made once and kept until the library is reset or unloaded.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +23,9 @@ int64_t fft_plan_count();
 
 // Measuring planner again, as the library starts.
 void reset_fft_switches();
+
+// Destroys every plan and FFTW's planner state; shapes used later are planned again.
+// Waits for transforms that are running.
+void release_fft_plans();
 
 }  // namespace qel::transforms

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of
+# its own and runs every test program of that folder's test-programs.txt, then the
+# other ctest checks, as ./test.sh does for the plain build. Any sanitizer report fails
+# the program it came from (an error stops the program; leaks found at its exit give a
+# non-zero exit after its tests passed). Leaks inside third-party libraries that are no
+# fault of ours are suppressed by name in scripts/lsan-suppressions.txt.
+#   scripts/sanitize.sh            (KESTRINE_SANITIZE_BUILD sets the folder, default
+#                                   build-asan; KESTRINE_SANITIZE_JOBS the build jobs)
+# The last line reads "<n> passed, <m> failed". It takes long: it stays out of CI.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KESTRINE_SANITIZE_BUILD:-build-asan}"
+jobs="${KESTRINE_SANITIZE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+cd "$here"
+
+cmake -S . -B "$build" -G Ninja -DKESTRINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+
+# Stack traces for every report; a report ends the program with a failure.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# The build is done: test.sh finds nothing to build and runs the programs and checks.
+BUILD_DIR="$build" exec ./test.sh
