@@ -3,19 +3,21 @@
 #include "export/output_window_state.h"
 #include "processing/nodes/checked_nodes.h"
 
-#include "base/number_format.h"
 #include "db/readings/survey_types.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace orvex::output {
 
 namespace {
 
-// A single in its shortest form, with a blank in front when it is not negative.
+// A single in the shortest decimal form that reads back to it, without an exponent
+// ("50", "2.5"), with a blank in front when it is not negative.
 std::string short_form(float value) {
-  std::string text = kestrine::base::shortest_float_text(value);
-  return value < 0 ? text : " " + text;
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+  return (value < 0 ? "" : " ") + std::string(text, end);
 }
 
 // The text as a double-quoted literal, inner double quotes doubled.

@@ -16,6 +16,12 @@ bool flag_on(kestrine::dao::Recordset& rs, const char* column) {
   return !v.is_null() && v.as_bool();
 }
 
+// A node's flag clears only when it is stored false; an empty one keeps the flags.
+bool node_flag_on(kestrine::dao::Recordset& rs, const char* column) {
+  const kestrine::dao::Value v = rs.Fields(column).value();
+  return v.is_null() || v.as_bool();
+}
+
 int16_t yes_no(bool on) { return on ? int16_t{-1} : int16_t{0}; }
 
 }  // namespace
@@ -26,7 +32,8 @@ NodeUseFlags::NodeUseFlags(kestrine::dao::Database& db) {
     const kestrine::dao::Value owner = rs.Fields("Owner").value();
     nodes_[rs.Fields("ID").value().as_long()] =
         Node{owner.is_null() ? 0 : owner.as_long(),
-             Flags{flag_on(rs, "UseData"), flag_on(rs, "UseRes"), flag_on(rs, "UseIP")}};
+             Flags{node_flag_on(rs, "UseData"), node_flag_on(rs, "UseRes"),
+                   node_flag_on(rs, "UseIP")}};
   }
 }
 
