@@ -1,5 +1,7 @@
 #include "export/selection/output_geometry_helpers.h"
 
+#include "processing/nodes/checked_nodes.h"
+
 #include <utility>
 
 #include <cmath>
@@ -79,27 +81,15 @@ void swap_electrodes(WorkingElectrodes& e) {
 
 void setup_selected_nodes_old(const processing::NodeTree& tree, std::string& chnode) {
   chnode.clear();
-  int32_t excluded = 0;
-  const int32_t count = tree.NodeCount();
-  for (int32_t n = 1; n <= count; ++n) {
-    bool included = true;
-    // The step bound keeps a damaged parent chain from looping.
-    int32_t node = n;
-    for (int32_t steps = 0; node > 0 && steps <= count; ++steps) {
-      if (!tree.NodeChecked(node)) {
-        included = false;
-        break;
-      }
-      node = tree.NodeParent(node);
-    }
-    if (!included) {
-      ++excluded;
-      continue;
-    }
-    if (!chnode.empty()) chnode += ',';
-    chnode += ' ' + std::to_string(processing::node_id_of_key(tree.GetNodeKey(n)));
+  int32_t listed = 0, excluded = 0;
+  std::string ids;
+  processing::get_checked_node_list(tree, listed, excluded, ids);
+  if (excluded == 0) return;
+  // The older form: each ID after a blank ("12,15" gives " 12, 15").
+  for (char c : ids) {
+    if (chnode.empty() || c == ',') chnode += c == ',' ? ", " : " ";
+    if (c != ',') chnode += c;
   }
-  if (excluded == 0) chnode.clear();
 }
 
 }  // namespace orvex::output

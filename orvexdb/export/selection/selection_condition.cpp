@@ -3,6 +3,8 @@
 #include "export/output_window_state.h"
 #include "processing/nodes/checked_nodes.h"
 
+#include "db/quoted_text.h"
+
 #include "db/readings/survey_types.h"
 
 #include <charconv>
@@ -18,16 +20,6 @@ std::string short_form(float value) {
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
   return (value < 0 ? "" : " ") + std::string(text, end);
-}
-
-// The text as a double-quoted literal, inner double quotes doubled.
-std::string quoted_literal(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  return out + "\"";
 }
 
 bool sense_applies(int32_t survey_type) {
@@ -50,7 +42,7 @@ std::string selection_condition(const SelectionConditionInputs& in) {
   }
   if (o.time_window_set_id > 0 && in.used_window_set_count > 1)
     c += " AND TimeWindows = " + std::to_string(o.time_window_set_id);
-  if (!o.component.empty()) c += " AND Component = " + quoted_literal(o.component);
+  if (!o.component.empty()) c += " AND Component = " + db::quoted_text(o.component, '"');
   if (in.data_sense_chosen && sense_applies(in.current_survey_type) && in.data_sense_count > 2) {
     if (in.data_sense_data == 1) c += " AND ReadingSense > 0";
     if (in.data_sense_data == -1) c += " AND ReadingSense < 0";

@@ -400,6 +400,13 @@ TEST_F(ReadingSelectionTest, NothingValidGivesItsMessageAndNoRecords) {
   choices.condition.current_data_type = 2;
   EXPECT_EQ(run().numOutputData, 0);
   EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
+  // A voltage without a current cannot be averaged: the selection fails as a whole.
+  choices.condition.current_data_type = 1;
+  db().Execute("UPDATE [Readings Data Table] SET PrimaryVoltage = 5, TransmitterCurrent = Null");
+  EXPECT_EQ(run().numOutputData, 0);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].rfind("An error occurred while slecting the data for output: ", 0), 0u);
+  EXPECT_EQ(output_selection_state().output_reading_count, 0);
 }
 
 TEST_F(ReadingSelectionTest, Res3dinvDropsResistivityOnlyRecordsUnlessNullIpIsIncluded) {

@@ -1,6 +1,9 @@
 // The texts of the reading selection's queries, as the database layer receives them.
 #include "export/output_window_state.h"
+#include "export/selection/selection_choices.h"
 #include "export/selection/selection_condition.h"
+#include "processing/processing_state.h"
+#include "view/view_state.h"
 
 #include "../support/node_tree_double.h"
 
@@ -85,6 +88,32 @@ TEST(OutputSelectionCondition, NodePartAndOrder) {
             " ORDER BY SurveyType,C1X,C1Y,C1Depth,C2X,C2Y,C2Depth,P1X,P1Y,P1Depth,P2X,P2Y,P2Depth");
   EXPECT_EQ(selection_order(true),
             " ORDER BY SurveyType,P1X,P1Y,P1Depth,P2X,P2Y,P2Depth,C1X,C1Y,C1Depth,C2X,C2Y,C2Depth");
+}
+
+TEST(OutputSelectionChoices, TheWindowsChoicesReachTheCondition) {
+  reset_output_window_state();
+  view::reset_view_state();
+  processing::reset_processing_state();
+  OutputWindow window;
+  window.controls.data_sense = ListControl{{{"All", -999}, {"C>P", -1}, {"C<P", 1}}, 1};
+  window.controls.output_data.index = 1;
+  window.dipole_values = {25, 50};
+  window.dipole_selected = {true, true};
+  window.selected_dipole_count = 2;
+  view::view_state().display_data_type = 2;
+  view::view_state().display_survey_type = 1;
+  output_window_state().survey_type_count = 2;
+  output_options().rx_dipole = 25;
+  processing::current_window_set().MxStart = 120;
+  const SelectionChoices s = selection_choices(window, nullptr);
+  EXPECT_EQ(selection_condition(s.condition),
+            " WHERE DataType = 2 AND SurveyType = 1 AND ReadingSense < 0 AND (RxDipole =  25 OR "
+            "RxDipole =  50)");
+  EXPECT_TRUE(s.resistivity_only);
+  EXPECT_EQ(s.mx_start, 120);
+  reset_output_window_state();
+  view::reset_view_state();
+  processing::reset_processing_state();
 }
 
 }  // namespace
