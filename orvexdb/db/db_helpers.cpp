@@ -1,5 +1,6 @@
 #include "db/db_helpers.h"
 
+#include "db/quoted_text.h"
 #include "db/survey_database.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
@@ -43,14 +44,7 @@ kestrine::dao::Value fill_value_of(std::string_view text) {
 
 }  // namespace
 
-std::string quoted_criteria_text(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
+std::string quoted_criteria_text(std::string_view text) { return quoted_text(text, '\''); }
 
 std::string bracketed_name(std::string_view name) {
   std::string inner = trim(name);

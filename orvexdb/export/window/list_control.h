@@ -25,6 +25,12 @@ struct ListControl {
   }
   void add(std::string text, int32_t data = 0) { items.push_back({std::move(text), data}); }
   std::string text() const;
+  // The hidden integer of the chosen item; -1 when nothing is chosen.
+  int32_t chosen_data() const {
+    return index >= 0 && index < static_cast<int32_t>(items.size())
+               ? items[static_cast<std::size_t>(index)].data
+               : -1;
+  }
   std::vector<std::string> texts() const;
 };
 

@@ -96,6 +96,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"error_definitions", {"output::reset_error_definitions();"}},
       {"output_window_state", {"output::reset_output_window_state();"}},
       {"output_writer_hooks", {"output::reset_output_writer_hooks();"}},
+      {"output_selection_state", {"output::reset_output_selection_state();"}},
       {"debug_log_state", {"kestrine::debuglog::reset_debug_log_state();"}},
       {"settings_choice", {"kestrine::settings::reset_settings_choice();"}},
       {"system_folders", {"kestrine::paths::reset_system_folders();"}},

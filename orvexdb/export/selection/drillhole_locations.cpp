@@ -1,0 +1,109 @@
+#include "export/selection/drillhole_locations.h"
+
+#include "export/output_window_state.h"
+#include "export/selection/output_selection_state.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "dbmaint/drillholes/drillhole_list.h"
+#include "dbmaint/locations/location_state.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+using kestrine::dao::Value;
+
+double number_of(kestrine::dao::Recordset& rs, const std::string& column, double null_value) {
+  const Value v = rs.Fields(column).value();
+  return v.is_null() ? null_value : v.as_double();
+}
+
+struct ElectrodeColumns {
+  const char* name;  // C1, C2, P1, P2
+  const char* line;
+  const char* line_number;
+};
+
+constexpr std::array<ElectrodeColumns, 4> kElectrodes{{{"C1", "TxLine", "TxLineNumber"},
+                                                        {"C2", "Tx2Line", "Tx2LineNumber"},
+                                                        {"P1", "RxLine", "RxLineNumber"},
+                                                        {"P2", "Rx2Line", "Rx2LineNumber"}}};
+
+void mark_hole_used(int32_t k) {
+  dbmaint::DrillholeList& list = dbmaint::location_state().drillholes;
+  dbmaint::Drillhole& hole = list.hole(k);
+  if (hole.HoleUsed == 1) return;
+  hole.HoleUsed = 1;
+  ++list.UsedHoleCount;
+  if (list.UsedHoles.size() <= static_cast<std::size_t>(list.UsedHoleCount))
+    list.UsedHoles.resize(static_cast<std::size_t>(list.UsedHoleCount) + 1, 0);
+  list.UsedHoles[static_cast<std::size_t>(list.UsedHoleCount)] = k;
+}
+
+// Places one electrode of a hole; false when its station is not in the table.
+bool place_in_hole(double hole_number, OutputElectrode& e) {
+  auto rs = db::open_kept(db::survey_database().database,
+                          "SELECT X, Y, Depth FROM [Drillhole Electrodes] WHERE HoleNumber = ? "
+                          "AND Station = ?",
+                          {Value(static_cast<double>(std::llround(hole_number))),
+                           Value(static_cast<double>(std::llround(e.station)))});
+  if (rs.IsEOF()) return false;
+  const OutputOptions& o = output_options();
+  const double depth = number_of(rs, "Depth", 0);
+  e.x = number_of(rs, "X", 0);
+  e.y = number_of(rs, "Y", 0);
+  const bool rounded = (o.move_electrodes == 1 || o.move_electrodes == 2) &&
+                       o.elevation_rounding != 0;
+  e.z = rounded ? -(o.elevation_rounding *
+                    kestrine::base::round_half_even(depth / o.elevation_rounding))
+                : -depth;
+  // Depth below the surface, positive down, whatever the sign convention of Z.
+  e.depth = -e.z;
+  return true;
+}
+
+}  // namespace
+
+void get_drillhole_locations(kestrine::dao::Recordset& readings, WorkingElectrodes& electrodes,
+                             int16_t& doPoint) {
+  const std::array<OutputElectrode*, 4> working{&electrodes.C1, &electrodes.C2, &electrodes.P1,
+                                                &electrodes.P2};
+  if (output_options().coordinate_mode == 1) {
+    for (std::size_t i = 0; i < kElectrodes.size(); ++i) {
+      const std::string name = kElectrodes[i].name;
+      OutputElectrode& e = *working[i];
+      e.x = number_of(readings, "Map" + name + "X", 0);
+      e.y = number_of(readings, "Map" + name + "Y", 0);
+      e.depth = number_of(readings, name + "Depth", 0);
+      e.z = -e.depth;
+    }
+    return;
+  }
+  DrillholeLineCache& cache = output_selection_state().drillhole_lines;
+  for (std::size_t i = 0; i < kElectrodes.size(); ++i) {
+    const std::string name = kElectrodes[i].name;
+    OutputElectrode& e = *working[i];
+    const Value label = readings.Fields(kElectrodes[i].line).value();
+    const std::string line =
+        label.is_null() ? std::string() : std::string(kestrine::base::trim_blanks(label.as_text()));
+    dbmaint::find_drillhole_index(line, cache.names[i], cache.indices[i]);
+    const int32_t k = cache.indices[i];
+    if (k <= 0) {
+      e.x = number_of(readings, name + "X", 0);
+      e.y = number_of(readings, name + "Y", 0);
+      e.z = number_of(readings, name + "Z", -1.0e32);
+      continue;
+    }
+    mark_hole_used(k);
+    if (!place_in_hole(number_of(readings, kElectrodes[i].line_number, 0), e)) doPoint = 0;
+  }
+}
+
+}  // namespace orvex::output

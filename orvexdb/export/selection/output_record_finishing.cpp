@@ -1,0 +1,122 @@
+// The records after the rows were read: means, errors from the definitions and use
+// flags, and the assigned errors stored for the next run.
+#include "export/selection/output_selection_state.h"
+#include "export/selection/select_output_dataset.h"
+
+#include "export/error_definitions.h"
+#include "export/output_format_code.h"
+#include "export/output_window_state.h"
+
+#include "dao/transaction.h"
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "util/runtime/program_preferences.h"
+#include "util/util_state.h"
+
+#include <cmath>
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+void finalise_resistivity(OutputReadingRecord& r, bool ignore_stored) {
+  const util::ProgramPreferences& p = util::program_preferences();
+  r.UseReading = r.UseRes = -1;
+  r.Resistivity /= r.ResCount;
+  if (r.ResError > 0 && !ignore_stored && r.ResErrorCount != 0) {
+    r.ResError /= r.ResErrorCount;
+    return;
+  }
+  r.ResErrorAssigned = -1;
+  if (p.res_error_method == 1) {
+    r.ResError = std::abs(r.Resistivity) * p.res_error_percent / 100 + p.res_error_floor;
+    r.ResErrorCount = 1;
+  } else {
+    r.ResError = (std::abs(r.Vp) * p.vp_error_percent / 100 + p.vp_error_floor) / r.Current * 1000;
+    r.ResErrorCount = 0;
+  }
+}
+
+void finalise_ip(OutputReadingRecord& r, bool ignore_stored) {
+  const util::ProgramPreferences& p = util::program_preferences();
+  r.UseReading = r.UseIP = -1;
+  r.Mx /= r.IPCount;
+  if (r.MxError > 0 && !ignore_stored) {
+    r.MxError = r.MxError / r.MxErrorCount + p.mx_error_floor;
+  } else {
+    r.MxError = std::abs(r.Mx) * p.mx_error_percent / 100 + p.mx_error_floor;
+    r.MxErrorAssigned = -1;
+  }
+}
+
+// A record's resistivity error may be stored when it came from the definitions as a
+// resistivity error, not as a voltage error.
+bool stores_res_error(const OutputReadingRecord& r) {
+  return r.ResErrorAssigned && r.ResErrorCount > 0;
+}
+
+}  // namespace
+
+void finalise_output_records(int32_t count, bool resistivity_only) {
+  const OutputOptions& o = output_options();
+  const bool ignore_stored = error_definitions().ignore_database_errors != 0;
+  for (int32_t k = 1; k <= count; ++k) {
+    OutputReadingRecord& r = output_record(k);
+    r.UseReading = r.UseRes = r.UseIP = 0;
+    r.ResErrorAssigned = r.MxErrorAssigned = 0;
+    if (r.VpCount == 0) continue;
+    r.Vp /= r.VpCount;
+    r.Current /= static_cast<float>(r.VpCount);
+    if (r.ResCount >= 1) finalise_resistivity(r, ignore_stored);
+    if (r.IPCount > 0 && !resistivity_only && (o.positive_mx_only == 0 || r.Mx > 0)) {
+      finalise_ip(r, ignore_stored);
+    } else if (o.format_code == code_number(OutputFormatCode::Res3dinv) && !o.res3d_include_null_ip) {
+      r.UseReading = 0;
+    }
+  }
+}
+
+int32_t write_back_assigned_errors() {
+  OutputSelectionState& state = output_selection_state();
+  bool any = false;
+  for (int32_t k = 1; k <= state.output_reading_count && !any; ++k) {
+    const OutputReadingRecord& r = output_record(k);
+    any = stores_res_error(r) || r.MxErrorAssigned;
+  }
+  if (!any) return 0;
+  kestrine::dao::Database& db = db::survey_database().database;
+  kestrine::dao::Transaction transaction(db);
+  int32_t edited = 0;
+  for (std::size_t row = 0; row < state.selected_row_records.size(); ++row) {
+    const int32_t k = state.selected_row_records[row];
+    if (k <= 0) continue;
+    const OutputReadingRecord& r = output_record(k);
+    const kestrine::dao::Value id(state.selected_row_ids[row]);
+    bool touched = false;
+    // A stored error is the reading's own measurement: only an empty one is filled.
+    if (stores_res_error(r)) {
+      db::execute_kept(db,
+                       "UPDATE [Readings Data Table] SET ApparentResistivityError = ? WHERE "
+                       "ReadingID = ? AND (ApparentResistivityError IS NULL OR "
+                       "ApparentResistivityError <= 0)",
+                       {kestrine::dao::Value(r.ResError), id});
+      touched = true;
+    }
+    if (r.MxErrorAssigned) {
+      db::execute_kept(db,
+                       "UPDATE [Readings Data Table] SET MxError = ? WHERE ReadingID = ? AND "
+                       "(MxError IS NULL OR MxError <= 0)",
+                       {kestrine::dao::Value(r.MxError), id});
+      touched = true;
+    }
+    if (touched) ++edited;
+  }
+  db::append_audit_record("Readings Data Table", util::util_state().user_name,
+                          "Default data errors stored for the output of " +
+                              std::to_string(edited) + " readings without errors");
+  transaction.commit();
+  return edited;
+}
+
+}  // namespace orvex::output

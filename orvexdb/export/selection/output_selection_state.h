@@ -1,0 +1,58 @@
+// The program-wide results of the reading selection and the lists the writers share:
+// the selected records, the rows behind them, the output elevation list, the sorted
+// electrode list and the drillhole names remembered per line.
+#pragma once
+
+#include "export/selection/output_reading_record.h"
+#include "geometry/pseudosection/sorted_electrodes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+
+// Distinct (x, y, z) points in ascending x; rows[0 .. count - 1] are in use and
+// rows.size() is the capacity.
+struct OutputElevationList {
+  std::vector<std::array<double, 3>> rows;
+  int32_t count = 0;
+  int32_t capacity() const { return static_cast<int32_t>(rows.size()); }
+  void clear() {
+    rows.clear();
+    count = 0;
+  }
+};
+
+// The remembered hole name and hole index of each line of a reading: transmitter,
+// second transmitter, receiver and second receiver line.
+struct DrillholeLineCache {
+  std::array<std::string, 4> names;
+  std::array<int32_t, 4> indices{-1, -1, -1, -1};
+};
+
+struct OutputSelectionState {
+  // Record k (1 to output_reading_count) is output_readings[k - 1]; the vector's size is
+  // the array's dimension.
+  std::vector<OutputReadingRecord> output_readings;
+  int32_t output_reading_count = 0;
+  // Per row of the main query (row r at [r - 1]): its ReadingID, and the record it went
+  // into (-1 when left out).
+  std::vector<int32_t> selected_row_ids;
+  std::vector<int32_t> selected_row_records;
+  OutputElevationList output_elevations;
+  geometry::SortedElectrodeList sorted_electrodes;
+  int32_t sorted_electrode_capacity = 0;
+  DrillholeLineCache drillhole_lines;
+};
+
+OutputSelectionState& output_selection_state();
+void reset_output_selection_state();
+
+// Record k, 1-based, of output_readings.
+inline OutputReadingRecord& output_record(int32_t k) {
+  return output_selection_state().output_readings.at(static_cast<std::size_t>(k - 1));
+}
+
+}  // namespace orvex::output

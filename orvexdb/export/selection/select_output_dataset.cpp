@@ -1,0 +1,426 @@
+#include "export/selection/select_output_dataset.h"
+
+#include "export/error_definitions.h"
+#include "export/output_format_code.h"
+#include "export/output_window_state.h"
+#include "export/selection/drillhole_locations.h"
+#include "export/selection/output_geometry_helpers.h"
+#include "export/selection/output_selection_state.h"
+#include "export/selection/use_flags.h"
+
+#include "db/db_helpers.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "dbmaint/drillholes/drillhole_list.h"
+#include "errors/error_report.h"
+#include "processing/decay/decay_engine.h"
+#include "prompt/prompt.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+using kestrine::dao::Recordset;
+using kestrine::dao::Value;
+
+constexpr double kRemoteStation = -99999;
+constexpr double kSameGeometry = 0.1;
+constexpr double kSmallestFactor = 1.0e-12;
+constexpr int32_t kRecordGrowth = 1024;
+constexpr const char* kElectrodeNames[] = {"C1", "C2", "P1", "P2"};
+
+double number_of(Recordset& rs, const std::string& column, double null_value) {
+  const Value v = rs.Fields(column).value();
+  return v.is_null() ? null_value : v.as_double();
+}
+
+std::string text_of(Recordset& rs, const char* column) {
+  const Value v = rs.Fields(column).value();
+  return v.is_null() ? std::string() : v.as_text();
+}
+
+bool is_type(int32_t stored, db::SurveyType type) { return stored == db::code(type); }
+
+std::array<OutputElectrode*, 4> electrodes_of(WorkingElectrodes& e) {
+  return {&e.C1, &e.C2, &e.P1, &e.P2};
+}
+
+LineLabelSet labels_of(Recordset& rs, const char* line, const char* number, const char* line2,
+                       const char* number2) {
+  LineLabelSet s;
+  s.Line = text_of(rs, line);
+  s.LineNumber = number_of(rs, number, 0);
+  s.Line2 = text_of(rs, line2);
+  s.Line2Number = number_of(rs, number2, 0);
+  return s;
+}
+LineLabelSet transmitter_labels(Recordset& rs) {
+  return labels_of(rs, "TxLine", "TxLineNumber", "Tx2Line", "Tx2LineNumber");
+}
+LineLabelSet receiver_labels(Recordset& rs) {
+  return labels_of(rs, "RxLine", "RxLineNumber", "Rx2Line", "Rx2LineNumber");
+}
+
+void append_id(std::string& list, int32_t id) {
+  if (!list.empty()) list += ',';
+  list += std::to_string(id);
+}
+
+bool near(double a, double b) { return std::abs(a - b) <= kSameGeometry; }
+
+// A row joins the last record only with the same four positions, depths included, so
+// readings at several depths of one vertical hole stay apart.
+bool same_geometry(const OutputReadingRecord& r, const WorkingElectrodes& e) {
+  return near(r.C1X, e.C1.x) && near(r.C1Y, e.C1.y) && near(r.C2X, e.C2.x) &&
+         near(r.C2Y, e.C2.y) && near(r.P1X, e.P1.x) && near(r.P1Y, e.P1.y) &&
+         near(r.P2X, e.P2.x) && near(r.P2Y, e.P2.y) && near(r.C1Depth, e.C1.depth) &&
+         near(r.C2Depth, e.C2.depth) && near(r.P1Depth, e.P1.depth) &&
+         near(r.P2Depth, e.P2.depth);
+}
+
+double stored_z(double z) { return z <= unset_value_limit ? 0 : z; }
+
+class Selection {
+ public:
+  Selection(const SelectionChoices& choices, SelectionResult& result)
+      : c_(choices), out_(result), o_(output_options()), state_(output_selection_state()),
+        swap_(error_definitions().ubc_swap_electrodes != 0),
+        tree_flags_(db::survey_database().database) {}
+
+  // False when nothing matched (the message was shown).
+  bool prepare(const std::string& condition, const std::string& nodes) {
+    kestrine::dao::Database& db = db::survey_database().database;
+    Recordset sizes = db::open_kept(
+        db, "SELECT DISTINCT C1X,C1Y,C2X,C2Y,P1X,P1Y,P2X,P2Y FROM [Readings Data Table] " +
+                condition + nodes);
+    long geometries = 0;
+    if (!sizes.IsEOF()) {
+      sizes.MoveLast();
+      geometries = sizes.RecordCount();
+    }
+    if (geometries == 0) {
+      kestrine::prompt::message_box("There is no data satisfying your selection criteria");
+      return false;
+    }
+    state_.output_elevations.clear();
+    state_.output_readings.assign(static_cast<std::size_t>(geometries), OutputReadingRecord{});
+    state_.selected_row_ids.clear();
+    state_.selected_row_records.clear();
+    if (o_.clip_to_limits) {
+      clip_centre_x_ = (c_.clip_max_x + c_.clip_min_x) / 2;
+      clip_half_width_ = (c_.clip_max_x - c_.clip_min_x) / 2;
+      clip_centre_y_ = (c_.clip_max_y + c_.clip_min_y) / 2;
+      clip_half_height_ = (c_.clip_max_y - c_.clip_min_y) / 2;
+    }
+    int16_t holes = 0;
+    dbmaint::setup_drillholes_for_output(0, holes);
+    drillholes_ = holes != 0;
+    out_.zmin = 1.0e30f;
+    out_.zmax = drillholes_ ? 0.0f : -1.0e30f;
+    out_.depthMin = 1.0e30f;
+    out_.depthMax = -1.0e32f;
+    main_ = db::open_kept(db, "SELECT * FROM [Readings Data Table] " + condition + nodes +
+                                  selection_order(swap_));
+    if (o_.clip_to_limits) {
+      out_.xmin = c_.clip_min_x;
+      out_.xmax = c_.clip_max_x;
+      out_.ymin = c_.clip_min_y;
+      out_.ymax = c_.clip_max_y;
+    } else {
+      out_.xmin = out_.ymin = 1.0e30;
+      out_.xmax = out_.ymax = -1.0e30;
+    }
+    return true;
+  }
+
+  void read_rows() {
+    for (; !main_.IsEOF(); main_.MoveNext()) {
+      state_.selected_row_ids.push_back(main_.Fields("ReadingID").value().as_long());
+      state_.selected_row_records.push_back(-1);
+      const int32_t k = read_row();
+      if (k > 0) state_.selected_row_records.back() = k;
+    }
+  }
+
+ private:
+  // The record the row went into, or -1 when it was left out.
+  int32_t read_row() {
+    const int32_t survey_type = static_cast<int32_t>(number_of(main_, "SurveyType", 0));
+    int16_t use_data = 0, use_res = 0, use_ip = 0;
+    set_use_flags(main_, use_data, use_res, use_ip, tree_flags_);
+    if (!use_data || !(use_res || use_ip)) return -1;
+    if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res) return -1;
+    const Value current = main_.Fields("TransmitterCurrent").value();
+    const Value rho = main_.Fields("ApparentResistivity").value();
+    const Value vp = main_.Fields("PrimaryVoltage").value();
+    if (!current.is_null() && current.as_double() <= 0) return -1;
+    if (!rho.is_null() && !vp.is_null() && rho.as_double() < -9990 && vp.as_double() < -9990)
+      return -1;
+    if (is_type(survey_type, db::SurveyType::DownholePolePole) && !vp.is_null() &&
+        vp.as_double() <= 0)
+      return -1;
+    if (!place_electrodes(survey_type)) return -1;
+    if (!passes_clip() || !passes_depths() || !usable_factor()) return -1;
+    if (is_type(survey_type, db::SurveyType::DownholePolePole) && o_.combine_reciprocals == 1 &&
+        !(e_.C1.depth >= 0 && e_.P1.depth >= 0) && e_.C1.depth < e_.P1.depth) {
+      swap_electrodes(e_);
+      first_ = receiver_labels(main_);
+      second_ = transmitter_labels(main_);
+    }
+    const int32_t k = record_for_row();
+    OutputReadingRecord& r = output_record(k);
+    fill_record(r);
+    add_voltage(r, survey_type, current, vp);
+    add_resistivity(r, use_res, rho);
+    add_ip(r, use_ip);
+    return k;
+  }
+
+  // Steps of the geometry: positions, remote electrodes, labels and the transform.
+  bool place_electrodes(int32_t survey_type) {
+    const auto working = electrodes_of(e_);
+    for (std::size_t i = 0; i < working.size(); ++i) {
+      const std::string name = kElectrodeNames[i];
+      OutputElectrode& e = *working[i];
+      e.station = db::field_value_or_null(main_.Fields(name).value());
+      e.depth = number_of(main_, name + "Depth", 0);
+      if (drillholes_) continue;
+      const std::string prefix = o_.coordinate_mode == 1 ? "Map" + name : name;
+      e.x = number_of(main_, prefix + "X", 0);
+      e.y = number_of(main_, prefix + "Y", 0);
+      e.z = o_.use_elevations == 1 ? number_of(main_, name + "Z", -1.0e32) : 0;
+    }
+    if (drillholes_) {
+      int16_t do_point = -1;
+      get_drillhole_locations(main_, e_, do_point);
+      // A hole electrode without a stored position would take another reading's place.
+      if (do_point == 0) return false;
+    }
+    const bool pole_tx = is_type(survey_type, db::SurveyType::PolePole) ||
+                         is_type(survey_type, db::SurveyType::PoleDipole);
+    const bool pole_rx = is_type(survey_type, db::SurveyType::PolePole) ||
+                         is_type(survey_type, db::SurveyType::DipolePole);
+    const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
+    if (pole_tx && ((near(e_.C2.station, kRemoteStation) && e_.C1.station != e_.C2.station) ||
+                    ignore_fixed))
+      e_.C2 = e_.C1;
+    if (pole_rx && ((near(e_.P2.station, kRemoteStation) && e_.P1.station != e_.P2.station) ||
+                    ignore_fixed))
+      e_.P2 = e_.P1;
+    if (swap_) {
+      first_ = receiver_labels(main_);
+      second_ = transmitter_labels(main_);
+      swap_electrodes(e_);
+    } else {
+      first_ = transmitter_labels(main_);
+      second_ = receiver_labels(main_);
+    }
+    if (ignore_fixed) {
+      LineLabelSet& tx = swap_ ? second_ : first_;
+      LineLabelSet& rx = swap_ ? first_ : second_;
+      if (pole_tx) copy_first_line(tx);
+      if (pole_rx) copy_first_line(rx);
+    }
+    if (c_.use_output_transform) {
+      for (OutputElectrode* e : working)
+        geometry::apply_point_transform(c_.output_transform, geometry::transform_forward, e->x,
+                                        e->y, e->z);
+    }
+    return true;
+  }
+
+  static void copy_first_line(LineLabelSet& s) {
+    s.Line2 = s.Line;
+    s.Line2Number = s.LineNumber;
+  }
+
+  bool passes_clip() const {
+    if (!o_.clip_to_limits || !o_.clip_rx_electrodes || drillholes_) return true;
+    for (const OutputElectrode* e : {&e_.P1, &e_.P2}) {
+      if (std::abs(e->x - clip_centre_x_) > clip_half_width_) return false;
+      if (std::abs(e->y - clip_centre_y_) > clip_half_height_) return false;
+    }
+    return true;
+  }
+
+  bool passes_depths() const {
+    if (o_.use_downhole_depths != 0) return true;
+    return e_.C1.depth <= 0 && e_.C2.depth <= 0 && e_.P1.depth <= 0 && e_.P2.depth <= 0;
+  }
+
+  bool usable_factor() const {
+    const double g = db::calculate_geometric_factor(
+        e_.P1.x, e_.P1.y, e_.P1.depth, e_.P2.x, e_.P2.y, e_.P2.depth, e_.C1.x, e_.C1.y,
+        e_.C1.depth, e_.C2.x, e_.C2.y, e_.C2.depth);
+    return std::abs(g) >= kSmallestFactor;
+  }
+
+  int32_t record_for_row() {
+    int32_t& n = out_.numOutputData;
+    if (n > 0 && o_.output_average != 0 && same_geometry(output_record(n), e_)) return n;
+    if (static_cast<std::size_t>(n) + 1 > state_.output_readings.size())
+      state_.output_readings.resize(state_.output_readings.size() + kRecordGrowth);
+    for (const OutputElectrode* e : {&e_.C1, &e_.C2, &e_.P1, &e_.P2}) {
+      calc_minmax(e->x, out_.xmin, out_.xmax);
+      calc_minmax(e->y, out_.ymin, out_.ymax);
+      calc_minmax(e->z, out_.zmin, out_.zmax);
+    }
+    ++n;
+    output_record(n) = OutputReadingRecord{};
+    return n;
+  }
+
+  void fill_record(OutputReadingRecord& r) {
+    r.DataType = static_cast<int32_t>(number_of(main_, "DataType", 0));
+    r.DownholeDataType =
+        static_cast<int32_t>(db::field_value_or_null(main_.Fields("DownholeDataType").value()));
+    r.UseRes = r.UseIP = r.UseReading = -1;
+    r.TxLine = first_.Line;
+    r.TxLineNumber = first_.LineNumber;
+    r.Tx2Line = first_.Line2;
+    r.Tx2LineNumber = first_.Line2Number;
+    r.RxLine = second_.Line;
+    r.RxLineNumber = second_.LineNumber;
+    r.Rx2Line = second_.Line2;
+    r.Rx2LineNumber = second_.Line2Number;
+    r.C1 = e_.C1.station, r.C2 = e_.C2.station, r.P1 = e_.P1.station, r.P2 = e_.P2.station;
+    r.C1Depth = e_.C1.depth, r.C2Depth = e_.C2.depth;
+    r.P1Depth = e_.P1.depth, r.P2Depth = e_.P2.depth;
+    r.C1X = e_.C1.x, r.C2X = e_.C2.x, r.P1X = e_.P1.x, r.P2X = e_.P2.x;
+    r.C1Y = e_.C1.y, r.C2Y = e_.C2.y, r.P1Y = e_.P1.y, r.P2Y = e_.P2.y;
+    r.C1Z = stored_z(e_.C1.z), r.C2Z = stored_z(e_.C2.z);
+    r.P1Z = stored_z(e_.P1.z), r.P2Z = stored_z(e_.P2.z);
+    for (const double depth : {r.C1Depth, r.C2Depth, r.P1Depth, r.P2Depth}) {
+      const float d = static_cast<float>(depth);
+      if (d < out_.depthMin) out_.depthMin = d;
+      if (d > out_.depthMax) out_.depthMax = d;
+    }
+  }
+
+  void add_voltage(OutputReadingRecord& r, int32_t survey_type, const Value& current,
+                   const Value& vp) {
+    if (vp.is_null()) return;
+    if (current.is_null()) throw std::runtime_error("Invalid use of Null (TransmitterCurrent)");
+    const double i = current.as_double();
+    const double v = vp.as_double();
+    if (is_type(survey_type, db::SurveyType::DownholePolePole) && o_.output_average == 1 &&
+        o_.combine_reciprocals == 1 && r.VpCount == 1) {
+      // Of a reciprocal pair the reading with the smaller ratio gives the voltage.
+      if (v / i < r.Vp / r.Current) {
+        r.Current = static_cast<float>(i);
+        r.Vp = v;
+      }
+      return;
+    }
+    ++r.VpCount;
+    r.Current += static_cast<float>(i);
+    r.Vp += v;
+  }
+
+  void add_resistivity(OutputReadingRecord& r, int16_t use_res, const Value& rho) {
+    if (rho.is_null() || !use_res) return;
+    ++r.ResCount;
+    r.Resistivity += rho.as_double();
+    const Value error = main_.Fields("ApparentResistivityError").value();
+    if (!error.is_null() && error.as_double() > 0) {
+      ++r.ResErrorCount;
+      r.ResError += error.as_double();
+    }
+    append_id(r.ResReadingIDs, state_.selected_row_ids.back());
+  }
+
+  void add_ip(OutputReadingRecord& r, int16_t use_ip) {
+    if (!use_ip || c_.resistivity_only) return;
+    float mx = -9999, total = -9999, first_voltage = 0;
+    processing::DecayOutputs unused;
+    processing::process_reading_decay(
+        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), main_, o_.output_emc,
+        c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
+    const bool frequency = c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
+    const double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
+    if (value > -9999 && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
+      ++r.IPCount;
+      r.Mx += value;
+      const Value error = main_.Fields("MxError").value();
+      if (!error.is_null() && error.as_double() > 0) {
+        ++r.MxErrorCount;
+        r.MxError += error.as_double();
+      }
+    }
+    append_id(r.IPReadingIDs, state_.selected_row_ids.back());
+  }
+
+  const SelectionChoices& c_;
+  SelectionResult& out_;
+  const OutputOptions& o_;
+  OutputSelectionState& state_;
+  const bool swap_;
+  NodeUseFlags tree_flags_;
+  Recordset main_;
+  bool drillholes_ = false;
+  WorkingElectrodes e_;
+  LineLabelSet first_, second_;
+  double clip_centre_x_ = 0, clip_half_width_ = 0, clip_centre_y_ = 0, clip_half_height_ = 0;
+};
+
+// The counts after the rows were read; false when nothing may be written (the message
+// was shown).
+bool count_valid_records(const SelectionChoices& choices, SelectionResult& out) {
+  if (out.numOutputData == 0) {
+    kestrine::prompt::message_box("There is no data satisfying your selection criteria");
+    return false;
+  }
+  out.numres = out.numip = 0;
+  for (int32_t k = 1; k <= out.numOutputData; ++k) {
+    const OutputReadingRecord& r = output_record(k);
+    if (r.VpCount > 0 && r.ResCount > 0) ++out.numres;
+    if (r.VpCount > 0 && r.IPCount > 0) ++out.numip;
+  }
+  if (out.numres == 0 && out.numip == 0) {
+    kestrine::prompt::message_box("There is no valid data satisfying your selection criteria");
+    return false;
+  }
+  if (choices.resistivity_only && out.numres == 0) {
+    kestrine::prompt::message_box(
+        "There is no valid resistivity data satisfying your selection criteria");
+    return false;
+  }
+  out.numResTot = out.numres;
+  out.numIPTot = out.numip;
+  return true;
+}
+
+}  // namespace
+
+void select_output_dataset(const SelectionChoices& choices, SelectionResult& result) {
+  OutputSelectionState& state = output_selection_state();
+  result = SelectionResult{};
+  state.output_reading_count = 0;
+  try {
+    Selection selection(choices, result);
+    if (!selection.prepare(selection_condition(choices.condition),
+                           selection_node_part(choices.tree)))
+      return;
+    selection.read_rows();
+    if (!count_valid_records(choices, result)) {
+      result.numOutputData = 0;
+      return;
+    }
+    finalise_output_records(result.numOutputData, choices.resistivity_only);
+    state.output_reading_count = result.numOutputData;
+    write_back_assigned_errors();
+  } catch (const std::exception& e) {
+    result.numOutputData = 0;
+    state.output_reading_count = 0;
+    kestrine::errors::show_error("An error occurred while slecting the data for output: ", e);
+  }
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,35 @@
+#include "export/selection/selection_choices.h"
+
+#include "export/output_window_state.h"
+#include "processing/processing_state.h"
+#include "view/view_state.h"
+
+namespace orvex::output {
+
+SelectionChoices selection_choices(const OutputWindow& window, const processing::NodeTree* tree) {
+  const OutputWindowState& state = output_window_state();
+  const OutputWindowControls& c = window.controls;
+  SelectionChoices s;
+  SelectionConditionInputs& in = s.condition;
+  in.current_data_type = view::view_state().display_data_type;
+  in.current_survey_type = view::view_state().display_survey_type;
+  in.survey_type_count = state.survey_type_count;
+  in.has_tem_data = state.has_tem_data;
+  in.used_window_set_count = state.used_window_set_count;
+  in.data_sense_chosen = c.data_sense.index >= 0;
+  in.data_sense_data = c.data_sense.chosen_data();
+  in.data_sense_count = static_cast<int32_t>(c.data_sense.items.size());
+  in.dipole_values = window.dipole_values;
+  in.dipole_selected = window.dipole_selected;
+  in.selected_dipole_count = window.selected_dipole_count;
+  s.tree = tree;
+  s.resistivity_only = c.output_data.index == 1;
+  s.ignore_fixed_electrodes = state.ignore_fixed_electrodes;
+  s.use_output_transform = window.use_output_transform;
+  s.output_transform = window.output_transform;
+  s.mx_start = processing::current_window_set().MxStart;
+  s.mx_end = processing::current_window_set().MxEnd;
+  return s;
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,88 @@
+#include "export/selection/selection_condition.h"
+
+#include "export/output_window_state.h"
+#include "processing/nodes/checked_nodes.h"
+
+#include "db/quoted_text.h"
+
+#include "db/readings/survey_types.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace orvex::output {
+
+namespace {
+
+// A single in the shortest decimal form that reads back to it, without an exponent
+// ("50", "2.5"), with a blank in front when it is not negative.
+std::string short_form(float value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+  return (value < 0 ? "" : " ") + std::string(text, end);
+}
+
+bool sense_applies(int32_t survey_type) {
+  using db::SurveyType;
+  const SurveyType t = db::as_survey_type(survey_type);
+  return t == SurveyType::DipoleDipole || t == SurveyType::PoleDipole ||
+         t == SurveyType::PolePole || t == SurveyType::DipolePole;
+}
+
+}  // namespace
+
+std::string selection_condition(const SelectionConditionInputs& in) {
+  const OutputOptions& o = output_options();
+  std::string c = " WHERE DataType = " + std::to_string(in.current_data_type);
+  if (in.survey_type_count > 1) {
+    if (in.current_survey_type > 0)
+      c += " AND SurveyType = " + std::to_string(in.current_survey_type);
+    else if (in.has_tem_data)
+      c += " AND SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem));
+  }
+  if (o.time_window_set_id > 0 && in.used_window_set_count > 1)
+    c += " AND TimeWindows = " + std::to_string(o.time_window_set_id);
+  if (!o.component.empty()) c += " AND Component = " + db::quoted_text(o.component, '"');
+  if (in.data_sense_chosen && sense_applies(in.current_survey_type) && in.data_sense_count > 2) {
+    if (in.data_sense_data == 1) c += " AND ReadingSense > 0";
+    if (in.data_sense_data == -1) c += " AND ReadingSense < 0";
+    if (in.data_sense_data == 0) c += " AND ReadingSense = 0";
+  }
+  if (o.min_n_level > 0) c += " AND NLevel >= " + short_form(o.min_n_level);
+  if (o.max_n_level > 0) c += " AND NLevel <= " + short_form(o.max_n_level);
+  if (o.min_pseudodepth > 0) c += " AND PseudoDepth >= " + short_form(o.min_pseudodepth);
+  if (o.max_pseudodepth > 0) c += " AND PseudoDepth <= " + short_form(o.max_pseudodepth);
+  if (o.rx_dipole >= 0) {
+    if (in.selected_dipole_count < 2) {
+      c += " AND RxDipole = " + short_form(o.rx_dipole);
+    } else {
+      bool first = true;
+      for (std::size_t i = 0; i < in.dipole_values.size() && i < in.dipole_selected.size(); ++i) {
+        if (!in.dipole_selected[i]) continue;
+        c += (first ? " AND (RxDipole = " : " OR RxDipole = ") + short_form(in.dipole_values[i]);
+        first = false;
+      }
+      if (!first) c += ")";
+    }
+  }
+  return c;
+}
+
+std::string selection_node_part(const processing::NodeTree* tree) {
+  if (tree == nullptr) return " ";
+  int32_t listed = 0, left_out = 0;
+  std::string nodes;
+  processing::get_checked_node_list(*tree, listed, left_out, nodes);
+  if (left_out > 0 && !nodes.empty()) return " AND Owner  IN(" + nodes + ")";
+  return " ";
+}
+
+std::string selection_order(bool swap_electrodes) {
+  return swap_electrodes
+             ? " ORDER BY SurveyType,P1X,P1Y,P1Depth,P2X,P2Y,P2Depth,C1X,C1Y,C1Depth,C2X,C2Y,"
+               "C2Depth"
+             : " ORDER BY SurveyType,C1X,C1Y,C1Depth,C2X,C2Y,C2Depth,P1X,P1Y,P1Depth,P2X,P2Y,"
+               "P2Depth";
+}
+
+}  // namespace orvex::output

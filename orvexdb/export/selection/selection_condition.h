@@ -1,0 +1,39 @@
+// The texts of the reading selection's queries: the condition built from the window's
+// choices, the node part from the window's survey tree and the geometric order.
+#pragma once
+
+#include "processing/nodes/node_tree.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+
+// What the condition reads, apart from output_options().
+struct SelectionConditionInputs {
+  int32_t current_data_type = 1;
+  int32_t current_survey_type = 0;  // 0 for "All IP Data"
+  int32_t survey_type_count = 0;
+  int16_t has_tem_data = 0;
+  int32_t used_window_set_count = 0;
+  // The Data Sense list: whether an item is chosen, its item data and the item count.
+  bool data_sense_chosen = false;
+  int32_t data_sense_data = -999;
+  int32_t data_sense_count = 0;
+  // The window's dipole list (entry i for list item i + 1).
+  std::vector<float> dipole_values;
+  std::vector<bool> dipole_selected;
+  int32_t selected_dipole_count = 0;
+};
+
+// " WHERE DataType = 1" and the further conditions, each appended as the query needs it.
+std::string selection_condition(const SelectionConditionInputs& in);
+
+// " AND Owner  IN(12,15)" when the tree leaves a node out, else " ".
+std::string selection_node_part(const processing::NodeTree* tree);
+
+// The ORDER BY that brings repeat readings of one geometry together.
+std::string selection_order(bool swap_electrodes);
+
+}  // namespace orvex::output

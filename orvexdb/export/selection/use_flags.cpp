@@ -1,0 +1,83 @@
+#include "export/selection/use_flags.h"
+
+#include "export/output_window_state.h"
+
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+
+#include <unordered_set>
+
+namespace orvex::output {
+
+namespace {
+
+bool flag_on(kestrine::dao::Recordset& rs, const char* column) {
+  const kestrine::dao::Value v = rs.Fields(column).value();
+  return !v.is_null() && v.as_bool();
+}
+
+// A node's flag clears only when it is stored false; an empty one keeps the flags.
+bool node_flag_on(kestrine::dao::Recordset& rs, const char* column) {
+  const kestrine::dao::Value v = rs.Fields(column).value();
+  return v.is_null() || v.as_bool();
+}
+
+int16_t yes_no(bool on) { return on ? int16_t{-1} : int16_t{0}; }
+
+}  // namespace
+
+NodeUseFlags::NodeUseFlags(kestrine::dao::Database& db) {
+  auto rs = db::open_kept(db, "SELECT ID, Owner, UseData, UseRes, UseIP FROM [Survey Structure]");
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    const kestrine::dao::Value owner = rs.Fields("Owner").value();
+    nodes_[rs.Fields("ID").value().as_long()] =
+        Node{owner.is_null() ? 0 : owner.as_long(),
+             Flags{node_flag_on(rs, "UseData"), node_flag_on(rs, "UseRes"),
+                   node_flag_on(rs, "UseIP")}};
+  }
+}
+
+NodeUseFlags::Flags NodeUseFlags::climb(int32_t owner) {
+  if (const auto known = climbed_.find(owner); known != climbed_.end()) return known->second;
+  Flags result;
+  std::unordered_set<int32_t> visited;
+  for (int32_t id = owner; id > 0 && visited.insert(id).second;) {
+    const auto node = nodes_.find(id);
+    if (node == nodes_.end()) break;
+    result.data = result.data && node->second.flags.data;
+    result.res = result.res && node->second.flags.res;
+    result.ip = result.ip && node->second.flags.ip;
+    id = node->second.owner;
+  }
+  climbed_[owner] = result;
+  return result;
+}
+
+void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
+                   int16_t& UseIP, NodeUseFlags& tree) {
+  const OutputOptions& o = output_options();
+  if (o.ignore_use_flags) {
+    UseData = UseRes = UseIP = -1;
+    return;
+  }
+  bool data = flag_on(readings, "UseReading");
+  bool res = flag_on(readings, "UseRes");
+  bool ip = flag_on(readings, "UseIP");
+  if (o.apply_data_mask) {
+    const kestrine::dao::Value mask = readings.Fields("DataMask").value();
+    if (!mask.is_null() && mask.as_double() > 0) data = res = ip = false;
+  }
+  const kestrine::dao::Value owner = readings.Fields("Owner").value();
+  const NodeUseFlags::Flags above = tree.climb(owner.is_null() ? 0 : owner.as_long());
+  UseData = yes_no(data && above.data);
+  UseRes = yes_no(res && above.res);
+  UseIP = yes_no(ip && above.ip);
+}
+
+void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
+                   int16_t& UseIP) {
+  NodeUseFlags tree(db::survey_database().database);
+  set_use_flags(readings, UseData, UseRes, UseIP, tree);
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,41 @@
+// Whether one reading, and its resistivity and IP parts, may be output: the row's own
+// flags, the data mask on request, and the flags of every node above it.
+#pragma once
+
+#include "dao/dao.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace orvex::output {
+
+// The survey tree's use flags, read once, with each node's climbed result kept: the
+// selection asks for every row.
+class NodeUseFlags {
+ public:
+  struct Flags {
+    bool data = true, res = true, ip = true;
+  };
+  // Reads [Survey Structure] of the database.
+  explicit NodeUseFlags(kestrine::dao::Database& db);
+  // The flags that the node and its ancestors leave on. A climb that comes back to a
+  // node it passed (a damaged tree) stops there with what it found so far.
+  Flags climb(int32_t owner);
+
+ private:
+  struct Node {
+    int32_t owner = 0;
+    Flags flags;
+  };
+  std::unordered_map<int32_t, Node> nodes_;
+  std::unordered_map<int32_t, Flags> climbed_;
+};
+
+// UseData, UseRes and UseIP (-1 yes, 0 no) of the row `readings` is on; the row does
+// not move.
+void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
+                   int16_t& UseIP, NodeUseFlags& tree);
+void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
+                   int16_t& UseIP);
+
+}  // namespace orvex::output

@@ -1,0 +1,558 @@
+// The selection of readings for the 3-D inversion writers, over a survey database: the
+// filters, positions, averaging, means and errors, the write-back of assigned errors
+// and the downhole electrode positions.
+#include "export/error_definitions.h"
+#include "export/output_window_state.h"
+#include "export/selection/drillhole_locations.h"
+#include "export/selection/output_selection_state.h"
+#include "export/selection/select_output_dataset.h"
+
+#include "../support/survey_db_test_support.h"
+
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "dbmaint/drillholes/drillhole_list.h"
+#include "dbmaint/locations/location_state.h"
+#include "dbmaint/optional_tables.h"
+#include "processing/decay/decay_matrix.h"
+#include "util/runtime/program_preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+using kestrine::dao::Value;
+using SelectionColumns = std::map<std::string, Value>;
+
+// Three windows of one value: the chargeability over 15 to 25 ms is that value.
+kestrine::dao::Bytes selection_decay(float mx) {
+  processing::DecayMatrix m;
+  m.resize(3);
+  for (int32_t i = 1; i <= 3; ++i) {
+    m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
+    m.at(2, i) = 10.0f;
+    for (int32_t c : {4, 5, 6}) m.at(c, i) = mx;
+  }
+  return processing::encode_decay(m);
+}
+
+class ReadingSelectionTest : public db::testing::SurveyDbTest {
+ public:
+  using SchemaTest::db;
+  using SurveyDbTest::add_node;
+
+ protected:
+  void SetUp() override {
+    SurveyDbTest::SetUp();
+    reset_output_window_state();
+    reset_error_definitions();
+    reset_output_selection_state();
+    util::reset_program_preferences();
+    dbmaint::reset_location_state();
+    choices.mx_start = 15;
+    choices.mx_end = 25;
+  }
+  void TearDown() override {
+    reset_output_selection_state();
+    reset_output_window_state();
+    reset_error_definitions();
+    util::reset_program_preferences();
+    dbmaint::reset_location_state();
+    SurveyDbTest::TearDown();
+  }
+
+  // A used dipole-dipole reading of the root node on the surface, with the given
+  // columns changed; returns its ReadingID.
+  int32_t reading(const SelectionColumns& changes = {}) {
+    SelectionColumns columns{
+        {"Owner", Value(1)},          {"DataType", Value(1)},
+        {"SurveyType", Value(1)},     {"UseReading", Value(true)},
+        {"UseRes", Value(true)},      {"UseIP", Value(true)},
+        {"TransmitterCurrent", Value(1000.0)}, {"PrimaryVoltage", Value(100.0)},
+        {"ApparentResistivity", Value(100.0)}, {"TxLine", Value("100N")},
+        {"RxLine", Value("100N")},    {"TxLineNumber", Value(100.0)},
+        {"RxLineNumber", Value(100.0)}};
+    const char* names[] = {"C1", "C2", "P1", "P2"};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = names[i];
+      columns[n] = columns[n + "X"] = Value(10.0 * i);
+      columns["Map" + n + "X"] = Value(5000.0 + 10.0 * i);
+      columns["Map" + n + "Y"] = Value(7000.0);
+      columns[n + "Y"] = columns[n + "Z"] = columns[n + "Depth"] = Value(0.0);
+    }
+    for (const auto& [name, value] : changes) columns[name] = value;
+    std::string list, marks;
+    std::vector<Value> values;
+    for (const auto& [name, value] : columns) {
+      list += (list.empty() ? "" : ", ") + name;
+      marks += marks.empty() ? "?" : ", ?";
+      values.push_back(value);
+    }
+    db().Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")",
+                 values);
+    auto rs = db().OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
+    return rs.Fields("M").value().as_long();
+  }
+  SelectionColumns with_ip(float mx, SelectionColumns columns = {}) {
+    columns["ReadingData"] = Value(selection_decay(mx));
+    columns["NumSamples"] = Value(3);
+    columns["SamplesPerSecond"] = Value(0.0);
+    columns["TimeWindows"] = Value(0);
+    columns["EMC_apply"] = Value(0);
+    return columns;
+  }
+  SelectionResult run() {
+    SelectionResult result;
+    prompt_->clear();
+    select_output_dataset(choices, result);
+    return result;
+  }
+  const OutputReadingRecord& record(int32_t k) { return output_record(k); }
+  std::vector<std::string> shown() const { return prompt_->texts(); }
+
+ public:
+  SelectionChoices choices;
+
+ protected:
+  double stored(int32_t id, const char* column) {
+    auto rs = db().OpenRecordset(
+        std::string("SELECT ") + column + " FROM [Readings Data Table] WHERE ReadingID = ?",
+        {Value(id)});
+    return rs.Fields(0).value().is_null() ? -1 : rs.Fields(0).value().as_double();
+  }
+};
+
+const char* const kNoData = "There is no data satisfying your selection criteria";
+
+// ---- Rows left out -------------------------------------------------------------------
+
+struct RowFilterCase {
+  const char* name;
+  std::function<void(ReadingSelectionTest&)> setup;
+  SelectionColumns columns;
+  int32_t expected;  // records selected
+};
+
+TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
+  const RowFilterCase cases[] = {
+      {"a usable reading", {}, {}, 1},
+      {"no current", {}, {{"TransmitterCurrent", Value(0.0)}}, 0},
+      {"no resistivity nor voltage", {},
+       {{"ApparentResistivity", Value(-9999.0)}, {"PrimaryVoltage", Value(-9999.0)}}, 0},
+      {"downhole pole-pole without voltage", {},
+       {{"SurveyType", Value(7)}, {"PrimaryVoltage", Value(0.0)}}, 0},
+      {"buried without sub-surface depths", {}, {{"C1Depth", Value(5.0)}}, 0},
+      {"buried with sub-surface depths",
+       [](auto&) { output_options().use_downhole_depths = 1; }, {{"C1Depth", Value(5.0)}}, 1},
+      {"receiver on the current electrodes' bisector", {},
+       {{"C1X", Value(0.0)}, {"C2X", Value(30.0)}, {"P1X", Value(15.0)}, {"P1Y", Value(-10.0)},
+        {"P2X", Value(15.0)}, {"P2Y", Value(10.0)}}, 0},
+      {"Res3dinv without resistivity use",
+       [](auto&) { output_options().format_code = 4; }, {{"UseRes", Value(false)}}, 0},
+      {"node without IP above an IP-only row",
+       [](ReadingSelectionTest& t) {
+         const int32_t node = t.add_node("Line 1");
+         t.db().Execute("UPDATE [Survey Structure] SET UseIP = False WHERE ID = ?", {Value(node)});
+         t.db().Execute("UPDATE [Readings Data Table] SET Owner = ?", {Value(node)});
+       },
+       {{"UseRes", Value(false)}}, 0},
+      {"a cycle in the survey tree ends the climb",
+       [](ReadingSelectionTest& t) {
+         const int32_t a = t.add_node("A");
+         const int32_t b = t.add_node("B", a);
+         t.db().Execute("UPDATE [Survey Structure] SET Owner = ?, UseData = True, UseRes = "
+                        "True, UseIP = True WHERE ID = ?",
+                        {Value(b), Value(a)});
+         t.db().Execute("UPDATE [Survey Structure] SET UseData = True, UseRes = True, UseIP = "
+                        "True WHERE ID = ?",
+                        {Value(b)});
+         t.db().Execute("UPDATE [Readings Data Table] SET Owner = ?", {Value(b)});
+       },
+       {}, 1},
+      {"receiver on the clip boundary",
+       [](ReadingSelectionTest& t) {
+         output_options().clip_to_limits = output_options().clip_rx_electrodes = -1;
+         t.choices.clip_min_x = 10, t.choices.clip_max_x = 30;
+         t.choices.clip_min_y = -1, t.choices.clip_max_y = 1;
+       },
+       {}, 1},
+      {"receiver outside the clip",
+       [](ReadingSelectionTest& t) {
+         output_options().clip_to_limits = output_options().clip_rx_electrodes = -1;
+         t.choices.clip_min_x = 10, t.choices.clip_max_x = 29.9;
+         t.choices.clip_min_y = -1, t.choices.clip_max_y = 1;
+       },
+       {}, 0},
+      {"clip limits without the receiver clip",
+       [](ReadingSelectionTest& t) {
+         output_options().clip_to_limits = -1;
+         t.choices.clip_min_x = 10, t.choices.clip_max_x = 11;
+       },
+       {}, 1},
+  };
+  for (const RowFilterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    reset_output_window_state();
+    choices = SelectionChoices{};
+    reading(c.columns);
+    if (c.setup) c.setup(*this);
+    const SelectionResult r = run();
+    EXPECT_EQ(r.numOutputData, c.expected) << ::testing::PrintToString(shown());
+    EXPECT_EQ(output_selection_state().output_reading_count, c.expected);
+    if (c.expected == 0) {
+      EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
+    }
+  }
+}
+
+TEST_F(ReadingSelectionTest, ComponentSelectsItsOwnReadingsThroughTheDatabase) {
+  const int32_t p1 = reading({{"Component", Value("P1")}});
+  reading({{"Component", Value("P2")}});
+  const int32_t quoted = reading({{"Component", Value("A\"B")}, {"C1X", Value(1.0)}});
+  for (const auto& [component, id] : {std::pair{"P1", p1}, std::pair{"A\"B", quoted}}) {
+    SCOPED_TRACE(component);
+    output_options().component = component;
+    ASSERT_EQ(run().numOutputData, 1);
+    EXPECT_EQ(record(1).ResReadingIDs, std::to_string(id));
+  }
+}
+
+// ---- Positions -----------------------------------------------------------------------
+
+TEST_F(ReadingSelectionTest, RemoteElectrodesMapColumnsElevationsAndTransform) {
+  const int32_t pole = reading({{"SurveyType", Value(2)}, {"C1", Value(5.0)},
+                                {"C2", Value(-99999.0)}, {"C1X", Value(5.0)},
+                                {"C1Depth", Value(-2.0)}});
+  ASSERT_EQ(run().numOutputData, 1);
+  EXPECT_EQ(record(1).C2, 5);
+  EXPECT_EQ(record(1).C2X, 5);
+  EXPECT_EQ(record(1).C2Depth, -2);
+  db().Execute("UPDATE [Readings Data Table] SET C1 = -99999, C2X = 12 WHERE ReadingID = ?",
+               {Value(pole)});
+  ASSERT_EQ(run().numOutputData, 1);
+  EXPECT_EQ(record(1).C2X, 12) << "two remote stations are not copied";
+
+  db().Execute("DELETE FROM [Readings Data Table]");
+  reading({{"C1Z", Value(-1e32)}, {"P1Z", Value(250.0)}});
+  output_options().coordinate_mode = 1;
+  SelectionResult r = run();
+  ASSERT_EQ(r.numOutputData, 1);
+  EXPECT_EQ(record(1).P2X, 5030);
+  EXPECT_EQ(record(1).P2Y, 7000);
+  EXPECT_EQ(record(1).P1Z, 0) << "elevations not used";
+  output_options().use_elevations = 1;
+  r = run();
+  EXPECT_EQ(record(1).C1Z, 0) << "an unset elevation is stored as 0";
+  EXPECT_EQ(record(1).P1Z, 250);
+  EXPECT_EQ(r.zmin, 0);
+  EXPECT_EQ(r.zmax, 250);
+  EXPECT_EQ(r.xmin, 5000);
+  EXPECT_EQ(r.xmax, 5030);
+  EXPECT_EQ(r.depthMin, 0);
+  EXPECT_EQ(r.depthMax, 0);
+
+  output_options().coordinate_mode = 0;
+  choices.use_output_transform = -1;
+  choices.output_transform.x_scale = 2;
+  choices.output_transform.new_origin_x = 1000;
+  choices.output_transform.elevation_shift = 10;
+  ASSERT_EQ(run().numOutputData, 1);
+  EXPECT_EQ((std::vector<double>{record(1).C1X, record(1).C2X, record(1).P1X, record(1).P2X}),
+            (std::vector<double>{1000, 1020, 1040, 1060}));
+  EXPECT_EQ(record(1).P1Z, 260);
+}
+
+TEST_F(ReadingSelectionTest, SwappedElectrodesKeepTheirDipoles) {
+  error_definitions().ubc_swap_electrodes = -1;
+  reading({{"RxLine", Value("200N")}});
+  ASSERT_EQ(run().numOutputData, 1);
+  const OutputReadingRecord& r = record(1);
+  EXPECT_EQ((std::vector<double>{r.C1X, r.C2X, r.P1X, r.P2X}),
+            (std::vector<double>{20, 30, 0, 10}));
+  EXPECT_EQ(r.TxLine, "200N");
+  EXPECT_EQ(r.RxLine, "100N");
+}
+
+// ---- Averaging -----------------------------------------------------------------------
+
+TEST_F(ReadingSelectionTest, RepeatsMergeOnlyWithTheLastRecordOfTheSameGeometry) {
+  struct Case {
+    const char* name;
+    std::vector<SelectionColumns> rows;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"0.05 apart", {{}, {{"C1X", Value(0.05)}}}, 1},
+      {"0.15 apart", {{}, {{"C1X", Value(0.15)}}}, 2},
+      {"another geometry between",
+       {{}, {{"C1X", Value(0.02)}, {"C1Y", Value(5.0)}}, {{"C1X", Value(0.05)}}}, 3},
+      {"one vertical hole at two depths",
+       {{{"P1Depth", Value(10.0)}, {"P2Depth", Value(10.0)}},
+        {{"P1Depth", Value(20.0)}, {"P2Depth", Value(20.0)}}},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    output_options().output_average = 1;
+    output_options().use_downhole_depths = 1;
+    double rho = 100;
+    for (SelectionColumns row : c.rows) {
+      row["ApparentResistivity"] = Value(rho);
+      rho += 100;
+      reading(row);
+    }
+    EXPECT_EQ(run().numOutputData, c.expected);
+  }
+  EXPECT_EQ(record(2).P1Depth, 20);
+}
+
+TEST_F(ReadingSelectionTest, WithoutAveragingRepeatsGrowTheArrayByBlocks) {
+  reading();
+  reading();
+  ASSERT_EQ(run().numOutputData, 2);
+  EXPECT_EQ(output_selection_state().output_readings.size(), 1u + 1024u);
+  EXPECT_EQ(output_selection_state().selected_row_records, (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(ReadingSelectionTest, DownholeReciprocalPairKeepsTheSmallerRatioAndSumsResistivities) {
+  OutputOptions& o = output_options();
+  o.output_average = o.combine_reciprocals = 1;
+  const auto downhole = [](double c1_depth, double p1_depth, double vp, double rho) {
+    return SelectionColumns{{"SurveyType", Value(7)},       {"C2X", Value(0.0)},
+                            {"P1X", Value(0.0)},            {"P2X", Value(0.0)},
+                            {"C1Depth", Value(c1_depth)},   {"C2Depth", Value(c1_depth)},
+                            {"P1Depth", Value(p1_depth)},   {"P2Depth", Value(p1_depth)},
+                            {"PrimaryVoltage", Value(vp)},  {"TransmitterCurrent", Value(1.0)},
+                            {"ApparentResistivity", Value(rho)}};
+  };
+  reading(downhole(-10, -5, 100, 50));
+  reading(downhole(-5, -10, 60, 70));
+  ASSERT_EQ(run().numOutputData, 1);
+  EXPECT_EQ(record(1).Vp, 60);
+  EXPECT_EQ(record(1).Current, 1);
+  EXPECT_EQ(record(1).ResCount, 2);
+  EXPECT_EQ(record(1).Resistivity, 60);
+}
+
+// ---- Means and errors ----------------------------------------------------------------
+
+struct FinishingCase {
+  const char* name;
+  std::function<void()> setup;
+  std::vector<SelectionColumns> rows;
+  double res_error;
+  int32_t res_error_count;
+  double mx_error;  // -1: no IP
+};
+
+TEST_F(ReadingSelectionTest, StoredErrorsAverageAndDefinitionsFillTheRest) {
+  util::ProgramPreferences& p = util::program_preferences();
+  const FinishingCase cases[] = {
+      {"stored resistivity errors", [] {},
+       {{{"ApparentResistivityError", Value(2.0)}}, {{"ApparentResistivityError", Value(4.0)}}},
+       3, 2, -1},
+      {"resistivity error from the definitions",
+       [&] { p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1; },
+       {{}}, 6, 1, -1},
+      {"voltage error from the definitions",
+       [&] { p.res_error_method = 0, p.vp_error_percent = 5, p.vp_error_floor = 1; },
+       {{}}, 6, 0, -1},
+      {"stored IP errors and the floor", [&] { p.mx_error_floor = 1; },
+       {with_ip(10, {{"MxError", Value(2.0)}, {"ApparentResistivityError", Value(1.0)}}),
+        with_ip(20, {{"MxError", Value(4.0)}, {"ApparentResistivityError", Value(1.0)}})},
+       1, 2, 4},
+  };
+  for (const FinishingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    util::reset_program_preferences();
+    c.setup();
+    output_options().output_average = 1;
+    for (const SelectionColumns& row : c.rows) reading(row);
+    const SelectionResult r = run();
+    ASSERT_EQ(r.numOutputData, 1);
+    EXPECT_DOUBLE_EQ(record(1).ResError, c.res_error);
+    EXPECT_EQ(record(1).ResErrorCount, c.res_error_count);
+    if (c.mx_error >= 0) {
+      EXPECT_DOUBLE_EQ(record(1).MxError, c.mx_error);
+      EXPECT_DOUBLE_EQ(record(1).Mx, 15);
+      EXPECT_EQ(r.numip, 1);
+      EXPECT_EQ(record(1).UseIP, -1);
+    }
+  }
+}
+
+TEST_F(ReadingSelectionTest, NothingValidGivesItsMessageAndNoRecords) {
+  reading({{"PrimaryVoltage", Value()}});
+  EXPECT_EQ(run().numOutputData, 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "There is no valid data satisfying your selection criteria"});
+  EXPECT_EQ(output_selection_state().output_reading_count, 0);
+  choices.condition.current_data_type = 2;
+  EXPECT_EQ(run().numOutputData, 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
+  // A voltage without a current cannot be averaged: the selection fails as a whole.
+  choices.condition.current_data_type = 1;
+  db().Execute("UPDATE [Readings Data Table] SET PrimaryVoltage = 5, TransmitterCurrent = Null");
+  EXPECT_EQ(run().numOutputData, 0);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].rfind("An error occurred while slecting the data for output: ", 0), 0u);
+  EXPECT_EQ(output_selection_state().output_reading_count, 0);
+}
+
+TEST_F(ReadingSelectionTest, Res3dinvDropsResistivityOnlyRecordsUnlessNullIpIsIncluded) {
+  reading();
+  output_options().format_code = 4;
+  ASSERT_EQ(run().numOutputData, 1);
+  EXPECT_EQ(record(1).UseReading, 0);
+  output_options().res3d_include_null_ip = -1;
+  ASSERT_EQ(run().numOutputData, 1);
+  EXPECT_EQ(record(1).UseReading, -1);
+  EXPECT_EQ(record(1).UseIP, 0);
+}
+
+// ---- Write-back ----------------------------------------------------------------------
+
+TEST_F(ReadingSelectionTest, AssignedErrorsFillOnlyEmptyStoredErrorsInOneAuditedTransaction) {
+  util::ProgramPreferences& p = util::program_preferences();
+  p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
+  p.mx_error_percent = 10, p.mx_error_floor = 0;
+  error_definitions().ignore_database_errors = -1;
+  output_options().output_average = 1;
+  db::open_audit_recordset(survey());
+  const int32_t measured = reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)},
+                                                {"MxError", Value(3.0)}}));
+  const int32_t empty = reading(with_ip(10));
+  const int32_t other = reading({{"C1X", Value(-50.0)}, {"ApparentResistivity", Value(200.0)}});
+  ASSERT_EQ(run().numOutputData, 2);
+  EXPECT_EQ(stored(measured, "ApparentResistivityError"), 7) << "a measured error stays";
+  EXPECT_FLOAT_EQ(static_cast<float>(stored(measured, "MxError")), 3);
+  EXPECT_FLOAT_EQ(static_cast<float>(stored(empty, "ApparentResistivityError")), 6);
+  EXPECT_FLOAT_EQ(static_cast<float>(stored(empty, "MxError")), 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(stored(other, "ApparentResistivityError")), 11);
+  EXPECT_EQ(audit_rows().size(), 1u);
+  EXPECT_EQ(audit_rows().at(0).first, "Readings Data Table");
+
+  // A voltage error is never stored as a resistivity error.
+  db().Execute("UPDATE [Readings Data Table] SET ApparentResistivityError = Null");
+  p.res_error_method = 0;
+  ASSERT_EQ(run().numOutputData, 2);
+  EXPECT_EQ(stored(empty, "ApparentResistivityError"), -1);
+  EXPECT_EQ(stored(other, "ApparentResistivityError"), -1);
+}
+
+TEST_F(ReadingSelectionTest, RecordsWithTheirOwnErrorsWriteNothing) {
+  db::open_audit_recordset(survey());
+  reading({{"ApparentResistivityError", Value(2.0)}});
+  ASSERT_EQ(run().numOutputData, 1);
+  EXPECT_TRUE(audit_rows().empty());
+}
+
+// ---- Downhole electrode positions -----------------------------------------------------
+
+class DownholeSelectionTest : public ReadingSelectionTest {
+ protected:
+  void SetUp() override {
+    ReadingSelectionTest::SetUp();
+    dbmaint::create_drillhole_collars_table();
+    dbmaint::create_drillhole_electrodes_table();
+    db().Execute("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y) VALUES ('DH3', 3, "
+                 "500, 600)");
+    for (const auto& [station, depth] :
+         {std::pair{12.0, 12.4}, {13.0, 12.6}, {14.0, 12.5}, {20.0, 30.0}})
+      db().Execute("INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, Depth, X, "
+                   "Y) VALUES ('DH3', 3, ?, ?, 501, 602)",
+                   {Value(station), Value(depth)});
+    // The kept recordsets see the rows added beside them once opened again.
+    db::open_table_recordset(survey(), survey().drillhole_collars,
+                             "SELECT * FROM [Drillhole Collars]");
+    dbmaint::location_state().crosshole_inversion_option = 1;
+  }
+  // A reading whose transmitter is in hole DH3 at the station; its receivers on the
+  // surface line 100N.
+  int32_t hole_reading(double station) {
+    return reading({{"SurveyType", Value(7)}, {"TxLine", Value("DH3")},
+                    {"Tx2Line", Value("DH3")}, {"TxLineNumber", Value(3.0)},
+                    {"Tx2LineNumber", Value(3.0)}, {"C1", Value(station)},
+                    {"C2", Value(20.0)}, {"C1Depth", Value(99.0)}, {"P1Depth", Value(0.0)}});
+  }
+  OutputElectrode placed_c1(int32_t id, int16_t& do_point) {
+    int16_t holes = 0;
+    dbmaint::setup_drillholes_for_output(0, holes);
+    EXPECT_EQ(holes, -1);
+    auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table] WHERE ReadingID = ?",
+                                 {Value(id)});
+    WorkingElectrodes e;
+    e.C1.station = rs.Fields("C1").value().as_double();
+    e.C2.station = 20;
+    e.C1.depth = rs.Fields("C1Depth").value().as_double();
+    get_drillhole_locations(rs, e, do_point);
+    return e.C1;
+  }
+};
+
+TEST_F(DownholeSelectionTest, HoleElectrodesTakeTheirTablePositionAndRoundedDepth) {
+  struct Case {
+    const char* name;
+    double station;
+    int32_t move;
+    float rounding;
+    int32_t mode;
+    OutputElectrode expected;  // station aside
+    int16_t do_point;
+    int32_t used_holes;
+  };
+  const Case cases[] = {
+      {"from the table", 12, 0, 0, 0, {12, 501, 602, -12.4, 12.4}, -1, 1},
+      {"rounded down", 12, 1, 5, 0, {12, 501, 602, -10, 10}, -1, 1},
+      {"rounded up", 13, 1, 5, 0, {13, 501, 602, -15, 15}, -1, 1},
+      {"half to even", 14, 2, 5, 0, {14, 501, 602, -10, 10}, -1, 1},
+      {"not rounded for mode 3", 14, 3, 5, 0, {14, 501, 602, -12.5, 12.5}, -1, 1},
+      {"map coordinates", 12, 0, 0, 1, {12, 5000, 7000, -99, 99}, -1, 0},
+      {"station not in the hole", 15, 0, 0, 0, {15, 0, 0, 0, 99}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    const int32_t id = hole_reading(c.station);
+    output_options().move_electrodes = c.move;
+    output_options().elevation_rounding = c.rounding;
+    output_options().coordinate_mode = c.mode;
+    int16_t do_point = -1;
+    const OutputElectrode e = placed_c1(id, do_point);
+    EXPECT_EQ(e.station, c.expected.station);
+    EXPECT_EQ(e.x, c.expected.x);
+    EXPECT_EQ(e.y, c.expected.y);
+    EXPECT_NEAR(e.z, c.expected.z, 1e-9);
+    EXPECT_NEAR(e.depth, c.expected.depth, 1e-9);
+    EXPECT_EQ(do_point, c.do_point);
+    EXPECT_EQ(dbmaint::location_state().drillholes.UsedHoleCount, c.used_holes);
+  }
+}
+
+TEST_F(DownholeSelectionTest, SelectionLeavesOutAReadingWithAnUnplacedElectrode) {
+  output_options().use_downhole_depths = 1;
+  hole_reading(12);
+  const SelectionResult r = run();
+  ASSERT_EQ(r.numOutputData, 1);
+  EXPECT_NEAR(record(1).C1Depth, 12.4, 1e-9);
+  EXPECT_NEAR(record(1).C1Z, -12.4, 1e-9);
+  EXPECT_EQ(record(1).P1X, 20) << "a surface line keeps the reading's coordinates";
+  EXPECT_EQ(r.zmax, 0) << "with drillholes the Z extent starts at 0";
+  db().Execute("DELETE FROM [Readings Data Table]");
+  hole_reading(15);
+  EXPECT_EQ(run().numOutputData, 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
+}
+
+}  // namespace
+}  // namespace orvex::output
