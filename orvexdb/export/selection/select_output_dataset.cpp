@@ -15,6 +15,7 @@
 #include "dbmaint/drillholes/drillhole_list.h"
 #include "errors/error_report.h"
 #include "processing/decay/decay_engine.h"
+#include "util/runtime/event_pump.h"
 #include "prompt/prompt.h"
 
 #include <array>
@@ -146,6 +147,8 @@ class Selection {
       state_.selected_row_records.push_back(-1);
       const int32_t k = read_row();
       if (k > 0) state_.selected_row_records.back() = k;
+      // A long selection keeps the window answering.
+      util::yield_to_events();
     }
   }
 

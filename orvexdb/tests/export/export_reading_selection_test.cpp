@@ -6,6 +6,7 @@
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/select_output_dataset.h"
+#include "util/runtime/event_pump.h"
 
 #include "../support/survey_db_test_support.h"
 
@@ -318,7 +319,12 @@ TEST_F(ReadingSelectionTest, RepeatsMergeOnlyWithTheLastRecordOfTheSameGeometry)
 TEST_F(ReadingSelectionTest, WithoutAveragingRepeatsGrowTheArrayByBlocks) {
   reading();
   reading();
-  ASSERT_EQ(run().numOutputData, 2);
+  int yields = 0;
+  auto previous = util::install_event_pump([&yields] { ++yields; });
+  const SelectionResult r = run();
+  util::install_event_pump(previous);
+  ASSERT_EQ(r.numOutputData, 2);
+  EXPECT_EQ(yields, 2);  // the window answers after each row
   EXPECT_EQ(output_selection_state().output_readings.size(), 1u + 1024u);
   EXPECT_EQ(output_selection_state().selected_row_records, (std::vector<int32_t>{1, 2}));
 }
