@@ -164,28 +164,28 @@ void SectionGridStage::mask_grid(const std::string& file, int32_t columns, int32
 
 void SectionGridStage::write_specification(const Kind& kind, const std::string& grid,
                                            const std::string& sct) {
-  SectionGridSpecification& spec = em_inversion_state().section_grid;
-  preset_section_grid_specification(spec);
-  spec.StationFile = r_.profile_file;
-  spec.StationColumn = 2;
-  spec.EastColumn = 3;
-  spec.NorthColumn = 4;
-  spec.ElevationColumn = 5;
+  SectionGridSpecification& section = em_inversion_state().section_grid;
+  preset_section_grid_specification(section);
+  section.StationFile = r_.profile_file;
+  section.StationColumn = 2;
+  section.EastColumn = 3;
+  section.NorthColumn = 4;
+  section.ElevationColumn = 5;
   // The bearing of the line, from the first to the last gridded station.
   const EmStationSummary& a = *gridded_.front().summary;
   const EmStationSummary& b = *gridded_.back().summary;
   double azimuth = 0;
   if (a.east != b.east || a.north != b.north)
     util::segment_azimuth(a.east, a.north, b.east, b.north, azimuth);
-  spec.Azimuth = static_cast<float>(azimuth);
-  spec.Title = r_.line + kind.title;
-  spec.GridFile = grid;
-  spec.OriginEast = r_.stations.front().east;
-  spec.OriginNorth = r_.stations.front().north;
-  spec.StartStation = g_.x0;
-  spec.EndStation = g_.x1;
-  spec.TopElevation = spec.ReferenceElevation = g_.ztop;
-  spec.BottomElevation = g_.zbot;
+  section.Azimuth = static_cast<float>(azimuth);
+  section.Title = r_.line + kind.title;
+  section.GridFile = grid;
+  section.OriginEast = r_.stations.front().east;
+  section.OriginNorth = r_.stations.front().north;
+  section.StartStation = g_.x0;
+  section.EndStation = g_.x1;
+  section.TopElevation = section.ReferenceElevation = g_.ztop;
+  section.BottomElevation = g_.zbot;
   write_section_grid_specification(sct);
 }
 
