@@ -40,4 +40,9 @@ void swap_electrodes(WorkingElectrodes& electrodes);
 // empty when no node is left out, as when every node is checked.
 void setup_selected_nodes_old(const processing::NodeTree& tree, std::string& chnode);
 
+// Members kept for callers of the window's older interface: every electrode passes the
+// check and none needs fixing, whatever it holds.
+inline int32_t check_electrode(double, double, double, int32_t, int32_t, int32_t) { return 1; }
+inline int32_t fix_electrode(double, double, double, int32_t, int32_t, int32_t) { return 0; }
+
 }  // namespace orvex::output
