@@ -1,6 +1,10 @@
 #include "eminv/records/em_blobs.h"
 
+#include "processing/window_sets/time_window_set.h"
+
 #include "base/byte_order.h"
+
+#include <cstring>
 
 namespace orvex::eminv {
 
@@ -17,6 +21,16 @@ bool decode_singles(const kestrine::dao::Value& value, std::span<float> out) {
 std::size_t singles_held(const kestrine::dao::Value& value) {
   return value.kind() == kestrine::dao::ValueKind::Binary ? value.as_bytes().size() / sizeof(float)
                                                           : 0;
+}
+
+kestrine::dao::Value singles_blob(const std::vector<float>& values) {
+  return kestrine::dao::Value(processing::encode_window_values(values));
+}
+
+kestrine::dao::Value longs_blob(const std::vector<int32_t>& values) {
+  kestrine::dao::Bytes bytes(values.size() * sizeof(int32_t));
+  if (!values.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
+  return kestrine::dao::Value(std::move(bytes));
 }
 
 }  // namespace orvex::eminv

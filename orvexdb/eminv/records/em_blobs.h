@@ -5,7 +5,9 @@
 #include "dao/dao_value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace orvex::eminv {
 
@@ -16,5 +18,9 @@ bool decode_singles(const kestrine::dao::Value& value, std::span<float> out);
 
 // How many whole singles the column's value holds (none for a Null or a non-binary value).
 std::size_t singles_held(const kestrine::dao::Value& value);
+
+// The column value of the given singles, or of 32-bit whole numbers, in the same layout.
+kestrine::dao::Value singles_blob(const std::vector<float>& values);
+kestrine::dao::Value longs_blob(const std::vector<int32_t>& values);
 
 }  // namespace orvex::eminv

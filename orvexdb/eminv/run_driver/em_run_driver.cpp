@@ -48,10 +48,6 @@ kestrine::dao::Database& database() { return db::survey_database().database; }
 // Plot points and stored stations match within 0.1 of the plot point written "0.0".
 double station_key(double x) { return std::round(x * 10.0) / 10.0; }
 
-Value blob_of(const std::vector<float>& values) {
-  return Value(processing::encode_window_values(values));
-}
-
 // The first `count` singles of a stored column, the ones it does not hold 0: a row made
 // under another control never makes the copy read past its bytes.
 std::vector<float> stored_singles(const Value& value, std::size_t count) {
@@ -266,7 +262,7 @@ void store_result(const EmRunParameters& run, const StationOptions& o, int32_t s
       row.Fields("NumIterations") = Value(kept);
       row.Fields("Misfit") = Value(misfit);
       row.Fields("TotalTime") = Value(r.elapsed_time);
-      row.Fields("IterationDefs") = blob_of(std::vector<float>(
+      row.Fields("IterationDefs") = singles_blob(std::vector<float>(
           r.iteration_values.begin(), r.iteration_values.begin() + kept * 5));
       if (s > 0) {
         if (state.station_misfit.size() <= static_cast<std::size_t>(s))
@@ -276,14 +272,14 @@ void store_result(const EmRunParameters& run, const StationOptions& o, int32_t s
     }
     const LayerModel& model = used.NumLayers < 1 ? em.layer_model : used;
     row.Fields("NumLayers") = Value(model.NumLayers);
-    row.Fields("LayerDefs") = blob_of(model.LayerDefs);
+    row.Fields("LayerDefs") = singles_blob(model.LayerDefs);
     if (run.iPrev >= 1 && run.prevMisfitThreshold > 0 && used.NumLayers >= 1) {
       state.previous_layer_model = used;
       if (n >= 1) state.previous_station_misfit = r.misfit(n);
     }
   }
   row.Fields("NumComponents") = Value(em.control.NumberTxRxPairs);
-  row.Fields("Channels") = blob_of(em.station_data.values);
+  row.Fields("Channels") = singles_blob(em.station_data.values);
   edit.update();
 }
 

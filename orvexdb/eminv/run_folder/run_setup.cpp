@@ -2,6 +2,7 @@
 
 #include "db/em_control_cache.h"
 #include "db/survey_database.h"
+#include "eminv/records/em_blobs.h"
 #include "eminv/run_folder/control_file.h"
 #include "eminv/run_folder/model_file.h"
 #include "eminv/run_folder/receiver_window_set.h"
@@ -22,11 +23,6 @@ namespace {
 // A run's rows are the first of a new database, so each table's IDs count from 1.
 constexpr int32_t kRunControlId = 1;
 constexpr int32_t kRunModelId = 1;
-
-// The blob form of Singles: the plain little-endian image, as the window lists.
-Value singles_blob(const std::vector<float>& values) {
-  return Value(processing::encode_window_values(values));
-}
 
 void add_control_row(const RunSetup& setup) {
   const EMInversionControl& c = setup.control;

@@ -1,33 +1,12 @@
 #include "eminv/run_folder/station_inversion_row.h"
 
-#include "processing/window_sets/time_window_set.h"
+#include "eminv/records/em_blobs.h"
 
 #include "dao/row_edit.h"
-
-#include <cstring>
 
 namespace orvex::eminv {
 
 using kestrine::dao::Value;
-
-namespace {
-
-// Blobs of the EM tables are the plain little-endian image of their values.
-Value singles_blob(const std::vector<float>& values) {
-  return Value(processing::encode_window_values(values));
-}
-
-Value whole_blob(const std::vector<int32_t>& values) {
-  kestrine::dao::Bytes bytes(values.size() * sizeof(int32_t));
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const auto v = static_cast<uint32_t>(values[i]);
-    for (std::size_t b = 0; b < sizeof(int32_t); ++b)
-      bytes[i * sizeof(int32_t) + b] = static_cast<uint8_t>(v >> (8 * b));
-  }
-  return Value(std::move(bytes));
-}
-
-}  // namespace
 
 std::vector<float> tx_station_config(const std::vector<TransmitterPlacement>& transmitters) {
   std::vector<float> config;
@@ -91,7 +70,7 @@ int32_t add_station_inversion_row(kestrine::dao::Recordset& rs, const StationInv
   rs.Fields("NumLayers") = Value(row.NumLayers);
   rs.Fields("LayerDefs") = singles_blob(row.LayerDefs);
   rs.Fields("MaxChannels") = Value(row.MaxChannels);
-  rs.Fields("NumChannels") = whole_blob(row.NumChannels);
+  rs.Fields("NumChannels") = longs_blob(row.NumChannels);
   rs.Fields("Channels") = singles_blob(row.Channels);
   // The counter is known as soon as the row is started.
   const int32_t id = rs.Fields("ID").value().as_long();

@@ -25,12 +25,6 @@ namespace orvex::output {
 
 namespace {
 
-// The hidden integer of the chosen item; -1 when the choice is not one of the items.
-int32_t item_data(const ListControl& list) {
-  if (list.index < 0 || list.index >= static_cast<int32_t>(list.items.size())) return -1;
-  return list.items[static_cast<size_t>(list.index)].data;
-}
-
 // A minimum and maximum box pair (N-level, pseudodepth): an empty box gives -99999, a
 // filled one a positive number, and a minimum above the maximum is refused.
 bool read_range(std::string_view max_text, std::string_view min_text, float& maximum,
@@ -83,7 +77,7 @@ bool run_output_data(OutputWindow& window) {
   OutputOptions& options = state.output_options;
 
   if (command.output_format.index < 0) return refuse("You have not selected the output format");
-  options.format_code = item_data(command.output_format);
+  options.format_code = command.output_format.chosen_data();
   const OutputWriter* found = find_output_writer(static_cast<OutputFormatCode>(options.format_code));
   if (found == nullptr) return refuse("You have not selected the output format");
   const OutputWriter& writer = *found;
@@ -92,10 +86,11 @@ bool run_output_data(OutputWindow& window) {
   if (c.output_coordinates.index < 0) return refuse("You have not selected the output coordinates");
   options.coordinate_mode = c.output_coordinates.index;
 
-  options.time_window_set_id = c.output_time_windows.index < 1 ? 0 : item_data(c.output_time_windows);
+  options.time_window_set_id =
+      c.output_time_windows.index < 1 ? 0 : c.output_time_windows.chosen_data();
   options.component = c.component.index < 1 ? std::string() : c.component.text();
 
-  const int32_t array_code = c.array_type.index < 0 ? 0 : item_data(c.array_type);
+  const int32_t array_code = c.array_type.index < 0 ? 0 : c.array_type.chosen_data();
   if (c.array_type.index >= 0 && array_code == db::SurveyType::Rip) {
     if (writer.code != OutputFormatCode::GeosoftAmira)
       return refuse("RIP data can only be output using Geoaoft format");

@@ -10,6 +10,7 @@
 #include "geometry/geometry_state.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/window_rows.h"
+#include "util/numbers/entry_number.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ class OptionHandlersTest : public db::testing::SurveyDbTest {
     for (const std::string& s : sizes) {
       w.controls.dipoles.add(s);
       w.controls.dipole_chosen.push_back(false);
-      w.dipole_values.push_back(std::stof(s));
+      w.dipole_values.push_back(static_cast<float>(*util::entry_number(s)));
     }
     w.dipole_selected.assign(sizes.size(), false);
     w.selected_dipole_count = 0;
@@ -229,7 +230,7 @@ TEST_F(OptionHandlersTest, WindowSetLoadsCentresEdgesAndTheReadingsMxInterval) {
     EXPECT_EQ(output_window_state().window_edges, (std::vector<float>{15, 30, 50}));
     EXPECT_EQ(w.controls.mx_start, c.shown_start);
     EXPECT_EQ(w.controls.mx_end, c.shown_end);
-    EXPECT_EQ(set.MxStart, std::stof(c.shown_start));
+    EXPECT_EQ(set.MxStart, static_cast<float>(*util::entry_number(c.shown_start)));
     EXPECT_EQ(prompt_->beeps(), 0);
   }
 
