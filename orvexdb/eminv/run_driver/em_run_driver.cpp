@@ -3,6 +3,7 @@
 #include "db/readings/current_reading_dataset.h"
 #include "db/readings/decay_matrix.h"
 #include "db/survey_database.h"
+#include "display/node/node_display_state.h"
 #include "display/repeats/repeat_graph.h"
 #include "eminv/em_inversion_state.h"
 #include "eminv/process_control_list.h"
@@ -264,11 +265,10 @@ void store_result(const EmRunParameters& run, const StationOptions& o, int32_t s
       row.Fields("TotalTime") = Value(r.elapsed_time);
       row.Fields("IterationDefs") = singles_blob(std::vector<float>(
           r.iteration_values.begin(), r.iteration_values.begin() + kept * 5));
-      if (s > 0) {
-        if (state.station_misfit.size() <= static_cast<std::size_t>(s))
-          state.station_misfit.resize(static_cast<std::size_t>(s) + 1, 0.0F);
-        state.station_misfit[static_cast<std::size_t>(s)] = misfit;
-      }
+      // The result display's misfit of the plot point, sized by the display's load.
+      std::vector<float>& shown = display::node_display_state().inversion_misfit;
+      if (s > 0 && static_cast<std::size_t>(s) < shown.size())
+        shown[static_cast<std::size_t>(s)] = misfit;
     }
     const LayerModel& model = used.NumLayers < 1 ? em.layer_model : used;
     row.Fields("NumLayers") = Value(model.NumLayers);

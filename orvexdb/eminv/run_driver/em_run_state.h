@@ -39,8 +39,6 @@ struct EmRunState {
   bool run_active = false;
   LayerModel previous_layer_model;
   float previous_station_misfit = 0;
-  // Misfit of each displayed plot point (entry 0 unused).
-  std::vector<float> station_misfit;
   // Set for one redraw of the decay graph: overlay the curves instead of clearing.
   bool repeat_graph_keep_curves = false;
   // Redraws the decay graph after a station; empty draws the display's repeat graph.

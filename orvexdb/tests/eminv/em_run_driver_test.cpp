@@ -151,6 +151,8 @@ class EmRunDriverTest : public EmRecordsTest {
 };
 
 TEST_F(EmRunDriverTest, APlainRunCreatesAndFillsOneRowPerStation) {
+  std::vector<float>& shown_misfit = display::node_display_state().inversion_misfit;
+  shown_misfit.assign(6, 0.0F);
   run(plain());
   ASSERT_EQ(station_rows(), 5);
   ASSERT_EQ(library_->calls.size(), 5U);
@@ -181,6 +183,8 @@ TEST_F(EmRunDriverTest, APlainRunCreatesAndFillsOneRowPerStation) {
   const float start_misfit = EmLayerDouble::model_channels(args);
   EXPECT_GT(start_misfit, 0);
   EXPECT_FLOAT_EQ(f("Misfit").as_single(), start_misfit / 8);
+  // The result display shows the station's misfit at its plot point.
+  EXPECT_FLOAT_EQ(shown_misfit[2], f("Misfit").as_single());
   EXPECT_TRUE(logged("Misfit: " + kestrine::base::fixed_text(start_misfit / 8, 3) + " Time: 0.25"));
   EXPECT_FLOAT_EQ(f("TotalTime").as_single(), 0.25F);
   EXPECT_EQ(run_blob_singles(f("IterationDefs")).size(), 15U);
