@@ -36,4 +36,17 @@ struct UtilState {
 UtilState& util_state();
 void reset_util_state();
 
+// Raises program_busy for the scope and puts back what it held before, however the
+// scope ends, so a caller that raised it keeps it raised.
+class ProgramBusyScope {
+ public:
+  ProgramBusyScope() : was_(util_state().program_busy) { util_state().program_busy = true; }
+  ~ProgramBusyScope() { util_state().program_busy = was_; }
+  ProgramBusyScope(const ProgramBusyScope&) = delete;
+  ProgramBusyScope& operator=(const ProgramBusyScope&) = delete;
+
+ private:
+  bool was_;
+};
+
 }  // namespace orvex::util

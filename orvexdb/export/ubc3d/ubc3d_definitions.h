@@ -10,6 +10,9 @@
 
 namespace orvex::output {
 
+// Items of the wavelet lists: daub1 .. daub6, symm4 .. symm6 and null.
+inline constexpr int32_t ubc_wavelet_count = 10;
+
 struct UBC3DInversionDefinitions {
   // 0 observed DC data, 1 and 2 observed IP data, 3 and 4 mesh, 5 and 6 topography,
   // 7 and 8 initial models, 9 and 10 reference models, 11 and 12 weighting matrices,

@@ -18,6 +18,13 @@ struct UBC3DPanelState {
   std::map<std::string, int32_t, std::less<>> options;
   // List name to the index of its chosen item.
   std::map<std::string, int32_t, std::less<>> lists;
+  // Check boxes and single option buttons by name: checked or not.
+  std::map<std::string, bool, std::less<>> checks;
+  // Controls that were enabled or disabled by name; a control not listed is enabled.
+  std::map<std::string, bool, std::less<>> enabled;
+  // The window's Change and Click handling: runs after each setter below changed a
+  // control, with the control's name, as a form's handler runs when code sets it.
+  std::function<void(std::string_view control)> changed;
 
   // The box's text; empty for a box the panel does not hold.
   std::string text(std::string_view box) const;
@@ -25,7 +32,20 @@ struct UBC3DPanelState {
   bool option_selected(std::string_view group, int32_t index) const;
   // -1 when no item is chosen.
   int32_t list_index(std::string_view list) const;
+  bool is_checked(std::string_view name) const;
+  bool is_enabled(std::string_view name) const;
+
+  void set_text(std::string_view box, std::string text);
   void set_text(std::string_view box, int32_t index, std::string text);
+  void select_option(std::string_view group, int32_t index);
+  void set_list_index(std::string_view list, int32_t index);
+  void set_check(std::string_view name, bool checked);
+  void set_enabled(std::string_view name, bool on);
+
+ private:
+  void notify(std::string_view control) const {
+    if (changed) changed(control);
+  }
 };
 
 // The name of one control of a control array: "name(index)".

@@ -213,6 +213,8 @@ bool run_output_data(OutputWindow& window) {
 }  // namespace
 
 void output_data_command(OutputWindow& window) {
+  // A run already under way (an export yielding to the window) keeps its records.
+  if (util::util_state().program_busy) return;
   try {
     run_output_data(window);
   } catch (const std::exception& e) {

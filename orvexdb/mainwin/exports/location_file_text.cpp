@@ -2,6 +2,8 @@
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
 #include "util/runtime/program_version.h"
@@ -13,22 +15,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 namespace orvex::mainwin {
 
 namespace {
-
-// dd/mm/yyyy from integers alone, so no locale can change the separators or digits.
-std::string today_text() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1,
-                local.tm_year + 1900);
-  return text;
-}
 
 std::string two_digits(int value) {
   char text[8];
@@ -43,7 +33,7 @@ std::string location_header_line(std::string_view kind_text) {
       kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
   return std::string(kind_text) + name + " (TarrowView  V" +
          std::to_string(util::program_version.major) + "." +
-         two_digits(util::program_version.minor) + ") " + today_text();
+         two_digits(util::program_version.minor) + ") " + util::numeric_date_text(util::now_date());
 }
 
 std::string number_field(double value, std::string_view pattern, int32_t width) {

@@ -261,6 +261,17 @@ std::string hours_minutes_seconds_text(double date) {
   return text;
 }
 
+std::string numeric_date_text(double date) {
+  const DateParts p = date_parts(date);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", p.day, p.month, p.year);
+  return text;
+}
+
+std::string numeric_date_time_text(double date) {
+  return numeric_date_text(date) + " " + hours_minutes_seconds_text(date);
+}
+
 std::string day_month_year_time_text(double date) {
   const DateParts p = date_parts(date);
   char time[32];
