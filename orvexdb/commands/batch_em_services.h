@@ -32,8 +32,11 @@ struct BatchEmServices {
   std::function<void(int32_t mode, const std::string& control_file, const std::string& project,
                      const std::string& line, const std::string& database, int32_t& status)>
       import_emlayer_inversion;
-  // Inverts every line listed in [Process Control Table] of the open database.
-  std::function<void()> run_emlayer_process;
+  // Makes the line node of that number the displayed node; false when there is none.
+  using LineSelector = std::function<bool(const std::string& line_number)>;
+  // Inverts every line listed in [Process Control Table] of the open database, showing
+  // each through the selector. Non-zero when a line was skipped or failed.
+  std::function<int(const LineSelector& select_line)> run_emlayer_process;
   std::function<void(const EmInversionRun& run)> run_emlayer_inversion;
   // Reads an output-definitions file; grid_images is set when it asks for
   // nearest-neighbour or minimum-curvature grid images. A negative status on failure.

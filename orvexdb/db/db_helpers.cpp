@@ -136,17 +136,32 @@ int16_t field_exists(kestrine::dao::Database& db, std::string_view table, std::s
   return -1;
 }
 
-int16_t table_exists(kestrine::dao::Database& db, std::string_view table) {
+namespace {
+
+bool find_table(kestrine::dao::Database& db, std::string_view table, bool any_case) {
   kestrine::dao::TableDefs& defs = db.GetTableDefs();
   kestrine::debuglog::ignore_failure("the table list as last read is searched",
                                      [&] { defs.Refresh(); });
+  const std::string wanted = any_case ? upper_case(table) : std::string(table);
   for (int i = 0; i < defs.Count(); ++i) {
     bool found = false;
-    kestrine::debuglog::ignore_failure("a table that cannot be read is not the one sought",
-                                       [&] { found = trim(defs[i].Name()) == table; });
-    if (found) return -1;
+    kestrine::debuglog::ignore_failure("a table that cannot be read is not the one sought", [&] {
+      const std::string name(trim(defs[i].Name()));
+      found = (any_case ? upper_case(name) : name) == wanted;
+    });
+    if (found) return true;
   }
-  return 0;
+  return false;
+}
+
+}  // namespace
+
+int16_t table_exists(kestrine::dao::Database& db, std::string_view table) {
+  return find_table(db, table, false) ? -1 : 0;
+}
+
+bool has_table_any_case(kestrine::dao::Database& db, std::string_view table) {
+  return find_table(db, table, true);
 }
 
 bool has_column(kestrine::dao::Database& db, std::string_view table, std::string_view column) {

@@ -43,6 +43,8 @@ int16_t table_exists(kestrine::dao::Database& db, std::string_view table);
 // name) has the column (any letter case), and whether the table exists.
 bool has_column(kestrine::dao::Database& db, std::string_view table, std::string_view column);
 bool has_table(kestrine::dao::Database& db, std::string_view table);
+// Whether a table of that name exists, letter case aside, as the engine finds tables.
+bool has_table_any_case(kestrine::dao::Database& db, std::string_view table);
 // -1 when one of list[1..count] equals the name, letter case aside, else 0.
 int16_t name_in_list(std::string_view name, int32_t count, const std::vector<std::string>& list);
 

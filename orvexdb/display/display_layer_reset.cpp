@@ -6,6 +6,7 @@
 #include "display/display_state.h"
 #include "display/editor/reading_editor_commands.h"
 #include "display/image/image_display_state.h"
+#include "display/node/node_deletion.h"
 #include "display/node/node_display_state.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "display/statistics/crossplot_state.h"
@@ -16,6 +17,7 @@ namespace orvex {
 void reset_display_layer() {
   display::reset_display_state();
   display::reset_node_display_state();
+  display::reset_node_deletion();
   display::reset_crossplot_state();
   display::reset_image_display_state();
   display::reset_repeat_editor_state();

@@ -3,6 +3,8 @@
 #include "eminv/em_inversion_state.h"
 #include "eminv/process_control_list.h"
 #include "eminv/result_display/em_result_display_state.h"
+#include "eminv/run_commands/em_run_commands.h"
+#include "eminv/run_commands/station_decimation.h"
 #include "eminv/run_driver/em_run_state.h"
 
 namespace orvex {
@@ -14,6 +16,8 @@ void reset_eminv_layer() {
   eminv::reset_process_control_list();
   eminv::reset_em_result_display_state();
   eminv::reset_em_run_state();
+  eminv::reset_em_run_command_services();
+  eminv::reset_station_decimation_services();
 }
 
 }  // namespace orvex

@@ -1,6 +1,8 @@
 #include "eminv_qt/em_modelling_menu.h"
 
 #include "eminv/em_output_command.h"
+#include "eminv/run_commands/em_run_commands.h"
+#include "eminv/run_commands/station_decimation.h"
 #include "eminv_qt/em_output_window_form.h"
 #include "eminv_qt/layer_model_form.h"
 
@@ -10,6 +12,40 @@
 #include <QPointer>
 
 namespace orvex::eminv_qt {
+
+namespace {
+
+// The run items arm the run panel; the forward items run at once; "Decimate data" thins
+// the displayed line. Each refuses while a run is active.
+void add_run_items(QMenu* menu, QWidget* owner) {
+  static const char* const kRunItems[] = {
+      "Run EMLayer inversion", "Run EMLayer inversion list", "Delete EMLayer inversion list",
+      "Run progressive EMLayer inversion", "Run progressive EMLayer inversion list"};
+  static const char* const kForwardItems[] = {
+      "Use initial model to calculate modelled data", "Use final model to calculate modelled data",
+      "Use initial model to calculate observed data", "Use final model to calculate observed data",
+      "Use final model to calculate observed data and invert"};
+  menu->addSeparator();
+  for (int i = 0; i < 5; ++i) {
+    QAction* item = menu->addAction(QString::fromLatin1(kRunItems[i]));
+    item->setObjectName(QStringLiteral("menu_run_emlayer_inversion_%1").arg(i));
+    QObject::connect(item, &QAction::triggered, owner,
+                     [i] { eminv::menu_run_emlayer_inversion(i); });
+  }
+  QMenu* forward = menu->addMenu(QStringLiteral("Forward modelling"));
+  forward->setObjectName(QStringLiteral("menu_emlayer_forward_model"));
+  for (int i = 0; i < 5; ++i) {
+    QAction* item = forward->addAction(QString::fromLatin1(kForwardItems[i]));
+    item->setObjectName(QStringLiteral("menu_emlayer_run_forward_model_%1").arg(i));
+    QObject::connect(item, &QAction::triggered, owner,
+                     [i] { eminv::menu_emlayer_run_forward_model(i); });
+  }
+  QAction* decimate = menu->addAction(QStringLiteral("Decimate data"));
+  decimate->setObjectName(QStringLiteral("menu_emlayer_decimate"));
+  QObject::connect(decimate, &QAction::triggered, owner, [] { eminv::menu_emlayer_decimate(); });
+}
+
+}  // namespace
 
 QMenu* add_em_modelling_menu(QMenuBar* bar, QWidget* owner) {
   QMenu* menu = bar->addMenu(QStringLiteral("EM modelling"));
@@ -28,6 +64,7 @@ QMenu* add_em_modelling_menu(QMenuBar* bar, QWidget* owner) {
     EmOutputWindowForm window(parent);
     if (window.load()) window.exec();
   });
+  add_run_items(menu, owner);
   return menu;
 }
 

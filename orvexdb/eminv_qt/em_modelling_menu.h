@@ -1,5 +1,7 @@
 // The main window's "EM modelling" menu: "Define Initial Model" shows the layer model
-// editor, "Output EMLayer inversion" the EM results output window, both modal.
+// editor, "Output EMLayer inversion" the EM results output window, both modal; the run
+// items arm the run panel, the "Forward modelling" items run at once, and "Decimate
+// data" thins the displayed line.
 #pragma once
 
 class QMenu;

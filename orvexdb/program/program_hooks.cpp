@@ -22,6 +22,7 @@
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
 #include "mainwin/em_runs/batch_em_inversion.h"
+#include "mainwin/em_runs/em_process_batch.h"
 #include "mainwin/panels/panel_events.h"
 #include "mainwin/panels/survey_tree_events.h"
 #include "processing/window_sets/default_window_sets.h"
@@ -66,6 +67,8 @@ void install_program_hooks() {
   mainwin::batch_em_services().output_emlayer_inversion = eminv::output_emlayer_inversion_for_batch;
   // The "EMINVERT" command runs the EM inversion run driver.
   mainwin::install_batch_em_inversion();
+  // "EMPROCESS" runs every line's process control list.
+  mainwin::install_em_process_batch();
   // The reading store lets the user pick or create the node of a datum without one.
   import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.

@@ -334,6 +334,11 @@ void VScroll_EM_scale_Change(int32_t value) {
   redraw_decay_graph();
 }
 
+void Check_EM_inversion_config_Click(bool checked) {
+  em_result_display_state().Check_EM_inversion_config = checked;
+  redraw_decay_graph();
+}
+
 void install_em_result_display() {
   display::node_display_state().services.display_EMlayer_inversion_RMS = [] {
     int32_t nSeries = 0, ndat = 0;

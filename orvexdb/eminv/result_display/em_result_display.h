@@ -30,6 +30,10 @@ void show_decay_graph_view();
 // and the decay graph redrawn (the window disables the bar meanwhile).
 void VScroll_EM_scale_Change(int32_t value);
 
+// Click of Check_EM_inversion_config ("Inv conf"): the decay graph is redrawn, which
+// shows or hides the EM inversion configuration window with the box.
+void Check_EM_inversion_config_Click(bool checked);
+
 // Hands the display to the decay graph's redraw.
 void install_em_result_display();
 

@@ -12,6 +12,7 @@
 #include "eminv/result_display/em_result_display.h"
 #include "eminv/run_driver/em_observed_data.h"
 #include "eminv/run_driver/em_run_state.h"
+#include "eminv/run_driver/em_station_key.h"
 #include "eminv/run_driver/em_station_call.h"
 #include "eminv/run_folder/station_inversion_row.h"
 #include "processing/window_sets/time_window_set.h"
@@ -46,8 +47,6 @@ void yield() { util::yield_to_events(); }
 
 kestrine::dao::Database& database() { return db::survey_database().database; }
 
-// Plot points and stored stations match within 0.1 of the plot point written "0.0".
-double station_key(double x) { return std::round(x * 10.0) / 10.0; }
 
 // The first `count` singles of a stored column, the ones it does not hold 0: a row made
 // under another control never makes the copy read past its bytes.
@@ -79,7 +78,7 @@ std::optional<Recordset> station_row(const std::string& line, int32_t control_id
   Recordset rs = database().OpenRecordset(
       "SELECT * FROM [Station Inversions] WHERE Line = ? AND ControlID = ? AND "
       "ABS(Station - ?) < 0.1 ORDER BY Station",
-      {Value(line), Value(control_id), Value(station_key(x))});
+      {Value(line), Value(control_id), Value(em_station_key(x))});
   if (rs.IsEOF()) return std::nullopt;
   return rs;
 }
@@ -92,7 +91,7 @@ std::optional<Recordset> station_reading(const std::string& line, double x, int3
       "SELECT * FROM [Readings Data Table] WHERE Owner = ? AND SurveyType = 4 AND TxLine = ? "
       "AND ABS(PlotPoint - ?) < 0.1 AND Gain > 0";
   std::vector<Value> params{Value(db::current_reading_dataset().node_id), Value(line),
-                            Value(station_key(x))};
+                            Value(em_station_key(x))};
   if (control.NumberTxRxPairs > 1) {
     sql += " AND TxID = ? AND RxID = ?";
     params.emplace_back(control.TxRxPairs[static_cast<std::size_t>(pair)][0]);
@@ -288,7 +287,7 @@ void remove_list_entry(const EmRunParameters& run, const StationOptions& o, doub
       "DELETE FROM [Process Control Table] WHERE ID IN (SELECT ID FROM [Process Control "
       "Table] WHERE Line = ? AND ABS(Station - ?) < 0.1 AND ControlID = ? AND "
       "InitialModelID = ? ORDER BY ID LIMIT 1)",
-      {Value(run.CurrentLine), Value(station_key(x)), Value(o.control_id),
+      {Value(run.CurrentLine), Value(em_station_key(x)), Value(o.control_id),
        Value(run.InitialModelID)});
 }
 
@@ -417,13 +416,16 @@ void hide_run_buttons() {
   panel.skip_visible = false;
 }
 
-// The run's answer to the panel's requests after a station; false ends the run.
-bool continue_after_station() {
+// The run's answer to the panel's requests after station (or list entry) k; false ends
+// the run.
+bool continue_after_station(const EmRunParameters& run, int32_t k) {
   EmRunState& state = em_run_state();
   yield();
   if (state.em_run_state == -1) {
     if (!kestrine::prompt::ask_yes_no("Stop the current inversion run?")) {
       state.em_run_state = 0;
+      // The run goes on, so the button stops it again rather than offering a second run.
+      state.panel.stop_caption[0] = "Stop";
       return true;
     }
     append_run_log("Inversion terminated");
@@ -435,6 +437,8 @@ bool continue_after_station() {
     state.em_resume_station = view::view_state().current_plot_point + 1;
     append_run_log("Inversion paused");
     state.panel.stop_caption[1] = "Resume";
+    state.paused_run = run;
+    state.paused_run->iStart = k + std::max(run.istep, 1);
     return false;
   }
   return true;
@@ -501,7 +505,7 @@ void run_stations(EmRunParameters& run) {
     const double done = list_mode ? double(k - run.iStart + 1) / double(run.iEnd - run.iStart + 1)
                                   : double(k) / double(view.plot_point_count);
     set_progress(static_cast<int32_t>(std::lround(done * 100.0)));
-    if (!continue_after_station()) return;
+    if (!continue_after_station(run, k)) return;
   }
   append_run_log("All stations inverted");
   hide_run_buttons();
@@ -533,6 +537,7 @@ void run_emlayer_inversion(EmRunParameters& run) {
     return;
   }
   RunScope scope;
+  state.paused_run.reset();
   state.em_run_state = 0;
   state.em_resume_station = 0;
   state.previous_layer_model = LayerModel{};
@@ -546,10 +551,16 @@ void run_emlayer_inversion(EmRunParameters& run) {
   panel.stop_caption = {"Stop", "Pause"};
   panel.stop_1_enabled = true;
   panel.skip_visible = true;
+  panel.done_visible = true;
   kestrine::progress::BusyScope busy;
   if (run.iStart < 1) run.iStart = 1;
-  if (run.iEnd == 0 || run.iEnd < run.iStart || (run.iOpt < 2 && run.iEnd > view.plot_point_count))
+  if (run.iOpt == 2) {
+    // A list run ends at the list's last entry; a resumed one past it has none left.
+    const int32_t entries = process_control_list().process_list_count;
+    if (run.iEnd == 0 || run.iEnd > entries) run.iEnd = entries;
+  } else if (run.iEnd == 0 || run.iEnd < run.iStart || run.iEnd > view.plot_point_count) {
     run.iEnd = view.plot_point_count;
+  }
   try {
     run_stations(run);
   } catch (const std::exception& e) {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "eminv/records/em_records.h"
+#include "eminv/run_driver/em_run_driver.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ struct EmRunPanel {
   std::array<std::string, 2> stop_caption{"Stop", "Pause"};
   bool stop_1_enabled = true;
   bool skip_visible = false;
+  bool done_visible = false;
+  // The text of the graph refresh step box of interactive runs.
+  std::string skip_text = "1";
 };
 
 struct EmRunState {
@@ -37,6 +42,9 @@ struct EmRunState {
   int32_t em_resume_station = 0;
   // Set while a run is in progress, so that a run asked for during its yields is refused.
   bool run_active = false;
+  // The paused run with its own mode, options and list, to continue at its next station
+  // or list entry; cleared when another run starts or the panel is closed or re-armed.
+  std::optional<EmRunParameters> paused_run;
   LayerModel previous_layer_model;
   float previous_station_misfit = 0;
   // Set for one redraw of the decay graph: overlay the curves instead of clearing.

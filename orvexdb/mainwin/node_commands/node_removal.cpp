@@ -1,6 +1,7 @@
 #include "mainwin/node_commands/node_removal.h"
 
 #include "base/number_format.h"
+#include "base/scoped_flag.h"
 #include "commands/edit_field_table.h"
 #include "commands/node_command_support.h"
 #include "db/db_helpers.h"
@@ -8,6 +9,7 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "display/display_state.h"
+#include "display/node/node_deletion.h"
 #include "display/node/node_display_state.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
@@ -123,6 +125,7 @@ long delete_node_data(SurveyTreeView& tree, int32_t inode, int32_t iDataType, in
   const double dipole =
       dipole_chosen ? nodes.rx_dipole_values.at(static_cast<size_t>(iDipoleNum)) : 0.0;
   long removed = -1;
+  const kestrine::base::ScopedFlag deleting(display::node_deletion_in_progress());
   if (!run_in_transaction(kDeleteFailed, [&](dao::Database& db) {
         removed = remove_node_data(db, id, iDataType, dipole_chosen, dipole, iWinNum);
       }))

@@ -24,6 +24,8 @@ constexpr std::array<std::string_view, static_cast<size_t>(Ctl::Count_)> kNames 
     "TextBox_EMLayer_progress",
     "ProgressBar",
     "Command_done_EMLayer_progress",
+    "Command_stop_EMLayer",
+    "Text_EMLayer_skip",
     "Combo_view",
     "Combo_coordinates",
     "Combo_array",

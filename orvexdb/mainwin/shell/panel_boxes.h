@@ -30,6 +30,8 @@ enum class Ctl {
   TextBox_EMLayer_progress,
   ProgressBar,
   Command_done_EMLayer_progress,
+  Command_stop_EMLayer,
+  Text_EMLayer_skip,
   Combo_view,
   Combo_coordinates,
   Combo_array,

@@ -104,8 +104,8 @@ std::optional<ControlRow> find_named_row(const std::string& table, const std::st
   return std::nullopt;
 }
 
-// Makes the node of the line the displayed one. False when no node has that line or the
-// open left nothing on display.
+}  // namespace
+
 bool select_line(ShellWindow& window, const std::string& word) {
   double number = 0;
   const char* end = word.data() + word.size();
@@ -132,6 +132,8 @@ bool select_line(ShellWindow& window, const std::string& word) {
   write_debug_log(1, "structure_NodeClick");
   return true;
 }
+
+namespace {
 
 int invert_line(const InversionWords& words) {
   std::optional<ControlRow> control = find_named_row("Inversion Control", words.control_name);
@@ -226,8 +228,9 @@ int run_em_command(ShellWindow& window, const std::string& keyword, const std::s
   if (inversion_control_rows() < 1) return refuse("The database has no inversion control");
   write_debug_log(1, "form.show");
   if (keyword == "EMPROCESS") {
-    batch_em_services().run_emlayer_process();
-    return 0;
+    const int status = batch_em_services().run_emlayer_process(
+        [&window](const std::string& line_number) { return select_line(window, line_number); });
+    return status == 0 ? 0 : kFailed;
   }
   std::string remaining = rest;
   const std::string line_word = take_first_word(remaining);

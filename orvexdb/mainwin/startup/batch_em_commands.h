@@ -14,6 +14,11 @@ namespace orvex::mainwin {
 // status is 0, or non-zero when an import failed or the EM runs are not installed.
 int import_emlayer_runs(ShellWindow& window, const std::string& file);
 
+// Makes the node of the line numbered `word` the displayed one (the number compared in
+// single precision with LineNumber). False when no node has that line, the word is not
+// a number, or the click left nothing on display.
+bool select_line(ShellWindow& window, const std::string& word);
+
 // Whether the EM runs the keyword needs are installed.
 bool em_command_available(const std::string& keyword);
 

@@ -107,9 +107,8 @@ void wire_em_result_display(DatabaseForm& form) {
     box->setChecked(eminv::em_result_display_state().Check_EM_inversion_config);
     box->adjustSize();
     box->move(4, 4);
-    QObject::connect(box, &QCheckBox::toggled, widgets, [](bool on) {
-      eminv::em_result_display_state().Check_EM_inversion_config = on;
-    });
+    QObject::connect(box, &QCheckBox::toggled, widgets,
+                     [](bool on) { eminv::Check_EM_inversion_config_Click(on); });
   }
 }
 

@@ -10,6 +10,7 @@
 #include "display/repeats/repeat_points.h"
 #include "display_qt/grapher_graph.h"
 #include "display_qt/qel_pseudosection_display.h"
+#include "eminv_qt/em_run_panel.h"
 #include "mainwin_qt/display/panel_event_wiring.h"
 #include "mainwin_qt/editor/reading_editor_controls.h"
 #include "mainwin_qt/editor/reading_editor_wiring.h"
@@ -28,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -279,12 +281,18 @@ void DatabaseForm::build_left_panel(QWidget* panel) {
   add_named<QLabel>(select, "Label_reading_sense", {60, 200 + 4 * 330 + 30, 880, 255}, dpi_x_,
                     dpi_y_)
       ->setText(QStringLiteral("Sense"));
-  auto* em = add<QGroupBox>(C::Frame_EMLayer_process, panel, {36, 4100, 2800, 1200});
+  auto* em = add<QGroupBox>(C::Frame_EMLayer_process, panel, {36, 4100, 2800, 2000});
   em->hide();
-  add<QLineEdit>(C::TextBox_EMLayer_progress, em, {60, 240, 2680, 285});
-  add<QProgressBar>(C::ProgressBar, em, {60, 560, 2680, 255});
-  add<QPushButton>(C::Command_done_EMLayer_progress, em, {2000, 850, 800, 315})
+  add<QPlainTextEdit>(C::TextBox_EMLayer_progress, em, {60, 240, 2680, 1000})->setReadOnly(true);
+  add<QProgressBar>(C::ProgressBar, em, {60, 1300, 2680, 255});
+  add<QPushButton>(C::Command_stop_EMLayer, em, {60, 1620, 760, 315}, 0)
+      ->setText(QStringLiteral("Start"));
+  add<QPushButton>(C::Command_stop_EMLayer, em, {880, 1620, 760, 315}, 1)
+      ->setText(QStringLiteral("Pause"));
+  add<QLineEdit>(C::Text_EMLayer_skip, em, {1700, 1620, 300, 315})->setText(QStringLiteral("1"));
+  add<QPushButton>(C::Command_done_EMLayer_progress, em, {2060, 1620, 700, 315})
       ->setText(QStringLiteral("Done"));
+  eminv_qt::bind_em_run_panel(em);
   auto* stats = add<QGroupBox>(C::Frame_database_stats, panel, {36, 4100, 2800, 600});
   stats->hide();
   add<QLineEdit>(C::Text_num_data, stats, {1800, 200, 880, 285});

@@ -9,6 +9,7 @@
 #include "display/node/node_display_state.h"
 #include "eminv/process_control_list.h"
 #include "eminv/records/em_blobs.h"
+#include "eminv/run_commands/em_run_commands.h"
 #include "eminv/run_driver/em_run_driver.h"
 #include "eminv/run_driver/em_run_state.h"
 #include "util/runtime/event_pump.h"
@@ -118,6 +119,18 @@ class EmRunDriverTest : public EmRecordsTest {
     p.AmplitudeScale = 1;
     p.RejectMisfitIncrease = 1;
     return p;
+  }
+  // Stores line L1's list entries at the stations, under the control with model 5, and
+  // loads the list.
+  void load_list(const std::vector<double>& stations, int32_t control_id) {
+    for (double station : stations)
+      db().Execute(
+          "INSERT INTO [Process Control Table] (Line, Station, TimeOffset, AmplitudeScale, "
+          "RejectMisfitIncrease, ControlID, InitialModelID) VALUES ('L1', ?, 0, 1, 1, ?, 5)",
+          {Value(station), Value(control_id)});
+    int32_t act = 0;
+    std::string line = "L1";
+    get_inversion_control_list(act, line);
   }
   void run(EmRunParameters p) { run_emlayer_inversion(p); }
   const std::string& log() { return em_run_state().panel.log; }
@@ -722,6 +735,101 @@ TEST_F(EmRunDriverTest, ARunAskedForDuringARunIsRefused) {
   run(plain());
   EXPECT_EQ(station_rows(), 5);
   EXPECT_FALSE(em_run_state().run_active);
+}
+
+TEST_F(EmRunDriverTest, APausedListRunResumesAtItsNextEntryWithItsOwnOptions) {
+  add_control(2, "C2", 1, 1, 1, "1 1", 10);
+  load_list({100, 300, 500}, 2);
+  bool asked = false;
+  on_yield_ = [&] {
+    if (!asked && library_->calls.size() == 1U) {
+      asked = true;
+      em_run_state().em_run_state = 1;
+    }
+  };
+  EmRunParameters p = plain(1, 3);
+  p.iOpt = 2;
+  run(p);
+  EXPECT_TRUE(logged("Inversion paused"));
+  ASSERT_EQ(library_->calls.size(), 1U);
+  EmRunState& state = em_run_state();
+  ASSERT_TRUE(state.paused_run);
+  EXPECT_EQ(state.panel.stop_caption[1], "Resume");
+
+  // Resume inverts the list's remaining entries under the list's control, and no
+  // station that is not listed.
+  command_stop_emlayer(1);
+  EXPECT_EQ(library_->calls.size(), 3U);
+  EXPECT_TRUE(logged("All stations inverted"));
+  auto rows = db().OpenRecordset("SELECT Station, ControlID FROM [Station Inversions] ORDER BY Station");
+  std::vector<double> stations;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    stations.push_back(rows.Fields(0).value().as_double());
+    EXPECT_EQ(rows.Fields(1).value().as_long(), 2);
+  }
+  EXPECT_EQ(stations, (std::vector<double>{100, 300, 500}));
+  EXPECT_EQ(db().OpenRecordset("SELECT COUNT(*) FROM [Process Control Table]").Fields(0).value().as_long(), 0);
+}
+
+TEST_F(EmRunDriverTest, APauseAfterTheLastStationLeavesNothingToResume) {
+  struct Case {
+    const char* name;
+    bool list;
+  };
+  for (const Case& c : {Case{"line", false}, Case{"list", true}}) {
+    SCOPED_TRACE(c.name);
+    reset_em_run_state();
+    library_->calls.clear();
+    db().Execute("DELETE FROM [Station Inversions]");
+    EmRunParameters p = plain(4, 5);
+    if (c.list) {
+      load_list({400, 500}, 1);
+      p = plain(1, 2);
+      p.iOpt = 2;
+    }
+    on_yield_ = [this] {
+      if (library_->calls.size() == 2U && em_run_state().em_resume_station == 0)
+        em_run_state().em_run_state = 1;
+    };
+    run(p);
+    ASSERT_TRUE(logged("Inversion paused"));
+    on_yield_ = nullptr;
+    command_stop_emlayer(1);
+    EXPECT_EQ(library_->calls.size(), 2U);
+    EXPECT_TRUE(logged("All stations inverted")) << log();
+  }
+}
+
+TEST_F(EmRunDriverTest, StopAnsweredNoLeavesTheRunStoppableAndNoSecondRunStarts) {
+  add_control(2, "C2", 1, 1, 1, "1 1", 10);
+  view::view_state().current_node = 1;
+  view::view_state().selected_tx_lines[0] = "L1";
+  menu_run_emlayer_inversion(kRunPlain);
+  EmRunState& state = em_run_state();
+  state.panel.stop_caption[0] = "Stop";
+  std::string caption_after_no;
+  int stage = 0;
+  on_yield_ = [&] {
+    if (stage == 0 && library_->calls.size() == 2U) {
+      stage = 1;
+      command_stop_emlayer(0);
+      EXPECT_EQ(state.panel.stop_caption[0], "Start");
+      // The caption left by Stop starts nothing inside the run.
+      command_stop_emlayer(0);
+      menu_emlayer_run_forward_model(0);
+    } else if (stage == 1 && state.em_run_state == 0) {
+      stage = 2;
+      caption_after_no = state.panel.stop_caption[0];
+    }
+  };
+  prompt_->queue_answer(kestrine::prompt::Answer::No);
+  EmRunParameters p = plain();
+  run(p);
+  EXPECT_EQ(caption_after_no, "Stop");
+  EXPECT_EQ(library_->calls.size(), 5U);
+  EXPECT_EQ(station_rows(), 5);
+  EXPECT_EQ(prompt_->unused_answers(), 0U);
+  EXPECT_TRUE(logged("All stations inverted"));
 }
 
 }  // namespace

@@ -274,5 +274,18 @@ TEST_F(EmResultConfig, UntickedOrWithoutAStationTheWindowIsLeftAlone) {
   EXPECT_TRUE(window_.calls.empty());
 }
 
+TEST_F(EmResultConfig, TheInvConfBoxRedrawsTheDecayGraph) {
+  int redraws = 0;
+  display::node_display_state().services.display_repeat_graph = [&] { ++redraws; };
+  for (bool checked : {false, true}) {
+    SCOPED_TRACE(checked);
+    v().decay_graph_valid = true;
+    Check_EM_inversion_config_Click(checked);
+    EXPECT_EQ(st().Check_EM_inversion_config, checked);
+    EXPECT_FALSE(v().decay_graph_valid);
+  }
+  EXPECT_EQ(redraws, 2);
+}
+
 }  // namespace
 }  // namespace orvex::eminv::testing

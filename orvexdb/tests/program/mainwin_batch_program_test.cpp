@@ -81,11 +81,12 @@ TEST_F(BatchProgramTest, UpdateRunsUnattendedAndTheStatusTellsTheOutcome) {
             std::string::npos)
       << missing.errors;
 
-  // A command whose EM runs this program does not have ends with its own status.
+  // An EM command on a database without an inversion control runs nothing and fails.
   const Run refused = run_program("EMPROCESS=" + file_);
   ASSERT_TRUE(refused.finished);
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.errors.find("The command EMPROCESS is not available"), std::string::npos);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find("The database has no inversion control"), std::string::npos)
+      << refused.errors;
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ TEST_F(ProgramEmOutputHooks, TheBatchReadsDefinitionsAndWritesTheResults) {
   ASSERT_TRUE(em.read_emlayer_output_definitions);
   ASSERT_TRUE(em.output_emlayer_inversion);
   EXPECT_TRUE(mainwin::em_command_available("EMOUTPUT"));
+  // EMPROCESS runs each listed line through the program's run commands.
+  EXPECT_TRUE(mainwin::em_command_available("EMPROCESS"));
 
   write_file("grids.elo",
              "EMLayer Output definitions\r\n\r\n5\r\n 100 \r\n 0 \r\n10\r\n 0 \r\n 0 \r\n 1 \r\n"

@@ -1,0 +1,16 @@
+// The command line's "EMPROCESS": every line listed in [Process Control Table] is shown
+// and its list run, unattended. A line that cannot be shown or whose run fails is
+// reported through the prompt layer (which a batch run logs) and the next line runs.
+#pragma once
+
+#include "commands/batch_em_services.h"
+
+namespace orvex::mainwin {
+
+// Runs every listed line; 0 when each was run, 1 when one was skipped or failed.
+int run_emlayer_process(const BatchEmServices::LineSelector& select_line);
+
+// Installs it as the command line's EMPROCESS.
+void install_em_process_batch();
+
+}  // namespace orvex::mainwin
