@@ -1,6 +1,7 @@
 #include "export/selection/drillhole_locations.h"
 
 #include "export/output_window_state.h"
+#include "export/selection/electrode_line_columns.h"
 #include "export/selection/output_selection_state.h"
 
 #include "base/numbers.h"
@@ -25,16 +26,7 @@ double number_of(kestrine::dao::Recordset& rs, const std::string& column, double
   return v.is_null() ? null_value : v.as_double();
 }
 
-struct ElectrodeColumns {
-  const char* name;  // C1, C2, P1, P2
-  const char* line;
-  const char* line_number;
-};
-
-constexpr std::array<ElectrodeColumns, 4> kElectrodes{{{"C1", "TxLine", "TxLineNumber"},
-                                                        {"C2", "Tx2Line", "Tx2LineNumber"},
-                                                        {"P1", "RxLine", "RxLineNumber"},
-                                                        {"P2", "Rx2Line", "Rx2LineNumber"}}};
+constexpr const auto& kElectrodes = electrode_line_columns;
 
 void mark_hole_used(int32_t k) {
   dbmaint::DrillholeList& list = dbmaint::location_state().drillholes;

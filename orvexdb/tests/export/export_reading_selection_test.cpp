@@ -9,6 +9,7 @@
 #include "util/runtime/event_pump.h"
 
 #include "../support/survey_db_test_support.h"
+#include "export_reading_rows.h"
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
@@ -30,19 +31,7 @@ namespace orvex::output {
 namespace {
 
 using kestrine::dao::Value;
-using SelectionColumns = std::map<std::string, Value>;
-
-// Three windows of one value: the chargeability over 15 to 25 ms is that value.
-kestrine::dao::Bytes selection_decay(float mx) {
-  processing::DecayMatrix m;
-  m.resize(3);
-  for (int32_t i = 1; i <= 3; ++i) {
-    m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
-    m.at(2, i) = 10.0f;
-    for (int32_t c : {4, 5, 6}) m.at(c, i) = mx;
-  }
-  return processing::encode_decay(m);
-}
+using SelectionColumns = output::testing::ReadingColumns;
 
 class ReadingSelectionTest : public db::testing::SurveyDbTest {
  public:
@@ -72,42 +61,10 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
   // A used dipole-dipole reading of the root node on the surface, with the given
   // columns changed; returns its ReadingID.
   int32_t reading(const SelectionColumns& changes = {}) {
-    SelectionColumns columns{
-        {"Owner", Value(1)},          {"DataType", Value(1)},
-        {"SurveyType", Value(1)},     {"UseReading", Value(true)},
-        {"UseRes", Value(true)},      {"UseIP", Value(true)},
-        {"TransmitterCurrent", Value(1000.0)}, {"PrimaryVoltage", Value(100.0)},
-        {"ApparentResistivity", Value(100.0)}, {"TxLine", Value("100N")},
-        {"RxLine", Value("100N")},    {"TxLineNumber", Value(100.0)},
-        {"RxLineNumber", Value(100.0)}};
-    const char* names[] = {"C1", "C2", "P1", "P2"};
-    for (int i = 0; i < 4; ++i) {
-      const std::string n = names[i];
-      columns[n] = columns[n + "X"] = Value(10.0 * i);
-      columns["Map" + n + "X"] = Value(5000.0 + 10.0 * i);
-      columns["Map" + n + "Y"] = Value(7000.0);
-      columns[n + "Y"] = columns[n + "Z"] = columns[n + "Depth"] = Value(0.0);
-    }
-    for (const auto& [name, value] : changes) columns[name] = value;
-    std::string list, marks;
-    std::vector<Value> values;
-    for (const auto& [name, value] : columns) {
-      list += (list.empty() ? "" : ", ") + name;
-      marks += marks.empty() ? "?" : ", ?";
-      values.push_back(value);
-    }
-    db().Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")",
-                 values);
-    auto rs = db().OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
-    return rs.Fields("M").value().as_long();
+    return output::testing::insert_reading_row(db(), changes);
   }
   SelectionColumns with_ip(float mx, SelectionColumns columns = {}) {
-    columns["ReadingData"] = Value(selection_decay(mx));
-    columns["NumSamples"] = Value(3);
-    columns["SamplesPerSecond"] = Value(0.0);
-    columns["TimeWindows"] = Value(0);
-    columns["EMC_apply"] = Value(0);
-    return columns;
+    return output::testing::with_decay(mx, std::move(columns));
   }
   SelectionResult run() {
     SelectionResult result;

@@ -1,0 +1,79 @@
+// The finishing pass of the older Res3dinv writer's table: sums become means, and each
+// slot gets its use flags and the error estimates that the file and the write-back use.
+#include "export/res3d_old/old_res3d_reading_table.h"
+#include "export/res3d_old/old_res3d_selection.h"
+
+#include "export/error_definitions.h"
+#include "export/output_window_state.h"
+
+#include "util/runtime/program_preferences.h"
+
+#include <cmath>
+
+namespace orvex::output {
+
+namespace {
+
+constexpr double kNoChargeability = 999;
+
+void finish_resistivity(OldRes3dSlot& slot, bool ignore_stored) {
+  const util::ProgramPreferences& p = util::program_preferences();
+  db::ReadingRecord& r = slot.reading;
+  r.UseReading = r.UseRes = -1;
+  r.ApparentResistivity /= slot.resistivity_count;
+  if (slot.resistivity_error_count > 0 && r.ApparentResistivityError > 0 && !ignore_stored) {
+    r.ApparentResistivityError /= slot.resistivity_error_count;
+  } else if (p.res_error_method == 1) {
+    r.ApparentResistivityError =
+        std::abs(r.ApparentResistivity) * p.res_error_percent / 100 + p.res_error_floor;
+    slot.resistivity_error_count = 1;
+  } else {
+    r.ApparentResistivityError =
+        (std::abs(r.PrimaryVoltage) * p.vp_error_percent / 100 + p.vp_error_floor) /
+        r.TransmitterCurrent * 1000;
+    slot.resistivity_error_count = 0;
+  }
+  // A voltage error is not a resistivity error: it is never stored as one.
+  slot.res_write_back = slot.resistivity_error_count > 0;
+}
+
+void finish_chargeability(OldRes3dSlot& slot, bool ignore_stored) {
+  const util::ProgramPreferences& p = util::program_preferences();
+  db::ReadingRecord& r = slot.reading;
+  r.UseIP = -1;
+  r.Mx /= slot.chargeability_count;
+  if (slot.chargeability_error_count > 0 && !ignore_stored)
+    r.MxError = r.MxError / slot.chargeability_error_count + p.mx_error_floor;
+  else
+    r.MxError = std::abs(r.Mx) * p.mx_error_percent / 100 + p.mx_error_floor;
+  slot.mx_write_back = true;
+}
+
+}  // namespace
+
+void finish_old_res3d_slots(bool resistivity_only) {
+  OldRes3dReadingTable& table = old_res3d_state().table;
+  const OutputOptions& o = output_options();
+  const bool ignore_stored = error_definitions().ignore_database_errors != 0;
+  table.resistivity_count = 0;
+  for (int32_t p = 1; p <= table.slot_count(); ++p) {
+    OldRes3dSlot& slot = table.slot_at_position(p);
+    db::ReadingRecord& r = slot.reading;
+    r.UseReading = r.UseRes = r.UseIP = 0;
+    slot.res_write_back = slot.mx_write_back = false;
+    if (slot.voltage_count > 0) {
+      r.PrimaryVoltage /= slot.voltage_count;
+      r.TransmitterCurrent /= static_cast<float>(slot.voltage_count);
+      if (slot.resistivity_count > 0) {
+        ++table.resistivity_count;
+        finish_resistivity(slot, ignore_stored);
+        if (!resistivity_only && slot.chargeability_count >= 1 &&
+            (r.Mx > 0 || o.positive_mx_only == 0))
+          finish_chargeability(slot, ignore_stored);
+      }
+    }
+    if (!r.UseIP) r.Mx = kNoChargeability;
+  }
+}
+
+}  // namespace orvex::output

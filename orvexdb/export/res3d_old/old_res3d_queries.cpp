@@ -1,0 +1,124 @@
+#include "export/res3d_old/old_res3d_queries.h"
+
+#include "export/output_window_state.h"
+
+#include "db/readings/survey_types.h"
+#include "processing/nodes/checked_nodes.h"
+#include "util/numbers/number_format.h"
+
+#include <charconv>
+
+namespace orvex::output {
+
+namespace {
+
+// The shortest decimal text that reads back to the single.
+std::string shortest(float value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string code_text(int32_t code) { return util::format_pattern(code, "0"); }
+
+bool takes_sense(int32_t survey_type) {
+  using db::SurveyType;
+  switch (db::as_survey_type(survey_type)) {
+    case SurveyType::DipoleDipole:
+    case SurveyType::PoleDipole:
+    case SurveyType::PolePole:
+    case SurveyType::DipolePole:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string sense_condition(const SelectionConditionInputs& in) {
+  if (!in.data_sense_chosen || !takes_sense(in.current_survey_type)) return {};
+  switch (in.data_sense_data) {
+    case 1: return " AND ReadingSense > 0";
+    case 0: return " AND ReadingSense = 0";
+    case -1: return " AND ReadingSense < 0";
+    default: return {};
+  }
+}
+
+std::string dipole_condition(const SelectionConditionInputs& in) {
+  const float first = output_options().rx_dipole;
+  if (first < 0) return {};
+  if (in.selected_dipole_count < 2) return " AND RxDipole = " + shortest(first);
+  std::string c;
+  for (std::size_t i = 0; i < in.dipole_values.size() && i < in.dipole_selected.size(); ++i) {
+    if (!in.dipole_selected[i]) continue;
+    c += (c.empty() ? " AND (RxDipole = " : " OR RxDipole = ") + shortest(in.dipole_values[i]);
+  }
+  return c.empty() ? c : c + ")";
+}
+
+std::string plot_point_tests(const OldRes3dPlotColumns& p, const char* x_minus) {
+  return " AND ABS(" + p.x + x_minus + "99999)>1 AND ABS(" + p.y + " - 99999)>1";
+}
+
+}  // namespace
+
+OldRes3dPlotColumns old_res3d_plot_columns() {
+  if (output_options().coordinate_mode == 1) return {"MapPlotPointX", "MapPlotPointY"};
+  return {"PlotPointX", "PlotPointY"};
+}
+
+std::string old_res3d_conditions(const SelectionChoices& choices) {
+  const SelectionConditionInputs& in = choices.condition;
+  const OutputOptions& o = output_options();
+  std::string c = in.current_survey_type < 1
+                      ? " AND SurveyType <> " + code_text(db::code(db::SurveyType::Tem))
+                      : " AND SurveyType = " + code_text(in.current_survey_type);
+  // One sense rule for both queries, so the count and the readings agree.
+  c += sense_condition(in);
+  const struct {
+    float value;
+    const char* text;
+  } limits[] = {{o.min_n_level, " AND NLevel >= "},
+                {o.max_n_level, " AND NLevel <= "},
+                {o.min_pseudodepth, " AND PseudoDepth >= "},
+                {o.max_pseudodepth, " AND PseudoDepth <= "}};
+  for (const auto& l : limits)
+    if (l.value > 0) c += l.text + shortest(l.value);
+  return c + dipole_condition(in);
+}
+
+std::string old_res3d_owner_condition(const processing::NodeTree* tree) {
+  if (tree == nullptr) return {};
+  int32_t listed = 0, left_out = 0;
+  std::string nodes;
+  processing::get_checked_node_list(*tree, listed, left_out, nodes);
+  if (left_out == 0 || nodes.empty()) return {};
+  return " AND Owner IN(" + nodes + ")";
+}
+
+std::string old_res3d_count_query(const SelectionChoices& choices) {
+  const OldRes3dPlotColumns p = old_res3d_plot_columns();
+  return "SELECT DISTINCT " + p.x + "," + p.y + " FROM [Readings Data Table] WHERE DataType = " +
+         code_text(choices.condition.current_data_type) + plot_point_tests(p, " -") +
+         old_res3d_conditions(choices) + old_res3d_owner_condition(choices.tree);
+}
+
+std::string old_res3d_readings_query(const SelectionChoices& choices) {
+  const OldRes3dPlotColumns p = old_res3d_plot_columns();
+  std::string q = "SELECT * FROM [Readings Data Table] WHERE DataType = " +
+                  code_text(choices.condition.current_data_type) + plot_point_tests(p, " - ") +
+                  old_res3d_conditions(choices);
+  if (output_options().clip_to_limits && !choices.use_output_transform) {
+    const double cx = (choices.clip_max_x + choices.clip_min_x) / 2;
+    const double hx = (choices.clip_max_x - choices.clip_min_x) / 2;
+    const double cy = (choices.clip_max_y + choices.clip_min_y) / 2;
+    const double hy = (choices.clip_max_y - choices.clip_min_y) / 2;
+    q += " AND Abs(" + p.x + " - " + util::format_pattern(cx, "0.0") + ") < " +
+         util::format_pattern(hx, "0.0") + " And Abs(" + p.y + " - " +
+         util::format_pattern(cy, "0.0") + ") < " + util::format_pattern(hy, "0.0");
+  }
+  return q + old_res3d_owner_condition(choices.tree) +
+         " ORDER BY TxLineNumber,C1,C2,RxLineNumber,P1,P2";
+}
+
+}  // namespace orvex::output

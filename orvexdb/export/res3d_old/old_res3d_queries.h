@@ -1,0 +1,29 @@
+// The two query texts of the older Res3dinv writer: a count of the distinct plot points
+// that sizes its table, and the readings themselves in line and station order.
+#pragma once
+
+#include "export/selection/select_output_dataset.h"
+
+#include <string>
+
+namespace orvex::output {
+
+// The plot-point columns of the chosen coordinates.
+struct OldRes3dPlotColumns {
+  std::string x, y;
+};
+OldRes3dPlotColumns old_res3d_plot_columns();
+
+// The conditions that both queries share, after their plot-point tests: survey type,
+// reading sense, N-level, pseudodepth and receiver dipoles.
+std::string old_res3d_conditions(const SelectionChoices& choices);
+// " AND Owner IN(12,15)" when the tree leaves a node out; empty otherwise (every node,
+// also when none is checked).
+std::string old_res3d_owner_condition(const processing::NodeTree* tree);
+
+std::string old_res3d_count_query(const SelectionChoices& choices);
+// With "Apply Clip Limits" and no active output transform the clip window is part of the
+// query; with an active transform only the count and the electrode test apply it.
+std::string old_res3d_readings_query(const SelectionChoices& choices);
+
+}  // namespace orvex::output

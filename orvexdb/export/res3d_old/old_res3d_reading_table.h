@@ -1,0 +1,83 @@
+// The older Res3dinv writer's own table of loaded readings: slots that repeated readings
+// are combined into, their order in the file, which reading went into which slot, and
+// what the later stages of that writer read from it.
+#pragma once
+
+#include "db/readings/reading_record.h"
+
+#include "dao/dao.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace orvex::output {
+
+// One slot: the reading's values in the reading layout (sums while loading, means after
+// the finishing pass) and the counts of the values summed.
+struct OldRes3dSlot {
+  db::ReadingRecord reading;
+  int32_t voltage_count = 0;
+  int32_t resistivity_count = 0;
+  // After the finishing pass also the kind of ApparentResistivityError: 0 a voltage error
+  // (divided by the current, times 1000), 1 or more a resistivity error.
+  int32_t resistivity_error_count = 0;
+  int32_t chargeability_count = 0;
+  int32_t chargeability_error_count = 0;
+  // Whether the slot's estimates may be stored into its readings.
+  bool res_write_back = false;
+  bool mx_write_back = false;
+};
+
+struct OldRes3dLoadedReading {
+  int32_t reading_id = 0;
+  int32_t slot = 0;
+};
+
+class OldRes3dReadingTable {
+ public:
+  // Empties the table for a run expecting `count` slots: storage smaller than that is
+  // made anew, larger storage is kept and overwritten.
+  void prepare(int32_t count);
+  // A new, empty slot at file position `position` (1 to slot_count() + 1); the later
+  // positions move up by one. The storage grows by 32 slots when it is full.
+  int32_t insert_slot(int32_t position);
+
+  int32_t slot_count() const { return slot_count_; }
+  int32_t capacity() const { return capacity_; }
+  // Slot k, 1 to slot_count().
+  OldRes3dSlot& slot(int32_t k) { return slots_.at(static_cast<std::size_t>(k - 1)); }
+  const OldRes3dSlot& slot(int32_t k) const { return slots_.at(static_cast<std::size_t>(k - 1)); }
+  // The slot number at file position p, 1 to slot_count().
+  int32_t slot_at(int32_t p) const { return order_.at(static_cast<std::size_t>(p - 1)); }
+  OldRes3dSlot& slot_at_position(int32_t p) { return slot(slot_at(p)); }
+  const OldRes3dSlot& slot_at_position(int32_t p) const { return slot(slot_at(p)); }
+
+  // Each loaded reading in load order with the slot it went into.
+  std::vector<OldRes3dLoadedReading> loaded;
+  // 0 until the first reading is loaded; then 1 when its transmitter line runs north or
+  // south ("N" or "S" last), else -1.
+  int32_t line_orientation = 0;
+  // Slots with a voltage and a resistivity, set by the finishing pass.
+  int32_t resistivity_count = 0;
+
+ private:
+  static constexpr int32_t kGrowth = 32;
+  std::vector<OldRes3dSlot> slots_;
+  std::vector<int32_t> order_;
+  int32_t capacity_ = 0;
+  int32_t slot_count_ = 0;
+};
+
+// What the reading selection hands to the header, data and topography stages, kept
+// until the next run of the older writer.
+struct OldRes3dState {
+  OldRes3dReadingTable table;
+  bool drillholes_loaded = false;
+  // The rows of the readings query, in its order.
+  kestrine::dao::Recordset readings;
+};
+
+OldRes3dState& old_res3d_state();
+void reset_old_res3d_state();
+
+}  // namespace orvex::output

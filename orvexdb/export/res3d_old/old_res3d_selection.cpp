@@ -1,0 +1,420 @@
+#include "export/res3d_old/old_res3d_selection.h"
+
+#include "export/output_window_state.h"
+#include "export/res3d_old/old_res3d_queries.h"
+#include "export/res3d_old/old_res3d_reading_table.h"
+#include "export/res3d_old/old_res3d_slot_placement.h"
+#include "export/selection/electrode_line_columns.h"
+#include "export/selection/use_flags.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "db/db_helpers.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "dbmaint/drillholes/drillhole_list.h"
+#include "dbmaint/locations/location_state.h"
+#include "geometry/transforms/point_transform.h"
+#include "processing/decay/decay_edits.h"
+#include "processing/decay/decay_engine.h"
+#include "prompt/prompt.h"
+#include "util/runtime/event_pump.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+using kestrine::dao::Recordset;
+using kestrine::dao::Value;
+
+constexpr double kRemoteStation = -99999;
+constexpr double kElevationStep = 0.1;
+constexpr double kSmallestTerm = 1.0e-12;
+constexpr double kUnsetElevation = -1.0e30;
+
+struct OldElectrode {
+  double station = 0, x = 0, y = 0, z = 0;
+};
+
+constexpr const auto& kOldElectrodes = electrode_line_columns;
+enum { kC1, kC2, kP1, kP2 };
+
+Value field(Recordset& rs, const std::string& column) { return rs.Fields(column).value(); }
+
+double number(Recordset& rs, const std::string& column, double null_value = 0) {
+  const Value v = field(rs, column);
+  return v.is_null() ? null_value : v.as_double();
+}
+
+std::string text(Recordset& rs, const std::string& column) {
+  const Value v = field(rs, column);
+  return v.is_null() ? std::string() : v.as_text();
+}
+
+double to_step(double value, double step) {
+  return step > 0 ? step * kestrine::base::round_half_even(value / step) : value;
+}
+
+bool pole_transmitter(int32_t type) {
+  return type == db::code(db::SurveyType::PoleDipole) || type == db::code(db::SurveyType::PolePole);
+}
+bool pole_receiver(int32_t type) {
+  return type == db::code(db::SurveyType::PolePole) || type == db::code(db::SurveyType::DipolePole);
+}
+
+class OldRes3dLoader {
+ public:
+  explicit OldRes3dLoader(const SelectionChoices& choices)
+      : c_(choices), o_(output_options()), state_(old_res3d_state()), table_(state_.table),
+        db_(db::survey_database().database), tree_flags_(db_) {
+    if (o_.clip_to_limits) {
+      cx_ = (c_.clip_max_x + c_.clip_min_x) / 2;
+      hx_ = (c_.clip_max_x - c_.clip_min_x) / 2;
+      cy_ = (c_.clip_max_y + c_.clip_min_y) / 2;
+      hy_ = (c_.clip_max_y - c_.clip_min_y) / 2;
+    }
+  }
+
+  // The distinct plot points the selection holds (inside the clip window when one
+  // applies).
+  int32_t count_plot_points() {
+    Recordset points = db::open_kept(db_, old_res3d_count_query(c_));
+    if (points.IsEOF()) return 0;
+    if (!o_.clip_to_limits) {
+      points.MoveLast();
+      return static_cast<int32_t>(points.RecordCount());
+    }
+    int32_t inside = 0;
+    for (; !points.IsEOF(); points.MoveNext()) {
+      double x = points.Fields(0).value().as_double();
+      double y = points.Fields(1).value().as_double();
+      double z = 0;
+      if (c_.use_output_transform)
+        geometry::apply_point_transform(c_.output_transform, geometry::transform_forward, x, y, z);
+      if (std::abs(x - cx_) < hx_ && std::abs(y - cy_) < hy_) ++inside;
+    }
+    return inside;
+  }
+
+  void open_readings() {
+    state_.drillholes_loaded = false;
+    if (o_.crosshole_inversion == 1 && db::has_table(db_, "Drillhole Collars")) {
+      dbmaint::load_drillhole_list(0);
+      state_.drillholes_loaded = true;
+    }
+    table_.line_orientation = 0;
+    state_.readings = db::open_kept(db_, old_res3d_readings_query(c_));
+  }
+
+  void load_rows() {
+    Recordset& rs = state_.readings;
+    if (rs.IsEOF()) return;
+    rs.MoveLast();
+    table_.loaded.reserve(static_cast<std::size_t>(rs.RecordCount()));
+    rs.MoveFirst();
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      load_row(rs);
+      // A long selection keeps the window answering.
+      util::yield_to_events();
+    }
+  }
+
+ private:
+  void load_row(Recordset& rs) {
+    int16_t use = 0, use_res = 0, use_ip = 0;
+    set_use_flags(rs, use, use_res, use_ip, tree_flags_);
+    if (!passes_value_test(rs, use, use_res, use_ip)) return;
+    const int32_t type = static_cast<int32_t>(number(rs, "SurveyType"));
+    for (std::size_t i = 0; i < e_.size(); ++i) e_[i].station = number(rs, kOldElectrodes[i].name);
+    if (!place_electrodes(rs)) return;
+    apply_remote_electrodes(type);
+    if (c_.use_output_transform) {
+      for (OldElectrode& e : e_)
+        geometry::apply_point_transform(c_.output_transform, geometry::transform_forward, e.x,
+                                        e.y, e.z);
+    }
+    if (!inside_electrode_clip()) return;
+    round_positions();
+    if (!usable_geometric_term(rs)) return;
+
+    OldRes3dPlacementKeys keys;
+    keys.survey_type = type;
+    keys.line_numbers = current_line_numbers(rs, type);
+    keys.C1 = e_[kC1].station, keys.C2 = e_[kC2].station;
+    keys.P1 = e_[kP1].station, keys.P2 = e_[kP2].station;
+    keys.C1Depth = number(rs, "C1Depth");
+    keys.P1Depth = number(rs, "P1Depth");
+    bool is_new = false;
+    const int32_t k = place_old_res3d_reading(table_, keys, o_.output_average != 0, is_new);
+    fill_slot(rs, table_.slot(k), type, use_res != 0, use_ip != 0);
+    table_.loaded.push_back({static_cast<int32_t>(number(rs, "ReadingID")), k});
+  }
+
+  // An empty value that the reading needs fails the test like a value out of range.
+  bool passes_value_test(Recordset& rs, int16_t use, int16_t use_res, int16_t use_ip) const {
+    const Value current = field(rs, "TransmitterCurrent");
+    if (current.is_null() || current.as_double() <= 0) return false;
+    const Value vp = field(rs, "PrimaryVoltage");
+    const Value rho = field(rs, "ApparentResistivity");
+    if (!vp.is_null() && !rho.is_null() && vp.as_double() < -9990 && rho.as_double() < -9990)
+      return false;
+    if (!use || (!use_res && !use_ip)) return false;
+    for (const char* column : {"PlotPoint", "PlotPointX", "PlotPointY"})
+      if (field(rs, column).is_null()) return false;
+    for (const ElectrodeLineColumns& e : kOldElectrodes) {
+      const std::string name = e.name;
+      if (field(rs, name).is_null()) return false;
+      if (state_.drillholes_loaded) continue;
+      const std::string xy = local_positions() ? name : "Map" + name;
+      for (const std::string& column : {xy + "X", xy + "Y", name + "Z"})
+        if (field(rs, column).is_null()) return false;
+    }
+    return true;
+  }
+
+  bool local_positions() const {
+    return o_.coordinate_mode != 1 || o_.res3d_trapezoidal_mesh != 0;
+  }
+
+  // False when a downhole electrode has no stored position.
+  bool place_electrodes(Recordset& rs) {
+    for (std::size_t i = 0; i < e_.size(); ++i) {
+      const std::string name = kOldElectrodes[i].name;
+      OldElectrode& e = e_[i];
+      if (state_.drillholes_loaded) {
+        if (!place_in_hole(rs, kOldElectrodes[i], e)) return false;
+        continue;
+      }
+      const std::string xy = local_positions() ? name : "Map" + name;
+      e.x = number(rs, xy + "X");
+      e.y = number(rs, xy + "Y");
+      e.z = number(rs, name + "Z");
+    }
+    return true;
+  }
+
+  bool place_in_hole(Recordset& rs, const ElectrodeLineColumns& columns, OldElectrode& e) {
+    Recordset row = db::open_kept(
+        db_, "SELECT Depth FROM [Drillhole Electrodes] WHERE HoleNumber = ? AND Station = ?",
+        {Value(kestrine::base::round_half_even(number(rs, columns.line_number))),
+         Value(kestrine::base::round_half_even(e.station))});
+    if (row.IsEOF()) return false;
+    const std::string label(kestrine::base::trim_blanks(text(rs, columns.line)));
+    const dbmaint::Drillhole* hole = find_hole(label);
+    if (hole == nullptr)
+      throw std::runtime_error("The line \"" + label + "\" of a downhole electrode names no drillhole");
+    e.x = hole->X;
+    e.y = hole->Y;
+    e.z = kestrine::base::round_half_even(number(row, "Depth"));
+    return true;
+  }
+
+  // The database found the holes comparing names without letter case; so does this.
+  static const dbmaint::Drillhole* find_hole(const std::string& label) {
+    for (const dbmaint::Drillhole& h : dbmaint::location_state().drillholes.holes)
+      if (kestrine::base::equal_ignoring_ascii_case(h.HoleID, label)) return &h;
+    return nullptr;
+  }
+
+  void apply_remote_electrodes(int32_t type) {
+    const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
+    const auto remote = [&](const OldElectrode& first, const OldElectrode& second) {
+      return ignore_fixed ||
+             (std::abs(second.station - kRemoteStation) <= 0.1 && second.station != first.station);
+    };
+    if (pole_transmitter(type) && remote(e_[kC1], e_[kC2])) e_[kC2] = e_[kC1];
+    if (pole_receiver(type) && remote(e_[kP1], e_[kP2])) e_[kP2] = e_[kP1];
+  }
+
+  // Limits included, unlike the plot-point tests.
+  bool inside_electrode_clip() const {
+    if (!o_.clip_to_limits || !o_.clip_rx_electrodes || state_.drillholes_loaded) return true;
+    for (const OldElectrode& e : e_)
+      if (std::abs(e.x - cx_) > hx_ || std::abs(e.y - cy_) > hy_) return false;
+    return true;
+  }
+
+  void round_positions() {
+    if (state_.drillholes_loaded) return;
+    for (OldElectrode& e : e_) {
+      e.x = to_step(e.x, o_.x_rounding);
+      e.y = to_step(e.y, o_.y_rounding);
+      if (o_.use_elevations == 1 && e.z > kUnsetElevation) e.z = to_step(e.z, kElevationStep);
+    }
+  }
+
+  bool usable_geometric_term(Recordset& rs) const {
+    const auto at = [&](int i, bool with_depth) {
+      return db::ElectrodePosition{e_[i].x, e_[i].y, with_depth ? e_[i].z : 0.0};
+    };
+    const bool holes = state_.drillholes_loaded;
+    const double g = holes ? db::calculate_geometric_factor(at(kC1, true), at(kC2, true),
+                                                            at(kP1, true), at(kP2, true))
+                           : db::calculate_geometric_factor(at(kP1, false), at(kP2, false),
+                                                            at(kC1, false), at(kC2, false));
+    const bool frequency =
+        static_cast<int32_t>(number(rs, "DataType")) == db::code(db::DataType::FrequencyDomain);
+    return std::abs(db::stored_geometric_factor(g, frequency)) >= kSmallestTerm ||
+           o_.output_secondary == 1;
+  }
+
+  std::array<double, 4> current_line_numbers(Recordset& rs, int32_t type) const {
+    std::array<double, 4> n{};
+    for (std::size_t i = 0; i < n.size(); ++i) n[i] = number(rs, kOldElectrodes[i].line_number);
+    if (c_.ignore_fixed_electrodes && pole_transmitter(type)) n[kC2] = n[kC1];
+    if (c_.ignore_fixed_electrodes && pole_receiver(type)) n[kP2] = n[kP1];
+    return n;
+  }
+
+  void fill_slot(Recordset& rs, OldRes3dSlot& slot, int32_t type, bool use_res, bool use_ip) {
+    db::ReadingRecord& r = slot.reading;
+    const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
+    const bool copy_tx = ignore_fixed && pole_transmitter(type);
+    const bool copy_rx = ignore_fixed && pole_receiver(type);
+    r.SurveyType = type;
+    r.DataType = static_cast<int32_t>(number(rs, "DataType"));
+    r.ReadingSense = static_cast<int32_t>(number(rs, "ReadingSense"));
+    r.DownholeDataType = kestrine::base::round_half_even_to_int32(
+        db::field_value_or_null(field(rs, "DownholeDataType")));
+    r.UseReading = r.UseRes = r.UseIP = -1;
+    r.TxLine = text(rs, "TxLine");
+    r.TxLineNumber = number(rs, "TxLineNumber");
+    r.RxLine = text(rs, "RxLine");
+    r.RxLineNumber = number(rs, "RxLineNumber");
+    r.Tx2Line = copy_tx ? r.TxLine : text(rs, "Tx2Line");
+    r.Tx2LineNumber = copy_tx ? r.TxLineNumber : number(rs, "Tx2LineNumber");
+    r.Rx2Line = copy_rx ? r.RxLine : text(rs, "Rx2Line");
+    r.Rx2LineNumber = copy_rx ? r.RxLineNumber : number(rs, "Rx2LineNumber");
+    if (!field(rs, "TxDipole").is_null()) r.TxDipole = static_cast<float>(number(rs, "TxDipole"));
+    if (!field(rs, "RxDipole").is_null()) r.RxDipole = static_cast<float>(number(rs, "RxDipole"));
+    if (table_.line_orientation == 0) {
+      const char last = r.TxLine.empty() ? '\0' : r.TxLine.back();
+      table_.line_orientation = last == 'N' || last == 'S' ? 1 : -1;
+    }
+    r.PlotPoint = number(rs, "PlotPoint");
+    r.PlotPointX = number(rs, "PlotPointX");
+    r.PlotPointY = number(rs, "PlotPointY");
+    if (!field(rs, "NLevel").is_null()) r.NLevel = number(rs, "NLevel");
+    if (!field(rs, "MapPlotPointX").is_null()) {
+      r.MapPlotPointX = number(rs, "MapPlotPointX");
+      r.MapPlotPointY = number(rs, "MapPlotPointY");
+    }
+    fill_positions(rs, r, copy_tx, copy_rx);
+    add_values(rs, slot, use_res, use_ip);
+  }
+
+  void fill_positions(Recordset& rs, db::ReadingRecord& r, bool copy_tx, bool copy_rx) {
+    const auto z = [](double v) { return v <= kUnsetElevation ? 0.0 : v; };
+    r.C1 = e_[kC1].station, r.C2 = e_[kC2].station, r.P1 = e_[kP1].station, r.P2 = e_[kP2].station;
+    r.C1X = e_[kC1].x, r.C2X = e_[kC2].x, r.P1X = e_[kP1].x, r.P2X = e_[kP2].x;
+    r.C1Y = e_[kC1].y, r.C2Y = e_[kC2].y, r.P1Y = e_[kP1].y, r.P2Y = e_[kP2].y;
+    r.C1Z = z(e_[kC1].z), r.C2Z = z(e_[kC2].z), r.P1Z = z(e_[kP1].z), r.P2Z = z(e_[kP2].z);
+    // The depths order readings at one station of a hole.
+    r.C1Depth = number(rs, "C1Depth"), r.C2Depth = number(rs, "C2Depth");
+    r.P1Depth = number(rs, "P1Depth"), r.P2Depth = number(rs, "P2Depth");
+    if (o_.coordinate_mode != 1 || field(rs, "MapC1X").is_null()) return;
+    r.MapC1X = number(rs, "MapC1X"), r.MapC1Y = number(rs, "MapC1Y");
+    r.MapP1X = number(rs, "MapP1X"), r.MapP1Y = number(rs, "MapP1Y");
+    r.MapC2X = copy_tx ? r.MapC1X : number(rs, "MapC2X");
+    r.MapC2Y = copy_tx ? r.MapC1Y : number(rs, "MapC2Y");
+    r.MapP2X = copy_rx ? r.MapP1X : number(rs, "MapP2X");
+    r.MapP2Y = copy_rx ? r.MapP1Y : number(rs, "MapP2Y");
+    const double step = o_.res3d_electrode_rounding;
+    if (step <= 0) return;
+    for (double* v : {&r.MapC1X, &r.MapC1Y, &r.MapC2X, &r.MapC2Y, &r.MapP1X, &r.MapP1Y, &r.MapP2X,
+                      &r.MapP2Y})
+      *v = to_step(*v, step);
+  }
+
+  void add_values(Recordset& rs, OldRes3dSlot& slot, bool use_res, bool use_ip) {
+    db::ReadingRecord& r = slot.reading;
+    const Value vp = field(rs, "PrimaryVoltage");
+    if (!vp.is_null()) {
+      ++slot.voltage_count;
+      r.TransmitterCurrent += static_cast<float>(number(rs, "TransmitterCurrent"));
+      r.PrimaryVoltage += o_.res3d_vector_data ? vp.as_double() : std::abs(vp.as_double());
+    }
+    const Value rho = field(rs, "ApparentResistivity");
+    if (!rho.is_null() && use_res) {
+      ++slot.resistivity_count;
+      r.ApparentResistivity += rho.as_double();
+      const double error = number(rs, "ApparentResistivityError");
+      if (error > 0) {
+        ++slot.resistivity_error_count;
+        r.ApparentResistivityError += error;
+      }
+    }
+    if (!use_ip) return;
+    float mx = -9999, total = -9999, first_voltage = 0;
+    processing::DecayOutputs unused;
+    processing::process_reading_decay(static_cast<int16_t>(processing::DecayAction::RecalculateOnly),
+                                      rs, o_.output_emc, c_.mx_start, c_.mx_end, mx, total,
+                                      first_voltage, 0, 0, unused);
+    const bool frequency =
+        c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
+    const double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
+    if (value <= -9999) return;
+    if (!(value > 0 || o_.positive_mx_only == 0 || o_.output_average != 0)) return;
+    ++slot.chargeability_count;
+    r.Mx += value;
+    const double error = number(rs, "MxError");
+    if (error > 0) {
+      ++slot.chargeability_error_count;
+      r.MxError += error;
+    }
+  }
+
+  const SelectionChoices& c_;
+  const OutputOptions& o_;
+  OldRes3dState& state_;
+  OldRes3dReadingTable& table_;
+  kestrine::dao::Database& db_;
+  NodeUseFlags tree_flags_;
+  std::array<OldElectrode, 4> e_{};
+  double cx_ = 0, hx_ = 0, cy_ = 0, hy_ = 0;
+};
+
+// The message that ends the writer after loading, or none.
+const char* loaded_table_problem(const OldRes3dReadingTable& table, bool resistivity_only) {
+  if (table.loaded.empty() || table.slot_count() == 0)
+    return "There is no data satisfying your selection criteria";
+  bool resistivity = false, chargeability = false;
+  for (int32_t k = 1; k <= table.slot_count(); ++k) {
+    const OldRes3dSlot& s = table.slot(k);
+    resistivity = resistivity || (s.voltage_count > 0 && s.resistivity_count > 0);
+    chargeability = chargeability || (s.voltage_count > 0 && s.chargeability_count > 0);
+  }
+  if (!resistivity && !chargeability)
+    return "There is no valid data satisfying your selection criteria";
+  if (resistivity_only && !resistivity)
+    return "There is no valid resistivity data satisfying your selection criteria";
+  return nullptr;
+}
+
+}  // namespace
+
+OldRes3dSelection select_old_res3d_readings(const SelectionChoices& choices) {
+  OldRes3dLoader loader(choices);
+  const int32_t count = loader.count_plot_points();
+  if (count == 0) {
+    kestrine::prompt::message_box("There is no data satisfying your selection criteria");
+    return OldRes3dSelection::Ended;
+  }
+  old_res3d_state().table.prepare(count);
+  loader.open_readings();
+  loader.load_rows();
+  if (const char* problem = loaded_table_problem(old_res3d_state().table, choices.resistivity_only)) {
+    kestrine::prompt::message_box(problem);
+    return OldRes3dSelection::Ended;
+  }
+  finish_old_res3d_slots(choices.resistivity_only);
+  return OldRes3dSelection::Loaded;
+}
+
+}  // namespace orvex::output
