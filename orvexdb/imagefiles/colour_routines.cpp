@@ -25,11 +25,8 @@ F& routine(F* f) {
 
 RgbFraction scheme_colour(float position, float shade, float exponent, int32_t scheme,
                           const ColourTable& table) {
-  const int32_t count = table.count >= 2 ? table.count : 0;
-  RgbFraction c;
-  routine(library().CLCRGB)(&position, &shade, &exponent, &scheme, &count, table.values.data(),
-                            &c.r, &c.g, &c.b);
-  return c;
+  library();
+  return kestrine::qelmath::scheme_colour(position, shade, exponent, scheme, table);
 }
 
 RgbFraction hsv_colour(float hue, float saturation, float value) {

@@ -2,17 +2,16 @@
 // library is loaded on first use, and a missing library is an error the caller reports.
 #pragma once
 
+#include "qelmath_calls/colour_palette.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace orvex::display {
 
-struct ColourTable;
-
-struct RgbFraction {
-  float r = 0, g = 0, b = 0;
-};
+using kestrine::qelmath::ColourTable;
+using kestrine::qelmath::RgbFraction;
 
 // Colour of a position 0..1 on a colour scheme, blended from the table's colours when it
 // holds at least two (a one-colour table cannot be blended: the scheme's own colours

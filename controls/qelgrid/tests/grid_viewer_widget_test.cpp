@@ -331,7 +331,7 @@ TEST_F(GridViewerWidgetTest, ClearAllForgetsTheFileAndTheDisplayTransform) {
   EXPECT_FALSE(v.state().grid_loaded);
   EXPECT_FALSE(v.state().coord_display_transform.active);
   EXPECT_EQ(v.state().display_window, (DisplayLimits{0, 0, 0, 0}));
-  EXPECT_FALSE(v.state().clearing_in_progress);
+  EXPECT_FALSE(v.state().clearing_viewer);
 }
 
 }  // namespace

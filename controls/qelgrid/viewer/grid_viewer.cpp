@@ -7,12 +7,17 @@
 #include "qelgrid/viewer/picture_box.h"
 #include "qelgrid/viewer/viewer_debug_file.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
+#include "qelgrid/viewer/work_files.h"
 #include "qelplot/grapher.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
+#include <QMimeData>
+#include <QUrl>
 #include <QPaintEvent>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -43,21 +48,11 @@ constexpr std::array<ToolbarButton, 8> kToolbarButtons{{{"menu", "", 1},
                                                         {"profile", "", 8},
                                                         {"digitise", "Enter Digitise Mode", 9}}};
 
+constexpr double kUnsetPoint = -99999;
+
 // The design size of the control in twips.
 constexpr int kDesignWidthTwips = 12180;
 constexpr int kDesignHeightTwips = 8700;
-
-// Deletes a work file when it is named and exists, and forgets its name.
-void delete_work_file(std::string& name) {
-  if (name.empty()) return;
-  std::error_code ec;
-  if (std::filesystem::exists(name, ec)) {
-    if (!std::filesystem::remove(name, ec) && ec)
-      kestrine::debuglog::note_ignored_failure("a work file left behind is only disk space",
-                                               name + ": " + ec.message());
-  }
-  name.clear();
-}
 
 void setup_graph(qel::Grapher* graph, const QFont& font, double data_null) {
   graph->setFontProperty(font);
@@ -321,40 +316,76 @@ void GridViewer::ClearCoordDisplayTransform() { state_.coord_display_transform.a
 
 void GridViewer::ClearDXF() {
   state_.DxfFile.clear();
-  if (!state_.clearing_in_progress) Refresh();
+  if (!state_.clearing_viewer) Refresh();
 }
 
 void GridViewer::ClearShape() {
   state_.ShapeFile.clear();
-  if (!state_.clearing_in_progress) Refresh();
+  if (!state_.clearing_viewer) Refresh();
 }
 
+// Each step runs whatever the one before it did.
 void GridViewer::ClearGrid() {
-  delete_work_file(state_.bitmap_file);
-  delete_work_file(state_.work_grid_file);
-  state_.gridfile.clear();
-  state_.output_grid_name.clear();
-  state_.grid_loaded = false;
-  release_display_buffers();
+  using kestrine::debuglog::ignore_failure;
+  ignore_failure("clearing goes on without the buffers released",
+                 [&] { release_display_buffers(); });
   image_ = QImage();
-  if (!state_.clearing_in_progress) Refresh();
+  ignore_failure("clearing goes on without the work files deleted", [&] {
+    delete_work_file(state_.bitmap_file);
+    delete_work_file(state_.work_grid_file);
+    delete_work_file(state_.shading_file);
+  });
+  state_.shading_key = {};
+  state_.gridfile.clear();
+  state_.grid_loaded = false;
+  state_.output_grid_name.clear();
+  ignore_failure("clearing goes on with the picture as it was", [&] { clear_grid_picture(); });
+}
+
+void GridViewer::clear_grid_picture() {
+  const int w = state_.picture_width_px > 0 ? state_.picture_width_px : Picture_grid->width();
+  const int h = state_.picture_height_px > 0 ? state_.picture_height_px : Picture_grid->height();
+  buffers_.clear_picture(w, h);
   Picture_grid->update();
 }
 
 void GridViewer::DeleteGraphics() {
-  if (!state_.clearing_in_progress) Refresh();
+  reset_overlay_buffer();
+  if (!state_.clearing_viewer) repaint_picture();
 }
 
 void GridViewer::ClearAll() {
-  state_.clearing_in_progress = true;
-  ClearGrid();
-  DeleteGraphics();
+  using kestrine::debuglog::ignore_failure;
+  state_.clearing_viewer = true;
+  ignore_failure("clearing goes on with the grid as it was", [&] { ClearGrid(); });
+  ignore_failure("clearing goes on with the overlay as it was", [&] { DeleteGraphics(); });
+  state_.display_limits = {};
   state_.display_window = {};
   state_.coord_display_transform.active = false;
-  Picture_grid->update();
-  state_.clearing_in_progress = false;
+  ignore_failure("clearing goes on with the picture as it was", [&] { clear_grid_picture(); });
+  state_.rubber_band_kind = 0;
+  state_.rubber_band[0] = state_.rubber_band[2] = kUnsetPoint;
+  state_.profile_line[0] = state_.profile_line[2] = kUnsetPoint;
+  state_.clearing_viewer = false;
 }
 
-void GridViewer::Refresh() { repaint_picture(); }
+void GridViewer::Refresh() {
+  if (state_.grid_loaded) repaint_picture();
+}
+
+// ---- Dropped files ----
+
+void GridViewer::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void GridViewer::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) return;
+  QStringList files;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) files.push_back(url.toLocalFile());
+  event->acceptProposedAction();
+  drop_files(files);
+}
 
 }  // namespace qelgrid::viewer

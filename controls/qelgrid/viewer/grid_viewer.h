@@ -2,10 +2,12 @@
 // or a georeferenced raster image, as a colour picture. Its properties, methods and events
 // are the control's public interface in the order hosts know it; its stored properties
 // live in ViewerProperties and its state in GridViewerState. Members whose behaviour
-// comes with the loading, display, overlay, histogram and export code answer as a viewer
-// with nothing loaded: status -1, nothing changed.
+// comes with the overlay, histogram, colour-map and export code answer as a viewer with
+// nothing loaded: status -1, nothing changed.
 #pragma once
 
+#include "qelgrid/viewer/grid_library_calls.h"
+#include "qelgrid/viewer/host_table.h"
 #include "qelgrid/viewer/one_shot_delay.h"
 #include "qelgrid/viewer/view_buffers.h"
 #include "qelgrid/viewer/viewer_properties.h"
@@ -14,6 +16,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
@@ -23,6 +26,8 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QProgressBar;
 class QStatusBar;
@@ -64,10 +69,10 @@ class GridViewer : public QWidget {
   void ClearDXF();
   void ClearGrid();
   void ClearAll();
-  void DefineElevationTable(int32_t& ncol, std::vector<float>& tableValues);
-  void DefineGreyTable(int32_t& ncol, std::vector<float>& tableValues);
-  void DefineRainbowTable(int32_t& ncol, std::vector<float>& tableValues);
-  void DefineSeismicTable(int32_t& ncol, std::vector<float>& tableValues);
+  void DefineElevationTable(int32_t& ncol, HostSingleTable& tableValues);
+  void DefineGreyTable(int32_t& ncol, HostSingleTable& tableValues);
+  void DefineRainbowTable(int32_t& ncol, HostSingleTable& tableValues);
+  void DefineSeismicTable(int32_t& ncol, HostSingleTable& tableValues);
   void GetGridValues(int32_t& nx, std::vector<float>& xvec, std::vector<float>& yvec,
                      std::vector<float>& ZVec, int32_t& ierr);
   void GetGridValueD(int32_t& nx, std::vector<double>& xvec, std::vector<double>& yvec,
@@ -174,8 +179,8 @@ class GridViewer : public QWidget {
   Q_INVOKABLE void DefineOutputGridFileName(const QString& fname);
   qint32 ImageLimits(float& xmin, float& xmax, float& ymin, float& ymax) const;
   qint32 ImageLimitsD(double& xmin, double& xmax, double& ymin, double& ymax) const;
-  void setImageLimits(float& xmin, float& xmax, float& ymin, float& ymax, qint32 value);
-  void setImageLimitsD(double& xmin, double& xmax, double& ymin, double& ymax, qint32 value);
+  void setImageLimits(float& xmin, float& xmax, float& ymin, float& ymax, qint32& ierr);
+  void setImageLimitsD(double& xmin, double& xmax, double& ymin, double& ymax, qint32& ierr);
   bool DoUpdates() const;
   void setDoUpdates(bool value);
   void DefineCoordDisplayTransform(float& x1s, float& y1s, float& s1s, float& t1s, float& x2s,
@@ -244,6 +249,26 @@ class GridViewer : public QWidget {
   // Timer_repaint.
   void picture_paint_requested();
 
+  // ---- Display window and loading ----
+  // Zooms to `scale` about (x, y); a scale not above 1 becomes 1 (also in the caller's
+  // variable) and shows the full view.
+  void set_zoom_window(double& scale, double x, double y);
+  // One wheel step at picture pixel (x, y): in by 1.1 for a delta not above 0, else out
+  // by 0.9 down to 1; nothing without a grid or while an action runs.
+  void zoom_by_wheel_step(int32_t delta, int32_t x, int32_t y);
+  // Replays one viewer event as a host mirrors another viewer; raises no events.
+  void apply_viewer_settings(enumViewerEvent event, qint16 button, double zoom, double x,
+                             double y, const DisplayLimits& window, qint32& ierr);
+  // The files dropped on the control: the first of a taken extension is loaded.
+  void drop_files(const QStringList& files);
+  // The mouse actions of a replayed MouseMove, MouseDown or MouseUp at a picture pixel;
+  // filled by the cursor logic, nothing until then.
+  std::function<void(enumViewerEvent event, qint16 button, int32_t x, int32_t y)>
+      replay_mouse_action;
+  // The numerical library's routines the loading calls; tests may wrap them.
+  GridLibraryCalls& grid_calls() { return grid_calls_; }
+  const QImage& rendered_image() const { return image_; }
+
  signals:
   void PointSelected(qint32& nItem, qint32& nIndex);
   // Declared for hosts; never raised.
@@ -259,6 +284,8 @@ class GridViewer : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void build_children();
@@ -267,12 +294,22 @@ class GridViewer : public QWidget {
   void start_timer(OneShotDelay& delay, QTimer* timer);
   void stop_timer(OneShotDelay& delay, QTimer* timer);
   void redraw_overlay_graphics();
+  // The picture wiped to white at its size.
+  void clear_grid_picture();
+  int32_t render_loaded_grid(bool reload, bool show_colour_table_again);
+  int32_t make_work_grid();
+  bool prepare_shading_file();
+  int32_t render_work_grid();
+  bool identify_raster_image(const std::string& path);
+  int32_t load_raster_picture_into_bitmap();
   QFont ambient_font() const;
   QSize size_in_twips() const;
 
   GridViewerState state_;
   ViewerProperties properties_;
   bool handler_busy_ = false;
+  bool loading_grid_ = false;
+  GridLibraryCalls grid_calls_ = library_grid_calls();
   ViewBuffers buffers_;
   // The rendered grid image, one pixel per cell of the read grid, north row at the top.
   QImage image_;

@@ -3,6 +3,9 @@
 // work on this one record.
 #pragma once
 
+#include "qelgrid/viewer/colour_tables.h"
+#include "qelgrid/viewer/coord_display_transform.h"
+#include "qelgrid/viewer/grid_details.h"
 #include "qelgrid/viewer/read_increment.h"
 #include "qelgrid/viewer/shading_tables.h"
 #include "qelgrid/viewer/viewer_types.h"
@@ -15,29 +18,6 @@
 namespace qelgrid::viewer {
 
 inline constexpr int histogram_size = 4096;
-inline constexpr int colour_table_size = 4096;
-inline constexpr int palette_size = 256;
-
-// The transform from grid to displayed coordinates: inactive until a host defines it.
-struct CoordDisplayTransform {
-  bool active = false;
-  double rotation = 0;
-  double x_scale = 1, y_scale = 1;
-  double x_offset = 0, y_offset = 0;
-  double sine = 0, cosine = 1;
-};
-
-// Red, green and blue of each colour, 0-255.
-struct Palette {
-  int32_t count = 0;
-  std::vector<std::array<int32_t, 3>> colours;
-};
-
-// Red, green and blue of each colour as fractions 0-1.
-struct ColourTable {
-  int32_t count = 0;
-  std::vector<std::array<float, 3>> colours;
-};
 
 // xmin, xmax, ymin, ymax.
 using DisplayLimits = std::array<double, 4>;
@@ -52,14 +32,18 @@ struct GridViewerState {
   bool grid_loaded = false;
   std::string work_grid_file;
   std::string bitmap_file;
+  // The sun-shading derivative of the work grid, one of the viewer's temporary files, and
+  // what it was made from: it is reused only for the same source, modification time,
+  // read increment and size.
   std::string shading_file;
+  ShadingKey shading_key;
   std::string output_grid_name;
+  GridDetailsText details;
   std::vector<int32_t> histogram_counts = std::vector<int32_t>(histogram_size, 0);
   std::vector<int32_t> cumulative_histogram = std::vector<int32_t>(histogram_size, 0);
   float histogram_bin_width = 0;
-  Palette palette;
-  ColourTable colour_table;
-  ColourTable user_colour_table;
+  ColourSources colours;
+  kestrine::qelmath::ColourTable user_colour_table;
   float sun_azimuth = 90;
   float sun_inclination = 45;
   float sun_contrast = 1;
@@ -67,6 +51,10 @@ struct GridViewerState {
   double zoom_scale = 1.0;
   CoordDisplayTransform coord_display_transform;
   DisplayLimits display_window{};
+  // As given by SetDisplayLimits: xmin, xmax, dx, ymin, ymax, dy. Nothing reads them.
+  std::array<double, 6> display_limits{};
+  // The number format of coordinates in the profile read-outs.
+  std::string coordinate_format = "0.000";
   // The whole grid widened to the picture's aspect.
   DisplayLimits full_view_window{};
   // Grid units per picture pixel, one value for both axes.
@@ -84,13 +72,14 @@ struct GridViewerState {
   std::array<double, 4> rubber_band{};
   std::array<double, 4> profile_line{};
   bool select_drag = false;
+  bool line_in_progress = false;
   std::array<double, 2> cursor_position{};
   float cursor_value = 0;
   enmCursorMode cursor_mode = CursorModeSelect;
   // Twips: the size for which the picture was laid out.
   int32_t recorded_width = 0;
   int32_t recorded_height = 0;
-  bool clearing_in_progress = false;
+  bool clearing_viewer = false;
   bool action_in_progress = false;
   bool DoUpdates = true;
   std::string DxfFile;

@@ -1,26 +1,22 @@
 // The image display's palettes: red, green and blue 0..255 for each colour style, from a
 // colour scheme (optionally blended from a colour-table file), the user's colours, or a
-// grey sun-shading model.
+// grey sun-shading model. The palette itself is built by the shared builder beside the
+// numerical library's binding; this adds the reading of the colour-table file.
 #pragma once
 
 #include "imagefiles/colourtables/colour_table.h"
+#include "qelmath_calls/colour_palette.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace orvex::display {
 
-using PaletteEntry = std::array<int32_t, 3>;
-using Palette = std::vector<PaletteEntry>;
-
-struct SunLight {
-  float azimuth = 0;      // degrees
-  float inclination = 0;  // degrees
-  float contrast = 0;
-};
+using kestrine::qelmath::Palette;
+using kestrine::qelmath::palette_byte;
+using kestrine::qelmath::PaletteEntry;
+using kestrine::qelmath::SunLight;
 
 // Makes `palette` hold `count` entries for the style and returns the style. `count` is
 // set from the style (left as given for styles without a fixed size); style 3 copies
@@ -31,9 +27,5 @@ struct SunLight {
 int32_t build_colour_palette(int32_t style, const SunLight& sun, int32_t& count, Palette& palette,
                              std::span<const int32_t> user_colours, const std::string& table_file,
                              ColourTable& table, int32_t& status);
-
-// A colour component 0..1 as a palette byte: x 255 in single precision, rounded to the
-// nearest integer with halves to even.
-int32_t palette_byte(float fraction);
 
 }  // namespace orvex::display

@@ -13,8 +13,7 @@ namespace {
 
 using kestrine::qelmath::text_arg;
 
-constexpr double degrees_per_radian = 57.29577951;
-constexpr int32_t palette_rows = 256;
+constexpr int32_t palette_rows = kestrine::qelmath::renderer_palette_rows;
 
 // The routine `pick` selects from the bound table; throws when it cannot be had.
 template <typename Pick>
@@ -26,14 +25,9 @@ auto routine(Pick pick, const char* name) {
 }
 #define QEL_ROUTINE(name) routine([](const auto& calls) { return calls.name; }, #name)
 
-// The palette as the renderers take it: 256 rows of red, green and blue, column by column.
 std::vector<int32_t> palette_columns(const Palette* palette) {
-  std::vector<int32_t> cols(3 * palette_rows, 0);
-  if (!palette) return cols;
-  const size_t n = std::min<size_t>(palette->size(), palette_rows);
-  for (size_t r = 0; r < n; ++r)
-    for (size_t c = 0; c < 3; ++c) cols[c * palette_rows + r] = (*palette)[r][c];
-  return cols;
+  return palette ? kestrine::qelmath::palette_columns(*palette)
+                 : std::vector<int32_t>(3 * palette_rows, 0);
 }
 
 int32_t colour_count(const RenderColours& c) {
@@ -87,20 +81,6 @@ int32_t grid_histogram(const std::string& file, GridHeader& h, float fraction,
   int32_t status = -1;
   grdhst(name.data, name.length, h.ihdr.data(), h.dhdr.data(), &fraction, counts.data(), &status);
   return status;
-}
-
-SunVector sun_vector(float azimuth, float elevation, float shading_factor) {
-  const double az = azimuth / degrees_per_radian, el = elevation / degrees_per_radian;
-  SunVector s;
-  s.x = static_cast<float>(std::sin(az) * std::cos(el));
-  s.y = static_cast<float>(std::cos(az) * std::cos(el));
-  s.z = static_cast<float>(std::sin(el));
-  s.c180 = static_cast<float>(std::cos((180.0 - elevation) / degrees_per_radian));
-  if (shading_factor > 0) {
-    s.contrast = 1.0f / shading_factor;
-    if (s.contrast <= s.c180) s.contrast += s.c180;
-  }
-  return s;
 }
 
 int32_t render_grid(const std::string& grid, const std::string& bitmap, const RenderColours& c) {

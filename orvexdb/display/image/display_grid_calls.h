@@ -39,14 +39,9 @@ struct RenderColours {
   const ColourTable* colour_table = nullptr;
 };
 
-// The sun of the shaded renderer: light vector, base level and contrast.
-struct SunVector {
-  float x = 0, y = 0, z = 0, c180 = 0, contrast = 1;
-};
-// The light vector of a sun at `azimuth` and `elevation` (degrees) and the contrast of
-// a shading factor: 1 / factor when it is positive (raised by the base level when it
-// does not exceed it), else 1.
-SunVector sun_vector(float azimuth, float elevation, float shading_factor);
+// The sun of the shaded renderer and its light vector (shared with the grid viewer).
+using kestrine::qelmath::sun_vector;
+using kestrine::qelmath::SunVector;
 
 int32_t render_grid(const std::string& grid, const std::string& bitmap, const RenderColours& c);
 int32_t render_grid_with_table(const std::string& grid, const std::string& bitmap,

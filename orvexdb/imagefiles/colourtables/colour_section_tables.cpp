@@ -71,7 +71,7 @@ bool read_colour_scale_table(std::istream& in, ColourTable& table) {
   if (smooth && colours.count < section_colours) {
     for (int32_t i = 0; i < section_colours; ++i) {
       const float position = static_cast<float>(i) / static_cast<float>(section_colours - 1);
-      const RgbFraction c = scheme_colour(position, 0.0f, 1.0f, 2, colours);
+      const RgbFraction c = display::scheme_colour(position, 0.0f, 1.0f, 2, colours);
       table.set(i, c.r, c.g, c.b);
     }
     table.count = section_colours;
