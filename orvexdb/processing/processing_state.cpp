@@ -1,5 +1,7 @@
 #include "processing/processing_state.h"
 
+#include "processing/window_sets/window_merge.h"
+
 namespace orvex::processing {
 
 ProcessingState& processing_state() {
@@ -7,6 +9,9 @@ ProcessingState& processing_state() {
   return state;
 }
 
-void reset_processing_state() { processing_state() = ProcessingState{}; }
+void reset_processing_state() {
+  processing_state() = ProcessingState{};
+  merged_second_window_centres().clear();
+}
 
 }  // namespace orvex::processing
