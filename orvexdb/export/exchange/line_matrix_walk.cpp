@@ -367,22 +367,23 @@ class LineWalk {
     const double k = db::calculate_geometric_factor(p1.x, p1.y, p1.depth, p2.x, p2.y, p2.depth,
                                                     c1.x, c1.y, c1.depth, c2.x, c2.y, c2.depth);
     if (current > 0 && k != 0) {
-      const bool frequency = field(rs_, "DataType").as_long() == db::code(db::DataType::FrequencyDomain);
+      const bool frequency =
+          field(rs_, "DataType").as_long() == db::code(db::DataType::FrequencyDomain);
       const double divisor = frequency ? 2 * k / (kPi * kPi) : k / (2 * kPi);
       e.ApparentResistivity += std::abs((vp / current) / divisor);
     } else {
       e.ApparentResistivity += rho;
     }
-    const double model = number_or(rs_, "ApparentResistivityModel", -99999);
-    if (model > 0) {
-      ++e.ResModelCount;
-      e.ApparentResistivityModel += model;
-    }
-    const double error = number_or(rs_, "ApparentResistivityError", -99999);
-    if (error > 0) {
-      ++e.ResErrorCount;
-      e.ApparentResistivityError += error;
-    }
+    add_counted("ApparentResistivityModel", 0, e.ResModelCount, e.ApparentResistivityModel);
+    add_counted("ApparentResistivityError", 0, e.ResErrorCount, e.ApparentResistivityError);
+  }
+
+  // Adds the column to the sum, and counts it, when it is not Null and above `above`.
+  void add_counted(const char* column, double above, int32_t& count, double& sum) {
+    const Value v = field(rs_, column);
+    if (v.is_null() || !(v.as_double() > above)) return;
+    ++count;
+    sum += v.as_double();
   }
 
   bool accepted(double mx) const {
@@ -411,16 +412,8 @@ class LineWalk {
     if (!accepted(mx)) return;
     ++e.IPCount;
     e.Mx += mx;
-    const double model = number_or(rs_, "MxModel", -99999);
-    if (model > -9999) {
-      ++e.MxModelCount;
-      e.MxModel += model;
-    }
-    const double error = number_or(rs_, "MxError", -99999);
-    if (error > 0) {
-      ++e.MxErrorCount;
-      e.MxError += error;
-    }
+    add_counted("MxModel", -9999, e.MxModelCount, e.MxModel);
+    add_counted("MxError", 0, e.MxErrorCount, e.MxError);
   }
 
   void add_windows(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {

@@ -230,8 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LineMatrixTest, AveragedRepeatsSumTheirCurrentsAndStartClearedOnEveryLine) {
   output_options().output_average = 1;
-  row();
-  row({{"TransmitterCurrent", Value(500.0)}, {"Tau", Value(2.0)}});
+  row({{"ApparentResistivityModel", Value(110.0)}, {"ApparentResistivityError", Value(2.0)}});
+  row({{"TransmitterCurrent", Value(500.0)},
+       {"Tau", Value(2.0)},
+       {"ApparentResistivityError", Value(0.0)}});
   for (int line = 0; line < 2; ++line) {
     walk();
     ASSERT_EQ(line_data_matrix().line_entry_count, 1);
@@ -241,6 +243,11 @@ TEST_F(LineMatrixTest, AveragedRepeatsSumTheirCurrentsAndStartClearedOnEveryLine
     EXPECT_EQ(entry(1).VpCount, 2);
     EXPECT_FLOAT_EQ(entry(1).Tau, 2.0f);
     EXPECT_EQ(entry(1).ResCount, 2);
+    // Only values that can stand for a model or an error are counted.
+    EXPECT_EQ(entry(1).ResModelCount, 1);
+    EXPECT_DOUBLE_EQ(entry(1).ApparentResistivityModel, 110);
+    EXPECT_EQ(entry(1).ResErrorCount, 1);
+    EXPECT_DOUBLE_EQ(entry(1).ApparentResistivityError, 2);
   }
 }
 
@@ -419,10 +426,15 @@ TEST_F(LineMatrixTest, StoredMxStandsInWhenTheDecayGivesNone) {
   LineMatrixColumns c = with_decay({5, 5, 5});
   c["ReadingData"] = Value();
   c["Mx"] = Value(7.0);
+  c["MxModel"] = Value(0.0);
+  c["MxError"] = Value(-1.0);
   row(c);
   walk();
   EXPECT_EQ(entry(1).IPCount, 1);
   EXPECT_DOUBLE_EQ(entry(1).Mx, 7.0);
+  // A model Mx of 0 is a value; an error of -1 is none.
+  EXPECT_EQ(entry(1).MxModelCount, 1);
+  EXPECT_EQ(entry(1).MxErrorCount, 0);
 }
 
 struct LineMatrixMxCase {
