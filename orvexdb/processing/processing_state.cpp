@@ -1,7 +1,5 @@
 #include "processing/processing_state.h"
 
-#include "processing/window_sets/window_merge.h"
-
 namespace orvex::processing {
 
 ProcessingState& processing_state() {
@@ -9,9 +7,6 @@ ProcessingState& processing_state() {
   return state;
 }
 
-void reset_processing_state() {
-  processing_state() = ProcessingState{};
-  merged_second_window_centres().clear();
-}
+void reset_processing_state() { processing_state() = ProcessingState{}; }
 
 }  // namespace orvex::processing

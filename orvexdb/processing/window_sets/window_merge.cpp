@@ -34,6 +34,8 @@ std::vector<float>& merged_second_window_centres() {
   return centres;
 }
 
+void reset_merged_second_window_centres() { merged_second_window_centres().clear(); }
+
 void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, int32_t& first,
                         int32_t& second, int32_t& third, kestrine::dao::Recordset& table) {
   merge_time_windows(count, identifiers, first, second, third, table, current_window_set());

@@ -25,9 +25,9 @@ inline constexpr size_t merge_list_capacity = 64384;
 // ID must not be taken as lying on the merged windows one for one.
 void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, int32_t& first,
                         int32_t& second, int32_t& third, kestrine::dao::Recordset& table);
-// The second window (the base frequency) of each set of the last merge, ascending;
-// emptied with the processing state.
+// The second window (the base frequency) of each set of the last merge, ascending.
 std::vector<float>& merged_second_window_centres();
+void reset_merged_second_window_centres();
 
 // The same into the given set (its Mx times and name stay) instead of the current one.
 void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, int32_t& first,

@@ -292,6 +292,7 @@ class LineFinishSetsTest : public db::testing::SurveyDbTest {
     SurveyDbTest::SetUp();
     reset_output_window_state();
     processing::reset_processing_state();
+    processing::reset_merged_second_window_centres();
     output_options().merged_cr_data = 1;
   }
   void TearDown() override {
