@@ -29,6 +29,13 @@ TimeWindowSet load_set(kestrine::dao::Recordset& table, int32_t id) {
 
 }  // namespace
 
+std::vector<float>& merged_second_window_centres() {
+  static std::vector<float> centres;
+  return centres;
+}
+
+void reset_merged_second_window_centres() { merged_second_window_centres().clear(); }
+
 void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, int32_t& first,
                         int32_t& second, int32_t& third, kestrine::dao::Recordset& table) {
   merge_time_windows(count, identifiers, first, second, third, table, current_window_set());
@@ -73,6 +80,7 @@ void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, 
   current.ID = 0;
   current.Windows = merged;
   current.Widths = widths;
+  merged_second_window_centres() = seconds;
   if (count < 3) return;
   int32_t positions[3] = {0, 0, 0};
   for (size_t r = 0; r < 3; ++r)

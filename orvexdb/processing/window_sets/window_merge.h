@@ -19,10 +19,16 @@ inline constexpr size_t merge_list_capacity = 64384;
 // written to first, second and third when all three are found; otherwise they keep
 // their values. A missing set, a set of fewer than two windows, stored lists of the
 // wrong length or an overlong merge raise std::runtime_error (nothing changed).
+// The ascending list of the sets' second windows is left in
+// merged_second_window_centres().
 // The merged set has no stored row, so its ID becomes 0: readings of the first set's
 // ID must not be taken as lying on the merged windows one for one.
 void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, int32_t& first,
                         int32_t& second, int32_t& third, kestrine::dao::Recordset& table);
+// The second window (the base frequency) of each set of the last merge, ascending.
+std::vector<float>& merged_second_window_centres();
+void reset_merged_second_window_centres();
+
 // The same into the given set (its Mx times and name stay) instead of the current one.
 void merge_time_windows(int32_t count, const std::vector<int32_t>& identifiers, int32_t& first,
                         int32_t& second, int32_t& third, kestrine::dao::Recordset& table,

@@ -1,0 +1,59 @@
+#include "export/exchange/line_data_matrix.h"
+
+#include <stdexcept>
+
+namespace orvex::output {
+
+namespace {
+constexpr int32_t kMatrixGrowth = 32;
+}
+
+ExchangeState& exchange_state() {
+  static ExchangeState state;
+  return state;
+}
+
+void reset_exchange_state() { exchange_state() = ExchangeState{}; }
+
+void prepare_line_matrix(int32_t rows, int32_t window_count) {
+  LineDataMatrix& m = line_data_matrix();
+  m.maxdata = rows < 1 ? 1 : rows;
+  m.window_count = window_count < 0 ? 0 : window_count;
+  m.line_entry_count = 0;
+  // Fresh entries: nothing of an earlier line may carry into this one.
+  m.line_entries.assign(static_cast<std::size_t>(m.maxdata) + 1, LineEntry{});
+  m.line_order.assign(static_cast<std::size_t>(m.maxdata) + 1, 0);
+}
+
+LineEntry& entry_at_position(int32_t position) {
+  LineDataMatrix& m = line_data_matrix();
+  if (position < 1 || position > m.line_entry_count)
+    throw std::out_of_range("line position out of range");
+  return m.line_entries.at(static_cast<std::size_t>(m.line_order[static_cast<std::size_t>(position)]));
+}
+
+LineEntry& insert_line_entry(int32_t position) {
+  LineDataMatrix& m = line_data_matrix();
+  const int32_t n = m.line_entry_count + 1;
+  if (position < 1 || position > n) throw std::out_of_range("line position out of range");
+  if (n > m.maxdata) {
+    m.maxdata += kMatrixGrowth;
+    m.line_entries.resize(static_cast<std::size_t>(m.maxdata) + 1);
+    m.line_order.resize(static_cast<std::size_t>(m.maxdata) + 1, 0);
+  }
+  for (int32_t q = m.line_entry_count; q >= position; --q)
+    m.line_order[static_cast<std::size_t>(q) + 1] = m.line_order[static_cast<std::size_t>(q)];
+  m.line_order[static_cast<std::size_t>(position)] = n;
+  LineEntry& e = m.line_entries[static_cast<std::size_t>(n)];
+  e = LineEntry{};
+  e.window_table = WindowTable(m.window_count);
+  m.line_entry_count = n;
+  return e;
+}
+
+std::string tem_readings_left_out_message(int32_t count) {
+  return std::to_string(count) +
+         " TEM readings with more samples than the output windows were not exported";
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,59 @@
+// The data matrix of the exchange export's current line: its entries, their order, the
+// N-level list of the export and the count of TEM readings the export left out.
+#pragma once
+
+#include "export/exchange/line_entry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+
+struct LineDataMatrix {
+  // Entry k (1 to line_entry_count) is line_entries[k]; element 0 is unused.
+  std::vector<LineEntry> line_entries;
+  // Positions 1 to line_entry_count hold entry numbers in ascending reading order.
+  std::vector<int32_t> line_order;
+  int32_t line_entry_count = 0;
+  // Upper bound of both arrays.
+  int32_t maxdata = 0;
+  // The output window count each new entry's window table takes.
+  int32_t window_count = 0;
+};
+
+// The rounded N-levels of every accepted reading of the export, ascending (0-based),
+// with how often each occurred.
+struct NLevelList {
+  int32_t n_level_count = 0;
+  std::vector<double> n_level_values;
+  std::vector<int32_t> n_level_occurrences;
+};
+
+struct ExchangeState {
+  LineDataMatrix matrix;
+  NLevelList n_levels;
+  // TEM readings of the run that had more samples than the output windows.
+  int32_t tem_readings_left_out = 0;
+};
+
+ExchangeState& exchange_state();
+void reset_exchange_state();
+inline LineDataMatrix& line_data_matrix() { return exchange_state().matrix; }
+
+// Empties the matrix for a new line of `rows` selected rows, whose entries take window
+// tables of `window_count` rows.
+void prepare_line_matrix(int32_t rows, int32_t window_count);
+
+// The entry at position 1 .. line_entry_count of the line order.
+LineEntry& entry_at_position(int32_t position);
+
+// Starts an entry (cleared, with a window table of zeros) at position p of the order,
+// moving the later positions up; the arrays grow by 32 when full. Returns the entry.
+LineEntry& insert_line_entry(int32_t position);
+
+// The message that reports TEM readings left out for having more samples than the
+// output windows.
+std::string tem_readings_left_out_message(int32_t count);
+
+}  // namespace orvex::output

@@ -1,0 +1,49 @@
+// One entry of a line's data matrix: a reading, or the running sums of its repeat
+// readings with a count for every sum, and its table of output windows.
+#pragma once
+
+#include "db/readings/reading_record.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace orvex::output {
+
+// Rows 1 to the output window count, columns 0 to 3, single precision: for time-domain
+// data the number of values and their sum; for frequency-domain data the number of
+// values, the sums of the two parts and of the sixth decay value (-9999 once one was
+// negative); for TEM the samples or working values in column 1.
+class WindowTable {
+ public:
+  WindowTable() = default;
+  explicit WindowTable(int32_t rows) : rows_(rows < 0 ? 0 : rows), cells_(4 * rows_, 0.0f) {}
+  int32_t rows() const { return rows_; }
+  float& operator()(int32_t row, int32_t column) { return cells_.at(index(row, column)); }
+  float operator()(int32_t row, int32_t column) const { return cells_.at(index(row, column)); }
+
+ private:
+  std::size_t index(int32_t row, int32_t column) const {
+    if (row < 1 || row > rows_ || column < 0 || column > 3)
+      throw std::out_of_range("window table cell out of range");
+    return static_cast<std::size_t>(row - 1) * 4 + static_cast<std::size_t>(column);
+  }
+  int32_t rows_ = 0;
+  std::vector<float> cells_;
+};
+
+struct LineEntry : db::ReadingRecord {
+  // The counts of the sums (the record's own count fields are not used here).
+  int32_t VpCount = 0;
+  int32_t CRxCount = 0;
+  int32_t ResCount = 0;
+  int32_t ResModelCount = 0;
+  int32_t ResErrorCount = 0;
+  int32_t IPCount = 0;
+  // CurrentCount, MxModelCount and MxErrorCount are the record's own fields.
+  // Model minus measured values, and that difference over the error, once finished.
+  double ResDiff = 0, ResZ = 0, MxDiff = 0, MxZ = 0;
+  WindowTable window_table;
+};
+
+}  // namespace orvex::output

@@ -1,0 +1,535 @@
+#include "export/exchange/line_matrix_walk.h"
+
+#include "export/output_window_state.h"
+#include "export/row_values.h"
+#include "export/selection/output_geometry_helpers.h"
+#include "export/selection/output_selection_state.h"
+#include "export/selection/use_flags.h"
+
+#include "db/readings/geometric_factor.h"
+#include "db/readings/reading_data_blob.h"
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "processing/decay/decay_engine.h"
+#include "processing/processing_state.h"
+#include "processing/window_sets/window_merge.h"
+#include "util/math/sorted_search.h"
+#include "util/runtime/event_pump.h"
+#include "util/runtime/program_preferences.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace orvex::output {
+
+namespace {
+
+using kestrine::dao::Recordset;
+using kestrine::dao::Value;
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kRemoteStation = -99999;
+constexpr double kKeyTolerance = 0.01;
+constexpr float kMissing = -9999.0f;
+constexpr const char* kElectrodeNames[] = {"C1", "C2", "P1", "P2"};
+
+struct WalkElectrode {
+  double station = 0, x = 0, y = 0, z = 0, depth = 0;
+};
+
+Value field(Recordset& rs, const std::string& column) { return rs.Fields(column).value(); }
+// A column without a Null rule: Null raises.
+double number(Recordset& rs, const std::string& column) { return field(rs, column).as_double(); }
+
+// Rounds to the nearest multiple of 1/scale, an exact half to the even one.
+double rounded_at(double value, double scale) {
+  const double scaled = std::nearbyint(value * scale);
+  // Beyond the range of the integer the value keeps its digits.
+  if (!(std::abs(scaled) < 2147483647.0)) return value;
+  return static_cast<double>(static_cast<int32_t>(scaled)) / scale;
+}
+
+bool is(int32_t stored, db::SurveyType type) { return stored == db::code(type); }
+
+class LineWalk {
+ public:
+  LineWalk(Recordset& rs, const LineMatrixContext& ctx, const std::string& Rxch, int32_t numWin,
+           int32_t& indDataType, processing::DecayOutputs& output_data, int32_t& ndata,
+           int32_t& nTxLoc)
+      : rs_(rs), ctx_(ctx), o_(output_options()), rxch_(Rxch), num_win_(numWin),
+        ind_data_type_(indDataType), output_data_(output_data), ndata_(ndata), ntxloc_(nTxLoc),
+        windows_(processing::current_window_set()),
+        tree_(db::survey_database().database) {}
+
+  void run() {
+    if (rs_.IsEOF() && rs_.IsBOF()) return;
+    rs_.MoveFirst();
+    for (; !rs_.IsEOF(); rs_.MoveNext()) {
+      read_row();
+      if (ctx_.show_count) ctx_.show_count(ndata_);
+      util::yield_to_events();
+    }
+  }
+
+ private:
+  bool tem() const { return is(ctx_.survey_type, db::SurveyType::Tem); }
+  bool rip() const { return is(ctx_.survey_type, db::SurveyType::Rip); }
+  bool csem() const { return is(ctx_.survey_type, db::SurveyType::Csem); }
+  bool frequency_output() const {
+    return ctx_.data_type == db::code(db::DataType::FrequencyDomain);
+  }
+  int32_t window_count() const { return line_data_matrix().window_count; }
+
+  void read_row() {
+    int16_t use_data = 0, use_res = 0, use_ip = 0;
+    set_use_flags(rs_, use_data, use_res, use_ip, tree_);
+    if (!((use_data && (use_res || use_ip)) || o_.output_flag_values)) return;
+    if (!passes_value_tests(use_ip)) return;
+    read_positions();
+    if (o_.clip_to_limits && !inside_clip()) return;
+    if (tem() && number(rs_, "NumSamples") > window_count()) {
+      // The reading does not fit the output windows; the run reports how many.
+      ++exchange_state().tem_readings_left_out;
+      return;
+    }
+    bool is_new = false;
+    const int32_t p = place(is_new);
+    LineEntry& e = is_new ? insert_line_entry(p) : entry_at_position(p);
+    copy_fields(e);
+    if (tem()) {
+      copy_tem(e);
+    } else {
+      add_values(e, use_data, use_res, use_ip);
+    }
+    add_elevations(e);
+    ++ndata_;
+  }
+
+  bool passes_value_tests(int16_t use_ip) {
+    if (tem()) return use_ip != 0;
+    const Value current = field(rs_, "TransmitterCurrent");
+    if (!current.is_null() && current.as_double() <= 0) return false;
+    const Value vp = field(rs_, "PrimaryVoltage");
+    const Value rho = field(rs_, "ApparentResistivity");
+    if (!vp.is_null() && !rho.is_null() && vp.as_double() < -9990 && rho.as_double() < -9990)
+      return false;
+    if (frequency_output() && num_win_ == 0) {
+      const Value set = field(rs_, "TimeWindows");
+      if (!set.is_null() && set.as_long() != windows_.ID) return false;
+    }
+    return true;
+  }
+
+  void read_positions() {
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::string name = kElectrodeNames[i];
+      WalkElectrode& e = electrodes_[i];
+      e.station = number(rs_, name);
+      const std::string prefix = o_.coordinate_mode == 1 ? "Map" + name : name;
+      e.x = number(rs_, prefix + "X");
+      e.y = number(rs_, prefix + "Y");
+      e.depth = number(rs_, name + "Depth");
+      const Value id = field(rs_, name + "electrodeID");
+      // A downhole electrode's elevation is its depth below the surface.
+      e.z = (!id.is_null() && id.as_double() <= 0) ? number(rs_, name + "Z") : -e.depth;
+    }
+    WalkElectrode& c1 = electrodes_[0];
+    WalkElectrode& c2 = electrodes_[1];
+    WalkElectrode& p1 = electrodes_[2];
+    WalkElectrode& p2 = electrodes_[3];
+    const bool pole_pole = is(ctx_.survey_type, db::SurveyType::PolePole);
+    const bool fixed = ctx_.ignore_fixed_electrodes != 0;
+    if ((std::abs(c2.station - kRemoteStation) <= 0.1 || fixed) &&
+        (pole_pole || is(ctx_.survey_type, db::SurveyType::PoleDipole)))
+      c2 = c1;
+    if (((std::abs(p2.station - kRemoteStation) <= 0.1 && p1.station != p2.station) || fixed) &&
+        (pole_pole || is(ctx_.survey_type, db::SurveyType::DipolePole)))
+      p2 = p1;
+  }
+
+  // The clip box is drawn on the site map, which shows the transformed positions when the
+  // output transform is on; the positions are tested in the same system.
+  bool inside_clip_point(double x, double y) const {
+    if (ctx_.use_output_transform) {
+      double z = 0;
+      geometry::apply_point_transform(ctx_.output_transform, geometry::transform_forward, x, y, z);
+    }
+    return std::abs(x - ctx_.clip_centre_x) <= ctx_.clip_half_width &&
+           std::abs(y - ctx_.clip_centre_y) <= ctx_.clip_half_height;
+  }
+
+  bool inside_clip() {
+    if (o_.clip_rx_electrodes)
+      return inside_clip_point(electrodes_[2].x, electrodes_[2].y) &&
+             inside_clip_point(electrodes_[3].x, electrodes_[3].y);
+    double x = 0, y = 0;
+    plot_point(x, y);
+    return inside_clip_point(x, y);
+  }
+
+  // The plot point in the output system; a TEM reading without one lies outside.
+  void plot_point(double& x, double& y) {
+    const Value px = field(rs_, "PlotPointX");
+    const Value py = field(rs_, "PlotPointY");
+    if (tem() && (px.is_null() || py.is_null())) {
+      x = y = -1.0e300;
+      return;
+    }
+    x = px.as_double();
+    y = py.as_double();
+    if (o_.coordinate_mode == 1 && !field(rs_, "MapPlotPointX").is_null()) {
+      x = number(rs_, "MapPlotPointX");
+      y = number(rs_, "MapPlotPointY");
+    }
+  }
+
+  std::vector<double> keys_of_row() {
+    if (rip()) return {number(rs_, "RxLineNumber"), electrodes_[2].station};
+    return {electrodes_[0].station, electrodes_[1].station, electrodes_[2].station,
+            electrodes_[3].station};
+  }
+  static std::vector<double> keys_of_entry(const LineEntry& e, bool by_line) {
+    if (by_line) return {e.RxLineNumber, e.P1};
+    return {e.C1, e.C2, e.P1, e.P2};
+  }
+
+  // The position in the line order and whether the row starts an entry there.
+  int32_t place(bool& is_new) {
+    LineDataMatrix& m = line_data_matrix();
+    is_new = true;
+    if (ndata_ == 0 || m.line_entry_count == 0) return 1;
+    if (tem()) return m.line_entry_count + 1;
+    const std::vector<double> row = keys_of_row();
+    const std::string component = text_or_empty(rs_, "Component");
+    // Only the entry's key lies within the tolerance of a row's key, from below.
+    for (int32_t q = m.line_entry_count; q >= 1; --q) {
+      const LineEntry& e = entry_at_position(q);
+      const std::vector<double> keys = keys_of_entry(e, rip());
+      bool below = false;
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (row[k] > keys[k]) {
+          if (k == 0 && !rip()) ++ntxloc_;
+          return q + 1;
+        }
+        if (keys[k] - kKeyTolerance >= row[k]) {
+          below = true;
+          break;
+        }
+      }
+      if (below) continue;
+      if (csem() && component != e.Component) return q + 1;
+      // Without averaging a repeat takes its entry's place, the entry moving up.
+      is_new = o_.output_average == 0;
+      return q;
+    }
+    return 1;
+  }
+
+  void copy_fields(LineEntry& e) {
+    const std::array<double*, 4> stations{&e.C1, &e.C2, &e.P1, &e.P2};
+    const std::array<double*, 4> xs{&e.C1X, &e.C2X, &e.P1X, &e.P2X};
+    const std::array<double*, 4> ys{&e.C1Y, &e.C2Y, &e.P1Y, &e.P2Y};
+    const std::array<double*, 4> zs{&e.C1Z, &e.C2Z, &e.P1Z, &e.P2Z};
+    const std::array<double*, 4> depths{&e.C1Depth, &e.C2Depth, &e.P1Depth, &e.P2Depth};
+    for (std::size_t i = 0; i < 4; ++i) {
+      *stations[i] = electrodes_[i].station;
+      *xs[i] = electrodes_[i].x;
+      *ys[i] = electrodes_[i].y;
+      *zs[i] = electrodes_[i].z;
+      *depths[i] = electrodes_[i].depth;
+    }
+    if (!field(rs_, "MapC1X").is_null()) {
+      const std::array<double*, 8> map{&e.MapC1X, &e.MapC2X, &e.MapP1X, &e.MapP2X,
+                                       &e.MapC1Y, &e.MapC2Y, &e.MapP1Y, &e.MapP2Y};
+      const char* names[] = {"MapC1X", "MapC2X", "MapP1X", "MapP2X",
+                             "MapC1Y", "MapC2Y", "MapP1Y", "MapP2Y"};
+      for (std::size_t i = 0; i < map.size(); ++i) *map[i] = number(rs_, names[i]);
+    }
+    e.TxLine = field(rs_, "TxLine").as_text();
+    e.TxLineNumber = number(rs_, "TxLineNumber");
+    e.RxLine = field(rs_, "RxLine").as_text();
+    e.RxLineNumber = number(rs_, "RxLineNumber");
+    const bool first_lines_twice =
+        ctx_.ignore_fixed_electrodes != 0 && (is(ctx_.survey_type, db::SurveyType::PolePole) ||
+                                              is(ctx_.survey_type, db::SurveyType::PoleDipole));
+    if (first_lines_twice) {
+      e.Tx2Line = e.TxLine, e.Tx2LineNumber = e.TxLineNumber;
+      e.Rx2Line = e.RxLine, e.Rx2LineNumber = e.RxLineNumber;
+    } else {
+      // Most readings have no second line: its label is then empty.
+      e.Tx2Line = text_or_empty(rs_, "Tx2Line");
+      e.Tx2LineNumber = number_or(rs_, "Tx2LineNumber", 0);
+      e.Rx2Line = text_or_empty(rs_, "Rx2Line");
+      e.Rx2LineNumber = number_or(rs_, "Rx2LineNumber", 0);
+    }
+    const Value tx_dipole = field(rs_, "TxDipole");
+    if (!tx_dipole.is_null()) e.TxDipole = tx_dipole.as_single();
+    const Value rx_dipole = field(rs_, "RxDipole");
+    e.RxDipole = rx_dipole.is_null()
+                     ? static_cast<float>(std::abs(number(rs_, "P2") - number(rs_, "P1")))
+                     : rx_dipole.as_single();
+    e.TxFreq = static_cast<float>(number_or(rs_, "TxFreq", 0.125));
+    e.ReadingDateTime = number(rs_, "ReadingDateTime");
+    e.PlotPoint = number(rs_, "PlotPoint");
+    e.PseudoDepth = rounded_at(number(rs_, "PseudoDepth"), 10);
+    e.NLevel = rounded_at(number(rs_, "NLevel"), 100);
+    if (!tem()) {
+      e.PlotPointX = number(rs_, "PlotPointX");
+      e.PlotPointY = number(rs_, "PlotPointY");
+      if (field(rs_, "MapPlotPointX").is_null()) {
+        e.MapPlotPointX = e.PlotPointX;
+        e.MapPlotPointY = e.PlotPointY;
+      } else {
+        e.MapPlotPointX = number(rs_, "MapPlotPointX");
+        e.MapPlotPointY = number(rs_, "MapPlotPointY");
+      }
+    }
+    if (rip() || csem() || tem()) e.Component = text_or_empty(rs_, "Component");
+    if (rip()) {
+      e.Dipole = static_cast<float>(number(rs_, "Dipole"));
+      e.RxOffsetX = static_cast<float>(number(rs_, "RxOffsetX"));
+      e.RxOffsetY = static_cast<float>(number(rs_, "RxOffsetY"));
+    }
+    if (csem()) e.UNIXTime = number(rs_, "UNIXTime");
+    e.RepeatCount = field(rs_, "RepeatCount").as_long();
+    e.DataType = field(rs_, "DataType").as_long();
+    ind_data_type_ = e.DataType;
+    NLevelList& levels = exchange_state().n_levels;
+    util::add_unique_sorted_value(false, levels.n_level_count, levels.n_level_values,
+                                  levels.n_level_occurrences, e.NLevel);
+  }
+
+  void copy_tem(LineEntry& e) {
+    e.SamplesPerSecond = field(rs_, "SamplesPerSecond").as_single();
+    e.ReadingChannel = field(rs_, "ReadingChannel").as_long();
+    e.NumSamples = field(rs_, "NumSamples").as_long();
+    e.TransmitterCurrent = field(rs_, "TransmitterCurrent").as_single();
+    e.TxFreq = field(rs_, "TxFreq").as_single();
+    e.Gain = field(rs_, "Gain").as_single();
+    e.RampWidth = field(rs_, "RampWidth").as_single();
+    e.CurrentCount = 1;
+    const int32_t m = e.NumSamples;
+    if (m <= 0) return;
+    const Value data = field(rs_, "ReadingData");
+    const kestrine::dao::Bytes& blob = data.as_bytes();
+    if (e.SamplesPerSecond > 0) {
+      std::vector<float> samples;
+      if (!db::decode_samples(blob, m, samples))
+        throw std::runtime_error("The time series of reading " +
+                                 std::to_string(field(rs_, "ReadingID").as_long()) +
+                                 " does not hold its samples");
+      for (int32_t i = 1; i <= m; ++i) e.window_table(i, 1) = samples[static_cast<std::size_t>(i - 1)];
+    } else {
+      db::DecayMatrix decay;
+      if (!db::decode_decay(blob, m, decay))
+        throw std::runtime_error("The decay of reading " +
+                                 std::to_string(field(rs_, "ReadingID").as_long()) +
+                                 " does not hold its windows");
+      for (int32_t i = 1; i <= m; ++i) e.window_table(i, 1) = decay.at(4, i);
+    }
+  }
+
+  void add_values(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
+    const float current = field(rs_, "TransmitterCurrent").as_single();
+    ++e.CurrentCount;
+    e.TransmitterCurrent += current;
+    const Value rho_value = field(rs_, "ApparentResistivity");
+    const Value vp_value = field(rs_, "PrimaryVoltage");
+    if (!rho_value.is_null() && !vp_value.is_null() && (o_.output_average == 0 || use_res))
+      add_voltage(e, current, rho_value.as_double(), vp_value.as_double());
+    if (use_ip || o_.output_flag_values) add_ip(e, use_data, use_res, use_ip);
+  }
+
+  void add_voltage(LineEntry& e, float current, double rho, double vp) {
+    ++e.VpCount;
+    e.PrimaryVoltage += vp;
+    e.SD += number(rs_, "SD");
+    e.SelfPotential += number(rs_, "SelfPotential");
+    e.TelluricAmplitude += number(rs_, "TelluricAmplitude");
+    e.RateOfDecay += number(rs_, "RateOfDecay");
+    e.AreaOfDecay += number(rs_, "AreaOfDecay");
+    const Value cr = field(rs_, "ContactResistance");
+    if (!cr.is_null()) {
+      ++e.CRxCount;
+      e.ContactResistance += cr.as_double();
+    }
+    const Value tau = field(rs_, "Tau");
+    if (!tau.is_null()) e.Tau += tau.as_single();
+    if (rho <= -999) return;
+    ++e.ResCount;
+    const WalkElectrode& c1 = electrodes_[0];
+    const WalkElectrode& c2 = electrodes_[1];
+    const WalkElectrode& p1 = electrodes_[2];
+    const WalkElectrode& p2 = electrodes_[3];
+    const double k = db::calculate_geometric_factor(p1.x, p1.y, p1.depth, p2.x, p2.y, p2.depth,
+                                                    c1.x, c1.y, c1.depth, c2.x, c2.y, c2.depth);
+    if (current > 0 && k != 0) {
+      const bool frequency =
+          field(rs_, "DataType").as_long() == db::code(db::DataType::FrequencyDomain);
+      const double divisor = frequency ? 2 * k / (kPi * kPi) : k / (2 * kPi);
+      e.ApparentResistivity += std::abs((vp / current) / divisor);
+    } else {
+      e.ApparentResistivity += rho;
+    }
+    add_counted("ApparentResistivityModel", 0, e.ResModelCount, e.ApparentResistivityModel);
+    add_counted("ApparentResistivityError", 0, e.ResErrorCount, e.ApparentResistivityError);
+  }
+
+  // Adds the column to the sum, and counts it, when it is not Null and above `above`.
+  void add_counted(const char* column, double above, int32_t& count, double& sum) {
+    const Value v = field(rs_, column);
+    if (v.is_null() || !(v.as_double() > above)) return;
+    ++count;
+    sum += v.as_double();
+  }
+
+  bool accepted(double mx) const {
+    if (mx <= -9999) return false;
+    return !(mx <= 0 && o_.positive_mx_only && o_.output_average != 1 && !o_.output_flag_values);
+  }
+
+  void add_ip(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
+    double mx = 0;
+    if (o_.output_inversion_results) {
+      mx = number_or(rs_, "Mx", -99999);
+    } else {
+      float m = 0, total = 0, first_secondary = 0;
+      processing::process_reading_decay(1, rs_, o_.output_emc, windows_.MxStart, windows_.MxEnd,
+                                        m, total, first_secondary, 0, window_count(),
+                                        output_data_);
+      const double stored_mx = number_or(rs_, "Mx", -99999);
+      const double stored_total = number_or(rs_, "TotalChargeability", -99999);
+      mx = m;
+      double t = total;
+      if (mx <= -9999 && stored_mx > -9999) mx = stored_mx;
+      if (t <= -9999 && stored_total > -9999) t = stored_total;
+      if (frequency_output() && o_.fundamental_cr_data == 1) mx = t;
+      if (accepted(mx)) add_windows(e, use_data, use_res, use_ip);
+    }
+    if (!accepted(mx)) return;
+    ++e.IPCount;
+    e.Mx += mx;
+    add_counted("MxModel", -9999, e.MxModelCount, e.MxModel);
+    add_counted("MxError", 0, e.MxErrorCount, e.MxError);
+  }
+
+  void add_windows(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
+    WindowTable& w = e.window_table;
+    const int32_t n = std::min(window_count(), w.rows());
+    if (frequency_output()) {
+      add_frequency_windows(w, n);
+      return;
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+      const float value = output_data_(i);
+      if (o_.output_average != 0) {
+        if (value > kMissing) {
+          w(i, 0) += 1;
+          w(i, 1) += value;
+        }
+      } else {
+        const bool has = value > kMissing;
+        w(i, 0) = has ? 1.0f : 0.0f;
+        w(i, 1) = has ? value : 0.0f;
+      }
+    }
+    if (o_.output_average == 0) {
+      e.UseReading = use_data;
+      e.UseRes = use_res;
+      e.UseIP = use_ip;
+    }
+  }
+
+  void add_frequency_windows(WindowTable& w, int32_t n) {
+    const bool amplitude_phase = util::program_preferences().AveragingMethod == 1;
+    const std::vector<float>& seconds = processing::merged_second_window_centres();
+    const int32_t rows = output_data_.count();
+    int32_t mark = 0;
+    for (int32_t i = 1; i <= n && i <= rows; ++i) {
+      if (num_win_ > 1 && i == 1) {
+        // Window 1 belongs to the set whose base frequency is the lowest.
+        if (rows >= 2 && !seconds.empty() && output_data_(0, 2) > seconds.front()) continue;
+      } else if (!(output_data_(0, i) >= 0)) {
+        break;
+      }
+      const float f = output_data_(0, i);
+      const float e = output_data_.last_field() >= 3 ? output_data_(3, i) : 0.0f;
+      float re = output_data_(1, i);
+      float im = output_data_(2, i);
+      if (!amplitude_phase) {
+        const float a = re, p = im;
+        re = static_cast<float>(a * std::cos(p / 1000.0));
+        im = static_cast<float>(a * std::sin(p / 1000.0));
+      }
+      for (int32_t k = mark + 1; k <= n; ++k) {
+        const float centre = k <= static_cast<int32_t>(windows_.Windows.size())
+                                 ? windows_.Windows[static_cast<std::size_t>(k - 1)]
+                                 : 0.0f;
+        if (!(std::fabs(f - centre) < 0.0001f)) continue;
+        w(k, 0) += 1;
+        w(k, 1) += re;
+        w(k, 2) += im;
+        if (w(k, 3) >= 0 && e >= 0) {
+          w(k, 3) += e;
+        } else {
+          w(k, 3) = kMissing;
+        }
+        mark = k;
+        break;
+      }
+    }
+  }
+
+  void add_elevations(const LineEntry& e) {
+    if (o_.use_elevations != 1) return;
+    const char last = rxch_.empty() ? '\0' : rxch_.back();
+    const bool east_west = last == 'E' || last == 'W';
+    const std::array<std::array<double, 3>, 4> points{{{e.C1X, e.C1Y, e.C1Z},
+                                                       {e.C2X, e.C2Y, e.C2Z},
+                                                       {e.P1X, e.P1Y, e.P1Z},
+                                                       {e.P2X, e.P2Y, e.P2Z}}};
+    OutputElevationList& list = output_selection_state().output_elevations;
+    for (const auto& [x, y, z] : points) {
+      if (z <= unset_value_limit) continue;
+      if (east_west) {
+        add_output_elevation(0, y, x, z, list);
+      } else {
+        add_output_elevation(0, x, y, z, list);
+      }
+    }
+  }
+
+  Recordset& rs_;
+  const LineMatrixContext& ctx_;
+  const OutputOptions& o_;
+  const std::string& rxch_;
+  int32_t num_win_;
+  int32_t& ind_data_type_;
+  processing::DecayOutputs& output_data_;
+  int32_t& ndata_;
+  int32_t& ntxloc_;
+  const processing::TimeWindowSet& windows_;
+  NodeUseFlags tree_;
+  std::array<WalkElectrode, 4> electrodes_{};
+};
+
+}  // namespace
+
+void set_clip_box(LineMatrixContext& ctx, double min_x, double max_x, double min_y, double max_y) {
+  ctx.clip_centre_x = (max_x + min_x) / 2;
+  ctx.clip_half_width = (max_x - min_x) / 2;
+  ctx.clip_centre_y = (max_y + min_y) / 2;
+  ctx.clip_half_height = (max_y - min_y) / 2;
+}
+
+void get_geosoft_output_data(Recordset& selection, const LineMatrixContext& ctx,
+                             const std::string& Rxch, int32_t numWin, int32_t& indDataType,
+                             processing::DecayOutputs& output_data, int32_t& ndata,
+                             int32_t& nTxLoc) {
+  LineWalk(selection, ctx, Rxch, numWin, indDataType, output_data, ndata, nTxLoc).run();
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,42 @@
+// The line's entries after the walk: whether the line is worth writing, means of every
+// summed value, default errors, model differences and, for frequency-domain data, the
+// averaged window table with its decoupled first row. Also the merged window set that
+// three-frequency output needs, prepared before the walk.
+#pragma once
+
+#include "dao/dao.h"
+#include "processing/decay/chargeability_rules.h"
+
+#include <cstdint>
+
+namespace orvex::output {
+
+// The decoupling rows of a line and the number of merged frequency sets.
+struct LineWindowSets {
+  int32_t numWin = 0;  // 3 when three window sets were merged, else 0
+  int32_t r1 = 2, r2 = 3, r3 = 4;
+};
+
+// For frequency-domain data other than RIP with merged output asked for: the distinct
+// window sets of the selection's rows; exactly three are merged into the current window
+// set (the output windows), from the stored sets of `window_sets`.
+LineWindowSets prepare_line_window_sets(kestrine::dao::Recordset& selection,
+                                        kestrine::dao::Recordset& window_sets,
+                                        int32_t data_type, int32_t survey_type);
+
+struct LineFinishInputs {
+  LineWindowSets sets;
+  int32_t data_type = 1;      // current_data_type
+  int32_t indDataType = 1;    // DataType of the last reading the walk accepted
+  bool resistivity_only = false;  // the Output Data list on "Resistivity Only"
+};
+
+// Finishes entries 1 to line_entry_count in place; false (nothing changed) when the
+// line has nothing worth writing.
+bool finish_line_records(const LineFinishInputs& in);
+
+// The rule of the decoupled first frequency row: of the three merged base frequencies
+// when numWin is 3, else of the decoupling method.
+processing::Decoupling line_decoupling(int32_t numWin, int32_t decoupling_method);
+
+}  // namespace orvex::output

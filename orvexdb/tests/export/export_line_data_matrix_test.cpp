@@ -1,0 +1,665 @@
+// The line data matrix of the exchange export over a survey database: which rows are
+// output, where they are placed, what their entries sum, and the windows, elevations
+// and failures of a line.
+#include "export/exchange/line_data_matrix.h"
+#include "export/exchange/line_matrix_walk.h"
+#include "export/output_window_state.h"
+#include "export/selection/output_selection_state.h"
+
+#include "../support/survey_db_test_support.h"
+#include "window_set_test_rows.h"
+
+#include "db/survey_database.h"
+#include "processing/decay/decay_matrix.h"
+#include "processing/processing_state.h"
+#include "util/runtime/program_preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+using kestrine::dao::Value;
+using LineMatrixColumns = std::map<std::string, Value>;
+
+struct LineMatrixWalkResult {
+  int32_t ndata = 0, nTxLoc = 1, indDataType = -1;
+};
+
+// A decay of the current three windows (15, 25 and 35 ms) whose working values are given.
+kestrine::dao::Bytes line_matrix_decay(std::vector<float> working) {
+  processing::DecayMatrix m;
+  m.resize(static_cast<int32_t>(working.size()));
+  for (int32_t i = 1; i <= m.windows(); ++i) {
+    m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
+    m.at(2, i) = 10.0f;
+    for (int c : {4, 5, 6}) m.at(c, i) = working[static_cast<std::size_t>(i - 1)];
+  }
+  return processing::encode_decay(m);
+}
+
+class LineMatrixTest : public db::testing::SurveyDbTest {
+ protected:
+  void SetUp() override {
+    SurveyDbTest::SetUp();
+    reset_output_window_state();
+    reset_output_selection_state();
+    reset_exchange_state();
+    util::reset_program_preferences();
+    processing::reset_processing_state();
+    set_id = testing::add_stored_window_set(db(), "three", 10, 15, 25, {15, 25, 35}, {10, 10, 10});
+    processing::TimeWindowSet& set = processing::current_window_set();
+    set.NumWindows = 3;
+    set.ID = set_id;
+    set.Windows = {15, 25, 35};
+    set.Widths = {10, 10, 10};
+    set.MxStart = 15;
+    set.MxEnd = 25;
+    ctx.survey_type = 1;
+    ctx.data_type = 1;
+  }
+  void TearDown() override {
+    reset_exchange_state();
+    reset_output_selection_state();
+    reset_output_window_state();
+    processing::reset_processing_state();
+    util::reset_program_preferences();
+    SurveyDbTest::TearDown();
+  }
+
+  // A used dipole-dipole time-domain reading: C1 0, C2 -10, P1 20, P2 30 on the line y
+  // 0 at elevation 100, Vp 100 mV at 1000 mA; with the given columns changed.
+  void row(const LineMatrixColumns& changes = {}) {
+    LineMatrixColumns c{{"Owner", Value(1)},
+                        {"DataType", Value(1)},
+                        {"SurveyType", Value(1)},
+                        {"UseReading", Value(true)},
+                        {"UseRes", Value(true)},
+                        {"UseIP", Value(false)},
+                        {"TransmitterCurrent", Value(1000.0)},
+                        {"PrimaryVoltage", Value(100.0)},
+                        {"ApparentResistivity", Value(75.0)},
+                        {"TxLine", Value("100N")},
+                        {"RxLine", Value("100N")},
+                        {"TxLineNumber", Value(100.0)},
+                        {"RxLineNumber", Value(100.0)},
+                        {"ReadingDateTime", Value(45000.0)},
+                        {"PlotPoint", Value(25.0)},
+                        {"PseudoDepth", Value(10.0)},
+                        {"NLevel", Value(2.0)},
+                        {"RepeatCount", Value(1)},
+                        {"PlotPointX", Value(25.0)},
+                        {"PlotPointY", Value(0.0)},
+                        {"SD", Value(0.5)},
+                        {"SelfPotential", Value(1.0)},
+                        {"TelluricAmplitude", Value(0.0)},
+                        {"RateOfDecay", Value(0.0)},
+                        {"AreaOfDecay", Value(0.0)}};
+    const char* names[] = {"C1", "C2", "P1", "P2"};
+    const double stations[] = {0, -10, 20, 30};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = names[i];
+      c[n] = c[n + "X"] = Value(stations[i]);
+      c[n + "Y"] = c[n + "Depth"] = Value(0.0);
+      c[n + "Z"] = Value(100.0);
+      c[n + "electrodeID"] = Value(0);
+    }
+    for (const auto& [name, value] : changes) c[name] = value;
+    std::string list, marks;
+    std::vector<Value> values;
+    for (const auto& [name, value] : c) {
+      list += (list.empty() ? "" : ", ") + name;
+      marks += marks.empty() ? "?" : ", ?";
+      values.push_back(value);
+    }
+    db().Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")",
+                 values);
+  }
+  LineMatrixColumns with_decay(std::vector<float> working, LineMatrixColumns c = {}) {
+    c["UseIP"] = Value(true);
+    c["ReadingData"] = Value(line_matrix_decay(std::move(working)));
+    c["NumSamples"] = Value(3);
+    c["SamplesPerSecond"] = Value(0.0);
+    c["TimeWindows"] = Value(set_id);
+    c["EMC_apply"] = Value(0);
+    return c;
+  }
+
+  LineMatrixWalkResult walk(const std::string& rxch = "100N", int32_t numWin = 0) {
+    auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY ReadingID");
+    long rows = 0;
+    if (!rs.IsEOF()) {
+      rs.MoveLast();
+      rows = rs.RecordCount();
+    }
+    const int32_t n = processing::current_window_set().NumWindows;
+    prepare_line_matrix(static_cast<int32_t>(rows), n);
+    processing::DecayOutputs work = ctx.data_type == 2
+                                        ? processing::DecayOutputs::frequency_rows(3, n)
+                                        : processing::DecayOutputs::windows(n);
+    LineMatrixWalkResult r;
+    get_geosoft_output_data(rs, ctx, rxch, numWin, r.indDataType, work, r.ndata, r.nTxLoc);
+    return r;
+  }
+  std::vector<int32_t> order() const {
+    const LineDataMatrix& m = line_data_matrix();
+    return {m.line_order.begin() + 1, m.line_order.begin() + 1 + m.line_entry_count};
+  }
+  const LineEntry& entry(int32_t k) const {
+    return line_data_matrix().line_entries.at(static_cast<std::size_t>(k));
+  }
+
+  LineMatrixContext ctx;
+  int32_t set_id = 0;
+};
+
+// ---- Placement and averaging ---------------------------------------------------------
+
+struct LineMatrixPlacementCase {
+  const char* name;
+  int32_t survey_type;
+  int32_t output_average;
+  std::vector<LineMatrixColumns> rows;
+  std::vector<int32_t> order;
+  int32_t nTxLoc;
+};
+
+class LineMatrixPlacement : public LineMatrixTest,
+                            public ::testing::WithParamInterface<LineMatrixPlacementCase> {};
+
+TEST_P(LineMatrixPlacement, PlacesRowsByTheirKeys) {
+  const LineMatrixPlacementCase& c = GetParam();
+  ctx.survey_type = c.survey_type;
+  output_options().output_average = c.output_average;
+  for (const LineMatrixColumns& r : c.rows) row(r);
+  const LineMatrixWalkResult r = walk();
+  EXPECT_EQ(r.ndata, static_cast<int32_t>(c.rows.size()));
+  EXPECT_EQ(order(), c.order);
+  EXPECT_EQ(r.nTxLoc, c.nTxLoc);
+}
+
+LineMatrixColumns line_matrix_rip(double line, double p1) {
+  return {{"SurveyType", Value(9)},     {"RxLineNumber", Value(line)}, {"P1", Value(p1)},
+          {"Dipole", Value(25.0)},      {"RxOffsetX", Value(0.0)},     {"RxOffsetY", Value(0.0)},
+          {"Component", Value("Hz")}};
+}
+LineMatrixColumns line_matrix_csem(const char* component) {
+  return {{"SurveyType", Value(10)}, {"Component", Value(component)}, {"UNIXTime", Value(1.0e9)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineMatrixPlacement,
+    ::testing::Values(
+        LineMatrixPlacementCase{"RepeatsAveraged", 1, 1, {{}, {}}, {1}, 1},
+        LineMatrixPlacementCase{"RepeatsApartLaterFirst", 1, 0, {{}, {}}, {2, 1}, 1},
+        LineMatrixPlacementCase{"JustBelowJoins", 1, 1, {{}, {{"C1", Value(-0.005)}}}, {1}, 1},
+        LineMatrixPlacementCase{
+            "JustAboveStartsNew", 1, 1, {{}, {{"C1", Value(0.005)}}}, {1, 2}, 2},
+        LineMatrixPlacementCase{"CsemComponents",
+                                10,
+                                1,
+                                {line_matrix_csem("A"), line_matrix_csem("B"),
+                                 line_matrix_csem("A")},
+                                {1, 2, 3},
+                                1},
+        LineMatrixPlacementCase{"RipByLineThenP1",
+                                9,
+                                1,
+                                {line_matrix_rip(200, 10), line_matrix_rip(100, 30),
+                                 line_matrix_rip(100, 20)},
+                                {3, 2, 1},
+                                1},
+        LineMatrixPlacementCase{"AscendingTransmitters",
+                                1,
+                                1,
+                                {{}, {{"C1", Value(10.0)}}, {{"C1", Value(20.0)}}},
+                                {1, 2, 3},
+                                3},
+        LineMatrixPlacementCase{"LowerTransmitterFirst",
+                                1,
+                                1,
+                                {{{"C1", Value(10.0)}}, {{"C1", Value(20.0)}}, {}},
+                                {3, 1, 2},
+                                2}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(LineMatrixTest, AveragedRepeatsSumTheirCurrentsAndStartClearedOnEveryLine) {
+  output_options().output_average = 1;
+  row({{"ApparentResistivityModel", Value(110.0)}, {"ApparentResistivityError", Value(2.0)}});
+  row({{"TransmitterCurrent", Value(500.0)},
+       {"Tau", Value(2.0)},
+       {"ApparentResistivityError", Value(0.0)}});
+  for (int line = 0; line < 2; ++line) {
+    walk();
+    ASSERT_EQ(line_data_matrix().line_entry_count, 1);
+    EXPECT_EQ(entry(1).CurrentCount, 2);
+    EXPECT_FLOAT_EQ(entry(1).TransmitterCurrent, 1500.0f);
+    // A Null Tau still counts the row among the voltages.
+    EXPECT_EQ(entry(1).VpCount, 2);
+    EXPECT_FLOAT_EQ(entry(1).Tau, 2.0f);
+    EXPECT_EQ(entry(1).ResCount, 2);
+    // Only values that can stand for a model or an error are counted.
+    EXPECT_EQ(entry(1).ResModelCount, 1);
+    EXPECT_DOUBLE_EQ(entry(1).ApparentResistivityModel, 110);
+    EXPECT_EQ(entry(1).ResErrorCount, 1);
+    EXPECT_DOUBLE_EQ(entry(1).ApparentResistivityError, 2);
+  }
+}
+
+// ---- Rows left out, and the pole rule ------------------------------------------------
+
+struct LineMatrixFilterCase {
+  const char* name;
+  int32_t data_type;
+  int32_t numWin;
+  LineMatrixColumns columns;
+  int32_t ndata;
+};
+
+class LineMatrixFilter : public LineMatrixTest,
+                         public ::testing::WithParamInterface<LineMatrixFilterCase> {};
+
+TEST_P(LineMatrixFilter, OutputsOnlyUsableRows) {
+  const LineMatrixFilterCase& c = GetParam();
+  ctx.data_type = c.data_type;
+  LineMatrixColumns columns = c.columns;
+  if (columns.count("TimeWindows") && columns["TimeWindows"].as_long() == 0)
+    columns["TimeWindows"] = Value(set_id);
+  row(columns);
+  EXPECT_EQ(walk("100N", c.numWin).ndata, c.ndata);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineMatrixFilter,
+    ::testing::Values(
+        LineMatrixFilterCase{"Plain", 1, 0, {}, 1},
+        LineMatrixFilterCase{"NoCurrent", 1, 0, {{"TransmitterCurrent", Value(0.0)}}, 0},
+        LineMatrixFilterCase{"NoVoltageButResistivity", 1, 0, {{"PrimaryVoltage", Value(-9999.0)}}, 1},
+        LineMatrixFilterCase{"NoVoltageNoResistivity",
+                             1,
+                             0,
+                             {{"PrimaryVoltage", Value(-9999.0)},
+                              {"ApparentResistivity", Value(-9999.0)}},
+                             0},
+        LineMatrixFilterCase{"ResistivityNotUsed", 1, 0, {{"UseRes", Value(false)}}, 0},
+        LineMatrixFilterCase{
+            "OtherWindowSet", 2, 0, {{"DataType", Value(2)}, {"TimeWindows", Value(999)}}, 0},
+        LineMatrixFilterCase{"OtherWindowSetMerged",
+                             2,
+                             3,
+                             {{"DataType", Value(2)}, {"TimeWindows", Value(999)}},
+                             1},
+        LineMatrixFilterCase{
+            "ChosenWindowSet", 2, 0, {{"DataType", Value(2)}, {"TimeWindows", Value(0)}}, 1}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(LineMatrixTest, OutputFlagValuesKeepsRowsTheFlagsLeaveOut) {
+  output_options().output_flag_values = -1;
+  row({{"UseReading", Value(false)}});
+  EXPECT_EQ(walk().ndata, 1);
+}
+
+struct LineMatrixPoleCase {
+  const char* name;
+  int32_t survey_type;
+  int16_t ignore_fixed;
+  LineMatrixColumns columns;
+  double c2, c2x, p2, p2x;
+};
+
+class LineMatrixPoles : public LineMatrixTest,
+                        public ::testing::WithParamInterface<LineMatrixPoleCase> {};
+
+TEST_P(LineMatrixPoles, RemoteElectrodesTakeTheirPartnersPlace) {
+  const LineMatrixPoleCase& c = GetParam();
+  ctx.survey_type = c.survey_type;
+  ctx.ignore_fixed_electrodes = c.ignore_fixed;
+  row(c.columns);
+  walk();
+  EXPECT_DOUBLE_EQ(entry(1).C2, c.c2);
+  EXPECT_DOUBLE_EQ(entry(1).C2X, c.c2x);
+  EXPECT_DOUBLE_EQ(entry(1).P2, c.p2);
+  EXPECT_DOUBLE_EQ(entry(1).P2X, c.p2x);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineMatrixPoles,
+    ::testing::Values(
+        LineMatrixPoleCase{"PoleDipoleRemoteC2", 2, 0, {{"C2", Value(-99999.0)}}, 0, 0, 30, 30},
+        LineMatrixPoleCase{"PoleDipoleFixedC2", 2, -1, {}, 0, 0, 30, 30},
+        LineMatrixPoleCase{"PoleDipoleKeepsRemoteP2",
+                           2,
+                           0,
+                           {{"P2", Value(-99999.0)}},
+                           -10,
+                           -10,
+                           -99999,
+                           30},
+        LineMatrixPoleCase{"DipolePoleRemoteP2", 8, 0, {{"P2", Value(-99999.0)}}, -10, -10, 20, 20},
+        LineMatrixPoleCase{"DipoleDipoleKeepsRemoteC2",
+                           1,
+                           0,
+                           {{"C2", Value(-99999.0)}},
+                           -99999,
+                           -10,
+                           30,
+                           30}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// ---- Resistivity and rounding ---------------------------------------------------------
+
+struct LineMatrixResistivityCase {
+  const char* name;
+  int32_t data_type;
+  LineMatrixColumns columns;
+  double resistivity;
+};
+
+class LineMatrixResistivity : public LineMatrixTest,
+                              public ::testing::WithParamInterface<LineMatrixResistivityCase> {};
+
+TEST_P(LineMatrixResistivity, AddsTheResistivityOfTheElectrodes) {
+  const LineMatrixResistivityCase& c = GetParam();
+  ctx.data_type = c.data_type;
+  LineMatrixColumns columns = c.columns;
+  columns["DataType"] = Value(c.data_type);
+  row(columns);
+  walk();
+  EXPECT_EQ(entry(1).ResCount, 1);
+  EXPECT_NEAR(entry(1).ApparentResistivity, c.resistivity, 5e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineMatrixResistivity,
+    ::testing::Values(
+        LineMatrixResistivityCase{"TimeDomain", 1, {}, 75.398},
+        LineMatrixResistivityCase{"FrequencyDomain", 2, {}, 59.218},
+        // Receivers on the transmitters' bisector give no factor: the stored value counts.
+        LineMatrixResistivityCase{"NoFactor",
+                                  1,
+                                  {{"C1X", Value(-10.0)},
+                                   {"C2X", Value(10.0)},
+                                   {"P1X", Value(0.0)},
+                                   {"P1Y", Value(-5.0)},
+                                   {"P2X", Value(0.0)},
+                                   {"P2Y", Value(5.0)}},
+                                  75.0}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+struct LineMatrixRoundingCase {
+  const char* name;
+  const char* column;
+  double stored;
+  double rounded;
+};
+
+class LineMatrixRounding : public LineMatrixTest,
+                           public ::testing::WithParamInterface<LineMatrixRoundingCase> {};
+
+TEST_P(LineMatrixRounding, RoundsHalvesToEven) {
+  const LineMatrixRoundingCase& c = GetParam();
+  row({{c.column, Value(c.stored)}});
+  walk();
+  const double got = std::string(c.column) == "PseudoDepth" ? entry(1).PseudoDepth : entry(1).NLevel;
+  EXPECT_DOUBLE_EQ(got, c.rounded);
+  const NLevelList& levels = exchange_state().n_levels;
+  ASSERT_EQ(levels.n_level_count, 1);
+  EXPECT_DOUBLE_EQ(levels.n_level_values[0], entry(1).NLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineMatrixRounding,
+    ::testing::Values(LineMatrixRoundingCase{"DepthHalfDown", "PseudoDepth", 12.25, 12.2},
+                      LineMatrixRoundingCase{"DepthHalfUp", "PseudoDepth", 12.35, 12.4},
+                      LineMatrixRoundingCase{"LevelHalfUp", "NLevel", 2.375, 2.38},
+                      LineMatrixRoundingCase{"LevelHalfDown", "NLevel", 2.125, 2.12}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// ---- Chargeability and windows --------------------------------------------------------
+
+TEST_F(LineMatrixTest, StoredMxStandsInWhenTheDecayGivesNone) {
+  LineMatrixColumns c = with_decay({5, 5, 5});
+  c["ReadingData"] = Value();
+  c["Mx"] = Value(7.0);
+  c["MxModel"] = Value(0.0);
+  c["MxError"] = Value(-1.0);
+  row(c);
+  walk();
+  EXPECT_EQ(entry(1).IPCount, 1);
+  EXPECT_DOUBLE_EQ(entry(1).Mx, 7.0);
+  // A model Mx of 0 is a value; an error of -1 is none.
+  EXPECT_EQ(entry(1).MxModelCount, 1);
+  EXPECT_EQ(entry(1).MxErrorCount, 0);
+}
+
+struct LineMatrixMxCase {
+  const char* name;
+  int32_t positive_only, output_average;
+  int16_t flag_values;
+  int32_t ip_count;
+};
+
+class LineMatrixMx : public LineMatrixTest,
+                     public ::testing::WithParamInterface<LineMatrixMxCase> {};
+
+TEST_P(LineMatrixMx, ZeroMxWithPositiveOnly) {
+  const LineMatrixMxCase& c = GetParam();
+  output_options().positive_mx_only = c.positive_only;
+  output_options().output_average = c.output_average;
+  output_options().output_flag_values = c.flag_values;
+  row(with_decay({0, 0, 0}));
+  walk();
+  EXPECT_EQ(entry(1).IPCount, c.ip_count);
+  // A rejected Mx adds no windows.
+  EXPECT_FLOAT_EQ(entry(1).window_table(1, 0), c.ip_count == 0 ? 0.0f : 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LineMatrixMx,
+                         ::testing::Values(LineMatrixMxCase{"Rejected", 1, 0, 0, 0},
+                                           LineMatrixMxCase{"AnyMx", 0, 0, 0, 1},
+                                           LineMatrixMxCase{"Averaging", 1, 1, 0, 1},
+                                           LineMatrixMxCase{"FlagValues", 1, 0, -1, 1}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(LineMatrixTest, TimeWindowsSumValuesAndSkipMissingOnes) {
+  output_options().output_average = 1;
+  row(with_decay({10, 20, -9999}));
+  row(with_decay({12, 22, 30}));
+  walk();
+  const WindowTable& w = entry(1).window_table;
+  EXPECT_FLOAT_EQ(w(1, 0), 2);
+  EXPECT_FLOAT_EQ(w(1, 1), 22);
+  EXPECT_FLOAT_EQ(w(2, 1), 42);
+  EXPECT_FLOAT_EQ(w(3, 0), 1);
+  EXPECT_FLOAT_EQ(w(3, 1), 30);
+  EXPECT_EQ(entry(1).IPCount, 2);
+}
+
+TEST_F(LineMatrixTest, UnaveragedWindowsCarryTheRowsFlags) {
+  output_options().output_flag_values = -1;
+  row(with_decay({10, 20, -9999}, {{"UseRes", Value(false)}}));
+  walk();
+  const LineEntry& e = entry(1);
+  EXPECT_FLOAT_EQ(e.window_table(2, 1), 20);
+  EXPECT_FLOAT_EQ(e.window_table(3, 0), 0);
+  EXPECT_EQ(e.UseReading, -1);
+  EXPECT_EQ(e.UseRes, 0);
+  EXPECT_EQ(e.UseIP, -1);
+}
+
+// A frequency-domain reading: frequencies, amplitudes 2, phases in mrad and sixth values
+// as given.
+kestrine::dao::Bytes line_matrix_spectrum(std::vector<float> frequencies,
+                                          std::vector<float> phases, std::vector<float> sixth) {
+  processing::DecayMatrix m;
+  m.resize(static_cast<int32_t>(frequencies.size()));
+  for (int32_t i = 1; i <= m.windows(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    m.at(1, i) = frequencies[k];
+    m.at(2, i) = 0;
+    m.at(3, i) = phases[k];
+    m.at(4, i) = m.at(5, i) = 2.0f;
+    m.at(6, i) = sixth[k];
+  }
+  return processing::encode_decay(m);
+}
+
+TEST_F(LineMatrixTest, FrequencyWindowsMatchTheOutputFrequencies) {
+  processing::TimeWindowSet& set = processing::current_window_set();
+  set.NumWindows = 4;
+  set.Windows = {0.0f, 0.125f, 0.375f, 0.625f};
+  set.Widths = {0, 0, 0, 0};
+  ctx.data_type = 2;
+  output_options().output_average = 1;
+  for (int pass = 0; pass < 2; ++pass) {
+    LineMatrixColumns c{{"DataType", Value(2)},
+                        {"UseIP", Value(true)},
+                        {"NumSamples", Value(4)},
+                        {"SamplesPerSecond", Value(0.0)},
+                        {"TimeWindows", Value(set_id)},
+                        {"EMC_apply", Value(0)}};
+    // The second reading lacks the third output frequency and has a negative sixth value
+    // at the base frequency.
+    c["ReadingData"] = Value(pass == 0 ? line_matrix_spectrum({0.0f, 0.125f, 0.375f, 0.625f},
+                                                              {0, 0, 100, 10}, {1, 1, 1, 1})
+                                       : line_matrix_spectrum({0.0f, 0.125f, 0.4f, 0.625f},
+                                                              {0, 0, 100, 10}, {1, -1, 1, 1}));
+    row(c);
+  }
+  walk();
+  const WindowTable& w = entry(1).window_table;
+  EXPECT_EQ(entry(1).IPCount, 2);
+  EXPECT_FLOAT_EQ(w(1, 0), 2);
+  EXPECT_FLOAT_EQ(w(2, 0), 2);
+  EXPECT_FLOAT_EQ(w(2, 1), 4);  // "Real/Imaginary": amplitude 2 at phase 0, twice
+  EXPECT_FLOAT_EQ(w(2, 2), 0);
+  EXPECT_FLOAT_EQ(w(2, 3), -9999);
+  EXPECT_FLOAT_EQ(w(3, 0), 1);
+  EXPECT_NEAR(w(3, 1), 2 * std::cos(0.1), 1e-5);
+  EXPECT_NEAR(w(3, 2), 2 * std::sin(0.1), 1e-5);
+  EXPECT_FLOAT_EQ(w(4, 0), 2);
+  EXPECT_FLOAT_EQ(w(4, 3), 2);
+}
+
+// ---- Elevations, TEM and failures -----------------------------------------------------
+
+struct LineMatrixElevationCase {
+  const char* name;
+  const char* rxch;
+  double first_x, first_y;
+};
+
+class LineMatrixElevations : public LineMatrixTest,
+                             public ::testing::WithParamInterface<LineMatrixElevationCase> {};
+
+TEST_P(LineMatrixElevations, OrdersPointsByTheLineDirection) {
+  const LineMatrixElevationCase& c = GetParam();
+  output_options().use_elevations = 1;
+  row({{"C1Y", Value(500.0)}});
+  walk(c.rxch);
+  const OutputElevationList& list = output_selection_state().output_elevations;
+  ASSERT_EQ(list.count, 4);
+  EXPECT_DOUBLE_EQ(list.rows[0][0], c.first_x);
+  EXPECT_DOUBLE_EQ(list.rows[0][1], c.first_y);
+  EXPECT_DOUBLE_EQ(list.rows[0][2], 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LineMatrixElevations,
+                         ::testing::Values(LineMatrixElevationCase{"East", "100E", 0, -10},
+                                           LineMatrixElevationCase{"West", "100W", 0, -10},
+                                           LineMatrixElevationCase{"LowerCase", "100e", -10, 0},
+                                           LineMatrixElevationCase{"Empty", "", -10, 0}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(LineMatrixTest, DownholeElectrodesTakeMinusTheirDepth) {
+  output_options().use_elevations = 1;
+  row({{"P1electrodeID", Value(3)}, {"P1Depth", Value(40.0)}, {"P2electrodeID", Value()},
+       {"P2Depth", Value(50.0)}});
+  walk();
+  EXPECT_DOUBLE_EQ(entry(1).C1Z, 100);
+  EXPECT_DOUBLE_EQ(entry(1).P1Z, -40);
+  EXPECT_DOUBLE_EQ(entry(1).P2Z, -50);
+}
+
+TEST_F(LineMatrixTest, NullColumnsWithoutARuleRaise) {
+  for (const char* column : {"PlotPointX", "C1", "RepeatCount", "SD"}) {
+    SCOPED_TRACE(column);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    row({{column, Value()}});
+    EXPECT_ANY_THROW(walk());
+  }
+}
+
+TEST_F(LineMatrixTest, TemReadingsBeyondTheOutputWindowsAreLeftOutAndCounted) {
+  ctx.survey_type = 4;
+  const LineMatrixColumns tem{{"SurveyType", Value(4)},    {"UseIP", Value(true)},
+                              {"ReadingChannel", Value(1)}, {"Gain", Value(1.0)},
+                              {"RampWidth", Value(0.1)},    {"TxFreq", Value(25.0)},
+                              {"Component", Value("Z")},    {"PlotPointX", Value()}};
+  LineMatrixColumns series = tem;
+  series["SamplesPerSecond"] = Value(1000.0);
+  series["NumSamples"] = Value(3);
+  series["ReadingData"] = Value(processing::encode_samples({1.5f, 2.5f, 3.5f}));
+  LineMatrixColumns too_long = series;
+  too_long["NumSamples"] = Value(5);
+  too_long["ReadingData"] = Value(processing::encode_samples({1, 2, 3, 4, 5}));
+  LineMatrixColumns decay = with_decay({7, 8, 9}, tem);
+  row(series);
+  row(too_long);
+  row(decay);
+  const LineMatrixWalkResult r = walk();
+  EXPECT_EQ(r.ndata, 2);
+  EXPECT_EQ(exchange_state().tem_readings_left_out, 1);
+  ASSERT_EQ(order(), (std::vector<int32_t>{1, 2}));
+  EXPECT_FLOAT_EQ(entry(1).window_table(3, 1), 3.5f);
+  EXPECT_EQ(entry(1).CurrentCount, 1);
+  EXPECT_FLOAT_EQ(entry(2).window_table(2, 1), 8);
+  EXPECT_EQ(entry(2).Component, "Z");
+  EXPECT_EQ(tem_readings_left_out_message(1),
+            "1 TEM readings with more samples than the output windows were not exported");
+}
+
+// ---- Clip limits ----------------------------------------------------------------------
+
+struct LineMatrixClipCase {
+  const char* name;
+  int16_t transform, rx_electrodes;
+  double min_x, max_x;
+  int32_t ndata;
+};
+
+class LineMatrixClip : public LineMatrixTest,
+                       public ::testing::WithParamInterface<LineMatrixClipCase> {};
+
+TEST_P(LineMatrixClip, TestsPositionsWhereTheSiteMapShowsThem) {
+  const LineMatrixClipCase& c = GetParam();
+  output_options().clip_to_limits = -1;
+  output_options().clip_rx_electrodes = c.rx_electrodes;
+  ctx.use_output_transform = c.transform;
+  ctx.output_transform.new_origin_x = 1000;
+  geometry::initialise_point_transform(ctx.output_transform);
+  set_clip_box(ctx, c.min_x, c.max_x, -10, 10);
+  row();
+  EXPECT_EQ(walk().ndata, c.ndata);
+  // The positions written stay those of the database.
+  if (c.ndata == 1) {
+    EXPECT_DOUBLE_EQ(entry(1).PlotPointX, 25);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineMatrixClip,
+    ::testing::Values(LineMatrixClipCase{"PlotPointTransformedInside", -1, 0, 1000, 1100, 1},
+                      LineMatrixClipCase{"PlotPointTransformedOutside", -1, 0, 0, 100, 0},
+                      LineMatrixClipCase{"PlotPointPlain", 0, 0, 0, 100, 1},
+                      LineMatrixClipCase{"ReceiversTransformedInside", -1, -1, 1010, 1040, 1},
+                      LineMatrixClipCase{"ReceiverOutside", -1, -1, 1025, 1040, 0}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+}  // namespace
+}  // namespace orvex::output
