@@ -36,7 +36,14 @@ void open_time_windows(SurveyDatabase& survey) {
   if (!(windows.IsBOF() && windows.IsEOF())) windows.MoveFirst();
 }
 
-void open_topography_grids(SurveyDatabase& survey) {
+
+void ignoring_errors(const std::function<void()>& step) {
+  kestrine::debuglog::ignore_failure("closing goes on: every later recordset must be closed", step);
+}
+
+}  // namespace
+
+void open_topography_grids(db::SurveyDatabase& survey) {
   open_table_recordset(survey, survey.topography_grids, "SELECT * FROM [Topography Grids]");
   kestrine::dao::Recordset& grids = survey.topography_grids.rs;
   int32_t rows = 0;
@@ -48,12 +55,6 @@ void open_topography_grids(SurveyDatabase& survey) {
   topo_grid_list().stored_count = rows;
   topo_grid_list().loaded_count = 0;
 }
-
-void ignoring_errors(const std::function<void()>& step) {
-  kestrine::debuglog::ignore_failure("closing goes on: every later recordset must be closed", step);
-}
-
-}  // namespace
 
 void open_db_tables(SurveyDatabase& survey, int32_t& status) {
   survey.stage = 2001;

@@ -13,6 +13,10 @@ namespace orvex::dbmaint {
 // pass to the caller with the stage of the failed step kept.
 void open_db_tables(db::SurveyDatabase& survey, int32_t& status);
 
+// Opens the shared recordset of [Topography Grids] again and counts its rows as the
+// stored grids; none is loaded, so the next elevation look-up reads them all.
+void open_topography_grids(db::SurveyDatabase& survey);
+
 // Makes the open database ready. Status 0, or -1 after showing "An error occurred while
 // opening the database: " and the error.
 void Open_MDB(db::SurveyDatabase& survey, int32_t& status);

@@ -50,12 +50,6 @@ bool has_reading_of(std::initializer_list<db::SurveyType> types) {
   return !rs.IsEOF();
 }
 
-// The site map builds its data again and the coordinates are chosen afresh.
-void mark_positions_changed() {
-  processing::processing_state().site_map.data.is_valid = 0;
-  display::display_controls().Combo_coordinates.deselect();
-}
-
 // The IP import after the file was chosen; errors end it silently, as the called parts
 // report their own failures.
 void run_ip_import(std::string& path) {

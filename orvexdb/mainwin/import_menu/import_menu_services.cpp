@@ -6,6 +6,8 @@
 #include "display/display_refresh.h"
 #include "display/node/node_display.h"
 #include "display/node/node_display_state.h"
+#include "display/readings/display_load.h"
+#include "processing/processing_state.h"
 #include "view/view_state.h"
 
 #include <stdexcept>
@@ -58,6 +60,19 @@ void show_node_again(int32_t node) {
   int32_t status = 0;
   display::display_data_for_node_on_form(node, false, status);
   highlight_shown_node();
+}
+
+void load_main_display_data() {
+  ImportMenuServices& s = import_menu_services();
+  if (s.load_display_data)
+    s.load_display_data();
+  else
+    display::load_display_data();
+}
+
+void mark_positions_changed() {
+  processing::processing_state().site_map.data.is_valid = 0;
+  display::display_controls().Combo_coordinates.deselect();
 }
 
 void highlight_shown_node() {

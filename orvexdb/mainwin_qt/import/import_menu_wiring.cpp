@@ -3,10 +3,13 @@
 #include "display/node/node_display_state.h"
 #include "export_qt/output_window_form.h"
 #include "mainwin/database/deletion_commands.h"
+#include "mainwin/database/transform_commands.h"
 #include "mainwin/import_menu/data_menu_commands.h"
 #include "mainwin/import_menu/import_menu_services.h"
 #include "mainwin/import_menu/inversion_data_menu.h"
 #include "mainwin_qt/import/import_form.h"
+#include "mainwin_qt/import/select_grid_form.h"
+#include "mainwin/topography/select_grid_dialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,6 +25,10 @@ void add_import_menu_items(const ImportMenuPlaces& places, QWidget* main_window)
   services.show_output_window = [main_window] {
     export_qt::show_output_window(main_window, display::node_display_state().tree);
   };
+  services.show_select_grid = [main_window] {
+    SelectGridForm form(main_window);
+    form.exec();
+  };
   install_import_window_services(main_window);
 
   auto* ip_data = new QAction(QStringLiteral("IP Data"), places.field_data);
@@ -32,6 +39,10 @@ void add_import_menu_items(const ImportMenuPlaces& places, QWidget* main_window)
   QAction* locations = places.import_menu->addAction(QStringLiteral("Location data"));
   locations->setObjectName(QStringLiteral("menu_import_locations"));
   QObject::connect(locations, &QAction::triggered, [] { mainwin::menu_import_locations(); });
+
+  QAction* topography = places.import_menu->addAction(QStringLiteral("Topography Grid"));
+  topography->setObjectName(QStringLiteral("menu_import_topo_grid"));
+  QObject::connect(topography, &QAction::triggered, [] { mainwin::menu_import_topo_grid(); });
 
   QMenu* inversion = places.import_menu->addMenu(QStringLiteral("Inversion Data"));
   inversion->setObjectName(QStringLiteral("menu_import_inversion_data"));
@@ -49,6 +60,15 @@ void add_import_menu_items(const ImportMenuPlaces& places, QWidget* main_window)
   output->setObjectName(QStringLiteral("menu_output_ip"));
   QObject::connect(output, &QAction::triggered, [] { mainwin::menu_output_ip(); });
 
+  places.database_menu->addSeparator();
+  for (size_t i = 0; i < mainwin::kTransformItems.size(); ++i) {
+    QAction* item =
+        places.database_menu->addAction(QString::fromLatin1(mainwin::kTransformItems[i]));
+    item->setObjectName(QStringLiteral("menu_define_transform"));
+    item->setProperty("Index", static_cast<int>(i));
+    QObject::connect(item, &QAction::triggered,
+                     [i] { mainwin::menu_define_transform(static_cast<int16_t>(i)); });
+  }
   places.database_menu->addSeparator();
   for (size_t i = 0; i < mainwin::kDeletionItems.size(); ++i) {
     QAction* item = places.database_menu->addAction(QString::fromLatin1(mainwin::kDeletionItems[i]));
