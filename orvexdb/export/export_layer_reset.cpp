@@ -4,16 +4,20 @@
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/output_selection_state.h"
+#include "export/twod/twod_export_frame.h"
+#include "export/twod/twod_export_state.h"
 
 namespace orvex {
 
-// The export's error definitions, the output window's program-wide values and the
-// writer slots.
+// The export's error definitions, the output window's program-wide values, the
+// writer slots and the 2-D export's run values.
 void reset_export_layer() {
   output::reset_error_definitions();
   output::reset_output_window_state();
   output::reset_output_writer_hooks();
   output::reset_output_selection_state();
+  output::reset_twod_export_state();
+  output::reset_twod_writer_bodies();
 }
 
 }  // namespace orvex

@@ -6,6 +6,7 @@
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
+#include "export/selection/reading_fields.h"
 #include "export/selection/use_flags.h"
 
 #include "db/db_helpers.h"
@@ -38,14 +39,10 @@ constexpr int32_t kRecordGrowth = 1024;
 constexpr const char* kElectrodeNames[] = {"C1", "C2", "P1", "P2"};
 
 double number_of(Recordset& rs, const std::string& column, double null_value) {
-  const Value v = rs.Fields(column).value();
-  return v.is_null() ? null_value : v.as_double();
+  return field_number(rs, column, null_value);
 }
 
-std::string text_of(Recordset& rs, const char* column) {
-  const Value v = rs.Fields(column).value();
-  return v.is_null() ? std::string() : v.as_text();
-}
+std::string text_of(Recordset& rs, const char* column) { return field_text(rs, column); }
 
 bool is_type(int32_t stored, db::SurveyType type) { return stored == db::code(type); }
 

@@ -9,6 +9,7 @@
 #include "util/runtime/event_pump.h"
 
 #include "../support/survey_db_test_support.h"
+#include "reading_rows_test_support.h"
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
@@ -32,17 +33,7 @@ namespace {
 using kestrine::dao::Value;
 using SelectionColumns = std::map<std::string, Value>;
 
-// Three windows of one value: the chargeability over 15 to 25 ms is that value.
-kestrine::dao::Bytes selection_decay(float mx) {
-  processing::DecayMatrix m;
-  m.resize(3);
-  for (int32_t i = 1; i <= 3; ++i) {
-    m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
-    m.at(2, i) = 10.0f;
-    for (int32_t c : {4, 5, 6}) m.at(c, i) = mx;
-  }
-  return processing::encode_decay(m);
-}
+kestrine::dao::Bytes selection_decay(float mx) { return reading_rows::one_value_decay(mx); }
 
 class ReadingSelectionTest : public db::testing::SurveyDbTest {
  public:
@@ -89,17 +80,7 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
       columns[n + "Y"] = columns[n + "Z"] = columns[n + "Depth"] = Value(0.0);
     }
     for (const auto& [name, value] : changes) columns[name] = value;
-    std::string list, marks;
-    std::vector<Value> values;
-    for (const auto& [name, value] : columns) {
-      list += (list.empty() ? "" : ", ") + name;
-      marks += marks.empty() ? "?" : ", ?";
-      values.push_back(value);
-    }
-    db().Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")",
-                 values);
-    auto rs = db().OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
-    return rs.Fields("M").value().as_long();
+    return reading_rows::insert_reading_row(db(), columns);
   }
   SelectionColumns with_ip(float mx, SelectionColumns columns = {}) {
     columns["ReadingData"] = Value(selection_decay(mx));
