@@ -4,6 +4,7 @@
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/output_selection_state.h"
+#include "export/twod/section_geometry.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/twod_export_state.h"
 
@@ -18,6 +19,7 @@ void reset_export_layer() {
   output::reset_output_selection_state();
   output::reset_twod_export_state();
   output::reset_twod_writer_bodies();
+  output::reset_section_grid_hooks();
 }
 
 }  // namespace orvex

@@ -1,6 +1,7 @@
 #include "export/output_writer_hooks.h"
 
 #include "export/twod/twod_export_frame.h"
+#include "export/twod/ubc2d_mesh.h"
 
 namespace orvex::output {
 
@@ -12,6 +13,7 @@ OutputWriterHooks default_hooks() {
   hooks.output_davo2z = output_davo2z;
   hooks.output_res2d = output_res2d;
   hooks.output_ondrel = output_ondrel;
+  hooks.decode_padding = decode_padding;
   return hooks;
 }
 

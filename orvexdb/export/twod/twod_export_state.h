@@ -35,14 +35,36 @@ struct TwoDLineState {
   double HoleSeparation = 0;
 };
 
+// The line's electrodes and mesh, rebuilt for every pair written: the distinct
+// stations and elevations (ascending, within 0.01 one node, with how often each
+// occurs; entries 0 to count - 1) and the mesh's cell boundaries (entries 1 to count,
+// entry 0 unused): x left to right, z from 0 at the top downwards.
+struct TwoDLineGeometry {
+  int32_t station_node_count = 0;
+  std::vector<double> station_nodes;
+  std::vector<int32_t> station_node_uses;
+  int32_t elevation_node_count = 0;
+  std::vector<double> elevation_nodes;
+  std::vector<int32_t> elevation_node_uses;
+  int32_t mesh_x_count = 0;
+  std::vector<float> mesh_x{0.0f};
+  int32_t mesh_z_count = 0;
+  std::vector<float> mesh_z{0.0f};
+};
+
+// Node lists and mesh axes hold at most this many entries.
+inline constexpr int32_t max_line_nodes = 64384;
+
 struct TwoDExportState {
   // The window's lists, tree, data and array types, clip limits and Mx window.
   SelectionChoices window;
   TwoDLineState line;
+  TwoDLineGeometry geometry;
 };
 
 TwoDExportState& twod_export_state();
 inline TwoDLineState& twod_line_state() { return twod_export_state().line; }
+inline TwoDLineGeometry& twod_line_geometry() { return twod_export_state().geometry; }
 void reset_twod_export_state();
 
 }  // namespace orvex::output

@@ -95,7 +95,7 @@ class TwoDFrameTest : public TwoDExportTest {
   OutputStatus last_status = OutputStatus::Stopped;
 };
 
-using Messages = std::vector<std::string>;
+using TwoDMessages = std::vector<std::string>;
 
 TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   reading(0);
@@ -104,7 +104,7 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
               {"TxLineNumber", Value(200.0)}, {"RxLineNumber", Value(200.0)}});
   output_options().rx_dipole = 25;
 
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), Messages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), TwoDMessages{kComplete});
   EXPECT_EQ(last_status, OutputStatus::Written);
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].base, "Line_100N");
@@ -114,13 +114,13 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   EXPECT_TRUE(std::filesystem::exists(out_ / "Line_100N.txt"));
 
   // One line whose readings are all left out by the dipole.
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 200N Tx: 200N"), Messages{"There is no data to output"});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 200N Tx: 200N"), TwoDMessages{"There is no data to output"});
   EXPECT_TRUE(pairs.empty());
 
   // All lines: the last pair is empty and the run still does its end and completes.
   output_options().line_folders = 1;
   ends.clear();
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), Messages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{kComplete});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].folder, "Line_100N");
   EXPECT_EQ(ends, std::vector<bool>{true});
@@ -134,7 +134,7 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
     throw std::runtime_error("disk full");
   };
   EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"),
-            Messages{"An error occurred while exporting the data: disk full"});
+            TwoDMessages{"An error occurred while exporting the data: disk full"});
   EXPECT_EQ(last_status, OutputStatus::Failed);
   EXPECT_FALSE(std::filesystem::exists(out_ / "partial.txt"));
   EXPECT_TRUE(std::filesystem::exists(out_ / "Line_100N.txt"));
@@ -143,7 +143,7 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
 TEST_F(TwoDFrameTest, ANullCurrentBesideAVoltageEndsTheRunWithTheErrorReport) {
   reading(0);
   reading(25, {{"TransmitterCurrent", Value()}});
-  const Messages shown = run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N");
+  const TwoDMessages shown = run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].rfind("An error occurred while exporting the data: ", 0), 0u) << shown[0];
   EXPECT_NE(shown[0].find("TransmitterCurrent"), std::string::npos);
@@ -154,7 +154,7 @@ TEST_F(TwoDFrameTest, KeptEntriesSelectNamesWithBlanksAndColons) {
   reading(0, {{"TxLine", Value("Tx: A 1")}, {"RxLine", Value("Rx B:2")},
               {"RxLineNumber", Value(2.0)}});
   OutputLinePair pair{"Rx B:2", 2, "Tx: A 1", 1};
-  EXPECT_EQ(run(TwoDWriterKind::Res2d, " Rx: Rx B:2 Tx: Tx: A 1", pair), Messages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Res2d, " Rx: Rx B:2 Tx: Tx: A 1", pair), TwoDMessages{kComplete});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].records, 1);
   EXPECT_EQ(pairs[0].base, "RxRx B_2_TxTx_ A 1");
@@ -165,13 +165,13 @@ TEST_F(TwoDFrameTest, KeptEntriesSelectNamesWithBlanksAndColons) {
       << pairs[0].sql;
   // Read back from the text alone, such names select another pair.
   EXPECT_EQ(run(TwoDWriterKind::Res2d, " Rx: Rx B:2 Tx: Tx: A 1"),
-            Messages{"There is no data to output"});
+            TwoDMessages{"There is no data to output"});
 }
 
 TEST_F(TwoDFrameTest, LineFoldersOfHostileNamesStayInsideTheOutputFolder) {
   reading(0, {{"TxLine", Value("../up")}, {"RxLine", Value("../up")}});
   output_options().line_folders = 1;
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), Messages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{kComplete});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].base, "___up");
   EXPECT_TRUE(std::filesystem::exists(out_ / "___up" / "___up.txt"));
@@ -221,11 +221,11 @@ TEST_F(TwoDFrameCrossholeTest, ACrossholeRunNeedsDrillholes) {
   output_options().crosshole_inversion = 1;
   for (TwoDWriterKind writer : {TwoDWriterKind::Davo2z, TwoDWriterKind::Res2d}) {
     EXPECT_EQ(run(writer, " Rx: 100N Tx: 100N"),
-              Messages{"There are not enough drillholes defines to generate the required output"});
+              TwoDMessages{"There are not enough drillholes defines to generate the required output"});
     EXPECT_TRUE(pairs.empty());
   }
   output_options().crosshole_inversion = 0;
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), Messages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), TwoDMessages{kComplete});
 }
 
 TEST_F(TwoDFrameCrossholeTest, TheR2WriterTakesEveryLineInOnePass) {
@@ -241,7 +241,7 @@ TEST_F(TwoDFrameCrossholeTest, TheR2WriterTakesEveryLineInOnePass) {
   hole_columns["P2"] = hole_columns["P2Depth"] = Value(40.0);
   reading(0, hole_columns);
   output_options().line_folders = 1;
-  EXPECT_EQ(run(TwoDWriterKind::Ondrel, "All Lines"), Messages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Ondrel, "All Lines"), TwoDMessages{kComplete});
   EXPECT_EQ(output_options().crosshole_inversion, 1);
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].records, 2);
@@ -261,7 +261,7 @@ TEST_F(TwoDFrameTest, OutputDataPressedMidRunStartsNothing) {
     busy_seen = busy_seen && util::util_state().program_busy;
     output_data_command(window);
   });
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), Messages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), TwoDMessages{kComplete});
   EXPECT_GT(presses, 0);
   EXPECT_TRUE(busy_seen);
   ASSERT_EQ(pairs.size(), 1u);
