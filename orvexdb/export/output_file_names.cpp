@@ -13,10 +13,10 @@ std::string output_file_name(std::string_view stem, std::string_view extension, 
 
 std::string line_file_form(std::string_view label) {
   if (label.find('.') == std::string_view::npos) return std::string(label);
-  // The direction letter is set aside; a label that ends in a digit has none, and
+  // The direction letter is set aside; a label that ends in anything else has none, and
   // setting its last digit aside would turn 100.00 into 1000.
   std::string letter;
-  if (!std::isdigit(static_cast<unsigned char>(label.back()))) {
+  if (std::isalpha(static_cast<unsigned char>(label.back()))) {
     letter = label.back();
     label.remove_suffix(1);
   }

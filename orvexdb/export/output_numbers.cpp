@@ -6,7 +6,11 @@
 namespace orvex::output {
 
 std::string number_cell(double value, std::string_view pattern, int32_t width) {
-  return util::pad_left(util::format_pattern(value, pattern, '.', ','), width);
+  return util::pad_left(number_text(value, pattern), width);
+}
+
+std::string number_text(double value, std::string_view pattern) {
+  return util::format_pattern(value, pattern, '.', ',');
 }
 
 }  // namespace orvex::output

@@ -12,4 +12,7 @@ namespace orvex::output {
 // with blanks to the cell width; a longer text keeps its first characters.
 std::string number_cell(double value, std::string_view pattern, int32_t width);
 
+// The value by the pattern, as wide as it comes.
+std::string number_text(double value, std::string_view pattern);
+
 }  // namespace orvex::output

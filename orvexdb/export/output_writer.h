@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,11 +55,21 @@ class OutputOptionSet {
   uint32_t bits_ = 0;
 };
 
+// The line pair behind an entry of the line list, kept with the entry: the names may
+// hold blanks or ":", so they are never read back from the entry's text.
+struct OutputLinePair {
+  std::string RxLine;
+  double RxLineNumber = 0;
+  std::string TxLine;
+  double TxLineNumber = 0;
+};
+
 // What one press of "Output Data" hands the writer besides the program-wide options.
 struct OutputRequest {
   std::filesystem::path output_folder;  // where the files go
   std::string line_entry;               // the line list's entry: "All Lines" or " Rx: ... Tx: ..."
   bool use_old_routines = false;        // "Use old Brask/UBC 3D output routines"
+  std::optional<OutputLinePair> line_pair = std::nullopt;  // the pair behind a one-line entry
 };
 
 // How a writer's run ended.

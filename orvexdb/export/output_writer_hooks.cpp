@@ -1,12 +1,29 @@
 #include "export/output_writer_hooks.h"
 
+#include "export/twod/twod_export_frame.h"
+#include "export/twod/ubc2d_mesh.h"
+
 namespace orvex::output {
 
-OutputWriterHooks& output_writer_hooks() {
-  static OutputWriterHooks hooks;
+namespace {
+
+// The writers this build has; the 2-D writers refuse a run until their body is in place.
+OutputWriterHooks default_hooks() {
+  OutputWriterHooks hooks;
+  hooks.output_davo2z = output_davo2z;
+  hooks.output_res2d = output_res2d;
+  hooks.output_ondrel = output_ondrel;
+  hooks.decode_padding = decode_padding;
   return hooks;
 }
 
-void reset_output_writer_hooks() { output_writer_hooks() = OutputWriterHooks{}; }
+}  // namespace
+
+OutputWriterHooks& output_writer_hooks() {
+  static OutputWriterHooks hooks = default_hooks();
+  return hooks;
+}
+
+void reset_output_writer_hooks() { output_writer_hooks() = default_hooks(); }
 
 }  // namespace orvex::output

@@ -13,6 +13,9 @@
 #include "eminv/output/em_output_definitions.h"
 #include "eminv/result_display/em_result_display.h"
 #include "eminv/results/em_results_output.h"
+#include "eminv/em_inversion_state.h"
+#include "eminv/sections/section_grid_file.h"
+#include "export/twod/section_geometry.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
 #include "import/readers/columns/column_data_reader.h"
@@ -101,6 +104,29 @@ void install_program_hooks() {
   // The reading editor's keys and buttons switch use flags and rework decays by name.
   display::reading_editor_commands().toggle_repeat = display::toggle_repeat;
   display::reading_editor_commands().Command_recalc_Mx_Click = display::Command_recalc_Mx_Click;
+  // The 2-D exports describe their sections in the EM inversion's section grid record.
+  output::section_grid_hooks().set_line_section = [](const output::LineSectionGeometry& line) {
+    eminv::SectionGridSpecification& spec = eminv::em_inversion_state().section_grid;
+    // The title and grid file stay: the writer sets them for each grid it describes.
+    std::string title = std::move(spec.Title), grid_file = std::move(spec.GridFile);
+    eminv::preset_section_grid_specification(spec);
+    spec.Title = std::move(title);
+    spec.GridFile = std::move(grid_file);
+    spec.StartStation = line.start_station;
+    spec.EndStation = line.end_station;
+    spec.OriginEast = line.origin_x;
+    spec.OriginNorth = line.origin_y;
+    spec.Azimuth = line.azimuth;
+    spec.ReferenceElevation = line.reference_elevation;
+    spec.BottomElevation = line.bottom;
+    spec.TopElevation = line.top;
+    spec.StationFile = line.station_file;
+    spec.StationColumn = 1;
+    spec.EastColumn = 2;
+    spec.NorthColumn = 3;
+    spec.ElevationColumn = 4;
+  };
+  output::section_grid_hooks().write_section_grid = eminv::write_section_grid_specification;
   // The display reset also releases the blob readers' buffers.
   processing::processing_state().display_array_resets.push_back([] {
     import::reading_store_state().decay_buffer = {};

@@ -102,6 +102,17 @@ void load_drillhole_list(int32_t mode) {
   if (list.HighestCollarRL == -1e32f) list.HighestCollarRL = 0;
 }
 
+void mark_drillhole_used(int32_t k) {
+  DrillholeList& list = location_state().drillholes;
+  Drillhole& hole = list.hole(k);
+  if (hole.HoleUsed == 1) return;
+  hole.HoleUsed = 1;
+  ++list.UsedHoleCount;
+  if (list.UsedHoles.size() <= static_cast<std::size_t>(list.UsedHoleCount))
+    list.UsedHoles.resize(static_cast<std::size_t>(list.UsedHoleCount) + 1, 0);
+  list.UsedHoles[static_cast<std::size_t>(list.UsedHoleCount)] = k;
+}
+
 void find_drillhole_index(std::string_view name, std::string& last_name, int32_t& last_index) {
   if (name == last_name && last_index != -1) return;
   last_index = -1;

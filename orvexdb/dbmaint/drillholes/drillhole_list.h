@@ -19,6 +19,10 @@ void load_drillhole_list(int32_t mode);
 // skips the search. Starts as ("", -1) for each export.
 void find_drillhole_index(std::string_view name, std::string& last_name, int32_t& last_index);
 
+// Marks hole k (1 to Count) as used by the export being written: the first time, it is
+// appended to UsedHoles and UsedHoleCount grows by one.
+void mark_drillhole_used(int32_t k);
+
 // Empties the list and, when the collars recordset is open, loads it. result is -1 when
 // a cross-hole set-up is asked for and a hole was loaded, else 0; a cross-hole set-up
 // without holes shows "There are not enough drillholes defines to generate the required

@@ -1,7 +1,7 @@
 #include "export/exchange/line_matrix_walk.h"
 
 #include "export/output_window_state.h"
-#include "export/row_values.h"
+#include "export/selection/reading_fields.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/use_flags.h"
@@ -203,7 +203,7 @@ class LineWalk {
     if (ndata_ == 0 || m.line_entry_count == 0) return 1;
     if (tem()) return m.line_entry_count + 1;
     const std::vector<double> row = keys_of_row();
-    const std::string component = text_or_empty(rs_, "Component");
+    const std::string component = field_text(rs_, "Component");
     // Only the entry's key lies within the tolerance of a row's key, from below.
     for (int32_t q = m.line_entry_count; q >= 1; --q) {
       const LineEntry& e = entry_at_position(q);
@@ -260,10 +260,10 @@ class LineWalk {
       e.Rx2Line = e.RxLine, e.Rx2LineNumber = e.RxLineNumber;
     } else {
       // Most readings have no second line: its label is then empty.
-      e.Tx2Line = text_or_empty(rs_, "Tx2Line");
-      e.Tx2LineNumber = number_or(rs_, "Tx2LineNumber", 0);
-      e.Rx2Line = text_or_empty(rs_, "Rx2Line");
-      e.Rx2LineNumber = number_or(rs_, "Rx2LineNumber", 0);
+      e.Tx2Line = field_text(rs_, "Tx2Line");
+      e.Tx2LineNumber = field_number(rs_, "Tx2LineNumber", 0);
+      e.Rx2Line = field_text(rs_, "Rx2Line");
+      e.Rx2LineNumber = field_number(rs_, "Rx2LineNumber", 0);
     }
     const Value tx_dipole = field(rs_, "TxDipole");
     if (!tx_dipole.is_null()) e.TxDipole = tx_dipole.as_single();
@@ -271,7 +271,7 @@ class LineWalk {
     e.RxDipole = rx_dipole.is_null()
                      ? static_cast<float>(std::abs(number(rs_, "P2") - number(rs_, "P1")))
                      : rx_dipole.as_single();
-    e.TxFreq = static_cast<float>(number_or(rs_, "TxFreq", 0.125));
+    e.TxFreq = static_cast<float>(field_number(rs_, "TxFreq", 0.125));
     e.ReadingDateTime = number(rs_, "ReadingDateTime");
     e.PlotPoint = number(rs_, "PlotPoint");
     e.PseudoDepth = rounded_at(number(rs_, "PseudoDepth"), 10);
@@ -287,7 +287,7 @@ class LineWalk {
         e.MapPlotPointY = number(rs_, "MapPlotPointY");
       }
     }
-    if (rip() || csem() || tem()) e.Component = text_or_empty(rs_, "Component");
+    if (rip() || csem() || tem()) e.Component = field_text(rs_, "Component");
     if (rip()) {
       e.Dipole = static_cast<float>(number(rs_, "Dipole"));
       e.RxOffsetX = static_cast<float>(number(rs_, "RxOffsetX"));
@@ -394,14 +394,14 @@ class LineWalk {
   void add_ip(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
     double mx = 0;
     if (o_.output_inversion_results) {
-      mx = number_or(rs_, "Mx", -99999);
+      mx = field_number(rs_, "Mx", -99999);
     } else {
       float m = 0, total = 0, first_secondary = 0;
       processing::process_reading_decay(1, rs_, o_.output_emc, windows_.MxStart, windows_.MxEnd,
                                         m, total, first_secondary, 0, window_count(),
                                         output_data_);
-      const double stored_mx = number_or(rs_, "Mx", -99999);
-      const double stored_total = number_or(rs_, "TotalChargeability", -99999);
+      const double stored_mx = field_number(rs_, "Mx", -99999);
+      const double stored_total = field_number(rs_, "TotalChargeability", -99999);
       mx = m;
       double t = total;
       if (mx <= -9999 && stored_mx > -9999) mx = stored_mx;

@@ -28,17 +28,6 @@ double number_of(kestrine::dao::Recordset& rs, const std::string& column, double
 
 constexpr const auto& kElectrodes = electrode_line_columns;
 
-void mark_hole_used(int32_t k) {
-  dbmaint::DrillholeList& list = dbmaint::location_state().drillholes;
-  dbmaint::Drillhole& hole = list.hole(k);
-  if (hole.HoleUsed == 1) return;
-  hole.HoleUsed = 1;
-  ++list.UsedHoleCount;
-  if (list.UsedHoles.size() <= static_cast<std::size_t>(list.UsedHoleCount))
-    list.UsedHoles.resize(static_cast<std::size_t>(list.UsedHoleCount) + 1, 0);
-  list.UsedHoles[static_cast<std::size_t>(list.UsedHoleCount)] = k;
-}
-
 // Places one electrode of a hole; false when its station is not in the table.
 bool place_in_hole(double hole_number, OutputElectrode& e) {
   auto rs = db::open_kept(db::survey_database().database,
@@ -93,7 +82,7 @@ void get_drillhole_locations(kestrine::dao::Recordset& readings, WorkingElectrod
       e.z = number_of(readings, name + "Z", -1.0e32);
       continue;
     }
-    mark_hole_used(k);
+    dbmaint::mark_drillhole_used(k);
     if (!place_in_hole(number_of(readings, kElectrodes[i].line_number, 0), e)) doPoint = 0;
   }
 }

@@ -6,8 +6,8 @@
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
+#include "export/selection/reading_fields.h"
 #include "export/selection/use_flags.h"
-#include "export/row_values.h"
 
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
@@ -47,10 +47,10 @@ std::array<OutputElectrode*, 4> electrodes_of(WorkingElectrodes& e) {
 LineLabelSet labels_of(Recordset& rs, const char* line, const char* number, const char* line2,
                        const char* number2) {
   LineLabelSet s;
-  s.Line = text_or_empty(rs, line);
-  s.LineNumber = number_or(rs, number, 0);
-  s.Line2 = text_or_empty(rs, line2);
-  s.Line2Number = number_or(rs, number2, 0);
+  s.Line = field_text(rs, line);
+  s.LineNumber = field_number(rs, number, 0);
+  s.Line2 = field_text(rs, line2);
+  s.Line2Number = field_number(rs, number2, 0);
   return s;
 }
 LineLabelSet transmitter_labels(Recordset& rs) {
@@ -146,7 +146,7 @@ class Selection {
  private:
   // The record the row went into, or -1 when it was left out.
   int32_t read_row() {
-    const int32_t survey_type = static_cast<int32_t>(number_or(main_, "SurveyType", 0));
+    const int32_t survey_type = static_cast<int32_t>(field_number(main_, "SurveyType", 0));
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(main_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return -1;
@@ -184,12 +184,12 @@ class Selection {
       const std::string name = kElectrodeNames[i];
       OutputElectrode& e = *working[i];
       e.station = db::field_value_or_null(main_.Fields(name).value());
-      e.depth = number_or(main_, name + "Depth", 0);
+      e.depth = field_number(main_, name + "Depth", 0);
       if (drillholes_) continue;
       const std::string prefix = o_.coordinate_mode == 1 ? "Map" + name : name;
-      e.x = number_or(main_, prefix + "X", 0);
-      e.y = number_or(main_, prefix + "Y", 0);
-      e.z = o_.use_elevations == 1 ? number_or(main_, name + "Z", -1.0e32) : 0;
+      e.x = field_number(main_, prefix + "X", 0);
+      e.y = field_number(main_, prefix + "Y", 0);
+      e.z = o_.use_elevations == 1 ? field_number(main_, name + "Z", -1.0e32) : 0;
     }
     if (drillholes_) {
       int16_t do_point = -1;
@@ -272,7 +272,7 @@ class Selection {
   }
 
   void fill_record(OutputReadingRecord& r) {
-    r.DataType = static_cast<int32_t>(number_or(main_, "DataType", 0));
+    r.DataType = static_cast<int32_t>(field_number(main_, "DataType", 0));
     r.DownholeDataType =
         static_cast<int32_t>(db::field_value_or_null(main_.Fields("DownholeDataType").value()));
     r.UseRes = r.UseIP = r.UseReading = -1;

@@ -48,18 +48,25 @@ std::string selection_condition(const SelectionConditionInputs& in) {
     if (in.data_sense_data == -1) c += " AND ReadingSense < 0";
     if (in.data_sense_data == 0) c += " AND ReadingSense = 0";
   }
-  if (o.min_n_level > 0) c += " AND NLevel >= " + short_form(o.min_n_level);
-  if (o.max_n_level > 0) c += " AND NLevel <= " + short_form(o.max_n_level);
-  if (o.min_pseudodepth > 0) c += " AND PseudoDepth >= " + short_form(o.min_pseudodepth);
-  if (o.max_pseudodepth > 0) c += " AND PseudoDepth <= " + short_form(o.max_pseudodepth);
+  return c + level_and_dipole_conditions(in, short_form);
+}
+
+std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
+                                        std::string (*number)(float)) {
+  const OutputOptions& o = output_options();
+  std::string c;
+  if (o.min_n_level > 0) c += " AND NLevel >= " + number(o.min_n_level);
+  if (o.max_n_level > 0) c += " AND NLevel <= " + number(o.max_n_level);
+  if (o.min_pseudodepth > 0) c += " AND PseudoDepth >= " + number(o.min_pseudodepth);
+  if (o.max_pseudodepth > 0) c += " AND PseudoDepth <= " + number(o.max_pseudodepth);
   if (o.rx_dipole >= 0) {
     if (in.selected_dipole_count < 2) {
-      c += " AND RxDipole = " + short_form(o.rx_dipole);
+      c += " AND RxDipole = " + number(o.rx_dipole);
     } else {
       bool first = true;
       for (std::size_t i = 0; i < in.dipole_values.size() && i < in.dipole_selected.size(); ++i) {
         if (!in.dipole_selected[i]) continue;
-        c += (first ? " AND (RxDipole = " : " OR RxDipole = ") + short_form(in.dipole_values[i]);
+        c += (first ? " AND (RxDipole = " : " OR RxDipole = ") + number(in.dipole_values[i]);
         first = false;
       }
       if (!first) c += ")";

@@ -30,6 +30,11 @@ struct SelectionConditionInputs {
 // " WHERE DataType = 1" and the further conditions, each appended as the query needs it.
 std::string selection_condition(const SelectionConditionInputs& in);
 
+// The n-level, pseudodepth and receiver-dipole conditions of output_options() and the
+// dipole list, each number written by `number`.
+std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
+                                        std::string (*number)(float));
+
 // " AND Owner  IN(12,15)" when the tree leaves a node out, else " ".
 std::string selection_node_part(const processing::NodeTree* tree);
 

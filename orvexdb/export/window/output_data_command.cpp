@@ -7,6 +7,8 @@
 #include "export/output_dispatch.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
+#include "export/selection/selection_choices.h"
+#include "export/twod/twod_export_state.h"
 #include "export/output_writer_table.h"
 #include "export/window/inversion_option_checks.h"
 #include "export/window/output_database_copy.h"
@@ -206,6 +208,10 @@ bool run_output_data(OutputWindow& window) {
   OutputRequest request;
   request.output_folder = options.output_folder;
   request.line_entry = c.line_number.text();
+  if (c.line_number.index >= 1 &&
+      static_cast<std::size_t>(c.line_number.index) <= c.line_entries.size())
+    request.line_pair = c.line_entries[static_cast<std::size_t>(c.line_number.index) - 1];
+  twod_export_state().window = selection_choices(window, window.site_map.tree);
   request.use_old_routines = command.use_old_versions == 1;
   return dispatch_output(writer.code, request) == OutputStatus::Written;
 }
@@ -213,7 +219,8 @@ bool run_output_data(OutputWindow& window) {
 }  // namespace
 
 void output_data_command(OutputWindow& window) {
-  // A run already under way (an export yielding to the window) keeps its records.
+  // A running export yields to window events; a second one must not start on its
+  // shared records and options.
   if (util::util_state().program_busy) return;
   try {
     run_output_data(window);

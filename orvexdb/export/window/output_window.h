@@ -7,6 +7,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/survey/survey_tree_control.h"
 #include "export/error_definitions.h"
+#include "export/output_writer.h"
 #include "export/window/list_control.h"
 #include "export/window/output_command_controls.h"
 #include "export/window/output_handler_controls.h"
@@ -23,12 +24,7 @@
 namespace orvex::output {
 
 // The line pair behind an entry of the line list, kept for the exports' line queries.
-struct OutputLineEntry {
-  std::string RxLine;
-  double RxLineNumber = 0;
-  std::string TxLine;
-  double TxLineNumber = 0;
-};
+using OutputLineEntry = OutputLinePair;
 
 // The window's own survey tree: the load's tree members and the node count.
 class OutputSurveyTree : public dbmaint::SurveyTreeControl {

@@ -39,6 +39,21 @@ inline ReadingColumns with_decay(float mx, ReadingColumns columns = {}) {
   return columns;
 }
 
+// Inserts a row of exactly these columns; returns its ReadingID.
+inline int32_t insert_reading_columns(kestrine::dao::Database& db, const ReadingColumns& columns) {
+  using kestrine::dao::Value;
+  std::string list, marks;
+  std::vector<Value> values;
+  for (const auto& [name, value] : columns) {
+    list += (list.empty() ? "" : ", ") + name;
+    marks += marks.empty() ? "?" : ", ?";
+    values.push_back(value);
+  }
+  db.Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")", values);
+  auto rs = db.OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
+  return rs.Fields("M").value().as_long();
+}
+
 // Inserts the reading with the changes; returns its ReadingID. Electrodes lie at 0, 10,
 // 20 and 30 along line 100N (map X 5000 to 5030, map Y 7000), the plot point at 15.
 inline int32_t insert_reading_row(kestrine::dao::Database& db, const ReadingColumns& changes) {
@@ -62,16 +77,7 @@ inline int32_t insert_reading_row(kestrine::dao::Database& db, const ReadingColu
     columns[n + "Y"] = columns[n + "Z"] = columns[n + "Depth"] = Value(0.0);
   }
   for (const auto& [name, value] : changes) columns[name] = value;
-  std::string list, marks;
-  std::vector<Value> values;
-  for (const auto& [name, value] : columns) {
-    list += (list.empty() ? "" : ", ") + name;
-    marks += marks.empty() ? "?" : ", ?";
-    values.push_back(value);
-  }
-  db.Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")", values);
-  auto rs = db.OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
-  return rs.Fields("M").value().as_long();
+  return insert_reading_columns(db, columns);
 }
 
 }  // namespace orvex::output::testing

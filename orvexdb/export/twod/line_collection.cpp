@@ -1,0 +1,574 @@
+#include "export/twod/line_collection.h"
+
+#include "export/error_definitions.h"
+#include "export/output_window_state.h"
+#include "export/selection/output_geometry_helpers.h"
+#include "export/selection/output_selection_state.h"
+#include "export/selection/reading_fields.h"
+#include "export/selection/use_flags.h"
+
+#include "base/number_format.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "db/readings/geometric_factor.h"
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "dbmaint/drillholes/drillhole_list.h"
+#include "dbmaint/locations/location_state.h"
+#include "processing/decay/decay_engine.h"
+#include "progress/progress.h"
+#include "util/math/angles.h"
+#include "util/runtime/event_pump.h"
+#include "util/runtime/program_preferences.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+using kestrine::dao::Recordset;
+using kestrine::dao::Value;
+
+constexpr double kAbsentStation = -99999;
+constexpr double kStationTolerance = 0.01;
+constexpr double kSmallestTerm = 1.0e-12;
+constexpr double kUnsetIp = -9999;
+constexpr double kUnsetValue = -9990;
+// Progress is shown every so many rows, and always after the last.
+constexpr int32_t kProgressEvery = 64;
+
+const char* const kNames[] = {"C1", "C2", "P1", "P2"};
+
+double required(Recordset& rs, const std::string& column) { return required_field_number(rs, column); }
+std::string required_text(Recordset& rs, const std::string& column) {
+  return required_field_text(rs, column);
+}
+
+// A comparison with a Null counts as not true: the callers test through these.
+bool below(const Value& v, double limit) { return !v.is_null() && v.as_double() < limit; }
+bool at_most(const Value& v, double limit) { return !v.is_null() && v.as_double() <= limit; }
+
+// The value rounded to a step: the quotient to the nearest whole number, halves to even,
+// as a 32-bit integer; a quotient beyond that range is a failure.
+double round_to_step(double value, float step) {
+  const double q = value / static_cast<double>(step);
+  if (!(std::abs(q) <= 2147483647.0))
+    throw std::runtime_error("Overflow rounding " + kestrine::base::general_text(value, 15) +
+                             " to a step of " + kestrine::base::general_text(step, 7));
+  return kestrine::base::round_half_even(q) * static_cast<double>(step);
+}
+
+bool absent(double station) { return std::abs(station - kAbsentStation) <= 0.1; }
+
+// An east-west line's name ends in its direction letter N or S, in either case.
+bool line_runs_east_west(std::string_view name) {
+  if (name.empty()) return false;
+  const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(name.back())));
+  return last == 'N' || last == 'S';
+}
+
+dbmaint::DrillholeList& drillholes() { return dbmaint::location_state().drillholes; }
+
+// The first listed hole whose number text is the name; -1 when none is.
+int32_t find_hole(std::string_view name) {
+  dbmaint::DrillholeList& list = drillholes();
+  for (int32_t k = 1; k <= list.Count; ++k)
+    if (list.hole(k).HoleNumberText == name) return k;
+  return -1;
+}
+
+int32_t required_hole(std::string_view name) {
+  const int32_t k = find_hole(name);
+  if (k < 1)
+    throw std::runtime_error("The line \"" + std::string(name) + "\" is not a listed drillhole");
+  dbmaint::mark_drillhole_used(k);
+  return k;
+}
+
+double collar_distance(int32_t a, int32_t b) {
+  const dbmaint::Drillhole& ha = drillholes().hole(a);
+  const dbmaint::Drillhole& hb = drillholes().hole(b);
+  return std::hypot(ha.X - hb.X, ha.Y - hb.Y);
+}
+
+class LineCollector {
+ public:
+  LineCollector(Recordset& rs, std::string& tx_line, std::string& rx_line, double rx_number,
+                const LineCollectionVariant& v)
+      : rs_(rs), tx_line_(tx_line), rx_line_(rx_line), rx_number_(rx_number), v_(v),
+        o_(output_options()), window_(twod_export_state().window), line_(twod_line_state()),
+        records_(output_selection_state()), tree_flags_(db::survey_database().database),
+        survey_type_(window_.condition.current_survey_type),
+        swap_(error_definitions().ubc_swap_electrodes != 0 && v.swap_and_depths) {}
+
+  void run() {
+    start_line();
+    int32_t rows = 0;
+    for (; !rs_.IsEOF(); rs_.MoveNext()) {
+      take_row();
+      if (++rows % kProgressEvery == 0) show_progress();
+      // A long line keeps the window answering; the busy flag keeps its commands out.
+      util::yield_to_events();
+    }
+    show_progress();
+    rs_.Close();
+  }
+
+ private:
+  struct Electrode {
+    double station = 0, x = 0, y = 0, z = 0, depth = 0;
+  };
+
+  void start_line() {
+    long rows = 0;
+    if (!rs_.IsEOF()) {
+      rs_.MoveLast();
+      rows = rs_.RecordCount();
+      rs_.MoveFirst();
+    }
+    if (line_.downhole_electrodes_in_use) {
+      dbmaint::DrillholeList& list = drillholes();
+      list.UsedHoleCount = 0;
+      for (dbmaint::Drillhole& h : list.holes) h.HoleUsed = 0;
+      std::fill(list.UsedHoles.begin(), list.UsedHoles.end(), 0);
+      line_.tx_hole = line_.rx_hole = -1;
+      line_.tx_hole_name_found.clear();
+      line_.tx2_hole_name_found.clear();
+      line_.rx_hole_name_found.clear();
+      line_.rx2_hole_name_found.clear();
+    }
+    records_.output_reading_count = 0;
+    records_.output_readings.assign(static_cast<std::size_t>(rows), OutputReadingRecord{});
+    line_.output_order.assign(static_cast<std::size_t>(rows) + 1, 0);
+    records_.output_elevations.clear();
+    records_.output_elevations.rows.resize(static_cast<std::size_t>(rows));
+    line_.accepted_count = 0;
+    line_.tx_dipole_count = 0;
+  }
+
+  void show_progress() {
+    kestrine::progress::current_progress().set_text(std::to_string(line_.accepted_count));
+  }
+
+  void take_row() {
+    int16_t use_data = 0, use_res = 0, use_ip = 0;
+    set_use_flags(rs_, use_data, use_res, use_ip, tree_flags_);
+    if (!use_data || !(use_res || use_ip)) return;
+    const Value current = rs_.Fields("TransmitterCurrent").value();
+    const Value vp = rs_.Fields("PrimaryVoltage").value();
+    const Value rho = rs_.Fields("ApparentResistivity").value();
+    if (at_most(current, 0)) return;
+    if (below(rho, kUnsetValue) && below(vp, kUnsetValue)) return;
+
+    std::array<double, 4> stored{};
+    for (int i = 0; i < 4; ++i) {
+      stored[static_cast<std::size_t>(i)] = required(rs_, kNames[i]);
+      e_[i].station = stored[static_cast<std::size_t>(i)];
+      e_[i].depth = 0;
+    }
+    if (v_.move_electrodes && (o_.move_electrodes == 1 || o_.move_electrodes == 2))
+      for (Electrode& e : e_) e.station = round_to_step(e.station, o_.x_rounding);
+
+    if (line_.downhole_electrodes_in_use) {
+      if (v_.crosshole == LineCollectionVariant::Crosshole::Section)
+        place_in_section();
+      else
+        place_at_collars();
+      if (v_.pole_rules_in_holes) apply_pole_rules();
+    } else {
+      place_on_surface();
+      apply_pole_rules();
+    }
+    if (v_.swap_and_depths) read_depths();
+
+    const double g = db::calculate_geometric_factor(e_[2].x, e_[2].y, e_[2].depth, e_[3].x,
+                                                    e_[3].y, e_[3].depth, e_[0].x, e_[0].y,
+                                                    e_[0].depth, e_[1].x, e_[1].y, e_[1].depth);
+    if (std::abs(g) < kSmallestTerm) return;
+    lower_min_dipole(stored);
+
+    bool joined = false;
+    const int32_t k = place_record(joined);
+    OutputReadingRecord& r = output_record(k);
+    fill_record(r);
+    add_values(r, current, vp, rho, use_res, use_ip);
+    add_elevations(r);
+    ++line_.accepted_count;
+  }
+
+  void place_on_surface() {
+    const bool east_west = line_runs_east_west(rx_line_);
+    for (int i = 0; i < 4; ++i) {
+      Electrode& e = e_[i];
+      const std::string n = kNames[i];
+      e.x = required(rs_, n + "X");
+      e.y = required(rs_, n + "Y");
+      e.z = required(rs_, n + "Z");
+      if (v_.fill_unset_positions) {
+        if (e.x < unset_value_limit) e.x = east_west ? e.station : rx_number_;
+        if (e.y < unset_value_limit) e.y = east_west ? rx_number_ : e.station;
+      }
+      if (v_.move_electrodes && (o_.move_electrodes == 1 || o_.move_electrodes == 3) && e.z > unset_value_limit)
+        e.z = round_to_step(e.z, o_.elevation_rounding);
+    }
+  }
+
+  // The pole rules: a remote (or, on request, any) C2 of a pole array takes C1's place,
+  // and P2 P1's. Depths read from the columns come afterwards.
+  void apply_pole_rules() {
+    using db::SurveyType;
+    const SurveyType t = db::as_survey_type(survey_type_);
+    const bool ignore_fixed = output_window_state().ignore_fixed_electrodes != 0;
+    auto copy = [](Electrode& to, const Electrode& from) { to = from; };
+    if ((t == SurveyType::PolePole || t == SurveyType::PoleDipole) &&
+        (ignore_fixed || (absent(e_[1].station) && e_[1].station != e_[0].station)))
+      copy(e_[1], e_[0]);
+    if ((t == SurveyType::PolePole || t == SurveyType::DipolePole) &&
+        (ignore_fixed || (absent(e_[3].station) && e_[3].station != e_[2].station)))
+      copy(e_[3], e_[2]);
+  }
+
+  // Crosshole: a vertical section through the transmitter and receiver holes, X the
+  // rounded collar distance, Z the elevation below the highest collar.
+  void place_in_section() {
+    const std::string tx = std::string(kestrine::base::trim_blanks(required_text(rs_, "TxLine")));
+    if (tx != tx_line_ || line_.tx_hole < 1) {
+      line_.tx_hole = required_hole(tx);
+      tx_line_ = drillholes().hole(line_.tx_hole).HoleNumberText;
+    }
+    const std::string rx = std::string(kestrine::base::trim_blanks(required_text(rs_, "RxLine")));
+    if (rx != rx_line_ || line_.rx_hole < 1) {
+      line_.rx_hole = required_hole(rx);
+      rx_line_ = drillholes().hole(line_.rx_hole).HoleNumberText;
+    }
+    dbmaint::DrillholeList& list = drillholes();
+    line_.HoleSeparation = round_to_step(collar_distance(line_.tx_hole, line_.rx_hole), o_.x_rounding);
+    if (line_.HoleSeparation > list.MaxHoleSeparation) list.MaxHoleSeparation = line_.HoleSeparation;
+    auto level = [&](int32_t hole, double station) {
+      return round_to_step(static_cast<double>(list.hole(hole).RL) - station -
+                               static_cast<double>(list.HighestCollarRL),
+                           o_.elevation_rounding);
+    };
+    for (int i = 0; i < 2; ++i) {
+      e_[i].x = e_[i].y = 0;
+      e_[i].z = level(line_.tx_hole, e_[i].station);
+    }
+    line_.tx2_hole = line_.tx_hole;
+    for (int i = 2; i < 4; ++i) {
+      e_[i].x = line_.rx_hole == line_.tx_hole ? 0 : line_.HoleSeparation;
+      e_[i].y = 0;
+      e_[i].z = level(line_.rx_hole, e_[i].station);
+    }
+    const Value tx2_number = rs_.Fields("Tx2LineNumber").value();
+    if (!tx2_number.is_null() && tx2_number.as_double() > kAbsentStation) {
+      const std::string tx2 = required_text(rs_, "Tx2Line");
+      if (tx2 != tx_line_) {
+        line_.tx2_hole = required_hole(tx2);
+        line_.tx2_hole_name = list.hole(line_.tx2_hole).HoleNumberText;
+      }
+      e_[1].x = round_to_step(collar_distance(line_.tx_hole, line_.tx2_hole), o_.x_rounding);
+      e_[1].y = 0;
+      e_[1].z = level(line_.tx2_hole, e_[1].station);
+    }
+  }
+
+  // Crosshole: each electrode at the collar of the hole its line names, Z its depth.
+  void place_at_collars() {
+    struct Lookup {
+      const char* line;
+      int32_t* hole;
+      std::string* found;
+    };
+    const Lookup lookups[] = {{"TxLine", &line_.tx_hole, &line_.tx_hole_name_found},
+                              {"Tx2Line", &line_.tx2_hole, &line_.tx2_hole_name_found},
+                              {"RxLine", &line_.rx_hole, &line_.rx_hole_name_found},
+                              {"Rx2Line", &line_.rx2_hole, &line_.rx2_hole_name_found}};
+    for (int i = 0; i < 4; ++i) {
+      const Lookup& l = lookups[i];
+      const std::string name(kestrine::base::trim_blanks(required_text(rs_, l.line)));
+      if (name != *l.found || *l.hole < 1) {
+        *l.hole = required_hole(name);
+        *l.found = name;
+      }
+      const dbmaint::Drillhole& h = drillholes().hole(*l.hole);
+      e_[i].x = h.X;
+      e_[i].y = h.Y;
+      e_[i].z = std::abs(required(rs_, std::string(kNames[i]) + "Depth"));
+    }
+  }
+
+  // Depths from the columns; with the Tx/Rx swap the electrodes exchange places and
+  // each reads its partner's depth.
+  void read_depths() {
+    std::array<double, 4> depth{};
+    for (int i = 0; i < 4; ++i)
+      depth[static_cast<std::size_t>(i)] = required(rs_, std::string(kNames[i]) + "Depth");
+    if (swap_) {
+      std::swap(e_[0], e_[2]);
+      std::swap(e_[1], e_[3]);
+      e_[0].depth = depth[2], e_[1].depth = depth[3], e_[2].depth = depth[0], e_[3].depth = depth[1];
+    } else {
+      for (int i = 0; i < 4; ++i) e_[i].depth = depth[static_cast<std::size_t>(i)];
+    }
+  }
+
+  void lower_min_dipole(const std::array<double, 4>& stored) {
+    using db::SurveyType;
+    if (v_.dipole == LineCollectionVariant::Dipole::None) return;
+    const SurveyType t = db::as_survey_type(survey_type_);
+    double dipole = 0;
+    bool counts = true;
+    if (t == SurveyType::PolePole) {
+      dipole = std::abs(stored[2] - stored[1]);
+      counts = v_.dipole == LineCollectionVariant::Dipole::Double || dipole > 0;
+    } else {
+      dipole = required(rs_, t == SurveyType::DipolePole ? "TxDipole" : "RxDipole");
+    }
+    if (v_.dipole == LineCollectionVariant::Dipole::Single) {
+      const float d = static_cast<float>(dipole);
+      if (counts && d < static_cast<float>(line_.min_dipole)) line_.min_dipole = d;
+    } else if (counts && dipole < line_.min_dipole) {
+      line_.min_dipole = dipole;
+    }
+  }
+
+  // -1 when the reading comes before the record, 1 after it, 0 on the same
+  // configuration; a value up to 0.01 below the record's counts as equal.
+  int compare_key(const OutputReadingRecord& r, int32_t survey_type) const {
+    if (v_.survey_type_leads_order && survey_type != r.SurveyType)
+      return survey_type < r.SurveyType ? 1 : -1;
+    const double key[] = {e_[0].station, e_[1].station, e_[2].station, e_[3].station};
+    const double rec[] = {r.C1, r.C2, r.P1, r.P2};
+    for (int i = 0; i < 4; ++i) {
+      if (key[i] > rec[i]) return 1;
+      if (rec[i] - kStationTolerance >= key[i]) return -1;
+    }
+    return 0;
+  }
+
+  int32_t place_record(bool& joined) {
+    const int32_t count = records_.output_reading_count;
+    const int32_t survey_type = static_cast<int32_t>(required(rs_, "SurveyType"));
+    int32_t place = 1;
+    joined = false;
+    if (count > 0) {
+      for (int32_t p = count; p >= 1; --p) {
+        const OutputReadingRecord& r = output_record(line_.output_order[static_cast<std::size_t>(p)]);
+        const int c = compare_key(r, survey_type);
+        if (c > 0) {
+          place = p + 1;
+          break;
+        }
+        if (c == 0) {
+          place = p;
+          joined = true;
+          break;
+        }
+      }
+    }
+    const bool merging = v_.merge == LineCollectionVariant::Merge::Always || o_.output_average == 1;
+    if (joined && merging) return line_.output_order[static_cast<std::size_t>(place)];
+    joined = false;
+    const int32_t k = count + 1;
+    if (static_cast<std::size_t>(k) > records_.output_readings.size())
+      records_.output_readings.resize(static_cast<std::size_t>(k));
+    if (static_cast<std::size_t>(k) >= line_.output_order.size())
+      line_.output_order.resize(static_cast<std::size_t>(k) + 1, 0);
+    for (int32_t i = count; i >= place; --i)
+      line_.output_order[static_cast<std::size_t>(i) + 1] = line_.output_order[static_cast<std::size_t>(i)];
+    line_.output_order[static_cast<std::size_t>(place)] = k;
+    records_.output_reading_count = k;
+    output_record(k) = OutputReadingRecord{};
+    return k;
+  }
+
+  void fill_record(OutputReadingRecord& r) {
+    r.SurveyType = static_cast<int32_t>(required(rs_, "SurveyType"));
+    r.DataType = static_cast<int32_t>(required(rs_, "DataType"));
+    r.ReadingSense = static_cast<int32_t>(required(rs_, "ReadingSense"));
+    r.UseReading = r.UseRes = r.UseIP = -1;
+    r.TxLine = required_text(rs_, "TxLine");
+    r.TxLineNumber = required(rs_, "TxLineNumber");
+    r.RxLine = required_text(rs_, "RxLine");
+    r.RxLineNumber = required(rs_, "RxLineNumber");
+    if (v_.keep_second_lines) {
+      // Second lines are Null on the many readings that have none.
+      r.Tx2Line = field_text(rs_, "Tx2Line");
+      r.Tx2LineNumber = field_number(rs_, "Tx2LineNumber", 0);
+      r.Rx2Line = field_text(rs_, "Rx2Line");
+      r.Rx2LineNumber = field_number(rs_, "Rx2LineNumber", 0);
+      r.C1Hole = line_.tx_hole;
+      r.C2Hole = line_.tx2_hole;
+      r.P1Hole = line_.rx_hole;
+      r.P2Hole = line_.rx2_hole;
+    }
+    double* map[] = {&r.MapC1X, &r.MapC2X, &r.MapP1X, &r.MapP2X,
+                     &r.MapC1Y, &r.MapC2Y, &r.MapP1Y, &r.MapP2Y};
+    for (int i = 0; i < 8; ++i) {
+      const Value v = rs_.Fields("Map" + std::string(kNames[i % 4]) + (i < 4 ? "X" : "Y")).value();
+      if (!v.is_null()) *map[i] = v.as_double();
+    }
+    r.C1 = e_[0].station, r.C2 = e_[1].station;
+    if (r.C1 != r.C2 && v_.dipole == LineCollectionVariant::Dipole::Single) ++line_.tx_dipole_count;
+    r.C1X = e_[0].x, r.C1Y = e_[0].y, r.C1Z = e_[0].z;
+    r.C2X = e_[1].x, r.C2Y = e_[1].y, r.C2Z = e_[1].z;
+    r.P1 = e_[2].station, r.P2 = e_[3].station;
+    r.P1X = e_[2].x, r.P1Y = e_[2].y, r.P1Z = e_[2].z;
+    r.P2X = e_[3].x, r.P2Y = e_[3].y, r.P2Z = e_[3].z;
+  }
+
+  void add_values(OutputReadingRecord& r, const Value& current, const Value& vp, const Value& rho,
+                  int16_t use_res, int16_t use_ip) {
+    if (!vp.is_null()) {
+      if (current.is_null()) throw std::runtime_error("Invalid use of Null (TransmitterCurrent)");
+      ++r.VpCount;
+      r.Current += static_cast<float>(current.as_double());
+      r.Vp += v_.signed_voltage ? vp.as_double() : std::abs(vp.as_double());
+    }
+    if (!rho.is_null() && use_res) {
+      ++r.ResCount;
+      r.Resistivity += rho.as_double();
+      const Value error = rs_.Fields("ApparentResistivityError").value();
+      if (!error.is_null() && error.as_double() > 0) {
+        ++r.ResErrorCount;
+        r.ResError += error.as_double();
+      }
+    }
+    if (use_ip) add_ip(r);
+  }
+
+  void add_ip(OutputReadingRecord& r) {
+    float mx = -9999, total = -9999, first_voltage = 0;
+    processing::DecayOutputs unused;
+    processing::process_reading_decay(
+        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs_, o_.output_emc,
+        window_.mx_start, window_.mx_end, mx, total, first_voltage, 0, 0, unused);
+    const bool frequency = window_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
+    double value = mx;
+    if (v_.frequency_ip_sign) {
+      if (frequency) {
+        value = o_.fundamental_cr_data == 1 ? -total : -mx;
+        if (o_.positive_mx_only == 1) value = -value;
+      }
+      if (!(value > kUnsetIp) || (value <= 0 && o_.positive_mx_only == 1 && o_.output_average != 1))
+        return;
+    } else {
+      if (frequency && o_.fundamental_cr_data == 1) value = total;
+      if (!(value > kUnsetIp && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)))
+        return;
+    }
+    ++r.IPCount;
+    r.Mx += value;
+    const Value error = rs_.Fields("MxError").value();
+    if (!error.is_null() && error.as_double() > 0) {
+      ++r.MxErrorCount;
+      r.MxError += error.as_double();
+    }
+  }
+
+  void add_elevations(const OutputReadingRecord& r) {
+    if (o_.use_elevations != 1) return;
+    const std::array<std::array<double, 3>, 4> points{{{r.C1X, r.C1Y, r.C1Z},
+                                                       {r.C2X, r.C2Y, r.C2Z},
+                                                       {r.P1X, r.P1Y, r.P1Z},
+                                                       {r.P2X, r.P2Y, r.P2Z}}};
+    for (const auto& p : points)
+      if (p[2] > unset_value_limit) add_output_elevation(1, p[0], p[1], p[2], records_.output_elevations);
+  }
+
+  Recordset& rs_;
+  std::string& tx_line_;
+  std::string& rx_line_;
+  const double rx_number_;
+  const LineCollectionVariant& v_;
+  const OutputOptions& o_;
+  const SelectionChoices& window_;
+  TwoDLineState& line_;
+  OutputSelectionState& records_;
+  NodeUseFlags tree_flags_;
+  const int32_t survey_type_;
+  const bool swap_;
+  Electrode e_[4];
+};
+
+}  // namespace
+
+double starting_min_dipole(Recordset& first_row, int32_t survey_type) {
+  using db::SurveyType;
+  const SurveyType t = db::as_survey_type(survey_type);
+  if (t == SurveyType::PolePole) {
+    const double d = std::abs(required(first_row, "P1") - required(first_row, "C2"));
+    return d > 0 ? d : 5000;
+  }
+  return required(first_row, t == SurveyType::DipolePole ? "TxDipole" : "RxDipole");
+}
+
+void collect_line_readings(Recordset& selection, std::string& tx_line, std::string& rx_line,
+                           double rx_line_number, const LineCollectionVariant& variant) {
+  LineCollector(selection, tx_line, rx_line, rx_line_number, variant).run();
+}
+
+bool line_has_data(bool resistivity_only) {
+  TwoDLineState& line = twod_line_state();
+  const int32_t count = output_selection_state().output_reading_count;
+  line.res_record_count = line.ip_record_count = 0;
+  for (int32_t p = 1; p <= count; ++p) {
+    const OutputReadingRecord& r = output_record(line.output_order[static_cast<std::size_t>(p)]);
+    if (r.VpCount > 0 && r.ResCount > 0) ++line.res_record_count;
+    if (r.VpCount > 0 && r.IPCount > 0) ++line.ip_record_count;
+  }
+  if (line.accepted_count <= 0 || count <= 0) return false;
+  if (line.res_record_count == 0 && line.ip_record_count == 0) return false;
+  return !(resistivity_only && line.res_record_count == 0);
+}
+
+void average_line_records(const LineCollectionVariant& variant) {
+  const TwoDLineState& line = twod_line_state();
+  const OutputOptions& o = output_options();
+  const util::ProgramPreferences& p = util::program_preferences();
+  const bool ignore_stored = error_definitions().ignore_database_errors != 0;
+  const int32_t count = output_selection_state().output_reading_count;
+  for (int32_t i = 1; i <= count; ++i) {
+    OutputReadingRecord& r = output_record(line.output_order[static_cast<std::size_t>(i)]);
+    r.UseReading = r.UseRes = r.UseIP = 0;
+    if (r.VpCount == 0) continue;
+    r.Vp /= r.VpCount;
+    r.Current = static_cast<float>(r.Current / static_cast<float>(r.VpCount));
+    if (r.ResCount > 0) {
+      r.UseReading = r.UseRes = -1;
+      r.Resistivity /= r.ResCount;
+      if (r.ResError > 0 && !ignore_stored && r.ResErrorCount != 0) {
+        r.ResError /= r.ResErrorCount;
+      } else if (p.res_error_method == 1) {
+        r.ResError = std::abs(r.Resistivity) * p.res_error_percent / 100 + p.res_error_floor;
+        r.ResErrorCount = 1;
+      } else {
+        double error = (std::abs(r.Vp) * p.vp_error_percent / 100 + p.vp_error_floor) / r.Current;
+        if (variant.voltage_error == LineCollectionVariant::VoltageError::PerCurrent) {
+          error *= 1000;
+        } else {
+          const double g = db::calculate_geometric_factor(r.P1X, r.P1Y, 0, r.P2X, r.P2Y, 0, r.C1X,
+                                                          r.C1Y, 0, r.C2X, r.C2Y, 0);
+          error /= db::stored_geometric_factor(g, r.DataType == db::code(db::DataType::FrequencyDomain));
+        }
+        r.ResError = error;
+        r.ResErrorCount = 0;
+      }
+    }
+    if ((r.Mx > 0 || o.positive_mx_only == 0) && r.IPCount > 0) {
+      r.UseReading = r.UseIP = -1;
+      r.Mx /= r.IPCount;
+    }
+    if (r.MxError > 0 && !ignore_stored)
+      r.MxError = r.MxError / r.MxErrorCount + p.mx_error_floor;
+    else
+      r.MxError = std::abs(r.Mx) * p.mx_error_percent / 100 + p.mx_error_floor;
+  }
+}
+
+}  // namespace orvex::output

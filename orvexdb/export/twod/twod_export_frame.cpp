@@ -1,0 +1,232 @@
+#include "export/twod/twod_export_frame.h"
+
+#include "export/error_definitions.h"
+#include "export/output_window_state.h"
+#include "export/selection/reading_fields.h"
+#include "export/twod/line_collection.h"
+#include "export/twod/twod_selection.h"
+
+#include "base/scoped_flag.h"
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "dbmaint/drillholes/drillhole_list.h"
+#include "dbmaint/locations/location_state.h"
+#include "errors/error_report.h"
+#include "processing/nodes/checked_nodes.h"
+#include "prompt/prompt.h"
+#include "util/runtime/event_pump.h"
+#include "util/util_state.h"
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+namespace orvex::output {
+
+namespace {
+
+using kestrine::dao::Recordset;
+
+constexpr const char* kAllLines = "All Lines";
+constexpr const char* kNoData = "There is no data to output";
+constexpr const char* kNoDrillholes =
+    "There are not enough drillholes defines to generate the required output";
+constexpr const char* kComplete = "Data output complete";
+
+const char* writer_name(TwoDWriterKind writer) {
+  switch (writer) {
+    case TwoDWriterKind::Davo2z:
+      return "UBC IP2D";
+    case TwoDWriterKind::Res2d:
+      return "Res2dinv";
+    case TwoDWriterKind::Ondrel:
+      break;
+  }
+  return "R2 and ResistivityImager2D";
+}
+
+TwoDWriterBody& body_of(TwoDWriterKind writer) {
+  TwoDWriterBodies& b = twod_writer_bodies();
+  switch (writer) {
+    case TwoDWriterKind::Davo2z:
+      return b.davo2z;
+    case TwoDWriterKind::Res2d:
+      return b.res2d;
+    case TwoDWriterKind::Ondrel:
+      break;
+  }
+  return b.ondrel;
+}
+
+class TwoDRun {
+ public:
+  TwoDRun(TwoDWriterKind writer, const OutputRequest& request)
+      : writer_(writer), request_(request), body_(body_of(writer)), o_(output_options()),
+        window_(twod_export_state().window) {}
+
+  OutputStatus run() {
+    if (writer_ == TwoDWriterKind::Ondrel) {
+      o_.crosshole_inversion = 1;
+      dbmaint::location_state().crosshole_inversion_option = 1;
+    }
+    clause_.writer = writer_;
+    clause_.window = &window_;
+    if (writer_ != TwoDWriterKind::Ondrel) clause_.node_list = checked_nodes();
+    if (o_.clip_to_limits != 0) {
+      const OutputWindowState& s = output_window_state();
+      clause_.clip = clip_window(s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
+    }
+    // The R2 writer's crosshole sections take every line's readings in one pass.
+    const bool one_pass = writer_ == TwoDWriterKind::Ondrel && collars_open();
+    clause_.pair_fragment = !one_pass;
+    all_lines_ = !request_.line_pair && request_.line_entry == kAllLines;
+
+    kestrine::dao::Database& db = db::survey_database().database;
+    Recordset lines;
+    if (all_lines_) {
+      lines = db::open_kept(db, twod_line_pair_query(writer_, clause_.node_list));
+      if (lines.IsEOF()) throw std::runtime_error("There are no line pairs to output");
+    }
+    std::optional<OutputFile> run_all;
+    if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
+      run_all.emplace(request_.output_folder / "run_all.bat");
+
+    for (;;) {
+      TwoDPairContext pair;
+      pair.writer = writer_;
+      pair.all_lines = all_lines_;
+      pair.run_all_batch = run_all ? &*run_all : nullptr;
+      pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
+      pair.pair.clause = twod_selection_clause(clause_, pair.pair.tx_line, pair.pair.rx_line);
+      if (writer_ == TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
+      Recordset readings = db::open_kept(
+          db, twod_reading_query(writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
+                                 window_.condition.current_survey_type,
+                                 error_definitions().ubc_swap_electrodes != 0));
+      if (readings.IsEOF()) {
+        if (!all_lines_) {
+          kestrine::prompt::message_box(kNoData);
+          return OutputStatus::Stopped;
+        }
+      } else {
+        twod_line_state().min_dipole =
+            starting_min_dipole(readings, window_.condition.current_survey_type);
+        if (writer_ != TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
+        if (writer_ != TwoDWriterKind::Ondrel) {
+          pair.base_file_name = setup_line_file_name(pair.pair.tx_line, pair.pair.rx_line,
+                                                     pair.pair.tx_file_form, pair.pair.rx_file_form);
+          pair.folder = line_pair_folder(request_.output_folder, pair.base_file_name,
+                                         o_.line_folders == 1);
+        } else {
+          pair.folder = request_.output_folder;
+        }
+        pair.readings = &readings;
+        body_.write_pair(pair);
+      }
+      if (!all_lines_ || one_pass) break;
+      if (writer_ == TwoDWriterKind::Res2d) util::yield_to_events();
+      lines.MoveNext();
+      if (lines.IsEOF()) break;
+    }
+
+    TwoDRunContext end{writer_, request_.output_folder, all_lines_, run_all ? &*run_all : nullptr};
+    if (body_.end_run) body_.end_run(end);
+    if (run_all) run_all->finish();
+    kestrine::prompt::message_box(kComplete);
+    return OutputStatus::Written;
+  }
+
+ private:
+  static bool collars_open() { return db::survey_database().drillhole_collars.open; }
+
+  std::string checked_nodes() const {
+    if (window_.tree == nullptr) return {};
+    int32_t listed = 0, left_out = 0;
+    std::string nodes;
+    processing::get_checked_node_list(*window_.tree, listed, left_out, nodes);
+    return nodes;
+  }
+
+  // False when the crosshole set-up has no drillhole (the message was shown).
+  bool crosshole_check() {
+    TwoDLineState& line = twod_line_state();
+    line.downhole_electrodes_in_use = false;
+    if (o_.crosshole_inversion != 1 || !collars_open()) return true;
+    dbmaint::load_drillhole_list(0);
+    if (dbmaint::location_state().drillholes.Count < 1) {
+      kestrine::prompt::message_box(kNoDrillholes);
+      return false;
+    }
+    line.downhole_electrodes_in_use = true;
+    return true;
+  }
+
+  LinePair named_pair(std::string rx, double rx_number, std::string tx, double tx_number) const {
+    LinePair p;
+    p.rx_line = std::move(rx);
+    p.rx_line_number = rx_number;
+    p.tx_line = std::move(tx);
+    // The R2 writer takes the receiver line's number only.
+    p.tx_line_number = writer_ == TwoDWriterKind::Ondrel ? 0 : tx_number;
+    p.rx_file_form = line_name_file_form(p.rx_line);
+    p.tx_file_form = line_name_file_form(p.tx_line);
+    return p;
+  }
+
+  LinePair pair_from_row(Recordset& lines) const {
+    return named_pair(required_field_text(lines, "RxLine"), required_field_number(lines, "RxLineNumber"),
+                      required_field_text(lines, "TxLine"), required_field_number(lines, "TxLineNumber"));
+  }
+
+  LinePair pair_from_request() const {
+    if (request_.line_pair)
+      return named_pair(request_.line_pair->RxLine, request_.line_pair->RxLineNumber,
+                        request_.line_pair->TxLine, request_.line_pair->TxLineNumber);
+    std::string rx, tx;
+    parse_line_entry(request_.line_entry, rx, tx);
+    const double rx_number = leading_line_number(rx), tx_number = leading_line_number(tx);
+    return named_pair(std::move(rx), rx_number, std::move(tx), tx_number);
+  }
+
+  const TwoDWriterKind writer_;
+  const OutputRequest& request_;
+  TwoDWriterBody& body_;
+  OutputOptions& o_;
+  const SelectionChoices& window_;
+  TwoDClauseInputs clause_;
+  bool all_lines_ = false;
+};
+
+}  // namespace
+
+TwoDWriterBodies& twod_writer_bodies() {
+  static TwoDWriterBodies bodies;
+  return bodies;
+}
+
+void reset_twod_writer_bodies() { twod_writer_bodies() = TwoDWriterBodies{}; }
+
+OutputStatus run_twod_export(TwoDWriterKind writer, const OutputRequest& request) {
+  if (!body_of(writer).write_pair)
+    throw OutputError(std::string("this build cannot write ") + writer_name(writer) + " files yet");
+  // Put back on every way out, so the windows take commands again after a failure.
+  const kestrine::base::ScopedFlag busy(util::util_state().program_busy);
+  try {
+    return TwoDRun(writer, request).run();
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while exporting the data: ", e);
+    return OutputStatus::Failed;
+  }
+}
+
+OutputStatus output_davo2z(const OutputRequest& request) {
+  return run_twod_export(TwoDWriterKind::Davo2z, request);
+}
+OutputStatus output_res2d(const OutputRequest& request) {
+  return run_twod_export(TwoDWriterKind::Res2d, request);
+}
+OutputStatus output_ondrel(const OutputRequest& request) {
+  return run_twod_export(TwoDWriterKind::Ondrel, request);
+}
+
+}  // namespace orvex::output

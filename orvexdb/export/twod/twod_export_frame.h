@@ -1,0 +1,70 @@
+// The line loop that the three 2-D writers share: the line pairs of the run, each pair's
+// reading query, its starting dipole, the crosshole check, its base file name and folder,
+// and the run's one closing message. What a writer does with a pair's readings is its
+// body, installed in twod_writer_bodies(); the collection (line_collection.h) is there
+// for the bodies to call.
+#pragma once
+
+#include "export/output_file.h"
+#include "export/output_writer.h"
+#include "export/twod/line_pair_names.h"
+#include "export/twod/twod_export_state.h"
+
+#include "dao/dao.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace orvex::output {
+
+// One line pair as the frame hands it to a writer's body.
+struct TwoDPairContext {
+  TwoDWriterKind writer = TwoDWriterKind::Davo2z;
+  // The names, numbers, file forms and condition of the pair; the collection may set
+  // the names to the hole names of a crosshole pair.
+  LinePair pair;
+  // The pair's readings, on the first row.
+  kestrine::dao::Recordset* readings = nullptr;
+  // The pair's base file name (not for the R2 writer, which names its own files) and
+  // the folder its files go to.
+  std::string base_file_name;
+  std::filesystem::path folder;
+  bool all_lines = false;
+  // "run_all.bat" of a UBC export of all lines, open for the run.
+  OutputFile* run_all_batch = nullptr;
+};
+
+// The run as its end-of-run work sees it.
+struct TwoDRunContext {
+  TwoDWriterKind writer = TwoDWriterKind::Davo2z;
+  std::filesystem::path output_folder;
+  bool all_lines = false;
+  OutputFile* run_all_batch = nullptr;
+};
+
+struct TwoDWriterBody {
+  // Collects and writes one pair; a pair without data writes nothing and returns.
+  std::function<void(TwoDPairContext& pair)> write_pair;
+  // The end-of-run work before "Data output complete"; may be empty.
+  std::function<void(TwoDRunContext& run)> end_run;
+};
+
+struct TwoDWriterBodies {
+  TwoDWriterBody davo2z, res2d, ondrel;
+};
+
+TwoDWriterBodies& twod_writer_bodies();
+void reset_twod_writer_bodies();
+
+// The run of one 2-D writer for the request's line entry ("All Lines" or one pair). It
+// ends with one message; the program is busy for its whole length, so the windows'
+// commands stay out while it yields to window events. A writer without a body is
+// refused with OutputError before anything is done.
+OutputStatus run_twod_export(TwoDWriterKind writer, const OutputRequest& request);
+
+OutputStatus output_davo2z(const OutputRequest& request);
+OutputStatus output_res2d(const OutputRequest& request);
+OutputStatus output_ondrel(const OutputRequest& request);
+
+}  // namespace orvex::output

@@ -1,0 +1,99 @@
+#include "export/twod/twod_selection.h"
+
+#include "export/output_numbers.h"
+#include "export/output_window_state.h"
+
+#include "base/plain_numbers.h"
+#include "db/db_helpers.h"
+#include "db/readings/survey_types.h"
+
+namespace orvex::output {
+
+namespace {
+
+// A limit or dipole as the condition writes it: a blank before a value that is not
+// negative, up to 7 significant digits, no leading zero (" .5", " 50").
+std::string limit_text(float value) { return kestrine::base::plain_number_text(value); }
+
+std::string one_decimal(double value) { return number_text(value, "0.0"); }
+
+bool sense_applies(TwoDWriterKind writer, int32_t survey_type) {
+  using db::SurveyType;
+  const SurveyType t = db::as_survey_type(survey_type);
+  if (writer == TwoDWriterKind::Ondrel)
+    return t == SurveyType::PoleDipole || t == SurveyType::DipolePole;
+  return t == SurveyType::DipoleDipole || t == SurveyType::PoleDipole ||
+         t == SurveyType::PolePole || t == SurveyType::DipolePole;
+}
+
+std::string pair_condition(std::string_view tx_line, std::string_view rx_line) {
+  return " AND TxLine =" + db::quoted_criteria_text(tx_line) +
+         " AND RxLine =" + db::quoted_criteria_text(rx_line);
+}
+
+}  // namespace
+
+ClipWindow clip_window(double min_x, double max_x, double min_y, double max_y) {
+  return {(max_x + min_x) / 2, (max_x - min_x) / 2, (max_y + min_y) / 2, (max_y - min_y) / 2};
+}
+
+std::string twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
+                                  std::string_view rx_line) {
+  const OutputOptions& o = output_options();
+  const SelectionConditionInputs& w = in.window->condition;
+  std::string c = "DataType = " + std::to_string(w.current_data_type);
+  if (w.current_survey_type < 1)
+    c += " AND SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem));
+  else
+    c += " AND SurveyType = " + std::to_string(w.current_survey_type);
+  if (w.data_sense_chosen && sense_applies(in.writer, w.current_survey_type)) {
+    if (w.data_sense_data == 1) c += " AND ReadingSense > 0";
+    if (w.data_sense_data == 0) c += " AND ReadingSense = 0";
+    if (w.data_sense_data == -1) c += " AND ReadingSense < 0";
+  }
+  if (in.pair_fragment) c += pair_condition(tx_line, rx_line);
+  if (o.clip_to_limits != 0 && in.window->use_output_transform == 0) {
+    const bool map = o.coordinate_mode == 1;
+    const std::string x = map ? "MapPlotPointX" : "PlotPointX";
+    const std::string y = map ? "MapPlotPointY" : "PlotPointY";
+    c += " AND Abs(" + x + " - " + one_decimal(in.clip.centre_x) + ") < " +
+         one_decimal(in.clip.half_width_x) + " And Abs(" + y + " - " +
+         one_decimal(in.clip.centre_y) + ") < " + one_decimal(in.clip.half_width_y);
+  }
+  c += level_and_dipole_conditions(w, limit_text);
+  if (in.writer != TwoDWriterKind::Ondrel && !in.node_list.empty())
+    c += " AND Owner IN(" + in.node_list + ")";
+  return c;
+}
+
+std::string twod_line_pair_query(TwoDWriterKind writer, std::string_view node_list) {
+  std::string q = "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table]";
+  if (writer == TwoDWriterKind::Davo2z && !node_list.empty())
+    q += " WHERE Owner IN(" + std::string(node_list) + ")";
+  return q + " ORDER BY RxLineNumber,TxLineNumber";
+}
+
+std::string twod_reading_query(TwoDWriterKind writer, std::string_view clause,
+                               std::string_view tx_line, std::string_view rx_line,
+                               int32_t survey_type, bool swap_electrodes) {
+  std::string order;
+  if (survey_type == db::code(db::SurveyType::Tem))
+    order = " ORDER BY P1";
+  else if (writer == TwoDWriterKind::Davo2z && swap_electrodes)
+    order = " ORDER BY P1,C1";
+  else
+    order = " ORDER BY C1,P1";
+  switch (writer) {
+    case TwoDWriterKind::Davo2z:
+      return " SELECT * FROM [Readings Data Table] WHERE " + std::string(clause) + order;
+    case TwoDWriterKind::Res2d:
+      return "SELECT * FROM [Readings Data Table] WHERE TxLine =" +
+             db::quoted_criteria_text(tx_line) + " AND RxLine =" +
+             db::quoted_criteria_text(rx_line) + " AND " + std::string(clause) + order;
+    case TwoDWriterKind::Ondrel:
+      break;
+  }
+  return " SELECT * FROM [Readings Data Table] WHERE " + std::string(clause) + order;
+}
+
+}  // namespace orvex::output
