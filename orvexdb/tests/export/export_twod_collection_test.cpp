@@ -59,7 +59,7 @@ TEST_F(TwoDCollectionTest, TheStationToleranceLiesBelowARecordOnly) {
   };
   output_options().output_average = 1;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+    SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second);
     db().Execute("DELETE FROM [Readings Data Table]");
     reading(c.first);
     reading(c.second);
