@@ -106,25 +106,25 @@ void install_program_hooks() {
   display::reading_editor_commands().Command_recalc_Mx_Click = display::Command_recalc_Mx_Click;
   // The 2-D exports describe their sections in the EM inversion's section grid record.
   output::section_grid_hooks().set_line_section = [](const output::LineSectionGeometry& line) {
-    eminv::SectionGridSpecification& spec = eminv::em_inversion_state().section_grid;
+    eminv::SectionGridSpecification& grid = eminv::em_inversion_state().section_grid;
     // The title and grid file stay: the writer sets them for each grid it describes.
-    std::string title = std::move(spec.Title), grid_file = std::move(spec.GridFile);
-    eminv::preset_section_grid_specification(spec);
-    spec.Title = std::move(title);
-    spec.GridFile = std::move(grid_file);
-    spec.StartStation = line.start_station;
-    spec.EndStation = line.end_station;
-    spec.OriginEast = line.origin_x;
-    spec.OriginNorth = line.origin_y;
-    spec.Azimuth = line.azimuth;
-    spec.ReferenceElevation = line.reference_elevation;
-    spec.BottomElevation = line.bottom;
-    spec.TopElevation = line.top;
-    spec.StationFile = line.station_file;
-    spec.StationColumn = 1;
-    spec.EastColumn = 2;
-    spec.NorthColumn = 3;
-    spec.ElevationColumn = 4;
+    std::string title = std::move(grid.Title), grid_file = std::move(grid.GridFile);
+    eminv::preset_section_grid_specification(grid);
+    grid.Title = std::move(title);
+    grid.GridFile = std::move(grid_file);
+    grid.StartStation = line.start_station;
+    grid.EndStation = line.end_station;
+    grid.OriginEast = line.origin_x;
+    grid.OriginNorth = line.origin_y;
+    grid.Azimuth = line.azimuth;
+    grid.ReferenceElevation = line.reference_elevation;
+    grid.BottomElevation = line.bottom;
+    grid.TopElevation = line.top;
+    grid.StationFile = line.station_file;
+    grid.StationColumn = 1;
+    grid.EastColumn = 2;
+    grid.NorthColumn = 3;
+    grid.ElevationColumn = 4;
   };
   output::section_grid_hooks().write_section_grid = eminv::write_section_grid_specification;
   // The display reset also releases the blob readers' buffers.
