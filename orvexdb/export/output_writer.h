@@ -54,11 +54,16 @@ class OutputOptionSet {
   uint32_t bits_ = 0;
 };
 
+class OutputWindow;
+
 // What one press of "Output Data" hands the writer besides the program-wide options.
 struct OutputRequest {
   std::filesystem::path output_folder;  // where the files go
   std::string line_entry;               // the line list's entry: "All Lines" or " Rx: ... Tx: ..."
   bool use_old_routines = false;        // "Use old Brask/UBC 3D output routines"
+  // The window pressed, for writers that select readings by its choices themselves;
+  // none when a writer runs without one.
+  const OutputWindow* window = nullptr;
 };
 
 // How a writer's run ended.

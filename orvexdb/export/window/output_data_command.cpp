@@ -207,6 +207,7 @@ bool run_output_data(OutputWindow& window) {
   request.output_folder = options.output_folder;
   request.line_entry = c.line_number.text();
   request.use_old_routines = command.use_old_versions == 1;
+  request.window = &window;
   return dispatch_output(writer.code, request) == OutputStatus::Written;
 }
 

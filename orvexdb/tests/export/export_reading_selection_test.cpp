@@ -8,6 +8,8 @@
 #include "export/selection/select_output_dataset.h"
 #include "util/runtime/event_pump.h"
 
+#include "selection_test_rows.h"
+
 #include "../support/survey_db_test_support.h"
 
 #include "db/db_helpers.h"
@@ -30,19 +32,8 @@ namespace orvex::output {
 namespace {
 
 using kestrine::dao::Value;
-using SelectionColumns = std::map<std::string, Value>;
-
-// Three windows of one value: the chargeability over 15 to 25 ms is that value.
-kestrine::dao::Bytes selection_decay(float mx) {
-  processing::DecayMatrix m;
-  m.resize(3);
-  for (int32_t i = 1; i <= 3; ++i) {
-    m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
-    m.at(2, i) = 10.0f;
-    for (int32_t c : {4, 5, 6}) m.at(c, i) = mx;
-  }
-  return processing::encode_decay(m);
-}
+using testing::selection_decay;
+using testing::SelectionColumns;
 
 class ReadingSelectionTest : public db::testing::SurveyDbTest {
  public:
@@ -89,17 +80,7 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
       columns[n + "Y"] = columns[n + "Z"] = columns[n + "Depth"] = Value(0.0);
     }
     for (const auto& [name, value] : changes) columns[name] = value;
-    std::string list, marks;
-    std::vector<Value> values;
-    for (const auto& [name, value] : columns) {
-      list += (list.empty() ? "" : ", ") + name;
-      marks += marks.empty() ? "?" : ", ?";
-      values.push_back(value);
-    }
-    db().Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")",
-                 values);
-    auto rs = db().OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
-    return rs.Fields("M").value().as_long();
+    return testing::insert_selection_reading(db(), columns);
   }
   SelectionColumns with_ip(float mx, SelectionColumns columns = {}) {
     columns["ReadingData"] = Value(selection_decay(mx));
