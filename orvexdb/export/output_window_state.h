@@ -75,6 +75,12 @@ struct OutputWindowState {
   // ascending) from which the mesh editor sets up its cores, and the node spacings
   // that give a core's default cell size (0 or less: not set).
   std::array<std::vector<double>, 3> mesh_node_lists;
+  // How often each candidate node was met (parallel to mesh_node_lists).
+  std::array<std::vector<int32_t>, 3> mesh_node_hits;
+  // The lateral weighting files of the last UBC 3-D export (0 resistivity, 1 IP): 1 and
+  // the full path when that export wrote the file.
+  std::array<int32_t, 2> weighting_file_written{};
+  std::array<std::string, 2> weighting_file_path;
   float coordinate_rounding_x = 0;
   float coordinate_rounding_y = 0;
   float elevation_rounding = 0;

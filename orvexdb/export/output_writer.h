@@ -55,6 +55,8 @@ class OutputOptionSet {
   uint32_t bits_ = 0;
 };
 
+class OutputWindow;
+
 // The line pair behind an entry of the line list, kept with the entry: the names may
 // hold blanks or ":", so they are never read back from the entry's text.
 struct OutputLinePair {
@@ -70,6 +72,9 @@ struct OutputRequest {
   std::string line_entry;               // the line list's entry: "All Lines" or " Rx: ... Tx: ..."
   bool use_old_routines = false;        // "Use old Brask/UBC 3D output routines"
   std::optional<OutputLinePair> line_pair = std::nullopt;  // the pair behind a one-line entry
+  // The window pressed, for writers that select readings by its choices themselves;
+  // none when a writer runs without one.
+  const OutputWindow* window = nullptr;
 };
 
 // How a writer's run ended.

@@ -2,18 +2,21 @@
 
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
+#include "export/ubc3d/dcip3d_export.h"
 
 namespace orvex::output {
 
 namespace {
 
-// The writers this build has; the 2-D writers refuse a run until their body is in place.
+// The writers this build has, kept by every reset; the 2-D writers refuse a run until
+// their body is in place.
 OutputWriterHooks default_hooks() {
   OutputWriterHooks hooks;
   hooks.output_davo2z = output_davo2z;
   hooks.output_res2d = output_res2d;
   hooks.output_ondrel = output_ondrel;
   hooks.decode_padding = decode_padding;
+  hooks.output_dcip3d = output_dcip3d;
   return hooks;
 }
 

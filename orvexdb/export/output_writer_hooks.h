@@ -29,6 +29,9 @@ struct OutputWriterHooks {
   // Reads the UBC controls of the window into their definitions; 0 means all parts.
   std::function<void(int16_t index)> unload_ubc_davo2z;
   std::function<void(int16_t index)> unload_ubc_dcip3d;
+  // Shows the UBC 3-D mesh editor modally; the output window's form installs it. The
+  // editor leaves dialog_cancelled at 0 when the user pressed Continue.
+  std::function<void()> show_mesh_editor;
   // Writes the inversion definition file at the path.
   std::function<void(const std::string& path)> save_inversion_parameters;
   // Splits a padding list into its parts and stores it under the setting name when

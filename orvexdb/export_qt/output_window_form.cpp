@@ -1,5 +1,8 @@
 #include "export_qt/output_window_form.h"
 
+#include "export/output_writer_hooks.h"
+#include "export_qt/mesh_editor_form.h"
+
 #include "export/output_writer_table.h"
 #include "export/window/output_data_command.h"
 #include "processing/processing_state.h"
@@ -119,6 +122,11 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
       site_image_(360, 360, QImage::Format_RGB32) {
   setObjectName("Form_output");
   setWindowTitle("IP Data output");
+  // The UBC 3-D export shapes its mesh in the editor, over this window.
+  output::output_writer_hooks().show_mesh_editor = [this] {
+    MeshEditorForm editor(this);
+    editor.exec();
+  };
   auto* top = new QVBoxLayout(this);
 
   auto* format_row = new QHBoxLayout;
@@ -494,7 +502,7 @@ void OutputWindowForm::resizeEvent(QResizeEvent* event) {
   if (!isMinimized() && loaded_) resizer_->ResizeControls();
 }
 
-OutputWindowForm::~OutputWindowForm() = default;
+OutputWindowForm::~OutputWindowForm() { output::output_writer_hooks().show_mesh_editor = nullptr; }
 
 void OutputWindowForm::load() {
   // The layout at the load is what later resizes scale from; from then on the resizer,

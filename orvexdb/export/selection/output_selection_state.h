@@ -42,6 +42,8 @@ struct OutputSelectionState {
   std::vector<int32_t> selected_row_ids;
   std::vector<int32_t> selected_row_records;
   OutputElevationList output_elevations;
+  // True when the selection placed downhole electrodes from the drillhole tables.
+  bool downhole_electrodes_in_use = false;
   geometry::SortedElectrodeList sorted_electrodes;
   int32_t sorted_electrode_capacity = 0;
   DrillholeLineCache drillhole_lines;

@@ -114,6 +114,7 @@ class Selection {
     int16_t holes = 0;
     dbmaint::setup_drillholes_for_output(0, holes);
     drillholes_ = holes != 0;
+    state_.downhole_electrodes_in_use = drillholes_;
     out_.zmin = 1.0e30f;
     out_.zmax = drillholes_ ? 0.0f : -1.0e30f;
     out_.depthMin = 1.0e30f;

@@ -213,6 +213,7 @@ bool run_output_data(OutputWindow& window) {
     request.line_pair = c.line_entries[static_cast<std::size_t>(c.line_number.index) - 1];
   twod_export_state().window = selection_choices(window, window.site_map.tree);
   request.use_old_routines = command.use_old_versions == 1;
+  request.window = &window;
   return dispatch_output(writer.code, request) == OutputStatus::Written;
 }
 

@@ -99,6 +99,7 @@ struct OutputWindowControls {
   ListControl ubc_res_mode{{{"Line Search", 0}, {"User Defined", 0}, {"L-curve", 0}}, -1};
   ListControl ubc_chg_mode{{{"Line Search", 0}, {"User Defined", 0}, {"L-curve", 0}}, -1};
   int32_t ubc_sen_res_option = -1;  // Option_ubc_sen_res: 0 Use Value, 1 Use File
+  int32_t ubc_use_existing_mesh = 0;  // "Use existing mesh", check box value
   std::array<std::string, 15> ubc_obs{"v3d.obs", "chg3d.obs", "chg3d.obs", "3dip.mesh",
                                       "3dip.mesh", "NULL", "NULL", "", "", "", "", "", "",
                                       "dcinv3d.con", "ipinv3d.mtx"};

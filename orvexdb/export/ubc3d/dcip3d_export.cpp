@@ -1,0 +1,87 @@
+#include "export/ubc3d/dcip3d_export.h"
+
+#include "db/survey_recordsets.h"
+#include "db/survey_database.h"
+#include "errors/error_report.h"
+#include "export/inversion_locations_table.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/selection/select_output_dataset.h"
+#include "export/selection/selection_choices.h"
+#include "export/ubc3d/dcip3d_control_files.h"
+#include "export/ubc3d/dcip3d_lookup_file.h"
+#include "export/ubc3d/dcip3d_mesh_setup.h"
+#include "export/ubc3d/dcip3d_obs_files.h"
+#include "export/ubc3d/dcip3d_topography_files.h"
+#include "export/ubc3d/dcip3d_weighting_files.h"
+#include "export/window/output_window.h"
+#include "geometry/geometry_state.h"
+#include "prompt/prompt.h"
+
+#include <filesystem>
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+constexpr const char* kLocationsTable = "UBC3D Locations Table";
+
+void close_locations() {
+  db::TableRecordset& locations = output_window_state().locations_recordset;
+  db::close_table_recordset(locations);
+  locations.rs = {};
+}
+
+OutputStatus write_file_set(const OutputRequest& request, const SelectionChoices& choices) {
+  SelectionResult r;
+  select_output_dataset(choices, r);
+  if (r.numOutputData == 0) return OutputStatus::Stopped;
+
+  const bool use_existing_mesh = request.window != nullptr && request.window->controls.ubc_use_existing_mesh == 1;
+  if (setup_dcip3d_mesh(use_existing_mesh, r.xmin, r.xmax, r.ymin, r.ymax, r.zmin, r.zmax) ==
+      MeshSetupStatus::Stopped)
+    return OutputStatus::Stopped;
+  setup_dcip3d_weighting_matrices();
+
+  const std::string folder = output_options().output_folder;
+  if (const auto& save = output_writer_hooks().save_inversion_parameters) save(folder + "Orvexdb_output.inp");
+
+  Dcip3dControlInputs control;
+  if (request.window != nullptr) control.directory_name = request.window->controls.command.directory_name;
+  control.resistivity_only = choices.resistivity_only;
+  control.topography_written = dcip3d_topography_due();
+  control.topography_indexed = geometry::geometry_state().elevation.point_count > 0;
+  setup_dcip3d_batch_files(r.depthMin, r.depthMax, control);
+
+  create_inversion_locations_table(kLocationsTable);
+  db::open_table_recordset(db::survey_database(), output_window_state().locations_recordset,
+                           "SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
+  std::string chlkup;
+  create_dcip3d_obs_files(r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot, r.numIPTot, chlkup,
+                          choices.resistivity_only);
+  // Whenever IP lines were written, whatever the last transmitter group held.
+  if (!choices.resistivity_only && r.numIPTot > 0)
+    write_dcip3d_lookup_file(std::filesystem::path(folder) / "electrodes_lookup.dat", chlkup,
+                             dcip3d_depth_mode(r.depthMin, r.depthMax));
+  write_dcip3d_topography_files(choices.use_output_transform, choices.output_transform);
+  close_locations();
+  kestrine::prompt::message_box("Processing complete");
+  return OutputStatus::Written;
+}
+
+}  // namespace
+
+OutputStatus output_dcip3d(const OutputRequest& request) {
+  const SelectionChoices choices =
+      request.window != nullptr ? selection_choices(*request.window, request.window->site_map.tree) : SelectionChoices{};
+  try {
+    return write_file_set(request, choices);
+  } catch (const std::exception& e) {
+    close_locations();
+    kestrine::errors::show_error("An error occurred while exporting the data: ", e);
+    return OutputStatus::Failed;
+  }
+}
+
+}  // namespace orvex::output

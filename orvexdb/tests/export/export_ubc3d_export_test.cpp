@@ -1,0 +1,296 @@
+// The UBC 3-D export end to end over a survey database: the file set of a selection,
+// the lookup file's rows, the topography of the electrodes, and the runs that stop
+// (empty selection, cancelled mesh) or fail.
+#include "../support/survey_db_test_support.h"
+#include "export_reading_rows.h"
+
+#include "dbmaint/locations/location_state.h"
+#include "export/error_definitions.h"
+#include "export/output_dispatch.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/selection/output_selection_state.h"
+#include "export/ubc3d/dcip3d_export.h"
+#include "export/ubc3d/dcip3d_mesh_setup.h"
+#include "export/ubc3d/ubc_mesh_file.h"
+#include "export/window/output_window.h"
+#include "geometry/geometry_state.h"
+#include "processing/processing_state.h"
+#include "support/comma_locale.h"
+#include "util/runtime/program_folders.h"
+#include "util/runtime/program_preferences.h"
+#include "util/util_state.h"
+#include "view/view_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+namespace fs = std::filesystem;
+using kestrine::dao::Value;
+
+class Dcip3dExportTest : public db::testing::SurveyDbTest {
+ protected:
+  void SetUp() override {
+    SurveyDbTest::SetUp();
+    reset_all();
+    fs::create_directories(path("out"));
+    OutputOptions& o = output_options();
+    o.output_folder = path("out") + "/";
+    o.use_elevations = 1;
+    OutputWindowState& s = output_window_state();
+    s.coordinate_rounding_x = s.coordinate_rounding_y = 10;
+    s.elevation_rounding = 5;
+    UBC3DInversionDefinitions& d = s.ubc3d_definitions;
+    d.ubc_files = {"", "", "", "3dip.mesh", "", "NULL", "", "", "", "", "", "", "", "dcinv3d.con", "ipinv3d.mtx"};
+    d.ubc_res_ini[0] = d.ubc_res_ref[0] = d.ubc_sen_res = 100;
+    s.res_weights = s.chg_weights = {"4", "4", "2", "1"};
+    s.res_weight_count = s.chg_weight_count = 4;
+    view::view_state().display_data_type = 1;
+    view::view_state().display_survey_type = 1;
+    processing::current_window_set().MxStart = 15;
+    processing::current_window_set().MxEnd = 25;
+    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
+    output_writer_hooks().show_mesh_editor = [this] {
+      ++editor_shown;
+      if (cancel_editor) return;
+      MeshAxes& axes = output_window_state().mesh_axes;
+      for (std::size_t a = 0; a < 3; ++a) {
+        axes[a].core_cell_size = 10;
+        axes[a].core_start = output_window_state().mesh_node_lists[a].front();
+        axes[a].core_end = 120;
+        axes[a].core_node_count = 8;
+        axes[a].core_node_keep.assign(9, 1);
+      }
+      build_mesh_axis(axes[0]);
+      build_mesh_axis(axes[1]);
+      build_depth_mesh_axis(axes[2]);
+      util::util_state().dialog_cancelled = 0;
+    };
+  }
+  void TearDown() override {
+    reset_all();
+    SurveyDbTest::TearDown();
+  }
+  static void reset_all() {
+    reset_output_writer_hooks();
+    reset_output_window_state();
+    reset_output_selection_state();
+    reset_error_definitions();
+    util::reset_program_preferences();
+    dbmaint::reset_location_state();
+    processing::reset_processing_state();
+    view::reset_view_state();
+    geometry::reset_geometry_state();
+  }
+
+  // A used dipole-dipole reading with IP (or none), electrodes 10 m apart from x on the
+  // line's y, with elevations that rise along the line.
+  void reading(const std::string& line, double y, double x, bool ip = true) {
+    output::testing::ReadingColumns columns{
+        {"Owner", Value(1)}, {"DataType", Value(1)}, {"SurveyType", Value(1)}, {"UseReading", Value(true)},
+        {"UseRes", Value(true)}, {"UseIP", Value(ip)}, {"TransmitterCurrent", Value(1000.0)},
+        {"PrimaryVoltage", Value(100.0)}, {"ApparentResistivity", Value(100.0)}, {"TxLine", Value(line)},
+        {"RxLine", Value(line)}, {"TxLineNumber", Value(y)}, {"RxLineNumber", Value(y)},
+        {"ReadingData", Value(output::testing::constant_decay(12.5f))}, {"NumSamples", Value(3)},
+        {"SamplesPerSecond", Value(0.0)}, {"TimeWindows", Value(0)}, {"EMC_apply", Value(0)}};
+    const char* names[] = {"C1", "C2", "P1", "P2"};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = names[i];
+      const double ex = x + 10.0 * i + (i == 0 ? 0 : 10);
+      columns[n] = columns[n + "X"] = Value(ex);
+      columns[n + "Y"] = Value(y + 0.3 * i);  // jittered stations
+      columns[n + "Z"] = Value(100.0 + ex / 10);
+      columns[n + "Depth"] = Value(0.0);
+    }
+    output::testing::insert_reading_columns(db(), columns);
+  }
+  void survey_lines() {
+    for (const char* line : {"200N", "100N"})
+      for (int k = 0; k < 6; ++k) reading(line, line[0] == '1' ? 100 : 200, 10.0 * (k % 3), true);
+  }
+  OutputStatus run() {
+    prompt_->clear();
+    OutputRequest request;
+    request.output_folder = output_options().output_folder;
+    request.window = &window;
+    return dispatch_output(OutputFormatCode::UbcIp3d, request);
+  }
+  std::set<std::string> written() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(path("out"))) names.insert(e.path().filename().string());
+    return names;
+  }
+  std::vector<std::string> lines(const std::string& name) const {
+    std::vector<std::string> out;
+    std::istringstream in(read_file("out/" + name));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  OutputWindow window;
+  std::vector<std::string> saved;
+  int editor_shown = 0;
+  bool cancel_editor = false;
+};
+
+const std::string kDcip3dExportLookupHead =
+    "      TxLine      RxLine     Tx2Line     Rx2Line          C1          C2          P1          P2";
+
+TEST_F(Dcip3dExportTest, OutputDataWritesTheWholeFileSet) {
+  survey_lines();
+  const kestrine::testing::CommaLocale comma;
+  ASSERT_EQ(run(), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
+  EXPECT_EQ(written(), (std::set<std::string>{"3dip.mesh", "dcinv3d.inp", "ipsen3d.inp", "ipinv3d.inp",
+                                              "dcinv3d_run.bat", "vp3d.obs", "vs3d.obs", "electrodes_lookup.dat",
+                                              "topo.dat", "topo.idx", "w_res.dat", "w_chg.dat", "electrodes.dat",
+                                              "VP_electrodes_lookup.dat", "IP_electrodes_lookup.dat",
+                                              "VP_data_import.dat", "VS_data_import.dat"}));
+  EXPECT_EQ(saved, std::vector<std::string>{path("out") + "/Orvexdb_output.inp"});
+  EXPECT_EQ(editor_shown, 1);
+
+  const std::vector<std::string> lookup = lines("electrodes_lookup.dat");
+  ASSERT_EQ(lookup.size(), 1u + 12);
+  EXPECT_EQ(lookup[0].substr(0, 96), kDcip3dExportLookupHead);
+  EXPECT_EQ(lookup[0].size(), 96u + 8 * 12);
+  EXPECT_EQ(lookup[1].substr(0, 12), "        100N");  // TxLine order
+  EXPECT_EQ(lookup[6].substr(0, 12), "        100N");
+  EXPECT_EQ(lookup[7].substr(0, 12), "        200N");
+  for (std::size_t i = 1; i < lookup.size(); ++i) {
+    EXPECT_EQ(lookup[i].size(), 16u * 12);
+    EXPECT_EQ(lookup[i].find(','), std::string::npos);
+  }
+  EXPECT_EQ(lookup[1].substr(48, 12), "        0.00");
+
+  // No station triangulation: the electrode points, and an empty index.
+  const std::vector<std::string> topo = lines("topo.dat");
+  const int32_t points = output_selection_state().output_elevations.count;
+  ASSERT_GT(points, 0);
+  ASSERT_EQ(topo.size(), static_cast<std::size_t>(points) + 1);
+  EXPECT_EQ(topo[0], " " + std::to_string(points) + " ");
+  EXPECT_EQ(topo[1], " 0  100  100 ");
+  EXPECT_EQ(read_file("out/topo.idx"), "");
+  EXPECT_EQ(lines("dcinv3d.inp")[4], "topo.dat");
+  EXPECT_FALSE(output_window_state().locations_recordset.open);
+}
+
+TEST_F(Dcip3dExportTest, LookupFileWheneverIpLinesWereWritten) {
+  // The last transmitter group has no IP in use; the first has.
+  for (int k = 0; k < 3; ++k) reading("100N", 100, 10.0 * k, true);
+  for (int k = 0; k < 3; ++k) reading("200N", 200, 10.0 * k, false);
+  ASSERT_EQ(run(), OutputStatus::Written);
+  EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 6);
+
+  // Resistivity Only: neither IP files nor a lookup file.
+  for (const auto& e : fs::directory_iterator(path("out"))) fs::remove(e.path());
+  window.controls.output_data.index = 1;
+  ASSERT_EQ(run(), OutputStatus::Written);
+  const std::set<std::string> names = written();
+  EXPECT_EQ(names.count("electrodes_lookup.dat"), 0u);
+  EXPECT_EQ(names.count("ipsen3d.inp"), 0u);
+  EXPECT_EQ(lines("dcinv3d_run.bat"), std::vector<std::string>{"dcinv3d dcinv3d.inp"});
+}
+
+TEST_F(Dcip3dExportTest, StoppedRunsWriteNothingFurther) {
+  // Nothing selected: only the selection's message.
+  ASSERT_EQ(run(), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data satisfying your selection criteria"});
+  EXPECT_TRUE(written().empty());
+
+  // A cancelled mesh editor: no file after it, and no "Processing complete".
+  survey_lines();
+  cancel_editor = true;
+  ASSERT_EQ(run(), OutputStatus::Stopped);
+  EXPECT_TRUE(prompt_->texts().empty());
+  EXPECT_TRUE(written().empty());
+  EXPECT_TRUE(saved.empty());
+}
+
+TEST_F(Dcip3dExportTest, UserTopographyFileInTheOutputFolderIsNotOverwritten) {
+  survey_lines();
+  write_file("out/mytopo.xyz", "the user's own points");
+  output_window_state().ubc3d_definitions.ubc_files[5] = path("out/mytopo.xyz");
+  ASSERT_EQ(run(), OutputStatus::Written);
+  EXPECT_EQ(read_file("out/mytopo.xyz"), "the user's own points");
+  EXPECT_EQ(written().count("topo.dat"), 0u);
+  EXPECT_EQ(lines("dcinv3d.inp")[4], path("out/mytopo.xyz"));
+}
+
+TEST_F(Dcip3dExportTest, UnwritableOutputFolderEndsWithTheExportMessage) {
+  survey_lines();
+  output_options().output_folder = path("out/missing") + "/";
+  cancel_editor = false;
+  output_writer_hooks().show_mesh_editor = [] {
+    MeshAxes& axes = output_window_state().mesh_axes;
+    for (MeshAxisDefinition& axis : axes) axis.cell_widths = {10}, axis.node_positions = {0, 10};
+    util::util_state().dialog_cancelled = 0;
+  };
+  // The mesh file itself cannot be written: its own message, and the run stops.
+  ASSERT_EQ(run(), OutputStatus::Stopped);
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while creating the mesh file: ", 0), 0u);
+
+  // The user's mesh file: its copy into the missing folder fails and ends the export.
+  fs::create_directories(path("elsewhere"));
+  write_file("elsewhere/user.mesh", "1 1 1\n0 0 200\n10\n10\n10\n");
+  output_window_state().ubc3d_definitions.ubc_files[3] = path("elsewhere/user.mesh");
+  window.controls.ubc_use_existing_mesh = 1;
+  ASSERT_EQ(run(), OutputStatus::Failed);
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while exporting the data: ", 0), 0u);
+  EXPECT_FALSE(output_window_state().locations_recordset.open);
+}
+
+TEST_F(Dcip3dExportTest, StationTriangulationGivesTheSurfaceAndDepthIndexOfEveryColumn) {
+  // The numerical library is found in the program folder, as the program finds it.
+  util::system_folders().program_folder = fs::path(QELMATH_SO_PATH).parent_path().string() + "/";
+  // Stations on the plane z = 100 + x / 10, local and map positions alike.
+  const double stations[][2] = {{-100, 0}, {300, 0}, {-100, 400}, {300, 400}, {50, 200}};
+  int32_t id = 0;
+  for (const auto& p : stations)
+    db().Execute("INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY, MapX, MapY, Elevation) "
+                 "VALUES (?, 'L', 0, ?, ?, ?, ?, ?)",
+                 {Value(++id), Value(p[0]), Value(p[1]), Value(p[0]), Value(p[1]), Value(100 + p[0] / 10)});
+  geometry::GeometryState& g = geometry::geometry_state();
+  ASSERT_TRUE(geometry::create_elevation_triangulation(geometry::frame_map, g.elevation, g.survey_transform));
+  survey_lines();
+  output_options().coordinate_mode = 0;  // local: rebuilt for the run, map again afterwards
+  ASSERT_EQ(run(), OutputStatus::Written);
+
+  const MeshAxes& axes = output_window_state().mesh_axes;
+  const int32_t nx = axes[0].cell_count(), ny = axes[1].cell_count();
+  const std::vector<std::string> topo = lines("topo.dat"), index = lines("topo.idx");
+  ASSERT_EQ(topo.size(), static_cast<std::size_t>(nx * ny) + 1);
+  ASSERT_EQ(index.size(), static_cast<std::size_t>(nx * ny) + 1);
+  EXPECT_EQ(topo[0], " " + std::to_string(nx * ny) + " ");
+  EXPECT_EQ(index[0], " " + std::to_string(nx) + "  " + std::to_string(ny) + " ");
+  // i outer, j inner; the last node of each axis carries no point.
+  const double x1 = axes[0].node_positions[0], y2 = axes[1].node_positions[1];
+  std::istringstream second(topo[2]);
+  double x = 0, y = 0, z = 0;
+  second >> x >> y >> z;
+  EXPECT_EQ(x, x1);
+  EXPECT_EQ(y, y2);
+  EXPECT_NEAR(z, 100 + x1 / 10, 1e-6);
+  const std::vector<double>& zn = axes[2].node_positions;
+  int32_t k = 1;
+  while (z < zn[static_cast<std::size_t>(k - 1)]) ++k;
+  EXPECT_EQ(index[2], " 1  2  " + std::to_string(k) + " ");
+  EXPECT_EQ(lines("dcinv3d.inp")[4], "topo.dat");
+  EXPECT_EQ(g.elevation.x_max, 300);  // in map coordinates again
+}
+
+}  // namespace
+}  // namespace orvex::output
