@@ -5,6 +5,7 @@
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
+#include "export/res3d/res3d_export_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/section_geometry.h"
 #include "export/twod/twod_export_frame.h"
@@ -24,6 +25,7 @@ void reset_export_layer() {
   output::reset_twod_export_state();
   output::reset_twod_writer_bodies();
   output::reset_section_grid_hooks();
+  output::reset_res3d_export_state();
 }
 
 }  // namespace orvex

@@ -1,5 +1,7 @@
 #include "export/output_numbers.h"
 
+#include "export/output_file.h"
+
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
 
@@ -11,6 +13,16 @@ std::string number_cell(double value, std::string_view pattern, int32_t width) {
 
 std::string number_text(double value, std::string_view pattern) {
   return util::format_pattern(value, pattern, '.', ',');
+}
+
+std::string fitted_number_cell(double value, std::string_view pattern, int32_t width,
+                               bool follows_without_separator) {
+  const std::string text = util::format_pattern(value, pattern, '.', ',');
+  const auto length = static_cast<int64_t>(text.size());
+  if (length > width || (follows_without_separator && length == width))
+    throw OutputError("The value " + text + " does not fit its field of " +
+                      std::to_string(width) + " characters");
+  return util::pad_left(text, width);
 }
 
 }  // namespace orvex::output

@@ -107,34 +107,56 @@ void apply_transform_to_stations() {
   in_transaction(survey.database, [&] { map_every_station(survey.database, stations, lookup); });
 }
 
-StationMapLocation get_station_map_location(double x, double y) {
+namespace {
+
+// The station nearest (x, y) among those within 1 of it in the named columns; its map
+// position and elevation, or the station -1 when none lies within 1.
+StationMapLocation nearest_station(double x, double y, const std::string& x_column,
+                                   const std::string& y_column) {
   Recordset& stations = db::survey_database().stations.rs;
-  const std::string criteria = "Abs(LocalX - " + criteria_position(x) + ") + Abs(LocalY - " +
-                               criteria_position(y) + ") < 1 ";
+  const std::string criteria = "Abs(" + x_column + " - " + criteria_position(x) + ") + Abs(" +
+                               y_column + " - " + criteria_position(y) + ") < 1 ";
   kestrine::dao::layer_state().current_sql = criteria;
   StationMapLocation result;
   double nearest = 0;
   kestrine::dao::Bookmark best;
   for (stations.FindFirst(criteria); !stations.NoMatch(); stations.FindNext(criteria)) {
-    const double dx = stations.Fields("LocalX").value().as_double() - x;
-    const double dy = stations.Fields("LocalY").value().as_double() - y;
+    const double dx = stations.Fields(x_column).value().as_double() - x;
+    const double dy = stations.Fields(y_column).value().as_double() - y;
     const double distance = std::sqrt(dx * dx + dy * dy);
     if (result.station >= 0 && !(distance < nearest)) continue;
     nearest = distance;
     result.station = stations.Fields("ID").value().as_long();
     best = stations.GetBookmark();
   }
+  if (result.station < 0) return result;
+  stations.SetBookmark(best);
+  result.x = stations.Fields("MapX").value().as_double();
+  result.y = stations.Fields("MapY").value().as_double();
+  result.elevation = stations.Fields("Elevation").value().as_double();
+  return result;
+}
+
+}  // namespace
+
+StationMapLocation get_station_map_location(double x, double y) {
+  StationMapLocation result = nearest_station(x, y, "LocalX", "LocalY");
   if (result.station < 0) {
     result.x = x;
     result.y = y;
     local_to_map(result.x, result.y);
     result.elevation = db::kNullCoord;
-    return result;
   }
-  stations.SetBookmark(best);
-  result.x = stations.Fields("MapX").value().as_double();
-  result.y = stations.Fields("MapY").value().as_double();
-  result.elevation = stations.Fields("Elevation").value().as_double();
+  return result;
+}
+
+StationMapLocation get_station_at_map_position(double x, double y) {
+  StationMapLocation result = nearest_station(x, y, "MapX", "MapY");
+  if (result.station < 0) {
+    result.x = x;
+    result.y = y;
+    result.elevation = db::kNullCoord;
+  }
   return result;
 }
 

@@ -42,5 +42,8 @@ struct StationMapLocation {
 // gives its map position and elevation; without one the survey transform gives the map
 // position and the elevation is unset. Database errors pass to the caller.
 StationMapLocation get_station_map_location(double x, double y);
+// The same by the stations' map positions; without one the point itself is the map
+// position and the elevation is unset.
+StationMapLocation get_station_at_map_position(double x, double y);
 
 }  // namespace orvex::dbmaint

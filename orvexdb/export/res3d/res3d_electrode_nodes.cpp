@@ -1,0 +1,125 @@
+#include "export/res3d/res3d_electrode_nodes.h"
+
+#include "dbmaint/locations/location_state.h"
+#include "export/output_window_state.h"
+#include "export/res3d/res3d_export_state.h"
+#include "export/selection/output_geometry_helpers.h"
+#include "export/selection/output_selection_state.h"
+#include "geometry/transforms/point_transform.h"
+
+#include "base/numbers.h"
+#include "errors/error_report.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace orvex::output {
+
+ElectrodePoints electrode_points(const OutputReadingRecord& r) {
+  return {{{r.C1X, r.C1Y, r.C1Z}, {r.C2X, r.C2Y, r.C2Z}, {r.P1X, r.P1Y, r.P1Z},
+           {r.P2X, r.P2Y, r.P2Z}}};
+}
+
+double round_to_step(double value, double step) {
+  const double n = kestrine::base::round_half_even(value / step);
+  if (!(n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()))
+    throw std::overflow_error("Overflow");
+  return step * n;
+}
+
+void apply_rounding_to_electrodes(int32_t mode, ElectrodePoints& points) {
+  const OutputOptions& o = output_options();
+  if (mode == move_to_xyz_node || mode == move_to_xy_node) {
+    for (ElectrodePoint& p : points) {
+      p.x = round_to_step(p.x, o.x_rounding);
+      p.y = round_to_step(p.y, o.y_rounding);
+    }
+  }
+  if ((mode == move_to_xyz_node || mode == move_to_z_node) && o.use_elevations != 0) {
+    for (ElectrodePoint& p : points)
+      if (p.z > geometry::null_coord_limit) p.z = round_to_step(p.z, o.elevation_rounding);
+  }
+}
+
+void refine_node_list(SortedValueList& list, float max_cell, bool uniform) {
+  if (list.count < 1) return;
+  if (uniform) {
+    const double first = list.values.front();
+    const double span = list.values[static_cast<std::size_t>(list.count - 1)] - first;
+    const double n = kestrine::base::round_half_even(span / max_cell + 1);
+    if (!(n >= 1 && n <= std::numeric_limits<int32_t>::max())) throw std::overflow_error("Overflow");
+    const auto count = static_cast<std::size_t>(n);
+    list.values.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+      list.values[k] = first + static_cast<double>(k) * max_cell;
+    // The nodes no longer stand where electrodes were; the counts keep what they held.
+    list.occurrences.resize(count, 0);
+    list.count = static_cast<int32_t>(count);
+    return;
+  }
+  if (!(max_cell > 0)) return;
+  for (int32_t a = list.count - 1; a >= 1; --a) {
+    const double low = list.values[static_cast<std::size_t>(a - 1)];
+    const double gap = list.values[static_cast<std::size_t>(a)] - low;
+    if (!(static_cast<float>(gap) > max_cell)) continue;
+    int32_t k = 1;
+    while (static_cast<float>(gap / (k + 1)) > max_cell) ++k;
+    std::vector<double> added;
+    for (int32_t i = 1; i <= k; ++i) added.push_back(low + i * gap / (k + 1));
+    list.insert_nodes(a, added);
+  }
+}
+
+namespace {
+
+void add_electrode(const ElectrodePoint& p, bool use_elevations, ElectrodeNodeLists& nodes) {
+  nodes.x_nodes.add(p.x);
+  nodes.y_nodes.add(p.y);
+  if (p.z > geometry::null_coord_limit && use_elevations) {
+    add_output_elevation(0, p.x, p.y, p.z, output_selection_state().output_elevations);
+    nodes.elevations.add(p.z);
+  }
+}
+
+void build_nodes() {
+  const OutputOptions& o = output_options();
+  ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+  nodes.x_nodes.clear();
+  nodes.y_nodes.clear();
+  nodes.elevations.clear();
+  const bool holes = dbmaint::location_state().drillholes.HolesInUse != 0;
+  const int32_t n = output_selection_state().output_reading_count;
+  const bool use_elevations = o.use_elevations != 0;
+  for (int32_t k = 1; k <= n; ++k) {
+    ElectrodePoints points = electrode_points(output_record(k));
+    if (!holes) apply_rounding_to_electrodes(move_to_xyz_node, points);
+    add_electrode(points[0], use_elevations, nodes);
+    if (o.res3d_exclude_c2 == 0) add_electrode(points[1], use_elevations, nodes);
+    add_electrode(points[2], use_elevations, nodes);
+    add_electrode(points[3], use_elevations, nodes);
+  }
+  if (nodes.elevations.count == 0) {
+    nodes.elevations.add(0);
+    nodes.elevations.occurrences[0] = n;
+  }
+  if (o.res3d_trapezoidal_mesh != 0) return;
+  const bool uniform =
+      o.res3d_uniform_mesh != 0 && o.res3d_max_x_cell != 0 && o.res3d_max_y_cell != 0;
+  refine_node_list(nodes.x_nodes, o.res3d_max_x_cell, uniform);
+  refine_node_list(nodes.y_nodes, o.res3d_max_y_cell, uniform);
+}
+
+}  // namespace
+
+void build_res3d_electrode_nodes(int32_t& status) {
+  status = 0;
+  try {
+    build_nodes();
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while generating the inversion mesh: ", e);
+    status = -1;
+  }
+}
+
+}  // namespace orvex::output

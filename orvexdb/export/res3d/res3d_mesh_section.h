@@ -1,0 +1,22 @@
+// The mesh section of a Res3dinv data file, after its title: the drillhole form when a
+// drillhole geometry is in force, the trapezoidal form when asked for, else the
+// non-uniform grid lines of both axes.
+#pragma once
+
+#include "export/output_file.h"
+
+#include <cstdint>
+
+namespace orvex::output {
+
+// Writes the section from the node lists of the export state and the output options.
+// With "Local Grid" the elevation triangulation is rebuilt in local coordinates first;
+// the export's driver rebuilds it in map coordinates when it ends. Status 0, or -1 after
+// "An error occurred while creating the red3d mesh: " (the lines written stay).
+void output_res3d_mesh(OutputFile& out, int32_t& status);
+
+// The forms' bodies, each throwing on a failure.
+void write_drillhole_mesh(OutputFile& out);
+void write_trapezoidal_mesh(OutputFile& out);
+
+}  // namespace orvex::output
