@@ -12,13 +12,14 @@ namespace orvex::output {
 // with blanks to the cell width; a longer text keeps its first characters.
 std::string number_cell(double value, std::string_view pattern, int32_t width);
 
-// The value by the pattern, as wide as it comes.
-std::string number_text(double value, std::string_view pattern);
 // The same cell for a file whose cells must never be cut or joined: throws OutputError
 // naming the value when its text is longer than the width, or fills the whole width
 // where the cell follows the one before it without a separator (the two would read as
 // one number).
 std::string fitted_number_cell(double value, std::string_view pattern, int32_t width,
                                bool follows_without_separator);
+
+// The value by the pattern, as wide as it comes.
+std::string number_text(double value, std::string_view pattern);
 
 }  // namespace orvex::output

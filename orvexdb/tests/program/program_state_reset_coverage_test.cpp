@@ -103,6 +103,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"output_selection_state", {"output::reset_output_selection_state();"}},
       {"exchange_state", {"output::reset_exchange_state();"}},
       {"old_res3d_state", {"output::reset_old_res3d_state();"}},
+      {"res3d_export_state", {"output::reset_res3d_export_state();"}},
       {"twod_export_state", {"output::reset_twod_export_state();"}},
       {"twod_writer_bodies", {"output::reset_twod_writer_bodies();"}},
       {"section_grid_hooks", {"output::reset_section_grid_hooks();"}},
