@@ -1,5 +1,6 @@
 #include "eminv/eminv_layer_reset.h"
 
+#include "eminv/config_window/em_flag_options.h"
 #include "eminv/em_inversion_state.h"
 #include "eminv/process_control_list.h"
 #include "eminv/result_display/em_result_display_state.h"
@@ -18,6 +19,7 @@ void reset_eminv_layer() {
   eminv::reset_em_run_state();
   eminv::reset_em_run_command_services();
   eminv::reset_station_decimation_services();
+  eminv::reset_em_flag_services();
 }
 
 }  // namespace orvex

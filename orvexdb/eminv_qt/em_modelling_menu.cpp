@@ -1,12 +1,14 @@
 #include "eminv_qt/em_modelling_menu.h"
 
 #include "eminv/em_output_command.h"
+#include "eminv/result_display/em_result_display.h"
 #include "eminv/run_commands/em_run_commands.h"
 #include "eminv/run_commands/station_decimation.h"
 #include "eminv_qt/em_output_window_form.h"
 #include "eminv_qt/layer_model_form.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -63,6 +65,17 @@ QMenu* add_em_modelling_menu(QMenuBar* bar, QWidget* owner) {
     if (!eminv::emlayer_output_may_open()) return;
     EmOutputWindowForm window(parent);
     if (window.load()) window.exec();
+  });
+  // Ticks "Inv conf": the inversion display then shows the configuration window.
+  QAction* config = menu->addAction(QStringLiteral("EM Inversion configuration"));
+  config->setObjectName(QStringLiteral("menu_emlayer_inversion_config"));
+  QObject::connect(config, &QAction::triggered, owner, [parent] {
+    auto* box = parent ? parent->findChild<QCheckBox*>(QStringLiteral("Check_EM_inversion_config"))
+                       : nullptr;
+    if (box)
+      box->setChecked(true);
+    else
+      eminv::Check_EM_inversion_config_Click(true);
   });
   add_run_items(menu, owner);
   return menu;

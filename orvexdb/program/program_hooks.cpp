@@ -8,6 +8,7 @@
 #include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_graph.h"
 #include "display/repeats/repeat_use_flags.h"
+#include "eminv/config_window/em_flag_options.h"
 #include "eminv/emlayer_library.h"
 #include "emlayer/emlayer_api.h"
 #include "eminv/output/em_output_definitions.h"
@@ -31,6 +32,7 @@
 #include "processing/window_sets/default_window_sets.h"
 #include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
+#include "program/edit_data_prompt_bridge.h"
 #include "program/em_average_hooks.h"
 
 #include <memory>
@@ -63,6 +65,8 @@ void install_program_hooks() {
   install_em_average_hooks();
   // The decay graph shows the stored EM inversion results of TEM data with "Inverted".
   eminv::install_em_result_display();
+  // The EM data-flag options ask for their rules in the "Edit Data" dialog.
+  eminv::em_flag_services().edit_data_prompt = edit_data_prompt;
   // The "EMOUTPUT" command reads its EM output definitions file.
   mainwin::batch_em_services().read_emlayer_output_definitions =
       eminv::read_emlayer_output_definitions_for_batch;

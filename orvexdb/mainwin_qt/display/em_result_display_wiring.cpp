@@ -4,6 +4,7 @@
 #include "display_qt/grapher_graph.h"
 #include "eminv/result_display/em_result_display.h"
 #include "eminv/result_display/em_result_display_state.h"
+#include "eminv_qt/em_config_form.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "qelplot/grapher.h"
 
@@ -101,6 +102,8 @@ void wire_em_result_display(DatabaseForm& form) {
       zoom->setEnabled(true);
     });
   }
+  // The configuration window lives hidden with the main window; the display shows it.
+  new eminv_qt::EmConfigForm(&form);
   if (picture) {
     auto* box = new QCheckBox(QStringLiteral("Inv conf"), picture);
     box->setObjectName(QStringLiteral("Check_EM_inversion_config"));

@@ -1,5 +1,6 @@
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/display/display_controls_binding.h"
+#include "eminv_qt/em_config_form.h"
 #include "mainwin_qt/display/em_result_display_wiring.h"
 #include "mainwin_qt/editor/repeat_edit_buttons.h"
 #include "mainwin_qt/editor/repeat_grid_model.h"
@@ -653,8 +654,9 @@ void DatabaseForm::set_program_label(int element, const std::string& caption) {
     label->setText(QString::fromStdString(caption));
 }
 
-// The EM inversion configuration window is not part of this window; closing it belongs
-// to that window's own code.
-void DatabaseForm::unload_em_inversion_config() {}
+void DatabaseForm::unload_em_inversion_config() {
+  if (auto* config = findChild<eminv_qt::EmConfigForm*>(QStringLiteral("Form_EM_inversion_config")))
+    config->unload();
+}
 
 }  // namespace orvex::mainwin_qt
