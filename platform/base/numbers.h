@@ -24,6 +24,11 @@ std::optional<double> parse_free_form_real(std::string_view field);
 // Decimal digits with an optional sign; the whole field is the number.
 std::optional<int32_t> parse_int32(std::string_view field);
 
+// The leading number of a text with "." as the decimal point; blanks, tabs and line
+// feeds inside it are skipped; it stops at the first character that cannot continue
+// the number ("1,5" reads as 1). A text that does not start with a number reads as 0.
+double leading_number(std::string_view text);
+
 // Rounded to the nearest integer, halves to the even neighbour (2.5 to 2, 3.5 to 4), as
 // the integer conversions of the stored programs round; whatever rounding mode the
 // floating-point environment is in. NaN and the infinities come back as they are.

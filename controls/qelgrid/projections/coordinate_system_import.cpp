@@ -32,15 +32,6 @@ constexpr char kReportBreak = '\r';
 // transverse Mercator (coordinates of opposite sign).
 bool method_refused(int32_t method) { return method == 9826 || method == 9808; }
 
-CoordinateSystemRecord zeroed_record() {
-  CoordinateSystemRecord r;
-  r.valid = 0;
-  r.ellipsoid = r.hemisphere = r.reserved_6 = 0;
-  r.scale_factor = r.false_easting = r.false_northing = r.reserved_16 = {};
-  r.zone_width = 0;
-  return r;
-}
-
 bool given(double angle) { return angle > kAbsentAngle; }
 
 bool prime_meridian_refused(const EpsgDefinitionTables& tables, int32_t datum) {
@@ -83,11 +74,20 @@ double effective_central_meridian(const CoordinateSystemRecord& r) {
 
 }  // namespace
 
+CoordinateSystemRecord empty_coordinate_system_record() {
+  CoordinateSystemRecord r;
+  r.valid = 0;
+  r.projection = r.ellipsoid = r.hemisphere = r.reserved_6 = 0;
+  r.scale_factor = r.false_easting = r.false_northing = r.reserved_16 = {};
+  r.zone_width = 0;
+  return r;
+}
+
 CoordinateSystemRecord coordinate_system_from_epsg(const EpsgDefinitionTables& tables,
                                                    const EpsgProjectedCrs& crs,
                                                    int32_t& status) {
   status = -1;
-  CoordinateSystemRecord r = zeroed_record();
+  CoordinateSystemRecord r = empty_coordinate_system_record();
   r.name = crs.coord_ref_sys_name;
   r.epsg_number = crs.coord_ref_sys_code;
   r.reserved_12.value = crs.azimuth;

@@ -10,6 +10,9 @@
 
 namespace qelgrid::projections {
 
+// A record with every number 0 and every text empty, where a built record starts.
+kestrine::coordinates::CoordinateSystemRecord empty_coordinate_system_record();
+
 // The record of an EPSG projected system with its checks and constants; status 0 when
 // it was built and checked, -1 otherwise (a record is returned either way). Systems the
 // record cannot describe give -1 without a message: an unknown ellipsoid or method, the

@@ -1,9 +1,11 @@
 // The datum transform file: a comma-separated text with the header
-// "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description" and one line per transform, CR LF ended.
+// "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description" and one line per transform, CR LF ended; its
+// writer and its reader.
 #pragma once
 
 #include "qelgrid/projections/projection_lists.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,16 @@ std::string datum_transform_line(const DatumTransformRecord& record);
 // list leaves any file alone; the new text replaces the old one whole or not at all (a
 // failure shows its message and keeps the old file).
 void write_datum_transform_file(std::string_view path);
+
+// Adds the transforms of a datum transform file to the list. The file is `path` when it
+// exists, else one found by the data-file rule (the per-user data folder, then the
+// install folders); with none anywhere, the list's file becomes the per-user data
+// folder's and the built-in transforms are made and written there. Two layouts are read,
+// told apart by the header: "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc[,Description]" and the
+// DATUM_TRF layout (name, five columns of which the third is the description, then the
+// seven numbers). A field between double quotes (inner quotes doubled) reads whole; a
+// line whose numbers do not read is left out and reported.
+// status 0 when the file was read to its end, -1 otherwise.
+void read_datum_file(std::string_view path, int32_t& status);
 
 }  // namespace qelgrid::projections

@@ -1,10 +1,16 @@
 #include "qelgrid/projections/projection_data_files.h"
 
+#include "paths/system_folders.h"
+
 #include <system_error>
 
 namespace qelgrid::projections {
 
 namespace fs = std::filesystem;
+
+fs::path projection_user_data_folder() {
+  return fs::path(kestrine::paths::system_folders().program_data_folder);
+}
 
 const std::vector<fs::path>& projection_install_folders() {
   static const std::vector<fs::path> folders{"/usr/local/share/kestrine", "/usr/share/kestrine"};
@@ -31,6 +37,13 @@ fs::path find_data_file(const fs::path& user_data_folder, std::string_view name)
     if (fs::is_regular_file(candidate, ec)) return candidate;
   }
   return {};
+}
+
+fs::path locate_data_file(const fs::path& user_data_folder, std::string_view name) {
+  if (user_data_folder.empty()) return find_data_file(user_data_folder, name);
+  const std::string found =
+      kestrine::paths::relocate_data_file(data_file_to_write(user_data_folder, name).string());
+  return found.empty() ? find_data_file(user_data_folder, name) : fs::path(found);
 }
 
 }  // namespace qelgrid::projections

@@ -80,6 +80,21 @@ std::string datum_transform_value(const DatumTransformRecord& r) {
   return value + std::string(trim_blanks(r.description));
 }
 
+int32_t enumerate_setting_values(std::string_view section,
+                                 kestrine::settings::SettingPairs& pairs) {
+  kestrine::settings::SettingPairs all;
+  const int32_t listed = kestrine::settings::list_setting_values(kSettingsStore, section, all);
+  kestrine::settings::SettingPairs named;
+  for (int32_t i = 0; i < listed && static_cast<std::size_t>(i) < all.names.size(); ++i) {
+    if (all.names[static_cast<std::size_t>(i)].empty()) continue;
+    named.names.push_back(all.names[static_cast<std::size_t>(i)]);
+    named.texts.push_back(all.texts[static_cast<std::size_t>(i)]);
+  }
+  if (named.names.empty()) return 0;
+  pairs = std::move(named);
+  return static_cast<int32_t>(pairs.names.size());
+}
+
 void delete_coordinate_system_setting(std::string_view name) {
   delete_value(kProjectionSection, name);
 }

@@ -6,6 +6,8 @@
 
 #include "qelgrid/projections/projection_lists.h"
 
+#include "settings/settings_tree.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +34,12 @@ void save_coordinate_systems(int32_t first);
 // are passed over, an empty description becomes the name (in the list too). 0 when the
 // last one was stored, -1 after a failure (shown).
 int32_t save_datum_transforms(int32_t first);
+
+// The named values of one section of the per-user program settings ("Vantorel\\Projection"),
+// in the store's order; a value without a name is passed over. The number filled, 0 (and
+// `pairs` untouched) when the section is missing or holds no named value.
+int32_t enumerate_setting_values(std::string_view section,
+                                 kestrine::settings::SettingPairs& pairs);
 
 // Removes a stored value, by the name trimmed; a missing value is no failure.
 void delete_coordinate_system_setting(std::string_view name);

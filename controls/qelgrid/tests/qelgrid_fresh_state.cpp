@@ -2,6 +2,7 @@
 // viewer-wide settings or folders, and the silent prompt and dialog defaults.
 #include "qelgrid/projections/epsg_definition_tables.h"
 #include "qelgrid/projections/mapinfo_lists.h"
+#include "qelgrid/projections/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_lists.h"
 #include "qelgrid/runtime/viewer_event_pump.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
@@ -15,6 +16,7 @@ namespace {
 const bool kQelgridResetHook = kestrine::testing::add_reset_hook([] {
   qelgrid::projections::reset_epsg_definitions();
   qelgrid::projections::reset_mapinfo_lists();
+  qelgrid::projections::reset_mapinfo_projection_list();
   qelgrid::projections::reset_projection_lists();
   qelgrid::runtime::reset_viewer_event_pump();
   qelgrid::viewer::reset_viewer_wide_settings();

@@ -21,10 +21,8 @@ bool is_numeric(std::string_view text);
 // The number the locale reads, when the text passes is_numeric.
 std::optional<double> locale_number(std::string_view text);
 
-// The leading number of a text with "." as the decimal point; blanks, tabs and line
-// feeds inside it are skipped; it stops at the first character that cannot continue
-// the number ("1,5" reads as 1). A text that does not start with a number reads as 0.
-double leading_number(std::string_view text);
+// The leading number of a text with "." as the decimal point (base/numbers.h).
+using kestrine::base::leading_number;
 
 // Rounded to the nearest integer, halves to the even neighbour.
 using kestrine::base::round_half_even;

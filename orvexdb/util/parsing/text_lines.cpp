@@ -15,32 +15,6 @@ bool at_end(std::istream& in) { return !in.good() || in.peek() == eof; }
 
 }  // namespace
 
-std::string read_text_line(std::istream& in) {
-  std::string line;
-  try {
-    bool previous_cr = false;
-    while (!at_end(in)) {
-      const int c = in.get();
-      if (c == 10) break;
-      if (previous_cr) {
-        // A lone CR ended the line: this character starts the next one.
-        in.unget();
-        break;
-      }
-      if (c >= 32 && c <= 126)
-        line.push_back(char(c));
-      else if (c == 9)
-        line.push_back(' ');
-      previous_cr = c == 13;
-      if (line.size() == max_text_line) break;
-    }
-    if (in.bad()) return {};
-  } catch (const std::exception&) {
-    return {};
-  }
-  return line;
-}
-
 std::string read_nonblank_line(std::istream& in) {
   std::string line;
   do {

@@ -2,19 +2,18 @@
 // their lines with CR LF, CR alone or LF alone. The caller opens and closes the file.
 #pragma once
 
+#include "text/text_line_reader.h"
+
 #include <istream>
 #include <optional>
 #include <string>
 
 namespace orvex::util {
 
-// The longest line read_text_line returns; the rest comes with the next call.
-inline constexpr std::size_t max_text_line = 10240;
+// The line reader the controls share lives in the platform text layer.
+using kestrine::text::max_text_line;
+using kestrine::text::read_text_line;
 
-// The next line, ended by LF, CR LF or a lone CR. Printable ASCII is kept, a tab
-// becomes a blank, every other byte (control characters, bytes of 127 and above) is
-// dropped. Empty at the end of the file or when reading fails.
-std::string read_text_line(std::istream& in);
 // Reads lines until one holds more than blanks or the file ends; returns the last.
 std::string read_nonblank_line(std::istream& in);
 // Empty at the end of the file, else the next line ended by CR or CR LF only (a bare
