@@ -131,7 +131,8 @@ TEST_F(EmFlagTest, GlobalFlagsKeepTheReceiversStoredChannelCount) {
   press(kSaveGlobalFlags, id);
   auto rs = db().OpenRecordset("SELECT NumChannels, Channels FROM [EM Receivers] WHERE ID = 1");
   EXPECT_EQ(rs.Fields(0).value().as_long(), 6);
-  const auto& bytes = rs.Fields(1).value().as_bytes();
+  const Value channels = rs.Fields(1).value();
+  const auto& bytes = channels.as_bytes();
   ASSERT_EQ(bytes.size(), 6u * 12u);
   std::vector<float> stored(18);
   ASSERT_TRUE(decode_singles(rs.Fields(1).value(), stored));
