@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <stdexcept>
+#include <system_error>
 
 namespace kestrine::paths {
 
@@ -38,6 +41,16 @@ std::string make_temp_file_name(std::string_view folder, std::string_view prefix
     if (errno != EEXIST) return {};
   }
   return {};
+}
+
+ScopedTempFile::ScopedTempFile(std::string_view prefix)
+    : path_(make_temp_file_name(temp_folder(), prefix)) {
+  if (path_.empty()) throw std::runtime_error("A temporary work file could not be created");
+}
+
+ScopedTempFile::~ScopedTempFile() {
+  std::error_code ignored;  // a file already gone needs no removal
+  std::filesystem::remove(path_, ignored);
 }
 
 }  // namespace kestrine::paths

@@ -9,7 +9,6 @@
 #include "util/runtime/temp_files.h"
 
 #include "base/numbers.h"
-#include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
 #include "qelmath_calls/qelmath_calls.h"
 
@@ -55,27 +54,6 @@ constexpr Kind kLogResistivity{"logres", "Gridding NN log resistivity data", " l
 
 // The library's file-name arguments: text and length.
 int32_t name_length(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
-// The work file of the minimum-curvature points: a unique temporary file, removed
-// whatever way the stage ends.
-class WorkFile {
- public:
-  WorkFile() {
-    path_ = util::make_temp_file_name(util::temp_folder(), "emlayer");
-    if (path_.empty()) throw std::runtime_error("cannot create a temporary work file");
-  }
-  ~WorkFile() {
-    kestrine::debuglog::ignore_failure("the work file is scratch only", [&] {
-      std::filesystem::remove(path_);
-    });
-  }
-  WorkFile(const WorkFile&) = delete;
-  WorkFile& operator=(const WorkFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class SectionGridStage {
  public:
@@ -255,9 +233,10 @@ void SectionGridStage::axis_pass(Axis axis) {
     for (GriddedStation& s : gridded_) nn->add_station(s);
     nn->finish();
   }
-  std::optional<WorkFile> work;
+  // The minimum-curvature points, removed whatever way the stage ends.
+  std::optional<kestrine::paths::ScopedTempFile> work;
   if (defs_.MinCurvatureGrids) {
-    work.emplace();
+    work.emplace("emlayer");
     std::ofstream out(work->path(), std::ios::binary | std::ios::trunc);
     for (GriddedStation& s : gridded_)
       add_curvature_points(out, s, defs_.MaxDepth, defs_.MaxBasementThickness);

@@ -21,7 +21,6 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace orvex::mainwin {
 
@@ -36,22 +35,6 @@ using kestrine::dao::Value;
 
 constexpr int32_t kRowsFromTop = -2;  // storage sense of a grid stored north row first
 constexpr std::streamoff kWorkGridHeaderBytes = 512;
-
-// The temporary working grid goes whatever happens to the import.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-  ~TemporaryFile() {
-    std::error_code ignored;  // a file that is already gone needs no removal
-    std::filesystem::remove(path_, ignored);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string status_text(int32_t status) { return " (status " + std::to_string(status) + ")"; }
 
@@ -82,8 +65,8 @@ std::vector<float> convert_topo_grid_cells(const std::string& path,
   display::GridText text = display::make_grid_text();
   int32_t status = display::read_grid_header(path, h, text);
   if (status != 0) throw std::runtime_error("The grid file cannot be read" + status_text(status));
-  const TemporaryFile work(
-      kestrine::paths::make_temp_file_name(kestrine::paths::temp_folder(), "~QZ"));
+  // The working grid goes whatever happens to the import.
+  const kestrine::paths::ScopedTempFile work("~QZ");
   status = display::read_grid_window(path, work.path(), h, grid.x_min, grid.x_max, 1, grid.y_min,
                                      grid.y_max, 1);
   if (status != 0)
