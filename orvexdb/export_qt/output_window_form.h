@@ -31,6 +31,7 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 class QTreeView;
+class QVBoxLayout;
 namespace qel {
 class ControlResizer;
 class VBTreeView;
@@ -88,6 +89,7 @@ class OutputWindowForm : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void build_file_menu(QVBoxLayout* top);
   void build_inversion_frames(QFormLayout* location_form);
   QWidget* ubc3d_page();
   void show_folder(const std::string& root, const std::string& folder);
@@ -131,7 +133,7 @@ class OutputWindowForm : public QDialog {
   std::array<QLineEdit*, 3> depth_mesh_;
   QCheckBox* ubc_weighting_;
   std::array<QLineEdit*, 2> weighting_;
-  QLineEdit *res_ini_, *res_ref_, *chg_ini_, *chg_ref_;
+  QLineEdit *res_ini_, *res_ref_, *chg_ini_, *chg_ref_, *res_ini_con_, *res_ref_con_;
   qel::VBTreeView* tree_;
   SiteMapPicture* site_picture_;
   QImage site_image_;

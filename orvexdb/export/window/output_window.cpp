@@ -16,6 +16,7 @@
 #include "prompt/prompt.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <array>
@@ -130,7 +131,20 @@ std::vector<std::string> ListControl::texts() const {
   return out;
 }
 
+namespace {
+
+OutputWindow* the_open_window = nullptr;
+
+}  // namespace
+
+OutputWindow* open_output_window() { return the_open_window; }
+
+OutputWindow::~OutputWindow() {
+  if (the_open_window == this) the_open_window = nullptr;
+}
+
 OutputWindow::OutputWindow(OutputWindowServices services) : services_(std::move(services)) {
+  the_open_window = this;
   for (const FormatListItem& item : output_format_list())
     controls.command.output_format.add(item.text, code_number(item.code));
   if (!services_.update_em_averages)
@@ -298,14 +312,17 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
   load_step = 17;
   controls.output_tab = 0;
   controls.ubc3d_tab = 0;
-  select(controls.ubc_res_mode, 0);
-  select(controls.ubc_chg_mode, 0);
+  UBC3DPanelState& panel = ubc3d_panel.state;
+  panel.set_list_index("Combo_ubc_res_mode", 0);
+  panel.set_list_index("Combo_ubc_chg_mode", 0);
+  state.ubc3d_definitions.ubc_res_mode = 0;
+  state.ubc3d_definitions.ubc_chg_mode = 0;
 
   load_step = 18;
   state.ubc3d_definitions.ubc_sen_res_option = 1;
-  controls.ubc_sen_res_option = 1;
+  panel.select_option("Option_ubc_sen_res", 1);
   state.ubc3d_definitions.ubc_files[13] = "dcinv3d.con";
-  controls.ubc_obs[13] = "dcinv3d.con";
+  panel.set_text("Text_ubc_obs", 13, "dcinv3d.con");
 
   load_step = 19;
   load_error_definitions(controls.errors, &controls.output_errors);
@@ -444,7 +461,9 @@ void OutputWindow::array_type_click() {
 
 void OutputWindow::output_coordinates_click() {
   OutputWindowState& state = output_window_state();
-  if (state.events_busy != 0) return;
+  // Also while code fills the window's controls, as a definition file read does: it
+  // calls the handler itself once the coordinates and the transform are in place.
+  if (state.events_busy != 0 || view::view_state().control_event_guard) return;
   const int32_t mode = controls.output_coordinates.index;
   use_output_transform = (mode == 1 && output_transform.active != 0) ? -1 : 0;
   if (site_map.tree)
