@@ -2,6 +2,7 @@
 
 #include "export/output_writer_hooks.h"
 #include "export_qt/mesh_editor_form.h"
+#include "export_qt/ubc3d_panel_page.h"
 
 #include "export/output_writer_table.h"
 #include "export/ubc3d/inversion_definition_file.h"
@@ -217,6 +218,18 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   if (QWidget* label = errors_form->labelForField(cell_split)) label->setVisible(false);
   location_form->addRow(errors);
   build_inversion_frames(location_form);
+  // The 2-D resistivity and conductivity boxes keep each other reciprocal.
+  const std::pair<QLineEdit*, const char*> model_boxes[] = {{res_ini_, "Text_ubc_res_ini"},
+                                                            {res_ini_con_, "Text_ubc_res_ini_con"},
+                                                            {res_ref_, "Text_ubc_res_ref"},
+                                                            {res_ref_con_, "Text_ubc_res_ref_con"}};
+  for (const auto& [box, name] : model_boxes)
+    connect(box, &QLineEdit::textEdited, this, [this, name = name] {
+      if (showing_) return;
+      take_controls();
+      window_->ubc2d_model_change(name);
+      show_controls();
+    });
   tabs_->addTab(location, "Output File Location");
 
   // Tab 1: the selection lists and the survey tree.
@@ -487,51 +500,8 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
 QWidget* OutputWindowForm::ubc3d_page() {
   auto* page = new QWidget;
   auto* page_layout = new QVBoxLayout(page);
-  ubc3d_tabs_ = new QTabWidget;
-  ubc3d_tabs_->setObjectName("Tab_ubc3dip");
+  ubc3d_tabs_ = new Ubc3dPanelPage(window_->ubc3d_panel);
   page_layout->addWidget(ubc3d_tabs_);
-  // The file boxes of each run, by their entry in the file-name list.
-  const auto file_boxes = [this](QFormLayout* form,
-                                 std::initializer_list<std::pair<int, const char*>> entries) {
-    for (const auto& [entry, label] : entries)
-      ubc_obs_[static_cast<size_t>(entry)] = named_box(form, label, "Text_ubc_obs", "", entry);
-  };
-  const auto mode_list = [this](QFormLayout* form, const char* name) {
-    QComboBox* list = labelled_list(form, "Mode");
-    list->setObjectName(name);
-    list->addItems({"Line Search", "User Defined", "L-curve"});
-    connect(list, &QComboBox::activated, this, [this, list, name](int index) {
-      if (!showing_) window_->ubc3d_panel.state.set_list_index(name, index);
-      show_controls();
-    });
-    return list;
-  };
-
-  auto* res = new QWidget;
-  auto* res_form = new QFormLayout(res);
-  file_boxes(res_form, {{0, "Observed data"}, {3, "Mesh"}, {5, "Topography"},
-                        {7, "Initial model"}, {9, "Reference model"}, {11, "Weighting"}});
-  ubc_res_mode_ = mode_list(res_form, "Combo_ubc_res_mode");
-  ubc3d_tabs_->addTab(res, "Resistivity Inversion");
-
-  auto* sen = new QWidget;
-  auto* sen_form = new QFormLayout(sen);
-  file_boxes(sen_form, {{1, "Observed data"}});
-  for (size_t i = 0; i < ubc_sen_res_.size(); ++i) {
-    ubc_sen_res_[i] = new QRadioButton(i == 0 ? "Use Value" : "Use File");
-    ubc_sen_res_[i]->setObjectName("Option_ubc_sen_res");
-    ubc_sen_res_[i]->setProperty("Index", static_cast<int>(i));
-    sen_form->addRow(ubc_sen_res_[i]);
-  }
-  file_boxes(sen_form, {{13, "Conductivity model"}, {14, "Sensitivity matrix"}});
-  ubc3d_tabs_->addTab(sen, "IP Sensitivity");
-
-  auto* chg = new QWidget;
-  auto* chg_form = new QFormLayout(chg);
-  file_boxes(chg_form, {{2, "Observed data"}, {4, "Mesh"}, {6, "Topography"},
-                        {8, "Initial model"}, {10, "Reference model"}, {12, "Weighting"}});
-  ubc_chg_mode_ = mode_list(chg_form, "Combo_ubc_chg_mode");
-  ubc3d_tabs_->addTab(chg, "IP Inversion");
   return page;
 }
 
@@ -617,13 +587,7 @@ void OutputWindowForm::show_controls() {
                                    c.dipole_chosen[static_cast<size_t>(i)]);
   dipoles_->setVisible(c.dipole_list_visible);
   show_list(drive_, c.output_drive);
-  const output::UBC3DPanelState& panel = window_->ubc3d_panel.state;
-  ubc_res_mode_->setCurrentIndex(panel.list_index("Combo_ubc_res_mode"));
-  ubc_chg_mode_->setCurrentIndex(panel.list_index("Combo_ubc_chg_mode"));
-  for (size_t i = 0; i < ubc_obs_.size(); ++i)
-    ubc_obs_[i]->setText(q(panel.text("Text_ubc_obs", static_cast<int32_t>(i))));
-  for (size_t i = 0; i < ubc_sen_res_.size(); ++i)
-    ubc_sen_res_[i]->setChecked(panel.option_selected("Option_ubc_sen_res", static_cast<int32_t>(i)));
+  ubc3d_tabs_->show_state();
   ubc3d_tabs_->setCurrentIndex(c.ubc3d_tab);
   show_folder(c.output_drive.text(), c.output_folder);
   mx_start_->setText(q(c.mx_start));
@@ -703,11 +667,6 @@ void OutputWindowForm::take_controls() {
     c.dipole_chosen[static_cast<size_t>(i)] = dipoles_->item(i)->isSelected();
   take_area();
   c.ubc3d_tab = ubc3d_tabs_->currentIndex();
-  output::UBC3DPanelState& panel = window_->ubc3d_panel.state;
-  for (size_t i = 0; i < ubc_obs_.size(); ++i)
-    panel.texts[output::control_array_name("Text_ubc_obs", static_cast<int32_t>(i))] = text(ubc_obs_[i]);
-  for (size_t i = 0; i < ubc_sen_res_.size(); ++i)
-    if (ubc_sen_res_[i]->isChecked()) panel.options["Option_ubc_sen_res"] = static_cast<int32_t>(i);
 }
 
 void OutputWindowForm::show_folder(const std::string& root, const std::string& folder) {

@@ -39,6 +39,8 @@ class VBTreeView;
 
 namespace orvex::export_qt {
 
+class Ubc3dPanelPage;
+
 class OutputWindowForm : public QDialog {
   Q_OBJECT
 
@@ -147,10 +149,7 @@ class OutputWindowForm : public QDialog {
   QPushButton* transform_button_;
   int previous_tab_ = 0;
   QPushButton *output_, *done_;
-  QTabWidget* ubc3d_tabs_;
-  QComboBox *ubc_res_mode_, *ubc_chg_mode_;
-  std::array<QLineEdit*, 15> ubc_obs_{};
-  std::array<QRadioButton*, 2> ubc_sen_res_{};
+  Ubc3dPanelPage* ubc3d_tabs_;
   std::vector<std::pair<QLineEdit*, std::string output::OutputCommandControls::*>> command_boxes_;
   std::vector<std::pair<QCheckBox*, int32_t output::OutputCommandControls::*>> command_checks_;
   QComboBox* move_electrodes_ = nullptr;

@@ -16,6 +16,7 @@
 #include "prompt/prompt.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
+#include "view/control_event_guard.h"
 #include "view/view_state.h"
 
 #include <algorithm>
@@ -312,17 +313,9 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
   load_step = 17;
   controls.output_tab = 0;
   controls.ubc3d_tab = 0;
-  UBC3DPanelState& panel = ubc3d_panel.state;
-  panel.set_list_index("Combo_ubc_res_mode", 0);
-  panel.set_list_index("Combo_ubc_chg_mode", 0);
-  state.ubc3d_definitions.ubc_res_mode = 0;
-  state.ubc3d_definitions.ubc_chg_mode = 0;
 
   load_step = 18;
-  state.ubc3d_definitions.ubc_sen_res_option = 1;
-  panel.select_option("Option_ubc_sen_res", 1);
-  state.ubc3d_definitions.ubc_files[13] = "dcinv3d.con";
-  panel.set_text("Text_ubc_obs", 13, "dcinv3d.con");
+  ubc3d_panel.window_load();
 
   load_step = 19;
   load_error_definitions(controls.errors, &controls.output_errors);
@@ -520,6 +513,30 @@ void OutputWindow::time_windows_click() {
   controls.mx_end = kestrine::base::fixed_text(e, 3);
   set.MxStart = s;
   set.MxEnd = e;
+}
+
+void OutputWindow::ubc2d_model_change(std::string_view box) {
+  if (view::view_state().control_event_guard) return;
+  struct Pair {
+    std::string_view edited;
+    std::string OutputWindowControls::*text;
+    std::string OutputWindowControls::*partner;
+    std::string_view pattern;
+  };
+  static constexpr Pair kPairs[] = {
+      {"Text_ubc_res_ini", &OutputWindowControls::res_ini, &OutputWindowControls::res_ini_con, "0.0000"},
+      {"Text_ubc_res_ini_con", &OutputWindowControls::res_ini_con, &OutputWindowControls::res_ini, "0.0"},
+      {"Text_ubc_res_ref", &OutputWindowControls::res_ref, &OutputWindowControls::res_ref_con, "0.0000"},
+      {"Text_ubc_res_ref_con", &OutputWindowControls::res_ref_con, &OutputWindowControls::res_ref, "0.0"}};
+  for (const Pair& pair : kPairs) {
+    if (box != pair.edited) continue;
+    if (const std::optional<std::string> text =
+            reciprocal_partner_text(controls.*pair.text, pair.pattern, true)) {
+      const view::ControlEventGuardScope guard;
+      controls.*pair.partner = *text;
+    }
+    return;
+  }
 }
 
 int16_t OutputWindow::check_errors() const {

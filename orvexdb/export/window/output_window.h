@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::output {
@@ -201,6 +202,11 @@ class OutputWindow {
   void reset_click();
   void site_map_mouse_move(double x, double y);
   void redraw_site_map();
+
+  // A resistivity or conductivity box of the UBC 2-D models edited (element 1 of the
+  // arrays the UBC 3-D panel shares, by name without the index): its partner shows the
+  // reciprocal, or a copy of a word beginning with "N".
+  void ubc2d_model_change(std::string_view box);
 
   // The stored UBC 2-D settings into the controls and ubc2d_version.
   void restore_ubc2d_settings();
