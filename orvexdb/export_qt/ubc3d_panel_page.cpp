@@ -223,12 +223,13 @@ QLineEdit* Ubc3dPanelPage::text(QFormLayout* form, const char* label, const char
   return box;
 }
 
-void Ubc3dPanelPage::file_slot(QFormLayout* form, int slot) {
+void Ubc3dPanelPage::file_row(QFormLayout* form, const char* box_name, int slot,
+                              const char* button_name, std::function<void()> choose) {
   auto* row = new QHBoxLayout;
   auto* box = new QLineEdit;
-  box->setObjectName("Text_ubc_obs");
-  box->setProperty("Index", slot);
-  const std::string control = output::control_array_name("Text_ubc_obs", slot);
+  box->setObjectName(box_name);
+  if (slot >= 0) box->setProperty("Index", slot);
+  const std::string control = control_name(box_name, slot);
   named(box, control);
   texts_.emplace_back(box, control);
   connect(box, &QLineEdit::textEdited, this, [this, control](const QString& typed) {
@@ -237,13 +238,13 @@ void Ubc3dPanelPage::file_slot(QFormLayout* form, int slot) {
     changed();
   });
   box->installEventFilter(this);
-  file_boxes_.emplace_back(box, slot, std::string());
+  file_boxes_.emplace_back(box, choose);
   auto* button = new QPushButton("...");
-  button->setObjectName("Command_ubc_obs_file");
-  button->setProperty("Index", slot);
-  named(button, output::control_array_name("Command_ubc_obs_file", slot));
-  connect(button, &QPushButton::clicked, this, [this, slot] {
-    panel_.choose_slot_file(slot);
+  button->setObjectName(button_name);
+  if (slot >= 0) button->setProperty("Index", slot);
+  named(button, control_name(button_name, slot));
+  connect(button, &QPushButton::clicked, this, [this, choose] {
+    choose();
     changed();
   });
   row->addWidget(box, 1);
@@ -251,30 +252,14 @@ void Ubc3dPanelPage::file_slot(QFormLayout* form, int slot) {
   form->addRow(row);
 }
 
+void Ubc3dPanelPage::file_slot(QFormLayout* form, int slot) {
+  file_row(form, "Text_ubc_obs", slot, "Command_ubc_obs_file",
+           [this, slot] { panel_.choose_slot_file(slot); });
+}
+
 void Ubc3dPanelPage::single_file(QFormLayout* form, const char* box_name, const char* button_name) {
-  auto* row = new QHBoxLayout;
-  auto* box = new QLineEdit;
-  box->setObjectName(box_name);
-  const std::string control = box_name;
-  named(box, control);
-  texts_.emplace_back(box, control);
-  connect(box, &QLineEdit::textEdited, this, [this, control](const QString& typed) {
-    if (showing_) return;
-    panel_.state.set_text(control, typed.toStdString());
-    changed();
-  });
-  box->installEventFilter(this);
-  file_boxes_.emplace_back(box, -1, control);
-  auto* button = new QPushButton("...");
-  button->setObjectName(button_name);
-  named(button, button_name);
-  connect(button, &QPushButton::clicked, this, [this, control] {
-    panel_.choose_single_file(control);
-    changed();
-  });
-  row->addWidget(box, 1);
-  row->addWidget(button);
-  form->addRow(row);
+  const std::string box = box_name;
+  file_row(form, box_name, -1, button_name, [this, box] { panel_.choose_single_file(box); });
 }
 
 void Ubc3dPanelPage::options(QFormLayout* form, const char* group,
@@ -355,12 +340,9 @@ QComboBox* Ubc3dPanelPage::list(QFormLayout* form, const char* label, const char
 
 bool Ubc3dPanelPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick)
-    for (const auto& [box, slot, single] : file_boxes_)
+    for (const auto& [box, choose] : file_boxes_)
       if (watched == box) {
-        if (slot >= 0)
-          panel_.choose_slot_file(slot);
-        else
-          panel_.choose_single_file(single);
+        choose();
         changed();
         return true;
       }

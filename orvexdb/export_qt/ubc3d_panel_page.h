@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -40,6 +41,9 @@ class Ubc3dPanelPage : public QTabWidget {
   QFormLayout* frame(QFormLayout* tab, const char* caption, const char* name, int index = -1);
   QLineEdit* text(QFormLayout* form, const char* label, const char* name, int index = -1,
                   const char* label_name = nullptr);
+  // A file box with its "..." button; a double-click on the box chooses as the button does.
+  void file_row(QFormLayout* form, const char* box_name, int slot, const char* button_name,
+                std::function<void()> choose);
   void file_slot(QFormLayout* form, int slot);
   void single_file(QFormLayout* form, const char* box, const char* button);
   void options(QFormLayout* form, const char* group, std::initializer_list<const char*> captions);
@@ -58,8 +62,8 @@ class Ubc3dPanelPage : public QTabWidget {
   std::vector<std::pair<QComboBox*, std::string>> lists_;
   std::vector<std::pair<QWidget*, std::string>> named_;
   std::vector<std::pair<QGroupBox*, std::string>> frames_;
-  // The boxes whose double-click chooses a file: a slot, or -1 and a single file's box.
-  std::vector<std::tuple<QLineEdit*, int, std::string>> file_boxes_;
+  // The boxes whose double-click chooses a file, with the choice.
+  std::vector<std::pair<QLineEdit*, std::function<void()>>> file_boxes_;
 };
 
 }  // namespace orvex::export_qt
