@@ -3,7 +3,6 @@
 #include "export/output_file.h"
 #include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
-#include "export/twod/line_collection.h"
 #include "export/twod/line_pair_names.h"
 #include "export/twod/twod_export_state.h"
 
@@ -40,13 +39,11 @@ void check_holes(const TwoDLineState& line) {
     throw OutputError(
         "R2 and ResistivityImager2D files describe a section between two drillholes, and this "
         "database has no drillhole collars");
-  const dbmaint::DrillholeList& list = drillholes();
+  dbmaint::DrillholeList& list = drillholes();
   if (list.UsedHoleCount < 2) {
-    const std::string named =
-        list.UsedHoleCount == 1
-            ? "only the drillhole " +
-                  dbmaint::location_state().drillholes.hole(list.UsedHoles.at(1)).HoleNumberText
-            : "no drillhole";
+    const std::string named = list.UsedHoleCount == 1
+                                  ? "only the drillhole " + list.hole(list.UsedHoles.at(1)).HoleNumberText
+                                  : "no drillhole";
     throw OutputError("The readings name " + named +
                       ": a crosshole section needs readings in two drillholes");
   }

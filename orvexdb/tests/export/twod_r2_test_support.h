@@ -6,6 +6,8 @@
 
 #include "twod_export_test_support.h"
 
+#include "support/file_bytes.h"
+
 #include "export/output_format_code.h"
 #include "export/twod/r2_section.h"
 #include "export/twod/section_geometry.h"
@@ -19,7 +21,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,15 +100,9 @@ class R2ExportTest : public twod_testing::TwoDExportTest {
 
   // The file's lines; every one must end in CR LF.
   static std::vector<std::string> lines_of(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << p << " has text after its last line end";
+    std::string rest;
+    std::vector<std::string> lines = kestrine::testing::crlf_lines(kestrine::testing::file_bytes(p), &rest);
+    EXPECT_EQ(rest, "") << p << " has text after its last line end";
     return lines;
   }
 
