@@ -32,7 +32,8 @@ void write_r2_pass(TwoDPairContext& p) {
     throw OutputError("The R2 writer cannot write output format " + std::to_string(code));
   collect_line_readings(*p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
                         r2_collection);
-  const std::optional<R2Section> section = plan_r2_section(twod_export_state().window.resistivity_only);
+  const std::optional<R2Section> section =
+      plan_r2_section(twod_export_state().window.resistivity_only);
   if (!section) return;
   const std::filesystem::path folder =
       line_pair_folder(p.folder, section->file_name, output_options().line_folders == 1);

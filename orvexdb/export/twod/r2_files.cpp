@@ -56,11 +56,11 @@ std::string one_decimal(double value) { return number_text(value, "0.0"); }
 }  // namespace
 
 std::string r2_title_line(std::string_view kind) {
-  const std::string database(kestrine::base::trim_blanks(
-      kestrine::paths::file_name_of_path(db::survey_database().path)));
+  const std::string database(
+      kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
   const SelectionChoices& window = twod_export_state().window;
-  return std::string(kind) + database + " (Orvexdb  V" + whole(util::program_version.major) +
-         "." + number_text(util::program_version.minor, "00") + ") " +
+  return std::string(kind) + database + " (Orvexdb  V" + whole(util::program_version.major) + "." +
+         number_text(util::program_version.minor, "00") + ") " +
          util::numeric_date_text(util::now_date()) + " Mx start = " + whole(window.mx_start) +
          " Mx end = " + whole(window.mx_end);
 }
@@ -96,8 +96,8 @@ void write_r2_input(const std::filesystem::path& folder, const R2Section& s,
       "    1.0    10    2    1.0   10.0  << tolerance, max_iterations, error_mod, alpha_aniso, "
       "alpha_s");
   file.write_line();
-  file.write_line("   0.00100   0.02000   " + one_decimal(s.rho_min) + "  " + one_decimal(s.rho_max) +
-                  "   <<  a_wgt, b_wgt, rho_min, rho_max");
+  file.write_line("   0.00100   0.02000   " + one_decimal(s.rho_min) + "  " +
+                  one_decimal(s.rho_max) + "   <<  a_wgt, b_wgt, rho_min, rho_max");
   file.write_line();
   const std::string separation = one_decimal(s.hole_separation);
   const std::string deepest = one_decimal(s.deepest);

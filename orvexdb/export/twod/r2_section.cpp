@@ -31,7 +31,9 @@ dbmaint::DrillholeList& drillholes() { return dbmaint::location_state().drillhol
 bool yes(int16_t flag) { return flag != 0; }
 
 // A depth in whole steps, halves to even; beyond 32 bits a failure ("Overflow").
-int32_t steps_of(double value, float step) { return util::whole_long(value / static_cast<double>(step)); }
+int32_t steps_of(double value, float step) {
+  return util::whole_long(value / static_cast<double>(step));
+}
 
 // Throws unless the section's holes are known: a crosshole pass of two drillholes.
 void check_holes(const TwoDLineState& line) {
@@ -41,9 +43,10 @@ void check_holes(const TwoDLineState& line) {
         "database has no drillhole collars");
   dbmaint::DrillholeList& list = drillholes();
   if (list.UsedHoleCount < 2) {
-    const std::string named = list.UsedHoleCount == 1
-                                  ? "only the drillhole " + list.hole(list.UsedHoles.at(1)).HoleNumberText
-                                  : "no drillhole";
+    const std::string named =
+        list.UsedHoleCount == 1
+            ? "only the drillhole " + list.hole(list.UsedHoles.at(1)).HoleNumberText
+            : "no drillhole";
     throw OutputError("The readings name " + named +
                       ": a crosshole section needs readings in two drillholes");
   }
@@ -102,7 +105,8 @@ void number_electrodes(R2Section& s, float z_step) {
                           ": a crosshole section spans two drillholes only");
       const int32_t column = hole == s.first_hole ? 1 : s.ns + 1;
       const int32_t row = steps_of(depth, z_step) + 1;
-      auto [at, added] = grid.try_emplace({column, row}, static_cast<int32_t>(s.electrodes.size()) + 1);
+      auto [at, added] =
+          grid.try_emplace({column, row}, static_cast<int32_t>(s.electrodes.size()) + 1);
       if (added) s.electrodes.push_back({column, row});
       *numbers[i] = at->second;
     }
@@ -151,7 +155,8 @@ void fill_r2_mesh_nodes(int32_t n, int32_t nz, float x_step, float z_step) {
   g.mesh_z.assign(static_cast<std::size_t>(z_count) + 1, 0.0f);
   g.mesh_z_count = static_cast<int32_t>(z_count);
   g.mesh_z[1] = 0;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(nz); ++i) g.mesh_z[i + 1] = g.mesh_z[i] + z_step;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(nz); ++i)
+    g.mesh_z[i + 1] = g.mesh_z[i] + z_step;
   step = z_step;
   const std::size_t bottom = static_cast<std::size_t>(nz) + 1;
   for (std::size_t i = 1; i <= kPaddingCells; ++i, step *= 2)

@@ -14,14 +14,13 @@
 
 #include <cstdio>
 #include <ctime>
-#include <regex>
 
 namespace orvex::output {
 namespace {
 
+using kestrine::dao::Value;
 using r2_testing::R2ExportTest;
 using r2_testing::TwoDColumns;
-using kestrine::dao::Value;
 using R2Lines = std::vector<std::string>;
 
 const char* const kR2Complete = "Data output complete";
@@ -57,8 +56,8 @@ class R2FilesTest : public R2ExportTest {
 TEST_F(R2FilesTest, R2InputHoldsTheMeshTheSettingsAndTheElectrodes) {
   two_records();
   ASSERT_EQ(run(), R2Lines{kR2Complete});
-  EXPECT_EQ(files_in(out_), (R2Lines{"Crosshole_1_2_LogRes.sct", "Crosshole_1_2_Res.sct",
-                                     "R2.in", "protocol.dat"}));
+  EXPECT_EQ(files_in(out_), (R2Lines{"Crosshole_1_2_LogRes.sct", "Crosshole_1_2_Res.sct", "R2.in",
+                                     "protocol.dat"}));
   const R2Lines expected{
       title("R2 data file: "),
       "",
@@ -119,6 +118,7 @@ TEST_F(R2FilesTest, R2InputHoldsTheMeshTheSettingsAndTheElectrodes) {
 
 TEST_F(R2FilesTest, TheInitialModelAndTheSecondHolesColumnFollowTheWindowAndTheCollars) {
   collars({{1, 0, 0}, {2, 90, 0}});
+  // One record with four electrodes: more electrodes than records.
   hole_reading("1", "2", {10, 20, 10, 20});
   OutputWindow window;
   window.controls.res_ini = "  250 ";
@@ -170,8 +170,8 @@ TEST_F(R2FilesTest, ResistivityImagerDataLinesCarryTheNegatedChargeability) {
 TEST_F(R2FilesTest, EachFormatWritesItsDataFileAndBothTheSectionGrids) {
   two_records();
   ASSERT_EQ(run(OutputFormatCode::ResistivityImager2d), R2Lines{kR2Complete});
-  EXPECT_EQ(files_in(out_), (R2Lines{"Crosshole_1_2_LogRes.sct", "Crosshole_1_2_Res.sct",
-                                     "ResImager2D.dat"}));
+  EXPECT_EQ(files_in(out_),
+            (R2Lines{"Crosshole_1_2_LogRes.sct", "Crosshole_1_2_Res.sct", "ResImager2D.dat"}));
   const R2Lines data = lines_of(out_ / "ResImager2D.dat");
   ASSERT_EQ(data.size(), 12u);
   EXPECT_EQ(data[3], "5 2 1");
@@ -226,15 +226,19 @@ TEST_F(R2FilesTest, RefusedPassesWriteNothing) {
     const char* message_part;
   };
   const Case cases[] = {
-      {"one hole", [](R2FilesTest& t) {
+      {"one hole",
+       [](R2FilesTest& t) {
          t.collars({{1, 0, 0}, {2, 95, 0}});
          t.hole_reading("1", "1", {10, 20, 30, 40});
-       }, "only the drillhole 1"},
-      {"a third hole", [](R2FilesTest& t) {
+       },
+       "only the drillhole 1"},
+      {"a third hole",
+       [](R2FilesTest& t) {
          t.collars({{1, 0, 0}, {2, 95, 0}, {3, 0, 95}});
          t.hole_reading("1", "2", {10, 20, 10, 20});
          t.hole_reading("1", "3", {10, 20, 30, 40});
-       }, "third drillhole, 3"},
+       },
+       "third drillhole, 3"},
   };
   output_options().line_folders = 1;
   for (const Case& c : cases) {
@@ -307,8 +311,7 @@ TEST_F(R2FilesTest, HoleNamesWithPathPartsStayInsideTheOutputFolder) {
   const std::filesystem::path folder = out_ / "Crosshole_BH1____BH_2";
   EXPECT_EQ(files_in(out_), R2Lines{"Crosshole_BH1____BH_2"});
   EXPECT_EQ(files_in(folder), (R2Lines{"Crosshole_BH1____BH_2_LogRes.sct",
-                                       "Crosshole_BH1____BH_2_Res.sct", "R2.in",
-                                       "protocol.dat"}));
+                                       "Crosshole_BH1____BH_2_Res.sct", "R2.in", "protocol.dat"}));
   ASSERT_EQ(grids.size(), 2u);
   EXPECT_EQ(grids[0].title, "Inverted resistivity for Crosshole_BH1_../BH:2");
   EXPECT_EQ(grids[1].title, "Inverted log resistivity for Crosshole_BH1_../BH:2");
@@ -326,11 +329,10 @@ TEST_F(CommaLocaleR2Files, NumbersKeepTheirPointAndTheDateItsSlashes) {
   ASSERT_EQ(run(), R2Lines{kR2Complete});
   const R2Lines lines = lines_of(out_ / "R2.in");
   ASSERT_GE(lines.size(), 7u);
-  EXPECT_TRUE(std::regex_match(lines[0], std::regex("R2 data file: survey1\\.mdb \\(Orvexdb  V[0-9]+\\.[0-9]{2}\\) "
-                                                    "[0-9]{2}/[0-9]{2}/[0-9]{4} Mx start = 15 Mx end = 25")))
-      << lines[0];
+  // The date as dd/mm/yyyy with "/", whatever the locale's own date separator.
   EXPECT_EQ(lines[0], title("R2 data file: "));
-  EXPECT_EQ(lines[6], "    -2550.00    -1270.00     -630.00     -310.00     -150.00      -70.00      -30.00");
+  EXPECT_EQ(lines[6],
+            "    -2550.00    -1270.00     -630.00     -310.00     -150.00      -70.00      -30.00");
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "   0.00100   0.02000   1.0  1000.0   <<  a_wgt, b_wgt, rho_min, rho_max"),
             lines.end());

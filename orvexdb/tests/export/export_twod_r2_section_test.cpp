@@ -11,9 +11,9 @@
 namespace orvex::output {
 namespace {
 
+using kestrine::dao::Value;
 using r2_testing::R2ExportTest;
 using r2_testing::TwoDColumns;
-using kestrine::dao::Value;
 
 class R2SectionTest : public R2ExportTest {
  protected:
@@ -28,7 +28,9 @@ class R2SectionTest : public R2ExportTest {
     return plan_r2_section(false);
   }
   static const dbmaint::DrillholeList& holes() { return dbmaint::location_state().drillholes; }
-  static std::string hole_name(int32_t k) { return dbmaint::location_state().drillholes.hole(k).HoleNumberText; }
+  static std::string hole_name(int32_t k) {
+    return dbmaint::location_state().drillholes.hole(k).HoleNumberText;
+  }
 };
 
 // ---- Collection ---------------------------------------------------------------------------
@@ -75,11 +77,18 @@ TEST_F(R2SectionTest, RepeatsAlwaysMergeAndSumTheirValuesAsStored) {
   };
   const Case cases[] = {
       {"opposite voltages cancel, averaging off",
-       {{{"PrimaryVoltage", Value(10.0)}}, {{"PrimaryVoltage", Value(-10.0)}}}, 2, 2, 0, 100},
+       {{{"PrimaryVoltage", Value(10.0)}}, {{"PrimaryVoltage", Value(-10.0)}}},
+       2,
+       2,
+       0,
+       100},
       // An unset resistivity beside a valid voltage is no resistivity.
       {"unset resistivity left out",
-       {{{"ApparentResistivity", Value(300.0)}}, {{"ApparentResistivity", Value(-9999.0)}}}, 2,
-       1, 100, 300},
+       {{{"ApparentResistivity", Value(300.0)}}, {{"ApparentResistivity", Value(-9999.0)}}},
+       2,
+       1,
+       100,
+       300},
       {"only an unset resistivity", {{{"ApparentResistivity", Value(-9999.0)}}}, 1, 0, 100, 0},
   };
   collars({{1, 0, 0}, {2, 95, 0}});
@@ -109,9 +118,13 @@ TEST_F(R2SectionTest, FundamentalFrequencyDataGivesTheSecondResultWithItsSign) {
     for (int32_t col = 1; col <= 6; ++col) m.at(col, i) = -99999.0f;
   m.at(3, 2) = -7.0f;
   hole_reading("1", "2", {10, 20, 10, 20},
-               {{"DataType", Value(2)}, {"UseIP", Value(true)},
-                {"ReadingData", Value(processing::encode_decay(m))}, {"NumSamples", Value(4)},
-                {"SamplesPerSecond", Value(0.0)}, {"TimeWindows", Value(0)}, {"EMC_apply", Value(0)}});
+               {{"DataType", Value(2)},
+                {"UseIP", Value(true)},
+                {"ReadingData", Value(processing::encode_decay(m))},
+                {"NumSamples", Value(4)},
+                {"SamplesPerSecond", Value(0.0)},
+                {"TimeWindows", Value(0)},
+                {"EMC_apply", Value(0)}});
   twod_export_state().window.condition.current_data_type = 2;
   output_options().fundamental_cr_data = 1;
   collect_pass();
@@ -125,8 +138,11 @@ TEST_F(R2SectionTest, SurfacePairsFillUnsetPositionsWhateverTheDirectionLettersC
   for (const char* line : {"100N", "100n"}) {
     SCOPED_TRACE(line);
     db().Execute("DELETE FROM [Readings Data Table]");
-    reading(0, {{"C1X", Value(unset)}, {"C1Y", Value(unset)}, {"C1", Value(10.0)},
-                {"TxLine", Value(line)}, {"RxLine", Value(line)}});
+    reading(0, {{"C1X", Value(unset)},
+                {"C1Y", Value(unset)},
+                {"C1", Value(10.0)},
+                {"TxLine", Value(line)},
+                {"RxLine", Value(line)}});
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = line;
     collect_line_readings(rs, tx_line, rx_line, 100, r2_collection);
@@ -148,8 +164,8 @@ TEST_F(R2SectionTest, SeparationAndDepthRoundToWholeEvenCellCounts) {
     int32_t nz;
   };
   const Case cases[] = {
-      {95, 42, 100, 10, 10, 40, 8},    // 9.5 cells to the even 10; 8.4 depth steps to 8
-      {105, 47.5, 100, 10, 10, 50, 10}, // 10.5 to the even 10; 9.5 steps to 10
+      {95, 42, 100, 10, 10, 40, 8},      // 9.5 cells to the even 10; 8.4 depth steps to 8
+      {105, 47.5, 100, 10, 10, 50, 10},  // 10.5 to the even 10; 9.5 steps to 10
       {115, 42, 120, 12, 12, 40, 8},
       {90, 42, 90, 9, 10, 40, 8},  // 9 cells between the holes, the core made even
   };
@@ -160,8 +176,7 @@ TEST_F(R2SectionTest, SeparationAndDepthRoundToWholeEvenCellCounts) {
     output_options().elevation_rounding = 5;
     db().Execute("DELETE FROM [Readings Data Table]");
     // The second collar along a bearing (3-4-5), so the distance is not one coordinate.
-    collars({{1, 100, 200},
-             {2, 100 + c.collar_distance * 3 / 5, 200 + c.collar_distance * 4 / 5}});
+    collars({{1, 100, 200}, {2, 100 + c.collar_distance * 3 / 5, 200 + c.collar_distance * 4 / 5}});
     hole_reading("1", "2", {10, 20, 10, c.deepest_depth});
     const std::optional<R2Section> s = plan();
     ASSERT_TRUE(s);
@@ -182,13 +197,13 @@ TEST_F(R2SectionTest, MeshNodesPadTheCoreWithDoublingCells) {
   const TwoDLineGeometry& g = twod_line_geometry();
   ASSERT_EQ(g.mesh_x_count, 27);
   const std::vector<float> x(g.mesh_x.begin() + 1, g.mesh_x.end());
-  EXPECT_EQ(x, (std::vector<float>{-2550, -1270, -630, -310, -150, -70, -30, -10, 0, 10, 20, 30,
-                                   40, 50, 60, 70, 80, 90, 100, 110, 130, 170, 250, 410, 730,
-                                   1370, 2650}));
+  EXPECT_EQ(x, (std::vector<float>{-2550, -1270, -630, -310, -150, -70, -30, -10,  0,
+                                   10,    20,    30,   40,   50,   60,  70,  80,   90,
+                                   100,   110,   130,  170,  250,  410, 730, 1370, 2650}));
   ASSERT_EQ(g.mesh_z_count, 17);
   const std::vector<float> z(g.mesh_z.begin() + 1, g.mesh_z.end());
-  EXPECT_EQ(z, (std::vector<float>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 55, 75, 115, 195, 355,
-                                   675, 1315}));
+  EXPECT_EQ(z, (std::vector<float>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 55, 75, 115, 195, 355, 675,
+                                   1315}));
   EXPECT_THROW(fill_r2_mesh_nodes(max_line_nodes - 16, 8, 10, 5), OutputError);
   EXPECT_THROW(fill_r2_mesh_nodes(10, max_line_nodes - 8, 10, 5), OutputError);
   EXPECT_NO_THROW(fill_r2_mesh_nodes(max_line_nodes - 17, max_line_nodes - 9, 10, 5));
@@ -200,10 +215,10 @@ TEST_F(R2SectionTest, ResistivityBoundsArePowersOfTenAroundTheRange) {
   };
   const float none = 1e32f;
   const Case cases[] = {
-      {30, 400, 1.0f, 1000.0f},     {0.8f, 5, 0.1f, 10.0f},   {0.04f, 5, 0.01f, 10.0f},
-      {none, -none, 1.0f, 1000.0f},  // no resistivity
-      {50, 50, 1.0f, 1000.0f},       // one value
-      {0, 400, 1.0f, 1000.0f},       // nothing above 0 to lie below
+      {30, 400, 1.0f, 1000.0f},  {0.8f, 5, 0.1f, 10.0f},
+      {0.04f, 5, 0.01f, 10.0f},  {none, -none, 1.0f, 1000.0f},  // no resistivity
+      {50, 50, 1.0f, 1000.0f},                                  // one value
+      {0, 400, 1.0f, 1000.0f},                                  // nothing above 0 to lie below
       {-20, 400, 1.0f, 1000.0f},
   };
   for (const Case& c : cases) {
@@ -258,11 +273,15 @@ TEST_F(R2SectionTest, PassesThatCannotMakeOneSectionAreRefused) {
   };
   const Case cases[] = {
       {"no collars",
-       [](R2SectionTest& t) { t.hole_reading("1", "2", {10, 20, 10, 20}); }, false,
-       "no drillhole collars"},
+       [](R2SectionTest& t) {
+         t.hole_reading("1", "2", {10, 20, 10, 20});
+       },
+       false, "no drillhole collars"},
       {"one hole",
-       [](R2SectionTest& t) { t.hole_reading("1", "1", {10, 20, 30, 40}); }, true,
-       "only the drillhole 1"},
+       [](R2SectionTest& t) {
+         t.hole_reading("1", "1", {10, 20, 30, 40});
+       },
+       true, "only the drillhole 1"},
       {"a third hole in a written record",
        [](R2SectionTest& t) {
          t.hole_reading("1", "2", {10, 20, 10, 20});

@@ -67,16 +67,20 @@ class R2ExportTest : public twod_testing::TwoDExportTest {
     dbmaint::create_drillhole_collars_table();
     db().Execute("DELETE FROM [Drillhole Collars]");
     for (const auto& [number, x, y] : holes)
-      db().Execute("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) VALUES (?, ?, ?, ?, 100)",
-                   {Value(kestrine::base::general_text(number, 15)), Value(number), Value(x), Value(y)});
-    db::open_table_recordset(survey(), survey().drillhole_collars, "SELECT * FROM [Drillhole Collars]");
+      db().Execute(
+          "INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) VALUES (?, ?, ?, ?, 100)",
+          {Value(kestrine::base::general_text(number, 15)), Value(number), Value(x), Value(y)});
+    db::open_table_recordset(survey(), survey().drillhole_collars,
+                             "SELECT * FROM [Drillhole Collars]");
   }
 
   // A reading with C1 and C2 in the transmitter hole and P1 and P2 in the receiver hole,
   // each station its depth down the hole; then the changes.
   int32_t hole_reading(const char* tx, const char* rx, std::array<double, 4> depths,
                        TwoDColumns changes = {}) {
-    TwoDColumns columns{{"TxLine", Value(tx)}, {"Tx2Line", Value(tx)}, {"RxLine", Value(rx)},
+    TwoDColumns columns{{"TxLine", Value(tx)},
+                        {"Tx2Line", Value(tx)},
+                        {"RxLine", Value(rx)},
                         {"Rx2Line", Value(rx)}};
     const char* names[] = {"C1", "C2", "P1", "P2"};
     for (std::size_t i = 0; i < 4; ++i)
@@ -101,7 +105,8 @@ class R2ExportTest : public twod_testing::TwoDExportTest {
   // The file's lines; every one must end in CR LF.
   static std::vector<std::string> lines_of(const std::filesystem::path& p) {
     std::string rest;
-    std::vector<std::string> lines = kestrine::testing::crlf_lines(kestrine::testing::file_bytes(p), &rest);
+    std::vector<std::string> lines =
+        kestrine::testing::crlf_lines(kestrine::testing::file_bytes(p), &rest);
     EXPECT_EQ(rest, "") << p << " has text after its last line end";
     return lines;
   }

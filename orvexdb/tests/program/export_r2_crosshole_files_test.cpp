@@ -63,9 +63,11 @@ class ProgramR2Export : public db::testing::SurveyDbTest {
     // The second collar 95 m from the first, on a bearing of 36.87 degrees (3-4-5).
     for (const auto& [id, number, x, y] :
          {std::tuple{"1", 1.0, 1000.0, 2000.0}, std::tuple{"2", 2.0, 1057.0, 2076.0}})
-      db().Execute("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) VALUES (?, ?, ?, ?, 100)",
-                   {Value(id), Value(number), Value(x), Value(y)});
-    db::open_table_recordset(survey(), survey().drillhole_collars, "SELECT * FROM [Drillhole Collars]");
+      db().Execute(
+          "INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) VALUES (?, ?, ?, ?, 100)",
+          {Value(id), Value(number), Value(x), Value(y)});
+    db::open_table_recordset(survey(), survey().drillhole_collars,
+                             "SELECT * FROM [Drillhole Collars]");
     reading({10, 20, 10, 40}, 12.345, 30);
     reading({10, 20, 20, 42}, -5, 400);
 
@@ -85,14 +87,25 @@ class ProgramR2Export : public db::testing::SurveyDbTest {
 
   // C1 and C2 down hole 1, P1 and P2 down hole 2, each station its depth.
   void reading(std::array<double, 4> depths, double vp, double rho) {
-    db::testing::TableColumns c{
-        {"Owner", Value(1)}, {"DataType", Value(1)}, {"SurveyType", Value(1)},
-        {"ReadingSense", Value(1)}, {"UseReading", Value(true)}, {"UseRes", Value(true)},
-        {"UseIP", Value(false)}, {"TransmitterCurrent", Value(1000.0)},
-        {"PrimaryVoltage", Value(vp)}, {"ApparentResistivity", Value(rho)},
-        {"TxLine", Value("1")}, {"Tx2Line", Value("1")}, {"RxLine", Value("2")},
-        {"Rx2Line", Value("2")}, {"TxLineNumber", Value(1.0)}, {"RxLineNumber", Value(2.0)},
-        {"Tx2LineNumber", Value(-99999.0)}, {"RxDipole", Value(10.0)}, {"TxDipole", Value(10.0)}};
+    db::testing::TableColumns c{{"Owner", Value(1)},
+                                {"DataType", Value(1)},
+                                {"SurveyType", Value(1)},
+                                {"ReadingSense", Value(1)},
+                                {"UseReading", Value(true)},
+                                {"UseRes", Value(true)},
+                                {"UseIP", Value(false)},
+                                {"TransmitterCurrent", Value(1000.0)},
+                                {"PrimaryVoltage", Value(vp)},
+                                {"ApparentResistivity", Value(rho)},
+                                {"TxLine", Value("1")},
+                                {"Tx2Line", Value("1")},
+                                {"RxLine", Value("2")},
+                                {"Rx2Line", Value("2")},
+                                {"TxLineNumber", Value(1.0)},
+                                {"RxLineNumber", Value(2.0)},
+                                {"Tx2LineNumber", Value(-99999.0)},
+                                {"RxDipole", Value(10.0)},
+                                {"TxDipole", Value(10.0)}};
     const char* names[] = {"C1", "C2", "P1", "P2"};
     for (std::size_t i = 0; i < 4; ++i)
       c[names[i]] = c[std::string(names[i]) + "Depth"] = Value(depths[i]);
@@ -109,11 +122,11 @@ TEST_F(ProgramR2Export, AnIndependentReaderReadsTheR2FilesAsR2Would) {
   request.line_entry = "All Lines";
   ASSERT_EQ(output_ondrel(request), OutputStatus::Written);
   const std::filesystem::path folder = out_ / "Crosshole_1_2";
-  const std::filesystem::path reader =
-      std::filesystem::path(KESTRINE_SOURCE_DIR) / "orvexdb" / "tests" / "program" / "r2_input_reader.py";
-  const auto [text, status] = run_command("python3 '" + reader.string() + "' '" +
-                                          (folder / "R2.in").string() + "' '" +
-                                          (folder / "protocol.dat").string() + "' 2>&1");
+  const std::filesystem::path reader = std::filesystem::path(KESTRINE_SOURCE_DIR) / "orvexdb" /
+                                       "tests" / "program" / "r2_input_reader.py";
+  const auto [text, status] =
+      run_command("python3 '" + reader.string() + "' '" + (folder / "R2.in").string() + "' '" +
+                  (folder / "protocol.dat").string() + "' 2>&1");
   ASSERT_EQ(status, 0) << text;
   // Electrodes at the mesh nodes of their holes (x 0 and the rounded separation 100) and
   // rounded depths; the measurements as current and potential electrodes with Vp / I.
@@ -141,12 +154,14 @@ TEST_F(ProgramR2Export, TheSectionGridFilesPlaceTheSectionBetweenTheCollars) {
     const char* title;
     const char* grid;
   };
-  for (const Grid& g : {Grid{"Crosshole_1_2_Res.sct", "Inverted resistivity for Crosshole_1_2",
-                             "Crosshole_1_2_Res.grd"},
-                        Grid{"Crosshole_1_2_LogRes.sct", "Inverted log resistivity for Crosshole_1_2",
-                             "Crosshole_1_2_LogRes.grd"}}) {
+  for (const Grid& g :
+       {Grid{"Crosshole_1_2_Res.sct", "Inverted resistivity for Crosshole_1_2",
+             "Crosshole_1_2_Res.grd"},
+        Grid{"Crosshole_1_2_LogRes.sct", "Inverted log resistivity for Crosshole_1_2",
+             "Crosshole_1_2_LogRes.grd"}}) {
     SCOPED_TRACE(g.file);
-    const std::vector<std::string> lines = kestrine::testing::crlf_lines(kestrine::testing::file_bytes(folder / g.file));
+    const std::vector<std::string> lines =
+        kestrine::testing::crlf_lines(kestrine::testing::file_bytes(folder / g.file));
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0].rfind("[Section Grid Specifications] Version 5.3", 0), 0u) << lines[0];
     EXPECT_EQ(numbers_of(lines[1]),
@@ -161,7 +176,8 @@ TEST_F(ProgramR2Export, TheSectionGridFilesPlaceTheSectionBetweenTheCollars) {
     const std::vector<double> placed = numbers_of(lines[7]);
     ASSERT_EQ(placed.size(), 11u) << lines[7];
     const std::vector<double> expected{0, 100, 1000, 2000, 36.8699, 0, -40, 0, 0, 1, 90};
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(placed[i], expected[i], 1e-3) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_NEAR(placed[i], expected[i], 1e-3) << i;
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(numbers_of(lines[9]), (std::vector<double>{2, 1, 2, 3, 4, 1, 0, 0, 0, 0}));
   }
