@@ -104,7 +104,7 @@ class LineCollector {
         o_(output_options()), window_(twod_export_state().window), line_(twod_line_state()),
         records_(output_selection_state()), tree_flags_(db::survey_database().database),
         survey_type_(window_.condition.current_survey_type),
-        swap_(error_definitions().ubc_swap_electrodes != 0 && v.swap_and_depths) {}
+        swap_(error_definitions().ubc_swap_electrodes != 0 && v.swap_and_depths && !v.never_swap) {}
 
   void run() {
     start_line();
@@ -131,12 +131,13 @@ class LineCollector {
       rows = rs_.RecordCount();
       rs_.MoveFirst();
     }
+    // No hole of an earlier export is left in the records of a surface pair either.
+    line_.tx_hole = line_.rx_hole = line_.tx2_hole = line_.rx2_hole = -1;
     if (line_.downhole_electrodes_in_use) {
       dbmaint::DrillholeList& list = drillholes();
       list.UsedHoleCount = 0;
       for (dbmaint::Drillhole& h : list.holes) h.HoleUsed = 0;
       std::fill(list.UsedHoles.begin(), list.UsedHoles.end(), 0);
-      line_.tx_hole = line_.rx_hole = -1;
       line_.tx_hole_name_found.clear();
       line_.tx2_hole_name_found.clear();
       line_.rx_hole_name_found.clear();
@@ -430,7 +431,8 @@ class LineCollector {
       r.Current += static_cast<float>(current.as_double());
       r.Vp += v_.signed_voltage ? vp.as_double() : std::abs(vp.as_double());
     }
-    if (!rho.is_null() && use_res) {
+    const bool unset_rho = v_.skip_unset_resistivity && below(rho, kUnsetValue);
+    if (!rho.is_null() && use_res && !unset_rho) {
       ++r.ResCount;
       r.Resistivity += rho.as_double();
       const Value error = rs_.Fields("ApparentResistivityError").value();
@@ -472,7 +474,7 @@ class LineCollector {
   }
 
   void add_elevations(const OutputReadingRecord& r) {
-    if (o_.use_elevations != 1) return;
+    if (o_.use_elevations != 1 || !v_.gather_elevations) return;
     const std::array<std::array<double, 3>, 4> points{{{r.C1X, r.C1Y, r.C1Z},
                                                        {r.C2X, r.C2Y, r.C2Z},
                                                        {r.P1X, r.P1Y, r.P1Z},

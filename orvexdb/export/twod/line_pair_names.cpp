@@ -52,13 +52,17 @@ double leading_line_number(std::string_view name) {
   return ec == std::errc() ? value : 0;
 }
 
-std::string line_name_file_form(std::string_view name) {
+std::string name_without_path_parts(std::string_view name) {
   std::string clean(name);
   for (char& c : clean)
     if (c == '/' || c == '\\' || c == ':' || is_control(c)) c = '_';
   for (std::size_t at = clean.find(".."); at != std::string::npos; at = clean.find("..", at))
     clean.replace(at, 2, "__");
-  return line_file_form(clean);
+  return clean;
+}
+
+std::string line_name_file_form(std::string_view name) {
+  return line_file_form(name_without_path_parts(name));
 }
 
 std::string setup_line_file_name(std::string_view tx_line, std::string_view rx_line,

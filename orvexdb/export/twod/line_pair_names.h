@@ -30,6 +30,10 @@ void parse_line_entry(std::string_view entry, std::string& rx_line, std::string&
 // with none ("L100").
 double leading_line_number(std::string_view name);
 
+// The text with path separators, ":", ".." and control characters each made "_", so
+// that a name from data never leads out of its folder.
+std::string name_without_path_parts(std::string_view name);
+
 // The name as it may stand in a file name: the zeros after the decimal point, and the
 // point itself when nothing follows it, dropped (a final direction letter kept aside:
 // "1200.50N" gives "1200.5N", "100.0" gives "100"); then path separators, ":", ".." and

@@ -27,12 +27,16 @@ struct SectionGridHooks {
   std::function<void(const LineSectionGeometry& section)> set_line_section;
   // Writes the record to the path, replacing a file there.
   std::function<void(const std::string& path)> write_section_grid;
+  // The title and grid file of the next grid the record describes.
+  std::function<void(const std::string& title, const std::string& grid_file)> set_grid_names;
 };
 
 SectionGridHooks& section_grid_hooks();
 void reset_section_grid_hooks();
 
-// Through the slot; a build without it installed fails with std::runtime_error.
+// Through the slots; a build without them installed fails with std::runtime_error.
 void set_line_section(const LineSectionGeometry& section);
+void set_section_grid_names(const std::string& title, const std::string& grid_file);
+void write_section_grid(const std::string& path);
 
 }  // namespace orvex::output

@@ -4,6 +4,7 @@
 #include "export/output_window_state.h"
 #include "export/selection/reading_fields.h"
 #include "export/twod/line_collection.h"
+#include "export/twod/r2_export.h"
 #include "export/twod/twod_selection.h"
 
 #include "base/scoped_flag.h"
@@ -96,6 +97,7 @@ class TwoDRun {
       pair.writer = writer_;
       pair.all_lines = all_lines_;
       pair.run_all_batch = run_all ? &*run_all : nullptr;
+      pair.window = request_.window;
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
       pair.pair.clause = twod_selection_clause(clause_, pair.pair.tx_line, pair.pair.rx_line);
       if (writer_ == TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
@@ -199,12 +201,22 @@ class TwoDRun {
 
 }  // namespace
 
-TwoDWriterBodies& twod_writer_bodies() {
-  static TwoDWriterBodies bodies;
+namespace {
+
+TwoDWriterBodies default_twod_writer_bodies() {
+  TwoDWriterBodies bodies;
+  bodies.ondrel = r2_writer_body();
   return bodies;
 }
 
-void reset_twod_writer_bodies() { twod_writer_bodies() = TwoDWriterBodies{}; }
+}  // namespace
+
+TwoDWriterBodies& twod_writer_bodies() {
+  static TwoDWriterBodies bodies = default_twod_writer_bodies();
+  return bodies;
+}
+
+void reset_twod_writer_bodies() { twod_writer_bodies() = default_twod_writer_bodies(); }
 
 OutputStatus run_twod_export(TwoDWriterKind writer, const OutputRequest& request) {
   if (!body_of(writer).write_pair)

@@ -33,6 +33,8 @@ struct TwoDPairContext {
   bool all_lines = false;
   // "run_all.bat" of a UBC export of all lines, open for the run.
   OutputFile* run_all_batch = nullptr;
+  // The window pressed, for the boxes a writer reads as text; none without a window.
+  const OutputWindow* window = nullptr;
 };
 
 // The run as its end-of-run work sees it.
@@ -54,6 +56,7 @@ struct TwoDWriterBodies {
   TwoDWriterBody davo2z, res2d, ondrel;
 };
 
+// The bodies this build has; a reset puts them back.
 TwoDWriterBodies& twod_writer_bodies();
 void reset_twod_writer_bodies();
 

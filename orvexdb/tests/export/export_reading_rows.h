@@ -3,6 +3,8 @@
 // decay whose chargeability over 15 to 25 ms is a chosen value.
 #pragma once
 
+#include "../support/table_rows.h"
+
 #include "processing/decay/decay_matrix.h"
 
 #include "dao/dao.h"
@@ -41,17 +43,7 @@ inline ReadingColumns with_decay(float mx, ReadingColumns columns = {}) {
 
 // Inserts a row of exactly these columns; returns its ReadingID.
 inline int32_t insert_reading_columns(kestrine::dao::Database& db, const ReadingColumns& columns) {
-  using kestrine::dao::Value;
-  std::string list, marks;
-  std::vector<Value> values;
-  for (const auto& [name, value] : columns) {
-    list += (list.empty() ? "" : ", ") + name;
-    marks += marks.empty() ? "?" : ", ?";
-    values.push_back(value);
-  }
-  db.Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")", values);
-  auto rs = db.OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
-  return rs.Fields("M").value().as_long();
+  return db::testing::insert_table_row(db, "Readings Data Table", columns, "ReadingID");
 }
 
 // Inserts the reading with the changes; returns its ReadingID. Electrodes lie at 0, 10,
