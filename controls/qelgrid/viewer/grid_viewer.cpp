@@ -349,11 +349,6 @@ void GridViewer::clear_grid_picture() {
   Picture_grid->update();
 }
 
-void GridViewer::DeleteGraphics() {
-  reset_overlay_buffer();
-  if (!state_.clearing_viewer) repaint_picture();
-}
-
 void GridViewer::ClearAll() {
   using kestrine::debuglog::ignore_failure;
   state_.clearing_viewer = true;

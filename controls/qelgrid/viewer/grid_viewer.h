@@ -2,8 +2,8 @@
 // or a georeferenced raster image, as a colour picture. Its properties, methods and events
 // are the control's public interface in the order hosts know it; its stored properties
 // live in ViewerProperties and its state in GridViewerState. Members whose behaviour
-// comes with the overlay, histogram, colour-map and export code answer as a viewer with
-// nothing loaded: status -1, nothing changed.
+// comes with the histogram, colour-map and export code answer as a viewer with nothing
+// loaded: status -1, nothing changed.
 #pragma once
 
 #include "qelgrid/viewer/grid_library_calls.h"
@@ -13,6 +13,7 @@
 #include "qelgrid/viewer/viewer_properties.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_types.h"
+#include "qelplot/host_array.h"
 
 #include <QFont>
 #include <QString>
@@ -38,6 +39,12 @@ class Grapher;
 }
 
 namespace qelgrid::viewer {
+
+struct OverlayDrawContext;
+
+// A host's one-dimensional arrays, with their own bounds.
+using HostDoubleArray = qel::HostArray1D<double>;
+using HostSingleArray = qel::HostArray1D<float>;
 
 class GridViewer : public QWidget {
   Q_OBJECT
@@ -117,19 +124,21 @@ class GridViewer : public QWidget {
                     int32_t& canSelect);
   qint32 DrawMarkerD(double& X, double& Y, int32_t& marker_ind, int32_t& lineColour,
                      int32_t& canSelect);
-  qint32 DrawPolyMarker(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+  // The poly members read the host's arrays at indices 1 to np; arrays that do not hold
+  // them are refused (result 0) before anything is stored or painted.
+  qint32 DrawPolyMarker(int32_t& np, HostSingleArray& xdpls, HostSingleArray& ydpls,
                         int32_t& lineColour, int32_t& marker_ind, int32_t& canSelect);
-  qint32 DrawPolyMarkerD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+  qint32 DrawPolyMarkerD(int32_t& np, HostDoubleArray& xdpl, HostDoubleArray& ydpl,
                          int32_t& lineColour, int32_t& marker_ind, int32_t& canSelect);
-  qint32 DrawPolygon(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+  qint32 DrawPolygon(int32_t& np, HostSingleArray& xdpls, HostSingleArray& ydpls,
                      int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
                      int32_t& canSelect);
-  qint32 DrawPolygonD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+  qint32 DrawPolygonD(int32_t& np, HostDoubleArray& xdpl, HostDoubleArray& ydpl,
                       int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
                       int32_t& canSelect);
-  qint32 DrawPolyLine(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+  qint32 DrawPolyLine(int32_t& np, HostSingleArray& xdpls, HostSingleArray& ydpls,
                       int32_t& lineColour, int32_t& lineWidth, int32_t& canSelect);
-  qint32 DrawPolyLineD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+  qint32 DrawPolyLineD(int32_t& np, HostDoubleArray& xdpl, HostDoubleArray& ydpl,
                        int32_t& lineColour, int32_t& lineWidth, int32_t& canSelect);
   qint32 DrawRectangle(float& xdp1s, float& ydp1s, float& xdp2s, float& ydp2s,
                        int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
@@ -293,7 +302,17 @@ class GridViewer : public QWidget {
   void reread_header_and_reload();
   void start_timer(OneShotDelay& delay, QTimer* timer);
   void stop_timer(OneShotDelay& delay, QTimer* timer);
+  // ---- Overlay display list (grid_viewer_overlay.cpp) ----
   void redraw_overlay_graphics();
+  // Paints stored item n again, registering nothing.
+  void draw_overlay_item(int32_t n);
+  qint32 draw_poly_item(int32_t kind, const std::vector<double>& xs,
+                        const std::vector<double>& ys, int32_t lcol, int32_t fcol,
+                        int32_t lwid, int32_t mInd, int32_t canSelect);
+  OverlayDrawContext overlay_draw_context();
+  // After a drawing procedure: the picture shows what was painted straight onto it, and
+  // a drawing into the buffer reaches it through Timer_repaint unless a redraw runs.
+  void overlay_painted(bool painted);
   // The picture wiped to white at its size.
   void clear_grid_picture();
   int32_t render_loaded_grid(bool reload, bool show_colour_table_again);

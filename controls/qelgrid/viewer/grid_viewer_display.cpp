@@ -122,11 +122,6 @@ void GridViewer::reset_overlay_buffer() {
   buffers_.reset_overlay(state_.picture_width_px, state_.picture_height_px);
 }
 
-void GridViewer::redraw_overlay_graphics() {
-  // The overlay display list is drawn by the overlay code; an empty list leaves the view.
-  if (state_.DoUpdates) reset_overlay_buffer();
-}
-
 void GridViewer::repaint_picture() {
   const QSize twips = size_in_twips();
   if (twips.width() == state_.recorded_width && twips.height() == state_.recorded_height) {

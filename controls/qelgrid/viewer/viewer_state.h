@@ -6,6 +6,7 @@
 #include "qelgrid/viewer/colour_tables.h"
 #include "qelgrid/viewer/coord_display_transform.h"
 #include "qelgrid/viewer/grid_details.h"
+#include "qelgrid/viewer/overlay_display_list.h"
 #include "qelgrid/viewer/read_increment.h"
 #include "qelgrid/viewer/shading_tables.h"
 #include "qelgrid/viewer/viewer_types.h"
@@ -84,6 +85,9 @@ struct GridViewerState {
   bool DoUpdates = true;
   std::string DxfFile;
   std::string ShapeFile;
+  // The host's overlay graphics and the point of one of them that is selected.
+  OverlayDisplayList overlay;
+  OverlaySelection selection;
   std::string ColourMapFile;
 };
 
