@@ -47,8 +47,8 @@ TEST_F(ViewerOverlayDrawingTest, MarkerCentreMustLieInTheWindowWithinItsToleranc
     double x;
     bool painted;
   };
-  for (const Case c : {Case{-0.0005, true}, Case{-0.002, false}, Case{100.0005, true},
-                       Case{100.002, false}}) {
+  for (const Case c :
+       {Case{-0.0005, true}, Case{-0.002, false}, Case{100.0005, true}, Case{100.002, false}}) {
     SCOPED_TRACE(c.x);
     v.DeleteGraphics();
     marker(c.x, 25, 1);
@@ -123,8 +123,8 @@ TEST_F(ViewerOverlayDrawingTest, PolyLineThatLeavesAndReentersStartsANewStroke) 
   const QImage& img = surface();
   EXPECT_EQ(img.pixel(80, 39), kRed);   // from (20, 40)
   EXPECT_EQ(img.pixel(199, 39), kRed);  // to (50, 40)
-  EXPECT_EQ(img.pixel(100, 0), kRed);    // where it leaves
-  EXPECT_EQ(img.pixel(180, 0), kRed);    // where it comes back
+  EXPECT_EQ(img.pixel(100, 0), kRed);   // where it leaves
+  EXPECT_EQ(img.pixel(180, 0), kRed);   // where it comes back
   for (int x = 110; x <= 170; ++x) EXPECT_EQ(img.pixel(x, 0), kWhite) << x;
   // A poly-line wholly beside the window paints nothing.
   v.DeleteGraphics();

@@ -124,12 +124,15 @@ TEST_F(ViewerOverlayListTest, PolyMembersRefuseTooFewPointsAndShortHostArrays) {
     int32_t colour = kListRed, fill = kListRed, width = 1, index = 1, can_select = 1;
     qint32 item = 0;
     switch (c.kind) {
-      case OverlayPolyLine: item = v.DrawPolyLineD(c.np, c.xs, c.ys, colour, width, can_select);
+      case OverlayPolyLine:
+        item = v.DrawPolyLineD(c.np, c.xs, c.ys, colour, width, can_select);
         break;
       case OverlayPolygon:
         item = v.DrawPolygonD(c.np, c.xs, c.ys, colour, fill, width, can_select);
         break;
-      default: item = v.DrawPolyMarkerD(c.np, c.xs, c.ys, colour, index, can_select); break;
+      default:
+        item = v.DrawPolyMarkerD(c.np, c.xs, c.ys, colour, index, can_select);
+        break;
     }
     EXPECT_EQ(item, c.stored ? 1 : 0);
     EXPECT_EQ(v.state().overlay.overlay_item_count(), c.stored ? 1 : 0);
@@ -221,8 +224,12 @@ TEST_F(ViewerOverlayListTest, MovesByKindAndIndex) {
         got = {r.x1, r.y1, r.x2, r.y2};
         break;
       }
-      case OverlayMarker: got = {list.markers.at(rec).X, list.markers.at(rec).Y}; break;
-      case OverlayText: got = {list.texts.at(rec).X, list.texts.at(rec).Y}; break;
+      case OverlayMarker:
+        got = {list.markers.at(rec).X, list.markers.at(rec).Y};
+        break;
+      case OverlayText:
+        got = {list.texts.at(rec).X, list.texts.at(rec).Y};
+        break;
       default: {
         const gObjPoly& p = list.polys.at(rec);
         got = p.X;

@@ -15,8 +15,8 @@ namespace qelgrid::testing {
 // The control laid out at 800 x 400, its picture width x height pixels showing `window`
 // (whose aspect matches) as the full view; the overlay buffer is white and is the
 // drawing surface.
-inline void show_plain_window(viewer::GridViewer& v, const viewer::DisplayLimits& window,
-                              int width, int height) {
+inline void show_plain_window(viewer::GridViewer& v, const viewer::DisplayLimits& window, int width,
+                              int height) {
   v.resize(800, 400);
   v.layout_viewer();
   if (auto* picture = v.findChild<QWidget*>(QStringLiteral("Picture_grid")))

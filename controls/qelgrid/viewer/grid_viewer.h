@@ -22,12 +22,15 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class QAction;
 class QDragEnterEvent;
+class QLabel;
+class QMenu;
 class QDropEvent;
 class QFrame;
 class QProgressBar;
@@ -270,13 +273,20 @@ class GridViewer : public QWidget {
                              double y, const DisplayLimits& window, qint32& ierr);
   // The files dropped on the control: the first of a taken extension is loaded.
   void drop_files(const QStringList& files);
-  // The mouse actions of a replayed MouseMove, MouseDown or MouseUp at a picture pixel;
-  // filled by the cursor logic, nothing until then.
-  std::function<void(enumViewerEvent event, qint16 button, int32_t x, int32_t y)>
-      replay_mouse_action;
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
   const QImage& rendered_image() const { return image_; }
+
+  // ---- Cursor modes and the picture's mouse (grid_viewer_cursor.cpp) ----
+  // The picture's handlers: button 1 left, 2 right, 4 middle (for a move the buttons
+  // held), shift 1 Shift, 2 Ctrl, 4 Alt, and the pointer's position in pixels. Each hands
+  // the event to the cursor modes and tells the host with ViewerEventActionD.
+  void picture_mouse_down(qint16 button, qint16 shift, float x, float y);
+  void picture_mouse_move(qint16 button, qint16 shift, float x, float y);
+  void picture_mouse_up(qint16 button, qint16 shift, float x, float y);
+  // The texts of the status bar's panels 1 to 7.
+  QString status_panel(int panel) const;
+  void set_status_panel(int panel, const QString& text);
 
  signals:
   void PointSelected(qint32& nItem, qint32& nIndex);
@@ -292,13 +302,48 @@ class GridViewer : public QWidget {
   void propertyChanged(const QString& name);
 
  protected:
+  // The steps the cursor modes hand on to: the zoom box, the pan and the overview pan, and
+  // the measure and profile line. Each does nothing until the code of its mode is part of
+  // the control.
+  virtual void start_drag(int32_t mode, int32_t button, int32_t x, int32_t y);
+  virtual void overview_pan_start(bool from_mouse, int32_t button, int32_t x, int32_t y);
+  virtual void drag_move(int32_t button, int32_t x, int32_t y);
+  virtual void overview_rectangle_move(int32_t x, int32_t y);
+  virtual void zoom_end(int32_t x, int32_t y);
+  virtual void pan_end(int32_t x, int32_t y);
+  virtual void overview_pan_end(int32_t x, int32_t y);
+  virtual void line_mouse_down(int32_t x, int32_t y);
+  virtual void line_mouse_move(int32_t button, int32_t x, int32_t y);
+  virtual void profile_mouse_up(int32_t x, int32_t y);
+  // The menu button's popup menu.
+  virtual void show_popup_menu();
+
   void paintEvent(QPaintEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void build_children();
+
+  // ---- Cursor modes (grid_viewer_cursor.cpp, grid_viewer_readout.cpp) ----
   void set_cursor_mode(bool from_user, int32_t code);
+  void cursor_mouse_down(bool from_mouse, int32_t button, int32_t x, int32_t y);
+  void cursor_mouse_move(bool from_mouse, int32_t button, int32_t x, int32_t y);
+  void cursor_mouse_up(bool from_mouse, int32_t button, int32_t x, int32_t y);
+  // Runs one cursor operation under the busy flag; a failure ends it where it stopped.
+  void run_cursor_operation(const std::function<void()>& operation);
+  void cursor_from_pixel(int32_t x, int32_t y);
+  // The rubber band: kind 0 a cross, 1 a line, 2 a box, from `source` (the rubber band
+  // or the profile line) at position index (0 or 2), drawn with the not-XOR pen.
+  void draw_rubber_band(int32_t kind, std::array<double, 4> source, int index);
+  void erase_rubber_band(int32_t kind, std::array<double, 4> source, int index);
+  void move_rubber_band(int32_t x, int32_t y);
+  void paint_rubber_band();
+  void set_sun_from_click(int32_t x, int32_t y);
+  void show_value_under_cursor();
+  bool select_nearest_overlay_point(int32_t button, int32_t x, int32_t y);
+  void apply_mode_pointer();
+  void show_toolbar_button(int32_t code);
   void reread_header_and_reload();
   void start_timer(OneShotDelay& delay, QTimer* timer);
   void stop_timer(OneShotDelay& delay, QTimer* timer);
@@ -306,9 +351,8 @@ class GridViewer : public QWidget {
   void redraw_overlay_graphics();
   // Paints stored item n again, registering nothing.
   void draw_overlay_item(int32_t n);
-  qint32 draw_poly_item(int32_t kind, const std::vector<double>& xs,
-                        const std::vector<double>& ys, int32_t lcol, int32_t fcol,
-                        int32_t lwid, int32_t mInd, int32_t canSelect);
+  qint32 draw_poly_item(int32_t kind, const std::vector<double>& xs, const std::vector<double>& ys,
+                        int32_t lcol, int32_t fcol, int32_t lwid, int32_t mInd, int32_t canSelect);
   OverlayDrawContext overlay_draw_context();
   // After a drawing procedure: the picture shows what was painted straight onto it, and
   // a drawing into the buffer reaches it through Timer_repaint unless a redraw runs.
@@ -350,6 +394,8 @@ class GridViewer : public QWidget {
   QFrame* Frame_details_resize = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QStatusBar* StatusBar_coords = nullptr;
+  std::array<QLabel*, 7> status_panels_{};
+  QMenu* mnuPopup = nullptr;
 };
 
 }  // namespace qelgrid::viewer

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <chrono>
@@ -160,7 +161,7 @@ void GridViewer::zoom_to_full_view() {
 }
 
 void GridViewer::picture_double_click() {
-  if (handler_busy_) return;
+  if (handler_busy_ || TimerMouseUp->isActive()) return;
   handler_busy_ = true;
   if (state_.grid_loaded && state_.cursor_mode == CursorModeSelect) {
     zoom_to_full_view();

@@ -58,8 +58,8 @@ void GridViewer::overlay_painted(bool painted) {
 
 // ---- Draw members ----
 
-qint32 GridViewer::DrawLineD(double& x1, double& y1, double& x2, double& y2,
-                             int32_t& lineColour, int32_t& lineWidth, int32_t& canSelect) {
+qint32 GridViewer::DrawLineD(double& x1, double& y1, double& x2, double& y2, int32_t& lineColour,
+                             int32_t& lineWidth, int32_t& canSelect) {
   qint32 item = 0;
   OverlayDisplayList& list = state_.overlay;
   if (list.record_new_items) {
@@ -86,14 +86,14 @@ qint32 GridViewer::DrawMarkerD(double& X, double& Y, int32_t& marker_ind, int32_
 }
 
 qint32 GridViewer::DrawRectangleD(double& xdp1, double& ydp1, double& xdp2, double& ydp2,
-                                  int32_t& borderColour, int32_t& fillColour,
-                                  int32_t& lineWidth, int32_t& canSelect) {
+                                  int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
+                                  int32_t& canSelect) {
   qint32 item = 0;
   OverlayDisplayList& list = state_.overlay;
   if (list.record_new_items) {
     const auto r = list.register_overlay_item(OverlayRectangle, canSelect);
-    list.rectangles.at(r.record) = {r.item, xdp1, ydp1, xdp2, ydp2,
-                                    borderColour, fillColour, lineWidth};
+    list.rectangles.at(r.record) = {r.item, xdp1,         ydp1,       xdp2,
+                                    ydp2,   borderColour, fillColour, lineWidth};
     item = r.item;
   }
   overlay_painted(draw_overlay_rectangle(overlay_draw_context(), xdp1, ydp1, xdp2, ydp2,
@@ -111,8 +111,8 @@ qint32 GridViewer::DrawTextD(double& X, double& Y, float& text_angle, float& tex
     item = r.item;
   }
   // Texts are painted in their own colour on what lies beneath.
-  overlay_painted(draw_overlay_text(overlay_draw_context(), X, Y, text_angle, text_size, chstr,
-                                    text_colour));
+  overlay_painted(
+      draw_overlay_text(overlay_draw_context(), X, Y, text_angle, text_size, chstr, text_colour));
   return item;
 }
 
@@ -123,16 +123,22 @@ qint32 GridViewer::draw_poly_item(int32_t kind, const std::vector<double>& xs,
   OverlayDisplayList& list = state_.overlay;
   if (list.record_new_items) {
     const auto r = list.register_overlay_item(kind, canSelect);
-    list.polys.at(r.record) = {r.item, kind, static_cast<int32_t>(xs.size()), xs, ys,
-                               lcol,   fcol, lwid,                            mInd};
+    list.polys.at(r.record) = {r.item, kind, static_cast<int32_t>(xs.size()), xs, ys, lcol, fcol,
+                               lwid,   mInd};
     item = r.item;
   }
   const OverlayDrawContext c = overlay_draw_context();
   bool painted = false;
   switch (kind) {
-    case OverlayPolyLine: painted = draw_overlay_polyline(c, xs, ys, lcol, lwid); break;
-    case OverlayPolyMarker: painted = draw_poly_markers(c, xs, ys, mInd, lcol); break;
-    default: painted = draw_overlay_polygon(c, xs, ys, lcol, fcol, lwid); break;
+    case OverlayPolyLine:
+      painted = draw_overlay_polyline(c, xs, ys, lcol, lwid);
+      break;
+    case OverlayPolyMarker:
+      painted = draw_poly_markers(c, xs, ys, mInd, lcol);
+      break;
+    default:
+      painted = draw_overlay_polygon(c, xs, ys, lcol, fcol, lwid);
+      break;
   }
   overlay_painted(painted);
   return item;
@@ -146,11 +152,10 @@ qint32 GridViewer::DrawPolyLineD(int32_t& np, HostDoubleArray& xdpl, HostDoubleA
 }
 
 qint32 GridViewer::DrawPolyMarkerD(int32_t& np, HostDoubleArray& xdpl, HostDoubleArray& ydpl,
-                                   int32_t& lineColour, int32_t& marker_ind,
-                                   int32_t& canSelect) {
+                                   int32_t& lineColour, int32_t& marker_ind, int32_t& canSelect) {
   if (np <= 0 || !holds_points(xdpl, ydpl, np)) return 0;
-  return draw_poly_item(OverlayPolyMarker, copied(xdpl, np), copied(ydpl, np), lineColour, -1,
-                        -1, marker_ind, canSelect);
+  return draw_poly_item(OverlayPolyMarker, copied(xdpl, np), copied(ydpl, np), lineColour, -1, -1,
+                        marker_ind, canSelect);
 }
 
 qint32 GridViewer::DrawPolygonD(int32_t& np, HostDoubleArray& xdpl, HostDoubleArray& ydpl,
@@ -163,8 +168,8 @@ qint32 GridViewer::DrawPolygonD(int32_t& np, HostDoubleArray& xdpl, HostDoubleAr
 
 // ---- The Single twins: coordinates widened exactly, then as the Double members ----
 
-qint32 GridViewer::DrawLine(float& x1s, float& y1s, float& x2s, float& y2s,
-                            int32_t& lineColour, int32_t& lineWidth, int32_t& canSelect) {
+qint32 GridViewer::DrawLine(float& x1s, float& y1s, float& x2s, float& y2s, int32_t& lineColour,
+                            int32_t& lineWidth, int32_t& canSelect) {
   double x1 = x1s, y1 = y1s, x2 = x2s, y2 = y2s;
   return DrawLineD(x1, y1, x2, y2, lineColour, lineWidth, canSelect);
 }
@@ -198,8 +203,8 @@ qint32 GridViewer::DrawPolyLine(int32_t& np, HostSingleArray& xdpls, HostSingleA
 qint32 GridViewer::DrawPolyMarker(int32_t& np, HostSingleArray& xdpls, HostSingleArray& ydpls,
                                   int32_t& lineColour, int32_t& marker_ind, int32_t& canSelect) {
   if (np <= 0 || !holds_points(xdpls, ydpls, np)) return 0;
-  return draw_poly_item(OverlayPolyMarker, widened(xdpls, np), widened(ydpls, np), lineColour,
-                        -1, -1, marker_ind, canSelect);
+  return draw_poly_item(OverlayPolyMarker, widened(xdpls, np), widened(ydpls, np), lineColour, -1,
+                        -1, marker_ind, canSelect);
 }
 
 qint32 GridViewer::DrawPolygon(int32_t& np, HostSingleArray& xdpls, HostSingleArray& ydpls,
@@ -246,7 +251,8 @@ void GridViewer::draw_overlay_item(int32_t n) {
       draw_poly_item(e->kind, r.X, r.Y, r.lcol, r.fCol, r.lwid, r.mInd, can_select);
       break;
     }
-    default: break;  // a code with no Draw member paints nothing
+    default:
+      break;  // a code with no Draw member paints nothing
   }
 }
 
@@ -326,8 +332,7 @@ bool GridViewer::SelectPoint(int32_t& nItem, int32_t& nIndex) const {
 void GridViewer::setSelectPoint(int32_t& nItem, int32_t& nIndex, bool value) {
   const OverlayDisplayList& list = state_.overlay;
   const OverlayItemEntry* e = list.entry(nItem);
-  if (list.overlay_item_count() == 0 || !e || e->kind == 0 || e->record == 0 ||
-      e->canSelect == 0)
+  if (list.overlay_item_count() == 0 || !e || e->kind == 0 || e->record == 0 || e->canSelect == 0)
     return;
   if (is_poly_kind(e->kind) &&
       !(list.polys.holds(e->record) && nIndex >= 1 && nIndex <= list.polys.at(e->record).np))

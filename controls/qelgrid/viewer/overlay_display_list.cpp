@@ -25,11 +25,16 @@ bool OverlayDisplayList::is_live(int32_t n) const {
 
 bool OverlayDisplayList::record_exists(const OverlayItemEntry& e) const {
   switch (e.kind) {
-    case OverlayLine: return lines.holds(e.record);
-    case OverlayMarker: return markers.holds(e.record);
-    case OverlayRectangle: return rectangles.holds(e.record);
-    case OverlayText: return texts.holds(e.record);
-    default: return is_poly_kind(e.kind) && polys.holds(e.record);
+    case OverlayLine:
+      return lines.holds(e.record);
+    case OverlayMarker:
+      return markers.holds(e.record);
+    case OverlayRectangle:
+      return rectangles.holds(e.record);
+    case OverlayText:
+      return texts.holds(e.record);
+    default:
+      return is_poly_kind(e.kind) && polys.holds(e.record);
   }
 }
 
@@ -40,11 +45,21 @@ OverlayDisplayList::Registered OverlayDisplayList::register_overlay_item(int32_t
   if (n > capacity()) table_.resize(table_.size() + table_step);
   int32_t record = 0;
   switch (kind) {
-    case OverlayLine: record = lines.take_free(); break;
-    case OverlayMarker: record = markers.take_free(); break;
-    case OverlayRectangle: record = rectangles.take_free(); break;
-    case OverlayText: record = texts.take_free(); break;
-    default: record = polys.take_free(); break;
+    case OverlayLine:
+      record = lines.take_free();
+      break;
+    case OverlayMarker:
+      record = markers.take_free();
+      break;
+    case OverlayRectangle:
+      record = rectangles.take_free();
+      break;
+    case OverlayText:
+      record = texts.take_free();
+      break;
+    default:
+      record = polys.take_free();
+      break;
   }
   ++count_;
   table_[static_cast<size_t>(n - 1)] = {canSelect, kind, record};
@@ -57,11 +72,21 @@ bool OverlayDisplayList::remove(int32_t n) {
   if (record_exists(e)) {
     // Only the number frees the record; its other fields stay until it is reused.
     switch (e.kind) {
-      case OverlayLine: lines.at(e.record).Id = 0; break;
-      case OverlayMarker: markers.at(e.record).Id = 0; break;
-      case OverlayRectangle: rectangles.at(e.record).Id = 0; break;
-      case OverlayText: texts.at(e.record).Id = 0; break;
-      default: polys.at(e.record).Id = 0; break;
+      case OverlayLine:
+        lines.at(e.record).Id = 0;
+        break;
+      case OverlayMarker:
+        markers.at(e.record).Id = 0;
+        break;
+      case OverlayRectangle:
+        rectangles.at(e.record).Id = 0;
+        break;
+      case OverlayText:
+        texts.at(e.record).Id = 0;
+        break;
+      default:
+        polys.at(e.record).Id = 0;
+        break;
     }
   }
   --count_;
@@ -97,8 +122,12 @@ bool OverlayDisplayList::move(int32_t n, int32_t nIndex, double x, double y) {
   const OverlayItemEntry* e = entry(n);
   if (!e || e->kind == OverlayFreeSlot || e->record == 0 || !record_exists(*e)) return false;
   switch (e->kind) {
-    case OverlayLine: move_corners(lines.at(e->record), nIndex, x, y); break;
-    case OverlayRectangle: move_corners(rectangles.at(e->record), nIndex, x, y); break;
+    case OverlayLine:
+      move_corners(lines.at(e->record), nIndex, x, y);
+      break;
+    case OverlayRectangle:
+      move_corners(rectangles.at(e->record), nIndex, x, y);
+      break;
     case OverlayMarker: {
       gObjMarker& m = markers.at(e->record);
       m.X = x;
@@ -136,11 +165,14 @@ std::optional<OverlayPoint> OverlayDisplayList::reference_point(int32_t n, int32
   const OverlayItemEntry* e = entry(n);
   if (!e || !record_exists(*e)) return std::nullopt;
   switch (e->kind) {
-    case OverlayLine: return OverlayPoint{lines.at(e->record).x1, lines.at(e->record).y1};
+    case OverlayLine:
+      return OverlayPoint{lines.at(e->record).x1, lines.at(e->record).y1};
     case OverlayRectangle:
       return OverlayPoint{rectangles.at(e->record).x1, rectangles.at(e->record).y1};
-    case OverlayMarker: return OverlayPoint{markers.at(e->record).X, markers.at(e->record).Y};
-    case OverlayText: return OverlayPoint{texts.at(e->record).X, texts.at(e->record).Y};
+    case OverlayMarker:
+      return OverlayPoint{markers.at(e->record).X, markers.at(e->record).Y};
+    case OverlayText:
+      return OverlayPoint{texts.at(e->record).X, texts.at(e->record).Y};
     default: {
       const gObjPoly& p = polys.at(e->record);
       if (nIndex < 1 || nIndex > p.np) return std::nullopt;

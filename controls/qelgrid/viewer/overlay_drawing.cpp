@@ -52,8 +52,8 @@ QPoint OverlayDrawContext::pixel(double x, double y) const {
 
 double OverlayDrawContext::marker_half_size() const { return marker_size * units_per_pixel; }
 
-bool draw_overlay_segment(const OverlayDrawContext& c, double x1, double y1, double x2,
-                          double y2, int32_t colour, int32_t width) {
+bool draw_overlay_segment(const OverlayDrawContext& c, double x1, double y1, double x2, double y2,
+                          int32_t colour, int32_t width) {
   if (!c.can_paint()) return false;
   bool start_moved = false, end_moved = false;
   if (clip_line_to_window(x1, y1, x2, y2, c.window, start_moved, end_moved) != 0) return false;
@@ -75,8 +75,10 @@ bool draw_marker_symbol(const OverlayDrawContext& c, double x, double y, int32_t
                              letter, colour);
   }
   switch (index) {
-    case 1: return draw_overlay_rectangle(c, x - h, y - h, x + h, y + h, colour, colour, w);
-    case 2: return draw_overlay_rectangle(c, x - h, y - h, x + h, y + h, colour, -1, 2 * w);
+    case 1:
+      return draw_overlay_rectangle(c, x - h, y - h, x + h, y + h, colour, colour, w);
+    case 2:
+      return draw_overlay_rectangle(c, x - h, y - h, x + h, y + h, colour, -1, 2 * w);
     case 3: {
       const bool a = draw_overlay_segment(c, x - h, y - h, x + h, y + h, colour, 2 * w);
       const bool b = draw_overlay_segment(c, x - h, y + h, x + h, y - h, colour, 2 * w);
@@ -100,7 +102,8 @@ bool draw_marker_symbol(const OverlayDrawContext& c, double x, double y, int32_t
       const double ys[] = {y, y + h, y, y - h};
       return draw_overlay_polygon(c, xs, ys, colour, index == 6 ? colour : -1, w);
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -113,8 +116,7 @@ bool draw_poly_markers(const OverlayDrawContext& c, std::span<const double> xs,
 }
 
 bool draw_overlay_polygon(const OverlayDrawContext& c, std::span<const double> xs,
-                          std::span<const double> ys, int32_t border, int32_t fill,
-                          int32_t width) {
+                          std::span<const double> ys, int32_t border, int32_t fill, int32_t width) {
   const size_t n = point_count(xs, ys);
   if (!c.can_paint() || n == 0) return false;
   if (box_misses_window(c, xs.first(n), ys.first(n))) return false;
@@ -126,8 +128,8 @@ bool draw_overlay_polygon(const OverlayDrawContext& c, std::span<const double> x
   return true;
 }
 
-bool draw_overlay_rectangle(const OverlayDrawContext& c, double x1, double y1, double x2,
-                            double y2, int32_t border, int32_t fill, int32_t width) {
+bool draw_overlay_rectangle(const OverlayDrawContext& c, double x1, double y1, double x2, double y2,
+                            int32_t border, int32_t fill, int32_t width) {
   const double xs[] = {x1, x2, x2, x1};
   const double ys[] = {y1, y1, y2, y2};
   return draw_overlay_polygon(c, xs, ys, border, fill, width);

@@ -36,8 +36,8 @@ struct OverlayDrawContext {
 };
 
 // Colours are 24-bit with red in the low byte; a negative border or fill means none.
-bool draw_overlay_segment(const OverlayDrawContext& c, double x1, double y1, double x2,
-                          double y2, int32_t colour, int32_t width);
+bool draw_overlay_segment(const OverlayDrawContext& c, double x1, double y1, double x2, double y2,
+                          int32_t colour, int32_t width);
 // Indices -1 to -26 the letters "A" to "Z", 1 to 7 the symbols; any other nothing. Only a
 // marker whose centre lies in the window is painted.
 bool draw_marker_symbol(const OverlayDrawContext& c, double x, double y, int32_t index,
@@ -47,10 +47,9 @@ bool draw_poly_markers(const OverlayDrawContext& c, std::span<const double> xs,
 // A polygon whose bounding box meets the window is painted whole; the outline first,
 // then the even-odd fill over it.
 bool draw_overlay_polygon(const OverlayDrawContext& c, std::span<const double> xs,
-                          std::span<const double> ys, int32_t border, int32_t fill,
-                          int32_t width);
-bool draw_overlay_rectangle(const OverlayDrawContext& c, double x1, double y1, double x2,
-                            double y2, int32_t border, int32_t fill, int32_t width);
+                          std::span<const double> ys, int32_t border, int32_t fill, int32_t width);
+bool draw_overlay_rectangle(const OverlayDrawContext& c, double x1, double y1, double x2, double y2,
+                            int32_t border, int32_t fill, int32_t width);
 // Each run of segments inside the window is one stroke; a segment that re-enters starts a
 // new one.
 bool draw_overlay_polyline(const OverlayDrawContext& c, std::span<const double> xs,

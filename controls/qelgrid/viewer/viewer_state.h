@@ -5,6 +5,7 @@
 
 #include "qelgrid/viewer/colour_tables.h"
 #include "qelgrid/viewer/coord_display_transform.h"
+#include "qelgrid/viewer/cursor_state.h"
 #include "qelgrid/viewer/grid_details.h"
 #include "qelgrid/viewer/overlay_display_list.h"
 #include "qelgrid/viewer/read_increment.h"
@@ -74,6 +75,8 @@ struct GridViewerState {
   std::array<double, 4> profile_line{};
   bool select_drag = false;
   bool line_in_progress = false;
+  // The rest of what the cursor modes keep between mouse events.
+  CursorState cursor;
   std::array<double, 2> cursor_position{};
   float cursor_value = 0;
   enmCursorMode cursor_mode = CursorModeSelect;
