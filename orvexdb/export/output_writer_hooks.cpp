@@ -3,6 +3,7 @@
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
+#include "export/ubc3d/dcip3d_old_export.h"
 #include "export/ubc3d/inversion_definition_file.h"
 #include "export/ubc3d/ubc3d_definitions_unload.h"
 #include "export/window/output_window.h"
@@ -20,6 +21,7 @@ OutputWriterHooks default_hooks() {
   hooks.output_ondrel = output_ondrel;
   hooks.decode_padding = decode_padding;
   hooks.output_dcip3d = output_dcip3d;
+  hooks.output_dcip3d_old = output_dcip3d_old;
   hooks.save_inversion_parameters = save_inversion_parameters_of_open_window;
   hooks.unload_ubc_dcip3d = [](int16_t index) {
     if (const OutputWindow* window = open_output_window())
