@@ -9,6 +9,7 @@
 #include "export/selection/reading_fields.h"
 #include "export/selection/use_flags.h"
 
+#include "base/numbers.h"
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
@@ -284,8 +285,8 @@ class Selection {
 
   void fill_record(OutputReadingRecord& r) {
     r.DataType = static_cast<int32_t>(field_number(main_, "DataType", 0));
-    r.DownholeDataType =
-        static_cast<int32_t>(db::field_value_or_null(main_.Fields("DownholeDataType").value()));
+    r.DownholeDataType = kestrine::base::round_half_even_to_int32(
+        db::field_value_or_null(main_.Fields("DownholeDataType").value()));
     r.UseRes = r.UseIP = r.UseReading = -1;
     r.TxLine = first_.Line;
     r.TxLineNumber = first_.LineNumber;
