@@ -355,46 +355,7 @@ TEST_F(OldDcip3dWriterTest, DownholeElectrodeWithoutItsStationLeavesTheReadingOu
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{kOldDcip3dNoData});
 }
 
-// ---- Merging -------------------------------------------------------------------------
-
-TEST_F(OldDcip3dWriterTest, RepeatsMergeOnlyWithTheLastRecordAndAtTheirOwnDepths) {
-  struct Case {
-    const char* name;
-    std::vector<OldDcip3dColumns> rows;
-    int32_t records;
-  };
-  const Case cases[] = {
-      {"adjacent repeats", {{}, {{"C1X", Value(0.05)}}}, 1},
-      {"repeats with another geometry between",
-       {{}, {{"C1X", Value(0.02)}, {"C1Y", Value(5.0)}}, {{"C1X", Value(0.05)}}}, 3},
-      {"one vertical hole at two depths",
-       {{{"P1Depth", Value(10.0)}, {"P2Depth", Value(10.0)}},
-        {{"P1Depth", Value(20.0)}, {"P2Depth", Value(20.0)}}},
-       2},
-      {"one vertical hole at one depth",
-       {{{"P1Depth", Value(10.0)}, {"P2Depth", Value(10.0)}},
-        {{"P1Depth", Value(10.05)}, {"P2Depth", Value(10.0)}}},
-       1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    db().Execute("DELETE FROM [Readings Data Table]");
-    output_options().output_average = 1;
-    output_options().use_downhole_depths = 1;
-    for (const OldDcip3dColumns& r : c.rows) row(r);
-    EXPECT_EQ(select(), c.records);
-  }
-}
-
-TEST_F(OldDcip3dWriterTest, WithoutAveragingEveryReadingOpensARecordAndTheArrayGrowsBy1024) {
-  row();
-  row();
-  ASSERT_EQ(select(), 2);
-  const OutputSelectionState& s = output_selection_state();
-  EXPECT_EQ(s.output_readings.size(), 1u + 1024u) << "one distinct configuration, then a block";
-  EXPECT_EQ(s.selected_row_records, (std::vector<int32_t>{1, 2}));
-  EXPECT_EQ(record(2).VpCount, 1);
-}
+// ---- Merging (with the current selection's: export_reading_selection_test.cpp) --------
 
 TEST_F(OldDcip3dWriterTest, WithClippingTheExtentsStartAtTheClipWindow) {
   row();
@@ -617,43 +578,8 @@ TEST_F(OldDcip3dWriterTest, CancelledMeshStopsBeforeAnyFurtherFile) {
 
 // ---- Error write-back ----------------------------------------------------------------
 
-TEST_F(OldDcip3dWriterTest, ComputedErrorsFillOnlyEmptyErrorsOfTheRowsInRecords) {
-  util::ProgramPreferences& p = util::program_preferences();
-  p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
-  p.mx_error_percent = 10, p.mx_error_floor = 0;
-  error_definitions().ignore_database_errors = -1;
-  output_options().output_average = 1;
-  db::open_audit_recordset(survey());
-  const int32_t measured = row(with_ip(10, {{"ApparentResistivity", Value(150.0)},
-                                            {"ApparentResistivityError", Value(2.0)},
-                                            {"MxError", Value(3.0)}}));
-  const int32_t empty = row(with_ip(10, {{"ApparentResistivity", Value(200.0)}}));
-  const int32_t zero = row(with_ip(10, {{"ApparentResistivity", Value(250.0)},
-                                        {"ApparentResistivityError", Value(0.0)}}));
-  const int32_t skipped = row({{"TransmitterCurrent", Value(0.0)}, {"C1X", Value(-50.0)}});
-  ASSERT_EQ(select(), 1);
-  EXPECT_EQ(stored(measured, "ApparentResistivityError"), 2) << "a measured error stays";
-  EXPECT_FLOAT_EQ(static_cast<float>(stored(measured, "MxError")), 3);
-  for (const int32_t id : {empty, zero}) {
-    EXPECT_FLOAT_EQ(static_cast<float>(stored(id, "ApparentResistivityError")), 11);
-    EXPECT_FLOAT_EQ(static_cast<float>(stored(id, "MxError")), 1);
-  }
-  EXPECT_EQ(stored(skipped, "ApparentResistivityError"), -1);
-  EXPECT_EQ(stored(skipped, "MxError"), -1);
-  const OutputSelectionState& s = output_selection_state();
-  EXPECT_EQ(s.selected_row_records, (std::vector<int32_t>{-1, 1, 1, 1})) << "skipped first by C1X";
-  EXPECT_EQ(audit_rows().size(), 1u);
-  EXPECT_EQ(audit_rows().at(0).first, "Readings Data Table");
-
-  // A voltage-based error never lands in the resistivity-error column.
-  db().Execute("UPDATE [Readings Data Table] SET ApparentResistivityError = Null, MxError = 5");
-  p.res_error_method = 0;
-  error_definitions().ignore_database_errors = 0;
-  ASSERT_EQ(select(), 1);
-  EXPECT_EQ(stored(empty, "ApparentResistivityError"), -1);
-  EXPECT_EQ(audit_rows().size(), 1u) << "nothing computed to store";
-}
-
+// Which rows receive the computed errors: with the current selection's, in
+// export_reading_selection_test.cpp.
 TEST_F(OldDcip3dWriterTest, FailedWriteBackIsUndoneAndEndsTheExport) {
   util::ProgramPreferences& p = util::program_preferences();
   p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
