@@ -11,6 +11,15 @@ std::string number_cell(double value, std::string_view pattern, int32_t width) {
   return util::pad_left(number_text(value, pattern), width);
 }
 
+std::string spaced_cell(std::string_view text, int32_t width) {
+  if (static_cast<int64_t>(text.size()) >= width) return " " + std::string(text);
+  return util::pad_left(text, width);
+}
+
+std::string spaced_number_cell(double value, std::string_view pattern, int32_t width) {
+  return spaced_cell(number_text(value, pattern), width);
+}
+
 std::string number_text(double value, std::string_view pattern) {
   return util::format_pattern(value, pattern, '.', ',');
 }

@@ -193,9 +193,12 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   ignore_db_errors_ = new QCheckBox("Ignore error columns in database");
   swap_electrodes_ = new QCheckBox("Swap Tx/Rx electrodes");
   swap_electrodes_->setObjectName("Check_UBC_swap_electrodes");
+  null_chi_ = new QCheckBox("Use NULL chi factor");
+  null_chi_->setObjectName("Check_null_chi");
   distance_weight_ = new QCheckBox("Weight IP error using distance");
   errors_form->addRow(ignore_db_errors_);
   errors_form->addRow(swap_electrodes_);
+  errors_form->addRow(null_chi_);
   errors_form->addRow(distance_weight_);
   ip_weight_ = labelled_box(errors_form, "% scale");
   ip_radius_ = labelled_box(errors_form, "Radius");
@@ -599,6 +602,7 @@ void OutputWindowForm::show_controls() {
   mx_floor_->setText(q(c.errors.mx_floor));
   ignore_db_errors_->setChecked(c.output_errors.ignore_database_errors != 0);
   swap_electrodes_->setChecked(c.output_errors.swap_electrodes != 0);
+  null_chi_->setChecked(c.output_errors.null_chi != 0);
   distance_weight_->setChecked(c.output_errors.ip_distance_weight != 0);
   ip_weight_->setText(q(c.output_errors.distance_weight));
   ip_radius_->setText(q(c.output_errors.distance_radius));
@@ -636,6 +640,7 @@ void OutputWindowForm::take_controls() {
   c.errors.mx_floor = text(mx_floor_);
   c.output_errors.ignore_database_errors = ignore_db_errors_->isChecked() ? 1 : 0;
   c.output_errors.swap_electrodes = swap_electrodes_->isChecked() ? 1 : 0;
+  c.output_errors.null_chi = null_chi_->isChecked() ? 1 : 0;
   c.output_errors.ip_distance_weight = distance_weight_->isChecked() ? 1 : 0;
   c.output_errors.distance_weight = text(ip_weight_);
   c.output_errors.distance_radius = text(ip_radius_);

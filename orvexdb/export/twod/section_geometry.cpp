@@ -17,4 +17,13 @@ void set_line_section(const LineSectionGeometry& section) {
   set(section);
 }
 
+void write_section_grid(const std::string& path, const std::string& title,
+                        const std::string& grid_file) {
+  const SectionGridHooks& hooks = section_grid_hooks();
+  if (!hooks.name_section_grid || !hooks.write_section_grid)
+    throw std::runtime_error("This build has no section grid record");
+  hooks.name_section_grid(title, grid_file);
+  hooks.write_section_grid(path);
+}
+
 }  // namespace orvex::output

@@ -3,6 +3,7 @@
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
 #include "export/selection/reading_fields.h"
+#include "export/twod/davo2z_export.h"
 #include "export/twod/line_collection.h"
 #include "export/twod/twod_selection.h"
 
@@ -95,6 +96,7 @@ class TwoDRun {
       TwoDPairContext pair;
       pair.writer = writer_;
       pair.all_lines = all_lines_;
+      pair.line_entry = request_.line_entry;
       pair.run_all_batch = run_all ? &*run_all : nullptr;
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
       pair.pair.clause = twod_selection_clause(clause_, pair.pair.tx_line, pair.pair.rx_line);
@@ -199,12 +201,23 @@ class TwoDRun {
 
 }  // namespace
 
-TwoDWriterBodies& twod_writer_bodies() {
-  static TwoDWriterBodies bodies;
+namespace {
+
+// The bodies this build has, kept by every reset.
+TwoDWriterBodies default_bodies() {
+  TwoDWriterBodies bodies;
+  bodies.davo2z = davo2z_writer_body();
   return bodies;
 }
 
-void reset_twod_writer_bodies() { twod_writer_bodies() = TwoDWriterBodies{}; }
+}  // namespace
+
+TwoDWriterBodies& twod_writer_bodies() {
+  static TwoDWriterBodies bodies = default_bodies();
+  return bodies;
+}
+
+void reset_twod_writer_bodies() { twod_writer_bodies() = default_bodies(); }
 
 OutputStatus run_twod_export(TwoDWriterKind writer, const OutputRequest& request) {
   if (!body_of(writer).write_pair)

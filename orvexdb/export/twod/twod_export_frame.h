@@ -31,6 +31,8 @@ struct TwoDPairContext {
   std::string base_file_name;
   std::filesystem::path folder;
   bool all_lines = false;
+  // The line list's entry the run was asked for: "All Lines" or the pair's entry.
+  std::string line_entry;
   // "run_all.bat" of a UBC export of all lines, open for the run.
   OutputFile* run_all_batch = nullptr;
 };
@@ -54,6 +56,7 @@ struct TwoDWriterBodies {
   TwoDWriterBody davo2z, res2d, ondrel;
 };
 
+// The writers' bodies; a reset puts back the ones this build has.
 TwoDWriterBodies& twod_writer_bodies();
 void reset_twod_writer_bodies();
 
