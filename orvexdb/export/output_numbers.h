@@ -26,6 +26,10 @@ std::string spaced_cell(std::string_view text, int32_t width);
 // The value by the pattern in such a cell.
 std::string spaced_number_cell(double value, std::string_view pattern, int32_t width);
 
+// step × the nearest whole number to value ÷ step, halves to even. Throws
+// std::overflow_error when that number lies outside 32 bits.
+double round_to_step(double value, double step);
+
 // The value by the pattern, as wide as it comes.
 std::string number_text(double value, std::string_view pattern);
 

@@ -4,6 +4,7 @@
 #include "export_qt/mesh_editor_form.h"
 
 #include "export/output_writer_table.h"
+#include "export/twod/res2d_window_members.h"
 #include "export/window/output_data_command.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_drawing.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -40,6 +42,23 @@ namespace orvex::export_qt {
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// Runs the action on a double click of the widget it watches.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(std::function<void()> action, QObject* parent)
+      : QObject(parent), action_(std::move(action)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      action_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 void show_list(QComboBox* box, const output::ListControl& list) {
   box->clear();
@@ -415,11 +434,17 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
   auto* parameter_row = new QHBoxLayout;
   auto* parameter_file = new QLineEdit;
   parameter_file->setObjectName("Text_res2d_parameter_file");
+  command_boxes_.emplace_back(parameter_file, &Command::res2d_parameter_file);
   auto* browse = new QPushButton("...");
   browse->setObjectName("Command_res2d_parameter_file");
   parameter_row->addWidget(parameter_file, 1);
   parameter_row->addWidget(browse);
   res2d_form->addRow("Inversion parameter file", parameter_row);
+  const auto choose_parameter_file = [this] {
+    run_handler([this] { output::choose_res2d_parameter_file(*window_); });
+  };
+  connect(browse, &QPushButton::clicked, this, choose_parameter_file);
+  parameter_file->installEventFilter(new DoubleClickFilter(choose_parameter_file, parameter_file));
 
   auto* res3d = named_frame("RES3DINV parameters", "Frame_res3d");
   auto* res3d_form = new QFormLayout(res3d);

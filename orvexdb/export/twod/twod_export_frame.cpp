@@ -5,6 +5,7 @@
 #include "export/selection/reading_fields.h"
 #include "export/twod/davo2z_export.h"
 #include "export/twod/line_collection.h"
+#include "export/twod/res2d_export.h"
 #include "export/twod/twod_selection.h"
 
 #include "base/scoped_flag.h"
@@ -91,6 +92,8 @@ class TwoDRun {
     std::optional<OutputFile> run_all;
     if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
       run_all.emplace(request_.output_folder / "run_all.bat");
+    TwoDRunContext run{writer_, request_.output_folder, all_lines_, run_all ? &*run_all : nullptr};
+    if (body_.start_run) body_.start_run(run);
 
     for (;;) {
       TwoDPairContext pair;
@@ -124,6 +127,7 @@ class TwoDRun {
         }
         pair.readings = &readings;
         body_.write_pair(pair);
+        if (pair.stop_run) return OutputStatus::Stopped;
       }
       if (!all_lines_ || one_pass) break;
       if (writer_ == TwoDWriterKind::Res2d) util::yield_to_events();
@@ -131,8 +135,7 @@ class TwoDRun {
       if (lines.IsEOF()) break;
     }
 
-    TwoDRunContext end{writer_, request_.output_folder, all_lines_, run_all ? &*run_all : nullptr};
-    if (body_.end_run) body_.end_run(end);
+    if (body_.end_run) body_.end_run(run);
     if (run_all) run_all->finish();
     kestrine::prompt::message_box(kComplete);
     return OutputStatus::Written;
@@ -207,6 +210,7 @@ namespace {
 TwoDWriterBodies default_bodies() {
   TwoDWriterBodies bodies;
   bodies.davo2z = davo2z_writer_body();
+  bodies.res2d = res2d_writer_body();
   return bodies;
 }
 

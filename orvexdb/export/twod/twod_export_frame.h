@@ -35,6 +35,9 @@ struct TwoDPairContext {
   std::string line_entry;
   // "run_all.bat" of a UBC export of all lines, open for the run.
   OutputFile* run_all_batch = nullptr;
+  // Set by a body that ends the run at once, without the closing message (the user
+  // cancelled).
+  bool stop_run = false;
 };
 
 // The run as its end-of-run work sees it.
@@ -46,6 +49,8 @@ struct TwoDRunContext {
 };
 
 struct TwoDWriterBody {
+  // The run's start, before the first pair; may be empty.
+  std::function<void(TwoDRunContext& run)> start_run;
   // Collects and writes one pair; a pair without data writes nothing and returns.
   std::function<void(TwoDPairContext& pair)> write_pair;
   // The end-of-run work before "Data output complete"; may be empty.

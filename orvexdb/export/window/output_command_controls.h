@@ -46,6 +46,7 @@ struct OutputCommandControls {
   std::string cell_split = "1";
   std::string num_cells = "4";
   int32_t create_res2d_batch_file = 0;
+  std::string res2d_parameter_file;  // Text_res2d_parameter_file: the chosen file's name
   std::string coordinate_rounding_x = "0", coordinate_rounding_y = "0";
   std::string elevation_rounding = "5";
   ListControl move_electrodes{{{"Keep original location", 0},

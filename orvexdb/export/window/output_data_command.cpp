@@ -179,6 +179,7 @@ bool run_output_data(OutputWindow& window) {
   options.ubc3d_version = command.ubc3d_version.index < 0 ? 1 : command.ubc3d_version.index;
   state.ignore_fixed_electrodes = checked_flag(command.ignore_fixed_electrode);
   state.null_chi_factor = checked_flag(c.output_errors.null_chi);
+  state.cell_split = command.cell_split;
 
   // The definitions of every press are kept beside its output, whatever the format and
   // whatever the export then does.

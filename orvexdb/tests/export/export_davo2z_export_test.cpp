@@ -1,7 +1,7 @@
 // The UBC DAVO2Z export end to end over a survey database: the file set of a line, the
 // run-all file of all lines, hostile line names, the locations table across exports,
 // the values and header of the observation files, and a run from "Output Data".
-#include "davo2z_test_support.h"
+#include "twod_file_export_test_support.h"
 #include "output_data_test_support.h"
 
 #include "export/output_dispatch.h"
@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using kestrine::dao::Value;
-using twod_testing::Davo2zExportTest;
+using Davo2zExportTest = twod_testing::TwoDFileExportTest;
+using twod_testing::words;
 using TwoDTexts = std::vector<std::string>;
 
 const char* const kDavo2zDone = "Data output complete";

@@ -1,7 +1,7 @@
 // The files of a UBC DAVO2Z line piece by piece: the control files of each version,
 // the batch files and their quoting, the weighting blocks, and the observation files'
 // fields, groups, array lines and values.
-#include "davo2z_test_support.h"
+#include "twod_file_export_test_support.h"
 
 #include "export/selection/output_selection_state.h"
 #include "export/twod/batch_command_names.h"
@@ -19,7 +19,8 @@
 namespace orvex::output {
 namespace {
 
-using twod_testing::Davo2zExportTest;
+using Davo2zExportTest = twod_testing::TwoDFileExportTest;
+using twod_testing::words;
 using Davo2zTexts = std::vector<std::string>;
 
 Davo2zLine davo2z_test_line(Davo2zVersion version) {

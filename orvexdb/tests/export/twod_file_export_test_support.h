@@ -1,6 +1,6 @@
-// A UBC DAVO2Z export over a survey database: the window's mesh, model and weighting
-// values as "Output Data" leaves them, the section grid record as a recording double,
-// a run of the writer for one line entry and the files it wrote.
+// A 2-D export over a survey database that writes its files: the window's mesh and
+// model values as "Output Data" leaves them, the section grid record as a recording
+// double, a run of a writer for one line entry and the files it wrote.
 #pragma once
 
 #include "twod_export_test_support.h"
@@ -18,7 +18,15 @@
 
 namespace orvex::output::twod_testing {
 
-class Davo2zExportTest : public TwoDExportTest {
+// A line's whitespace-separated words, as a free-format reader takes them.
+inline std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+class TwoDFileExportTest : public TwoDExportTest {
  protected:
   void SetUp() override {
     TwoDExportTest::SetUp();
@@ -60,13 +68,16 @@ class Davo2zExportTest : public TwoDExportTest {
   }
 
   // Runs the writer as "Output Data" does; the messages it showed.
+  // The answers to the run's input boxes are taken from `inputs` (no value: Cancel).
   std::vector<std::string> run(const std::string& entry, std::optional<OutputLinePair> pair = {}) {
     prompt_->clear();
+    for (const std::optional<std::string>& input : inputs) prompt_->queue_input(input);
+    inputs.clear();
     OutputRequest request;
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);
-    status = output_davo2z(request);
+    status = writer == TwoDWriterKind::Res2d ? output_res2d(request) : output_davo2z(request);
     return prompt_->texts();
   }
   std::vector<std::string> run_line(const std::string& line = "100N") {
@@ -91,18 +102,13 @@ class Davo2zExportTest : public TwoDExportTest {
     }
     return lines;
   }
-  // The lines' whitespace-separated words.
-  static std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-  }
   int64_t location_rows() {
     auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [UBC2D Locations Table]");
     return rs.Fields(0).value().as_long();
   }
 
+  TwoDWriterKind writer = TwoDWriterKind::Davo2z;
+  std::vector<std::optional<std::string>> inputs;
   std::filesystem::path out_;
   OutputStatus status = OutputStatus::Stopped;
   LineSectionGeometry section;
