@@ -19,6 +19,17 @@ std::string number_cell(double value, std::string_view pattern, int32_t width);
 std::string fitted_number_cell(double value, std::string_view pattern, int32_t width,
                                bool follows_without_separator);
 
+// The text right-aligned in `width` columns, never cut: a text that fills the width or
+// is longer is written whole after one blank, so neighbouring fields never run
+// together and a whitespace reader reads every value back.
+std::string spaced_cell(std::string_view text, int32_t width);
+// The value by the pattern in such a cell.
+std::string spaced_number_cell(double value, std::string_view pattern, int32_t width);
+
+// step × the nearest whole number to value ÷ step, halves to even. Throws
+// std::overflow_error when that number lies outside 32 bits.
+double round_to_step(double value, double step);
+
 // The value by the pattern, as wide as it comes.
 std::string number_text(double value, std::string_view pattern);
 

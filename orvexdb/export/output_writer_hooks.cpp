@@ -1,5 +1,6 @@
 #include "export/output_writer_hooks.h"
 
+#include "export/twod/davo2z_window_members.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
@@ -16,6 +17,10 @@ namespace {
 OutputWriterHooks default_hooks() {
   OutputWriterHooks hooks;
   hooks.output_davo2z = output_davo2z;
+  hooks.unload_ubc_davo2z = unload_ubc_davo2z;
+  hooks.load_ubc_davo2z = [](int16_t index) {
+    if (OutputWindow* window = open_output_window()) load_ubc_davo2z(index, *window);
+  };
   hooks.output_res2d = output_res2d;
   hooks.output_ondrel = output_ondrel;
   hooks.decode_padding = decode_padding;

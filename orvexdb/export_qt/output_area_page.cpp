@@ -202,6 +202,7 @@ void OutputWindowForm::show_area() {
   show_named(w, "Check_crosshole_inversion", c.command.crosshole_inversion_visible);
   show_named(w, "Text_cell_split", v.cell_split);
   show_named(w, "Check_UBC_swap_electrodes", v.swap_electrodes);
+  show_named(w, "Check_null_chi", v.null_chi);
   show_named(w, "Check_combine_reciprocals", v.combine_reciprocals);
   show_named(w, "Check_use_downhole_electrodes", v.combine_reciprocals);
   show_named(w, "Combo_move_electrodes", v.move_electrodes);

@@ -1,6 +1,7 @@
 #include "export/res3d/res3d_topography.h"
 
 #include "db/null_values.h"
+#include "export/output_numbers.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "export/res3d/res3d_export_state.h"

@@ -185,15 +185,7 @@ class TwoDMeshFileTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     reset();
-    OutputWindowState& s = output_window_state();
-    s.cells_per_dipole = 4;
-    s.depth_mesh_divisor = 2;
-    s.depth_mesh_layers = 16;
-    s.depth_mesh_multiplier = 1;
-    s.lateral_padding = {"1", "1", "1", "5", "10"};
-    s.lateral_padding_count = 5;
-    s.depth_padding = {"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "4", "4", "8", "16"};
-    s.depth_padding_count = 16;
+    twod_testing::window_mesh_defaults();
   }
   void TearDown() override {
     reset();
