@@ -1,5 +1,6 @@
 #include "export/output_writer_hooks.h"
 
+#include "export/res3d/res3d_export.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
@@ -17,6 +18,7 @@ OutputWriterHooks default_hooks() {
   hooks.output_ondrel = output_ondrel;
   hooks.decode_padding = decode_padding;
   hooks.output_dcip3d = output_dcip3d;
+  hooks.output_res3dinv = output_res3dinv;
   return hooks;
 }
 

@@ -1,6 +1,5 @@
 #include "export/res3d/res3d_mesh_section.h"
 
-#include "dbmaint/locations/location_state.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d/res3d_grid_lines.h"
@@ -52,7 +51,7 @@ void output_res3d_mesh(OutputFile& out, int32_t& status) {
     geometry::GeometryState& g = geometry::geometry_state();
     if (o.coordinate_mode == 0 && g.elevation.point_count > 0)
       geometry::create_elevation_triangulation(0, g.elevation, g.survey_transform);
-    if (dbmaint::location_state().drillholes.HolesInUse != 0) {
+    if (res3d_drillholes_loaded()) {
       write_drillhole_mesh(out);
     } else if (o.res3d_trapezoidal_mesh != 0) {
       const ElectrodeNodeLists& nodes = res3d_export_state().nodes;

@@ -1,0 +1,22 @@
+// The Res3dinv export of the output window ("Brask Res3dInv"): one data file of the whole
+// selection with its topography side file, the inversion definition file beside it, and
+// the locations table the result import reads.
+#pragma once
+
+#include "export/output_writer.h"
+
+namespace orvex::output {
+
+// Asks for the file (proposed: the survey's name + "_res3d.dat"), writes
+// "<name>_output.inp" into the folder the dialog left current, selects the readings,
+// pairs them for vector data, builds the mesh nodes and writes the title, mesh, data
+// and topography into the output folder. The file is put in place only when every
+// section succeeded: an export that ends early or fails leaves an older file of the name
+// as it was and no partial data or topography file. The elevation triangulation is back
+// in map coordinates and the locations recordset closed however it ends.
+OutputStatus output_res3dinv(const OutputRequest& request);
+
+// The title line of a Res3dinv data file for the open survey database.
+std::string res3d_title_line();
+
+}  // namespace orvex::output
