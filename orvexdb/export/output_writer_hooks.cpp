@@ -1,6 +1,7 @@
 #include "export/output_writer_hooks.h"
 
 #include "export/res3d/res3d_export.h"
+#include "export/res3d_old/old_res3d_export.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
@@ -19,6 +20,7 @@ OutputWriterHooks default_hooks() {
   hooks.decode_padding = decode_padding;
   hooks.output_dcip3d = output_dcip3d;
   hooks.output_res3dinv = output_res3dinv;
+  hooks.output_res3dinv_old = output_res3dinv_old;
   return hooks;
 }
 

@@ -36,29 +36,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFilter = "Res3D Inversion output (*.dat)|*.dat|All files (*.*)|*.*";
 
-// The window's choices for the selection, with its clip limits.
-SelectionChoices export_choices(const OutputRequest& request) {
-  SelectionChoices choices = request.window != nullptr
-                                 ? selection_choices(*request.window, request.window->site_map.tree)
-                                 : SelectionChoices{};
-  const OutputWindowState& s = output_window_state();
-  choices.clip_min_x = s.clip_min_x, choices.clip_max_x = s.clip_max_x;
-  choices.clip_min_y = s.clip_min_y, choices.clip_max_y = s.clip_max_y;
-  return choices;
-}
-
-// The export state the sections read, from the window's choices and the selection.
-void prepare_export_state(const SelectionChoices& choices) {
-  Res3dExportState& state = res3d_export_state();
-  state.resistivity_only = choices.resistivity_only;
-  state.mx_start = choices.mx_start;
-  state.mx_end = choices.mx_end;
-  state.use_output_transform = choices.use_output_transform;
-  state.output_transform = choices.output_transform;
-  state.vector_pairs.reset(0);
-  set_res3d_drillholes_loaded(output_selection_state().downhole_electrodes_in_use);
-}
-
 // The data file's path: the file name chosen, in the output folder.
 fs::path data_file_path(const std::string& chosen) {
   return fs::path(output_options().output_folder) / kestrine::paths::file_name_of_path(chosen);
@@ -90,11 +67,11 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
     save(kestrine::paths::file_base_name(kestrine::paths::file_name_of_path(chosen)) +
          "_output.inp");
 
-  const SelectionChoices choices = export_choices(request);
+  const SelectionChoices choices = res3d_selection_choices(request);
   SelectionResult selection;
   select_output_dataset(choices, selection);
   if (selection.numOutputData == 0) return OutputStatus::Stopped;
-  prepare_export_state(choices);
+  prepare_res3d_export_state(choices, output_selection_state().downhole_electrodes_in_use);
 
   const OutputOptions& o = output_options();
   if (o.res3d_vector_data != 0) {
@@ -139,6 +116,27 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
 }
 
 }  // namespace
+
+SelectionChoices res3d_selection_choices(const OutputRequest& request) {
+  SelectionChoices choices =
+      request.window != nullptr ? selection_choices(*request.window, request.window->site_map.tree)
+                                : SelectionChoices{};
+  const OutputWindowState& s = output_window_state();
+  choices.clip_min_x = s.clip_min_x, choices.clip_max_x = s.clip_max_x;
+  choices.clip_min_y = s.clip_min_y, choices.clip_max_y = s.clip_max_y;
+  return choices;
+}
+
+void prepare_res3d_export_state(const SelectionChoices& choices, bool drillholes) {
+  Res3dExportState& state = res3d_export_state();
+  state.resistivity_only = choices.resistivity_only;
+  state.mx_start = choices.mx_start;
+  state.mx_end = choices.mx_end;
+  state.use_output_transform = choices.use_output_transform;
+  state.output_transform = choices.output_transform;
+  state.vector_pairs.reset(0);
+  set_res3d_drillholes_loaded(drillholes);
+}
 
 std::string res3d_title_line() {
   const bool swapped = output_options().res3d_swap_xy != 0;

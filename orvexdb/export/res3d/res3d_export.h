@@ -4,6 +4,9 @@
 #pragma once
 
 #include "export/output_writer.h"
+#include "export/selection/select_output_dataset.h"
+
+#include <string>
 
 namespace orvex::output {
 
@@ -16,7 +19,11 @@ namespace orvex::output {
 // in map coordinates and the locations recordset closed however it ends.
 OutputStatus output_res3dinv(const OutputRequest& request);
 
-// The title line of a Res3dinv data file for the open survey database.
+// What both Res3dinv writers share: the window's choices for their selections (with the
+// clip limits of its "Area Selection" tab), the export state the sections read from
+// them and the drillhole mode, and the title line for the open survey database.
+SelectionChoices res3d_selection_choices(const OutputRequest& request);
+void prepare_res3d_export_state(const SelectionChoices& choices, bool drillholes);
 std::string res3d_title_line();
 
 }  // namespace orvex::output

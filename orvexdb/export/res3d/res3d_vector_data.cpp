@@ -1,5 +1,6 @@
 #include "export/res3d/res3d_vector_data.h"
 
+#include "export/res3d/line_electrode_match.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/selection/output_selection_state.h"
 
@@ -26,62 +27,20 @@ std::optional<VectorPair> coordinate_pair(int32_t j, int32_t i) {
   return std::nullopt;
 }
 
-// An electrode by its line: the line's name and number and the position along it.
-struct LinePoint {
-  const std::string* line;
-  double number;
-  double station;
-};
-struct LineElectrodes {
-  LinePoint c1, c2, p1, p2;
-};
-LineElectrodes line_electrodes(const OutputReadingRecord& r) {
-  return {{&r.TxLine, r.TxLineNumber, r.C1},
-          {&r.Tx2Line, r.Tx2LineNumber, r.C2},
-          {&r.RxLine, r.RxLineNumber, r.P1},
-          {&r.Rx2Line, r.Rx2LineNumber, r.P2}};
-}
-
-using PointMatch = std::function<bool(const LinePoint&, const LinePoint&)>;
-
-// 1 when the transmitters are the same two electrodes in order, -1 when reversed, else 0.
-int32_t transmitter_order(const LineElectrodes& a, const LineElectrodes& b,
-                          const PointMatch& same) {
-  if (same(a.c1, b.c1) && same(a.c2, b.c2)) return 1;
-  if (same(a.c1, b.c2) && same(a.c2, b.c1)) return -1;
-  return 0;
-}
-
-// The common-electrode code (tried 1, 2, -1, -2), or 0 when no potential electrode is
-// shared.
-int32_t common_electrode(const LineElectrodes& a, const LineElectrodes& b, const PointMatch& same) {
-  if (same(a.p1, b.p1)) return 1;
-  if (same(a.p1, b.p2)) return 2;
-  if (same(a.p2, b.p1)) return -1;
-  if (same(a.p2, b.p2)) return -2;
-  return 0;
-}
-
 std::optional<VectorPair> labelled_pair(int32_t j, int32_t i) {
   const LineElectrodes a = line_electrodes(output_record(j));
   const LineElectrodes b = line_electrodes(output_record(i));
-  const PointMatch same_line = [](const LinePoint& p, const LinePoint& q) {
-    return *p.line == *q.line && p.station == q.station;
-  };
-  // On a crossing line the line number of one is the position along the other.
-  const PointMatch crossing = [](const LinePoint& p, const LinePoint& q) {
-    return p.number == q.station && p.station == q.number;
-  };
   int32_t kind = 1;
-  const PointMatch* same = &same_line;
-  int32_t order = transmitter_order(a, b, same_line);
+  LinePointMatch same = same_line_point;
+  int32_t order = transmitter_order(a, b, same);
   if (order == 0) {
+    // Other transmitters may still be the same on crossing lines.
     kind = -1;
-    same = &crossing;
-    order = transmitter_order(a, b, crossing);
+    same = crossing_line_point;
+    order = transmitter_order(a, b, same);
     if (order == 0) return std::nullopt;
   }
-  const int32_t code = common_electrode(a, b, *same);
+  const int32_t code = common_electrode(a, b, same);
   if (code == 0) return std::nullopt;
   return VectorPair{kind, j, order, i, code};
 }
