@@ -43,6 +43,12 @@ double divided(double numerator, double divisor) {
   return numerator / divisor;
 }
 
+void add_location_row(const OutputReadingRecord& r, const ElectrodePoints& e) {
+  InversionLocationRow row = inversion_location_row(r);
+  for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
+  add_inversion_location_row(row);
+}
+
 class DataSection {
  public:
   explicit DataSection(OutputFile& out)
@@ -90,36 +96,12 @@ class DataSection {
       OutputReadingRecord& r = output_record(i);
       const ElectrodePoints e = written_electrodes(r);
       if (res3d_geometric_term(e, holes_) != 0)
-        add_location_row(locations.rs, r, e);
+        add_location_row(r, e);
       else
         r.UseReading = 0;
       if (r.UseReading != 0) ++readings;
     }
     return readings;
-  }
-
-  static void add_location_row(kestrine::dao::Recordset& rs, const OutputReadingRecord& r,
-                               const ElectrodePoints& e) {
-    using kestrine::base::trim_blanks;
-    using kestrine::dao::Value;
-    rs.AddNew();
-    rs.Fields("TxLine") = Value(trim_blanks(r.TxLine));
-    rs.Fields("RxLine") = Value(trim_blanks(r.RxLine));
-    rs.Fields("Tx2Line") = Value(trim_blanks(r.Tx2Line));
-    rs.Fields("Rx2Line") = Value(trim_blanks(r.Rx2Line));
-    rs.Fields("DownholeDataType") = Value(r.DownholeDataType);
-    rs.Fields("C1") = Value(r.C1);
-    rs.Fields("C2") = Value(r.C2);
-    rs.Fields("P1") = Value(r.P1);
-    rs.Fields("P2") = Value(r.P2);
-    const char* names[] = {"C1", "C2", "P1", "P2"};
-    for (std::size_t k = 0; k < e.size(); ++k) {
-      const std::string n = names[k];
-      rs.Fields(n + "X") = Value(e[k].x);
-      rs.Fields(n + "Y") = Value(e[k].y);
-      rs.Fields(n + "Z") = Value(e[k].z);
-    }
-    rs.Update();
   }
 
   void write_point_electrodes() {

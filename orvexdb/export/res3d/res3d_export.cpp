@@ -96,20 +96,12 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   if (status < 0) return OutputStatus::Failed;
   const bool topography = res3d_export_state().nodes.elevations.count > 1 &&
                           o.res3d_trapezoidal_mesh == 0 && !res3d_drillholes_loaded();
-  const fs::path topo_path =
-      target.parent_path() /
-      (kestrine::paths::file_base_name(target.filename().string()) + "_topo.xyz");
+  const fs::path topo_path = res3d_topography_path(target);
   if (topography) {
     output_res3d_topo(topo_path, file, status);
     if (status < 0) return OutputStatus::Failed;
   }
-  try {
-    file.finish();
-  } catch (const OutputError&) {
-    // The side file belongs to a data file that could not be put in place.
-    if (topography) fs::remove(topo_path, ec);
-    throw;
-  }
+  finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
   kestrine::prompt::message_box("Processing complete");
   return OutputStatus::Written;
@@ -118,9 +110,9 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
 }  // namespace
 
 SelectionChoices res3d_selection_choices(const OutputRequest& request) {
-  SelectionChoices choices =
-      request.window != nullptr ? selection_choices(*request.window, request.window->site_map.tree)
-                                : SelectionChoices{};
+  SelectionChoices choices = request.window != nullptr
+                                 ? selection_choices(*request.window, request.window->site_map.tree)
+                                 : SelectionChoices{};
   const OutputWindowState& s = output_window_state();
   choices.clip_min_x = s.clip_min_x, choices.clip_max_x = s.clip_max_x;
   choices.clip_min_y = s.clip_min_y, choices.clip_max_y = s.clip_max_y;
@@ -147,13 +139,34 @@ std::string res3d_title_line() {
          util::numeric_date_time_text(util::now_date());
 }
 
-OutputStatus output_res3dinv(const OutputRequest& request) {
+fs::path res3d_topography_path(const fs::path& data_file) {
+  return data_file.parent_path() /
+         (kestrine::paths::file_base_name(data_file.filename().string()) + "_topo.xyz");
+}
+
+void finish_res3d_data_file(OutputFile& file, const fs::path* topography) {
   try {
-    return write_res3dinv(request);
+    file.finish();
+  } catch (const OutputError&) {
+    // The side file belongs to a data file that could not be put in place.
+    std::error_code ec;
+    if (topography != nullptr) fs::remove(*topography, ec);
+    throw;
+  }
+}
+
+OutputStatus reported_res3d_run(std::string_view lead, const std::function<OutputStatus()>& run) {
+  try {
+    return run();
   } catch (const std::exception& e) {
-    kestrine::errors::show_error("An error occurred while exporting the res3d data: ", e);
+    kestrine::errors::show_error(lead, e);
     return OutputStatus::Failed;
   }
+}
+
+OutputStatus output_res3dinv(const OutputRequest& request) {
+  return reported_res3d_run("An error occurred while exporting the res3d data: ",
+                            [&request] { return write_res3dinv(request); });
 }
 
 }  // namespace orvex::output

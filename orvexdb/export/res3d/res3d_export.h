@@ -3,10 +3,14 @@
 // the locations table the result import reads.
 #pragma once
 
+#include "export/output_file.h"
 #include "export/output_writer.h"
 #include "export/selection/select_output_dataset.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace orvex::output {
 
@@ -25,5 +29,13 @@ OutputStatus output_res3dinv(const OutputRequest& request);
 SelectionChoices res3d_selection_choices(const OutputRequest& request);
 void prepare_res3d_export_state(const SelectionChoices& choices, bool drillholes);
 std::string res3d_title_line();
+
+// The topography side file of a data file: its folder and base name + "_topo.xyz".
+std::filesystem::path res3d_topography_path(const std::filesystem::path& data_file);
+// Puts the data file in place; when that fails, the side file written for it (none:
+// null) is removed too, and the failure goes on.
+void finish_res3d_data_file(OutputFile& file, const std::filesystem::path* topography);
+// Runs the writer; a failure it raises is shown after the lead and gives Failed.
+OutputStatus reported_res3d_run(std::string_view lead, const std::function<OutputStatus()>& run);
 
 }  // namespace orvex::output

@@ -22,7 +22,23 @@ double criteria_value(double v) {
   return parsed;
 }
 
+double column_or_unset(kestrine::dao::Recordset& rs, const std::string& name) {
+  const kestrine::dao::Value v = rs.Fields(name).value();
+  return v.is_null() ? db::kNullCoord : v.as_double();
+}
+
 }  // namespace
+
+RowElectrodes read_row_electrodes(kestrine::dao::Recordset& rs) {
+  RowElectrodes row;
+  for (std::size_t k = 0; k < trapezoid_lookup_order.size(); ++k) {
+    const std::string n = trapezoid_lookup_order[k];
+    row[k] = {column_or_unset(rs, n + "X"), column_or_unset(rs, n + "Y"),
+              column_or_unset(rs, "Map" + n + "X"), column_or_unset(rs, "Map" + n + "Y"),
+              column_or_unset(rs, n + "Z")};
+  }
+  return row;
+}
 
 NodeLocation TrapezoidLocator::locate(double x, double y) const {
   const dbmaint::StationMapLocation station = nodes_are_map_

@@ -5,6 +5,8 @@
 
 #include "db/null_values.h"
 
+#include "dao/dao.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@ using RowElectrodes = std::array<RowElectrode, 4>;
 
 // The columns of one electrode, in the look-up order.
 inline constexpr std::array<const char*, 4> trapezoid_lookup_order{"C1", "P1", "C2", "P2"};
+
+// The electrodes of the row the recordset stands on (its local, map and elevation
+// columns C1X ... P2Z, MapC1X ... MapP2Y).
+RowElectrodes read_row_electrodes(kestrine::dao::Recordset& rs);
 
 struct NodeLocation {
   double map_x = 0, map_y = 0;

@@ -23,13 +23,6 @@ namespace orvex::output {
 
 namespace {
 
-using kestrine::dao::Value;
-
-double column_or(kestrine::dao::Recordset& rs, const std::string& name, double unset) {
-  const Value v = rs.Fields(name).value();
-  return v.is_null() ? unset : v.as_double();
-}
-
 // The rows of [Readings Data Table] that went into the selection's records, in the
 // selection's order.
 std::vector<RowElectrodes> selected_row_electrodes() {
@@ -50,16 +43,7 @@ std::vector<RowElectrodes> selected_row_electrodes() {
     for (; !rs.IsEOF(); rs.MoveNext()) {
       const int32_t id = rs.Fields("ReadingID").value().as_long();
       if (!wanted.contains(id)) continue;
-      RowElectrodes row;
-      for (std::size_t k = 0; k < trapezoid_lookup_order.size(); ++k) {
-        const std::string n = trapezoid_lookup_order[k];
-        // An unset position never matches a node.
-        row[k] = {column_or(rs, n + "X", db::kNullCoord), column_or(rs, n + "Y", db::kNullCoord),
-                  column_or(rs, "Map" + n + "X", db::kNullCoord),
-                  column_or(rs, "Map" + n + "Y", db::kNullCoord),
-                  column_or(rs, n + "Z", db::kNullCoord)};
-      }
-      by_id.emplace(id, row);
+      by_id.emplace(id, read_row_electrodes(rs));
     }
     rs.Close();
   }

@@ -13,7 +13,6 @@
 #include "export/res3d_old/old_res3d_writer.h"
 
 #include "base/paths.h"
-#include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
@@ -63,17 +62,9 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   write_old_res3d_data(file);
   const bool topography = res3d_export_state().nodes.elevations.count > 1 &&
                           o.res3d_trapezoidal_mesh == 0 && !old.drillholes_loaded;
-  const fs::path topo_path =
-      target.parent_path() /
-      (kestrine::paths::file_base_name(target.filename().string()) + "_topo.xyz");
+  const fs::path topo_path = res3d_topography_path(target);
   if (topography) write_res3d_topography(topo_path, file, 1, 1);
-  try {
-    file.finish();
-  } catch (const OutputError&) {
-    // The side file belongs to a data file that could not be put in place.
-    if (topography) fs::remove(topo_path, ec);
-    throw;
-  }
+  finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
   // The readings' missing errors are stored only for a file that is complete.
   write_back_old_res3d_errors();
@@ -93,12 +84,8 @@ std::string old_res3d_file_name_refusal(std::string_view answer, const fs::path&
 }
 
 OutputStatus output_res3dinv_old(const OutputRequest& request) {
-  try {
-    return write_old_res3dinv(request);
-  } catch (const std::exception& e) {
-    kestrine::errors::show_error("An error occurred while exporting the data: ", e);
-    return OutputStatus::Failed;
-  }
+  return reported_res3d_run("An error occurred while exporting the data: ",
+                            [&request] { return write_old_res3dinv(request); });
 }
 
 }  // namespace orvex::output

@@ -63,38 +63,18 @@ void write_trapezoidal_form(OutputFile& out) {
   out.write_line("0");
 }
 
-void add_location_row(kestrine::dao::Recordset& rs, const db::ReadingRecord& r,
-                      const ElectrodePoints& e) {
-  using kestrine::base::trim_blanks;
-  using kestrine::dao::Value;
-  rs.AddNew();
-  rs.Fields("TxLine") = Value(trim_blanks(r.TxLine));
-  rs.Fields("RxLine") = Value(trim_blanks(r.RxLine));
-  rs.Fields("Tx2Line") = Value(trim_blanks(r.Tx2Line));
-  rs.Fields("Rx2Line") = Value(trim_blanks(r.Rx2Line));
-  rs.Fields("DownholeDataType") = Value(r.DownholeDataType);
-  rs.Fields("C1") = Value(r.C1);
-  rs.Fields("C2") = Value(r.C2);
-  rs.Fields("P1") = Value(r.P1);
-  rs.Fields("P2") = Value(r.P2);
-  const char* names[] = {"C1", "C2", "P1", "P2"};
-  for (std::size_t k = 0; k < e.size(); ++k) {
-    const std::string n = names[k];
-    rs.Fields(n + "X") = Value(e[k].x);
-    rs.Fields(n + "Y") = Value(e[k].y);
-    rs.Fields(n + "Z") = Value(e[k].z);
-  }
-  rs.Update();
-}
-
 // A row per used reading, whatever its geometric term, at the positions the data lines
 // take them from (before the output transform).
 void fill_locations_table(const std::vector<const OldRes3dSlot*>& used) {
   create_inversion_locations_table(kLocationsTable);
   db::TableRecordset& locations = output_window_state().locations_recordset;
   db::open_table_recordset(db::survey_database(), locations, kLocationsQuery);
-  for (const OldRes3dSlot* slot : used)
-    add_location_row(locations.rs, slot->reading, old_res3d_positions(slot->reading));
+  for (const OldRes3dSlot* slot : used) {
+    InversionLocationRow row = inversion_location_row(slot->reading);
+    const ElectrodePoints e = old_res3d_positions(slot->reading);
+    for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
+    add_inversion_location_row(row);
+  }
 }
 
 // The used readings as the sorted electrode list takes them: stations, labels, line

@@ -19,27 +19,13 @@ namespace orvex::output {
 
 namespace {
 
-using kestrine::dao::Value;
-
-double column_or_unset(kestrine::dao::Recordset& rs, const std::string& name) {
-  const Value v = rs.Fields(name).value();
-  return v.is_null() ? db::kNullCoord : v.as_double();
-}
-
 // Every row of the writer's readings query in its order, loaded or not.
 std::vector<RowElectrodes> query_row_electrodes() {
   kestrine::dao::Recordset& rs = old_res3d_state().readings;
   std::vector<RowElectrodes> rows;
   if (!rs.IsOpen() || (rs.IsBOF() && rs.IsEOF())) return rows;
   for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-    RowElectrodes row;
-    for (std::size_t k = 0; k < trapezoid_lookup_order.size(); ++k) {
-      const std::string n = trapezoid_lookup_order[k];
-      row[k] = {column_or_unset(rs, n + "X"), column_or_unset(rs, n + "Y"),
-                column_or_unset(rs, "Map" + n + "X"), column_or_unset(rs, "Map" + n + "Y"),
-                column_or_unset(rs, n + "Z")};
-    }
-    rows.push_back(row);
+    rows.push_back(read_row_electrodes(rs));
   }
   return rows;
 }

@@ -84,11 +84,11 @@ const std::string kOldDdFields =
     "4         0.00        0.00       10.00        0.00       20.00        0.00       30.00        "
     "0.00";
 
-class OldRes3dWriterTest : public dbmaint::testing::LocationTest {
+class OldRes3dWriterTest : public Res3dGroundTest {
  protected:
   void SetUp() override {
-    LocationTest::SetUp();
-    reset_all();
+    Res3dGroundTest::SetUp();
+    reset_res3d_run_state();
     OutputOptions& o = output_options();
     o.use_elevations = 1;
     o.x_rounding = o.y_rounding = 10;
@@ -99,20 +99,8 @@ class OldRes3dWriterTest : public dbmaint::testing::LocationTest {
     res3d_export_state().mx_end = 1100;
   }
   void TearDown() override {
-    reset_all();
-    LocationTest::TearDown();
-  }
-  static void reset_all() {
-    reset_output_writer_hooks();
-    reset_output_window_state();
-    reset_output_selection_state();
-    reset_res3d_export_state();
-    reset_old_res3d_state();
-    reset_error_definitions();
-    util::reset_program_preferences();
-    dbmaint::reset_location_state();
-    processing::reset_processing_state();
-    view::reset_view_state();
+    reset_res3d_run_state();
+    Res3dGroundTest::TearDown();
   }
   // The slots, in file order.
   static void place_slots(const std::vector<OldRes3dSlot>& list, int32_t orientation = 1) {
@@ -229,7 +217,7 @@ TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
     std::vector<std::size_t> fields;
   };
   for (const Case& c : {Case{25, 5, {11, 11, 5}}, Case{22, 0, {11, 11, 0}}}) {
-    reset_all();
+    reset_res3d_run_state();
     output_options().x_rounding = output_options().y_rounding = 10;
     output_options().res3d_x_padding = c.padding;
     // Four nodes a slot, the last slot repeating its last node.
@@ -505,18 +493,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     processing::current_window_set().MxEnd = 25;
     window.controls.output_data.index = 0;
     output_options().format_code = 4;
-    // Map positions are the local ones shifted by (1000, 2000); the ground rises along x.
-    transform(0, 1, 1, 0, 0, 1000, 2000);
-    geometry::read_transform_table(survey().transforms.rs,
-                                   geometry::geometry_state().survey_transform);
-    int32_t n = 0;
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-             {-50, -50}, {100, -50}, {-50, 50}, {100, 50}, {20, 5}})
-      station("L1", ++n, x, y, x + 1000, y + 2000, 100 + x / 10);
-    auto& g = geometry::geometry_state();
-    ASSERT_TRUE(geometry::create_elevation_triangulation(geometry::frame_map, g.elevation,
-                                                         g.survey_transform));
-    map_nodes_ = g.elevation.x;
+    sloping_ground();
   }
   // A reading with C1, C2, P1 at 0, 10, 20 along y = 0 and P2 at (20, 10), at the
   // ground's elevation; the changes over it.
@@ -551,12 +528,11 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     return names;
   }
   void expect_put_back() const {
-    EXPECT_EQ(geometry::geometry_state().elevation.x, map_nodes_);
+    expect_map_triangulation();
     EXPECT_FALSE(output_window_state().locations_recordset.open);
   }
 
   OutputWindow window;
-  std::vector<double> map_nodes_;
 };
 
 TEST_F(OldRes3dExportTest, WritesTheWholeFileUnderTheTypedName) {

@@ -46,11 +46,11 @@ using kestrine::prompt::Answer;
 
 constexpr const char* kRes3dOverwrite = "The output inversion file already, exists, overwrite?";
 
-class Res3dExportTest : public dbmaint::testing::LocationTest {
+class Res3dExportTest : public Res3dGroundTest {
  protected:
   void SetUp() override {
-    LocationTest::SetUp();
-    reset_all();
+    Res3dGroundTest::SetUp();
+    reset_res3d_run_state();
     fs::create_directories(path("out"));
     fs::create_directories(path("picked"));
     start_folder_ = fs::current_path();
@@ -74,35 +74,13 @@ class Res3dExportTest : public dbmaint::testing::LocationTest {
       saved_in.push_back(fs::current_path());
     };
 
-    // Map positions are the local ones shifted by (1000, 2000); the ground rises along x.
-    transform(0, 1, 1, 0, 0, 1000, 2000);
-    geometry::read_transform_table(survey().transforms.rs,
-                                   geometry::geometry_state().survey_transform);
-    int32_t n = 0;
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-             {-50, -50}, {100, -50}, {-50, 50}, {100, 50}, {20, 5}})
-      station("L1", ++n, x, y, x + 1000, y + 2000, 100 + x / 10);
-    auto& g = geometry::geometry_state();
-    ASSERT_TRUE(geometry::create_elevation_triangulation(geometry::frame_map, g.elevation,
-                                                         g.survey_transform));
-    map_nodes_ = g.elevation.x;
+    sloping_ground();
   }
   void TearDown() override {
     kestrine::desktop::install_file_dialogs(previous_dialogs_);
     fs::current_path(start_folder_);
-    reset_all();
-    LocationTest::TearDown();
-  }
-  static void reset_all() {
-    reset_output_writer_hooks();
-    reset_output_window_state();
-    reset_output_selection_state();
-    reset_res3d_export_state();
-    reset_error_definitions();
-    util::reset_program_preferences();
-    dbmaint::reset_location_state();
-    processing::reset_processing_state();
-    view::reset_view_state();
+    reset_res3d_run_state();
+    Res3dGroundTest::TearDown();
   }
 
   // A dipole-dipole reading along y = 0 from x, its electrodes 10 apart at the ground's
@@ -143,9 +121,9 @@ class Res3dExportTest : public dbmaint::testing::LocationTest {
   std::vector<std::string> out_lines(const std::string& name) const {
     return res3d_file_lines(read_file("out/" + name));
   }
-  // The triangulation holds its map nodes again.
-  void expect_map_triangulation() const {
-    EXPECT_EQ(geometry::geometry_state().elevation.x, map_nodes_);
+  // The triangulation in map coordinates again, the locations recordset closed.
+  void expect_put_back() const {
+    expect_map_triangulation();
     EXPECT_FALSE(output_window_state().locations_recordset.open);
   }
   int64_t location_rows() {
@@ -159,7 +137,6 @@ class Res3dExportTest : public dbmaint::testing::LocationTest {
   std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_;
   std::shared_ptr<kestrine::desktop::FileDialogs> previous_dialogs_;
   fs::path start_folder_;
-  std::vector<double> map_nodes_;
 };
 
 TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
@@ -206,7 +183,7 @@ TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
   EXPECT_EQ(topo[5], "40.00 0.00 104.00");
 
   EXPECT_EQ(location_rows(), 2);
-  expect_map_triangulation();
+  expect_put_back();
 }
 
 TEST_F(Res3dExportTest, CancelRestoresTheFolderAndWritesNothing) {
@@ -260,7 +237,7 @@ TEST_F(Res3dExportTest, AnOlderFileIsReplacedOnlyByACompleteExport) {
   EXPECT_NE(prompt_->texts()[1].find("123456789.00"), std::string::npos) << prompt_->texts()[1];
   EXPECT_EQ(read_file("out/field.dat"), older);
   EXPECT_EQ(written(), std::set<std::string>{"field.dat"});
-  expect_map_triangulation();
+  expect_put_back();
 
   // Yes, and the export completes.
   db().Execute("UPDATE [Readings Data Table] SET C1Y = 0");
