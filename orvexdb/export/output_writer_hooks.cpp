@@ -5,6 +5,9 @@
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
+#include "export/ubc3d/inversion_definition_file.h"
+#include "export/ubc3d/ubc3d_definitions_unload.h"
+#include "export/window/output_window.h"
 
 namespace orvex::output {
 
@@ -21,6 +24,11 @@ OutputWriterHooks default_hooks() {
   hooks.output_dcip3d = output_dcip3d;
   hooks.output_res3dinv = output_res3dinv;
   hooks.output_res3dinv_old = output_res3dinv_old;
+  hooks.save_inversion_parameters = save_inversion_parameters_of_open_window;
+  hooks.unload_ubc_dcip3d = [](int16_t index) {
+    if (const OutputWindow* window = open_output_window())
+      unload_ubc_dcip3d(index, window->ubc3d_panel.state);
+  };
   return hooks;
 }
 

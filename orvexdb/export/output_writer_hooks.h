@@ -29,10 +29,13 @@ struct OutputWriterHooks {
   // Reads the UBC controls of the window into their definitions; 0 means all parts.
   std::function<void(int16_t index)> unload_ubc_davo2z;
   std::function<void(int16_t index)> unload_ubc_dcip3d;
+  // Shows the stored UBC 2-D version in the window's list after a definition file was
+  // read (the argument, the menu entry read, is not used); empty does nothing.
+  std::function<void(int16_t index)> load_ubc_davo2z;
   // Shows the UBC 3-D mesh editor modally; the output window's form installs it. The
   // editor leaves dialog_cancelled at 0 when the user pressed Continue.
   std::function<void()> show_mesh_editor;
-  // Writes the inversion definition file at the path.
+  // Writes the inversion definition file at the path from the open output window.
   std::function<void(const std::string& path)> save_inversion_parameters;
   // Splits a padding list into its parts and stores it under the setting name when
   // every part is a positive number; a bad part is reported by the helper itself and

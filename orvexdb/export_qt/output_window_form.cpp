@@ -2,8 +2,11 @@
 
 #include "export/output_writer_hooks.h"
 #include "export_qt/mesh_editor_form.h"
+#include "export_qt/ubc3d_panel_page.h"
 
 #include "export/output_writer_table.h"
+#include "export/ubc3d/inversion_definition_file.h"
+#include "export/ubc3d/inversion_definition_reader.h"
 #include "export/window/output_data_command.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_drawing.h"
@@ -23,6 +26,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -128,6 +133,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
     editor.exec();
   };
   auto* top = new QVBoxLayout(this);
+  build_file_menu(top);
 
   auto* format_row = new QHBoxLayout;
   format_row->addWidget(new QLabel("Format"));
@@ -197,6 +203,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   errors_form->addRow(ignore_db_errors_);
   errors_form->addRow(swap_electrodes_);
   errors_form->addRow(distance_weight_);
+  command_check(errors_form, "Use NULL chi factor", "Check_null_chi", &Command::null_chi);
   ip_weight_ = labelled_box(errors_form, "% scale");
   ip_radius_ = labelled_box(errors_form, "Radius");
   // Shown by no handler, as the window has them.
@@ -211,6 +218,18 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   if (QWidget* label = errors_form->labelForField(cell_split)) label->setVisible(false);
   location_form->addRow(errors);
   build_inversion_frames(location_form);
+  // The 2-D resistivity and conductivity boxes keep each other reciprocal.
+  const std::pair<QLineEdit*, const char*> model_boxes[] = {{res_ini_, "Text_ubc_res_ini"},
+                                                            {res_ini_con_, "Text_ubc_res_ini_con"},
+                                                            {res_ref_, "Text_ubc_res_ref"},
+                                                            {res_ref_con_, "Text_ubc_res_ref_con"}};
+  for (const auto& [box, name] : model_boxes)
+    connect(box, &QLineEdit::textEdited, this, [this, name = name] {
+      if (showing_) return;
+      take_controls();
+      window_->ubc2d_model_change(name);
+      show_controls();
+    });
   tabs_->addTab(location, "Output File Location");
 
   // Tab 1: the selection lists and the survey tree.
@@ -317,8 +336,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
       {output_data_, &c.output_data},  {coordinates_, &c.output_coordinates},
       {output_time_windows_, &c.output_time_windows}, {component_, &c.component},
       {time_windows_, &c.time_windows}, {ubc2d_version_, &c.ubc2d_version},
-      {drive_, &c.output_drive},       {ubc_res_mode_, &c.ubc_res_mode},
-      {ubc_chg_mode_, &c.ubc_chg_mode}};
+      {drive_, &c.output_drive}};
   for (const auto& [box, list] : lists)
     connect(box, &QComboBox::activated, this,
             [this, box = box, list = list] { list_chosen(box, *list); });
@@ -377,6 +395,34 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   show_controls();
 }
 
+void OutputWindowForm::build_file_menu(QVBoxLayout* top) {
+  auto* bar = new QMenuBar;
+  QMenu* file = bar->addMenu("File");
+  file->setObjectName("menu_file");
+  QAction* save = file->addAction("Save");
+  save->setObjectName("menu_file_save");
+  connect(save, &QAction::triggered, this, [this] {
+    take_controls();
+    output::menu_file_save_click(*window_);
+    show_controls();
+  });
+  QMenu* read = file->addMenu("Read");
+  read->setObjectName("menu_read");
+  const char* entries[] = {"All Defintions",     "Resistivity only",  "IP sensitivity only",
+                           "IP inversion only",  "General Defintions", "Coordinate Transform"};
+  for (int16_t i = 0; i < 6; ++i) {
+    QAction* entry = read->addAction(entries[i]);
+    entry->setObjectName("menu_read_file");
+    entry->setProperty("Index", i);
+    connect(entry, &QAction::triggered, this, [this, i] {
+      take_controls();
+      output::menu_read_file_click(*window_, i);
+      show_controls();
+    });
+  }
+  top->setMenuBar(bar);
+}
+
 void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
   auto* mesh = named_frame("Mesh definitions", "Frame_dcinv2d");
   auto* mesh_form = new QFormLayout(mesh);
@@ -399,12 +445,12 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
   auto* initial = named_frame("Initial Model", "Frame_ini_model", 1);
   auto* initial_form = new QFormLayout(initial);
   res_ini_ = named_box(initial_form, "Resistivity", "Text_ubc_res_ini", "100", 1);
-  named_box(initial_form, "Conductivity", "Text_ubc_res_ini_con", "0.01", 1);
+  res_ini_con_ = named_box(initial_form, "Conductivity", "Text_ubc_res_ini_con", "0.01", 1);
   chg_ini_ = named_box(initial_form, "Chargeability", "Text_ubc_chg_ini", "1.00", 1);
   auto* reference = named_frame("Reference Model", "Frame_reference", 1);
   auto* reference_form = new QFormLayout(reference);
   res_ref_ = named_box(reference_form, "Resistivity", "Text_ubc_res_ref", "100", 1);
-  named_box(reference_form, "Conductivity", "Text_ubc_res_ref_con", "0.01", 1);
+  res_ref_con_ = named_box(reference_form, "Conductivity", "Text_ubc_res_ref_con", "0.01", 1);
   chg_ref_ = named_box(reference_form, "Chargeability", "Text_ubc_chg_ref", "NULL", 1);
 
   auto* lateral = named_frame("Lateral Weighting", "Frame_Lateral_Weighting");
@@ -462,46 +508,8 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
 QWidget* OutputWindowForm::ubc3d_page() {
   auto* page = new QWidget;
   auto* page_layout = new QVBoxLayout(page);
-  ubc3d_tabs_ = new QTabWidget;
-  ubc3d_tabs_->setObjectName("Tab_ubc3dip");
+  ubc3d_tabs_ = new Ubc3dPanelPage(window_->ubc3d_panel);
   page_layout->addWidget(ubc3d_tabs_);
-  // The file boxes of each run, by their entry in the file-name list.
-  const auto file_boxes = [this](QFormLayout* form,
-                                 std::initializer_list<std::pair<int, const char*>> entries) {
-    for (const auto& [entry, label] : entries)
-      ubc_obs_[static_cast<size_t>(entry)] = named_box(form, label, "Text_ubc_obs", "", entry);
-  };
-  const auto mode_list = [](QFormLayout* form, const char* name) {
-    QComboBox* list = labelled_list(form, "Mode");
-    list->setObjectName(name);
-    return list;
-  };
-
-  auto* res = new QWidget;
-  auto* res_form = new QFormLayout(res);
-  file_boxes(res_form, {{0, "Observed data"}, {3, "Mesh"}, {5, "Topography"},
-                        {7, "Initial model"}, {9, "Reference model"}, {11, "Weighting"}});
-  ubc_res_mode_ = mode_list(res_form, "Combo_ubc_res_mode");
-  ubc3d_tabs_->addTab(res, "Resistivity Inversion");
-
-  auto* sen = new QWidget;
-  auto* sen_form = new QFormLayout(sen);
-  file_boxes(sen_form, {{1, "Observed data"}});
-  for (size_t i = 0; i < ubc_sen_res_.size(); ++i) {
-    ubc_sen_res_[i] = new QRadioButton(i == 0 ? "Use Value" : "Use File");
-    ubc_sen_res_[i]->setObjectName("Option_ubc_sen_res");
-    ubc_sen_res_[i]->setProperty("Index", static_cast<int>(i));
-    sen_form->addRow(ubc_sen_res_[i]);
-  }
-  file_boxes(sen_form, {{13, "Conductivity model"}, {14, "Sensitivity matrix"}});
-  ubc3d_tabs_->addTab(sen, "IP Sensitivity");
-
-  auto* chg = new QWidget;
-  auto* chg_form = new QFormLayout(chg);
-  file_boxes(chg_form, {{2, "Observed data"}, {4, "Mesh"}, {6, "Topography"},
-                        {8, "Initial model"}, {10, "Reference model"}, {12, "Weighting"}});
-  ubc_chg_mode_ = mode_list(chg_form, "Combo_ubc_chg_mode");
-  ubc3d_tabs_->addTab(chg, "IP Inversion");
   return page;
 }
 
@@ -587,11 +595,7 @@ void OutputWindowForm::show_controls() {
                                    c.dipole_chosen[static_cast<size_t>(i)]);
   dipoles_->setVisible(c.dipole_list_visible);
   show_list(drive_, c.output_drive);
-  show_list(ubc_res_mode_, c.ubc_res_mode);
-  show_list(ubc_chg_mode_, c.ubc_chg_mode);
-  for (size_t i = 0; i < ubc_obs_.size(); ++i) ubc_obs_[i]->setText(q(c.ubc_obs[i]));
-  for (size_t i = 0; i < ubc_sen_res_.size(); ++i)
-    ubc_sen_res_[i]->setChecked(c.ubc_sen_res_option == static_cast<int32_t>(i));
+  ubc3d_tabs_->show_state();
   ubc3d_tabs_->setCurrentIndex(c.ubc3d_tab);
   show_folder(c.output_drive.text(), c.output_folder);
   mx_start_->setText(q(c.mx_start));
@@ -616,6 +620,8 @@ void OutputWindowForm::show_controls() {
   ubc_weighting_->setChecked(c.ubc_weighting == 1);
   for (size_t i = 0; i < weighting_.size(); ++i) weighting_[i]->setText(q(c.weighting[i]));
   res_ini_->setText(q(c.res_ini));
+  res_ini_con_->setText(q(c.res_ini_con));
+  res_ref_con_->setText(q(c.res_ref_con));
   res_ref_->setText(q(c.res_ref));
   chg_ini_->setText(q(c.chg_ini));
   chg_ref_->setText(q(c.chg_ref));
@@ -653,6 +659,8 @@ void OutputWindowForm::take_controls() {
   c.ubc_weighting = ubc_weighting_->isChecked() ? 1 : 0;
   for (size_t i = 0; i < weighting_.size(); ++i) c.weighting[i] = text(weighting_[i]);
   c.res_ini = text(res_ini_);
+  c.res_ini_con = text(res_ini_con_);
+  c.res_ref_con = text(res_ref_con_);
   c.res_ref = text(res_ref_);
   c.chg_ini = text(chg_ini_);
   c.chg_ref = text(chg_ref_);
@@ -667,9 +675,6 @@ void OutputWindowForm::take_controls() {
     c.dipole_chosen[static_cast<size_t>(i)] = dipoles_->item(i)->isSelected();
   take_area();
   c.ubc3d_tab = ubc3d_tabs_->currentIndex();
-  for (size_t i = 0; i < ubc_obs_.size(); ++i) c.ubc_obs[i] = text(ubc_obs_[i]);
-  for (size_t i = 0; i < ubc_sen_res_.size(); ++i)
-    if (ubc_sen_res_[i]->isChecked()) c.ubc_sen_res_option = static_cast<int32_t>(i);
 }
 
 void OutputWindowForm::show_folder(const std::string& root, const std::string& folder) {

@@ -31,12 +31,15 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 class QTreeView;
+class QVBoxLayout;
 namespace qel {
 class ControlResizer;
 class VBTreeView;
 }
 
 namespace orvex::export_qt {
+
+class Ubc3dPanelPage;
 
 class OutputWindowForm : public QDialog {
   Q_OBJECT
@@ -88,6 +91,7 @@ class OutputWindowForm : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void build_file_menu(QVBoxLayout* top);
   void build_inversion_frames(QFormLayout* location_form);
   QWidget* ubc3d_page();
   void show_folder(const std::string& root, const std::string& folder);
@@ -131,7 +135,7 @@ class OutputWindowForm : public QDialog {
   std::array<QLineEdit*, 3> depth_mesh_;
   QCheckBox* ubc_weighting_;
   std::array<QLineEdit*, 2> weighting_;
-  QLineEdit *res_ini_, *res_ref_, *chg_ini_, *chg_ref_;
+  QLineEdit *res_ini_, *res_ref_, *chg_ini_, *chg_ref_, *res_ini_con_, *res_ref_con_;
   qel::VBTreeView* tree_;
   SiteMapPicture* site_picture_;
   QImage site_image_;
@@ -145,10 +149,7 @@ class OutputWindowForm : public QDialog {
   QPushButton* transform_button_;
   int previous_tab_ = 0;
   QPushButton *output_, *done_;
-  QTabWidget* ubc3d_tabs_;
-  QComboBox *ubc_res_mode_, *ubc_chg_mode_;
-  std::array<QLineEdit*, 15> ubc_obs_{};
-  std::array<QRadioButton*, 2> ubc_sen_res_{};
+  Ubc3dPanelPage* ubc3d_tabs_;
   std::vector<std::pair<QLineEdit*, std::string output::OutputCommandControls::*>> command_boxes_;
   std::vector<std::pair<QCheckBox*, int32_t output::OutputCommandControls::*>> command_checks_;
   QComboBox* move_electrodes_ = nullptr;

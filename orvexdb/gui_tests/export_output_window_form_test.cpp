@@ -286,6 +286,46 @@ TEST_F(OutputWindowFormTest, TheLoadChoosesTheUbc3dModesAndTheSensitivityFile) {
   EXPECT_EQ(output_form_control<QLineEdit>(*form, "Text_ubc_obs", 13)->text(), "dcinv3d.con");
 }
 
+TEST_F(OutputWindowFormTest, TheUbc3dTabFollowsItsPanelAndRunsItsHandlers) {
+  add_form_reading(1, "", -1);
+  auto form = loaded_form();
+  const auto typed = [&](const char* name, int index, const char* text) {
+    QLineEdit* box = output_form_control<QLineEdit>(*form, name, index);
+    box->clear();
+    QTest::keyClicks(box, text);
+  };
+  typed("Text_ubc_res_ini", 0, "2");
+  EXPECT_EQ(output_form_control<QLineEdit>(*form, "Text_ubc_res_ini_con", 0)->text(), "0.5000");
+  typed("Text_ubc_res_ref_con", 1, "0.003");
+  EXPECT_EQ(output_form_control<QLineEdit>(*form, "Text_ubc_res_ref", 1)->text(), "333.3");
+  typed("Text_ubc_obs", 3, "mine.mesh");
+  EXPECT_EQ(output_form_control<QLineEdit>(*form, "Text_ubc_obs", 4)->text(), "mine.mesh");
+
+  QComboBox* version = output_form_control<QComboBox>(*form, "Combo_UBC_version", 0);
+  QLineEdit* vectors = output_form_control<QLineEdit>(*form, "Text_ubc_res_nvectors", 0);
+  ASSERT_NE(version, nullptr);
+  version->setCurrentIndex(2);
+  emit version->activated(2);
+  EXPECT_FALSE(vectors->isHidden());
+  EXPECT_EQ(output_form_control<QGroupBox>(*form, "Frame_ubc_res_lengths", 0)->title(), "Length/Alpha Scales");
+  version->setCurrentIndex(0);
+  emit version->activated(0);
+  EXPECT_TRUE(vectors->isHidden());
+  EXPECT_EQ(output::output_window_state().ubc3d_definitions.UBC_version, 0);
+
+  // The idisk and active-cell choices are two independent on/off boxes.
+  QCheckBox* idisk = output_form_control<QCheckBox>(*form, "Option_ubc_res_idisk", 0);
+  QCheckBox* active = output_form_control<QCheckBox>(*form, "Option_ubc_res_active_cell", 0);
+  idisk->click();
+  active->click();
+  EXPECT_TRUE(idisk->isChecked());
+  EXPECT_TRUE(active->isChecked());
+  EXPECT_EQ(output::output_window_state().ubc3d_definitions.ubc_res_idisk, 1);
+  EXPECT_EQ(output::output_window_state().ubc3d_definitions.ubc_res_active_cell_option, 1);
+  output_form_control<QRadioButton>(*form, "Option_method", 1)->click();
+  EXPECT_EQ(output::output_window_state().ubc3d_definitions.method, 1);
+}
+
 TEST_F(OutputWindowFormTest, TheFolderListStartsAtTheDatabaseAndMovesWithTheRoot) {
   add_form_reading(1, "", -1);
   const std::filesystem::path folder = std::filesystem::path(survey().path).parent_path();

@@ -1,6 +1,8 @@
 #include "base/number_format.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <clocale>
 #include <system_error>
 
@@ -18,25 +20,59 @@ std::string to_text(double value, std::chars_format form, int precision) {
   return text;
 }
 
-}  // namespace
-
-std::string fixed_text(double value, int decimals) {
-  return to_text(value, std::chars_format::fixed, decimals);
-}
-
-std::string shortest_float_text(float value) {
+// The fewest significant digits (up to max_digits, which always read back exactly)
+// whose general form reads back to the same value.
+template <class Real>
+std::string shortest_text(Real value, int max_digits) {
   char buffer[64];
-  for (int precision = 1; precision <= 9; ++precision) {
+  for (int precision = 1; precision <= max_digits; ++precision) {
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
     if (ec != std::errc()) break;
-    float back = 0;
+    Real back = 0;
     std::from_chars(buffer, end, back);
     if (back == value) return std::string(buffer, end);
   }
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
+
+}  // namespace
+
+std::string fixed_text(double value, int decimals) {
+  return to_text(value, std::chars_format::fixed, decimals);
+}
+
+std::string shortest_float_text(float value) { return shortest_text(value, 9); }
+
+namespace {
+
+template <class Real>
+std::string plain_round_trip_text(Real value, int plain_digits) {
+  char buffer[64];
+  // The shortest scientific form gives the digits and the exponent.
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  if (ec != std::errc()) return "0";
+  const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  const size_t e = text.find('e');
+  if (e == std::string_view::npos) return std::string(text);  // inf, nan
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+  int digits = 0;
+  for (size_t i = 0; i < e; ++i) digits += (text[i] >= '0' && text[i] <= '9') ? 1 : 0;
+  if (value == 0) return "0";
+  if (exponent < -5 || exponent >= plain_digits) return std::string(text);
+  const int decimals = std::max(0, digits - 1 - exponent);
+  auto [fixed_end, fixed_ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return fixed_ec == std::errc() ? std::string(buffer, fixed_end) : std::string(text);
+}
+
+}  // namespace
+
+std::string round_trip_text(float value) { return plain_round_trip_text(value, 7); }
+
+std::string round_trip_text(double value) { return plain_round_trip_text(value, 15); }
 
 std::string scientific_text(double value, int decimals) {
   return to_text(value, std::chars_format::scientific, decimals);

@@ -19,6 +19,12 @@ std::string general_text(double value, int significant);
 // The shortest text ("0.1", "2.5", "1", "1e+20") that reads back to exactly the same
 // single-precision value.
 std::string shortest_float_text(float value);
+// The fewest significant digits that read back to exactly the same value, written
+// plainly for decimal exponents from -5 below the digit count of the type (7 for a
+// single, 15 for a double), else in the exponent form: "250", "0.01", "1e-05" as
+// "0.00001", "1e-10", "1e+20", "0.33333334".
+std::string round_trip_text(float value);
+std::string round_trip_text(double value);
 
 // The text with blanks in front up to `width` characters, as printf's field width pads
 // a number; a longer text stands whole.

@@ -38,7 +38,9 @@ OutputStatus write_file_set(const OutputRequest& request, const SelectionChoices
   select_output_dataset(choices, r);
   if (r.numOutputData == 0) return OutputStatus::Stopped;
 
-  const bool use_existing_mesh = request.window != nullptr && request.window->controls.ubc_use_existing_mesh == 1;
+  const bool use_existing_mesh =
+      request.window != nullptr &&
+      request.window->ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
   if (setup_dcip3d_mesh(use_existing_mesh, r.xmin, r.xmax, r.ymin, r.ymax, r.zmin, r.zmax) ==
       MeshSetupStatus::Stopped)
     return OutputStatus::Stopped;

@@ -66,6 +66,7 @@ class DefinitionsLoad {
     bound("Option_ubc_chg_bound", d_.ubc_chg_bound);
     p_.set_text("Text_ubc_chg_min", util::format_pattern(d_.ubc_chg_min, "0.00"));
     p_.set_text("Text_ubc_chg_max", util::format_pattern(d_.ubc_chg_max, "0.00"));
+    p_.set_check("Option_ubc_chg_idisk", d_.ubc_chg_idisk == 1);
     p_.set_check("Option_ubc_chg_active_cell", d_.ubc_chg_active_cell_option == 1);
     p_.set_text("Text_ubc_chg_active_cell", d_.ubc_chg_active_cell);
     positive("Text_ubc_chg_forward_tol", d_.ubc_chg_forward_tol, "0.0000e+00", "1.e-5");

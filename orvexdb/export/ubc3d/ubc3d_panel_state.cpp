@@ -35,6 +35,11 @@ bool UBC3DPanelState::is_enabled(std::string_view name) const {
   return found == enabled.end() || found->second;
 }
 
+bool UBC3DPanelState::is_visible(std::string_view name) const {
+  const auto found = visible.find(name);
+  return found == visible.end() || found->second;
+}
+
 void UBC3DPanelState::set_text(std::string_view box, std::string text) {
   texts[std::string(box)] = std::move(text);
   notify(box);
@@ -63,4 +68,9 @@ void UBC3DPanelState::set_enabled(std::string_view name, bool on) {
   enabled[std::string(name)] = on;
 }
 
+void UBC3DPanelState::set_visible(std::string_view name, bool shown) {
+  visible[std::string(name)] = shown;
+}
+
 }  // namespace orvex::output
+

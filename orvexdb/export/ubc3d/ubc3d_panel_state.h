@@ -22,6 +22,10 @@ struct UBC3DPanelState {
   std::map<std::string, bool, std::less<>> checks;
   // Controls that were enabled or disabled by name; a control not listed is enabled.
   std::map<std::string, bool, std::less<>> enabled;
+  // Controls and frames shown or hidden by name; a control not listed is shown.
+  std::map<std::string, bool, std::less<>> visible;
+  // Captions of frames that change them.
+  std::map<std::string, std::string, std::less<>> captions;
   // The window's Change and Click handling: runs after each setter below changed a
   // control, with the control's name, as a form's handler runs when code sets it.
   std::function<void(std::string_view control)> changed;
@@ -34,6 +38,7 @@ struct UBC3DPanelState {
   int32_t list_index(std::string_view list) const;
   bool is_checked(std::string_view name) const;
   bool is_enabled(std::string_view name) const;
+  bool is_visible(std::string_view name) const;
 
   void set_text(std::string_view box, std::string text);
   void set_text(std::string_view box, int32_t index, std::string text);
@@ -41,6 +46,7 @@ struct UBC3DPanelState {
   void set_list_index(std::string_view list, int32_t index);
   void set_check(std::string_view name, bool checked);
   void set_enabled(std::string_view name, bool on);
+  void set_visible(std::string_view name, bool shown);
 
  private:
   void notify(std::string_view control) const {

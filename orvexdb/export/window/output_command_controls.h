@@ -33,6 +33,7 @@ struct OutputCommandControls {
   int32_t output_secondary = 0;
   int32_t output_emc = 0;
   int32_t clip_electrodes = 0;  // "Apply to Rx electrodes"
+  int32_t null_chi = 0;         // "Use NULL chi factor"
 
   std::string minimum_nlevel, maximum_nlevel;
   std::string minimum_pseudodepth, maximum_pseudodepth;
@@ -53,7 +54,6 @@ struct OutputCommandControls {
                                {"Move to nearest X/Y node", 0},
                                {"Move to nearest Z node", 0}},
                               -1};
-  ListControl ubc3d_version{{{"Version 2.0", 0}, {"Version 2.1", 0}, {"Version 2.5", 0}}, -1};
 
   // "RES3DINV parameters".
   std::string res3d_padding_x, res3d_padding_y;

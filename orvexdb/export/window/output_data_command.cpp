@@ -176,7 +176,10 @@ bool run_output_data(OutputWindow& window) {
   if (command.output_copy_of_database == 1 && !copy_survey_database(options.output_folder))
     return false;
 
-  options.ubc3d_version = command.ubc3d_version.index < 0 ? 1 : command.ubc3d_version.index;
+  // The version list of the UBC 3-D panel: typed text or no choice means "Version 2.1".
+  const int32_t ubc3d_version = window.ubc3d_panel.state.list_index("Combo_UBC_version");
+  options.ubc3d_version = ubc3d_version < 0 ? 1 : ubc3d_version;
+  state.ubc3d_definitions.UBC_version = options.ubc3d_version;
   state.ignore_fixed_electrodes = checked_flag(command.ignore_fixed_electrode);
 
   // The definitions of every press are kept beside its output, whatever the format and

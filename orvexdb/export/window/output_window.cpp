@@ -16,6 +16,8 @@
 #include "prompt/prompt.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"
+#include "view/control_event_guard.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <array>
@@ -130,7 +132,20 @@ std::vector<std::string> ListControl::texts() const {
   return out;
 }
 
+namespace {
+
+OutputWindow* the_open_window = nullptr;
+
+}  // namespace
+
+OutputWindow* open_output_window() { return the_open_window; }
+
+OutputWindow::~OutputWindow() {
+  if (the_open_window == this) the_open_window = nullptr;
+}
+
 OutputWindow::OutputWindow(OutputWindowServices services) : services_(std::move(services)) {
+  the_open_window = this;
   for (const FormatListItem& item : output_format_list())
     controls.command.output_format.add(item.text, code_number(item.code));
   if (!services_.update_em_averages)
@@ -298,14 +313,9 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
   load_step = 17;
   controls.output_tab = 0;
   controls.ubc3d_tab = 0;
-  select(controls.ubc_res_mode, 0);
-  select(controls.ubc_chg_mode, 0);
 
   load_step = 18;
-  state.ubc3d_definitions.ubc_sen_res_option = 1;
-  controls.ubc_sen_res_option = 1;
-  state.ubc3d_definitions.ubc_files[13] = "dcinv3d.con";
-  controls.ubc_obs[13] = "dcinv3d.con";
+  ubc3d_panel.window_load();
 
   load_step = 19;
   load_error_definitions(controls.errors, &controls.output_errors);
@@ -444,7 +454,9 @@ void OutputWindow::array_type_click() {
 
 void OutputWindow::output_coordinates_click() {
   OutputWindowState& state = output_window_state();
-  if (state.events_busy != 0) return;
+  // Also while code fills the window's controls, as a definition file read does: it
+  // calls the handler itself once the coordinates and the transform are in place.
+  if (state.events_busy != 0 || view::view_state().control_event_guard) return;
   const int32_t mode = controls.output_coordinates.index;
   use_output_transform = (mode == 1 && output_transform.active != 0) ? -1 : 0;
   if (site_map.tree)
@@ -501,6 +513,30 @@ void OutputWindow::time_windows_click() {
   controls.mx_end = kestrine::base::fixed_text(e, 3);
   set.MxStart = s;
   set.MxEnd = e;
+}
+
+void OutputWindow::ubc2d_model_change(std::string_view box) {
+  if (view::view_state().control_event_guard) return;
+  struct Pair {
+    std::string_view edited;
+    std::string OutputWindowControls::*text;
+    std::string OutputWindowControls::*partner;
+    std::string_view pattern;
+  };
+  static constexpr Pair kPairs[] = {
+      {"Text_ubc_res_ini", &OutputWindowControls::res_ini, &OutputWindowControls::res_ini_con, "0.0000"},
+      {"Text_ubc_res_ini_con", &OutputWindowControls::res_ini_con, &OutputWindowControls::res_ini, "0.0"},
+      {"Text_ubc_res_ref", &OutputWindowControls::res_ref, &OutputWindowControls::res_ref_con, "0.0000"},
+      {"Text_ubc_res_ref_con", &OutputWindowControls::res_ref_con, &OutputWindowControls::res_ref, "0.0"}};
+  for (const Pair& pair : kPairs) {
+    if (box != pair.edited) continue;
+    if (const std::optional<std::string> text =
+            reciprocal_partner_text(controls.*pair.text, pair.pattern, true)) {
+      const view::ControlEventGuardScope guard;
+      controls.*pair.partner = *text;
+    }
+    return;
+  }
 }
 
 int16_t OutputWindow::check_errors() const {

@@ -8,6 +8,7 @@
 #include "dbmaint/survey/survey_tree_control.h"
 #include "export/error_definitions.h"
 #include "export/output_writer.h"
+#include "export/ubc3d/ubc3d_panel.h"
 #include "export/window/list_control.h"
 #include "export/window/output_command_controls.h"
 #include "export/window/output_handler_controls.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::output {
@@ -92,17 +94,12 @@ struct OutputWindowControls {
   int32_t ubc_weighting = 0;  // check box value
   std::array<std::string, 2> weighting{"4,4,2,1", "4,4,2,1"};  // Res, IP
   std::string res_ini = "100", res_ref = "100", chg_ini = "1.00", chg_ref = "NULL";
+  // Text_ubc_res_ini_con(1) and Text_ubc_res_ref_con(1), the conductivities beside them.
+  std::string res_ini_con = "0.01", res_ref_con = "0.01";
   ListControl ubc2d_version{{{"Version 2.0", 0}, {"Version 3.0", 0}, {"Version 5.0", 0}}, -1};
 
-  // Tabs and the UBC 3-D panel.
+  // The tabs; the UBC 3-D panel's controls are OutputWindow::ubc3d_panel.
   int32_t output_tab = 0, ubc3d_tab = 0;
-  ListControl ubc_res_mode{{{"Line Search", 0}, {"User Defined", 0}, {"L-curve", 0}}, -1};
-  ListControl ubc_chg_mode{{{"Line Search", 0}, {"User Defined", 0}, {"L-curve", 0}}, -1};
-  int32_t ubc_sen_res_option = -1;  // Option_ubc_sen_res: 0 Use Value, 1 Use File
-  int32_t ubc_use_existing_mesh = 0;  // "Use existing mesh", check box value
-  std::array<std::string, 15> ubc_obs{"v3d.obs", "chg3d.obs", "chg3d.obs", "3dip.mesh",
-                                      "3dip.mesh", "NULL", "NULL", "", "", "", "", "", "",
-                                      "dcinv3d.con", "ipinv3d.mtx"};
 
   // What only the "Output Data" press reads.
   OutputCommandControls command;
@@ -144,7 +141,12 @@ int32_t root_of_folder(const std::vector<std::string>& roots, const std::string&
 
 class OutputWindow {
  public:
+  // The window made last is the open output window (open_output_window) until it ends.
   explicit OutputWindow(OutputWindowServices services = {});
+  ~OutputWindow();
+  // A copy is a plain value: only a window made by the constructor above is open.
+  OutputWindow(const OutputWindow&) = default;
+  OutputWindow& operator=(const OutputWindow&) = default;
 
   // The load step: fills the controls from the open survey database, the window's tree
   // from [Survey Structure] (a node unchecked in the main tree is unchecked here), the
@@ -207,10 +209,16 @@ class OutputWindow {
   void site_map_mouse_move(double x, double y);
   void redraw_site_map();
 
+  // A resistivity or conductivity box of the UBC 2-D models edited (element 1 of the
+  // arrays the UBC 3-D panel shares, by name without the index): its partner shows the
+  // reciprocal, or a copy of a word beginning with "N".
+  void ubc2d_model_change(std::string_view box);
+
   // The stored UBC 2-D settings into the controls and ubc2d_version.
   void restore_ubc2d_settings();
 
   OutputWindowControls controls;
+  UBC3DPanel ubc3d_panel;  // the "UBC DCIP3D Options" tab
   geometry::PointTransform output_transform{};  // kept over reloads
   int16_t use_output_transform = 0;
   int16_t dipole_list_closed = 0;
@@ -234,5 +242,9 @@ class OutputWindow {
 
   OutputWindowServices services_;
 };
+
+// The output window the user has open, for the writers and the definition file that
+// read its controls; none while no window is open.
+OutputWindow* open_output_window();
 
 }  // namespace orvex::output

@@ -438,13 +438,13 @@ TEST_F(OutputWindowLoadTest, LoadClearsTheOutputOptionsAndKeepsTheTransform) {
             0);
   EXPECT_EQ(o.clip_to_limits | o.clip_rx_electrodes | o.clip_limits_valid, 0);
   EXPECT_EQ(o.format_code, 0);
-  EXPECT_EQ(w.controls.ubc_obs[13], "dcinv3d.con");
+  EXPECT_EQ(w.ubc3d_panel.state.text("Text_ubc_obs", 13), "dcinv3d.con");
   EXPECT_EQ(output_window_state().ubc3d_definitions.ubc_files[13], "dcinv3d.con");
   EXPECT_EQ(output_window_state().ubc3d_definitions.ubc_sen_res_option, 1);
   EXPECT_EQ(em_calls_, (std::vector<std::pair<int32_t, int32_t>>{{0, -1}}));
   EXPECT_EQ(w.controls.output_coordinates.index, 0);
-  EXPECT_EQ(w.controls.ubc_res_mode.index, 0);
-  EXPECT_EQ(w.controls.ubc_chg_mode.index, 0);
+  EXPECT_EQ(w.ubc3d_panel.state.list_index("Combo_ubc_res_mode"), 0);
+  EXPECT_EQ(w.ubc3d_panel.state.list_index("Combo_ubc_chg_mode"), 0);
 
   // A second load of the same window keeps its output transform.
   w.output_transform.active = -1;

@@ -59,6 +59,8 @@ class Dcip3dExportTest : public db::testing::SurveyDbTest {
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
     output_writer_hooks().save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
+    // The definitions are set here as the panel would leave them.
+    output_writer_hooks().unload_ubc_dcip3d = nullptr;
     output_writer_hooks().show_mesh_editor = [this] {
       ++editor_shown;
       if (cancel_editor) return;
@@ -246,7 +248,7 @@ TEST_F(Dcip3dExportTest, UnwritableOutputFolderEndsWithTheExportMessage) {
   fs::create_directories(path("elsewhere"));
   write_file("elsewhere/user.mesh", "1 1 1\n0 0 200\n10\n10\n10\n");
   output_window_state().ubc3d_definitions.ubc_files[3] = path("elsewhere/user.mesh");
-  window.controls.ubc_use_existing_mesh = 1;
+  window.ubc3d_panel.state.checks["Check_UBC_use_existing_mesh_file"] = true;
   ASSERT_EQ(run(), OutputStatus::Failed);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while exporting the data: ", 0), 0u);
