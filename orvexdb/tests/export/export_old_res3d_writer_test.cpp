@@ -26,6 +26,8 @@
 #include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
+#include "paths/path_names.h"
+
 #include "res3d_test_files.h"
 
 #include <gtest/gtest.h>
