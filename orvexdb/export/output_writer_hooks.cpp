@@ -1,6 +1,8 @@
 #include "export/output_writer_hooks.h"
 
 #include "export/twod/davo2z_window_members.h"
+#include "export/res3d/res3d_export.h"
+#include "export/res3d_old/old_res3d_export.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
@@ -25,6 +27,8 @@ OutputWriterHooks default_hooks() {
   hooks.output_ondrel = output_ondrel;
   hooks.decode_padding = decode_padding;
   hooks.output_dcip3d = output_dcip3d;
+  hooks.output_res3dinv = output_res3dinv;
+  hooks.output_res3dinv_old = output_res3dinv_old;
   hooks.save_inversion_parameters = save_inversion_parameters_of_open_window;
   hooks.unload_ubc_dcip3d = [](int16_t index) {
     if (const OutputWindow* window = open_output_window())

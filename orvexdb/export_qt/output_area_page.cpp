@@ -193,6 +193,7 @@ void OutputWindowForm::show_area() {
   QWidget& w = *this;
   show_named(w, "Frame_UBC", v.inversion_errors);
   show_named(w, "Frame_res3d", v.res3d_parameters);
+  show_named(w, "Text_res3d_electrode_rounding", v.res3d_electrode_rounding);
   show_named(w, "Frame_dcinv2d", v.mesh_definitions);
   show_named(w, "Frame_Lateral_Weighting", v.lateral_weighting);
   show_named(w, "Frame_ini_model", v.model_frames, 1);

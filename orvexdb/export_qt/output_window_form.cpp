@@ -369,6 +369,14 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   for (const auto& [box, handler] : handled_lists)
     connect(box, &QComboBox::activated, this,
             [this, handler = handler] { run_handler([&] { (window_.get()->*handler)(); }); });
+  const std::pair<const char*, void (Window::*)()> res3d_boxes[] = {
+      {"Check_res3d_include_errors", &Window::res3d_include_errors_click},
+      {"Check_res3d_point_electrodes", &Window::res3d_point_electrodes_click},
+      {"Check_res3d_trapezoidal_mesh", &Window::res3d_trapezoidal_mesh_click}};
+  for (const auto& [name, handler] : res3d_boxes)
+    if (auto* box = findChild<QCheckBox*>(name))
+      connect(box, &QCheckBox::clicked, this,
+              [this, handler = handler] { run_handler([&] { (window_.get()->*handler)(); }); });
   for (const char* name : {"Check_output_average", "Check_output_inversion_results"})
     if (auto* box = findChild<QCheckBox*>(name))
       connect(box, &QCheckBox::clicked, this,

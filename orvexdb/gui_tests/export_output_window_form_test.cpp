@@ -377,6 +377,21 @@ TEST_F(OutputWindowFormTest, HandlersShowTheirResultsInTheWidgets) {
   EXPECT_EQ(w.findChild<QCheckBox*>("Check_output_secondary")->text().toStdString(),
             "Output Resistance");
 
+  // The Res3dinv boxes: the error frame and the electrode rounding follow their ticks.
+  auto* include_errors = w.findChild<QCheckBox*>("Check_res3d_include_errors");
+  include_errors->click();
+  EXPECT_FALSE(w.findChild<QWidget*>("Frame_UBC")->isHidden());
+  include_errors->click();
+  EXPECT_TRUE(w.findChild<QWidget*>("Frame_UBC")->isHidden());
+  auto* rounding = w.findChild<QLineEdit*>("Text_res3d_electrode_rounding");
+  w.findChild<QCheckBox*>("Check_res3d_trapezoidal_mesh")->click();
+  EXPECT_FALSE(rounding->isHidden());
+  w.findChild<QCheckBox*>("Check_res3d_point_electrodes")->click();
+  w.findChild<QCheckBox*>("Check_res3d_trapezoidal_mesh")->click();
+  EXPECT_FALSE(rounding->isHidden());
+  w.findChild<QCheckBox*>("Check_res3d_point_electrodes")->click();
+  EXPECT_TRUE(rounding->isHidden());
+
   // "<<" of the X limits moves both by the X step.
   w.findChild<QLineEdit*>("Text_stepX")->setText("50");
   w.findChild<QLineEdit*>("Text_stepY")->setText("200");

@@ -1,6 +1,5 @@
 #include "export/res3d/res3d_electrode_nodes.h"
 
-#include "dbmaint/locations/location_state.h"
 #include "export/output_numbers.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_export_state.h"
@@ -82,7 +81,7 @@ void build_nodes() {
   nodes.x_nodes.clear();
   nodes.y_nodes.clear();
   nodes.elevations.clear();
-  const bool holes = dbmaint::location_state().drillholes.HolesInUse != 0;
+  const bool holes = res3d_drillholes_loaded();
   const int32_t n = output_selection_state().output_reading_count;
   const bool use_elevations = o.use_elevations != 0;
   for (int32_t k = 1; k <= n; ++k) {
