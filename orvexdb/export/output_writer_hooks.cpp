@@ -1,5 +1,6 @@
 #include "export/output_writer_hooks.h"
 
+#include "export/exchange/exchange_export.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
@@ -9,9 +10,10 @@ namespace orvex::output {
 namespace {
 
 // The writers this build has, kept by every reset; the 2-D writers refuse a run until
-// their body is in place.
+// their body is in place, the exchange export a format until its writer is in its table.
 OutputWriterHooks default_hooks() {
   OutputWriterHooks hooks;
+  hooks.output_geosoft = output_geosoft;
   hooks.output_davo2z = output_davo2z;
   hooks.output_res2d = output_res2d;
   hooks.output_ondrel = output_ondrel;
