@@ -1,5 +1,7 @@
 #include "export/exchange/exchange_formats.h"
 
+#include "export/exchange/column_text_files.h"
+
 #include "db/readings/survey_types.h"
 
 namespace orvex::output {
@@ -13,17 +15,18 @@ ExchangeWriterTable build_table() {
   ExchangeWriterTable t;
   t.formats = {
       {.code = Code::GeosoftAmira, .name = "Geosoft/AMIRA", .extension = "dat",
-       .all_lines_ending = "_all.dat"},
+       .all_lines_ending = "_all.dat", .write_line = write_column_text_line},
       {.code = Code::Zonge, .name = "Zonge AVG", .extension = "avg", .all_lines_ending = "_all.avg"},
       {.code = Code::Gpx, .name = "GPX", .extension = "tdi", .all_lines_ending = "_all.dat"},
       {.code = Code::ElrecBinary, .name = "Elrec binary", .extension = "bin",
        .all_lines_ending = "_all.bin", .binary = true},
       {.code = Code::AsegGdf, .name = "ASEG GDF", .extension = "dat", .all_lines_ending = "_all.dat",
-       .asks_all_lines_name = false, .null_text = kNumberNullText, .definition_file = true},
+       .asks_all_lines_name = false, .null_text = kNumberNullText, .definition_file = true,
+       .write_line = write_column_text_line},
       {.code = Code::E3dCsem, .name = "E3D CSEM", .extension = "dat", .all_lines_ending = "_all.dat",
        .own_file_set = true},
       {.code = Code::AsegEsf, .name = "ASEG ESF", .extension = "esf", .all_lines_ending = "_all.esf",
-       .asks_all_lines_name = false, .null_text = kNumberNullText},
+       .asks_all_lines_name = false, .null_text = kNumberNullText, .write_line = write_column_text_line},
   };
   return t;
 }

@@ -2,6 +2,7 @@
 
 #include "export/output_numbers.h"
 #include "export/output_window_state.h"
+#include "export/selection/selection_condition.h"
 
 #include "base/plain_numbers.h"
 #include "dao/layer_state.h"
@@ -75,19 +76,9 @@ std::string build_SQL_string(const LineQueryInputs& in, const std::string& chnod
     s += range_condition("PseudoDepth", o.min_pseudodepth, o.max_pseudodepth);
   }
 
-  if (o.rx_dipole >= 0 && !rip) {
-    if (in.selected_dipole_count < 2) {
-      s += " AND RxDipole = " + limit_text(o.rx_dipole);
-    } else {
-      bool first = true;
-      for (std::size_t i = 0; i < in.dipole_values.size() && i < in.dipole_selected.size(); ++i) {
-        if (!in.dipole_selected[i]) continue;
-        s += (first ? " AND (RxDipole = " : " OR RxDipole = ") + limit_text(in.dipole_values[i]);
-        first = false;
-      }
-      if (!first) s += ")";
-    }
-  }
+  if (!rip)
+    s += rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected, in.selected_dipole_count,
+                             limit_text);
 
   if (!chnode.empty()) s += " AND Owner IN(" + chnode + ")";
 

@@ -17,7 +17,7 @@
 #include "export/selection/output_selection_state.h"
 #include "export/window/output_window.h"
 
-#include "processing/decay/decay_matrix.h"
+#include "base/plain_numbers.h"
 #include "processing/processing_state.h"
 #include "util/runtime/event_pump.h"
 #include "util/runtime/program_preferences.h"
@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -39,18 +40,6 @@ namespace orvex::output::exchange_testing {
 namespace fs = std::filesystem;
 using kestrine::dao::Value;
 using ExchangeColumns = std::map<std::string, Value>;
-
-// A decay of the three current windows (15, 25 and 35 ms) with these working values.
-inline kestrine::dao::Bytes exchange_decay(std::vector<float> working) {
-  processing::DecayMatrix m;
-  m.resize(static_cast<int32_t>(working.size()));
-  for (int32_t i = 1; i <= m.windows(); ++i) {
-    m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
-    m.at(2, i) = 10.0f;
-    for (int c : {4, 5, 6}) m.at(c, i) = working[static_cast<std::size_t>(i - 1)];
-  }
-  return processing::encode_decay(m);
-}
 
 class ExchangeTest : public db::testing::SurveyDbTest {
  public:
@@ -133,7 +122,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
                       {"AreaOfDecay", Value(0.0)},
                       {"TxDipole", Value(25.0)},
                       {"RxDipole", Value(25.0)},
-                      {"ReadingData", Value(exchange_decay({10, 20, 30}))},
+                      {"ReadingData", Value(output::testing::working_decay({10, 20, 30}))},
                       {"NumSamples", Value(3)},
                       {"SamplesPerSecond", Value(0.0)},
                       {"TimeWindows", Value(set_id)},
@@ -165,10 +154,9 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   }
   // The number a label begins with (100N gives 100).
   static double number_of(const std::string& label) {
-    double v = 0;
-    std::istringstream in(label);
-    in >> v;
-    return v;
+    std::size_t end = 0;
+    while (end < label.size() && (std::isdigit(static_cast<unsigned char>(label[end])) || label[end] == '.')) ++end;
+    return kestrine::base::read_plain_number(label.substr(0, end)).value_or(0);
   }
 
   // The request of the line entry: "All Lines", or the pair (rx, tx) kept with its entry.
