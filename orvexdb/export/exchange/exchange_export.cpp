@@ -132,7 +132,7 @@ class ExchangeRun {
     stage_ = 3;
     exchange_state().n_levels = NLevelList{};
     for (;;) {
-      const std::optional<OutputStatus> stop = write_line();
+      const std::optional<OutputStatus> stop = write_pass();
       if (stop) return *stop;
       stage_ = 15;
       // One line chosen: its one pass (for RIP readings, the first Tx line only).
@@ -318,7 +318,7 @@ class ExchangeRun {
   }
 
   // One pass of the line loop; a value ends the run.
-  std::optional<OutputStatus> write_line() {
+  std::optional<OutputStatus> write_pass() {
     ExchangeLine line;
     line.run = &run_;
     line.stage = &stage_;
