@@ -37,6 +37,27 @@ std::string number_text(double value, std::string_view pattern) {
   return util::format_pattern(value, pattern, '.', ',');
 }
 
+std::optional<std::string> shortened_number_cell(double value, std::string_view pattern,
+                                                 int32_t width) {
+  std::string p(pattern);
+  for (;;) {
+    const std::string text = number_text(value, p);
+    if (static_cast<int64_t>(text.size()) <= width) return util::pad_left(text, width);
+    // The decimal places are the digit placeholders after the point, before any exponent.
+    const std::size_t point = p.find('.');
+    if (point == std::string::npos) return std::nullopt;
+    std::size_t last = point;
+    while (last + 1 < p.size() && (p[last + 1] == '0' || p[last + 1] == '#')) ++last;
+    // The last decimal goes with its point.
+    p.erase(last == point + 1 ? point : last, last == point + 1 ? 2 : 1);
+  }
+}
+
+std::string separated_number_field(double value, std::string_view pattern, int32_t width) {
+  if (std::optional<std::string> cell = shortened_number_cell(value, pattern, width)) return *cell;
+  return number_text(value, pattern);
+}
+
 std::string fitted_number_cell(double value, std::string_view pattern, int32_t width,
                                bool follows_without_separator) {
   const std::string text = util::format_pattern(value, pattern, '.', ',');

@@ -3,6 +3,8 @@
 #include "export/twod/davo2z_window_members.h"
 #include "export/res3d/res3d_export.h"
 #include "export/res3d_old/old_res3d_export.h"
+
+#include "export/exchange/exchange_export.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
@@ -15,9 +17,10 @@ namespace orvex::output {
 namespace {
 
 // The writers this build has, kept by every reset; the 2-D writers refuse a run until
-// their body is in place.
+// their body is in place, the exchange export a format until its writer is in its table.
 OutputWriterHooks default_hooks() {
   OutputWriterHooks hooks;
+  hooks.output_geosoft = output_geosoft;
   hooks.output_davo2z = output_davo2z;
   hooks.unload_ubc_davo2z = unload_ubc_davo2z;
   hooks.load_ubc_davo2z = [](int16_t index) {
