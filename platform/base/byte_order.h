@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -67,13 +68,21 @@ class LittleEndianBytes {
     u16(v & 0xFFFF);
     u16(v >> 16);
   }
+  // Two's complement for the signed forms.
+  void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
+  void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+  void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
   void f64(double v) {
     const auto bits = std::bit_cast<uint64_t>(v);
     u32(static_cast<uint32_t>(bits));
     u32(static_cast<uint32_t>(bits >> 32));
   }
+  // Characters as they stand, no terminating NUL.
+  void text(std::string_view s) { b_.insert(b_.end(), s.begin(), s.end()); }
   size_t size() const { return b_.size(); }
   const std::vector<uint8_t>& bytes() const { return b_; }
+  // The bytes as a text view, for the file writers.
+  std::string_view view() const { return {reinterpret_cast<const char*>(b_.data()), b_.size()}; }
 
  private:
   std::vector<uint8_t> b_;

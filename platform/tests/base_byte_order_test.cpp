@@ -50,4 +50,15 @@ TEST(BaseByteOrder, HeaderImageIsLittleEndian) {
                                              0, 0, 0, 0xC0}));
 }
 
+TEST(BaseByteOrder, HeaderImageTakesSignedValuesSinglesAndText) {
+  base::LittleEndianBytes b;
+  b.i16(-2);
+  b.i32(-1);
+  b.f32(1.0f);
+  b.text("DSBB");
+  EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x80, 0x3F,
+                                             'D', 'S', 'B', 'B'}));
+  EXPECT_EQ(b.view(), std::string_view("\xFE\xFF\xFF\xFF\xFF\xFF\0\0\x80\x3F" "DSBB", 14));
+}
+
 }  // namespace
