@@ -55,6 +55,9 @@ void store_big_endian(void* bytes, T value) {
 // An IEEE binary64 held in 8 bytes, most significant byte first when msb_first,
 // otherwise least significant first.
 double decode_binary64(const unsigned char* bytes, bool msb_first);
+// The IEEE binary64 encoding of a value in 8 bytes (eight zero bytes for 0): most
+// significant byte first, or least significant first when order is negative.
+void double_to_bytes(double value, unsigned char* bytes, int32_t order);
 
 // Builds a little-endian byte image (a file header) in memory before one checked write.
 class LittleEndianBytes {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -59,6 +61,19 @@ TEST(BaseByteOrder, HeaderImageTakesSignedValuesSinglesAndText) {
   EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x80, 0x3F,
                                              'D', 'S', 'B', 'B'}));
   EXPECT_EQ(b.view(), std::string_view("\xFE\xFF\xFF\xFF\xFF\xFF\0\0\x80\x3F" "DSBB", 14));
+}
+
+TEST(BaseByteOrder, DoubleToBytesInEitherOrderReadsBack) {
+  unsigned char b[8];
+  base::double_to_bytes(1.70141E38, b, -1);
+  double direct = 1.70141E38;
+  EXPECT_EQ(std::memcmp(b, &direct, 8), 0);  // least significant first: the host's own bytes
+  EXPECT_EQ(base::decode_binary64(b, false), 1.70141E38);
+  base::double_to_bytes(-2.0, b, 1);
+  EXPECT_EQ(std::vector<uint8_t>(b, b + 8), (std::vector<uint8_t>{0xC0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(base::decode_binary64(b, true), -2.0);
+  base::double_to_bytes(0.0, b, 1);
+  EXPECT_EQ(std::vector<uint8_t>(b, b + 8), std::vector<uint8_t>(8, 0));
 }
 
 }  // namespace

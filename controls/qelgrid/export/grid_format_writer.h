@@ -64,5 +64,13 @@ extern const GridFormatWriter ermapper_grid_writer;
 extern const GridFormatWriter gxf_grid_writer;
 extern const GridFormatWriter arcinfo_grid_writer;
 extern const GridFormatWriter xyz_grid_writer;
+extern const GridFormatWriter geosoft_binary_grid_writer;
+extern const GridFormatWriter free_format_grid_writer;
+extern const GridFormatWriter surfer6_grid_writer;
+extern const GridFormatWriter surfer7_grid_writer;
+extern const GridFormatWriter vulcan_grid_writer;
+extern const GridFormatWriter geotiff_float_grid_writer;
+extern const GridFormatWriter dollar_grid_writer;
+extern const GridFormatWriter dollar_binary_writer;
 
 }  // namespace qelgrid::gridexport

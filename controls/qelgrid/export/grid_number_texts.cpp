@@ -1,5 +1,7 @@
 #include "qelgrid/export/grid_number_texts.h"
 
+#include "qelgrid/viewer/number_field.h"
+
 #include "base/pattern_format.h"
 #include "base/plain_numbers.h"
 
@@ -19,5 +21,9 @@ std::string double_number_line(double value) { return general_double_text(value)
 std::string single_number_line(float value) { return general_single_text(value) + " "; }
 
 std::string integer_text(int64_t value) { return std::to_string(value); }
+
+std::string format_value_field(double value, int32_t width, int32_t decimals) {
+  return viewer::format_number_field(static_cast<float>(value), width, decimals);
+}
 
 }  // namespace qelgrid::gridexport

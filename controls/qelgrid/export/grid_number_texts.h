@@ -25,4 +25,9 @@ std::string single_number_line(float value);
 // The plain digits of an integer.
 std::string integer_text(int64_t value);
 
+// format_number_field of the number taken as a Single: `width` characters with
+// `decimals` decimals, asterisks when too wide; empty when width <= 0, decimals < 0 or
+// width < decimals + 1.
+std::string format_value_field(double value, int32_t width, int32_t decimals);
+
 }  // namespace qelgrid::gridexport

@@ -41,8 +41,10 @@ using kestrine::testing::testdata;
 using viewer::GridViewer;
 
 // Menu indexes of the submenu's items.
-constexpr int16_t kErMapperItem = 0, kGxfItem = 2, kBilItem = 4, kGeoTiffRasterItem = 5,
-                  kArcInfoItem = 6, kXyzItem = 7, kBmpItem = 8, kSurferV7Item = 10;
+constexpr int16_t kErMapperItem = 0, kGeosoftBinaryItem = 1, kGxfItem = 2, kFreeFormatItem = 3,
+                  kBilItem = 4, kGeoTiffRasterItem = 5, kArcInfoItem = 6, kXyzItem = 7,
+                  kBmpItem = 8, kSurferV6Item = 9, kSurferV7Item = 10, kVulcanItem = 11,
+                  kGeoTiffFloatItem = 12;
 
 // The shared GDAL grids: 7 x 5 cells, 10 r + c + 0.25 with row 0 the north row, the cell
 // at row 2, column 3 missing.
@@ -193,6 +195,18 @@ TEST_F(SaveGridCommandTest, TheProposalAndTheFileWrittenFollowTheFormat) {
             testdata("gdal-grids/arcinfo.asc").string());
 
   // A name typed with another extension: the format's own is written, and asked about.
+  std::ofstream(out("grid.grd")) << "older grid";
+  prompt_->queue_answer(Answer::No);
+  save(*v, kSurferV6Item, out("grid.dat"));
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"That file already, exists, overwrite?"});
+  EXPECT_EQ(file_bytes(out("grid.grd")), "older grid");
+  prompt_->clear();
+  prompt_->queue_answer(Answer::Yes);
+  save(*v, kSurferV6Item, out("grid.dat"));
+  EXPECT_EQ(file_bytes(out("grid.grd")).substr(0, 4), "DSBB");
+  fs::remove(out("grid.grd"));
+  fs::remove(out("grid.hst"));
+  prompt_->clear();
   std::ofstream(out("grid.asc")) << "older grid";
   prompt_->queue_answer(Answer::No);
   save(*v, kArcInfoItem, out("grid.dat"));
@@ -362,9 +376,9 @@ TEST_F(SaveGridCommandTest, ASuccessfulExportLeavesTheGridAndItsHistogram) {
   EXPECT_EQ(last, v->state().cumulative_histogram[4095]);
 }
 
-// Every text format of one grid, read by GDAL: the same geotransform as the grid it
-// came from, the same values and the missing cell missing.
-TEST_F(SaveGridCommandTest, GdalReadsEveryTextFormatAsTheGridItCameFrom) {
+// Every format of one grid that GDAL reads: the same geotransform as the grid it came
+// from (the GeoTIFF too), the same values and the missing cell missing.
+TEST_F(SaveGridCommandTest, GdalReadsEveryFormatAsTheGridItCameFrom) {
   if (!kestrine::testing::have_gdal()) GTEST_SKIP() << "GDAL's tools are not installed";
   struct Case {
     std::string source;
@@ -380,6 +394,9 @@ TEST_F(SaveGridCommandTest, GdalReadsEveryTextFormatAsTheGridItCameFrom) {
       {surfer6, kGxfItem, "g.gxf", "g.gxf", std::nullopt},
       {square, kArcInfoItem, "a.asc", "a.asc", std::nullopt},
       {square, kXyzItem, "x.xyz", "x.xyz", -1.0E32},
+      {surfer6, kSurferV6Item, "s6.grd", "s6.grd", std::nullopt},
+      {surfer6, kSurferV7Item, "s7.grd", "s7.grd", std::nullopt},
+      {surfer6, kGeoTiffFloatItem, "t.tif", "t.tif", std::nullopt},
   };
   const std::vector<double> expected = shared_grid_values();
   for (const Case& c : cases) {
@@ -471,7 +488,9 @@ TEST_F(SaveGridCommandTest, TheLibraryReadsEveryExportBackAsTheWorkGrid) {
     v->save_grid_services().datum_text = [] { return std::string("WGS84"); };
     v->save_grid_services().projection_text = [] { return std::string("SUTM54"); };
     const std::vector<float> cells = work_grid_cells(*v);
-    std::vector<Case> cases = {{kErMapperItem, "e.ers"}, {kGxfItem, "g.gxf"}};
+    std::vector<Case> cases = {{kErMapperItem, "e.ers"},      {kGxfItem, "g.gxf"},
+                               {kGeosoftBinaryItem, "b.grd"}, {kSurferV6Item, "s6.grd"},
+                               {kSurferV7Item, "s7.grd"},     {kVulcanItem, "v.grd"}};
     if (square_cells) cases.push_back({kArcInfoItem, "a.asc"});
     for (const Case& c : cases) {
       prompt_->clear();
@@ -494,6 +513,58 @@ TEST_F(SaveGridCommandTest, TheLibraryReadsEveryExportBackAsTheWorkGrid) {
       }
     }
   }
+}
+
+TEST_F(SaveGridCommandTest, GeoTiffFloatTakesTheChosenCodeAndRefusesOneBeyondItsKey) {
+  auto v = surfer6_grid();
+  projections::epsg_definitions().projected_crss.count = 1;
+  // Cancel in the EPSG codes dialog: nothing asked or written after it.
+  v->save_grid_services().choose_epsg_code = [] { return false; };
+  dialogs_->moves_to = home() / "out";
+  v->mnuSaveGrid_Click(kGeoTiffFloatItem);
+  EXPECT_TRUE(dialogs_->requests.empty());
+  EXPECT_EQ(fs::current_path(), start_folder_);
+
+  v->save_grid_services().choose_epsg_code = [] {
+    viewer::viewer_wide_settings().current_epsg_code = 40000;
+    return true;
+  };
+  v->mnuSaveGrid_Click(kGeoTiffFloatItem);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"An error occurred while writing the GeoTIFF header: the EPSG "
+                                     "code 40000 does not fit the GeoTIFF key, which holds at most "
+                                     "32767"});
+  EXPECT_TRUE(dialogs_->requests.empty());
+
+  v->save_grid_services().choose_epsg_code = [] {
+    viewer::viewer_wide_settings().current_epsg_code = 32755;
+    return true;
+  };
+  prompt_->clear();
+  save(*v, kGeoTiffFloatItem, out("t.tif"));
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Output complete"});
+  EXPECT_EQ(out_files(), (std::vector<std::string>{"t.hst", "t.tif"}));
+  if (!kestrine::testing::have_gdal()) GTEST_SKIP() << "GDAL's tools are not installed";
+  const auto g = qelgrid::testing::read_with_gdal(out("t.tif"));
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->no_data, -99999.0);
+  EXPECT_NE(g->info.find("ID[\\\"EPSG\\\",32755]]"), std::string::npos) << g->info;
+  EXPECT_NE(g->info.find("\"STATISTICS_MAXIMUM\":\"46.25\""), std::string::npos) << g->info;
+  EXPECT_NE(g->info.find("\"STATISTICS_MINIMUM\":\".25\""), std::string::npos) << g->info;
+}
+
+TEST_F(SaveGridCommandTest, AGeosoftBinaryExportLeavesTheGridAndItsHistogram) {
+  auto v = square_grid();
+  save(*v, kGeosoftBinaryItem, out("a.grd"));
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Output complete"});
+  EXPECT_EQ(out_files(), (std::vector<std::string>{"a.grd", "a.hst"}));
+  EXPECT_EQ(file_bytes(out("a.grd")).size(), 512u + 7 * 5 * 4);
+  EXPECT_EQ(file_bytes(out("a.hst")).size(), 16402u);
+  // The formats no item offers are the writer's all the same.
+  for (const int32_t code : {kFreeFormat, kDollarGridFormat, kDollarBinaryFormat})
+    EXPECT_NE(find_grid_output_format(code)->grid_writer, nullptr) << code;
+  for (const GridOutputFormatRecord& f : grid_output_formats())
+    EXPECT_EQ(f.raster, f.grid_writer == nullptr) << f.code;
 }
 
 }  // namespace
