@@ -2,6 +2,7 @@
 // grid, each value the three-character base-64 code of its place in 250000 steps of
 // the value range. $$BINARY$$: records in the framing of sequential unformatted files.
 // Both write their rows from north to south.
+#include "qelgrid/export/binary_values.h"
 #include "qelgrid/export/grid_format_writer.h"
 #include "qelgrid/export/grid_number_texts.h"
 #include "qelgrid/viewer/base64_triplet.h"
@@ -104,15 +105,6 @@ void write_dollar_binary_header(GridOutputFile& file, OutputGrid& g, const GridH
   file.write(b.view());
 }
 
-void write_dollar_binary_row(GridOutputFile& file, const OutputGrid&, const GridRow& row) {
-  kestrine::base::LittleEndianBytes b;
-  const auto bytes = static_cast<int32_t>(row.values.size() * 4);
-  b.i32(bytes);
-  for (const float v : row.values) b.f32(v);
-  b.i32(bytes);
-  file.write(b.view());
-}
-
 }  // namespace
 
 extern const GridFormatWriter dollar_grid_writer{
@@ -130,7 +122,7 @@ extern const GridFormatWriter dollar_binary_writer{
     .refusal = nullptr,
     .prepare = nullptr,
     .write_header = write_dollar_binary_header,
-    .write_row = write_dollar_binary_row,
+    .write_row = write_framed_singles,
 };
 
 }  // namespace qelgrid::gridexport

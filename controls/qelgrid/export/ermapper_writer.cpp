@@ -1,10 +1,9 @@
 // ER Mapper: a text header (".ers", CR LF lines) beside a data file of the rows from
 // north to south, each of nx little-endian 4-byte reals as sampled (-1.0E32 where a cell
 // has no value). The registration point is the grid's south-west corner, cell (0, ny).
+#include "qelgrid/export/binary_values.h"
 #include "qelgrid/export/grid_format_writer.h"
 #include "qelgrid/export/grid_number_texts.h"
-
-#include "base/byte_order.h"
 
 #include <algorithm>
 #include <array>
@@ -64,12 +63,6 @@ void write_ermapper_header(GridOutputFile& file, OutputGrid& g, const GridHeader
   for (const std::string& line : lines) file.write_line(line);
 }
 
-void write_ermapper_row(GridOutputFile& file, const OutputGrid&, const GridRow& row) {
-  kestrine::base::LittleEndianBytes b;
-  for (const float v : row.values) b.f32(v);
-  file.write(b.view());
-}
-
 }  // namespace
 
 extern const GridFormatWriter ermapper_grid_writer{
@@ -78,7 +71,7 @@ extern const GridFormatWriter ermapper_grid_writer{
     .refusal = nullptr,
     .prepare = nullptr,
     .write_header = write_ermapper_header,
-    .write_row = write_ermapper_row,
+    .write_row = write_sampled_singles,
 };
 
 }  // namespace qelgrid::gridexport

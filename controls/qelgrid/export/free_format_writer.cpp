@@ -1,9 +1,8 @@
 // Free format: records in the framing of sequential unformatted files, each record's
 // bytes between two 4-byte counts of them. One header record of the extents, cell
 // sizes and dummy, then one record per row from south to north.
+#include "qelgrid/export/binary_values.h"
 #include "qelgrid/export/grid_format_writer.h"
-
-#include "base/byte_order.h"
 
 namespace qelgrid::gridexport {
 
@@ -17,15 +16,6 @@ void write_free_format_header(GridOutputFile& file, OutputGrid& g, const GridHea
   for (const double v : {g.xmin, g.xmax, g.ymin, g.ymax, g.dx, g.dy}) b.f64(v);
   b.f32(g.znull);
   b.i32(kHeaderRecordBytes);
-  file.write(b.view());
-}
-
-void write_free_format_row(GridOutputFile& file, const OutputGrid&, const GridRow& row) {
-  kestrine::base::LittleEndianBytes b;
-  const auto bytes = static_cast<int32_t>(row.values.size() * 4);
-  b.i32(bytes);
-  for (const float v : row.values) b.f32(v);
-  b.i32(bytes);
   file.write(b.view());
 }
 
@@ -45,7 +35,7 @@ extern const GridFormatWriter free_format_grid_writer{
     .refusal = free_format_refusal,
     .prepare = nullptr,
     .write_header = write_free_format_header,
-    .write_row = write_free_format_row,
+    .write_row = write_framed_singles,
 };
 
 }  // namespace qelgrid::gridexport

@@ -1,9 +1,8 @@
 // Geosoft binary grid: the 512-byte header the numerical library reads as its format 2,
 // then the rows from south to north of nx 4-byte reals as sampled (-1.0E32, this
 // format's dummy, where a cell has no value).
+#include "qelgrid/export/binary_values.h"
 #include "qelgrid/export/grid_format_writer.h"
-
-#include "base/byte_order.h"
 
 namespace qelgrid::gridexport {
 
@@ -36,12 +35,6 @@ void write_geosoft_header(GridOutputFile& file, OutputGrid& g, const GridHeaderC
   file.write(b.view());
 }
 
-void write_single_row(GridOutputFile& file, const OutputGrid&, const GridRow& row) {
-  kestrine::base::LittleEndianBytes b;
-  for (const float v : row.values) b.f32(v);
-  file.write(b.view());
-}
-
 }  // namespace
 
 extern const GridFormatWriter geosoft_binary_grid_writer{
@@ -50,7 +43,7 @@ extern const GridFormatWriter geosoft_binary_grid_writer{
     .refusal = nullptr,
     .prepare = nullptr,
     .write_header = write_geosoft_header,
-    .write_row = write_single_row,
+    .write_row = write_sampled_singles,
 };
 
 }  // namespace qelgrid::gridexport

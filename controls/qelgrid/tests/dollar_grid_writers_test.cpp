@@ -31,18 +31,6 @@ using kestrine::testing::file_bytes;
 using qelgrid::testing::MemoryGridRequest;
 using qelgrid::testing::MemoryWorkGrid;
 
-std::vector<std::string> dollar_lines(const fs::path& p) {
-  const std::string text = file_bytes(p);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  EXPECT_EQ(start, text.size()) << p << " does not end in CR LF";
-  return lines;
-}
-
 // The value of a three-character code: base 64 from ':', "zzz" none.
 std::optional<int32_t> code_value(std::string_view code) {
   if (code == "zzz") return std::nullopt;
@@ -84,7 +72,7 @@ TEST_F(DollarGridWritersTest, GridHeaderLinesAndCodes) {
   MemoryGridRequest r(g, kDollarGridFormat, (home() / "d.dat").string());
   r.grid.zmin = 0, r.grid.zmax = 1000;
   ASSERT_EQ(write_output_grid(r.request), 0);
-  const std::vector<std::string> lines = dollar_lines(home() / "d.grd");
+  const std::vector<std::string> lines = qelgrid::testing::crlf_lines(home() / "d.grd");
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], "$$GRID$$   3   2   0   1   1   3");
   EXPECT_EQ(lines[1], std::string("##GN1     VN1    3   2   X   Y MAG      ") + "    500000" +
@@ -120,7 +108,7 @@ TEST_F(DollarGridWritersTest, CodesOfTheRangeItsEndsAndAConstantGrid) {
     MemoryGridRequest r(g, kDollarGridFormat, (home() / "c.grd").string());
     r.grid.zmin = c.zmin, r.grid.zmax = c.zmax;
     ASSERT_EQ(write_output_grid(r.request), 0) << c.value;
-    EXPECT_EQ(dollar_lines(home() / "c.grd").at(5), std::string("   1") + c.code)
+    EXPECT_EQ(qelgrid::testing::crlf_lines(home() / "c.grd").at(5), std::string("   1") + c.code)
         << c.zmin << ".." << c.zmax << ": " << c.value;
   }
   EXPECT_TRUE(prompt_->texts().empty());
@@ -130,7 +118,7 @@ TEST_F(DollarGridWritersTest, LongRowsTakeLinesOfFortyOneCodesAndManyRowsStars) 
   MemoryWorkGrid wide = MemoryWorkGrid::numbered(100, 1, 1, 1);
   MemoryGridRequest r(wide, kDollarGridFormat, (home() / "w.grd").string());
   ASSERT_EQ(write_output_grid(r.request), 0);
-  const std::vector<std::string> lines = dollar_lines(home() / "w.grd");
+  const std::vector<std::string> lines = qelgrid::testing::crlf_lines(home() / "w.grd");
   ASSERT_EQ(lines.size(), 5u + 3);
   for (size_t i = 5; i < 8; ++i) EXPECT_EQ(lines[i].substr(0, 4), "   1");
   EXPECT_EQ(lines[5].size(), 4u + 41 * 3);
@@ -142,7 +130,7 @@ TEST_F(DollarGridWritersTest, LongRowsTakeLinesOfFortyOneCodesAndManyRowsStars) 
   tall.values.assign(10001, 5.0f);
   MemoryGridRequest t(tall, kDollarGridFormat, (home() / "t.grd").string());
   ASSERT_EQ(write_output_grid(t.request), 0);
-  const std::vector<std::string> rows = dollar_lines(home() / "t.grd");
+  const std::vector<std::string> rows = qelgrid::testing::crlf_lines(home() / "t.grd");
   ASSERT_EQ(rows.size(), 5u + 10001);
   EXPECT_EQ(rows[5 + 9998].substr(0, 4), "9999");
   EXPECT_EQ(rows[5 + 9999].substr(0, 4), "****");
@@ -154,7 +142,7 @@ TEST_F(DollarGridWritersTest, DecodedCodesGiveBackEveryValueWithinHalfAStep) {
   g.values[50] = kSampledDummy;
   MemoryGridRequest r(g, kDollarGridFormat, (home() / "r.grd").string());
   ASSERT_EQ(write_output_grid(r.request), 0);
-  const std::vector<std::string> lines = dollar_lines(home() / "r.grd");
+  const std::vector<std::string> lines = qelgrid::testing::crlf_lines(home() / "r.grd");
   // A reading of the layout: rows from the north, each on lines of up to 41 codes.
   std::vector<std::optional<float>> decoded;
   for (size_t i = 5; i < lines.size(); ++i)

@@ -3,6 +3,7 @@
 // texts; the files read by GDAL and by the image library as independent readers.
 #include "qelgrid/export/geotiff_header.h"
 
+#include "grid_export_support.h"
 #include "save_grid_gdal_support.h"
 #include "viewer_test_support.h"
 
@@ -24,13 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using kestrine::testing::file_bytes;
 
-template <typename T>
-T tiff_value_at(const std::string& bytes, size_t offset) {
-  T v{};
-  if (offset + sizeof(T) <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof(T));
-  return v;
-}
-
 // One entry of the first directory as the file holds it.
 struct TiffEntry {
   uint16_t type = 0;
@@ -39,13 +33,14 @@ struct TiffEntry {
 };
 std::map<uint16_t, TiffEntry> tiff_entries(const std::string& b) {
   std::map<uint16_t, TiffEntry> entries;
-  const uint32_t ifd = tiff_value_at<uint32_t>(b, 4);
-  const uint16_t n = tiff_value_at<uint16_t>(b, ifd);
+  const uint32_t ifd = qelgrid::testing::value_at<uint32_t>(b, 4);
+  const uint16_t n = qelgrid::testing::value_at<uint16_t>(b, ifd);
   for (uint16_t i = 0; i < n; ++i) {
     const size_t at = ifd + 2 + 12u * i;
-    entries[tiff_value_at<uint16_t>(b, at)] = {tiff_value_at<uint16_t>(b, at + 2),
-                                               tiff_value_at<uint32_t>(b, at + 4),
-                                               tiff_value_at<uint32_t>(b, at + 8)};
+    entries[qelgrid::testing::value_at<uint16_t>(b, at)] = {
+        qelgrid::testing::value_at<uint16_t>(b, at + 2),
+        qelgrid::testing::value_at<uint32_t>(b, at + 4),
+        qelgrid::testing::value_at<uint32_t>(b, at + 8)};
   }
   return entries;
 }
@@ -128,31 +123,31 @@ TEST_F(GeoTiffHeaderTest, ColourImageLayoutOffsetsAndKeys) {
     EXPECT_EQ(header_size_, first_pixel) << epsg;
     EXPECT_EQ(b.size(), first_pixel + 15000u);
     EXPECT_EQ(b.substr(0, 4), std::string("II*\0", 4));
-    EXPECT_EQ(tiff_value_at<uint32_t>(b, 4), 8u);
+    EXPECT_EQ(qelgrid::testing::value_at<uint32_t>(b, 4), 8u);
     auto e = tiff_entries(b);
     ASSERT_EQ(e.size(), 13u);
     EXPECT_EQ(e[258].field, 170u);  // bits per sample: three 8s
-    EXPECT_EQ(tiff_value_at<uint16_t>(b, 170), 8);
+    EXPECT_EQ(qelgrid::testing::value_at<uint16_t>(b, 170), 8);
     EXPECT_EQ(e[279].field, 176u);
-    EXPECT_EQ(tiff_value_at<uint32_t>(b, 176), 8100u);
-    EXPECT_EQ(tiff_value_at<uint32_t>(b, 180), 6900u);
+    EXPECT_EQ(qelgrid::testing::value_at<uint32_t>(b, 176), 8100u);
+    EXPECT_EQ(qelgrid::testing::value_at<uint32_t>(b, 180), 6900u);
     EXPECT_EQ(e[273].field, 184u);
-    EXPECT_EQ(tiff_value_at<uint32_t>(b, 184), first_pixel);
-    EXPECT_EQ(tiff_value_at<uint32_t>(b, 188), first_pixel + 8100);
+    EXPECT_EQ(qelgrid::testing::value_at<uint32_t>(b, 184), first_pixel);
+    EXPECT_EQ(qelgrid::testing::value_at<uint32_t>(b, 188), first_pixel + 8100);
     EXPECT_EQ(e[278].field, 27u);
     EXPECT_EQ(e[262].field, 2u);
     EXPECT_EQ(e[33550].field, 192u);
-    EXPECT_EQ(tiff_value_at<double>(b, 192), 25.0);
+    EXPECT_EQ(qelgrid::testing::value_at<double>(b, 192), 25.0);
     EXPECT_EQ(e[33922].field, 216u);
-    EXPECT_EQ(tiff_value_at<double>(b, 216), 0.5);
-    EXPECT_EQ(tiff_value_at<double>(b, 240), 500012.5);
-    EXPECT_EQ(tiff_value_at<double>(b, 248), 7000037.5);
+    EXPECT_EQ(qelgrid::testing::value_at<double>(b, 216), 0.5);
+    EXPECT_EQ(qelgrid::testing::value_at<double>(b, 240), 500012.5);
+    EXPECT_EQ(qelgrid::testing::value_at<double>(b, 248), 7000037.5);
     EXPECT_EQ(e[34735].field, 264u);
     EXPECT_EQ(e[34735].count, epsg ? 16u : 12u);
-    EXPECT_EQ(tiff_value_at<uint16_t>(b, 264 + 6), epsg ? 3 : 2);
+    EXPECT_EQ(qelgrid::testing::value_at<uint16_t>(b, 264 + 6), epsg ? 3 : 2);
     if (epsg) {
-      EXPECT_EQ(tiff_value_at<uint16_t>(b, 264 + 24), 3072);
-      EXPECT_EQ(tiff_value_at<uint16_t>(b, 264 + 30), 32755);
+      EXPECT_EQ(qelgrid::testing::value_at<uint16_t>(b, 264 + 24), 3072);
+      EXPECT_EQ(qelgrid::testing::value_at<uint16_t>(b, 264 + 30), 32755);
     }
     // The first pixel, then the first of the second strip.
     EXPECT_EQ(b.substr(first_pixel, 3), rgb(0, 0));

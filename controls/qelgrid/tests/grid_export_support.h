@@ -6,12 +6,42 @@
 #include "qelgrid/export/grid_writer.h"
 #include "qelgrid/export/output_grid.h"
 
+#include "support/file_bytes.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace qelgrid::testing {
+
+// The lines of a text file written by an export, each of which must end in CR LF.
+inline std::vector<std::string> crlf_lines(const std::filesystem::path& p) {
+  const std::string text = kestrine::testing::file_bytes(p);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  EXPECT_EQ(start, text.size()) << p << " does not end in CR LF";
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << p << ": " << line;
+  return lines;
+}
+
+// The little-endian value at a byte offset of a file's bytes; 0 (and a failure) beyond them.
+template <typename T>
+T value_at(const std::string& bytes, size_t offset) {
+  T v{};
+  EXPECT_LE(offset + sizeof(T), bytes.size()) << "offset " << offset;
+  if (offset + sizeof(T) <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof(T));
+  return v;
+}
 
 struct MemoryWorkGrid {
   double xmin = 500000, ymin = 7000000;

@@ -27,14 +27,6 @@ using kestrine::testing::file_bytes;
 using qelgrid::testing::MemoryGridRequest;
 using qelgrid::testing::MemoryWorkGrid;
 
-template <typename T>
-T fixed_value_at(const std::string& bytes, size_t offset) {
-  T v{};
-  EXPECT_LE(offset + sizeof(T), bytes.size());
-  if (offset + sizeof(T) <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof(T));
-  return v;
-}
-
 class GridFixedLayoutWritersTest : public qelgrid::testing::ViewerLibraryTest {
  protected:
   // The 3 x 2 grid of 25 by 50 cells with its south-east cell missing, written as the
@@ -54,77 +46,77 @@ class GridFixedLayoutWritersTest : public qelgrid::testing::ViewerLibraryTest {
 TEST_F(GridFixedLayoutWritersTest, EachFormatsSizeFieldsAndNull) {
   const std::string geosoft = written(kGeosoftBinaryFormat, "g.grd");
   ASSERT_EQ(geosoft.size(), 536u);
-  EXPECT_EQ(fixed_value_at<int32_t>(geosoft, 0), 4);
-  EXPECT_EQ(fixed_value_at<int32_t>(geosoft, 4), 2);
-  EXPECT_EQ(fixed_value_at<int32_t>(geosoft, 8), 3);
-  EXPECT_EQ(fixed_value_at<int32_t>(geosoft, 12), 2);
-  EXPECT_EQ(fixed_value_at<int32_t>(geosoft, 16), 1);
-  EXPECT_EQ(fixed_value_at<double>(geosoft, 20), 25);
-  EXPECT_EQ(fixed_value_at<double>(geosoft, 28), 50);
-  EXPECT_EQ(fixed_value_at<double>(geosoft, 36), 500000);
-  EXPECT_EQ(fixed_value_at<double>(geosoft, 44), 7000000);
-  EXPECT_EQ(fixed_value_at<double>(geosoft, 68), 1);
-  EXPECT_EQ(fixed_value_at<float>(geosoft, 160), 0.25f);
-  EXPECT_EQ(fixed_value_at<float>(geosoft, 164), 11.25f);
-  EXPECT_EQ(fixed_value_at<double>(geosoft, 176), -1.0E32f);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(geosoft, 0), 4);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(geosoft, 4), 2);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(geosoft, 8), 3);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(geosoft, 12), 2);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(geosoft, 16), 1);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(geosoft, 20), 25);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(geosoft, 28), 50);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(geosoft, 36), 500000);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(geosoft, 44), 7000000);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(geosoft, 68), 1);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(geosoft, 160), 0.25f);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(geosoft, 164), 11.25f);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(geosoft, 176), -1.0E32f);
   EXPECT_EQ(geosoft.substr(188, 324), std::string(324, ' '));
   // Rows from the south, the missing cell as this format's dummy.
-  EXPECT_EQ(fixed_value_at<float>(geosoft, 512), 10.25f);
-  EXPECT_EQ(fixed_value_at<float>(geosoft, 520), kSampledDummy);
-  EXPECT_EQ(fixed_value_at<float>(geosoft, 524), 0.25f);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(geosoft, 512), 10.25f);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(geosoft, 520), kSampledDummy);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(geosoft, 524), 0.25f);
 
   const std::string free = written(kFreeFormat, "f.grd");
   ASSERT_EQ(free.size(), 100u);
-  EXPECT_EQ(fixed_value_at<int32_t>(free, 0), 52);
-  EXPECT_EQ(fixed_value_at<int32_t>(free, 56), 52);  // the fifteenth Int32
-  EXPECT_EQ(fixed_value_at<double>(free, 12), 500050);
-  EXPECT_EQ(fixed_value_at<double>(free, 28), 7000050);
-  EXPECT_EQ(fixed_value_at<float>(free, 52), kSampledDummy);
-  EXPECT_EQ(fixed_value_at<int32_t>(free, 60), 12);
-  EXPECT_EQ(fixed_value_at<float>(free, 64), 10.25f);
-  EXPECT_EQ(fixed_value_at<float>(free, 72), kSampledDummy);
-  EXPECT_EQ(fixed_value_at<int32_t>(free, 76), 12);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(free, 0), 52);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(free, 56), 52);  // the fifteenth Int32
+  EXPECT_EQ(qelgrid::testing::value_at<double>(free, 12), 500050);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(free, 28), 7000050);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(free, 52), kSampledDummy);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(free, 60), 12);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(free, 64), 10.25f);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(free, 72), kSampledDummy);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(free, 76), 12);
 
   const std::string surfer6 = written(kSurferV6Format, "s6.grd");
   ASSERT_EQ(surfer6.size(), 56u + 6 * 4);
   EXPECT_EQ(surfer6.substr(0, 4), "DSBB");
-  EXPECT_EQ(fixed_value_at<int16_t>(surfer6, 4), 3);
-  EXPECT_EQ(fixed_value_at<int16_t>(surfer6, 6), 2);
-  EXPECT_EQ(fixed_value_at<double>(surfer6, 16), 500050);
-  EXPECT_EQ(fixed_value_at<double>(surfer6, 48), 11.25);
-  EXPECT_EQ(fixed_value_at<float>(surfer6, 56), 10.25f);
-  EXPECT_EQ(fixed_value_at<float>(surfer6, 64), 1.70141E38f);
+  EXPECT_EQ(qelgrid::testing::value_at<int16_t>(surfer6, 4), 3);
+  EXPECT_EQ(qelgrid::testing::value_at<int16_t>(surfer6, 6), 2);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(surfer6, 16), 500050);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(surfer6, 48), 11.25);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(surfer6, 56), 10.25f);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(surfer6, 64), 1.70141E38f);
 
   const std::string surfer7 = written(kSurferV7Format, "s7.grd");
   ASSERT_EQ(surfer7.size(), 148u);
   EXPECT_EQ(surfer7.substr(0, 4), "DSRB");
   EXPECT_EQ(surfer7.substr(12, 4), "GRID");
-  EXPECT_EQ(fixed_value_at<int32_t>(surfer7, 16), 72);
-  EXPECT_EQ(fixed_value_at<int32_t>(surfer7, 20), 2);
-  EXPECT_EQ(fixed_value_at<int32_t>(surfer7, 24), 3);
-  EXPECT_EQ(fixed_value_at<double>(surfer7, 84), 1.70141E38);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(surfer7, 16), 72);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(surfer7, 20), 2);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(surfer7, 24), 3);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(surfer7, 84), 1.70141E38);
   EXPECT_EQ(surfer7.substr(92, 4), "DATA");
-  EXPECT_EQ(fixed_value_at<int32_t>(surfer7, 96), 48);
-  EXPECT_EQ(fixed_value_at<double>(surfer7, 100), 10.25);
-  EXPECT_EQ(fixed_value_at<double>(surfer7, 116), 1.70141E38);
+  EXPECT_EQ(qelgrid::testing::value_at<int32_t>(surfer7, 96), 48);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(surfer7, 100), 10.25);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(surfer7, 116), 1.70141E38);
 
   const std::string vulcan = written(kVulcanMicromineFormat, "v.grd");
   ASSERT_EQ(vulcan.size(), 640u);
   const std::vector<double> head = {3, 2, 25, 50, 500000, 500050, 7000000, 7000050, 0.25, 11.25};
   for (size_t i = 0; i < head.size(); ++i)
-    EXPECT_EQ(fixed_value_at<double>(vulcan, 8 * i), head[i]) << i;
+    EXPECT_EQ(qelgrid::testing::value_at<double>(vulcan, 8 * i), head[i]) << i;
   for (size_t i = head.size(); i < 74; ++i)
-    EXPECT_EQ(fixed_value_at<double>(vulcan, 8 * i), 0) << i;
-  EXPECT_EQ(fixed_value_at<double>(vulcan, 592), 10.25);
-  EXPECT_EQ(fixed_value_at<double>(vulcan, 608), -1.0E8);
+    EXPECT_EQ(qelgrid::testing::value_at<double>(vulcan, 8 * i), 0) << i;
+  EXPECT_EQ(qelgrid::testing::value_at<double>(vulcan, 592), 10.25);
+  EXPECT_EQ(qelgrid::testing::value_at<double>(vulcan, 608), -1.0E8);
 
   // GeoTIFF Float32: rows from the north after the header, -99999 for the missing cell.
   const std::string tiff = written(kGeoTiffFloat32Format, "t.tif");
   ASSERT_GE(tiff.size(), 24u);
   const size_t pixels = tiff.size() - 24;
-  EXPECT_EQ(fixed_value_at<float>(tiff, pixels), 0.25f);
-  EXPECT_EQ(fixed_value_at<float>(tiff, pixels + 12), 10.25f);
-  EXPECT_EQ(fixed_value_at<float>(tiff, pixels + 20), -99999.0f);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(tiff, pixels), 0.25f);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(tiff, pixels + 12), 10.25f);
+  EXPECT_EQ(qelgrid::testing::value_at<float>(tiff, pixels + 20), -99999.0f);
 }
 
 TEST_F(GridFixedLayoutWritersTest, SurferSizeLimitsFailTheHeaderAndWriteNothing) {

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using kestrine::prompt::Answer;
 using kestrine::testing::file_bytes;
+using qelgrid::testing::crlf_lines;
 using qelgrid::testing::MemoryGridRequest;
 using qelgrid::testing::MemoryWorkGrid;
 
@@ -39,21 +40,6 @@ class GridTextWritersTest : public qelgrid::testing::ViewerHomeTest {
     return names;
   }
 };
-
-// The lines of a text file, each of which must end in CR LF.
-std::vector<std::string> file_lines(const fs::path& p) {
-  const std::string text = file_bytes(p);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  EXPECT_EQ(start, text.size()) << p << " does not end in CR LF";
-  for (const std::string& line : lines)
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << p << ": " << line;
-  return lines;
-}
 
 std::vector<float> floats_of(const std::string& bytes) {
   std::vector<float> v(bytes.size() / 4);
@@ -102,7 +88,7 @@ TEST_F(GridTextWritersTest, ErMapperHeaderAndDataFileNorthToSouth) {
       "   RasterInfo End",
       "DatasetHeader End",
   };
-  EXPECT_EQ(file_lines(home() / "survey.ers"), expected);
+  EXPECT_EQ(crlf_lines(home() / "survey.ers"), expected);
   // The data file is the name without extension: the north row first.
   EXPECT_EQ(floats_of(file_bytes(home() / "survey")),
             (std::vector<float>{0.25f, 1.25f, 2.25f, 10.25f, kSampledDummy, 12.25f}));
@@ -115,7 +101,7 @@ TEST_F(GridTextWritersTest, ErMapperWithoutBothTextsIsRawAndOneRowEndsAtAHundred
   MemoryGridRequest r(g, kErMapperFormat, out("one.ers"));
   r.request.ermapper_datum = "WGS84";
   ASSERT_EQ(write_output_grid(r.request), 0);
-  const std::vector<std::string> lines = file_lines(home() / "one.ers");
+  const std::vector<std::string> lines = crlf_lines(home() / "one.ers");
   ASSERT_EQ(lines.size(), 31u);
   EXPECT_EQ(lines[7], "     Datum          = \"RAW\"");
   EXPECT_EQ(lines[8], "     Projection     = \"RAW\"");
@@ -133,7 +119,7 @@ TEST_F(GridTextWritersTest, GxfLinesOfFiveValuesSouthToNorthAndItsOwnNull) {
     g.values[0] = kSampledDummy;  // south-west cell
     MemoryGridRequest r(g, kGeosoftGxfFormat, out("g.gxf"));
     ASSERT_EQ(write_output_grid(r.request), 0);
-    const std::vector<std::string> lines = file_lines(home() / "g.gxf");
+    const std::vector<std::string> lines = crlf_lines(home() / "g.gxf");
     const std::vector<std::string> header = {
         "#POINTS ",       " " + std::to_string(c.columns) + " ",
         "#ROWS ",         " 2 ",
@@ -168,7 +154,7 @@ TEST_F(GridTextWritersTest, ArcInfoHeaderRowsNorthToSouthAndItsNull) {
   MemoryGridRequest r(g, kArcInfoFormat, out("a.asc"));
   ASSERT_EQ(write_output_grid(r.request), 0);
   EXPECT_EQ(
-      file_lines(home() / "a.asc"),
+      crlf_lines(home() / "a.asc"),
       (std::vector<std::string>{"ncols  3 ", "nrows  2 ", "xllcorner  499987.5 ",
                                 "yllcorner  6999987.5 ", "cellsize  25 ", "nodata_value -99999 ",
                                 "  2.500000E-01  1.250000E+00 -9.999900E+04",
@@ -213,7 +199,7 @@ TEST_F(GridTextWritersTest, XyzAsksAboutNullPointsAndWritesOneLinePerPoint) {
     expected.push_back(" 500000  7000025   2.500000E-01");
     expected.push_back(" 500025  7000025   1.250000E+00");
     // Written under the format's own extension, whatever the chosen name had.
-    EXPECT_EQ(file_lines(home() / "points.xyz"), expected) << (answer == Answer::Yes);
+    EXPECT_EQ(crlf_lines(home() / "points.xyz"), expected) << (answer == Answer::Yes);
     EXPECT_FALSE(fs::exists(home() / "points.dat"));
   }
 }
