@@ -1,5 +1,5 @@
-// GDAL's command-line tools as an independent writer and reader of the files the display
-// tests need; tests skip when the tools are not installed.
+// GDAL's command-line tools as an independent writer and reader of the files the tests
+// of the program and the controls need; tests skip when the tools are not installed.
 #pragma once
 
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace orvex::display::testing {
+namespace kestrine::testing {
 
 // Output of a command run on paths the test made itself.
 inline std::string run(const std::string& command) {
@@ -51,4 +51,4 @@ inline std::optional<std::pair<double, double>> gdal_transform_point(const std::
   return point;
 }
 
-}  // namespace orvex::display::testing
+}  // namespace kestrine::testing
