@@ -1,54 +1,13 @@
-// GDAL's command-line tools as an independent writer and reader of the files the display
-// tests need; tests skip when the tools are not installed.
+// The display tests' names for GDAL's command-line tools (support/gdal_tools.h).
 #pragma once
 
-#include <charconv>
-#include <cstdio>
-#include <optional>
-#include <string>
-#include <utility>
+#include "support/gdal_tools.h"
 
 namespace orvex::display::testing {
 
-// Output of a command run on paths the test made itself.
-inline std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-inline bool have_gdal() { return !run("command -v gdal_translate").empty(); }
-
-// gdal_translate with the options from `source` to `target` (both quoted); its messages.
-inline std::string gdal_translate(const std::string& options, const std::string& source,
-                                  const std::string& target) {
-  return run("gdal_translate -q " + options + " '" + source + "' '" + target + "' 2>&1");
-}
-
-// gdaltransform of one point between two coordinate systems named as the tool takes them
-// ("EPSG:4326"): x and y, or nothing when the tool gave no two numbers.
-inline std::optional<std::pair<double, double>> gdal_transform_point(const std::string& source,
-                                                                    const std::string& target,
-                                                                    double x, double y) {
-  char in[64];
-  auto end = std::to_chars(in, in + sizeof in, x).ptr;
-  *end++ = ' ';
-  end = std::to_chars(end, in + sizeof in - 1, y).ptr;
-  const std::string out = run("echo '" + std::string(in, end) + "' | gdaltransform -s_srs " +
-                              source + " -t_srs " + target + " -output_xy 2>/dev/null");
-  std::pair<double, double> point;
-  const char* p = out.data();
-  const char* last = out.data() + out.size();
-  const auto first = std::from_chars(p, last, point.first);
-  if (first.ec != std::errc() || first.ptr == last) return std::nullopt;
-  const auto second = std::from_chars(first.ptr + 1, last, point.second);
-  if (second.ec != std::errc()) return std::nullopt;
-  return point;
-}
+using kestrine::testing::gdal_transform_point;
+using kestrine::testing::gdal_translate;
+using kestrine::testing::have_gdal;
+using kestrine::testing::run;
 
 }  // namespace orvex::display::testing
