@@ -1,5 +1,6 @@
 #include "qelgrid/projections/epsg_codes_form.h"
 
+#include "qelgrid/projections/dialog_form_widgets.h"
 #include "qelgrid/projections/epsg_definitions_store.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/projections/projection_dialog_state.h"
@@ -19,7 +20,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace qelgrid::projections {
@@ -30,8 +30,6 @@ constexpr int kTwipsPerPixel = 15;
 // Rows of the datum-transform frame's grid that the add-datum frame may cover.
 constexpr int kTranslationRow = 5;
 constexpr int kOrdinateRow = 7;
-
-QString qt_text(const std::string& s) { return QString::fromStdString(s); }
 
 // A box of the main view: its name, its caption, its text in the view, and whether the
 // user types into it.
@@ -134,25 +132,11 @@ void add_frame_boxes(QWidget* parent, QGridLayout* grid, const FrameBox (&boxes)
   }
 }
 
-QPushButton* make_button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 QFrame* make_frame(QWidget* parent, const char* name) {
   auto* f = new QFrame(parent);
   f->setObjectName(name);
   f->setFrameShape(QFrame::StyledPanel);
   return f;
-}
-
-void fill_list(QComboBox* list, const std::vector<std::string>& items, int32_t index) {
-  const QSignalBlocker block(list);
-  list->clear();
-  for (const std::string& item : items) list->addItem(qt_text(item));
-  list->setCurrentIndex(index);
 }
 
 }  // namespace

@@ -1,15 +1,13 @@
-#include "util/parsing/text_fields.h"
+#include "text/text_fields.h"
 
 #include "text/code_page.h"
 #include "text/null_text.h"
 #include "text/text_basics.h"
-#include "util/parsing/text_tokens.h"
+#include "text/text_tokens.h"
 
 #include <stdexcept>
 
-namespace orvex::util {
-
-using namespace kestrine::text;
+namespace kestrine::text {
 
 void split_fields(int32_t& count, std::string& line, std::string_view delimiter,
                   std::vector<std::string>& fields) {
@@ -98,4 +96,4 @@ std::string pad_left(std::string_view text, int32_t width) {
   return std::string(std::size_t(width) - chars, ' ') + std::string(text);
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::text
