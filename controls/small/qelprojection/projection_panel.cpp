@@ -1,21 +1,21 @@
-#include "geometry/transforms/projection_panel.h"
+#include "qelprojection/projection_panel.h"
 
+#include "base/angle_text.h"
+#include "base/pattern_format.h"
 #include "base/text.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
-#include "geometry/geometry_state.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/numbers/angle_text.h"
-#include "util/numbers/number_format.h"
-#include "util/runtime/support_libraries.h"
-#include "view/control_event_guard.h"
 
 #include <stdexcept>
 #include <vector>
 
-namespace orvex::geometry {
+namespace qel::projection {
 
 namespace {
+
+using kestrine::base::format_pattern;
+using kestrine::coordinates::CoordinateSystemRecord;
 
 // format_dms modes: seconds to three decimals, with the E/W letter, the N/S letter, or
 // a leading minus and no letter.
@@ -28,11 +28,7 @@ void debug_line(std::string_view text) {
     kestrine::debuglog::write_debug_log(1, text);
 }
 
-std::string dms(double value, int32_t mode) {
-  std::string text;
-  util::format_dms(value, text, mode);
-  return text;
-}
+using kestrine::base::format_dms;
 
 std::vector<std::string_view> split_at_bar(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -44,35 +40,35 @@ std::vector<std::string_view> split_at_bar(std::string_view text) {
   }
 }
 
-// The loaded library's derivation; none when the library cannot be loaded.
+// The bound library's derivation; it fails while the library is not bound.
 ProjectionConstants library_constants() {
-  return [](int32_t* ellipsoid, const int32_t* projection, const int32_t* hemisphere,
-            const double* lon0, const double* lat0, const double* p1, const double* p2,
-            const double* fe, const double* fn, const double* k, const double* zw,
-            double* constants) {
-    const auto crdprm = util::load_qelmath() ? kestrine::qelmath::qelmath_calls().CRDPRM : nullptr;
-    if (!crdprm) throw std::runtime_error("The numerical library is not available");
-    crdprm(ellipsoid, projection, hemisphere, lon0, lat0, p1, p2, fe, fn, k, zw, constants);
-  };
+  return
+      [](int32_t* ellipsoid, const int32_t* projection, const int32_t* hemisphere,
+         const double* lon0, const double* lat0, const double* p1, const double* p2,
+         const double* fe, const double* fn, const double* k, const double* zw, double* constants) {
+        const auto crdprm = kestrine::qelmath::qelmath_calls().CRDPRM;
+        if (!crdprm) throw std::runtime_error("The numerical library is not available");
+        crdprm(ellipsoid, projection, hemisphere, lon0, lat0, p1, p2, fe, fn, k, zw, constants);
+      };
 }
 
 }  // namespace
 
-ProjectionPanel::ProjectionPanel(ProjectionConstants constants)
-    : constants_(constants ? std::move(constants) : library_constants()) {
+ProjectionPanel::ProjectionPanel(CoordinateSystemRecord& exchange, ProjectionConstants constants)
+    : exchange_(exchange), constants_(constants ? std::move(constants) : library_constants()) {
   debug_line("Qel Projection: call clear_Qel_projection");
-  util::clear_Qel_projection(record_);
+  kestrine::coordinates::clear_Qel_projection(record_);
   debug_line("Qel Projection: call load_projection_on_form");
   load_projection_on_form();
 }
 
 void ProjectionPanel::set_coordinate_system() {
-  record_ = geometry_state().exchange_coordinate_system;
+  record_ = exchange_;
   load_projection_on_form();
 }
 
 int32_t ProjectionPanel::coordinate_system() {
-  util::CoordinateSystemRecord& r = record_;
+  CoordinateSystemRecord& r = record_;
   r.valid = -1;
   if (r.projection > 0) {
     try {
@@ -88,7 +84,7 @@ int32_t ProjectionPanel::coordinate_system() {
   } else {
     r.constants[0] = 0;
   }
-  geometry_state().exchange_coordinate_system = r;
+  exchange_ = r;
   return 0;
 }
 
@@ -99,15 +95,14 @@ void ProjectionPanel::select_projection(int32_t entry) {
 }
 
 void ProjectionPanel::load_projection_on_form() {
-  view::ControlEventGuardScope guard;
-  util::CoordinateSystemRecord& r = record_;
+  CoordinateSystemRecord& r = record_;
   const std::vector<std::string_view> parts = split_at_bar(r.name);
   if (parts.size() >= 2 && kestrine::base::trim_blanks(r.ermapper_name).empty())
     r.ermapper_name = std::string(kestrine::base::trim_blanks(parts[1]));
   r.name = std::string(kestrine::base::trim_blanks(parts[0]));
 
   view_.ermapper_name = r.ermapper_name;
-  view_.epsg_number = util::format_pattern(r.epsg_number, "0");
+  view_.epsg_number = format_pattern(r.epsg_number, "0");
   if (r.projection < 0) r.projection = 0;
   if (r.ellipsoid < 1) r.ellipsoid = 1;
   if (r.hemisphere != 1 && r.hemisphere != 2) r.hemisphere = 2;
@@ -120,15 +115,15 @@ void ProjectionPanel::load_projection_on_form() {
       break;
     }
   view_.hemisphere_entry = r.hemisphere - 1;
-  view_.zone_number = util::format_pattern(r.zone_number, "0");
-  view_.longitude_origin = dms(r.central_meridian.value, kEastWest);
-  view_.latitude_origin = dms(r.central_latitude.value, kNorthSouth);
-  view_.standard_parallel_1 = dms(r.standard_parallel_1.value, kNorthSouth);
-  view_.standard_parallel_2 = dms(r.standard_parallel_2.value, kNorthSouth);
-  view_.false_easting = util::format_pattern(r.false_easting.value, "0");
-  view_.false_northing = util::format_pattern(r.false_northing.value, "0");
-  view_.scale_factor = util::format_pattern(r.scale_factor.value, "0.0000");
-  view_.zone_width = dms(r.zone_width, kSigned);
+  view_.zone_number = format_pattern(r.zone_number, "0");
+  view_.longitude_origin = format_dms(r.central_meridian.value, kEastWest);
+  view_.latitude_origin = format_dms(r.central_latitude.value, kNorthSouth);
+  view_.standard_parallel_1 = format_dms(r.standard_parallel_1.value, kNorthSouth);
+  view_.standard_parallel_2 = format_dms(r.standard_parallel_2.value, kNorthSouth);
+  view_.false_easting = format_pattern(r.false_easting.value, "0");
+  view_.false_northing = format_pattern(r.false_northing.value, "0");
+  view_.scale_factor = format_pattern(r.scale_factor.value, "0.0000");
+  view_.zone_width = format_dms(r.zone_width, kSigned);
 }
 
-}  // namespace orvex::geometry
+}  // namespace qel::projection

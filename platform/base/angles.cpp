@@ -1,9 +1,9 @@
-#include "util/math/angles.h"
+#include "base/angles.h"
 
 #include <cmath>
 #include <stdexcept>
 
-namespace orvex::util {
+namespace kestrine::base {
 
 namespace {
 
@@ -39,4 +39,4 @@ void segment_azimuth(double x1, double y1, double x2, double y2, double& azimuth
   azimuth = a;
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::base

@@ -1,15 +1,13 @@
-#include "util/parsing/text_fields.h"
+#include "text/text_fields.h"
 
 #include "text/code_page.h"
 #include "text/null_text.h"
 #include "text/text_basics.h"
-#include "util/parsing/text_tokens.h"
+#include "text/text_tokens.h"
 
 #include <stdexcept>
 
-namespace orvex::util {
-
-using namespace kestrine::text;
+namespace kestrine::text {
 
 void split_fields(int32_t& count, std::string& line, std::string_view delimiter,
                   std::vector<std::string>& fields) {
@@ -91,4 +89,4 @@ std::string bytes_to_text(std::span<const uint8_t> bytes, int32_t n, int32_t& po
   return trim(utf8_from_cp1252(raw));
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::text

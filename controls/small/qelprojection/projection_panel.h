@@ -1,12 +1,13 @@
-// The projection panel: one map coordinate system shown read-only (projection,
-// ellipsoid, hemisphere, ERM name, EPSG number, false origin, scale factor, zone, origins
-// and standard parallels). Its property hands records in and out through
-// geometry_state().exchange_coordinate_system and gives them back with the projection
-// constants the numerical library derives. This class holds what the controls show;
-// the panel widget only shows it.
+// The projection panel (Qel2024_Projection): one map coordinate system shown read-only
+// (projection, ellipsoid, hemisphere, ERM name, EPSG number, false origin, scale factor,
+// zone, origins and standard parallels). Its property hands records in and out through
+// the record its host exchanges with it (the program's and the grid viewer's each keep
+// one) and gives them back with the projection constants the numerical library derives.
+// This class holds what the controls show; the panel widget only shows it. The program
+// and the grid viewer's EPSG codes dialog host this one panel.
 #pragma once
 
-#include "util/coordinate_system.h"
+#include "qelmath_calls/coordinate_system.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::geometry {
+namespace qel::projection {
 
 // The projection list: the entry's index is the record's projection index.
 inline constexpr std::array<std::string_view, 7> projection_entries = {
@@ -77,28 +78,31 @@ struct ProjectionPanelView {
 
 class ProjectionPanel {
  public:
-  // A panel over the defaults of a cleared record. Without `constants` the loaded
-  // numerical library derives them.
-  explicit ProjectionPanel(ProjectionConstants constants = {});
+  // A panel over the defaults of a cleared record, exchanging records through
+  // `exchange`, which must outlive the panel. Without `constants` the bound numerical
+  // library derives them.
+  explicit ProjectionPanel(kestrine::coordinates::CoordinateSystemRecord& exchange,
+                           ProjectionConstants constants = {});
 
-  // Setting the property: shows exchange_coordinate_system.
+  // Setting the property: shows the exchanged record.
   void set_coordinate_system();
-  // Reading the property: the panel's record with its constants into
-  // exchange_coordinate_system. The value read is 0.
+  // Reading the property: the panel's record with its constants into the exchanged
+  // record. The value read is 0.
   int32_t coordinate_system();
 
   // The user (or the display) selected a projection entry.
   void select_projection(int32_t entry);
 
   const ProjectionPanelView& view() const { return view_; }
-  const util::CoordinateSystemRecord& record() const { return record_; }
+  const kestrine::coordinates::CoordinateSystemRecord& record() const { return record_; }
 
  private:
   void load_projection_on_form();
 
-  util::CoordinateSystemRecord record_;
+  kestrine::coordinates::CoordinateSystemRecord& exchange_;
+  kestrine::coordinates::CoordinateSystemRecord record_;
   ProjectionPanelView view_;
   ProjectionConstants constants_;
 };
 
-}  // namespace orvex::geometry
+}  // namespace qel::projection

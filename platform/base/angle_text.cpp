@@ -1,4 +1,4 @@
-#include "util/numbers/angle_text.h"
+#include "base/angle_text.h"
 
 #include "base/number_format.h"
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace orvex::util {
+namespace kestrine::base {
 
 namespace {
 
@@ -87,4 +87,10 @@ void format_dms(double value, std::string& text, int32_t mode) {
   text = s;
 }
 
-}  // namespace orvex::util
+std::string format_dms(double value, int32_t mode) {
+  std::string text;
+  format_dms(value, text, mode);
+  return text;
+}
+
+}  // namespace kestrine::base

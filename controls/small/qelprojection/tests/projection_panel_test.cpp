@@ -1,20 +1,34 @@
 // The projection panel without a display: what a record shows, the adjustments the
 // display makes to it, and the record handed back with its constants.
-#include "../support/util_test_support.h"
+#include "qelprojection/projection_panel.h"
 
 #include "debuglog/debug_log_state.h"
-#include "geometry/geometry_state.h"
-#include "geometry/transforms/projection_panel.h"
-#include "util/runtime/support_libraries.h"
-#include "util/runtime/program_folders.h"
+#include "prompt/prompt.h"
+#include "prompt/scripted_prompt.h"
+#include "qelmath_calls/qelmath_calls.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
-#include <filesystem>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
 
-namespace orvex::geometry {
+#include <memory>
+#include <string>
+
+namespace qel::projection {
 namespace {
 
-class ProjectionPanelTest : public util::testing::UtilTest {
+using kestrine::coordinates::clear_Qel_projection;
+using kestrine::coordinates::CoordinateSystemRecord;
+
+class ProjectionPanelTest : public ::testing::Test {
  protected:
+  ProjectionPanelTest() { kestrine::prompt::install_prompt(prompt_); }
+  ~ProjectionPanelTest() override {
+    kestrine::debuglog::debug_log_state().debug_level = 0;
+    kestrine::prompt::install_prompt(nullptr);
+  }
+
   // A derivation that counts its calls and marks the first constant.
   ProjectionConstants counting() {
     return [this](int32_t*, const int32_t*, const int32_t*, const double*, const double*,
@@ -24,23 +38,28 @@ class ProjectionPanelTest : public util::testing::UtilTest {
       constants[0] = 6378137;
     };
   }
-  static util::CoordinateSystemRecord shown(ProjectionPanel& panel,
-                                            const util::CoordinateSystemRecord& r) {
-    geometry_state().exchange_coordinate_system = r;
+  CoordinateSystemRecord shown(ProjectionPanel& panel, const CoordinateSystemRecord& r) {
+    exchange_ = r;
     panel.set_coordinate_system();
     return panel.record();
   }
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+  CoordinateSystemRecord exchange_;
   int calls_ = 0;
+  kestrine::testing::ScratchFolder folder_;
+  std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
+      std::make_shared<kestrine::prompt::ScriptedPrompt>();
 };
 
 TEST_F(ProjectionPanelTest, NewPanelIsALocalGridAndNeedsNoLibrary) {
-  ProjectionPanel panel(counting());
+  ProjectionPanel panel(exchange_, counting());
   EXPECT_EQ(panel.view().projection_entry, 0);
   EXPECT_FALSE(panel.view().parameters_visible);
-  geometry_state().exchange_coordinate_system.constants[0] = 99;
-  geometry_state().exchange_coordinate_system.valid = 0;
+  exchange_.constants[0] = 99;
+  exchange_.valid = 0;
   EXPECT_EQ(panel.coordinate_system(), 0);
-  const auto& out = geometry_state().exchange_coordinate_system;
+  const auto& out = exchange_;
   EXPECT_EQ(out.valid, -1);
   EXPECT_EQ(out.constants[0], 0);
   EXPECT_EQ(calls_, 0);
@@ -80,15 +99,15 @@ TEST_F(ProjectionPanelTest, RecordsShownAndAdjusted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ProjectionPanel panel(counting());
-    util::CoordinateSystemRecord r;
-    util::clear_Qel_projection(r);
+    ProjectionPanel panel(exchange_, counting());
+    CoordinateSystemRecord r;
+    clear_Qel_projection(r);
     r.projection = c.projection;
     r.ellipsoid = c.ellipsoid;
     r.hemisphere = c.hemisphere;
     r.name = c.name;
     r.ermapper_name = c.erm_name;
-    const util::CoordinateSystemRecord kept = shown(panel, r);
+    const CoordinateSystemRecord kept = shown(panel, r);
     const ProjectionPanelView& v = panel.view();
     EXPECT_EQ(projection_entries.at(static_cast<size_t>(v.projection_entry)), c.projection_text);
     EXPECT_EQ(ellipsoid_entries.at(static_cast<size_t>(v.ellipsoid_entry)).name, c.ellipsoid_text);
@@ -103,9 +122,9 @@ TEST_F(ProjectionPanelTest, RecordsShownAndAdjusted) {
 }
 
 TEST_F(ProjectionPanelTest, ValuesInTheirFormats) {
-  ProjectionPanel panel(counting());
-  util::CoordinateSystemRecord r;
-  util::clear_Qel_projection(r);
+  ProjectionPanel panel(exchange_, counting());
+  CoordinateSystemRecord r;
+  clear_Qel_projection(r);
   r.projection = 2;
   r.false_easting.value = 500000.4;
   r.false_northing.value = 9999999.6;
@@ -128,42 +147,41 @@ TEST_F(ProjectionPanelTest, ValuesInTheirFormats) {
   EXPECT_EQ(v.zone_width, "  -6  0  0.000");
   EXPECT_EQ(panel.coordinate_system(), 0);
   EXPECT_EQ(calls_, 1);
-  EXPECT_EQ(geometry_state().exchange_coordinate_system.constants[0], 6378137);
-  EXPECT_EQ(geometry_state().exchange_coordinate_system.valid, -1);
+  EXPECT_EQ(exchange_.constants[0], 6378137);
+  EXPECT_EQ(exchange_.valid, -1);
 }
 
 TEST_F(ProjectionPanelTest, LibraryReplacesAnUnknownEllipsoid) {
-  std::filesystem::create_directories(path("prog"));
-  util::system_folders().program_folder = path("prog") + "/";
-  std::filesystem::copy_file(QELMATH_SO_PATH, path("prog/libqelmath.so"));
+  void* module = ::dlopen(QELMATH_SO_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << ::dlerror();
+  kestrine::qelmath::bind_qelmath_calls(module);
   {
-    ProjectionPanel panel;
-    util::CoordinateSystemRecord r;
-    util::clear_Qel_projection(r);
+    ProjectionPanel panel(exchange_);
+    CoordinateSystemRecord r;
+    clear_Qel_projection(r);
     r.projection = 1;
     r.ellipsoid = 30;
     r.central_meridian.value = 141;
-    geometry_state().exchange_coordinate_system = r;
+    exchange_ = r;
     panel.set_coordinate_system();
     panel.coordinate_system();
   }
-  const auto& out = geometry_state().exchange_coordinate_system;
-  EXPECT_EQ(out.ellipsoid, 1);
-  EXPECT_EQ(out.valid, -1);
-  EXPECT_GT(out.constants[0], 0);  // derived
-  util::free_qelmath();
+  kestrine::qelmath::unbind_qelmath_calls();
+  ::dlclose(module);
+  EXPECT_EQ(exchange_.ellipsoid, 1);
+  EXPECT_EQ(exchange_.valid, -1);
+  EXPECT_GT(exchange_.constants[0], 0);  // derived
 }
 
 TEST_F(ProjectionPanelTest, WithoutTheLibraryTheRecordIsNotValid) {
-  util::system_folders().program_folder = path("none") + "/";
-  ProjectionPanel panel;
-  util::CoordinateSystemRecord r;
-  util::clear_Qel_projection(r);
+  ProjectionPanel panel(exchange_);
+  CoordinateSystemRecord r;
+  clear_Qel_projection(r);
   r.projection = 2;
-  geometry_state().exchange_coordinate_system = r;
+  exchange_ = r;
   panel.set_coordinate_system();
   panel.coordinate_system();
-  EXPECT_EQ(geometry_state().exchange_coordinate_system.valid, 0);
+  EXPECT_EQ(exchange_.valid, 0);
 }
 
 TEST_F(ProjectionPanelTest, CreationIsLoggedWhenTheLogIsOn) {
@@ -171,9 +189,9 @@ TEST_F(ProjectionPanelTest, CreationIsLoggedWhenTheLogIsOn) {
   log.debug_log_path = path("orvexdb.debug");
   log.debug_level = 1;
   prompt_->queue_answer(kestrine::prompt::Answer::Ok);  // the log announces its file
-  ProjectionPanel panel(counting());
+  ProjectionPanel panel(exchange_, counting());
   log.debug_level = 0;
-  const std::string text = read_file("orvexdb.debug");
+  const std::string text = kestrine::testing::file_bytes(path("orvexdb.debug"));
   const auto clear = text.find("Qel Projection: call clear_Qel_projection");
   const auto load = text.find("Qel Projection: call load_projection_on_form");
   EXPECT_NE(clear, std::string::npos);
@@ -182,4 +200,4 @@ TEST_F(ProjectionPanelTest, CreationIsLoggedWhenTheLogIsOn) {
 }
 
 }  // namespace
-}  // namespace orvex::geometry
+}  // namespace qel::projection

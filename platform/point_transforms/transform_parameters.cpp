@@ -1,20 +1,20 @@
-#include "geometry/transforms/transform_parameters.h"
+#include "point_transforms/transform_parameters.h"
 
-#include "util/numbers/locale_numbers.h"
-#include "util/numbers/print_numbers.h"
-#include "util/parsing/text_lines.h"
-#include "util/parsing/text_tokens.h"
+#include "base/numbers.h"
+#include "base/plain_numbers.h"
+#include "text/text_line_reader.h"
+#include "text/text_tokens.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <string>
 
-namespace orvex::geometry {
+namespace kestrine::transforms {
 
 namespace {
 
 void write_line(std::ostream& out, std::initializer_list<double> values) {
-  for (double v : values) out << util::print_number_field(v);
+  for (double v : values) out << kestrine::base::print_number_field(v);
   out << "\r\n";
 }
 
@@ -24,7 +24,7 @@ bool only_blanks(const std::string& text) {
 
 // The leading number of the next value; 0 when it has none or it is not finite.
 double next_value(std::string& line) {
-  const double v = util::leading_number(util::next_token(line));
+  const double v = kestrine::base::leading_number(kestrine::text::next_token(line));
   return std::isfinite(v) ? v : 0.0;
 }
 
@@ -47,9 +47,9 @@ void write_transform_parameters(std::ostream& out, const PointTransform& t) {
 }
 
 void read_transform_parameters(std::istream& in, int32_t& line_counter, PointTransform& t) {
-  const std::string first = util::read_text_line(in);
-  const std::string second = util::read_text_line(in);
-  const std::string third = util::read_text_line(in);
+  const std::string first = kestrine::text::read_text_line(in);
+  const std::string second = kestrine::text::read_text_line(in);
+  const std::string third = kestrine::text::read_text_line(in);
   read_values(first, t.rotation, {&t.elevation_shift, &t.elevation_scale});
   read_values(second, t.origin_x, {&t.x_scale, &t.new_origin_x, &t.second_x, &t.second_new_x});
   // A lone value on the third line is taken as origin y, as it is on the second line
@@ -59,4 +59,4 @@ void read_transform_parameters(std::istream& in, int32_t& line_counter, PointTra
   initialise_point_transform(t);
 }
 
-}  // namespace orvex::geometry
+}  // namespace kestrine::transforms

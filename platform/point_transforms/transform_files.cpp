@@ -1,21 +1,23 @@
-#include "geometry/transforms/transform_files.h"
+#include "point_transforms/transform_files.h"
 
-#include "geometry/transforms/transform_parameters.h"
-#include "prompt/prompt.h"
-#include "util/runtime/file_dialogs.h"
-#include "util/numbers/locale_numbers.h"
-#include "util/parsing/text_fields.h"
-#include "util/parsing/text_lines.h"
-
+#include "base/number_format.h"
 #include "base/numbers.h"
+#include "base/replace_file.h"
+#include "desktop/file_dialogs.h"
+#include "paths/kept_folder.h"
+#include "point_transforms/transform_parameters.h"
+#include "prompt/prompt.h"
+#include "text/text_fields.h"
+#include "text/text_line_reader.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
-namespace orvex::geometry {
+namespace kestrine::transforms {
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr const char* dialog_title = "Specify the name of Coordinate transformat
 constexpr const char* dialog_filter = "Coordinate Files (*.crd)|*.crd|All files (*.*)|*.*";
 
 double finite_number(const std::string& text) {
-  const double v = util::leading_number(text);
+  const double v = kestrine::base::leading_number(text);
   return std::isfinite(v) ? v : 0.0;
 }
 
@@ -35,7 +37,7 @@ struct PointPair {
 std::vector<std::string> fields_of(std::string line) {
   int32_t count = 0;
   std::vector<std::string> fields;
-  util::split_fields(count, line, ",", fields);
+  kestrine::text::split_fields(count, line, ",", fields);
   fields.resize(static_cast<size_t>(count));
   return fields;
 }
@@ -44,7 +46,7 @@ std::vector<std::string> fields_of(std::string line) {
 // Nothing when the file has ended.
 std::optional<PointPair> read_point_line(std::istream& in) {
   if (in.peek() == std::char_traits<char>::eof()) return std::nullopt;
-  const auto fields = fields_of(util::read_text_line(in));
+  const auto fields = fields_of(kestrine::text::read_text_line(in));
   PointPair p;
   p.four_fields = fields.size() == 4;
   const size_t first = p.four_fields ? 0 : 1;
@@ -95,24 +97,6 @@ void read_two_point_form(std::istream& in, PointTransform& t, int32_t& status) {
                                   shift, scale, t, status);
 }
 
-// Restores the current folder when the file choice ends, however it ends.
-class FolderKeeper {
- public:
-  FolderKeeper() {
-    std::error_code ec;
-    folder_ = std::filesystem::current_path(ec);
-  }
-  ~FolderKeeper() {
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::current_path(folder_, ec);
-  }
-  FolderKeeper(const FolderKeeper&) = delete;
-  FolderKeeper& operator=(const FolderKeeper&) = delete;
-
- private:
-  std::filesystem::path folder_;
-};
-
 }  // namespace
 
 void write_transform_file(const std::string& path, const PointTransform& t, int32_t& status) {
@@ -124,13 +108,30 @@ void write_transform_file(const std::string& path, const PointTransform& t, int3
   if (out) status = 0;
 }
 
+void write_two_point_transform_file(const std::string& path, const PointTransform& t,
+                                    int32_t& status) {
+  const auto line = [](std::initializer_list<double> values) {
+    std::string text;
+    for (const double v : values) {
+      if (!text.empty()) text += ' ';
+      text += kestrine::base::general_text(v, 15);
+    }
+    return text + "\r\n";
+  };
+  const std::string contents = "     Station        Depth      East       North\r\n" +
+                               line({t.origin_x, t.origin_y, t.new_origin_x, t.new_origin_y}) +
+                               line({t.second_x, t.second_y, t.second_new_x, t.second_new_y}) +
+                               line({t.elevation_shift, t.elevation_scale});
+  status = kestrine::base::replace_file_contents(path, contents) ? 0 : -1;
+}
+
 void read_transform_file(const std::string& path, PointTransform& t, int32_t& status) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     status = -1;
     return;
   }
-  const auto first_line = fields_of(util::read_text_line(in));
+  const auto first_line = fields_of(kestrine::text::read_text_line(in));
   if (!first_line.empty() && kestrine::base::parse_free_form_real(first_line[0])) {
     in.clear();
     in.seekg(0);
@@ -147,10 +148,10 @@ void read_transform_file(const std::string& path, PointTransform& t, int32_t& st
 }
 
 void load_transform_file(PointTransform& t, std::string& path, int32_t& status) {
-  FolderKeeper keep_folder;
+  kestrine::paths::KeptFolder keep_folder;
   path = "*.crd";
   int32_t chosen = 1;
-  util::show_open_file_dialog(path, dialog_filter, dialog_title, 0, chosen);
+  kestrine::desktop::show_open_file_dialog(path, dialog_filter, dialog_title, 0, chosen);
   if (chosen != 0) {
     status = -1;
     return;
@@ -160,10 +161,10 @@ void load_transform_file(PointTransform& t, std::string& path, int32_t& status) 
 }
 
 void save_transform_file(const PointTransform& t, std::string& path, int32_t& status) {
-  FolderKeeper keep_folder;
+  kestrine::paths::KeptFolder keep_folder;
   path = "*.crd";
   int32_t chosen = 1;
-  util::show_save_file_dialog(path, "crd", dialog_filter, dialog_title, chosen);
+  kestrine::desktop::show_save_file_dialog(path, "crd", dialog_filter, dialog_title, chosen);
   if (chosen != 0) {
     status = -1;
     return;
@@ -171,4 +172,4 @@ void save_transform_file(const PointTransform& t, std::string& path, int32_t& st
   write_transform_file(path, t, status);
 }
 
-}  // namespace orvex::geometry
+}  // namespace kestrine::transforms

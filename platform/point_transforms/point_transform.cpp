@@ -1,12 +1,12 @@
-#include "geometry/transforms/point_transform.h"
+#include "point_transforms/point_transform.h"
 
+#include "base/angles.h"
 #include "prompt/prompt.h"
-#include "util/math/angles.h"
 
 #include <cmath>
 #include <utility>
 
-namespace orvex::geometry {
+namespace kestrine::transforms {
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr double closest_points = 0.0001;
 // length, in (-180, 180].
 double clockwise_angle(double dx, double dy, double length) {
   double cosine = dx / length;
-  return util::angle_from_components(-dy / length, cosine) * degrees_per_radian;
+  return kestrine::base::angle_from_components(-dy / length, cosine) * degrees_per_radian;
 }
 
 bool differs_from_one(double value, double tolerance) { return std::fabs(value - 1) > tolerance; }
@@ -120,4 +120,4 @@ void invert_point_transform(int32_t mode, PointTransform& t) {
   }
 }
 
-}  // namespace orvex::geometry
+}  // namespace kestrine::transforms

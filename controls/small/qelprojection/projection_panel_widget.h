@@ -1,31 +1,31 @@
 // Qel2024_Projection: the read-only panel that shows one coordinate system. The
-// property QelCoordinateSystem hands records in and out through
-// geometry_state().exchange_coordinate_system (set it to show that record; read it to
-// get the record back with its constants). The behaviour is ProjectionPanel's.
+// property QelCoordinateSystem hands records in and out through the host's exchanged
+// record (set it to show that record; read it to get the record back with its
+// constants). The behaviour is ProjectionPanel's.
 #pragma once
 
 #include <QWidget>
 
-#include "geometry/transforms/projection_panel.h"
+#include "qelprojection/projection_panel.h"
 
 class QComboBox;
 class QFrame;
 class QLineEdit;
 
-namespace orvex::mainwin_qt {
+namespace qel::projection {
 
 class ProjectionPanelWidget : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int QelCoordinateSystem READ qelCoordinateSystem WRITE setQelCoordinateSystem)
 
  public:
-  explicit ProjectionPanelWidget(QWidget* parent = nullptr,
-                                 geometry::ProjectionConstants constants = {});
+  explicit ProjectionPanelWidget(kestrine::coordinates::CoordinateSystemRecord& exchange,
+                                 QWidget* parent = nullptr, ProjectionConstants constants = {});
 
   int qelCoordinateSystem();
   void setQelCoordinateSystem(int value);
 
-  geometry::ProjectionPanel& panel() { return panel_; }
+  ProjectionPanel& panel() { return panel_; }
   QComboBox* projectionList() const { return projection_; }
   QComboBox* ellipsoidList() const { return ellipsoid_; }
   QComboBox* hemisphereList() const { return hemisphere_; }
@@ -37,7 +37,7 @@ class ProjectionPanelWidget : public QWidget {
  private:
   void show_view();
 
-  geometry::ProjectionPanel panel_;
+  ProjectionPanel panel_;
   QComboBox* projection_;
   QComboBox* ellipsoid_;
   QComboBox* hemisphere_;
@@ -55,4 +55,4 @@ class ProjectionPanelWidget : public QWidget {
   QLineEdit* zone_width_;
 };
 
-}  // namespace orvex::mainwin_qt
+}  // namespace qel::projection

@@ -1,4 +1,4 @@
-#include "mainwin_qt/import/projection_panel_widget.h"
+#include "qelprojection/projection_panel_widget.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orvex::mainwin_qt {
+namespace qel::projection {
 
 namespace {
 
@@ -17,9 +17,10 @@ QString text_of(std::string_view s) {
 
 }  // namespace
 
-ProjectionPanelWidget::ProjectionPanelWidget(QWidget* parent,
-                                             geometry::ProjectionConstants constants)
-    : QWidget(parent), panel_(std::move(constants)) {
+ProjectionPanelWidget::ProjectionPanelWidget(
+    kestrine::coordinates::CoordinateSystemRecord& exchange, QWidget* parent,
+    ProjectionConstants constants)
+    : QWidget(parent), panel_(exchange, std::move(constants)) {
   setObjectName("Qel2024_Projection");
   QFont font("Arial", 9);
   font.setBold(true);
@@ -34,7 +35,7 @@ ProjectionPanelWidget::ProjectionPanelWidget(QWidget* parent,
   type_row->addWidget(new QLabel("Projection", type_frame));
   projection_ = new QComboBox(type_frame);
   projection_->setObjectName("Combo_projection");
-  for (std::string_view entry : geometry::projection_entries) projection_->addItem(text_of(entry));
+  for (std::string_view entry : projection_entries) projection_->addItem(text_of(entry));
   type_row->addWidget(projection_, 1);
   layout->addWidget(type_frame);
 
@@ -51,10 +52,10 @@ ProjectionPanelWidget::ProjectionPanelWidget(QWidget* parent,
   };
   ellipsoid_ = new QComboBox(display_frame_);
   ellipsoid_->setObjectName("Combo_spheroid");
-  for (const auto& e : geometry::ellipsoid_entries) ellipsoid_->addItem(text_of(e.name), e.code);
+  for (const auto& e : ellipsoid_entries) ellipsoid_->addItem(text_of(e.name), e.code);
   hemisphere_ = new QComboBox(display_frame_);
   hemisphere_->setObjectName("Combo_hemisphere");
-  for (std::string_view h : geometry::hemisphere_entries) hemisphere_->addItem(text_of(h));
+  for (std::string_view h : hemisphere_entries) hemisphere_->addItem(text_of(h));
   erm_name_ = value_box("Text_ERMapper_Name", nullptr);
   epsg_number_ = value_box("Text_EPSG_Number", nullptr);
   false_east_ = value_box("Text_false_east", "False easting of the projection (m)");
@@ -95,7 +96,7 @@ void ProjectionPanelWidget::setQelCoordinateSystem(int) {
 }
 
 void ProjectionPanelWidget::show_view() {
-  const geometry::ProjectionPanelView& v = panel_.view();
+  const ProjectionPanelView& v = panel_.view();
   projection_->setCurrentIndex(v.projection_entry);
   // An ellipsoid code without an entry leaves the list as it was.
   if (v.ellipsoid_entry >= 0) ellipsoid_->setCurrentIndex(v.ellipsoid_entry);
@@ -117,4 +118,4 @@ void ProjectionPanelWidget::show_view() {
   set(zone_width_, v.zone_width);
 }
 
-}  // namespace orvex::mainwin_qt
+}  // namespace qel::projection
