@@ -21,6 +21,15 @@ std::vector<std::string> file_lines(const std::filesystem::path& p) {
   return lines;
 }
 
+std::vector<std::string> crlf_lines(const std::string& text, std::string* rest) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  if (rest != nullptr) *rest = text.substr(start);
+  return lines;
+}
+
 bool flip_bytes(const std::filesystem::path& p, std::uintmax_t offset, std::size_t count) {
   std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
   std::string bytes(count, '\0');

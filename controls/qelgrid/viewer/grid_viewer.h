@@ -6,6 +6,7 @@
 // nothing loaded: status -1, nothing changed.
 #pragma once
 
+#include "qelgrid/export/save_grid_command.h"
 #include "qelgrid/viewer/grid_library_calls.h"
 #include "qelgrid/viewer/host_table.h"
 #include "qelgrid/viewer/one_shot_delay.h"
@@ -265,6 +266,13 @@ class GridViewer : public QWidget {
   // filled by the cursor logic, nothing until then.
   std::function<void(enumViewerEvent event, qint16 button, int32_t x, int32_t y)>
       replay_mouse_action;
+  // ---- Save Grid (controls/qelgrid/export/) ----
+  // The click of item `index` of the "Save Grid" submenu (mnuSaveGrid).
+  void mnuSaveGrid_Click(int16_t index);
+  // What the command asks of the panels and dialogs; hosts and tests set them.
+  gridexport::SaveGridServices& save_grid_services() { return save_grid_services_; }
+  const gridexport::SaveGridState& save_grid_state() const { return save_grid_state_; }
+
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
   const QImage& rendered_image() const { return image_; }
@@ -310,6 +318,8 @@ class GridViewer : public QWidget {
   bool handler_busy_ = false;
   bool loading_grid_ = false;
   GridLibraryCalls grid_calls_ = library_grid_calls();
+  gridexport::SaveGridServices save_grid_services_;
+  gridexport::SaveGridState save_grid_state_;
   ViewBuffers buffers_;
   // The rendered grid image, one pixel per cell of the read grid, north row at the top.
   QImage image_;

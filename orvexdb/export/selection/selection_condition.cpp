@@ -83,19 +83,23 @@ std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
   if (o.max_n_level > 0) c += " AND NLevel <= " + number(o.max_n_level);
   if (o.min_pseudodepth > 0) c += " AND PseudoDepth >= " + number(o.min_pseudodepth);
   if (o.max_pseudodepth > 0) c += " AND PseudoDepth <= " + number(o.max_pseudodepth);
-  if (o.rx_dipole >= 0) {
-    if (in.selected_dipole_count < 2) {
-      c += " AND RxDipole = " + number(o.rx_dipole);
-    } else {
-      bool first = true;
-      for (std::size_t i = 0; i < in.dipole_values.size() && i < in.dipole_selected.size(); ++i) {
-        if (!in.dipole_selected[i]) continue;
-        c += (first ? " AND (RxDipole = " : " OR RxDipole = ") + number(in.dipole_values[i]);
-        first = false;
-      }
-      if (!first) c += ")";
-    }
+  return c + rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected,
+                                 in.selected_dipole_count, number);
+}
+
+std::string rx_dipole_condition(float rx_dipole, const std::vector<float>& dipole_values,
+                                const std::vector<bool>& dipole_selected, int32_t selected_dipole_count,
+                                std::string (*number)(float)) {
+  if (rx_dipole < 0) return {};
+  if (selected_dipole_count < 2) return " AND RxDipole = " + number(rx_dipole);
+  std::string c;
+  bool first = true;
+  for (std::size_t i = 0; i < dipole_values.size() && i < dipole_selected.size(); ++i) {
+    if (!dipole_selected[i]) continue;
+    c += (first ? " AND (RxDipole = " : " OR RxDipole = ") + number(dipole_values[i]);
+    first = false;
   }
+  if (!first) c += ")";
   return c;
 }
 

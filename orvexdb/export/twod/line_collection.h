@@ -28,6 +28,8 @@ struct LineCollectionVariant {
   bool fill_unset_positions = true;
   // Tx/Rx swap on request, and the depths read from the columns (else depth 0).
   bool swap_and_depths = true;
+  // The depths read without the Tx/Rx swap, whatever the error settings say.
+  bool never_swap = false;
   // The pole rules on surface pairs only, or on crosshole pairs too.
   bool pole_rules_in_holes = false;
   // Crosshole positions: a vertical section between the transmitter and receiver holes,
@@ -40,8 +42,17 @@ struct LineCollectionVariant {
   bool frequency_ip_sign = false;
   // Records keep the second lines and the holes of the reading.
   bool keep_second_lines = false;
+  // An unset apparent resistivity (below -9990) beside a valid voltage adds nothing to
+  // the record's resistivity, or is summed as stored.
+  bool skip_unset_resistivity = false;
+  // The surface elevation points gathered with "Use elevation data".
+  bool gather_elevations = true;
   // A voltage-derived resistivity error: per mA times 1000, or over the geometric term.
   enum class VoltageError { PerCurrent, OverGeometricTerm } voltage_error = VoltageError::PerCurrent;
+  // The values from the geometric term T: under "Output Secondary Voltages" resistances
+  // (|T| times the mean, or Vp / Current with T's sign between drillholes); otherwise,
+  // between drillholes, the resistivity Vp / Current / T.
+  bool values_from_geometric_term = false;
 };
 
 // The UBC DAVO2Z collection.

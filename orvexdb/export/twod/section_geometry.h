@@ -25,6 +25,8 @@ struct LineSectionGeometry {
 struct SectionGridHooks {
   // Puts the line's section into the program's section grid record.
   std::function<void(const LineSectionGeometry& section)> set_line_section;
+  // Sets the title and the grid file (lines 3 and 4) of the record.
+  std::function<void(const std::string& title, const std::string& grid_file)> name_section_grid;
   // Writes the record to the path, replacing a file there.
   std::function<void(const std::string& path)> write_section_grid;
 };
@@ -32,7 +34,10 @@ struct SectionGridHooks {
 SectionGridHooks& section_grid_hooks();
 void reset_section_grid_hooks();
 
-// Through the slot; a build without it installed fails with std::runtime_error.
+// Through the slots; a build without them installed fails with std::runtime_error.
 void set_line_section(const LineSectionGeometry& section);
+// The line's section as one grid: its title and grid file named, written to the path.
+void write_section_grid(const std::string& path, const std::string& title,
+                        const std::string& grid_file);
 
 }  // namespace orvex::output

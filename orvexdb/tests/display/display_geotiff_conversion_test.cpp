@@ -3,7 +3,7 @@
 // layouts and damaged files that are refused, the section transform file and the bitmap
 // copy of a colour TIFF.
 #include "../support/display_test_support.h"
-#include "../support/gdal_test_tools.h"
+#include "support/gdal_test_tools.h"
 #include "../support/tiff_test_files.h"
 
 #include "display/image/geotiff_conversion.h"
@@ -20,6 +20,9 @@
 
 namespace orvex::display::testing {
 namespace {
+
+using kestrine::testing::gdal_translate;
+using kestrine::testing::have_gdal;
 
 constexpr float kDummy = -1e32f;
 

@@ -2,7 +2,7 @@
 // image library the loader uses), the columns and rows kept, the georeference moved onto
 // them, the layout reported and the bitmap copy.
 #include "../support/display_test_support.h"
-#include "../support/gdal_test_tools.h"
+#include "support/gdal_test_tools.h"
 
 #include "imagefiles/georeference/raster_georeference.h"
 #include "display/image/raster_picture.h"
@@ -14,6 +14,9 @@
 
 namespace orvex::display::testing {
 namespace {
+
+using kestrine::testing::gdal_translate;
+using kestrine::testing::have_gdal;
 
 class RasterPictureTest : public DisplayTest {
  protected:

@@ -8,6 +8,8 @@
 #include "eminv/results/em_results_output.h"
 #include "view/view_state.h"
 
+#include "support/file_bytes.h"
+
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -62,15 +64,10 @@ class EmResultsOutputTest : public EmRecordsTest {
   }
   // Lines of a written file, without their CR LF ends.
   std::vector<std::string> file_lines(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << name << ": every line ends in CR LF";
+    std::string rest;
+    std::vector<std::string> lines =
+        kestrine::testing::crlf_lines(kestrine::testing::file_bytes(path(name)), &rest);
+    EXPECT_EQ(rest, "") << name << ": every line ends in CR LF";
     return lines;
   }
   bool output(const std::vector<double>& stations) {

@@ -3,6 +3,8 @@
 // decay whose chargeability over 15 to 25 ms is a chosen value.
 #pragma once
 
+#include "../support/table_rows.h"
+
 #include "processing/decay/decay_matrix.h"
 
 #include "dao/dao.h"
@@ -16,17 +18,20 @@ namespace orvex::output::testing {
 
 using ReadingColumns = std::map<std::string, kestrine::dao::Value>;
 
-// Three windows of one value.
-inline kestrine::dao::Bytes constant_decay(float mx) {
+// A decay of windows 10 ms wide centred at 15, 25, 35 ms ..., with these working values.
+inline kestrine::dao::Bytes working_decay(const std::vector<float>& working) {
   processing::DecayMatrix m;
-  m.resize(3);
-  for (int32_t i = 1; i <= 3; ++i) {
+  m.resize(static_cast<int32_t>(working.size()));
+  for (int32_t i = 1; i <= m.windows(); ++i) {
     m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
     m.at(2, i) = 10.0f;
-    for (int32_t c : {4, 5, 6}) m.at(c, i) = mx;
+    for (int32_t c : {4, 5, 6}) m.at(c, i) = working[static_cast<std::size_t>(i - 1)];
   }
   return processing::encode_decay(m);
 }
+
+// Three windows of one value.
+inline kestrine::dao::Bytes constant_decay(float mx) { return working_decay({mx, mx, mx}); }
 
 // The columns that give a reading a decay of constant_decay(mx).
 inline ReadingColumns with_decay(float mx, ReadingColumns columns = {}) {
@@ -41,17 +46,7 @@ inline ReadingColumns with_decay(float mx, ReadingColumns columns = {}) {
 
 // Inserts a row of exactly these columns; returns its ReadingID.
 inline int32_t insert_reading_columns(kestrine::dao::Database& db, const ReadingColumns& columns) {
-  using kestrine::dao::Value;
-  std::string list, marks;
-  std::vector<Value> values;
-  for (const auto& [name, value] : columns) {
-    list += (list.empty() ? "" : ", ") + name;
-    marks += marks.empty() ? "?" : ", ?";
-    values.push_back(value);
-  }
-  db.Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")", values);
-  auto rs = db.OpenRecordset("SELECT MAX(ReadingID) AS M FROM [Readings Data Table]");
-  return rs.Fields("M").value().as_long();
+  return db::testing::insert_table_row(db, "Readings Data Table", columns, "ReadingID");
 }
 
 // Inserts the reading with the changes; returns its ReadingID. Electrodes lie at 0, 10,

@@ -1,7 +1,7 @@
 // Side files of raster pictures: which one belongs to an image, what each kind gives
 // after normalising, cross-checked with GDAL where GDAL writes or reads the kind.
 #include "../support/display_test_support.h"
-#include "../support/gdal_test_tools.h"
+#include "support/gdal_test_tools.h"
 #include "../support/tiff_test_files.h"
 
 #include "imagefiles/georeference/raster_georeference.h"
@@ -11,6 +11,9 @@
 
 namespace orvex::display::testing {
 namespace {
+
+using kestrine::testing::have_gdal;
+using kestrine::testing::run;
 
 class RasterGeoreferenceTest : public DisplayTest {
  protected:

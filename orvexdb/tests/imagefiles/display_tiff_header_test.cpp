@@ -2,7 +2,7 @@
 // and reader) and against small files built byte by byte for the layouts GDAL never
 // writes, the damaged files and the header listing.
 #include "../support/display_test_support.h"
-#include "../support/gdal_test_tools.h"
+#include "support/gdal_test_tools.h"
 #include "../support/tiff_test_files.h"
 
 #include "imagefiles/tiff/tiff_header.h"
@@ -14,6 +14,9 @@
 
 namespace orvex::display::testing {
 namespace {
+
+using kestrine::testing::have_gdal;
+using kestrine::testing::run;
 
 // "NAME=value" lines of gdalinfo.
 double gdalinfo_value(const std::string& info, const std::string& name) {

@@ -2,14 +2,12 @@
 // writer through the program's hooks.
 #include "../support/util_test_support.h"
 
-#include "eminv/em_inversion_state.h"
-#include "eminv/sections/section_grid_file.h"
 #include "export/twod/section_geometry.h"
 #include "program/program_hooks.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,14 +16,6 @@ namespace orvex {
 namespace {
 
 class ProgramSectionGridHooks : public util::testing::UtilTest {};
-
-std::vector<std::string> section_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 std::vector<std::string> section_values(const std::string& line) {
   std::istringstream in(line);
@@ -36,7 +26,6 @@ std::vector<std::string> section_values(const std::string& line) {
 
 TEST_F(ProgramSectionGridHooks, TheStationFilesSectionIsWrittenAsTheSectionGridFile) {
   install_program_hooks();
-  eminv::em_inversion_state().section_grid.Title = "Resistivity";
   output::LineSectionGeometry line;
   line.start_station = 0;
   line.end_station = 50;
@@ -48,19 +37,18 @@ TEST_F(ProgramSectionGridHooks, TheStationFilesSectionIsWrittenAsTheSectionGridF
   line.top = 103.25f;
   line.station_file = "Line_100N.stn";
   output::set_line_section(line);
-  ASSERT_TRUE(output::section_grid_hooks().write_section_grid);
-  output::section_grid_hooks().write_section_grid(path("Line_100N_res.sct"));
+  output::write_section_grid(path("Line_100N_res.sct"), "Inverted resistivity for 100N",
+                             "100N_ubc\\100Nrs_inv.grd");
 
-  std::ifstream in(path("Line_100N_res.sct"), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::vector<std::string> lines = section_lines(text.str());
+  const std::vector<std::string> lines =
+      kestrine::testing::crlf_lines(kestrine::testing::file_bytes(path("Line_100N_res.sct")));
   ASSERT_EQ(lines.size(), 10u);
   // The numbered lines in the writer's print zones.
   using Values = std::vector<std::string>;
   EXPECT_EQ(section_values(lines[1]),
             (Values{"1", "1", "-99999", "-99999", "-99999", "-99999", "0", "0", "1", "2", "16777088"}));
-  EXPECT_EQ(lines[2], "Resistivity");
+  EXPECT_EQ(lines[2], "Inverted resistivity for 100N");
+  EXPECT_EQ(lines[3], "100N_ubc\\100Nrs_inv.grd");
   EXPECT_EQ(lines[4], "");
   EXPECT_EQ(lines[5], "");
   EXPECT_EQ(lines[6], " | ");

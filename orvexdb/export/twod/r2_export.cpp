@@ -1,0 +1,56 @@
+#include "export/twod/r2_export.h"
+
+#include "export/output_file.h"
+#include "export/output_format_code.h"
+#include "export/output_window_state.h"
+#include "export/twod/line_collection.h"
+#include "export/twod/line_pair_names.h"
+#include "export/twod/r2_files.h"
+#include "export/twod/r2_section.h"
+#include "export/twod/r2_section_grids.h"
+#include "export/twod/resimager2d_file.h"
+#include "export/window/output_window.h"
+
+#include <optional>
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+// The initial model's box as the window holds it; its default without a window.
+std::string initial_resistivity(const OutputWindow* window) {
+  return window != nullptr ? window->controls.res_ini : "100";
+}
+
+}  // namespace
+
+void write_r2_pass(TwoDPairContext& p) {
+  const int32_t code = output_options().format_code;
+  const bool r2 = code == code_number(OutputFormatCode::OndrelR2);
+  if (!r2 && code != code_number(OutputFormatCode::ResistivityImager2d))
+    throw OutputError("The R2 writer cannot write output format " + std::to_string(code));
+  collect_line_readings(*p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
+                        r2_collection);
+  const std::optional<R2Section> section =
+      plan_r2_section(twod_export_state().window.resistivity_only);
+  if (!section) return;
+  const std::filesystem::path folder =
+      line_pair_folder(p.folder, section->file_name, output_options().line_folders == 1);
+  if (r2) {
+    write_r2_input(folder, *section, initial_resistivity(p.window));
+    write_r2_protocol(folder, *section);
+  } else {
+    write_resimager2d_data(folder, *section);
+  }
+  // The section grid files go beside the data files, in a folder that exists.
+  write_r2_section_grids(folder, *section);
+}
+
+TwoDWriterBody r2_writer_body() {
+  TwoDWriterBody body;
+  body.write_pair = write_r2_pass;
+  return body;
+}
+
+}  // namespace orvex::output
