@@ -8,6 +8,7 @@
 #include "export/twod/twod_export_frame.h"
 #include "export/twod/ubc2d_mesh.h"
 #include "export/ubc3d/dcip3d_export.h"
+#include "export/ubc3d/dcip3d_old_export.h"
 #include "export/ubc3d/inversion_definition_file.h"
 #include "export/ubc3d/ubc3d_definitions_unload.h"
 #include "export/window/output_window.h"
@@ -30,6 +31,7 @@ OutputWriterHooks default_hooks() {
   hooks.output_ondrel = output_ondrel;
   hooks.decode_padding = decode_padding;
   hooks.output_dcip3d = output_dcip3d;
+  hooks.output_dcip3d_old = output_dcip3d_old;
   hooks.output_res3dinv = output_res3dinv;
   hooks.output_res3dinv_old = output_res3dinv_old;
   hooks.save_inversion_parameters = save_inversion_parameters_of_open_window;
