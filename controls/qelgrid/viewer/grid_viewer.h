@@ -300,7 +300,10 @@ class GridViewer : public QWidget {
   int32_t make_work_grid();
   bool prepare_shading_file();
   int32_t render_work_grid();
+  // Raster images: the registration into IHDR and DHDR (false, with the message, when
+  // there is none), a data image into the work grid, a picture into the bitmap.
   bool identify_raster_image(const std::string& path);
+  int32_t convert_raster_into_work_grid();
   int32_t load_raster_picture_into_bitmap();
   QFont ambient_font() const;
   QSize size_in_twips() const;

@@ -158,7 +158,10 @@ int32_t GridViewer::render_loaded_grid(bool reload, bool show_colour_table_again
   state_.bitmap_file = bitmap->string();
 
   if (picture_image) {
-    if (const int32_t s = load_raster_picture_into_bitmap(); s != 0) return s;
+    if (const int32_t s = load_raster_picture_into_bitmap(); s != 0) {
+      delete_work_file(state_.bitmap_file);
+      return s;
+    }
   } else if (const int32_t s = render_work_grid(); s < 0) {
     // A failed render leaves no picture to show: neither a stale one nor a half-written one.
     delete_work_file(state_.bitmap_file);
@@ -190,8 +193,8 @@ int32_t GridViewer::make_work_grid() {
   GridRealHeader& dh = state_.DHDR;
   int32_t status = 0;
   if (ih[0] == 15) {
-    // A GeoTIFF of real samples is read by the raster code, which this viewer lacks.
-    status = -1;
+    // A GeoTIFF of data samples, at the read increment.
+    status = convert_raster_into_work_grid();
   } else {
     status = grid_calls_.read_window(state_.gridfile, state_.work_grid_file, ih, dh, dh[0], dh[1],
                                      dh[2], dh[3], state_.read_increment);

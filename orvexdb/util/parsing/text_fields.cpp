@@ -91,11 +91,4 @@ std::string bytes_to_text(std::span<const uint8_t> bytes, int32_t n, int32_t& po
   return trim(utf8_from_cp1252(raw));
 }
 
-std::string pad_left(std::string_view text, int32_t width) {
-  if (width < 0) throw std::invalid_argument("negative column width");
-  const std::size_t chars = char_count(text);
-  if (chars >= std::size_t(width)) return std::string(first_chars(text, std::size_t(width)));
-  return std::string(std::size_t(width) - chars, ' ') + std::string(text);
-}
-
 }  // namespace orvex::util

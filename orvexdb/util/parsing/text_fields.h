@@ -2,6 +2,8 @@
 // fixed-width columns and binary records.
 #pragma once
 
+#include "text/text_basics.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,8 +33,7 @@ std::string next_definition_item(char separator, std::string& definition, std::s
 // Bytes beyond the end of the array throw std::out_of_range.
 std::string bytes_to_text(std::span<const uint8_t> bytes, int32_t n, int32_t& position);
 
-// The text with blanks added in front up to width characters; a longer text is cut to
-// its first width characters. A negative width throws std::invalid_argument.
-std::string pad_left(std::string_view text, int32_t width);
+// Blanks in front up to a width (platform text layer).
+using kestrine::text::pad_left;
 
 }  // namespace orvex::util

@@ -1,16 +1,15 @@
-#include "display/image/geotiff_conversion.h"
+#include "raster/geotiff_conversion.h"
 
-#include "imagefiles/georeference/raster_georeference.h"
-#include "imagefiles/tiff/tiff_file_bytes.h"
-#include "imagefiles/tiff/tiff_sample_rows.h"
+#include "base/numbers.h"
+#include "raster/raster_georeference.h"
+#include "raster/tiff_file_bytes.h"
+#include "raster/tiff_sample_rows.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "qelmath_calls/qelmath_args.h"
 #include "qelmath_calls/qelmath_calls.h"
-#include "util/numbers/locale_numbers.h"
-#include "util/numbers/number_format.h"
-#include "util/runtime/support_libraries.h"
-#include "util/parsing/text_fields.h"
+#include "base/pattern_format.h"
+#include "text/text_basics.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,7 +19,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::raster {
 namespace {
 
 constexpr float kDummy = -1e32f;
@@ -66,7 +65,7 @@ std::optional<CellRange> window_cells(const MapWindow& w, RasterGeoreference& g,
                                       uint32_t height) {
   normalise_georeference(g, static_cast<int32_t>(width), static_cast<int32_t>(height));
   if (!(g.cell_x > 0) || !(g.cell_y > 0)) return std::nullopt;
-  auto R = util::round_half_even;
+  auto R = kestrine::base::round_half_even;
   const double cx = g.cell_x, cy = g.cell_y;
   const auto c0 = first_cell(R((w.x_min - g.x_min - cx / 2) / cx), width);
   const auto c1 = last_cell(R((w.x_max - g.x_min - cx / 2) / cx), width);
@@ -146,9 +145,10 @@ void write_statistics(const std::string& grid_path, const ValueStatistics& stats
 int32_t write_grid(const std::string& output_path, const std::vector<float>& grid,
                    const CellRange& range, const RasterGeoreference& g, float& z_min,
                    float& z_max) {
-  if (!util::load_qelmath()) throw std::runtime_error("The numerical library is not available.");
+  // The caller has loaded the numerical library: the program at start-up, a control's
+  // host before it loads a grid.
   const auto geoout = kestrine::qelmath::qelmath_calls().GEOOUT;
-  if (!geoout) throw std::runtime_error("The numerical library has no grid writer.");
+  if (!geoout) throw std::runtime_error("The numerical library is not available.");
   const auto name = kestrine::qelmath::text_arg(output_path);
   const int32_t mode = 0, kx = -2, transform = 0;
   const int32_t ne = static_cast<int32_t>(range.columns());
@@ -203,7 +203,9 @@ int32_t convert_data(const std::string& path, const MapWindow& window,
 }
 
 // P(): one decimal, padded or cut to 12 characters.
-std::string P(double v) { return util::pad_left(util::format_pattern(v, "0.0"), 12); }
+std::string P(double v) {
+  return kestrine::text::pad_left(kestrine::base::format_pattern(v, "0.0"), 12);
+}
 
 }  // namespace
 
@@ -272,4 +274,4 @@ void convert_geotiff(int32_t mode, const std::string& path, const MapWindow& win
   }
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

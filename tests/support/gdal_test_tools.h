@@ -1,5 +1,5 @@
-// GDAL's command-line tools as an independent writer and reader of the files the display
-// tests need; tests skip when the tools are not installed.
+// GDAL's command-line tools as an independent writer and reader of the files the tests
+// need; tests skip when the tools are not installed.
 #pragma once
 
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace orvex::display::testing {
+namespace kestrine::testing {
 
 // Output of a command run on paths the test made itself.
 inline std::string run(const std::string& command) {
@@ -33,8 +33,8 @@ inline std::string gdal_translate(const std::string& options, const std::string&
 // gdaltransform of one point between two coordinate systems named as the tool takes them
 // ("EPSG:4326"): x and y, or nothing when the tool gave no two numbers.
 inline std::optional<std::pair<double, double>> gdal_transform_point(const std::string& source,
-                                                                    const std::string& target,
-                                                                    double x, double y) {
+                                                                     const std::string& target,
+                                                                     double x, double y) {
   char in[64];
   auto end = std::to_chars(in, in + sizeof in, x).ptr;
   *end++ = ' ';
@@ -51,4 +51,4 @@ inline std::optional<std::pair<double, double>> gdal_transform_point(const std::
   return point;
 }
 
-}  // namespace orvex::display::testing
+}  // namespace kestrine::testing

@@ -1,18 +1,23 @@
 // Side files of raster pictures: which one belongs to an image, what each kind gives
 // after normalising, cross-checked with GDAL where GDAL writes or reads the kind.
-#include "../support/display_test_support.h"
-#include "../support/gdal_test_tools.h"
-#include "../support/tiff_test_files.h"
+#include "raster_test_support.h"
+#include "support/gdal_test_tools.h"
+#include "support/tiff_test_files.h"
 
-#include "imagefiles/georeference/raster_georeference.h"
+#include "raster/raster_georeference.h"
 
 #include <cmath>
 #include <sstream>
 
-namespace orvex::display::testing {
+namespace kestrine::raster::testing {
 namespace {
 
-class RasterGeoreferenceTest : public DisplayTest {
+using kestrine::testing::gdal_translate;
+using kestrine::testing::have_gdal;
+using kestrine::testing::run;
+using kestrine::testing::TiffTestFile;
+
+class RasterGeoreferenceTest : public RasterTest {
  protected:
   // Reads a side file and normalises it for a 100 x 50 picture.
   int32_t read_side(const std::string& name, const std::string& text) {
@@ -248,4 +253,4 @@ TEST_F(RasterGeoreferenceTest, RasterHeaderFailsWithoutAFullGeoreference) {
 }
 
 }  // namespace
-}  // namespace orvex::display::testing
+}  // namespace kestrine::raster::testing

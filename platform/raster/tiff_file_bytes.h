@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 // A file that is shorter than its offsets and counts claim, or otherwise inconsistent.
 class TiffDamaged : public std::runtime_error {
@@ -44,4 +44,4 @@ class TiffFileBytes {
   uint64_t size_ = 0;
 };
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

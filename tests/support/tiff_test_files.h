@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::display::testing {
+namespace kestrine::testing {
 
 struct TiffTestEntry {
   uint16_t tag = 0, type = 0;
@@ -144,4 +144,4 @@ class TiffTestFile {
   bool big_;
 };
 
-}  // namespace orvex::display::testing
+}  // namespace kestrine::testing

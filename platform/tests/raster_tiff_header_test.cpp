@@ -1,19 +1,24 @@
 // The TIFF header reader against files made by GDAL's own tools (an independent writer
 // and reader) and against small files built byte by byte for the layouts GDAL never
 // writes, the damaged files and the header listing.
-#include "../support/display_test_support.h"
-#include "../support/gdal_test_tools.h"
-#include "../support/tiff_test_files.h"
+#include "raster_test_support.h"
+#include "support/gdal_test_tools.h"
+#include "support/tiff_test_files.h"
 
-#include "imagefiles/tiff/tiff_header.h"
+#include "raster/tiff_header.h"
 
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-namespace orvex::display::testing {
+namespace kestrine::raster::testing {
 namespace {
+
+using kestrine::testing::gdal_translate;
+using kestrine::testing::have_gdal;
+using kestrine::testing::run;
+using kestrine::testing::TiffTestFile;
 
 // "NAME=value" lines of gdalinfo.
 double gdalinfo_value(const std::string& info, const std::string& name) {
@@ -22,7 +27,7 @@ double gdalinfo_value(const std::string& info, const std::string& name) {
   return std::stod(info.substr(at + name.size() + 1));
 }
 
-class TiffHeaderTest : public DisplayTest {
+class TiffHeaderTest : public RasterTest {
  protected:
   int32_t read(const std::string& file, bool with_listing = false) {
     int32_t status = 99;
@@ -358,4 +363,4 @@ TEST_F(TiffHeaderTest, WithoutGeoreferenceTheCallersValuesStay) {
 }
 
 }  // namespace
-}  // namespace orvex::display::testing
+}  // namespace kestrine::raster::testing

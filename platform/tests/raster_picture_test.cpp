@@ -1,21 +1,24 @@
 // Raster pictures cut to a window: pictures written by Qt and GDAL (independent of the
 // image library the loader uses), the columns and rows kept, the georeference moved onto
 // them, the layout reported and the bitmap copy.
-#include "../support/display_test_support.h"
-#include "../support/gdal_test_tools.h"
+#include "raster_test_support.h"
+#include "support/gdal_test_tools.h"
 
-#include "imagefiles/georeference/raster_georeference.h"
-#include "display/image/raster_picture.h"
+#include "raster/raster_georeference.h"
+#include "raster/raster_picture.h"
 
 #include <QColor>
 #include <QImage>
 
 #include <filesystem>
 
-namespace orvex::display::testing {
+namespace kestrine::raster::testing {
 namespace {
 
-class RasterPictureTest : public DisplayTest {
+using kestrine::testing::gdal_translate;
+using kestrine::testing::have_gdal;
+
+class RasterPictureTest : public RasterTest {
  protected:
   // A 100 x 50 picture whose pixel in column x and row y (from the top) is red x, green
   // y, blue 7, with the world file of cells of 10 whose top-left centre is (1000, 2000).
@@ -223,4 +226,4 @@ TEST_F(RasterPictureTest, FilesThatAreNotPictures) {
 }
 
 }  // namespace
-}  // namespace orvex::display::testing
+}  // namespace kestrine::raster::testing

@@ -1,4 +1,4 @@
-// The program's own reader of TIFF headers: the first image directory, the GeoTIFF
+// The system's own reader of TIFF headers: the first image directory, the GeoTIFF
 // georeference (pixel scale with one tie point, or three tie points of a vertical
 // section), the projection and raster-type keys, and the statistics and NoData value
 // that GDAL stores in its two private tags. Optionally it lists what it read.
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 // The layout of the first image, as the conversion of its samples needs it.
 struct TiffLayout {
@@ -70,4 +70,4 @@ struct GeoTiffHeader {
 void read_geotiff_header(bool with_listing, const std::string& path, GeoTiffHeader& header,
                          int32_t& status);
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

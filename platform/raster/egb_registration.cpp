@@ -1,19 +1,18 @@
-#include "imagefiles/georeference/egb_registration.h"
+#include "raster/egb_registration.h"
 
 #include "base/number_format.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "imagefiles/section_text.h"
 #include "errors/error_report.h"
-#include "util/parsing/text_lines.h"
-#include "util/parsing/text_tokens.h"
+#include "text/text_line_reader.h"
+#include "text/text_tokens.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 namespace {
 
@@ -31,7 +30,7 @@ std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw NotEgb{};
   std::vector<std::string> lines;
-  while (!at_end_of_text(in)) lines.push_back(util::read_text_line(in));
+  while (!kestrine::text::at_end_of_text(in)) lines.push_back(kestrine::text::read_text_line(in));
   return lines;
 }
 
@@ -46,7 +45,7 @@ Point point_of(const std::string& line) {
   std::string rest(kestrine::base::trim_white(std::string_view(line).substr(eq + 1)));
   double v[3];
   for (double& value : v) {
-    const std::string token = util::next_token(rest);
+    const std::string token = kestrine::text::next_token(rest);
     // Registration files are written by other programs: '.' is the point, whatever the
     // user's locale.
     const auto number = kestrine::base::parse_free_form_real(token);
@@ -75,7 +74,7 @@ void keep_baseline_file(const std::string& path, const std::vector<EgbVertex>& b
   namespace fs = std::filesystem;
   if (fs::exists(path)) {
     std::ifstream in(path, std::ios::binary);
-    if (util::read_text_line(in) == baseline_header) return;
+    if (kestrine::text::read_text_line(in) == baseline_header) return;
     in.close();
     fs::remove(path);
   }
@@ -179,4 +178,4 @@ void read_egb_registration(const std::string& path, EgbRegistration& egb, int32_
   }
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

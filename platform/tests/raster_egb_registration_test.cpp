@@ -1,8 +1,8 @@
 // EGB registration files: the two-point, top-left and vertex-list forms, the baseline
 // file written beside them, and the files that are not registrations.
-#include "../support/display_test_support.h"
+#include "raster_test_support.h"
 
-#include "imagefiles/georeference/egb_registration.h"
+#include "raster/egb_registration.h"
 
 #include "support/comma_locale.h"
 
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace orvex::display::testing {
+namespace kestrine::raster::testing {
 namespace {
 
 constexpr const char* kVertexList =
@@ -21,7 +21,7 @@ constexpr const char* kVertexList =
     "Vertex4 = 30 100 70\r\nPixel4 = 30 5 1\r\n"
     "[Registration end]\r\n";
 
-class EgbRegistrationTest : public DisplayTest {
+class EgbRegistrationTest : public RasterTest {
  protected:
   int32_t read(const std::string& text) {
     write_file("pic.egb", text);
@@ -142,4 +142,4 @@ TEST_F(EgbRegistrationTest, Failures) {
 }
 
 }  // namespace
-}  // namespace orvex::display::testing
+}  // namespace kestrine::raster::testing

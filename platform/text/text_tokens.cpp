@@ -1,12 +1,10 @@
-#include "util/parsing/text_tokens.h"
+#include "text/text_tokens.h"
 
 #include "text/text_basics.h"
 
 #include <string_view>
 
-namespace orvex::util {
-
-using namespace kestrine::text;
+namespace kestrine::text {
 
 namespace {
 
@@ -64,4 +62,4 @@ std::string next_token(std::string& line) {
   return result;
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::text

@@ -1,10 +1,10 @@
-#include "imagefiles/tiff/tiff_file_bytes.h"
+#include "raster/tiff_file_bytes.h"
 
 #include "base/byte_order.h"
 
 #include <filesystem>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 TiffFileBytes::TiffFileBytes(const std::string& path) : in_(path, std::ios::binary) {
   open_ = static_cast<bool>(in_);
@@ -52,4 +52,4 @@ double TiffFileBytes::f64(const uint8_t* p) const {
   return kestrine::base::decode_binary64(p, !little_);
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

@@ -1,9 +1,9 @@
-// Raster pictures for the image display: the pixels of a georeferenced picture cut to
-// the window shown, with the georeference moved onto the pixels kept, an optional bitmap
-// copy, the picture's layout and a QImage ready to paint.
+// Raster pictures for the program's image display and the grid viewer: the pixels of a
+// georeferenced picture cut to the window shown, with the georeference moved onto the
+// pixels kept, an optional bitmap copy, the picture's layout and a QImage ready to paint.
 #pragma once
 
-#include "imagefiles/tiff/tiff_header.h"
+#include "raster/tiff_header.h"
 
 #include <QImage>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 // A window in map units; `use` no keeps the whole picture.
 struct MapWindow {
@@ -43,4 +43,4 @@ void load_raster_picture(const std::string& image_file, bool save_copy,
 // the file cannot be read as a picture.
 QImage load_picture_file(const std::string& path);
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

@@ -1,25 +1,25 @@
-#include "imagefiles/tiff/tiff_header.h"
+#include "raster/tiff_header.h"
 
 #include "base/numbers.h"
-#include "imagefiles/tiff/gdal_metadata.h"
-#include "imagefiles/tiff/tiff_file_bytes.h"
+#include "raster/gdal_metadata.h"
+#include "raster/tiff_file_bytes.h"
 #include "errors/error_report.h"
 #include "text/null_text.h"
-#include "util/math/angles.h"
-#include "util/numbers/number_format.h"
+#include "base/angles.h"
+#include "base/pattern_format.h"
 
 #include <cmath>
 #include <optional>
 
-namespace orvex::display {
+namespace kestrine::raster {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
 // Listing layouts: whole numbers, whole numbers with a trailing blank, four decimals.
-std::string I(double v) { return util::format_pattern(v, "0"); }
-std::string I_(double v) { return util::format_pattern(v, "0 "); }
-std::string D(double v) { return util::format_pattern(v, "0.0000"); }
+std::string I(double v) { return kestrine::base::format_pattern(v, "0"); }
+std::string I_(double v) { return kestrine::base::format_pattern(v, "0 "); }
+std::string D(double v) { return kestrine::base::format_pattern(v, "0.0000"); }
 
 // Bytes per value of the field types, 0 for types that are not located.
 uint32_t type_size(uint16_t type) {
@@ -420,7 +420,7 @@ void HeaderReader::three_tie_points(const Entry& e) {
       h_.azimuth = 90;
     } else {
       double cosine = dy;
-      h_.azimuth = util::angle_from_components(dx, cosine) * 57.29577951;
+      h_.azimuth = kestrine::base::angle_from_components(dx, cosine) * 57.29577951;
       g.x_min = -min_i * g.cell_x;
     }
     h_.start_x -= dx * min_i * g.cell_x;
@@ -531,4 +531,4 @@ void read_geotiff_header(bool with_listing, const std::string& path, GeoTiffHead
   }
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

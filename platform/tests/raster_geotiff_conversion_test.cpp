@@ -2,11 +2,11 @@
 // types and byte orders compared with GDAL's own reading of them, windows, NoData, the
 // layouts and damaged files that are refused, the section transform file and the bitmap
 // copy of a colour TIFF.
-#include "../support/display_test_support.h"
-#include "../support/gdal_test_tools.h"
-#include "../support/tiff_test_files.h"
+#include "raster_test_support.h"
+#include "support/gdal_test_tools.h"
+#include "support/tiff_test_files.h"
 
-#include "display/image/geotiff_conversion.h"
+#include "raster/geotiff_conversion.h"
 #include "support/test_data.h"
 
 #include <QImage>
@@ -18,8 +18,12 @@
 #include <sstream>
 #include <vector>
 
-namespace orvex::display::testing {
+namespace kestrine::raster::testing {
 namespace {
+
+using kestrine::testing::gdal_translate;
+using kestrine::testing::have_gdal;
+using kestrine::testing::TiffTestFile;
 
 constexpr float kDummy = -1e32f;
 
@@ -79,7 +83,7 @@ std::vector<std::vector<double>> gdal_values(const std::string& file, const std:
   return rows;
 }
 
-class GeoTiffConversionTest : public DisplayTest {
+class GeoTiffConversionTest : public RasterLibraryTest {
  protected:
   int32_t convert(const std::string& tiff, int32_t mode = convert_only,
                   const MapWindow& window = {}) {
@@ -390,4 +394,4 @@ TEST_F(GeoTiffConversionTest, ColourTiffIsCopiedAsBitmap) {
 }
 
 }  // namespace
-}  // namespace orvex::display::testing
+}  // namespace kestrine::raster::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 class TiffFileBytes;
 
@@ -31,4 +31,4 @@ GdalMetadata read_gdal_metadata(TiffFileBytes& file, uint64_t position);
 // is below `limit` and inside the file.
 std::string scan_nodata_text(TiffFileBytes& file, uint64_t from, uint64_t limit);
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

@@ -1,13 +1,13 @@
-#include "imagefiles/tiff/gdal_metadata.h"
+#include "raster/gdal_metadata.h"
 
 #include "base/numbers.h"
-#include "imagefiles/tiff/tiff_file_bytes.h"
+#include "raster/tiff_file_bytes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-namespace orvex::display {
+namespace kestrine::raster {
 namespace {
 
 // The longest metadata text read; GDAL's blocks are a few kilobytes.
@@ -111,4 +111,4 @@ std::string scan_nodata_text(TiffFileBytes& file, uint64_t from, uint64_t limit)
   return text;
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 // The most vertices a vertex list may hold.
 inline constexpr int32_t egb_vertex_capacity = 10000;
@@ -37,4 +37,4 @@ void read_egb_registration(const std::string& path, EgbRegistration& egb, int32_
 // The baseline file written beside an EGB file.
 std::string egb_baseline_path(const std::string& egb_path);
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

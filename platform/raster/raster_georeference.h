@@ -3,13 +3,13 @@
 // turning what it gives into the centres of the outer pixels and positive cell sizes.
 #pragma once
 
-#include "imagefiles/georeference/egb_registration.h"
-#include "imagefiles/tiff/tiff_header.h"
+#include "raster/egb_registration.h"
+#include "raster/tiff_header.h"
 
 #include <cstdint>
 #include <string>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 // Anything not above this counts as an unset coordinate.
 inline constexpr double unset_coordinate_limit = -1e30;
@@ -42,8 +42,9 @@ struct RasterHeader {
   EgbRegistration egb;
 };
 
-// The size of an image and its georeference from its side file. status 0 when the side
-// file was read, every extent is set and both cell sizes are positive; else -1.
+// The size of an image and its georeference from its side file; for a TIFF, is_data and
+// the layout are those of its own samples whichever side file placed it. status 0 when the
+// side file was read, every extent is set and both cell sizes are positive; else -1.
 void read_raster_header(const std::string& image, RasterHeader& raster, int32_t& status);
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

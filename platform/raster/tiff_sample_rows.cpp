@@ -1,9 +1,9 @@
-#include "imagefiles/tiff/tiff_sample_rows.h"
+#include "raster/tiff_sample_rows.h"
 
 #include <cmath>
 #include <string>
 
-namespace orvex::display {
+namespace kestrine::raster {
 namespace {
 
 constexpr uint32_t kUnsigned = 1, kSigned = 2, kFloat = 3;
@@ -80,4 +80,4 @@ double TiffSampleRows::in_sample_type(double nodata) const {
   return nodata;
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

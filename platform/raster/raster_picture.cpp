@@ -1,6 +1,6 @@
-#include "display/image/raster_picture.h"
+#include "raster/raster_picture.h"
 
-#include "imagefiles/georeference/raster_georeference.h"
+#include "raster/raster_georeference.h"
 #include "errors/error_report.h"
 
 #include <FreeImage.h>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace orvex::display {
+namespace kestrine::raster {
 namespace {
 
 struct BitmapRelease {
@@ -84,16 +84,21 @@ bool cut_to_window(Bitmap& bitmap, const MapWindow& w, RasterGeoreference& g) {
   return true;
 }
 
+// Samples of 16 bits, integers or reals are scaled onto bytes, as they can be shown and
+// kept in a bitmap file; a picture of bytes comes back as null (it serves as it is).
+Bitmap standard_copy(FIBITMAP* source) {
+  if (FreeImage_GetImageType(source) == FIT_BITMAP) return nullptr;
+  Bitmap standard(FreeImage_ConvertToStandardType(source, TRUE));
+  if (!standard) throw std::runtime_error("The image's pixel type cannot be shown.");
+  return standard;
+}
+
 // FreeImage keeps rows bottom-up in blue, green, red (and alpha) order: convert to 32 bits
 // and copy the rows top-down into ARGB32, whose pixels have the same byte order.
 QImage to_qimage(FIBITMAP* source) {
   if (!FreeImage_HasPixels(source)) throw std::runtime_error("The image holds no pixels.");
-  Bitmap standard;
-  if (FreeImage_GetImageType(source) != FIT_BITMAP) {
-    standard.reset(FreeImage_ConvertToStandardType(source, TRUE));
-    if (!standard) throw std::runtime_error("The image's pixel type cannot be shown.");
-    source = standard.get();
-  }
+  const Bitmap standard = standard_copy(source);
+  if (standard) source = standard.get();
   Bitmap rgba(FreeImage_ConvertTo32Bits(source));
   if (!rgba) throw std::runtime_error("The image could not be converted to 32 bits.");
   const int width = static_cast<int>(FreeImage_GetWidth(rgba.get()));
@@ -152,7 +157,10 @@ void load_raster_picture(const std::string& image_file, bool save_copy,
     // The georeference now describes the pixels as they are: normalising it again keeps it.
     geo.pixel_x_first = geo.pixel_x_last = geo.pixel_y_first = geo.pixel_y_last = 0;
     if (save_copy && !copy_file.empty()) {
-      if (!FreeImage_Save(FIF_BMP, bitmap.get(), copy_file.c_str(), 0)) {
+      // A bitmap file holds bytes: other samples would be taken for packed colours.
+      const Bitmap standard = standard_copy(bitmap.get());
+      FIBITMAP* saved = standard ? standard.get() : bitmap.get();
+      if (!FreeImage_Save(FIF_BMP, saved, copy_file.c_str(), 0)) {
         std::error_code ec;
         std::filesystem::remove(copy_file, ec);
         throw std::runtime_error("The bitmap copy " + copy_file + " could not be written.");
@@ -173,4 +181,4 @@ QImage load_picture_file(const std::string& path) {
   return to_qimage(bitmap.get());
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

@@ -1,4 +1,4 @@
-#include "imagefiles/georeference/raster_georeference.h"
+#include "raster/raster_georeference.h"
 
 #include "base/text.h"
 #include "paths/path_names.h"
@@ -10,13 +10,17 @@
 #include <filesystem>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::raster {
 namespace {
 
 bool exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
+
+// The side file of an image; for a TIFF its own header is read into `own` on the way
+// (status -1 when it could not be read).
+std::string side_file_of(const std::string& image, GeoTiffHeader& own, int32_t& own_status);
 
 }  // namespace
 
@@ -27,12 +31,22 @@ int32_t raster_format_of_file(const std::string& path) {
 }
 
 std::string find_world_file(const std::string& image) {
-  if (exists(image + "w")) return image + "w";
+  GeoTiffHeader own;
+  int32_t own_status = -1;
+  return side_file_of(image, own, own_status);
+}
+
+namespace {
+
+std::string side_file_of(const std::string& image, GeoTiffHeader& own, int32_t& own_status) {
+  own_status = -1;
   const std::string ext = kestrine::base::ascii_upper(kestrine::paths::file_extension(image));
+  const bool tiff = ext.rfind("TIF", 0) == 0;
+  if (tiff) read_geotiff_header(false, image, own, own_status);
+  if (exists(image + "w")) return image + "w";
   const std::string stem =
       kestrine::paths::folder_of_path(image) + kestrine::paths::file_base_name(image);
   std::vector<const char*> suffixes;
-  bool tiff = false;
   if (ext == "JPG")
     suffixes = {".jpw", ".jgw", ".jpgw", ".tab", ".hdr", ".egb", ".grf"};
   else if (ext == "BMP")
@@ -43,18 +57,16 @@ std::string find_world_file(const std::string& image) {
     suffixes = {".tab", ".hdr", ".egb", ".grf"};
   else if (ext == "TGA")
     suffixes = {".tgw", ".tgaw", ".tab", ".hdr", ".egb", ".grf"};
-  else if (ext.rfind("TIF", 0) == 0) {
-    tiff = true;
-    GeoTiffHeader h;
-    int32_t status = -1;
-    read_geotiff_header(false, image, h, status);
-    if (status == 0 && h.is_georeferenced) return image;
+  else if (tiff) {
+    if (own_status == 0 && own.is_georeferenced) return image;
     suffixes = {".tfw", ".tiw", ".tifw", ".tiffw", ".tab", ".hdr", ".grf", ".egb"};
   }
   for (const char* suffix : suffixes)
     if (exists(stem + suffix)) return stem + suffix;
   return tiff ? image : std::string();
 }
+
+}  // namespace
 
 void normalise_georeference(RasterGeoreference& g, int32_t width, int32_t height) {
   const double w = width, h = height;
@@ -125,11 +137,18 @@ void read_raster_header(const std::string& image, RasterHeader& r, int32_t& stat
     FreeImage_Unload(bitmap);
   }
   if (r.width <= 0 || r.height <= 0) return;
-  r.side_file = find_world_file(image);
+  GeoTiffHeader own;
+  int32_t own_status = -1;
+  r.side_file = side_file_of(image, own, own_status);
   if (r.side_file.empty()) return;
   int32_t read_status = -1;
   read_world_file(r.side_file, hd, r.egb, read_status);
   if (read_status != 0) return;
+  // Whether the samples are values is the TIFF's own, whichever side file placed it.
+  if (own_status == 0 && r.side_file != image) {
+    hd.is_data = own.is_data;
+    hd.layout = own.layout;
+  }
   auto& g = hd.geo;
   for (double v : {g.x_min, g.y_max})
     if (!(v > unset_coordinate_limit)) return;
@@ -141,4 +160,4 @@ void read_raster_header(const std::string& image, RasterHeader& r, int32_t& stat
     status = 0;
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

@@ -1,12 +1,11 @@
 // The side-file readers of raster georeference, one per kind, behind read_world_file.
-#include "imagefiles/georeference/raster_georeference.h"
+#include "raster/raster_georeference.h"
 
 #include "base/numbers.h"
 #include "base/text.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
-#include "util/numbers/locale_numbers.h"
-#include "util/parsing/text_lines.h"
+#include "text/text_line_reader.h"
 
 #include <cmath>
 #include <deque>
@@ -14,7 +13,7 @@
 #include <fstream>
 #include <optional>
 
-namespace orvex::display {
+namespace kestrine::raster {
 namespace {
 
 using kestrine::base::ascii_upper;
@@ -27,21 +26,20 @@ std::optional<double> number(std::string_view text) {
 
 std::string trimmed(std::string_view s) { return std::string(kestrine::base::trim_white(s)); }
 
-bool at_end(std::istream& in) { return in.peek() == std::char_traits<char>::eof(); }
-
 // Values of a GRF or the first item of a header: with CR line ends each value is a list
 // item (up to a comma or the line end), otherwise each is a whole trimmed line.
 class ValueReader {
  public:
-  explicit ValueReader(std::istream& in) : in_(in), items_(util::detect_line_ends(in) == 0) {}
+  explicit ValueReader(std::istream& in)
+      : in_(in), items_(kestrine::text::detect_line_ends(in) == 0) {}
   std::optional<std::string> next() {
     if (!items_) {
-      if (at_end(in_)) return std::nullopt;
-      return trimmed(util::read_text_line(in_));
+      if (kestrine::text::at_end_of_text(in_)) return std::nullopt;
+      return trimmed(kestrine::text::read_text_line(in_));
     }
     while (queue_.empty()) {
-      if (at_end(in_)) return std::nullopt;
-      std::string line = util::read_text_line(in_);
+      if (kestrine::text::at_end_of_text(in_)) return std::nullopt;
+      std::string line = kestrine::text::read_text_line(in_);
       size_t start = 0;
       for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
         queue_.push_back(trimmed(std::string_view(line).substr(start, comma - start)));
@@ -63,8 +61,8 @@ int32_t read_tab(std::istream& in, RasterGeoreference& g) {
     double x, y, column, row;
   };
   std::vector<Point> points;
-  while (!at_end(in)) {
-    const std::string line = trimmed(util::read_text_line(in));
+  while (!kestrine::text::at_end_of_text(in)) {
+    const std::string line = trimmed(kestrine::text::read_text_line(in));
     if (line.find("CoordSys") != std::string::npos) break;
     const auto open = line.find('(');
     if (open == std::string::npos || points.size() >= 4) continue;
@@ -85,8 +83,8 @@ int32_t read_tab(std::istream& in, RasterGeoreference& g) {
         const auto c = number(cr.substr(0, k));
         const auto r = k == std::string::npos ? std::nullopt : number(cr.substr(k + 1));
         if (c && r) {
-          p.column = util::round_half_even(*c);
-          p.row = util::round_half_even(*r);
+          p.column = kestrine::base::round_half_even(*c);
+          p.row = kestrine::base::round_half_even(*r);
         }
       }
     }
@@ -124,7 +122,7 @@ int32_t read_grf(std::istream& in, RasterGeoreference& g) {
   for (double& x : v) {
     const auto item = values.next();
     if (!item) return -1;
-    x = util::leading_number(*item);
+    x = kestrine::base::leading_number(*item);
   }
   g.y_max = v[2];
   g.cell_x = v[3];
@@ -138,8 +136,8 @@ int32_t read_envi(std::istream& in, RasterGeoreference& g) {
   in.clear();
   in.seekg(0);
   double ref_x = 1, ref_y = 1;
-  while (!at_end(in)) {
-    std::string line = trimmed(util::read_text_line(in));
+  while (!kestrine::text::at_end_of_text(in)) {
+    std::string line = trimmed(kestrine::text::read_text_line(in));
     if (line.empty() || line[0] == '!') continue;
     line = ascii_upper(line.substr(0, line.find('!')));
     const auto eq = line.find('=');
@@ -161,8 +159,8 @@ int32_t read_envi(std::istream& in, RasterGeoreference& g) {
         if (!v) return -1;
         n[k] = *v;
       }
-      ref_x = util::round_half_even(n[0]);
-      ref_y = util::round_half_even(n[1]);
+      ref_x = kestrine::base::round_half_even(n[0]);
+      ref_y = kestrine::base::round_half_even(n[1]);
       g.x_min = n[2];
       g.y_max = n[3];
       g.cell_x = n[4];
@@ -187,10 +185,10 @@ int32_t read_plain_world_file(std::istream& in, RasterGeoreference& g) {
   for (int k = 0; k < 6; ++k) {
     std::string line;
     while (line.empty()) {
-      if (at_end(in)) return -1;
-      line = trimmed(util::read_text_line(in));
+      if (kestrine::text::at_end_of_text(in)) return -1;
+      line = trimmed(kestrine::text::read_text_line(in));
     }
-    v[k] = util::leading_number(line.substr(0, line.find('!')));
+    v[k] = kestrine::base::leading_number(line.substr(0, line.find('!')));
   }
   g.cell_x = v[0];
   g.cell_y = v[3];
@@ -268,4 +266,4 @@ void read_world_file(const std::string& side_file, GeoTiffHeader& header, EgbReg
   }
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

@@ -3,14 +3,14 @@
 // byte order. Layouts it cannot read are refused rather than read as garbage.
 #pragma once
 
-#include "imagefiles/tiff/tiff_file_bytes.h"
-#include "imagefiles/tiff/tiff_header.h"
+#include "raster/tiff_file_bytes.h"
+#include "raster/tiff_header.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 // A TIFF whose samples are stored in a way the reader does not convert.
 class TiffUnsupported : public std::runtime_error {
@@ -40,4 +40,4 @@ class TiffSampleRows {
   std::vector<uint8_t> buffer_;
 };
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

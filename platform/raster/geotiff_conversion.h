@@ -1,16 +1,17 @@
-// A TIFF turned into a file the image display can show: a data TIFF (signed or
-// floating-point samples) becomes a Geosoft working grid with its NoData cells as dummies
-// and its statistics in the header; any other TIFF is copied as a bitmap. A vertical
-// section also gets its section transform file (".crd") beside it.
+// A TIFF turned into a file the image display or the grid viewer can show: a data TIFF
+// (signed or floating-point samples) becomes a Geosoft working grid with its NoData cells
+// as dummies and its statistics in the header; any other TIFF is copied as a bitmap. A
+// vertical section also gets its section transform file (".crd") beside it. The grid is
+// written through the numerical library, which the caller has loaded.
 #pragma once
 
-#include "display/image/raster_picture.h"
-#include "imagefiles/tiff/tiff_header.h"
+#include "raster/raster_picture.h"
+#include "raster/tiff_header.h"
 
 #include <cstdint>
 #include <string>
 
-namespace orvex::display {
+namespace kestrine::raster {
 
 // The conversion modes: the transform file is written only when asked for.
 inline constexpr int32_t convert_with_section_file = 1;
@@ -41,4 +42,4 @@ std::string section_transform_path(const std::string& tiff_path);
 // when it could not be written (nothing is left behind then).
 bool write_section_transform_file(const std::string& tiff_path, const GeoTiffHeader& header);
 
-}  // namespace orvex::display
+}  // namespace kestrine::raster

@@ -1,0 +1,15 @@
+// Tokens of free-format text lines as instrument, definition and registration files
+// write them. Shared by the main program and the controls.
+#pragma once
+
+#include <string>
+
+namespace kestrine::text {
+
+// Takes the next token off the line and replaces the line by what follows it.
+// Tokens end at a blank, tab, ",", ";" or "'" ; a token in double quotes keeps its
+// separators. One separator after a token is consumed, so two commas in a row give an
+// empty token between them.
+std::string next_token(std::string& line);
+
+}  // namespace kestrine::text
