@@ -181,4 +181,20 @@ QImage load_picture_file(const std::string& path) {
   return to_qimage(bitmap.get());
 }
 
+TurnedPicture load_turned_picture_file(const std::string& path, double angle) {
+  Bitmap bitmap = load_bitmap(path);
+  TurnedPicture out;
+  out.width = static_cast<int32_t>(FreeImage_GetWidth(bitmap.get()));
+  out.height = static_cast<int32_t>(FreeImage_GetHeight(bitmap.get()));
+  // The turn fills the canvas with a colour, which a palette picture would take for an index.
+  const Bitmap standard = standard_copy(bitmap.get());
+  Bitmap colour(FreeImage_ConvertTo24Bits(standard ? standard.get() : bitmap.get()));
+  if (!colour) throw std::runtime_error("The image could not be converted to 24 bits.");
+  RGBQUAD white{255, 255, 255, 0};
+  Bitmap turned(FreeImage_Rotate(colour.get(), angle, &white));
+  if (!turned) throw std::runtime_error("The image could not be turned.");
+  out.picture = to_qimage(turned.get());
+  return out;
+}
+
 }  // namespace kestrine::raster

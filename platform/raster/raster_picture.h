@@ -43,4 +43,13 @@ void load_raster_picture(const std::string& image_file, bool save_copy,
 // the file cannot be read as a picture.
 QImage load_picture_file(const std::string& path);
 
+// A picture file turned by `angle` degrees (counter-clockwise for positive angles) onto a
+// white canvas that holds it whole; width and height are the picture's before the turn.
+struct TurnedPicture {
+  int32_t width = 0, height = 0;
+  QImage picture;
+};
+// std::runtime_error when the file cannot be read as a picture or turned.
+TurnedPicture load_turned_picture_file(const std::string& path, double angle);
+
 }  // namespace kestrine::raster

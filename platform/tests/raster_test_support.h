@@ -5,11 +5,9 @@
 
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
-#include "qelmath_calls/qelmath_calls.h"
 #include "support/file_bytes.h"
+#include "support/qelmath_binding.h"
 #include "support/scratch_folder.h"
-
-#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -55,18 +53,15 @@ class RasterLibraryTest : public RasterTest {
  protected:
   void SetUp() override {
     RasterTest::SetUp();
-    module_ = ::dlopen(QELMATH_SO_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << ::dlerror();
-    ASSERT_TRUE(kestrine::qelmath::bind_qelmath_calls(module_));
+    ASSERT_TRUE(library_.bind()) << library_.error;
   }
   void TearDown() override {
-    kestrine::qelmath::unbind_qelmath_calls();
-    if (module_) ::dlclose(module_);
+    library_.release();
     RasterTest::TearDown();
   }
 
  private:
-  void* module_ = nullptr;
+  kestrine::testing::QelmathBinding library_;
 };
 
 }  // namespace kestrine::raster::testing

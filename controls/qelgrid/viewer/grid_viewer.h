@@ -265,6 +265,25 @@ class GridViewer : public QWidget {
   // filled by the cursor logic, nothing until then.
   std::function<void(enumViewerEvent event, qint16 button, int32_t x, int32_t y)>
       replay_mouse_action;
+  // ---- The profile along a drawn line ----
+  // Ends the line being drawn at picture pixel (x, y): without one the mode becomes select;
+  // in digitise mode the segment is drawn; in profile mode the profile is laid out and
+  // drawn. `mode` is the cursor mode itself.
+  void finish_line_drag(enmCursorMode& mode, int32_t x, int32_t y);
+  // The profile line from the drag box, with the message of a failure.
+  void setup_profile_line();
+  // The graph of the grid's values along the line, or the strip of a colour image.
+  void draw_profile();
+  // The profile line's vertices into the rubber band and the line in picture pixels.
+  void profile_line_to_pixels();
+  ProfilePoint profile_pixel_to_grid(double px, double py) const;
+  const QImage& profile_picture() const { return profile_picture_; }
+  // Panel 1 to 7 of the status bar.
+  void set_status_panel(int panel, const std::string& text);
+  // The viewer's histogram file of the current range and table, and its reading into them.
+  void write_viewer_histogram_file(const std::string& path, int32_t& status);
+  void read_viewer_histogram_file(const std::string& path, int32_t& status);
+
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
   const QImage& rendered_image() const { return image_; }
@@ -305,6 +324,8 @@ class GridViewer : public QWidget {
   bool identify_raster_image(const std::string& path);
   int32_t convert_raster_into_work_grid();
   int32_t load_raster_picture_into_bitmap();
+  void draw_grid_profile();
+  void draw_image_strip();
   QFont ambient_font() const;
   QSize size_in_twips() const;
 
@@ -316,6 +337,8 @@ class GridViewer : public QWidget {
   ViewBuffers buffers_;
   // The rendered grid image, one pixel per cell of the read grid, north row at the top.
   QImage image_;
+  // What Picture_profile shows of a colour image's strip.
+  QImage profile_picture_;
   OneShotDelay resize_delay_{100};
   OneShotDelay repaint_delay_{20};
   std::function<int64_t()> timer_clock_;

@@ -11,6 +11,7 @@
 #include "qelgrid/viewer/colour_tables.h"
 #include "qelgrid/viewer/grid_file_kind.h"
 #include "qelgrid/viewer/view_geometry.h"
+#include "qelgrid/viewer/viewer_histogram_file.h"
 #include "qelgrid/viewer/work_files.h"
 #include "qelplot/grapher.h"
 
@@ -30,8 +31,6 @@ constexpr int32_t kNoFile = -1;
 constexpr double kUnsetPoint = -99999;
 // Per cent of the counted cells clipped at each end of the display range.
 constexpr float kHistogramClip = 1.0f;
-// The display range spreads over 4095.01 bins, not 4095 or 4096.
-constexpr double kBinDivisor = 4095.01;
 
 int64_t modification_ticks(const std::string& path) {
   std::error_code ec;
@@ -223,7 +222,7 @@ int32_t GridViewer::make_work_grid() {
     kestrine::prompt::message_box("An error occurred while calculating the histogram");
     return status < 0 ? status : kNoFile;
   }
-  state_.histogram_bin_width = static_cast<float>((dh[14] - dh[13]) / kBinDivisor);
+  state_.histogram_bin_width = histogram_bin_width_for(dh[13], dh[14]);
   if (dh[9] < dh[10]) fill_grid_statistics(state_.details, dh);
   return 0;
 }

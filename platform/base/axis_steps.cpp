@@ -1,10 +1,10 @@
-#include "util/math/axis_steps.h"
+#include "base/axis_steps.h"
 
 #include <array>
 #include <cmath>
 #include <stdexcept>
 
-namespace orvex::util {
+namespace kestrine::base {
 
 namespace {
 
@@ -47,4 +47,4 @@ void nice_tick_step(float minimum, float maximum, int32_t most_steps, float& ste
   while (high < maximum) high += step;
 }
 
-}  // namespace orvex::util
+}  // namespace kestrine::base
