@@ -16,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 #include <QPaintEvent>
@@ -131,7 +132,7 @@ void GridViewer::build_children() {
     connect(timer, &QTimer::timeout, this, [this] { run_due_timers(); });
   }
 
-  Picture_profile = new QWidget(this);
+  Picture_profile = new PictureBox(profile_picture_, this);
   Picture_profile->setObjectName(QStringLiteral("Picture_profile"));
   Picture_profile->hide();
   Graph_profile = new qel::Grapher(this);
@@ -167,6 +168,11 @@ void GridViewer::build_children() {
   StatusBar_coords = new QStatusBar(this);
   StatusBar_coords->setObjectName(QStringLiteral("StatusBar_coords"));
   StatusBar_coords->setSizeGripEnabled(false);
+  for (int panel = 1; panel <= 7; ++panel) {
+    auto* label = new QLabel(StatusBar_coords);
+    label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
+    StatusBar_coords->addWidget(label, 1);
+  }
 }
 
 QSize GridViewer::size_in_twips() const {

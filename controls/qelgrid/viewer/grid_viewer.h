@@ -272,6 +272,24 @@ class GridViewer : public QWidget {
   // What the command asks of the panels and dialogs; hosts and tests set them.
   gridexport::SaveGridServices& save_grid_services() { return save_grid_services_; }
   const gridexport::SaveGridState& save_grid_state() const { return save_grid_state_; }
+  // ---- The profile along a drawn line ----
+  // Ends the line being drawn at picture pixel (x, y): without one the mode becomes select;
+  // in digitise mode the segment is drawn; in profile mode the profile is laid out and
+  // drawn. `mode` is the cursor mode itself.
+  void finish_line_drag(enmCursorMode& mode, int32_t x, int32_t y);
+  // The profile line from the drag box, with the message of a failure.
+  void setup_profile_line();
+  // The graph of the grid's values along the line, or the strip of a colour image.
+  void draw_profile();
+  // The profile line's vertices into the rubber band and the line in picture pixels.
+  void profile_line_to_pixels();
+  ProfilePoint profile_pixel_to_grid(double px, double py) const;
+  const QImage& profile_picture() const { return profile_picture_; }
+  // Panel 1 to 7 of the status bar.
+  void set_status_panel(int panel, const std::string& text);
+  // The viewer's histogram file of the current range and table, and its reading into them.
+  void write_viewer_histogram_file(const std::string& path, int32_t& status);
+  void read_viewer_histogram_file(const std::string& path, int32_t& status);
 
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
@@ -308,8 +326,13 @@ class GridViewer : public QWidget {
   int32_t make_work_grid();
   bool prepare_shading_file();
   int32_t render_work_grid();
+  // Raster images: the registration into IHDR and DHDR (false, with the message, when
+  // there is none), a data image into the work grid, a picture into the bitmap.
   bool identify_raster_image(const std::string& path);
+  int32_t convert_raster_into_work_grid();
   int32_t load_raster_picture_into_bitmap();
+  void draw_grid_profile();
+  void draw_image_strip();
   QFont ambient_font() const;
   QSize size_in_twips() const;
 
@@ -323,6 +346,8 @@ class GridViewer : public QWidget {
   ViewBuffers buffers_;
   // The rendered grid image, one pixel per cell of the read grid, north row at the top.
   QImage image_;
+  // What Picture_profile shows of a colour image's strip.
+  QImage profile_picture_;
   OneShotDelay resize_delay_{100};
   OneShotDelay repaint_delay_{20};
   std::function<int64_t()> timer_clock_;

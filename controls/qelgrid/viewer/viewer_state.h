@@ -6,6 +6,7 @@
 #include "qelgrid/viewer/colour_tables.h"
 #include "qelgrid/viewer/coord_display_transform.h"
 #include "qelgrid/viewer/grid_details.h"
+#include "qelgrid/viewer/profile_line.h"
 #include "qelgrid/viewer/read_increment.h"
 #include "qelgrid/viewer/shading_tables.h"
 #include "qelgrid/viewer/viewer_types.h"
@@ -42,6 +43,8 @@ struct GridViewerState {
   std::vector<int32_t> histogram_counts = std::vector<int32_t>(histogram_size, 0);
   std::vector<int32_t> cumulative_histogram = std::vector<int32_t>(histogram_size, 0);
   float histogram_bin_width = 0;
+  // The histogram file last saved or read.
+  std::string last_histogram_file;
   ColourSources colours;
   kestrine::qelmath::ColourTable user_colour_table;
   float sun_azimuth = 90;
@@ -73,6 +76,20 @@ struct GridViewerState {
   std::array<double, 4> profile_line{};
   bool select_drag = false;
   bool line_in_progress = false;
+  // A drag or drawn line in picture pixels (x1, x2, y1, y2: where it started, the last
+  // pixel reached) and the same points in grid units; whether the drag has moved; the
+  // width of the picture's not-XOR pen.
+  std::array<float, 4> drag_box_px{};
+  LineEnds drag_box_grid{};
+  bool drag_moved = false;
+  int32_t picture_pen_width = 1;
+  // The profile line, the samples of its last profile and whether a position marker is
+  // drawn in the profile strip.
+  ProfileLine line;
+  ProfileSamples profile_samples;
+  bool profile_marker_shown = false;
+  // The texts of the status bar's seven panels.
+  std::array<std::string, 7> status_panels;
   std::array<double, 2> cursor_position{};
   float cursor_value = 0;
   enmCursorMode cursor_mode = CursorModeSelect;

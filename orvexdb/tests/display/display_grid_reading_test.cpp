@@ -21,7 +21,6 @@ namespace {
 
 using kestrine::testing::gdal_translate;
 using kestrine::testing::have_gdal;
-
 using kestrine::testing::testdata;
 
 class GridReadingTest : public ImageDisplayTest {

@@ -185,7 +185,15 @@ class TwoDMeshFileTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     reset();
-    twod_testing::window_mesh_defaults();
+    OutputWindowState& s = output_window_state();
+    s.cells_per_dipole = 4;
+    s.depth_mesh_divisor = 2;
+    s.depth_mesh_layers = 16;
+    s.depth_mesh_multiplier = 1;
+    s.lateral_padding = {"1", "1", "1", "5", "10"};
+    s.lateral_padding_count = 5;
+    s.depth_padding = {"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "4", "4", "8", "16"};
+    s.depth_padding_count = 16;
   }
   void TearDown() override {
     reset();
@@ -233,12 +241,14 @@ TEST_F(TwoDMeshFileTest, MeshFileHoldsBothAxesAndTheDrawingEveryLine) {
   EXPECT_EQ(dxf.substr(dxf.size() - 23), "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 
   if (!kestrine::testing::have_gdal()) GTEST_SKIP() << "GDAL's tools are not installed";
-  const std::string info = kestrine::testing::run("ogrinfo -ro -al -so '" + path("Line_100Nmesh.dxf") + "' 2>&1");
+  const std::string info =
+      kestrine::testing::run("ogrinfo -ro -al -so '" + path("Line_100Nmesh.dxf") + "' 2>&1");
   EXPECT_NE(info.find("Feature Count: 130"), std::string::npos) << info;
   EXPECT_NE(info.find("Extent: (-450.000000, -200.000000) - (950.000000, 0.000000)"), std::string::npos)
       << info;
-  const std::string layers = kestrine::testing::run(
-      "ogrinfo -ro -al -q -sql \"SELECT DISTINCT Layer FROM entities\" '" + path("Line_100Nmesh.dxf") + "' 2>&1");
+  const std::string layers =
+      kestrine::testing::run("ogrinfo -ro -al -q -sql \"SELECT DISTINCT Layer FROM entities\" '" +
+                             path("Line_100Nmesh.dxf") + "' 2>&1");
   EXPECT_NE(layers.find("UBCMesh"), std::string::npos) << layers;
 }
 
