@@ -6,11 +6,10 @@
 #include "qelgrid/projections/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/viewer/grid_file_kind.h"
+#include "qelgrid/viewer/viewer_histogram_file.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 
-#include "base/byte_order.h"
-#include "base/replace_file.h"
 #include "base/scoped_flag.h"
 #include "desktop/file_dialogs.h"
 #include "paths/kept_folder.h"
@@ -42,17 +41,12 @@ std::string histogram_path(const std::string& output_path) {
   return folder_and_base(output_path) + ".hst";
 }
 
-// The viewer histogram file: version 1, the display range and the cumulative table.
+// The viewer's histogram file of the display range and the cumulative table.
 int32_t write_kept_histogram(const viewer::GridViewerState& v, const std::string& path) {
-  kestrine::base::LittleEndianBytes b;
-  b.i16(1);
-  b.f64(v.DHDR[13]);
-  b.f64(v.DHDR[14]);
-  for (int i = 0; i < viewer::histogram_size; ++i)
-    b.i32(i < static_cast<int>(v.cumulative_histogram.size()) ? v.cumulative_histogram[i] : 0);
-  if (kestrine::base::replace_file_contents(path, b.view())) return 0;
-  message_box("An error occurred while writing the histogram: " + path + " could not be written");
-  return -1;
+  int32_t status = 0;
+  viewer::write_viewer_histogram_file(path, {v.DHDR[13], v.DHDR[14], v.cumulative_histogram},
+                                      status);
+  return status;
 }
 
 // A text the ER Mapper header carries between double quotes.
