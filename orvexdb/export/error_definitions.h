@@ -40,6 +40,7 @@ struct OutputErrorControls {
   int32_t ip_distance_weight = 0;
   std::string distance_radius;  // Text_UBC_IP_distance_radius
   std::string distance_weight;  // Text_UBC_IP_distance_weight
+  int32_t null_chi = 0;         // Check_null_chi, read by the UBC 2-D control files
 };
 
 // Checks the controls in order; the first failure is shown in a message box and gives

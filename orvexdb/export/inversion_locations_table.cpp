@@ -4,6 +4,7 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "debuglog/ignore_failure.h"
+#include "export/output_file.h"
 #include "export/output_window_state.h"
 
 #include <string>
@@ -47,6 +48,29 @@ void create_inversion_locations_table(std::string_view table_name) {
   });
   kestrine::debuglog::ignore_failure(kRemakeWhy, [&] { database.GetTableDefs().Refresh(); });
   kestrine::debuglog::ignore_failure(kRemakeWhy, [&] { db::execute_kept(database, create); });
+}
+
+void add_inversion_location_row(const InversionLocationRow& row) {
+  db::TableRecordset& locations = output_window_state().locations_recordset;
+  if (!locations.open) throw OutputError("The inversion locations table is not open");
+  kestrine::dao::Recordset& rs = locations.rs;
+  using kestrine::base::trim_blanks;
+  using kestrine::dao::Value;
+  rs.AddNew();
+  rs.Fields("TxLine") = Value(trim_blanks(row.tx_line));
+  rs.Fields("RxLine") = Value(trim_blanks(row.rx_line));
+  rs.Fields("Tx2Line") = Value(trim_blanks(row.tx2_line));
+  rs.Fields("Rx2Line") = Value(trim_blanks(row.rx2_line));
+  rs.Fields("DownholeDataType") = Value(row.downhole_data_type);
+  const char* names[] = {"C1", "C2", "P1", "P2"};
+  for (std::size_t k = 0; k < row.stations.size(); ++k) {
+    const std::string n = names[k];
+    rs.Fields(n) = Value(row.stations[k]);
+    rs.Fields(n + "X") = Value(row.positions[k][0]);
+    rs.Fields(n + "Y") = Value(row.positions[k][1]);
+    rs.Fields(n + "Z") = Value(row.positions[k][2]);
+  }
+  rs.Update();
 }
 
 }  // namespace orvex::output

@@ -3,6 +3,8 @@
 // imports can find each datum's reading.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace orvex::output {
@@ -14,5 +16,30 @@ namespace orvex::output {
 // passed over (noted in the debug log): a caller that then cannot use the table fails
 // there. When it did not, a failed CREATE reaches the caller.
 void create_inversion_locations_table(std::string_view table_name);
+
+// One row of a locations table: the reading's line names, its downhole data type, the
+// stations and the electrode positions as the writer wrote them (x, y, z of C1, C2, P1
+// and P2).
+struct InversionLocationRow {
+  std::string_view tx_line, rx_line, tx2_line, rx2_line;
+  int32_t downhole_data_type = 0;
+  std::array<double, 4> stations{};
+  std::array<std::array<double, 3>, 4> positions{};
+};
+
+// The row of a reading record (an output record or the reading layout), its positions
+// left for the caller.
+template <class Record>
+InversionLocationRow inversion_location_row(const Record& r) {
+  InversionLocationRow row;
+  row.tx_line = r.TxLine, row.rx_line = r.RxLine, row.tx2_line = r.Tx2Line, row.rx2_line = r.Rx2Line;
+  row.downhole_data_type = r.DownholeDataType;
+  row.stations = {r.C1, r.C2, r.P1, r.P2};
+  return row;
+}
+
+// Adds the row, line names trimmed of blanks, to the shared locations recordset. Throws
+// OutputError when the recordset is not open.
+void add_inversion_location_row(const InversionLocationRow& row);
 
 }  // namespace orvex::output

@@ -3,9 +3,16 @@
 #include "base/code_page.h"
 
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace orvex::output {
+
+void remove_output_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  if (ec) throw OutputError("The file " + path.string() + " cannot be deleted: " + ec.message());
+}
 
 OutputFile::OutputFile(std::filesystem::path path) : file_(std::move(path)) {
   if (!file_.is_open()) fail("create");

@@ -18,6 +18,10 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Deletes an export's older file ahead of writing it again; nothing there is no
+// failure, a file that cannot be deleted throws OutputError.
+void remove_output_file(const std::filesystem::path& path);
+
 class OutputFile {
  public:
   // Throws OutputError when the file cannot be created (no such folder, no right to

@@ -1,6 +1,14 @@
 #include "export/output_file_names.h"
 
+#include "export/output_file.h"
+
+#include "base/paths.h"
+#include "db/survey_database.h"
+#include "paths/path_names.h"
+
 #include <cctype>
+#include <optional>
+#include <system_error>
 
 namespace orvex::output {
 
@@ -24,6 +32,51 @@ std::string line_file_form(std::string_view label) {
   while (!number.empty() && number.back() == '0') number.pop_back();
   if (!number.empty() && number.back() == '.') number.pop_back();
   return number + letter;
+}
+
+std::string line_name_file_form(std::string_view name) {
+  const std::optional<std::string> clean = kestrine::base::file_name_from_label(name);
+  return clean ? line_file_form(*clean) : std::string();
+}
+
+bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  const std::filesystem::path relative = full.lexically_relative(base);
+  if (relative.empty() || relative == ".") return false;
+  const std::string first = relative.begin()->string();
+  return first != ".." && relative.is_relative();
+}
+
+void refuse_survey_database_path(const std::filesystem::path& path) {
+  const std::string& database = db::survey_database().path;
+  if (!database.empty() && kestrine::paths::same_file_path(path, database))
+    throw OutputError("The output file " + path.string() + " is the open survey database");
+}
+
+std::filesystem::path checked_label_path(const std::filesystem::path& output_folder,
+                                         const std::filesystem::path& path) {
+  if (!path_inside_folder(output_folder, path))
+    throw OutputError("The output file " + path.string() + " does not lie inside the output folder");
+  refuse_survey_database_path(path);
+  return path;
+}
+
+std::filesystem::path line_pair_folder(const std::filesystem::path& output_folder,
+                                       std::string_view base_file_name, bool line_folders) {
+  if (!line_folders) return output_folder;
+  const std::filesystem::path folder = output_folder / std::string(base_file_name);
+  if (base_file_name.empty() || !path_inside_folder(output_folder, folder) ||
+      folder.lexically_normal() == output_folder.lexically_normal())
+    throw OutputError("The line folder \"" + std::string(base_file_name) +
+                      "\" does not lie inside the output folder");
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw OutputError("The folder " + folder.string() + " cannot be created: " + ec.message());
+  return folder;
 }
 
 }  // namespace orvex::output

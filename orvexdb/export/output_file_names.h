@@ -1,8 +1,11 @@
 // The names of the files an export writes. The name of a file the user chose follows
 // the save dialogs' rule (paths::with_default_extension): the format's extension is
-// added only to a name that has none.
+// added only to a name that has none. Names made from line labels (which come from
+// imported files) are made one file name each, and every path built from them is
+// checked before anything is written or deleted there.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,5 +20,28 @@ std::string output_file_name(std::string_view stem, std::string_view extension,
 // the point itself when nothing follows it, dropped before the direction letter
 // (1200.50N gives 1200.5N, 100.00E gives 100E); a label without "." stays as it is.
 std::string line_file_form(std::string_view label);
+
+// The label as it may stand in a file or folder name: made one file name (path
+// separators, ":", ".." and control characters become "_", base/paths.h) and then put in
+// its file form; empty for an empty label.
+std::string line_name_file_form(std::string_view name);
+
+// Whether the path lies inside the folder (after "." and ".." and links are resolved).
+bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path);
+
+// Refuses, with OutputError, a path that names the open survey database file: an
+// export must never write over it or delete it.
+void refuse_survey_database_path(const std::filesystem::path& path);
+
+// The path of a file named from line labels, checked: refused with OutputError when it
+// would lie outside the output folder or is the open survey database file.
+std::filesystem::path checked_label_path(const std::filesystem::path& output_folder,
+                                         const std::filesystem::path& path);
+
+// Where a line's files go: with line folders, the output folder's subfolder named by the
+// base file name, created when missing; else the output folder. A folder that would lie
+// outside the output folder is refused with OutputError.
+std::filesystem::path line_pair_folder(const std::filesystem::path& output_folder,
+                                       std::string_view base_file_name, bool line_folders);
 
 }  // namespace orvex::output

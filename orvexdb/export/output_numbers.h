@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,27 @@ std::string number_cell(double value, std::string_view pattern, int32_t width);
 // one number).
 std::string fitted_number_cell(double value, std::string_view pattern, int32_t width,
                                bool follows_without_separator);
+
+// The text right-aligned in `width` columns, never cut: a text that fills the width or
+// is longer is written whole after one blank, so neighbouring fields never run
+// together and a whitespace reader reads every value back.
+std::string spaced_cell(std::string_view text, int32_t width);
+// The value by the pattern in such a cell.
+std::string spaced_number_cell(double value, std::string_view pattern, int32_t width);
+
+// step × the nearest whole number to value ÷ step, halves to even. Throws
+// std::overflow_error when that number lies outside 32 bits.
+double round_to_step(double value, double step);
+
+// The same cell for a value that may be wider than its cell: the decimals are dropped
+// one by one (the value rounded again) until the text fits, so a number never loses its
+// leading digits. None when even its whole part does not fit.
+std::optional<std::string> shortened_number_cell(double value, std::string_view pattern,
+                                                 int32_t width);
+
+// The shortened cell, or the whole number when even that does not fit: for fields that a
+// separator parts from the next, where a wider field misleads no reader.
+std::string separated_number_field(double value, std::string_view pattern, int32_t width);
 
 // The value by the pattern, as wide as it comes.
 std::string number_text(double value, std::string_view pattern);

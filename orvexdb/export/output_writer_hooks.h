@@ -29,8 +29,8 @@ struct OutputWriterHooks {
   // Reads the UBC controls of the window into their definitions; 0 means all parts.
   std::function<void(int16_t index)> unload_ubc_davo2z;
   std::function<void(int16_t index)> unload_ubc_dcip3d;
-  // Shows the stored UBC 2-D version in the window's list after a definition file was
-  // read (the argument, the menu entry read, is not used); empty does nothing.
+  // Shows the stored UBC 2-D version in the open window's list after a definition file
+  // was read (the argument is the menu entry read); empty does nothing.
   std::function<void(int16_t index)> load_ubc_davo2z;
   // Shows the UBC 3-D mesh editor modally; the output window's form installs it. The
   // editor leaves dialog_cancelled at 0 when the user pressed Continue.

@@ -193,6 +193,7 @@ void OutputWindowForm::show_area() {
   QWidget& w = *this;
   show_named(w, "Frame_UBC", v.inversion_errors);
   show_named(w, "Frame_res3d", v.res3d_parameters);
+  show_named(w, "Text_res3d_electrode_rounding", v.res3d_electrode_rounding);
   show_named(w, "Frame_dcinv2d", v.mesh_definitions);
   show_named(w, "Frame_Lateral_Weighting", v.lateral_weighting);
   show_named(w, "Frame_ini_model", v.model_frames, 1);
@@ -202,6 +203,7 @@ void OutputWindowForm::show_area() {
   show_named(w, "Check_crosshole_inversion", c.command.crosshole_inversion_visible);
   show_named(w, "Text_cell_split", v.cell_split);
   show_named(w, "Check_UBC_swap_electrodes", v.swap_electrodes);
+  show_named(w, "Check_null_chi", v.null_chi);
   show_named(w, "Check_combine_reciprocals", v.combine_reciprocals);
   show_named(w, "Check_use_downhole_electrodes", v.combine_reciprocals);
   show_named(w, "Combo_move_electrodes", v.move_electrodes);

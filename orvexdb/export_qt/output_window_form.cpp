@@ -7,6 +7,7 @@
 #include "export/output_writer_table.h"
 #include "export/ubc3d/inversion_definition_file.h"
 #include "export/ubc3d/inversion_definition_reader.h"
+#include "export/twod/res2d_window_members.h"
 #include "export/window/output_data_command.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_drawing.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -45,6 +47,23 @@ namespace orvex::export_qt {
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// Runs the action on a double click of the widget it watches.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(std::function<void()> action, QObject* parent)
+      : QObject(parent), action_(std::move(action)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      action_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 void show_list(QComboBox* box, const output::ListControl& list) {
   box->clear();
@@ -199,11 +218,13 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   ignore_db_errors_ = new QCheckBox("Ignore error columns in database");
   swap_electrodes_ = new QCheckBox("Swap Tx/Rx electrodes");
   swap_electrodes_->setObjectName("Check_UBC_swap_electrodes");
+  null_chi_ = new QCheckBox("Use NULL chi factor");
+  null_chi_->setObjectName("Check_null_chi");
   distance_weight_ = new QCheckBox("Weight IP error using distance");
   errors_form->addRow(ignore_db_errors_);
   errors_form->addRow(swap_electrodes_);
+  errors_form->addRow(null_chi_);
   errors_form->addRow(distance_weight_);
-  command_check(errors_form, "Use NULL chi factor", "Check_null_chi", &Command::null_chi);
   ip_weight_ = labelled_box(errors_form, "% scale");
   ip_radius_ = labelled_box(errors_form, "Radius");
   // Shown by no handler, as the window has them.
@@ -348,6 +369,14 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   for (const auto& [box, handler] : handled_lists)
     connect(box, &QComboBox::activated, this,
             [this, handler = handler] { run_handler([&] { (window_.get()->*handler)(); }); });
+  const std::pair<const char*, void (Window::*)()> res3d_boxes[] = {
+      {"Check_res3d_include_errors", &Window::res3d_include_errors_click},
+      {"Check_res3d_point_electrodes", &Window::res3d_point_electrodes_click},
+      {"Check_res3d_trapezoidal_mesh", &Window::res3d_trapezoidal_mesh_click}};
+  for (const auto& [name, handler] : res3d_boxes)
+    if (auto* box = findChild<QCheckBox*>(name))
+      connect(box, &QCheckBox::clicked, this,
+              [this, handler = handler] { run_handler([&] { (window_.get()->*handler)(); }); });
   for (const char* name : {"Check_output_average", "Check_output_inversion_results"})
     if (auto* box = findChild<QCheckBox*>(name))
       connect(box, &QCheckBox::clicked, this,
@@ -458,11 +487,17 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
   auto* parameter_row = new QHBoxLayout;
   auto* parameter_file = new QLineEdit;
   parameter_file->setObjectName("Text_res2d_parameter_file");
+  command_boxes_.emplace_back(parameter_file, &Command::res2d_parameter_file);
   auto* browse = new QPushButton("...");
   browse->setObjectName("Command_res2d_parameter_file");
   parameter_row->addWidget(parameter_file, 1);
   parameter_row->addWidget(browse);
   res2d_form->addRow("Inversion parameter file", parameter_row);
+  const auto choose_parameter_file = [this] {
+    run_handler([this] { output::choose_res2d_parameter_file(*window_); });
+  };
+  connect(browse, &QPushButton::clicked, this, choose_parameter_file);
+  parameter_file->installEventFilter(new DoubleClickFilter(choose_parameter_file, parameter_file));
 
   auto* res3d = named_frame("RES3DINV parameters", "Frame_res3d");
   auto* res3d_form = new QFormLayout(res3d);
@@ -603,6 +638,7 @@ void OutputWindowForm::show_controls() {
   mx_floor_->setText(q(c.errors.mx_floor));
   ignore_db_errors_->setChecked(c.output_errors.ignore_database_errors != 0);
   swap_electrodes_->setChecked(c.output_errors.swap_electrodes != 0);
+  null_chi_->setChecked(c.output_errors.null_chi != 0);
   distance_weight_->setChecked(c.output_errors.ip_distance_weight != 0);
   ip_weight_->setText(q(c.output_errors.distance_weight));
   ip_radius_->setText(q(c.output_errors.distance_radius));
@@ -642,6 +678,7 @@ void OutputWindowForm::take_controls() {
   c.errors.mx_floor = text(mx_floor_);
   c.output_errors.ignore_database_errors = ignore_db_errors_->isChecked() ? 1 : 0;
   c.output_errors.swap_electrodes = swap_electrodes_->isChecked() ? 1 : 0;
+  c.output_errors.null_chi = null_chi_->isChecked() ? 1 : 0;
   c.output_errors.ip_distance_weight = distance_weight_->isChecked() ? 1 : 0;
   c.output_errors.distance_weight = text(ip_weight_);
   c.output_errors.distance_radius = text(ip_radius_);

@@ -129,7 +129,7 @@ class OutputWindowForm : public QDialog {
   QLineEdit *mx_start_, *mx_end_, *num_output_;
   QRadioButton *error_from_voltage_, *error_from_resistivity_;
   QLineEdit *res_percent_, *res_floor_, *vp_percent_, *vp_floor_, *mx_percent_, *mx_floor_;
-  QCheckBox *ignore_db_errors_, *swap_electrodes_, *distance_weight_;
+  QCheckBox *ignore_db_errors_, *swap_electrodes_, *null_chi_, *distance_weight_;
   QLineEdit *ip_weight_, *ip_radius_;
   QLineEdit *depth_padding_, *lateral_padding_;
   std::array<QLineEdit*, 3> depth_mesh_;

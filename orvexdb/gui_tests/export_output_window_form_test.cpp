@@ -2,6 +2,7 @@
 // the array-type list refilling the data-sense list, a typed radius refused by "Output
 // Data", and "Done" closing the window.
 #include "tests/support/config_folder_override.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/survey_db_test_support.h"
 
 #include "export_qt/output_window_form.h"
@@ -376,6 +377,21 @@ TEST_F(OutputWindowFormTest, HandlersShowTheirResultsInTheWidgets) {
   EXPECT_EQ(w.findChild<QCheckBox*>("Check_output_secondary")->text().toStdString(),
             "Output Resistance");
 
+  // The Res3dinv boxes: the error frame and the electrode rounding follow their ticks.
+  auto* include_errors = w.findChild<QCheckBox*>("Check_res3d_include_errors");
+  include_errors->click();
+  EXPECT_FALSE(w.findChild<QWidget*>("Frame_UBC")->isHidden());
+  include_errors->click();
+  EXPECT_TRUE(w.findChild<QWidget*>("Frame_UBC")->isHidden());
+  auto* rounding = w.findChild<QLineEdit*>("Text_res3d_electrode_rounding");
+  w.findChild<QCheckBox*>("Check_res3d_trapezoidal_mesh")->click();
+  EXPECT_FALSE(rounding->isHidden());
+  w.findChild<QCheckBox*>("Check_res3d_point_electrodes")->click();
+  w.findChild<QCheckBox*>("Check_res3d_trapezoidal_mesh")->click();
+  EXPECT_FALSE(rounding->isHidden());
+  w.findChild<QCheckBox*>("Check_res3d_point_electrodes")->click();
+  EXPECT_TRUE(rounding->isHidden());
+
   // "<<" of the X limits moves both by the X step.
   w.findChild<QLineEdit*>("Text_stepX")->setText("50");
   w.findChild<QLineEdit*>("Text_stepY")->setText("200");
@@ -392,6 +408,37 @@ TEST_F(OutputWindowFormTest, HandlersShowTheirResultsInTheWidgets) {
   EXPECT_FALSE(form->dipoleList()->isHidden());
   dropdown->click();
   EXPECT_TRUE(form->dipoleList()->isHidden());
+}
+
+TEST_F(OutputWindowFormTest, TheNullChiBoxAndTheRes2dinvParameterFile) {
+  add_form_reading(1, "", -1);
+  auto form = loaded_form();
+  QWidget& w = *form;
+  QComboBox* formats = form->formatList();
+  for (const auto& [code, shown] : {std::pair{1, true}, std::pair{3, false}, std::pair{7, true}}) {
+    formats->setCurrentIndex(code);
+    emit formats->activated(code);
+    EXPECT_EQ(!w.findChild<QCheckBox*>("Check_null_chi")->isHidden(), shown) << code;
+  }
+  QCheckBox* null_chi = w.findChild<QCheckBox*>("Check_null_chi");
+  EXPECT_EQ(null_chi->text().toStdString(), "Use NULL chi factor");
+  null_chi->setChecked(true);
+
+  auto dialogs = std::make_shared<util::testing::ScriptedDialogs>();
+  const auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  dialogs->answer(path("std.ivp"));
+  dialogs->answer(std::nullopt);
+  w.findChild<QPushButton*>("Command_res2d_parameter_file")->click();
+  QLineEdit* parameter_file = w.findChild<QLineEdit*>("Text_res2d_parameter_file");
+  EXPECT_EQ(parameter_file->text().toStdString(), "std.ivp");
+  EXPECT_EQ(output::output_options().res2d_parameter_file, path("std.ivp"));
+  // A double click on the box asks again; Cancel keeps the choice.
+  QTest::mouseDClick(parameter_file, Qt::LeftButton);
+  kestrine::desktop::install_file_dialogs(previous);
+  EXPECT_EQ(dialogs->requests.size(), 2u);
+  EXPECT_EQ(parameter_file->text().toStdString(), "std.ivp");
+  // The choices reach the window's controls with the next handler.
+  EXPECT_EQ(form->window().controls.output_errors.null_chi, 1);
 }
 
 TEST_F(OutputWindowFormTest, AResizeScalesTheControlsFromTheLoadsLayout) {

@@ -17,7 +17,7 @@
 #include "mainwin_qt/dialogs/electrode_coordinate_form.h"
 #include "mainwin_qt/dialogs/flip_scale_form.h"
 #include "mainwin_qt/dialogs/point_transform_form.h"
-#include "mainwin_qt/import/projection_panel_widget.h"
+#include "qelprojection/projection_panel_widget.h"
 #include "mainwin_qt/dialogs/time_channel_form.h"
 #include "mainwin_qt/twips.h"
 #include "processing/window_sets/default_window_sets.h"
@@ -84,10 +84,12 @@ TEST_F(GeometryProcessingForms, TransformFormSizePagesAndClosing) {
 
 TEST_F(GeometryProcessingForms, ProjectionPanelShowsTheExchangedRecord) {
   int calls = 0;
-  ProjectionPanelWidget panel(
-      nullptr, [&](int32_t*, const int32_t*, const int32_t*, const double*, const double*,
-                   const double*, const double*, const double*, const double*, const double*,
-                   const double*, double* constants) {
+  auto& exchange = geometry::geometry_state().exchange_coordinate_system;
+  qel::projection::ProjectionPanelWidget panel(
+      exchange, nullptr,
+      [&](int32_t*, const int32_t*, const int32_t*, const double*, const double*, const double*,
+          const double*, const double*, const double*, const double*, const double*,
+          double* constants) {
         ++calls;
         constants[0] = 1;
       });
@@ -96,7 +98,6 @@ TEST_F(GeometryProcessingForms, ProjectionPanelShowsTheExchangedRecord) {
   EXPECT_FALSE(panel.parameterFrame()->isVisible());
   EXPECT_FALSE(panel.projectionList()->isEnabled());
 
-  auto& exchange = geometry::geometry_state().exchange_coordinate_system;
   util::clear_Qel_projection(exchange);
   exchange.projection = 2;
   exchange.ellipsoid = 20;

@@ -8,10 +8,6 @@ namespace orvex::display {
 
 using kestrine::base::trim_white;
 
-bool at_end_of_text(std::istream& in) {
-  return !in.good() || in.peek() == std::char_traits<char>::eof();
-}
-
 std::string read_trimmed_line(std::istream& in) {
   return std::string(trim_white(util::read_text_line(in)));
 }

@@ -2,6 +2,8 @@
 // three-line entries, and key=value lines ended by one key.
 #pragma once
 
+#include "text/text_line_reader.h"
+
 #include <istream>
 #include <optional>
 #include <string>
@@ -11,7 +13,7 @@
 namespace orvex::display {
 
 // True when the stream has no more bytes.
-bool at_end_of_text(std::istream& in);
+using kestrine::text::at_end_of_text;
 
 // The next line, trimmed.
 std::string read_trimmed_line(std::istream& in);

@@ -130,13 +130,13 @@ void install_program_hooks() {
     grid.NorthColumn = 3;
     grid.ElevationColumn = 4;
   };
-  output::section_grid_hooks().write_section_grid = eminv::write_section_grid_specification;
-  output::section_grid_hooks().set_grid_names = [](const std::string& title,
-                                                   const std::string& grid_file) {
+  output::section_grid_hooks().name_section_grid = [](const std::string& title,
+                                                      const std::string& grid_file) {
     eminv::SectionGridSpecification& grid = eminv::em_inversion_state().section_grid;
     grid.Title = title;
     grid.GridFile = grid_file;
   };
+  output::section_grid_hooks().write_section_grid = eminv::write_section_grid_specification;
   // The display reset also releases the blob readers' buffers.
   processing::processing_state().display_array_resets.push_back([] {
     import::reading_store_state().decay_buffer = {};

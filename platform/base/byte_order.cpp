@@ -25,4 +25,12 @@ double decode_binary64(const unsigned char* bytes, bool msb_first) {
   return std::bit_cast<double>(bits);
 }
 
+void double_to_bytes(double value, unsigned char* bytes, int32_t order) {
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  for (int k = 0; k < 8; ++k) {
+    bytes[order < 0 ? k : 7 - k] = static_cast<unsigned char>(bits & 0xFF);
+    bits >>= 8;
+  }
+}
+
 }  // namespace kestrine::base

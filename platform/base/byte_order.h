@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -54,6 +55,9 @@ void store_big_endian(void* bytes, T value) {
 // An IEEE binary64 held in 8 bytes, most significant byte first when msb_first,
 // otherwise least significant first.
 double decode_binary64(const unsigned char* bytes, bool msb_first);
+// The IEEE binary64 encoding of a value in 8 bytes (eight zero bytes for 0): most
+// significant byte first, or least significant first when order is negative.
+void double_to_bytes(double value, unsigned char* bytes, int32_t order);
 
 // Builds a little-endian byte image (a file header) in memory before one checked write.
 class LittleEndianBytes {
@@ -67,13 +71,21 @@ class LittleEndianBytes {
     u16(v & 0xFFFF);
     u16(v >> 16);
   }
+  // Two's complement for the signed forms.
+  void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
+  void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+  void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
   void f64(double v) {
     const auto bits = std::bit_cast<uint64_t>(v);
     u32(static_cast<uint32_t>(bits));
     u32(static_cast<uint32_t>(bits >> 32));
   }
+  // Characters as they stand, no terminating NUL.
+  void text(std::string_view s) { b_.insert(b_.end(), s.begin(), s.end()); }
   size_t size() const { return b_.size(); }
   const std::vector<uint8_t>& bytes() const { return b_; }
+  // The bytes as a text view, for the file writers.
+  std::string_view view() const { return {reinterpret_cast<const char*>(b_.data()), b_.size()}; }
 
  private:
   std::vector<uint8_t> b_;

@@ -27,8 +27,12 @@ std::optional<std::string> file_name_component(std::string_view text) {
 std::optional<std::string> file_name_from_label(std::string_view text) {
   std::string name(text);
   for (char& c : name)
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
-  if (name == "." || name == "..") name.assign(name.size(), '_');
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      c = '_';
+  // Every ".." goes, not only a whole name of them: a name is also read back as a path.
+  for (std::size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at))
+    name.replace(at, 2, "__");
+  if (name == ".") name = "_";
   return file_name_component(name);
 }
 

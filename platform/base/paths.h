@@ -17,8 +17,9 @@ std::string_view extension_with_dot(std::string_view path);
 // without "/", "\" or NUL. Names taken from files or users pass here before a path is
 // built from them, so that none leads out of its folder.
 std::optional<std::string> file_name_component(std::string_view text);
-// A label from data made into one file name: separators and control characters become
-// "_", and so do the dots of "." and ".."; nothing for an empty label.
+// A label from data made into one file name: separators ("/", "\\", ":"), control
+// characters and the dots of every ".." become "_", and so does a name "."; nothing for
+// an empty label.
 std::optional<std::string> file_name_from_label(std::string_view text);
 
 }  // namespace kestrine::base

@@ -25,6 +25,11 @@ std::string plain_number_text(double value) { return plain_number_text(value, 15
 
 std::string plain_number_text(float value) { return plain_number_text(value, 7); }
 
+std::string print_number_field(double value) {
+  const std::string text = general_number_text(value);
+  return (text.front() == '-' ? "" : " ") + text + " ";
+}
+
 std::optional<double> read_plain_number(std::string_view part) {
   const std::string_view t = trim_blanks(part);
   if (t.empty()) return std::nullopt;

@@ -22,6 +22,10 @@ std::string plain_number_text(float value);
 // The plain form with at most that many significant digits.
 std::string plain_number_text(double value, int significant_digits);
 
+// The number as a field of a listed line: a blank in front unless it is negative, and
+// one blank after, so that neighbouring values are parted by two characters.
+std::string print_number_field(double value);
+
 // A stored part as a number: "." is the point, outer blanks are ignored, exponents are
 // read; an empty part, other text or a non-finite value is not a number.
 std::optional<double> read_plain_number(std::string_view part);

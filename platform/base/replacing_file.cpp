@@ -44,6 +44,21 @@ bool ReplacingFile::write(std::string_view bytes) {
   errno = 0;
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out_) fail(last_error());
+  if (!error_) size_ += bytes.size();
+  return !error_;
+}
+
+bool ReplacingFile::write_at(uint64_t offset, std::string_view bytes) {
+  if (error_ || done_) return false;
+  if (offset > size_ || bytes.size() > size_ - offset) {
+    fail(std::make_error_code(std::errc::invalid_argument));
+    return false;
+  }
+  errno = 0;
+  out_.seekp(static_cast<std::streamoff>(offset));
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out_.seekp(0, std::ios::end);
+  if (!out_) fail(last_error());
   return !error_;
 }
 

@@ -5,6 +5,7 @@
 // target's name.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -28,6 +29,12 @@ class ReplacingFile {
   // False once any write has failed (a full disk, a lost device); later writes are
   // ignored and the commit fails.
   bool write(std::string_view bytes);
+  // The bytes written so far: where the next write lands.
+  uint64_t size() const { return size_; }
+  // Writes over bytes already written, from `offset`, and goes back to the end: for
+  // headers whose offsets are known only once what follows them is written. False
+  // (and the file failed, as for write) when the range is not all written yet.
+  bool write_at(uint64_t offset, std::string_view bytes);
   // The new file closed, given the target's permissions (those of an ordinary new
   // document when there was no target) and put in the target's place. False, with
   // the new file removed, when anything failed.
@@ -45,6 +52,7 @@ class ReplacingFile {
   std::filesystem::path temporary_;
   std::ofstream out_;
   std::error_code error_;
+  uint64_t size_ = 0;
   bool done_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -48,6 +50,30 @@ TEST(BaseByteOrder, HeaderImageIsLittleEndian) {
   EXPECT_EQ(b.size(), 15u);
   EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0, 0, 0, 0,
                                              0, 0, 0, 0xC0}));
+}
+
+TEST(BaseByteOrder, HeaderImageTakesSignedValuesSinglesAndText) {
+  base::LittleEndianBytes b;
+  b.i16(-2);
+  b.i32(-1);
+  b.f32(1.0f);
+  b.text("DSBB");
+  EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x80, 0x3F,
+                                             'D', 'S', 'B', 'B'}));
+  EXPECT_EQ(b.view(), std::string_view("\xFE\xFF\xFF\xFF\xFF\xFF\0\0\x80\x3F" "DSBB", 14));
+}
+
+TEST(BaseByteOrder, DoubleToBytesInEitherOrderReadsBack) {
+  unsigned char b[8];
+  base::double_to_bytes(1.70141E38, b, -1);
+  double direct = 1.70141E38;
+  EXPECT_EQ(std::memcmp(b, &direct, 8), 0);  // least significant first: the host's own bytes
+  EXPECT_EQ(base::decode_binary64(b, false), 1.70141E38);
+  base::double_to_bytes(-2.0, b, 1);
+  EXPECT_EQ(std::vector<uint8_t>(b, b + 8), (std::vector<uint8_t>{0xC0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(base::decode_binary64(b, true), -2.0);
+  base::double_to_bytes(0.0, b, 1);
+  EXPECT_EQ(std::vector<uint8_t>(b, b + 8), std::vector<uint8_t>(8, 0));
 }
 
 }  // namespace

@@ -77,4 +77,27 @@ TEST(ReplaceFile, AFileWrittenInPartsTakesTheTargetsPlaceOnlyOnCommit) {
   EXPECT_FALSE(nowhere.commit());
 }
 
+TEST(ReplaceFile, BytesWrittenCanBeWrittenOverBeforeTheCommit) {
+  const kestrine::testing::ScratchFolder scratch;
+  const fs::path target = scratch / "patched.bin";
+  kestrine::base::ReplacingFile file(target);
+  ASSERT_TRUE(file.write("head...."));
+  EXPECT_EQ(file.size(), 8u);
+  ASSERT_TRUE(file.write("tail"));
+  ASSERT_TRUE(file.write_at(4, "1234"));
+  // The next write goes on at the end, not after the patch.
+  ASSERT_TRUE(file.write("!"));
+  EXPECT_EQ(file.size(), 13u);
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(kestrine::testing::file_bytes(target), "head1234tail!");
+
+  // A patch reaching past what was written fails the file: nothing takes the target's place.
+  kestrine::base::ReplacingFile beyond(scratch / "beyond.bin");
+  ASSERT_TRUE(beyond.write("abc"));
+  EXPECT_FALSE(beyond.write_at(2, "xy"));
+  EXPECT_FALSE(beyond.commit());
+  EXPECT_FALSE(fs::exists(scratch / "beyond.bin"));
+  EXPECT_EQ(entries(scratch.path()), 1u);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 namespace kestrine::text {
 
 std::string_view trim_blanks(std::string_view s) { return kestrine::base::trim_blanks(s); }
@@ -40,5 +42,12 @@ std::string_view first_chars(std::string_view s, std::size_t n) {
 }
 
 std::string yes_no_text(int flag) { return flag != 0 ? "Yes" : "No"; }
+
+std::string pad_left(std::string_view text, int32_t width) {
+  if (width < 0) throw std::invalid_argument("negative column width");
+  const std::size_t chars = char_count(text);
+  if (chars >= std::size_t(width)) return std::string(first_chars(text, std::size_t(width)));
+  return std::string(std::size_t(width) - chars, ' ') + std::string(text);
+}
 
 }  // namespace kestrine::text

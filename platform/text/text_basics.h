@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ std::string ascii_upper_case(std::string_view s);
 std::size_t char_count(std::string_view s);
 // The first n characters of a UTF-8 text.
 std::string_view first_chars(std::string_view s, std::size_t n);
+
+// The text with blanks added in front up to width characters; a longer text is cut to
+// its first width characters. A negative width throws std::invalid_argument.
+std::string pad_left(std::string_view text, int32_t width);
 
 // "Yes" for any non-zero flag, "No" for 0.
 std::string yes_no_text(int flag);

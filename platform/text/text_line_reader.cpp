@@ -32,4 +32,23 @@ std::string read_text_line(std::istream& in) {
   return line;
 }
 
+bool at_end_of_text(std::istream& in) {
+  return !in.good() || in.peek() == std::char_traits<char>::eof();
+}
+
+int detect_line_ends(std::istream& in) {
+  int result = 1;
+  for (int i = 0; i < 512 && !at_end_of_text(in); ++i) {
+    const int c = in.get();
+    if (c == 13) {
+      result = 0;
+      break;
+    }
+    if (i == 0 && c == 239) break;
+  }
+  in.clear();
+  in.seekg(0);
+  return result;
+}
+
 }  // namespace kestrine::text

@@ -1,12 +1,10 @@
 // Files for the file view's tests, and the numerical library bound for their values.
 #pragma once
 
-#include "qelmath_calls/qelmath_calls.h"
+#include "support/qelmath_binding.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <fstream>
 #include <string>
@@ -15,15 +13,8 @@ namespace qel {
 
 class FileViewFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    module_ = ::dlopen(QELMATH_SO_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << ::dlerror();
-    ASSERT_TRUE(kestrine::qelmath::bind_qelmath_calls(module_));
-  }
-  void TearDown() override {
-    kestrine::qelmath::unbind_qelmath_calls();
-    if (module_) ::dlclose(module_);
-  }
+  void SetUp() override { ASSERT_TRUE(library_.bind()) << library_.error; }
+  void TearDown() override { library_.release(); }
   std::string write(const std::string& name, const std::string& bytes) {
     const auto path = (folder_ / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
@@ -37,7 +28,7 @@ class FileViewFixture : public ::testing::Test {
   }
 
   kestrine::testing::ScratchFolder folder_;
-  void* module_ = nullptr;
+  kestrine::testing::QelmathBinding library_;
 };
 
 }  // namespace qel

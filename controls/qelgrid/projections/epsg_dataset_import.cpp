@@ -6,6 +6,7 @@
 #include "qelgrid/projections/epsg_datum_index.h"
 #include "qelgrid/projections/epsg_definitions_file.h"
 #include "qelgrid/projections/epsg_definitions_store.h"
+#include "qelgrid/projections/projection_data_files.h"
 
 #include "qelgrid/runtime/viewer_event_pump.h"
 
@@ -39,9 +40,9 @@ bool exists(const std::string& path) {
 
 // The kept path when its file is still there, else the default file when it is there.
 std::string known_dataset(const fs::path& program_data_folder) {
-  std::string kept = kestrine::settings::GetSetting(
-      kSettingsStore, kestrine::settings::company_application, kEpsgDatasetSection,
-      kEpsgDatasetKey, kNoValue);
+  std::string kept =
+      kestrine::settings::GetSetting(kSettingsStore, kestrine::settings::company_application,
+                                     kEpsgDatasetSection, kEpsgDatasetKey, kNoValue);
   if (kept == kNoValue || !exists(kept)) kept.clear();
   if (!kept.empty() || program_data_folder.empty()) return kept;
   const std::string fallback = (program_data_folder / kEpsgDatasetDefaultName).string();
@@ -52,8 +53,9 @@ std::string known_dataset(const fs::path& program_data_folder) {
 std::optional<std::string> ask_for_dataset(const std::string& known) {
   const kestrine::paths::KeptFolder kept_folder;
   if (!known.empty()) kestrine::paths::change_to_folder(known);
-  const auto request = kestrine::desktop::open_dialog_request(
-      known.empty() ? std::string("*.mdb") : known, kEpsgDatasetFilter, kEpsgDatasetTitle, false, 1);
+  const auto request =
+      kestrine::desktop::open_dialog_request(known.empty() ? std::string("*.mdb") : known,
+                                             kEpsgDatasetFilter, kEpsgDatasetTitle, false, 1);
   const auto chosen = kestrine::desktop::current_file_dialogs().run(request);
   if (!chosen || chosen->empty()) return std::nullopt;
   return chosen->front();
@@ -138,14 +140,24 @@ void import_epsg_dataset(int32_t mode, EpsgDefinitionTables& tables, int32_t& st
         "the path " + path + " could not be kept in the settings");
 }
 
-int32_t load_epsg_dataset(const fs::path& program_data_folder, const fs::path& user_data_folder) {
-  int32_t status = 0;
-  import_epsg_dataset(1, epsg_definitions(), status, program_data_folder);
-  if (status != 0) return status;
-  save_epsg_definitions(user_data_folder, status);
-  if (status != 0) return status;
-  kestrine::prompt::message_box(std::string(kEpsgDatasetLoaded));
-  return status;
+EpsgDatasetLoad load_epsg_dataset(const fs::path& program_data_folder,
+                                  const fs::path& user_data_folder) {
+  EpsgDatasetLoad load;
+  load.status = 0;
+  import_epsg_dataset(1, epsg_definitions(), load.status, program_data_folder);
+  if (load.status != 0) return load;
+  int32_t saved = 0;
+  save_epsg_definitions(user_data_folder, saved);
+  if (saved == 0)
+    load.definitions_file = data_file_to_write(user_data_folder, kEpsgDefinitionsFileName);
+  return load;
+}
+
+std::string epsg_dataset_loaded_message(const EpsgDatasetLoad& load) {
+  if (!load.definitions_file.empty()) return std::string(kEpsgDatasetLoaded);
+  return std::string(kEpsgDatasetLoaded) +
+         " for this session only: the definitions file could not be saved, so the database "
+         "will have to be loaded again next time";
 }
 
 }  // namespace qelgrid::projections

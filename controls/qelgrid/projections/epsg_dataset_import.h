@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace qelgrid::projections {
@@ -29,10 +30,22 @@ inline constexpr std::string_view kEpsgDatasetLoaded = "The EPSG database has be
 void import_epsg_dataset(int32_t mode, EpsgDefinitionTables& tables, int32_t& status,
                          const std::filesystem::path& program_data_folder);
 
+// What "Load EPS Database" did: the import's status (0 when the tables were loaded), and
+// where the definitions file was written, empty when it could not be (the failure was
+// shown; the tables stay loaded for this session).
+struct EpsgDatasetLoad {
+  int32_t status = -1;
+  std::filesystem::path definitions_file;
+};
+
 // The "Load EPS Database" command: imports into the process's tables (asking for the
-// file), writes the definitions file to the user's data folder and tells the user.
-// Returns the status: 0 when the tables were loaded and written.
-int32_t load_epsg_dataset(const std::filesystem::path& program_data_folder,
-                          const std::filesystem::path& user_data_folder);
+// file) and writes the definitions file to the user's data folder. The caller tells
+// the user with epsg_dataset_loaded_message once its own view shows the new tables.
+EpsgDatasetLoad load_epsg_dataset(const std::filesystem::path& program_data_folder,
+                                  const std::filesystem::path& user_data_folder);
+
+// "The EPSG database has been loaded", or, when the definitions file was not written,
+// the same saying that the tables hold only for this session.
+std::string epsg_dataset_loaded_message(const EpsgDatasetLoad& load);
 
 }  // namespace qelgrid::projections

@@ -40,8 +40,8 @@ void delete_value(std::string_view section, std::string_view key) {
       kSettingsStore, kestrine::settings::company_application, section, trim_blanks(key));
   if (rc != kestrine::settings::ERROR_SUCCESS && rc != kestrine::settings::ERROR_FILE_NOT_FOUND)
     kestrine::debuglog::note_ignored_failure(
-        "a stale projection setting stays", "deleting " + std::string(key) + " gave " +
-                                                std::to_string(rc));
+        "a stale projection setting stays",
+        "deleting " + std::string(key) + " gave " + std::to_string(rc));
 }
 
 // The positions a store covers: the one at `first`, or 1..count when it is 0 or less.
@@ -76,7 +76,8 @@ std::string coordinate_system_value(const CoordinateSystemRecord& r) {
 
 std::string datum_transform_value(const DatumTransformRecord& r) {
   std::string value;
-  for (const double n : {r.dx, r.dy, r.dz, r.rx, r.ry, r.rz, r.sc}) value += plain_number_text(n) + ";";
+  for (const double n : {r.dx, r.dy, r.dz, r.rx, r.ry, r.rz, r.sc})
+    value += plain_number_text(n) + ";";
   return value + std::string(trim_blanks(r.description));
 }
 
@@ -103,15 +104,19 @@ void delete_datum_transform_setting(std::string_view name) {
   delete_value(kDatumTransformSection, name);
 }
 
+void store_coordinate_system(std::string_view name, const CoordinateSystemRecord& record) {
+  const std::string key(trim_blanks(name));
+  delete_value(kProjectionSection, key);
+  save_value(kProjectionSection, key, coordinate_system_value(record));
+}
+
 void save_coordinate_systems(int32_t first) {
   const CoordinateSystemList& list = coordinate_systems();
   const auto [from, to] = positions_to_store(first, list.count);
   try {
     for (int32_t k = from; k <= to; ++k) {
       const auto& system = list.systems.at(static_cast<std::size_t>(k));
-      const std::string key(trim_blanks(system.name));
-      delete_value(kProjectionSection, key);
-      save_value(kProjectionSection, key, coordinate_system_value(system));
+      store_coordinate_system(system.name, system);
     }
   } catch (const std::exception& e) {
     show_failure("An error occurred while adding the saving the coordinate system definitions: ",
@@ -133,13 +138,12 @@ int32_t save_datum_transforms(int32_t first) {
     }
     return 0;
   } catch (const std::exception& e) {
-    const std::string first_name =
-        from >= 0 && static_cast<std::size_t>(from) < list.entries.size()
-            ? list.entries[static_cast<std::size_t>(from)].name
-            : std::string();
-    show_failure("An error occurred while saving the datum definition for " + first_name +
-                     " to the list: ",
-                 e);
+    const std::string first_name = from >= 0 && static_cast<std::size_t>(from) < list.entries.size()
+                                       ? list.entries[static_cast<std::size_t>(from)].name
+                                       : std::string();
+    show_failure(
+        "An error occurred while saving the datum definition for " + first_name + " to the list: ",
+        e);
     return -1;
   }
 }

@@ -30,6 +30,10 @@ std::string datum_transform_value(const DatumTransformRecord& record);
 // Stores the system at `first`, or all of them when it is 0 or less: each old value is
 // deleted, then the new one saved.
 void save_coordinate_systems(int32_t first);
+// Stores one system under the name (trimmed): the old value deleted, then the new one
+// saved. Throws std::runtime_error when the store refuses the value.
+void store_coordinate_system(std::string_view name,
+                             const kestrine::coordinates::CoordinateSystemRecord& record);
 // Stores the transform at `first`, or all when it is 0 or less; blank names and "None"
 // are passed over, an empty description becomes the name (in the list too). 0 when the
 // last one was stored, -1 after a failure (shown).
@@ -38,8 +42,7 @@ int32_t save_datum_transforms(int32_t first);
 // The named values of one section of the per-user program settings ("Vantorel\\Projection"),
 // in the store's order; a value without a name is passed over. The number filled, 0 (and
 // `pairs` untouched) when the section is missing or holds no named value.
-int32_t enumerate_setting_values(std::string_view section,
-                                 kestrine::settings::SettingPairs& pairs);
+int32_t enumerate_setting_values(std::string_view section, kestrine::settings::SettingPairs& pairs);
 
 // Removes a stored value, by the name trimmed; a missing value is no failure.
 void delete_coordinate_system_setting(std::string_view name);

@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 using namespace qelgrid::projections;
 using kestrine::testing::ScratchFolder;
 
-constexpr const char* kEpsgDatasetErrorPrefix = "There was an error opening the projection database: ";
+constexpr const char* kEpsgDatasetErrorPrefix =
+    "There was an error opening the projection database: ";
 
 class EpsgDatasetImport : public ::testing::Test {
  protected:
@@ -55,11 +56,14 @@ class EpsgDatasetImport : public ::testing::Test {
     qelgrid::testing::write_small_epsg_dataset(path, changes);
     return path;
   }
-  fs::path default_dataset_path() const { return folder_.path() / "data" / std::string(kEpsgDatasetDefaultName); }
+  fs::path default_dataset_path() const {
+    return folder_.path() / "data" / std::string(kEpsgDatasetDefaultName);
+  }
 
   static void keep_path(const std::string& path) {
     int32_t status = 0;
-    kestrine::settings::SaveSetting(1, "Vantorel", kEpsgDatasetSection, kEpsgDatasetKey, path, status);
+    kestrine::settings::SaveSetting(1, "Vantorel", kEpsgDatasetSection, kEpsgDatasetKey, path,
+                                    status);
   }
   static std::string kept_path() {
     return kestrine::settings::GetSetting(1, "Vantorel", kEpsgDatasetSection, kEpsgDatasetKey,
@@ -99,22 +103,23 @@ struct EpsgFileChoiceCase {
   int32_t mode;
   int32_t status_in;
   std::optional<const char*> dialog_file;  // the name the dialog starts on; none: no dialog
-  bool user_picks;                          // else the dialog is cancelled
+  bool user_picks;                         // else the dialog is cancelled
   int32_t status;
   const char* kept_after;  // file name kept in the settings afterwards ("" for none)
 };
 
 TEST_F(EpsgDatasetImport, FileChoiceFromKeptPathDefaultFileAndDialog) {
   const EpsgFileChoiceCase cases[] = {
-      {"kept file, no dialog", EpsgKeptFile::Present, true, 0, 0, std::nullopt, false, 0, "kept.mdb"},
+      {"kept file, no dialog", EpsgKeptFile::Present, true, 0, 0, std::nullopt, false, 0,
+       "kept.mdb"},
       {"kept file gone: the default file", EpsgKeptFile::Gone, true, 0, 0, std::nullopt, false, 0,
        "Qel_EPSG_projections.mdb"},
       {"neither file: nothing to import", EpsgKeptFile::Gone, false, 0, 0, std::nullopt, false, -1,
        "gone.mdb"},
       {"negative status without the dialog is a cancel", EpsgKeptFile::Present, true, 0, -1,
        std::nullopt, false, -1, "kept.mdb"},
-      {"mode 1 with neither file starts on *.mdb", EpsgKeptFile::None, false, 1, 0, "*.mdb", true, 0,
-       "picked.mdb"},
+      {"mode 1 with neither file starts on *.mdb", EpsgKeptFile::None, false, 1, 0, "*.mdb", true,
+       0, "picked.mdb"},
       {"mode 1 starts on the kept file", EpsgKeptFile::Present, false, 1, -1, "kept.mdb", true, 0,
        "picked.mdb"},
       {"mode 1 cancelled", EpsgKeptFile::Present, true, 1, 0, "kept.mdb", false, -1, "kept.mdb"},
@@ -127,9 +132,10 @@ TEST_F(EpsgDatasetImport, FileChoiceFromKeptPathDefaultFileAndDialog) {
     if (c.default_present) dataset("data/" + std::string(kEpsgDatasetDefaultName));
     keep_path(c.kept == EpsgKeptFile::None      ? "<no value>"
               : c.kept == EpsgKeptFile::Present ? kept.string()
-                                            : (folder_ / "gone.mdb").string());
+                                                : (folder_ / "gone.mdb").string());
     dialogs_->requests.clear();
-    if (c.dialog_file) dialogs_->answer(c.user_picks ? std::optional(picked.string()) : std::nullopt);
+    if (c.dialog_file)
+      dialogs_->answer(c.user_picks ? std::optional(picked.string()) : std::nullopt);
     tables_ = qelgrid::testing::sample_epsg_tables();
     const EpsgDefinitionTables before = tables_;
     const size_t messages = prompt_->texts().size();
@@ -170,7 +176,7 @@ TEST_F(EpsgDatasetImport, DatabaseThatDoesNotOpenIsReported) {
 TEST_F(EpsgDatasetImport, LengthUnitsInCodeOrderWithMapInfoNumbers) {
   import_small();
   const std::vector<std::tuple<int32_t, int32_t, double>> expected{
-      {1025, 5, 0.001}, {1033, 6, 0.01},         {9001, 7, 1},       {9002, 3, 0.3048},
+      {1025, 5, 0.001},       {1033, 6, 0.01}, {9001, 7, 1},        {9002, 3, 0.3048},
       {9003, -1, 12 / 39.37}, {9036, 1, 1000}, {9093, 0, 1609.344}, {9096, 4, 0.9144}};
   ASSERT_EQ(tables_.length_units.count, static_cast<int32_t>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -192,9 +198,9 @@ TEST_F(EpsgDatasetImport, EllipsoidsCompletedAndInMetres) {
     double a, b, inverse_flattening;
   };
   const Expected cases[] = {
-      {7001, 6377563.396, 6356256.909237, 299.3249646},       // b from 1/f
-      {7008, 6378206.4, 6356583.8, 294.978698214},            // 1/f from b
-      {7048, 6371007, 6371007, -1e32},                        // a sphere keeps Null 1/f
+      {7001, 6377563.396, 6356256.909237, 299.3249646},  // b from 1/f
+      {7008, 6378206.4, 6356583.8, 294.978698214},       // 1/f from b
+      {7048, 6371007, 6371007, -1e32},                   // a sphere keeps Null 1/f
       {7900, 20925646 * 0.3048, (1 - 1 / 298.3) * 20925646 * 0.3048, 298.3},  // feet
   };
   for (const Expected& c : cases) {
@@ -220,7 +226,8 @@ TEST_F(EpsgDatasetImport, PrimeMeridiansInDegreesAndDatumsInNameOrder) {
               -(74 + 4 / 60.0 + 51.3 / 3600), 1e-12);  // packed DMS
 
   std::vector<int32_t> codes;
-  for (int32_t d = 1; d <= tables_.datums.count; ++d) codes.push_back(tables_.datums.records[d].datum_code);
+  for (int32_t d = 1; d <= tables_.datums.count; ++d)
+    codes.push_back(tables_.datums.records[d].datum_code);
   EXPECT_EQ(codes, (std::vector<int32_t>{6999, 6230, 6267, 6807, 6277, 6171, 6326, 1152}));
   const EpsgDatum& ntf = tables_.datums.records[4];
   EXPECT_EQ(ntf.prime_meridian, 2);  // Paris
@@ -237,12 +244,11 @@ TEST_F(EpsgDatasetImport, DatumsReachedThroughBaseSystems) {
     int32_t datum;
   };
   const Expected cases[] = {
-      {32631, 1152, 4326, 8},     // WGS 84 through its base is filed under 1152
-      {3395, 6326, 4326, 7},      // its own 6326 stays
-      {2004, 1152, 4326, 8},      // two steps of base systems
-      {27700, 6277, 4277, 5},
-      {27572, 6807, 4807, 4},
-      {2001, -99999, 0, 0},       // base system not in the dataset
+      {32631, 1152, 4326, 8},  // WGS 84 through its base is filed under 1152
+      {3395, 6326, 4326, 7},   // its own 6326 stays
+      {2004, 1152, 4326, 8},   // two steps of base systems
+      {27700, 6277, 4277, 5}, {27572, 6807, 4807, 4},
+      {2001, -99999, 0, 0},  // base system not in the dataset
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.code);
@@ -282,7 +288,7 @@ TEST_F(EpsgDatasetImport, ParametersInDegreesAndMetresAndWhetherComplete) {
       {2154, -1, 9802, 46.5, 3, 0, 700000, 6600000, 49, 44},  // 46.3 in DMS is 46.5
       {26741, -1, 9802, 39 + 20 / 60.0, -122, 0, 2000000 * us_feet, 0, 41 + 40 / 60.0, 40},
       {27572, 0, 9801, 46.8, 0, 0.99987742, 600000, 2200000, kNone, kNone},  // 1SP; grads
-      {2000, 0, 9807, 0, 9, 0, 500000, 0, kNone, kNone},  // four natural-origin parameters
+      {2000, 0, 9807, 0, 9, 0, 500000, 0, kNone, kNone},      // four natural-origin parameters
       {2005, -1, 9807, 0, 9, 1, 500000, 1000, kNone, kNone},  // northing in mm after metres
   };
   for (const Expected& c : cases) {
@@ -332,7 +338,7 @@ TEST_F(EpsgDatasetImport, HelmertTransformationsInMetresArcSecondsAndPpm) {
     EXPECT_EQ(t.source_crs_name, c.source);
     EXPECT_EQ(t.target_crs_name, c.target);
     EXPECT_EQ(t.usable, -1);
-    const double got[] = {t.x_translation, t.y_translation, t.z_translation, t.x_rotation,
+    const double got[] = {t.x_translation, t.y_translation, t.z_translation,   t.x_rotation,
                           t.y_rotation,    t.z_rotation,    t.scale_difference};
     for (size_t k = 0; k < 7; ++k) EXPECT_NEAR(got[k], c.helmert[k], 1e-12) << k;
     EXPECT_EQ(t.ordinate_1, kNull);
@@ -350,8 +356,7 @@ TEST_F(EpsgDatasetImport, DatumIndexGroupsSystemsByDatum) {
   const std::vector<DatumCrsRow> rows{{0, 0, 0, 0}, {1, 3, 3, 2}, {4, 4, 1, 3}, {5, 5, 1, 4},
                                       {6, 6, 1, 5}, {7, 7, 1, 6}, {8, 8, 1, 7}, {9, 11, 3, 8}};
   EXPECT_EQ(tables_.datum_crs_index, rows);
-  EXPECT_EQ(tables_.crs_by_datum,
-            (std::vector<int32_t>{0, 3, 5, 8, 9, 10, 11, 6, 7, 1, 4, 12, 0}));
+  EXPECT_EQ(tables_.crs_by_datum, (std::vector<int32_t>{0, 3, 5, 8, 9, 10, 11, 6, 7, 1, 4, 12, 0}));
   EXPECT_EQ(tables_.datums.records[1].index_row, 0);  // used by none
   EXPECT_EQ(tables_.datums.records[8].crs_count, 3);
   EXPECT_EQ(tables_.projected_system_codes.front(), (std::pair<int32_t, int32_t>{2000, 1}));
@@ -379,13 +384,16 @@ TEST_F(EpsgDatasetImport, FailedImportLeavesTheTablesAndThePathAsTheyWere) {
        {"UPDATE [Coordinate Reference System] SET DATUM_CODE = 3000000000 "
         "WHERE COORD_REF_SYS_CODE = 4277"},
        "There was an error opening the projection database: COORD_REF_SYS_CODE = 4277  "},
-      {"a missing column", {"ALTER TABLE [Extent] DROP COLUMN ISO_N_CODE"},
+      {"a missing column",
+       {"ALTER TABLE [Extent] DROP COLUMN ISO_N_CODE"},
        "There was an error opening the projection database: SELECT * FROM [Extent] ORDER BY "
        "EXTENT_CODE  "},
       {"no projected systems",
-       {"DELETE FROM [Coordinate Reference System] WHERE COORD_REF_SYS_KIND = 'projected'"}, ""},
+       {"DELETE FROM [Coordinate Reference System] WHERE COORD_REF_SYS_KIND = 'projected'"},
+       ""},
       {"no transformations",
-       {"DELETE FROM [Coordinate_Operation] WHERE COORD_OP_TYPE = 'transformation'"}, ""},
+       {"DELETE FROM [Coordinate_Operation] WHERE COORD_OP_TYPE = 'transformation'"},
+       ""},
   };
   int n = 0;
   for (const EpsgImportFailureCase& c : cases) {
@@ -420,7 +428,7 @@ TEST_F(EpsgDatasetImport, NoDatumInUseLeavesTheIndexUnbuiltAndTheFileUnwritten) 
   EXPECT_FALSE(fs::exists(file));
 }
 
-TEST_F(EpsgDatasetImport, LoadCommandWritesTheDefinitionsFileAndTellsTheUser) {
+TEST_F(EpsgDatasetImport, LoadCommandWritesTheDefinitionsFile) {
   const fs::path picked = dataset("picked.mdb");
   const std::string dataset_bytes = kestrine::testing::file_bytes(picked);
   dialogs_->answer(picked.string());
@@ -428,10 +436,13 @@ TEST_F(EpsgDatasetImport, LoadCommandWritesTheDefinitionsFileAndTellsTheUser) {
   int yields = 0;
   qelgrid::runtime::install_viewer_event_pump([&yields] { ++yields; });
 
-  EXPECT_EQ(load_epsg_dataset(folder_ / "data", user_data), 0);
+  const EpsgDatasetLoad load = load_epsg_dataset(folder_ / "data", user_data);
 
   qelgrid::runtime::reset_viewer_event_pump();
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The EPSG database has been loaded"});
+  EXPECT_EQ(load.status, 0);
+  EXPECT_EQ(load.definitions_file, data_file_to_write(user_data, kEpsgDefinitionsFileName));
+  EXPECT_EQ(epsg_dataset_loaded_message(load), "The EPSG database has been loaded");
+  EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_EQ(kept_path(), picked.string());
   EXPECT_EQ(kestrine::testing::file_bytes(picked), dataset_bytes);  // only read
   // A yield after each of the twelve queries and after the database closes; none inside

@@ -60,8 +60,7 @@ class GridViewerWidgetTest : public qelgrid::testing::ViewerHomeTest {
                      });
   }
   static void connect_notices(GridViewer& v, QStringList& names) {
-    QObject::connect(&v, &GridViewer::propertyChanged,
-                     [&names](const QString& n) { names << n; });
+    QObject::connect(&v, &GridViewer::propertyChanged, [&names](const QString& n) { names << n; });
   }
   static std::string viewer_setting(std::string_view name) {
     return kestrine::settings::GetStoreSetting(viewer_settings_store,
@@ -95,8 +94,7 @@ TEST_F(GridViewerWidgetTest, DefaultsAfterConstruction) {
   EXPECT_FALSE(s.grid_loaded);
   EXPECT_EQ(s.cursor_mode, CursorModeSelect);
   const double dpi = kestrine::desktop::current_screen().info().dpi_x;
-  EXPECT_EQ(s.recorded_width,
-            static_cast<int>(kestrine::desktop::pixels_to_twips(v.width(), dpi)));
+  EXPECT_EQ(s.recorded_width, static_cast<int>(kestrine::desktop::pixels_to_twips(v.width(), dpi)));
   EXPECT_EQ(s.recorded_height,
             static_cast<int>(kestrine::desktop::pixels_to_twips(v.height(), dpi)));
   EXPECT_TRUE(v.menu_checks().menu_apply_histogram);
@@ -179,7 +177,9 @@ TEST_F(GridViewerWidgetTest, StoredPropertiesLoadWithoutNoticesOrLoading) {
   CountingGridViewer v;
   QStringList names;
   connect_notices(v, names);
-  ASSERT_TRUE(v.ReadProperties({{"ImageColourStyle", 4}, {"MaxCells", 20}, {"MarkerSize", 3},
+  ASSERT_TRUE(v.ReadProperties({{"ImageColourStyle", 4},
+                                {"MaxCells", 20},
+                                {"MarkerSize", 3},
                                 {"Font", QFont(QStringLiteral("Courier"), 9).toString()}}));
   EXPECT_EQ(v.ColourMap(), UserDefined);
   EXPECT_EQ(v.menu_checks().mnuColourMap, (std::array<bool, 5>{false, false, false, false, true}));
@@ -239,7 +239,11 @@ TEST_F(GridViewerWidgetTest, OverlayNamesAreKeptAndNeverRead) {
 TEST_F(GridViewerWidgetTest, NothingLoadedAnswersWithStatusMinusOne) {
   GridViewer v;
   const std::vector<std::pair<const char*, std::function<int32_t()>>> cases = {
-      {"LoadGrid", [&] { bool reload = true; return v.LoadGrid(reload); }},
+      {"LoadGrid",
+       [&] {
+         bool reload = true;
+         return v.LoadGrid(reload);
+       }},
       {"GetGridLimitsD",
        [&] {
          double d = 0;
@@ -277,7 +281,11 @@ TEST_F(GridViewerWidgetTest, NothingLoadedAnswersWithStatusMinusOne) {
          v.DefineHistogram(f, f, h, ierr);
          return ierr;
        }},
-      {"ImageLimitsD", [&] { double d = 0; return v.ImageLimitsD(d, d, d, d); }},
+      {"ImageLimitsD",
+       [&] {
+         double d = 0;
+         return v.ImageLimitsD(d, d, d, d);
+       }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(call(), -1) << name;
 }

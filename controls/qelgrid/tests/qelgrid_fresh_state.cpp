@@ -3,6 +3,7 @@
 #include "qelgrid/projections/epsg_definition_tables.h"
 #include "qelgrid/projections/mapinfo_lists.h"
 #include "qelgrid/projections/mapinfo_projection_list.h"
+#include "qelgrid/projections/projection_dialog_state.h"
 #include "qelgrid/projections/projection_lists.h"
 #include "qelgrid/runtime/viewer_event_pump.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
@@ -18,6 +19,7 @@ const bool kQelgridResetHook = kestrine::testing::add_reset_hook([] {
   qelgrid::projections::reset_mapinfo_lists();
   qelgrid::projections::reset_mapinfo_projection_list();
   qelgrid::projections::reset_projection_lists();
+  qelgrid::projections::reset_projection_dialog_state();
   qelgrid::runtime::reset_viewer_event_pump();
   qelgrid::viewer::reset_viewer_wide_settings();
   kestrine::paths::reset_system_folders();

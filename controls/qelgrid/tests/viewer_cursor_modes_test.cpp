@@ -42,11 +42,7 @@ class ViewerCursorModesTest : public qelgrid::testing::ViewerHomeTest {
   }
   QAction* button(const char* key) { return v.findChild<QAction*>(QString::fromLatin1(key)); }
   QWidget* child(const char* name) { return v.findChild<QWidget*>(QString::fromLatin1(name)); }
-  std::vector<QString> panels() const {
-    std::vector<QString> texts;
-    for (int i = 1; i <= 7; ++i) texts.push_back(v.status_panel(i));
-    return texts;
-  }
+  std::string panel(int n) const { return v.state().status_panels[static_cast<size_t>(n - 1)]; }
   qint32 replay(enumViewerEvent event, qint16 b, double zoom, double x, double y,
                 DisplayLimits window = {}) {
     qint32 ierr = 99;
@@ -236,7 +232,7 @@ TEST_F(ViewerCursorModesTest, NothingHappensWithoutAGridOrWhileBusy) {
     }
     EXPECT_TRUE(v.steps.empty());
     EXPECT_EQ(s.cursor_position, (std::array<double, 2>{1, 2}));
-    EXPECT_EQ(panels(), std::vector<QString>(7));
+    EXPECT_EQ(v.state().status_panels, (std::array<std::string, 7>{}));
     EXPECT_EQ(v.buffers().picture(), before);
     EXPECT_EQ(s.action_in_progress, c.busy) << "a replay leaves another action's flag alone";
     // The picture's handlers are off while the timer runs; otherwise they still tell the host.
@@ -337,7 +333,7 @@ TEST_F(ViewerCursorModesTest, EachModeHandsTheEventToItsStep) {
     s.select_drag = c.select_drag;
     s.profile_shown = c.profile_shown;
     s.zoom_scale = c.zoom;
-    s.cursor.drag_box_px = {10, 10, 20, 20};
+    s.drag_box_px = {10, 10, 20, 20};
     v.steps.clear();
     switch (c.event) {
       case MouseDown:
@@ -377,14 +373,14 @@ TEST_F(ViewerCursorModesTest, MouseUpEndsASelectDragAndTheWidePen) {
     s.select_drag = c.select_drag;
     s.profile_shown = c.profile_shown;
     s.line_in_progress = c.line;
-    s.cursor.picture_pen_width = 3;
-    s.cursor.drag_moved = true;
+    s.picture_pen_width = 3;
+    s.drag_moved = true;
     s.rubber_band = {5, 6, 7, 8};
     v.picture_mouse_up(2, 0, 30, 30);
     EXPECT_EQ(s.cursor_mode, c.after);
     EXPECT_FALSE(s.select_drag);
-    EXPECT_FALSE(s.cursor.drag_moved);
-    EXPECT_EQ(s.cursor.picture_pen_width, c.pen);
+    EXPECT_FALSE(s.drag_moved);
+    EXPECT_EQ(s.picture_pen_width, c.pen);
     // Without a profile the rubber band's anchor goes, except for a line being drawn.
     const bool anchor_kept = c.profile_shown || c.mode == CursorModeMeasure;
     EXPECT_EQ(s.rubber_band[2], anchor_kept ? 7 : kUnsetPx);
@@ -395,22 +391,22 @@ TEST_F(ViewerCursorModesTest, MouseUpEndsASelectDragAndTheWidePen) {
 
 TEST_F(ViewerCursorModesTest, StatusBarShowsTheCursorWhereTheModeSays) {
   v.toolbar_button_click(4);
-  v.set_status_panel(6, QStringLiteral("12.0"));
-  v.set_status_panel(7, QStringLiteral("45.0"));
+  v.set_status_panel(6, "12.0");
+  v.set_status_panel(7, "45.0");
   v.picture_mouse_move(0, 0, 41, 30);  // (1010.25, 542.5)
-  EXPECT_EQ(v.status_panel(1), QStringLiteral("1010.3"));
-  EXPECT_EQ(v.status_panel(2), QStringLiteral("542.5"));
-  EXPECT_EQ(v.status_panel(6), QString());
-  EXPECT_EQ(v.status_panel(7), QString());
+  EXPECT_EQ(panel(1), std::string("1010.3"));
+  EXPECT_EQ(panel(2), std::string("542.5"));
+  EXPECT_EQ(panel(6), std::string());
+  EXPECT_EQ(panel(7), std::string());
   // Measure mode keeps the line's panels; a line being drawn shows the cursor in 4 and 5.
   v.toolbar_button_click(7);
-  v.set_status_panel(6, QStringLiteral("12.0"));
+  v.set_status_panel(6, "12.0");
   v.state().line_in_progress = true;
   v.picture_mouse_move(0, 0, 80, 40);  // (1020, 540)
-  EXPECT_EQ(v.status_panel(6), QStringLiteral("12.0"));
-  EXPECT_EQ(v.status_panel(4), QStringLiteral("1020.0"));
-  EXPECT_EQ(v.status_panel(5), QStringLiteral("540.0"));
-  EXPECT_EQ(v.status_panel(1), QStringLiteral("1010.3"));
+  EXPECT_EQ(panel(6), std::string("12.0"));
+  EXPECT_EQ(panel(4), std::string("1020.0"));
+  EXPECT_EQ(panel(5), std::string("540.0"));
+  EXPECT_EQ(panel(1), std::string("1010.3"));
   v.state().line_in_progress = false;
   // The coordinate display transform: a shift of (+500000, +7000000).
   double x1 = 0, y1 = 0, s1 = 500000, t1 = 7000000, x2 = 100, y2 = 0, s2 = 500100, t2 = 7000000;
@@ -419,9 +415,9 @@ TEST_F(ViewerCursorModesTest, StatusBarShowsTheCursorWhereTheModeSays) {
   ASSERT_EQ(ierr, 0);
   v.toolbar_button_click(3);
   v.picture_mouse_move(0, 0, 0, 0);  // (1000, 550)
-  EXPECT_EQ(v.status_panel(4), QStringLiteral("501000.0"));
-  EXPECT_EQ(v.status_panel(5), QStringLiteral("7000550.0"));
-  EXPECT_EQ(v.status_panel(1), QStringLiteral("1000.0"));
+  EXPECT_EQ(panel(4), std::string("501000.0"));
+  EXPECT_EQ(panel(5), std::string("7000550.0"));
+  EXPECT_EQ(panel(1), std::string("1000.0"));
 }
 
 TEST_F(ViewerCursorModesTest, CrossFollowsTheMouseOnlyInsideThePicture) {
@@ -531,8 +527,8 @@ TEST_F(ViewerCursorModesTest, ShiftedClickOnAShadedDataGridSetsTheSun) {
     const bool picked = c.steps.empty();
     EXPECT_EQ(v.loads, picked ? std::vector<bool>{false} : std::vector<bool>{});
     if (picked) {
-      EXPECT_EQ(v.status_panel(4).toStdString(), kestrine::base::format_pattern(c.azimuth, "0.0"));
-      EXPECT_EQ(v.status_panel(5).toStdString(),
+      EXPECT_EQ(panel(4), kestrine::base::format_pattern(c.azimuth, "0.0"));
+      EXPECT_EQ(panel(5),
                 kestrine::base::format_pattern(s.sun_inclination, "0.0"));
     }
   }

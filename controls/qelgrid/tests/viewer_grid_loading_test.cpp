@@ -114,6 +114,38 @@ TEST_F(ViewerGridLoadingTest, FileKindByExtensionAndContent) {
   for (const Case& c : cases) EXPECT_EQ(treated_as_grid(c.file), c.grid) << c.file;
 }
 
+TEST(ViewerGridFileKind, HeaderCodesAcceptedAndShownAsPictures) {
+  struct Case {
+    const char* name;
+    int32_t status, code, bands, element_size, number_type;
+    bool accepted, picture;
+  };
+  const std::vector<Case> cases{
+      {"Geosoft binary", 0, 2, 1, 4, 2, true, false},
+      {"a warning status", 1, 2, 1, 4, 2, true, false},
+      {"a failed header", -1, 2, 1, 4, 2, false, false},
+      {"no format", 0, 0, 1, 4, 2, false, false},
+      {"PCI", 0, 4, 1, 4, 2, false, false},
+      {"BIL", 0, 5, 1, 2, 1, false, false},
+      {"BIP", 0, 6, 1, 2, 1, false, false},
+      {"ER Mapper of 3-byte elements in 3 bands", 0, 1, 3, 3, 0, false, true},
+      {"ER Mapper of 3-byte elements in 2 bands", 0, 1, 2, 3, 0, true, false},
+      {"ER Mapper RGB of bytes", 0, 1, 3, 1, 0, true, true},
+      {"ER Mapper of 3 real bands", 0, 1, 3, 4, 2, true, false},
+      {"picture", 0, 15, 3, 0, 0, true, true},
+      {"image of real samples", 0, 15, 1, 0, 2, true, false},
+  };
+  for (const Case& c : cases) {
+    GridIntegerHeader h{};
+    h[0] = c.code;
+    h[1] = c.bands;
+    h[4] = c.element_size;
+    h[6] = c.number_type;
+    EXPECT_EQ(grid_header_accepted(c.status, h), c.accepted) << c.name;
+    EXPECT_EQ(shown_as_picture(h), c.picture) << c.name;
+  }
+}
+
 TEST_F(ViewerGridLoadingTest, LoadReadsOnceIntoTemporaryFilesThatClearingRemoves) {
   qelgrid::testing::RecordedGridCalls calls;
   {

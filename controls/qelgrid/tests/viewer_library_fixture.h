@@ -5,9 +5,7 @@
 
 #include "viewer_test_support.h"
 
-#include "qelmath_calls/qelmath_calls.h"
-
-#include <dlfcn.h>
+#include "support/qelmath_binding.h"
 
 #include <filesystem>
 #include <string>
@@ -20,15 +18,8 @@ class ViewerLibraryTest : public ViewerHomeTest {
   ViewerLibraryTest() : temp_("TEMP", (home() / "temp").string()) {
     std::filesystem::create_directories(home() / "temp");
   }
-  void SetUp() override {
-    module_ = ::dlopen(QELMATH_SO_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << ::dlerror();
-    ASSERT_TRUE(kestrine::qelmath::bind_qelmath_calls(module_));
-  }
-  void TearDown() override {
-    kestrine::qelmath::unbind_qelmath_calls();
-    if (module_) ::dlclose(module_);
-  }
+  void SetUp() override { ASSERT_TRUE(library_.bind()) << library_.error; }
+  void TearDown() override { library_.release(); }
 
   std::filesystem::path temp_folder() const { return home() / "temp"; }
   // The names of the files in the temporary folder.
@@ -41,7 +32,7 @@ class ViewerLibraryTest : public ViewerHomeTest {
 
  private:
   ScopedViewerEnv temp_;
-  void* module_ = nullptr;
+  kestrine::testing::QelmathBinding library_;
 };
 
 }  // namespace qelgrid::testing

@@ -5,7 +5,7 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "qelgrid/viewer/overlay_drawing.h"
-#include "qelgrid/viewer/window_clipping.h"
+#include "qelgrid/viewer/geometry_routines.h"
 #include "viewer_picture_fixture.h"
 #include "viewer_test_support.h"
 

@@ -36,6 +36,7 @@ class ViewerPointSelectionTest : public qelgrid::testing::ViewerHomeTest {
     HostDoubleArray hx(std::move(xs)), hy(std::move(ys));
     return v.DrawPolyLineD(np, hx, hy, colour, width, can_select);
   }
+  std::string panel(int n) const { return v.state().status_panels[static_cast<size_t>(n - 1)]; }
   // Presses at pixel (x, y) and releases there.
   void click(qint16 button, float x, float y) {
     v.picture_mouse_down(button, 0, x, y);
@@ -77,9 +78,9 @@ TEST_F(ViewerPointSelectionTest, NearestSelectableCandidateWithinFourPixels) {
     EXPECT_EQ(!v.steps.empty() && v.steps[0].rfind("start_drag", 0) == 0, c.drag_started);
     v.picture_mouse_up(c.button, 0, c.x, c.y);
     if (!c.picked.empty()) {
-      EXPECT_EQ(v.status_panel(4), QString::number(c.picked[0].first));
-      EXPECT_EQ(v.status_panel(5), QString::number(c.picked[0].second));
-      EXPECT_EQ(v.status_panel(6), QString());
+      EXPECT_EQ(panel(4), std::to_string(c.picked[0].first));
+      EXPECT_EQ(panel(5), std::to_string(c.picked[0].second));
+      EXPECT_EQ(panel(6), std::string());
       int32_t item = 0, index = 0;
       EXPECT_TRUE(v.SelectPoint(item, index));
       EXPECT_EQ((std::pair<qint32, qint32>{item, index}), c.picked[0]);

@@ -63,10 +63,11 @@ class ViewerValueReadoutTest : public qelgrid::testing::ViewerHomeTest {
                     {{1, 2, 3, 12.3456f}, {-1e32f, -3.5f, 0, 7}, {20, 21, 22, 23}});
   }
   // Presses at the grid point (a multiple of a quarter unit: a whole pixel).
-  QString press(double x, double y) {
+  std::string panel(int n) const { return v.state().status_panels[static_cast<size_t>(n - 1)]; }
+  std::string press(double x, double y) {
     v.picture_mouse_down(1, 0, static_cast<float>((x - 1000) * 4),
                          static_cast<float>((550 - y) * 4));
-    return v.status_panel(3);
+    return panel(3);
   }
 
   qelgrid::testing::RecordingCursorViewer v;
@@ -90,7 +91,7 @@ TEST_F(ViewerValueReadoutTest, PanelShowsTheCellValueNullOrNotAvailable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(press(c.x, c.y), QString::fromLatin1(c.text));
+    EXPECT_EQ(press(c.x, c.y), std::string(c.text));
   }
   // The host gets the value of the last press as zp.
   press(1003.5, 500.5);
@@ -118,15 +119,15 @@ TEST_F(ViewerValueReadoutTest, ImagesAndMissingWorkGridsShowNotAvailable) {
     ih[0] = c.format;
     ih[4] = c.element_size;
     ih[1] = c.bands;
-    EXPECT_EQ(press(1001.5, 500.5), c.shown ? QStringLiteral("2.00") : QStringLiteral("N/A"));
+    EXPECT_EQ(press(1001.5, 500.5), c.shown ? std::string("2.00") : std::string("N/A"));
   }
   v.state().work_grid_file.clear();
-  EXPECT_EQ(press(1001.5, 500.5), QStringLiteral("N/A"));
+  EXPECT_EQ(press(1001.5, 500.5), std::string("N/A"));
   // A work grid that cannot be read leaves the panel and the last value.
   v.state().work_grid_file = (home() / "gone.grd").string();
-  v.set_status_panel(3, QStringLiteral("7.00"));
+  v.set_status_panel(3, "7.00");
   v.state().cursor_value = 7;
-  EXPECT_EQ(press(1001.5, 500.5), QStringLiteral("7.00"));
+  EXPECT_EQ(press(1001.5, 500.5), std::string("7.00"));
   EXPECT_EQ(v.state().cursor_value, 7);
 }
 
@@ -134,11 +135,11 @@ TEST_F(ViewerValueReadoutTest, RowsStoredFromTheTopAreCountedFromTheTop) {
   GridViewerState& s = v.state();
   s.IHDR[5] = -2;
   write_work_grid(s.work_grid_file, {{20, 21, 22, 23}, {-1e32f, -3.5f, 0, 7}, {1, 2, 3, 12.3456f}});
-  EXPECT_EQ(press(1002.5, 502.5), QStringLiteral("22.00"));
-  EXPECT_EQ(press(1003.5, 500.25), QStringLiteral("12.35"));
-  EXPECT_EQ(press(1000.5, 503.0), QStringLiteral("20.00")) << "on the top edge";
-  EXPECT_EQ(press(1000.5, 504.0), QStringLiteral("N/A"));
-  EXPECT_EQ(press(1000.5, 499.0), QStringLiteral("N/A"));
+  EXPECT_EQ(press(1002.5, 502.5), std::string("22.00"));
+  EXPECT_EQ(press(1003.5, 500.25), std::string("12.35"));
+  EXPECT_EQ(press(1000.5, 503.0), std::string("20.00")) << "on the top edge";
+  EXPECT_EQ(press(1000.5, 504.0), std::string("N/A"));
+  EXPECT_EQ(press(1000.5, 499.0), std::string("N/A"));
 }
 
 TEST_F(ViewerValueReadoutTest, CellBeyondTwoGibibytesReadsItsOwnValue) {
@@ -166,7 +167,7 @@ TEST_F(ViewerValueReadoutTest, CellBeyondTwoGibibytesReadsItsOwnValue) {
   s.DHDR[3] = ny - 0.5;
   show_plain_window(v, {0, 40000, 0, 20000}, 400, 200);  // 100 units a pixel
   v.picture_mouse_down(1, 0, 1, 50);                     // (100, 15000)
-  EXPECT_EQ(v.status_panel(3), QStringLiteral("42.50"));
+  EXPECT_EQ(panel(3), std::string("42.50"));
   EXPECT_FLOAT_EQ(v.state().cursor_value, 42.5f);
 }
 
@@ -176,6 +177,7 @@ TEST_F(ViewerRealGridReadoutTest, EveryCellOfAGdalSurferGridReadsItsValue) {
   // GDAL's 7 x 5 grid: cell (r from the north, c from the west) holds 10 r + c + 0.25,
   // cell (2, 3) is missing; cells 25 by 50 from x 500000, y 7000000 (north edge).
   GridViewer v;
+  const auto panel = [&v](int n) { return v.state().status_panels[static_cast<size_t>(n - 1)]; };
   std::vector<float> raised;
   QObject::connect(&v, &GridViewer::ViewerEventActionD,
                    [&raised](qel::chart::enumViewerEvent e, qint16, double, double, double, float z,
@@ -200,7 +202,7 @@ TEST_F(ViewerRealGridReadoutTest, EveryCellOfAGdalSurferGridReadsItsValue) {
       v.picture_mouse_up(1, 0, px, py);
       const bool missing = r == 2 && c == 3;
       const double value = 10 * r + c + 0.25;
-      EXPECT_EQ(v.status_panel(3).toStdString(),
+      EXPECT_EQ(panel(3),
                 missing ? std::string("null") : kestrine::base::format_pattern(value, "0.00"));
       if (!missing) {
         EXPECT_FLOAT_EQ(raised.back(), static_cast<float>(value));

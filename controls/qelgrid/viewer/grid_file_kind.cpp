@@ -39,12 +39,6 @@ bool extension_listed(FREE_IMAGE_FORMAT format, const std::string& ext) {
 
 }  // namespace
 
-int32_t image_library_format(const std::string& path) {
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
-  return static_cast<int32_t>(format);
-}
-
 bool treated_as_grid(const std::string& path) {
   const std::string ext = kestrine::base::ascii_upper(extension_of(path));
   if (ext == "HGT") return true;

@@ -10,10 +10,6 @@
 
 namespace qelgrid::viewer {
 
-// The image library's format of the file from its content, else from its name; -1 when
-// it knows none.
-int32_t image_library_format(const std::string& path);
-
 // A grid when the extension is HGT, or when the image library knows no format and the
 // extension is none of BMP, JPG, GIF, TIF, PNG and TGA; otherwise a raster image. The
 // library's reading of the content counts only under one of that format's extensions.

@@ -15,6 +15,7 @@ using kestrine::qelmath::qelmath_calls;
 using kestrine::qelmath::text_arg;
 
 constexpr int32_t kUnbound = -1;
+constexpr float kNoValue = -1.0e32f;
 // Dummy cells are drawn white.
 constexpr int32_t kDummyWhite = 0;
 
@@ -131,6 +132,35 @@ GridLibraryCalls library_grid_calls() {
       &in.equalise_code, &low, &high, hist.data(), &in.palette_count, pal.data(), &table.count,
       table.values.data(), &sun.x, &sun.y, &sun.z, &sun.c180, &sun.contrast, sines.data(), &bits,
       &epsg, spare.data(), &status);
+    return status;
+  };
+  c.cell_values = [](const std::string& grid, const GridIntegerHeader& ihdr,
+                     const GridRealHeader& dhdr, const std::vector<double>& x,
+                     const std::vector<double>& y, std::vector<float>& values) {
+    values.assign(x.size(), kNoValue);
+    const auto f = qelmath_calls().GEO_CELL_INTERPOLATION;
+    if (!f || y.size() != x.size()) return kUnbound;
+    const auto g = text_arg(grid);
+    const int32_t from_file = 0;
+    int32_t stored_values = 1;
+    const auto n = static_cast<int32_t>(x.size());
+    const float no_grid = 0;
+    int32_t status = kUnbound;
+    f(&from_file, g.data, g.length, ihdr.data(), dhdr.data(), &no_grid, &stored_values, &n,
+      x.data(), y.data(), values.data(), &status);
+    return status;
+  };
+  c.point_values = [](const std::string& grid, const GridIntegerHeader& ihdr,
+                      const GridRealHeader& dhdr, int32_t count, const double* x, const double* y,
+                      float* values) {
+    const auto f = qelmath_calls().GRDVALD;
+    if (!f) return kUnbound;
+    const auto g = text_arg(grid);
+    const int32_t from_file = 0;
+    const float no_grid = 0;
+    int32_t status = kUnbound;
+    f(&from_file, g.data, g.length, ihdr.data(), dhdr.data(), &no_grid, &count, x, y, values,
+      &status);
     return status;
   };
   return c;

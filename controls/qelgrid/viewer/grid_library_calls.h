@@ -1,6 +1,6 @@
-// The numerical library's routines as the viewer's loading calls them: window read into
-// the work grid, header, statistics, cumulative histogram, shading derivative and the
-// three renderers. One record of calls, so that a test can watch or fail a step while the
+// The numerical library's routines as the viewer calls them: window read into the work
+// grid, header, statistics, cumulative histogram, shading derivative, the three renderers
+// and the values at points. One record of calls, so that a test can watch or fail a step while the
 // others still run through the library.
 #pragma once
 
@@ -56,6 +56,18 @@ struct GridLibraryCalls {
                         const std::string& bitmap, const GridRenderInput& in,
                         const kestrine::qelmath::SunVector& sun, const std::vector<float>& sines)>
       render_sun;
+  // GEO_CELL_INTERPOLATION from the grid file (mode 0) with the stored values (option 1):
+  // values as many as the points, -1.0E32 where the grid gives none.
+  std::function<int32_t(const std::string& grid, const GridIntegerHeader& ihdr,
+                        const GridRealHeader& dhdr, const std::vector<double>& x,
+                        const std::vector<double>& y, std::vector<float>& values)>
+      cell_values;
+  // GRDVALD from the grid file (mode 0) at |count| points, which the three arrays hold; a
+  // negative count interpolates the base-10 logarithms.
+  std::function<int32_t(const std::string& grid, const GridIntegerHeader& ihdr,
+                        const GridRealHeader& dhdr, int32_t count, const double* x, const double* y,
+                        float* values)>
+      point_values;
 };
 
 // The calls through the bound library; a routine that is not bound gives status -1.

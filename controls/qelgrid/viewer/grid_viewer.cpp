@@ -135,7 +135,7 @@ void GridViewer::build_children() {
     connect(timer, &QTimer::timeout, this, [this] { run_due_timers(); });
   }
 
-  Picture_profile = new QWidget(this);
+  Picture_profile = new PictureBox(profile_picture_, this);
   Picture_profile->setObjectName(QStringLiteral("Picture_profile"));
   Picture_profile->hide();
   Graph_profile = new qel::Grapher(this);
@@ -171,10 +171,10 @@ void GridViewer::build_children() {
   StatusBar_coords = new QStatusBar(this);
   StatusBar_coords->setObjectName(QStringLiteral("StatusBar_coords"));
   StatusBar_coords->setSizeGripEnabled(false);
-  for (size_t i = 0; i < status_panels_.size(); ++i) {
-    status_panels_[i] = new QLabel(StatusBar_coords);
-    status_panels_[i]->setObjectName(QStringLiteral("StatusBar_coords_panel%1").arg(i + 1));
-    StatusBar_coords->addWidget(status_panels_[i], 1);
+  for (int panel = 1; panel <= 7; ++panel) {
+    auto* label = new QLabel(StatusBar_coords);
+    label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
+    StatusBar_coords->addWidget(label, 1);
   }
 }
 

@@ -6,6 +6,7 @@
 // loaded: status -1, nothing changed.
 #pragma once
 
+#include "qelgrid/export/save_grid_command.h"
 #include "qelgrid/viewer/grid_library_calls.h"
 #include "qelgrid/viewer/host_table.h"
 #include "qelgrid/viewer/one_shot_delay.h"
@@ -273,6 +274,31 @@ class GridViewer : public QWidget {
                              double y, const DisplayLimits& window, qint32& ierr);
   // The files dropped on the control: the first of a taken extension is loaded.
   void drop_files(const QStringList& files);
+  // ---- Save Grid (controls/qelgrid/export/) ----
+  // The click of item `index` of the "Save Grid" submenu (mnuSaveGrid).
+  void mnuSaveGrid_Click(int16_t index);
+  // What the command asks of the panels and dialogs; hosts and tests set them.
+  gridexport::SaveGridServices& save_grid_services() { return save_grid_services_; }
+  const gridexport::SaveGridState& save_grid_state() const { return save_grid_state_; }
+  // ---- The profile along a drawn line ----
+  // Ends the line being drawn at picture pixel (x, y): without one the mode becomes select;
+  // in digitise mode the segment is drawn; in profile mode the profile is laid out and
+  // drawn. `mode` is the cursor mode itself.
+  void finish_line_drag(enmCursorMode& mode, int32_t x, int32_t y);
+  // The profile line from the drag box, with the message of a failure.
+  void setup_profile_line();
+  // The graph of the grid's values along the line, or the strip of a colour image.
+  void draw_profile();
+  // The profile line's vertices into the rubber band and the line in picture pixels.
+  void profile_line_to_pixels();
+  ProfilePoint profile_pixel_to_grid(double px, double py) const;
+  const QImage& profile_picture() const { return profile_picture_; }
+  // Panel 1 to 7 of the status bar.
+  void set_status_panel(int panel, const std::string& text);
+  // The viewer's histogram file of the current range and table, and its reading into them.
+  void write_viewer_histogram_file(const std::string& path, int32_t& status);
+  void read_viewer_histogram_file(const std::string& path, int32_t& status);
+
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
   const QImage& rendered_image() const { return image_; }
@@ -284,9 +310,6 @@ class GridViewer : public QWidget {
   void picture_mouse_down(qint16 button, qint16 shift, float x, float y);
   void picture_mouse_move(qint16 button, qint16 shift, float x, float y);
   void picture_mouse_up(qint16 button, qint16 shift, float x, float y);
-  // The texts of the status bar's panels 1 to 7.
-  QString status_panel(int panel) const;
-  void set_status_panel(int panel, const QString& text);
 
  signals:
   void PointSelected(qint32& nItem, qint32& nIndex);
@@ -363,8 +386,13 @@ class GridViewer : public QWidget {
   int32_t make_work_grid();
   bool prepare_shading_file();
   int32_t render_work_grid();
+  // Raster images: the registration into IHDR and DHDR (false, with the message, when
+  // there is none), a data image into the work grid, a picture into the bitmap.
   bool identify_raster_image(const std::string& path);
+  int32_t convert_raster_into_work_grid();
   int32_t load_raster_picture_into_bitmap();
+  void draw_grid_profile();
+  void draw_image_strip();
   QFont ambient_font() const;
   QSize size_in_twips() const;
 
@@ -373,9 +401,13 @@ class GridViewer : public QWidget {
   bool handler_busy_ = false;
   bool loading_grid_ = false;
   GridLibraryCalls grid_calls_ = library_grid_calls();
+  gridexport::SaveGridServices save_grid_services_;
+  gridexport::SaveGridState save_grid_state_;
   ViewBuffers buffers_;
   // The rendered grid image, one pixel per cell of the read grid, north row at the top.
   QImage image_;
+  // What Picture_profile shows of a colour image's strip.
+  QImage profile_picture_;
   OneShotDelay resize_delay_{100};
   OneShotDelay repaint_delay_{20};
   std::function<int64_t()> timer_clock_;
@@ -394,7 +426,6 @@ class GridViewer : public QWidget {
   QFrame* Frame_details_resize = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QStatusBar* StatusBar_coords = nullptr;
-  std::array<QLabel*, 7> status_panels_{};
   QMenu* mnuPopup = nullptr;
 };
 

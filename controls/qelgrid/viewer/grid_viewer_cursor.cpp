@@ -30,8 +30,8 @@ constexpr double kUnset = -99999;
 constexpr int32_t kRubberBandPenWidth = 3;
 constexpr double kCrossArm = 10;
 
-QString number_text(double value, const char* pattern) {
-  return QString::fromStdString(kestrine::base::format_pattern(value, pattern));
+std::string number_text(double value, const char* pattern) {
+  return kestrine::base::format_pattern(value, pattern);
 }
 
 bool line_mode(enmCursorMode mode) {
@@ -39,18 +39,6 @@ bool line_mode(enmCursorMode mode) {
 }
 
 }  // namespace
-
-// ---- Status bar ----
-
-QString GridViewer::status_panel(int panel) const {
-  if (panel < 1 || panel > static_cast<int>(status_panels_.size())) return {};
-  return status_panels_[static_cast<size_t>(panel - 1)]->text();
-}
-
-void GridViewer::set_status_panel(int panel, const QString& text) {
-  if (panel < 1 || panel > static_cast<int>(status_panels_.size())) return;
-  status_panels_[static_cast<size_t>(panel - 1)]->setText(text);
-}
 
 // ---- The picture's handlers ----
 
@@ -88,8 +76,8 @@ void GridViewer::picture_mouse_up(qint16 button, qint16 /*shift*/, float x, floa
     state_.select_drag = false;
     Picture_grid->setCursor(Qt::CrossCursor);
   }
-  state_.cursor.drag_moved = false;
-  if (!state_.line_in_progress) state_.cursor.picture_pen_width = 1;
+  state_.drag_moved = false;
+  if (!state_.line_in_progress) state_.picture_pen_width = 1;
 }
 
 // ---- Mode change ----
@@ -115,7 +103,7 @@ void GridViewer::set_cursor_mode(bool from_user, int32_t code) {
             s.line_in_progress = false;
           }
           s.cursor_mode = CursorModeSelect;
-          s.cursor.drag_moved = false;
+          s.drag_moved = false;
           s.select_drag = false;
           s.profile_shown = false;
           s.profile_drag_end = 0;
@@ -124,7 +112,7 @@ void GridViewer::set_cursor_mode(bool from_user, int32_t code) {
           s.profile_line[0] = s.profile_line[2] = kUnset;
         }
         s.select_drag = false;
-        s.cursor.drag_moved = false;
+        s.drag_moved = false;
         switch (b) {
           case 1:
             if (from_user) {
@@ -253,8 +241,8 @@ void GridViewer::cursor_mouse_move(bool /*from_mouse*/, int32_t button, int32_t 
         y <= Picture_grid->height())
       move_rubber_band(x, y);
     if (!line_mode(s.cursor_mode)) {
-      set_status_panel(6, QString());
-      set_status_panel(7, QString());
+      set_status_panel(6, "");
+      set_status_panel(7, "");
     }
     const int first = s.line_in_progress ? 4 : 1;
     set_status_panel(first, number_text(s.cursor_position[0], "0.0"));
@@ -267,14 +255,14 @@ void GridViewer::cursor_mouse_up(bool /*from_mouse*/, int32_t button, int32_t x,
   run_cursor_operation([&] {
     GridViewerState& s = state_;
     const enmCursorMode mode = s.cursor_mode;
-    const bool left_start = x != s.cursor.drag_box_px[0] || y != s.cursor.drag_box_px[2];
+    const bool left_start = x != s.drag_box_px[0] || y != s.drag_box_px[2];
     if (left_start && ((mode == CursorModeSelect && button == 2) || mode == CursorModepan))
       pan_end(x, y);
     else if (mode == CursorOverViewPan)
       overview_pan_end(x, y);
     else if (mode == CursorModeZoomin || mode == CursorModeZoomout)
       zoom_end(x, y);
-    s.cursor.drag_moved = false;
+    s.drag_moved = false;
     if (s.profile_shown)
       profile_mouse_up(x, y);
     else if (!line_mode(s.cursor_mode))
@@ -295,7 +283,7 @@ void GridViewer::paint_rubber_band() {
   QImage& picture = buffers_.picture();
   if (picture.isNull() || r[0] == kUnset) return;
   if ((kind == 1 || kind == 2) && r[2] == kUnset) return;
-  const int width = state_.cursor.picture_pen_width;
+  const int width = state_.picture_pen_width;
   draw_cursor_shape(picture, [&](QPainter& p) {
     p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
@@ -327,7 +315,7 @@ void GridViewer::draw_rubber_band(int32_t kind, std::array<double, 4> source, in
     r[2] = source[2];
     r[3] = source[3];
   }
-  state_.cursor.picture_pen_width = kRubberBandPenWidth;
+  state_.picture_pen_width = kRubberBandPenWidth;
   paint_rubber_band();
 }
 
@@ -338,7 +326,7 @@ void GridViewer::erase_rubber_band(int32_t kind, std::array<double, 4> source, i
 }
 
 void GridViewer::move_rubber_band(int32_t x, int32_t y) {
-  state_.cursor.picture_pen_width = kRubberBandPenWidth;
+  state_.picture_pen_width = kRubberBandPenWidth;
   if (state_.rubber_band[0] != kUnset) paint_rubber_band();
   state_.rubber_band[0] = x;
   state_.rubber_band[1] = y;
@@ -360,8 +348,8 @@ void GridViewer::set_sun_from_click(int32_t x, int32_t y) {
   sun_direction_from_point(dx, dy, state_.sun_azimuth, state_.sun_inclination);
   set_status_panel(4, number_text(state_.sun_azimuth, "0.0"));
   set_status_panel(5, number_text(state_.sun_inclination, "0.0"));
-  set_status_panel(6, QString());
-  set_status_panel(7, QString());
+  set_status_panel(6, "");
+  set_status_panel(7, "");
   bool reload = false;
   LoadGrid(reload);
 }

@@ -11,6 +11,7 @@
 #include "qelgrid/viewer/colour_tables.h"
 #include "qelgrid/viewer/grid_file_kind.h"
 #include "qelgrid/viewer/view_geometry.h"
+#include "qelgrid/viewer/viewer_histogram_file.h"
 #include "qelgrid/viewer/work_files.h"
 #include "qelplot/grapher.h"
 
@@ -30,8 +31,6 @@ constexpr int32_t kNoFile = -1;
 constexpr double kUnsetPoint = -99999;
 // Per cent of the counted cells clipped at each end of the display range.
 constexpr float kHistogramClip = 1.0f;
-// The display range spreads over 4095.01 bins, not 4095 or 4096.
-constexpr double kBinDivisor = 4095.01;
 
 int64_t modification_ticks(const std::string& path) {
   std::error_code ec;
@@ -158,7 +157,10 @@ int32_t GridViewer::render_loaded_grid(bool reload, bool show_colour_table_again
   state_.bitmap_file = bitmap->string();
 
   if (picture_image) {
-    if (const int32_t s = load_raster_picture_into_bitmap(); s != 0) return s;
+    if (const int32_t s = load_raster_picture_into_bitmap(); s != 0) {
+      delete_work_file(state_.bitmap_file);
+      return s;
+    }
   } else if (const int32_t s = render_work_grid(); s < 0) {
     // A failed render leaves no picture to show: neither a stale one nor a half-written one.
     delete_work_file(state_.bitmap_file);
@@ -190,8 +192,8 @@ int32_t GridViewer::make_work_grid() {
   GridRealHeader& dh = state_.DHDR;
   int32_t status = 0;
   if (ih[0] == 15) {
-    // A GeoTIFF of real samples is read by the raster code, which this viewer lacks.
-    status = -1;
+    // A GeoTIFF of data samples, at the read increment.
+    status = convert_raster_into_work_grid();
   } else {
     status = grid_calls_.read_window(state_.gridfile, state_.work_grid_file, ih, dh, dh[0], dh[1],
                                      dh[2], dh[3], state_.read_increment);
@@ -220,7 +222,7 @@ int32_t GridViewer::make_work_grid() {
     kestrine::prompt::message_box("An error occurred while calculating the histogram");
     return status < 0 ? status : kNoFile;
   }
-  state_.histogram_bin_width = static_cast<float>((dh[14] - dh[13]) / kBinDivisor);
+  state_.histogram_bin_width = histogram_bin_width_for(dh[13], dh[14]);
   if (dh[9] < dh[10]) fill_grid_statistics(state_.details, dh);
   return 0;
 }

@@ -11,18 +11,6 @@ namespace {
 constexpr int32_t kNothingLoaded = -1;
 }  // namespace
 
-void GridViewer::GetGridValues(int32_t&, std::vector<float>&, std::vector<float>&,
-                               std::vector<float>&, int32_t& ierr) {
-  ierr = kNothingLoaded;
-}
-void GridViewer::GetGridValueD(int32_t&, std::vector<double>&, std::vector<double>&,
-                               std::vector<float>&, int32_t& ierr) {
-  ierr = kNothingLoaded;
-}
-
-void GridViewer::SaveHistogram() {}
-void GridViewer::DefineHistogramFile(QString&, int32_t& ierr) { ierr = kNothingLoaded; }
-
 void GridViewer::ReadHistogram(int32_t& ierr) { ierr = kNothingLoaded; }
 
 void GridViewer::DefineColourMap(int32_t&, std::vector<float>&, int32_t& ierr) {

@@ -15,13 +15,13 @@ namespace {
 constexpr double kPickPixels = 4;
 constexpr int32_t kSelectionBoxHalfWidth = 8;
 
-QString number_text(double value, const char* pattern) {
-  return QString::fromStdString(kestrine::base::format_pattern(value, pattern));
+std::string number_text(double value, const char* pattern) {
+  return kestrine::base::format_pattern(value, pattern);
 }
 }  // namespace
 
 void GridViewer::show_value_under_cursor() {
-  const QString not_available = QStringLiteral("N/A");
+  const std::string not_available = "N/A";
   if (shows_image_without_values(state_.IHDR)) {
     set_status_panel(3, not_available);
     return;
@@ -38,7 +38,7 @@ void GridViewer::show_value_under_cursor() {
   if (!value) return;
   state_.cursor_value = *value;
   set_status_panel(3,
-                   *value <= work_grid_null ? QStringLiteral("null") : number_text(*value, "0.00"));
+                   *value <= work_grid_null ? std::string("null") : number_text(*value, "0.00"));
 }
 
 bool GridViewer::select_nearest_overlay_point(int32_t /*button*/, int32_t /*x*/, int32_t /*y*/) {
@@ -49,7 +49,7 @@ bool GridViewer::select_nearest_overlay_point(int32_t /*button*/, int32_t /*x*/,
   if (!(std::fabs(cx - pick->x) / upp < kPickPixels && std::fabs(cy - pick->y) / upp < kPickPixels))
     return false;
   state_.select_drag = false;
-  state_.cursor.drag_moved = false;
+  state_.drag_moved = false;
   OverlaySelection& sel = state_.selection;
   int32_t half = kSelectionBoxHalfWidth;
   // The old box drawn again goes before the new one is drawn.
@@ -60,8 +60,8 @@ bool GridViewer::select_nearest_overlay_point(int32_t /*button*/, int32_t /*x*/,
   draw_box(sel.selected_point[0], sel.selected_point[1], half);
   set_status_panel(4, number_text(pick->item, "0"));
   set_status_panel(5, number_text(pick->index, "0"));
-  set_status_panel(6, QString());
-  set_status_panel(7, QString());
+  set_status_panel(6, "");
+  set_status_panel(7, "");
   qint32 item = pick->item, index = pick->index;
   emit PointSelected(item, index);
   return true;

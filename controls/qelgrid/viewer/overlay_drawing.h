@@ -4,7 +4,7 @@
 // says whether it painted, so that the control can ask for the deferred repaint.
 #pragma once
 
-#include "qelgrid/viewer/window_clipping.h"
+#include "qelgrid/viewer/geometry_routines.h"
 
 #include <QImage>
 #include <QPoint>

@@ -8,6 +8,7 @@
 #include "qelgrid/viewer/cursor_state.h"
 #include "qelgrid/viewer/grid_details.h"
 #include "qelgrid/viewer/overlay_display_list.h"
+#include "qelgrid/viewer/profile_line.h"
 #include "qelgrid/viewer/read_increment.h"
 #include "qelgrid/viewer/shading_tables.h"
 #include "qelgrid/viewer/viewer_types.h"
@@ -44,6 +45,8 @@ struct GridViewerState {
   std::vector<int32_t> histogram_counts = std::vector<int32_t>(histogram_size, 0);
   std::vector<int32_t> cumulative_histogram = std::vector<int32_t>(histogram_size, 0);
   float histogram_bin_width = 0;
+  // The histogram file last saved or read.
+  std::string last_histogram_file;
   ColourSources colours;
   kestrine::qelmath::ColourTable user_colour_table;
   float sun_azimuth = 90;
@@ -75,6 +78,20 @@ struct GridViewerState {
   std::array<double, 4> profile_line{};
   bool select_drag = false;
   bool line_in_progress = false;
+  // A drag or drawn line in picture pixels (x1, x2, y1, y2: where it started, the last
+  // pixel reached) and the same points in grid units; whether the drag has moved; the
+  // width of the picture's not-XOR pen.
+  std::array<float, 4> drag_box_px{};
+  LineEnds drag_box_grid{};
+  bool drag_moved = false;
+  int32_t picture_pen_width = 1;
+  // The profile line, the samples of its last profile and whether a position marker is
+  // drawn in the profile strip.
+  ProfileLine line;
+  ProfileSamples profile_samples;
+  bool profile_marker_shown = false;
+  // The texts of the status bar's seven panels.
+  std::array<std::string, 7> status_panels;
   // The rest of what the cursor modes keep between mouse events.
   CursorState cursor;
   std::array<double, 2> cursor_position{};

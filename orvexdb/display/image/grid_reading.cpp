@@ -1,7 +1,7 @@
 #include "display/image/grid_reading.h"
 
 #include "display/image/display_grid_calls.h"
-#include "display/image/geotiff_conversion.h"
+#include "raster/geotiff_conversion.h"
 #include "display/image/image_display_state.h"
 #include "display/image/image_record.h"
 #include "errors/error_report.h"
@@ -9,12 +9,20 @@
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
 #include "util/runtime/temp_files.h"
+#include "util/runtime/support_libraries.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 namespace orvex::display {
+
+using kestrine::raster::CellStep;
+using kestrine::raster::convert_geotiff;
+using kestrine::raster::convert_only;
+using kestrine::raster::GeoTiffHeader;
+using kestrine::raster::MapWindow;
+
 namespace {
 
 constexpr const char* kReadError = "An error occurred while reading the grid file: ";
@@ -50,6 +58,9 @@ void convert_data_image(const std::string& grid_file, const std::string& work_gr
   g.y_max = h.d(4);
   g.cell_x = h.d(5);
   g.cell_y = h.d(6);
+  // The conversion writes its grid through the numerical library, which it does not load;
+  // it reports a library that is not there.
+  util::load_qelmath();
   convert_geotiff(convert_only, grid_file, conversion_window(w, h), work_grid, tiff, status,
                   CellStep{w.step_x, w.step_y});
 }

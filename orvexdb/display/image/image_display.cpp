@@ -5,8 +5,8 @@
 #include "display/image/display_histogram.h"
 #include "display/image/grid_reading.h"
 #include "imagefiles/histograms/histogram_file.h"
-#include "imagefiles/georeference/raster_georeference.h"
-#include "display/image/raster_picture.h"
+#include "raster/raster_georeference.h"
+#include "raster/raster_picture.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
@@ -21,6 +21,17 @@
 #include <vector>
 
 namespace orvex::display {
+
+using kestrine::raster::load_picture_file;
+using kestrine::raster::load_raster_picture;
+using kestrine::raster::MapWindow;
+using kestrine::raster::normalise_georeference;
+using kestrine::raster::raster_format_of_file;
+using kestrine::raster::RasterGeoreference;
+using kestrine::raster::RasterHeader;
+using kestrine::raster::RasterPicture;
+using kestrine::raster::read_raster_header;
+
 namespace {
 
 constexpr const char* kNotDisplayed =

@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "display/image/display_grid_calls.h"
 #include "display/image/image_display_state.h"
-#include "imagefiles/georeference/raster_georeference.h"
+#include "raster/raster_georeference.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
@@ -16,6 +16,11 @@
 #include <stdexcept>
 
 namespace orvex::display {
+
+using kestrine::raster::raster_format_of_file;
+using kestrine::raster::RasterHeader;
+using kestrine::raster::read_raster_header;
+
 namespace {
 
 bool one_of(const std::string& ext, std::initializer_list<const char*> names) {

@@ -1,5 +1,6 @@
 // The data matrix of the exchange export's current line: its entries, their order, the
-// N-level list of the export and the count of TEM readings the export left out.
+// N-level list of the export, the count of TEM readings the export left out and the
+// progress log of its runs.
 #pragma once
 
 #include "export/exchange/line_entry.h"
@@ -35,6 +36,8 @@ struct ExchangeState {
   NLevelList n_levels;
   // TEM readings of the run that had more samples than the output windows.
   int32_t tem_readings_left_out = 0;
+  // The output window's progress log of the Geosoft/AMIRA runs: each entry after a CR.
+  std::string progress_log;
 };
 
 ExchangeState& exchange_state();

@@ -9,6 +9,7 @@
 #include "dbmaint/locations/location_state.h"
 #include "export/output_numbers.h"
 #include "export/output_window_state.h"
+#include "export/res3d/res3d_data_fields.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "util/numbers/number_format.h"
 
@@ -111,13 +112,7 @@ void write_drillhole_mesh(OutputFile& out) {
   out.write_line(drillhole_grid_line(x_lo, d, nx));
   out.write_line("y-location of grid-lines");
   out.write_line(drillhole_grid_line(y_lo, d, ny));
-  const bool vector = o.res3d_vector_data != 0;
-  out.write_line("11");
-  out.write_line(vector ? "16" : "0");
-  out.write_line(vector ? "Type of measurements (Two component values=0, Apparent resistivity "
-                          "amplitude and resistance ratio =1)"
-                        : "Type of data (0=apparent resistivity,1=resistance)");
-  out.write_line(o.output_secondary != 0 ? "1" : "0");
+  write_res3d_measurement_lines(out);
   out.write_line(o.res3d_exclude_c2 != 0 ? "Point Electrodes outside grid present"
                                          : "Point Electrodes Present");
   out.write_line("Number of point electrodes");

@@ -1,6 +1,6 @@
 #include "export/res3d/res3d_electrode_nodes.h"
 
-#include "dbmaint/locations/location_state.h"
+#include "export/output_numbers.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/selection/output_geometry_helpers.h"
@@ -19,13 +19,6 @@ namespace orvex::output {
 ElectrodePoints electrode_points(const OutputReadingRecord& r) {
   return {{{r.C1X, r.C1Y, r.C1Z}, {r.C2X, r.C2Y, r.C2Z}, {r.P1X, r.P1Y, r.P1Z},
            {r.P2X, r.P2Y, r.P2Z}}};
-}
-
-double round_to_step(double value, double step) {
-  const double n = kestrine::base::round_half_even(value / step);
-  if (!(n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()))
-    throw std::overflow_error("Overflow");
-  return step * n;
 }
 
 void apply_rounding_to_electrodes(int32_t mode, ElectrodePoints& points) {
@@ -88,7 +81,7 @@ void build_nodes() {
   nodes.x_nodes.clear();
   nodes.y_nodes.clear();
   nodes.elevations.clear();
-  const bool holes = dbmaint::location_state().drillholes.HolesInUse != 0;
+  const bool holes = res3d_drillholes_loaded();
   const int32_t n = output_selection_state().output_reading_count;
   const bool use_elevations = o.use_elevations != 0;
   for (int32_t k = 1; k <= n; ++k) {

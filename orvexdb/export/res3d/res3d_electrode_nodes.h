@@ -26,10 +26,6 @@ inline constexpr int32_t move_to_xyz_node = 1;
 inline constexpr int32_t move_to_xy_node = 2;
 inline constexpr int32_t move_to_z_node = 3;
 
-// step × the nearest whole number to value ÷ step, halves to even. Throws
-// std::overflow_error when that number lies outside 32 bits.
-double round_to_step(double value, double step);
-
 // Rounds X and Y (modes 1 and 2) to the window's X and Y rounding steps and the set
 // elevations (modes 1 and 3, with "Use elevation data") to the elevation step.
 void apply_rounding_to_electrodes(int32_t mode, ElectrodePoints& points);

@@ -1,9 +1,11 @@
 // The program-wide values of a Res3dinv export: the mesh node lists built from the
-// selection, which the mesh, data and topography sections of the same export read, and
-// the output window's transform, which the sections undo before their look-ups.
+// selection, which the mesh, data and topography sections of the same export read, the
+// vector pairs, the window's choices the sections read, and the output window's
+// transform, which the sections undo before their look-ups.
 #pragma once
 
 #include "export/res3d/sorted_value_list.h"
+#include "export/res3d/vector_pair_table.h"
 #include "geometry/transforms/point_transform.h"
 
 #include <cstdint>
@@ -22,7 +24,18 @@ struct Res3dExportState {
   // -1 while the output window's transform is in force for the export.
   int16_t use_output_transform = 0;
   geometry::PointTransform output_transform{};
+  // The pairs of a vector export, by reading number.
+  VectorPairTable vector_pairs;
+  // The window's "Resistivity Only" choice and the chargeability window (ms) of the
+  // export's time-window set.
+  bool resistivity_only = false;
+  float mx_start = 0, mx_end = 0;
 };
+
+// True while the export places electrodes in drillholes ("Set up crosshole inversion"
+// with drillholes loaded); the driver settles it after the selection.
+bool res3d_drillholes_loaded();
+void set_res3d_drillholes_loaded(bool loaded);
 
 Res3dExportState& res3d_export_state();
 void reset_res3d_export_state();

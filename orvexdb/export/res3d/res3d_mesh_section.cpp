@@ -1,6 +1,5 @@
 #include "export/res3d/res3d_mesh_section.h"
 
-#include "dbmaint/locations/location_state.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d/res3d_grid_lines.h"
@@ -21,7 +20,9 @@ int32_t padded_count(int32_t nodes, float padding, int32_t count) {
   return padding > 0 ? nodes + 2 * std::max(count, 0) : nodes;
 }
 
-void write_nonuniform_mesh(OutputFile& out) {
+}  // namespace
+
+void write_nonuniform_mesh(OutputFile& out, int32_t x_padding_count, int32_t y_padding_count) {
   const OutputOptions& o = output_options();
   const ElectrodeNodeLists& nodes = res3d_export_state().nodes;
   struct Axis {
@@ -29,8 +30,8 @@ void write_nonuniform_mesh(OutputFile& out) {
     float padding;
     int32_t count;
   };
-  Axis first{&nodes.x_nodes.values, o.res3d_x_padding, o.res3d_x_padding_cells};
-  Axis second{&nodes.y_nodes.values, o.res3d_y_padding, o.res3d_y_padding_cells};
+  Axis first{&nodes.x_nodes.values, o.res3d_x_padding, x_padding_count};
+  Axis second{&nodes.y_nodes.values, o.res3d_y_padding, y_padding_count};
   if (o.res3d_swap_xy != 0) std::swap(first, second);
   out.write_line(number_item(
       padded_count(static_cast<int32_t>(first.values->size()), first.padding, first.count)));
@@ -43,8 +44,6 @@ void write_nonuniform_mesh(OutputFile& out) {
   write_grid_line_block(out, *second.values, second.padding, second.count);
 }
 
-}  // namespace
-
 void output_res3d_mesh(OutputFile& out, int32_t& status) {
   status = 0;
   try {
@@ -52,7 +51,7 @@ void output_res3d_mesh(OutputFile& out, int32_t& status) {
     geometry::GeometryState& g = geometry::geometry_state();
     if (o.coordinate_mode == 0 && g.elevation.point_count > 0)
       geometry::create_elevation_triangulation(0, g.elevation, g.survey_transform);
-    if (dbmaint::location_state().drillholes.HolesInUse != 0) {
+    if (res3d_drillholes_loaded()) {
       write_drillhole_mesh(out);
     } else if (o.res3d_trapezoidal_mesh != 0) {
       const ElectrodeNodeLists& nodes = res3d_export_state().nodes;
@@ -60,7 +59,7 @@ void output_res3d_mesh(OutputFile& out, int32_t& status) {
       out.write_line(number_item(nodes.y_nodes.count));
       write_trapezoidal_mesh(out);
     } else {
-      write_nonuniform_mesh(out);
+      write_nonuniform_mesh(out, o.res3d_x_padding_cells, o.res3d_y_padding_cells);
     }
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while creating the red3d mesh: ", e);

@@ -15,8 +15,10 @@ namespace orvex::output {
 // "An error occurred while creating the red3d mesh: " (the lines written stay).
 void output_res3d_mesh(OutputFile& out, int32_t& status);
 
-// The forms' bodies, each throwing on a failure.
+// The forms' bodies, each throwing on a failure. The non-uniform form writes its two
+// size lines first, with the padding counts given (the older writer pads with one line).
 void write_drillhole_mesh(OutputFile& out);
 void write_trapezoidal_mesh(OutputFile& out);
+void write_nonuniform_mesh(OutputFile& out, int32_t x_padding_count, int32_t y_padding_count);
 
 }  // namespace orvex::output

@@ -1,6 +1,7 @@
 #include "export/res3d/res3d_topography.h"
 
 #include "db/null_values.h"
+#include "export/output_numbers.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "export/res3d/res3d_export_state.h"
@@ -16,15 +17,14 @@
 
 namespace orvex::output {
 
-namespace {
-
-void write_topography(const std::filesystem::path& topo_path, OutputFile& out) {
+void write_res3d_topography(const std::filesystem::path& topo_path, OutputFile& out,
+                            int32_t x_padding_count, int32_t y_padding_count) {
   const OutputOptions& o = output_options();
   const Res3dExportState& state = res3d_export_state();
   const std::vector<double> xs =
-      padded_axis(state.nodes.x_nodes.values, o.res3d_x_padding, o.res3d_x_padding_cells);
+      padded_axis(state.nodes.x_nodes.values, o.res3d_x_padding, x_padding_count);
   const std::vector<double> ys =
-      padded_axis(state.nodes.y_nodes.values, o.res3d_y_padding, o.res3d_y_padding_cells);
+      padded_axis(state.nodes.y_nodes.values, o.res3d_y_padding, y_padding_count);
   const bool map_mode = o.coordinate_mode == 1;
   // grid[i][j]: the node of X index i and Y index j.
   std::vector<std::vector<float>> grid(xs.size(), std::vector<float>(ys.size(), 0.0f));
@@ -67,12 +67,11 @@ void write_topography(const std::filesystem::path& topo_path, OutputFile& out) {
   }
 }
 
-}  // namespace
-
 void output_res3d_topo(const std::filesystem::path& topo_path, OutputFile& out, int32_t& status) {
   status = 0;
   try {
-    write_topography(topo_path, out);
+    const OutputOptions& o = output_options();
+    write_res3d_topography(topo_path, out, o.res3d_x_padding_cells, o.res3d_y_padding_cells);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while creating the red3d topo: ", e);
     status = -1;

@@ -16,4 +16,9 @@ namespace orvex::output {
 // topo: ".
 void output_res3d_topo(const std::filesystem::path& topo_path, OutputFile& out, int32_t& status);
 
+// The same with the padding counts given, throwing on a failure; the older writer pads
+// each axis with one node.
+void write_res3d_topography(const std::filesystem::path& topo_path, OutputFile& out,
+                            int32_t x_padding_count, int32_t y_padding_count);
+
 }  // namespace orvex::output

@@ -7,18 +7,13 @@
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "db/survey_database.h"
-#include "dbmaint/locations/station_criteria.h"
-#include "dbmaint/locations/transform_table.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_export_state.h"
-#include "export/res3d/res3d_ground.h"
+#include "export/res3d/res3d_trapezoid_locator.h"
 #include "export/selection/output_selection_state.h"
 #include "geometry/transforms/point_transform.h"
 #include "util/numbers/number_format.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,21 +22,6 @@
 namespace orvex::output {
 
 namespace {
-
-using kestrine::dao::Value;
-
-// An electrode of a selected row, in the look-up order C1, P1, C2, P2.
-struct RowElectrode {
-  double local_x = 0, local_y = 0, map_x = 0, map_y = 0, z = db::kNullCoord;
-};
-using RowElectrodes = std::array<RowElectrode, 4>;
-
-constexpr std::array<const char*, 4> kLookupOrder{"C1", "P1", "C2", "P2"};
-
-double column_or(kestrine::dao::Recordset& rs, const std::string& name, double unset) {
-  const Value v = rs.Fields(name).value();
-  return v.is_null() ? unset : v.as_double();
-}
 
 // The rows of [Readings Data Table] that went into the selection's records, in the
 // selection's order.
@@ -54,7 +34,7 @@ std::vector<RowElectrodes> selected_row_electrodes() {
   std::unordered_map<int32_t, RowElectrodes> by_id;
   if (!wanted.empty()) {
     std::string columns = "ReadingID";
-    for (const char* e : kLookupOrder) {
+    for (const char* e : trapezoid_lookup_order) {
       const std::string n = e;
       columns += ", " + n + "X, " + n + "Y, Map" + n + "X, Map" + n + "Y, " + n + "Z";
     }
@@ -63,16 +43,7 @@ std::vector<RowElectrodes> selected_row_electrodes() {
     for (; !rs.IsEOF(); rs.MoveNext()) {
       const int32_t id = rs.Fields("ReadingID").value().as_long();
       if (!wanted.contains(id)) continue;
-      RowElectrodes row;
-      for (std::size_t k = 0; k < kLookupOrder.size(); ++k) {
-        const std::string n = kLookupOrder[k];
-        // An unset position never matches a node.
-        row[k] = {column_or(rs, n + "X", db::kNullCoord), column_or(rs, n + "Y", db::kNullCoord),
-                  column_or(rs, "Map" + n + "X", db::kNullCoord),
-                  column_or(rs, "Map" + n + "Y", db::kNullCoord),
-                  column_or(rs, n + "Z", db::kNullCoord)};
-      }
-      by_id.emplace(id, row);
+      by_id.emplace(id, read_row_electrodes(rs));
     }
     rs.Close();
   }
@@ -85,64 +56,14 @@ std::vector<RowElectrodes> selected_row_electrodes() {
   return rows;
 }
 
-// A position as the look-up criteria compare it: rounded to one decimal.
-double criteria_value(double v) {
-  const std::string text = dbmaint::criteria_position(v);
-  double parsed = v;
-  std::from_chars(text.data(), text.data() + text.size(), parsed);
-  return parsed;
-}
-
-struct NodeLocation {
-  double map_x = 0, map_y = 0;
-  double elevation = db::kNullCoord;
-};
-
-class TrapezoidLocator {
- public:
-  TrapezoidLocator() : map_mode_(output_options().coordinate_mode == 1), rows_(selected_row_electrodes()) {}
-
-  // The electrode of the node (x, y), given in the selection's coordinates.
-  NodeLocation locate(double x, double y) const {
-    const dbmaint::StationMapLocation station = map_mode_
-                                                    ? dbmaint::get_station_at_map_position(x, y)
-                                                    : dbmaint::get_station_map_location(x, y);
-    if (station.station >= 0) return {station.x, station.y, station.elevation};
-    if (const NodeLocation* e = electrode_at(x, y)) return *e;
-    // The triangulation holds the selection's coordinates (rebuilt locally for "Local
-    // Grid"); the topography grids are asked at the map position.
-    return {station.x, station.y,
-            res3d_ground_elevation(x, y, db::kNullCoord, db::kNullCoord, station.x, station.y)};
-  }
-
- private:
-  const NodeLocation* electrode_at(double x, double y) const {
-    const double cx = criteria_value(x), cy = criteria_value(y);
-    for (std::size_t k = 0; k < kLookupOrder.size(); ++k) {
-      for (const RowElectrodes& row : rows_) {
-        const RowElectrode& e = row[k];
-        const double ex = map_mode_ ? e.map_x : e.local_x;
-        const double ey = map_mode_ ? e.map_y : e.local_y;
-        if (std::abs(ex - cx) + std::abs(ey - cy) < 1) {
-          match_ = {e.map_x, e.map_y, e.z};
-          return &match_;
-        }
-      }
-    }
-    return nullptr;
-  }
-
-  bool map_mode_;
-  std::vector<RowElectrodes> rows_;
-  mutable NodeLocation match_;
-};
-
 }  // namespace
 
 void write_trapezoidal_mesh(OutputFile& out) {
   const OutputOptions& o = output_options();
   const Res3dExportState& state = res3d_export_state();
-  const TrapezoidLocator locator;
+  // The nodes, the selection and the triangulation are all in the output coordinates.
+  const bool map_mode = o.coordinate_mode == 1;
+  const TrapezoidLocator locator(selected_row_electrodes(), map_mode, map_mode);
   out.write_line("Trapezoidal Grid used");
   out.write_line("Location of electrodes given by line");
   const std::vector<double>& xs = state.nodes.x_nodes.values;
@@ -164,16 +85,12 @@ void write_trapezoidal_mesh(OutputFile& out) {
           geometry::apply_point_transform(state.output_transform, geometry::transform_forward,
                                           out_x, out_y, unused);
       }
-      std::string line = util::format_pattern(out_x, "0.00") + " " + util::format_pattern(out_y, "0.00");
-      if (found.elevation > geometry::null_coord_limit && o.use_elevations != 0)
-        line += " " + util::format_pattern(found.elevation, "0.00");
-      else
-        line += "  0";
-      out.write_line(line);
+      out.write_line(trapezoid_location_line(out_x, out_y, found.elevation));
     }
   }
-  out.write_line("Type of geometric factor (0=horizontal distance, 1=linear distance, 2=user "
-                 "defined)");
+  out.write_line(
+      "Type of geometric factor (0=horizontal distance, 1=linear distance, 2=user "
+      "defined)");
   out.write_line("0");
 }
 

@@ -3,7 +3,6 @@
 #include "export/output_window_state.h"
 
 #include "db/readings/survey_types.h"
-#include "processing/nodes/checked_nodes.h"
 #include "util/numbers/number_format.h"
 
 #include <charconv>
@@ -63,8 +62,7 @@ std::string plot_point_tests(const OldRes3dPlotColumns& p, const char* x_minus) 
 }  // namespace
 
 OldRes3dPlotColumns old_res3d_plot_columns() {
-  if (output_options().coordinate_mode == 1) return {"MapPlotPointX", "MapPlotPointY"};
-  return {"PlotPointX", "PlotPointY"};
+  return plot_point_columns(output_options().coordinate_mode);
 }
 
 std::string old_res3d_conditions(const SelectionChoices& choices) {
@@ -88,12 +86,8 @@ std::string old_res3d_conditions(const SelectionChoices& choices) {
 }
 
 std::string old_res3d_owner_condition(const processing::NodeTree* tree) {
-  if (tree == nullptr) return {};
-  int32_t listed = 0, left_out = 0;
-  std::string nodes;
-  processing::get_checked_node_list(*tree, listed, left_out, nodes);
-  if (left_out == 0 || nodes.empty()) return {};
-  return " AND Owner IN(" + nodes + ")";
+  const std::string nodes = checked_node_ids(tree);
+  return nodes.empty() ? nodes : " AND Owner IN(" + nodes + ")";
 }
 
 std::string old_res3d_count_query(const SelectionChoices& choices) {
@@ -108,15 +102,9 @@ std::string old_res3d_readings_query(const SelectionChoices& choices) {
   std::string q = "SELECT * FROM [Readings Data Table] WHERE DataType = " +
                   code_text(choices.condition.current_data_type) + plot_point_tests(p, " - ") +
                   old_res3d_conditions(choices);
-  if (output_options().clip_to_limits && !choices.use_output_transform) {
-    const double cx = (choices.clip_max_x + choices.clip_min_x) / 2;
-    const double hx = (choices.clip_max_x - choices.clip_min_x) / 2;
-    const double cy = (choices.clip_max_y + choices.clip_min_y) / 2;
-    const double hy = (choices.clip_max_y - choices.clip_min_y) / 2;
-    q += " AND Abs(" + p.x + " - " + util::format_pattern(cx, "0.0") + ") < " +
-         util::format_pattern(hx, "0.0") + " And Abs(" + p.y + " - " +
-         util::format_pattern(cy, "0.0") + ") < " + util::format_pattern(hy, "0.0");
-  }
+  if (output_options().clip_to_limits && !choices.use_output_transform)
+    q += plot_point_clip_condition(p, choices.clip_min_x, choices.clip_max_x, choices.clip_min_y,
+                                   choices.clip_max_y);
   return q + old_res3d_owner_condition(choices.tree) +
          " ORDER BY TxLineNumber,C1,C2,RxLineNumber,P1,P2";
 }

@@ -2,6 +2,7 @@
 // that sizes its table, and the readings themselves in line and station order.
 #pragma once
 
+#include "export/selection/plot_point_clip.h"
 #include "export/selection/select_output_dataset.h"
 
 #include <string>
@@ -9,9 +10,7 @@
 namespace orvex::output {
 
 // The plot-point columns of the chosen coordinates.
-struct OldRes3dPlotColumns {
-  std::string x, y;
-};
+using OldRes3dPlotColumns = PlotPointColumns;
 OldRes3dPlotColumns old_res3d_plot_columns();
 
 // The conditions that both queries share, after their plot-point tests: survey type,

@@ -2,6 +2,7 @@
 
 #include "processing/nodes/checked_nodes.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <cmath>
@@ -46,10 +47,18 @@ void add_output_elevation(int32_t iAct, double x, double y, double z, OutputElev
 
 void build_sorted_electrode_list(int32_t imode) {
   OutputSelectionState& state = output_selection_state();
-  state.sorted_electrode_capacity = state.output_reading_count + kElectrodeGrowth;
+  const auto count = std::min(static_cast<std::size_t>(std::max(state.output_reading_count, 0)),
+                              state.output_readings.size());
+  build_sorted_electrode_list(imode, std::span(state.output_readings).first(count));
+}
+
+void build_sorted_electrode_list(int32_t imode, std::span<const OutputReadingRecord> records) {
+  OutputSelectionState& state = output_selection_state();
+  state.sorted_electrode_capacity = static_cast<int32_t>(records.size()) + kElectrodeGrowth;
   state.sorted_electrodes = geometry::SortedElectrodeList{};
-  for (int32_t k = 1; k <= state.output_reading_count; ++k) {
-    const OutputReadingRecord& r = output_record(k);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const OutputReadingRecord& r = records[i];
+    const auto k = static_cast<int32_t>(i + 1);
     const OfferedElectrode electrodes[] = {
         {r.C1, r.C1X, r.C1Y, r.C1Z, r.MapC1X, r.MapC1Y, &r.TxLine, r.TxLineNumber},
         {r.C2, r.C2X, r.C2Y, r.C2Z, r.MapC2X, r.MapC2Y, &r.Tx2Line, r.Tx2LineNumber},

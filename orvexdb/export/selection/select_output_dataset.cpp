@@ -9,6 +9,7 @@
 #include "export/selection/reading_fields.h"
 #include "export/selection/use_flags.h"
 
+#include "base/numbers.h"
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
@@ -24,6 +25,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace orvex::output {
 
@@ -81,17 +83,19 @@ double stored_z(double z) { return z <= unset_value_limit ? 0 : z; }
 
 class Selection {
  public:
-  Selection(const SelectionChoices& choices, SelectionResult& result)
-      : c_(choices), out_(result), o_(output_options()), state_(output_selection_state()),
-        swap_(error_definitions().ubc_swap_electrodes != 0),
+  Selection(const SelectionChoices& choices, const SelectionRules& rules, SelectionResult& result)
+      : c_(choices), rules_(rules), out_(result), o_(output_options()),
+        state_(output_selection_state()), swap_(error_definitions().ubc_swap_electrodes != 0),
         tree_flags_(db::survey_database().database) {}
 
   // False when nothing matched (the message was shown).
-  bool prepare(const std::string& condition, const std::string& nodes) {
+  bool prepare(const SelectionQueries& q) {
     kestrine::dao::Database& db = db::survey_database().database;
     Recordset sizes = db::open_kept(
-        db, "SELECT DISTINCT C1X,C1Y,C2X,C2Y,P1X,P1Y,P2X,P2Y FROM [Readings Data Table] " +
-                condition + nodes);
+        db,
+        "SELECT DISTINCT C1X,C1Y,C2X,C2Y,P1X,P1Y,P2X,P2Y FROM [Readings Data Table] " +
+            q.condition + q.size_nodes,
+        q.values);
     long geometries = 0;
     if (!sizes.IsEOF()) {
       sizes.MoveLast();
@@ -119,8 +123,10 @@ class Selection {
     out_.zmax = drillholes_ ? 0.0f : -1.0e30f;
     out_.depthMin = 1.0e30f;
     out_.depthMax = -1.0e32f;
-    main_ = db::open_kept(db, "SELECT * FROM [Readings Data Table] " + condition + nodes +
-                                  selection_order(swap_));
+    main_ = db::open_kept(db,
+                          "SELECT * FROM [Readings Data Table] " + q.condition + q.main_clip +
+                              q.main_nodes + selection_order(swap_),
+                          q.values);
     if (o_.clip_to_limits) {
       out_.xmin = c_.clip_min_x;
       out_.xmax = c_.clip_max_x;
@@ -166,15 +172,19 @@ class Selection {
     if (is_type(survey_type, db::SurveyType::DownholePolePole) && o_.combine_reciprocals == 1 &&
         !(e_.C1.depth >= 0 && e_.P1.depth >= 0) && e_.C1.depth < e_.P1.depth) {
       swap_electrodes(e_);
-      first_ = receiver_labels(main_);
-      second_ = transmitter_labels(main_);
+      if (rules_.labels_follow_reciprocal_exchange) {
+        std::swap(first_, second_);
+      } else {
+        first_ = receiver_labels(main_);
+        second_ = transmitter_labels(main_);
+      }
     }
     const int32_t k = record_for_row();
     OutputReadingRecord& r = output_record(k);
     fill_record(r);
     add_voltage(r, survey_type, current, vp);
     add_resistivity(r, use_res, rho);
-    add_ip(r, use_ip);
+    add_ip(r, use_ip, current, vp);
     return k;
   }
 
@@ -238,11 +248,12 @@ class Selection {
 
   bool passes_clip() const {
     if (!o_.clip_to_limits || !o_.clip_rx_electrodes || drillholes_) return true;
-    for (const OutputElectrode* e : {&e_.P1, &e_.P2}) {
-      if (std::abs(e->x - clip_centre_x_) > clip_half_width_) return false;
-      if (std::abs(e->y - clip_centre_y_) > clip_half_height_) return false;
-    }
-    return true;
+    const auto inside = [this](const OutputElectrode& e) {
+      return std::abs(e.x - clip_centre_x_) <= clip_half_width_ &&
+             std::abs(e.y - clip_centre_y_) <= clip_half_height_;
+    };
+    if (rules_.clip_every_electrode && (!inside(e_.C1) || !inside(e_.C2))) return false;
+    return inside(e_.P1) && inside(e_.P2);
   }
 
   bool passes_depths() const {
@@ -274,8 +285,8 @@ class Selection {
 
   void fill_record(OutputReadingRecord& r) {
     r.DataType = static_cast<int32_t>(field_number(main_, "DataType", 0));
-    r.DownholeDataType =
-        static_cast<int32_t>(db::field_value_or_null(main_.Fields("DownholeDataType").value()));
+    r.DownholeDataType = kestrine::base::round_half_even_to_int32(
+        db::field_value_or_null(main_.Fields("DownholeDataType").value()));
     r.UseRes = r.UseIP = r.UseReading = -1;
     r.TxLine = first_.Line;
     r.TxLineNumber = first_.LineNumber;
@@ -299,11 +310,15 @@ class Selection {
     }
   }
 
+  static double required(const Value& v, const char* column) {
+    if (v.is_null()) throw std::runtime_error("Invalid use of Null (" + std::string(column) + ")");
+    return v.as_double();
+  }
+
   void add_voltage(OutputReadingRecord& r, int32_t survey_type, const Value& current,
                    const Value& vp) {
     if (vp.is_null()) return;
-    if (current.is_null()) throw std::runtime_error("Invalid use of Null (TransmitterCurrent)");
-    const double i = current.as_double();
+    const double i = required(current, "TransmitterCurrent");
     const double v = vp.as_double();
     if (is_type(survey_type, db::SurveyType::DownholePolePole) && o_.output_average == 1 &&
         o_.combine_reciprocals == 1 && r.VpCount == 1) {
@@ -331,7 +346,7 @@ class Selection {
     append_id(r.ResReadingIDs, state_.selected_row_ids.back());
   }
 
-  void add_ip(OutputReadingRecord& r, int16_t use_ip) {
+  void add_ip(OutputReadingRecord& r, int16_t use_ip, const Value& current, const Value& vp) {
     if (!use_ip || c_.resistivity_only) return;
     float mx = -9999, total = -9999, first_voltage = 0;
     processing::DecayOutputs unused;
@@ -339,8 +354,13 @@ class Selection {
         static_cast<int16_t>(processing::DecayAction::RecalculateOnly), main_, o_.output_emc,
         c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
     const bool frequency = c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
-    const double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
-    if (value > -9999 && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
+    double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
+    // The no-value marker is tested before the conversion, which would turn it into a
+    // value.
+    const bool valid = value > -9999;
+    if (valid && rules_.secondary_voltages && o_.output_secondary == 1)
+      value = value * required(vp, "PrimaryVoltage") / required(current, "TransmitterCurrent") / 1000;
+    if (valid && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
       ++r.IPCount;
       r.Mx += value;
       const Value error = main_.Fields("MxError").value();
@@ -353,6 +373,7 @@ class Selection {
   }
 
   const SelectionChoices& c_;
+  const SelectionRules& rules_;
   SelectionResult& out_;
   const OutputOptions& o_;
   OutputSelectionState& state_;
@@ -392,28 +413,51 @@ bool count_valid_records(const SelectionChoices& choices, SelectionResult& out) 
   return true;
 }
 
+// A secondary voltage takes the sign of its record's geometric term.
+void sign_secondary_voltages(int32_t count) {
+  for (int32_t k = 1; k <= count; ++k) {
+    OutputReadingRecord& r = output_record(k);
+    if (!r.UseIP) continue;
+    const double g = db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y,
+                                                    r.P2Depth, r.C1X, r.C1Y, r.C1Depth, r.C2X,
+                                                    r.C2Y, r.C2Depth);
+    r.Mx = g >= 0 ? std::abs(r.Mx) : -std::abs(r.Mx);
+  }
+}
+
 }  // namespace
 
-void select_output_dataset(const SelectionChoices& choices, SelectionResult& result) {
+SelectionQueries output_selection_queries(const SelectionChoices& choices) {
+  const std::string nodes = selection_node_part(choices.tree);
+  return {selection_condition(choices.condition), {}, nodes, {}, nodes};
+}
+
+bool run_output_selection(const SelectionChoices& choices, const SelectionQueries& queries,
+                          const SelectionRules& rules, SelectionResult& result) {
   OutputSelectionState& state = output_selection_state();
   result = SelectionResult{};
   state.output_reading_count = 0;
+  Selection selection(choices, rules, result);
+  if (!selection.prepare(queries)) return false;
+  selection.read_rows();
+  if (!count_valid_records(choices, result)) {
+    result.numOutputData = 0;
+    return false;
+  }
+  finalise_output_records(result.numOutputData, choices.resistivity_only);
+  if (rules.secondary_voltages && output_options().output_secondary == 1)
+    sign_secondary_voltages(result.numOutputData);
+  state.output_reading_count = result.numOutputData;
+  write_back_assigned_errors();
+  return true;
+}
+
+void select_output_dataset(const SelectionChoices& choices, SelectionResult& result) {
   try {
-    Selection selection(choices, result);
-    if (!selection.prepare(selection_condition(choices.condition),
-                           selection_node_part(choices.tree)))
-      return;
-    selection.read_rows();
-    if (!count_valid_records(choices, result)) {
-      result.numOutputData = 0;
-      return;
-    }
-    finalise_output_records(result.numOutputData, choices.resistivity_only);
-    state.output_reading_count = result.numOutputData;
-    write_back_assigned_errors();
+    run_output_selection(choices, output_selection_queries(choices), SelectionRules{}, result);
   } catch (const std::exception& e) {
     result.numOutputData = 0;
-    state.output_reading_count = 0;
+    output_selection_state().output_reading_count = 0;
     kestrine::errors::show_error("An error occurred while slecting the data for output: ", e);
   }
 }

@@ -9,7 +9,11 @@
 #include "geometry/transforms/point_transform.h"
 #include "processing/nodes/node_tree.h"
 
+#include "dao/dao.h"
+
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orvex::output {
 
@@ -37,6 +41,40 @@ struct SelectionResult {
 // Fills output_readings and output_reading_count of the output selection state; a
 // message is shown and numOutputData is 0 when nothing may be written.
 void select_output_dataset(const SelectionChoices& choices, SelectionResult& result);
+
+// Where the older UBC 3-D writer's rules part from the selection's own.
+struct SelectionRules {
+  // The electrode clip tests all four electrodes, not only the receivers.
+  bool clip_every_electrode = false;
+  // The reciprocal exchange of a downhole pole-pole reading exchanges the line labels it
+  // holds, so they stay with their electrodes after an earlier Tx/Rx swap; otherwise the
+  // labels are read again, receiver columns first.
+  bool labels_follow_reciprocal_exchange = false;
+  // With "Output Secondary Voltages" the IP value is V x PrimaryVoltage / current / 1000,
+  // and a record's mean takes the sign of its geometric term.
+  bool secondary_voltages = false;
+};
+
+// The texts of the two queries: the size query is "SELECT DISTINCT <electrode columns>
+// FROM [Readings Data Table] " + condition + size_nodes, the main query "SELECT * ..." +
+// condition + main_clip + main_nodes + the geometric order. `values` bind the
+// condition's placeholders in both.
+struct SelectionQueries {
+  std::string condition;
+  std::vector<kestrine::dao::Value> values;
+  std::string size_nodes;
+  std::string main_clip;
+  std::string main_nodes;
+};
+
+// The selection's queries from the window's choices.
+SelectionQueries output_selection_queries(const SelectionChoices& choices);
+
+// The whole selection under the given queries and rules, with the same messages as
+// select_output_dataset; false when nothing may be written. A failure is not reported
+// here: it leaves as an exception for the caller's own report.
+bool run_output_selection(const SelectionChoices& choices, const SelectionQueries& queries,
+                          const SelectionRules& rules, SelectionResult& result);
 
 // Means, use flags and errors of records 1 to count (after the rows were read).
 void finalise_output_records(int32_t count, bool resistivity_only);

@@ -29,9 +29,8 @@ bool sense_applies(int32_t survey_type) {
          t == SurveyType::PolePole || t == SurveyType::DipolePole;
 }
 
-}  // namespace
-
-std::string selection_condition(const SelectionConditionInputs& in) {
+// The conditions before the component's.
+std::string condition_head(const SelectionConditionInputs& in) {
   const OutputOptions& o = output_options();
   std::string c = " WHERE DataType = " + std::to_string(in.current_data_type);
   if (in.survey_type_count > 1) {
@@ -42,13 +41,38 @@ std::string selection_condition(const SelectionConditionInputs& in) {
   }
   if (o.time_window_set_id > 0 && in.used_window_set_count > 1)
     c += " AND TimeWindows = " + std::to_string(o.time_window_set_id);
-  if (!o.component.empty()) c += " AND Component = " + db::quoted_text(o.component, '"');
+  return c;
+}
+
+// The conditions after the component's.
+std::string condition_tail(const SelectionConditionInputs& in) {
+  std::string c;
   if (in.data_sense_chosen && sense_applies(in.current_survey_type) && in.data_sense_count > 2) {
     if (in.data_sense_data == 1) c += " AND ReadingSense > 0";
     if (in.data_sense_data == -1) c += " AND ReadingSense < 0";
     if (in.data_sense_data == 0) c += " AND ReadingSense = 0";
   }
   return c + level_and_dipole_conditions(in, short_form);
+}
+
+}  // namespace
+
+std::string selection_condition(const SelectionConditionInputs& in) {
+  const std::string& component = output_options().component;
+  std::string c = condition_head(in);
+  if (!component.empty()) c += " AND Component = " + db::quoted_text(component, '"');
+  return c + condition_tail(in);
+}
+
+BoundCondition bound_selection_condition(const SelectionConditionInputs& in) {
+  const std::string& component = output_options().component;
+  BoundCondition c{condition_head(in), {}};
+  if (!component.empty()) {
+    c.text += " AND Component = ?";
+    c.values.emplace_back(component);
+  }
+  c.text += condition_tail(in);
+  return c;
 }
 
 std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
@@ -59,29 +83,37 @@ std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
   if (o.max_n_level > 0) c += " AND NLevel <= " + number(o.max_n_level);
   if (o.min_pseudodepth > 0) c += " AND PseudoDepth >= " + number(o.min_pseudodepth);
   if (o.max_pseudodepth > 0) c += " AND PseudoDepth <= " + number(o.max_pseudodepth);
-  if (o.rx_dipole >= 0) {
-    if (in.selected_dipole_count < 2) {
-      c += " AND RxDipole = " + number(o.rx_dipole);
-    } else {
-      bool first = true;
-      for (std::size_t i = 0; i < in.dipole_values.size() && i < in.dipole_selected.size(); ++i) {
-        if (!in.dipole_selected[i]) continue;
-        c += (first ? " AND (RxDipole = " : " OR RxDipole = ") + number(in.dipole_values[i]);
-        first = false;
-      }
-      if (!first) c += ")";
-    }
+  return c + rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected,
+                                 in.selected_dipole_count, number);
+}
+
+std::string rx_dipole_condition(float rx_dipole, const std::vector<float>& dipole_values,
+                                const std::vector<bool>& dipole_selected, int32_t selected_dipole_count,
+                                std::string (*number)(float)) {
+  if (rx_dipole < 0) return {};
+  if (selected_dipole_count < 2) return " AND RxDipole = " + number(rx_dipole);
+  std::string c;
+  bool first = true;
+  for (std::size_t i = 0; i < dipole_values.size() && i < dipole_selected.size(); ++i) {
+    if (!dipole_selected[i]) continue;
+    c += (first ? " AND (RxDipole = " : " OR RxDipole = ") + number(dipole_values[i]);
+    first = false;
   }
+  if (!first) c += ")";
   return c;
 }
 
-std::string selection_node_part(const processing::NodeTree* tree) {
-  if (tree == nullptr) return " ";
+std::string checked_node_ids(const processing::NodeTree* tree) {
+  if (tree == nullptr) return {};
   int32_t listed = 0, left_out = 0;
   std::string nodes;
   processing::get_checked_node_list(*tree, listed, left_out, nodes);
-  if (left_out > 0 && !nodes.empty()) return " AND Owner  IN(" + nodes + ")";
-  return " ";
+  return left_out > 0 ? nodes : std::string();
+}
+
+std::string selection_node_part(const processing::NodeTree* tree) {
+  const std::string nodes = checked_node_ids(tree);
+  return nodes.empty() ? " " : " AND Owner  IN(" + nodes + ")";
 }
 
 std::string selection_order(bool swap_electrodes) {

@@ -4,6 +4,8 @@
 
 #include "processing/nodes/node_tree.h"
 
+#include "dao/dao.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,10 +32,29 @@ struct SelectionConditionInputs {
 // " WHERE DataType = 1" and the further conditions, each appended as the query needs it.
 std::string selection_condition(const SelectionConditionInputs& in);
 
+// The same condition with the component as a bound value (" AND Component = ?"), so no
+// text imported from an instrument file changes the statement; the column's own
+// collation compares it without regard to case.
+struct BoundCondition {
+  std::string text;
+  std::vector<kestrine::dao::Value> values;  // in the order of the text's placeholders
+};
+BoundCondition bound_selection_condition(const SelectionConditionInputs& in);
+
 // The n-level, pseudodepth and receiver-dipole conditions of output_options() and the
 // dipole list, each number written by `number`.
 std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
                                         std::string (*number)(float));
+
+// The IDs of the nodes the tree takes, as "12,15"; empty when it leaves none out (every
+// node wanted), when it takes none, and without a tree.
+std::string checked_node_ids(const processing::NodeTree* tree);
+
+// The receiver-dipole condition: none when no size is chosen (below 0), the one size
+// chosen, or every selected size of the dipole list; each written by `number`.
+std::string rx_dipole_condition(float rx_dipole, const std::vector<float>& dipole_values,
+                                const std::vector<bool>& dipole_selected, int32_t selected_dipole_count,
+                                std::string (*number)(float));
 
 // " AND Owner  IN(12,15)" when the tree leaves a node out, else " ".
 std::string selection_node_part(const processing::NodeTree* tree);

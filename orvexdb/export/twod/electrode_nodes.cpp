@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <system_error>
 
 namespace orvex::output {
 
@@ -34,12 +33,6 @@ void add_node(int32_t& count, std::vector<double>& values, std::vector<int32_t>&
     return;
   }
   util::add_unique_sorted_value(false, count, values, uses, v);
-}
-
-void remove_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  if (ec) throw OutputError("The file " + path.string() + " cannot be replaced: " + ec.message());
 }
 
 }  // namespace
@@ -72,7 +65,7 @@ void output_electrode_topo(const std::filesystem::path& path) {
   const TwoDLineGeometry& g = twod_line_geometry();
   if (output_options().use_elevations != 1 || g.elevation_node_count <= 1) return;
   const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
-  remove_file(path);
+  remove_output_file(path);
   OutputFile file(path);
   const double highest = g.elevation_nodes[static_cast<std::size_t>(g.elevation_node_count) - 1];
   file.write_line(std::to_string(electrodes.count) + " " + number_text(highest, "0.00"));
@@ -89,7 +82,7 @@ void output_electrode_station_file(float core_depth, const std::filesystem::path
   const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
   const std::string name = std::string(base_file_name) + ".stn";
   const std::filesystem::path path = folder / name;
-  remove_file(path);
+  remove_output_file(path);
   const auto& first = electrodes.rows.at(1);
   const auto& last = electrodes.rows.at(static_cast<std::size_t>(electrodes.count));
   const double dx = last[3] - first[3], dy = last[4] - first[4];

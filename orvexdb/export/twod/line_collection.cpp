@@ -1,6 +1,7 @@
 #include "export/twod/line_collection.h"
 
 #include "export/error_definitions.h"
+#include "export/output_numbers.h"
 #include "export/output_window_state.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -52,16 +53,6 @@ std::string required_text(Recordset& rs, const std::string& column) {
 // A comparison with a Null counts as not true: the callers test through these.
 bool below(const Value& v, double limit) { return !v.is_null() && v.as_double() < limit; }
 bool at_most(const Value& v, double limit) { return !v.is_null() && v.as_double() <= limit; }
-
-// The value rounded to a step: the quotient to the nearest whole number, halves to even,
-// as a 32-bit integer; a quotient beyond that range is a failure.
-double round_to_step(double value, float step) {
-  const double q = value / static_cast<double>(step);
-  if (!(std::abs(q) <= 2147483647.0))
-    throw std::runtime_error("Overflow rounding " + kestrine::base::general_text(value, 15) +
-                             " to a step of " + kestrine::base::general_text(step, 7));
-  return kestrine::base::round_half_even(q) * static_cast<double>(step);
-}
 
 bool absent(double station) { return std::abs(station - kAbsentStation) <= 0.1; }
 
@@ -453,12 +444,16 @@ class LineCollector {
     const bool frequency = window_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     double value = mx;
     if (v_.frequency_ip_sign) {
+      // The engine's own result is tested: a decay it could not process (-9999) must not
+      // become 9999 by the sign change.
+      const double result = frequency && o_.fundamental_cr_data == 1 ? total : mx;
+      if (!(result > kUnsetIp)) return;
+      value = result;
       if (frequency) {
-        value = o_.fundamental_cr_data == 1 ? -total : -mx;
+        value = -result;
         if (o_.positive_mx_only == 1) value = -value;
       }
-      if (!(value > kUnsetIp) || (value <= 0 && o_.positive_mx_only == 1 && o_.output_average != 1))
-        return;
+      if (value <= 0 && o_.positive_mx_only == 1 && o_.output_average != 1) return;
     } else {
       if (frequency && o_.fundamental_cr_data == 1) value = total;
       if (!(value > kUnsetIp && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)))
@@ -529,6 +524,31 @@ bool line_has_data(bool resistivity_only) {
   return !(resistivity_only && line.res_record_count == 0);
 }
 
+namespace {
+
+// The record's geometric term T, from its X and Y at depth 0.
+double record_geometric_term(const OutputReadingRecord& r) {
+  const double g =
+      db::calculate_geometric_factor(r.P1X, r.P1Y, 0, r.P2X, r.P2Y, 0, r.C1X, r.C1Y, 0, r.C2X, r.C2Y, 0);
+  return db::stored_geometric_factor(g, r.DataType == db::code(db::DataType::FrequencyDomain));
+}
+
+void values_from_geometric_term(OutputReadingRecord& r, bool crosshole) {
+  if (!(std::abs(r.Vp) > 0 && r.Current > 0)) return;
+  const double t = record_geometric_term(r);
+  if (t == 0) return;  // no term to scale by: the mean stays
+  if (output_options().output_secondary == 1) {
+    if (crosshole)
+      r.Resistivity = r.Vp / r.Current * (t / std::abs(t));
+    else
+      r.Resistivity = std::abs(t) * r.Resistivity;
+  } else if (crosshole) {
+    r.Resistivity = r.Vp / r.Current / t;
+  }
+}
+
+}  // namespace
+
 void average_line_records(const LineCollectionVariant& variant) {
   const TwoDLineState& line = twod_line_state();
   const OutputOptions& o = output_options();
@@ -544,6 +564,7 @@ void average_line_records(const LineCollectionVariant& variant) {
     if (r.ResCount > 0) {
       r.UseReading = r.UseRes = -1;
       r.Resistivity /= r.ResCount;
+      if (variant.values_from_geometric_term) values_from_geometric_term(r, line.downhole_electrodes_in_use);
       if (r.ResError > 0 && !ignore_stored && r.ResErrorCount != 0) {
         r.ResError /= r.ResErrorCount;
       } else if (p.res_error_method == 1) {
@@ -554,9 +575,7 @@ void average_line_records(const LineCollectionVariant& variant) {
         if (variant.voltage_error == LineCollectionVariant::VoltageError::PerCurrent) {
           error *= 1000;
         } else {
-          const double g = db::calculate_geometric_factor(r.P1X, r.P1Y, 0, r.P2X, r.P2Y, 0, r.C1X,
-                                                          r.C1Y, 0, r.C2X, r.C2Y, 0);
-          error /= db::stored_geometric_factor(g, r.DataType == db::code(db::DataType::FrequencyDomain));
+          error /= record_geometric_term(r);
         }
         r.ResError = error;
         r.ResErrorCount = 0;

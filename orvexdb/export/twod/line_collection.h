@@ -49,6 +49,10 @@ struct LineCollectionVariant {
   bool gather_elevations = true;
   // A voltage-derived resistivity error: per mA times 1000, or over the geometric term.
   enum class VoltageError { PerCurrent, OverGeometricTerm } voltage_error = VoltageError::PerCurrent;
+  // The values from the geometric term T: under "Output Secondary Voltages" resistances
+  // (|T| times the mean, or Vp / Current with T's sign between drillholes); otherwise,
+  // between drillholes, the resistivity Vp / Current / T.
+  bool values_from_geometric_term = false;
 };
 
 // The UBC DAVO2Z collection.

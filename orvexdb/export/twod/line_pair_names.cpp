@@ -1,13 +1,9 @@
 #include "export/twod/line_pair_names.h"
 
-#include "export/output_file.h"
-#include "export/output_file_names.h"
-
 #include "base/text.h"
 
 #include <cctype>
 #include <charconv>
-#include <system_error>
 
 namespace orvex::output {
 
@@ -21,8 +17,6 @@ std::string_view after_colon(std::string_view s) {
 }
 
 std::string_view up_to_blank(std::string_view s) { return s.substr(0, s.find(' ')); }
-
-bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 
 }  // namespace
 
@@ -52,19 +46,6 @@ double leading_line_number(std::string_view name) {
   return ec == std::errc() ? value : 0;
 }
 
-std::string name_without_path_parts(std::string_view name) {
-  std::string clean(name);
-  for (char& c : clean)
-    if (c == '/' || c == '\\' || c == ':' || is_control(c)) c = '_';
-  for (std::size_t at = clean.find(".."); at != std::string::npos; at = clean.find("..", at))
-    clean.replace(at, 2, "__");
-  return clean;
-}
-
-std::string line_name_file_form(std::string_view name) {
-  return line_file_form(name_without_path_parts(name));
-}
-
 std::string setup_line_file_name(std::string_view tx_line, std::string_view rx_line,
                                  std::string_view tx_file_form, std::string_view rx_file_form) {
   if (tx_line != rx_line)
@@ -83,32 +64,6 @@ std::string setup_line_file_name(std::string_view tx_line, std::string_view rx_l
   if (std::isdigit(static_cast<unsigned char>(rx_file_form.front())))
     return "Line_" + std::string(rx_file_form);
   return std::string(rx_file_form);
-}
-
-bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path) {
-  std::error_code ec;
-  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
-  if (ec) return false;
-  const std::filesystem::path full = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return false;
-  const std::filesystem::path relative = full.lexically_relative(base);
-  if (relative.empty() || relative == ".") return false;
-  const std::string first = relative.begin()->string();
-  return first != ".." && relative.is_relative();
-}
-
-std::filesystem::path line_pair_folder(const std::filesystem::path& output_folder,
-                                       std::string_view base_file_name, bool line_folders) {
-  if (!line_folders) return output_folder;
-  const std::filesystem::path folder = output_folder / std::string(base_file_name);
-  if (base_file_name.empty() || !path_inside_folder(output_folder, folder) ||
-      folder.lexically_normal() == output_folder.lexically_normal())
-    throw OutputError("The line folder \"" + std::string(base_file_name) +
-                      "\" does not lie inside the output folder");
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw OutputError("The folder " + folder.string() + " cannot be created: " + ec.message());
-  return folder;
 }
 
 }  // namespace orvex::output

@@ -1,10 +1,12 @@
 // The names of one transmitter/receiver line pair of a 2-D export: the pair taken from
-// a line-list entry, the line numbers read from names, the file form of a line name and
-// the pair's base file name and folder. Line names come from imported files, so the
-// names made from them are cleaned before they become paths.
+// a line-list entry, the line numbers read from names and the pair's base file name;
+// the file form of a line name and the pair's folder are the exports' own
+// (output_file_names.h), which cleans the names that come from imported files before
+// they become paths.
 #pragma once
 
-#include <filesystem>
+#include "export/output_file_names.h"
+
 #include <string>
 #include <string_view>
 
@@ -30,29 +32,10 @@ void parse_line_entry(std::string_view entry, std::string& rx_line, std::string&
 // with none ("L100").
 double leading_line_number(std::string_view name);
 
-// The text with path separators, ":", ".." and control characters each made "_", so
-// that a name from data never leads out of its folder.
-std::string name_without_path_parts(std::string_view name);
-
-// The name as it may stand in a file name: the zeros after the decimal point, and the
-// point itself when nothing follows it, dropped (a final direction letter kept aside:
-// "1200.50N" gives "1200.5N", "100.0" gives "100"); then path separators, ":", ".." and
-// control characters each become "_", so no name leads out of its folder.
-std::string line_name_file_form(std::string_view name);
-
 // The pair's base file name from the file forms: "Rx<rx>_Tx<tx>" for two lines; for one
 // line "Line_" and the line ("Line_100N"), a leading "-" turning the direction round
 // ("-200E" gives "Line_200W"), and a line not beginning with a digit as it stands.
 std::string setup_line_file_name(std::string_view tx_line, std::string_view rx_line,
                                  std::string_view tx_file_form, std::string_view rx_file_form);
-
-// Whether the path lies inside the folder (after "." and ".." and links are resolved).
-bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path);
-
-// Where a pair's files go: with line folders, the output folder's subfolder named by the
-// base file name, created when missing; else the output folder. A folder that would lie
-// outside the output folder is refused with OutputError.
-std::filesystem::path line_pair_folder(const std::filesystem::path& output_folder,
-                                       std::string_view base_file_name, bool line_folders);
 
 }  // namespace orvex::output

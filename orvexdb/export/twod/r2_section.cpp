@@ -28,6 +28,11 @@ constexpr int32_t kMostBoundSteps = 64;
 
 dbmaint::DrillholeList& drillholes() { return dbmaint::location_state().drillholes; }
 
+// A hole name in the form a file name may carry (empty stays empty).
+std::string label_file_name(const std::string& name) {
+  return kestrine::base::file_name_from_label(name).value_or(std::string());
+}
+
 bool yes(int16_t flag) { return flag != 0; }
 
 // A depth in whole steps, halves to even; beyond 32 bits a failure ("Overflow").
@@ -189,8 +194,8 @@ std::optional<R2Section> plan_r2_section(bool resistivity_only) {
   s.name = "Crosshole_" + s.first_name + "_" + s.second_name;
   // Hole numbers come from imported collar files: their file form never leads out of
   // the output folder.
-  s.file_name = "Crosshole_" + name_without_path_parts(s.first_name) + "_" +
-                name_without_path_parts(s.second_name);
+  s.file_name = "Crosshole_" + label_file_name(s.first_name) + "_" +
+                label_file_name(s.second_name);
   if (!kestrine::base::file_name_component(s.file_name))
     throw OutputError("The section name " + s.name + " cannot be a file name");
 

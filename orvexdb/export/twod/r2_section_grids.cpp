@@ -43,8 +43,8 @@ void write_r2_section_grids(const std::filesystem::path& folder, const R2Section
                            Grid{"Inverted log resistivity for ", "_LogRes"}}) {
     const std::string base = s.file_name + grid.suffix;
     set_line_section(section);
-    set_section_grid_names(grid.title + s.name, (folder / (base + ".grd")).string());
-    write_section_grid((folder / (base + ".sct")).string());
+    write_section_grid((folder / (base + ".sct")).string(), grid.title + s.name,
+                       (folder / (base + ".grd")).string());
   }
 }
 

@@ -23,16 +23,12 @@ void set_line_section(const LineSectionGeometry& section) {
   set(section);
 }
 
-void set_section_grid_names(const std::string& title, const std::string& grid_file) {
-  const auto& set = section_grid_hooks().set_grid_names;
-  if (!set) no_record();
-  set(title, grid_file);
-}
-
-void write_section_grid(const std::string& path) {
-  const auto& write = section_grid_hooks().write_section_grid;
-  if (!write) no_record();
-  write(path);
+void write_section_grid(const std::string& path, const std::string& title,
+                        const std::string& grid_file) {
+  const SectionGridHooks& hooks = section_grid_hooks();
+  if (!hooks.name_section_grid || !hooks.write_section_grid) no_record();
+  hooks.name_section_grid(title, grid_file);
+  hooks.write_section_grid(path);
 }
 
 }  // namespace orvex::output

@@ -25,10 +25,10 @@ struct LineSectionGeometry {
 struct SectionGridHooks {
   // Puts the line's section into the program's section grid record.
   std::function<void(const LineSectionGeometry& section)> set_line_section;
+  // Sets the title and the grid file (lines 3 and 4) of the record.
+  std::function<void(const std::string& title, const std::string& grid_file)> name_section_grid;
   // Writes the record to the path, replacing a file there.
   std::function<void(const std::string& path)> write_section_grid;
-  // The title and grid file of the next grid the record describes.
-  std::function<void(const std::string& title, const std::string& grid_file)> set_grid_names;
 };
 
 SectionGridHooks& section_grid_hooks();
@@ -36,7 +36,8 @@ void reset_section_grid_hooks();
 
 // Through the slots; a build without them installed fails with std::runtime_error.
 void set_line_section(const LineSectionGeometry& section);
-void set_section_grid_names(const std::string& title, const std::string& grid_file);
-void write_section_grid(const std::string& path);
+// The line's section as one grid: its title and grid file named, written to the path.
+void write_section_grid(const std::string& path, const std::string& title,
+                        const std::string& grid_file);
 
 }  // namespace orvex::output

@@ -3,8 +3,10 @@
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
 #include "export/selection/reading_fields.h"
+#include "export/twod/davo2z_export.h"
 #include "export/twod/line_collection.h"
 #include "export/twod/r2_export.h"
+#include "export/twod/res2d_export.h"
 #include "export/twod/twod_selection.h"
 
 #include "base/scoped_flag.h"
@@ -91,11 +93,14 @@ class TwoDRun {
     std::optional<OutputFile> run_all;
     if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
       run_all.emplace(request_.output_folder / "run_all.bat");
+    TwoDRunContext run{writer_, request_.output_folder, all_lines_, run_all ? &*run_all : nullptr};
+    if (body_.start_run) body_.start_run(run);
 
     for (;;) {
       TwoDPairContext pair;
       pair.writer = writer_;
       pair.all_lines = all_lines_;
+      pair.line_entry = request_.line_entry;
       pair.run_all_batch = run_all ? &*run_all : nullptr;
       pair.window = request_.window;
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
@@ -124,6 +129,7 @@ class TwoDRun {
         }
         pair.readings = &readings;
         body_.write_pair(pair);
+        if (pair.stop_run) return OutputStatus::Stopped;
       }
       if (!all_lines_ || one_pass) break;
       if (writer_ == TwoDWriterKind::Res2d) util::yield_to_events();
@@ -131,8 +137,7 @@ class TwoDRun {
       if (lines.IsEOF()) break;
     }
 
-    TwoDRunContext end{writer_, request_.output_folder, all_lines_, run_all ? &*run_all : nullptr};
-    if (body_.end_run) body_.end_run(end);
+    if (body_.end_run) body_.end_run(run);
     if (run_all) run_all->finish();
     kestrine::prompt::message_box(kComplete);
     return OutputStatus::Written;
@@ -203,8 +208,11 @@ class TwoDRun {
 
 namespace {
 
-TwoDWriterBodies default_twod_writer_bodies() {
+// The bodies this build has, kept by every reset.
+TwoDWriterBodies default_bodies() {
   TwoDWriterBodies bodies;
+  bodies.davo2z = davo2z_writer_body();
+  bodies.res2d = res2d_writer_body();
   bodies.ondrel = r2_writer_body();
   return bodies;
 }
@@ -212,11 +220,11 @@ TwoDWriterBodies default_twod_writer_bodies() {
 }  // namespace
 
 TwoDWriterBodies& twod_writer_bodies() {
-  static TwoDWriterBodies bodies = default_twod_writer_bodies();
+  static TwoDWriterBodies bodies = default_bodies();
   return bodies;
 }
 
-void reset_twod_writer_bodies() { twod_writer_bodies() = default_twod_writer_bodies(); }
+void reset_twod_writer_bodies() { twod_writer_bodies() = default_bodies(); }
 
 OutputStatus run_twod_export(TwoDWriterKind writer, const OutputRequest& request) {
   if (!body_of(writer).write_pair)

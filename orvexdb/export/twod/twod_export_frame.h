@@ -31,10 +31,15 @@ struct TwoDPairContext {
   std::string base_file_name;
   std::filesystem::path folder;
   bool all_lines = false;
+  // The line list's entry the run was asked for: "All Lines" or the pair's entry.
+  std::string line_entry;
   // "run_all.bat" of a UBC export of all lines, open for the run.
   OutputFile* run_all_batch = nullptr;
   // The window pressed, for the boxes a writer reads as text; none without a window.
   const OutputWindow* window = nullptr;
+  // Set by a body that ends the run at once, without the closing message (the user
+  // cancelled).
+  bool stop_run = false;
 };
 
 // The run as its end-of-run work sees it.
@@ -46,6 +51,8 @@ struct TwoDRunContext {
 };
 
 struct TwoDWriterBody {
+  // The run's start, before the first pair; may be empty.
+  std::function<void(TwoDRunContext& run)> start_run;
   // Collects and writes one pair; a pair without data writes nothing and returns.
   std::function<void(TwoDPairContext& pair)> write_pair;
   // The end-of-run work before "Data output complete"; may be empty.
@@ -56,7 +63,7 @@ struct TwoDWriterBodies {
   TwoDWriterBody davo2z, res2d, ondrel;
 };
 
-// The bodies this build has; a reset puts them back.
+// The writers' bodies; a reset puts back the ones this build has.
 TwoDWriterBodies& twod_writer_bodies();
 void reset_twod_writer_bodies();
 

@@ -33,11 +33,8 @@ void close_locations() {
   locations.rs = {};
 }
 
-OutputStatus write_file_set(const OutputRequest& request, const SelectionChoices& choices) {
-  SelectionResult r;
-  select_output_dataset(choices, r);
-  if (r.numOutputData == 0) return OutputStatus::Stopped;
-
+OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& choices,
+                          SelectionResult& r) {
   const bool use_existing_mesh =
       request.window != nullptr &&
       request.window->ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
@@ -74,13 +71,36 @@ OutputStatus write_file_set(const OutputRequest& request, const SelectionChoices
 
 }  // namespace
 
-OutputStatus output_dcip3d(const OutputRequest& request) {
-  const SelectionChoices choices =
-      request.window != nullptr ? selection_choices(*request.window, request.window->site_map.tree) : SelectionChoices{};
+SelectionChoices dcip3d_selection_choices(const OutputRequest& request) {
+  SelectionChoices choices;
+  if (request.window != nullptr) choices = selection_choices(*request.window, request.window->site_map.tree);
+  const OutputWindowState& s = output_window_state();
+  choices.clip_min_x = s.clip_min_x;
+  choices.clip_max_x = s.clip_max_x;
+  choices.clip_min_y = s.clip_min_y;
+  choices.clip_max_y = s.clip_max_y;
+  return choices;
+}
+
+OutputStatus write_dcip3d_file_set(const OutputRequest& request, const SelectionChoices& choices,
+                                   SelectionResult& selection) {
   try {
-    return write_file_set(request, choices);
-  } catch (const std::exception& e) {
+    return write_stages(request, choices, selection);
+  } catch (...) {
+    // The failure itself is the caller's to report; the recordset must not stay open.
     close_locations();
+    throw;
+  }
+}
+
+OutputStatus output_dcip3d(const OutputRequest& request) {
+  const SelectionChoices choices = dcip3d_selection_choices(request);
+  try {
+    SelectionResult r;
+    select_output_dataset(choices, r);
+    if (r.numOutputData == 0) return OutputStatus::Stopped;
+    return write_dcip3d_file_set(request, choices, r);
+  } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while exporting the data: ", e);
     return OutputStatus::Failed;
   }

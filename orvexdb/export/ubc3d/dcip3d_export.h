@@ -3,6 +3,7 @@
 #pragma once
 
 #include "export/output_writer.h"
+#include "export/selection/select_output_dataset.h"
 
 namespace orvex::output {
 
@@ -13,5 +14,17 @@ namespace orvex::output {
 // file. A failure shows "An error occurred while exporting the data: " and ends the
 // run; files already written stay.
 OutputStatus output_dcip3d(const OutputRequest& request);
+
+// The selection choices of the pressed window (none: the defaults), with the clip
+// limits of the window's "Area Selection".
+SelectionChoices dcip3d_selection_choices(const OutputRequest& request);
+
+// The stages after a selection that holds records: mesh, weighting files, definition
+// file, control and batch files, locations table, observation, lookup and topography
+// files, then "Processing complete". Stopped when the mesh set-up was cancelled or
+// refused (nothing further is written). Throws on a failure it does not report; the
+// locations recordset is closed on every way out.
+OutputStatus write_dcip3d_file_set(const OutputRequest& request, const SelectionChoices& choices,
+                                   SelectionResult& selection);
 
 }  // namespace orvex::output

@@ -1,25 +1,18 @@
 #include "export/ubc3d/dcip3d_fields.h"
 
+#include "export/output_numbers.h"
+
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
 
 namespace orvex::output {
 
-namespace {
-
-std::string number_field(std::string text) {
-  if (text.size() >= static_cast<size_t>(dcip3d_field_width)) return " " + text;
-  return util::pad_left(text, dcip3d_field_width);
-}
-
-}  // namespace
-
 std::string dcip3d_coordinate_field(double value) {
-  return number_field(util::format_pattern(value, "0.00"));
+  return spaced_number_cell(value, "0.00", dcip3d_field_width);
 }
 
 std::string dcip3d_value_field(double value) {
-  return number_field(util::format_pattern(value, "0.0000E+0"));
+  return spaced_number_cell(value, "0.0000E+0", dcip3d_field_width);
 }
 
 std::string dcip3d_name_field(std::string_view name) {

@@ -8,6 +8,7 @@
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "export/error_definitions.h"
+#include "export/inversion_locations_table.h"
 #include "export/output_file.h"
 #include "export/output_progress.h"
 #include "export/output_window_state.h"
@@ -326,32 +327,14 @@ class Dcip3dObsRun {
   void add_location_row(const OutputReadingRecord& r, const Dcip3dElectrode& c1,
                         const Dcip3dElectrode& c2, const Dcip3dElectrode& p1,
                         const Dcip3dElectrode& p2) {
-    db::TableRecordset& locations = output_window_state().locations_recordset;
-    if (!locations.open) throw OutputError("The UBC 3-D locations table is not open");
     const bool depths = depth_range_ && downhole_pole_pole_;
-    kestrine::dao::Recordset& rs = locations.rs;
-    using kestrine::base::trim_blanks;
-    using kestrine::dao::Value;
-    rs.AddNew();
-    rs.Fields("TxLine") = Value(trim_blanks(r.TxLine));
-    rs.Fields("Tx2Line") = Value(trim_blanks(r.Tx2Line));
-    rs.Fields("RxLine") = Value(trim_blanks(r.RxLine));
-    rs.Fields("Rx2Line") = Value(trim_blanks(r.Rx2Line));
-    rs.Fields("DownholeDataType") = Value(r.DownholeDataType);
-    rs.Fields("C1") = Value(r.C1);
-    rs.Fields("C2") = Value(r.C2);
-    rs.Fields("P1") = Value(r.P1);
-    rs.Fields("P2") = Value(r.P2);
-    const auto place = [&rs, depths](std::string_view name, const Dcip3dElectrode& e) {
-      rs.Fields(std::string(name) + "X") = Value(e.x);
-      rs.Fields(std::string(name) + "Y") = Value(e.y);
-      rs.Fields(std::string(name) + "Z") = Value(depths ? e.depth : e.z);
-    };
-    place("C1", c1);
-    place("C2", c2);
-    place("P1", p1);
-    place("P2", p2);
-    rs.Update();
+    InversionLocationRow row = inversion_location_row(r);
+    const Dcip3dElectrode* electrodes[] = {&c1, &c2, &p1, &p2};
+    for (std::size_t k = 0; k < row.positions.size(); ++k) {
+      const Dcip3dElectrode& e = *electrodes[k];
+      row.positions[k] = {e.x, e.y, depths ? e.depth : e.z};
+    }
+    add_inversion_location_row(row);
   }
 
   const OutputOptions& options_;

@@ -110,7 +110,7 @@ void general_section(DefinitionLines& out, const OutputWindowControls& c) {
                                   &e.mx_percent, &e.vp_floor, &e.res_floor, &e.mx_floor})
     out.line(*text);
   out.line((e.resistivity_chosen ? "1" : "0") + flag(oe.ignore_database_errors) +
-           flag(cmd.null_chi) + flag(cmd.res3d_trapezoidal_mesh) + flag(cmd.res3d_uniform_mesh) +
+           flag(oe.null_chi) + flag(cmd.res3d_trapezoidal_mesh) + flag(cmd.res3d_uniform_mesh) +
            flag(cmd.res3d_swap_coords) + flag(oe.swap_electrodes) + flag(oe.ip_distance_weight) +
            flag(oe.fix_vp_sign) + flag(cmd.res3d_include_null_ip) + " " + oe.distance_radius + " " +
            oe.distance_weight);

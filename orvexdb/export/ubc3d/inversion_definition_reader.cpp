@@ -370,7 +370,7 @@ class DefinitionApply {
     c_.errors.resistivity_chosen = util::next_token(rest) != "0";
     oe.ignore_database_errors = flag_of(util::next_token(rest));
     if (!rest.empty()) {
-      cmd.null_chi = flag_of(util::next_token(rest));
+      oe.null_chi = flag_of(util::next_token(rest));
       cmd.res3d_trapezoidal_mesh = flag_of(util::next_token(rest));
     }
     for (int32_t* box : {&cmd.res3d_uniform_mesh, &cmd.res3d_swap_coords, &oe.swap_electrodes,

@@ -33,7 +33,6 @@ struct OutputCommandControls {
   int32_t output_secondary = 0;
   int32_t output_emc = 0;
   int32_t clip_electrodes = 0;  // "Apply to Rx electrodes"
-  int32_t null_chi = 0;         // "Use NULL chi factor"
 
   std::string minimum_nlevel, maximum_nlevel;
   std::string minimum_pseudodepth, maximum_pseudodepth;
@@ -47,6 +46,7 @@ struct OutputCommandControls {
   std::string cell_split = "1";
   std::string num_cells = "4";
   int32_t create_res2d_batch_file = 0;
+  std::string res2d_parameter_file;  // Text_res2d_parameter_file: the chosen file's name
   std::string coordinate_rounding_x = "0", coordinate_rounding_y = "0";
   std::string elevation_rounding = "5";
   ListControl move_electrodes{{{"Keep original location", 0},

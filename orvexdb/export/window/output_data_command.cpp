@@ -181,6 +181,8 @@ bool run_output_data(OutputWindow& window) {
   options.ubc3d_version = ubc3d_version < 0 ? 1 : ubc3d_version;
   state.ubc3d_definitions.UBC_version = options.ubc3d_version;
   state.ignore_fixed_electrodes = checked_flag(command.ignore_fixed_electrode);
+  state.null_chi_factor = checked_flag(c.output_errors.null_chi);
+  state.cell_split = command.cell_split;
 
   // The definitions of every press are kept beside its output, whatever the format and
   // whatever the export then does.

@@ -13,6 +13,7 @@ namespace orvex::output {
 struct OutputOptionVisibility {
   bool inversion_errors = true;     // Frame_UBC "Inversion Errors"
   bool res3d_parameters = false;    // Frame_res3d
+  bool res3d_electrode_rounding = false;  // Text_res3d_electrode_rounding with its label
   bool null_chi = true;             // Check_null_chi
   bool mesh_definitions = false;    // Frame_dcinv2d
   bool lateral_weighting = false;   // Frame_Lateral_Weighting

@@ -111,6 +111,17 @@ void OutputWindow::error_method_click() {
   controls.visible.resistivity_error = !voltage;
 }
 
+void OutputWindow::res3d_include_errors_click() {
+  controls.visible.inversion_errors = controls.command.res3d_include_errors != 0;
+}
+
+void OutputWindow::res3d_point_electrodes_click() {
+  controls.visible.res3d_electrode_rounding =
+      controls.command.res3d_point_electrodes != 0 || controls.command.res3d_trapezoidal_mesh != 0;
+}
+
+void OutputWindow::res3d_trapezoidal_mesh_click() { res3d_point_electrodes_click(); }
+
 void OutputWindow::define_output_transform_click() {
   edit_point_transform(output_transform, services_.show_transform_dialog);
   geometry::initialise_point_transform(output_transform);

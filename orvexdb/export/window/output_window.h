@@ -180,6 +180,12 @@ class OutputWindow {
   void output_tab_click(int32_t previous_tab);
   void error_method_click();
   void define_output_transform_click();
+  // The "RES3DINV parameters" boxes: "Include Inversion Errors" shows the error frame;
+  // "Output Point Electrode Coordinates" and "Build trapezoidal mesh" show the electrode
+  // rounding.
+  void res3d_include_errors_click();
+  void res3d_point_electrodes_click();
+  void res3d_trapezoidal_mesh_click();
 
   // The drop-down dipole list.
   void dropdown_click();

@@ -1,7 +1,7 @@
 // Checking grid and image files for the image display and reading their windows into
 // working grids: GDAL's grids and TIFFs, ER Mapper headers written here, pictures with
 // world files, and the files a failure must not leave behind or delete.
-#include "../support/gdal_test_tools.h"
+#include "support/gdal_test_tools.h"
 #include "image_display_test_support.h"
 
 #include "display/image/grid_reading.h"
@@ -19,6 +19,8 @@
 namespace orvex::display::testing {
 namespace {
 
+using kestrine::testing::gdal_translate;
+using kestrine::testing::have_gdal;
 using kestrine::testing::testdata;
 
 class GridReadingTest : public ImageDisplayTest {

@@ -137,7 +137,7 @@ TEST_F(EmOutputWindowTest, LoadProposesOneFileBesideTheDatabaseForTheSelectedLin
     const char* line;
     const char* file;  // null: refused
   };
-  const Case cases[] = {{"L100", "L100.xyz"}, {"../up", ".._up.xyz"}, {"", nullptr}};
+  const Case cases[] = {{"L100", "L100.xyz"}, {"../up", "___up.xyz"}, {"", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     view::view_state().selected_tx_lines[0] = c.line;

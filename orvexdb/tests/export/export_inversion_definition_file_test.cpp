@@ -169,7 +169,7 @@ class InversionDefinitionTest : public db::testing::SurveyDbTest {
     c.errors = {true, "6", "1.5", "7", "0.2", "8", "0.3"};
     c.output_errors = {1, 1, 1, 1, "25.0", "3"};
     for (int32_t* box :
-         {&cmd.null_chi, &cmd.res3d_trapezoidal_mesh, &cmd.res3d_uniform_mesh, &cmd.res3d_swap_coords,
+         {&c.output_errors.null_chi, &cmd.res3d_trapezoidal_mesh, &cmd.res3d_uniform_mesh, &cmd.res3d_swap_coords,
           &cmd.res3d_include_null_ip, &cmd.output_emc, &cmd.output_secondary, &cmd.output_flag_values,
           &cmd.crosshole_inversion, &cmd.ignore_data_flags, &cmd.ignore_fixed_electrode,
           &cmd.output_fundamental_cr_data, &cmd.apply_data_mask, &cmd.res3d_point_electrodes,

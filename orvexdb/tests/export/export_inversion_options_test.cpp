@@ -125,6 +125,17 @@ TEST_F(OutputDataTest, InversionOptionGroupsRefuseWithTheirMessages) {
        "The uniform mesh option is not valid when creating a trapezoidal mesh"},
       {"Res3dinv padding text", Code::Res3dinv, [](auto& c) { c.command.res3d_padding_y = "y"; },
        "You have not specified a valid Y padding value"},
+      {"Res3dinv X padding text", Code::Res3dinv, [](auto& c) { c.command.res3d_padding_x = "abc"; },
+       "You have not specified a valid X padding value"},
+      {"Res3dinv max X cell text", Code::Res3dinv, [](auto& c) { c.command.max_cell_x = "x"; },
+       "You have not specified a valid max X cell size value"},
+      // The first failure is the one shown.
+      {"Res3dinv padding before the cell size", Code::Res3dinv,
+       [](auto& c) {
+         c.command.res3d_padding_x = "-1";
+         c.command.max_cell_x = "x";
+       },
+       "The X padding value is not valid"},
       {"Res3dinv negative padding", Code::Res3dinv,
        [](auto& c) { c.command.res3d_padding_x = "-5"; }, "The X padding value is not valid"},
       {"Res3dinv electrode rounding", Code::Res3dinv,

@@ -7,6 +7,7 @@
 #include "export/selection/output_selection_state.h"
 
 #include "../support/survey_db_test_support.h"
+#include "export_reading_rows.h"
 #include "window_set_test_rows.h"
 
 #include "db/survey_database.h"
@@ -30,18 +31,6 @@ using LineMatrixColumns = std::map<std::string, Value>;
 struct LineMatrixWalkResult {
   int32_t ndata = 0, nTxLoc = 1, indDataType = -1;
 };
-
-// A decay of the current three windows (15, 25 and 35 ms) whose working values are given.
-kestrine::dao::Bytes line_matrix_decay(std::vector<float> working) {
-  processing::DecayMatrix m;
-  m.resize(static_cast<int32_t>(working.size()));
-  for (int32_t i = 1; i <= m.windows(); ++i) {
-    m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
-    m.at(2, i) = 10.0f;
-    for (int c : {4, 5, 6}) m.at(c, i) = working[static_cast<std::size_t>(i - 1)];
-  }
-  return processing::encode_decay(m);
-}
 
 class LineMatrixTest : public db::testing::SurveyDbTest {
  protected:
@@ -122,7 +111,7 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
   }
   LineMatrixColumns with_decay(std::vector<float> working, LineMatrixColumns c = {}) {
     c["UseIP"] = Value(true);
-    c["ReadingData"] = Value(line_matrix_decay(std::move(working)));
+    c["ReadingData"] = Value(testing::working_decay(working));
     c["NumSamples"] = Value(3);
     c["SamplesPerSecond"] = Value(0.0);
     c["TimeWindows"] = Value(set_id);

@@ -112,6 +112,33 @@ TEST_F(OptionHandlersTest, FormatShowsItsOwnOptions) {
   EXPECT_FALSE(w.controls.visible.null_chi);
 }
 
+TEST_F(OptionHandlersTest, Res3dinvBoxesShowTheErrorFrameAndTheElectrodeRounding) {
+  choose_format(4);
+  OutputCommandControls& c = w.controls.command;
+  const OutputOptionVisibility& v = w.controls.visible;
+  c.res3d_include_errors = 1;
+  w.res3d_include_errors_click();
+  EXPECT_TRUE(v.inversion_errors);
+  c.res3d_include_errors = 0;
+  w.res3d_include_errors_click();
+  EXPECT_FALSE(v.inversion_errors);
+
+  struct Case {
+    int32_t points, trapezoid;
+    bool shown;
+  };
+  for (const Case& k : {Case{0, 0, false}, Case{1, 0, true}, Case{0, 1, true}, Case{1, 1, true}}) {
+    c.res3d_point_electrodes = k.points;
+    c.res3d_trapezoidal_mesh = k.trapezoid;
+    // Either box's click decides from both.
+    w.res3d_point_electrodes_click();
+    EXPECT_EQ(v.res3d_electrode_rounding, k.shown) << k.points << k.trapezoid;
+    w.controls.visible.res3d_electrode_rounding = !k.shown;
+    w.res3d_trapezoidal_mesh_click();
+    EXPECT_EQ(v.res3d_electrode_rounding, k.shown) << k.points << k.trapezoid;
+  }
+}
+
 TEST_F(OptionHandlersTest, FlagValuesShowOnlyForFormatZeroWithoutAveragesOrResults) {
   struct Case {
     int32_t code, average, results;

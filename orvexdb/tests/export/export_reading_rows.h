@@ -18,17 +18,20 @@ namespace orvex::output::testing {
 
 using ReadingColumns = std::map<std::string, kestrine::dao::Value>;
 
-// Three windows of one value.
-inline kestrine::dao::Bytes constant_decay(float mx) {
+// A decay of windows 10 ms wide centred at 15, 25, 35 ms ..., with these working values.
+inline kestrine::dao::Bytes working_decay(const std::vector<float>& working) {
   processing::DecayMatrix m;
-  m.resize(3);
-  for (int32_t i = 1; i <= 3; ++i) {
+  m.resize(static_cast<int32_t>(working.size()));
+  for (int32_t i = 1; i <= m.windows(); ++i) {
     m.at(1, i) = 15.0f + 10.0f * static_cast<float>(i - 1);
     m.at(2, i) = 10.0f;
-    for (int32_t c : {4, 5, 6}) m.at(c, i) = mx;
+    for (int32_t c : {4, 5, 6}) m.at(c, i) = working[static_cast<std::size_t>(i - 1)];
   }
   return processing::encode_decay(m);
 }
+
+// Three windows of one value.
+inline kestrine::dao::Bytes constant_decay(float mx) { return working_decay({mx, mx, mx}); }
 
 // The columns that give a reading a decay of constant_decay(mx).
 inline ReadingColumns with_decay(float mx, ReadingColumns columns = {}) {

@@ -6,6 +6,7 @@
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/select_output_dataset.h"
+#include "export/ubc3d/dcip3d_old_selection.h"
 #include "util/runtime/event_pump.h"
 
 #include "../support/survey_db_test_support.h"
@@ -72,6 +73,18 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
     select_output_dataset(choices, result);
     return result;
   }
+  // The same through the older UBC 3-D writer's queries and rules, for the behaviours
+  // both share.
+  SelectionResult run_older() {
+    SelectionResult result;
+    prompt_->clear();
+    if (!select_old_dcip3d_readings(choices, result)) result.numOutputData = 0;
+    return result;
+  }
+  using Run = SelectionResult (ReadingSelectionTest::*)();
+  static constexpr std::pair<const char*, Run> both_selections[] = {
+      {"current selection", &ReadingSelectionTest::run},
+      {"older UBC 3-D writer", &ReadingSelectionTest::run_older}};
   const OutputReadingRecord& record(int32_t k) { return output_record(k); }
   std::vector<std::string> shown() const { return prompt_->texts(); }
 
@@ -252,38 +265,47 @@ TEST_F(ReadingSelectionTest, RepeatsMergeOnlyWithTheLastRecordOfTheSameGeometry)
       {"0.15 apart", {{}, {{"C1X", Value(0.15)}}}, 2},
       {"another geometry between",
        {{}, {{"C1X", Value(0.02)}, {"C1Y", Value(5.0)}}, {{"C1X", Value(0.05)}}}, 3},
+      {"one vertical hole at depths 0.05 apart",
+       {{{"P1Depth", Value(10.0)}, {"P2Depth", Value(10.0)}},
+        {{"P1Depth", Value(10.05)}, {"P2Depth", Value(10.0)}}},
+       1},
       {"one vertical hole at two depths",
        {{{"P1Depth", Value(10.0)}, {"P2Depth", Value(10.0)}},
         {{"P1Depth", Value(20.0)}, {"P2Depth", Value(20.0)}}},
        2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    db().Execute("DELETE FROM [Readings Data Table]");
-    output_options().output_average = 1;
-    output_options().use_downhole_depths = 1;
-    double rho = 100;
-    for (SelectionColumns row : c.rows) {
-      row["ApparentResistivity"] = Value(rho);
-      rho += 100;
-      reading(row);
+  for (const auto& [selection, select] : both_selections) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(selection) + ": " + c.name);
+      db().Execute("DELETE FROM [Readings Data Table]");
+      output_options().output_average = 1;
+      output_options().use_downhole_depths = 1;
+      double rho = 100;
+      for (SelectionColumns row : c.rows) {
+        row["ApparentResistivity"] = Value(rho);
+        rho += 100;
+        reading(row);
+      }
+      EXPECT_EQ((this->*select)().numOutputData, c.expected);
     }
-    EXPECT_EQ(run().numOutputData, c.expected);
+    EXPECT_EQ(record(2).P1Depth, 20);
   }
-  EXPECT_EQ(record(2).P1Depth, 20);
 }
 
 TEST_F(ReadingSelectionTest, WithoutAveragingRepeatsGrowTheArrayByBlocks) {
   reading();
   reading();
-  int yields = 0;
-  auto previous = util::install_event_pump([&yields] { ++yields; });
-  const SelectionResult r = run();
-  util::install_event_pump(previous);
-  ASSERT_EQ(r.numOutputData, 2);
-  EXPECT_EQ(yields, 2);  // the window answers after each row
-  EXPECT_EQ(output_selection_state().output_readings.size(), 1u + 1024u);
-  EXPECT_EQ(output_selection_state().selected_row_records, (std::vector<int32_t>{1, 2}));
+  for (const auto& [selection, select] : both_selections) {
+    SCOPED_TRACE(selection);
+    int yields = 0;
+    auto previous = util::install_event_pump([&yields] { ++yields; });
+    const SelectionResult r = (this->*select)();
+    util::install_event_pump(previous);
+    ASSERT_EQ(r.numOutputData, 2);
+    EXPECT_EQ(yields, 2);  // the window answers after each row
+    EXPECT_EQ(output_selection_state().output_readings.size(), 1u + 1024u);
+    EXPECT_EQ(output_selection_state().selected_row_records, (std::vector<int32_t>{1, 2}));
+  }
 }
 
 TEST_F(ReadingSelectionTest, DownholeReciprocalPairKeepsTheSmallerRatioAndSumsResistivities) {
@@ -387,30 +409,42 @@ TEST_F(ReadingSelectionTest, Res3dinvDropsResistivityOnlyRecordsUnlessNullIpIsIn
 
 TEST_F(ReadingSelectionTest, AssignedErrorsFillOnlyEmptyStoredErrorsInOneAuditedTransaction) {
   util::ProgramPreferences& p = util::program_preferences();
-  p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
-  p.mx_error_percent = 10, p.mx_error_floor = 0;
-  error_definitions().ignore_database_errors = -1;
-  output_options().output_average = 1;
   db::open_audit_recordset(survey());
-  const int32_t measured = reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)},
-                                                {"MxError", Value(3.0)}}));
-  const int32_t empty = reading(with_ip(10));
-  const int32_t other = reading({{"C1X", Value(-50.0)}, {"ApparentResistivity", Value(200.0)}});
-  ASSERT_EQ(run().numOutputData, 2);
-  EXPECT_EQ(stored(measured, "ApparentResistivityError"), 7) << "a measured error stays";
-  EXPECT_FLOAT_EQ(static_cast<float>(stored(measured, "MxError")), 3);
-  EXPECT_FLOAT_EQ(static_cast<float>(stored(empty, "ApparentResistivityError")), 6);
-  EXPECT_FLOAT_EQ(static_cast<float>(stored(empty, "MxError")), 1);
-  EXPECT_FLOAT_EQ(static_cast<float>(stored(other, "ApparentResistivityError")), 11);
-  EXPECT_EQ(audit_rows().size(), 1u);
-  EXPECT_EQ(audit_rows().at(0).first, "Readings Data Table");
+  for (const auto& [selection, select] : both_selections) {
+    SCOPED_TRACE(selection);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
+    p.mx_error_percent = 10, p.mx_error_floor = 0;
+    error_definitions().ignore_database_errors = -1;
+    output_options().output_average = 1;
+    const int32_t measured = reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)},
+                                                  {"MxError", Value(3.0)}}));
+    const int32_t empty = reading(with_ip(10));
+    const int32_t zero = reading(with_ip(10, {{"ApparentResistivityError", Value(0.0)}}));
+    const int32_t other = reading({{"C1X", Value(-50.0)}, {"ApparentResistivity", Value(200.0)}});
+    const int32_t skipped = reading({{"C1X", Value(-80.0)}, {"TransmitterCurrent", Value(0.0)}});
+    const std::size_t audits = audit_rows().size();
+    ASSERT_EQ((this->*select)().numOutputData, 2);
+    EXPECT_EQ(output_selection_state().selected_row_records, (std::vector<int32_t>{-1, 1, 2, 2, 2}));
+    EXPECT_EQ(stored(measured, "ApparentResistivityError"), 7) << "a measured error stays";
+    EXPECT_FLOAT_EQ(static_cast<float>(stored(measured, "MxError")), 3);
+    for (const int32_t id : {empty, zero}) {
+      EXPECT_FLOAT_EQ(static_cast<float>(stored(id, "ApparentResistivityError")), 6);
+      EXPECT_FLOAT_EQ(static_cast<float>(stored(id, "MxError")), 1);
+    }
+    EXPECT_FLOAT_EQ(static_cast<float>(stored(other, "ApparentResistivityError")), 11);
+    EXPECT_EQ(stored(skipped, "ApparentResistivityError"), -1) << "a reading left out";
+    EXPECT_EQ(stored(skipped, "MxError"), -1);
+    ASSERT_EQ(audit_rows().size(), audits + 1);
+    EXPECT_EQ(audit_rows().back().first, "Readings Data Table");
 
-  // A voltage error is never stored as a resistivity error.
-  db().Execute("UPDATE [Readings Data Table] SET ApparentResistivityError = Null");
-  p.res_error_method = 0;
-  ASSERT_EQ(run().numOutputData, 2);
-  EXPECT_EQ(stored(empty, "ApparentResistivityError"), -1);
-  EXPECT_EQ(stored(other, "ApparentResistivityError"), -1);
+    // A voltage error is never stored as a resistivity error.
+    db().Execute("UPDATE [Readings Data Table] SET ApparentResistivityError = Null");
+    p.res_error_method = 0;
+    ASSERT_EQ((this->*select)().numOutputData, 2);
+    EXPECT_EQ(stored(empty, "ApparentResistivityError"), -1);
+    EXPECT_EQ(stored(other, "ApparentResistivityError"), -1);
+  }
 }
 
 TEST_F(ReadingSelectionTest, RecordsWithTheirOwnErrorsWriteNothing) {

@@ -3,6 +3,7 @@
 // axes, the 120-character lines and fields that never cut or join.
 #include "dbmaint/locations/location_state.h"
 #include "export/output_file.h"
+#include "export/output_numbers.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "export/res3d/res3d_export_state.h"

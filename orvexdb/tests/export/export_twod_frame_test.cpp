@@ -187,7 +187,7 @@ TEST_F(TwoDFrameTest, PolePoleStartsTheDipoleAt5000WhenP1IsC2) {
 }
 
 TEST_F(TwoDFrameTest, AWriterWithoutItsBodyIsRefusedBeforeAnythingIsDone) {
-  reset_twod_writer_bodies();
+  twod_writer_bodies().davo2z = {};
   reading(0);
   OutputRequest request;
   request.output_folder = out_;

@@ -1,6 +1,6 @@
 // The UBC DAVO2Z mesh of a line: the padding lists, both axes of the mesh file, its
 // drawing as read by an independent DXF reader, and the topography index of the columns.
-#include "../support/gdal_test_tools.h"
+#include "support/gdal_test_tools.h"
 #include "../support/util_test_support.h"
 
 #include "export/output_window_state.h"
@@ -240,13 +240,15 @@ TEST_F(TwoDMeshFileTest, MeshFileHoldsBothAxesAndTheDrawingEveryLine) {
             std::string::npos);
   EXPECT_EQ(dxf.substr(dxf.size() - 23), "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 
-  if (!display::testing::have_gdal()) GTEST_SKIP() << "GDAL's tools are not installed";
-  const std::string info = display::testing::run("ogrinfo -ro -al -so '" + path("Line_100Nmesh.dxf") + "' 2>&1");
+  if (!kestrine::testing::have_gdal()) GTEST_SKIP() << "GDAL's tools are not installed";
+  const std::string info =
+      kestrine::testing::run("ogrinfo -ro -al -so '" + path("Line_100Nmesh.dxf") + "' 2>&1");
   EXPECT_NE(info.find("Feature Count: 130"), std::string::npos) << info;
   EXPECT_NE(info.find("Extent: (-450.000000, -200.000000) - (950.000000, 0.000000)"), std::string::npos)
       << info;
-  const std::string layers = display::testing::run(
-      "ogrinfo -ro -al -q -sql \"SELECT DISTINCT Layer FROM entities\" '" + path("Line_100Nmesh.dxf") + "' 2>&1");
+  const std::string layers =
+      kestrine::testing::run("ogrinfo -ro -al -q -sql \"SELECT DISTINCT Layer FROM entities\" '" +
+                             path("Line_100Nmesh.dxf") + "' 2>&1");
   EXPECT_NE(layers.find("UBCMesh"), std::string::npos) << layers;
 }
 

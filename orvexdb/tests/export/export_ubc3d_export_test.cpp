@@ -1,8 +1,7 @@
 // The UBC 3-D export end to end over a survey database: the file set of a selection,
 // the lookup file's rows, the topography of the electrodes, and the runs that stop
 // (empty selection, cancelled mesh) or fail.
-#include "../support/survey_db_test_support.h"
-#include "export_reading_rows.h"
+#include "dcip3d_export_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
 #include "export/error_definitions.h"
@@ -37,115 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using kestrine::dao::Value;
 
-class Dcip3dExportTest : public db::testing::SurveyDbTest {
- protected:
-  void SetUp() override {
-    SurveyDbTest::SetUp();
-    reset_all();
-    fs::create_directories(path("out"));
-    OutputOptions& o = output_options();
-    o.output_folder = path("out") + "/";
-    o.use_elevations = 1;
-    OutputWindowState& s = output_window_state();
-    s.coordinate_rounding_x = s.coordinate_rounding_y = 10;
-    s.elevation_rounding = 5;
-    UBC3DInversionDefinitions& d = s.ubc3d_definitions;
-    d.ubc_files = {"", "", "", "3dip.mesh", "", "NULL", "", "", "", "", "", "", "", "dcinv3d.con", "ipinv3d.mtx"};
-    d.ubc_res_ini[0] = d.ubc_res_ref[0] = d.ubc_sen_res = 100;
-    s.res_weights = s.chg_weights = {"4", "4", "2", "1"};
-    s.res_weight_count = s.chg_weight_count = 4;
-    view::view_state().display_data_type = 1;
-    view::view_state().display_survey_type = 1;
-    processing::current_window_set().MxStart = 15;
-    processing::current_window_set().MxEnd = 25;
-    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
-    // The definitions are set here as the panel would leave them.
-    output_writer_hooks().unload_ubc_dcip3d = nullptr;
-    output_writer_hooks().show_mesh_editor = [this] {
-      ++editor_shown;
-      if (cancel_editor) return;
-      MeshAxes& axes = output_window_state().mesh_axes;
-      for (std::size_t a = 0; a < 3; ++a) {
-        axes[a].core_cell_size = 10;
-        axes[a].core_start = output_window_state().mesh_node_lists[a].front();
-        axes[a].core_end = 120;
-        axes[a].core_node_count = 8;
-        axes[a].core_node_keep.assign(9, 1);
-      }
-      build_mesh_axis(axes[0]);
-      build_mesh_axis(axes[1]);
-      build_depth_mesh_axis(axes[2]);
-      util::util_state().dialog_cancelled = 0;
-    };
-  }
-  void TearDown() override {
-    reset_all();
-    SurveyDbTest::TearDown();
-  }
-  static void reset_all() {
-    reset_output_writer_hooks();
-    reset_output_window_state();
-    reset_output_selection_state();
-    reset_error_definitions();
-    util::reset_program_preferences();
-    dbmaint::reset_location_state();
-    processing::reset_processing_state();
-    view::reset_view_state();
-    geometry::reset_geometry_state();
-  }
-
-  // A used dipole-dipole reading with IP (or none), electrodes 10 m apart from x on the
-  // line's y, with elevations that rise along the line.
-  void reading(const std::string& line, double y, double x, bool ip = true) {
-    output::testing::ReadingColumns columns{
-        {"Owner", Value(1)}, {"DataType", Value(1)}, {"SurveyType", Value(1)}, {"UseReading", Value(true)},
-        {"UseRes", Value(true)}, {"UseIP", Value(ip)}, {"TransmitterCurrent", Value(1000.0)},
-        {"PrimaryVoltage", Value(100.0)}, {"ApparentResistivity", Value(100.0)}, {"TxLine", Value(line)},
-        {"RxLine", Value(line)}, {"TxLineNumber", Value(y)}, {"RxLineNumber", Value(y)},
-        {"ReadingData", Value(output::testing::constant_decay(12.5f))}, {"NumSamples", Value(3)},
-        {"SamplesPerSecond", Value(0.0)}, {"TimeWindows", Value(0)}, {"EMC_apply", Value(0)}};
-    const char* names[] = {"C1", "C2", "P1", "P2"};
-    for (int i = 0; i < 4; ++i) {
-      const std::string n = names[i];
-      const double ex = x + 10.0 * i + (i == 0 ? 0 : 10);
-      columns[n] = columns[n + "X"] = Value(ex);
-      columns[n + "Y"] = Value(y + 0.3 * i);  // jittered stations
-      columns[n + "Z"] = Value(100.0 + ex / 10);
-      columns[n + "Depth"] = Value(0.0);
-    }
-    output::testing::insert_reading_columns(db(), columns);
-  }
-  void survey_lines() {
-    for (const char* line : {"200N", "100N"})
-      for (int k = 0; k < 6; ++k) reading(line, line[0] == '1' ? 100 : 200, 10.0 * (k % 3), true);
-  }
-  OutputStatus run() {
-    prompt_->clear();
-    OutputRequest request;
-    request.output_folder = output_options().output_folder;
-    request.window = &window;
-    return dispatch_output(OutputFormatCode::UbcIp3d, request);
-  }
-  std::set<std::string> written() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(path("out"))) names.insert(e.path().filename().string());
-    return names;
-  }
-  std::vector<std::string> lines(const std::string& name) const {
-    std::vector<std::string> out;
-    std::istringstream in(read_file("out/" + name));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      out.push_back(line);
-    }
-    return out;
-  }
-
-  OutputWindow window;
-  std::vector<std::string> saved;
-  int editor_shown = 0;
-  bool cancel_editor = false;
-};
+class Dcip3dExportTest : public testing::Dcip3dExportFixture {};
 
 const std::string kDcip3dExportLookupHead =
     "      TxLine      RxLine     Tx2Line     Rx2Line          C1          C2          P1          P2";

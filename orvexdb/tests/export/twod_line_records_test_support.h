@@ -3,6 +3,7 @@
 // and sorted electrode list built from them; and a written file's bytes.
 #pragma once
 
+#include "export/output_window_state.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/electrode_nodes.h"
@@ -39,6 +40,19 @@ inline void collected_line(const std::vector<LineElectrode>& electrodes) {
   s.output_reading_count = static_cast<int32_t>(s.output_readings.size());
   build_electrode_nodes();
   build_sorted_electrode_list(0);
+}
+
+// The UBC 2-D mesh values of a new output window, as "Output Data" reads them.
+inline void window_mesh_defaults() {
+  OutputWindowState& s = output_window_state();
+  s.cells_per_dipole = 4;
+  s.depth_mesh_divisor = 2;
+  s.depth_mesh_layers = 16;
+  s.depth_mesh_multiplier = 1;
+  s.lateral_padding = {"1", "1", "1", "5", "10"};
+  s.lateral_padding_count = 5;
+  s.depth_padding = {"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "4", "4", "8", "16"};
+  s.depth_padding_count = 16;
 }
 
 inline std::string written_text(const std::filesystem::path& path) {

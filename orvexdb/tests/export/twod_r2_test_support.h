@@ -46,7 +46,7 @@ class R2ExportTest : public twod_testing::TwoDExportTest {
     output_options().format_code = code_number(OutputFormatCode::OndrelR2);
     SectionGridHooks& hooks = section_grid_hooks();
     hooks.set_line_section = [this](const LineSectionGeometry& s) { pending_.section = s; };
-    hooks.set_grid_names = [this](const std::string& title, const std::string& grid) {
+    hooks.name_section_grid = [this](const std::string& title, const std::string& grid) {
       pending_.title = title;
       pending_.grid_file = grid;
     };

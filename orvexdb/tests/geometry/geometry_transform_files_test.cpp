@@ -251,5 +251,31 @@ TEST_F(TransformFilesTest, LoadAndSaveThroughTheFileDialogs) {
   desktop::install_file_dialogs(previous);
 }
 
+TEST_F(TransformFilesTest, TwoPointFormWrittenAndReadBack) {
+  PointTransform written;
+  int32_t status = -1;
+  calculate_transform_from_points(1000, -250.5, 512345.678, 7123456.5, 2000, 300, 513000, 7124000,
+                                  0, 1, written, status);
+  ASSERT_EQ(status, 0);
+  initialise_point_transform(written);
+  write_two_point_transform_file(path("two.crd"), written, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(read_file("two.crd"),
+            "     Station        Depth      East       North\r\n"
+            "1000 -250.5 512345.678 7123456.5\r\n"
+            "2000 300 513000 7124000\r\n"
+            "0 1\r\n");
+  PointTransform read_back;
+  read_transform_file(path("two.crd"), read_back, status);
+  ASSERT_EQ(status, 0);
+  initialise_point_transform(read_back);
+  EXPECT_EQ(read_back, written);
+
+  // A file that cannot be written is a failure, and nothing is left in its place.
+  write_two_point_transform_file(path("missing/two.crd"), written, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_FALSE(std::filesystem::exists(path("missing/two.crd")));
+}
+
 }  // namespace
 }  // namespace orvex::geometry

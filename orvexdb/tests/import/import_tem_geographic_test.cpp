@@ -3,7 +3,7 @@
 // independent UTM implementation. A position that cannot be projected ends the read.
 #include "tem_reader_test_support.h"
 
-#include "../support/gdal_test_tools.h"
+#include "support/gdal_test_tools.h"
 #include "util/runtime/support_libraries.h"
 #include "util/runtime/program_folders.h"
 
@@ -41,7 +41,7 @@ class TemGeographicTest : public TemReaderTest {
 };
 
 TEST_F(TemGeographicTest, PositionsAgreeWithAnIndependentUtm) {
-  if (!display::testing::have_gdal()) GTEST_SKIP() << "GDAL tools not installed";
+  if (!kestrine::testing::have_gdal()) GTEST_SKIP() << "GDAL tools not installed";
   use_utm_zone_50_south();
   struct PointCase {
     const char* east;
@@ -62,7 +62,7 @@ TEST_F(TemGeographicTest, PositionsAgreeWithAnIndependentUtm) {
   ASSERT_EQ(s.tem_readings.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].east);
-    const auto expected = display::testing::gdal_transform_point(
+    const auto expected = kestrine::testing::gdal_transform_point(
         "EPSG:4326", "EPSG:32750", cases[i].longitude, cases[i].latitude);
     ASSERT_TRUE(expected.has_value());
     EXPECT_NEAR(s.tem_readings[i].easting, expected->first, 0.05);

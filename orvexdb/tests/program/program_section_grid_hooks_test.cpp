@@ -26,8 +26,6 @@ std::vector<std::string> section_values(const std::string& line) {
 
 TEST_F(ProgramSectionGridHooks, TheStationFilesSectionIsWrittenAsTheSectionGridFile) {
   install_program_hooks();
-  // The names set before the section stay: a writer may set them first or last.
-  output::set_section_grid_names("Resistivity", "Line_100N_res.grd");
   output::LineSectionGeometry line;
   line.start_station = 0;
   line.end_station = 50;
@@ -39,7 +37,8 @@ TEST_F(ProgramSectionGridHooks, TheStationFilesSectionIsWrittenAsTheSectionGridF
   line.top = 103.25f;
   line.station_file = "Line_100N.stn";
   output::set_line_section(line);
-  output::write_section_grid(path("Line_100N_res.sct"));
+  output::write_section_grid(path("Line_100N_res.sct"), "Inverted resistivity for 100N",
+                             "100N_ubc\\100Nrs_inv.grd");
 
   const std::vector<std::string> lines =
       kestrine::testing::crlf_lines(kestrine::testing::file_bytes(path("Line_100N_res.sct")));
@@ -48,8 +47,8 @@ TEST_F(ProgramSectionGridHooks, TheStationFilesSectionIsWrittenAsTheSectionGridF
   using Values = std::vector<std::string>;
   EXPECT_EQ(section_values(lines[1]),
             (Values{"1", "1", "-99999", "-99999", "-99999", "-99999", "0", "0", "1", "2", "16777088"}));
-  EXPECT_EQ(lines[2], "Resistivity");
-  EXPECT_EQ(lines[3], "Line_100N_res.grd");
+  EXPECT_EQ(lines[2], "Inverted resistivity for 100N");
+  EXPECT_EQ(lines[3], "100N_ubc\\100Nrs_inv.grd");
   EXPECT_EQ(lines[4], "");
   EXPECT_EQ(lines[5], "");
   EXPECT_EQ(lines[6], " | ");

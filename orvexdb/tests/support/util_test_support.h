@@ -6,6 +6,7 @@
 
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "util/util_state.h"
 #include "debuglog/debug_log_state.h"
@@ -39,12 +40,7 @@ class UtilTest : public ::testing::Test {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
   std::string read_file(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::string bytes;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-      bytes.append(chunk, static_cast<size_t>(in.gcount()));
-    return bytes;
+    return kestrine::testing::file_bytes(path(name));
   }
 
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =

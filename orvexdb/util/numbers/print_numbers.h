@@ -1,6 +1,6 @@
-// Numbers in the general form the program's parameter and definition files carry. The
-// general and plain forms live in the platform base (base/plain_numbers.h), shared with
-// the controls; this header adds the field form of listed lines.
+// Numbers in the general form the program's parameter and definition files carry, and
+// the field form of listed lines: the platform base's (base/plain_numbers.h), shared
+// with the controls.
 #pragma once
 
 #include "base/plain_numbers.h"
@@ -11,10 +11,7 @@ namespace orvex::util {
 
 using kestrine::base::general_number_text;
 using kestrine::base::plain_number_text;
+using kestrine::base::print_number_field;
 using kestrine::base::read_plain_number;
-
-// The number as a field of a listed line: a blank in front unless it is negative, and
-// one blank after, so that neighbouring values are parted by two characters.
-std::string print_number_field(double value);
 
 }  // namespace orvex::util

@@ -11,6 +11,7 @@
 namespace orvex::util {
 
 // The line reader the controls share lives in the platform text layer.
+using kestrine::text::detect_line_ends;
 using kestrine::text::max_text_line;
 using kestrine::text::read_text_line;
 
@@ -23,9 +24,4 @@ std::string read_line_unless_eof(std::istream& in);
 // single-byte code page; none at the end of the file (or when reading fails), so an
 // empty line and the end of the file stay apart. A last line without an end is a line.
 std::optional<std::string> read_decoded_line(std::istream& in);
-// 0 when a CR occurs in the first 512 bytes (read by lines with CR ends), else 1
-// (read with read_text_line); a file starting with a UTF-8 byte-order mark gives 1.
-// The stream is put back at its first byte.
-int detect_line_ends(std::istream& in);
-
 }  // namespace orvex::util

@@ -1,14 +1,11 @@
-// Tokens of free-format text lines as the instrument and definition files write them.
+// Tokens of free-format text lines: the platform's (text/text_tokens.h), where the
+// controls reach them too.
 #pragma once
 
-#include <string>
+#include "text/text_tokens.h"
 
 namespace orvex::util {
 
-// Takes the next token off the line and replaces the line by what follows it.
-// Tokens end at a blank, tab, ",", ";" or "'" ; a token in double quotes keeps its
-// separators. One separator after a token is consumed, so two commas in a row give an
-// empty token between them.
-std::string next_token(std::string& line);
+using kestrine::text::next_token;
 
 }  // namespace orvex::util

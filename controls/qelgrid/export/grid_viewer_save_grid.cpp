@@ -1,0 +1,38 @@
+// The viewer's side of the Save Grid command: its panels closed before, its progress bar
+// while the rows are written and its status bar after.
+#include "qelgrid/viewer/grid_viewer.h"
+
+#include "qelgrid/runtime/viewer_event_pump.h"
+#include "qelplot/grapher.h"
+
+#include <QFrame>
+#include <QProgressBar>
+#include <QStatusBar>
+
+namespace qelgrid::viewer {
+
+void GridViewer::mnuSaveGrid_Click(int16_t index) {
+  Frame_details->hide();
+  Frame_colour_table->hide();
+  Graph_profile->hide();
+  Picture_profile->hide();
+  state_.profile_shown = false;
+  state_.profile_drag_end = 0;
+  if (save_grid_state_.export_running) return;
+
+  gridexport::GridWriteProgress progress;
+  progress.start = [this] {
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+    StatusBar_coords->hide();
+  };
+  progress.advance = [this](int32_t percent) {
+    ProgressBar->setValue(percent);
+    runtime::yield_viewer_events();
+  };
+  gridexport::run_save_grid(index, state_, save_grid_state_, save_grid_services_, progress);
+  StatusBar_coords->show();
+  ProgressBar->hide();
+}
+
+}  // namespace qelgrid::viewer

@@ -1,0 +1,238 @@
+#include "qelgrid/export/save_grid_command.h"
+
+#include "qelgrid/export/grid_output_formats.h"
+#include "qelgrid/projections/coordinate_system_initialisation.h"
+#include "qelgrid/projections/epsg_definitions_store.h"
+#include "qelgrid/projections/mapinfo_projection_list.h"
+#include "qelgrid/projections/projection_data_files.h"
+#include "qelgrid/viewer/grid_file_kind.h"
+#include "qelgrid/viewer/viewer_histogram_file.h"
+#include "qelgrid/viewer/viewer_state.h"
+#include "qelgrid/viewer/viewer_wide_settings.h"
+
+#include "base/scoped_flag.h"
+#include "desktop/file_dialogs.h"
+#include "paths/kept_folder.h"
+#include "paths/path_names.h"
+#include "prompt/prompt.h"
+#include "text/text_basics.h"
+
+#include <exception>
+#include <optional>
+#include <system_error>
+
+namespace qelgrid::gridexport {
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestrine::prompt::message_box;
+
+constexpr std::string_view kDialogTitle = "Select Output File";
+constexpr std::string_view kOverwriteQuestion = "That file already, exists, overwrite?";
+constexpr std::string_view kWriteError = "An error occurred while writing the grid file: ";
+constexpr int32_t kRasterImageFormat = 15;
+
+std::string folder_and_base(const std::string& path) {
+  return kestrine::paths::folder_of_path(path) + kestrine::paths::file_base_name(path);
+}
+
+std::string histogram_path(const std::string& output_path) {
+  return folder_and_base(output_path) + ".hst";
+}
+
+// The viewer's histogram file of the display range and the cumulative table.
+int32_t write_kept_histogram(const viewer::GridViewerState& v, const std::string& path) {
+  int32_t status = 0;
+  viewer::write_viewer_histogram_file(path, {v.DHDR[13], v.DHDR[14], v.cumulative_histogram},
+                                      status);
+  return status;
+}
+
+// A text the ER Mapper header carries between double quotes.
+bool quotable(std::string_view text) { return text.find_first_of("\"\r\n") == std::string::npos; }
+
+// Step 8 for ER Mapper: both texts given and fit for the header.
+bool take_ermapper_texts(const SaveGridServices& services) {
+  viewer::ViewerWideSettings& wide = viewer::viewer_wide_settings();
+  const std::string datum =
+      kestrine::text::trim(services.datum_text ? services.datum_text() : wide.ermapper_datum);
+  if (datum.empty()) {
+    message_box("You have not specified the Datum to use for this grid");
+    return false;
+  }
+  const std::string projection = kestrine::text::trim(
+      services.projection_text ? services.projection_text() : wide.ermapper_projection);
+  if (projection.empty()) {
+    message_box("You have not specified the projection for this grid");
+    return false;
+  }
+  if (!quotable(datum) || !quotable(projection)) {
+    message_box("The datum and projection names cannot hold double quotes or line breaks");
+    return false;
+  }
+  wide.ermapper_datum = datum;
+  wide.ermapper_projection = projection;
+  return true;
+}
+
+// Step 8 for the GeoTIFF formats: the code of the EPSG codes dialog when definitions
+// are there to choose from.
+bool take_epsg_code(const SaveGridServices& services, SaveGridState& state) {
+  const bool loaded =
+      projections::load_epsg_definitions_when_needed(projections::projection_user_data_folder());
+  viewer::ViewerWideSettings& wide = viewer::viewer_wide_settings();
+  if (loaded && services.choose_epsg_code) {
+    if (!services.choose_epsg_code()) return false;
+    if (services.show_epsg_code) services.show_epsg_code(std::to_string(wide.current_epsg_code));
+  }
+  state.output_epsg_code = wide.current_epsg_code;
+  return true;
+}
+
+// Step 8 for the MapInfo raster: the coordinate system of the MapInfo projection dialog.
+bool take_mapinfo_coordsys(const SaveGridServices& services) {
+  if (projections::mapinfo_projection_list().mapinfo_group_count < 1)
+    projections::initialise_coordinate_systems();
+  if (projections::mapinfo_projection_list().mapinfo_group_count >= 1 &&
+      services.choose_mapinfo_coordsys)
+    return services.choose_mapinfo_coordsys();
+  return true;
+}
+
+// Step 10: nothing named like a file the export writes may be a folder, and replacing
+// any of them is asked once. Nothing is deleted: the writers replace each file only when
+// its new contents are complete.
+bool may_write(const std::vector<fs::path>& targets) {
+  bool any_exists = false;
+  for (const fs::path& t : targets) {
+    std::error_code ec;
+    const fs::file_status s = fs::status(t, ec);
+    if (fs::is_directory(s)) {
+      message_box("The file " + t.string() + " cannot be written: a folder has that name");
+      return false;
+    }
+    any_exists = any_exists || fs::exists(s);
+  }
+  if (!any_exists) return true;
+  return message_box(kOverwriteQuestion, {}, kestrine::prompt::Buttons::YesNo) ==
+         kestrine::prompt::Answer::Yes;
+}
+
+int32_t write_grid(const GridOutputFormatRecord& format, const viewer::GridViewerState& v,
+                   SaveGridState& state, const SaveGridServices& services,
+                   const GridWriteProgress& progress) {
+  if (format.grid_writer == nullptr) {
+    message_box("This grid format is not available");
+    return -1;
+  }
+  GridWriteRequest request;
+  request.output_path = state.output_path;
+  request.format_code = format.code;
+  request.grid = &state.output_grid;
+  request.work_grid_file = v.work_grid_file;
+  request.ihdr = &v.IHDR;
+  request.dhdr = &v.DHDR;
+  request.ermapper_datum = viewer::viewer_wide_settings().ermapper_datum;
+  request.ermapper_projection = viewer::viewer_wide_settings().ermapper_projection;
+  request.epsg_code = state.output_epsg_code;
+  request.sample_row = services.sample_row ? services.sample_row : library_row_sampler();
+  request.progress = progress;
+  const int32_t status = write_output_grid(request);
+  if (status != 0) return status;
+  const std::string hst = histogram_path(state.output_path);
+  if (services.write_histogram_file)
+    services.write_histogram_file(hst);
+  else
+    write_kept_histogram(v, hst);
+  return 0;
+}
+
+int32_t export_raster(const GridOutputFormatRecord& format, const viewer::GridViewerState& v,
+                      SaveGridState& state) {
+  if (format.raster_export == nullptr) {
+    message_box("The raster export is not available");
+    return -1;
+  }
+  RasterExportRequest request;
+  request.bitmap_path = v.bitmap_file;
+  request.output_path = state.output_path;
+  request.format_code = format.code;
+  request.grid = &state.output_grid;
+  request.epsg_code = state.output_epsg_code;
+  return format.raster_export(request);
+}
+
+void save_grid_steps(int16_t menu_index, const viewer::GridViewerState& v, SaveGridState& state,
+                     const SaveGridServices& services, const GridWriteProgress& progress) {
+  state.output_path = folder_and_base(v.output_grid_name.empty() ? v.gridfile : v.output_grid_name);
+  state.output_format = output_format_for_menu_index(menu_index);
+  const GridOutputFormatRecord* format = find_grid_output_format(state.output_format);
+  if (format == nullptr) return;
+  if (shows_raster_picture(v.IHDR) && !format->raster) {
+    message_box(kRasterFormatRefused);
+    return;
+  }
+  std::string extension, filter;
+  get_output_file_filter(state.output_path, format->code, extension, filter);
+
+  state.output_grid = output_grid_from_header(v.IHDR, v.DHDR);
+  if (format->code == kErMapperFormat && !take_ermapper_texts(services)) return;
+  if ((format->code == kGeoTiffRasterFormat || format->code == kGeoTiffFloat32Format) &&
+      !take_epsg_code(services, state))
+    return;
+  if (format->code == kBmpJpgRasterFormat && !take_mapinfo_coordsys(services)) return;
+  // A grid the writer would refuse is refused now, before a file is asked for.
+  if (!format->raster && format->grid_writer != nullptr && format->grid_writer->refusal) {
+    GridWriteRequest probe;
+    probe.output_path = state.output_path;
+    probe.format_code = format->code;
+    probe.epsg_code = state.output_epsg_code;
+    if (const auto refused =
+            format->grid_writer->refusal(state.output_grid, grid_header_context(probe))) {
+      message_box(*refused);
+      return;
+    }
+  }
+
+  int32_t status = 1;
+  kestrine::desktop::show_save_file_dialog(state.output_path, extension, filter, kDialogTitle,
+                                           status);
+  if (status != 0) return;
+  if (!may_write(save_grid_targets(state.output_path, format->code))) return;
+
+  status = format->raster ? export_raster(*format, v, state)
+                          : write_grid(*format, v, state, services, progress);
+  if (status == 0) message_box("Output complete");
+}
+
+}  // namespace
+
+bool shows_raster_picture(const viewer::GridIntegerHeader& ihdr) {
+  return (ihdr[0] >= 4 && ihdr[0] <= 6) || viewer::shown_as_picture(ihdr);
+}
+
+std::vector<fs::path> save_grid_targets(const std::string& output_path, int32_t format_code) {
+  const GridOutputFormatRecord* format = find_grid_output_format(format_code);
+  if (format == nullptr) return {};
+  if (format->raster) return {fs::path(output_path)};
+  std::vector<fs::path> files = written_grid_files(output_path, format_code);
+  files.emplace_back(histogram_path(output_path));
+  return files;
+}
+
+void run_save_grid(int16_t menu_index, const viewer::GridViewerState& v, SaveGridState& state,
+                   const SaveGridServices& services, const GridWriteProgress& progress) {
+  if (state.export_running) return;
+  if ((v.work_grid_file.empty() && v.IHDR[0] != kRasterImageFormat) || v.bitmap_file.empty())
+    return;
+  const kestrine::base::ScopedFlag running(state.export_running);
+  const kestrine::paths::KeptFolder kept_folder;
+  try {
+    save_grid_steps(menu_index, v, state, services, progress);
+  } catch (const std::exception& e) {
+    message_box(std::string(kWriteError) + e.what());
+  }
+}
+
+}  // namespace qelgrid::gridexport

@@ -1,0 +1,533 @@
+#include "export/exchange/exchange_export.h"
+
+#include "export/exchange/exchange_line_names.h"
+#include "export/exchange/ip_batch_file.h"
+#include "export/exchange/line_data_matrix.h"
+#include "export/exchange/line_matrix_walk.h"
+#include "export/exchange/line_query.h"
+#include "export/exchange/line_record_finishing.h"
+#include "export/exchange/line_side_files.h"
+#include "export/output_file_names.h"
+#include "export/output_window_state.h"
+#include "export/selection/output_selection_state.h"
+#include "export/selection/reading_fields.h"
+#include "export/selection/selection_choices.h"
+#include "export/twod/line_pair_names.h"
+#include "export/window/output_window.h"
+
+#include "base/scoped_flag.h"
+#include "base/text.h"
+#include "dao/layer_state.h"
+#include "db/db_helpers.h"
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "errors/error_report.h"
+#include "paths/path_names.h"
+#include "processing/decay/decay_outputs.h"
+#include "processing/nodes/checked_nodes.h"
+#include "processing/processing_state.h"
+#include "prompt/prompt.h"
+#include "util/dates/day_count.h"
+#include "util/runtime/event_pump.h"
+#include "util/util_state.h"
+#include "view/view_state.h"
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace orvex::output {
+
+namespace {
+
+namespace fs = std::filesystem;
+using db::SurveyType;
+using kestrine::dao::Recordset;
+
+constexpr const char* kAllLines = "All Lines";
+constexpr const char* kNoData = "There is no data to output";
+constexpr const char* kComplete = "Data output complete";
+constexpr const char* kFileNamePrompt = "Enter the output file name";
+constexpr const char* kFileNameTitle = "Output File Name";
+constexpr std::size_t kMaxCsemComponents = 16;
+
+// The window's choices the run reads; without a window, what the press left current.
+struct ExchangeChoices {
+  SelectionChoices selection;
+  std::string data_sense_text;
+  std::string array_type_text;
+};
+
+ExchangeChoices exchange_choices(const OutputRequest& request) {
+  ExchangeChoices c;
+  if (request.window != nullptr) {
+    c.selection = selection_choices(*request.window, request.window->site_map.tree);
+    c.data_sense_text = request.window->controls.data_sense.text();
+    c.array_type_text = request.window->controls.array_type.text();
+  } else {
+    c.selection.condition.current_data_type = view::view_state().display_data_type;
+    c.selection.condition.current_survey_type = view::view_state().display_survey_type;
+  }
+  const OutputWindowState& s = output_window_state();
+  c.selection.clip_min_x = s.clip_min_x;
+  c.selection.clip_max_x = s.clip_max_x;
+  c.selection.clip_min_y = s.clip_min_y;
+  c.selection.clip_max_y = s.clip_max_y;
+  return c;
+}
+
+// The path with its last three characters replaced by "dfn", as definition files are named.
+fs::path definition_path(const fs::path& data) {
+  std::string p = data.string();
+  p.replace(p.size() < 3 ? 0 : p.size() - 3, 3, "dfn");
+  return p;
+}
+
+// A file the run writes, created when first needed and put in place when closed.
+using Channel = std::optional<OutputFile>;
+
+class ExchangeRun {
+ public:
+  ExchangeRun(const OutputRequest& request, const ExchangeWriterTable& table, const ExchangeFormat& format)
+      : request_(request), table_(table), format_(format), o_(output_options()),
+        choices_(exchange_choices(request)), db_(db::survey_database().database) {}
+
+  OutputStatus run() {
+    try {
+      return run_stages();
+    } catch (const std::exception& e) {
+      drop_channels();
+      kestrine::errors::show_error(
+          "An error occurred while exporting the data at stage " + std::to_string(stage_) + ": ", e);
+      return OutputStatus::Failed;
+    }
+  }
+
+ private:
+  int32_t survey_type() const { return run_.survey_type; }
+  bool rip() const { return survey_type() == SurveyType::Rip; }
+  bool tem() const { return survey_type() == SurveyType::Tem; }
+  bool csem() const { return survey_type() == SurveyType::Csem; }
+
+  // The progress log keeps the Geosoft/AMIRA runs only.
+  void log(const std::string& entry) const {
+    if (run_.code == OutputFormatCode::GeosoftAmira) exchange_state().progress_log += "\r" + entry;
+  }
+
+  // The files not yet finished are dropped: what was written of them goes with them.
+  void drop_channels() {
+    line_channel_.reset();
+    all_lines_.reset();
+    xy_.reset();
+    tot_.reset();
+  }
+
+  OutputStatus run_stages() {
+    set_up();
+    const std::optional<OutputStatus> early = open_line_source();
+    if (early) return *early;
+
+    stage_ = 3;
+    exchange_state().n_levels = NLevelList{};
+    for (;;) {
+      const std::optional<OutputStatus> stop = write_pass();
+      if (stop) return *stop;
+      stage_ = 15;
+      // One line chosen: its one pass (for RIP readings, the first Tx line only).
+      if (!run_.all_lines) break;
+      lines_.MoveNext();
+      if (lines_.IsEOF()) {
+        if (!batch_path_.empty() && !batch_.records.empty()) write_ip_batch_file(batch_path_, batch_);
+        break;
+      }
+    }
+
+    stage_ = 16;
+    if (all_lines_) all_lines_->finish();
+    if (xy_) xy_->finish();
+    if (tot_) tot_->finish();
+    drop_channels();
+    if (const int32_t left_out = exchange_state().tem_readings_left_out; left_out > 0)
+      kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
+    kestrine::prompt::message_box(kComplete);
+    log(kComplete);
+    return OutputStatus::Written;
+  }
+
+  // Stage 1: the run's values.
+  void set_up() {
+    stage_ = 1;
+    run_.code = format_.code;
+    run_.survey_type = choices_.selection.condition.current_survey_type;
+    run_.data_type = choices_.selection.condition.current_data_type;
+    run_.null_text = std::string(format_.null_text);
+    run_.database_path = db::survey_database().path;
+    run_.today = util::now_date();
+    run_.all_lines = !request_.line_pair && request_.line_entry == kAllLines;
+    run_.data_sense_chosen = choices_.selection.condition.data_sense_chosen;
+    run_.data_sense_data = choices_.selection.condition.data_sense_data;
+    run_.data_sense_text = choices_.data_sense_text;
+    run_.array_type_text = choices_.array_type_text;
+    run_.output_folder = request_.output_folder;
+    exchange_state().tem_readings_left_out = 0;
+
+    const SelectionChoices& s = choices_.selection;
+    ctx_.survey_type = run_.survey_type;
+    ctx_.data_type = run_.data_type;
+    ctx_.ignore_fixed_electrodes = s.ignore_fixed_electrodes;
+    ctx_.use_output_transform = s.use_output_transform;
+    ctx_.output_transform = s.output_transform;
+    if (o_.clip_to_limits != 0) set_clip_box(ctx_, s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
+
+    query_.survey_type = run_.survey_type;
+    query_.data_type = run_.data_type;
+    query_.data_sense_chosen = s.condition.data_sense_chosen;
+    query_.data_sense_data = s.condition.data_sense_data;
+    query_.data_sense_text = choices_.data_sense_text;
+    query_.dipole_values = s.condition.dipole_values;
+    query_.dipole_selected = s.condition.dipole_selected;
+    query_.selected_dipole_count = s.condition.selected_dipole_count;
+    query_.use_output_transform = s.use_output_transform;
+    query_.clip_centre_x = ctx_.clip_centre_x;
+    query_.clip_half_width = ctx_.clip_half_width;
+    query_.clip_centre_y = ctx_.clip_centre_y;
+    query_.clip_half_height = ctx_.clip_half_height;
+
+    if (s.tree != nullptr) {
+      int32_t listed = 0, left_out = 0;
+      processing::get_checked_node_list(*s.tree, listed, left_out, chnode_);
+      log("setup_selected_nodes: " + chnode_);
+      if (left_out == 0) chnode_.clear();
+    } else {
+      log("setup_selected_nodes: ");
+    }
+
+    if (csem()) {
+      const std::string_view sense = kestrine::base::trim_blanks(choices_.data_sense_text);
+      if (sense == "All") {
+        Recordset rs =
+            db::open_kept(db_, "Select DISTINCT Component FROM [Readings Data Table] ORDER BY Component;");
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+          const kestrine::dao::Value v = rs.Fields("Component").value();
+          if (!v.is_null()) run_.csem_components.push_back(v.as_text());
+        }
+      } else {
+        run_.csem_components.emplace_back(sense);
+      }
+      if (run_.csem_components.size() > kMaxCsemComponents)
+        throw std::runtime_error("The readings hold " + std::to_string(run_.csem_components.size()) +
+                                 " CSEM components; at most 16 can be exported");
+    }
+
+    Recordset crx = db::open_kept(
+        db_, "SELECT COUNT([Readings Data Table].ContactResistance) as CRxValid From [Readings Data Table]  "
+             "Where [Readings Data Table].ContactResistance Is Not Null");
+    run_.hasCRx = !crx.IsEOF() && crx.Fields("CRxValid").value().as_double() > 0 ? -1 : 0;
+    run_.lines_written = 0;
+  }
+
+  std::string database_base_name() const { return kestrine::paths::file_base_name(run_.database_path); }
+
+  // Stage 1 and 2: where the lines come from, and the files of all lines. A value ends
+  // the run before any line: no line to write, or no file name given.
+  std::optional<OutputStatus> open_line_source() {
+    const fs::path folder = request_.output_folder;
+    const std::string node_part = chnode_.empty() ? "" : " WHERE Owner IN(" + chnode_ + ")";
+    if (rip()) {
+      lines_ = db::open_kept(db_, "SELECT DISTINCT TxLine FROM [Readings Data Table]" + node_part + " ORDER BY TxLine");
+      if (lines_.IsEOF()) return no_data();
+      const fs::path all = folder / (database_base_name() + "_all.dat");
+      refuse_survey_database_path(all);
+      run_.all_lines_path = all;
+      all_lines_.emplace(all);
+      // Exactly "All": every component is exported, the components and totals apart too.
+      if (choices_.data_sense_text == "All") {
+        xy_.emplace(checked_sibling(folder / (database_base_name() + "_XY.dat")));
+        tot_.emplace(checked_sibling(folder / (database_base_name() + "_Tot.dat")));
+      }
+      return std::nullopt;
+    }
+    if (!run_.all_lines) return std::nullopt;
+
+    const std::string query = "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table]" +
+                              node_part + " ORDER BY RxLineNumber,TxLineNumber";
+    lines_ = db::open_kept(db_, query);
+    log("data selection: " + query);
+    if (lines_.IsEOF()) return no_data();
+    fs::path all = folder / (database_base_name() + std::string(format_.all_lines_ending));
+    if (format_.all_lines_ending == "_all.dat") log("output data file: " + all.string());
+    stage_ = 2;
+    if (format_.asks_all_lines_name) {
+      const std::optional<std::string> answer =
+          kestrine::prompt::input_box(kFileNamePrompt, kFileNameTitle, all.string());
+      if (!answer || answer->empty()) return OutputStatus::Stopped;
+      all = *answer;
+      log("user speciified output data file: " + *answer);
+    }
+    refuse_survey_database_path(all);
+    run_.all_lines_path = all;
+    all_lines_.emplace(all);
+    if (format_.binary) format_.write_file_header(*all_lines_, run_);
+    log("output data file opened");
+
+    if (o_.line_folders == 1 && o_.separate_lines == 1) {
+      const std::string all_text = all.string();
+      batch_path_ = kestrine::paths::folder_of_path(all_text) + kestrine::paths::file_base_name(all_text) + ".ipb";
+      refuse_survey_database_path(batch_path_);
+      batch_ = IPBatchList{};
+      log("output batch file " + batch_path_.string());
+    }
+    return std::nullopt;
+  }
+
+  fs::path checked_sibling(const fs::path& p) const {
+    refuse_survey_database_path(p);
+    return p;
+  }
+
+  OutputStatus no_data() {
+    drop_channels();
+    kestrine::prompt::message_box(kNoData);
+    return OutputStatus::Stopped;
+  }
+
+  // Stage 4: the labels of the pass.
+  void take_labels(ExchangeLine& line) {
+    stage_ = 4;
+    if (rip()) {
+      current_tx_line_ = required_field_text(lines_, "TxLine");
+    } else if (run_.all_lines) {
+      current_rx_line_ = required_field_text(lines_, "RxLine");
+      current_tx_line_ = required_field_text(lines_, "TxLine");
+      line.RxLineNumber = required_field_number(lines_, "RxLineNumber");
+    } else if (request_.line_pair) {
+      current_rx_line_ = request_.line_pair->RxLine;
+      current_tx_line_ = request_.line_pair->TxLine;
+      line.RxLineNumber = request_.line_pair->RxLineNumber;
+    } else {
+      parse_line_entry(request_.line_entry, current_rx_line_, current_tx_line_);
+      line.RxLineNumber = leading_line_number(current_rx_line_);
+    }
+    line.RxLine = current_rx_line_;
+    line.TxLine = current_tx_line_;
+    line.Rxch = line_file_form(line.RxLine);
+    line.Txch = line_file_form(line.TxLine);
+    log("Tx/Rx " + line.Txch + " " + line.Rxch);
+  }
+
+  // One pass of the line loop; a value ends the run.
+  std::optional<OutputStatus> write_pass() {
+    ExchangeLine line;
+    line.run = &run_;
+    line.stage = &stage_;
+    take_labels(line);
+
+    stage_ = 5;
+    query_.current_tx_line = current_tx_line_;
+    query_.current_rx_line = current_rx_line_;
+    const std::string sql = build_SQL_string(query_, chnode_);
+    log("Selection string " + sql);
+    stage_ = 6;
+    Recordset selection = db::open_kept(db_, sql);
+    if (selection.IsEOF()) {
+      if (!run_.all_lines && !rip()) return no_data();
+      return std::nullopt;
+    }
+
+    stage_ = 7;
+    if (!rip()) line.line_dipole = line_dipole_length(selection, survey_type());
+    if (tem()) {
+      line.ramp_width = static_cast<float>(field_number(selection, "RampWidth", 0));
+      line.rx_area = static_cast<float>(field_number(selection, "RxArea", 0));
+      line.units = field_text(selection, "Units");
+    }
+    line.num_samples = static_cast<int32_t>(field_number(selection, "NumSamples", 0));
+    line.samples_per_second = static_cast<float>(field_number(selection, "SamplesPerSecond", 0));
+    if (!rip()) {
+      const std::optional<OutputStatus> stop = name_line_files(line, selection);
+      if (stop) return stop;
+    }
+
+    stage_ = 8;
+    selection.MoveLast();
+    const int32_t maxdata = static_cast<int32_t>(selection.RecordCount());
+    selection.MoveFirst();
+    util::yield_to_events();
+    stage_ = 83;
+    OutputElevationList& elevations = output_selection_state().output_elevations;
+    elevations.clear();
+    elevations.rows.reserve(static_cast<std::size_t>(maxdata));
+    if (run_.data_type == db::DataType::FrequencyDomain && !rip()) {
+      Recordset window_sets = db::open_kept(db_, "SELECT * FROM [Output Time Windows]");
+      line.window_sets = prepare_line_window_sets(selection, window_sets, run_.data_type, survey_type());
+    }
+    stage_ = 81;
+    const int32_t n = processing::current_window_set().NumWindows;
+    prepare_line_matrix(maxdata, n);
+    stage_ = 82;
+
+    stage_ = 9;
+    processing::DecayOutputs output_data = run_.data_type == db::DataType::FrequencyDomain
+                                               ? processing::DecayOutputs::frequency_rows(3, n)
+                                               : processing::DecayOutputs::windows(n);
+    line.ndata = 0;
+    line.nTxLoc = 1;
+    get_geosoft_output_data(selection, ctx_, line.Rxch, line.window_sets.numWin, line.indDataType,
+                            output_data, line.ndata, line.nTxLoc);
+
+    stage_ = 10;
+    log("Number of data selected " + std::to_string(line.ndata));
+    if (line.ndata == 0 || line_data_matrix().line_entry_count == 0) return std::nullopt;
+    // The line's old file goes only when the line is written to a file of its own:
+    // into the all-lines file, no file replaces it.
+    if (!rip() && line.own_files) {
+      std::error_code ec;
+      fs::remove(line.data_file, ec);
+      if (ec) throw OutputError("The file " + line.data_file.string() + " cannot be deleted: " + ec.message());
+    }
+    log("File name " + line.data_file.string());
+    if (!tem()) {
+      LineFinishInputs finish;
+      finish.sets = line.window_sets;
+      finish.data_type = run_.data_type;
+      finish.indDataType = line.indDataType;
+      finish.resistivity_only = choices_.selection.resistivity_only;
+      if (!finish_line_records(finish)) return std::nullopt;
+    }
+    ++run_.lines_written;
+
+    stage_ = 11;
+    log("Open the file " + line.data_file.string());
+    open_line_files(line);
+
+    stage_ = 12;
+    if (format_.definition_file && line_channel_ && !tem() && !rip()) {
+      format_.write_definition(*line_channel_, line);
+      line_channel_->finish();
+      line_channel_.reset();
+      if (line.own_files) line_channel_.emplace(line.data_file);
+    }
+    line.channels = {line_channel_ ? &*line_channel_ : nullptr, all_lines_ ? &*all_lines_ : nullptr,
+                     xy_ ? &*xy_ : nullptr, tot_ ? &*tot_ : nullptr};
+    line_writer_for(table_, format_, survey_type())(line);
+    log("Close the data file");
+    if (line_channel_) line_channel_->finish();
+    line_channel_.reset();
+    util::yield_to_events();
+    if (own_file_set()) format_.close_line_files(line);
+
+    stage_ = 14;
+    if (elevations.count > 1 && o_.use_elevations == 1 && !rip()) {
+      log("Output the topo file " + line.topography_file.string());
+      write_line_topography_file(line.topography_file, elevations);
+      std::error_code ec;
+      fs::remove(line.station_file, ec);
+      write_line_station_file(line.station_file, line.RxLine);
+    }
+    return std::nullopt;
+  }
+
+  bool own_file_set() const { return format_.own_file_set && !tem() && !rip(); }
+
+  // Stage 7: the line's name, files and folder, and its batch record.
+  std::optional<OutputStatus> name_line_files(ExchangeLine& line, Recordset& first_row) {
+    const fs::path folder = request_.output_folder;
+    line.line_name = exchange_line_name(line.RxLine, line.TxLine, survey_type());
+    const std::string data_name = output_file_name(
+        line.line_name, tem() ? std::string_view("tem") : format_.extension, o_.output_emc == 1 && !tem());
+    const std::string topo_name = line.line_name + "_topo.xyz";
+    const std::string station_name = line.line_name + ".stn";
+    line.own_files = !run_.all_lines || o_.separate_lines == 1;
+    if (!run_.all_lines) {
+      const std::optional<std::string> answer =
+          kestrine::prompt::input_box(kFileNamePrompt, kFileNameTitle, data_name);
+      if (!answer || answer->empty()) {
+        drop_channels();
+        return OutputStatus::Stopped;
+      }
+      line.data_file = folder / *answer;
+      refuse_survey_database_path(line.data_file);
+      line.fbasename = kestrine::paths::file_base_name(*answer);
+      line.fpath = folder;
+    } else {
+      line.fpath = line_pair_folder(folder, line.line_name, o_.line_folders == 1 && o_.separate_lines == 1);
+      line.data_file = checked_label_path(folder, line.fpath / data_name);
+      line.fbasename = kestrine::paths::file_base_name(data_name);
+    }
+    line.topography_file = checked_label_path(folder, line.fpath / topo_name);
+    line.station_file = checked_label_path(folder, line.fpath / station_name);
+    if (run_.all_lines && o_.line_folders == 1 && o_.separate_lines == 1 && !tem()) {
+      IPBatchLine b;
+      b.data_file = line.data_file.string();
+      b.array_type_text = run_.array_type_text;
+      b.Rxch = line.Rxch;
+      b.Txch = line.Txch;
+      b.TxLine = line.TxLine;
+      b.survey_type = survey_type();
+      b.sense_chosen = run_.data_sense_chosen;
+      b.sense_data = run_.data_sense_data;
+      b.line_dipole = line.line_dipole;
+      if (survey_type() == SurveyType::PoleDipole) b.first_c2 = required_field_number(first_row, "C2");
+      batch_.records.push_back(ip_batch_record(b));
+    }
+    return std::nullopt;
+  }
+
+  // Stage 11: the files that receive the line.
+  void open_line_files(ExchangeLine& line) {
+    line_channel_.reset();
+    if (rip()) return;
+    if (line.own_files) {
+      if (format_.definition_file && !tem()) {
+        line_channel_.emplace(definition_path(line.data_file));
+      } else {
+        line_channel_.emplace(line.data_file);
+        if (format_.binary) format_.write_file_header(*line_channel_, run_);
+      }
+    } else if (run_.lines_written == 1 && !tem()) {
+      if (format_.definition_file) line_channel_.emplace(definition_path(run_.all_lines_path));
+      if (format_.own_file_set) line_channel_.emplace(line.data_file);
+    }
+    if (own_file_set()) format_.open_line_files(line);
+  }
+
+  const OutputRequest& request_;
+  const ExchangeWriterTable& table_;
+  const ExchangeFormat& format_;
+  const OutputOptions& o_;
+  const ExchangeChoices choices_;
+  kestrine::dao::Database& db_;
+  ExchangeRunValues run_;
+  LineMatrixContext ctx_;
+  LineQueryInputs query_;
+  int32_t stage_ = 1;
+  std::string chnode_;
+  Recordset lines_;
+  Channel all_lines_, xy_, tot_, line_channel_;
+  fs::path batch_path_;
+  IPBatchList batch_;
+  std::string current_rx_line_, current_tx_line_;
+};
+
+}  // namespace
+
+OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWriterTable& table) {
+  const auto code = static_cast<OutputFormatCode>(output_options().format_code);
+  const ExchangeFormat* format = find_exchange_format(table, code);
+  if (format == nullptr)
+    throw OutputError("the exchange export has no format of code " + std::to_string(code_number(code)));
+  const std::string missing =
+      missing_exchange_writer(table, *format, view::view_state().display_survey_type);
+  if (!missing.empty()) throw OutputError("this build cannot write " + missing + " yet");
+  // The run yields to window events: the windows' commands stay out until it ends.
+  const kestrine::base::ScopedFlag busy(util::util_state().program_busy);
+  return ExchangeRun(request, table, *format).run();
+}
+
+OutputStatus output_geosoft(const OutputRequest& request) {
+  return run_exchange_export(request, exchange_writer_table());
+}
+
+}  // namespace orvex::output

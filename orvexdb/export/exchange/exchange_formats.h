@@ -1,0 +1,67 @@
+// The one table of the exchange formats: for each output format code of the exchange
+// export its file names, missing-value text and writers, and the writers of the two
+// kinds of readings that have lines of their own (TEM and RIP). A writer this build does
+// not have yet is an empty entry; the export then refuses the format before it writes
+// anything, naming what is missing.
+#pragma once
+
+#include "export/exchange/exchange_line.h"
+#include "export/output_format_code.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::output {
+
+// Writes a line: its header block and one data line or record per reading.
+using ExchangeLineWriter = std::function<void(ExchangeLine& line)>;
+// Writes the header a binary file begins with.
+using ExchangeFileHeader = std::function<void(OutputFile& file, const ExchangeRunValues& run)>;
+// Writes the definition file of the line's (or the all-lines file's) data records.
+using ExchangeDefinitionWriter = std::function<void(OutputFile& file, const ExchangeLine& line)>;
+
+struct ExchangeFormat {
+  OutputFormatCode code = OutputFormatCode::GeosoftAmira;
+  std::string_view name;              // the files, as a refusal names them
+  std::string_view extension;         // of a line's data file
+  std::string_view all_lines_ending;  // of the all-lines file, after the database name
+  // The all-lines file's name is asked for ("Enter the output file name").
+  bool asks_all_lines_name = true;
+  std::string_view null_text = kStarNullText;
+  // Each file begins with the header of write_file_header.
+  bool binary = false;
+  // A definition file (".dfn") describes the data records, written by write_definition.
+  bool definition_file = false;
+  // Each line has a file set of its own, opened and finished by open_line_files and
+  // close_line_files.
+  bool own_file_set = false;
+  ExchangeLineWriter write_line = {};  // the lines of IP readings
+  ExchangeFileHeader write_file_header = {};
+  ExchangeDefinitionWriter write_definition = {};
+  ExchangeLineWriter open_line_files = {}, close_line_files = {};
+};
+
+struct ExchangeWriterTable {
+  std::vector<ExchangeFormat> formats;
+  ExchangeLineWriter tem_lines;  // TEM readings, under any code
+  ExchangeLineWriter rip_lines;  // RIP station lines (Geosoft/AMIRA only)
+};
+
+// The table of this build.
+const ExchangeWriterTable& exchange_writer_table();
+
+// The format of the code; nullptr when the table has none.
+const ExchangeFormat* find_exchange_format(const ExchangeWriterTable& table, OutputFormatCode code);
+
+// The writer of the line's readings: TEM and RIP readings have their own.
+const ExchangeLineWriter& line_writer_for(const ExchangeWriterTable& table,
+                                          const ExchangeFormat& format, int32_t survey_type);
+
+// What the table lacks to write the format for the survey type ("Zonge files", "ASEG
+// GDF definition files"); empty when it has every writer the run needs.
+std::string missing_exchange_writer(const ExchangeWriterTable& table, const ExchangeFormat& format,
+                                    int32_t survey_type);
+
+}  // namespace orvex::output

@@ -1,0 +1,98 @@
+#include "export/exchange/line_query.h"
+
+#include "export/output_numbers.h"
+#include "export/output_window_state.h"
+#include "export/selection/selection_condition.h"
+
+#include "base/plain_numbers.h"
+#include "dao/layer_state.h"
+#include "db/quoted_text.h"
+#include "db/readings/survey_types.h"
+
+namespace orvex::output {
+
+namespace {
+
+using db::SurveyType;
+
+// A single-precision limit in its shortest general form ("2", "2.5").
+std::string limit_text(float value) { return kestrine::base::general_number_text(value, 7); }
+
+// " AND <column> = v" for a range whose two ends are one value, else the ends given.
+std::string range_condition(const char* column, float minimum, float maximum) {
+  const std::string name = std::string(" AND ") + column;
+  if (minimum > 0 && minimum == maximum) return name + " = " + limit_text(minimum);
+  std::string c;
+  if (minimum > 0) c += name + " >= " + limit_text(minimum);
+  if (maximum > 0) c += name + " <= " + limit_text(maximum);
+  return c;
+}
+
+}  // namespace
+
+std::string build_SQL_string(const LineQueryInputs& in, const std::string& chnode) {
+  const OutputOptions& o = output_options();
+  const int32_t type = in.survey_type;
+  const bool rip = type == SurveyType::Rip;
+  const bool csem = type == SurveyType::Csem;
+  const bool tem = type == SurveyType::Tem;
+
+  std::string s = "SELECT * FROM [Readings Data Table] WHERE DataType = " + std::to_string(in.data_type);
+  if (type <= 0) {
+    s += " AND SurveyType <> " + std::to_string(db::code(SurveyType::Tem));
+  } else {
+    s += " AND SurveyType = " + std::to_string(type);
+  }
+  if (o.time_window_set_id > 0) s += " AND TimeWindows = " + std::to_string(o.time_window_set_id);
+  // A double-quoted literal: the layer reads it as text, so a component named like a
+  // column ("P1") still selects that component.
+  if (!o.component.empty()) s += " AND Component = " + db::quoted_text(o.component, '"');
+
+  const bool sense_applies = type == SurveyType::DipoleDipole || type == SurveyType::PoleDipole ||
+                             type == SurveyType::PolePole || type == SurveyType::DipolePole;
+  if (in.data_sense_chosen && sense_applies) {
+    if (in.data_sense_data == 1) s += " AND ReadingSense > 0";
+    if (in.data_sense_data == -1) s += " AND ReadingSense < 0";
+    if (in.data_sense_data == 0) s += " AND ReadingSense = 0";
+  } else if (tem) {
+    s += o.output_average == 1 ? " AND Merged = 1" : " AND Gain > 0";
+  } else if ((rip || csem) && in.data_sense_text != "All") {
+    s += " AND Component = " + db::quoted_text(in.data_sense_text, '\'');
+  }
+
+  s += " AND TxLine =" + db::quoted_text(in.current_tx_line, '\'');
+  if (!rip && !csem) s += " AND RxLine =" + db::quoted_text(in.current_rx_line, '\'');
+
+  if (o.clip_to_limits != 0 && in.use_output_transform == 0) {
+    const bool map = o.coordinate_mode == 1;
+    s += std::string(" AND Abs(") + (map ? "MapPlotPointX" : "PlotPointX") + " - " +
+         number_text(in.clip_centre_x, "0.0") + ") < " + number_text(in.clip_half_width, "0.0") +
+         " And Abs(" + (map ? "MapPlotPointY" : "PlotPointY") + " - " +
+         number_text(in.clip_centre_y, "0.0") + ") < " + number_text(in.clip_half_height, "0.0");
+  }
+
+  if (!tem && !rip) {
+    s += range_condition("NLevel", o.min_n_level, o.max_n_level);
+    s += range_condition("PseudoDepth", o.min_pseudodepth, o.max_pseudodepth);
+  }
+
+  if (!rip)
+    s += rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected, in.selected_dipole_count,
+                             limit_text);
+
+  if (!chnode.empty()) s += " AND Owner IN(" + chnode + ")";
+
+  if (tem) {
+    s += o.output_average == 1 ? " ORDER BY PlotPoint" : " ORDER BY PlotPoint,Gain";
+  } else if (rip) {
+    s += " ORDER BY RxLineNumber,Component;";
+  } else if (csem) {
+    s += " ORDER BY C1,P1,Component;";
+  } else {
+    s += in.dipole_values.size() > 1 ? " ORDER BY RxDipole,C1" : " ORDER BY C1";
+  }
+  kestrine::dao::layer_state().current_sql = s;
+  return s;
+}
+
+}  // namespace orvex::output

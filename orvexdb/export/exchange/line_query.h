@@ -1,0 +1,38 @@
+// The statement that selects the readings of one line of the exchange export: the data
+// and array type, the window set, component, reading sense, clip rectangle, levels,
+// depths, receiver dipoles and checked nodes of the window's choices, in the order the
+// line writers expect.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+
+// What the statement reads besides output_options().
+struct LineQueryInputs {
+  int32_t survey_type = 0;  // current_survey_type; 0 or less for all IP data
+  int32_t data_type = 1;    // current_data_type
+  // The Data Sense list: whether an item is chosen, its item data and its text.
+  bool data_sense_chosen = false;
+  int32_t data_sense_data = -999;
+  std::string data_sense_text;
+  // The window's dipole list (entry i for list item i + 1).
+  std::vector<float> dipole_values;
+  std::vector<bool> dipole_selected;
+  int32_t selected_dipole_count = 0;
+  // -1 when map coordinates are chosen and the output transform is on: the clip is then
+  // made on the transformed positions by the line data matrix, not here.
+  int16_t use_output_transform = 0;
+  double clip_centre_x = 0, clip_half_width = 0, clip_centre_y = 0, clip_half_height = 0;
+  // The raw labels of the line being written (only the Tx line for RIP and CSEM).
+  std::string current_tx_line, current_rx_line;
+};
+
+// The statement, also left in the database layer's current SQL. Labels, component and
+// data-sense texts enter as quoted literals with their quotes doubled; numbers in the C
+// locale. `chnode` is the comma list of checked node IDs, empty for no node condition.
+std::string build_SQL_string(const LineQueryInputs& in, const std::string& chnode);
+
+}  // namespace orvex::output

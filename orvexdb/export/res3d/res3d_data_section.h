@@ -1,0 +1,31 @@
+// The data section of a Res3dinv data file, after the mesh section: the measurement
+// type, the locations table that lets inversion results find their readings, the point
+// electrodes, the number of data, the IP and error declarations, and one line per
+// reading or per vector pair.
+#pragma once
+
+#include "export/output_file.h"
+#include "export/res3d/res3d_electrode_nodes.h"
+
+#include <cstdint>
+
+namespace orvex::output {
+
+// The geometric term of four electrodes given in the order C1, C2, P1, P2 (in the
+// potential places of the factor routine), each with its elevation as its depth when
+// `with_depth`, else 0.
+double res3d_geometric_term(const ElectrodePoints& e, bool with_depth);
+
+// Writes the section from the selected records and the export state (its vector pairs
+// with "Output Vector Data"). Records whose
+// geometric term is 0 lose their output flag. [RESINV3D Locations Table] is made again
+// and left open in the output window's locations recordset, for the driver to close.
+// Status 0, or -1 after "An error occurred while writing the res3d data: " (a value that
+// does not fit its field is such a failure).
+void output_res3d_data(OutputFile& out, int32_t& status);
+
+// The vector pairs that give a line: both readings still to be written and a primary
+// voltage on the first; the number of data of a vector file.
+int32_t res3d_written_pair_count();
+
+}  // namespace orvex::output

@@ -1,0 +1,172 @@
+#include "export/res3d/res3d_export.h"
+
+#include "db/survey_database.h"
+#include "export/output_file.h"
+#include "export/output_progress.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/res3d/res3d_data_section.h"
+#include "export/res3d/res3d_electrode_nodes.h"
+#include "export/res3d/res3d_export_scope.h"
+#include "export/res3d/res3d_export_state.h"
+#include "export/res3d/res3d_mesh_section.h"
+#include "export/res3d/res3d_topography.h"
+#include "export/res3d/res3d_vector_data.h"
+#include "export/selection/output_selection_state.h"
+#include "export/selection/select_output_dataset.h"
+#include "export/selection/selection_choices.h"
+#include "export/window/output_window.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+#include "util/runtime/file_dialogs.h"
+
+#include "errors/error_report.h"
+#include "paths/path_names.h"
+#include "prompt/prompt.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace orvex::output {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFilter = "Res3D Inversion output (*.dat)|*.dat|All files (*.*)|*.*";
+
+// The data file's path: the file name chosen, in the output folder.
+fs::path data_file_path(const std::string& chosen) {
+  return fs::path(output_options().output_folder) / kestrine::paths::file_name_of_path(chosen);
+}
+
+OutputStatus write_res3dinv(const OutputRequest& request) {
+  const fs::path remembered = fs::current_path();
+  std::string chosen = kestrine::paths::file_base_name(db::survey_database().path) + "_res3d.dat";
+  int32_t status = 1;
+  util::show_save_file_dialog(chosen, "dat", kFilter,
+                              "Select the res3d inversion output file to create", status);
+  if (status != 0 || chosen.empty()) {
+    kestrine::paths::change_to_folder(remembered.string());
+    return OutputStatus::Stopped;
+  }
+  const fs::path target = data_file_path(chosen);
+  if (const std::string refusal = open_database_refusal(target.string()); !refusal.empty()) {
+    kestrine::prompt::message_box(refusal);
+    return OutputStatus::Stopped;
+  }
+  // Yes allows the replacement; the older file goes only when the new one is complete.
+  std::error_code ec;
+  if (fs::exists(target, ec) &&
+      !kestrine::prompt::ask_yes_no("The output inversion file already, exists, overwrite?"))
+    return OutputStatus::Stopped;
+
+  // Beside the folder the dialog left current, as the definitions always were.
+  if (const auto& save = output_writer_hooks().save_inversion_parameters)
+    save(kestrine::paths::file_base_name(kestrine::paths::file_name_of_path(chosen)) +
+         "_output.inp");
+
+  const SelectionChoices choices = res3d_selection_choices(request);
+  SelectionResult selection;
+  select_output_dataset(choices, selection);
+  if (selection.numOutputData == 0) return OutputStatus::Stopped;
+  prepare_res3d_export_state(choices, output_selection_state().downhole_electrodes_in_use);
+
+  const OutputOptions& o = output_options();
+  if (o.res3d_vector_data != 0) {
+    int32_t pairs = 0;
+    setup_vector_data(pairs);
+    if (pairs == 0) {
+      kestrine::prompt::message_box(
+          "There is no valid vector data satisfying your selection criteria");
+      return OutputStatus::Stopped;
+    }
+  }
+  build_res3d_electrode_nodes(status);
+  if (status < 0) return OutputStatus::Failed;
+
+  OutputProgress busy;
+  Res3dExportScope scope;
+  OutputFile file(target);
+  file.write_line(res3d_title_line());
+  output_res3d_mesh(file, status);
+  if (status < 0) return OutputStatus::Failed;
+  output_res3d_data(file, status);
+  if (status < 0) return OutputStatus::Failed;
+  const bool topography = res3d_export_state().nodes.elevations.count > 1 &&
+                          o.res3d_trapezoidal_mesh == 0 && !res3d_drillholes_loaded();
+  const fs::path topo_path = res3d_topography_path(target);
+  if (topography) {
+    output_res3d_topo(topo_path, file, status);
+    if (status < 0) return OutputStatus::Failed;
+  }
+  finish_res3d_data_file(file, topography ? &topo_path : nullptr);
+  scope.finish();
+  kestrine::prompt::message_box("Processing complete");
+  return OutputStatus::Written;
+}
+
+}  // namespace
+
+SelectionChoices res3d_selection_choices(const OutputRequest& request) {
+  SelectionChoices choices = request.window != nullptr
+                                 ? selection_choices(*request.window, request.window->site_map.tree)
+                                 : SelectionChoices{};
+  const OutputWindowState& s = output_window_state();
+  choices.clip_min_x = s.clip_min_x, choices.clip_max_x = s.clip_max_x;
+  choices.clip_min_y = s.clip_min_y, choices.clip_max_y = s.clip_max_y;
+  return choices;
+}
+
+void prepare_res3d_export_state(const SelectionChoices& choices, bool drillholes) {
+  Res3dExportState& state = res3d_export_state();
+  state.resistivity_only = choices.resistivity_only;
+  state.mx_start = choices.mx_start;
+  state.mx_end = choices.mx_end;
+  state.use_output_transform = choices.use_output_transform;
+  state.output_transform = choices.output_transform;
+  state.vector_pairs.reset(0);
+  set_res3d_drillholes_loaded(drillholes);
+}
+
+std::string res3d_title_line() {
+  const bool swapped = output_options().res3d_swap_xy != 0;
+  const std::string name = kestrine::paths::file_base_name(
+      kestrine::paths::file_name_of_path(db::survey_database().path));
+  return "!IP data 3D inversion data file from " + name +
+         (swapped ? " with x/y coordinates swapped. Created on " : " created on ") +
+         util::numeric_date_time_text(util::now_date());
+}
+
+fs::path res3d_topography_path(const fs::path& data_file) {
+  return data_file.parent_path() /
+         (kestrine::paths::file_base_name(data_file.filename().string()) + "_topo.xyz");
+}
+
+void finish_res3d_data_file(OutputFile& file, const fs::path* topography) {
+  try {
+    file.finish();
+  } catch (const OutputError&) {
+    // The side file belongs to a data file that could not be put in place.
+    std::error_code ec;
+    if (topography != nullptr) fs::remove(*topography, ec);
+    throw;
+  }
+}
+
+OutputStatus reported_res3d_run(std::string_view lead, const std::function<OutputStatus()>& run) {
+  try {
+    return run();
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error(lead, e);
+    return OutputStatus::Failed;
+  }
+}
+
+OutputStatus output_res3dinv(const OutputRequest& request) {
+  return reported_res3d_run("An error occurred while exporting the res3d data: ",
+                            [&request] { return write_res3dinv(request); });
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,32 @@
+// What every Res3dinv export puts back however it ends: the elevation triangulation in
+// map coordinates (the mesh section rebuilds it in local ones for "Local Grid") and the
+// locations recordset closed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvex::output {
+
+class Res3dExportScope {
+ public:
+  // Notes whether the triangulation holds points before the mesh section runs.
+  Res3dExportScope();
+  // Puts back what finish() has not.
+  ~Res3dExportScope();
+  Res3dExportScope(const Res3dExportScope&) = delete;
+  Res3dExportScope& operator=(const Res3dExportScope&) = delete;
+
+  // The normal end: the triangulation and the recordset put back now.
+  void finish();
+
+ private:
+  bool rebuild_triangulation_ = false;
+  bool done_ = false;
+};
+
+// The refusal for an output file that would replace the open survey database; empty
+// when the path names another file.
+std::string open_database_refusal(std::string_view path);
+
+}  // namespace orvex::output

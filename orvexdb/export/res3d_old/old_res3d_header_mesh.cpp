@@ -1,0 +1,189 @@
+// The older writer's header stage: its mesh nodes, grid sizes and mesh (one padding line
+// each side), the measurement lines, the locations table, the point electrodes and the
+// number of data.
+#include "export/res3d_old/old_res3d_writer.h"
+
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "export/inversion_locations_table.h"
+#include "export/output_numbers.h"
+#include "export/output_window_state.h"
+#include "export/res3d/res3d_data_fields.h"
+#include "export/res3d/res3d_export_state.h"
+#include "export/res3d/res3d_mesh_section.h"
+#include "export/res3d_old/old_res3d_reading_table.h"
+#include "export/selection/output_geometry_helpers.h"
+#include "export/selection/output_selection_state.h"
+#include "geometry/geometry_state.h"
+#include "geometry/transforms/point_transform.h"
+#include "util/numbers/print_zones.h"
+
+#include "base/text.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvex::output {
+
+namespace {
+
+constexpr const char* kLocationsTable = "RESINV3D Locations Table";
+constexpr const char* kLocationsQuery =
+    "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine";
+
+// The used slots in file order.
+std::vector<const OldRes3dSlot*> used_slots() {
+  const OldRes3dReadingTable& table = old_res3d_state().table;
+  std::vector<const OldRes3dSlot*> used;
+  for (int32_t p = 1; p <= table.slot_count(); ++p)
+    if (table.slot_at_position(p).reading.UseReading != 0)
+      used.push_back(&table.slot_at_position(p));
+  return used;
+}
+
+ElectrodePoints loaded_positions(const db::ReadingRecord& r) {
+  return {
+      {{r.C1X, r.C1Y, r.C1Z}, {r.C2X, r.C2Y, r.C2Z}, {r.P1X, r.P1Y, r.P1Z}, {r.P2X, r.P2Y, r.P2Z}}};
+}
+
+std::string count_item(int32_t value) { return util::PrintZoneLine().whole(value).str(); }
+
+void write_trapezoidal_form(OutputFile& out) {
+  const ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+  // Lines run along y with the orientation -1, so their count comes first.
+  const bool along_y = old_res3d_state().table.line_orientation == -1;
+  out.write_line(count_item(along_y ? nodes.y_nodes.count : nodes.x_nodes.count));
+  out.write_line(count_item(along_y ? nodes.x_nodes.count : nodes.y_nodes.count));
+  out.write_line("Trapezoidal Grid used");
+  out.write_line("Location of electrodes given by line");
+  write_old_res3d_trapezoid_locations(out);
+  out.write_line(
+      "Type of geometric factor (0=horizontal distance, 1=linear distance, 2=user defined)");
+  out.write_line("0");
+}
+
+// A row per used reading, whatever its geometric term, at the positions the data lines
+// take them from (before the output transform).
+void fill_locations_table(const std::vector<const OldRes3dSlot*>& used) {
+  create_inversion_locations_table(kLocationsTable);
+  db::TableRecordset& locations = output_window_state().locations_recordset;
+  db::open_table_recordset(db::survey_database(), locations, kLocationsQuery);
+  for (const OldRes3dSlot* slot : used) {
+    InversionLocationRow row = inversion_location_row(slot->reading);
+    const ElectrodePoints e = old_res3d_positions(slot->reading);
+    for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
+    add_inversion_location_row(row);
+  }
+}
+
+// The used readings as the sorted electrode list takes them: stations, labels, line
+// numbers and elevations as loaded, x and y of their table rows.
+std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dSlot*>& used) {
+  std::vector<OutputReadingRecord> records;
+  for (const OldRes3dSlot* slot : used) {
+    const db::ReadingRecord& r = slot->reading;
+    const ElectrodePoints e = old_res3d_positions(r);
+    OutputReadingRecord o;
+    o.C1 = r.C1, o.C2 = r.C2, o.P1 = r.P1, o.P2 = r.P2;
+    o.TxLine = r.TxLine, o.Tx2Line = r.Tx2Line, o.RxLine = r.RxLine, o.Rx2Line = r.Rx2Line;
+    o.TxLineNumber = r.TxLineNumber, o.Tx2LineNumber = r.Tx2LineNumber;
+    o.RxLineNumber = r.RxLineNumber, o.Rx2LineNumber = r.Rx2LineNumber;
+    o.C1X = e[0].x, o.C1Y = e[0].y, o.C1Z = e[0].z;
+    o.C2X = e[1].x, o.C2Y = e[1].y, o.C2Z = e[1].z;
+    o.P1X = e[2].x, o.P1Y = e[2].y, o.P1Z = e[2].z;
+    o.P2X = e[3].x, o.P2Y = e[3].y, o.P2Z = e[3].z;
+    records.push_back(std::move(o));
+  }
+  return records;
+}
+
+void write_point_electrodes(OutputFile& out, const std::vector<const OldRes3dSlot*>& used) {
+  const OutputOptions& o = output_options();
+  const bool points = o.res3d_point_electrodes != 0;
+  build_sorted_electrode_list(o.coordinate_mode == 1 && points ? 2 : 1, point_records(used));
+  // With drillholes the mesh section has listed the point electrodes already; a second
+  // block would stand where the number of data belongs.
+  const geometry::SortedElectrodeList& list = output_selection_state().sorted_electrodes;
+  if (!points || list.count < 1 || old_res3d_state().drillholes_loaded) return;
+  std::vector<PointElectrodeLine> lines;
+  for (int32_t p = 1; p <= list.count; ++p) {
+    const auto& row = list.rows.at(static_cast<std::size_t>(p));
+    ElectrodePoint e{row[3], row[4], row[2]};
+    carry_output_transform(e);
+    lines.push_back(o.res3d_swap_xy != 0 ? PointElectrodeLine{e.y, e.x, e.z}
+                                         : PointElectrodeLine{e.x, e.y, e.z});
+  }
+  write_res3d_point_electrodes(out, lines, false);
+}
+
+}  // namespace
+
+bool old_res3d_uses_map_columns() {
+  const OutputOptions& o = output_options();
+  return o.coordinate_mode == 1 && (o.res3d_trapezoidal_mesh != 0 || o.res3d_point_electrodes != 0);
+}
+
+ElectrodePoints old_res3d_positions(const db::ReadingRecord& r) {
+  if (!old_res3d_uses_map_columns()) return loaded_positions(r);
+  return {{{r.MapC1X, r.MapC1Y, r.C1Z},
+           {r.MapC2X, r.MapC2Y, r.C2Z},
+           {r.MapP1X, r.MapP1Y, r.P1Z},
+           {r.MapP2X, r.MapP2Y, r.P2Z}}};
+}
+
+void carry_output_transform(ElectrodePoint& p) {
+  const Res3dExportState& state = res3d_export_state();
+  if (state.use_output_transform != 0 && old_res3d_uses_map_columns())
+    geometry::apply_point_transform(state.output_transform, geometry::transform_forward, p.x, p.y,
+                                    p.z);
+}
+
+void build_old_res3d_mesh_nodes() {
+  const OutputOptions& o = output_options();
+  ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+  nodes.x_nodes.clear();
+  nodes.y_nodes.clear();
+  nodes.elevations.clear();
+  for (const OldRes3dSlot* slot : used_slots()) {
+    const ElectrodePoints e = loaded_positions(slot->reading);
+    for (std::size_t k = 0; k < e.size(); ++k) {
+      if (k == 1 && o.res3d_exclude_c2 != 0) continue;
+      nodes.x_nodes.add(e[k].x);
+      nodes.y_nodes.add(e[k].y);
+      // An unset elevation is held as 0 and enters as such.
+      if (o.use_elevations != 0) nodes.elevations.add(e[k].z);
+    }
+  }
+  if (nodes.elevations.count == 0) {
+    nodes.elevations.add(0);
+    nodes.elevations.occurrences[0] = static_cast<int32_t>(old_res3d_state().table.loaded.size());
+  }
+  if (o.res3d_trapezoidal_mesh != 0) return;
+  const bool uniform =
+      o.res3d_uniform_mesh != 0 && o.res3d_max_x_cell != 0 && o.res3d_max_y_cell != 0;
+  refine_node_list(nodes.x_nodes, o.res3d_max_x_cell, uniform);
+  refine_node_list(nodes.y_nodes, o.res3d_max_y_cell, uniform);
+}
+
+void write_old_res3d_header_and_mesh(OutputFile& out, int32_t data_count) {
+  const OutputOptions& o = output_options();
+  const bool holes = old_res3d_state().drillholes_loaded;
+  geometry::GeometryState& g = geometry::geometry_state();
+  if (o.coordinate_mode == 0 && g.elevation.point_count > 0)
+    geometry::create_elevation_triangulation(0, g.elevation, g.survey_transform);
+  if (holes)
+    write_drillhole_mesh(out);
+  else if (o.res3d_trapezoidal_mesh != 0)
+    write_trapezoidal_form(out);
+  else
+    write_nonuniform_mesh(out, 1, 1);
+  if (!holes) write_res3d_measurement_lines(out);
+
+  const std::vector<const OldRes3dSlot*> used = used_slots();
+  fill_locations_table(used);
+  write_point_electrodes(out, used);
+  out.write_line(number_text(data_count, "0"));
+}
+
+}  // namespace orvex::output

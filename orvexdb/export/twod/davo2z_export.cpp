@@ -1,0 +1,78 @@
+#include "export/twod/davo2z_export.h"
+
+#include "export/output_file_names.h"
+#include "export/output_window_state.h"
+#include "export/selection/output_geometry_helpers.h"
+#include "export/selection/output_selection_state.h"
+#include "export/twod/davo2z_batch_files.h"
+#include "export/twod/davo2z_control_files.h"
+#include "export/twod/davo2z_line.h"
+#include "export/twod/davo2z_observation_files.h"
+#include "export/twod/davo2z_weighting_files.h"
+#include "export/twod/electrode_nodes.h"
+#include "export/twod/line_collection.h"
+#include "export/twod/section_geometry.h"
+#include "export/twod/ubc2d_mesh.h"
+
+#include <string>
+
+namespace orvex::output {
+
+Davo2zVersion davo2z_version(int32_t index) {
+  if (index == static_cast<int32_t>(Davo2zVersion::V2)) return Davo2zVersion::V2;
+  if (index == static_cast<int32_t>(Davo2zVersion::V5)) return Davo2zVersion::V5;
+  return Davo2zVersion::V3;
+}
+
+void write_davo2z_pair(TwoDPairContext& pair) {
+  const SelectionChoices& window = twod_export_state().window;
+  const OutputOptions& options = output_options();
+  // The section titles name the receiver line as the readings do.
+  const std::string rx_name = line_file_form(pair.pair.rx_line);
+  collect_line_readings(*pair.readings, pair.pair.tx_line, pair.pair.rx_line,
+                        pair.pair.rx_line_number);
+  if (!line_has_data(window.resistivity_only)) return;
+  average_line_records();
+
+  Davo2zLine line;
+  line.folder = pair.folder;
+  line.base = pair.base_file_name;
+  line.rx_form = pair.pair.rx_file_form;
+  line.version = davo2z_version(options.ubc2d_version);
+  line.resistivity_only = window.resistivity_only;
+  OutputFile* run_all = options.line_folders == 1 ? pair.run_all_batch : nullptr;
+
+  build_electrode_nodes();
+  if (run_all) start_run_all_entry(*run_all, line.base);
+  build_sorted_electrode_list(0);
+  output_electrode_topo(line.file("_topo.dat"));
+  line.topography = options.use_elevations == 1 && twod_line_geometry().elevation_node_count > 1;
+
+  float core_depth = 0;
+  // A mesh that could not be written was reported; the line's other files follow.
+  const bool mesh = output_UBC2D_mesh(static_cast<float>(twod_line_state().min_dipole),
+                                      line.folder / line.base, line.nx, line.nz, core_depth);
+  const bool electrodes = output_selection_state().sorted_electrodes.count > 0;
+  if (electrodes) {
+    output_electrode_station_file(core_depth, line.folder, line.base, line.rx_form);
+    const std::string& R = line.rx_form;
+    write_section_grid(line.file("_res.sct").string(), "Inverted resistivity for " + rx_name,
+                       R + "_ubc\\" + R + "rs_inv.grd");
+    write_section_grid(line.file("_ip.sct").string(), "Inverted IP for " + rx_name,
+                       R + "_ubc\\" + R + "ip_inv.grd");
+  }
+  // Weights describe the mesh's cells: without a mesh there is nothing to weight.
+  if (mesh) write_davo2z_weighting_files(line, electrodes);
+  write_davo2z_batch_files(line);
+  if (run_all) end_run_all_entry(*run_all, line.base);
+  write_davo2z_control_files(line, davo2z_window_models());
+  write_davo2z_observation_files(line, pair.line_entry);
+}
+
+TwoDWriterBody davo2z_writer_body() {
+  TwoDWriterBody body;
+  body.write_pair = write_davo2z_pair;
+  return body;
+}
+
+}  // namespace orvex::output

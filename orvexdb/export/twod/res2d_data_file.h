@@ -1,0 +1,49 @@
+// The Res2dinv data file of a collected line pair: a surface pair as a general array
+// with an error column (and map coordinates on request), a crosshole pair as a
+// borehole array with its surface electrodes and the electrode depths of every hole.
+#pragma once
+
+#include "export/selection/output_reading_record.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+
+struct Res2dPair {
+  std::filesystem::path data_file;
+  bool crosshole = false;
+  // Not crosshole, a pole-dipole, gradient or dipole-pole export, and the transmitter
+  // line's number differs from the receiver line's.
+  bool lines_differ = false;
+  double tx_line_number = 0, rx_line_number = 0;
+};
+
+// The header's first line: the survey database, the program's version, the date and
+// the Mx window.
+std::string res2d_title_line();
+
+// The array-type lines of a surface pair's header; electrodes_per_datum takes the
+// count of electrodes a datum of that array has.
+std::vector<std::string> res2d_array_lines(const Res2dPair& pair, int32_t& electrodes_per_datum);
+
+// The data line of a record of a surface pair. Numbers wider than their columns are
+// written whole, apart from their neighbours.
+std::string res2d_data_line(const OutputReadingRecord& record, bool crosshole,
+                            int32_t electrodes_per_datum);
+
+// The depth list of the crosshole form: the hole number and, for each depth found in
+// the holes, the hole's separation from the first hole beside the depth below the
+// highest collar, with electrodes added every second spacing above the first depth.
+std::vector<std::string> res2d_borehole_depth_lines(double separation,
+                                                    const std::vector<double>& depths,
+                                                    float x_rounding);
+
+// Writes the file from the records of the output selection in electrode order: only
+// records with a resistivity to write (the header's count is theirs).
+// electrodes_per_datum is kept from pair to pair and changed by the array lines.
+void write_res2d_data_file(const Res2dPair& pair, int32_t& electrodes_per_datum);
+
+}  // namespace orvex::output

@@ -1,0 +1,136 @@
+#include "export/twod/res2d_export.h"
+
+#include "export/output_file.h"
+#include "export/output_file_names.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/selection/output_geometry_helpers.h"
+#include "export/selection/output_selection_state.h"
+#include "export/twod/electrode_nodes.h"
+#include "export/twod/res2d_batch_files.h"
+#include "export/twod/res2d_data_file.h"
+
+#include "base/paths.h"
+#include "base/text.h"
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "dbmaint/locations/location_state.h"
+#include "paths/path_names.h"
+#include "prompt/prompt.h"
+
+#include <vector>
+
+namespace orvex::output {
+
+namespace {
+
+// What a run carries from pair to pair: the data files for the batch, and the
+// electrodes of a datum as the last array lines set them.
+struct Res2dRun {
+  std::vector<Res2dBatchEntry> batch;
+  int32_t electrodes_per_datum = 0;
+};
+
+Res2dRun& res2d_run() {
+  static Res2dRun run;
+  return run;
+}
+
+bool lines_differ(int32_t survey_type, const LinePair& pair) {
+  using db::SurveyType;
+  return (survey_type == SurveyType::PoleDipole || survey_type == SurveyType::GradientArray ||
+          survey_type == SurveyType::DipolePole) &&
+         pair.tx_line_number != pair.rx_line_number;
+}
+
+void end_res2d_run(TwoDRunContext& run) {
+  const OutputOptions& o = output_options();
+  if (o.res2d_batch != 0 && !res2d_run().batch.empty())
+    write_res2d_batch_files(run.output_folder, res2d_run().batch, o.res2d_parameter_file);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::path& folder,
+                                                         const std::string& default_name) {
+  for (;;) {
+    const std::optional<std::string> typed =
+        kestrine::prompt::input_box("Enter the output file name", "Output File Name", default_name);
+    if (!typed) return std::nullopt;
+    const std::string answer(kestrine::base::trim_blanks(*typed));
+    if (answer.empty()) return std::nullopt;
+    // The answer names a file of the output folder: a folder or ".." in it would write
+    // elsewhere, and the file there is deleted first.
+    const std::optional<std::string> name = kestrine::base::file_name_component(answer);
+    if (!name) {
+      kestrine::prompt::message_box("\"" + answer + "\" is not a file name in the output folder");
+      continue;
+    }
+    const std::filesystem::path path = folder / *name;
+    const std::string& database = db::survey_database().path;
+    if (!database.empty() && kestrine::paths::same_file_path(path, database)) {
+      kestrine::prompt::message_box("The file " + path.string() +
+                                    " is the open survey database: choose another name");
+      continue;
+    }
+    return path;
+  }
+}
+
+void write_res2d_pair(TwoDPairContext& p) {
+  const SelectionChoices& window = twod_export_state().window;
+  const OutputOptions& o = output_options();
+  TwoDLineState& line = twod_line_state();
+  Res2dPair pair;
+  pair.crosshole = line.downhole_electrodes_in_use;
+  pair.lines_differ = !pair.crosshole && lines_differ(window.condition.current_survey_type, p.pair);
+  pair.tx_line_number = p.pair.tx_line_number;
+  pair.rx_line_number = p.pair.rx_line_number;
+
+  const std::string name = output_file_name(p.base_file_name, "dat", o.output_emc == 1);
+  if (!p.all_lines) {
+    // One line: its folder is the output folder.
+    const std::optional<std::filesystem::path> chosen = ask_res2d_data_file(p.folder, name);
+    if (!chosen) {
+      p.stop_run = true;
+      return;
+    }
+    pair.data_file = *chosen;
+  } else {
+    pair.data_file = p.folder / name;
+    // The definitions go beside the data file, never into whatever folder is current.
+    if (const auto& save = output_writer_hooks().save_inversion_parameters)
+      save((p.folder / (kestrine::paths::file_base_name(pair.data_file.string()) + "_output.inp"))
+               .string());
+  }
+  // An older file of this export is not left to pass for this run's, even when the
+  // pair then has nothing to write.
+  remove_output_file(pair.data_file);
+
+  collect_line_readings(*p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
+                        res2d_collection);
+  if (!line_has_data(window.resistivity_only)) return;
+  if (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2) return;
+  average_line_records(res2d_collection);
+  build_electrode_nodes();
+  build_sorted_electrode_list(0);
+
+  output_electrode_topo(p.folder / (p.base_file_name + "_topo.dat"));
+  if (output_selection_state().sorted_electrodes.count > 0)
+    output_electrode_station_file(0, p.folder, p.base_file_name, p.pair.rx_file_form);
+  write_res2d_data_file(pair, res2d_run().electrodes_per_datum);
+  if (o.res2d_batch != 0)
+    res2d_run().batch.push_back(res2d_batch_entry(pair.data_file, p.pair.rx_file_form,
+                                                  p.pair.rx_line_number,
+                                                  output_record(line.output_order.at(1))));
+}
+
+TwoDWriterBody res2d_writer_body() {
+  TwoDWriterBody body;
+  body.start_run = [](TwoDRunContext&) { res2d_run() = Res2dRun{}; };
+  body.write_pair = write_res2d_pair;
+  body.end_run = end_res2d_run;
+  return body;
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,206 @@
+// A survey database for the exchange export's tests: time-domain readings of whole
+// columns on named lines, the current window set of three windows, the window's choices
+// as the "Output Data" press leaves them, and the run of one export with the request of
+// a line entry.
+#pragma once
+
+#include "../support/node_tree_double.h"
+#include "../support/survey_db_test_support.h"
+#include "export_reading_rows.h"
+#include "window_set_test_rows.h"
+
+#include "export/error_definitions.h"
+#include "export/exchange/exchange_export.h"
+#include "export/exchange/line_data_matrix.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/selection/output_selection_state.h"
+#include "export/window/output_window.h"
+
+#include "base/plain_numbers.h"
+#include "processing/processing_state.h"
+#include "util/runtime/event_pump.h"
+#include "util/runtime/program_preferences.h"
+#include "util/util_state.h"
+#include "view/view_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvex::output::exchange_testing {
+
+namespace fs = std::filesystem;
+using kestrine::dao::Value;
+using ExchangeColumns = std::map<std::string, Value>;
+
+class ExchangeTest : public db::testing::SurveyDbTest {
+ public:
+  using SchemaTest::db;
+
+ protected:
+  void SetUp() override {
+    SurveyDbTest::SetUp();
+    reset_all();
+    set_id = output::testing::add_stored_window_set(db(), "three", 10, 15, 25, {15, 25, 35},
+                                                    {10, 10, 10});
+    processing::TimeWindowSet& set = processing::current_window_set();
+    set.NumWindows = 3;
+    set.ID = set_id;
+    set.Windows = {15, 25, 35};
+    set.Widths = {10, 10, 10};
+    set.FirstDelay = 10;
+    set.MxStart = 15;
+    set.MxEnd = 25;
+    out = fs::path(path("out"));
+    fs::create_directories(out);
+    OutputOptions& o = output_options();
+    o.output_folder = out.string() + "/";
+    o.output_average = 1;
+    o.use_elevations = 1;
+    view::view_state().display_data_type = 1;
+    view::view_state().display_survey_type = 1;
+    window.controls.array_type = {{{"Dipole-Dipole", 1}}, 0};
+    window.controls.data_sense = {{{"All", -999}, {"C>P", -1}, {"C<P", 1}, {"Overlap", 0}}, 0};
+  }
+  void TearDown() override {
+    reset_all();
+    SurveyDbTest::TearDown();
+  }
+  static void reset_all() {
+    reset_output_window_state();
+    reset_output_selection_state();
+    reset_exchange_state();
+    reset_error_definitions();
+    reset_output_writer_hooks();
+    util::reset_program_preferences();
+    util::reset_event_pump();
+    processing::reset_processing_state();
+    view::reset_view_state();
+    util::util_state().program_busy = false;
+  }
+
+  // A used time-domain reading with a decay on the lines (rx, tx): C1 at c1, C2 25 m
+  // before it, P1 and P2 25 and 50 m after it, all on the line's y (its number) at
+  // elevations that rise along the line; Vp 100 mV at 1000 mA. Returns its ReadingID.
+  int32_t reading(const std::string& rx, const std::string& tx, double c1,
+                  const ExchangeColumns& changes = {}) {
+    const double y = number_of(rx);
+    ExchangeColumns c{{"Owner", Value(1)},
+                      {"DataType", Value(1)},
+                      {"SurveyType", Value(1)},
+                      {"UseReading", Value(true)},
+                      {"UseRes", Value(true)},
+                      {"UseIP", Value(true)},
+                      {"TransmitterCurrent", Value(1000.0)},
+                      {"PrimaryVoltage", Value(100.0)},
+                      {"ApparentResistivity", Value(100.0)},
+                      {"TxLine", Value(tx)},
+                      {"RxLine", Value(rx)},
+                      {"TxLineNumber", Value(number_of(tx))},
+                      {"RxLineNumber", Value(y)},
+                      {"ReadingDateTime", Value(45000.5)},
+                      {"PlotPoint", Value(c1 + 12.5)},
+                      {"PseudoDepth", Value(10.0)},
+                      {"NLevel", Value(1.0)},
+                      {"RepeatCount", Value(1)},
+                      {"PlotPointX", Value(c1 + 12.5)},
+                      {"PlotPointY", Value(y)},
+                      {"MapPlotPointX", Value(5000.0 + c1 + 12.5)},
+                      {"MapPlotPointY", Value(7000.0 + y)},
+                      {"SD", Value(0.5)},
+                      {"SelfPotential", Value(1.0)},
+                      {"TelluricAmplitude", Value(0.0)},
+                      {"RateOfDecay", Value(0.0)},
+                      {"AreaOfDecay", Value(0.0)},
+                      {"TxDipole", Value(25.0)},
+                      {"RxDipole", Value(25.0)},
+                      {"ReadingData", Value(output::testing::working_decay({10, 20, 30}))},
+                      {"NumSamples", Value(3)},
+                      {"SamplesPerSecond", Value(0.0)},
+                      {"TimeWindows", Value(set_id)},
+                      {"EMC_apply", Value(0)},
+                      // What TEM, RIP and CSEM readings carry besides.
+                      {"ReadingChannel", Value(1)},
+                      {"TxFreq", Value(0.125)},
+                      {"RampWidth", Value(0.0)},
+                      {"Gain", Value(1.0)},
+                      {"Merged", Value(1)},
+                      {"Dipole", Value(25.0)},
+                      {"RxOffsetX", Value(0.0)},
+                      {"RxOffsetY", Value(0.0)},
+                      {"UNIXTime", Value(1.0e9)}};
+    const char* names[] = {"C1", "C2", "P1", "P2"};
+    const double stations[] = {c1, c1 - 25, c1 + 25, c1 + 50};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = names[i];
+      c[n] = c[n + "X"] = Value(stations[i]);
+      c[n + "Y"] = Value(y);
+      c[n + "Depth"] = Value(0.0);
+      c[n + "Z"] = Value(100.0 + stations[i] / 10);
+      c[n + "electrodeID"] = Value(0);
+      c["Map" + n + "X"] = Value(5000.0 + stations[i]);
+      c["Map" + n + "Y"] = Value(7000.0 + y);
+    }
+    for (const auto& [name, value] : changes) c[name] = value;
+    return output::testing::insert_reading_columns(db(), c);
+  }
+  // The number a label begins with (100N gives 100).
+  static double number_of(const std::string& label) {
+    std::size_t end = 0;
+    while (end < label.size() && (std::isdigit(static_cast<unsigned char>(label[end])) || label[end] == '.')) ++end;
+    return kestrine::base::read_plain_number(label.substr(0, end)).value_or(0);
+  }
+
+  // The request of the line entry: "All Lines", or the pair (rx, tx) kept with its entry.
+  OutputRequest request_for(const std::optional<std::pair<std::string, std::string>>& pair) {
+    OutputRequest r;
+    r.output_folder = out;
+    r.window = &window;
+    if (!pair) {
+      r.line_entry = "All Lines";
+    } else {
+      r.line_entry = " Rx: " + pair->first + " Tx: " + pair->second;
+      r.line_pair = OutputLinePair{pair->first, number_of(pair->first), pair->second,
+                                   number_of(pair->second)};
+    }
+    return r;
+  }
+
+  // The lines of a file written into the output folder, without their CR LF.
+  std::vector<std::string> file_lines(const fs::path& file) const {
+    std::vector<std::string> lines;
+    std::istringstream in(read_file(fs::relative(file, dir_).string()));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  // Every file under the output folder, by its path relative to it.
+  std::vector<std::string> written() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+      if (e.is_regular_file()) names.push_back(fs::relative(e.path(), out).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string database_base() const { return fs::path(file_).stem().string(); }
+
+  OutputWindow window;
+  fs::path out;
+  int32_t set_id = 0;
+};
+
+}  // namespace orvex::output::exchange_testing

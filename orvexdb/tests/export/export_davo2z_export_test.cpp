@@ -1,0 +1,269 @@
+// The UBC DAVO2Z export end to end over a survey database: the file set of a line, the
+// run-all file of all lines, hostile line names, the locations table across exports,
+// the values and header of the observation files, and a run from "Output Data".
+#include "twod_file_export_test_support.h"
+#include "output_data_test_support.h"
+
+#include "export/output_dispatch.h"
+#include "export/twod/davo2z_window_members.h"
+#include "export/twod/ubc2d_mesh.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+namespace fs = std::filesystem;
+using kestrine::dao::Value;
+using Davo2zExportTest = twod_testing::TwoDFileExportTest;
+using twod_testing::words;
+using TwoDTexts = std::vector<std::string>;
+
+const char* const kDavo2zDone = "Data output complete";
+
+// The files of one line; `flat_unweighted` for a line without elevations or weights.
+std::set<std::string> davo2z_line_files(const std::string& folder, const std::string& base,
+                                        bool with_ip, bool flat_unweighted = false) {
+  std::set<std::string> names;
+  for (const char* suffix : {".msh", "mesh.dxf", ".stn", "_res.sct", "_ip.sct", "_run.bat",
+                             "_run_VP.bat", "_run_IP.bat", "_vp.inp", "_vp.obs"})
+    names.insert(folder + base + suffix);
+  if (!flat_unweighted)
+    for (const char* suffix : {"_topo.dat", "_w_res.dat", "_w_chg.dat"})
+      names.insert(folder + base + suffix);
+  names.insert(folder + "dcinv2d.inp");
+  if (with_ip) {
+    names.insert(folder + base + "_ip.inp");
+    names.insert(folder + "ipinv2d.inp");
+    names.insert(folder + base + "_ip.obs");
+  }
+  return names;
+}
+
+void weighting_on() {
+  OutputWindowState& s = output_window_state();
+  s.res_weights = s.chg_weights = {"4", "4", "2", "1"};
+  s.res_weight_count = s.chg_weight_count = 4;
+}
+
+TEST_F(Davo2zExportTest, OneLineWritesItsWholeFileSet) {
+  for (double c1 : {0.0, 25.0, 50.0, 75.0}) line_reading(c1);
+  output_options().use_elevations = 1;
+  weighting_on();
+
+  EXPECT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(status, OutputStatus::Written);
+  EXPECT_EQ(written(), davo2z_line_files("", "Line_100N", true));
+  EXPECT_EQ(lines_of("Line_100N_res.sct"),
+            (TwoDTexts{"Inverted resistivity for 100N", "100N_ubc\\100Nrs_inv.grd"}));
+  EXPECT_EQ(lines_of("Line_100N_ip.sct"),
+            (TwoDTexts{"Inverted IP for 100N", "100N_ubc\\100Nip_inv.grd"}));
+  EXPECT_EQ(section.station_file, "Line_100N.stn");
+  EXPECT_EQ(read_file("out/dcinv2d.inp"), read_file("out/Line_100N_vp.inp"));
+  EXPECT_EQ(read_file("out/ipinv2d.inp"), read_file("out/Line_100N_ip.inp"));
+  const TwoDTexts dc = lines_of("Line_100N_vp.inp");
+  ASSERT_EQ(dc.size(), 9u);
+  EXPECT_EQ(dc[4], "Line_100N_topo.dat  ! topography");
+  EXPECT_EQ(dc[8], "Line_100N_w_res.dat");
+  EXPECT_EQ(lines_of("Line_100N_ip.inp").back(), "Line_100N_w_chg.dat");
+  EXPECT_EQ(lines_of("Line_100N_run_IP.bat").size(), 5u);
+  EXPECT_EQ(lines_of("Line_100N_vp.obs")[1], "dipole-dipole");
+  EXPECT_FALSE(fs::exists(out_ / "run_all.bat"));
+
+  // Resistivity only: no IP inversion, an empty IP batch file, both section grids.
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+  twod_export_state().window.resistivity_only = true;
+  EXPECT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(written(), davo2z_line_files("", "Line_100N", false));
+  EXPECT_EQ(read_file("out/Line_100N_run_IP.bat"), "");
+  EXPECT_EQ(lines_of("Line_100N_run.bat"), lines_of("Line_100N_run_VP.bat"));
+}
+
+TEST_F(Davo2zExportTest, AllLinesRunEachLineFromItsFolder) {
+  for (double c1 : {0.0, 25.0}) {
+    line_reading(c1);
+    line_reading(c1, "200N", 200);
+  }
+  output_options().line_folders = 1;
+  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(lines_of("run_all.bat"),
+            (TwoDTexts{"", "cd Line_100N", "call Line_100N_run.bat", "cd ..", "", "cd Line_200N",
+                       "call Line_200N_run.bat", "cd .."}));
+  std::set<std::string> expected = davo2z_line_files("Line_100N/", "Line_100N", true, true);
+  expected.merge(davo2z_line_files("Line_200N/", "Line_200N", true, true));
+  expected.insert("run_all.bat");
+  EXPECT_EQ(written(), expected);
+}
+
+TEST_F(Davo2zExportTest, NamesWithBlanksAreQuotedInTheBatchCommands) {
+  line_reading(0, "Line A&B", 0);
+  output_options().line_folders = 1;
+  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(lines_of("run_all.bat"),
+            (TwoDTexts{"", "cd \"Line A&B\"", "call \"Line A&B_run.bat\"", "cd .."}));
+  const TwoDTexts vp = lines_of("Line A&B/Line A&B_run_VP.bat");
+  ASSERT_EQ(vp.size(), 5u);
+  EXPECT_EQ(vp[0], "@if exist \"Line A&B_vp.con\" (del \"Line A&B_vp.con\")");
+  EXPECT_EQ(vp[2], "dcinv2d \"Line A&B_vp.inp\"");
+  // The control files name the files as the programs open them, unquoted.
+  EXPECT_EQ(lines_of("Line A&B/Line A&B_vp.inp")[2], "Line A&B_vp.obs  ! obs file");
+}
+
+TEST_F(Davo2zExportTest, HostileLineNamesKeepEveryFileInsideTheOutputFolder) {
+  for (const char* name : {"A\\..\\B", "../../B"}) line_reading(0, name, 0);
+  output_options().line_folders = 1;
+  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  std::set<std::string> expected = davo2z_line_files("A____B/", "A____B", true, true);
+  expected.merge(davo2z_line_files("______B/", "______B", true, true));
+  expected.insert("run_all.bat");
+  EXPECT_EQ(written(), expected);
+  // The grid names take the safe form, the titles the name as the readings hold it.
+  EXPECT_EQ(lines_of("A____B/A____B_res.sct"),
+            (TwoDTexts{"Inverted resistivity for A\\..\\B", "A____B_ubc\\A____Brs_inv.grd"}));
+  std::set<std::string> beside;
+  for (const auto& e : fs::directory_iterator(out_.parent_path()))
+    beside.insert(e.path().filename().string());
+  EXPECT_EQ(beside.count("B"), 0u);
+  EXPECT_EQ(lines_of("run_all.bat")[1], "cd A____B");
+}
+
+std::vector<std::string> ubc2d_location_columns(kestrine::dao::Database& db) {
+  auto rs = db.OpenRecordset("SELECT * FROM [UBC2D Locations Table]");
+  std::vector<std::string> names;
+  for (int i = 0; i < rs.FieldCount(); ++i) names.push_back(rs.Fields(i).name());
+  return names;
+}
+
+TEST_F(Davo2zExportTest, TheLocationsTableGrowsByEachNewDatumOnly) {
+  line_reading(0);
+  line_reading(25);
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(ubc2d_location_columns(db()),
+            (TwoDTexts{"ID",  "TxLine", "RxLine", "Tx2Line", "Rx2Line", "C1",  "C2",
+                       "P1",  "P2",     "C1X",    "C1Y",     "C1Z",     "C2X", "C2Y",
+                       "C2Z", "P1X",    "P1Y",    "P1Z",     "P2X",     "P2Y", "P2Z"}));
+  // Each record has a DC and an IP line: its row is found again for the second.
+  EXPECT_EQ(location_rows(), 2);
+  {
+    auto rs = db().OpenRecordset("SELECT * FROM [UBC2D Locations Table] ORDER BY ID");
+    EXPECT_EQ(rs.Fields("TxLine").value().as_text(), "100N");
+    EXPECT_EQ(rs.Fields("Rx2Line").value().as_text(), "100N");
+    EXPECT_EQ(rs.Fields("P2").value().as_double(), 75);
+    EXPECT_EQ(rs.Fields("C2Y").value().as_double(), 100);
+  }
+  // A second export finds its rows.
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(location_rows(), 2);
+
+  // A station with more than two decimals never matches its row: a fresh row each time.
+  line_reading(50, "100N", 100, {{"C1", Value(50.004)}, {"UseIP", Value(false)}});
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(location_rows(), 3);
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(location_rows(), 4);
+
+  // Electrodes moved to mesh nodes: no rows.
+  db().Execute("DELETE FROM [UBC2D Locations Table]");
+  output_options().move_electrodes = 1;
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(location_rows(), 0);
+}
+
+TEST_F(Davo2zExportTest, VoltageRuleErrorsAreInVoltsPerAmpere) {
+  // Vp 100 mV and 1000 mA under the 5 % and 1 mV voltage rule: 6 mV per A, written per
+  // ampere, beside a normalised voltage of 0.1.
+  const double g = 1.0 / 75 - 1.0 / 50 - 1.0 / 50 + 1.0 / 25;
+  const double f = g / (2 * 3.14159265358979);
+  reading(0, {{"ApparentResistivity", Value(0.1 / f)}});
+  output_options().ubc2d_version = 2;
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  const TwoDTexts obs = lines_of("Line_100N_vp.obs");
+  ASSERT_EQ(obs.size(), 2u);
+  EXPECT_EQ(obs[1].size(), 73u);
+  EXPECT_EQ(words(obs[1]),
+            (TwoDTexts{"0.00", "25.00", "50.00", "75.00", "1.0000E-1", "6.0000E-3"}));
+}
+
+TEST_F(Davo2zExportTest, TheHeaderNamesTheLineAndDatabaseInAtMost78Characters) {
+  const std::string name = "LongLineName100N";
+  line_reading(0, name, 100);
+  const std::string entry = " Rx: " + name + " Tx: " + name;
+  run(entry, OutputLinePair{name, 100, name, 100});
+  const std::string lead = "!DC voltages Line " + entry + " from " +
+                           fs::path(db::survey_database().path).stem().string() + " ";
+  const std::string header = lines_of("LongLineName100N_vp.obs").at(0);
+  EXPECT_EQ(header.size(), 78u);
+  EXPECT_EQ(header.substr(0, lead.size()), lead);
+  EXPECT_EQ(lines_of("LongLineName100N_ip.obs").at(0).rfind("!IP data Line " + entry + " from ", 0),
+            0u);
+}
+
+// ---- From "Output Data" -------------------------------------------------------------
+
+class Davo2zPressTest : public press_testing::OutputDataTest {
+ protected:
+  void SetUp() override {
+    OutputDataTest::SetUp();
+    reset_output_writer_hooks();
+    output_writer_hooks().save_inversion_parameters = [](const std::string&) {};
+    SectionGridHooks& hooks = section_grid_hooks();
+    hooks.set_line_section = [](const LineSectionGeometry&) {};
+    hooks.name_section_grid = [](const std::string&, const std::string&) {};
+    hooks.write_section_grid = [](const std::string& p) { std::ofstream(p) << "sct"; };
+  }
+  void TearDown() override {
+    reset_section_grid_hooks();
+    reset_output_writer_hooks();
+    OutputDataTest::TearDown();
+  }
+};
+
+TEST_F(Davo2zPressTest, ThePressedWindowsChoicesReachTheFiles) {
+  for (double c1 : {0.0, 10.0}) {
+    output::testing::insert_reading_row(
+        db(), output::testing::with_decay(12.5f, {{"C1", Value(c1)},
+                                                  {"C1X", Value(c1)},
+                                                  {"RxDipole", Value(10.0)},
+                                                  {"TxDipole", Value(10.0)},
+                                                  {"ReadingSense", Value(1)}}));
+  }
+  OutputWindow& w = ready(OutputFormatCode::UbcIp2d);
+  w.controls.ubc2d_version.index = 2;
+  w.controls.output_errors.null_chi = 1;
+  w.controls.chg_ini = "NULL";
+  w.controls.ubc_weighting = 1;
+  EXPECT_EQ(press(), std::vector<std::string>{"Data output complete"});
+  const std::string folder = out_ + "/";
+  std::vector<std::string> dc, ip;
+  {
+    std::istringstream in(read_file("out/Line_100N_vp.inp"));
+    for (std::string l; std::getline(in, l);) dc.push_back(l.substr(0, l.size() - 1));
+    std::istringstream in_ip(read_file("out/Line_100N_ip.inp"));
+    for (std::string l; std::getline(in_ip, l);) ip.push_back(l.substr(0, l.size() - 1));
+  }
+  ASSERT_EQ(dc.size(), 11u);
+  EXPECT_EQ(dc[3], "CHIFACT DEFAULT");
+  EXPECT_EQ(dc[7], "INIT_MOD VALUE 0.01");
+  EXPECT_EQ(dc[10], "WEIGHT Line_100N_w_res.dat");
+  ASSERT_EQ(ip.size(), 12u);
+  EXPECT_EQ(ip[8], "INIT_MOD DEFAULT");
+  EXPECT_EQ(ip[10], "ALPHA VALUE 0.001 1 1");
+  EXPECT_TRUE(fs::exists(folder + "Line_100N_w_chg.dat"));
+}
+
+TEST_F(Davo2zPressTest, LoadingShowsTheStoredVersionOrVersion3) {
+  for (const auto& [stored, shown] :
+       {std::pair{2, 2}, std::pair{0, 0}, std::pair{-1, 1}, std::pair{7, 1}}) {
+    output_options().ubc2d_version = stored;
+    window.controls.ubc2d_version.index = 0;
+    load_ubc_davo2z(3, window);
+    EXPECT_EQ(window.controls.ubc2d_version.index, shown) << stored;
+  }
+}
+
+}  // namespace
+}  // namespace orvex::output

@@ -1,0 +1,371 @@
+// The files of a UBC DAVO2Z line piece by piece: the control files of each version,
+// the batch files and their quoting, the weighting blocks, and the observation files'
+// fields, groups, array lines and values.
+#include "twod_file_export_test_support.h"
+
+#include "export/selection/output_selection_state.h"
+#include "export/twod/batch_command_names.h"
+#include "export/twod/davo2z_batch_files.h"
+#include "export/twod/davo2z_control_files.h"
+#include "export/twod/davo2z_observation_files.h"
+#include "export/twod/davo2z_weighting_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+using Davo2zExportTest = twod_testing::TwoDFileExportTest;
+using twod_testing::words;
+using Davo2zTexts = std::vector<std::string>;
+
+Davo2zLine davo2z_test_line(Davo2zVersion version) {
+  Davo2zLine line;
+  line.base = "Line_100N";
+  line.version = version;
+  return line;
+}
+
+// ---- Control files ------------------------------------------------------------------
+
+TEST(Davo2zControlLines, EachVersionsLinesForDcAndIp) {
+  Davo2zLine line = davo2z_test_line(Davo2zVersion::V5);
+  Davo2zModels models;  // 100 ohm-m and 1, chi 1
+  EXPECT_EQ(davo2z_control_lines(line, models, false),
+            (Davo2zTexts{"NITER 30", "INVMODE CG", "CG_PARAM 800 1e-5", "CHIFACT 1",
+                         "OBS LOC_X Line_100N_vp.obs", "MESH FILE Line_100N.msh", "TOPO DEFAULT",
+                         "INIT_MOD VALUE 0.01", "REF_MOD VALUE 0.01", "ALPHA DEFAULT",
+                         "WEIGHT DEFAULT"}));
+  line.topography = true;
+  line.weighting.written[1] = true;
+  line.weighting.name[1] = "Line_100N_w_chg.dat";
+  models.null_chi = true;
+  models.chg_initial = 2.5f;
+  models.chg_reference = -1;
+  EXPECT_EQ(
+      davo2z_control_lines(line, models, true),
+      (Davo2zTexts{"NITER 30", "INVMODE CG", "CG_PARAM 800 1e-5", "CHIFACT DEFAULT",
+                   "OBS LOC_X Line_100N_ip.obs", "COND FILE Line_100N_vp.con",
+                   "MESH FILE Line_100N.msh", "TOPO FILE Line_100N_topo.dat", "INIT_MOD VALUE 2.5",
+                   "REF_MOD DEFAULT", "ALPHA VALUE 0.001 1 1", "WEIGHT Line_100N_w_chg.dat"}));
+  models.res_initial = -1;
+  EXPECT_EQ(davo2z_control_lines(line, models, false)[7], "INIT_MOD DEFAULT");
+
+  for (Davo2zVersion v : {Davo2zVersion::V2, Davo2zVersion::V3}) {
+    Davo2zLine old = davo2z_test_line(v);
+    Davo2zModels m;
+    EXPECT_EQ(davo2z_control_lines(old, m, false),
+              (Davo2zTexts{"0 30  ! niter, irest", "1  ! chifact", "Line_100N_vp.obs  ! obs file",
+                           "Line_100N.msh  ! mesh", "NULL  ! topography", "0.01  ! initial model",
+                           "0.01  ! reference model", "NULL  ! alpha's", "NULL  ! w.dat"}));
+    old.topography = true;
+    old.weighting.written = {true, true};
+    old.weighting.name = {"Line_100N_w_res.dat", "Line_100N_w_chg.dat"};
+    m.null_chi = true;
+    m.chg_initial = -1;
+    EXPECT_EQ(
+        davo2z_control_lines(old, m, true),
+        (Davo2zTexts{"0 30  ! niter, irest", "NULL  ! chifact", "Line_100N_ip.obs  ! obs file",
+                     "Line_100N_vp.con  ! conductivity file", "Line_100N.msh  ! mesh",
+                     "Line_100N_topo.dat  ! topography", "NULL  ! initial model",
+                     "1  ! reference model", " 0.001 1 1  ! alpha's", "Line_100N_w_chg.dat"}));
+  }
+}
+
+// ---- Batch files ----------------------------------------------------------------------
+
+TEST(Davo2zBatchNames, OnlyNamesTheInterpreterWouldSplitAreQuoted) {
+  struct Case {
+    const char* name;
+    const char* argument;
+  };
+  const Case cases[] = {{"Line_100N_vp.inp", "Line_100N_vp.inp"},
+                        {"Line 1_vp.inp", "\"Line 1_vp.inp\""},
+                        {"A&B.bat", "\"A&B.bat\""},
+                        {"A|B", "\"A|B\""},
+                        {"A<B", "\"A<B\""},
+                        {"A>B", "\"A>B\""},
+                        {"A^B", "\"A^B\""},
+                        {"100%", "\"100%\""},
+                        {"L-1.5(N)", "L-1.5(N)"}};
+  for (const Case& c : cases) EXPECT_EQ(batch_file_argument(c.name), c.argument) << c.name;
+}
+
+TEST_F(Davo2zExportTest, BatchFilesByVersionAndDataChoice) {
+  Davo2zLine line = davo2z_test_line(Davo2zVersion::V5);
+  line.folder = out_;
+  write_davo2z_batch_files(line);
+  const Davo2zTexts dc{"@if exist Line_100N_vp.con (del Line_100N_vp.con)",
+                       "@if exist dcinv2d.con (del dcinv2d.con)",
+                       "@if exist sensitivity_vp.txt (del sensitivity_vp.txt)",
+                       "@if exist sensitivity_ip.txt (del sensitivity_ip.txt)",
+                       "dcinv2d Line_100N_vp.inp",
+                       "@if not exist dcinv2d.con (copy Line_100N_vp.con dcinv2d.con)",
+                       "@if not exist Line_100N_vp.con (copy dcinv2d.con Line_100N_vp.con)",
+                       "@if exist sensitivity.txt ( ren sensitivity.txt sensitivity_vp.txt)"};
+  const Davo2zTexts ip{"@if exist Line_100N_ip.chg (del Line_100N_ip.chg)",
+                       "@if exist ipinv2d.chg (del ipinv2d.chg)",
+                       "ipinv2d Line_100N_ip.inp",
+                       "@if not exist ipinv2d.chg (copy Line_100N_ip.chg ipinv2d.chg)",
+                       "@if not exist Line_100N_ip.chg (copy ipinv2d.chg Line_100N_ip.chg)",
+                       "@if exist sensitivity.txt ( ren sensitivity.txt sensitivity_ip.txt)"};
+  Davo2zTexts both = dc;
+  both.insert(both.end(), ip.begin(), ip.end());
+  EXPECT_EQ(lines_of("Line_100N_run_VP.bat"), dc);
+  EXPECT_EQ(lines_of("Line_100N_run_IP.bat"), ip);
+  EXPECT_EQ(lines_of("Line_100N_run.bat"), both);
+
+  // Version 3.0 has no sensitivity lines; "Resistivity Only" an empty IP file.
+  line.version = Davo2zVersion::V3;
+  line.resistivity_only = true;
+  write_davo2z_batch_files(line);
+  const Davo2zTexts dc3{dc[0], dc[1], dc[4], dc[5], dc[6]};
+  EXPECT_EQ(lines_of("Line_100N_run.bat"), dc3);
+  EXPECT_EQ(lines_of("Line_100N_run_VP.bat"), dc3);
+  EXPECT_EQ(read_file("out/Line_100N_run_IP.bat"), "");
+}
+
+// ---- Weighting files ----------------------------------------------------------------
+
+TEST(Davo2zWeightingRows, NineteenFourCharacterEntriesALine) {
+  const Davo2zTexts lines = weighting_row_lines(Davo2zTexts(40, " 1.0"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 19u * 4);
+  EXPECT_EQ(lines[1].size(), 19u * 4);
+  EXPECT_EQ(lines[2], " 1.0 1.0");
+  EXPECT_EQ(weighting_row_lines(Davo2zTexts(18, " 1.0")).size(), 1u);
+}
+
+TEST(Davo2zWeightingRows, AColumnIsWeightedDownFromItsGround) {
+  const std::vector<double> weights{4, 4, 2, 1};
+  Davo2zTexts column;
+  for (int32_t k = 1; k <= 9; ++k) column.push_back(lateral_weight_entry(k, 2, weights));
+  EXPECT_EQ(column,
+            (Davo2zTexts{" 0.0", " 0.0", " 4.0", " 4.0", " 2.0", " 1.0", " 1.0", " 1.0", " 1.0"}));
+  EXPECT_EQ(lateral_weight_entry(1, 0, {2.5}), " 2.5");
+}
+
+TEST_F(Davo2zExportTest, WeightingFileBlocksFollowTheMeshAndTheVersion) {
+  OutputWindowState& s = output_window_state();
+  s.res_weights = {"4", "4", "2", "1"};
+  s.res_weight_count = 4;
+  for (Davo2zVersion v : {Davo2zVersion::V5, Davo2zVersion::V3}) {
+    Davo2zLine line = davo2z_test_line(v);
+    line.folder = out_;
+    line.nx = 41;
+    line.nz = 21;
+    write_davo2z_weighting_files(line, false);
+    EXPECT_TRUE(line.weighting.written[0]);
+    EXPECT_FALSE(line.weighting.written[1]);
+    EXPECT_EQ(line.weighting.name[0], "Line_100N_w_res.dat");
+    EXPECT_FALSE(std::filesystem::exists(out_ / "Line_100N_w_chg.dat"));
+    const Davo2zTexts file = lines_of("Line_100N_w_res.dat");
+    const bool v5 = v == Davo2zVersion::V5;
+    const std::size_t block2_lines = 3;  // 39 or 40 entries: 19, 19 and 1 or 2
+    ASSERT_EQ(file.size(), 1 + 20 * 3 + 20 * block2_lines + (v5 ? 19 : 20) * 3);
+    EXPECT_EQ(file[0], "40 20");
+    EXPECT_EQ(file[3], " 1.0 1.0");
+    // Without electrodes every cell is ground: the first lateral row takes the first
+    // weight, the fifth row is past the weights.
+    std::string nineteen_fours;
+    for (int i = 0; i < 19; ++i) nineteen_fours += " 4.0";
+    EXPECT_EQ(file[1 + 60], nineteen_fours);
+    EXPECT_EQ(file[1 + 60 + 2], v5 ? " 4.0" : " 4.0 4.0");
+    EXPECT_EQ(file[1 + 60 + 3 * 4].substr(0, 8), " 1.0 1.0");
+  }
+  // No weights: no files, nothing noted.
+  s.res_weight_count = 0;
+  std::filesystem::remove(out_ / "Line_100N_w_res.dat");
+  Davo2zLine line = davo2z_test_line(Davo2zVersion::V3);
+  line.folder = out_;
+  line.nx = line.nz = 5;
+  write_davo2z_weighting_files(line, false);
+  EXPECT_FALSE(line.weighting.written[0]);
+  EXPECT_FALSE(std::filesystem::exists(out_ / "Line_100N_w_res.dat"));
+}
+
+// ---- Observation files ----------------------------------------------------------------
+
+OutputReadingRecord davo2z_record(double c1, double c2, double p1, double p2, bool dc = true,
+                                  bool ip = true) {
+  OutputReadingRecord r;
+  r.DataType = 1;
+  r.C1 = r.C1X = c1;
+  r.C2 = r.C2X = c2;
+  r.P1 = r.P1X = p1;
+  r.P2 = r.P2X = p2;
+  r.TxLine = r.RxLine = " 100N ";
+  r.UseReading = (dc || ip) ? -1 : 0;
+  r.UseRes = dc ? -1 : 0;
+  r.UseIP = ip ? -1 : 0;
+  r.Resistivity = 100;
+  r.ResErrorCount = 1;
+  r.ResError = 5;
+  r.Mx = 10;
+  r.MxError = 0.5;
+  return r;
+}
+
+class Davo2zObsTest : public Davo2zExportTest {
+ protected:
+  void records(std::vector<OutputReadingRecord> rs) {
+    OutputSelectionState& s = output_selection_state();
+    s.output_readings = std::move(rs);
+    s.output_reading_count = static_cast<int32_t>(s.output_readings.size());
+  }
+  void write(Davo2zVersion version, bool resistivity_only = false) {
+    Davo2zLine line = davo2z_test_line(version);
+    line.folder = out_;
+    line.resistivity_only = resistivity_only;
+    write_davo2z_observation_files(line, " Rx: 100N Tx: 100N");
+  }
+};
+
+TEST(Davo2zObsValues, TheDcValueIsTheNormalisedVoltage) {
+  const double pi = 3.14159265358979;
+  OutputReadingRecord r = davo2z_record(0, 25, 50, 75);
+  const double g = 1.0 / 75 - 1.0 / 50 - 1.0 / 50 + 1.0 / 25;
+  struct Case {
+    int32_t data_type, error_count, survey_type;
+    bool sign;
+    double value, error;
+  };
+  const Case cases[] = {
+      {1, 1, 1, false, g / (2 * pi) * 100, g / (2 * pi) * 5},
+      {2, 1, 1, false, 2 * g / (pi * pi) * 100, 2 * g / (pi * pi) * 5},
+      {1, 1, 1, true, -g / (2 * pi) * 100, g / (2 * pi) * 5},
+      {1, 1, 5, true, g / (2 * pi) * 100, g / (2 * pi) * 5},  // pole-pole keeps |f|
+      {1, 0, 1, false, g / (2 * pi) * 100, 5.0 / 1000},       // voltage rule
+  };
+  for (const Case& c : cases) {
+    r.DataType = c.data_type;
+    r.ResErrorCount = c.error_count;
+    const Davo2zDatum d = davo2z_dc_datum(r, c.sign, c.survey_type);
+    EXPECT_NEAR(d.value, c.value, 1e-12) << c.data_type << c.sign << c.survey_type;
+    EXPECT_NEAR(d.error, c.error, 1e-12);
+  }
+  // No geometric term (a receiver on a transmitter electrode): nothing is validated.
+  const Davo2zDatum none = davo2z_dc_datum(davo2z_record(0, 25, 0, 50), true, 1);
+  EXPECT_EQ(none.value, 0);
+  EXPECT_FALSE(std::signbit(none.value));
+  EXPECT_EQ(none.error, 0);
+  // A reversed receiver makes the term negative: the magnitude is written.
+  const Davo2zDatum reversed = davo2z_dc_datum(davo2z_record(0, 25, 75, 50), false, 1);
+  EXPECT_GT(reversed.value, 0);
+}
+
+TEST(Davo2zObsValues, ArrayLinesOfVersions2And3) {
+  struct Case {
+    int32_t survey_type;
+    bool tx_dipoles;
+    const char* v2;
+    const char* v3;
+  };
+  const Case cases[] = {
+      {1, false, "    1    1", "dipole-dipole"}, {3, false, "    1    1", "pole-dipole"},
+      {2, true, "    1    1", "dipole-dipole"},  {2, false, "    1    0", "pole-dipole"},
+      {5, false, "    0    0", "pole-pole"},     {7, false, "    0    0", "pole-dipole"},
+      {8, false, "    0    1", "dipole-pole"},   {0, false, "    1    0", "pole-dipole"},
+      {11, true, "    1    0", "pole-dipole"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(davo2z_v2_array_line(3, c.survey_type, c.tx_dipoles), std::string("   3") + c.v2)
+        << c.survey_type;
+    EXPECT_EQ(davo2z_v3_array_keyword(c.survey_type, c.tx_dipoles), c.v3) << c.survey_type;
+  }
+  // Fixed electrodes ignored: the pole-dipole line stays pole-dipole.
+  output_window_state().ignore_fixed_electrodes = -1;
+  EXPECT_EQ(davo2z_v3_array_keyword(2, true), "pole-dipole");
+  reset_output_window_state();
+  // A count too wide for its four columns is written whole, apart from the code.
+  EXPECT_EQ(davo2z_v2_array_line(12345, 1, false), " 12345    1    1");
+  EXPECT_EQ(davo2z_v2_array_line(1234, 1, false), " 1234    1    1");
+}
+
+TEST_F(Davo2zObsTest, Version2CountsTheBlocksItWrites) {
+  // tx1 with DC, tx2 without, tx1 again: two DC blocks, three IP blocks.
+  records({davo2z_record(0, 25, 50, 75), davo2z_record(25, 50, 75, 100, false, true),
+           davo2z_record(0, 25, 75, 100)});
+  write(Davo2zVersion::V2);
+  const Davo2zTexts dc = lines_of("Line_100N_vp.obs");
+  ASSERT_EQ(dc.size(), 2u + 4);
+  EXPECT_EQ(dc[1], "   2    1    1");
+  EXPECT_EQ(dc[2], "        0.00       25.00     1");
+  EXPECT_EQ(dc[3].size(), 48u);
+  EXPECT_EQ(dc[4], dc[2]);
+  const Davo2zTexts ip = lines_of("Line_100N_ip.obs");
+  ASSERT_EQ(ip.size(), 2u + 6);
+  EXPECT_EQ(ip[1], "   3    1    1");
+  EXPECT_EQ(ip[4], "       25.00       50.00     1");
+  EXPECT_EQ(words(ip[5]), (Davo2zTexts{"75.00", "100.00", "1.0000E+1", "5.0000E-1"}));
+}
+
+TEST_F(Davo2zObsTest, Versions3And5RepeatTheTransmitterOnEveryLine) {
+  records({davo2z_record(0, 25, 50, 75), davo2z_record(0, 25, 75, 100)});
+  write(Davo2zVersion::V3);
+  Davo2zTexts dc = lines_of("Line_100N_vp.obs");
+  ASSERT_EQ(dc.size(), 4u);
+  EXPECT_EQ(dc[1], "dipole-dipole");
+  EXPECT_EQ(dc[2].substr(0, 25), "        0.00       25.00 ");
+  EXPECT_EQ(dc[3].substr(0, 49), "        0.00       25.00        75.00      100.00");
+  write(Davo2zVersion::V5);
+  dc = lines_of("Line_100N_vp.obs");
+  ASSERT_EQ(dc.size(), 3u);
+  EXPECT_EQ(dc[1].size(), 73u);
+  EXPECT_EQ(dc[1].substr(0, 8), "        ");
+}
+
+TEST_F(Davo2zObsTest, PoleTransmittersAndNegativeChargeabilities) {
+  OutputReadingRecord right = davo2z_record(100, 100, 25, 50);  // pole beyond the receivers
+  OutputReadingRecord left = davo2z_record(0, 0, 25, 50);
+  left.Mx = -2;
+  left.MxError = 0.5;
+  records({right, left});
+  write(Davo2zVersion::V3);
+  const Davo2zTexts ip = lines_of("Line_100N_ip.obs");
+  ASSERT_EQ(ip.size(), 4u);
+  EXPECT_EQ(words(ip[2]),
+            (Davo2zTexts{"100.00", "100.00", "50.00", "25.00", "1.0000E+1", "5.0000E-1"}));
+  EXPECT_EQ(words(ip[3]),
+            (Davo2zTexts{"0.00", "0.00", "25.00", "50.00", "-2.0000E+0", "2.5000E+0"}));
+  const Davo2zTexts dc = lines_of("Line_100N_vp.obs");
+  EXPECT_EQ(words(dc[2]).at(2), "25.00");
+  EXPECT_EQ(words(dc[2]).at(3), "50.00");
+}
+
+TEST_F(Davo2zObsTest, WideNumbersAreWrittenWholeAndApart) {
+  OutputReadingRecord r = davo2z_record(-10000000, 123456789, 50, 75);
+  r.Resistivity = r.ResError = 0;
+  records({r});
+  write(Davo2zVersion::V3, true);
+  const Davo2zTexts dc = lines_of("Line_100N_vp.obs");
+  ASSERT_EQ(dc.size(), 3u);
+  EXPECT_EQ(words(dc[2]), (Davo2zTexts{"-10000000.00", "123456789.00", "50.00", "75.00",
+                                       "0.0000E+0", "0.0000E+0"}));
+  // Numbers that fit keep their columns.
+  EXPECT_EQ(dc[2].substr(26), "        50.00       75.00   0.0000E+0   0.0000E+0");
+  EXPECT_FALSE(std::filesystem::exists(out_ / "Line_100N_ip.obs"));
+  // A line whose groups hold no DC datum: the header and array line only.
+  records({davo2z_record(0, 25, 50, 75, false, true)});
+  write(Davo2zVersion::V2);
+  EXPECT_EQ(lines_of("Line_100N_vp.obs").size(), 2u);
+  EXPECT_EQ(lines_of("Line_100N_vp.obs")[1], "   0    1    1");
+}
+
+TEST_F(Davo2zObsTest, ALineNameLongerThanTheTableTakesEndsTheStep) {
+  // The readings table holds no such name; a record of another source could.
+  OutputReadingRecord r = davo2z_record(0, 25, 50, 75);
+  r.TxLine = std::string(33, 'L');
+  records({r});
+  EXPECT_THROW(write(Davo2zVersion::V3), std::exception);
+  auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [UBC2D Locations Table]");
+  EXPECT_EQ(rs.Fields(0).value().as_long(), 0);
+  // The file being written is not left half-written.
+  EXPECT_FALSE(std::filesystem::exists(out_ / "Line_100N_vp.obs"));
+}
+
+}  // namespace
+}  // namespace orvex::output

@@ -1,0 +1,820 @@
+// The exchange export's driver over a survey database, with recording writers in its
+// format table: which lines are written and where, the file-name boxes, the files of
+// each format code, the line folders with their batch definition file, the topography
+// and station files, the messages and stages of a run, the progress log and the RIP
+// line source.
+#include "exchange_test_support.h"
+
+#include "export/exchange/exchange_formats.h"
+#include "export/exchange/exchange_line_names.h"
+#include "export/exchange/ip_batch_file.h"
+#include "export/exchange/line_query.h"
+#include "export/exchange/line_side_files.h"
+#include "export/output_dispatch.h"
+#include "export/output_file_names.h"
+#include "util/runtime/program_version.h"
+
+#include "dao/layer_state.h"
+#include "db/survey_database.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+using namespace exchange_testing;
+using Code = OutputFormatCode;
+using Pair = std::pair<std::string, std::string>;
+
+// What a recording writer saw of one line.
+struct DriverSeenLine {
+  std::string writer, Rxch, Txch, line_name;
+  double line_dipole = 0;
+  int32_t entries = 0, lines_written = 0;
+  int16_t hasCRx = 0;
+  std::vector<std::string> components;
+  bool line_channel = false, all_lines = false, xy = false, tot = false;
+};
+
+class ExchangeDriverTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    table = exchange_writer_table();
+    auto recording = [this](std::string name) {
+      return [this, name](ExchangeLine& line) {
+        const LineDataMatrix& m = line_data_matrix();
+        seen.push_back({name, line.Rxch, line.Txch, line.line_name, line.line_dipole,
+                        m.line_entry_count, line.run->lines_written, line.run->hasCRx,
+                        line.run->csem_components, line.channels.line != nullptr,
+                        line.channels.all_lines != nullptr, line.channels.xy != nullptr,
+                        line.channels.tot != nullptr});
+        for (OutputFile* f : {line.channels.line, line.channels.all_lines, line.channels.xy,
+                              line.channels.tot})
+          if (f != nullptr) f->write_line(name + " " + line.Rxch);
+        if (fail_writer) throw std::runtime_error("the disk is full");
+      };
+    };
+    for (ExchangeFormat& f : table.formats) {
+      f.write_line = recording("lines");
+      f.write_file_header = [](OutputFile& file, const ExchangeRunValues&) { file.write_bytes("HDR"); };
+      f.write_definition = [](OutputFile& file, const ExchangeLine&) { file.write_line("DEFN"); };
+      f.open_line_files = [this](ExchangeLine&) { file_sets.push_back("open"); };
+      f.close_line_files = [this](ExchangeLine&) { file_sets.push_back("close"); };
+    }
+    table.tem_lines = recording("tem");
+    table.rip_lines = recording("rip");
+  }
+
+  OutputStatus run(Code code, const std::optional<Pair>& pair = Pair{"100N", "100N"}) {
+    output_options().format_code = code_number(code);
+    seen.clear();
+    return run_exchange_export(request_for(pair), table);
+  }
+  std::vector<std::string> shown() const { return prompt_->texts(); }
+  void answer(std::optional<std::string> entry) { prompt_->queue_input(std::move(entry)); }
+  std::string all_lines_default() const { return (out / (database_base() + "_all.dat")).string(); }
+
+  ExchangeWriterTable table;
+  std::vector<DriverSeenLine> seen;
+  std::vector<std::string> file_sets;
+  bool fail_writer = false;
+};
+
+// ---- The line query ------------------------------------------------------------------
+
+struct LineQueryCase {
+  const char* name;
+  int32_t survey_type;
+  std::function<void(OutputOptions&, LineQueryInputs&)> change;
+  std::string sql;
+  std::string chnode = "";
+};
+
+class ExchangeLineQuery : public ExchangeTest, public ::testing::WithParamInterface<LineQueryCase> {};
+
+TEST_P(ExchangeLineQuery, BuildsTheStatementOfTheLine) {
+  const LineQueryCase& c = GetParam();
+  LineQueryInputs in;
+  in.survey_type = c.survey_type;
+  in.current_tx_line = in.current_rx_line = "100N";
+  if (c.change) c.change(output_options(), in);
+  EXPECT_EQ(build_SQL_string(in, c.chnode), c.sql);
+  EXPECT_EQ(kestrine::dao::layer_state().current_sql, c.sql);
+}
+
+const std::string kExchangeQueryHead = "SELECT * FROM [Readings Data Table] WHERE DataType = 1";
+const std::string kExchangeQueryLine = " AND TxLine ='100N' AND RxLine ='100N'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExchangeLineQuery,
+    ::testing::Values(
+        LineQueryCase{"all_ip", 0, nullptr,
+                      "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND SurveyType <> 4 AND "
+                      "TxLine ='100N' AND RxLine ='100N' ORDER BY C1"},
+        LineQueryCase{"two_dipoles", 0,
+                      [](OutputOptions&, LineQueryInputs& in) { in.dipole_values = {25, 50}; },
+                      "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND SurveyType <> 4 AND "
+                      "TxLine ='100N' AND RxLine ='100N' ORDER BY RxDipole,C1"},
+        LineQueryCase{"one_level", 1,
+                      [](OutputOptions& o, LineQueryInputs&) { o.min_n_level = o.max_n_level = 3; },
+                      "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND SurveyType = 1" +
+                          kExchangeQueryLine + " AND NLevel = 3 ORDER BY C1"},
+        LineQueryCase{"levels_and_depths", 1,
+                      [](OutputOptions& o, LineQueryInputs&) {
+                        o.min_n_level = 2;
+                        o.min_pseudodepth = 2.5f;
+                        o.max_pseudodepth = 40;
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
+                          " AND NLevel >= 2 AND PseudoDepth >= 2.5 AND PseudoDepth <= 40 ORDER BY C1"},
+        LineQueryCase{"rip", 9,
+                      [](OutputOptions& o, LineQueryInputs& in) {
+                        o.min_n_level = 2;
+                        o.rx_dipole = 25;
+                        in.data_sense_text = "All";
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 9 AND TxLine ='100N' ORDER BY RxLineNumber,Component;"},
+        LineQueryCase{"rip_component", 9,
+                      [](OutputOptions&, LineQueryInputs& in) { in.data_sense_text = "Ex"; },
+                      kExchangeQueryHead +
+                          " AND SurveyType = 9 AND Component = 'Ex' AND TxLine ='100N' ORDER BY "
+                          "RxLineNumber,Component;"},
+        LineQueryCase{"csem", 10,
+                      [](OutputOptions&, LineQueryInputs& in) { in.data_sense_text = "All"; },
+                      kExchangeQueryHead + " AND SurveyType = 10 AND TxLine ='100N' ORDER BY C1,P1,Component;"},
+        LineQueryCase{"clip", 1,
+                      [](OutputOptions& o, LineQueryInputs& in) {
+                        o.clip_to_limits = -1;
+                        in.clip_centre_x = 200;
+                        in.clip_half_width = 100;
+                        in.clip_centre_y = 50;
+                        in.clip_half_height = 25;
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
+                          " AND Abs(PlotPointX - 200.0) < 100.0 And Abs(PlotPointY - 50.0) < 25.0 ORDER BY C1"},
+        LineQueryCase{"map_clip", 1,
+                      [](OutputOptions& o, LineQueryInputs& in) {
+                        o.clip_to_limits = -1;
+                        o.coordinate_mode = 1;
+                        in.clip_centre_x = 200;
+                        in.clip_half_width = 100;
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
+                          " AND Abs(MapPlotPointX - 200.0) < 100.0 And Abs(MapPlotPointY - 0.0) < 0.0 ORDER BY C1"},
+        // With the output transform the line data matrix clips the transformed positions.
+        LineQueryCase{"transformed_clip", 1,
+                      [](OutputOptions& o, LineQueryInputs& in) {
+                        o.clip_to_limits = -1;
+                        in.use_output_transform = -1;
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1"},
+        LineQueryCase{"tem_merged", 4,
+                      [](OutputOptions& o, LineQueryInputs&) {
+                        o.output_average = 1;
+                        o.min_n_level = 2;
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 4 AND Merged = 1" + kExchangeQueryLine + " ORDER BY PlotPoint"},
+        LineQueryCase{"tem_gain", 4, [](OutputOptions& o, LineQueryInputs&) { o.output_average = 0; },
+                      kExchangeQueryHead + " AND SurveyType = 4 AND Gain > 0" + kExchangeQueryLine + " ORDER BY PlotPoint,Gain"},
+        LineQueryCase{"sense", 2,
+                      [](OutputOptions&, LineQueryInputs& in) {
+                        in.data_sense_chosen = true;
+                        in.data_sense_data = -1;
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 2 AND ReadingSense < 0" + kExchangeQueryLine + " ORDER BY C1"},
+        LineQueryCase{"sense_all", 1,
+                      [](OutputOptions&, LineQueryInputs& in) {
+                        in.data_sense_chosen = true;
+                        in.data_sense_data = -999;
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1"},
+        LineQueryCase{"window_set_component", 1,
+                      [](OutputOptions& o, LineQueryInputs&) {
+                        o.time_window_set_id = 7;
+                        o.component = "P\"1";
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 1 AND TimeWindows = 7 AND Component = \"P\"\"1\"" +
+                          kExchangeQueryLine + " ORDER BY C1"},
+        LineQueryCase{"dipoles", 1,
+                      [](OutputOptions& o, LineQueryInputs& in) {
+                        o.rx_dipole = 25;
+                        in.dipole_values = {12.5f, 25, 50};
+                        in.dipole_selected = {true, false, true};
+                        in.selected_dipole_count = 2;
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
+                          " AND (RxDipole = 12.5 OR RxDipole = 50) ORDER BY RxDipole,C1"},
+        LineQueryCase{"one_dipole", 1, [](OutputOptions& o, LineQueryInputs&) { o.rx_dipole = 25; },
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " AND RxDipole = 25 ORDER BY C1"},
+        LineQueryCase{"quoted_labels", 1,
+                      [](OutputOptions&, LineQueryInputs& in) {
+                        in.current_tx_line = "O'Neil";
+                        in.current_rx_line = "100N";
+                      },
+                      kExchangeQueryHead + " AND SurveyType = 1 AND TxLine ='O''Neil' AND RxLine ='100N' ORDER BY C1"},
+        LineQueryCase{"nodes", 1, nullptr,
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " AND Owner IN(3,7) ORDER BY C1",
+                      "3,7"}),
+    [](const ::testing::TestParamInfo<LineQueryCase>& p) { return std::string(p.param.name); });
+
+// The component is a double-quoted literal that the database layer reads as text: a
+// component named like a column selects that component's readings.
+TEST_F(ExchangeTest, AComponentNamedLikeAColumnSelectsItsReadings) {
+  const int32_t p1 = reading("100N", "100N", 0, {{"Component", Value("P1")}});
+  reading("100N", "100N", 100, {{"Component", Value("Ex")}});
+  output_options().component = "P1";
+  LineQueryInputs in;
+  in.survey_type = 1;
+  in.current_tx_line = in.current_rx_line = "100N";
+  auto rs = db().OpenRecordset(build_SQL_string(in, ""));
+  ASSERT_FALSE(rs.IsEOF());
+  EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), p1);
+  rs.MoveNext();
+  EXPECT_TRUE(rs.IsEOF());
+}
+
+// ---- Labels, names and dipole lengths ------------------------------------------------
+
+TEST(ExchangeLineNames, NamesFromTheTrimmedLabels) {
+  struct Case {
+    const char* rx;
+    const char* tx;
+    int32_t survey_type;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"100N", "100N", 1, "Line_100N"},
+      {"100N", "200N", 1, "Rx100N_Tx200N"},
+      {"100N", "100N", 3, "Rx100N_Tx100N"},
+      {"100.00N", "100.00N", 1, "Line_100N"},
+      {"1200.50E", "A12", 1, "Rx1200.5E_TxA12"},
+      // Labels come from imported files: none leads out of the output folder.
+      {"../../x", "../../x", 1, "Line_______x"},
+      {"a/b", "c:d", 1, "Rxa_b_Txc_d"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(exchange_line_name(c.rx, c.tx, c.survey_type), c.name) << c.rx;
+  EXPECT_EQ(line_file_form("100.00N"), "100N");
+  EXPECT_EQ(line_file_form("1200.50E"), "1200.5E");
+  EXPECT_EQ(line_file_form("A12"), "A12");
+}
+
+TEST_F(ExchangeTest, TheLineDipoleComesFromTheFirstReading) {
+  struct Case {
+    const char* name;
+    int32_t survey_type;
+    ExchangeColumns columns;
+    double dipole;
+  };
+  const Case cases[] = {
+      {"electrodes", 1, {}, 25},
+      {"rx_dipole", 1, {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value(-40.0)}}, 40},
+      {"tx_dipole", 1, {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value()}, {"TxDipole", Value(30.0)}}, 30},
+      {"dipole", 1,
+       {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value()}, {"TxDipole", Value()}, {"Dipole", Value(20.0)}},
+       20},
+      {"default", 1,
+       {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value(0.0)}, {"TxDipole", Value(0.0)}, {"Dipole", Value()}},
+       100},
+      {"csem", 10, {{"TxDipole", Value(150.0)}}, 300},
+  };
+  for (const Case& c : cases) {
+    db().Execute("DELETE FROM [Readings Data Table]");
+    reading("100N", "100N", 0, c.columns);
+    auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
+    EXPECT_DOUBLE_EQ(line_dipole_length(rs, c.survey_type), c.dipole) << c.name;
+  }
+}
+
+// ---- Files of one line and of all lines ----------------------------------------------
+
+TEST_F(ExchangeDriverTest, OneLineIsWrittenUnderTheNameTheUserGives) {
+  reading("100N", "100N", 0);
+  reading("100N", "100N", 100);
+  answer("mine.dat");
+  EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Written);
+  ASSERT_EQ(prompt_->shown().size(), 2u);
+  const kestrine::prompt::PromptRecord& box = prompt_->shown()[0];
+  EXPECT_EQ(box.text, "Enter the output file name");
+  EXPECT_EQ(box.title, "Output File Name");
+  EXPECT_EQ(box.default_value, "Line_100N.dat");
+  EXPECT_EQ(prompt_->shown()[1].text, "Data output complete");
+  EXPECT_EQ(file_lines(out / "mine.dat"), std::vector<std::string>{"lines 100N"});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].entries, 2);
+  EXPECT_EQ(seen[0].lines_written, 1);
+  EXPECT_DOUBLE_EQ(seen[0].line_dipole, 25);
+  EXPECT_TRUE(seen[0].line_channel);
+  EXPECT_FALSE(seen[0].all_lines);
+  // The topography file of the electrodes and no station file (none in the lookup table).
+  EXPECT_EQ(written(), sorted({"Line_100N_topo.xyz", "mine.dat"}));
+}
+
+TEST_F(ExchangeDriverTest, AnEmptyAnswerWritesNothingAndSaysNothing) {
+  reading("100N", "100N", 0);
+  for (std::optional<std::string> entry : {std::optional<std::string>(""), std::optional<std::string>()}) {
+    prompt_->clear();
+    answer(entry);
+    EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Stopped);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Enter the output file name"});
+    EXPECT_TRUE(written().empty());
+    EXPECT_TRUE(seen.empty());
+  }
+  prompt_->clear();
+  answer(std::nullopt);
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Stopped);
+  EXPECT_TRUE(written().empty());
+}
+
+TEST_F(ExchangeDriverTest, DataFileNamesFollowTheFormatCode) {
+  reading("100N", "100N", 0);
+  struct Case {
+    Code code;
+    int32_t survey_type;
+    int32_t emc;
+    const char* file;
+  };
+  const Case cases[] = {
+      {Code::GeosoftAmira, 1, 0, "Line_100N.dat"}, {Code::Zonge, 1, 0, "Line_100N.avg"},
+      {Code::Gpx, 1, 0, "Line_100N.tdi"},          {Code::ElrecBinary, 1, 0, "Line_100N.bin"},
+      {Code::AsegGdf, 1, 0, "Line_100N.dat"},      {Code::E3dCsem, 1, 0, "Line_100N.dat"},
+      {Code::AsegEsf, 1, 0, "Line_100N.esf"},      {Code::GeosoftAmira, 1, 1, "Line_100N_emc.dat"},
+      {Code::Zonge, 4, 0, "Line_100N.tem"},        {Code::GeosoftAmira, 4, 1, "Line_100N.tem"},
+  };
+  for (const Case& c : cases) {
+    db().Execute("UPDATE [Readings Data Table] SET SurveyType = ?, Merged = 1", {Value(c.survey_type)});
+    view::view_state().display_survey_type = c.survey_type;
+    output_options().output_emc = c.emc;
+    prompt_->clear();
+    answer(std::nullopt);
+    run(c.code);
+    ASSERT_EQ(prompt_->shown().size(), 1u);
+    EXPECT_EQ(prompt_->shown()[0].default_value, c.file) << code_number(c.code);
+  }
+}
+
+TEST_F(ExchangeDriverTest, EachCodeOpensItsFiles) {
+  reading("100N", "100N", 0);
+  answer("line.gdf.dat");
+  run(Code::AsegGdf);
+  // The definition file beside the data file, then the data file.
+  EXPECT_EQ(file_lines(out / "line.gdf.dfn"), std::vector<std::string>{"DEFN"});
+  EXPECT_EQ(file_lines(out / "line.gdf.dat"), std::vector<std::string>{"lines 100N"});
+  answer("line.bin");
+  run(Code::ElrecBinary);
+  EXPECT_EQ(read_file("out/line.bin"), "HDRlines 100N\r\n");
+  answer("csem.dat");
+  run(Code::E3dCsem);
+  EXPECT_EQ(file_sets, (std::vector<std::string>{"open", "close"}));
+}
+
+TEST_F(ExchangeDriverTest, TheAllLinesBoxIsAskedForEveryCodeButGdfAndEsf) {
+  reading("100N", "100N", 0);
+  reading("200N", "200N", 0);
+  output_options().separate_lines = 0;
+  answer(std::nullopt);
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Stopped);
+  ASSERT_EQ(prompt_->shown().size(), 1u);
+  EXPECT_EQ(prompt_->shown()[0].default_value, all_lines_default());
+  prompt_->clear();
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_EQ(file_lines(all_lines_default()), (std::vector<std::string>{"lines 100N", "lines 200N"}));
+  // Every line into the all-lines file: no file of its own.
+  EXPECT_EQ(written(), sorted({database_base() + "_all.dat", "Line_100N_topo.xyz", "Line_200N_topo.xyz"}));
+  for (Code code : {Code::AsegEsf, Code::AsegGdf}) {
+    prompt_->clear();
+    EXPECT_EQ(run(code, std::nullopt), OutputStatus::Written);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Data output complete"});
+  }
+  EXPECT_EQ(file_lines(out / (database_base() + "_all.esf")),
+            (std::vector<std::string>{"lines 100N", "lines 200N"}));
+  // One definition file beside the all-lines file, written on the first line.
+  EXPECT_EQ(file_lines(out / (database_base() + "_all.dfn")), std::vector<std::string>{"DEFN"});
+  EXPECT_EQ(file_lines(out / (database_base() + "_all.dat")),
+            (std::vector<std::string>{"lines 100N", "lines 200N"}));
+}
+
+TEST_F(ExchangeDriverTest, LineFoldersAndTheirBatchFile) {
+  for (const char* line : {"100N", "200N", "300N"}) reading(line, line, 0);
+  output_options().separate_lines = 1;
+  output_options().line_folders = 1;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  const std::string batch = database_base() + "_all.ipb";
+  EXPECT_EQ(written(), sorted({batch, database_base() + "_all.dat", "Line_100N/Line_100N.dat",
+                               "Line_100N/Line_100N_topo.xyz", "Line_200N/Line_200N.dat",
+                               "Line_200N/Line_200N_topo.xyz", "Line_300N/Line_300N.dat",
+                               "Line_300N/Line_300N_topo.xyz"}));
+  // Each line goes to its own file and to the all-lines file.
+  EXPECT_EQ(file_lines(out / "Line_200N/Line_200N.dat"), std::vector<std::string>{"lines 200N"});
+  EXPECT_EQ(file_lines(all_lines_default()),
+            (std::vector<std::string>{"lines 100N", "lines 200N", "lines 300N"}));
+  const std::vector<std::string> b = file_lines(out / batch);
+  ASSERT_EQ(b.size(), 121u);
+  EXPECT_EQ(b[0], "[IP batch defintions] Version 4.55");
+  EXPECT_EQ(b[1], " 3 ");
+  EXPECT_EQ(b[6], " 0 ");
+  EXPECT_EQ(b[7], (out / "Line_100N/Line_100N.dat").string());
+  EXPECT_EQ(b[8], " 1  1 ");
+  EXPECT_EQ(b[7 + 38], (out / "Line_200N/Line_200N.dat").string());
+  EXPECT_EQ(b[7 + 2 * 38 + 22], "300N");
+}
+
+TEST_F(ExchangeDriverTest, TemLinesGetNoBatchRecord) {
+  reading("100N", "100N", 0, {{"SurveyType", Value(4)}, {"Gain", Value(1.0)}});
+  view::view_state().display_survey_type = 4;
+  output_options().output_average = 0;
+  output_options().separate_lines = output_options().line_folders = 1;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].writer, "tem");
+  EXPECT_TRUE(fs::exists(out / "Line_100N/Line_100N.tem"));
+  EXPECT_FALSE(fs::exists(out / (database_base() + "_all.ipb")));
+}
+
+TEST_F(ExchangeDriverTest, ALineOfTwoLabelsAndAGradientLine) {
+  reading("100N", "200N", 0);
+  reading("300N", "300N", 0, {{"SurveyType", Value(3)}});
+  output_options().separate_lines = 1;
+  output_options().output_emc = 1;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_TRUE(fs::exists(out / "Rx100N_Tx200N_emc.dat"));
+  view::view_state().display_survey_type = 3;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_TRUE(fs::exists(out / "Rx300N_Tx300N_emc.dat"));
+}
+
+// The old data file of a line goes only when the line has data to replace it.
+TEST_F(ExchangeDriverTest, AnOldDataFileIsDeletedOnlyWhenItsLineHasData) {
+  reading("100N", "100N", 0);
+  reading("200N", "200N", 0, {{"TransmitterCurrent", Value(0.0)}});
+  output_options().separate_lines = 1;
+  write_file("out/Line_100N.dat", "old\r\n");
+  write_file("out/Line_200N.dat", "old\r\n");
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_EQ(read_file("out/Line_100N.dat"), "lines 100N\r\n");
+  EXPECT_EQ(read_file("out/Line_200N.dat"), "old\r\n");
+  ASSERT_EQ(seen.size(), 1u);
+  // Into the all-lines file only: no line file replaces it, so it stays.
+  output_options().separate_lines = 0;
+  write_file("out/Line_100N.dat", "old\r\n");
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_EQ(read_file("out/Line_100N.dat"), "old\r\n");
+}
+
+// ---- The batch definition file -------------------------------------------------------
+
+TEST(ExchangeBatchRecords, CaptionsOfALine) {
+  struct Case {
+    const char* name;
+    IPBatchLine line;
+    IPBatchRecord record;
+  };
+  const std::string version = "Orvexdb V" + std::to_string(util::program_version.major) + "." +
+                              (util::program_version.minor < 10 ? "0" : "") +
+                              std::to_string(util::program_version.minor);
+  const Case cases[] = {
+      {"dipole_dipole",
+       {"/o/Line_100N.dat", "Dipole-Dipole", "100N", "100N", "100N", 1, true, 1, 25, 0},
+       {"/o/Line_100N.dat", "Dipole-Dipole", "Current Electrode to Left", 1, "25m", "25m", "", version, "100N", ""}},
+      {"offset",
+       {"/o/x.dat", "Dipole-Pole", "100N", "200N", "200N", 8, true, -1, 50.4, 0},
+       {"/o/x.dat", "Offset Dipole-Pole", "Current Electrode to Right", 1, "50m", "50m", "", version, "100N",
+        "Tx Line 200N Current Electrode to Right"}},
+      {"pole_dipole_east",
+       {"/o/y.dat", "Pole-Dipole", "1000E", "1000E", "1000E", 2, false, 0, 25, 500},
+       {"/o/y.dat", "Pole-Dipole", "", 0, "", "25m", "1000E,500N", version, "1000E", ""}},
+      {"pole_dipole_north",
+       {"/o/y.dat", "Pole-Dipole", "2000N", "2000N", "2000N", 2, true, 0, 25, 500},
+       {"/o/y.dat", "Pole-Dipole", "Tx and Rx Electrodes overlap", 0, "", "25m", "500E,2000N", version,
+        "2000N", ""}},
+      {"gradient_offset",
+       {"/o/z.dat", "Gradient", "100N", "200N", "200N", 3, true, -999, 10, 0},
+       {"/o/z.dat", "Gradient", "", 0, "", "10m", "", version, "100N", "Tx Line 200N"}},
+  };
+  for (const Case& c : cases) {
+    const IPBatchRecord r = ip_batch_record(c.line);
+    EXPECT_EQ(r.data_file, c.record.data_file) << c.name;
+    EXPECT_EQ(r.array_caption, c.record.array_caption) << c.name;
+    EXPECT_EQ(r.sense_caption, c.record.sense_caption) << c.name;
+    EXPECT_EQ(r.spacing_flag, c.record.spacing_flag) << c.name;
+    EXPECT_EQ(r.first_spacing_caption, c.record.first_spacing_caption) << c.name;
+    EXPECT_EQ(r.spacing_caption, c.record.spacing_caption) << c.name;
+    EXPECT_EQ(r.remote_caption, c.record.remote_caption) << c.name;
+    EXPECT_EQ(r.version_caption, c.record.version_caption) << c.name;
+    EXPECT_EQ(r.line_caption, c.record.line_caption) << c.name;
+    EXPECT_EQ(r.tx_line_caption, c.record.tx_line_caption) << c.name;
+  }
+}
+
+TEST_F(ExchangeTest, ABatchFileOfThirtyThreeRecordsListsThemAll) {
+  IPBatchList list;
+  for (int i = 1; i <= 33; ++i) {
+    IPBatchRecord r;
+    r.data_file = "line" + std::to_string(i) + ".dat";
+    r.spacing_flag = i % 2;
+    r.line_caption = std::to_string(i) + "N";
+    list.records.push_back(r);
+  }
+  write_ip_batch_file(out / "run.ipb", list);
+  const std::vector<std::string> b = file_lines(out / "run.ipb");
+  ASSERT_EQ(b.size(), 7u + 33u * 38u);
+  EXPECT_EQ(b[1], " 33 ");
+  EXPECT_EQ(b[7 + 32 * 38], "line33.dat");
+  EXPECT_EQ(b[7 + 32 * 38 + 6], " 1  0 ");
+  EXPECT_EQ(b[7 + 31 * 38 + 6], " 0  0 ");
+  EXPECT_EQ(b[7 + 32 * 38 + 19], "[EOD]");
+  EXPECT_EQ(b[7 + 32 * 38 + 22], "33N");
+  // Every line ends with CR LF.
+  const std::string bytes = read_file("out/run.ipb");
+  EXPECT_EQ(bytes.substr(0, 36), "[IP batch defintions] Version 4.55\r\n");
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), "\r\n\r\n");
+}
+
+// ---- Side files ----------------------------------------------------------------------
+
+TEST_F(ExchangeTest, TopographyAndStationFilesOfALine) {
+  OutputElevationList points;
+  points.rows = {{100, 50, 12.25}, {-1234567.84, 6100050, 1e9}};
+  points.count = 2;
+  write_line_topography_file(out / "t_topo.xyz", points);
+  EXPECT_EQ(file_lines(out / "t_topo.xyz"),
+            (std::vector<std::string>{"X,Y,Z", "     100.0,       50.0,      12.25",
+                                      // A value wider than its field loses decimals, never digits.
+                                      "-1234567.8,  6100050.0, 1000000000"}));
+  for (const auto& [line, station, x, z] :
+       std::vector<std::tuple<std::string, double, double, double>>{{"O'Neil", 100, 500100, 312.5},
+                                                                    {"O'Neil", 50, 500050, 311},
+                                                                    {"O'Neil", 75, 500075, -1e32},
+                                                                    {"100N", 0, 1, 1}})
+    db().Execute(
+        "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES (?, ?, ?, "
+        "6100050, ?)",
+        {Value(line), Value(station), Value(x), Value(z)});
+  EXPECT_TRUE(write_line_station_file(out / "t.stn", "O'Neil"));
+  EXPECT_EQ(file_lines(out / "t.stn"),
+            (std::vector<std::string>{"\\Stn GridE GridN Elev", "      50.0   500050.0  6100050.0      311.0",
+                                      "     100.0   500100.0  6100050.0      312.5"}));
+  EXPECT_FALSE(write_line_station_file(out / "none.stn", "999N"));
+  EXPECT_FALSE(fs::exists(out / "none.stn"));
+}
+
+TEST_F(ExchangeDriverTest, SideFilesOnlyWithElevationsOfMoreThanOnePoint) {
+  db().Execute(
+      "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES "
+      "('100N', 0, 500000, 6100050, 312.5)");
+  reading("100N", "100N", 0);
+  answer("a.dat");
+  run(Code::GeosoftAmira);
+  EXPECT_EQ(file_lines(out / "Line_100N_topo.xyz")[1], "     -25.0,      100.0,      97.50");
+  EXPECT_EQ(file_lines(out / "Line_100N.stn"),
+            (std::vector<std::string>{"\\Stn GridE GridN Elev", "       0.0   500000.0  6100050.0      312.5"}));
+  fs::remove_all(out);
+  fs::create_directories(out);
+  output_options().use_elevations = 0;
+  answer("a.dat");
+  run(Code::GeosoftAmira);
+  EXPECT_EQ(written(), std::vector<std::string>{"a.dat"});
+  // One elevation point only: every electrode at one place.
+  output_options().use_elevations = 1;
+  db().Execute("UPDATE [Readings Data Table] SET C1X = 0, C2X = 0, P1X = 0, P2X = 0, C1Z = 5, C2Z = 5, P1Z = 5, P2Z = 5");
+  answer("b.dat");
+  run(Code::GeosoftAmira);
+  EXPECT_EQ(written(), (std::vector<std::string>{"a.dat", "b.dat"}));
+}
+
+// ---- Messages, stages and the progress log -------------------------------------------
+
+TEST_F(ExchangeDriverTest, OneLineWithoutReadingsHasNoDataToOutput) {
+  reading("200N", "200N", 0);
+  EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Stopped);
+  EXPECT_EQ(shown(), std::vector<std::string>{"There is no data to output"});
+  EXPECT_TRUE(written().empty());
+}
+
+// No line query row: the ordinary no-data case, asking and writing nothing.
+TEST_F(ExchangeDriverTest, AllLinesWithoutReadingsHasNoDataToOutput) {
+  window.site_map.tree = nullptr;
+  write_file("out/" + database_base() + "_all.dat", "kept\r\n");
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Stopped);
+  EXPECT_EQ(shown(), std::vector<std::string>{"There is no data to output"});
+  EXPECT_EQ(read_file("out/" + database_base() + "_all.dat"), "kept\r\n");
+  const processing::testing::FakeTree tree({{1, 0, true}, {2, 1, false}});
+  window.site_map.tree = &tree;
+  reading("100N", "100N", 0, {{"Owner", Value(2)}});
+  prompt_->clear();
+  view::view_state().display_survey_type = 9;
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Stopped);
+  EXPECT_EQ(shown(), std::vector<std::string>{"There is no data to output"});
+  EXPECT_EQ(written(), std::vector<std::string>{database_base() + "_all.dat"});
+}
+
+TEST_F(ExchangeDriverTest, ANullElectrodeOfTheFirstReadingEndsTheRunAtStage7) {
+  reading("100N", "100N", 0);
+  reading("200N", "200N", 0, {{"P1", Value()}});
+  output_options().separate_lines = output_options().line_folders = 1;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
+  EXPECT_EQ(shown(), (std::vector<std::string>{
+                         "Enter the output file name",
+                         "An error occurred while exporting the data at stage 7: Invalid use of Null (P1)"}));
+  // The first line's files are complete; the all-lines file and the batch file are not left.
+  EXPECT_EQ(written(), (std::vector<std::string>{"Line_100N/Line_100N.dat", "Line_100N/Line_100N_topo.xyz"}));
+}
+
+TEST_F(ExchangeDriverTest, AWriterFailureIsReportedAtItsStage) {
+  reading("100N", "100N", 0);
+  fail_writer = true;
+  answer("a.dat");
+  EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Failed);
+  EXPECT_EQ(shown().back(), "An error occurred while exporting the data at stage 12: the disk is full");
+  EXPECT_TRUE(written().empty());
+  EXPECT_FALSE(util::util_state().program_busy);
+}
+
+TEST_F(ExchangeDriverTest, TemReadingsLeftOutAreReportedOnceBeforeTheEnd) {
+  view::view_state().display_survey_type = 4;
+  output_options().output_average = 0;
+  for (double c1 : {0.0, 100.0, 200.0})
+    reading("100N", "100N", c1, {{"SurveyType", Value(4)}, {"Gain", Value(1.0)}, {"NumSamples", Value(c1 > 0 ? 9 : 3)}});
+  answer("a.tem");
+  EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Written);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Enter the output file name", tem_readings_left_out_message(2),
+                                               "Data output complete"}));
+}
+
+TEST_F(ExchangeDriverTest, TheProgressLogOfAGeosoftRun) {
+  const processing::testing::FakeTree tree({{1, 0, true}, {5, 1, true}});
+  window.site_map.tree = &tree;
+  reading("100N", "100N", 0);
+  answer(all_lines_default());
+  output_options().separate_lines = 0;
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  const std::string query =
+      "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table] ORDER BY "
+      "RxLineNumber,TxLineNumber";
+  const std::string selection = kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1";
+  const std::string all = all_lines_default();
+  EXPECT_EQ(exchange_state().progress_log,
+            "\rsetup_selected_nodes: 1,5\rdata selection: " + query + "\routput data file: " + all +
+                "\ruser speciified output data file: " + all + "\routput data file opened\rTx/Rx 100N 100N" +
+                "\rSelection string " + selection + "\rNumber of data selected 1\rFile name " +
+                (out / "Line_100N.dat").string() + "\rOpen the file " + (out / "Line_100N.dat").string() +
+                "\rClose the data file\rOutput the topo file " + (out / "Line_100N_topo.xyz").string() +
+                "\rData output complete");
+  // Other codes keep no log.
+  exchange_state().progress_log.clear();
+  run(Code::AsegEsf, std::nullopt);
+  EXPECT_EQ(exchange_state().progress_log, "");
+}
+
+TEST_F(ExchangeDriverTest, CheckedNodesNarrowTheLinesAndContactResistancesCountOverTheTable) {
+  const int32_t node = add_node("L200");
+  db().Execute("UPDATE [Survey Structure] SET UseData = -1, UseRes = -1, UseIP = -1 WHERE ID = ?", {Value(node)});
+  reading("100N", "100N", 0, {{"ContactResistance", Value(1.5)}});
+  reading("200N", "200N", 0, {{"Owner", Value(node)}});
+  const processing::testing::FakeTree tree({{1, 0, true}, {node, 1, true}, {99, 1, false}});
+  window.site_map.tree = &tree;
+  output_options().separate_lines = 0;
+  answer(all_lines_default());
+  run(Code::GeosoftAmira, std::nullopt);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].hasCRx, -1);
+  db().Execute("UPDATE [Readings Data Table] SET Owner = 99 WHERE RxLine = '100N'");
+  answer(all_lines_default());
+  run(Code::GeosoftAmira, std::nullopt);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].Rxch, "200N");
+  // The line with the contact resistance is left out, its count still holds.
+  EXPECT_EQ(seen[0].hasCRx, -1);
+}
+
+TEST_F(ExchangeDriverTest, CsemComponentsOfTheRun) {
+  view::view_state().display_survey_type = 10;
+  window.controls.data_sense = {{{"All", -999}, {"Ex", 0}}, 0};
+  for (int i = 0; i < 3; ++i)
+    reading("100N", "100N", 100.0 * i, {{"SurveyType", Value(10)}, {"Component", Value(i == 2 ? "Ex" : "Hz")}});
+  answer("a.dat");
+  run(Code::GeosoftAmira);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].components, (std::vector<std::string>{"Ex", "Hz"}));
+  window.controls.data_sense.index = 1;
+  answer("a.dat");
+  run(Code::GeosoftAmira);
+  EXPECT_EQ(seen[0].components, std::vector<std::string>{"Ex"});
+  window.controls.data_sense.index = 0;
+  for (int i = 0; i < 16; ++i) reading("900N", "900N", 0, {{"Component", Value("K" + std::to_string(i + 10))}});
+  prompt_->clear();
+  EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Failed);
+  EXPECT_EQ(shown(), std::vector<std::string>{"An error occurred while exporting the data at stage 1: The "
+                                              "readings hold 18 CSEM components; at most 16 can be exported"});
+}
+
+// ---- Labels kept with their entries, and paths from labels ---------------------------
+
+TEST_F(ExchangeDriverTest, KeptEntriesSelectLabelsWithBlanksAndColons) {
+  reading("L 1:A", "T 2", 0);
+  answer("a.dat");
+  EXPECT_EQ(run(Code::GeosoftAmira, Pair{"L 1:A", "T 2"}), OutputStatus::Written);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(prompt_->shown()[0].default_value, "RxL 1_A_TxT 2.dat");
+}
+
+TEST_F(ExchangeDriverTest, LabelsNeverLeadOutOfTheOutputFolder) {
+  reading("../../evil", "../../evil", 0);
+  reading("a/b", "a/b", 100);
+  output_options().separate_lines = output_options().line_folders = 1;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  for (const std::string& f : written()) EXPECT_EQ(f.find(".."), std::string::npos) << f;
+  EXPECT_TRUE(fs::exists(out / "Line_______evil/Line_______evil.dat"));
+  EXPECT_TRUE(fs::exists(out / "Line_a_b/Line_a_b.dat"));
+  EXPECT_FALSE(fs::exists(out.parent_path().parent_path() / "evil"));
+}
+
+TEST_F(ExchangeDriverTest, AnAnswerNamingTheOpenDatabaseIsRefused) {
+  reading("100N", "100N", 0);
+  answer("../" + fs::path(file_).filename().string());
+  EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Failed);
+  EXPECT_EQ(shown().back(), "An error occurred while exporting the data at stage 7: The output file " +
+                                (out / ("../" + fs::path(file_).filename().string())).string() +
+                                " is the open survey database");
+  EXPECT_TRUE(fs::exists(file_));
+  prompt_->clear();
+  answer(file_);
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
+  EXPECT_EQ(shown().back(), "An error occurred while exporting the data at stage 2: The output file " + file_ +
+                                " is the open survey database");
+  EXPECT_TRUE(fs::exists(file_));
+}
+
+// ---- RIP lines -----------------------------------------------------------------------
+
+TEST_F(ExchangeDriverTest, RipLinesComeFromTheirTransmitterLines) {
+  view::view_state().display_survey_type = 9;
+  output_options().coordinate_mode = 1;
+  for (const char* tx : {"T2", "T1"})
+    for (const char* c : {"Ex", "Ey"})
+      reading("100N", tx, 0, {{"SurveyType", Value(9)}, {"Component", Value(c)}});
+  EXPECT_EQ(run(Code::GeosoftAmira, Pair{"100N", "100N"}), OutputStatus::Written);
+  // One line chosen: the first Tx line only; no box, the all-lines files of RIP.
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].writer, "rip");
+  EXPECT_EQ(seen[0].Txch, "T1");
+  EXPECT_FALSE(seen[0].line_channel);
+  EXPECT_TRUE(seen[0].xy);
+  EXPECT_EQ(written(), sorted({database_base() + "_Tot.dat", database_base() + "_XY.dat",
+                               database_base() + "_all.dat"}));
+  window.controls.data_sense = {{{"Ex", 0}}, 0};
+  fs::remove_all(out);
+  fs::create_directories(out);
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].Txch, "T2");
+  EXPECT_FALSE(seen[1].xy);
+  EXPECT_EQ(written(), std::vector<std::string>{database_base() + "_all.dat"});
+  EXPECT_EQ(file_lines(out / (database_base() + "_all.dat")), (std::vector<std::string>{"rip ", "rip "}));
+}
+
+// ---- Formats this build cannot write -------------------------------------------------
+
+TEST_F(ExchangeTest, AFormatWithoutItsWriterIsRefusedBeforeAnyFile) {
+  reading("100N", "100N", 0);
+  struct Case {
+    Code code;
+    int32_t survey_type;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Code::Zonge, 1, "this build cannot write Zonge AVG files yet"},
+      {Code::Gpx, 1, "this build cannot write GPX files yet"},
+      {Code::ElrecBinary, 1, "this build cannot write Elrec binary files yet"},
+      {Code::E3dCsem, 10, "this build cannot write E3D CSEM files yet"},
+      {Code::GeosoftAmira, 4, "this build cannot write TEM text files yet"},
+      {Code::GeosoftAmira, 9, "this build cannot write RIP station lines yet"},
+  };
+  for (const Case& c : cases) {
+    prompt_->clear();
+    output_options().format_code = code_number(c.code);
+    view::view_state().display_survey_type = c.survey_type;
+    OutputRequest r = request_for(Pair{"100N", "100N"});
+    EXPECT_EQ(dispatch_output(c.code, r), OutputStatus::Failed);
+    EXPECT_EQ(prompt_->texts(),
+              std::vector<std::string>{std::string("An error occurred while outputting the data: ") + c.message});
+    EXPECT_TRUE(fs::is_empty(out));
+  }
+}
+
+}  // namespace
+}  // namespace orvex::output

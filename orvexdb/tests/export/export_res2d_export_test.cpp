@@ -1,0 +1,404 @@
+// The Res2dinv export end to end over a survey database: the data file's name and the
+// checks on a typed name, the file of a surface line, the records it writes, the values
+// of the collection, the drillhole form, and the batch files of a run of every line.
+#include "twod_file_export_test_support.h"
+
+#include "db/readings/geometric_factor.h"
+#include "db/survey_recordsets.h"
+#include "dbmaint/optional_tables.h"
+#include "export/output_numbers.h"
+#include "export/twod/res2d_export.h"
+#include "processing/decay/decay_matrix.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+
+#include "support/test_data.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+namespace fs = std::filesystem;
+using kestrine::dao::Value;
+using twod_testing::TwoDColumns;
+using twod_testing::words;
+using Res2dLines = std::vector<std::string>;
+
+const char* const kRes2dDone = "Data output complete";
+const char* const kRes2dAsk = "Enter the output file name";
+const char* const kRes2dEntry = " Rx: 100N Tx: 100N";
+// A one-line run that was answered and completed.
+const Res2dLines kRes2dWritten{kRes2dAsk, kRes2dDone};
+
+class Res2dExportTest : public twod_testing::TwoDFileExportTest {
+ protected:
+  void SetUp() override {
+    TwoDFileExportTest::SetUp();
+    writer = TwoDWriterKind::Res2d;
+    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
+      saved.push_back(p);
+    };
+  }
+  // One line, answering the name question with `answer` (the offered name when none).
+  Res2dLines run_one(std::optional<std::optional<std::string>> answer = std::nullopt) {
+    inputs = {answer ? *answer : std::optional<std::string>("Line_100N.dat")};
+    return run(kRes2dEntry, OutputLinePair{"100N", 100, "100N", 100});
+  }
+  std::vector<std::string> saved;
+};
+
+TEST_F(Res2dExportTest, OneLineAsksForItsFileName) {
+  for (double c1 : {0.0, 25.0}) line_reading(c1);
+  EXPECT_EQ(run_one(), kRes2dWritten);
+  ASSERT_EQ(prompt_->shown().size(), 2u);
+  const kestrine::prompt::PromptRecord& asked = prompt_->shown()[0];
+  EXPECT_EQ(asked.text, "Enter the output file name");
+  EXPECT_EQ(asked.title, "Output File Name");
+  EXPECT_EQ(asked.default_value, "Line_100N.dat");
+  EXPECT_TRUE(fs::exists(out_ / "Line_100N.dat"));
+  EXPECT_TRUE(saved.empty());
+
+  // EM-corrected data offer their own name; another answer is taken in the folder.
+  output_options().output_emc = 1;
+  EXPECT_EQ(run_one(std::string("other.dat")), kRes2dWritten);
+  EXPECT_EQ(prompt_->shown()[0].default_value, "Line_100N_emc.dat");
+  EXPECT_TRUE(fs::exists(out_ / "other.dat"));
+  output_options().output_emc = 0;
+
+  // Cancel, or nothing typed: nothing written, no message.
+  for (const std::optional<std::string>& answer :
+       {std::optional<std::string>(), std::optional<std::string>("  ")}) {
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    EXPECT_EQ(run_one(answer), Res2dLines{"Enter the output file name"});
+    EXPECT_EQ(status, OutputStatus::Stopped);
+    EXPECT_TRUE(written().empty());
+  }
+}
+
+TEST_F(Res2dExportTest, ATypedNameStaysAFileOfTheOutputFolder) {
+  line_reading(0);
+  const std::string database = db::survey_database().path;
+  fs::copy_file(database, out_ / "copy.mdb");
+  // A folder, "..", or the open database itself is refused, and the question asked again.
+  inputs = {std::string("../up.dat"), std::string("sub/x.dat"), std::string(".."),
+            std::string("kept.dat")};
+  const Res2dLines shown = run(kRes2dEntry, OutputLinePair{"100N", 100, "100N", 100});
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_EQ(shown[1], "\"../up.dat\" is not a file name in the output folder");
+  EXPECT_EQ(shown[7], kRes2dDone);
+  EXPECT_TRUE(fs::exists(out_ / "kept.dat"));
+  EXPECT_FALSE(fs::exists(out_.parent_path() / "up.dat"));
+
+  // The output folder holding the open database: its name is refused.
+  const OutputLinePair pair{"100N", 100, "100N", 100};
+  prompt_->clear();
+  prompt_->queue_input(fs::path(database).filename().string());
+  prompt_->queue_input(std::optional<std::string>());
+  OutputRequest request;
+  request.output_folder = fs::path(database).parent_path();
+  request.line_entry = kRes2dEntry;
+  request.line_pair = pair;
+  EXPECT_EQ(output_res2d(request), OutputStatus::Stopped);
+  ASSERT_EQ(prompt_->texts().size(), 3u);
+  EXPECT_EQ(prompt_->texts()[1].rfind("The file ", 0), 0u);
+  EXPECT_TRUE(fs::exists(database));
+  EXPECT_GT(fs::file_size(database), 0u);
+}
+
+TEST_F(Res2dExportTest, ASurfaceLinesFile) {
+  for (double c1 : {0.0, 25.0, 50.0}) line_reading(c1);
+  // A record with IP and no resistivity is not written, nor counted.
+  line_reading(75, "100N", 100, {{"UseRes", Value(false)}});
+  ASSERT_EQ(run_one(), kRes2dWritten);
+  const Res2dLines file = lines_of("Line_100N.dat");
+  ASSERT_EQ(file.size(), 15u + 3 + 1);
+  const std::string date = util::numeric_date_text(util::now_date());
+  EXPECT_EQ(file[0],
+            "Res2DInv data file: " + fs::path(db::survey_database().path).filename().string() +
+                " (Orvexdb  V5.08) " + date + " Mx start = 15 Mx end = 25");
+  EXPECT_EQ(Res2dLines(file.begin() + 1, file.begin() + 15),
+            (Res2dLines{"25.00", "11", "3", "Type of measurement (0=app. resistivity,1=resistance)",
+                        "0", "3", "1", "1", "Chargeability", "mV/V", "0.015,0.010",
+                        "Error estimate for data present",
+                        "Type of error estimate (0=same unit as data)", "0"}));
+  // The voltage-rule error, 6 mV per A, as a resistivity: over the geometric term.
+  const double f = (1.0 / 75 - 1.0 / 50 - 1.0 / 50 + 1.0 / 25) / (2 * 3.14159265358979);
+  EXPECT_EQ(words(file[15]),
+            (Res2dLines{"4", "0.00", "0.00", "25.00", "0.00", "50.00", "0.00", "75.00", "0.00",
+                        "1.0000e+2", number_text(0.006 / f, "0.0000e+0"), "10.00", "1.5000e+0"}))
+      << file[15];
+  EXPECT_EQ(file.back(), "0,0,0,0");
+
+  // The same layout as a general-array file Res2dinv reads (another program's file).
+  std::ifstream real(kestrine::testing::testdata("resipy-examples/res2dinv-ipgeneral.dat"));
+  std::vector<std::string> theirs;
+  for (std::string line; std::getline(real, line) && theirs.size() < 13;) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    theirs.push_back(line);
+  }
+  ASSERT_EQ(theirs.size(), 13u);
+  for (std::size_t i : {2u, 4u, 7u, 8u, 9u, 10u}) EXPECT_EQ(words(file[i]), words(theirs[i])) << i;
+  EXPECT_EQ(words(theirs[12]).size(), 1 + 4 * 2 + 2u);
+  EXPECT_EQ(words(file[15]).size(), 1 + 4 * 2 + 4u);
+}
+
+TEST_F(Res2dExportTest, MapCoordinatesAndOnlyResistivity) {
+  for (double c1 : {0.0, 25.0}) line_reading(c1);
+  output_options().coordinate_mode = 1;
+  twod_export_state().window.resistivity_only = true;
+  ASSERT_EQ(run_one(), kRes2dWritten);
+  const Res2dLines file = lines_of("Line_100N.dat");
+  EXPECT_EQ(file[8], "0");
+  EXPECT_EQ(file[9], "Error estimate for data present");
+  EXPECT_EQ(words(file[12]).size(), 1 + 4 * 2 + 2u);
+  const Res2dLines tail(file.end() - 11, file.end());
+  EXPECT_EQ(Res2dLines(tail.begin(), tail.begin() + 5),
+            (Res2dLines{"0", "Global Coordinates Present", "Number of Coordinates", "5",
+                        "Local Easting Northing"}));
+  EXPECT_EQ(tail[5], "       0.0     5000.0     7000.0");
+  EXPECT_EQ(tail.back(), "0,0,0,0");
+}
+
+TEST_F(Res2dExportTest, ACellSplitOfNoNumberEndsTheRun) {
+  line_reading(0);
+  output_window_state().cell_split = "0";
+  const Res2dLines shown = run_one();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1],
+            "An error occurred while exporting the data: The specified the dipole cell split value "
+            "is not valid");
+  EXPECT_FALSE(fs::exists(out_ / "Line_100N.dat"));
+  output_window_state().cell_split = "2";
+  ASSERT_EQ(run_one(), kRes2dWritten);
+  EXPECT_EQ(lines_of("Line_100N.dat")[1], "12.50");
+}
+
+TEST_F(Res2dExportTest, AnOlderFileGoesEvenWhenThePairHasNothingToWrite) {
+  line_reading(0, "100N", 100, {{"UseRes", Value(false)}});
+  twod_export_state().window.resistivity_only = true;
+  { std::ofstream(out_ / "Line_100N.dat") << "old"; }
+  EXPECT_EQ(run_one(), kRes2dWritten);
+  EXPECT_FALSE(fs::exists(out_ / "Line_100N.dat"));
+}
+
+TEST_F(Res2dExportTest, AllArrayTypesPutTheLargerTypeFirst) {
+  twod_export_state().window.condition.current_survey_type = 0;
+  line_reading(0);
+  line_reading(0, "100N", 100,
+               {{"SurveyType", Value(2)}, {"C2", Value(-99999.0)}, {"C2X", Value(-99999.0)}});
+  ASSERT_EQ(run_one(), kRes2dWritten);
+  const Res2dLines file = lines_of("Line_100N.dat");
+  EXPECT_EQ(file[2], "11");
+  EXPECT_EQ(file[3], "0");
+  EXPECT_EQ(words(file[15]).at(0), "3");  // the pole-dipole datum first, as C1, P1, P2
+  EXPECT_EQ(words(file[16]).at(0), "4");
+}
+
+TEST_F(Res2dExportTest, SecondaryVoltagesGiveResistances) {
+  line_reading(0);
+  output_options().output_secondary = 1;
+  ASSERT_EQ(run_one(), kRes2dWritten);
+  const Res2dLines file = lines_of("Line_100N.dat");
+  EXPECT_EQ(file[5], "1");
+  const double g = 1.0 / 75 - 1.0 / 50 - 1.0 / 50 + 1.0 / 25;
+  EXPECT_EQ(words(file[15]).at(9), number_text(g / (2 * 3.14159265358979) * 100, "0.0000e+0"));
+}
+
+// Four frequencies whose phase (the third row) is `phase` mrad.
+kestrine::dao::Bytes res2d_phase_decay(float phase) {
+  processing::DecayMatrix m;
+  m.resize(4);
+  for (int32_t i = 1; i <= 4; ++i) {
+    m.at(1, i) = 0.125f * static_cast<float>(1 << i);
+    m.at(2, i) = 1;
+    m.at(3, i) = phase;
+    for (int32_t c : {4, 5, 6}) m.at(c, i) = 100;
+  }
+  return processing::encode_decay(m);
+}
+
+TEST_F(Res2dExportTest, AFrequencyDecayThatCannotBeProcessedIsNoIpValue) {
+  twod_export_state().window.condition.current_data_type = 2;
+  output_options().fundamental_cr_data = 1;
+  line_reading(0, "100N", 100,
+               {{"DataType", Value(2)}, {"ReadingData", Value(kestrine::dao::Bytes{1, 2, 3})}});
+  line_reading(25, "100N", 100,
+               {{"DataType", Value(2)},
+                {"ReadingData", Value(res2d_phase_decay(10))},
+                {"NumSamples", Value(4)}});
+  ASSERT_EQ(run_one(), kRes2dWritten);
+  const Res2dLines file = lines_of("Line_100N.dat");
+  ASSERT_EQ(file.size(), 15u + 2 + 1);
+  EXPECT_EQ(words(file[15]).at(11), "999");
+  // A processed decay changes sign for frequency-domain data.
+  EXPECT_EQ(words(file[16]).at(11), "-10.00");
+}
+
+TEST_F(Res2dExportTest, RepeatsAndThePolePoleDipole) {
+  for (int i = 0; i < 3; ++i) reading(0, {{"PrimaryVoltage", Value(100.0 + i)}});
+  for (int32_t average : {0, 1}) {
+    output_options().output_average = average;
+    collect(res2d_collection);
+    ASSERT_EQ(record_count(), average == 1 ? 1 : 3);
+    if (average == 0) {
+      EXPECT_EQ((std::vector<double>{placed(1).Vp, placed(2).Vp, placed(3).Vp}),
+                (std::vector<double>{101, 102, 100}));
+    } else {
+      EXPECT_EQ(placed(1).VpCount, 3);
+    }
+  }
+  // Pole-pole: a later row whose P1 lies on its C2 brings the dipole to 0.
+  db().Execute("DELETE FROM [Readings Data Table]");
+  twod_export_state().window.condition.current_survey_type = 5;
+  reading(0, {{"SurveyType", Value(5)}, {"P1", Value(25.0)}, {"C2", Value(25.0)}});
+  auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
+  EXPECT_EQ(starting_min_dipole(rs, 5), 5000);
+  twod_line_state().min_dipole = 5000;
+  std::string tx = "100N", rx = "100N";
+  collect_line_readings(rs, tx, rx, 100, res2d_collection);
+  EXPECT_EQ(twod_line_state().min_dipole, 0);
+}
+
+// ---- Every line, with the batch files -------------------------------------------------
+
+TEST_F(Res2dExportTest, AllLinesWriteEachPairInItsFolderAndTheBatch) {
+  for (double c1 : {0.0, 25.0}) {
+    line_reading(c1);
+    line_reading(c1, "200e", 200);
+  }
+  output_options().line_folders = 1;
+  output_options().res2d_batch = -1;
+  output_options().res2d_parameter_file = "/par/std.ivp";
+  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  const std::string folder = out_.string() + "/";
+  EXPECT_EQ(saved, (Res2dLines{folder + "Line_100N/Line_100N_output.inp",
+                               folder + "Line_200e/Line_200e_output.inp"}));
+  const std::set<std::string> expected{"Line_100N/Line_100N.dat", "Line_100N/Line_100N.stn",
+                                       "Line_200e/Line_200e.dat", "Line_200e/Line_200e.stn",
+                                       "res2d_batch.bat",         "res2d.bth",
+                                       "collate_2d_3d.txt"};
+  EXPECT_EQ(written(), expected);
+  const Res2dLines work = lines_of("res2d.bth");
+  ASSERT_EQ(work.size(), 2u + 8);
+  EXPECT_EQ(work[3], folder + "Line_100N/Line_100N.dat");
+  EXPECT_EQ(work[8], folder + "Line_200e/Line_200e.inv");
+  const Res2dLines collate = lines_of("collate_2d_3d.txt");
+  EXPECT_EQ(collate[7], "100.0 , 0.0");  // a north line: its number is X
+  EXPECT_EQ(collate[9], "1");
+  EXPECT_EQ(collate[16], "0.0 , 200.0");  // an east line: its number is Y
+  EXPECT_EQ(collate[18], "0");
+
+  // Without the batch option no batch files; a second run starts its list afresh.
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+  output_options().res2d_batch = 0;
+  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  EXPECT_FALSE(fs::exists(out_ / "res2d.bth"));
+  output_options().res2d_batch = -1;
+  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  EXPECT_EQ(lines_of("res2d.bth")[0], "2");
+}
+
+// ---- Between drillholes ---------------------------------------------------------------
+
+class Res2dCrossholeTest : public Res2dExportTest {
+ protected:
+  void SetUp() override {
+    Res2dExportTest::SetUp();
+    dbmaint::create_drillhole_collars_table();
+    for (const char* row : {"('1', 1, 0, 0, 100)", "('2', 2, 23, 0, 100)"})
+      db().Execute(
+          std::string("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) VALUES ") +
+          row);
+    db::open_table_recordset(survey(), survey().drillhole_collars,
+                             "SELECT * FROM [Drillhole Collars]");
+    output_options().crosshole_inversion = 1;
+    output_options().use_elevations = 1;
+  }
+  // A reading from hole 1 (C1 at 10, C2 at 20 down it) into hole `rx`.
+  void hole_reading(const std::string& rx, double p1, double p2) {
+    TwoDColumns c = with_ip(10.0f);
+    c["TxLine"] = Value("1");
+    c["RxLine"] = Value(rx);
+    const std::pair<const char*, double> electrodes[] = {
+        {"C1", 10}, {"C2", 20}, {"P1", p1}, {"P2", p2}};
+    const double hole[] = {1, 1, rx == "1" ? 1.0 : 2.0, rx == "1" ? 1.0 : 2.0};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = electrodes[i].first;
+      c[n] = Value(electrodes[i].second);
+      c[n + "Y"] = Value(hole[i]);
+      c[n + "Z"] = Value(-electrodes[i].second);
+    }
+    reading(0, c);
+  }
+};
+
+TEST_F(Res2dCrossholeTest, TheBoreholeFormListsTheSurfaceAndEveryHolesDepths) {
+  hole_reading("2", 10, 20);
+  inputs = {std::string("Rx2_Tx1.dat")};
+  const Res2dLines shown = run(" Rx: 2 Tx: 1", OutputLinePair{"2", 2, "1", 1});
+  ASSERT_EQ(prompt_->shown().size(), 2u);
+  EXPECT_EQ(shown.back(), kRes2dDone);
+  EXPECT_EQ(prompt_->shown()[0].default_value, "Rx2_Tx1.dat");
+  const Res2dLines file = lines_of("Rx2_Tx1.dat");
+  EXPECT_EQ(Res2dLines(file.begin() + 1, file.begin() + 10),
+            (Res2dLines{"1.00", "12", "1", "2", "1", "Chargeability", "mV/V", "0.015,0.010",
+                        "Surface Electrodes"}));
+  // Holes 25 apart: -10 to 35 every 5.
+  EXPECT_EQ(file[10], "10");
+  EXPECT_EQ(file[11], "    -10.00   0");
+  EXPECT_EQ(file[20], "     35.00   0");
+  EXPECT_EQ(Res2dLines(file.begin() + 21, file.begin() + 31),
+            (Res2dLines{"Borehole 1", "2", "        0.00        10.00", "        0.00        20.00",
+                        "Borehole 2", "2", "       25.00        10.00", "       25.00        20.00",
+                        "Measured Data", file[30]}));
+  EXPECT_EQ(words(file[30]), (Res2dLines{"4", "0.00", "10.00", "0.00", "20.00", "25.00", "10.00",
+                                         "25.00", "20.00", words(file[30]).at(9), "10.00"}));
+  EXPECT_EQ(file.back(), "0,0,0,0");
+
+  // The resistivity comes from the voltage and current over the geometric term, in
+  // ohm-m with the voltage in mV and the current in mA; so does the voltage-rule error.
+  const OutputReadingRecord& r = output_record(twod_line_state().output_order.at(1));
+  const double t = db::stored_geometric_factor(1.0 / 25, false);
+  EXPECT_NEAR(r.Resistivity, 0.1 / t, 1e-9);
+  EXPECT_NEAR(r.ResError, 0.006 / t, 1e-9);
+}
+
+TEST_F(Res2dCrossholeTest, SecondaryVoltagesAndDepthsNoReadingHolds) {
+  hole_reading("2", 10, 20);
+  // No reading's electrode Y holds a hole's number: no depths, no borehole blocks.
+  db().Execute("UPDATE [Readings Data Table] SET C1Y = 0, C2Y = 0, P1Y = 0, P2Y = 0");
+  output_options().output_secondary = 1;
+  inputs = {std::string("x.dat")};
+  ASSERT_EQ(run(" Rx: 2 Tx: 1", OutputLinePair{"2", 2, "1", 1}), kRes2dWritten);
+  const Res2dLines file = lines_of("x.dat");
+  EXPECT_EQ(file[2], "13");
+  EXPECT_EQ(file[20], "     35.00   0");
+  EXPECT_EQ(file[21], "Measured Data");
+  // A resistance with the geometric term's sign: 100 mV over 1000 mA.
+  EXPECT_EQ(words(file[22]).at(9), "1.0000e-1");
+}
+
+TEST_F(Res2dCrossholeTest, APairInOneHoleIsPassedOver) {
+  hole_reading("1", 30, 40);
+  inputs = {std::string("x.dat")};
+  EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}), kRes2dWritten);
+  EXPECT_TRUE(written().empty());
+}
+
+TEST_F(Res2dCrossholeTest, ARowNamingNoHoleEndsTheRun) {
+  hole_reading("7", 10, 20);
+  inputs = {std::string("x.dat")};
+  const Res2dLines shown = run(" Rx: 7 Tx: 1", OutputLinePair{"7", 7, "1", 1});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].rfind("An error occurred while exporting the data: ", 0), 0u) << shown[1];
+}
+
+}  // namespace
+}  // namespace orvex::output

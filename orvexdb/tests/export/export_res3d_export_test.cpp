@@ -1,0 +1,276 @@
+// The Res3dinv export end to end through the output dispatch, over a survey database with
+// stations: the dialog and its folders, the whole data file with its topography side
+// file and locations table, and the runs that stop or fail, which leave an older file as
+// it was and the triangulation in map coordinates.
+#include "../support/location_test_support.h"
+#include "../support/scripted_file_dialogs.h"
+#include "export_reading_rows.h"
+
+#include "dbmaint/locations/location_state.h"
+#include "export/error_definitions.h"
+#include "export/output_dispatch.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/res3d/res3d_export_state.h"
+#include "export/selection/output_selection_state.h"
+#include "export/window/output_window.h"
+#include "geometry/elevation_triangulation.h"
+#include "geometry/geometry_state.h"
+#include "geometry/transforms/survey_transform_fit.h"
+#include "processing/processing_state.h"
+#include "util/runtime/program_preferences.h"
+#include "view/view_state.h"
+
+#include "desktop/desktop.h"
+#include "paths/path_names.h"
+
+#include "res3d_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+namespace fs = std::filesystem;
+using kestrine::dao::Value;
+using kestrine::prompt::Answer;
+
+constexpr const char* kRes3dOverwrite = "The output inversion file already, exists, overwrite?";
+
+class Res3dExportTest : public Res3dGroundTest {
+ protected:
+  void SetUp() override {
+    Res3dGroundTest::SetUp();
+    reset_res3d_run_state();
+    fs::create_directories(path("out"));
+    fs::create_directories(path("picked"));
+    start_folder_ = fs::current_path();
+    fs::current_path(path(""));
+    dialogs_ = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+    previous_dialogs_ = kestrine::desktop::install_file_dialogs(dialogs_);
+
+    OutputOptions& o = output_options();
+    o.format_code = 4;
+    o.output_folder = path("out") + "/";
+    o.use_elevations = 1;
+    o.x_rounding = o.y_rounding = 10;
+    o.elevation_rounding = 0.1f;
+    view::view_state().display_data_type = 1;
+    view::view_state().display_survey_type = 1;
+    processing::current_window_set().MxStart = 15;
+    processing::current_window_set().MxEnd = 25;
+    window.controls.output_data.index = 0;
+    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
+      saved.push_back(p);
+      saved_in.push_back(fs::current_path());
+    };
+
+    sloping_ground();
+  }
+  void TearDown() override {
+    kestrine::desktop::install_file_dialogs(previous_dialogs_);
+    fs::current_path(start_folder_);
+    reset_res3d_run_state();
+    Res3dGroundTest::TearDown();
+  }
+
+  // A dipole-dipole reading along y = 0 from x, its electrodes 10 apart at the ground's
+  // elevation; the changes over it.
+  int32_t res3d_reading(double x, output::testing::ReadingColumns changes = {}) {
+    output::testing::ReadingColumns columns = output::testing::with_decay(12.5f);
+    const char* names[] = {"C1", "C2", "P1", "P2"};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = names[i];
+      const double ex = x + 10.0 * i;
+      columns[n] = columns[n + "X"] = Value(ex);
+      columns["Map" + n + "X"] = Value(ex + 1000);
+      columns["Map" + n + "Y"] = Value(2000.0);
+      columns[n + "Z"] = Value(100 + ex / 10);
+    }
+    for (const auto& [name, value] : changes) columns[name] = value;
+    return output::testing::insert_reading_row(db(), columns);
+  }
+  // One press of "Output Data" with the dialog's answer (none: cancelled) and the answer
+  // to the overwrite question, when one is asked.
+  OutputStatus run(const std::optional<std::string>& chosen, std::optional<Answer> answer = {}) {
+    prompt_->clear();
+    saved.clear();
+    saved_in.clear();
+    dialogs_->answer(chosen);
+    if (answer) prompt_->queue_answer(*answer);
+    OutputRequest request;
+    request.output_folder = output_options().output_folder;
+    request.window = &window;
+    return dispatch_output(OutputFormatCode::Res3dinv, request);
+  }
+  std::set<std::string> written() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(path("out")))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+  std::vector<std::string> out_lines(const std::string& name) const {
+    return res3d_file_lines(read_file("out/" + name));
+  }
+  // The triangulation in map coordinates again, the locations recordset closed.
+  void expect_put_back() const {
+    expect_map_triangulation();
+    EXPECT_FALSE(output_window_state().locations_recordset.open);
+  }
+  int64_t location_rows() {
+    auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [RESINV3D Locations Table]");
+    return rs.Fields(0).value().as_long();
+  }
+
+  OutputWindow window;
+  std::vector<std::string> saved;
+  std::vector<fs::path> saved_in;
+  std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_;
+  std::shared_ptr<kestrine::desktop::FileDialogs> previous_dialogs_;
+  fs::path start_folder_;
+};
+
+TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
+  res3d_reading(0);
+  res3d_reading(10);
+  dialogs_->moves_to = path("picked");
+  ASSERT_EQ(run(path("picked/field.dat")), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
+
+  ASSERT_EQ(dialogs_->requests.size(), 1u);
+  const kestrine::desktop::FileDialogRequest& r = dialogs_->requests[0];
+  EXPECT_TRUE(r.save);
+  EXPECT_EQ(r.title, "Select the res3d inversion output file to create");
+  EXPECT_EQ(r.file_name, kestrine::paths::file_base_name(survey().path) + "_res3d.dat");
+  ASSERT_EQ(r.filters.size(), 2u);
+  EXPECT_EQ(r.selected_filter, 0);
+  // The data file in the output folder; the definitions in the folder the dialog left.
+  EXPECT_EQ(written(), (std::set<std::string>{"field.dat", "field_topo.xyz"}));
+  EXPECT_EQ(saved, std::vector<std::string>{"field_output.inp"});
+  EXPECT_EQ(saved_in, std::vector<fs::path>{fs::path(path("picked"))});
+
+  const std::vector<std::string> l = out_lines("field.dat");
+  ASSERT_EQ(l.size(), 22u);
+  EXPECT_TRUE(std::regex_match(
+      l[0], std::regex("!IP data 3D inversion data file from survey[0-9]+ created on "
+                       "[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+      << l[0];
+  const std::vector<std::string> expected{
+      " 5 ", " 1 ", "Nonuniform grid", "x-location of grid-lines",
+      "         0.0        10.0        20.0        30.0        40.0", "y-location of grid-lines",
+      "         0.0", "11", "0", "Type of data (0=apparent resistivity,1=resistance)", "0", "2",
+      "IP present", "Chargeability", "mV/V", "0.015, 0.010",
+      "4         0.00        0.00       10.00        0.00       20.00        0.00       30.00      "
+      "  0.00   1.0000E+2   1.2500E+1",
+      "4        10.00        0.00       20.00        0.00       30.00        0.00       40.00      "
+      "  0.00   1.0000E+2   1.2500E+1",
+      "Topography", "2",
+      // The ground at the nodes, from the stations' triangulation in local coordinates.
+      " 100.0 101.0 102.0 103.0 104.0"};
+  EXPECT_EQ(std::vector<std::string>(l.begin() + 1, l.end()), expected);
+  const std::vector<std::string> topo = out_lines("field_topo.xyz");
+  ASSERT_EQ(topo.size(), 6u);
+  EXPECT_EQ(topo[0], "X, Y, Z");
+  EXPECT_EQ(topo[5], "40.00 0.00 104.00");
+
+  EXPECT_EQ(location_rows(), 2);
+  expect_put_back();
+}
+
+TEST_F(Res3dExportTest, CancelRestoresTheFolderAndWritesNothing) {
+  res3d_reading(0);
+  // The dialog moves to another folder before the user cancels.
+  dialogs_->moves_to = path("picked");
+  ASSERT_EQ(run(std::nullopt), OutputStatus::Stopped);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), path("")));
+  EXPECT_TRUE(prompt_->texts().empty());
+  EXPECT_TRUE(saved.empty());
+  EXPECT_TRUE(written().empty());
+}
+
+TEST_F(Res3dExportTest, TheOpenSurveyDatabaseIsNeverTheOutputFile) {
+  res3d_reading(0);
+  output_options().output_folder = kestrine::paths::folder_of_path(survey().path);
+  const auto size = fs::file_size(survey().path);
+  ASSERT_EQ(run(survey().path), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{
+                "The output file cannot be the open survey database: choose another name"});
+  EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(fs::file_size(survey().path), size);
+}
+
+TEST_F(Res3dExportTest, AnOlderFileIsReplacedOnlyByACompleteExport) {
+  res3d_reading(0);
+  const std::string older = "an older inversion file\r\n";
+  write_file("out/field.dat", older);
+
+  // No: nothing touched, nothing more said.
+  ASSERT_EQ(run(path("field.dat"), Answer::No), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{kRes3dOverwrite});
+  EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(read_file("out/field.dat"), older);
+
+  // Yes, and the selection finds nothing: the older file stays as it was.
+  db().Execute("UPDATE [Readings Data Table] SET UseReading = 0");
+  ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(),
+            (std::vector<std::string>{kRes3dOverwrite,
+                                      "There is no data satisfying your selection criteria"}));
+  EXPECT_EQ(read_file("out/field.dat"), older);
+
+  // Yes, and the data section fails on a coordinate that would run into the one before
+  // it: its message, no "Processing complete", no new data or topography file.
+  db().Execute("UPDATE [Readings Data Table] SET UseReading = -1, C1Y = 123456789");
+  ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Failed);
+  ASSERT_EQ(prompt_->texts().size(), 2u);
+  EXPECT_EQ(prompt_->texts()[1].rfind("An error occurred while writing the res3d data: ", 0), 0u);
+  EXPECT_NE(prompt_->texts()[1].find("123456789.00"), std::string::npos) << prompt_->texts()[1];
+  EXPECT_EQ(read_file("out/field.dat"), older);
+  EXPECT_EQ(written(), std::set<std::string>{"field.dat"});
+  expect_put_back();
+
+  // Yes, and the export completes.
+  db().Execute("UPDATE [Readings Data Table] SET C1Y = 0");
+  ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Written);
+  EXPECT_EQ(out_lines("field.dat").size(), 21u);
+}
+
+TEST_F(Res3dExportTest, VectorDataNeedsPairsBeforeTheFileIsWritten) {
+  output_options().res3d_vector_data = -1;
+  res3d_reading(0);
+  res3d_reading(40);
+  ASSERT_EQ(run(path("field.dat")), OutputStatus::Stopped);
+  EXPECT_EQ(
+      prompt_->texts(),
+      std::vector<std::string>{"There is no valid vector data satisfying your selection criteria"});
+  EXPECT_EQ(saved, std::vector<std::string>{"field_output.inp"});
+  EXPECT_TRUE(written().empty());
+
+  // A second receiver on the first reading's P1: one pair, declared and written.
+  res3d_reading(0, {{"P2X", Value(20.0)}, {"P2Y", Value(10.0)}, {"P2", Value(25.0)}});
+  output_options().res3d_swap_xy = -1;
+  ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
+  const std::vector<std::string> l = out_lines("field.dat");
+  EXPECT_NE(l[0].find(" with x/y coordinates swapped. Created on "), std::string::npos) << l[0];
+  const auto count = std::find(l.begin(), l.end(), "16");
+  ASSERT_NE(count, l.end());
+  const auto data = std::find(l.begin(), l.end(), "0.015, 0.010");
+  ASSERT_NE(data, l.end());
+  EXPECT_EQ(*(data - 4), "1");
+  ASSERT_LT(data + 1, l.end());
+  EXPECT_EQ((data + 1)->substr(0, 2), "4 ");
+  EXPECT_EQ(*(data + 2), "Topography");
+}
+
+}  // namespace
+}  // namespace orvex::output
