@@ -9,6 +9,7 @@
 #include "qelgrid/viewer/picture_box.h"
 #include "qelgrid/viewer/sun_direction.h"
 #include "qelgrid/viewer/toolbar_keys.h"
+#include "support/comma_locale.h"
 #include "viewer_cursor_double.h"
 #include "viewer_picture_fixture.h"
 #include "viewer_test_support.h"
@@ -418,6 +419,20 @@ TEST_F(ViewerCursorModesTest, StatusBarShowsTheCursorWhereTheModeSays) {
   EXPECT_EQ(panel(4), std::string("501000.0"));
   EXPECT_EQ(panel(5), std::string("7000550.0"));
   EXPECT_EQ(panel(1), std::string("1000.0"));
+}
+
+class CommaLocaleViewerStatusBar : public ViewerCursorModesTest {};
+
+TEST_F(CommaLocaleViewerStatusBar, ReadOutsKeepTheDecimalPoint) {
+  kestrine::testing::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << comma.missing();
+  v.picture_mouse_move(0, 0, 41, 30);
+  EXPECT_EQ(panel(1), "1010.3");
+  EXPECT_EQ(panel(2), "542.5");
+  v.setSunIlluminated(true);
+  v.picture_mouse_down(1, 1, 200, 75);
+  EXPECT_EQ(panel(4), "0.0");
+  EXPECT_EQ(panel(5), "60.0");
 }
 
 TEST_F(ViewerCursorModesTest, CrossFollowsTheMouseOnlyInsideThePicture) {

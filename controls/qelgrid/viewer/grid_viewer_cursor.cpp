@@ -30,9 +30,7 @@ constexpr double kUnset = -99999;
 constexpr int32_t kRubberBandPenWidth = 3;
 constexpr double kCrossArm = 10;
 
-std::string number_text(double value, const char* pattern) {
-  return kestrine::base::format_pattern(value, pattern);
-}
+using kestrine::base::format_pattern;
 
 bool line_mode(enmCursorMode mode) {
   return mode == CursorModeMeasure || mode == CursorModeProfile;
@@ -222,8 +220,8 @@ void GridViewer::cursor_mouse_move(bool /*from_mouse*/, int32_t button, int32_t 
       double mx = s.cursor_position[0], my = s.cursor_position[1];
       int32_t direction = 1;
       TransformCoordPointD(direction, mx, my);
-      set_status_panel(4, number_text(mx, "0.0"));
-      set_status_panel(5, number_text(my, "0.0"));
+      set_status_panel(4, format_pattern(mx, "0.0"));
+      set_status_panel(5, format_pattern(my, "0.0"));
     }
     const enmCursorMode mode = s.cursor_mode;
     // While the profile line is dragged the cross does not follow the mouse.
@@ -245,8 +243,8 @@ void GridViewer::cursor_mouse_move(bool /*from_mouse*/, int32_t button, int32_t 
       set_status_panel(7, "");
     }
     const int first = s.line_in_progress ? 4 : 1;
-    set_status_panel(first, number_text(s.cursor_position[0], "0.0"));
-    set_status_panel(first + 1, number_text(s.cursor_position[1], "0.0"));
+    set_status_panel(first, format_pattern(s.cursor_position[0], "0.0"));
+    set_status_panel(first + 1, format_pattern(s.cursor_position[1], "0.0"));
   });
 }
 
@@ -346,8 +344,8 @@ void GridViewer::set_sun_from_click(int32_t x, int32_t y) {
   dx *= scale;
   dy *= scale;
   sun_direction_from_point(dx, dy, state_.sun_azimuth, state_.sun_inclination);
-  set_status_panel(4, number_text(state_.sun_azimuth, "0.0"));
-  set_status_panel(5, number_text(state_.sun_inclination, "0.0"));
+  set_status_panel(4, format_pattern(state_.sun_azimuth, "0.0"));
+  set_status_panel(5, format_pattern(state_.sun_inclination, "0.0"));
   set_status_panel(6, "");
   set_status_panel(7, "");
   bool reload = false;

@@ -15,9 +15,7 @@ namespace {
 constexpr double kPickPixels = 4;
 constexpr int32_t kSelectionBoxHalfWidth = 8;
 
-std::string number_text(double value, const char* pattern) {
-  return kestrine::base::format_pattern(value, pattern);
-}
+using kestrine::base::format_pattern;
 }  // namespace
 
 void GridViewer::show_value_under_cursor() {
@@ -38,7 +36,7 @@ void GridViewer::show_value_under_cursor() {
   if (!value) return;
   state_.cursor_value = *value;
   set_status_panel(3,
-                   *value <= work_grid_null ? std::string("null") : number_text(*value, "0.00"));
+                   *value <= work_grid_null ? std::string("null") : format_pattern(*value, "0.00"));
 }
 
 bool GridViewer::select_nearest_overlay_point(int32_t /*button*/, int32_t /*x*/, int32_t /*y*/) {
@@ -58,8 +56,8 @@ bool GridViewer::select_nearest_overlay_point(int32_t /*button*/, int32_t /*x*/,
   sel.selected_point = {pick->x, pick->y};
   sel.selected_item = {pick->item, pick->index};
   draw_box(sel.selected_point[0], sel.selected_point[1], half);
-  set_status_panel(4, number_text(pick->item, "0"));
-  set_status_panel(5, number_text(pick->index, "0"));
+  set_status_panel(4, format_pattern(pick->item, "0"));
+  set_status_panel(5, format_pattern(pick->index, "0"));
   set_status_panel(6, "");
   set_status_panel(7, "");
   qint32 item = pick->item, index = pick->index;

@@ -1,5 +1,7 @@
 #include "qelgrid/viewer/picture_box.h"
 
+#include "qelplot/mouse_codes.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,27 +10,12 @@ namespace qelgrid::viewer {
 
 namespace {
 
-qint16 button_code(Qt::MouseButtons buttons) {
-  qint16 code = 0;
-  if (buttons & Qt::LeftButton) code |= 1;
-  if (buttons & Qt::RightButton) code |= 2;
-  if (buttons & Qt::MiddleButton) code |= 4;
-  return code;
-}
-
-qint16 shift_code(Qt::KeyboardModifiers modifiers) {
-  qint16 code = 0;
-  if (modifiers & Qt::ShiftModifier) code |= 1;
-  if (modifiers & Qt::ControlModifier) code |= 2;
-  if (modifiers & Qt::AltModifier) code |= 4;
-  return code;
-}
-
 void hand_on(const PictureBox::MouseHandler& handler, Qt::MouseButtons buttons,
              QMouseEvent* event) {
   if (handler) {
     const QPointF at = event->position();
-    handler(button_code(buttons), shift_code(event->modifiers()), static_cast<float>(at.x()),
+    handler(static_cast<qint16>(qel::button_mask(buttons)),
+            static_cast<qint16>(qel::shift_mask(event->modifiers())), static_cast<float>(at.x()),
             static_cast<float>(at.y()));
   }
   event->accept();
