@@ -25,24 +25,9 @@ using kestrine::prompt::message_box;
 
 constexpr double kSquareTolerance = 0.01;
 constexpr int32_t kJpegQuality = 100;
-constexpr int32_t kBands = 3;
 // The image library's JPEG 2000 coder splits a picture into six resolution levels, so
 // each side needs 2^5 pixels.
 constexpr int32_t kSmallestJpeg2000Side = 32;
-
-GeoTiffImage rgb_image(const OutputGrid& g, int32_t epsg_code) {
-  GeoTiffImage image;
-  image.float_samples = false;
-  image.x = g.xmin;
-  image.y = g.ymax;
-  image.nx = g.nx;
-  image.ny = g.ny;
-  image.dx = g.dx;
-  image.dy = g.dy;
-  image.bands = kBands;
-  image.epsg_code = epsg_code;
-  return image;
-}
 
 std::string size_text(int32_t width, int32_t height) {
   return std::to_string(width) + " x " + std::to_string(height);
@@ -104,10 +89,6 @@ void write_library_image(const RasterOutputFiles& files, const std::string& bitm
       out.write(saved_image_bytes(colour.get(), FIF_JPEG, jpeg_quality_flags(kJpegQuality)));
       break;
     case RasterImageKind::Jpeg2000:
-      if (g.nx < kSmallestJpeg2000Side || g.ny < kSmallestJpeg2000Side)
-        throw std::runtime_error("a JPEG 2000 image needs at least " +
-                                 std::to_string(kSmallestJpeg2000Side) +
-                                 " pixels each way, and the picture has " + size_text(g.nx, g.ny));
       out.write(saved_image_bytes(colour.get(), FIF_J2K, 0));
       break;
     default:
@@ -123,6 +104,11 @@ int32_t write_raster_files(RasterExportRequest& request, const RasterOutputFiles
   if (!size) throw InvalidRasterBitmap(request.bitmap_path + " is no picture");
   const bool resample = request.square_cells && (size->width != g.nx || size->height != g.ny);
   if (!resample) check_picture_size(size->width, size->height, g);
+  if (files.kind == RasterImageKind::Jpeg2000 &&
+      (g.nx < kSmallestJpeg2000Side || g.ny < kSmallestJpeg2000Side))
+    throw std::runtime_error("a JPEG 2000 image needs at least " +
+                             std::to_string(kSmallestJpeg2000Side) +
+                             " pixels each way, and the picture has " + size_text(g.nx, g.ny));
 
   RasterSideFiles side = write_raster_side_files(files, g, request.mapinfo);
   GridOutputFile image(files.image);
@@ -134,7 +120,8 @@ int32_t write_raster_files(RasterExportRequest& request, const RasterOutputFiles
       check_picture_size(rows->width(), rows->height(), g);
       const bool band_interleaved = files.kind == RasterImageKind::BandInterleaved;
       // The header writer shows its own message.
-      if (!band_interleaved && write_geotiff_header(image, rgb_image(g, request.epsg_code)) != 0)
+      if (!band_interleaved &&
+          write_geotiff_header(image, grid_geotiff_image(g, request.epsg_code)) != 0)
         return -1;
       write_pixel_rows(*rows, band_interleaved, image);
       break;
@@ -156,7 +143,7 @@ std::optional<std::string> raster_grid_refusal(int32_t format_code, const Output
   if (g.nx < 1 || g.ny < 1 || !(g.dx > 0) || !(g.dy > 0))
     return std::string("The grid has no cells to write as a raster");
   if (format_code == kGeoTiffRasterFormat)
-    if (const auto problem = geotiff_header_problem(rgb_image(g, epsg_code)))
+    if (const auto problem = geotiff_header_problem(grid_geotiff_image(g, epsg_code)))
       return std::string(kGeoTiffHeaderError) + *problem;
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace qelgrid::gridexport {
