@@ -1,10 +1,10 @@
 #include "qelgrid/export/raster_images.h"
 
 #include "qelgrid/export/grid_output_file.h"
-#include "qelgrid/viewer/grid_file_kind.h"
 
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
+#include "raster/raster_georeference.h"
 
 #include <exception>
 #include <stdexcept>
@@ -24,7 +24,7 @@ void ImageBitmapRelease::operator()(FIBITMAP* bitmap) const {
 }
 
 std::optional<PictureSize> image_file_size(const std::string& path) {
-  const auto format = static_cast<FREE_IMAGE_FORMAT>(viewer::image_library_format(path));
+  const auto format = static_cast<FREE_IMAGE_FORMAT>(kestrine::raster::raster_format_of_file(path));
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return std::nullopt;
   const int flags = FreeImage_FIFSupportsNoPixels(format) ? FIF_LOAD_NOPIXELS : 0;
   const ImageBitmap bitmap(FreeImage_Load(format, path.c_str(), flags));
@@ -34,7 +34,7 @@ std::optional<PictureSize> image_file_size(const std::string& path) {
 }
 
 ImageBitmap load_image_file(const std::string& path, FREE_IMAGE_FORMAT* format) {
-  const auto known = static_cast<FREE_IMAGE_FORMAT>(viewer::image_library_format(path));
+  const auto known = static_cast<FREE_IMAGE_FORMAT>(kestrine::raster::raster_format_of_file(path));
   if (format != nullptr) *format = known;
   if (known == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(known)) return nullptr;
   ImageBitmap bitmap(FreeImage_Load(known, path.c_str(), 0));
@@ -90,7 +90,7 @@ int32_t jpeg_quality_flags(int32_t quality) {
 void rescale_raster_file(const std::string& source, const std::string& target, int32_t width,
                          int32_t height, int32_t& status) {
   status = -1;
-  if (viewer::image_library_format(source) == FIF_UNKNOWN) return;
+  if (kestrine::raster::raster_format_of_file(source) == FIF_UNKNOWN) return;
   try {
     FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
     ImageBitmap picture = load_image_file(source, &format);
