@@ -13,21 +13,14 @@ namespace {
 constexpr float kGeoTiffNull = -99999.0f;
 
 GeoTiffImage float_image(const OutputGrid& g, int32_t epsg_code) {
-  GeoTiffImage image;
+  GeoTiffImage image = grid_geotiff_image(g, epsg_code);
   image.float_samples = true;
-  image.x = g.xmin;
-  image.y = g.ymax;
-  image.nx = g.nx;
-  image.ny = g.ny;
-  image.dx = g.dx;
-  image.dy = g.dy;
   image.bands = 1;
   image.minimum = g.zmin;
   image.maximum = g.zmax;
   image.mean = g.zmean;
   image.standard_deviation = g.zstd;
   image.no_data = g.out_null;
-  image.epsg_code = epsg_code;
   return image;
 }
 

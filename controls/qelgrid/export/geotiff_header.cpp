@@ -177,6 +177,18 @@ void write_header(GridOutputFile& file, const GeoTiffImage& image) {
 
 }  // namespace
 
+GeoTiffImage grid_geotiff_image(const OutputGrid& grid, int32_t epsg_code) {
+  GeoTiffImage image;
+  image.x = grid.xmin;
+  image.y = grid.ymax;
+  image.nx = grid.nx;
+  image.ny = grid.ny;
+  image.dx = grid.dx;
+  image.dy = grid.dy;
+  image.epsg_code = epsg_code;
+  return image;
+}
+
 GeoTiffStrips geotiff_strips(const GeoTiffImage& image) {
   GeoTiffStrips s;
   const int64_t row_bytes = int64_t{image.nx} * bytes_per_pixel(image);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "qelgrid/export/grid_output_file.h"
+#include "qelgrid/export/output_grid.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,10 @@ struct GeoTiffImage {
   float no_data = 0;
   int32_t epsg_code = 0;  // projected coordinate system; below 1 none
 };
+
+// The image of a grid's cells in 8-bit colour: the north-west pixel's centre at the
+// north-west cell's centre (xmin, ymax), one pixel per cell, three bands.
+GeoTiffImage grid_geotiff_image(const OutputGrid& grid, int32_t epsg_code);
 
 struct GeoTiffStrips {
   int32_t rows_per_strip = 0;

@@ -22,6 +22,8 @@ class GridOutputFile {
   void write(std::string_view bytes);
   // The text and CR LF.
   void write_line(std::string_view text);
+  // Every byte of another file, read a block at a time.
+  void write_file_contents(const std::filesystem::path& source);
   // Writes over bytes already written and goes back to the end.
   void write_at(uint64_t offset, std::string_view bytes);
   // The bytes written so far: the offset of the next write.

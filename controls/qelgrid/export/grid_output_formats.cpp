@@ -1,5 +1,7 @@
 #include "qelgrid/export/grid_output_formats.h"
 
+#include "qelgrid/export/raster_export.h"
+
 #include "text/text_basics.h"
 
 #include <array>
@@ -26,9 +28,9 @@ constexpr std::array kFormats{
                            &free_format_grid_writer, nullptr},
     GridOutputFormatRecord{kBilRasterFormat, 4, "BIL (ArcView)", "bil",
                            "BIL raster files (*.bil)|*.bil|All files (*.*)|*.*", true, nullptr,
-                           nullptr},
+                           write_raster_image_file},
     GridOutputFormatRecord{kGeoTiffRasterFormat, 5, "GeoTIFF Raster", "tif", kTiffFilter, true,
-                           nullptr, nullptr},
+                           nullptr, write_raster_image_file},
     GridOutputFormatRecord{kDollarGridFormat, -1, "", "grd",
                            "$$grid$$ files (*.grd)|*.grd|All files (*.*)|*.*", false,
                            &dollar_grid_writer, nullptr},
@@ -44,7 +46,7 @@ constexpr std::array kFormats{
     GridOutputFormatRecord{kBmpJpgRasterFormat, 8, "BMP/JPG for ArcView/MapInfo", "bmp",
                            "BMP raster files (*.bmp)|*.bmp|JPG raster files (*.jpg)|*.jpg|"
                            "JPEG2000 files (*.j2k)|*.j2k|All files (*.*)|*.*",
-                           true, nullptr, nullptr},
+                           true, nullptr, write_raster_image_file},
     GridOutputFormatRecord{kSurferV6Format, 9, "Surfer V6", "grd",
                            "Surfer V6 files (*.grd)|*.grd|All files (*.*)|*.*", false,
                            &surfer6_grid_writer, nullptr},

@@ -44,7 +44,7 @@ struct GridOutputFormatRecord {
   // the others from the grid's values by the grid writer.
   bool raster;
   const GridFormatWriter* grid_writer;  // grid formats
-  RasterExport raster_export;           // picture formats; none until it is built in
+  RasterExport raster_export;           // picture formats
 };
 
 std::span<const GridOutputFormatRecord> grid_output_formats();

@@ -30,7 +30,10 @@ void GridViewer::mnuSaveGrid_Click(int16_t index) {
     ProgressBar->setValue(percent);
     runtime::yield_viewer_events();
   };
-  gridexport::run_save_grid(index, state_, save_grid_state_, save_grid_services_, progress);
+  // The projection dialogs are shown over this viewer.
+  gridexport::SaveGridServices services = save_grid_services_;
+  services.viewer_window = this;
+  gridexport::run_save_grid(index, state_, save_grid_state_, services, progress);
   StatusBar_coords->show();
   ProgressBar->hide();
 }

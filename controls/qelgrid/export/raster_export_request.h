@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qelgrid/export/output_grid.h"
+#include "qelgrid/projections/projection_dialog_state.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,8 @@ struct RasterExportRequest {
   OutputGrid* grid = nullptr;  // the geometry; the export may square its cells
   bool square_cells = false;   // the command always passes no
   int32_t epsg_code = 0;
+  // The MapInfo coordinate system and transparency the raster table carries.
+  projections::MapInfoRegistration mapinfo;
 };
 
 // The raster export's entry point: 0 when the raster was written, -1 when not (it has

@@ -1,10 +1,15 @@
 #include "qelgrid/export/save_grid_command.h"
 
 #include "qelgrid/export/grid_output_formats.h"
+#include "qelgrid/export/raster_export.h"
+#include "qelgrid/export/raster_side_files.h"
 #include "qelgrid/projections/coordinate_system_initialisation.h"
+#include "qelgrid/projections/epsg_codes_form.h"
 #include "qelgrid/projections/epsg_definitions_store.h"
+#include "qelgrid/projections/mapinfo_projection_form.h"
 #include "qelgrid/projections/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_data_files.h"
+#include "qelgrid/projections/projection_dialog_state.h"
 #include "qelgrid/viewer/grid_file_kind.h"
 #include "qelgrid/viewer/viewer_histogram_file.h"
 #include "qelgrid/viewer/viewer_state.h"
@@ -16,6 +21,10 @@
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
+
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
 
 #include <exception>
 #include <optional>
@@ -76,15 +85,29 @@ bool take_ermapper_texts(const SaveGridServices& services) {
   return true;
 }
 
+// The details panel's EPSG code box, when the viewer's panel has one.
+void show_code_in_details_panel(QWidget* viewer_window, const std::string& code_text) {
+  if (viewer_window == nullptr) return;
+  if (auto* box = viewer_window->findChild<QLineEdit*>(QStringLiteral("Text_EPSG_code")))
+    box->setText(QString::fromStdString(code_text));
+}
+
 // Step 8 for the GeoTIFF formats: the code of the EPSG codes dialog when definitions
 // are there to choose from.
 bool take_epsg_code(const SaveGridServices& services, SaveGridState& state) {
   const bool loaded =
       projections::load_epsg_definitions_when_needed(projections::projection_user_data_folder());
   viewer::ViewerWideSettings& wide = viewer::viewer_wide_settings();
-  if (loaded && services.choose_epsg_code) {
-    if (!services.choose_epsg_code()) return false;
-    if (services.show_epsg_code) services.show_epsg_code(std::to_string(wide.current_epsg_code));
+  if (loaded) {
+    const bool chosen = services.choose_epsg_code
+                            ? services.choose_epsg_code()
+                            : projections::show_epsg_codes_dialog(services.viewer_window) == 0;
+    if (!chosen) return false;
+    const std::string code_text = std::to_string(wide.current_epsg_code);
+    if (services.show_epsg_code)
+      services.show_epsg_code(code_text);
+    else
+      show_code_in_details_panel(services.viewer_window, code_text);
   }
   state.output_epsg_code = wide.current_epsg_code;
   return true;
@@ -94,10 +117,9 @@ bool take_epsg_code(const SaveGridServices& services, SaveGridState& state) {
 bool take_mapinfo_coordsys(const SaveGridServices& services) {
   if (projections::mapinfo_projection_list().mapinfo_group_count < 1)
     projections::initialise_coordinate_systems();
-  if (projections::mapinfo_projection_list().mapinfo_group_count >= 1 &&
-      services.choose_mapinfo_coordsys)
-    return services.choose_mapinfo_coordsys();
-  return true;
+  if (projections::mapinfo_projection_list().mapinfo_group_count < 1) return true;
+  if (services.choose_mapinfo_coordsys) return services.choose_mapinfo_coordsys();
+  return projections::show_mapinfo_projection_dialog(services.viewer_window) == 0;
 }
 
 // Step 10: nothing named like a file the export writes may be a folder, and replacing
@@ -160,6 +182,7 @@ int32_t export_raster(const GridOutputFormatRecord& format, const viewer::GridVi
   request.format_code = format.code;
   request.grid = &state.output_grid;
   request.epsg_code = state.output_epsg_code;
+  request.mapinfo = projections::projection_dialog_state().mapinfo;
   return format.raster_export(request);
 }
 
@@ -177,13 +200,22 @@ void save_grid_steps(int16_t menu_index, const viewer::GridViewerState& v, SaveG
   get_output_file_filter(state.output_path, format->code, extension, filter);
 
   state.output_grid = output_grid_from_header(v.IHDR, v.DHDR);
+  // Where the MapInfo dialog's two-point transform starts from.
+  const OutputGrid& g = state.output_grid;
+  projections::projection_dialog_state().output_grid_extents = {g.xmin, g.xmax, g.ymin, g.ymax};
   if (format->code == kErMapperFormat && !take_ermapper_texts(services)) return;
   if ((format->code == kGeoTiffRasterFormat || format->code == kGeoTiffFloat32Format) &&
       !take_epsg_code(services, state))
     return;
   if (format->code == kBmpJpgRasterFormat && !take_mapinfo_coordsys(services)) return;
   // A grid the writer would refuse is refused now, before a file is asked for.
-  if (!format->raster && format->grid_writer != nullptr && format->grid_writer->refusal) {
+  if (format->raster) {
+    if (const auto refused =
+            raster_grid_refusal(format->code, state.output_grid, state.output_epsg_code)) {
+      message_box(*refused);
+      return;
+    }
+  } else if (format->grid_writer != nullptr && format->grid_writer->refusal) {
     GridWriteRequest probe;
     probe.output_path = state.output_path;
     probe.format_code = format->code;
@@ -199,6 +231,12 @@ void save_grid_steps(int16_t menu_index, const viewer::GridViewerState& v, SaveG
   kestrine::desktop::show_save_file_dialog(state.output_path, extension, filter, kDialogTitle,
                                            status);
   if (status != 0) return;
+  if (format->raster) {
+    if (const auto refused = raster_name_refusal(state.output_path, format->code)) {
+      message_box(*refused);
+      return;
+    }
+  }
   if (!may_write(save_grid_targets(state.output_path, format->code))) return;
 
   status = format->raster ? export_raster(*format, v, state)
@@ -215,7 +253,10 @@ bool shows_raster_picture(const viewer::GridIntegerHeader& ihdr) {
 std::vector<fs::path> save_grid_targets(const std::string& output_path, int32_t format_code) {
   const GridOutputFormatRecord* format = find_grid_output_format(format_code);
   if (format == nullptr) return {};
-  if (format->raster) return {fs::path(output_path)};
+  if (format->raster) {
+    const std::optional<RasterOutputFiles> files = raster_output_files(output_path, format_code);
+    return files ? files->all() : std::vector<fs::path>{fs::path(output_path)};
+  }
   std::vector<fs::path> files = written_grid_files(output_path, format_code);
   files.emplace_back(histogram_path(output_path));
   return files;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace qelgrid::viewer {
 struct GridViewerState;
 }
@@ -25,17 +27,22 @@ namespace qelgrid::gridexport {
 // What the command asks of the viewer's panels, the projection dialogs and the
 // histogram file. An empty member takes its default, noted with it.
 struct SaveGridServices {
+  // The viewer: the projection dialogs are shown over it, and its details panel's
+  // Text_EPSG_code box shows the code chosen. The viewer sets it for each command.
+  QWidget* viewer_window = nullptr;
   // The details panel's datum and projection boxes; default: the viewer-wide ER Mapper
   // datum and projection, which the boxes are filled from.
   std::function<std::string()> datum_text;
   std::function<std::string()> projection_text;
-  // Shows the chosen code in the details panel's EPSG code box; default: nothing.
+  // Shows the chosen code in the details panel's EPSG code box; default: the viewer's
+  // Text_EPSG_code box, when its panel has one.
   std::function<void(const std::string& code_text)> show_epsg_code;
   // The EPSG codes dialog, shown modally; it leaves its code in the viewer-wide
-  // current EPSG code. False when the user cancelled. Default: no dialog.
+  // current EPSG code. False when the user cancelled. Default: the "EPSG Codes" dialog.
   std::function<bool()> choose_epsg_code;
-  // The MapInfo projection dialog, shown modally; false when the user cancelled.
-  // Default: no dialog.
+  // The MapInfo projection dialog, shown modally; it leaves the coordinate system in
+  // projection_dialog_state().mapinfo. False when the user cancelled. Default: the
+  // "Projection Definitions" dialog.
   std::function<bool()> choose_mapinfo_coordsys;
   // Writes the viewer's histogram file; 0, or -1 after its own message. Default: the
   // 16402-byte file of the kept range and cumulative table.
@@ -64,7 +71,7 @@ inline constexpr std::string_view kRasterFormatRefused =
 bool shows_raster_picture(const viewer::GridIntegerHeader& ihdr);
 
 // The files the format writes under the chosen name (the grid, the ER Mapper header,
-// the histogram beside a grid; the chosen name itself for the raster export).
+// the histogram beside a grid; the image and its side files for the raster export).
 std::vector<std::filesystem::path> save_grid_targets(const std::string& output_path,
                                                      int32_t format_code);
 

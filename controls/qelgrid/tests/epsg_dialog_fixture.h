@@ -33,7 +33,7 @@ enum DialogSystem : int32_t {
 // of the GDA94 base system 4283: 1150 to WGS 84 (all values 0), 1314 OSGB to WGS 84 (not
 // GDA94's), 8048 to GDA2020 (seven values), 1280 AGD66 to GDA94, 1151 to WGS 84 (only a
 // scale among the rotations), 9001 to ITRF with origin ordinates.
-EpsgDefinitionTables dialog_epsg_tables();
+projections::EpsgDefinitionTables dialog_epsg_tables();
 
 class EpsgDialogTest : public ProjectionListsTest {
  protected:

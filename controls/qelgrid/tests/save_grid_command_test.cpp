@@ -8,8 +8,8 @@
 #include "qelgrid/viewer/grid_viewer.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 
+#include "save_grid_fixture.h"
 #include "save_grid_gdal_support.h"
-#include "viewer_library_fixture.h"
 
 #include "desktop/desktop.h"
 #include "qelmath_calls/qelmath_args.h"
@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 using kestrine::prompt::Answer;
 using kestrine::testing::file_bytes;
 using kestrine::testing::testdata;
+using qelgrid::testing::SaveGridCommandTest;
 using viewer::GridViewer;
 
 // Menu indexes of the submenu's items.
@@ -54,60 +55,6 @@ std::vector<double> shared_grid_values() {
     for (int c = 0; c < 7; ++c) v.push_back(r == 2 && c == 3 ? -9999 : 10 * r + c + 0.25);
   return v;
 }
-
-class SaveGridCommandTest : public qelgrid::testing::ViewerLibraryTest {
- protected:
-  void SetUp() override {
-    ViewerLibraryTest::SetUp();
-    kestrine::desktop::install_file_dialogs(dialogs_);
-    fs::create_directories(home() / "out");
-    start_folder_ = fs::current_path();
-  }
-  void TearDown() override {
-    fs::current_path(start_folder_);
-    ViewerLibraryTest::TearDown();
-  }
-
-  // A viewer that loaded the file and rendered it.
-  std::unique_ptr<GridViewer> loaded(const std::string& file) {
-    auto v = std::make_unique<GridViewer>();
-    v->setGridfile(QString::fromStdString(file));
-    bool reload = true;
-    EXPECT_EQ(v->LoadGrid(reload), 0) << file;
-    EXPECT_FALSE(v->state().work_grid_file.empty());
-    prompt_->clear();
-    return v;
-  }
-  std::unique_ptr<GridViewer> surfer6_grid() {
-    return loaded(testdata("gdal-grids/surfer6.grd").string());
-  }
-  std::unique_ptr<GridViewer> square_grid() {
-    return loaded(testdata("gdal-grids/arcinfo.asc").string());
-  }
-  std::string out(const std::string& name) const { return (home() / "out" / name).string(); }
-  // Runs the item with the file dialog answering `chosen` (none: Cancel).
-  void save(GridViewer& v, int16_t item, const std::optional<std::string>& chosen) {
-    dialogs_->answer(chosen);
-    v.mnuSaveGrid_Click(item);
-  }
-  std::vector<std::string> out_files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(home() / "out"))
-      names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  bool progress_bar_hidden(GridViewer& v) const {
-    return v.findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->isHidden();
-  }
-  bool status_bar_hidden(GridViewer& v) const {
-    return v.findChild<QStatusBar*>(QStringLiteral("StatusBar_coords"))->isHidden();
-  }
-
-  std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
-      std::make_shared<kestrine::testing::ScriptedFileDialogs>();
-  fs::path start_folder_;
-};
 
 TEST_F(SaveGridCommandTest, WithoutAGridTheItemsOnlyClosePanels) {
   GridViewer v;
