@@ -1,6 +1,7 @@
 // The drawing primitives: clipping, the mapping to device units, lines, polygons,
 // markers and text; while a stream is recorded, lines, markers and text become items.
 #include "qelplot/chart_engine.h"
+#include "qelplot/segment_clipping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,49 +32,10 @@ void record_text(GraphicsList& list, double x, double y, float angle, const QStr
 
 }  // namespace
 
-int ChartEngine::outcode(double x, double y, const Rect& r) {
-  int code = x < r[0] ? 1 : (x > r[1] ? 2 : 0);
-  code += y < r[2] ? 4 : (y > r[3] ? 8 : 0);
-  return code;
-}
+int ChartEngine::outcode(double x, double y, const Rect& r) { return rect_outcode(x, y, r); }
 
 int ChartEngine::clip_line(double& x1, double& y1, double& x2, double& y2, const Rect& r) {
-  int c1 = outcode(x1, y1, r), c2 = outcode(x2, y2, r);
-  if (c1 == 0 && c2 == 0) return 0;
-  if (c1 & c2) return -1;
-  double ax = x1, ay = y1, bx = x2, by = y2;
-  while (c1 != 0 || c2 != 0) {
-    if (c1 & c2) return -1;
-    const int c = c1 != 0 ? c1 : c2;
-    double x = 0, y = 0;
-    if (c & 1) {
-      x = r[0];
-      y = ay + (r[0] - ax) * (by - ay) / (bx - ax);
-    } else if (c & 2) {
-      x = r[1];
-      y = ay + (r[1] - ax) * (by - ay) / (bx - ax);
-    } else if (c & 4) {
-      y = r[2];
-      x = ax + (r[2] - ay) * (bx - ax) / (by - ay);
-    } else {
-      y = r[3];
-      x = ax + (r[3] - ay) * (bx - ax) / (by - ay);
-    }
-    if (c == c1) {
-      ax = x;
-      ay = y;
-      c1 = outcode(ax, ay, r);
-    } else {
-      bx = x;
-      by = y;
-      c2 = outcode(bx, by, r);
-    }
-  }
-  x1 = ax;
-  y1 = ay;
-  x2 = bx;
-  y2 = by;
-  return 0;
+  return clip_segment_to_rect(x1, y1, x2, y2, r);
 }
 
 QPoint ChartEngine::to_device(double x, double y) const {

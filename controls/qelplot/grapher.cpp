@@ -3,6 +3,7 @@
 #include "prompt/prompt.h"
 #include "qcolour/bgr_colour.h"
 #include "qelplot/file_names.h"
+#include "qelplot/mouse_codes.h"
 #include "qelplot/painter_canvas.h"
 
 #include <QApplication>
@@ -22,15 +23,6 @@
 #include <limits>
 
 namespace qel {
-namespace {
-
-// The shift-state mask hosts expect: 1 shift, 2 control, 4 alt.
-int shift_mask(Qt::KeyboardModifiers m) {
-  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-         (m & Qt::AltModifier ? 4 : 0);
-}
-
-}  // namespace
 
 // The control's side of a display: its back buffer, its picture and its font.
 class GrapherSurface : public ChartSurface, public TextMetrics {
@@ -86,15 +78,6 @@ void QelPictureBox_Graph::paintEvent(QPaintEvent*) {
   else
     painter.drawImage(QPoint(0, 0), image);
 }
-
-namespace {
-
-int button_code(Qt::MouseButtons b) {
-  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-         (b & Qt::MiddleButton ? 4 : 0);
-}
-
-}  // namespace
 
 void QelPictureBox_Graph::mousePressEvent(QMouseEvent* event) { owner_->picture_mouse(event, 0); }
 void QelPictureBox_Graph::mouseMoveEvent(QMouseEvent* event) { owner_->picture_mouse(event, 1); }
@@ -432,7 +415,7 @@ void Grapher::picture_mouse(QMouseEvent* event, int kind) {
   ChartEngine& e = *engine_;
   switch (kind) {
     case 0: {
-      const int button = button_code(event->button());
+      const int button = button_mask(event->button());
       e.mouse_press(*surface_view_, button, shift, X, Y);
       if (e.MouseMode() == 2) {
         // The overview pan puts the cursor in the middle of the view's box.
@@ -446,14 +429,14 @@ void Grapher::picture_mouse(QMouseEvent* event, int kind) {
       break;
     }
     case 1: {
-      const int button = button_code(event->buttons());
+      const int button = button_mask(event->buttons());
       const ChartEngine::MoveReadout r = e.mouse_move(*surface_view_, button, shift, X, Y);
       picture_->update();
       emit MouseMove(button, shift, X, Y, r.inView, r.xp, r.yp, r.xDist, r.yDist);
       break;
     }
     case 2: {
-      const int button = button_code(event->button());
+      const int button = button_mask(event->button());
       e.mouse_release(*surface_view_, button, shift, X, Y);
       picture_->update();
       emit MouseUp(button, shift, X, Y);

@@ -1,13 +1,60 @@
-// A two-dimensional array as hosts hand it over: each dimension has its own lower and
-// upper bound, and an array variable may never have been sized. The graph control keeps
-// its own registered data in the same shape, so that bounds read and grow the same way.
+// Arrays as hosts hand them over: each dimension has its own lower and upper bound, and
+// an array variable may never have been sized. The graph control keeps its own
+// registered data in the same shape, so that bounds read and grow the same way; the grid
+// viewer takes its hosts' point lists as one-dimensional arrays of this kind.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qel {
+
+template <class T>
+class HostArray1D {
+ public:
+  // A never-sized array.
+  HostArray1D() = default;
+  // Elements lo..hi, every one `fill`; an upper bound below the lower gives no element.
+  HostArray1D(int lo, int hi, T fill = T{}) { resize(lo, hi, fill); }
+  // The values at lo, lo + 1, ...: a host's array dimensioned from 1 by default.
+  HostArray1D(std::initializer_list<T> values, int lo = 1)
+      : allocated_(true), lo_(lo), values_(values) {}
+  HostArray1D(std::vector<T> values, int lo = 1)
+      : allocated_(true), lo_(lo), values_(std::move(values)) {}
+
+  void resize(int lo, int hi, T fill = T{}) {
+    lo_ = lo;
+    values_.assign(hi >= lo ? static_cast<std::size_t>(static_cast<int64_t>(hi) - lo + 1) : 0,
+                   fill);
+    allocated_ = true;
+  }
+
+  bool allocated() const { return allocated_; }
+  int lbound() const { return lo_; }
+  int ubound() const { return lo_ + static_cast<int>(values_.size()) - 1; }
+  // Every index from first to last lies within the bounds (true for an empty range).
+  bool holds(int64_t first, int64_t last) const {
+    if (last < first) return true;
+    return allocated_ && first >= lo_ && last <= static_cast<int64_t>(ubound());
+  }
+  // Checked element access: an index outside the bounds throws std::out_of_range.
+  T& operator()(int i) { return values_[offset(i)]; }
+  const T& operator()(int i) const { return values_[offset(i)]; }
+
+ private:
+  std::size_t offset(int i) const {
+    if (!holds(i, i)) throw std::out_of_range("Subscript out of range");
+    return static_cast<std::size_t>(i - lo_);
+  }
+
+  bool allocated_ = false;
+  int lo_ = 0;
+  std::vector<T> values_;
+};
 
 template <class T>
 class HostArray2D {

@@ -87,6 +87,14 @@ void PainterCanvas::text(QPoint baseline_start, const QString& text, const Chart
   paint_text(p, baseline_start, text, font, colour);
 }
 
+void PainterCanvas::polyline(const std::vector<QPoint>& points, quint32 colour, int width) {
+  if (image_.isNull() || points.empty()) return;
+  QPainter p(&image_);
+  set_mode(p, not_xor_);
+  p.setPen(pen_of(colour, width));
+  p.drawPolyline(points.data(), static_cast<int>(points.size()));
+}
+
 void DeviceCanvas::line(QPoint from, QPoint to, quint32 colour, int width) {
   painter_.save();
   paint_line(painter_, from, to, colour, width);

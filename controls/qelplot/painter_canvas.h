@@ -23,6 +23,8 @@ class PainterCanvas : public ChartCanvas {
   void polygon(const std::vector<QPoint>& corners, qint64 border, qint64 fill, int width) override;
   void text(QPoint baseline_start, const QString& text, const ChartFont& font,
             quint32 colour) override;
+  // One stroke through the points, joined at each of them.
+  void polyline(const std::vector<QPoint>& points, quint32 colour, int width);
 
  private:
   QImage& image_;

@@ -115,7 +115,7 @@ TEST_F(GridViewerDisplayTest, FreshGridFillsTheBandBetweenWhiteMargins) {
   EXPECT_EQ(blank.pixel(0, 0), black);
   EXPECT_EQ(blank.pixel(399, 200), black);
   EXPECT_EQ(blank.pixel(200, 200), white);
-  EXPECT_EQ(&v.buffers().drawing_target(), &v.buffers().overlay());
+  EXPECT_EQ(&v.buffers().drawing_surface(), &v.buffers().overlay());
 }
 
 TEST_F(GridViewerDisplayTest, ZoomedWindowStretchesWholeCellsPastTheEdges) {
@@ -187,13 +187,13 @@ TEST_F(GridViewerDisplayTest, ReleaseFreesTheThreeBuffersAndTargetsThePicture) {
   DisplayTestViewer v;
   load_display_grid(v, 400, 400);
   v.draw_view_image();
-  v.buffers().overlay_redraw_active = true;
+  v.buffers().repaint_suppressed = true;
   v.release_display_buffers();
   EXPECT_TRUE(v.buffers().view().isNull());
   EXPECT_TRUE(v.buffers().blank().isNull());
   EXPECT_TRUE(v.buffers().overlay().isNull());
-  EXPECT_FALSE(v.buffers().overlay_redraw_active);
-  EXPECT_EQ(&v.buffers().drawing_target(), &v.buffers().picture());
+  EXPECT_FALSE(v.buffers().repaint_suppressed);
+  EXPECT_EQ(&v.buffers().drawing_surface(), &v.buffers().picture());
   // The next drawing builds them again.
   v.draw_view_image();
   EXPECT_EQ(v.buffers().view().size(), QSize(400, 400));
@@ -401,7 +401,7 @@ TEST_F(GridViewerDisplayTest, RepaintTickCopiesTheOverlayOntoThePicture) {
   load_display_grid(v, 400, 400);
   v.draw_view_image();
   {
-    QPainter p(&v.buffers().drawing_target());
+    QPainter p(&v.buffers().drawing_surface());
     p.fillRect(50, 50, 20, 20, Qt::red);
   }
   const QImage before = v.buffers().picture().copy();

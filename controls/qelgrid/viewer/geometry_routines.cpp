@@ -1,6 +1,7 @@
 #include "qelgrid/viewer/geometry_routines.h"
 
 #include "base/numbers.h"
+#include "qelplot/segment_clipping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,25 @@ CellBounds rotated_cell_bounds(double x1, double x2, double y1, double y2, doubl
     b.ny = kestrine::base::round_half_even_to_int32((b.y_max - b.y_min) / dy);
   }
   return b;
+}
+
+int32_t window_outcode(double x, double y, const WindowLimits& limits) {
+  return qel::rect_outcode(x, y, limits, window_tolerance);
+}
+
+int32_t clip_line_to_window(double& x1, double& y1, double& x2, double& y2,
+                            const WindowLimits& limits, bool& start_moved, bool& end_moved) {
+  qel::ClippedEnds moved;
+  const int status = qel::clip_segment_to_rect(x1, y1, x2, y2, limits, window_tolerance, &moved);
+  start_moved = moved.start_moved;
+  end_moved = moved.end_moved;
+  return status;
+}
+
+XYLimits get_xy_array_limits(std::span<const double> xs, std::span<const double> ys) {
+  const auto [xmin, xmax] = std::minmax_element(xs.begin(), xs.end());
+  const auto [ymin, ymax] = std::minmax_element(ys.begin(), ys.end());
+  return {*xmin, *ymin, *xmax, *ymax};
 }
 
 }  // namespace qelgrid::viewer

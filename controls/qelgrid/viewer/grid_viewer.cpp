@@ -5,6 +5,7 @@
 #include "paths/system_folders.h"
 #include "qelgrid/viewer/grid_header_read.h"
 #include "qelgrid/viewer/picture_box.h"
+#include "qelgrid/viewer/toolbar_keys.h"
 #include "qelgrid/viewer/viewer_debug_file.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 #include "qelgrid/viewer/work_files.h"
@@ -17,6 +18,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 #include <QPaintEvent>
@@ -33,21 +35,6 @@
 namespace qelgrid::viewer {
 
 namespace {
-
-// The toolbar's buttons by key, with the code each one passes to the cursor-mode setter.
-struct ToolbarButton {
-  const char* key;
-  const char* tip;
-  int32_t code;
-};
-constexpr std::array<ToolbarButton, 8> kToolbarButtons{{{"menu", "", 1},
-                                                        {"select", "Select", 3},
-                                                        {"zoomin", "Zoom in", 4},
-                                                        {"zoomout", "Zoom out", 5},
-                                                        {"pan", "Pan", 6},
-                                                        {"measure", "Measure distance", 7},
-                                                        {"profile", "", 8},
-                                                        {"digitise", "Enter Digitise Mode", 9}}};
 
 constexpr double kUnsetPoint = -99999;
 
@@ -99,18 +86,33 @@ void GridViewer::build_children() {
   Toolbar_Fennick = new QToolBar(this);
   Toolbar_Fennick->setObjectName(QStringLiteral("Toolbar_Fennick"));
   Toolbar_Fennick->setOrientation(Qt::Vertical);
-  for (const ToolbarButton& b : kToolbarButtons) {
+  for (const ToolbarButton& b : toolbar_buttons) {
     QAction* action = Toolbar_Fennick->addAction(QString::fromLatin1(b.key));
     action->setObjectName(QString::fromLatin1(b.key));
     action->setToolTip(QString::fromLatin1(b.tip));
-    action->setCheckable(b.code >= 3);
-    const int32_t code = b.code;
-    connect(action, &QAction::triggered, this, [this, code] { toolbar_button_click(code); });
+    // Every button shows pressed or released; the menu button is released again once
+    // its menu is done.
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, action] {
+      toolbar_button_click(toolbar_code_of_key(action->objectName().toStdString()));
+    });
   }
+  // Filled with the viewer's menu items; nothing is shown while it is empty.
+  mnuPopup = new QMenu(this);
+  mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
 
   auto* picture = new PictureBox(buffers_.picture(), this);
   picture->on_outside_paint = [this] { picture_paint_requested(); };
   picture->on_double_click = [this] { picture_double_click(); };
+  picture->on_mouse_down = [this](qint16 b, qint16 s, float x, float y) {
+    picture_mouse_down(b, s, x, y);
+  };
+  picture->on_mouse_move = [this](qint16 b, qint16 s, float x, float y) {
+    picture_mouse_move(b, s, x, y);
+  };
+  picture->on_mouse_up = [this](qint16 b, qint16 s, float x, float y) {
+    picture_mouse_up(b, s, x, y);
+  };
   Picture_grid = picture;
   Picture_grid->setObjectName(QStringLiteral("Picture_grid"));
   Picture_grid->setAutoFillBackground(true);
@@ -121,6 +123,7 @@ void GridViewer::build_children() {
   Picture_grid->setAcceptDrops(true);
 
   TimerMouseUp = new QTimer(this);
+  TimerMouseUp->setObjectName(QStringLiteral("TimerMouseUp"));
   TimerMouseUp->setInterval(20);
   // Both run their tick through run_due_timers(), which keeps to the timers' own clock.
   Timer_repaint = new QTimer(this);
@@ -191,26 +194,6 @@ void GridViewer::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   // Drawing the view lets pending events run, which must not happen inside a paint.
   QMetaObject::invokeMethod(this, [this] { control_paint_requested(); }, Qt::QueuedConnection);
-}
-
-void GridViewer::set_cursor_mode(bool /*from_user*/, int32_t code) {
-  switch (code) {
-    case 3: state_.cursor_mode = CursorModeSelect; break;
-    case 4: state_.cursor_mode = CursorModeZoomin; break;
-    case 5: state_.cursor_mode = CursorModeZoomout; break;
-    case 6: state_.cursor_mode = CursorModepan; break;
-    case 7: state_.cursor_mode = CursorModeMeasure; break;
-    case 8: state_.cursor_mode = CursorModeProfile; break;
-    case 9: state_.cursor_mode = CursorModeDigitise; break;
-    default: break;
-  }
-  // Buttons 3 to 8 show released except the one given (select for the menu button).
-  const int32_t pressed = code == 1 ? 3 : code;
-  for (const ToolbarButton& b : kToolbarButtons) {
-    if (b.code < 3 || b.code > 8) continue;
-    if (QAction* a = Toolbar_Fennick->findChild<QAction*>(QString::fromLatin1(b.key)))
-      a->setChecked(b.code == pressed);
-  }
 }
 
 void GridViewer::toolbar_button_click(int32_t code) {
@@ -353,11 +336,6 @@ void GridViewer::clear_grid_picture() {
   const int h = state_.picture_height_px > 0 ? state_.picture_height_px : Picture_grid->height();
   buffers_.clear_picture(w, h);
   Picture_grid->update();
-}
-
-void GridViewer::DeleteGraphics() {
-  reset_overlay_buffer();
-  if (!state_.clearing_viewer) repaint_picture();
 }
 
 void GridViewer::ClearAll() {

@@ -2,8 +2,8 @@
 // or a georeferenced raster image, as a colour picture. Its properties, methods and events
 // are the control's public interface in the order hosts know it; its stored properties
 // live in ViewerProperties and its state in GridViewerState. Members whose behaviour
-// comes with the overlay, histogram, colour-map and export code answer as a viewer with
-// nothing loaded: status -1, nothing changed.
+// comes with the histogram, colour-map and export code answer as a viewer with nothing
+// loaded: status -1, nothing changed.
 #pragma once
 
 #include "qelgrid/export/save_grid_command.h"
@@ -14,6 +14,7 @@
 #include "qelgrid/viewer/viewer_properties.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_types.h"
+#include "qelplot/host_array.h"
 
 #include <QFont>
 #include <QString>
@@ -22,12 +23,15 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class QAction;
 class QDragEnterEvent;
+class QLabel;
+class QMenu;
 class QDropEvent;
 class QFrame;
 class QProgressBar;
@@ -39,6 +43,12 @@ class Grapher;
 }
 
 namespace qelgrid::viewer {
+
+struct OverlayDrawContext;
+
+// A host's one-dimensional arrays, with their own bounds.
+using HostDoubleArray = qel::HostArray1D<double>;
+using HostSingleArray = qel::HostArray1D<float>;
 
 class GridViewer : public QWidget {
   Q_OBJECT
@@ -118,19 +128,21 @@ class GridViewer : public QWidget {
                     int32_t& canSelect);
   qint32 DrawMarkerD(double& X, double& Y, int32_t& marker_ind, int32_t& lineColour,
                      int32_t& canSelect);
-  qint32 DrawPolyMarker(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+  // The poly members read the host's arrays at indices 1 to np; arrays that do not hold
+  // them are refused (result 0) before anything is stored or painted.
+  qint32 DrawPolyMarker(int32_t& np, HostSingleArray& xdpls, HostSingleArray& ydpls,
                         int32_t& lineColour, int32_t& marker_ind, int32_t& canSelect);
-  qint32 DrawPolyMarkerD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+  qint32 DrawPolyMarkerD(int32_t& np, HostDoubleArray& xdpl, HostDoubleArray& ydpl,
                          int32_t& lineColour, int32_t& marker_ind, int32_t& canSelect);
-  qint32 DrawPolygon(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+  qint32 DrawPolygon(int32_t& np, HostSingleArray& xdpls, HostSingleArray& ydpls,
                      int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
                      int32_t& canSelect);
-  qint32 DrawPolygonD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+  qint32 DrawPolygonD(int32_t& np, HostDoubleArray& xdpl, HostDoubleArray& ydpl,
                       int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
                       int32_t& canSelect);
-  qint32 DrawPolyLine(int32_t& np, std::vector<float>& xdpls, std::vector<float>& ydpls,
+  qint32 DrawPolyLine(int32_t& np, HostSingleArray& xdpls, HostSingleArray& ydpls,
                       int32_t& lineColour, int32_t& lineWidth, int32_t& canSelect);
-  qint32 DrawPolyLineD(int32_t& np, std::vector<double>& xdpl, std::vector<double>& ydpl,
+  qint32 DrawPolyLineD(int32_t& np, HostDoubleArray& xdpl, HostDoubleArray& ydpl,
                        int32_t& lineColour, int32_t& lineWidth, int32_t& canSelect);
   qint32 DrawRectangle(float& xdp1s, float& ydp1s, float& xdp2s, float& ydp2s,
                        int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
@@ -262,10 +274,6 @@ class GridViewer : public QWidget {
                              double y, const DisplayLimits& window, qint32& ierr);
   // The files dropped on the control: the first of a taken extension is loaded.
   void drop_files(const QStringList& files);
-  // The mouse actions of a replayed MouseMove, MouseDown or MouseUp at a picture pixel;
-  // filled by the cursor logic, nothing until then.
-  std::function<void(enumViewerEvent event, qint16 button, int32_t x, int32_t y)>
-      replay_mouse_action;
   // ---- Save Grid (controls/qelgrid/export/) ----
   // The click of item `index` of the "Save Grid" submenu (mnuSaveGrid).
   void mnuSaveGrid_Click(int16_t index);
@@ -295,6 +303,14 @@ class GridViewer : public QWidget {
   GridLibraryCalls& grid_calls() { return grid_calls_; }
   const QImage& rendered_image() const { return image_; }
 
+  // ---- Cursor modes and the picture's mouse (grid_viewer_cursor.cpp) ----
+  // The picture's handlers: button 1 left, 2 right, 4 middle (for a move the buttons
+  // held), shift 1 Shift, 2 Ctrl, 4 Alt, and the pointer's position in pixels. Each hands
+  // the event to the cursor modes and tells the host with ViewerEventActionD.
+  void picture_mouse_down(qint16 button, qint16 shift, float x, float y);
+  void picture_mouse_move(qint16 button, qint16 shift, float x, float y);
+  void picture_mouse_up(qint16 button, qint16 shift, float x, float y);
+
  signals:
   void PointSelected(qint32& nItem, qint32& nIndex);
   // Declared for hosts; never raised.
@@ -309,17 +325,61 @@ class GridViewer : public QWidget {
   void propertyChanged(const QString& name);
 
  protected:
+  // The steps the cursor modes hand on to: the zoom box, the pan and the overview pan, and
+  // the measure and profile line. Each does nothing until the code of its mode is part of
+  // the control.
+  virtual void start_drag(int32_t mode, int32_t button, int32_t x, int32_t y);
+  virtual void overview_pan_start(bool from_mouse, int32_t button, int32_t x, int32_t y);
+  virtual void drag_move(int32_t button, int32_t x, int32_t y);
+  virtual void overview_rectangle_move(int32_t x, int32_t y);
+  virtual void zoom_end(int32_t x, int32_t y);
+  virtual void pan_end(int32_t x, int32_t y);
+  virtual void overview_pan_end(int32_t x, int32_t y);
+  virtual void line_mouse_down(int32_t x, int32_t y);
+  virtual void line_mouse_move(int32_t button, int32_t x, int32_t y);
+  virtual void profile_mouse_up(int32_t x, int32_t y);
+  // The menu button's popup menu.
+  virtual void show_popup_menu();
+
   void paintEvent(QPaintEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void build_children();
+
+  // ---- Cursor modes (grid_viewer_cursor.cpp, grid_viewer_readout.cpp) ----
   void set_cursor_mode(bool from_user, int32_t code);
+  void cursor_mouse_down(bool from_mouse, int32_t button, int32_t x, int32_t y);
+  void cursor_mouse_move(bool from_mouse, int32_t button, int32_t x, int32_t y);
+  void cursor_mouse_up(bool from_mouse, int32_t button, int32_t x, int32_t y);
+  // Runs one cursor operation under the busy flag; a failure ends it where it stopped.
+  void run_cursor_operation(const std::function<void()>& operation);
+  void cursor_from_pixel(int32_t x, int32_t y);
+  // The rubber band: kind 0 a cross, 1 a line, 2 a box, from `source` (the rubber band
+  // or the profile line) at position index (0 or 2), drawn with the not-XOR pen.
+  void draw_rubber_band(int32_t kind, std::array<double, 4> source, int index);
+  void erase_rubber_band(int32_t kind, std::array<double, 4> source, int index);
+  void move_rubber_band(int32_t x, int32_t y);
+  void paint_rubber_band();
+  void set_sun_from_click(int32_t x, int32_t y);
+  void show_value_under_cursor();
+  bool select_nearest_overlay_point(int32_t button, int32_t x, int32_t y);
+  void apply_mode_pointer();
+  void show_toolbar_button(int32_t code);
   void reread_header_and_reload();
   void start_timer(OneShotDelay& delay, QTimer* timer);
   void stop_timer(OneShotDelay& delay, QTimer* timer);
+  // ---- Overlay display list (grid_viewer_overlay.cpp) ----
   void redraw_overlay_graphics();
+  // Paints stored item n again, registering nothing.
+  void draw_overlay_item(int32_t n);
+  qint32 draw_poly_item(int32_t kind, const std::vector<double>& xs, const std::vector<double>& ys,
+                        int32_t lcol, int32_t fcol, int32_t lwid, int32_t mInd, int32_t canSelect);
+  OverlayDrawContext overlay_draw_context();
+  // After a drawing procedure: the picture shows what was painted straight onto it, and
+  // a drawing into the buffer reaches it through Timer_repaint unless a redraw runs.
+  void overlay_painted(bool painted);
   // The picture wiped to white at its size.
   void clear_grid_picture();
   int32_t render_loaded_grid(bool reload, bool show_colour_table_again);
@@ -366,6 +426,7 @@ class GridViewer : public QWidget {
   QFrame* Frame_details_resize = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QStatusBar* StatusBar_coords = nullptr;
+  QMenu* mnuPopup = nullptr;
 };
 
 }  // namespace qelgrid::viewer

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <chrono>
@@ -122,11 +123,6 @@ void GridViewer::reset_overlay_buffer() {
   buffers_.reset_overlay(state_.picture_width_px, state_.picture_height_px);
 }
 
-void GridViewer::redraw_overlay_graphics() {
-  // The overlay display list is drawn by the overlay code; an empty list leaves the view.
-  if (state_.DoUpdates) reset_overlay_buffer();
-}
-
 void GridViewer::repaint_picture() {
   const QSize twips = size_in_twips();
   if (twips.width() == state_.recorded_width && twips.height() == state_.recorded_height) {
@@ -165,7 +161,7 @@ void GridViewer::zoom_to_full_view() {
 }
 
 void GridViewer::picture_double_click() {
-  if (handler_busy_) return;
+  if (handler_busy_ || TimerMouseUp->isActive()) return;
   handler_busy_ = true;
   if (state_.grid_loaded && state_.cursor_mode == CursorModeSelect) {
     zoom_to_full_view();

@@ -243,41 +243,55 @@ void GridViewer::apply_viewer_settings(enumViewerEvent event, qint16 button, dou
     return;
   }
   ierr = 0;
-  const double upp = state_.units_per_pixel;
-  const DisplayLimits& w = state_.display_window;
-  const auto pixel_x = [&] {
-    return kestrine::base::round_half_even_to_int32((x - w[0]) / upp);
-  };
-  const auto pixel_y = [&] {
-    return kestrine::base::round_half_even_to_int32(state_.picture_height_px - (y - w[2]) / upp);
-  };
-  switch (event) {
-    case MouseDblClick:
-      state_.zoom_scale = zoom;
-      state_.view_centre_x = x;
-      state_.view_centre_y = y;
-      state_.display_window = window;
-      fit_window_to_picture_aspect();
-      repaint_picture();
-      break;
-    case ToolbarClick:
-      set_cursor_mode(false, button);
-      break;
-    case MouseMove:
-    case MouseDown:
-    case MouseUp:
-      if (replay_mouse_action) replay_mouse_action(event, button, pixel_x(), pixel_y());
-      break;
-    case MouseScroll:
-      zoom_by_wheel_step(kestrine::base::round_half_even_to_int32(window[0]), pixel_x(),
-                         pixel_y());
-      break;
-    case MouseZoomChange:
-      set_zoom_window(zoom, x, y);
-      break;
-    default:
-      break;
-  }
+  // A replay that arrives inside another action leaves that action's flag to it.
+  const bool busy_before = state_.action_in_progress;
+  const bool done =
+      kestrine::debuglog::ignore_failure("a replayed action that fails ends where it stopped", [&] {
+        if (event == MouseDblClick) {
+          state_.zoom_scale = zoom;
+          state_.view_centre_x = x;
+          state_.view_centre_y = y;
+          state_.display_window = window;
+          fit_window_to_picture_aspect();
+        }
+        const double upp = state_.units_per_pixel;
+        if (!(upp > 0)) {
+          ierr = kFailed;
+          return;
+        }
+        if (event == ToolbarClick) {
+          set_cursor_mode(false, button);
+          return;
+        }
+        const DisplayLimits& w = state_.display_window;
+        const int32_t px = kestrine::base::round_half_even_to_int32((x - w[0]) / upp);
+        const int32_t py =
+            kestrine::base::round_half_even_to_int32(state_.picture_height_px - (y - w[2]) / upp);
+        switch (event) {
+          case MouseMove:
+            cursor_mouse_move(false, button, px, py);
+            break;
+          case MouseDown:
+            cursor_mouse_down(false, button, px, py);
+            break;
+          case MouseUp:
+            cursor_mouse_up(false, button, px, py);
+            break;
+          case MouseScroll:
+            zoom_by_wheel_step(kestrine::base::round_half_even_to_int32(window[0]), px, py);
+            break;
+          case MouseZoomChange:
+            set_zoom_window(zoom, x, y);
+            break;
+          case MouseDblClick:
+            repaint_picture();
+            break;
+          default:
+            break;
+        }
+      });
+  if (!done) ierr = kFailed;
+  if (!busy_before || !done) state_.action_in_progress = false;
 }
 
 // ---- Coordinate display transform ----

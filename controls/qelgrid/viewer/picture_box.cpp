@@ -1,10 +1,27 @@
 #include "qelgrid/viewer/picture_box.h"
 
+#include "qelplot/mouse_codes.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace qelgrid::viewer {
+
+namespace {
+
+void hand_on(const PictureBox::MouseHandler& handler, Qt::MouseButtons buttons,
+             QMouseEvent* event) {
+  if (handler) {
+    const QPointF at = event->position();
+    handler(static_cast<qint16>(qel::button_mask(buttons)),
+            static_cast<qint16>(qel::shift_mask(event->modifiers())), static_cast<float>(at.x()),
+            static_cast<float>(at.y()));
+  }
+  event->accept();
+}
+
+}  // namespace
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   QPainter p(this);
@@ -16,6 +33,18 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
   if (on_double_click) on_double_click();
   event->accept();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+  hand_on(on_mouse_down, event->button(), event);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+  hand_on(on_mouse_move, event->buttons(), event);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+  hand_on(on_mouse_up, event->button(), event);
 }
 
 }  // namespace qelgrid::viewer

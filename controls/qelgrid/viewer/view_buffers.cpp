@@ -60,10 +60,13 @@ void ViewBuffers::draw_view(const QImage& image, int32_t image_rows, const ViewD
 void ViewBuffers::reset_overlay(int width, int height) {
   if (overlay_.isNull()) {
     overlay_ = QImage(width, height, kBufferFormat);
-    overlay_.fill(Qt::white);
-    overlay_redraw_active = false;
+    repaint_suppressed = false;
   }
-  if (!view_.isNull()) overlay_ = view_.copy();
+  // Without a view yet the clean picture is white, so that nothing drawn before stays.
+  if (view_.isNull())
+    overlay_.fill(Qt::white);
+  else
+    overlay_ = view_.copy();
   overlay_target_ = true;
 }
 
@@ -74,7 +77,7 @@ void ViewBuffers::copy_overlay_to_picture() {
 void ViewBuffers::release() {
   view_ = QImage();
   overlay_ = QImage();
-  overlay_redraw_active = false;
+  repaint_suppressed = false;
   overlay_target_ = false;
   blank_ = QImage();
 }

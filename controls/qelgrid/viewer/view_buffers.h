@@ -27,10 +27,14 @@ class ViewBuffers {
   const QImage& view() const { return view_; }
   const QImage& blank() const { return blank_; }
   const QImage& overlay() const { return overlay_; }
-  // Where overlay shapes are drawn: the overlay buffer after reset_overlay(), else the
-  // picture.
-  QImage& drawing_target() { return overlay_target_ ? overlay_ : picture_; }
-  bool overlay_redraw_active = false;
+  // Where overlay shapes are drawn: the overlay buffer after reset_overlay(), the picture
+  // after a full overlay redraw or a release.
+  QImage& drawing_surface() { return overlay_target_ ? overlay_ : picture_; }
+  bool drawing_on_picture() const { return !overlay_target_; }
+  void use_picture_as_surface() { overlay_target_ = false; }
+  // Set while the whole overlay is drawn, and left set after it: single overlay drawings
+  // then start no deferred repaint.
+  bool repaint_suppressed = false;
 
   // The picture becomes width x height pixels of white (the picture is cleared).
   void clear_picture(int width, int height);

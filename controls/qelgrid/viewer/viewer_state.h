@@ -5,7 +5,9 @@
 
 #include "qelgrid/viewer/colour_tables.h"
 #include "qelgrid/viewer/coord_display_transform.h"
+#include "qelgrid/viewer/cursor_state.h"
 #include "qelgrid/viewer/grid_details.h"
+#include "qelgrid/viewer/overlay_display_list.h"
 #include "qelgrid/viewer/profile_line.h"
 #include "qelgrid/viewer/read_increment.h"
 #include "qelgrid/viewer/shading_tables.h"
@@ -90,6 +92,8 @@ struct GridViewerState {
   bool profile_marker_shown = false;
   // The texts of the status bar's seven panels.
   std::array<std::string, 7> status_panels;
+  // The rest of what the cursor modes keep between mouse events.
+  CursorState cursor;
   std::array<double, 2> cursor_position{};
   float cursor_value = 0;
   enmCursorMode cursor_mode = CursorModeSelect;
@@ -101,6 +105,9 @@ struct GridViewerState {
   bool DoUpdates = true;
   std::string DxfFile;
   std::string ShapeFile;
+  // The host's overlay graphics and the point of one of them that is selected.
+  OverlayDisplayList overlay;
+  OverlaySelection selection;
   std::string ColourMapFile;
 };
 

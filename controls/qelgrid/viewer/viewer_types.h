@@ -59,6 +59,7 @@ struct gObjText {
 
 struct gObjPoly {
   int32_t Id = 0, iType = 0, np = 0;
+  // Copies of the host's points 1..np, held from element 0.
   std::vector<double> X, Y;
   int32_t lcol = 0, fCol = 0, lwid = 0, mInd = 0;
 };
