@@ -311,6 +311,19 @@ class GridViewer : public QWidget {
   void picture_mouse_move(qint16 button, qint16 shift, float x, float y);
   void picture_mouse_up(qint16 button, qint16 shift, float x, float y);
 
+  // ---- The profile views and the sun's spin buttons (grid_viewer_profile_views.cpp) ----
+  // The mouse over the profile graph at distance xp along the line (yp the value plotted
+  // there), and over the strip of a colour image at pixel (x, y): the position in the
+  // status bar, and on the map through the picture's own mouse-move handler.
+  void profile_graph_mouse_move(qint16 button, qint16 shift, float x, float y, qint32 in_view,
+                                double xp, double yp);
+  void profile_picture_mouse_move(qint16 button, qint16 shift, float x, float y);
+  // The details panel's spin buttons (Spin_sun_azimuth, Spin_sun_illumination), down or up:
+  // the new value in sun_azimuth or sun_inclination and in the panel's Text_sun_azimuth or
+  // Text_sun_inclin; nothing is rendered again.
+  void spin_sun_azimuth(bool up);
+  void spin_sun_inclination(bool up);
+
  signals:
   void PointSelected(qint32& nItem, qint32& nIndex);
   // Declared for hosts; never raised.
@@ -368,6 +381,10 @@ class GridViewer : public QWidget {
   void apply_mode_pointer();
   void show_toolbar_button(int32_t code);
   void reread_header_and_reload();
+  // ---- The profile views (grid_viewer_profile_views.cpp) ----
+  // A point of the profile fed to the picture's mouse-move handler at its pixel.
+  void show_profile_view_point(double x, double y);
+  void connect_profile_views();
   void start_timer(OneShotDelay& delay, QTimer* timer);
   void stop_timer(OneShotDelay& delay, QTimer* timer);
   // ---- Overlay display list (grid_viewer_overlay.cpp) ----
