@@ -45,6 +45,7 @@ class Grapher;
 namespace qelgrid::viewer {
 
 struct OverlayDrawContext;
+struct ProfileLineHit;
 
 // A host's one-dimensional arrays, with their own bounds.
 using HostDoubleArray = qel::HostArray1D<double>;
@@ -338,9 +339,9 @@ class GridViewer : public QWidget {
   void propertyChanged(const QString& name);
 
  protected:
-  // The steps the cursor modes hand on to: the zoom box, the pan and the overview pan, and
-  // the measure and profile line. Each does nothing until the code of its mode is part of
-  // the control.
+  // The steps the cursor modes hand on to: the zoom box, the pan and the overview pan
+  // (grid_viewer_zoom_pan.cpp), and the measure and profile line
+  // (grid_viewer_line_steps.cpp).
   virtual void start_drag(int32_t mode, int32_t button, int32_t x, int32_t y);
   virtual void overview_pan_start(bool from_mouse, int32_t button, int32_t x, int32_t y);
   virtual void drag_move(int32_t button, int32_t x, int32_t y);
@@ -351,6 +352,9 @@ class GridViewer : public QWidget {
   virtual void line_mouse_down(int32_t x, int32_t y);
   virtual void line_mouse_move(int32_t button, int32_t x, int32_t y);
   virtual void profile_mouse_up(int32_t x, int32_t y);
+  // Moves the system's mouse pointer by (dx, dy) screen pixels: an overview pan started with
+  // the user's own button puts it where the former view appears.
+  virtual void move_system_pointer(int32_t dx, int32_t dy);
   // The menu button's popup menu.
   virtual void show_popup_menu();
 
@@ -381,8 +385,13 @@ class GridViewer : public QWidget {
   void apply_mode_pointer();
   void show_toolbar_button(int32_t code);
   void reread_header_and_reload();
-  // ---- The profile views (grid_viewer_profile_views.cpp) ----
-  // A point of the profile fed to the picture's mouse-move handler at its pixel.
+  // ---- Zoom, pan and the lines (grid_viewer_zoom_pan.cpp, grid_viewer_line_steps.cpp) ----
+  void paint_overview_rectangle();
+  void start_line(int32_t x, int32_t y);
+  // The line of profile_line on the picture: drawn, or removed where it is still drawn.
+  void draw_profile_line_mark();
+  void erase_profile_line_mark();
+  void show_profile_position(const ProfileLineHit& hit);
   void show_profile_view_point(double x, double y);
   void connect_profile_views();
   void start_timer(OneShotDelay& delay, QTimer* timer);

@@ -5,6 +5,25 @@
 
 namespace qelgrid::viewer {
 
+ProfileLineHit hit_test_profile_line(const ProfileLine& line, double x, double y,
+                                     double units_per_pixel) {
+  ProfileLineHit h;
+  if (line.vertex_count != 2) return h;
+  const double dx = x - line.vertex_x[0], dy = y - line.vertex_y[0];
+  h.along = dx * line.dir_x + dy * line.dir_y;
+  h.across = dx * line.dir_y - dy * line.dir_x;
+  const double near_end = line.length / 10;
+  if (!(std::fabs(h.across) < profile_hit_band_pixels * units_per_pixel))
+    h.hit = ProfileHitNone;
+  else if (std::fabs(h.along) < near_end)
+    h.hit = ProfileHitFirstEnd;
+  else if (std::fabs(h.along - line.length) < near_end)
+    h.hit = ProfileHitSecondEnd;
+  else if (h.along > 0 && h.along < line.length)
+    h.hit = ProfileHitMiddle;
+  return h;
+}
+
 std::optional<std::array<double, 2>> profile_graph_point(const ProfileSamples& samples,
                                                          double spacing, double distance) {
   const auto n = static_cast<int64_t>(std::min(samples.x.size(), samples.y.size()));
@@ -30,6 +49,12 @@ std::optional<std::array<double, 2>> profile_graph_point(const ProfileSamples& s
     y += (samples.y[i + 1] - samples.y[i]) * r / spacing;
   }
   return std::array<double, 2>{x, y};
+}
+
+std::array<float, 2> profile_marker_centre(double along, double across, double length,
+                                           double width, double height) {
+  return {static_cast<float>(width * along / length),
+          static_cast<float>(height / 2 + width * across / length)};
 }
 
 }  // namespace qelgrid::viewer
