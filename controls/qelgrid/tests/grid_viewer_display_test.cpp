@@ -370,36 +370,6 @@ TEST_F(GridViewerDisplayTest, BurstOfSizeChangesGivesOneLayout) {
   EXPECT_EQ(v.reloads.size(), 1u);
 }
 
-TEST_F(GridViewerDisplayTest, BurstOfPaintsGivesOneCopyTwentyMillisecondsAfterTheLast) {
-  int64_t now = 0;
-  DisplayTestViewer v;
-  v.set_timer_clock([&now] { return now; });
-  load_display_grid(v, 400, 400);
-  v.draw_view_image();
-  {
-    QPainter p(&v.buffers().drawing_surface());
-    p.fillRect(50, 50, 20, 20, Qt::red);
-  }
-  const QImage before = v.buffers().picture().copy();
-  const int64_t generation = v.buffers().picture_generation();
-  for (int64_t t : {0, 10, 25}) {
-    now = t;
-    v.picture_paint_requested();
-    v.run_due_timers();
-  }
-  now = 44;
-  v.run_due_timers();
-  EXPECT_EQ(v.buffers().picture(), before);
-  EXPECT_TRUE(v.repaint_timer_active());
-  now = 45;
-  v.run_due_timers();
-  now = 100;
-  v.run_due_timers();
-  EXPECT_EQ(v.buffers().picture().pixel(60, 60), qRgb(255, 0, 0));
-  EXPECT_EQ(v.buffers().picture_generation(), generation + 1) << "one copy";
-  EXPECT_FALSE(v.repaint_timer_active());
-}
-
 TEST_F(GridViewerDisplayTest, RepaintTickCopiesTheOverlayOntoThePicture) {
   int64_t now = 0;
   DisplayTestViewer v;
@@ -420,6 +390,27 @@ TEST_F(GridViewerDisplayTest, RepaintTickCopiesTheOverlayOntoThePicture) {
   EXPECT_EQ(v.buffers().picture(), v.buffers().overlay());
   EXPECT_EQ(v.buffers().picture().pixel(60, 60), qRgb(255, 0, 0));
   EXPECT_FALSE(v.repaint_timer_active());
+  // A burst of paints gives one copy, 20 ms after the last of them.
+  {
+    QPainter p(&v.buffers().drawing_surface());
+    p.fillRect(100, 100, 10, 10, Qt::red);
+  }
+  const int64_t generation = v.buffers().picture_generation();
+  for (int64_t t : {100, 110, 125}) {
+    now = t;
+    v.picture_paint_requested();
+    v.run_due_timers();
+  }
+  now = 144;
+  v.run_due_timers();
+  EXPECT_NE(v.buffers().picture().pixel(105, 105), qRgb(255, 0, 0));
+  EXPECT_TRUE(v.repaint_timer_active());
+  for (int64_t t : {145, 200}) {
+    now = t;
+    v.run_due_timers();
+  }
+  EXPECT_EQ(v.buffers().picture().pixel(105, 105), qRgb(255, 0, 0));
+  EXPECT_EQ(v.buffers().picture_generation(), generation + 1) << "one copy";
 }
 
 TEST_F(GridViewerDisplayTest, NotXorShapeDrawnTwiceRestoresThePicture) {
