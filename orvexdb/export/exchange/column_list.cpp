@@ -367,7 +367,14 @@ class ColumnListBuilder {
     if (inv) return;
     if (!frequency()) {
       if (v_->emc) emc_columns();
-      if (v_->flag_values) flag_columns();
+      if (v_->flag_values) {
+        date_columns();
+        use_flag_columns();
+      } else if (gdf() && !v_->average) {
+        // The definition of an ASEG GDF record names the use flags of readings not
+        // averaged, so its data lines carry them.
+        use_flag_columns();
+      }
       window_columns();
     } else if (csem()) {
       frequency_columns();
@@ -417,11 +424,14 @@ class ColumnListBuilder {
            [](const LineEntry& e) { return e.Tau > 0 ? Value(e.Tau) : Value(); });
   }
 
-  void flag_columns() {
+  void date_columns() {
     add("ReadingDate", " ReadingDate", 12, "",
         [](const LineEntry& e) { return util::pad_left(util::numeric_date_text(e.ReadingDateTime), 12); });
     add("ReadingTime", " ReadingTime", 12, "",
         [](const LineEntry& e) { return util::pad_left(util::hours_minutes_seconds_text(e.ReadingDateTime), 12); });
+  }
+
+  void use_flag_columns() {
     auto flag = [](int16_t LineEntry::*member) {
       return [member](const LineEntry& e) { return std::string(e.*member != 0 ? "       1" : "       0"); };
     };

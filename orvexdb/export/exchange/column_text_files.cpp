@@ -9,18 +9,12 @@
 #include "processing/processing_state.h"
 #include "util/runtime/program_version.h"
 
-#include <initializer_list>
 
 namespace orvex::output {
 
 namespace {
 
 using db::SurveyType;
-
-void write_to(std::initializer_list<OutputFile*> files, const std::string& text) {
-  for (OutputFile* f : files)
-    if (f != nullptr) f->write_line(text);
-}
 
 }  // namespace
 

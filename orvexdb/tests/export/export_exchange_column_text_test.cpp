@@ -611,12 +611,6 @@ class ExchangeFilesTest : public ExchangeTest {
     output_options().format_code = code_number(code);
     return run_exchange_export(request_for(pair), table);
   }
-  std::string title() const {
-    return "IP DATA FROM : " + fs::path(file_).filename().string() + " (Orvexdb  V" +
-           std::to_string(util::program_version.major) + "." + (util::program_version.minor < 10 ? "0" : "") +
-           std::to_string(util::program_version.minor) + "." + std::to_string(util::program_version.revision) +
-           ") " + util::numeric_date_text(util::now_date());
-  }
   // The entries of the last line in their order.
   static std::vector<LineEntry> entries() {
     std::vector<LineEntry> out;
@@ -837,9 +831,12 @@ TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   EXPECT_EQ(lines[2], ColN("C", "X") + " " + ColN("P", "X") + " " + ColN("C", "Y") + " " + ColN("P", "Y") +
                           kColLocalBody + kColTdTail + ColWindows(3));
   EXPECT_EQ(lines[3].substr(0, 43), "       0.0      -25.0       25.0       50.0");
-  // The reading without a voltage keeps its columns in place.
+  // The reading without a voltage keeps its columns in place; its resistivity, which
+  // cannot be formed without one, is missing too.
   EXPECT_EQ(lines[4].size(), lines[3].size());
-  EXPECT_NE(lines[4].find(std::string("  ") + kStarNullText), std::string::npos);
+  EXPECT_EQ(lines[4].substr(142, 13), std::string("  ") + kStarNullText);
+  EXPECT_EQ(lines[4].substr(155, 11), kStarNullText);
+  EXPECT_NE(lines[3].substr(155, 11), kStarNullText);
 }
 
 TEST_F(ExchangeFilesTest, AGradientAllLinesFileHasOneTitle) {

@@ -797,9 +797,6 @@ TEST_F(ExchangeTest, AFormatWithoutItsWriterIsRefusedBeforeAnyFile) {
     const char* message;
   };
   const Case cases[] = {
-      {Code::Zonge, 1, "this build cannot write Zonge AVG files yet"},
-      {Code::Gpx, 1, "this build cannot write GPX files yet"},
-      {Code::ElrecBinary, 1, "this build cannot write Elrec binary files yet"},
       {Code::E3dCsem, 10, "this build cannot write E3D CSEM files yet"},
       {Code::GeosoftAmira, 4, "this build cannot write TEM text files yet"},
       {Code::GeosoftAmira, 9, "this build cannot write RIP station lines yet"},
