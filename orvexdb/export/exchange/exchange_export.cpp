@@ -492,8 +492,10 @@ class ExchangeRun {
         line_channel_.emplace(line.data_file);
         if (format_.binary) format_.write_file_header(*line_channel_, run_);
       }
-    } else if (run_.lines_written == 1 && !tem()) {
-      if (format_.definition_file) line_channel_.emplace(definition_path(run_.all_lines_path));
+    } else if (!tem()) {
+      if (format_.definition_file && run_.lines_written == 1)
+        line_channel_.emplace(definition_path(run_.all_lines_path));
+      // Every line has its own E3D data file, also when its lines go to one file.
       if (format_.own_file_set) line_channel_.emplace(line.data_file);
     }
     if (own_file_set()) format_.open_line_files(line);

@@ -2,8 +2,11 @@
 
 #include "export/exchange/aseg_gdf_definition.h"
 #include "export/exchange/column_text_files.h"
+#include "export/exchange/e3d_csem_files.h"
 #include "export/exchange/elrec_binary_files.h"
 #include "export/exchange/gpx_files.h"
+#include "export/exchange/rip_station_lines.h"
+#include "export/exchange/tem_text_files.h"
 #include "export/exchange/zonge_avg_files.h"
 
 #include "db/readings/survey_types.h"
@@ -31,10 +34,13 @@ ExchangeWriterTable build_table() {
        .asks_all_lines_name = false, .null_text = kNumberNullText, .definition_file = true,
        .write_line = write_column_text_line, .write_definition = write_gdf_definition},
       {.code = Code::E3dCsem, .name = "E3D CSEM", .extension = "dat", .all_lines_ending = "_all.dat",
-       .own_file_set = true},
+       .own_file_set = true, .write_line = write_e3d_csem_line, .open_line_files = open_CSEM_files,
+       .close_line_files = close_e3d_line_files, .refusal = e3d_refusal},
       {.code = Code::AsegEsf, .name = "ASEG ESF", .extension = "esf", .all_lines_ending = "_all.esf",
        .asks_all_lines_name = false, .null_text = kNumberNullText, .write_line = write_column_text_line},
   };
+  t.tem_lines = write_tem_line;
+  t.rip_lines = write_rip_line;
   return t;
 }
 

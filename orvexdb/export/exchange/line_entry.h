@@ -4,6 +4,7 @@
 
 #include "db/readings/reading_record.h"
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -35,6 +36,8 @@ class WindowTable {
 // A primary voltage that is the missing-value marker (-9999, -99999), as the rows and the
 // entries' means hold it.
 inline bool missing_voltage(double vp) { return vp < -9990; }
+// A window of a window table that holds the missing-value marker -9999.
+inline bool missing_window_value(float value) { return std::fabs(value + 9999.0f) <= 0.1f; }
 
 struct LineEntry : db::ReadingRecord {
   // The counts of the sums (the record's own count fields are not used here).

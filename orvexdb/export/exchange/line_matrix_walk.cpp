@@ -221,6 +221,12 @@ class LineWalk {
       }
       if (below) continue;
       if (csem() && component != e.Component) return q + 1;
+      // A station's components are entries of their own, in the order of their names,
+      // so its repeats average by component.
+      if (rip() && component != e.Component) {
+        if (component > e.Component) return q + 1;
+        continue;
+      }
       // Without averaging a repeat takes its entry's place, the entry moving up.
       is_new = o_.output_average == 0;
       return q;

@@ -1,6 +1,6 @@
 #include "export/exchange/zonge_avg_files.h"
 
-#include "export/exchange/column_text_headers.h"
+#include "export/exchange/column_text_files.h"
 #include "export/exchange/line_data_matrix.h"
 #include "export/output_numbers.h"
 
@@ -8,7 +8,6 @@
 #include "db/readings/survey_types.h"
 #include "processing/processing_state.h"
 #include "util/parsing/text_fields.h"
-#include "util/runtime/program_version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,8 +102,7 @@ void write_zonge_avg_line(ExchangeLine& line) {
   const ExchangeChannels& ch = line.channels;
   const int32_t type = run.survey_type;
   const bool first = run.lines_written == 1;
-  const std::string title = exchange_title_line(run.database_path, util::program_version, run.today, type,
-                                                code_number(run.code), windows.MxStart, windows.MxEnd);
+  const std::string title = exchange_title_line(line);
   // A gradient or CSEM survey's all-lines file carries the title once.
   OutputFile* all = first || (type != SurveyType::GradientArray && type != SurveyType::Csem) ? ch.all_lines : nullptr;
   write_to({ch.line, all}, "\\ " + title);

@@ -44,6 +44,13 @@ namespace fs = std::filesystem;
 using kestrine::dao::Value;
 using ExchangeColumns = std::map<std::string, Value>;
 
+// A number of a file's text, read in the C locale.
+inline double number_in_file(const std::string& text) {
+  const std::optional<double> v = kestrine::base::read_plain_number(text);
+  EXPECT_TRUE(v) << text;
+  return v.value_or(0);
+}
+
 class ExchangeTest : public db::testing::SurveyDbTest {
  public:
   using SchemaTest::db;

@@ -99,11 +99,6 @@ std::vector<std::map<std::string, std::string>> parse_gdf_records(const std::vec
   return records;
 }
 
-double gdf_number(const std::string& text) {
-  const std::optional<double> v = kestrine::base::read_plain_number(text);
-  EXPECT_TRUE(v) << text;
-  return v.value_or(0);
-}
 
 // ---- The fields of the variants ------------------------------------------------------
 
@@ -335,20 +330,20 @@ TEST_F(ExchangeGdfFilesTest, ALineNotAveragedReadsBackWithItsFlags) {
   ASSERT_EQ(e.size(), 2u);
   for (std::size_t k = 0; k < 2; ++k) {
     const auto& r = records[k];
-    EXPECT_EQ(gdf_number(r.at("C1")), e[k].C1);
-    EXPECT_EQ(gdf_number(r.at("P2")), e[k].P2);
+    EXPECT_EQ(number_in_file(r.at("C1")), e[k].C1);
+    EXPECT_EQ(number_in_file(r.at("P2")), e[k].P2);
     EXPECT_EQ(r.at("C1_Line"), "100N");
-    EXPECT_EQ(gdf_number(r.at("TxI")), 1);
-    EXPECT_EQ(gdf_number(r.at("Vp")), 100);
-    EXPECT_NEAR(gdf_number(r.at("Mx")), e[k].Mx, 0.005);
-    EXPECT_EQ(gdf_number(r.at("UseData")), e[k].UseReading != 0 ? 1 : 0);
-    EXPECT_EQ(gdf_number(r.at("UseRes")), e[k].UseRes != 0 ? 1 : 0);
-    EXPECT_NEAR(gdf_number(r.at("IP3")), e[k].window_table(3, 1), 5e-6);
+    EXPECT_EQ(number_in_file(r.at("TxI")), 1);
+    EXPECT_EQ(number_in_file(r.at("Vp")), 100);
+    EXPECT_NEAR(number_in_file(r.at("Mx")), e[k].Mx, 0.005);
+    EXPECT_EQ(number_in_file(r.at("UseData")), e[k].UseReading != 0 ? 1 : 0);
+    EXPECT_EQ(number_in_file(r.at("UseRes")), e[k].UseRes != 0 ? 1 : 0);
+    EXPECT_NEAR(number_in_file(r.at("IP3")), e[k].window_table(3, 1), 5e-6);
   }
   EXPECT_EQ(records[0].at("UseRes"), "1");
   EXPECT_EQ(records[1].at("UseRes"), "0");
   // A missing value reads as the definition's null.
-  EXPECT_EQ(gdf_number(records[1].at("SD")), *fields[16].null_value);
+  EXPECT_EQ(number_in_file(records[1].at("SD")), *fields[16].null_value);
   EXPECT_EQ(fields[16].name, "SD");
 }
 
@@ -365,25 +360,25 @@ TEST_F(ExchangeGdfFilesTest, InversionResultsInMapCoordinatesReadBackUnderTheirO
   ASSERT_EQ(records.size(), 1u);
   const LineEntry e = line_entries_in_order().at(0);
   const auto& r = records[0];
-  EXPECT_EQ(gdf_number(r.at("C1X")), 5000);
-  EXPECT_EQ(gdf_number(r.at("C1Z")), 100);
-  EXPECT_EQ(gdf_number(r.at("C2")), -25);
-  EXPECT_NEAR(gdf_number(r.at("PlotPointX")), 5012.5, 1e-9);
-  EXPECT_NEAR(gdf_number(r.at("AppRes")), e.ApparentResistivity, 0.005);
-  EXPECT_EQ(gdf_number(r.at("Mx")), 8);
-  EXPECT_EQ(gdf_number(r.at("AppResModel")), 110);
-  EXPECT_EQ(gdf_number(r.at("IPModel")), 10);
-  EXPECT_NEAR(gdf_number(r.at("AppResDiff")), 110 - e.ApparentResistivity, 0.005);
-  EXPECT_EQ(gdf_number(r.at("IPDiff")), 2);
-  EXPECT_NEAR(gdf_number(r.at("AppResError")), (110 - e.ApparentResistivity) / e.ApparentResistivity * 100, 0.05);
-  EXPECT_EQ(gdf_number(r.at("IPError")), 25);
-  EXPECT_NEAR(gdf_number(r.at("AppResZ")), e.ResZ, 5e-5);
-  EXPECT_EQ(gdf_number(r.at("IPZ")), 2);
+  EXPECT_EQ(number_in_file(r.at("C1X")), 5000);
+  EXPECT_EQ(number_in_file(r.at("C1Z")), 100);
+  EXPECT_EQ(number_in_file(r.at("C2")), -25);
+  EXPECT_NEAR(number_in_file(r.at("PlotPointX")), 5012.5, 1e-9);
+  EXPECT_NEAR(number_in_file(r.at("AppRes")), e.ApparentResistivity, 0.005);
+  EXPECT_EQ(number_in_file(r.at("Mx")), 8);
+  EXPECT_EQ(number_in_file(r.at("AppResModel")), 110);
+  EXPECT_EQ(number_in_file(r.at("IPModel")), 10);
+  EXPECT_NEAR(number_in_file(r.at("AppResDiff")), 110 - e.ApparentResistivity, 0.005);
+  EXPECT_EQ(number_in_file(r.at("IPDiff")), 2);
+  EXPECT_NEAR(number_in_file(r.at("AppResError")), (110 - e.ApparentResistivity) / e.ApparentResistivity * 100, 0.05);
+  EXPECT_EQ(number_in_file(r.at("IPError")), 25);
+  EXPECT_NEAR(number_in_file(r.at("AppResZ")), e.ResZ, 5e-5);
+  EXPECT_EQ(number_in_file(r.at("IPZ")), 2);
   EXPECT_EQ(fields.back().name, "IPZ");
 }
 
 TEST_F(ExchangeGdfFilesTest, AllLinesIntoOneFileHaveOneDefinitionBesideIt) {
-  reading("100N", "100N", 0);
+  reading("100N", "100N", 0, {{"Tx2Line", Value("LONGLINENAME12")}});
   reading("200N", "200N", 0);
   reading("200N", "200N", 100);
   output_options().use_elevations = 0;
@@ -395,6 +390,9 @@ TEST_F(ExchangeGdfFilesTest, AllLinesIntoOneFileHaveOneDefinitionBesideIt) {
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].at("P1_Line"), "100N");
   EXPECT_EQ(records[2].at("P1_Line"), "200N");
+  // A line name longer than its field keeps its first ten characters.
+  EXPECT_EQ(records[0].at("C2_Line"), "LONGLINENA");
+  EXPECT_EQ(records[1].at("C2_Line"), "");
 }
 
 // Lines written apart also go to the all-lines file, which has its own definition.
