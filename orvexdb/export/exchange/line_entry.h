@@ -49,6 +49,9 @@ struct LineEntry : db::ReadingRecord {
   int32_t IPCount = 0;
   // Rows whose resistivity could not be formed: their voltage is the missing-value marker.
   int32_t ResNoVoltageCount = 0;
+  // Rows counted among the voltages whose voltage is the missing-value marker: the marker
+  // stays out of the voltage's mean, so a repeat with a voltage keeps its own.
+  int32_t MissingVpCount = 0;
   // CurrentCount, MxModelCount and MxErrorCount are the record's own fields.
   // Model minus measured values, and that difference over the error, once finished.
   double ResDiff = 0, ResZ = 0, MxDiff = 0, MxZ = 0;

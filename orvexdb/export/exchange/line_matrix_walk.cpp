@@ -352,7 +352,10 @@ class LineWalk {
 
   void add_voltage(LineEntry& e, float current, double rho, double vp) {
     ++e.VpCount;
-    e.PrimaryVoltage += vp;
+    if (missing_voltage(vp))
+      ++e.MissingVpCount;
+    else
+      e.PrimaryVoltage += vp;
     e.SD += number(rs_, "SD");
     e.SelfPotential += number(rs_, "SelfPotential");
     e.TelluricAmplitude += number(rs_, "TelluricAmplitude");

@@ -231,7 +231,8 @@ bool finish_line_records(const LineFinishInputs& in) {
     if (!(r.VpCount > 0 || o.format_code == code_number(OutputFormatCode::E3dCsem))) continue;
     if (r.VpCount > 0) {
       const double n = r.VpCount;
-      r.PrimaryVoltage /= n;
+      const int32_t voltages = r.VpCount - r.MissingVpCount;
+      r.PrimaryVoltage = voltages > 0 ? r.PrimaryVoltage / voltages : kMissing;
       r.SelfPotential /= n;
       r.SD /= n;
       r.TelluricAmplitude /= n;

@@ -244,9 +244,12 @@ TEST_F(LineMatrixTest, AMissingVoltageGivesAMissingResistivity) {
     } else {
       EXPECT_EQ(first.ApparentResistivity, -99999);
     }
-    // A repeat with a voltage gives its entry the resistivity the voltage forms.
+    // A repeat with a voltage gives its entry the resistivity the voltage forms, and its
+    // voltage alone makes the entry's voltage.
     EXPECT_EQ(with_voltage.ResCount, 1);
     EXPECT_NEAR(with_voltage.ApparentResistivity, 75.398, 5e-4) << average;
+    EXPECT_DOUBLE_EQ(with_voltage.PrimaryVoltage, 100.0) << average;
+    EXPECT_DOUBLE_EQ(without.PrimaryVoltage, -9999.0) << average;
   }
 }
 
