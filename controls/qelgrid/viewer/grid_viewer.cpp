@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QPaintEvent>
@@ -60,6 +61,24 @@ void setup_graph(qel::Grapher* graph, const QFont& font, double data_null) {
   graph->setDataNull(data_null);
   graph->setMarkerSize(35);
   graph->hide();
+}
+
+// The histogram graph: bars over automatic axes until the first graph sets them, no zoom,
+// no margins.
+void setup_histogram_graph(qel::Grapher* graph) {
+  const QFont font(QStringLiteral("MS Sans Serif"), 8);
+  setup_graph(graph, font, -999);
+  graph->setTitleFont(font);
+  graph->setChartType(qel::chart::Bar);
+  graph->setZoomEnabled(false);
+  for (auto set : {&qel::Grapher::setXAxisMin, &qel::Grapher::setXAxisMax,
+                   &qel::Grapher::setYAxisMin, &qel::Grapher::setYAxisMax})
+    (graph->*set)(-99999);
+  for (auto set : {&qel::Grapher::setXAxisLeftMargin, &qel::Grapher::setXAxisRightMargin,
+                   &qel::Grapher::setYAxisTopMargin, &qel::Grapher::setYAxisBottomMargin})
+    (graph->*set)(0);
+  graph->setXBaseLog(10);
+  graph->setYBaseLog(10);
 }
 
 }  // namespace
@@ -152,8 +171,14 @@ void GridViewer::build_children() {
   Frame_histogram->hide();
   qzgraph_histogram = new qel::Grapher(Frame_histogram);
   qzgraph_histogram->setObjectName(QStringLiteral("qzgraph_histogram"));
-  setup_graph(qzgraph_histogram, QFont(QStringLiteral("MS Sans Serif"), 8), -999);
-  qzgraph_histogram->setChartType(qel::chart::Bar);
+  setup_histogram_graph(qzgraph_histogram);
+  connect(qzgraph_histogram, &qel::Grapher::MouseMove, this,
+          [this](int, int, float, float, int in_view, double xp, double yp, double, double) {
+            histogram_graph_mouse_move(in_view, xp, yp);
+          });
+  build_histogram_panel(panels_.histogram, Frame_histogram);
+  connect(panels_.histogram.Text_num_bins, &QLineEdit::textChanged, this,
+          [this] { Text_num_bins_Change(); });
   Frame_details = new QFrame(this);
   Frame_details->setObjectName(QStringLiteral("Frame_details"));
   Frame_details->hide();

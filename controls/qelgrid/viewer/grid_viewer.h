@@ -8,9 +8,11 @@
 
 #include "qelgrid/export/save_grid_command.h"
 #include "qelgrid/viewer/grid_library_calls.h"
+#include "qelgrid/viewer/histogram_model.h"
 #include "qelgrid/viewer/host_table.h"
 #include "qelgrid/viewer/one_shot_delay.h"
 #include "qelgrid/viewer/view_buffers.h"
+#include "qelgrid/viewer/viewer_panels.h"
 #include "qelgrid/viewer/viewer_properties.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_types.h"
@@ -97,7 +99,7 @@ class GridViewer : public QWidget {
   void MoveGraphicsItemD(int32_t& nItem, int32_t& nIndex, double& xNew, double& yNew);
   void ReadHistogram(int32_t& ierr);
   Q_INVOKABLE void Refresh();
-  void DefineColourMap(int32_t& ncol, std::vector<float>& tableValues, int32_t& ierr);
+  void DefineColourMap(int32_t& ncol, HostSingleTable& tableValues, int32_t& ierr);
   void SetDisplayLimits(float& xmin, float& xmax, float& ymin, float& ymax, float* dx = nullptr,
                         float* dy = nullptr);
   void SetDisplayLimitsD(double& xmin, double& xmax, double& ymin, double& ymax,
@@ -148,11 +150,11 @@ class GridViewer : public QWidget {
   void GetGridLimitsD(double& xmin, double& xmax, double& dx, int32_t& nx, double& ymin,
                       double& ymax, double& dy, int32_t& ny, float& zmin, float& zmax,
                       float& znull, int32_t& ierr);
-  void GetHistogram(float& grmin, float& grmax, std::vector<int32_t>& cumHist, int32_t& ierr);
+  void GetHistogram(float& grmin, float& grmax, HostLongArray& cumHist, int32_t& ierr);
   void GetHistogramFile(QString& HistFile, int32_t& ierr);
   void GetShapeLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr);
   void GetShapeLimitsD(double& xmin, double& xmax, double& ymin, double& ymax, int32_t& ierr);
-  void GetColourMap(int32_t& ncol, std::vector<float>& tableValues, int32_t& ierr);
+  void GetColourMap(int32_t& ncol, HostSingleTable& tableValues, int32_t& ierr);
   void GetDXFLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr);
   QString DxfFile() const;
   void setDxfFile(const QString& value);
@@ -176,7 +178,7 @@ class GridViewer : public QWidget {
   void setColourMap(ImageColourStyles value);
   void setColourMapFile(const QString& value);
   QString ColourMapFile() const;
-  void DefineHistogram(float& grmin, float& grmax, std::vector<int32_t>& cumHist, int32_t& ierr);
+  void DefineHistogram(float& grmin, float& grmax, HostLongArray& cumHist, int32_t& ierr);
   Q_INVOKABLE void DefineOutputGridFileName(const QString& fname);
   qint32 ImageLimits(float& xmin, float& xmax, float& ymin, float& ymax) const;
   qint32 ImageLimitsD(double& xmin, double& xmax, double& ymin, double& ymax) const;
@@ -290,6 +292,20 @@ class GridViewer : public QWidget {
   // The viewer's histogram file of the current range and table, and its reading into them.
   void write_viewer_histogram_file(const std::string& path, int32_t& status);
   void read_viewer_histogram_file(const std::string& path, int32_t& status);
+  // ---- The histogram graph and the tables behind it (viewer/grid_viewer_histogram.cpp) ----
+  // The range boxes of the histogram panel and the graph of the bins' shares of the cells.
+  void display_histogram_graph();
+  // The read-out of the cursor over the histogram graph in the status bar.
+  void histogram_graph_mouse_move(int32_t inView, double xp, double yp);
+  // The bins box changed: the graph again for a number of at least 32.
+  void Text_num_bins_Change();
+  // Both tables from the work grid over the range kept (GRDCUMHST, 1 per cent clipped); an
+  // empty range is chosen from the grid. Tables and range stay as they were on a failure.
+  void recompute_histogram_from_grid();
+  // Both tables replaced by a synthetic shape; the work grid is not read.
+  void apply_synthetic_histogram(HistogramStyle style);
+  const ViewerPanels& panels() const { return panels_; }
+  qel::Grapher* histogram_graph() const { return qzgraph_histogram; }
 
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
@@ -331,6 +347,8 @@ class GridViewer : public QWidget {
   bool identify_raster_image(const std::string& path);
   int32_t convert_raster_into_work_grid();
   int32_t load_raster_picture_into_bitmap();
+  // The histogram file proposed for reading or saving.
+  std::string proposed_histogram_file() const;
   void draw_grid_profile();
   void draw_image_strip();
   QFont ambient_font() const;
@@ -366,6 +384,7 @@ class GridViewer : public QWidget {
   QFrame* Frame_details_resize = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QStatusBar* StatusBar_coords = nullptr;
+  ViewerPanels panels_;
 };
 
 }  // namespace qelgrid::viewer
