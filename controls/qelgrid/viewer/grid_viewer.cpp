@@ -85,6 +85,7 @@ void setup_histogram_graph(qel::Grapher* graph) {
 
 GridViewer::GridViewer(QWidget* parent) : QWidget(parent), properties_(font()) {
   properties_.on_property_changed = [this](std::string_view name) {
+    sync_menu_checks();
     emit propertyChanged(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   };
   properties_.on_max_cells_changed = [this] { reread_header_and_reload(); };
@@ -99,6 +100,7 @@ GridViewer::GridViewer(QWidget* parent) : QWidget(parent), properties_(font()) {
   resize(kestrine::desktop::twips_to_pixels(kDesignWidthTwips, dpi),
          kestrine::desktop::twips_to_pixels(kDesignHeightTwips, dpi));
   build_children();
+  fill_panels_at_start();
   setAcceptDrops(true);
 
   ClearAll();
@@ -166,6 +168,8 @@ void GridViewer::build_children() {
 
   Frame_colour_table = new QFrame(this);
   Frame_colour_table->setObjectName(QStringLiteral("Frame_colour_table"));
+  build_colour_table_strip(panels_.strip, Frame_colour_table,
+                           new PictureBox(colour_bar_.image, Frame_colour_table));
   Frame_histogram = new QFrame(this);
   Frame_histogram->setObjectName(QStringLiteral("Frame_histogram"));
   Frame_histogram->hide();
@@ -177,15 +181,14 @@ void GridViewer::build_children() {
             histogram_graph_mouse_move(in_view, xp, yp);
           });
   build_histogram_panel(panels_.histogram, Frame_histogram);
-  connect(panels_.histogram.Text_num_bins, &QLineEdit::textChanged, this,
-          [this] { Text_num_bins_Change(); });
   Frame_details = new QFrame(this);
   Frame_details->setObjectName(QStringLiteral("Frame_details"));
   Frame_details->hide();
-  // Sized by the details panel's own code; nothing until then.
   Frame_details_resize = new QFrame(Frame_details);
   Frame_details_resize->setObjectName(QStringLiteral("Frame_details_resize"));
-  Frame_details_resize->resize(0, 0);
+  build_details_panel(panels_.details, Frame_details_resize);
+  // The panels cover the picture where they lie.
+  for (QFrame* f : {Frame_colour_table, Frame_histogram, Frame_details}) f->setAutoFillBackground(true);
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -198,6 +201,7 @@ void GridViewer::build_children() {
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
     StatusBar_coords->addWidget(label, 1);
   }
+  connect_panels();
 }
 
 QSize GridViewer::size_in_twips() const {
@@ -218,7 +222,7 @@ void GridViewer::paintEvent(QPaintEvent* event) {
   QMetaObject::invokeMethod(this, [this] { control_paint_requested(); }, Qt::QueuedConnection);
 }
 
-void GridViewer::set_cursor_mode(bool /*from_user*/, int32_t code) {
+void GridViewer::set_cursor_mode(bool from_user, int32_t code) {
   switch (code) {
     case 3: state_.cursor_mode = CursorModeSelect; break;
     case 4: state_.cursor_mode = CursorModeZoomin; break;
@@ -236,6 +240,7 @@ void GridViewer::set_cursor_mode(bool /*from_user*/, int32_t code) {
     if (QAction* a = Toolbar_Fennick->findChild<QAction*>(QString::fromLatin1(b.key)))
       a->setChecked(b.code == pressed);
   }
+  if (code == 1 && from_user) show_popup_menu();
 }
 
 void GridViewer::toolbar_button_click(int32_t code) {
@@ -253,15 +258,8 @@ void GridViewer::reset_viewer_panels() {
   toolbar_button_click(3);
   Frame_histogram->hide();
   Frame_details->hide();
-  // Sized by the details panel's own code; nothing until then.
-  Frame_details_resize = new QFrame(Frame_details);
-  Frame_details_resize->setObjectName(QStringLiteral("Frame_details_resize"));
-  Frame_details_resize->resize(0, 0);
   Frame_colour_table->hide();
-  state_.profile_shown = false;
-  state_.profile_drag_end = 0;
-  Graph_profile->hide();
-  Picture_profile->hide();
+  close_profile_view();
   Toolbar_Fennick->show();
   QCoreApplication::processEvents();
   layout_viewer();
@@ -278,6 +276,7 @@ PropertyBagEntries GridViewer::WritePropertyEntries() const {
 bool GridViewer::ReadProperties(const QVariantMap& bag, QString* error) {
   const bool read = properties_.read_bag(bag, ambient_font(), error);
   setFont(properties_.stored_font());
+  sync_menu_checks();
   return read;
 }
 

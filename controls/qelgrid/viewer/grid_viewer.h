@@ -11,6 +11,8 @@
 #include "qelgrid/viewer/histogram_model.h"
 #include "qelgrid/viewer/host_table.h"
 #include "qelgrid/viewer/one_shot_delay.h"
+#include "qelgrid/viewer/colour_table_selection.h"
+#include "qelgrid/viewer/popup_menu.h"
 #include "qelgrid/viewer/view_buffers.h"
 #include "qelgrid/viewer/viewer_panels.h"
 #include "qelgrid/viewer/viewer_properties.h"
@@ -24,6 +26,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -307,6 +310,45 @@ class GridViewer : public QWidget {
   const ViewerPanels& panels() const { return panels_; }
   qel::Grapher* histogram_graph() const { return qzgraph_histogram; }
 
+  // ---- The panels over the picture (viewer/grid_viewer_panels.cpp,
+  // viewer/grid_viewer_details_panel.cpp) and the popup menu (viewer/popup_menu.*) ----
+  // The colour-table strip: a table picked (1 from the colour tables' folder, 0 at the
+  // current table), the table cleared, the strip closed.
+  void Command_select_colour_table_Click(int16_t index);
+  void Command_clear_colour_table_Click();
+  void Command_colour_table_Click();
+  // The image-details panel: opened (or closed when open), its Done, the projection
+  // dialogs, the sun spin buttons (delta -1 down, +1 up).
+  void menu_display_image_details_Click();
+  void Command_done_details_Click();
+  void Command_select_EPSG_code_Click();
+  void Command_define_mapinfo_Click();
+  void Spin_sun_azimuth_Click(int32_t delta);
+  void Spin_sun_illumination_Click(int32_t delta);
+  // The histogram panel: opened, Read (0) and Save (1), Reset (0) and Update (1), Done.
+  void open_histogram_panel();
+  void Command_read_histogram_Click(int16_t index);
+  void Command_update_histogram_Click(int16_t index);
+  void Command_done_histogram_Click();
+  // The popup menu's other items.
+  void menu_apply_histogram_Click();
+  void menu_sun_illuminated_Click();
+  void menu_invert_colour_Click();
+  void mnuHistogram_Click(int16_t index);
+  void mnuColourMap_Click(int16_t index);
+  void menu_copy_image_Click();
+  const PopupMenu& popup_menu() const { return popup_; }
+  // The menu's checks set from the members they show.
+  void sync_menu_checks();
+  // The projection dialogs the details panel opens, modally; each returns its cancel flag
+  // (0: chosen). Tests set their own.
+  struct PanelDialogs {
+    std::function<int16_t()> epsg_codes;
+    std::function<int16_t()> mapinfo_projection;
+  };
+  PanelDialogs& panel_dialogs() { return panel_dialogs_; }
+  const ColourBar& colour_bar() const { return colour_bar_; }
+
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
   const QImage& rendered_image() const { return image_; }
@@ -349,6 +391,14 @@ class GridViewer : public QWidget {
   int32_t load_raster_picture_into_bitmap();
   // The histogram file proposed for reading or saving.
   std::string proposed_histogram_file() const;
+  // Clears the profile and hides its graph and picture.
+  void close_profile_view();
+  // Draws the grid again when one is shown, keeping the strip where it was.
+  void rerender_shown_grid();
+  void show_popup_menu();
+  void fill_panels_at_start();
+  void connect_panels();
+  void histogram_panel_changed();
   void draw_grid_profile();
   void draw_image_strip();
   QFont ambient_font() const;
@@ -385,6 +435,11 @@ class GridViewer : public QWidget {
   QProgressBar* ProgressBar = nullptr;
   QStatusBar* StatusBar_coords = nullptr;
   ViewerPanels panels_;
+  PopupMenu popup_;
+  PanelDialogs panel_dialogs_;
+  ColourBar colour_bar_;
+  // The sun values as the details panel found them when it opened.
+  std::array<float, 3> sun_values_at_open_{};
 };
 
 }  // namespace qelgrid::viewer
