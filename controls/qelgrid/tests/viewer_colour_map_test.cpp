@@ -9,7 +9,6 @@
 
 #include "desktop/desktop.h"
 #include "support/file_bytes.h"
-#include "support/scripted_file_dialogs.h"
 
 #include <QColor>
 
@@ -33,29 +32,11 @@ void write_colour_file(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-class ViewerColourMapTest : public qelgrid::testing::ViewerLibraryTest {
+class ViewerColourMapTest : public qelgrid::testing::ViewerDialogsTest {
  protected:
-  void SetUp() override {
-    ViewerLibraryTest::SetUp();
-    kestrine::desktop::install_file_dialogs(dialogs_);
-  }
-  void TearDown() override {
-    kestrine::desktop::install_file_dialogs(nullptr);
-    ViewerLibraryTest::TearDown();
-  }
   void load_small_grid(GridViewer& v) {
-    const fs::path grid = home() / "small.asc";
-    std::ofstream out(grid);
-    out << "ncols 40\nnrows 40\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n";
-    for (int r = 0; r < 40; ++r)
-      for (int c = 0; c < 40; ++c) out << r + c << (c < 39 ? " " : "\n");
-    out.close();
-    v.setGridfile(QString::fromStdString(grid.string()));
-    bool reload = true;
-    ASSERT_EQ(v.LoadGrid(reload), 0);
+    load_ascii_grid(v, "small.asc", 40, 40, [](int r, int c) { return r + c; });
   }
-  std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
-      std::make_shared<kestrine::testing::ScriptedFileDialogs>();
 };
 
 TEST_F(ViewerColourMapTest, DefineColourMapTakesTwoTo4096Colours) {
@@ -93,15 +74,14 @@ TEST_F(ViewerColourMapTest, DefineColourMapTakesTwoTo4096Colours) {
 
   // With a grid shown the status is the re-render's, drawn through the user table.
   load_small_grid(v);
-  qelgrid::testing::RecordedGridCalls calls;
-  qelgrid::testing::record_grid_calls(v, calls);
+  qelgrid::testing::record_grid_calls(v, calls_);
   v.setColourMap(UserDefined);
   ncol = 2;
   v.DefineColourMap(ncol, two, ierr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(calls.count("GRIDCOLTAB_TO_BMP"), 1);
-  EXPECT_EQ(calls.colours.colour_table.count, 2);
-  EXPECT_EQ(calls.count("GRDRDGD"), 0) << "drawn again from the work grid";
+  EXPECT_EQ(calls_.count("GRIDCOLTAB_TO_BMP"), 1);
+  EXPECT_EQ(calls_.colours.colour_table.count, 2);
+  EXPECT_EQ(calls_.count("GRDRDGD"), 0) << "drawn again from the work grid";
   EXPECT_EQ(v.ColourMap(), UserDefined);
   EXPECT_TRUE(v.ColourMapFile().isEmpty());
 }
@@ -137,13 +117,11 @@ TEST_F(ViewerColourMapTest, GetColourMapCopiesTheUserTableOut) {
 
 TEST_F(ViewerColourMapTest, TheStyleChecksOneMenuItemAndTheFileKeepsOnlyAReadTable) {
   GridViewer v;
-  std::vector<QString> notices;
-  QObject::connect(&v, &GridViewer::propertyChanged,
-                   [&](const QString& name) { notices.push_back(name); });
+  keep_notices(v);
   v.setColourMap(elevation);
   EXPECT_EQ(v.menu_checks().mnuColourMap, (std::array<bool, 5>{false, false, false, true, false}));
   v.setColourMap(elevation);
-  EXPECT_EQ(notices, std::vector<QString>{QStringLiteral("ImageColourStyle")});
+  EXPECT_EQ(notices_, std::vector<QString>{QStringLiteral("ImageColourStyle")});
 
   const fs::path good = home() / "tables" / "redblue.tbl";
   write_colour_file(good, kRedBlueTable);
@@ -151,7 +129,7 @@ TEST_F(ViewerColourMapTest, TheStyleChecksOneMenuItemAndTheFileKeepsOnlyAReadTab
   EXPECT_EQ(v.ColourMapFile().toStdString(), good.string());
   EXPECT_EQ(v.state().user_colour_table.count, 2);
   EXPECT_EQ(v.ColourMap(), elevation);
-  EXPECT_EQ(notices.size(), 1u) << "no notice for the file";
+  EXPECT_EQ(notices_.size(), 1u) << "no notice for the file";
 
   // A file the reader refuses keeps the name; the table is what the reader left.
   const fs::path bad = home() / "tables" / "bad.tbl";

@@ -10,7 +10,6 @@
 #include "desktop/desktop.h"
 #include "qelplot/grapher.h"
 #include "support/file_bytes.h"
-#include "support/scripted_file_dialogs.h"
 
 #include <QLineEdit>
 
@@ -234,30 +233,12 @@ TEST_F(ViewerHistogramGraphTest, TheReadOutShowsTheCumulativeShareAtTheCursor) {
   EXPECT_EQ(panels[2], "");
 }
 
-class ViewerHistogramHostTest : public qelgrid::testing::ViewerLibraryTest {
+class ViewerHistogramHostTest : public qelgrid::testing::ViewerDialogsTest {
  protected:
-  void SetUp() override {
-    ViewerLibraryTest::SetUp();
-    kestrine::desktop::install_file_dialogs(dialogs_);
-  }
-  void TearDown() override {
-    kestrine::desktop::install_file_dialogs(nullptr);
-    ViewerLibraryTest::TearDown();
-  }
-  // A small ArcInfo grid of rising values, loaded.
+  // A small grid of rising values, 0 to 1599.
   void load_ramp(GridViewer& v) {
-    const fs::path grid = home() / "ramp.asc";
-    std::ofstream out(grid);
-    out << "ncols 40\nnrows 40\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n";
-    for (int r = 0; r < 40; ++r)
-      for (int c = 0; c < 40; ++c) out << r * 40 + c << (c < 39 ? " " : "\n");
-    out.close();
-    v.setGridfile(QString::fromStdString(grid.string()));
-    bool reload = true;
-    ASSERT_EQ(v.LoadGrid(reload), 0);
+    load_ascii_grid(v, "ramp.asc", 40, 40, [](int r, int c) { return r * 40 + c; });
   }
-  std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
-      std::make_shared<kestrine::testing::ScriptedFileDialogs>();
 };
 
 TEST_F(ViewerHistogramHostTest, GetHistogramHandsOutOnlyAUsableHistogram) {

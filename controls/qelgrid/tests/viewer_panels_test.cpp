@@ -17,7 +17,6 @@
 #include "base/pattern_format.h"
 #include "desktop/desktop.h"
 #include "qelplot/grapher.h"
-#include "support/scripted_file_dialogs.h"
 
 #include <QAction>
 #include <QColor>
@@ -95,46 +94,16 @@ TEST(ViewerPanelRules, DetailsAndHistogramLayouts) {
 }
 
 // A real viewer with the library's calls counted and the file dialogs scripted.
-class ViewerPanelsTest : public qelgrid::testing::ViewerLibraryTest {
+class ViewerPanelsTest : public qelgrid::testing::ViewerDialogsTest {
  protected:
-  void SetUp() override {
-    ViewerLibraryTest::SetUp();
-    kestrine::desktop::install_file_dialogs(dialogs_);
-  }
-  void TearDown() override {
-    kestrine::desktop::install_file_dialogs(nullptr);
-    ViewerLibraryTest::TearDown();
-  }
-  // An ArcInfo grid of n x n unit cells of rising values, loaded, its calls counted.
+  // A grid of n x n unit cells, loaded, its calls counted.
   void load_square(GridViewer& v, int n) {
-    const fs::path grid = home() / ("square" + std::to_string(n) + ".asc");
-    {
-      std::ofstream out(grid);
-      out << "ncols " << n << "\nnrows " << n
-          << "\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n";
-      for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) out << (r + c) % 97 << (c + 1 < n ? " " : "\n");
-    }
     qelgrid::testing::record_grid_calls(v, calls_);
-    v.setGridfile(QString::fromStdString(grid.string()));
-    bool reload = true;
-    ASSERT_EQ(v.LoadGrid(reload), 0);
+    load_ascii_grid(v, "square" + std::to_string(n) + ".asc", n, n,
+                    [](int r, int c) { return (r + c) % 97; });
   }
-  int renders() const {
-    return calls_.count("GRID_TO_BMP") + calls_.count("GRIDCOLTAB_TO_BMP") +
-           calls_.count("GRIDSUN_TO_BMP");
-  }
-  static QLineEdit* box(GridViewer& v, const char* name) {
-    return v.findChild<QLineEdit*>(QString::fromLatin1(name));
-  }
-  static QFrame* frame(GridViewer& v, const char* name) {
-    return v.findChild<QFrame*>(QString::fromLatin1(name));
-  }
-
-  qelgrid::testing::RecordedGridCalls calls_;
-  std::vector<QString> notices_;
-  std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
-      std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  static QLineEdit* box(GridViewer& v, const char* name) { return child<QLineEdit>(v, name); }
+  static QFrame* frame(GridViewer& v, const char* name) { return child<QFrame>(v, name); }
 };
 
 TEST_F(ViewerPanelsTest, TheDetailsBoxesShowTheStoredDatumAndProjectionFromTheStart) {
@@ -277,8 +246,7 @@ TEST_F(ViewerPanelsTest, DetailsDoneDrawsAgainOnlyForChangedShading) {
 TEST_F(ViewerPanelsTest, DetailsDoneReadsTheGridAgainAtANewIncrement) {
   GridViewer v;
   load_square(v, 600);
-  QObject::connect(&v, &GridViewer::propertyChanged,
-                   [this](const QString& name) { notices_.push_back(name); });
+  keep_notices(v);
   const int reads = calls_.count("GRDRDGD");
   // Put back without a word: too few cells left, 0, letters; the same value is no change.
   for (const char* text : {"19", "0", "many", "1"}) {
@@ -475,8 +443,7 @@ TEST_F(ViewerPanelsTest, TheHistogramPanelIsLaidOutOnlyInALargeControl) {
 
 TEST_F(ViewerPanelsTest, TheStripPicksAndClearsTheUserTable) {
   GridViewer v;
-  QObject::connect(&v, &GridViewer::propertyChanged,
-                   [this](const QString& name) { notices_.push_back(name); });
+  keep_notices(v);
   const ColourTableStrip& strip = v.panels().strip;
   QFrame* frame_strip = frame(v, "Frame_colour_table");
 

@@ -6,7 +6,6 @@
 #include "viewer_library_fixture.h"
 
 #include "desktop/desktop.h"
-#include "support/scripted_file_dialogs.h"
 
 #include <QAction>
 #include <QFrame>
@@ -41,45 +40,12 @@ std::vector<std::string> menu_tree(const QMenu* menu) {
   return out;
 }
 
-class ViewerPopupMenuTest : public qelgrid::testing::ViewerLibraryTest {
+class ViewerPopupMenuTest : public qelgrid::testing::ViewerDialogsTest {
  protected:
-  void SetUp() override {
-    ViewerLibraryTest::SetUp();
-    kestrine::desktop::install_file_dialogs(dialogs_);
-  }
-  void TearDown() override {
-    kestrine::desktop::install_file_dialogs(nullptr);
-    ViewerLibraryTest::TearDown();
-  }
   void load(GridViewer& v) {
-    const fs::path grid = home() / "menu.asc";
-    {
-      std::ofstream out(grid);
-      out << "ncols 50\nnrows 40\nxllcorner 0\nyllcorner 0\ncellsize 2\nNODATA_value -9999\n";
-      for (int r = 0; r < 40; ++r)
-        for (int c = 0; c < 50; ++c) out << r * c << (c < 49 ? " " : "\n");
-    }
-    v.setGridfile(QString::fromStdString(grid.string()));
-    bool reload = true;
-    ASSERT_EQ(v.LoadGrid(reload), 0);
+    load_ascii_grid(v, "menu.asc", 50, 40, [](int r, int c) { return r * c; }, 2);
   }
-  int renders() const {
-    return calls_.count("GRID_TO_BMP") + calls_.count("GRIDCOLTAB_TO_BMP") +
-           calls_.count("GRIDSUN_TO_BMP");
-  }
-  void watch(GridViewer& v) {
-    qelgrid::testing::record_grid_calls(v, calls_);
-    QObject::connect(&v, &GridViewer::propertyChanged,
-                     [this](const QString& name) { notices_.push_back(name); });
-  }
-  static QFrame* frame(GridViewer& v, const char* name) {
-    return v.findChild<QFrame*>(QString::fromLatin1(name));
-  }
-
-  qelgrid::testing::RecordedGridCalls calls_;
-  std::vector<QString> notices_;
-  std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
-      std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  static QFrame* frame(GridViewer& v, const char* name) { return child<QFrame>(v, name); }
 };
 
 TEST_F(ViewerPopupMenuTest, TheTreeAndItsCaptions) {
