@@ -197,6 +197,12 @@ TEST_F(ViewerHistogramGraphTest, TheGraphShowsTheRangeAndTheBinsAsked) {
   EXPECT_FLOAT_EQ(static_cast<float>(graph.YTickInterval()), 0.05f);
   EXPECT_FLOAT_EQ(static_cast<float>(graph.YAxisMax()), 0.4f);
   EXPECT_DOUBLE_EQ(graph.engine().x_values()(1, 256), 100);
+  // Every cell in the first bin: no bar has a height, and the graph is still drawn.
+  v.state().cumulative_histogram.assign(4096, 4096);
+  v.display_histogram_graph();
+  EXPECT_EQ(graph.engine().point_count(), 256);
+  EXPECT_EQ(graph.YAxisMin(), 0);
+  EXPECT_EQ(graph.YAxisMax(), 0);
 }
 
 TEST_F(ViewerHistogramGraphTest, TheReadOutShowsTheCumulativeShareAtTheCursor) {
