@@ -30,9 +30,8 @@ RgbFraction scheme_colour(float position, float shade, float exponent, int32_t s
 }
 
 RgbFraction hsv_colour(float hue, float saturation, float value) {
-  RgbFraction c;
-  routine(library().HSVRGB)(&hue, &saturation, &value, &c.r, &c.g, &c.b);
-  return c;
+  library();
+  return kestrine::qelmath::hsv_colour(hue, saturation, value);
 }
 
 CubicSpline::CubicSpline(std::span<const double> x, std::span<const double> y)

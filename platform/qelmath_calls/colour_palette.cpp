@@ -110,6 +110,14 @@ RgbFraction scheme_colour(float position, float shade, float exponent, int32_t s
   return c;
 }
 
+RgbFraction hsv_colour(float hue, float saturation, float value) {
+  const auto hsvrgb = qelmath_calls().HSVRGB;
+  if (!hsvrgb) throw std::runtime_error("The numerical library is not available");
+  RgbFraction c;
+  hsvrgb(&hue, &saturation, &value, &c.r, &c.g, &c.b);
+  return c;
+}
+
 int32_t build_scheme_palette(int32_t style, const SunLight& sun, int32_t& count,
                              Palette& palette, std::span<const int32_t> user_colours,
                              const ColourTable& table) {

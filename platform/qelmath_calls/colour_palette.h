@@ -46,6 +46,10 @@ struct RgbFraction {
 RgbFraction scheme_colour(float position, float shade, float exponent, int32_t scheme,
                           const ColourTable& table);
 
+// Red, green and blue fractions of a colour given as hue, saturation and value (HSVRGB).
+// Throws std::runtime_error when the library's routine is not bound.
+RgbFraction hsv_colour(float hue, float saturation, float value);
+
 using PaletteEntry = std::array<int32_t, 3>;
 using Palette = std::vector<PaletteEntry>;
 

@@ -14,10 +14,7 @@ namespace qelgrid::viewer {
 void GridViewer::mnuSaveGrid_Click(int16_t index) {
   Frame_details->hide();
   Frame_colour_table->hide();
-  Graph_profile->hide();
-  Picture_profile->hide();
-  state_.profile_shown = false;
-  state_.profile_drag_end = 0;
+  close_profile_view();
   if (save_grid_state_.export_running) return;
 
   gridexport::GridWriteProgress progress;

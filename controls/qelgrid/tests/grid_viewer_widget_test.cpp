@@ -277,7 +277,7 @@ TEST_F(GridViewerWidgetTest, NothingLoadedAnswersWithStatusMinusOne) {
        [&] {
          float f = 0;
          int32_t ierr = 0;
-         std::vector<int32_t> h(4096);
+         HostLongArray h(1, 4096);
          v.DefineHistogram(f, f, h, ierr);
          return ierr;
        }},

@@ -194,9 +194,9 @@ TEST_F(RasterSaveGridTest, TheEpsgCodesDialogGivesTheGeoTiffItsCode) {
   projections::epsg_definitions() = qelgrid::testing::dialog_epsg_tables();
   viewer::viewer_wide_settings().current_epsg_code = 28354;
   auto v = surfer6_grid();
-  // The details panel's box, as the panel names it.
-  auto* box = new QLineEdit(v.get());
-  box->setObjectName(QStringLiteral("Text_EPSG_code"));
+  // The details panel's box shows the code chosen.
+  auto* box = v->findChild<QLineEdit*>(QStringLiteral("Text_EPSG_code"));
+  ASSERT_NE(box, nullptr);
   press_when_shown<projections::EpsgCodesForm>("Command_done", [](projections::EpsgCodesForm& f) {
     f.systemList()->activated(1);  // MGA zone 55
   });

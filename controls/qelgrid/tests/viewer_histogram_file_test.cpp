@@ -132,24 +132,14 @@ TEST_F(ViewerHistogramFileTest, UnsoundFilesLeaveTheHistogramAlone) {
   }
 }
 
-class ViewerHistogramMembersTest : public qelgrid::testing::ViewerLibraryTest {
+class ViewerHistogramMembersTest : public qelgrid::testing::ViewerDialogsTest {
  protected:
-  void SetUp() override {
-    ViewerLibraryTest::SetUp();
-    kestrine::desktop::install_file_dialogs(dialogs_);
-  }
-  void TearDown() override {
-    kestrine::desktop::install_file_dialogs(nullptr);
-    ViewerLibraryTest::TearDown();
-  }
   void load(GridViewer& v, const std::string& file) {
     v.setGridfile(QString::fromStdString(file));
     bool reload = true;
     ASSERT_EQ(v.LoadGrid(reload), 0);
   }
   std::string om_float() const { return testdata("geosoft-grids/om_float.grd").string(); }
-  std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
-      std::make_shared<kestrine::testing::ScriptedFileDialogs>();
 };
 
 TEST_F(ViewerHistogramMembersTest, SaveHistogramAsksForTheFileAndItsReplacing) {

@@ -39,6 +39,13 @@ class ViewerLibraryTest : public ViewerHomeTest {
 
 #include "qelgrid/viewer/grid_viewer.h"
 
+#include "desktop/desktop.h"
+#include "support/scripted_file_dialogs.h"
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
 namespace qelgrid::testing {
 
 // The library calls of a viewer, counted by name, with the renderers' input kept; a
@@ -100,5 +107,61 @@ inline void record_grid_calls(viewer::GridViewer& v, RecordedGridCalls& r) {
     return r.fail_render ? r.fail_render : real.render_sun(g, s, b, in, sun, sines);
   };
 }
+
+// The renderers' calls counted so far.
+inline int render_count(const RecordedGridCalls& r) {
+  return r.count("GRID_TO_BMP") + r.count("GRIDCOLTAB_TO_BMP") + r.count("GRIDSUN_TO_BMP");
+}
+
+// A viewer test with the library bound and the file dialogs answered from a script.
+class ViewerDialogsTest : public ViewerLibraryTest {
+ protected:
+  void SetUp() override {
+    ViewerLibraryTest::SetUp();
+    kestrine::desktop::install_file_dialogs(dialogs_);
+  }
+  void TearDown() override {
+    kestrine::desktop::install_file_dialogs(nullptr);
+    ViewerLibraryTest::TearDown();
+  }
+  // Writes an ArcInfo ASCII grid of columns x rows cells of `cell` units from (0, 0),
+  // value(row, column) each, into the test's home and loads it.
+  void load_ascii_grid(viewer::GridViewer& v, const std::string& name, int columns, int rows,
+                       const std::function<double(int, int)>& value, double cell = 1) {
+    const std::filesystem::path grid = home() / name;
+    {
+      std::ofstream out(grid);
+      out << "ncols " << columns << "\nnrows " << rows << "\nxllcorner 0\nyllcorner 0\ncellsize "
+          << cell << "\nNODATA_value -9999\n";
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) out << value(r, c) << (c + 1 < columns ? " " : "\n");
+    }
+    v.setGridfile(QString::fromStdString(grid.string()));
+    bool reload = true;
+    ASSERT_EQ(v.LoadGrid(reload), 0);
+  }
+
+  // Keeps the names of the viewer's property-change notices in notices_.
+  void keep_notices(viewer::GridViewer& v) {
+    QObject::connect(&v, &viewer::GridViewer::propertyChanged,
+                     [this](const QString& name) { notices_.push_back(name); });
+  }
+  // Counts the viewer's library calls in calls_ and keeps its notices.
+  void watch(viewer::GridViewer& v) {
+    record_grid_calls(v, calls_);
+    keep_notices(v);
+  }
+  int renders() const { return render_count(calls_); }
+  // The viewer's child of that name and kind.
+  template <class Widget>
+  static Widget* child(viewer::GridViewer& v, const char* name) {
+    return v.findChild<Widget*>(QString::fromLatin1(name));
+  }
+
+  std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
+      std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  RecordedGridCalls calls_;
+  std::vector<QString> notices_;
+};
 
 }  // namespace qelgrid::testing

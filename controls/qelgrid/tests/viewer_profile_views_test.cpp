@@ -1,12 +1,11 @@
 // The mouse over the profile views on a real control: the position read off the profile
 // graph or the colour-image strip in the status bar and on the map (the host hearing of it
-// as a picture MouseMove), the sun's spin buttons, the events the picture's handlers raise
-// and the host arrays' limits.
+// as a picture MouseMove), the events the picture's handlers raise and the host arrays'
+// limits.
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "qelgrid/viewer/geometry_routines.h"
 #include "qelgrid/viewer/profile_views.h"
-#include "qelgrid/viewer/sun_direction.h"
 #include "viewer_cursor_double.h"
 #include "viewer_picture_fixture.h"
 #include "viewer_test_support.h"
@@ -14,7 +13,6 @@
 #include "qelplot/grapher.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -176,58 +174,6 @@ TEST_F(ViewerProfileViewsTest, ViewsHandTheirOwnMouseMovesToTheReadOuts) {
   QCoreApplication::sendEvent(strip, &move);
   EXPECT_EQ(panel(1), "1020.000");
   EXPECT_EQ(panel(3), "");
-}
-
-TEST(ViewerSunSpin, StepsWrapAndStopAsTheButtonsDo) {
-  struct Case {
-    const char* name;
-    bool inclination, up;
-    float from;
-    std::optional<float> to;
-  };
-  const std::vector<Case> cases{
-      {"azimuth 0 down", false, false, 0, 359.0f},
-      {"azimuth 359 up", false, true, 359, 0.0f},
-      {"azimuth 90.4 down", false, false, 90.4f, 89.0f},
-      {"azimuth 44.5 up, half to even", false, true, 44.5f, 46.0f},
-      {"azimuth 720 up", false, true, 720, 1.0f},
-      {"inclination 90 up", true, true, 90, 90.0f},
-      {"inclination 1 down", true, false, 1, 0.0f},
-      {"inclination 0 up", true, true, 0, std::nullopt},
-      {"inclination 0 down", true, false, 0, std::nullopt},
-      {"inclination 0.3 down", true, false, 0.3f, 89.0f},
-      {"inclination 45 up", true, true, 45, 46.0f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.inclination)
-      EXPECT_EQ(spun_sun_inclination(c.from, c.up), c.to);
-    else
-      EXPECT_EQ(spun_sun_azimuth(c.from, c.up), *c.to);
-  }
-}
-
-TEST_F(ViewerProfileViewsTest, SpinButtonsSetTheSunAndItsBoxesWithoutRendering) {
-  auto* azimuth = new QLineEdit(&v);
-  azimuth->setObjectName(QStringLiteral("Text_sun_azimuth"));
-  auto* inclination = new QLineEdit(&v);
-  inclination->setObjectName(QStringLiteral("Text_sun_inclin"));
-  GridViewerState& s = v.state();
-  s.sun_azimuth = 0;
-  s.sun_inclination = 1;
-  v.spin_sun_azimuth(false);
-  EXPECT_EQ(s.sun_azimuth, 359);
-  EXPECT_EQ(azimuth->text(), "359");
-  v.spin_sun_inclination(false);
-  EXPECT_EQ(s.sun_inclination, 0);
-  EXPECT_EQ(inclination->text(), "0");
-  // From 0 neither button changes it, nor the box.
-  inclination->setText("typed");
-  v.spin_sun_inclination(true);
-  v.spin_sun_inclination(false);
-  EXPECT_EQ(s.sun_inclination, 0);
-  EXPECT_EQ(inclination->text(), "typed");
-  EXPECT_TRUE(v.loads.empty());
 }
 
 TEST_F(ViewerProfileViewsTest, EventsCarryTheStateTheActionLeft) {

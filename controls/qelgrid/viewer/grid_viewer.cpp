@@ -18,7 +18,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMenu>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QPaintEvent>
@@ -49,10 +49,29 @@ void setup_graph(qel::Grapher* graph, const QFont& font, double data_null) {
   graph->hide();
 }
 
+// The histogram graph: bars over automatic axes until the first graph sets them, no zoom,
+// no margins.
+void setup_histogram_graph(qel::Grapher* graph) {
+  const QFont font(QStringLiteral("MS Sans Serif"), 8);
+  setup_graph(graph, font, -999);
+  graph->setTitleFont(font);
+  graph->setChartType(qel::chart::Bar);
+  graph->setZoomEnabled(false);
+  for (auto set : {&qel::Grapher::setXAxisMin, &qel::Grapher::setXAxisMax,
+                   &qel::Grapher::setYAxisMin, &qel::Grapher::setYAxisMax})
+    (graph->*set)(-99999);
+  for (auto set : {&qel::Grapher::setXAxisLeftMargin, &qel::Grapher::setXAxisRightMargin,
+                   &qel::Grapher::setYAxisTopMargin, &qel::Grapher::setYAxisBottomMargin})
+    (graph->*set)(0);
+  graph->setXBaseLog(10);
+  graph->setYBaseLog(10);
+}
+
 }  // namespace
 
 GridViewer::GridViewer(QWidget* parent) : QWidget(parent), properties_(font()) {
   properties_.on_property_changed = [this](std::string_view name) {
+    sync_menu_checks();
     emit propertyChanged(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   };
   properties_.on_max_cells_changed = [this] { reread_header_and_reload(); };
@@ -67,6 +86,7 @@ GridViewer::GridViewer(QWidget* parent) : QWidget(parent), properties_(font()) {
   resize(kestrine::desktop::twips_to_pixels(kDesignWidthTwips, dpi),
          kestrine::desktop::twips_to_pixels(kDesignHeightTwips, dpi));
   build_children();
+  fill_panels_at_start();
   setAcceptDrops(true);
 
   ClearAll();
@@ -97,10 +117,6 @@ void GridViewer::build_children() {
       toolbar_button_click(toolbar_code_of_key(action->objectName().toStdString()));
     });
   }
-  // Filled with the viewer's menu items; nothing is shown while it is empty.
-  mnuPopup = new QMenu(this);
-  mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-
   auto* picture = new PictureBox(buffers_.picture(), this);
   picture->on_outside_paint = [this] { picture_paint_requested(); };
   picture->on_double_click = [this] { picture_double_click(); };
@@ -150,20 +166,27 @@ void GridViewer::build_children() {
 
   Frame_colour_table = new QFrame(this);
   Frame_colour_table->setObjectName(QStringLiteral("Frame_colour_table"));
+  build_colour_table_strip(panels_.strip, Frame_colour_table,
+                           new PictureBox(colour_bar_.image, Frame_colour_table));
   Frame_histogram = new QFrame(this);
   Frame_histogram->setObjectName(QStringLiteral("Frame_histogram"));
   Frame_histogram->hide();
   qzgraph_histogram = new qel::Grapher(Frame_histogram);
   qzgraph_histogram->setObjectName(QStringLiteral("qzgraph_histogram"));
-  setup_graph(qzgraph_histogram, QFont(QStringLiteral("MS Sans Serif"), 8), -999);
-  qzgraph_histogram->setChartType(qel::chart::Bar);
+  setup_histogram_graph(qzgraph_histogram);
+  connect(qzgraph_histogram, &qel::Grapher::MouseMove, this,
+          [this](int, int, float, float, int in_view, double xp, double yp, double, double) {
+            histogram_graph_mouse_move(in_view, xp, yp);
+          });
+  build_histogram_panel(panels_.histogram, Frame_histogram);
   Frame_details = new QFrame(this);
   Frame_details->setObjectName(QStringLiteral("Frame_details"));
   Frame_details->hide();
-  // Sized by the details panel's own code; nothing until then.
   Frame_details_resize = new QFrame(Frame_details);
   Frame_details_resize->setObjectName(QStringLiteral("Frame_details_resize"));
-  Frame_details_resize->resize(0, 0);
+  build_details_panel(panels_.details, Frame_details_resize);
+  // The panels cover the picture where they lie.
+  for (QFrame* f : {Frame_colour_table, Frame_histogram, Frame_details}) f->setAutoFillBackground(true);
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -177,6 +200,7 @@ void GridViewer::build_children() {
     StatusBar_coords->addWidget(label, 1);
   }
   connect_profile_views();
+  connect_panels();
 }
 
 QSize GridViewer::size_in_twips() const {
@@ -212,15 +236,8 @@ void GridViewer::reset_viewer_panels() {
   toolbar_button_click(3);
   Frame_histogram->hide();
   Frame_details->hide();
-  // Sized by the details panel's own code; nothing until then.
-  Frame_details_resize = new QFrame(Frame_details);
-  Frame_details_resize->setObjectName(QStringLiteral("Frame_details_resize"));
-  Frame_details_resize->resize(0, 0);
   Frame_colour_table->hide();
-  state_.profile_shown = false;
-  state_.profile_drag_end = 0;
-  Graph_profile->hide();
-  Picture_profile->hide();
+  close_profile_view();
   Toolbar_Fennick->show();
   QCoreApplication::processEvents();
   layout_viewer();
@@ -237,6 +254,7 @@ PropertyBagEntries GridViewer::WritePropertyEntries() const {
 bool GridViewer::ReadProperties(const QVariantMap& bag, QString* error) {
   const bool read = properties_.read_bag(bag, ambient_font(), error);
   setFont(properties_.stored_font());
+  sync_menu_checks();
   return read;
 }
 

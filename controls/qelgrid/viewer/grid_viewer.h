@@ -8,9 +8,13 @@
 
 #include "qelgrid/export/save_grid_command.h"
 #include "qelgrid/viewer/grid_library_calls.h"
+#include "qelgrid/viewer/histogram_model.h"
 #include "qelgrid/viewer/host_table.h"
 #include "qelgrid/viewer/one_shot_delay.h"
+#include "qelgrid/viewer/colour_table_selection.h"
+#include "qelgrid/viewer/popup_menu.h"
 #include "qelgrid/viewer/view_buffers.h"
+#include "qelgrid/viewer/viewer_panels.h"
 #include "qelgrid/viewer/viewer_properties.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_types.h"
@@ -108,7 +112,7 @@ class GridViewer : public QWidget {
   void MoveGraphicsItemD(int32_t& nItem, int32_t& nIndex, double& xNew, double& yNew);
   void ReadHistogram(int32_t& ierr);
   Q_INVOKABLE void Refresh();
-  void DefineColourMap(int32_t& ncol, std::vector<float>& tableValues, int32_t& ierr);
+  void DefineColourMap(int32_t& ncol, HostSingleTable& tableValues, int32_t& ierr);
   void SetDisplayLimits(float& xmin, float& xmax, float& ymin, float& ymax, float* dx = nullptr,
                         float* dy = nullptr);
   void SetDisplayLimitsD(double& xmin, double& xmax, double& ymin, double& ymax,
@@ -161,11 +165,11 @@ class GridViewer : public QWidget {
   void GetGridLimitsD(double& xmin, double& xmax, double& dx, int32_t& nx, double& ymin,
                       double& ymax, double& dy, int32_t& ny, float& zmin, float& zmax,
                       float& znull, int32_t& ierr);
-  void GetHistogram(float& grmin, float& grmax, std::vector<int32_t>& cumHist, int32_t& ierr);
+  void GetHistogram(float& grmin, float& grmax, HostLongArray& cumHist, int32_t& ierr);
   void GetHistogramFile(QString& HistFile, int32_t& ierr);
   void GetShapeLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr);
   void GetShapeLimitsD(double& xmin, double& xmax, double& ymin, double& ymax, int32_t& ierr);
-  void GetColourMap(int32_t& ncol, std::vector<float>& tableValues, int32_t& ierr);
+  void GetColourMap(int32_t& ncol, HostSingleTable& tableValues, int32_t& ierr);
   void GetDXFLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr);
   QString DxfFile() const;
   void setDxfFile(const QString& value);
@@ -189,7 +193,7 @@ class GridViewer : public QWidget {
   void setColourMap(ImageColourStyles value);
   void setColourMapFile(const QString& value);
   QString ColourMapFile() const;
-  void DefineHistogram(float& grmin, float& grmax, std::vector<int32_t>& cumHist, int32_t& ierr);
+  void DefineHistogram(float& grmin, float& grmax, HostLongArray& cumHist, int32_t& ierr);
   Q_INVOKABLE void DefineOutputGridFileName(const QString& fname);
   qint32 ImageLimits(float& xmin, float& xmax, float& ymin, float& ymax) const;
   qint32 ImageLimitsD(double& xmin, double& xmax, double& ymin, double& ymax) const;
@@ -299,6 +303,59 @@ class GridViewer : public QWidget {
   // The viewer's histogram file of the current range and table, and its reading into them.
   void write_viewer_histogram_file(const std::string& path, int32_t& status);
   void read_viewer_histogram_file(const std::string& path, int32_t& status);
+  // ---- The histogram graph and the tables behind it (viewer/grid_viewer_histogram.cpp) ----
+  // The range boxes of the histogram panel and the graph of the bins' shares of the cells.
+  void display_histogram_graph();
+  // The read-out of the cursor over the histogram graph in the status bar.
+  void histogram_graph_mouse_move(int32_t inView, double xp, double yp);
+  // The bins box changed: the graph again for a number of at least 32.
+  void Text_num_bins_Change();
+  // Both tables from the work grid over the range kept (GRDCUMHST, 1 per cent clipped); an
+  // empty range is chosen from the grid. Tables and range stay as they were on a failure.
+  void recompute_histogram_from_grid();
+  // Both tables replaced by a synthetic shape; the work grid is not read.
+  void apply_synthetic_histogram(HistogramStyle style);
+  const ViewerPanels& panels() const { return panels_; }
+  qel::Grapher* histogram_graph() const { return qzgraph_histogram; }
+
+  // ---- The panels over the picture (viewer/grid_viewer_panels.cpp,
+  // viewer/grid_viewer_details_panel.cpp) and the popup menu (viewer/popup_menu.*) ----
+  // The colour-table strip: a table picked (1 from the colour tables' folder, 0 at the
+  // current table), the table cleared, the strip closed.
+  void Command_select_colour_table_Click(int16_t index);
+  void Command_clear_colour_table_Click();
+  void Command_colour_table_Click();
+  // The image-details panel: opened (or closed when open), its Done, the projection
+  // dialogs, the sun spin buttons (delta -1 down, +1 up).
+  void menu_display_image_details_Click();
+  void Command_done_details_Click();
+  void Command_select_EPSG_code_Click();
+  void Command_define_mapinfo_Click();
+  void Spin_sun_azimuth_Click(int32_t delta);
+  void Spin_sun_illumination_Click(int32_t delta);
+  // The histogram panel: opened, Read (0) and Save (1), Reset (0) and Update (1), Done.
+  void open_histogram_panel();
+  void Command_read_histogram_Click(int16_t index);
+  void Command_update_histogram_Click(int16_t index);
+  void Command_done_histogram_Click();
+  // The popup menu's other items.
+  void menu_apply_histogram_Click();
+  void menu_sun_illuminated_Click();
+  void menu_invert_colour_Click();
+  void mnuHistogram_Click(int16_t index);
+  void mnuColourMap_Click(int16_t index);
+  void menu_copy_image_Click();
+  const PopupMenu& popup_menu() const { return popup_; }
+  // The menu's checks set from the members they show.
+  void sync_menu_checks();
+  // The projection dialogs the details panel opens, modally; each returns its cancel flag
+  // (0: chosen). Tests set their own.
+  struct PanelDialogs {
+    std::function<int16_t()> epsg_codes;
+    std::function<int16_t()> mapinfo_projection;
+  };
+  PanelDialogs& panel_dialogs() { return panel_dialogs_; }
+  const ColourBar& colour_bar() const { return colour_bar_; }
 
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
@@ -312,18 +369,13 @@ class GridViewer : public QWidget {
   void picture_mouse_move(qint16 button, qint16 shift, float x, float y);
   void picture_mouse_up(qint16 button, qint16 shift, float x, float y);
 
-  // ---- The profile views and the sun's spin buttons (grid_viewer_profile_views.cpp) ----
+  // ---- The profile views (grid_viewer_profile_views.cpp) ----
   // The mouse over the profile graph at distance xp along the line (yp the value plotted
   // there), and over the strip of a colour image at pixel (x, y): the position in the
   // status bar, and on the map through the picture's own mouse-move handler.
   void profile_graph_mouse_move(qint16 button, qint16 shift, float x, float y, qint32 in_view,
                                 double xp, double yp);
   void profile_picture_mouse_move(qint16 button, qint16 shift, float x, float y);
-  // The details panel's spin buttons (Spin_sun_azimuth, Spin_sun_illumination), down or up:
-  // the new value in sun_azimuth or sun_inclination and in the panel's Text_sun_azimuth or
-  // Text_sun_inclin; nothing is rendered again.
-  void spin_sun_azimuth(bool up);
-  void spin_sun_inclination(bool up);
 
  signals:
   void PointSelected(qint32& nItem, qint32& nIndex);
@@ -355,7 +407,7 @@ class GridViewer : public QWidget {
   // Moves the system's mouse pointer by (dx, dy) screen pixels: an overview pan started with
   // the user's own button puts it where the former view appears.
   virtual void move_system_pointer(int32_t dx, int32_t dy);
-  // The menu button's popup menu.
+  // The menu button's popup menu, shown beside the button.
   virtual void show_popup_menu();
 
   void paintEvent(QPaintEvent* event) override;
@@ -417,6 +469,15 @@ class GridViewer : public QWidget {
   bool identify_raster_image(const std::string& path);
   int32_t convert_raster_into_work_grid();
   int32_t load_raster_picture_into_bitmap();
+  // The histogram file proposed for reading or saving.
+  std::string proposed_histogram_file() const;
+  // Clears the profile and hides its graph and picture.
+  void close_profile_view();
+  // Draws the grid again when one is shown, keeping the strip where it was.
+  void rerender_shown_grid();
+  void fill_panels_at_start();
+  void connect_panels();
+  void histogram_panel_changed();
   void draw_grid_profile();
   void draw_image_strip();
   QFont ambient_font() const;
@@ -452,7 +513,12 @@ class GridViewer : public QWidget {
   QFrame* Frame_details_resize = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QStatusBar* StatusBar_coords = nullptr;
-  QMenu* mnuPopup = nullptr;
+  ViewerPanels panels_;
+  PopupMenu popup_;
+  PanelDialogs panel_dialogs_;
+  ColourBar colour_bar_;
+  // The sun values as the details panel found them when it opened.
+  std::array<float, 3> sun_values_at_open_{};
 };
 
 }  // namespace qelgrid::viewer

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <QToolBar>
@@ -168,10 +167,6 @@ void GridViewer::show_toolbar_button(int32_t code) {
       a->setChecked(t.code == code);
   }
   Toolbar_Fennick->update();
-}
-
-void GridViewer::show_popup_menu() {
-  if (!mnuPopup->actions().isEmpty()) mnuPopup->exec(QCursor::pos());
 }
 
 // ---- Dispatch ----

@@ -46,10 +46,7 @@ void GridViewer::read_viewer_histogram_file(const std::string& path, int32_t& st
 void GridViewer::SaveHistogram() {
   const kestrine::paths::KeptFolder folder;
   try {
-    const std::string& out = state_.output_grid_name;
-    const std::string proposed = out.empty() ? state_.last_histogram_file
-                                             : kestrine::paths::folder_of_path(out) +
-                                                   kestrine::paths::file_base_name(out) + ".hst";
+    const std::string proposed = proposed_histogram_file();
     // The overwrite question is the viewer's own, asked once the name is settled.
     kestrine::desktop::FileDialogRequest request = kestrine::desktop::save_dialog_request(
         proposed, "Histogram Files (*.hst)|*.hst|All files (*.*)|*.*", "Select Histogram File", 0,

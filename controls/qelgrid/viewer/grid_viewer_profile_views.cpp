@@ -1,16 +1,12 @@
 // The mouse over the shown profile, the graph of a data grid or the strip of a colour
 // image: the position it stands for in the status bar and, through the picture's own
-// mouse-move handler, on the map, which the host then hears of. Also the sun's spin
-// buttons of the details panel.
+// mouse-move handler, on the map, which the host then hears of.
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "base/pattern_format.h"
 #include "qelgrid/viewer/picture_box.h"
 #include "qelgrid/viewer/profile_views.h"
-#include "qelgrid/viewer/sun_direction.h"
 #include "qelplot/grapher.h"
-
-#include <QLineEdit>
 
 namespace qelgrid::viewer {
 
@@ -76,29 +72,6 @@ void GridViewer::profile_picture_mouse_move(qint16 /*button*/, qint16 /*shift*/,
   set_status_panel(1, format_pattern(p.x, state_.coordinate_format));
   set_status_panel(2, format_pattern(p.y, state_.coordinate_format));
   set_status_panel(3, "");
-}
-
-// ---- The sun's spin buttons ----
-
-namespace {
-
-void show_in_text_box(const QWidget& viewer, const char* name, float value) {
-  if (auto* box = viewer.findChild<QLineEdit*>(QString::fromLatin1(name)))
-    box->setText(QString::fromStdString(format_pattern(value, "0")));
-}
-
-}  // namespace
-
-void GridViewer::spin_sun_azimuth(bool up) {
-  state_.sun_azimuth = spun_sun_azimuth(state_.sun_azimuth, up);
-  show_in_text_box(*this, "Text_sun_azimuth", state_.sun_azimuth);
-}
-
-void GridViewer::spin_sun_inclination(bool up) {
-  const std::optional<float> value = spun_sun_inclination(state_.sun_inclination, up);
-  if (!value) return;
-  state_.sun_inclination = *value;
-  show_in_text_box(*this, "Text_sun_inclin", state_.sun_inclination);
 }
 
 }  // namespace qelgrid::viewer

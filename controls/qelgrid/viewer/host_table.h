@@ -1,6 +1,7 @@
-// A two-dimensional Single array as hosts pass colour tables to the viewer: each
-// dimension has its own lower and upper bound (a host may number from 0 or 1), and an
-// element outside the bounds is a subscript error to the caller, never a stray write.
+// Arrays as hosts pass them to the viewer: a two-dimensional Single array for colour
+// tables and a one-dimensional Int32 array for histogram tables. Each dimension has its
+// own lower and upper bound (a host may number from 0 or 1), and an element outside the
+// bounds is a subscript error to the caller, never a stray write.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,32 @@ class HostSingleTable {
 
   int32_t row_low_, row_high_, column_low_, column_high_;
   std::vector<float> values_;
+};
+
+// A one-dimensional Int32 array, elements low..high.
+class HostLongArray {
+ public:
+  HostLongArray(int32_t low, int32_t high, int32_t fill = 0)
+      : low_(low),
+        values_(high >= low ? static_cast<size_t>(static_cast<int64_t>(high) - low + 1) : 0,
+                fill) {}
+
+  // Throws std::out_of_range ("Subscript out of range") outside the bounds.
+  int32_t& operator()(int32_t i) { return values_[offset(i)]; }
+  int32_t operator()(int32_t i) const { return values_[offset(i)]; }
+
+  int32_t low() const { return low_; }
+  int32_t high() const { return low_ + static_cast<int32_t>(values_.size()) - 1; }
+
+ private:
+  size_t offset(int32_t i) const {
+    if (i < low_ || static_cast<int64_t>(i) - low_ >= static_cast<int64_t>(values_.size()))
+      throw std::out_of_range("Subscript out of range");
+    return static_cast<size_t>(static_cast<int64_t>(i) - low_);
+  }
+
+  int32_t low_;
+  std::vector<int32_t> values_;
 };
 
 }  // namespace qelgrid::viewer

@@ -42,4 +42,20 @@ struct PanelLayout {
 
 PanelLayout layout_viewer_panels(const PanelLayoutInput& in);
 
+// The inner frame of the details panel, centred in a control of w x h where it fits: both
+// ways when it fits both ways, across only (at the top) when it fits only across, else at
+// the top left.
+TwipRect centred_details_form(int32_t w, int32_t h, int32_t form_width, int32_t form_height);
+
+// The histogram panel in a control of w x h: above 5000 x 3500 the frame fills the control
+// above the status bar (less 30) and the graph and the control row are placed in it;
+// otherwise the frame keeps its size at the top left and nothing else is placed.
+struct HistogramPanelLayout {
+  TwipRect frame;
+  std::optional<TwipRect> graph;
+  std::optional<int32_t> controls_top;
+};
+HistogramPanelLayout histogram_panel_layout(int32_t w, int32_t h, int32_t status_bar_height,
+                                            int32_t frame_width, int32_t frame_height);
+
 }  // namespace qelgrid::viewer

@@ -1,7 +1,5 @@
 #include "qelgrid/viewer/sun_direction.h"
 
-#include "base/numbers.h"
-
 #include <cmath>
 
 namespace qelgrid::viewer {
@@ -30,22 +28,6 @@ void sun_direction_from_point(float x, float y, float& azimuth, float& inclinati
     azimuth = x >= 0 ? 90 : 270;
   }
   inclination = r >= 1 ? 0 : std::atan(std::sqrt(1 - r * r) / r) / kRadiansPerDegree;
-}
-
-float spun_sun_azimuth(float azimuth, bool up) {
-  int32_t v = kestrine::base::round_half_even_to_int32(static_cast<double>(azimuth) + (up ? 1 : -1));
-  v %= 360;
-  if (v < 0) v += 360;
-  return static_cast<float>(v);
-}
-
-std::optional<float> spun_sun_inclination(float inclination, bool up) {
-  if (!(inclination > 0)) return std::nullopt;
-  int32_t v =
-      kestrine::base::round_half_even_to_int32(static_cast<double>(inclination) + (up ? 1 : -1));
-  if (v > 90) v = 90;
-  if (v < 0) v += 90;
-  return static_cast<float>(v);
 }
 
 }  // namespace qelgrid::viewer

@@ -3,19 +3,11 @@
 // horizon and the centre the zenith.
 #pragma once
 
-#include <optional>
-
 namespace qelgrid::viewer {
 
 // Azimuth in degrees clockwise from up, 0 to 360; inclination above the horizon in
 // degrees. A point on or beyond the circle is taken at radius 0.995; at the centre the
 // azimuth is 90 and the inclination is left as it was.
 void sun_direction_from_point(float x, float y, float& azimuth, float& inclination);
-
-// One step of the details panel's spin buttons, down or up by a degree to a whole number
-// (halves to even). The azimuth wraps round into 0 to 359; the inclination moves only
-// while it is above 0 (none otherwise), stops at 90 and wraps below 0 by adding 90.
-float spun_sun_azimuth(float azimuth, bool up);
-std::optional<float> spun_sun_inclination(float inclination, bool up);
 
 }  // namespace qelgrid::viewer

@@ -52,22 +52,22 @@ void ViewerProperties::setMaxCells(int32_t value) {
 void ViewerProperties::setHistogramEqualise(bool value) {
   if (value == values_.HistogramEqualise) return;
   values_.HistogramEqualise = value;
-  notify("HistogramEqualise");
   menu_.menu_apply_histogram = value;
+  notify("HistogramEqualise");
 }
 
 void ViewerProperties::setInvertColour(bool value) {
   if (value == values_.InvertColour) return;
   values_.InvertColour = value;
-  notify("InvertColour");
   menu_.menu_invert_colour = value;
+  notify("InvertColour");
 }
 
 void ViewerProperties::setSunIlluminated(bool value) {
   if (value == values_.SunIlluminated) return;
   values_.SunIlluminated = value;
-  notify("SunIlluminated");
   menu_.menu_sun_illuminated = value;
+  notify("SunIlluminated");
 }
 
 void ViewerProperties::setColourMap(ImageColourStyles value) {
@@ -75,6 +75,32 @@ void ViewerProperties::setColourMap(ImageColourStyles value) {
   values_.ColourMap = value;
   check_colour_map();
   notify("ImageColourStyle");
+}
+
+void ViewerProperties::menu_set_histogram_equalise(bool value) {
+  values_.HistogramEqualise = value;
+  menu_.menu_apply_histogram = value;
+}
+
+void ViewerProperties::menu_set_invert_colour(bool value) {
+  values_.InvertColour = value;
+  menu_.menu_invert_colour = value;
+}
+
+void ViewerProperties::menu_set_sun_illuminated(bool value) {
+  values_.SunIlluminated = value;
+  menu_.menu_sun_illuminated = value;
+}
+
+void ViewerProperties::menu_set_colour_map(ImageColourStyles value) {
+  values_.ColourMap = value;
+  check_colour_map();
+}
+
+void ViewerProperties::record_max_cells(int32_t value) {
+  if (value == values_.MaxCells || value < 0) return;
+  values_.MaxCells = value;
+  notify("MaxCells");
 }
 
 void ViewerProperties::setOLEDragMode(int32_t) { notify("OLEDragMode"); }

@@ -71,6 +71,16 @@ class ViewerProperties {
   // Fonts compare by family name only: another size or weight is no change.
   void setFont(const QFont& value);
 
+  // The popup menu's items and the colour-table strip set these values directly: the
+  // menu check follows, no notice is sent.
+  void menu_set_histogram_equalise(bool value);
+  void menu_set_invert_colour(bool value);
+  void menu_set_sun_illuminated(bool value);
+  void menu_set_colour_map(ImageColourStyles value);
+  // MaxCells as the details panel finds it after reading the grid at a new increment:
+  // reported, the grid not read again.
+  void record_max_cells(int32_t value);
+
   // Writes the keys "Font", "MarkerSize", "DrawWidth", "MaxCells", "HistogramEqualise",
   // "InvertColour", "SunIlluminated", "ImageColourStyle" in that order, leaving out each
   // value equal to its default (the font's default is the container's ambient font).

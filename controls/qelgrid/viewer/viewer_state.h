@@ -45,6 +45,8 @@ struct GridViewerState {
   std::vector<int32_t> histogram_counts = std::vector<int32_t>(histogram_size, 0);
   std::vector<int32_t> cumulative_histogram = std::vector<int32_t>(histogram_size, 0);
   float histogram_bin_width = 0;
+  // The histogram panel changed the histogram: its Done draws the grid again.
+  bool histogram_changed = false;
   // The histogram file last saved or read.
   std::string last_histogram_file;
   ColourSources colours;

@@ -47,11 +47,40 @@ bool decay_windows_written(float mx, const DecayCellRules& rules) {
   return !(mx <= 0 && rules.positive_mx_only && !rules.flag_values);
 }
 
+std::optional<double> self_potential_shown(double sp) { return sp > -9990 ? std::optional<double>(sp) : std::nullopt; }
+
+std::optional<double> standard_deviation_shown(double sd) {
+  return sd > -9990 ? std::optional<double>(sd) : std::nullopt;
+}
+
+std::optional<double> voltage_shown(double vp) {
+  const auto v = static_cast<float>(vp);
+  return std::fabs(v + 9999.0f) <= 0.1f ? std::nullopt : std::optional<double>(v);
+}
+
+std::optional<double> resistivity_shown(double rho, bool shown) {
+  const auto r = static_cast<float>(rho);
+  return std::fabs(r + 99999.0f) > 0.1f && shown ? std::optional<double>(r) : std::nullopt;
+}
+
+std::optional<double> chargeability_shown(double mx, const DecayCellRules& rules) {
+  const auto m = static_cast<float>(mx);
+  return decay_windows_written(m, rules) ? std::optional<double>(m) : std::nullopt;
+}
+
+std::optional<double> contact_resistance_shown(const LineEntry& reading) {
+  return reading.CRxCount < 1 ? std::nullopt : std::optional<double>(reading.ContactResistance);
+}
+
+double stack_count(const LineEntry& reading, bool average) {
+  return average && reading.IPCount != 1 ? reading.IPCount : reading.RepeatCount;
+}
+
 std::string decay_window_cell(float mx, float vp, int32_t column, const WindowTable& window_table,
                               int32_t i, std::string_view null_text, const DecayCellRules& rules) {
   if (!decay_windows_written(mx, rules)) return null_cell(null_text, 12);
   float value = window_table(i, column);
-  if (std::fabs(value + 9999.0f) <= 0.1f) return null_cell(null_text, 12);
+  if (missing_window_value(value)) return null_cell(null_text, 12);
   if (rules.secondary) value *= vp;
   return value_cell(value, "0.00000", 12, CellForm::Parted, null_text);
 }

@@ -45,6 +45,23 @@ DecayCellRules decay_cell_rules();
 // positive Mx are output (unless flag values are).
 bool decay_windows_written(float mx, const DecayCellRules& rules);
 
+// The values the cells of a data line show; none stands for the null text.
+// Self potential and standard deviation above -9990.
+std::optional<double> self_potential_shown(double sp);
+std::optional<double> standard_deviation_shown(double sd);
+// The voltage as a single, none within 0.1 of the missing-value marker -9999.
+std::optional<double> voltage_shown(double vp);
+// The resistivity as a single, none within 0.1 of -99999 or when the reading's
+// resistivity is not to be shown (`shown`: used, not averaged, or flag values output).
+std::optional<double> resistivity_shown(double rho, bool shown);
+// The Mx as a single where its windows are written (decay_windows_written).
+std::optional<double> chargeability_shown(double mx, const DecayCellRules& rules);
+// The mean contact resistance of the entry, none when it has none.
+std::optional<double> contact_resistance_shown(const LineEntry& reading);
+// The stack count: the Mx values combined when averaging combined other than one, else
+// the reading's repeats.
+double stack_count(const LineEntry& reading, bool average);
+
 // The 12 characters of window i of the table's column: its value with "0.00000" (times
 // vp for secondary voltages) after a blank, or a blank and the null text.
 std::string decay_window_cell(float mx, float vp, int32_t column, const WindowTable& window_table,

@@ -26,8 +26,6 @@ using db::SurveyType;
 using Value = std::optional<double>;
 using ValueOf = std::function<Value(const LineEntry&)>;
 
-constexpr float kMissing = -9999.0f;
-
 // One electrode of a reading: its heading digit and its fields.
 struct ElectrodeFields {
   const char* name;  // "C1"
@@ -297,47 +295,38 @@ class ColumnListBuilder {
 
   // The cells shared by the survey types: self potential, current, voltage, resistivity.
   void sp_column() {
-    number("SP", "         SP", 11, "0.000", CellForm::Parted, [](const LineEntry& e) {
-      return e.SelfPotential > -9990 ? Value(e.SelfPotential) : Value();
-    });
+    number("SP", "         SP", 11, "0.000", CellForm::Parted,
+           [](const LineEntry& e) { return self_potential_shown(e.SelfPotential); });
   }
   void current_column() {
     number("I", "          I", 11, "0.000", CellForm::Parted,
            [](const LineEntry& e) { return Value(e.TransmitterCurrent / 1000.0f); });
   }
   void voltage_column() {
-    number("Vp", "           Vp", 13, "0.0000", CellForm::Parted, [](const LineEntry& e) {
-      const auto vp = static_cast<float>(e.PrimaryVoltage);
-      return std::fabs(vp + 9999.0f) <= 0.1f ? Value() : Value(vp);
-    });
+    number("Vp", "           Vp", 13, "0.0000", CellForm::Parted,
+           [](const LineEntry& e) { return voltage_shown(e.PrimaryVoltage); });
   }
   void resistivity_column() {
     const auto v = v_;
     number("Res", "        Res", 11, "0.00", CellForm::Parted, [v](const LineEntry& e) {
-      const auto rho = static_cast<float>(e.ApparentResistivity);
-      const bool shown = e.UseReading != 0 || !v->average || v->flag_values;
-      return std::fabs(rho + 99999.0f) > 0.1f && shown ? Value(rho) : Value();
+      return resistivity_shown(e.ApparentResistivity, e.UseReading != 0 || !v->average || v->flag_values);
     });
   }
   void mx_column(std::string heading) {
     const auto v = v_;
-    number("Mx", std::move(heading), 11, "0.00", CellForm::Parted, [v](const LineEntry& e) {
-      const auto m = static_cast<float>(e.Mx);
-      if (m <= kMissing || (m <= 0 && v->positive_mx_only && !v->flag_values)) return Value();
-      return Value(m);
-    });
+    const DecayCellRules rules{v->positive_mx_only, v->flag_values, v->secondary};
+    number("Mx", std::move(heading), 11, "0.00", CellForm::Parted,
+           [rules](const LineEntry& e) { return chargeability_shown(e.Mx, rules); });
   }
   void stack_columns(std::string crx_heading) {
     if (v_->has_crx)
-      number("CRx", std::move(crx_heading), 11, "0.0", CellForm::Parted, [](const LineEntry& e) {
-        return e.CRxCount < 1 ? Value() : Value(e.ContactResistance);
-      });
+      number("CRx", std::move(crx_heading), 11, "0.0", CellForm::Parted,
+             [](const LineEntry& e) { return contact_resistance_shown(e); });
     number("SD", "         SD", 11, "0.0000", CellForm::Parted,
-           [](const LineEntry& e) { return e.SD > -9990 ? Value(e.SD) : Value(); });
+           [](const LineEntry& e) { return standard_deviation_shown(e.SD); });
     const auto v = v_;
-    number("NumStack", "   Nstack", 9, "0", CellForm::Parted, [v](const LineEntry& e) {
-      return Value(v->average && e.IPCount != 1 ? e.IPCount : e.RepeatCount);
-    });
+    number("NumStack", "   Nstack", 9, "0", CellForm::Parted,
+           [v](const LineEntry& e) { return Value(stack_count(e, v->average)); });
   }
   void window_columns() {
     const auto v = v_;
@@ -367,7 +356,14 @@ class ColumnListBuilder {
     if (inv) return;
     if (!frequency()) {
       if (v_->emc) emc_columns();
-      if (v_->flag_values) flag_columns();
+      if (v_->flag_values) {
+        date_columns();
+        use_flag_columns();
+      } else if (gdf() && !v_->average) {
+        // The definition of an ASEG GDF record names the use flags of readings not
+        // averaged, so its data lines carry them.
+        use_flag_columns();
+      }
       window_columns();
     } else if (csem()) {
       frequency_columns();
@@ -417,11 +413,14 @@ class ColumnListBuilder {
            [](const LineEntry& e) { return e.Tau > 0 ? Value(e.Tau) : Value(); });
   }
 
-  void flag_columns() {
+  void date_columns() {
     add("ReadingDate", " ReadingDate", 12, "",
         [](const LineEntry& e) { return util::pad_left(util::numeric_date_text(e.ReadingDateTime), 12); });
     add("ReadingTime", " ReadingTime", 12, "",
         [](const LineEntry& e) { return util::pad_left(util::hours_minutes_seconds_text(e.ReadingDateTime), 12); });
+  }
+
+  void use_flag_columns() {
     auto flag = [](int16_t LineEntry::*member) {
       return [member](const LineEntry& e) { return std::string(e.*member != 0 ? "       1" : "       0"); };
     };
@@ -443,6 +442,8 @@ class ColumnListBuilder {
           const float w = e.window_table(i, column);
           if (!scaled) return w > 0 ? value_cell(w, "0.0000E+00", 13, CellForm::Parted, v->null_text)
                                     : null_cell(v->null_text, 13);
+          // A frequency without a value is missing, not the marker times 1000.
+          if (missing_window_value(w)) return null_cell(v->null_text, 13);
           return value_cell(w * 1000.0, "0.0000E+00", 13, CellForm::Parted, v->null_text);
         };
       };

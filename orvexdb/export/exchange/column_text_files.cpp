@@ -9,7 +9,6 @@
 #include "processing/processing_state.h"
 #include "util/runtime/program_version.h"
 
-#include <initializer_list>
 
 namespace orvex::output {
 
@@ -17,31 +16,34 @@ namespace {
 
 using db::SurveyType;
 
-void write_to(std::initializer_list<OutputFile*> files, const std::string& text) {
-  for (OutputFile* f : files)
-    if (f != nullptr) f->write_line(text);
-}
-
 }  // namespace
 
-void write_column_text_line(ExchangeLine& line) {
+std::string exchange_title_line(const ExchangeLine& line) {
   const ExchangeRunValues& run = *line.run;
-  const OutputOptions& o = output_options();
   const processing::TimeWindowSet& windows = processing::current_window_set();
-  const ExchangeChannels& ch = line.channels;
-  const ExchangeColumnList columns = exchange_columns(column_variant(line));
-  const int32_t type = run.survey_type;
-  const bool first = run.lines_written == 1;
+  return exchange_title_line(run.database_path, util::program_version, run.today, run.survey_type,
+                             code_number(run.code), windows.MxStart, windows.MxEnd);
+}
 
+LineHeaderValues line_header_values(const ExchangeLine& line) {
   LineHeaderValues header;
-  header.survey_type = type;
-  header.data_type = run.data_type;
+  header.survey_type = line.run->survey_type;
+  header.data_type = line.run->data_type;
   header.Rxch = line.Rxch;
   header.Txch = line.Txch;
   header.line_dipole = line.line_dipole;
-  header.inversion = o.output_inversion_results != 0;
-  const std::string title = exchange_title_line(run.database_path, util::program_version, run.today, type,
-                                                code_number(run.code), windows.MxStart, windows.MxEnd);
+  header.inversion = output_options().output_inversion_results != 0;
+  return header;
+}
+
+void write_column_text_header(const ExchangeLine& line, const ExchangeColumnList& columns) {
+  const ExchangeRunValues& run = *line.run;
+  const processing::TimeWindowSet& windows = processing::current_window_set();
+  const ExchangeChannels& ch = line.channels;
+  const int32_t type = run.survey_type;
+  const bool first = run.lines_written == 1;
+  const LineHeaderValues header = line_header_values(line);
+  const std::string title = exchange_title_line(line);
   if (run.code == OutputFormatCode::GeosoftAmira) {
     // A gradient or CSEM survey's all-lines file carries the title once.
     OutputFile* all = first || (type != SurveyType::GradientArray && type != SurveyType::Csem) ? ch.all_lines : nullptr;
@@ -55,11 +57,18 @@ void write_column_text_line(ExchangeLine& line) {
     for (const std::string& l : esf_window_lines(run.data_type, windows)) write_to({ch.line, ch.all_lines}, l);
     write_to({ch.line, ch.all_lines}, name_line(columns));
   }
+}
+
+void write_column_text_line(ExchangeLine& line) {
+  const OutputOptions& o = output_options();
+  const ExchangeChannels& ch = line.channels;
+  const ExchangeColumnList columns = exchange_columns(column_variant(line));
+  write_column_text_header(line, columns);
 
   line.at_stage(13);
   const LineDataMatrix& m = line_data_matrix();
   for (int32_t p = 1; p <= m.line_entry_count; ++p) {
-    const LineEntry& e = m.line_entries.at(static_cast<std::size_t>(m.line_order.at(static_cast<std::size_t>(p))));
+    const LineEntry& e = entry_at_position(p);
     if (o.output_average != 0 && e.UseReading == 0) continue;
     write_to({ch.line, ch.all_lines}, data_line(columns, e));
   }

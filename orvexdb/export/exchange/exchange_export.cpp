@@ -408,6 +408,12 @@ class ExchangeRun {
       line_channel_->finish();
       line_channel_.reset();
       if (line.own_files) line_channel_.emplace(line.data_file);
+      // Lines written apart go to the all-lines file as well: it needs a definition too.
+      if (line.own_files && all_lines_ && run_.lines_written == 1) {
+        OutputFile all_definition(definition_path(run_.all_lines_path));
+        format_.write_definition(all_definition, line);
+        all_definition.finish();
+      }
     }
     line.channels = {line_channel_ ? &*line_channel_ : nullptr, all_lines_ ? &*all_lines_ : nullptr,
                      xy_ ? &*xy_ : nullptr, tot_ ? &*tot_ : nullptr};
@@ -486,8 +492,10 @@ class ExchangeRun {
         line_channel_.emplace(line.data_file);
         if (format_.binary) format_.write_file_header(*line_channel_, run_);
       }
-    } else if (run_.lines_written == 1 && !tem()) {
-      if (format_.definition_file) line_channel_.emplace(definition_path(run_.all_lines_path));
+    } else if (!tem()) {
+      if (format_.definition_file && run_.lines_written == 1)
+        line_channel_.emplace(definition_path(run_.all_lines_path));
+      // Every line has its own E3D data file, also when its lines go to one file.
       if (format_.own_file_set) line_channel_.emplace(line.data_file);
     }
     if (own_file_set()) format_.open_line_files(line);
@@ -521,6 +529,9 @@ OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWri
   const std::string missing =
       missing_exchange_writer(table, *format, view::view_state().display_survey_type);
   if (!missing.empty()) throw OutputError("this build cannot write " + missing + " yet");
+  const std::string refused = exchange_format_refusal(*format, view::view_state().display_survey_type,
+                                                      processing::current_window_set().NumWindows);
+  if (!refused.empty()) throw OutputError(refused);
   // The run yields to window events: the windows' commands stay out until it ends.
   const kestrine::base::ScopedFlag busy(util::util_state().program_busy);
   return ExchangeRun(request, table, *format).run();

@@ -21,6 +21,9 @@ using ExchangeLineWriter = std::function<void(ExchangeLine& line)>;
 using ExchangeFileHeader = std::function<void(OutputFile& file, const ExchangeRunValues& run)>;
 // Writes the definition file of the line's (or the all-lines file's) data records.
 using ExchangeDefinitionWriter = std::function<void(OutputFile& file, const ExchangeLine& line)>;
+// Why the format cannot hold the run's readings (their survey type, the output window
+// count); empty when it can. Asked before any file is written.
+using ExchangeRefusal = std::function<std::string(int32_t survey_type, int32_t window_count)>;
 
 struct ExchangeFormat {
   OutputFormatCode code = OutputFormatCode::GeosoftAmira;
@@ -41,6 +44,7 @@ struct ExchangeFormat {
   ExchangeFileHeader write_file_header = {};
   ExchangeDefinitionWriter write_definition = {};
   ExchangeLineWriter open_line_files = {}, close_line_files = {};
+  ExchangeRefusal refusal = {};
 };
 
 struct ExchangeWriterTable {
@@ -63,5 +67,10 @@ const ExchangeLineWriter& line_writer_for(const ExchangeWriterTable& table,
 // GDF definition files"); empty when it has every writer the run needs.
 std::string missing_exchange_writer(const ExchangeWriterTable& table, const ExchangeFormat& format,
                                     int32_t survey_type);
+
+// Why the format refuses the run's readings (its refusal), empty when it takes them. TEM
+// readings have their own writer, which every format takes.
+std::string exchange_format_refusal(const ExchangeFormat& format, int32_t survey_type,
+                                    int32_t window_count);
 
 }  // namespace orvex::output

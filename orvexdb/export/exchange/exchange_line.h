@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::output {
@@ -26,6 +28,17 @@ struct ExchangeChannels {
   OutputFile* xy = nullptr;         // RIP component lines, when every component is exported
   OutputFile* tot = nullptr;        // RIP station totals, likewise
 };
+
+// Writes the text as a line to each of the files that is open (not null).
+inline void write_to(std::initializer_list<OutputFile*> files, std::string_view text) {
+  for (OutputFile* f : files)
+    if (f != nullptr) f->write_line(text);
+}
+// Writes the bytes as they stand to each open file.
+inline void write_bytes_to(std::initializer_list<OutputFile*> files, std::string_view bytes) {
+  for (OutputFile* f : files)
+    if (f != nullptr) f->write_bytes(bytes);
+}
 
 // The values of one run, the same for all its lines.
 struct ExchangeRunValues {

@@ -4,6 +4,7 @@
 
 #include "db/readings/reading_record.h"
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -32,6 +33,12 @@ class WindowTable {
   std::vector<float> cells_;
 };
 
+// A primary voltage that is the missing-value marker (-9999, -99999), as the rows and the
+// entries' means hold it.
+inline bool missing_voltage(double vp) { return vp < -9990; }
+// A window of a window table that holds the missing-value marker -9999.
+inline bool missing_window_value(float value) { return std::fabs(value + 9999.0f) <= 0.1f; }
+
 struct LineEntry : db::ReadingRecord {
   // The counts of the sums (the record's own count fields are not used here).
   int32_t VpCount = 0;
@@ -40,6 +47,11 @@ struct LineEntry : db::ReadingRecord {
   int32_t ResModelCount = 0;
   int32_t ResErrorCount = 0;
   int32_t IPCount = 0;
+  // Rows whose resistivity could not be formed: their voltage is the missing-value marker.
+  int32_t ResNoVoltageCount = 0;
+  // Rows counted among the voltages whose voltage is the missing-value marker: the marker
+  // stays out of the voltage's mean, so a repeat with a voltage keeps its own.
+  int32_t MissingVpCount = 0;
   // CurrentCount, MxModelCount and MxErrorCount are the record's own fields.
   // Model minus measured values, and that difference over the error, once finished.
   double ResDiff = 0, ResZ = 0, MxDiff = 0, MxZ = 0;

@@ -221,6 +221,12 @@ class LineWalk {
       }
       if (below) continue;
       if (csem() && component != e.Component) return q + 1;
+      // A station's components are entries of their own, in the order of their names,
+      // so its repeats average by component.
+      if (rip() && component != e.Component) {
+        if (component > e.Component) return q + 1;
+        continue;
+      }
       // Without averaging a repeat takes its entry's place, the entry moving up.
       is_new = o_.output_average == 0;
       return q;
@@ -296,6 +302,7 @@ class LineWalk {
     if (csem()) e.UNIXTime = number(rs_, "UNIXTime");
     e.RepeatCount = field(rs_, "RepeatCount").as_long();
     e.DataType = field(rs_, "DataType").as_long();
+    e.SurveyType = static_cast<int32_t>(field_number(rs_, "SurveyType", 0));
     ind_data_type_ = e.DataType;
     NLevelList& levels = exchange_state().n_levels;
     util::add_unique_sorted_value(false, levels.n_level_count, levels.n_level_values,
@@ -345,7 +352,10 @@ class LineWalk {
 
   void add_voltage(LineEntry& e, float current, double rho, double vp) {
     ++e.VpCount;
-    e.PrimaryVoltage += vp;
+    if (missing_voltage(vp))
+      ++e.MissingVpCount;
+    else
+      e.PrimaryVoltage += vp;
     e.SD += number(rs_, "SD");
     e.SelfPotential += number(rs_, "SelfPotential");
     e.TelluricAmplitude += number(rs_, "TelluricAmplitude");
@@ -359,6 +369,12 @@ class LineWalk {
     const Value tau = field(rs_, "Tau");
     if (!tau.is_null()) e.Tau += tau.as_single();
     if (rho <= -999) return;
+    // The resistivity is formed again from the voltage: without one there is none to
+    // form, and the missing-value marker must not pass for a voltage.
+    if (missing_voltage(vp)) {
+      ++e.ResNoVoltageCount;
+      return;
+    }
     ++e.ResCount;
     const WalkElectrode& c1 = electrodes_[0];
     const WalkElectrode& c2 = electrodes_[1];

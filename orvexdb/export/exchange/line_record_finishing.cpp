@@ -35,9 +35,17 @@ void finish_resistivity(LineEntry& r, const LineFinishInputs& in) {
     r.UseReading = r.UseRes = -1;
     return;
   }
+  if (r.ResCount < 1 && r.ResNoVoltageCount > 0) {
+    // Readings without a voltage keep their place with their other values; their
+    // resistivity is missing, not made up from the missing-value marker.
+    r.UseRes = 0;
+    r.ApparentResistivity = r.ApparentResistivityModel = r.ApparentResistivityError = kUnset;
+    r.ResZ = r.ResDiff = kUnset;
+    return;
+  }
   if (r.ResCount < 1) {
     double divisor = 0;
-    if (r.TransmitterCurrent > 0 && o.output_flag_values && r.VpCount > 0) {
+    if (r.TransmitterCurrent > 0 && o.output_flag_values && r.VpCount > 0 && !missing_voltage(r.PrimaryVoltage)) {
       const double k = db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y,
                                                       r.P2Depth, r.C1X, r.C1Y, r.C1Depth, r.C2X,
                                                       r.C2Y, r.C2Depth);
@@ -223,7 +231,8 @@ bool finish_line_records(const LineFinishInputs& in) {
     if (!(r.VpCount > 0 || o.format_code == code_number(OutputFormatCode::E3dCsem))) continue;
     if (r.VpCount > 0) {
       const double n = r.VpCount;
-      r.PrimaryVoltage /= n;
+      const int32_t voltages = r.VpCount - r.MissingVpCount;
+      r.PrimaryVoltage = voltages > 0 ? r.PrimaryVoltage / voltages : kMissing;
       r.SelfPotential /= n;
       r.SD /= n;
       r.TelluricAmplitude /= n;

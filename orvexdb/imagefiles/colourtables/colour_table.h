@@ -1,24 +1,20 @@
 // Colour tables read from colour-table files: the colours a colour scheme blends when the
-// image display builds its palette.
+// image display builds its palette. The reader is the platform's, which the grid viewer
+// shares; the program's name loads the numerical library first, as its colour routines do.
 #pragma once
 
-#include "qelmath_calls/colour_palette.h"
+#include "colourtables/colour_table_file.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace orvex::display {
 
-// Rows of red, green and blue, nominally 0..1, as the numerical library's colour
-// routines take them (the shared record of the palette builder).
-using kestrine::qelmath::colour_table_rows;
-using kestrine::qelmath::ColourTable;
+using kestrine::colourtables::colour_table_rows;
+using kestrine::colourtables::ColourTable;
 
-// Reads a colour table from a headed, simple or lookup column table, a palette file, a
-// colour-scale file or an ENVI palette file (which is converted to headed tables beside
-// it, and the user asked to choose one). status 0 when a table of at least two colours
-// was read, else -1 with the reason shown.
+// kestrine::colourtables::read_colour_table_file with the numerical library loaded, for
+// the tables whose colours it computes (HSV tables, smooth colour scales).
 void read_colour_table_file(const std::string& path, ColourTable& table, int32_t& status);
 
 }  // namespace orvex::display

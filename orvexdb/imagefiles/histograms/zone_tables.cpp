@@ -4,7 +4,7 @@
 #include "imagefiles/colour_routines.h"
 #include "imagefiles/histograms/histogram_file.h"
 #include "imagefiles/histograms/histogram_readers.h"
-#include "imagefiles/section_text.h"
+#include "text/section_text.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/math/small_math.h"
 #include "util/parsing/text_tokens.h"
@@ -17,6 +17,13 @@ namespace orvex::display {
 namespace {
 
 using kestrine::base::ascii_upper;
+using kestrine::text::at_end_of_text;
+using kestrine::text::find_marker_line;
+using kestrine::text::first_nonblank_line;
+using kestrine::text::read_trimmed_line;
+using kestrine::text::scan_definitions;
+using kestrine::text::split_list;
+using kestrine::text::text_after_equals;
 
 constexpr const char* zone_format = "This zon table does not the correct format";
 constexpr const char* scale_format = "This awc table does not the correct format";

@@ -19,8 +19,11 @@
 
 #include "base/plain_numbers.h"
 #include "processing/processing_state.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
 #include "util/runtime/event_pump.h"
 #include "util/runtime/program_preferences.h"
+#include "util/runtime/program_version.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 
@@ -40,6 +43,13 @@ namespace orvex::output::exchange_testing {
 namespace fs = std::filesystem;
 using kestrine::dao::Value;
 using ExchangeColumns = std::map<std::string, Value>;
+
+// A number of a file's text, read in the C locale.
+inline double number_in_file(const std::string& text) {
+  const std::optional<double> v = kestrine::base::read_plain_number(text);
+  EXPECT_TRUE(v) << text;
+  return v.value_or(0);
+}
 
 class ExchangeTest : public db::testing::SurveyDbTest {
  public:
@@ -197,6 +207,13 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     return names;
   }
   std::string database_base() const { return fs::path(file_).stem().string(); }
+  // The title line of today's export, without its Mx interval.
+  std::string title() const {
+    return "IP DATA FROM : " + fs::path(file_).filename().string() + " (Orvexdb  V" +
+           std::to_string(util::program_version.major) + "." + (util::program_version.minor < 10 ? "0" : "") +
+           std::to_string(util::program_version.minor) + "." + std::to_string(util::program_version.revision) +
+           ") " + util::numeric_date_text(util::now_date());
+  }
 
   OutputWindow window;
   fs::path out;

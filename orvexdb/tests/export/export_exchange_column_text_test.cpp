@@ -1,8 +1,8 @@
 // The column text files of the exchange export: the heading builders, every name-line
 // variant against its data columns, the electrode block, the title and line headers, the
 // ESF window lines, the data cells with their missing values, the chargeability over the
-// Mx interval, and whole Geosoft/AMIRA, ASEG ESF and ASEG GDF files read back by readers
-// written here from the formats' descriptions.
+// Mx interval, and whole Geosoft/AMIRA and ASEG ESF files read back by readers written
+// here from the formats' descriptions (ASEG GDF files: export_exchange_gdf_definition_test).
 #include "exchange_test_support.h"
 
 #include "export/exchange/column_cells.h"
@@ -86,12 +86,6 @@ ColumnVariant col_variant(std::function<void(ColumnVariant&)> change = nullptr) 
   return v;
 }
 
-// A number of a file's text, read in the C locale.
-double col_number(const std::string& text) {
-  const std::optional<double> v = kestrine::base::read_plain_number(text);
-  EXPECT_TRUE(v) << text;
-  return v.value_or(0);
-}
 
 // ---- Heading builders ----------------------------------------------------------------
 
@@ -611,12 +605,6 @@ class ExchangeFilesTest : public ExchangeTest {
     output_options().format_code = code_number(code);
     return run_exchange_export(request_for(pair), table);
   }
-  std::string title() const {
-    return "IP DATA FROM : " + fs::path(file_).filename().string() + " (Orvexdb  V" +
-           std::to_string(util::program_version.major) + "." + (util::program_version.minor < 10 ? "0" : "") +
-           std::to_string(util::program_version.minor) + "." + std::to_string(util::program_version.revision) +
-           ") " + util::numeric_date_text(util::now_date());
-  }
   // The entries of the last line in their order.
   static std::vector<LineEntry> entries() {
     std::vector<LineEntry> out;
@@ -640,7 +628,7 @@ EsfRead read_esf(const std::vector<std::string>& lines) {
   auto numbers = [](const std::string& list) {
     std::vector<double> out;
     std::istringstream in(list);
-    for (std::string part; std::getline(in, part, ',');) out.push_back(col_number(part));
+    for (std::string part; std::getline(in, part, ',');) out.push_back(number_in_file(part));
     return out;
   };
   std::size_t i = 0;
@@ -692,123 +680,21 @@ TEST_F(ExchangeFilesTest, AnEsfFileReadsBackToItsReadings) {
   ASSERT_EQ(r.rows.size(), 2u);
   for (std::size_t k = 0; k < e.size(); ++k) {
     const auto& row = r.rows[k];
-    EXPECT_EQ(col_number(row.at("Line")), 100);
-    EXPECT_EQ(col_number(row.at("C1X")), e[k].C1);
-    EXPECT_EQ(col_number(row.at("P2X")), e[k].P2);
-    EXPECT_EQ(col_number(row.at("C1Y")), 100);
-    EXPECT_EQ(col_number(row.at("RxDipole")), 25);
-    EXPECT_EQ(col_number(row.at("I")), 1);
-    EXPECT_EQ(col_number(row.at("Vp")), 100);
-    EXPECT_NEAR(col_number(row.at("Res")), e[k].ApparentResistivity, 0.005);
-    EXPECT_NEAR(col_number(row.at("Mx")), e[k].Mx, 0.005);
+    EXPECT_EQ(number_in_file(row.at("Line")), 100);
+    EXPECT_EQ(number_in_file(row.at("C1X")), e[k].C1);
+    EXPECT_EQ(number_in_file(row.at("P2X")), e[k].P2);
+    EXPECT_EQ(number_in_file(row.at("C1Y")), 100);
+    EXPECT_EQ(number_in_file(row.at("RxDipole")), 25);
+    EXPECT_EQ(number_in_file(row.at("I")), 1);
+    EXPECT_EQ(number_in_file(row.at("Vp")), 100);
+    EXPECT_NEAR(number_in_file(row.at("Res")), e[k].ApparentResistivity, 0.005);
+    EXPECT_NEAR(number_in_file(row.at("Mx")), e[k].Mx, 0.005);
     for (int32_t w = 1; w <= 3; ++w)
-      EXPECT_NEAR(col_number(row.at("IP" + std::to_string(w))), e[k].window_table(w, 1), 5e-6);
+      EXPECT_NEAR(number_in_file(row.at("IP" + std::to_string(w))), e[k].window_table(w, 1), 5e-6);
   }
   EXPECT_EQ(r.rows[0].at("SP"), "1.000");
   EXPECT_EQ(r.rows[1].at("SP"), "-2.500");
   EXPECT_EQ(r.rows[1].at("SD"), "-99999");
-}
-
-// A reader of ASEG GDF data files from their definition file: each field's width from
-// its format (Fw.d, Iw, Aw), the records cut by those widths.
-struct GdfField {
-  std::string name;
-  int width = 0;
-};
-
-std::vector<GdfField> read_gdf_definition(const std::vector<std::string>& lines) {
-  std::vector<GdfField> fields;
-  for (const std::string& l : lines) {
-    if (l.find("RT=COMM") != std::string::npos) continue;
-    const std::size_t semi = l.find("; ");
-    const std::size_t colon = l.find(':', semi);
-    const std::size_t format_end = l.find(':', colon + 1);
-    GdfField f;
-    f.name = l.substr(semi + 2, colon - semi - 2);
-    const std::string format = l.substr(colon + 2, format_end - colon - 2);
-    f.width = std::stoi(format.substr(1));
-    fields.push_back(f);
-  }
-  return fields;
-}
-
-std::vector<std::map<std::string, std::string>> read_gdf_records(const std::vector<GdfField>& fields,
-                                                                   const std::vector<std::string>& lines) {
-  std::vector<std::map<std::string, std::string>> records;
-  for (const std::string& l : lines) {
-    std::map<std::string, std::string> r;
-    std::size_t at = 0;
-    for (const GdfField& f : fields) {
-      std::istringstream cell(l.substr(at, static_cast<std::size_t>(f.width)));
-      cell >> r[f.name];
-      at += static_cast<std::size_t>(f.width);
-    }
-    EXPECT_EQ(at, l.size()) << l;
-    records.push_back(r);
-  }
-  return records;
-}
-
-// The definition of this variant (local grid, no elevations, averaged time-domain data,
-// three windows) as the format description defines its fields.
-const char* const kGdfDefinition[] = {
-    "DEFN   ST=RECD,RT=COMM;RT:A4;COMMENTS:A76",
-    "DEFN 1 ST=RECD,RT=; C1: F10.1: NAME=Current Electrode #1, NULL=-99999",
-    "DEFN 2 ST=RECD,RT=; C2: F11.1: NAME=Current Electrode #2, NULL=-99999",
-    "DEFN 3 ST=RECD,RT=; P1: F11.1: NAME=Potential Electrode #1, NULL=-99999",
-    "DEFN 4 ST=RECD,RT=; P2: F11.1: NAME=Potential Electrode #2, NULL=-99999",
-    "DEFN 5 ST=RECD,RT=; C1_Line: A11: NAME=Current Electrode#1 Line Number",
-    "DEFN 6 ST=RECD,RT=; C2_Line: A11: NAME=Current Electrode#2 Line Number",
-    "DEFN 7 ST=RECD,RT=; P1_Line: A11: NAME=Potential Electrode#1 Line Number",
-    "DEFN 8 ST=RECD,RT=; P2_Line: A11: NAME=Potential Electrode#2 Line Number",
-    "DEFN 9 ST=RECD,RT=; RxDipole: F11.1: NAME=Potential Dipole Length, NULL=-99999",
-    "DEFN 10 ST=RECD,RT=; PlotPoint: F11.2: NAME=PlotPoint, NULL=-99999",
-    "DEFN 11 ST=RECD,RT=; NLevel: F11.1: NAME=NLevel, NULL=-99999",
-    "DEFN 12 ST=RECD,RT=; SP: F11.3: NAME=Self Potential, NULL=-99999",
-    "DEFN 13 ST=RECD,RT=; TxI: F11.3: NAME=Transmitter Current, NULL=-99999",
-    "DEFN 14 ST=RECD,RT=; Vp: F13.4: NAME=Primary Voltage, NULL=-99999",
-    "DEFN 15 ST=RECD,RT=; AppRes: F11.2: NAME=Apparent Resistivity, NULL=-99999",
-    "DEFN 16 ST=RECD,RT=; Mx: F11.2: NAME=Chargeability, NULL=-99999",
-    "DEFN 17 ST=RECD,RT=; SD: F11.4: NAME=Standard Deviation, NULL=-99999",
-    "DEFN 18 ST=RECD,RT=; NumStack: I9: NAME=Number of stacks, NULL=-99999",
-    "DEFN 19 ST=RECD,RT=; IP1: F12.5: NAME=Decay Value 1, NULL=-99999, Width 10.0",
-    "DEFN 20 ST=RECD,RT=; IP2: F12.5: NAME=Decay Value 2, NULL=-99999, Width 10.0",
-    "DEFN 21 ST=RECD,RT=; IP3: F12.5: NAME=Decay Value 3, NULL=-99999, Width 10.0",
-};
-
-TEST_F(ExchangeFilesTest, AGdfDataFileReadsBackThroughItsDefinition) {
-  reading("100N", "100N", 0, {{"Tx2Line", Value("LONGLINENAME12")}});
-  reading("100N", "100N", 100);
-  output_options().use_elevations = 0;
-  ExchangeWriterTable table = exchange_writer_table();
-  for (ExchangeFormat& f : table.formats)
-    if (f.code == Code::AsegGdf)
-      f.write_definition = [](OutputFile& file, const ExchangeLine&) {
-        for (const char* l : kGdfDefinition) file.write_line(l);
-      };
-  prompt_->queue_input("gdf.dat");
-  ASSERT_EQ(export_lines(Code::AsegGdf, std::make_pair("100N", "100N"), table), OutputStatus::Written);
-  const std::vector<std::string> data = file_lines(out / "gdf.dat");
-  // No header in the data file: the first line is a record.
-  const auto records = read_gdf_records(read_gdf_definition(file_lines(out / "gdf.dfn")), data);
-  const std::vector<LineEntry> e = entries();
-  ASSERT_EQ(records.size(), 2u);
-  for (std::size_t k = 0; k < 2; ++k) {
-    const auto& r = records[k];
-    EXPECT_EQ(col_number(r.at("C1")), e[k].C1);
-    EXPECT_EQ(col_number(r.at("C2")), e[k].C2);
-    EXPECT_EQ(r.at("C1_Line"), "100N");
-    EXPECT_EQ(r.at("P1_Line"), "100N");
-    EXPECT_EQ(col_number(r.at("PlotPoint")), e[k].PlotPoint);
-    EXPECT_EQ(col_number(r.at("TxI")), 1);
-    EXPECT_EQ(col_number(r.at("Vp")), 100);
-    EXPECT_NEAR(col_number(r.at("AppRes")), e[k].ApparentResistivity, 0.005);
-    EXPECT_NEAR(col_number(r.at("Mx")), e[k].Mx, 0.005);
-    EXPECT_EQ(col_number(r.at("NumStack")), 1);
-    EXPECT_NEAR(col_number(r.at("IP3")), e[k].window_table(3, 1), 5e-6);
-  }
-  // A line name longer than its field keeps its first ten characters.
-  EXPECT_EQ(records[0].at("C2_Line"), "LONGLINENA");
 }
 
 TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
@@ -837,9 +723,12 @@ TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   EXPECT_EQ(lines[2], ColN("C", "X") + " " + ColN("P", "X") + " " + ColN("C", "Y") + " " + ColN("P", "Y") +
                           kColLocalBody + kColTdTail + ColWindows(3));
   EXPECT_EQ(lines[3].substr(0, 43), "       0.0      -25.0       25.0       50.0");
-  // The reading without a voltage keeps its columns in place.
+  // The reading without a voltage keeps its columns in place; its resistivity, which
+  // cannot be formed without one, is missing too.
   EXPECT_EQ(lines[4].size(), lines[3].size());
-  EXPECT_NE(lines[4].find(std::string("  ") + kStarNullText), std::string::npos);
+  EXPECT_EQ(lines[4].substr(142, 13), std::string("  ") + kStarNullText);
+  EXPECT_EQ(lines[4].substr(155, 11), kStarNullText);
+  EXPECT_NE(lines[3].substr(155, 11), kStarNullText);
 }
 
 TEST_F(ExchangeFilesTest, AGradientAllLinesFileHasOneTitle) {

@@ -66,6 +66,8 @@ class ExchangeDriverTest : public ExchangeTest {
       f.write_definition = [](OutputFile& file, const ExchangeLine&) { file.write_line("DEFN"); };
       f.open_line_files = [this](ExchangeLine&) { file_sets.push_back("open"); };
       f.close_line_files = [this](ExchangeLine&) { file_sets.push_back("close"); };
+      // The recording writers take any readings.
+      f.refusal = {};
     }
     table.tem_lines = recording("tem");
     table.rip_lines = recording("rip");
@@ -787,31 +789,49 @@ TEST_F(ExchangeDriverTest, RipLinesComeFromTheirTransmitterLines) {
   EXPECT_EQ(file_lines(out / (database_base() + "_all.dat")), (std::vector<std::string>{"rip ", "rip "}));
 }
 
-// ---- Formats this build cannot write -------------------------------------------------
+// ---- Formats without their writers ---------------------------------------------------
+
+TEST_F(ExchangeTest, EveryFormatOfTheTableHasItsWriters) {
+  const ExchangeWriterTable& table = exchange_writer_table();
+  EXPECT_EQ(table.formats.size(), 7u);
+  for (const ExchangeFormat& f : table.formats)
+    for (int32_t type : {1, 3, 4, 9, 10}) EXPECT_EQ(missing_exchange_writer(table, f, type), "") << f.name << type;
+}
 
 TEST_F(ExchangeTest, AFormatWithoutItsWriterIsRefusedBeforeAnyFile) {
   reading("100N", "100N", 0);
   struct Case {
     Code code;
     int32_t survey_type;
+    std::function<void(ExchangeWriterTable&, ExchangeFormat&)> drop;
     const char* message;
   };
   const Case cases[] = {
-      {Code::Zonge, 1, "this build cannot write Zonge AVG files yet"},
-      {Code::Gpx, 1, "this build cannot write GPX files yet"},
-      {Code::ElrecBinary, 1, "this build cannot write Elrec binary files yet"},
-      {Code::E3dCsem, 10, "this build cannot write E3D CSEM files yet"},
-      {Code::GeosoftAmira, 4, "this build cannot write TEM text files yet"},
-      {Code::GeosoftAmira, 9, "this build cannot write RIP station lines yet"},
+      {Code::Zonge, 1, [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_line = {}; },
+       "this build cannot write Zonge AVG files yet"},
+      {Code::ElrecBinary, 1, [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_file_header = {}; },
+       "this build cannot write Elrec binary file headers yet"},
+      {Code::AsegGdf, 1, [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_definition = {}; },
+       "this build cannot write ASEG GDF definition files yet"},
+      {Code::E3dCsem, 10, [](ExchangeWriterTable&, ExchangeFormat& f) { f.open_line_files = {}; },
+       "this build cannot write E3D CSEM file sets yet"},
+      {Code::GeosoftAmira, 4, [](ExchangeWriterTable& t, ExchangeFormat&) { t.tem_lines = {}; },
+       "this build cannot write TEM text files yet"},
+      {Code::GeosoftAmira, 9, [](ExchangeWriterTable& t, ExchangeFormat&) { t.rip_lines = {}; },
+       "this build cannot write RIP station lines yet"},
   };
   for (const Case& c : cases) {
-    prompt_->clear();
+    ExchangeWriterTable table = exchange_writer_table();
+    for (ExchangeFormat& f : table.formats)
+      if (f.code == c.code) c.drop(table, f);
     output_options().format_code = code_number(c.code);
     view::view_state().display_survey_type = c.survey_type;
-    OutputRequest r = request_for(Pair{"100N", "100N"});
-    EXPECT_EQ(dispatch_output(c.code, r), OutputStatus::Failed);
-    EXPECT_EQ(prompt_->texts(),
-              std::vector<std::string>{std::string("An error occurred while outputting the data: ") + c.message});
+    try {
+      run_exchange_export(request_for(Pair{"100N", "100N"}), table);
+      ADD_FAILURE() << c.message;
+    } catch (const OutputError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
     EXPECT_TRUE(fs::is_empty(out));
   }
 }

@@ -3,6 +3,7 @@
 // and failures of a line.
 #include "export/exchange/line_data_matrix.h"
 #include "export/exchange/line_matrix_walk.h"
+#include "export/exchange/line_record_finishing.h"
 #include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 
@@ -216,6 +217,41 @@ INSTANTIATE_TEST_SUITE_P(
                                 {3, 1, 2},
                                 2}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// A voltage of -9999 is the missing-value marker: no resistivity is formed from it, the
+// reading keeps its place and its other values, and a repeat with a voltage gives the
+// entry its resistivity.
+TEST_F(LineMatrixTest, AMissingVoltageGivesAMissingResistivity) {
+  for (int32_t average : {0, 1}) {
+    output_options().output_average = average;
+    db().Execute("DELETE FROM [Readings Data Table]");
+    row({{"PrimaryVoltage", Value(-9999.0)}});
+    row();
+    row({{"C1", Value(5.0)}, {"C1X", Value(5.0)}, {"PrimaryVoltage", Value(-99999.0)}});
+    walk();
+    // Entries in the order of their first rows.
+    const LineEntry& first = entry(1);
+    const LineEntry& with_voltage = entry(average ? 1 : 2);
+    const LineEntry& without = entry(average ? 2 : 3);
+    ASSERT_EQ(line_data_matrix().line_entry_count, average ? 2 : 3);
+    EXPECT_EQ(first.ResNoVoltageCount, 1);
+    EXPECT_EQ(without.ResCount, 0);
+    ASSERT_TRUE(finish_line_records({LineWindowSets{}, 1, 1, false}));
+    EXPECT_EQ(without.ApparentResistivity, -99999) << average;
+    EXPECT_EQ(without.UseRes, 0);
+    if (average) {
+      EXPECT_EQ(without.UseReading, -1);
+    } else {
+      EXPECT_EQ(first.ApparentResistivity, -99999);
+    }
+    // A repeat with a voltage gives its entry the resistivity the voltage forms, and its
+    // voltage alone makes the entry's voltage.
+    EXPECT_EQ(with_voltage.ResCount, 1);
+    EXPECT_NEAR(with_voltage.ApparentResistivity, 75.398, 5e-4) << average;
+    EXPECT_DOUBLE_EQ(with_voltage.PrimaryVoltage, 100.0) << average;
+    EXPECT_DOUBLE_EQ(without.PrimaryVoltage, -9999.0) << average;
+  }
+}
 
 TEST_F(LineMatrixTest, AveragedRepeatsSumTheirCurrentsAndStartClearedOnEveryLine) {
   output_options().output_average = 1;

@@ -1,7 +1,7 @@
 // ELREC binary files of type 206 built in memory: ten windows, the end of the data, the
 // electrodes placed from the transmitter and receiver positions by the coordinate
 // convention, the gradient array and the values in their units.
-#include "elrec_binary_test_support.h"
+#include "../support/elrec_binary_test_support.h"
 
 #include "import/import_options.h"
 #include "processing/processing_state.h"

@@ -1,7 +1,7 @@
 // ELREC binary files of type 215: the public sample checked against its CSV export, a
 // skipped reading marked in a copy of it, and records built in memory for the record
 // versions, texts of changing length, windows, nulls and a file that ends early.
-#include "elrec_binary_test_support.h"
+#include "../support/elrec_binary_test_support.h"
 
 #include "import/import_options.h"
 #include "import/readers/elrec/elrec_format_detection.h"

@@ -1,6 +1,6 @@
 // Reading the public IRIS Prosys binary files and checking every reading against the
 // text exports that the instrument software and another program wrote of them.
-#include "elrec_binary_test_support.h"
+#include "../support/elrec_binary_test_support.h"
 
 #include "import/readers/elrec/elrec_binary_header.h"
 #include "import/readers/elrec/elrec_format_detection.h"

@@ -1,7 +1,7 @@
 // ELREC binary files built in memory: the header checks and listing, the record frame
 // (on-time filter, pole-pole spacing, typed lines, failures), the windows of Prosys
 // records, the oldest variant's records and the Prosys electrode geometry.
-#include "elrec_binary_test_support.h"
+#include "../support/elrec_binary_test_support.h"
 
 #include "import/import_options.h"
 #include "import/readers/elrec/elrec_220_geometry.h"

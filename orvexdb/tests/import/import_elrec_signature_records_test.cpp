@@ -1,7 +1,7 @@
 // ELREC binary files of types 208, 209 and 211 to 214 built in memory: the record length
 // of every type and layout code, the array codes and poles, the measured values and the
 // lines.
-#include "elrec_binary_test_support.h"
+#include "../support/elrec_binary_test_support.h"
 
 #include "import/import_options.h"
 #include "import/readers/elrec/elrec_coordinate_choices.h"

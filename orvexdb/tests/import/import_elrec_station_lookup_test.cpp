@@ -2,7 +2,7 @@
 // map position (with the question about a distant one, and the notice when nobody can
 // answer it), and the line and station of DAS-coded positions.
 #include "../support/dbmaint_stations_test_support.h"
-#include "elrec_binary_test_support.h"
+#include "../support/elrec_binary_test_support.h"
 
 #include "import/import_options.h"
 #include "import/readers/elrec/elrec_coordinate_choices.h"

@@ -261,6 +261,14 @@ std::string hours_minutes_seconds_text(double date) {
   return text;
 }
 
+std::string twelve_hour_time_text(double date) {
+  const DateParts p = date_parts(date);
+  const int hour = p.hour % 12 == 0 ? 12 : p.hour % 12;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d %s", hour, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
+  return text;
+}
+
 std::string numeric_date_text(double date) {
   const DateParts p = date_parts(date);
   char text[40];

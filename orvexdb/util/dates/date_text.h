@@ -40,6 +40,9 @@ std::string day_month_year_text(double date);
 std::string month_name_year_text(double date);
 // The time of day, "hh:nn:ss" ("09:05:07").
 std::string hours_minutes_seconds_text(double date);
+// The time of day on the 12-hour clock, "hh:nn:ss AM" ("12:05:07 AM" just after
+// midnight, "01:30:00 PM"), whatever the locale.
+std::string twelve_hour_time_text(double date);
 // "dd/mm/yyyy" ("07/03/2024") and "dd/mm/yyyy hh:nn:ss" (24-hour), the same whatever
 // the locale, as the export files' header lines carry a date.
 std::string numeric_date_text(double date);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/numbers.h"
+#include "text/locale_numbers.h"
 
 #include <cstdint>
 
@@ -12,14 +13,10 @@
 
 namespace orvex::util {
 
-// True when the text (surrounding blanks allowed) is a number with "." as the decimal
-// point and no group separators, or one the user's locale reads: sign, digits, the
-// locale's decimal and group separators, exponent. File contents thus read alike under
-// every locale.
-bool is_numeric(std::string_view text);
-
-// The number the locale reads, when the text passes is_numeric.
-std::optional<double> locale_number(std::string_view text);
+// The test of a number and its reading by the locale live in the platform's text layer,
+// where the controls reach them too.
+using kestrine::text::is_numeric;
+using kestrine::text::locale_number;
 
 // The leading number of a text with "." as the decimal point (base/numbers.h).
 using kestrine::base::leading_number;

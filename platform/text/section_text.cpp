@@ -1,15 +1,15 @@
-#include "imagefiles/section_text.h"
+#include "text/section_text.h"
 
 #include "base/text.h"
-#include "util/parsing/text_fields.h"
-#include "util/parsing/text_lines.h"
+#include "text/text_fields.h"
+#include "text/text_line_reader.h"
 
-namespace orvex::display {
+namespace kestrine::text {
 
 using kestrine::base::trim_white;
 
 std::string read_trimmed_line(std::istream& in) {
-  return std::string(trim_white(util::read_text_line(in)));
+  return std::string(trim_white(read_text_line(in)));
 }
 
 std::optional<std::string> first_nonblank_line(std::istream& in) {
@@ -47,8 +47,8 @@ std::optional<Definition> split_definition(const std::string& line) {
   if (line.find('=') == std::string::npos) return std::nullopt;
   std::string rest = line;
   Definition d;
-  d.key = util::next_definition_item('=', rest, d.value);
+  d.key = next_definition_item('=', rest, d.value);
   return d;
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::text

@@ -1,17 +1,24 @@
 // Palette files ("[INFORMATION]" with a "[palette]" section of 255 packed colours) and
 // colour-scale files ("[AGSCOLORSCALE]" with a "BaseColors" list).
-#include "imagefiles/colour_routines.h"
-#include "imagefiles/colourtables/colour_table_readers.h"
-#include "imagefiles/section_text.h"
+#include "base/numbers.h"
+#include "colourtables/colour_table_readers.h"
 #include "prompt/prompt.h"
-#include "util/numbers/locale_numbers.h"
+#include "text/section_text.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace orvex::display {
+namespace kestrine::colourtables {
 
 namespace {
+
+using kestrine::qelmath::RgbFraction;
+using kestrine::text::at_end_of_text;
+using kestrine::text::find_marker_line;
+using kestrine::text::read_trimmed_line;
+using kestrine::text::scan_definitions;
+using kestrine::text::split_list;
+using kestrine::text::text_after_equals;
 
 // Entries of a palette section and colours of a smooth colour scale.
 constexpr int32_t section_colours = 255;
@@ -33,9 +40,9 @@ bool read_palette_table(std::istream& in, ColourTable& table) {
     if (at_end_of_text(in)) return fail(table, not_a_colour_table);
     read_trimmed_line(in);
     if (at_end_of_text(in)) return fail(table, not_a_colour_table);
-    const double packed = util::leading_number(text_after_equals(read_trimmed_line(in)));
+    const double packed = kestrine::base::leading_number(text_after_equals(read_trimmed_line(in)));
     read_trimmed_line(in);
-    const double rounded = util::round_half_even(packed);
+    const double rounded = kestrine::base::round_half_even(packed);
     if (!(std::fabs(rounded) < 2147483648.0)) return fail(table, not_a_colour_table);
     const auto c = static_cast<uint32_t>(static_cast<int32_t>(rounded));
     table.set(i, byte_fraction(c & 255), byte_fraction((c >> 8) & 255),
@@ -64,14 +71,14 @@ bool read_colour_scale_table(std::istream& in, ColourTable& table) {
       // The last part takes the rest of the item.
       std::string text = parts[k];
       for (size_t r = k + 1; k == 2 && r < parts.size(); ++r) text += "," + parts[r];
-      return byte_fraction(util::leading_number(text));
+      return byte_fraction(kestrine::base::leading_number(text));
     };
     colours.set(colours.count++, part(0), part(1), part(2));
   }
   if (smooth && colours.count < section_colours) {
     for (int32_t i = 0; i < section_colours; ++i) {
       const float position = static_cast<float>(i) / static_cast<float>(section_colours - 1);
-      const RgbFraction c = display::scheme_colour(position, 0.0f, 1.0f, 2, colours);
+      const RgbFraction c = kestrine::qelmath::scheme_colour(position, 0.0f, 1.0f, 2, colours);
       table.set(i, c.r, c.g, c.b);
     }
     table.count = section_colours;
@@ -81,4 +88,4 @@ bool read_colour_scale_table(std::istream& in, ColourTable& table) {
   return true;
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::colourtables

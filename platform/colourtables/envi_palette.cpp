@@ -1,7 +1,7 @@
 // ENVI palette files: a count byte, then 256 reds, greens and blues per palette, then a
 // 32-byte name per palette. Each palette becomes a headed ".tbl" table beside the file.
 #include "base/text.h"
-#include "imagefiles/colourtables/colour_table_readers.h"
+#include "colourtables/colour_table_readers.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/code_page.h"
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::colourtables {
 
 namespace {
 
@@ -82,4 +82,4 @@ void convert_envi_palette(const std::string& path) {
       "reselect the desired palette.");
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::colourtables

@@ -1,13 +1,56 @@
 // Colour-table files: the six kinds told apart by their first line, their column models
 // and scales, the failures with their messages, and the ENVI conversion.
-#include "../support/display_test_support.h"
+#include "colourtables/colour_table_file.h"
 
-#include "imagefiles/colourtables/colour_table.h"
+#include "prompt/prompt.h"
+#include "prompt/scripted_prompt.h"
+#include "support/file_bytes.h"
+#include "support/qelmath_binding.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
-namespace orvex::display::testing {
+namespace kestrine::colourtables {
 namespace {
+
+// A strict prompt, a scratch folder and the numerical library bound (HSV tables and
+// smooth colour scales are computed through it).
+class ColourTableFileTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
+    ASSERT_TRUE(library_.bind()) << library_.error;
+  }
+  void TearDown() override {
+    library_.release();
+    for (const auto& q : prompt_->unscripted()) ADD_FAILURE() << "unscripted question: " << q.text;
+    kestrine::prompt::install_prompt(previous_prompt_);
+  }
+  std::string path(const std::string& name) const { return (scratch_.path() / name).string(); }
+  void write_file(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string read_file(const std::string& name) const {
+    return kestrine::testing::file_bytes(path(name));
+  }
+  std::vector<std::string> shown() const { return prompt_->texts(); }
+
+ private:
+  std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
+      std::make_shared<kestrine::prompt::ScriptedPrompt>(
+          kestrine::prompt::ScriptedPrompt::Mode::Strict);
+  std::shared_ptr<kestrine::prompt::Prompt> previous_prompt_;
+  kestrine::testing::ScratchFolder scratch_{false, "kestrine-colourtables-"};
+  kestrine::testing::QelmathBinding library_;
+};
 
 constexpr const char* kInvalid =
     "The specified file does not appear to be a valid colour table file";
@@ -31,7 +74,8 @@ struct TableCase {
 // Test names and failures show the case's name rather than its bytes.
 void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
-class ColourTableFileTest : public DisplayTest, public ::testing::WithParamInterface<TableCase> {};
+class ColourTableFileTest : public ColourTableFileTestBase,
+                            public ::testing::WithParamInterface<TableCase> {};
 
 std::string ramp_rows() {
   std::string text = "{ red green blue }\r\n";
@@ -274,4 +318,4 @@ TEST_F(ColourTableFileTest, EnviFileOfWrongLengthIsRejected) {
 }
 
 }  // namespace
-}  // namespace orvex::display::testing
+}  // namespace kestrine::colourtables

@@ -1,21 +1,22 @@
-#include "imagefiles/colourtables/colour_table.h"
+#include "colourtables/colour_table_file.h"
 
 #include "base/text.h"
-#include "imagefiles/colourtables/colour_table_readers.h"
-#include "imagefiles/section_text.h"
+#include "colourtables/colour_table_readers.h"
 #include "errors/error_report.h"
-#include "util/numbers/locale_numbers.h"
+#include "text/locale_numbers.h"
+#include "text/section_text.h"
 
 #include <algorithm>
 #include <fstream>
 #include <optional>
 
-namespace orvex::display {
+namespace kestrine::colourtables {
 
 namespace {
 
 using kestrine::base::ascii_upper;
 using kestrine::base::trim_white;
+using kestrine::text::first_nonblank_line;
 
 enum class TableKind { Envi, Palette, ColourScale, Lookup, Simple, Headed };
 
@@ -37,7 +38,7 @@ bool three_numbers(std::string line) {
   std::vector<std::string> fields;
   const int32_t n = split_colour_fields(std::move(line), fields);
   return n == 3 && std::all_of(fields.begin(), fields.begin() + 3,
-                               [](const std::string& f) { return util::is_numeric(f); });
+                               [](const std::string& f) { return kestrine::text::is_numeric(f); });
 }
 
 TableKind kind_of(const std::string& line) {
@@ -101,4 +102,4 @@ void read_colour_table_file(const std::string& path, ColourTable& table, int32_t
   if (read) status = 0;
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::colourtables

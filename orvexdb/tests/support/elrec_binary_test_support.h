@@ -3,7 +3,7 @@
 // stations, positions and lines of both import dipoles.
 #pragma once
 
-#include "../support/util_test_support.h"
+#include "util_test_support.h"
 
 #include "db/readings/reading_records_state.h"
 #include "import/driver/import_readers.h"

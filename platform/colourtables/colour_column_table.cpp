@@ -1,25 +1,28 @@
 // Column tables: headed tables (255 full scale), simple tables of fractions and lookup
 // tables (65535 full scale), with RGB, CMY, HSV, KCMY and zone columns.
 #include "base/text.h"
-#include "imagefiles/colour_routines.h"
-#include "imagefiles/colourtables/colour_table_readers.h"
-#include "imagefiles/section_text.h"
+#include "colourtables/colour_table_readers.h"
 #include "prompt/prompt.h"
-#include "util/numbers/locale_numbers.h"
-#include "util/parsing/text_fields.h"
-#include "util/parsing/text_lines.h"
-#include "util/parsing/text_tokens.h"
+#include "qelmath_calls/colour_palette.h"
+#include "text/locale_numbers.h"
+#include "text/section_text.h"
+#include "text/text_fields.h"
+#include "text/text_line_reader.h"
+#include "text/text_tokens.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-namespace orvex::display {
+namespace kestrine::colourtables {
 
 namespace {
 
 using kestrine::base::ascii_upper;
 using kestrine::base::trim_white;
+using kestrine::qelmath::RgbFraction;
+using kestrine::text::at_end_of_text;
+using kestrine::text::read_trimmed_line;
 
 enum class ColourColumnModel { Rgb, Cmy, Hsv, Kcmy, ZoneCmy, ZoneKcmy };
 
@@ -87,7 +90,7 @@ struct ColumnReader {
   bool decide(const std::string& line, bool& skip) {
     std::vector<std::string> fields;
     const int32_t n = split_colour_fields(line, fields);
-    const bool numeric = n > 0 && util::is_numeric(fields[0]);
+    const bool numeric = n > 0 && kestrine::text::is_numeric(fields[0]);
     skip = !numeric;
     const bool found = take(columns_of(fields, n, false, kind == ColumnTableKind::Lookup));
     return found || !numeric ? true : fail(not_a_colour_table);
@@ -96,15 +99,15 @@ struct ColumnReader {
   bool data(std::string line) {
     const bool zone =
         columns.model == ColourColumnModel::ZoneCmy || columns.model == ColourColumnModel::ZoneKcmy;
-    if (zone) util::next_token(line);
+    if (zone) kestrine::text::next_token(line);
     int32_t n = columns.count;
     std::vector<std::string> fields;
-    util::split_fields(n, line, "", fields);
+    kestrine::text::split_fields(n, line, "", fields);
     // At most five colour columns (zone + KCMY has four after its zone value).
     std::array<float, colour_line_fields> c{};
     size_t used = 0;
     for (const std::string& f : fields) {
-      const auto v = util::locale_number(f);
+      const auto v = kestrine::text::locale_number(f);
       if (!v || *v < 0 || *v > full_scale)
         return fail("The colour definitions are not valid on line " +
                     std::to_string(table.count + 1));
@@ -133,7 +136,7 @@ struct ColumnReader {
         table.set(row, (1 - c[1]) * (1 - c[0]), (1 - c[2]) * (1 - c[0]), (1 - c[3]) * (1 - c[0]));
         break;
       case ColourColumnModel::Hsv: {
-        const RgbFraction rgb = hsv_colour(c[0], c[1], c[2]);
+        const RgbFraction rgb = kestrine::qelmath::hsv_colour(c[0], c[1], c[2]);
         table.set(row, rgb.r, rgb.g, rgb.b);
         break;
       }
@@ -155,7 +158,7 @@ struct ColumnReader {
     table.count = 0;
     if (!prepare(in)) return false;
     while (!at_end_of_text(in) && table.count < colour_table_rows) {
-      const std::string line = prepared(util::read_text_line(in));
+      const std::string line = prepared(kestrine::text::read_text_line(in));
       if (kind == ColumnTableKind::Lookup && starts_with(line, "}")) break;
       if (line.empty() || line.front() == '!') continue;
       if (line.front() == '{') {
@@ -181,7 +184,7 @@ struct ColumnReader {
 
 int32_t split_colour_fields(std::string line, std::vector<std::string>& fields) {
   int32_t n = 0;
-  util::split_fields(n, line, "", fields);
+  kestrine::text::split_fields(n, line, "", fields);
   if (n > colour_line_fields) {
     kestrine::prompt::message_box("A line of the colour table holds more than " +
                                   std::to_string(colour_line_fields) + " fields");
@@ -196,4 +199,4 @@ bool read_column_table(std::istream& in, ColumnTableKind kind, ColourTable& tabl
   return reader.read(in);
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::colourtables

@@ -2,13 +2,13 @@
 // fills the table and returns true on success, showing its own messages on failure.
 #pragma once
 
-#include "imagefiles/colourtables/colour_table.h"
+#include "colourtables/colour_table_file.h"
 
 #include <istream>
 #include <string>
 #include <vector>
 
-namespace orvex::display {
+namespace kestrine::colourtables {
 
 enum class ColumnTableKind { Headed, Simple, Lookup };
 
@@ -22,9 +22,9 @@ void convert_envi_palette(const std::string& path);
 inline constexpr const char* not_a_colour_table =
     "The specified file does not appear to be a valid colour table file";
 
-}  // namespace orvex::display
+}  // namespace kestrine::colourtables
 
-namespace orvex::display {
+namespace kestrine::colourtables {
 
 // The most fields a colour-table line holds.
 inline constexpr int32_t colour_line_fields = 16;
@@ -33,4 +33,4 @@ inline constexpr int32_t colour_line_fields = 16;
 // first 16.
 int32_t split_colour_fields(std::string line, std::vector<std::string>& fields);
 
-}  // namespace orvex::display
+}  // namespace kestrine::colourtables

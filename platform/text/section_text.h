@@ -1,5 +1,6 @@
 // The sectioned text files of colour tables and colour scales: a "[palette]" section of
-// three-line entries, and key=value lines ended by one key.
+// three-line entries, and key=value lines ended by one key. Shared by the colour-table
+// and histogram readers of the program and the controls.
 #pragma once
 
 #include "text/text_line_reader.h"
@@ -10,10 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvex::display {
-
-// True when the stream has no more bytes.
-using kestrine::text::at_end_of_text;
+namespace kestrine::text {
 
 // The next line, trimmed.
 std::string read_trimmed_line(std::istream& in);
@@ -56,4 +54,4 @@ std::optional<std::string> scan_definitions(std::istream& in, std::string_view e
   return std::nullopt;
 }
 
-}  // namespace orvex::display
+}  // namespace kestrine::text

@@ -1,0 +1,138 @@
+#include "export/exchange/elrec_binary_files.h"
+
+#include "export/exchange/line_data_matrix.h"
+#include "export/output_window_state.h"
+
+#include "base/byte_order.h"
+#include "db/readings/survey_types.h"
+#include "processing/processing_state.h"
+#include "util/dates/date_text.h"
+
+#include <array>
+#include <string_view>
+
+namespace orvex::output {
+
+namespace {
+
+using db::SurveyType;
+
+constexpr std::string_view kProgramText = " Elrec Pro";
+
+void write_value(const ElrecChannels& channels, const kestrine::base::LittleEndianBytes& bytes) {
+  write_bytes_to({channels.luf, channels.lufall}, bytes.view());
+}
+
+// The eight electrode positions: map or local coordinates when the transmitter and
+// receiver lines run alike (X first on a north or south line), else the map
+// coordinates, or the local stations with the line numbers.
+std::array<double, 8> electrode_positions(const LineEntry& r, bool map) {
+  const char tx = r.TxLine.empty() ? '\0' : r.TxLine.back();
+  const char rx = r.RxLine.empty() ? '\0' : r.RxLine.back();
+  const std::array<double, 8> x_first{r.C1X, r.C2X, r.P1X, r.P2X, r.C1Y, r.C2Y, r.P1Y, r.P2Y};
+  if (tx != rx) {
+    if (map) return x_first;
+    // The receiver line's number stands twice: the record has no second receiver line.
+    return {r.C1, r.C2, r.P1, r.P2, r.TxLineNumber, r.Tx2LineNumber, r.RxLineNumber, r.RxLineNumber};
+  }
+  if (tx == 'N' || tx == 'S') return x_first;
+  return {r.C1Y, r.C2Y, r.P1Y, r.P2Y, r.C1X, r.C2X, r.P1X, r.P2X};
+}
+
+std::string too_many_windows(int32_t window_count) {
+  return "An Elrec binary file holds at most " + std::to_string(kElrecWindowSlots) +
+         " time windows; the chosen window set has " + std::to_string(window_count);
+}
+
+}  // namespace
+
+std::string elrec_preamble(double date) {
+  std::string b(static_cast<std::size_t>(kElrecPreambleBytes), '\0');
+  b[0] = 2;
+  b[3] = static_cast<char>(128);
+  b[4] = 8;
+  b.replace(5, kProgramText.size(), kProgramText);
+  const std::string at = " at " + util::numeric_date_text(date) + " " + util::twelve_hour_time_text(date);
+  b.replace(17, at.size(), at);
+  return b;
+}
+
+void write_elrec_file_header(OutputFile& file, const ExchangeRunValues& run) {
+  file.write_bytes(elrec_preamble(run.today));
+}
+
+void Elrec_i2_write(const ElrecChannels& channels, int16_t i2Data) {
+  kestrine::base::LittleEndianBytes b;
+  b.i16(i2Data);
+  write_value(channels, b);
+}
+
+void Elrec_r4_write(const ElrecChannels& channels, float r4Data) {
+  kestrine::base::LittleEndianBytes b;
+  b.f32(r4Data);
+  write_value(channels, b);
+}
+
+void Elrec_r8_write(const ElrecChannels& channels, double r8Data) {
+  kestrine::base::LittleEndianBytes b;
+  b.f64(r8Data);
+  write_value(channels, b);
+}
+
+int16_t elrec_array_code(int32_t survey_type) {
+  switch (survey_type) {
+    case 2: return 1;  // pole-dipole
+    case 3: return 3;  // gradient
+    case 5: return 2;  // pole-pole
+    case 8: return 9;  // dipole-pole
+    default: return 0;
+  }
+}
+
+void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecRecordValues& values,
+                        const processing::TimeWindowSet& windows) {
+  const int32_t n = windows.NumWindows;
+  // More windows would make the record longer and shift every later one.
+  if (n > kElrecWindowSlots) throw OutputError(too_many_windows(n));
+  auto single = [&c](double v) { Elrec_r4_write(c, static_cast<float>(v)); };
+  Elrec_i2_write(c, elrec_array_code(values.survey_type));
+  Elrec_i2_write(c, 1);
+  single(2000.0);
+  single(windows.FirstDelay);
+  Elrec_i2_write(c, 0);
+  Elrec_i2_write(c, 0);
+  for (const double p : electrode_positions(r, values.map)) single(p);
+  for (const double z : {r.C1Z, r.C2Z, r.P1Z, r.P2Z}) single(z);
+  for (const double v : {r.SelfPotential, r.PrimaryVoltage, double{r.TransmitterCurrent}, r.ApparentResistivity,
+                         r.Mx, r.SD})
+    single(v);
+  for (int32_t i = 1; i <= kElrecWindowSlots; ++i) {
+    const bool in_set = i <= n && i <= static_cast<int32_t>(windows.Widths.size());
+    single(in_set ? windows.Widths[static_cast<std::size_t>(i - 1)] : 0.0f);
+  }
+  for (int32_t i = 1; i <= kElrecWindowSlots; ++i)
+    single(i <= n && i <= r.window_table.rows() ? r.window_table(i, 1) : 0.0f);
+  for (const int16_t v : {1, 1, 0, 0, 0, 0, 0, 0}) Elrec_i2_write(c, v);
+  for (int k = 0; k < 4; ++k) single(0.0);
+}
+
+std::string elrec_refusal(int32_t /*survey_type*/, int32_t window_count) {
+  return window_count > kElrecWindowSlots ? too_many_windows(window_count) : std::string();
+}
+
+void write_elrec_line(ExchangeLine& line) {
+  line.at_stage(13);
+  const ElrecChannels channels{line.channels.line, line.channels.all_lines};
+  const processing::TimeWindowSet& windows = processing::current_window_set();
+  ElrecRecordValues values;
+  values.map = output_options().coordinate_mode == 1;
+  const LineDataMatrix& m = line_data_matrix();
+  for (int32_t p = 1; p <= m.line_entry_count; ++p) {
+    const LineEntry& e = entry_at_position(p);
+    // The reading's own array; the readings of all IP data carry theirs.
+    values.survey_type = e.SurveyType > 0 ? e.SurveyType : line.run->survey_type;
+    write_elrec_record(channels, e, values, windows);
+  }
+}
+
+}  // namespace orvex::output
