@@ -2,6 +2,7 @@
 // resize and the two timers, on a real control with a rendered grid image.
 #include "qelgrid/viewer/grid_viewer.h"
 
+#include "viewer_display_grid.h"
 #include "viewer_test_support.h"
 
 #include "desktop/desktop.h"
@@ -23,10 +24,9 @@
 namespace qelgrid::viewer {
 namespace {
 
-constexpr double kDispX0 = 1000, kDispY0 = 500;
-
-// The colour of the rendered cell at column c (from the west) and row r (from the south).
-QRgb display_cell_colour(int c, int r) { return qRgb(c * 2, r * 4, 200); }
+using qelgrid::testing::display_cell_colour;
+using qelgrid::testing::kDispX0;
+using qelgrid::testing::kDispY0;
 
 // A viewer whose grid rendering is only counted, or fails when asked to.
 class DisplayTestViewer : public GridViewer {
@@ -42,34 +42,10 @@ class DisplayTestViewer : public GridViewer {
 
 class GridViewerDisplayTest : public qelgrid::testing::ViewerHomeTest {
  protected:
-  // A 100 x 50 grid of unit cells rendered to a bitmap and laid out whole; the picture is
-  // width x height pixels when given, else the control's own.
+  // The grid of viewer_display_grid.h; the picture is width x height pixels when given,
+  // else the control's own.
   void load_display_grid(GridViewer& v, int width = 0, int height = 0) {
-    QImage image(100, 50, QImage::Format_RGB32);
-    for (int c = 0; c < 100; ++c)
-      for (int r = 0; r < 50; ++r) image.setPixel(c, 49 - r, display_cell_colour(c, r));
-    const std::string file = (home() / "grid.bmp").string();
-    ASSERT_TRUE(image.save(QString::fromStdString(file), "BMP"));
-    GridViewerState& s = v.state();
-    s.IHDR[7] = 100;
-    s.IHDR[8] = 50;
-    s.DHDR = {};
-    s.DHDR[0] = kDispX0;
-    s.DHDR[1] = kDispX0 + 99;
-    s.DHDR[2] = kDispY0;
-    s.DHDR[3] = kDispY0 + 49;
-    s.DHDR[4] = s.DHDR[5] = 1;
-    s.bitmap_file = file;
-    QString name = QString::fromStdString(file);
-    ASSERT_EQ(v.LoadGraphicDC(name), 1);
-    if (width > 0) {
-      s.picture_width_px = width;
-      s.picture_height_px = height;
-    }
-    s.zoom_scale = 0;
-    std::vector<double> extent = grid_cell_edge_extent(s);
-    v.set_picture_layout_using_grid_limits(extent);
-    s.grid_loaded = true;
+    qelgrid::testing::load_display_grid(v, home(), width, height);
   }
   // The grid loaded into a control first laid out at 800 x 400 pixels.
   void load_laid_out_grid(GridViewer& v) {
@@ -414,6 +390,27 @@ TEST_F(GridViewerDisplayTest, RepaintTickCopiesTheOverlayOntoThePicture) {
   EXPECT_EQ(v.buffers().picture(), v.buffers().overlay());
   EXPECT_EQ(v.buffers().picture().pixel(60, 60), qRgb(255, 0, 0));
   EXPECT_FALSE(v.repaint_timer_active());
+  // A burst of paints gives one copy, 20 ms after the last of them.
+  {
+    QPainter p(&v.buffers().drawing_surface());
+    p.fillRect(100, 100, 10, 10, Qt::red);
+  }
+  const int64_t generation = v.buffers().picture_generation();
+  for (int64_t t : {100, 110, 125}) {
+    now = t;
+    v.picture_paint_requested();
+    v.run_due_timers();
+  }
+  now = 144;
+  v.run_due_timers();
+  EXPECT_NE(v.buffers().picture().pixel(105, 105), qRgb(255, 0, 0));
+  EXPECT_TRUE(v.repaint_timer_active());
+  for (int64_t t : {145, 200}) {
+    now = t;
+    v.run_due_timers();
+  }
+  EXPECT_EQ(v.buffers().picture().pixel(105, 105), qRgb(255, 0, 0));
+  EXPECT_EQ(v.buffers().picture_generation(), generation + 1) << "one copy";
 }
 
 TEST_F(GridViewerDisplayTest, NotXorShapeDrawnTwiceRestoresThePicture) {

@@ -70,4 +70,16 @@ XYLimits get_xy_array_limits(std::span<const double> xs, std::span<const double>
   return {*xmin, *ymin, *xmax, *ymax};
 }
 
+XYLimits get_xy_array_limits(int32_t n, const qel::HostArray1D<double>& X,
+                             const qel::HostArray1D<double>& Y) {
+  XYLimits b{X(1), Y(1), X(1), Y(1)};
+  for (int32_t i = 2; i <= n; ++i) {
+    b.xmin = std::min(b.xmin, X(i));
+    b.xmax = std::max(b.xmax, X(i));
+    b.ymin = std::min(b.ymin, Y(i));
+    b.ymax = std::max(b.ymax, Y(i));
+  }
+  return b;
+}
+
 }  // namespace qelgrid::viewer

@@ -4,6 +4,8 @@
 // its items, a point within 0.001 grid units outside a side still counting as inside.
 #pragma once
 
+#include "qelplot/host_array.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -41,5 +43,10 @@ struct XYLimits {
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
 };
 XYLimits get_xy_array_limits(std::span<const double> xs, std::span<const double> ys);
+// The same over a host's arrays X(1) .. X(n) and Y(1) .. Y(n), by the arrays' own indices
+// whatever their lower bounds; X(1) and Y(1) alone for n of 1 or less. An array that does
+// not hold those indices throws std::out_of_range ("Subscript out of range") to the caller.
+XYLimits get_xy_array_limits(int32_t n, const qel::HostArray1D<double>& X,
+                             const qel::HostArray1D<double>& Y);
 
 }  // namespace qelgrid::viewer

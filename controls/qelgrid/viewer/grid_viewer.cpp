@@ -199,6 +199,7 @@ void GridViewer::build_children() {
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
     StatusBar_coords->addWidget(label, 1);
   }
+  connect_profile_views();
   connect_panels();
 }
 

@@ -49,6 +49,7 @@ class Grapher;
 namespace qelgrid::viewer {
 
 struct OverlayDrawContext;
+struct ProfileLineHit;
 
 // A host's one-dimensional arrays, with their own bounds.
 using HostDoubleArray = qel::HostArray1D<double>;
@@ -368,6 +369,14 @@ class GridViewer : public QWidget {
   void picture_mouse_move(qint16 button, qint16 shift, float x, float y);
   void picture_mouse_up(qint16 button, qint16 shift, float x, float y);
 
+  // ---- The profile views (grid_viewer_profile_views.cpp) ----
+  // The mouse over the profile graph at distance xp along the line (yp the value plotted
+  // there), and over the strip of a colour image at pixel (x, y): the position in the
+  // status bar, and on the map through the picture's own mouse-move handler.
+  void profile_graph_mouse_move(qint16 button, qint16 shift, float x, float y, qint32 in_view,
+                                double xp, double yp);
+  void profile_picture_mouse_move(qint16 button, qint16 shift, float x, float y);
+
  signals:
   void PointSelected(qint32& nItem, qint32& nIndex);
   // Declared for hosts; never raised.
@@ -382,9 +391,9 @@ class GridViewer : public QWidget {
   void propertyChanged(const QString& name);
 
  protected:
-  // The steps the cursor modes hand on to: the zoom box, the pan and the overview pan, and
-  // the measure and profile line. Each does nothing until the code of its mode is part of
-  // the control.
+  // The steps the cursor modes hand on to: the zoom box, the pan and the overview pan
+  // (grid_viewer_zoom_pan.cpp), and the measure and profile line
+  // (grid_viewer_line_steps.cpp).
   virtual void start_drag(int32_t mode, int32_t button, int32_t x, int32_t y);
   virtual void overview_pan_start(bool from_mouse, int32_t button, int32_t x, int32_t y);
   virtual void drag_move(int32_t button, int32_t x, int32_t y);
@@ -395,6 +404,9 @@ class GridViewer : public QWidget {
   virtual void line_mouse_down(int32_t x, int32_t y);
   virtual void line_mouse_move(int32_t button, int32_t x, int32_t y);
   virtual void profile_mouse_up(int32_t x, int32_t y);
+  // Moves the system's mouse pointer by (dx, dy) screen pixels: an overview pan started with
+  // the user's own button puts it where the former view appears.
+  virtual void move_system_pointer(int32_t dx, int32_t dy);
   // The menu button's popup menu, shown beside the button.
   virtual void show_popup_menu();
 
@@ -425,6 +437,15 @@ class GridViewer : public QWidget {
   void apply_mode_pointer();
   void show_toolbar_button(int32_t code);
   void reread_header_and_reload();
+  // ---- Zoom, pan and the lines (grid_viewer_zoom_pan.cpp, grid_viewer_line_steps.cpp) ----
+  void paint_overview_rectangle();
+  void start_line(int32_t x, int32_t y);
+  // The line of profile_line on the picture: drawn, or removed where it is still drawn.
+  void draw_profile_line_mark();
+  void erase_profile_line_mark();
+  void show_profile_position(const ProfileLineHit& hit);
+  void show_profile_view_point(double x, double y);
+  void connect_profile_views();
   void start_timer(OneShotDelay& delay, QTimer* timer);
   void stop_timer(OneShotDelay& delay, QTimer* timer);
   // ---- Overlay display list (grid_viewer_overlay.cpp) ----

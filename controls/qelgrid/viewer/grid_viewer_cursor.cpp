@@ -249,7 +249,9 @@ void GridViewer::cursor_mouse_up(bool /*from_mouse*/, int32_t button, int32_t x,
     GridViewerState& s = state_;
     const enmCursorMode mode = s.cursor_mode;
     const bool left_start = x != s.drag_box_px[0] || y != s.drag_box_px[2];
-    if (left_start && ((mode == CursorModeSelect && button == 2) || mode == CursorModepan))
+    // A pan that moved away and came back has drawn the view without its overlay.
+    if ((left_start || s.drag_moved) &&
+        ((mode == CursorModeSelect && button == 2) || mode == CursorModepan))
       pan_end(x, y);
     else if (mode == CursorOverViewPan)
       overview_pan_end(x, y);

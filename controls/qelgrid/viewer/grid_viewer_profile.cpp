@@ -7,6 +7,7 @@
 #include "base/pattern_format.h"
 #include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
+#include "qelgrid/viewer/profile_views.h"
 #include "qelgrid/viewer/view_buffers.h"
 #include "qelplot/grapher.h"
 #include "raster/raster_picture.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kStatusPanels = 7;
 constexpr int32_t kMostAxisSteps = 8;
-constexpr int kStripPenWidth = 3;
 
 std::string four_decimals(double v) { return kestrine::base::format_pattern(v, "0.0000"); }
 
@@ -169,7 +169,7 @@ void GridViewer::draw_image_strip() {
   }
   // The line itself across the middle, visible over any picture.
   draw_cursor_shape(profile_picture_, [&](QPainter& p) {
-    p.setPen(QPen(Qt::black, kStripPenWidth, Qt::SolidLine));
+    p.setPen(QPen(Qt::black, profile_strip_pen_width, Qt::SolidLine));
     p.drawLine(QPointF(0, h / 2.0), QPointF(w, h / 2.0));
   });
   Picture_profile->update();

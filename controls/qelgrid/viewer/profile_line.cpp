@@ -24,22 +24,30 @@ double azimuth_of(double x1, double y1, double x2, double y2) {
 
 }  // namespace
 
+LineGeometry line_geometry(double x1, double y1, double x2, double y2) {
+  LineGeometry g;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double length = std::hypot(dx, dy);
+  // A length whose square underflows has no azimuth either: it counts as 0.
+  if (!(length > 0) || !std::isfinite(length) || !(dx * dx + dy * dy > 0)) return g;
+  g.dir_x = dx / length;
+  g.dir_y = dy / length;
+  g.length = length;
+  g.azimuth = azimuth_of(x1, y1, x2, y2);
+  return g;
+}
+
 void setup_profile_line(ProfileLine& line, const LineEnds& ends, int32_t& drag_end) {
   const double x1 = ends[0], x2 = ends[1], y1 = ends[2], y2 = ends[3];
-  line.dir_x = x2 - x1;
-  line.dir_y = y2 - y1;
-  line.length = std::hypot(line.dir_x, line.dir_y);
-  if (!(line.length > 0) || !std::isfinite(line.length)) {
-    line.dir_x = 0;
-    line.dir_y = 1;
-    line.length = 0;
-    line.azimuth = 0;
+  const LineGeometry g = line_geometry(x1, y1, x2, y2);
+  line.dir_x = g.dir_x;
+  line.dir_y = g.dir_y;
+  line.length = g.length;
+  line.azimuth = g.azimuth;
+  if (!(g.length > 0)) {
     line.vertex_count = 0;
     return;
   }
-  line.dir_x /= line.length;
-  line.dir_y /= line.length;
-  line.azimuth = azimuth_of(x1, y1, x2, y2);
   line.vertex_count = 2;
   const bool by_y = std::fabs(line.dir_y) >= std::fabs(line.dir_x);
   const bool reverse = by_y ? line.dir_y < 0 : line.dir_x < 0;

@@ -27,6 +27,16 @@ struct ProfileLine {
 // x1, x2, y1, y2 of a line or box in grid units (the drag box).
 using LineEnds = std::array<double, 4>;
 
+// The unit direction, length and azimuth (degrees clockwise from grid north, above -180 up
+// to 180) of the line from (x1, y1) to (x2, y2); a line of length 0, or one whose ends are
+// not numbers, has the direction (0, 1), length 0 and azimuth 0.
+struct LineGeometry {
+  double dir_x = 0, dir_y = 1;
+  double length = 0;
+  double azimuth = 0;
+};
+LineGeometry line_geometry(double x1, double y1, double x2, double y2);
+
 // The line from the drag box's start (x1, y1) to its end (x2, y2), the end being the
 // cursor's position: direction, length, azimuth and the two vertices in the profile's
 // order. A reversed line swaps a drag_end of 1 or 2. A line of length 0 (or one whose

@@ -35,6 +35,7 @@ void draw_cursor_shape(QImage& target, const std::function<void(QPainter&)>& sha
 void ViewBuffers::clear_picture(int width, int height) {
   picture_ = QImage(width, height, kBufferFormat);
   picture_.fill(Qt::white);
+  ++picture_generation_;
 }
 
 void ViewBuffers::draw_view(const QImage& image, int32_t image_rows, const ViewDrawPlan& plan,
@@ -55,6 +56,7 @@ void ViewBuffers::draw_view(const QImage& image, int32_t image_rows, const ViewD
     p.drawImage(dest, image, source);
   }
   picture_ = view_.copy();
+  ++picture_generation_;
 }
 
 void ViewBuffers::reset_overlay(int width, int height) {
@@ -71,7 +73,9 @@ void ViewBuffers::reset_overlay(int width, int height) {
 }
 
 void ViewBuffers::copy_overlay_to_picture() {
-  if (!overlay_.isNull()) picture_ = overlay_.copy();
+  if (overlay_.isNull()) return;
+  picture_ = overlay_.copy();
+  ++picture_generation_;
 }
 
 void ViewBuffers::release() {

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <functional>
 
 class QPainter;
@@ -31,6 +32,9 @@ class ViewBuffers {
   // after a full overlay redraw or a release.
   QImage& drawing_surface() { return overlay_target_ ? overlay_ : picture_; }
   bool drawing_on_picture() const { return !overlay_target_; }
+  // Counts the times the picture was replaced by a whole buffer (or cleared): shapes drawn
+  // straight onto it live only as long as its generation.
+  int64_t picture_generation() const { return picture_generation_; }
   void use_picture_as_surface() { overlay_target_ = false; }
   // Set while the whole overlay is drawn, and left set after it: single overlay drawings
   // then start no deferred repaint.
@@ -57,6 +61,7 @@ class ViewBuffers {
   QImage blank_;
   QImage overlay_;
   bool overlay_target_ = false;
+  int64_t picture_generation_ = 0;
 };
 
 }  // namespace qelgrid::viewer
