@@ -54,5 +54,6 @@ echo "total:     $(elapsed "$t0" "$t3")"
 tail -n 1 "$work/test.log"
 echo "slowest translation units (seconds):"
 # .ninja_log: start ms, end ms, mtime, output, hash; a rebuilt output keeps its last line.
+# head leaves sort writing into a closed pipe: its SIGPIPE is no failure of the measurement.
 awk -F'\t' 'NR > 1 && $4 ~ /\.o$/ { t[$4] = ($2 - $1) / 1000 } END { for (o in t) printf "%8.1f  %s\n", t[o], o }' \
-  "$build/.ninja_log" | sort -rn | head -n 10
+  "$build/.ninja_log" | sort -rn | head -n 10 || true
