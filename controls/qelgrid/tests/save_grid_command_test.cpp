@@ -402,9 +402,8 @@ TEST_F(SaveGridCommandTest, SamplingAtCellCentresKeepsEachCellAsStored) {
     EXPECT_EQ(cells[i], expected[i] == -9999 ? kSampledDummy : static_cast<float>(expected[i]))
         << i;
 
-  // The library's point values at the same centres, for the record: the missing cell
-  // gets a value from its neighbours and the cell north-east of it loses its own. This
-  // is why the export reads the cells of its rows.
+  // The library's point values at the same centres agree: the missing cell has no
+  // value, and the cell north-east of it keeps its own.
   std::vector<double> x{dh[0] + 3 * dh[4], dh[0] + 4 * dh[4]};
   std::vector<float> values(2);
   const int32_t count = 2, mode = 0;
@@ -417,9 +416,9 @@ TEST_F(SaveGridCommandTest, SamplingAtCellCentresKeepsEachCellAsStored) {
                                                &status);
     ASSERT_EQ(status, 0);
     if (y == dh[3] - 2 * dh[5])
-      EXPECT_FALSE(is_dummy_value(values[0])) << "the missing cell, row 2 column 3";
+      EXPECT_TRUE(is_dummy_value(values[0])) << "the missing cell, row 2 column 3";
     else
-      EXPECT_TRUE(is_dummy_value(values[1])) << "row 1 column 4, which holds 14.25";
+      EXPECT_FLOAT_EQ(values[1], 14.25f) << "row 1 column 4";
   }
 }
 
