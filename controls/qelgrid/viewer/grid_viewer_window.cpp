@@ -33,7 +33,7 @@ void overlay_file_limits(const std::string& file, T& xmin, T& xmax, T& ymin, T& 
 
 // ---- Zoom ----
 
-void GridViewer::set_zoom_window(double& scale, double x, double y) {
+void GridViewer::place_zoom_window(double& scale, double x, double y) {
   const DisplayLimits& full = state_.full_view_window;
   if (scale > 1) {
     state_.view_centre_x = x;
@@ -55,10 +55,14 @@ void GridViewer::set_zoom_window(double& scale, double x, double y) {
   }
   state_.zoom_scale = scale;
   fit_window_to_picture_aspect();
+}
+
+void GridViewer::set_zoom_window(double& scale, double x, double y) {
+  place_zoom_window(scale, x, y);
   repaint_picture();
 }
 
-void GridViewer::zoom_by_wheel_step(int32_t delta, int32_t x, int32_t y) {
+void GridViewer::zoom_by_wheel_step(bool from_mouse, int32_t delta, int32_t x, int32_t y) {
   if (!state_.grid_loaded || state_.action_in_progress) return;
   state_.action_in_progress = true;
   kestrine::debuglog::ignore_failure("a wheel step that fails leaves the zoom as it got", [&] {
@@ -66,7 +70,22 @@ void GridViewer::zoom_by_wheel_step(int32_t delta, int32_t x, int32_t y) {
     if (delta > 0) scale = std::max(1.0, state_.zoom_scale * 0.9);
     state_.cursor_position = {x * state_.units_per_pixel + state_.display_window[0],
                               state_.display_window[3] - y * state_.units_per_pixel};
-    set_zoom_window(scale, state_.cursor_position[0], state_.cursor_position[1]);
+    const double px = state_.cursor_position[0], py = state_.cursor_position[1];
+    place_zoom_window(scale, px, py);
+    if (from_mouse && scale > 1) {
+      // The wheel zooms about the point under the mouse: the window moves so that the
+      // point stays at its pixel, where a replayed step centres on it instead.
+      DisplayLimits& w = state_.display_window;
+      const double upp = state_.units_per_pixel;
+      const double shift_x = (px - x * upp) - w[0], shift_y = (py + y * upp) - w[3];
+      w[0] += shift_x;
+      w[1] += shift_x;
+      w[2] += shift_y;
+      w[3] += shift_y;
+      state_.view_centre_x = (w[0] + w[1]) / 2;
+      state_.view_centre_y = (w[2] + w[3]) / 2;
+    }
+    repaint_picture();
     state_.cursor_mode = CursorModeSelect;
     state_.line_in_progress = false;
   });
@@ -123,8 +142,7 @@ void GridViewer::GetGridLimitsD(double& xmin, double& xmax, double& dx, int32_t&
   ierr = 0;
 }
 
-void GridViewer::GetShapeLimits(float& xmin, float& xmax, float& ymin, float& ymax,
-                                int32_t& ierr) {
+void GridViewer::GetShapeLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr) {
   overlay_file_limits(state_.ShapeFile, xmin, xmax, ymin, ymax, ierr);
 }
 
@@ -157,8 +175,7 @@ qint32 GridViewer::ImageLimitsD(double& xmin, double& xmax, double& ymin, double
   return 0;
 }
 
-void GridViewer::setImageLimits(float& xmin, float& xmax, float& ymin, float& ymax,
-                                qint32& ierr) {
+void GridViewer::setImageLimits(float& xmin, float& xmax, float& ymin, float& ymax, qint32& ierr) {
   if (!window_valid(xmin, xmax, ymin, ymax)) {
     ierr = kFailed;
     return;
@@ -168,8 +185,7 @@ void GridViewer::setImageLimits(float& xmin, float& xmax, float& ymin, float& ym
   fit_window_to_picture_aspect();
   const DisplayLimits& w = state_.display_window;
   if (w[1] - w[0] > 0)
-    state_.zoom_scale =
-        (state_.full_view_window[1] - state_.full_view_window[0]) / (w[1] - w[0]);
+    state_.zoom_scale = (state_.full_view_window[1] - state_.full_view_window[0]) / (w[1] - w[0]);
   repaint_picture();
 }
 
@@ -204,8 +220,8 @@ qint32 GridViewer::ViewerSettingsD(enumViewerEvent&, qint16& Button, double& zoo
 }
 
 qint32 GridViewer::ViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button, float& zoomScale,
-                                  float& xp, float& yp, float& cpxmin, float& cpxmax,
-                                  float& cpymin, float& cpymax) const {
+                                  float& xp, float& yp, float& cpxmin, float& cpxmax, float& cpymin,
+                                  float& cpymax) const {
   double z = 0, x = 0, y = 0, x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   const qint32 result = ViewerSettingsD(ViewerEvent, Button, z, x, y, x0, x1, y0, y1);
   zoomScale = static_cast<float>(z);
@@ -218,10 +234,9 @@ qint32 GridViewer::ViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button, 
   return result;
 }
 
-void GridViewer::setViewerSettingsD(enumViewerEvent& ViewerEvent, qint16& Button,
-                                    double& zoomScale, double& xGrid, double& yGrid,
-                                    double& cpxmin, double& cpxmax, double& cpymin,
-                                    double& cpymax, qint32& value) {
+void GridViewer::setViewerSettingsD(enumViewerEvent& ViewerEvent, qint16& Button, double& zoomScale,
+                                    double& xGrid, double& yGrid, double& cpxmin, double& cpxmax,
+                                    double& cpymin, double& cpymax, qint32& value) {
   if (!(state_.units_per_pixel > 0)) return;
   apply_viewer_settings(ViewerEvent, Button, zoomScale, xGrid, yGrid,
                         {cpxmin, cpxmax, cpymin, cpymax}, value);
@@ -235,9 +250,8 @@ void GridViewer::setViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button,
                         value);
 }
 
-void GridViewer::apply_viewer_settings(enumViewerEvent event, qint16 button, double zoom,
-                                       double x, double y, const DisplayLimits& window,
-                                       qint32& ierr) {
+void GridViewer::apply_viewer_settings(enumViewerEvent event, qint16 button, double zoom, double x,
+                                       double y, const DisplayLimits& window, qint32& ierr) {
   if (!(zoom > 0)) {
     ierr = kFailed;
     return;
@@ -278,7 +292,7 @@ void GridViewer::apply_viewer_settings(enumViewerEvent event, qint16 button, dou
             cursor_mouse_up(false, button, px, py);
             break;
           case MouseScroll:
-            zoom_by_wheel_step(kestrine::base::round_half_even_to_int32(window[0]), px, py);
+            zoom_by_wheel_step(false, kestrine::base::round_half_even_to_int32(window[0]), px, py);
             break;
           case MouseZoomChange:
             set_zoom_window(zoom, x, y);
@@ -307,8 +321,8 @@ void GridViewer::DefineCoordDisplayTransformD(double& x1, double& y1, double& s1
                                               double& x2, double& y2, double& s2, double& t2,
                                               int32_t& ierr) {
   std::vector<std::string> messages;
-  ierr = define_coord_display_transform(state_.coord_display_transform, x1, y1, s1, t1, x2, y2,
-                                        s2, t2, messages);
+  ierr = define_coord_display_transform(state_.coord_display_transform, x1, y1, s1, t1, x2, y2, s2,
+                                        t2, messages);
   for (const std::string& m : messages) kestrine::prompt::message_box(m);
 }
 
