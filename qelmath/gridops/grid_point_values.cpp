@@ -165,6 +165,37 @@ class CellReader {
   int64_t data_end_;
 };
 
+// The block last loaded at one place, kept while consecutive points fall into it.
+template <typename T>
+class KeptBlock {
+ public:
+  explicit KeptBlock(bool log_mode) : log_(log_mode) {}
+  // The block whose south-west cell is (column, row); null when a row cannot be read
+  // (nothing is kept then, so the next point tries afresh).
+  const lq::Block* get(const CellReader<T>& reader, int32_t column, int32_t row) {
+    if (!held_ || column != column_ || row != row_) {
+      std::array<float, 9> raw;
+      held_ = reader.block(column, row, raw);
+      if (!held_) return nullptr;
+      block_ = lq::make_block(raw, log_);
+      column_ = column;
+      row_ = row;
+    }
+    return &block_;
+  }
+
+ private:
+  bool log_;
+  bool held_ = false;
+  int32_t column_ = 0, row_ = 0;
+  lq::Block block_;
+};
+
+// The cell nearest to a point along one axis, from its base cell and its offset.
+int32_t nearest_cell(int32_t base, double offset, int32_t count) {
+  return std::clamp(base + static_cast<int32_t>(std::floor(offset + 0.5)), 0, count - 1);
+}
+
 template <typename T>
 int32_t values_at_points(const BasicPointGridSource<T>& source, const Ihdr& ihdr, int32_t count,
                          const std::function<std::optional<PointLocation>(int32_t)>& locate,
@@ -185,38 +216,44 @@ int32_t values_at_points(const BasicPointGridSource<T>& source, const Ihdr& ihdr
   }
   const int32_t nx = ihdr[ih::NX_OUT], ny = ihdr[ih::NY_OUT];
   const CellReader<T> reader(source, ihdr, &file);
-
-  bool cached = false;
-  int32_t cached_column = 0, cached_row = 0;
-  lq::Block block;
+  KeptBlock<T> rule_block(log_mode), centred_block(log_mode);
 
   for (int64_t j = 0; j < n; ++j) {
     const auto where = locate(static_cast<int32_t>(j));
     if (!where) continue;
-    const float v = reader.cell(where->column, where->row);
-
     if (std::abs(where->tx) + std::abs(where->ty) < EXACT_HIT) {
-      values[j] = Kind::node(v, log_mode);
+      values[j] = Kind::node(reader.cell(where->column, where->row), log_mode);
       continue;
     }
-    // Callers fall back to another grid when the base cell is missing.
-    if (lq::is_dummy_cell(v)) continue;
 
+    // The rule's block centres on the base cell, which lies one cell south-west of the
+    // cell nearest to the point. Whether the point has a value is the nearest cell's
+    // matter, not the base cell's: callers take a missing value as "no data here" and
+    // try another grid.
     const auto px = lq::place_axis(where->column, nx, where->tx);
     const auto py = lq::place_axis(where->row, ny, where->ty);
-    if (!cached || px.first != cached_column || py.first != cached_row) {
-      std::array<float, 9> raw;
-      if (!reader.block(px.first, py.first, raw)) {
-        cached = false;
-        continue;
-      }
-      block = lq::make_block(raw, log_mode);
-      cached = true;
-      cached_column = px.first;
-      cached_row = py.first;
-    }
-    if (const auto value = lq::value(block, px.offset, py.offset))
+    const lq::Block* block = rule_block.get(reader, px.first, py.first);
+    if (block == nullptr) continue;
+    const int32_t near_column = nearest_cell(where->column, where->tx, nx);
+    const int32_t near_row = nearest_cell(where->row, where->ty, ny);
+    const int32_t bc = near_column - px.first, br = near_row - py.first;
+    const bool near_valid = bc >= 0 && bc < 3 && br >= 0 && br < 3
+                                ? block->ok(static_cast<lq::Cell>(3 * br + bc))
+                                : !lq::is_dummy_cell(reader.cell(near_column, near_row));
+    if (!near_valid) continue;
+
+    if (const auto value = lq::value(*block, px.offset, py.offset)) {
       values[j] = Kind::result(*value, log_mode);
+      continue;
+    }
+    // No rule of that block has all its cells: the block centred on the nearest cell
+    // gives the value, down to that cell alone. Cells beyond the grid count as dummies.
+    const lq::Block* centred = centred_block.get(reader, near_column - 1, near_row - 1);
+    if (centred == nullptr) continue;
+    const double t = static_cast<double>(where->column - near_column) + where->tx;
+    const double u = static_cast<double>(where->row - near_row) + where->ty;
+    const float value = lq::value(*centred, t, u).value_or(centred->value[lq::C]);
+    values[j] = Kind::result(value, log_mode);
   }
   return 0;
 }

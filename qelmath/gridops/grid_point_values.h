@@ -43,7 +43,10 @@ using PointGridSource16 = BasicPointGridSource<int16_t>;
 // The routine's body: `count` points, a negative count meaning logarithmic interpolation;
 // `locate` gives point j's location (0-based j). Fills values[0..|count|) and returns
 // the status: 0, or -1 for a blank name in file mode, a format code 4, 5 or 6 or a file
-// that cannot be opened. Points without a value get -1.0E32.
+// that cannot be opened. Points without a value get -1.0E32: those outside the grid and
+// those whose nearest cell is a dummy. A point whose nearest cell is valid gets the
+// rule's value over the block around its base cell, or, where that block cannot give
+// one, the value over the block centred on its nearest cell.
 int32_t grid_values_at_points(const PointGridSource& source, const Ihdr& ihdr, int32_t count,
                               const std::function<std::optional<PointLocation>(int32_t)>& locate,
                               std::span<float> values);

@@ -78,4 +78,24 @@ inline std::string gdal_mapinfo_coordsys_wkt(const std::filesystem::path& folder
   return out.substr(start, out.find('\n', start) - start);
 }
 
+// The name GDAL gives the datum of a coordinate system, as gdalsrsinfo takes it
+// ("EPSG:27700", or a file of WKT), in its WKT2 form: the first DATUM or ENSEMBLE name,
+// an ensemble's " ensemble" left off. Empty when GDAL gave none.
+inline std::string gdal_datum_name(const std::string& srs) {
+  const std::string out = run("gdalsrsinfo -o wkt2 '" + srs + "' 2>/dev/null");
+  size_t at = std::string::npos;
+  for (const char* key : {"DATUM[\"", "ENSEMBLE[\""}) {
+    const size_t k = out.find(key);
+    if (k != std::string::npos && (at == std::string::npos || k < at))
+      at = k + std::string(key).size();
+  }
+  if (at == std::string::npos) return {};
+  std::string name = out.substr(at, out.find('"', at) - at);
+  const std::string ensemble = " ensemble";
+  if (name.size() > ensemble.size() &&
+      name.compare(name.size() - ensemble.size(), ensemble.size(), ensemble) == 0)
+    name.erase(name.size() - ensemble.size());
+  return name;
+}
+
 }  // namespace kestrine::testing

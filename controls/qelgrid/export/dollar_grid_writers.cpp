@@ -1,7 +1,8 @@
 // The two Geosoft grid formats no menu item offers. $$GRID$$: a character-coded text
 // grid, each value the three-character base-64 code of its place in 250000 steps of
-// the value range. $$BINARY$$: records in the framing of sequential unformatted files.
-// Both write their rows from north to south.
+// the value range, its rows from south to north as the format's readers take them.
+// $$BINARY$$: records in the framing of sequential unformatted files, rows from north
+// to south. Each reads back through the numerical library's own readers.
 #include "qelgrid/export/binary_values.h"
 #include "qelgrid/export/grid_format_writer.h"
 #include "qelgrid/export/grid_number_texts.h"
@@ -23,6 +24,9 @@ using kestrine::text::pad_left;
 constexpr float kCodeSteps = 250000.0f;
 constexpr size_t kCodesPerLine = 41;
 constexpr std::string_view kNullCode = "zzz";
+// Readers of the format take a row's codes from columns 1 to 124 of its lines; the row
+// number goes behind them, where it cannot be taken for codes.
+constexpr size_t kCodeColumns = 124;
 
 // Both header writers set the step of the codes. A grid of one value has no range to
 // divide: it takes a step of 1, so that every value is code 0.
@@ -31,12 +35,19 @@ void set_code_step(OutputGrid& g) {
   if (!(g.code_step > 0)) g.code_step = 1;
 }
 
-// The code of a value: its offset from zmin in steps, rounded halves to even, the value
-// held to the grid's range first.
-int32_t value_code(float v, const OutputGrid& g) {
-  const float held = std::clamp(v, g.zmin, g.zmax);
-  const double steps =
-      (static_cast<double>(held) - static_cast<double>(g.zmin)) / static_cast<double>(g.code_step);
+// The range as the header's fixed fields state it, which is the range a reader decodes
+// the codes with.
+std::string range_field(float v) { return format_value_field(v, 10, 3); }
+double stated(float v) {
+  return kestrine::base::parse_header_real(range_field(v)).value_or(static_cast<double>(v));
+}
+
+// The code of a value: its offset from the stated minimum in 250000 steps of the stated
+// range, rounded halves to even, held to the codes of that range.
+int32_t value_code(float v, double zmin, double zmax) {
+  const double range = zmax - zmin;
+  if (!(range > 0)) return 0;
+  const double steps = (static_cast<double>(v) - zmin) * kCodeSteps / range;
   return std::clamp(kestrine::base::round_half_even_to_int32(steps), 0,
                     static_cast<int32_t>(kCodeSteps));
 }
@@ -53,22 +64,25 @@ void write_dollar_grid_header(GridOutputFile& file, OutputGrid& g, const GridHea
   file.write_line(" ");
   file.write_line(" ");
   file.write_line(format_value_field(g.dx, 10, 3) + format_value_field(g.dy, 10, 3) +
-                  "     0.000  0.0    M" + format_value_field(g.zmin, 10, 3) +
-                  format_value_field(g.zmax, 10, 3) + "    -1.000");
+                  "     0.000  0.0    M" + range_field(g.zmin) + range_field(g.zmax) +
+                  "    -1.000");
 }
 
 void write_dollar_grid_row(GridOutputFile& file, const OutputGrid& g, const GridRow& row) {
   const std::string number = viewer::format_number_field(static_cast<float>(row.index), 4, 0);
+  const double zmin = stated(g.zmin), zmax = stated(g.zmax);
   std::string lines;
   for (size_t first = 0; first < row.values.size(); first += kCodesPerLine) {
-    std::string line = number;
+    std::string line;
     const size_t last = std::min(row.values.size(), first + kCodesPerLine);
     for (size_t i = first; i < last; ++i) {
       const float v = row.values[i];
-      line += v == g.znull || is_dummy_value(v) ? std::string(kNullCode)
-                                                : viewer::encode_base64_triplet(value_code(v, g));
+      line += v == g.znull || is_dummy_value(v)
+                  ? std::string(kNullCode)
+                  : viewer::encode_base64_triplet(value_code(v, zmin, zmax));
     }
-    lines += line + "\r\n";
+    line.resize(kCodeColumns, ' ');
+    lines += line + number + "\r\n";
   }
   file.write(lines);
 }
@@ -108,7 +122,7 @@ void write_dollar_binary_header(GridOutputFile& file, OutputGrid& g, const GridH
 }  // namespace
 
 extern const GridFormatWriter dollar_grid_writer{
-    .row_order = RowOrder::NorthToSouth,
+    .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = nullptr,
     .prepare = nullptr,

@@ -93,6 +93,11 @@ void build_mapinfo_datum_list(MapInfoLists& lists);
 // (stored with an inverse flattening of 0) or any value not above 0.
 double eccentricity_squared(double inverse_flattening);
 
+// MapInfo's datum number for an EPSG datum code: the first datum row that carries the
+// code, after a few EPSG datums MapInfo has no number of its own for; 0 when there is
+// none (or the code is not above 0). Needs no built lists.
+int32_t mapinfo_datum_for_epsg_datum(int32_t epsg_datum_code);
+
 // MapInfo's unit code for an EPSG length unit; -1 when MapInfo has none.
 int32_t mapinfo_unit_for_epsg_unit(int32_t epsg_unit_code);
 

@@ -1,7 +1,8 @@
 // The $$GRID$$ and $$BINARY$$ writers and the number fields they use: the header lines,
 // the codes of the values and their lines, the record framing; each file read back by
 // an independent reading of its layout (a decoder of the codes here, GDAL through a
-// raw-layout description).
+// raw-layout description). The library's own readers read them back in the Save Grid
+// command's tests.
 #include "qelgrid/export/grid_number_texts.h"
 #include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_writer.h"
@@ -81,16 +82,19 @@ TEST_F(DollarGridWritersTest, GridHeaderLinesAndCodes) {
   EXPECT_EQ(lines[3], " ");
   EXPECT_EQ(lines[4], "    25.000    50.000     0.000  0.0    M     0.000  1000.000    -1.000");
   EXPECT_FLOAT_EQ(r.grid.code_step, 0.004f);
-  // Rows from the north, each line led by its row number; a code is the value's offset
-  // from zmin in steps of code_step, rounded.
+  // Rows from the south, each line's codes from column 1 and its row number in columns
+  // 125 to 128, behind the 124 columns readers take codes from; a code is the value's
+  // offset from zmin in steps of code_step, rounded.
   const auto code = [](double v) { return std::lround(v / 0.004f); };
-  EXPECT_EQ(lines[5].substr(0, 4), "   1");
-  EXPECT_EQ(lines[5].size(), 4u + 9);
-  EXPECT_EQ(code_value(lines[5].substr(4, 3)), code(0.25));
-  EXPECT_EQ(lines[5].substr(7, 3), "zzz");
-  EXPECT_EQ(code_value(lines[5].substr(10, 3)), code(2.25));
-  EXPECT_EQ(lines[6].substr(0, 4), "   2");
-  EXPECT_EQ(code_value(lines[6].substr(4, 3)), code(10.25));
+  EXPECT_EQ(lines[5].size(), 128u);
+  EXPECT_EQ(lines[5].substr(124), "   1");
+  EXPECT_EQ(lines[5].substr(9, 115), std::string(115, ' '));
+  EXPECT_EQ(code_value(lines[5].substr(0, 3)), code(10.25));
+  EXPECT_EQ(code_value(lines[5].substr(6, 3)), code(12.25));
+  EXPECT_EQ(lines[6].substr(124), "   2");
+  EXPECT_EQ(code_value(lines[6].substr(0, 3)), code(0.25));
+  EXPECT_EQ(lines[6].substr(3, 3), "zzz");
+  EXPECT_EQ(code_value(lines[6].substr(6, 3)), code(2.25));
 }
 
 TEST_F(DollarGridWritersTest, CodesOfTheRangeItsEndsAndAConstantGrid) {
@@ -108,7 +112,8 @@ TEST_F(DollarGridWritersTest, CodesOfTheRangeItsEndsAndAConstantGrid) {
     MemoryGridRequest r(g, kDollarGridFormat, (home() / "c.grd").string());
     r.grid.zmin = c.zmin, r.grid.zmax = c.zmax;
     ASSERT_EQ(write_output_grid(r.request), 0) << c.value;
-    EXPECT_EQ(qelgrid::testing::crlf_lines(home() / "c.grd").at(5), std::string("   1") + c.code)
+    const std::string line = qelgrid::testing::crlf_lines(home() / "c.grd").at(5);
+    EXPECT_EQ(line, c.code + std::string(121, ' ') + "   1")
         << c.zmin << ".." << c.zmax << ": " << c.value;
   }
   EXPECT_TRUE(prompt_->texts().empty());
@@ -120,10 +125,13 @@ TEST_F(DollarGridWritersTest, LongRowsTakeLinesOfFortyOneCodesAndManyRowsStars) 
   ASSERT_EQ(write_output_grid(r.request), 0);
   const std::vector<std::string> lines = qelgrid::testing::crlf_lines(home() / "w.grd");
   ASSERT_EQ(lines.size(), 5u + 3);
-  for (size_t i = 5; i < 8; ++i) EXPECT_EQ(lines[i].substr(0, 4), "   1");
-  EXPECT_EQ(lines[5].size(), 4u + 41 * 3);
-  EXPECT_EQ(lines[6].size(), 4u + 41 * 3);
-  EXPECT_EQ(lines[7].size(), 4u + 18 * 3);
+  for (size_t i = 5; i < 8; ++i) {
+    EXPECT_EQ(lines[i].size(), 128u);
+    EXPECT_EQ(lines[i].substr(124), "   1");
+  }
+  EXPECT_EQ(lines[5].find(' '), 41u * 3);
+  EXPECT_EQ(lines[6].find(' '), 41u * 3);
+  EXPECT_EQ(lines[7].find(' '), 18u * 3);
 
   MemoryWorkGrid tall;
   tall.nx = 1, tall.ny = 10001, tall.dy = 1;
@@ -132,9 +140,9 @@ TEST_F(DollarGridWritersTest, LongRowsTakeLinesOfFortyOneCodesAndManyRowsStars) 
   ASSERT_EQ(write_output_grid(t.request), 0);
   const std::vector<std::string> rows = qelgrid::testing::crlf_lines(home() / "t.grd");
   ASSERT_EQ(rows.size(), 5u + 10001);
-  EXPECT_EQ(rows[5 + 9998].substr(0, 4), "9999");
-  EXPECT_EQ(rows[5 + 9999].substr(0, 4), "****");
-  EXPECT_EQ(rows[5 + 10000].substr(0, 4), "****");
+  EXPECT_EQ(rows[5 + 9998].substr(124), "9999");
+  EXPECT_EQ(rows[5 + 9999].substr(124), "****");
+  EXPECT_EQ(rows[5 + 10000].substr(124), "****");
 }
 
 TEST_F(DollarGridWritersTest, DecodedCodesGiveBackEveryValueWithinHalfAStep) {
@@ -143,18 +151,21 @@ TEST_F(DollarGridWritersTest, DecodedCodesGiveBackEveryValueWithinHalfAStep) {
   MemoryGridRequest r(g, kDollarGridFormat, (home() / "r.grd").string());
   ASSERT_EQ(write_output_grid(r.request), 0);
   const std::vector<std::string> lines = qelgrid::testing::crlf_lines(home() / "r.grd");
-  // A reading of the layout: rows from the north, each on lines of up to 41 codes.
+  // A reading of the layout: rows from the south, each on lines of up to 41 codes in
+  // the columns up to 124.
   std::vector<std::optional<float>> decoded;
-  for (size_t i = 5; i < lines.size(); ++i)
-    for (size_t p = 4; p + 3 <= lines[i].size(); p += 3)
-      if (const auto c = code_value(lines[i].substr(p, 3)))
+  for (size_t i = 5; i < lines.size(); ++i) {
+    const std::string codes = lines[i].substr(0, lines[i].find_last_not_of(' ', 123) + 1);
+    for (size_t p = 0; p + 3 <= codes.size(); p += 3)
+      if (const auto c = code_value(codes.substr(p, 3)))
         decoded.push_back(static_cast<float>(*c * r.grid.code_step + r.grid.zmin));
       else
         decoded.push_back(std::nullopt);
+  }
   ASSERT_EQ(decoded.size(), g.values.size());
   for (int32_t row = 0; row < g.ny; ++row)
     for (int32_t c = 0; c < g.nx; ++c) {
-      const float v = g.at(c, g.ny - 1 - row);
+      const float v = g.at(c, row);
       const auto& d = decoded[static_cast<size_t>(row * g.nx + c)];
       if (is_dummy_value(v)) {
         EXPECT_FALSE(d) << row << " " << c;

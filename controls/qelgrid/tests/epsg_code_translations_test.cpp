@@ -2,8 +2,11 @@
 #include "epsg_tables_builder.h"
 
 #include "qelgrid/projections/epsg_code_translations.h"
+#include "qelgrid/projections/mapinfo_lists.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -31,9 +34,47 @@ TEST(EpsgCodeTranslations, MapinfoProjectionType) {
 }
 
 TEST(EpsgCodeTranslations, MapinfoDatumNumber) {
-  const CodeCase cases[] = {{6326, 0},  {6030, 104}, {6201, 1},    {1031, 1021}, {-1, 35},
-                            {6283, 116}, {6230, 28}, {6746, 1000}, {6322, 103},  {0, 0}};
+  // WGS 84 is MapInfo's 104; Hjorsey 1955, Aratu, RT90, Voirol 1875, Nord Sahara 1959,
+  // CH1903, CH1903+, S-JTSK (Ferro), Phoenix Islands and South Georgia take the numbers
+  // of the datum list's rows; codes no datum has give none.
+  const CodeCase cases[] = {{6326, 104},  {6030, 104},  {6201, 1},    {1031, 1021}, {6283, 116},
+                            {6230, 28},   {6322, 103},  {6658, 37},   {6208, 166},  {6124, 112},
+                            {6304, 148},  {6307, 139},  {6149, 1003}, {6150, 158},  {6818, 1020},
+                            {6716, 18},   {6722, 134},  {6268, 73},   {6258, 115},  {1178, 115},
+                            {6314, 1000}, {6746, 1000}, {6216, 15},   {6730, 88},   {6558, 0},
+                            {6805, 0},    {6715, 0},    {5209, 0},    {-1, 0},      {0, 0}};
   for (const CodeCase& c : cases) EXPECT_EQ(mapinfo_datum_number(c.code), c.expected) << c.code;
+}
+
+TEST(EpsgCodeTranslations, EveryMapinfoDatumNumberAgreesWithTheDatumList) {
+  // A translated number names a row of the list that carries the EPSG code, but for
+  // the few datums MapInfo has no number of its own for; and every code the list
+  // carries translates to the first row that carries it.
+  MapInfoLists lists;
+  build_mapinfo_datum_list(lists);
+  const std::set<int32_t> without_own_number = {1152, 6030, 6300, 1178, 6746};
+  std::set<int32_t> codes(without_own_number);
+  for (int32_t p = 1; p <= lists.datum_count; ++p)
+    if (lists.datums[static_cast<size_t>(p)].epsg_datum_code > 0)
+      codes.insert(lists.datums[static_cast<size_t>(p)].epsg_datum_code);
+  for (const int32_t code : codes) {
+    const int32_t number = mapinfo_datum_number(code);
+    ASSERT_GT(number, 0) << code;
+    int32_t first = 0;
+    bool carried = false;
+    for (int32_t p = 1; p <= lists.datum_count; ++p) {
+      const MapInfoDatum& d = lists.datums[static_cast<size_t>(p)];
+      if (d.epsg_datum_code == code && first == 0) first = d.number;
+      carried = carried || (d.number == number && d.epsg_datum_code == code);
+    }
+    if (without_own_number.count(code)) {
+      EXPECT_FALSE(carried) << code;
+      EXPECT_GE(mapinfo_datum_position(lists, number), 1) << code;
+    } else {
+      EXPECT_TRUE(carried) << code << " -> " << number;
+      EXPECT_EQ(number, first) << code;
+    }
+  }
 }
 
 TEST(EpsgCodeTranslations, EllipsoidCodeForDatum) {

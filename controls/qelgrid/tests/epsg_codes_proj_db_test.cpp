@@ -44,14 +44,15 @@ class EpsgCodesProjDbTest : public qelgrid::testing::EpsgDialogTest {
                   qelgrid::testing::qelgrid_test_data_text("proj_db_to_epsg_dataset.sql"),
                   "DELETE FROM [Coordinate Reference System] WHERE COORD_REF_SYS_KIND = "
                   "'projected' AND COORD_REF_SYS_CODE NOT IN (27700, 28354, 3577, 27200, 3395, "
-                  "2154, 3035, 3857, 3078, 5514, 22700)"});
+                  "2154, 3035, 3857, 3078, 5514, 22700, 32754, 3055, 3021, 2308, 3003, 25832, "
+                  "29193, 22992, 3140)"});
     int32_t saved = 0;
     kestrine::settings::SaveSetting(1, "Vantorel", kEpsgDatasetSection, kEpsgDatasetKey,
                                     dataset.string(), saved);
     int32_t status = 0;
     import_epsg_dataset(0, epsg_definitions(), status, data_folder());
     ASSERT_EQ(status, 0) << ::testing::PrintToString(prompt_->texts());
-    ASSERT_EQ(epsg_definitions().projected_crss.count, 11);
+    ASSERT_EQ(epsg_definitions().projected_crss.count, 20);
   }
 
   // The dialog showing the system of that code.
@@ -124,6 +125,29 @@ TEST_F(EpsgCodesProjDbTest, GdalReadsEveryEarthClauseAsTheEpsgSystem) {
     ASSERT_TRUE(point) << clause << "\n" << wkt;
     EXPECT_NEAR(point->first, c.easting, 0.01) << clause;
     EXPECT_NEAR(point->second, c.northing, 0.01) << clause;
+  }
+}
+
+// The datum GDAL reads from each system's MapInfo clause is the datum GDAL knows the
+// EPSG system by. Systems on WGS 84, Hjorsey 1955, RT90, Batavia, Monte Mario, ETRS89,
+// SAD69, Egypt 1907 and Viti Levu 1912, whose datums once translated to none or to
+// another datum's number, and one that always translated right. (GDAL names some datums
+// by its own MapInfo labels, GDA94 among them: those it cannot judge.)
+TEST_F(EpsgCodesProjDbTest, GdalReadsTheDatumOfEachClauseAsTheEpsgSystemsDatum) {
+  if (!kestrine::testing::have_gdal()) GTEST_SKIP() << "GDAL's tools are not installed";
+  const auto source = kestrine::testing::testdata("gdal-grids/arcinfo.asc");
+  const fs::path wkt_file = folder_.path() / "clause.wkt";
+  for (const int32_t code : {32754, 3055, 3021, 2308, 3003, 25832, 29193, 22992, 3140, 27700}) {
+    SCOPED_TRACE(code);
+    showing(code).show_mapinfo();
+    const std::string clause = dialog_.view().mapinfo_coordsys;
+    ASSERT_EQ(clause.rfind("  CoordSys Earth Projection  ", 0), 0u) << clause;
+    std::ofstream(wkt_file, std::ios::trunc)
+        << kestrine::testing::gdal_mapinfo_coordsys_wkt(folder_.path(), source, clause);
+    const std::string published =
+        kestrine::testing::gdal_datum_name("EPSG:" + std::to_string(code));
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(kestrine::testing::gdal_datum_name(wkt_file.string()), published) << clause;
   }
 }
 

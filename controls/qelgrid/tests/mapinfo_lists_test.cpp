@@ -114,8 +114,9 @@ TEST_F(MapInfoListsTest, DatumRowsCarryAreaEllipsoidAndEpsgCode) {
       EXPECT_TRUE(d.epsg_datum_code == -1 || d.epsg_datum_code > 1000)
           << p << " " << d.epsg_datum_code;
     }
+    // The Michigan row is EPSG's NAD27 Michigan, on its own Clarke 1866.
     if (d.name == "North American 1927 (NAD 27)" && p != 68) {
-      EXPECT_EQ(d.epsg_datum_code, 6267) << p;
+      EXPECT_EQ(d.epsg_datum_code, d.number == 73 ? 6268 : 6267) << p;
     }
   }
   EXPECT_EQ(lists_.datums[68].number, 67);
@@ -138,15 +139,15 @@ TEST_F(MapInfoListsTest, TellingDatumRows) {
        {74, "North American 1983 (NAD 83)",
         "Alaska, Canada, Central America, Continental U.S., Mexico", 0, 6269}},
       {90, {89, "S\u00E3o Braz", "S\u00E3o Miguel, Santa Maria Islands (Azores)", 4, 6184}},
-      {105, {104, "World Geodetic System 1984 (WGS 84)", "Worldwide", 28, 6030}},
-      {116, {115, "EUREF 89", "Europe", 0, 1178}},
+      {105, {104, "World Geodetic System 1984 (WGS 84)", "Worldwide", 28, 6326}},
+      {116, {115, "EUREF 89", "Europe", 0, 6258}},
       {151, {150, "Hartbeesthoek 94", "South Africa", 28, 6148}},
       {152, {152, "JGD2000", "Japan", 0, 6612}},
       {153, {153, "HGRS87", "", 0, 6121}},
       {157, {157, "Popular Visualization CRS / Mercator", "Worldwide", 54, -1}},
       {160, {166, "Aratu", "Brazil", 4, 6208}},
       {168, {174, "Manoca", "Cameroon", 6, 6260}},
-      {169, {1000, "Deutsches Hauptdreicksnetz (DHDN) Potsdam/Rauenberg", "Germany", 10, 6746}},
+      {169, {1000, "Deutsches Hauptdreicksnetz (DHDN) Potsdam/Rauenberg", "Germany", 10, 6314}},
       {171,
        {1002, "Nouvelle Triangulation Francaise (NTF) Paris Prime Meridian", "France", 29, 6807}},
       {174, {1005, "Cape, 7 parameter", "South Africa", 28, 6222}},

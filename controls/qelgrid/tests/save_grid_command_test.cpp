@@ -402,9 +402,8 @@ TEST_F(SaveGridCommandTest, SamplingAtCellCentresKeepsEachCellAsStored) {
     EXPECT_EQ(cells[i], expected[i] == -9999 ? kSampledDummy : static_cast<float>(expected[i]))
         << i;
 
-  // The library's point values at the same centres, for the record: the missing cell
-  // gets a value from its neighbours and the cell north-east of it loses its own. This
-  // is why the export reads the cells of its rows.
+  // The library's point values at the same centres agree: the missing cell has no
+  // value, and the cell north-east of it keeps its own.
   std::vector<double> x{dh[0] + 3 * dh[4], dh[0] + 4 * dh[4]};
   std::vector<float> values(2);
   const int32_t count = 2, mode = 0;
@@ -417,14 +416,17 @@ TEST_F(SaveGridCommandTest, SamplingAtCellCentresKeepsEachCellAsStored) {
                                                &status);
     ASSERT_EQ(status, 0);
     if (y == dh[3] - 2 * dh[5])
-      EXPECT_FALSE(is_dummy_value(values[0])) << "the missing cell, row 2 column 3";
+      EXPECT_TRUE(is_dummy_value(values[0])) << "the missing cell, row 2 column 3";
     else
-      EXPECT_TRUE(is_dummy_value(values[1])) << "row 1 column 4, which holds 14.25";
+      EXPECT_FLOAT_EQ(values[1], 14.25f) << "row 1 column 4";
   }
 }
 
-// The library's own readers, as a second reader of what the viewer wrote: each export
-// read back gives the grid's geometry and every cell as the work grid held it.
+// The program's own readers, as a second reader of what the viewer wrote: each export
+// of a format the viewer reads (all grid formats but free format and XYZ) read back
+// gives the grid's geometry and every cell as the work grid held it. The $$GRID$$ and
+// $$BINARY$$ formats, which no item offers, go through the grid writer itself;
+// $$GRID$$ codes each value in 250000 steps of the range.
 TEST_F(SaveGridCommandTest, TheLibraryReadsEveryExportBackAsTheWorkGrid) {
   struct Case {
     int16_t item;
@@ -434,10 +436,33 @@ TEST_F(SaveGridCommandTest, TheLibraryReadsEveryExportBackAsTheWorkGrid) {
     auto v = square_cells ? square_grid() : surfer6_grid();
     v->save_grid_services().datum_text = [] { return std::string("WGS84"); };
     v->save_grid_services().projection_text = [] { return std::string("SUTM54"); };
+    v->save_grid_services().choose_epsg_code = [] {
+      viewer::viewer_wide_settings().current_epsg_code = 32754;
+      return true;
+    };
     const std::vector<float> cells = work_grid_cells(*v);
+    const auto expect_read_back = [&](const std::string& file, float tolerance) {
+      SCOPED_TRACE(file);
+      auto back = loaded(file);
+      for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(back->state().DHDR[i], v->state().DHDR[i], 1e-6) << "DHDR " << i;
+      EXPECT_EQ(back->state().IHDR[7], v->state().IHDR[7]);
+      EXPECT_EQ(back->state().IHDR[8], v->state().IHDR[8]);
+      const std::vector<float> read = work_grid_cells(*back);
+      ASSERT_EQ(read.size(), cells.size());
+      for (size_t i = 0; i < cells.size(); ++i) {
+        if (is_dummy_value(cells[i]))
+          EXPECT_TRUE(is_dummy_value(read[i])) << "cell " << i << " " << read[i];
+        else if (tolerance == 0)
+          EXPECT_FLOAT_EQ(read[i], cells[i]) << "cell " << i;
+        else
+          EXPECT_NEAR(read[i], cells[i], tolerance) << "cell " << i;
+      }
+    };
     std::vector<Case> cases = {{kErMapperItem, "e.ers"},      {kGxfItem, "g.gxf"},
                                {kGeosoftBinaryItem, "b.grd"}, {kSurferV6Item, "s6.grd"},
-                               {kSurferV7Item, "s7.grd"},     {kVulcanItem, "v.grd"}};
+                               {kSurferV7Item, "s7.grd"},     {kVulcanItem, "v.grd"},
+                               {kGeoTiffFloatItem, "t.tif"}};
     if (square_cells) cases.push_back({kArcInfoItem, "a.asc"});
     for (const Case& c : cases) {
       prompt_->clear();
@@ -445,19 +470,24 @@ TEST_F(SaveGridCommandTest, TheLibraryReadsEveryExportBackAsTheWorkGrid) {
       fs::create_directories(home() / "out");
       save(*v, c.item, out(c.name));
       ASSERT_EQ(prompt_->texts(), std::vector<std::string>{"Output complete"}) << c.name;
-      auto back = loaded(out(c.name));
-      for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(back->state().DHDR[i], v->state().DHDR[i], 1e-6) << c.name << " DHDR " << i;
-      EXPECT_EQ(back->state().IHDR[7], v->state().IHDR[7]) << c.name;
-      EXPECT_EQ(back->state().IHDR[8], v->state().IHDR[8]) << c.name;
-      const std::vector<float> read = work_grid_cells(*back);
-      ASSERT_EQ(read.size(), cells.size()) << c.name;
-      for (size_t i = 0; i < cells.size(); ++i) {
-        if (is_dummy_value(cells[i]))
-          EXPECT_TRUE(is_dummy_value(read[i])) << c.name << " cell " << i << " " << read[i];
-        else
-          EXPECT_FLOAT_EQ(read[i], cells[i]) << c.name << " cell " << i;
-      }
+      expect_read_back(out(c.name), 0);
+    }
+    for (const int32_t code : {kDollarGridFormat, kDollarBinaryFormat}) {
+      OutputGrid grid = output_grid_from_header(v->state().IHDR, v->state().DHDR);
+      GridWriteRequest request;
+      request.output_path = out("dollar");
+      request.format_code = code;
+      request.grid = &grid;
+      request.work_grid_file = v->state().work_grid_file;
+      request.ihdr = &v->state().IHDR;
+      request.dhdr = &v->state().DHDR;
+      request.sample_row = library_row_sampler();
+      ASSERT_EQ(write_output_grid(request), 0) << code;
+      EXPECT_TRUE(prompt_->texts().empty()) << ::testing::PrintToString(prompt_->texts());
+      // Half a code step, and the single-precision rounding of the decoded value.
+      const float step = (grid.zmax - grid.zmin) / 250000.0f;
+      expect_read_back(written_grid_path(request.output_path, code),
+                       code == kDollarGridFormat ? step * 0.5f + 1e-5f : 0.0f);
     }
   }
 }

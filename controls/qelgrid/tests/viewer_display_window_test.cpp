@@ -86,6 +86,42 @@ TEST_F(ViewerDisplayWindowTest, ReplayedWheelZoomsAboutTheSnappedPixel) {
   EXPECT_EQ(ierr, -1);
 }
 
+TEST_F(ViewerDisplayWindowTest, AWheelStepFromTheMouseKeepsThePointUnderItsPixel) {
+  // At the corners of the picture, in and out: the grid point under the pixel stays
+  // under it while the view stays zoomed; a step out to the full view shows it whole.
+  GridViewer v;
+  load_om(v);
+  GridViewerState& s = v.state();
+  const int32_t w = static_cast<int32_t>(s.picture_width_px) - 1;
+  const int32_t h = static_cast<int32_t>(s.picture_height_px) - 1;
+  struct Case {
+    int32_t x, y, delta;
+    double scale_before;
+  };
+  for (const Case& c : {Case{0, 0, -120, 1.0}, Case{w, h, -120, 3.0}, Case{w, 0, 120, 3.0},
+                        Case{0, h, -120, 1.5}}) {
+    SCOPED_TRACE(::testing::Message() << "pixel " << c.x << ", " << c.y << " delta " << c.delta);
+    double scale = c.scale_before;
+    v.set_zoom_window(scale, 22, -3);
+    const double upp = s.units_per_pixel;
+    const double gx = c.x * upp + s.display_window[0], gy = s.display_window[3] - c.y * upp;
+    s.cursor_mode = CursorModeZoomin;
+    v.zoom_by_wheel_step(true, c.delta, c.x, c.y);
+    EXPECT_DOUBLE_EQ(s.zoom_scale, c.delta > 0 ? c.scale_before * 0.9 : c.scale_before * 1.1);
+    EXPECT_LT(s.units_per_pixel, c.delta > 0 ? upp * 1.2 : upp);
+    EXPECT_NEAR((gx - s.display_window[0]) / s.units_per_pixel, c.x, 1e-6);
+    EXPECT_NEAR((s.display_window[3] - gy) / s.units_per_pixel, c.y, 1e-6);
+    EXPECT_NEAR(s.view_centre_x, (s.display_window[0] + s.display_window[1]) / 2, 1e-9);
+    EXPECT_NEAR(s.view_centre_y, (s.display_window[2] + s.display_window[3]) / 2, 1e-9);
+    EXPECT_EQ(s.cursor_mode, CursorModeSelect);
+  }
+  double scale = 1.05;
+  v.set_zoom_window(scale, 22, -3);
+  v.zoom_by_wheel_step(true, 120, 0, 0);
+  EXPECT_EQ(s.zoom_scale, 1.0);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(s.display_window[i], s.full_view_window[i], 1e-5) << i;
+}
+
 TEST_F(ViewerDisplayWindowTest, ImageLimitsReadTheWindowAndTheFullExtent) {
   GridViewer v;
   float a = 9, b = 9, c = 9, d = 9;

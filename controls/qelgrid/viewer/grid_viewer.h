@@ -272,8 +272,10 @@ class GridViewer : public QWidget {
   // variable) and shows the full view.
   void set_zoom_window(double& scale, double x, double y);
   // One wheel step at picture pixel (x, y): in by 1.1 for a delta not above 0, else out
-  // by 0.9 down to 1; nothing without a grid or while an action runs.
-  void zoom_by_wheel_step(int32_t delta, int32_t x, int32_t y);
+  // by 0.9 down to 1; nothing without a grid or while an action runs. A replayed step
+  // centres the view on the point at the pixel; a step from the mouse that leaves the
+  // view zoomed keeps that point at its pixel.
+  void zoom_by_wheel_step(bool from_mouse, int32_t delta, int32_t x, int32_t y);
   // Replays one viewer event as a host mirrors another viewer; raises no events.
   void apply_viewer_settings(enumViewerEvent event, qint16 button, double zoom, double x,
                              double y, const DisplayLimits& window, qint32& ierr);
@@ -416,6 +418,8 @@ class GridViewer : public QWidget {
 
  private:
   void build_children();
+  // set_zoom_window without the repaint.
+  void place_zoom_window(double& scale, double x, double y);
 
   // ---- Cursor modes (grid_viewer_cursor.cpp, grid_viewer_readout.cpp) ----
   void set_cursor_mode(bool from_user, int32_t code);

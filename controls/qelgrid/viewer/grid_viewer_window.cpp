@@ -33,7 +33,7 @@ void overlay_file_limits(const std::string& file, T& xmin, T& xmax, T& ymin, T& 
 
 // ---- Zoom ----
 
-void GridViewer::set_zoom_window(double& scale, double x, double y) {
+void GridViewer::place_zoom_window(double& scale, double x, double y) {
   const DisplayLimits& full = state_.full_view_window;
   if (scale > 1) {
     state_.view_centre_x = x;
@@ -55,10 +55,14 @@ void GridViewer::set_zoom_window(double& scale, double x, double y) {
   }
   state_.zoom_scale = scale;
   fit_window_to_picture_aspect();
+}
+
+void GridViewer::set_zoom_window(double& scale, double x, double y) {
+  place_zoom_window(scale, x, y);
   repaint_picture();
 }
 
-void GridViewer::zoom_by_wheel_step(int32_t delta, int32_t x, int32_t y) {
+void GridViewer::zoom_by_wheel_step(bool from_mouse, int32_t delta, int32_t x, int32_t y) {
   if (!state_.grid_loaded || state_.action_in_progress) return;
   state_.action_in_progress = true;
   kestrine::debuglog::ignore_failure("a wheel step that fails leaves the zoom as it got", [&] {
@@ -66,7 +70,22 @@ void GridViewer::zoom_by_wheel_step(int32_t delta, int32_t x, int32_t y) {
     if (delta > 0) scale = std::max(1.0, state_.zoom_scale * 0.9);
     state_.cursor_position = {x * state_.units_per_pixel + state_.display_window[0],
                               state_.display_window[3] - y * state_.units_per_pixel};
-    set_zoom_window(scale, state_.cursor_position[0], state_.cursor_position[1]);
+    const double px = state_.cursor_position[0], py = state_.cursor_position[1];
+    place_zoom_window(scale, px, py);
+    if (from_mouse && scale > 1) {
+      // The wheel zooms about the point under the mouse: the window moves so that the
+      // point stays at its pixel, where a replayed step centres on it instead.
+      DisplayLimits& w = state_.display_window;
+      const double upp = state_.units_per_pixel;
+      const double shift_x = (px - x * upp) - w[0], shift_y = (py + y * upp) - w[3];
+      w[0] += shift_x;
+      w[1] += shift_x;
+      w[2] += shift_y;
+      w[3] += shift_y;
+      state_.view_centre_x = (w[0] + w[1]) / 2;
+      state_.view_centre_y = (w[2] + w[3]) / 2;
+    }
+    repaint_picture();
     state_.cursor_mode = CursorModeSelect;
     state_.line_in_progress = false;
   });
@@ -278,7 +297,7 @@ void GridViewer::apply_viewer_settings(enumViewerEvent event, qint16 button, dou
             cursor_mouse_up(false, button, px, py);
             break;
           case MouseScroll:
-            zoom_by_wheel_step(kestrine::base::round_half_even_to_int32(window[0]), px, py);
+            zoom_by_wheel_step(false, kestrine::base::round_half_even_to_int32(window[0]), px, py);
             break;
           case MouseZoomChange:
             set_zoom_window(zoom, x, y);

@@ -107,8 +107,10 @@ TEST_F(TopoGridsTest, DummyCellsEqualToTheGridsNullAreNotGround) {
   // A 3 by 3 grid whose middle cell holds the grid's null value 0 (not a -1e32 dummy).
   add_grid(1, 1000, 2000, 10, 3, 3, {}, 0, {5, 5, 5, 5, 0, 5, 5, 5, 5});
   open_topography();
-  // A point whose interpolation starts from that null cell: no ground there.
-  EXPECT_EQ(elevation(kTopoUnset, kTopoUnset, 1016, 2016), kTopoUnset);
+  // A point nearest to that null cell has no ground there; one nearest to a valid cell
+  // beside it has, though the interpolation block is centred on the null cell.
+  EXPECT_EQ(elevation(kTopoUnset, kTopoUnset, 1012, 2013), kTopoUnset);
+  EXPECT_NEAR(elevation(kTopoUnset, kTopoUnset, 1016, 2016), 5, 1e-5);
 }
 
 TEST_F(TopoGridsTest, AShortCellBlobIsReportedAndTheGridsBeforeItStayLoaded) {

@@ -148,6 +148,59 @@ TEST(GridHeaderBinary, BgdEdgesBecomeCentres) {
   EXPECT_EQ(r.dh(13), -99.0);
 }
 
+// The framed little-endian records the grid viewer's Save Grid writes as $$BINARY$$:
+// 7 x 5 cells of 25 by 50 from (500000, 7000000), rows from the north.
+HeaderBytes dollar_binary_records() {
+  HeaderBytes b(280 + 5 * (4 + 28 + 4), ' ');
+  b.le<int32_t>(0, 72).text(4, "$$BINARY").le<int32_t>(12, 7).le<int32_t>(16, 5);
+  for (int32_t k = 0; k < 4; ++k)
+    b.le<int32_t>(static_cast<size_t>(20 + 4 * k), k == 0 ? 0 : k == 3 ? 3 : 1);
+  for (size_t at = 48; at < 76; at += 4) b.le<int32_t>(at, 0);
+  b.le<int32_t>(76, 72).le<int32_t>(80, 44).text(84, "????    Z   ").le<int32_t>(96, 2);
+  b.le<int32_t>(100, 0).le(104, 500000.0f).le(108, 7000200.0f).le(112, 0.0f);
+  b.le(116, 500150.0f).le(120, 7000000.0f).le(124, 0.0f).le<int32_t>(128, 44);
+  b.le<int32_t>(132, 80).le<int32_t>(216, 80).le<int32_t>(220, 52).le(224, 25.0f).le(228, 50.0f);
+  b.le(232, 0.0f).le(236, 0.0f).text(240, "M   ").le(244, 0.25f).le(248, 44.25f);
+  b.text(252, "?                   ").le(272, -1.0E32f).le<int32_t>(276, 52);
+  for (size_t row = 0; row < 5; ++row) {
+    const size_t at = 280 + row * 36;
+    b.le<int32_t>(at, 28).le<int32_t>(at + 32, 28);
+    for (size_t c = 0; c < 7; ++c) b.le(at + 4 + 4 * c, static_cast<float>(10 * row + c));
+  }
+  return b;
+}
+
+TEST(GridHeaderBinary, DollarBinaryRecordsAsTheViewerWritesThem) {
+  // Found by its content under the viewer's ".gdd", and read in this layout under the
+  // format's own ".bgd" too; a record whose frame disagrees is no such file.
+  HeaderScratchDir dir;
+  const HeaderBytes b = dollar_binary_records();
+  for (const char* name : {"r.gdd", "r.bgd"}) {
+    auto r = read(dir.write(name, b.b));
+    ASSERT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.ih(1), 8) << name;
+    EXPECT_EQ(r.ih(4), 280) << name;
+    EXPECT_EQ(r.ih(5), 4) << name;
+    EXPECT_EQ(r.ih(6), -2) << name;
+    EXPECT_EQ(r.ih(8), 7) << name;
+    EXPECT_EQ(r.ih(9), 5) << name;
+    EXPECT_EQ(r.ih(10), 4) << name;
+    EXPECT_EQ(r.ih(11), 4) << name;
+    EXPECT_EQ(r.dh(1), 500000.0) << name;
+    EXPECT_EQ(r.dh(2), 500150.0) << name;
+    EXPECT_EQ(r.dh(3), 7000000.0) << name;
+    EXPECT_EQ(r.dh(4), 7000200.0) << name;
+    EXPECT_EQ(r.dh(5), 25.0) << name;
+    EXPECT_EQ(r.dh(6), 50.0) << name;
+    EXPECT_EQ(r.dh(10), 0.25) << name;
+    EXPECT_EQ(r.dh(11), 44.25) << name;
+    EXPECT_EQ(r.dh(7), static_cast<double>(-1.0E32f)) << name;
+  }
+  HeaderBytes broken = b;
+  broken.le<int32_t>(216, 81);
+  EXPECT_EQ(read(dir.write("x.bgd", broken.b)).status, -1005);
+}
+
 TEST(GridHeaderBinary, FixedLayouts) {
   HeaderScratchDir dir;
   // Geosolutions: cell, columns, rows, x, y as single reals.

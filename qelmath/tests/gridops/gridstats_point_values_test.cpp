@@ -1,8 +1,10 @@
 // Grid values at points: memory and file modes, edges, dummies and the logarithmic option.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,14 +166,7 @@ TEST(GridstatsPointValues, DummiesAndTheBaseCell) {
   // The south-west node returns what is stored, a dummy included.
   g.at(0, 0) = -3.0E31f;
   EXPECT_EQ(one(0, 0), -3.0E31f);
-  // A point whose base cell (one cell south-west of its nearest) is a dummy has no value,
-  // even though the cell nearest to it is valid.
   g.at(0, 0) = static_cast<float>(biquadratic(0, 0));
-  g.at(2, 2) = DUMMY;
-  EXPECT_EQ(one(3.2, 3.1), DUMMY);
-  EXPECT_NE(one(2.4, 2.4), DUMMY);  // nearest cell (2,2) is the dummy, base cell (1,1) is not
-  g.at(2, 2) = static_cast<float>(biquadratic(2, 2));
-
   auto C = [&](int c, int r) { return static_cast<double>(g.at(c, r)); };
   // On the second row, W dummy: (1 - a)C + aE, a = 0.25, b = 0.
   g.at(0, 1) = DUMMY;
@@ -187,6 +182,140 @@ TEST(GridstatsPointValues, DummiesAndTheBaseCell) {
   const double want =
       (1 - b) * ((1 - a) * C(2, 2) + a * C(3, 2)) + b * ((1 - a) * C(2, 3) + a * C(3, 3));
   EXPECT_FLOAT_EQ(one(3.3, 2.7), static_cast<float>(want));
+}
+
+// The plane z = 10 + p + 2q over 4 x 4 cells, p and q in cells from the south-west node.
+float plane_value(double p, double q) { return static_cast<float>(10 + p + 2 * q); }
+
+PointGrid plane_grid() {
+  PointGrid g(4, 4);
+  for (int r = 0; r < g.ny; ++r)
+    for (int c = 0; c < g.nx; ++c) g.at(c, r) = plane_value(c, r);
+  return g;
+}
+
+TEST(GridstatsPointValues, TheNearestCellDecidesWhetherAPointHasAValue) {
+  // A missing south-west cell took the values of points (1, 1) and (1, 0) away, and a
+  // missing cell (1, 1) gave point (1, 1) a value but took that of (2, 2).
+  struct Case {
+    int dummy_c, dummy_r;
+    double p, q;
+    bool has_value;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 1, true}, {0, 0, 1, 0, true},      {1, 1, 1, 1, false},
+      {1, 1, 2, 2, true}, {0, 0, 0.4, 0.3, false},
+  };
+  int32_t st = 9;
+  for (const Case& c : cases) {
+    PointGrid g = plane_grid();
+    g.at(c.dummy_c, c.dummy_r) = DUMMY;
+    const float v = values_at(g, 1, "", g.south_first, {g.x(c.p)}, {g.y(c.q)}, false, &st)[0];
+    SCOPED_TRACE(::testing::Message() << "dummy (" << c.dummy_c << ", " << c.dummy_r << "), point ("
+                                      << c.p << ", " << c.q << ")");
+    if (c.has_value) {
+      EXPECT_NEAR(v, plane_value(c.p, c.q), 1e-4);
+    } else {
+      EXPECT_EQ(v, DUMMY);
+    }
+  }
+}
+
+TEST(GridstatsPointValues, ADummyInEachOfTheNinePlacesAroundAPoint) {
+  // Points on nodes, between nodes, at the edges and in the half-cell margin, in memory
+  // and from the file, also in log mode: the point has no value only when the dummy is
+  // its nearest cell; otherwise every rule reproduces the plane.
+  const std::vector<std::pair<double, double>> points = {
+      {1, 1},     {2, 2},     {1.3, 2.4}, {2.6, 1.7}, {1.5, 1.5},  {2.45, 0.55},
+      {0.2, 1.6}, {3.3, 2.9}, {0.7, 0.2}, {3.0, 0.0}, {-0.4, 3.4}, {2.2, 3.5}};
+  ScratchDir dir;
+  int32_t st = 9;
+  for (const auto& [p, q] : points) {
+    const int nc = static_cast<int>(std::floor(p + 0.5)),
+              nr = static_cast<int>(std::floor(q + 0.5));
+    const int near_c = std::clamp(nc, 0, 3), near_r = std::clamp(nr, 0, 3);
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int c = near_c + dc, r = near_r + dr;
+        if (c < 0 || c > 3 || r < 0 || r > 3) continue;
+        PointGrid g = plane_grid();
+        g.at(c, r) = DUMMY;
+        SCOPED_TRACE(::testing::Message()
+                     << "point (" << p << ", " << q << "), dummy (" << c << ", " << r << ")");
+        const float mem = values_at(g, 1, "", g.south_first, {g.x(p)}, {g.y(q)}, false, &st)[0];
+        const std::string f = g.write(dir / "plane.grd", -2);
+        EXPECT_EQ(values_at(g, 0, f, {}, {g.x(p)}, {g.y(q)}, false, &st)[0], mem);
+        g.ihdr[5] = 1;
+        if (dc == 0 && dr == 0) {
+          EXPECT_EQ(mem, DUMMY);
+          continue;
+        }
+        EXPECT_NEAR(mem, plane_value(p, q), 2e-5 * 30);
+        // In log mode the plane is one of the logarithms.
+        for (float& v : g.south_first)
+          if (v > DUMMY) v = std::pow(10.0f, v / 10.0f);
+        const float lg = values_at(g, 1, "", g.south_first, {g.x(p)}, {g.y(q)}, true, &st)[0];
+        EXPECT_NEAR(std::log10(lg) * 10, plane_value(p, q), 1e-3);
+      }
+  }
+}
+
+TEST(GridstatsPointValues, WhereTheRuleBlockGivesNoValueTheNearestCellsBlockDoes) {
+  // Only the listed cells hold the plane. Point (2.3, 2.2): its rule block (cells 0-2)
+  // holds two of them, too few for any rule; the block around its nearest cell (2, 2)
+  // holds the square it lies in. An isolated cell gives its own value to the points
+  // nearest to it, and none beyond.
+  struct Case {
+    std::vector<std::pair<int, int>> valid;
+    double p, q;
+    std::optional<float> want;
+  };
+  const Case cases[] = {
+      {{{2, 1}, {2, 2}, {3, 2}, {2, 3}, {3, 3}}, 2.3, 2.2, plane_value(2.3, 2.2)},
+      {{{2, 2}}, 2.3, 1.8, plane_value(2, 2)},
+      {{{2, 2}}, 1.6, 2.4, plane_value(2, 2)},
+      {{{2, 2}}, 2.6, 2.0, std::nullopt},
+  };
+  int32_t st = 9;
+  for (const Case& c : cases) {
+    PointGrid g = plane_grid();
+    for (float& v : g.south_first) v = DUMMY;
+    for (const auto& [col, row] : c.valid) g.at(col, row) = plane_value(col, row);
+    const float v = values_at(g, 1, "", g.south_first, {g.x(c.p)}, {g.y(c.q)}, false, &st)[0];
+    if (c.want) {
+      EXPECT_NEAR(v, *c.want, 1e-4) << c.p << ", " << c.q;
+    } else {
+      EXPECT_EQ(v, DUMMY) << c.p << ", " << c.q;
+    }
+  }
+}
+
+TEST(GridstatsPointValues, ValuesAwayFromADummyStayAsTheyWere) {
+  // Points whose rule block holds no dummy keep exactly the value they had on the grid
+  // without it, along a profile that passes beside it.
+  PointGrid whole(9, 8);
+  for (int r = 0; r < whole.ny; ++r)
+    for (int c = 0; c < whole.nx; ++c)
+      whole.at(c, r) =
+          static_cast<float>(biquadratic(c, r) + std::sin(0.9 * c) * std::cos(0.7 * r));
+  PointGrid holed = whole;
+  holed.at(6, 5) = DUMMY;
+  std::vector<double> x, y;
+  std::vector<std::pair<double, double>> pq;
+  for (int k = 0; k <= 120; ++k) {
+    pq.emplace_back(-0.45 + 0.07 * k, 0.1 + 0.06 * k);
+    x.push_back(whole.x(pq.back().first)), y.push_back(whole.y(pq.back().second));
+  }
+  int32_t st = 9;
+  const auto before = values_at(whole, 1, "", whole.south_first, x, y, false, &st);
+  const auto after = values_at(holed, 1, "", holed.south_first, x, y, false, &st);
+  for (size_t i = 0; i < pq.size(); ++i) {
+    // The rule's block reaches the dummy (column 6, row 5) from points east and north
+    // of it up to one and a half cells.
+    const auto [p, q] = pq[i];
+    if (p >= 5.5 && q >= 4.5 && q < 7.5) continue;
+    EXPECT_EQ(after[i], before[i]) << p << ", " << q;
+  }
 }
 
 TEST(GridstatsPointValues, LogarithmicOption) {
@@ -282,7 +411,8 @@ TEST(GridstatsPointValues, SixteenBitGridsLimitAndCutTheirResults) {
       {"quadratic through all three", {5, 10, 20}, 1.5, 1, false, 14},
       {"below -32767 is a dummy, the cascade leaves it out", {-32768, 10, 20}, 1.5, 1, false, 15},
       {"-32767 itself takes part", {-32767, 10, 20}, 1.5, 1, false, 4110},
-      {"dummy base cell gives no value", {-32768, 10, 20}, 0.7, 1, false, -32767},
+      {"dummy base cell, valid nearest cell", {-32768, 10, 20}, 0.7, 1, false, 7},
+      {"dummy nearest cell gives no value", {-32768, 10, 20}, 0.3, 1, false, -32767},
       {"node as stored", {123, 10, 20}, 0, 0, false, 123},
       {"dummy node, limited", {-32768, 10, 20}, 0, 0, false, -32767},
       {"log: linear in the exponent", {1, 10, 100}, 1.5, 1, true, 31},
