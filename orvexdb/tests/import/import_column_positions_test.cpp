@@ -175,34 +175,36 @@ TEST_F(ColumnPositionsTest, IgnoredColumnsShiftNoOtherColumn) {
 // from, refuses its row with the row's line and the column, in every action; the rows
 // around it are read.
 TEST_F(ColumnPositionsTest, ValuesThatAreNotFiniteRefuseTheirRow) {
+  const std::string lines = "C1_LINE C1 C2 P1 P2 VP I MX";
+  const std::string line_row = "100 0 50 100 150 12.5 1.2 5";
   struct Case {
     const char* what;
-    const char* names;
+    std::string names;
+    std::string good_row;
     const char* bad_row;
     const char* refusal;
   } cases[] = {
-      {"a current beyond a single", "C1_LINE C1 C2 P1 P2 VP I MX", "100 0 50 100 150 12.5 1e308 5",
+      {"a current beyond a single", lines, line_row, "100 0 50 100 150 12.5 1e308 5",
        "Line 4 refused: column 7 (I) holds 1e308, which is not a finite number once scaled"},
-      {"a voltage beyond a single", "C1_LINE C1 C2 P1 P2 VP I MX", "100 0 50 100 150 1e39 1.2 5",
+      {"a voltage beyond a single", lines, line_row, "100 0 50 100 150 1e39 1.2 5",
        "Line 4 refused: column 6 (VP) holds 1e39, which is not a finite number once scaled"},
-      {"a chargeability filling the one window", "C1_LINE C1 C2 P1 P2 VP I MX",
-       "100 0 50 100 150 12.5 1.2 1e300",
+      {"a chargeability filling the one window", lines, line_row, "100 0 50 100 150 12.5 1.2 1e300",
        "Line 4 refused: column 8 (MX) holds 1e300, which is not a finite number once scaled"},
-      {"a line beyond a single", "C1_LINE C1 C2 P1 P2 VP I MX", "1e300 0 50 100 150 12.5 1.2 5",
+      {"a line beyond a single", lines, line_row, "1e300 0 50 100 150 12.5 1.2 5",
        "Line 4 refused: column 1 (C1_LINE) holds 1e300, which gives no line number"},
       {"a coordinate beyond a whole number", "C1X C1Y C2X C2Y P1X P1Y P2X P2Y VP I MX",
-       "0 1e308 50 100 100 100 150 100 12.5 1.2 5",
+       "0 100 50 100 100 100 150 100 12.5 1.2 5", "0 1e308 50 100 100 100 150 100 12.5 1.2 5",
        "Line 4 refused: column 2 (C1Y) holds 1e308, which gives no line label"},
+      {"a date no day number holds", lines + " DATE", line_row + " 44927",
+       "100 0 50 100 150 12.5 1.2 5 1e300",
+       "Line 4 refused: column 9 (DATE) holds 1e300, which is not a date"},
   };
   for (const Case& c : cases) {
     for (int32_t action : {kImport, kScan}) {
       fresh_reader_state();
       stored_.clear();
-      const bool by_coordinates = std::string(c.names).starts_with("C1X");
-      const std::string good = by_coordinates ? "0 100 50 100 100 100 150 100 12.5 1.2 5"
-                                              : "100 0 50 100 150 12.5 1.2 5";
-      const std::string file = std::string("LINE 100N DIPOLE=50\n") + c.names + "\n" + good + "\n" +
-                               c.bad_row + "\n" + good + "\n";
+      const std::string file = "LINE 100N DIPOLE=50\n" + c.names + "\n" + c.good_row + "\n" +
+                               c.bad_row + "\n" + c.good_row + "\n";
       const ReaderCall call = read(file, action);
       ASSERT_EQ(scan_message_, "") << c.what;
       EXPECT_EQ(call.status, 0) << c.what;

@@ -137,6 +137,12 @@ void apply_electrode(int32_t code, const Cell& c) {
 
 double measured(const Cell& c) { return c.missing ? db::kNullData : c.vs(); }
 
+// A date value no whole day number holds is no date (and would not convert when the
+// date is shown): the row is refused rather than stored.
+void kept_date(const Cell& c, double date) {
+  if (!(std::fabs(date) < 9e18)) refuse_row_value(c.column, c.text, "which is not a date");
+}
+
 void apply_csem(int32_t code, const Cell& c) {
   db::ReadingRecord& r = db::current_reading();
   const auto f = [&](double fallback) { return c.missing ? fallback : c.vs(); };
@@ -323,11 +329,11 @@ void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& statu
       return;
     case kDate:
       apply_date_column(c.text, c.s, status, now);
-      c.kept(r.ReadingDateTime);
+      kept_date(c, r.ReadingDateTime);
       return;
     case kTime:
       apply_time_column(c.text, c.s);
-      c.kept(r.ReadingDateTime);
+      kept_date(c, r.ReadingDateTime);
       return;
     case kPlotPoint:
       if (!c.missing) r.PlotPoint = c.vs();
