@@ -203,6 +203,8 @@ TEST_F(ColumnHeaderScanTest, LineHeaderSpacing) {
       {"LINE 100N ARRAY=DIPOLE-DIPOLE DIPOLE=25", 0, "", 25},
       {"LINE 100N ARRAY: POLE-DIPOLE DIPOLE 30", 0, "", 30},
       {"LINE 100N DIPOLE=40 ARRAY=DIPOLE-POLE", 0, "", 40},
+      // A line no single holds gives no label ("InfN"): the header cannot be decoded.
+      {"LINE 1e300 DIPOLE=40", 0, "Error decoding GEOSOFT header definitions", 0},
       {"LINE 100N OFFSETDEPTH: 2.5", 0, "", 0},
   };
   for (const Case& c : cases) {

@@ -20,6 +20,9 @@
 #include "debuglog/debug_log_state.h"
 #include "prompt/prompt.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace orvex::import {
 
 namespace {
@@ -274,6 +277,9 @@ void set_header_line_label(std::string& text) {
   }
   if (tx.Line.empty()) return;
   decode_current_tx_line();
+  // A line of 1e300 is no line: as a single it would give the label "InfN".
+  if (!std::isfinite(tx.LineNumber))
+    throw std::invalid_argument("The line label gives no line number: " + tx.Line);
   if (rx.LineFixed == 0) {
     rx.Line = tx.Line;
     rx.LineNumber = tx.LineNumber;
