@@ -218,36 +218,27 @@ db::BoundCriteria inversion_location_criteria(const InversionResultDatum& d, boo
   const ImportElectrode& p2 =
       exchange_receivers ? s.import_rx_dipole.ElectrodeA : s.import_rx_dipole.ElectrodeB;
   db::BoundCriteria c;
-  auto term = [&c](const char* column, double v, const char* within) {
+  auto term = [&c](const std::string& column, double v, const char* within) {
     if (!c.text.empty()) c.text += " AND ";
-    c.text += std::string("ABS(") + column + " - ?)<" + within;
+    c.text += "ABS(" + column + " - ?)<" + within;
     c.values.emplace_back(db::criteria_position(v));
   };
-  if (downhole) {
-    term("C1X", c1.X, "1");
-    term("C1Y", c1.Y, "1");
-    term("C1Z", d.Z[0], "1");
-    term("C2X", c2.X, "1");
-    term("C2Y", c2.Y, "1");
-    term("C2Z", d.Z[1], "1");
-    term("P1X", p1.X, "1");
-    term("P1Y", p1.Y, "1");
-    term("P1Z", d.Z[2], "1");
-    term("P2X", p2.X, "1");
-    term("P2Y", p2.Y, "1");
-    term("P2Z", d.Z[3], "1");
-    return c;
+  struct Electrode {
+    const char* name;
+    const ImportElectrode& e;
+    double z;
+  };
+  const Electrode electrodes[] = {
+      {"C1", c1, d.Z[0]}, {"C2", c2, d.Z[1]}, {"P1", p1, d.Z[2]}, {"P2", p2, d.Z[3]}};
+  for (const Electrode& x : electrodes) {
+    // Away from drillholes the positions are compared within 5 and a three-electrode
+    // datum has no C2.
+    if (!downhole && d.NumElectrodes != 4 && &x.e == &c2) continue;
+    const char* within = downhole ? "1" : "5";
+    term(std::string(x.name) + "X", x.e.X, within);
+    term(std::string(x.name) + "Y", x.e.Y, within);
+    if (downhole) term(std::string(x.name) + "Z", x.z, within);
   }
-  term("C1X", c1.X, "5");
-  term("C1Y", c1.Y, "5");
-  if (d.NumElectrodes == 4) {
-    term("C2X", c2.X, "5");
-    term("C2Y", c2.Y, "5");
-  }
-  term("P1X", p1.X, "5");
-  term("P1Y", p1.Y, "5");
-  term("P2X", p2.X, "5");
-  term("P2Y", p2.Y, "5");
   return c;
 }
 
