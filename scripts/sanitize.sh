@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of
-# its own and runs every test program of that folder's test-programs.txt, then the
-# other ctest checks, as ./test.sh does for the plain build. Any sanitizer report fails
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (float-to-integer
+# overflow included, which GCC's set leaves out) in a folder of its own and runs every
+# test program of that folder's test-programs.txt, then the other ctest checks, as
+# ./test.sh does for the plain build. Any sanitizer report fails
 # the program it came from (an error stops the program; leaks found at its exit give a
 # non-zero exit after its tests passed). Leaks inside third-party libraries that are no
 # fault of ours are suppressed by name in scripts/lsan-suppressions.txt.

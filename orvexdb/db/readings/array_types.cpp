@@ -23,29 +23,46 @@ constexpr std::array<std::string_view, 11> kCanonicalNames = {
 
 }  // namespace
 
-int32_t array_type_code(std::string_view name) {
-  const std::string s = kestrine::text::trim_api_string(name);
-  // The order matters: the first group that accepts the text decides.
-  if (is_one_of(s,
-                {"Dipole-Dipole", "DPDP", "D-D", "Dipole Dipole", "DIPOLE_DIPOLE", "Wenner VES"}))
-    return code(SurveyType::DipoleDipole);
-  if (s == "TEM") return code(SurveyType::Tem);
-  // Only these three spellings are accepted in any letter case.
+namespace {
+
+// The code of a trimmed name; with `any_case` every name is compared without regard to
+// letter case (the names of different codes never differ by case alone).
+int32_t code_of(const std::string& s, bool any_case) {
   const std::string upper = kestrine::base::ascii_upper(s);
-  if (is_one_of(s, {"Gradient Array", "GRAD"}) ||
-      is_one_of(upper, {"GRD", "GRADIENT", "GRADIENT_ARRAY"}))
+  const std::string& text = any_case ? upper : s;
+  const auto one_of = [&](std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+      if (any_case ? upper == kestrine::base::ascii_upper(n) : text == n) return true;
+    return false;
+  };
+  // The order matters: the first group that accepts the text decides.
+  if (one_of({"Dipole-Dipole", "DPDP", "D-D", "Dipole Dipole", "DIPOLE_DIPOLE", "Wenner VES"}))
+    return code(SurveyType::DipoleDipole);
+  if (one_of({"TEM"})) return code(SurveyType::Tem);
+  // Only these three spellings are accepted in any letter case.
+  if (one_of({"Gradient Array", "GRAD"}) || is_one_of(upper, {"GRD", "GRADIENT", "GRADIENT_ARRAY"}))
     return code(SurveyType::GradientArray);
-  if (is_one_of(s, {"Pole-Dipole", "PLDP", "DPPL", "P-D", "Pole Dipole", "POLE_DIPOLE"}))
+  if (one_of({"Pole-Dipole", "PLDP", "DPPL", "P-D", "Pole Dipole", "POLE_DIPOLE"}))
     return code(SurveyType::PoleDipole);
-  if (is_one_of(s, {"Pole-Pole", "PLPL", "P-P", "Pole Pole", "POLE_POLE"}))
+  if (one_of({"Pole-Pole", "PLPL", "P-P", "Pole Pole", "POLE_POLE"}))
     return code(SurveyType::PolePole);
-  if (s == "MMR") return code(SurveyType::Mmr);
-  if (s == "Downhole Pole-Pole") return code(SurveyType::DownholePolePole);
-  if (is_one_of(s, {"Dipole-Pole", "D-P"})) return code(SurveyType::DipolePole);
-  if (s == "RIP") return code(SurveyType::Rip);
-  if (is_one_of(s, {"CSEM", "VULCAN"})) return code(SurveyType::Csem);
-  if (s == "SCHL") return code(SurveyType::Schlumberger);
+  if (one_of({"MMR"})) return code(SurveyType::Mmr);
+  if (one_of({"Downhole Pole-Pole"})) return code(SurveyType::DownholePolePole);
+  if (one_of({"Dipole-Pole", "D-P"})) return code(SurveyType::DipolePole);
+  if (one_of({"RIP"})) return code(SurveyType::Rip);
+  if (one_of({"CSEM", "VULCAN"})) return code(SurveyType::Csem);
+  if (one_of({"SCHL"})) return code(SurveyType::Schlumberger);
   return code(SurveyType::DipoleDipole);
+}
+
+}  // namespace
+
+int32_t array_type_code(std::string_view name) {
+  return code_of(kestrine::text::trim_api_string(name), false);
+}
+
+int32_t array_type_code_any_case(std::string_view name) {
+  return code_of(kestrine::text::trim_api_string(name), true);
 }
 
 std::string array_type_name(int32_t code) {

@@ -11,6 +11,10 @@ namespace orvex::db {
 // any text not known gives 1 (dipole-dipole).
 int32_t array_type_code(std::string_view name);
 
+// The same names compared without regard to letter case, for headers that upper-case
+// the text they hold ("POLE-POLE" is Pole-Pole).
+int32_t array_type_code_any_case(std::string_view name);
+
 // The name the database stores for a code; unknown codes give "Dipole-Dipole".
 std::string array_type_name(int32_t code);
 

@@ -1,61 +1,93 @@
 #include "db/readings/reading_match.h"
 
-#include "db/db_helpers.h"
 #include "dao/layer_state.h"
 #include "db/readings/survey_types.h"
 #include "debuglog/profiling_timers.h"
 #include "util/numbers/number_format.h"
 
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
 namespace orvex::db {
 
 namespace {
 
-std::string position(double value) { return util::format_pattern(value, "0.00", '.'); }
+using kestrine::dao::Value;
 
-// Stored positions keep full precision while the criteria carry two decimals, so CSEM
+// Stored positions keep full precision while the criteria take two decimals, so CSEM
 // positions are compared within half a hundredth rather than for equality.
-std::string near(const char* column, const std::string& value) {
-  return std::string("ABS(") + column + " - " + value + ") < 0.005";
+void near(BoundCriteria& c, const char* column, double value) {
+  c.text += std::string(" AND ABS(") + column + " - ?) < 0.005";
+  c.values.emplace_back(criteria_position(value));
 }
 
 }  // namespace
 
-std::string matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second) {
-  const std::string o = util::format_pattern(owner, "0", '.');
-  const std::string c1 = position(reading.C1), c2 = position(reading.C2);
-  const std::string p1 = position(reading.P1), p2 = position(reading.P2);
-  const std::string component = quoted_criteria_text(reading.Component);
+double criteria_position(double value) {
+  // A position that is not finite stays so: bound, it matches no row.
+  if (!std::isfinite(value)) return value;
+  const std::string text = util::format_pattern(value, "0.00", '.');
+  double rounded = value;
+  std::from_chars(text.data(), text.data() + text.size(), rounded);
+  return rounded;
+}
+
+BoundCriteria matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second) {
+  BoundCriteria c;
+  c.text = "Owner = ?";
+  c.values.emplace_back(owner);
+  const double c1 = reading.C1, c2 = reading.C2, p1 = reading.P1, p2 = reading.P2;
   if (reading.SurveyType == SurveyType::Csem) {
-    if (!second)
-      return "Owner = " + o + " AND " + near("C1", c1) + " AND " + near("C2", c2) + " AND " +
-             near("P1", p1) + " AND Component = " + component;
-    return "Owner = " + o + " AND Component = " + component + " AND " + near("C1", c2) + " AND " +
-           near("C2", c1) + " AND " + near("P1", p1);
+    const auto component = [&] {
+      c.text += " AND Component = ?";
+      c.values.emplace_back(reading.Component);
+    };
+    if (!second) {
+      near(c, "C1", c1);
+      near(c, "C2", c2);
+      near(c, "P1", p1);
+      component();
+    } else {
+      component();
+      near(c, "C1", c2);
+      near(c, "C2", c1);
+      near(c, "P1", p1);
+    }
+    return c;
   }
-  const std::string lines = "Owner = " + o +
-                            " AND TxLine = " + quoted_criteria_text(reading.TxLine) +
-                            " AND RxLine = " + quoted_criteria_text(reading.RxLine);
+  c.text += " AND TxLine = ? AND RxLine = ?";
+  c.values.emplace_back(reading.TxLine);
+  c.values.emplace_back(reading.RxLine);
+  const auto within_one = [&](std::initializer_list<std::pair<const char*, double>> terms) {
+    c.text += " AND ";
+    bool first = true;
+    for (const auto& [column, value] : terms) {
+      c.text += std::string(first ? "" : " + ") + "ABS(" + column + " - ?)";
+      c.values.emplace_back(criteria_position(value));
+      first = false;
+    }
+    c.text += " < 1";
+  };
   if (reading.SurveyType == SurveyType::PolePole) {
-    const std::string& a = second ? p1 : c1;
-    const std::string& b = second ? c1 : p1;
-    return lines + " AND ABS(C1 - " + a + ") + ABS(P1 - " + b + ") < 1";
+    within_one({{"C1", second ? p1 : c1}, {"P1", second ? c1 : p1}});
+    return c;
   }
-  const std::string& a = second ? p2 : p1;
-  const std::string& b = second ? p1 : p2;
-  return lines + " AND ABS(C1 - " + c1 + ")+ ABS(C2 - " + c2 + ")+ ABS(P1 - " + a + ")+ ABS(P2 - " +
-         b + ") < 1";
+  within_one({{"C1", c1}, {"C2", c2}, {"P1", second ? p2 : p1}, {"P2", second ? p1 : p2}});
+  return c;
 }
 
 bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,
                        const ReadingRecord& reading, int16_t find_next) {
   auto search = [&](bool second, int32_t timer) {
-    const std::string criteria = matching_reading_criteria(owner, reading, second);
-    kestrine::dao::layer_state().current_sql = criteria;
+    const BoundCriteria criteria = matching_reading_criteria(owner, reading, second);
+    kestrine::dao::layer_state().current_sql = criteria.text;
     kestrine::debuglog::start_timer(timer);
     if (find_next == 0)
-      readings.FindFirst(criteria);
+      readings.FindFirst(criteria.text, criteria.values);
     else
-      readings.FindNext(criteria);
+      readings.FindNext(criteria.text, criteria.values);
     kestrine::debuglog::stop_timer(timer);
     return !readings.NoMatch();
   };

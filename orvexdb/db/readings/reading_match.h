@@ -9,13 +9,24 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvex::db {
 
+// A search of a recordset: the criteria text with a "?" for each value, and the values
+// bound to them in order. No value of a file or a reading becomes criteria text.
+struct BoundCriteria {
+  std::string text;
+  std::vector<kestrine::dao::Value> values;
+};
+
+// A position as the criteria compare it: rounded to two decimals, as the positions the
+// searches were written with; one that is not finite stays so and matches no row.
+double criteria_position(double value);
+
 // The criteria of the first (second = false) or second search for the reading under the
-// node. Positions are written with two decimals and a decimal point whatever the
-// locale; apostrophes in texts are doubled.
-std::string matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second);
+// node: the owner, the lines or the component, and the positions (criteria_position).
+BoundCriteria matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second);
 
 // Searches `readings` from its first row (find_next 0) or after its current row
 // (find_next -1) and tells whether a match became the current row; no edit is started.

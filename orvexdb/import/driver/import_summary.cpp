@@ -8,6 +8,9 @@ std::string import_summary(const ReaderCall& call) {
                          ? "record " + std::to_string(call.incomplete_record) + " incomplete, " +
                                imported + " records imported"
                          : "Number of records imported: " + imported;
+  if (call.refused_rows > 0)
+    text += ", " + std::to_string(call.refused_rows) + (call.refused_rows == 1 ? " row" : " rows") +
+            " refused: see the list";
   if (call.announced_records < 0) return text;
   if (call.lost_records > 0)
     text += ", " + std::to_string(call.lost_records) + " of " +

@@ -11,7 +11,8 @@ namespace orvex::import {
 // "Number of records imported: 68"; a file cut short inside a record gives "record 68
 // incomplete, 67 records imported"; a file whose header announced more records than
 // were read adds ", 3 of 68 records lost", and one that held more than its header
-// announced ", the file header gives 1".
+// announced ", the file header gives 1". Rows of a column file the reader refused add
+// ", 9 rows refused: see the list" (the text pane names each).
 std::string import_summary(const ReaderCall& call);
 
 }  // namespace orvex::import

@@ -31,6 +31,9 @@ struct ReaderCall {
   int32_t announced_records = -1;
   int32_t lost_records = 0;
   int32_t incomplete_record = 0;
+  // Rows of a column file that were not stored, each named in the text pane (or counted
+  // there) with why; the import summary reports them.
+  int32_t refused_rows = 0;
   // The header scan of a column file: the line it stopped at, and why it refused.
   std::string current_line;
   std::string error_text;

@@ -1,6 +1,5 @@
 #include "import/store/inversion_merge.h"
 
-#include "db/db_helpers.h"
 #include "db/readings/electrode_location_index.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_match.h"
@@ -10,7 +9,6 @@
 #include "import/store/reading_store_rows.h"
 #include "import/store/reading_store_state.h"
 #include "util/runtime/event_pump.h"
-#include "util/numbers/number_format.h"
 
 #include "dao/layer_state.h"
 #include "dao/row_edit.h"
@@ -59,14 +57,12 @@ int32_t search_index(const db::ReadingRecord& r, const std::string& tx2, double 
 // the other electrodes gives C2 and its line.
 int32_t search_with_stored_remote(db::SurveyDatabase& survey, const db::ReadingRecord& r) {
   kestrine::dao::Recordset& rs = survey.readings.rs;
-  auto pos = [](double v) { return util::format_pattern(v, "0.00", '.'); };
-  const std::string criteria = "TxLine = " + db::quoted_criteria_text(r.TxLine) +
-                               " AND RxLine = " + db::quoted_criteria_text(r.RxLine) +
-                               " AND Rx2Line = " + db::quoted_criteria_text(r.Rx2Line) +
-                               " AND ABS(C1 - " + pos(r.C1) + ")+ ABS(P1 - " + pos(r.P1) +
-                               ")+ ABS(P2 - " + pos(r.P2) + ") < 1";
+  const std::string criteria =
+      "TxLine = ? AND RxLine = ? AND Rx2Line = ? AND ABS(C1 - ?) + ABS(P1 - ?) + ABS(P2 - ?) < 1";
   kestrine::dao::layer_state().current_sql = criteria;
-  rs.FindFirst(criteria);
+  rs.FindFirst(criteria, {Value(r.TxLine), Value(r.RxLine), Value(r.Rx2Line),
+                          Value(db::criteria_position(r.C1)), Value(db::criteria_position(r.P1)),
+                          Value(db::criteria_position(r.P2))});
   if (rs.NoMatch()) return -1;
   const double c2 = rs.Fields("C2").value().as_double();
   const Value tx2 = rs.Fields("Tx2Line").value();

@@ -5,6 +5,8 @@
 #include "db/survey_recordsets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace orvex::db::testing {
 namespace {
@@ -54,39 +56,90 @@ class ReadingMatchTest : public SurveyDbTest {
   int32_t node_ = 0;
 };
 
+// The values of a reading are bound, never written into the text; positions take two
+// decimals.
 TEST(ReadingMatchCriteria, TextsFollowTheFamilyOfTheArray) {
   struct Case {
     Stored reading;
     bool second;
     std::string text;
+    std::vector<Value> values;
   };
+  const std::string dd =
+      "Owner = ? AND TxLine = ? AND RxLine = ? AND ABS(C1 - ?) + ABS(C2 - ?) "
+      "+ ABS(P1 - ?) + ABS(P2 - ?) < 1";
+  const std::string pp =
+      "Owner = ? AND TxLine = ? AND RxLine = ? AND ABS(C1 - ?) + ABS(P1 - ?) "
+      "< 1";
   const std::vector<Case> cases{
       {{1, "100N", "100N", "", 0, 100, 300, 400},
        false,
-       "Owner = 7 AND TxLine = '100N' AND RxLine = '100N' AND ABS(C1 - 0.00)+ ABS(C2 - 100.00)+ "
-       "ABS(P1 - 300.00)+ ABS(P2 - 400.00) < 1"},
+       dd,
+       {Value(7), Value("100N"), Value("100N"), Value(0.0), Value(100.0), Value(300.0),
+        Value(400.0)}},
       {{1, "100N", "100N", "", 0, 100, 300, 400},
        true,
-       "Owner = 7 AND TxLine = '100N' AND RxLine = '100N' AND ABS(C1 - 0.00)+ ABS(C2 - 100.00)+ "
-       "ABS(P1 - 400.00)+ ABS(P2 - 300.00) < 1"},
+       dd,
+       {Value(7), Value("100N"), Value("100N"), Value(0.0), Value(100.0), Value(400.0),
+        Value(300.0)}},
       {{5, "O'Neil", "R", "", 12.345, 0, -20.5, 0},
        false,
-       "Owner = 7 AND TxLine = 'O''Neil' AND RxLine = 'R' AND ABS(C1 - 12.35) + ABS(P1 - -20.50) "
-       "< 1"},
+       pp,
+       {Value(7), Value("O'Neil"), Value("R"), Value(12.35), Value(-20.5)}},
       {{5, "T", "R", "", 12.345, 0, -20.5, 0},
        true,
-       "Owner = 7 AND TxLine = 'T' AND RxLine = 'R' AND ABS(C1 - -20.50) + ABS(P1 - 12.35) < 1"},
+       pp,
+       {Value(7), Value("T"), Value("R"), Value(-20.5), Value(12.35)}},
       {{10, "T", "R", "Ex", 12.3456, 1, 2, 3},
        false,
-       "Owner = 7 AND ABS(C1 - 12.35) < 0.005 AND ABS(C2 - 1.00) < 0.005 AND ABS(P1 - 2.00) < "
-       "0.005 AND Component = 'Ex'"},
+       "Owner = ? AND ABS(C1 - ?) < 0.005 AND ABS(C2 - ?) < 0.005 AND ABS(P1 - ?) < 0.005 AND "
+       "Component = ?",
+       {Value(7), Value(12.35), Value(1.0), Value(2.0), Value("Ex")}},
       {{10, "T", "R", "Ex", 12.3456, 1, 2, 3},
        true,
-       "Owner = 7 AND Component = 'Ex' AND ABS(C1 - 1.00) < 0.005 AND ABS(C2 - 12.35) < 0.005 "
-       "AND ABS(P1 - 2.00) < 0.005"},
+       "Owner = ? AND Component = ? AND ABS(C1 - ?) < 0.005 AND ABS(C2 - ?) < 0.005 AND "
+       "ABS(P1 - ?) < 0.005",
+       {Value(7), Value("Ex"), Value(1.0), Value(12.35), Value(2.0)}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(matching_reading_criteria(7, reading_of_stored(c.reading), c.second), c.text);
+  for (const auto& c : cases) {
+    const BoundCriteria got = matching_reading_criteria(7, reading_of_stored(c.reading), c.second);
+    EXPECT_EQ(got.text, c.text);
+    ASSERT_EQ(got.values.size(), c.values.size()) << c.text;
+    for (size_t i = 0; i < c.values.size(); ++i) {
+      if (c.values[i].is_numeric()) {
+        EXPECT_DOUBLE_EQ(got.values[i].as_double(), c.values[i].as_double()) << c.text << " " << i;
+      } else {
+        EXPECT_EQ(got.values[i].as_text(), c.values[i].as_text()) << c.text << " " << i;
+      }
+    }
+  }
+}
+
+// A position of nan or inf (a damaged result file) matches no stored reading: the search
+// says so instead of failing on a text such as "NaN" in its criteria.
+TEST_F(ReadingMatchTest, PositionsThatAreNotFiniteMatchNothing) {
+  const Stored dd{1, "100N", "100N", "", 0, 100, 300, 400};
+  store(node_, dd);
+  store(node_, {5, "100N", "100N", "", 0, 0, 300, 0});
+  store(node_, {10, "T", "R", "Ex", 0, 100, 300, 0});
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int32_t type : {1, 5, 10}) {
+    for (double bad : {nan, inf, -inf}) {
+      Stored s{type,
+               type == 10 ? "T" : "100N",
+               type == 10 ? "R" : "100N",
+               type == 10 ? "Ex" : "",
+               0,
+               100,
+               300,
+               400};
+      s.p1 = bad;
+      EXPECT_FALSE(find_matching_row(readings(), node_, reading_of_stored(s), 0))
+          << type << " " << bad;
+      EXPECT_TRUE(std::isnan(criteria_position(bad)) || std::isinf(criteria_position(bad)));
+    }
+  }
 }
 
 TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {

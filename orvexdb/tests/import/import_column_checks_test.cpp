@@ -50,9 +50,9 @@ TEST_F(ColumnChecksTest, UserDefinitionsGivingOneCodeTwiceAreRefused) {
   int32_t status = 0;
   check_data_names(status);
   EXPECT_EQ(status, -1);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{
-                                  "The column number 5 has been associated with a database "
-                                  "name which has already been defined"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"The column number 5 has been associated with a database "
+                                     "name which has already been defined"});
   EXPECT_EQ(mapped_codes(), before);
   EXPECT_EQ(column_of(12), 1);
 
@@ -108,6 +108,11 @@ TEST_F(ColumnChecksTest, TheNameListIsPreparedOnceFromTheMapping) {
   EXPECT_EQ(user.user_field_code[1], 11);
 }
 
+// A missing-column message goes on to name the columns no alias knows.
+std::string naming_unmatched(const std::string& message, const std::string& columns) {
+  return message + "\r\nColumns whose names match no database field: " + columns;
+}
+
 struct RequiredCase {
   const char* what;
   std::vector<std::string> names;
@@ -118,37 +123,85 @@ struct RequiredCase {
 };
 
 TEST_F(ColumnChecksTest, RequiredElectrodeColumns) {
-  const std::vector<std::string> eight = {"C1X", "C1Y", "C2X", "C2Y",
-                                          "P1X", "P1Y", "P2X", "P2Y"};
+  const std::vector<std::string> eight = {"C1X", "C1Y", "C2X", "C2Y", "P1X", "P1Y", "P2X", "P2Y"};
   const std::vector<RequiredCase> cases = {
-      {"dipole-dipole, X and Y, no direction", eight, SurveyType::DipoleDipole, 0, "",
+      {"dipole-dipole, X and Y, no direction",
+       eight,
+       SurveyType::DipoleDipole,
+       0,
+       "",
        {12, 13, 22, 23, 32, 33, 42, 43}},
-      {"direction 1: the X columns are the stations", eight, SurveyType::DipoleDipole, 1, "",
+      {"direction 1: the X columns are the stations",
+       eight,
+       SurveyType::DipoleDipole,
+       1,
+       "",
        {11, 13, 21, 23, 31, 33, 41, 43}},
-      {"direction 2: the Y columns are the stations", eight, SurveyType::DipoleDipole, 2, "",
+      {"direction 2: the Y columns are the stations",
+       eight,
+       SurveyType::DipoleDipole,
+       2,
+       "",
        {12, 11, 22, 21, 32, 31, 42, 41}},
-      {"X columns only are the stations", padded({"C1X", "C2X", "P1X", "P2X"}),
-       SurveyType::DipoleDipole, 0, "", {11, 21, 31, 41, 0}},
-      {"pole-dipole without C2", padded({"C1", "P1", "P2", "RES"}), SurveyType::PoleDipole, 0,
-       "", {}},
-      {"pole-pole without C2 and P2", padded({"C1", "P1", "RES"}), SurveyType::PolePole, 0, "",
+      {"X columns only are the stations",
+       padded({"C1X", "C2X", "P1X", "P2X"}),
+       SurveyType::DipoleDipole,
+       0,
+       "",
+       {11, 21, 31, 41, 0}},
+      {"pole-dipole without C2",
+       padded({"C1", "P1", "P2", "RES"}),
+       SurveyType::PoleDipole,
+       0,
+       "",
        {}},
+      {"pole-pole without C2 and P2", padded({"C1", "P1", "RES"}), SurveyType::PolePole, 0, "", {}},
       {"dipole-pole without P2", padded({"C1", "C2", "P1"}), SurveyType::DipolePole, 0, "", {}},
-      {"dipole-dipole without C2", padded({"C1", "P1", "P2"}), SurveyType::DipoleDipole, 0,
-       "No C2 column has been located", {}},
-      {"a missing P1", padded({"C1", "C2", "P2", "RES"}), SurveyType::DipoleDipole, 0,
-       "No P1 column has been located", {}},
-      {"a missing P2", padded({"C1", "C2", "P1", "RES"}), SurveyType::PoleDipole, 0,
-       "No P2 column has been located", {}},
-      {"a missing C1", padded({"C2", "P1", "P2", "RES"}), SurveyType::DipoleDipole, 0,
-       "No C1 column has been located", {}},
-      {"a plot point without an n-level", padded({"STATION", "RES"}), SurveyType::DipoleDipole,
-       0, "Plotpoint has been defined, but there is no n-level", {}},
-      {"direction 3 without P1 and P2 coordinates", padded({"RES", "MX"}),
-       SurveyType::DipoleDipole, 3,
-       "All of P1X,P1Y,P2X and P2Y need to be defined to use this line direction option", {}},
-      {"direction 3 with P1 and P2 coordinates", padded({"P1X", "P1Y", "P2X", "P2Y"}),
-       SurveyType::DipoleDipole, 3, "", {32, 33, 42, 43, 0}},
+      {"dipole-dipole without C2",
+       padded({"C1", "P1", "P2"}),
+       SurveyType::DipoleDipole,
+       0,
+       naming_unmatched("No C2 column has been located", "4 \"FILL4\", 5 \"FILL5\""),
+       {}},
+      {"a missing P1",
+       padded({"C1", "C2", "P2", "RES"}),
+       SurveyType::DipoleDipole,
+       0,
+       naming_unmatched("No P1 column has been located", "5 \"FILL5\""),
+       {}},
+      {"a missing P2",
+       padded({"C1", "C2", "P1", "RES"}),
+       SurveyType::PoleDipole,
+       0,
+       naming_unmatched("No P2 column has been located", "5 \"FILL5\""),
+       {}},
+      {"a missing C1",
+       padded({"C2", "P1", "P2", "RES"}),
+       SurveyType::DipoleDipole,
+       0,
+       naming_unmatched("No C1 column has been located", "5 \"FILL5\""),
+       {}},
+      {"a plot point without an n-level",
+       padded({"STATION", "RES"}),
+       SurveyType::DipoleDipole,
+       0,
+       naming_unmatched("Plotpoint has been defined, but there is no n-level",
+                        "3 \"FILL3\", 4 \"FILL4\", 5 \"FILL5\""),
+       {}},
+      {"direction 3 without P1 and P2 coordinates",
+       padded({"RES", "MX"}),
+       SurveyType::DipoleDipole,
+       3,
+       naming_unmatched(
+           "All of P1X,P1Y,P2X and P2Y need to be defined to use this line direction option",
+           "3 \"FILL3\", 4 \"FILL4\", 5 \"FILL5\""),
+       {}},
+      {"direction 3 with P1 and P2 coordinates",
+       padded({"P1X", "P1Y", "P2X", "P2Y"}),
+       SurveyType::DipoleDipole,
+       3,
+       "",
+       {32, 33, 42, 43, 0}},
       {"CSEM is exempt", padded({"RES", "MX"}), SurveyType::Csem, 0, "", {}},
   };
   for (const RequiredCase& c : cases) {
@@ -174,7 +227,8 @@ TEST_F(ColumnChecksTest, GradientArraysWithAGivenTransmitterNeedNoCurrentElectro
   set_survey_type(SurveyType::GradientArray);
   map_names(padded({"P1", "P2", "RES"}));
   int32_t status = 0;
-  EXPECT_EQ(check_required_columns(status), "No C1 column has been located");
+  EXPECT_EQ(check_required_columns(status),
+            naming_unmatched("No C1 column has been located", "4 \"FILL4\", 5 \"FILL5\""));
   import_options().import_gradient_tx_given = -1;
   EXPECT_EQ(check_required_columns(status), "");
   EXPECT_EQ(status, 0);

@@ -17,17 +17,19 @@ using ColumnDataAdjustTest = ColumnDataReaderTest;
 
 constexpr const char* kVulcanHeader =
     "LINE 100N VULCAN ARRAY=CSEM BASEFREQ=0.125 NUMFREQ=3 TXDIPOLE=50\n"
-    "YYYY MM DD HH MI SS TX_ALT TX1_X TX1_Y TX2_X TX2_Y RX_X RX_Y FREQ RES ETOT_R ETOT_I EX_R EX_I EY_R "
+    "YYYY MM DD HH MI SS TX_ALT TX1_X TX1_Y TX2_X TX2_Y RX_X RX_Y FREQ RES ETOT_R ETOT_I EX_R EX_I "
+    "EY_R "
     "EY_I EZ_R EZ_I\n";
 
 TEST_F(ColumnDataAdjustTest, CsemRowStoredOncePerFieldComponent) {
-  const ReaderCall call =
-      read(std::string(kVulcanHeader) +
-               "2021 03 14 12 34 56.78 5 0 1000 50 1000 100 1200 0.375 120 2e-9 0 1e-9 1e-9 0 3e-9 -1e-9 0\n",
-           kImport);
+  const ReaderCall call = read(std::string(kVulcanHeader) +
+                                   "2021 03 14 12 34 56.78 5 0 1000 50 1000 100 1200 0.375 120 "
+                                   "2e-9 0 1e-9 1e-9 0 3e-9 -1e-9 0\n",
+                               kImport);
   ASSERT_EQ(scan_message_, "");
   ASSERT_EQ(call.status, 0);
-  EXPECT_EQ(call.reading_counter, 1) << pane() << (prompt_->shown().empty() ? "" : prompt_->texts()[0]);
+  EXPECT_EQ(call.reading_counter, 1)
+      << pane() << (prompt_->shown().empty() ? "" : prompt_->texts()[0]);
   ASSERT_EQ(stored_.size(), 4u);
   // Phase in mrad from the real and imaginary parts scaled by 1e9, amplitude their length.
   const struct {
@@ -80,7 +82,8 @@ TEST_F(ColumnDataAdjustTest, CsemFrequencyWithoutWindowIsDecodingError) {
     EXPECT_EQ(call.status, -1) << c.what;
     EXPECT_TRUE(stored_.empty()) << c.what;
     ASSERT_EQ(prompt_->shown().size(), 1u) << c.what;
-    EXPECT_TRUE(prompt_->shown()[0].title.starts_with("An error occurred decoding line  3 at stage 3\r\n"))
+    EXPECT_TRUE(
+        prompt_->shown()[0].title.starts_with("An error occurred decoding line  3 at stage 3\r\n"))
         << c.what << ": " << prompt_->shown()[0].title;
   }
 }
@@ -109,9 +112,10 @@ TEST_F(ColumnDataAdjustTest, RipComponentAndTransmitterLine) {
 TEST_F(ColumnDataAdjustTest, Smartem24WindowOverlapCorrection) {
   // Window 1 ends at 64 and window 2 starts at 58: ratio (64 - 58) / (100 - 40) = 0.1;
   // windows 2 and 3 meet: ratio 0.
-  read("SMARTem file\nSMARTEM24 LINE: 100N CONFIG=DPDP\nC1_LINE C1 C2 P1 P2 VP I VS1 VS2 VS3\n"
-       "Start=40,58,100\nEnd=64,100,140\n100 0 50 100 150 12.5 1.2 10 20 30\n",
-       kImport);
+  read(
+      "SMARTem file\nSMARTEM24 LINE: 100N CONFIG=DPDP\nC1_LINE C1 C2 P1 P2 VP I VS1 VS2 VS3\n"
+      "Start=40,58,100\nEnd=64,100,140\n100 0 50 100 150 12.5 1.2 10 20 30\n",
+      kImport);
   ASSERT_EQ(stored_.size(), 1u) << pane();
   const db::DecayMatrix& d = stored_[0].reading.ReadingData;
   const float want[] = {8.5f, 18.5f, 30};
@@ -122,10 +126,10 @@ TEST_F(ColumnDataAdjustTest, Smartem24WindowOverlapCorrection) {
 TEST_F(ColumnDataAdjustTest, Smartem24TimeLinesAreNotData) {
   // Without a Tx-line column nothing would pass the time lines over quietly.
   give_import_lines("100N", 100);
-  const ReaderCall call =
-      read("SMARTem file\nSMARTEM24 LINE: 100N CONFIG=DPDP\nC1 C2 P1 P2 VP I VS1 VS2\n"
-           "Start=40,58\nEnd=64,100\n0 50 100 150 12.5 1.2 10 20\n",
-           kScan);
+  const ReaderCall call = read(
+      "SMARTem file\nSMARTEM24 LINE: 100N CONFIG=DPDP\nC1 C2 P1 P2 VP I VS1 VS2\n"
+      "Start=40,58\nEnd=64,100\n0 50 100 150 12.5 1.2 10 20\n",
+      kScan);
   EXPECT_EQ(call.reading_counter, 1);
   EXPECT_EQ(call.line_counter, 6);
   EXPECT_EQ(std::count(pane().begin(), pane().end(), '\n'), 3) << pane();
@@ -156,9 +160,10 @@ TEST_F(ColumnDataAdjustTest, SkippedReadingsCountedNotStoredTheirStationsStored)
 }
 
 TEST_F(ColumnDataAdjustTest, ThreeDipFileStoresEveryElectrodePosition) {
-  read("3DIP survey\nArray: dipole-dipole\nUNITS: m\nreadingID C1_LINE C1 C2 P1 P2 VP I MX\n"
-       "1 100 0 50 100 150 12.5 1.2 5\n",
-       kImport);
+  read(
+      "3DIP survey\nArray: dipole-dipole\nUNITS: m\nreadingID C1_LINE C1 C2 P1 P2 VP I MX\n"
+      "1 100 0 50 100 150 12.5 1.2 5\n",
+      kImport);
   ASSERT_EQ(stations_.size(), 4u);
   const double want[] = {0, 50, 100, 150};
   for (size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(stations_[i].station, want[i]);
@@ -178,23 +183,44 @@ TEST_F(ColumnDataAdjustTest, OtherArrayReadingsNotCounted) {
   EXPECT_EQ(call.reading_counter, 2) << "counted when the option is off";
 }
 
+// A Tx line value is a number, a missing value or a label the line-label rules take; any
+// other row is refused with its line number and why, never passed over unsaid.
 TEST_F(ColumnDataAdjustTest, TxLineColumnChecks) {
   struct Case {
     const char* row;
     int32_t readings;
-  } cases[] = {{"100 0 50 100 150 12.5 1.2 5", 1},
-               {"100N 0 50 100 150 12.5 1.2 5", 0},
-               {"* 0 50 100 150 12.5 1.2 5", 1},
-               {"NA 0 50 100 150 12.5 1.2 5", 1},
-               {"100 0 50 100 150 12.5 1.2", 0}};
+    const char* tx_line;  // of the reading made
+    const char* refusal;  // the pane's line for a refused row
+  } cases[] = {
+      {"100 0 50 100 150 12.5 1.2 5", 1, "100N", nullptr},
+      {"100N 0 50 100 150 12.5 1.2 5", 1, "100N", nullptr},
+      {"L200S 0 50 100 150 12.5 1.2 5", 1, "200S", nullptr},
+      {"* 0 50 100 150 12.5 1.2 5", 1, nullptr, nullptr},
+      {"NA 0 50 100 150 12.5 1.2 5", 1, nullptr, nullptr},
+      {"ABC 0 50 100 150 12.5 1.2 5", 0, nullptr,
+       "Line 3 refused: column 1 (C1_LINE) holds ABC, which is not a line label\r\n"},
+      {"LN 0 50 100 150 12.5 1.2 5", 0, nullptr,
+       "Line 3 refused: column 1 (C1_LINE) holds LN, which is not a line label\r\n"},
+      {"100 0 50 100 150 12.5 1.2", 0, nullptr,
+       "Line 3 refused: the line holds 7 values for 8 columns\r\n"},
+  };
   for (const Case& c : cases) {
-    fresh_reader_state();
-    give_import_lines("100N", 100);
-    const ReaderCall call =
-        read(std::string("LINE 100N DIPOLE=50\nC1_LINE C1 C2 P1 P2 VP I MX\n") + c.row + "\n",
-             kScan);
-    EXPECT_EQ(call.status, 0) << c.row;
-    EXPECT_EQ(call.reading_counter, c.readings) << c.row << "\n" << pane();
+    for (int32_t action : {kScan, kImport}) {
+      fresh_reader_state();
+      stored_.clear();
+      const ReaderCall call = read(
+          std::string("LINE 100N DIPOLE=50\nC1_LINE C1 C2 P1 P2 VP I MX\n") + c.row + "\n", action);
+      EXPECT_EQ(call.status, 0) << c.row;
+      EXPECT_EQ(call.reading_counter, c.readings) << c.row << "\n" << pane();
+      EXPECT_EQ(call.refused_rows, c.readings == 0 ? 1 : 0) << c.row;
+      if (c.tx_line != nullptr && action == kImport) {
+        ASSERT_EQ(stored_.size(), 1u) << c.row;
+        EXPECT_EQ(stored_[0].reading.TxLine, c.tx_line) << c.row;
+      }
+      if (c.refusal != nullptr) {
+        EXPECT_NE(pane().find(c.refusal), std::string::npos) << c.row << "\n" << pane();
+      }
+    }
   }
 }
 
@@ -208,7 +234,8 @@ TEST_F(ColumnDataAdjustTest, RefusedReadingPassedOverAndDecodingGoesOn) {
   EXPECT_EQ(call.reading_counter, 2);
   ASSERT_EQ(stored_.size(), 2u);
   EXPECT_DOUBLE_EQ(stored_[1].reading.C1, 100);
-  EXPECT_TRUE(pane().ends_with("\r\nReadings passed over (position or line not valid): 1")) << pane();
+  EXPECT_TRUE(pane().ends_with("\r\nReadings passed over (position or line not valid): 1"))
+      << pane();
 
   fresh_reader_state();
   stored_.clear();
@@ -246,17 +273,16 @@ TEST_F(ColumnDataAdjustTest, EventNoResistivityErrorConvertedOnlyWhenItCanBe) {
   }
 }
 
-
 TEST_F(ColumnDataAdjustTest, AnsweredDipoleSpacingPlacesEveryReading) {
   // Plot point and n-level only: the spacing the user gives places the electrodes of
   // every row, the first one included.
   prompt_->queue_input("50");
   import_options().import_survey_type = db::code(db::SurveyType::DipoleDipole);
   import_options().import_array_name = "Dipole-Dipole";
-  const ReaderCall call =
-      read("\"Event No\",\"C1_LINE\",\"STATION\",\"N\",\"Vp\",\"In\",\"Mx\"\n"
-           "1, 100, 100, 1, 0.0125, 1.2, 5\n2, 100, 150, 2, 0.008, 1, 6\n",
-           kScan);
+  const ReaderCall call = read(
+      "\"Event No\",\"C1_LINE\",\"STATION\",\"N\",\"Vp\",\"In\",\"Mx\"\n"
+      "1, 100, 100, 1, 0.0125, 1.2, 5\n2, 100, 150, 2, 0.008, 1, 6\n",
+      kScan);
   ASSERT_EQ(scan_message_, "");
   EXPECT_EQ(call.status, 0) << pane();
   EXPECT_EQ(call.reading_counter, 2) << pane();

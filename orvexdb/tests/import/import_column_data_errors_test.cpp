@@ -39,6 +39,11 @@ TEST_F(ColumnDataErrorTest, LineThatCannotBeDecodedEndsTheReading) {
       {"VULCAN date and time alone", vulcan, "2021 03 14 12 34 56", Answer::Ok,
        "The line does not hold a date, a time and data: year month day hour minute seconds "
        "and at least one value are needed"},
+      {"VULCAN year beyond a whole number", vulcan, "1e300 03 14 12 34 56 1 2 3 4 5 6 7 8 9",
+       Answer::Ok, "The date or time part is out of range: 1e300"},
+      {"VULCAN hundredths beyond a whole number", vulcan,
+       "2021 03 14 12 34 56.99999999999 1 2 3 4 5 6 7 8 9", Answer::Ok,
+       "The date or time part is out of range: 99999999999"},
   };
   for (const Case& c : cases) {
     fresh_reader_state();
@@ -74,8 +79,8 @@ TEST_F(ColumnDataErrorTest, HeaderCutShortInTheDataPass) {
        "\\\\ TDIP\n$Survey.ASPACE=50\n$TWCFG(1).TWinStart=10,20\n$TWCFG(1).TWinEnd=90,40\n"},
       {"no LINE line", std::string(kGeosoftHeader) + "0 50 100 150 12.5 1.2 5\n",
        "/ LINE: 100N\n0 50 100 150 12.5 1.2 5\n"},
-      {"UNITS without names", "UNITS: m\nC1_LINE C1 C2 P1 P2 VP I MX\n100 0 50 100 150 12.5 1.2 5\n",
-       "UNITS: m\n"},
+      {"UNITS without names",
+       "UNITS: m\nC1_LINE C1 C2 P1 P2 VP I MX\n100 0 50 100 150 12.5 1.2 5\n", "UNITS: m\n"},
   };
   for (const Case& c : cases) {
     fresh_reader_state();
@@ -85,7 +90,8 @@ TEST_F(ColumnDataErrorTest, HeaderCutShortInTheDataPass) {
     ASSERT_EQ(call.error_text, "") << c.what;
     read_data(call, c.read);
     EXPECT_EQ(call.status, -1) << c.what;
-    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"An error occured while reading the file: "})
+    EXPECT_EQ(prompt_->texts(),
+              std::vector<std::string>{"An error occured while reading the file: "})
         << c.what;
     EXPECT_EQ(pane(), "before") << c.what << ": no listing and no timing report";
     EXPECT_EQ(progress_->fractions().back(), 0) << c.what;
@@ -119,7 +125,8 @@ TEST_F(ColumnDataErrorTest, HeaderInsideTheDataThatCannotBeScanned) {
 
 TEST_F(ColumnDataErrorTest, StoreFailureEndsTheReading) {
   store_answer_ = -1;
-  const ReaderCall call = read(std::string(kGeosoftHeader) + "0 50 100 150 12.5 1.2 5\n"
+  const ReaderCall call = read(std::string(kGeosoftHeader) +
+                                   "0 50 100 150 12.5 1.2 5\n"
                                    "50 100 150 200 8 1 6\n",
                                kImport);
   EXPECT_EQ(call.status, -1);

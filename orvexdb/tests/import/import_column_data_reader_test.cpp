@@ -57,29 +57,49 @@ const std::vector<ColumnKindCase>& column_kind_cases() {
        "0 50 100 150 12.5 1.2 100.5 5.25\n50 100 150 200 8.25 1.1 110 6.5\n"
        "LINE 200N DIPOLE=50 ARRAY=DIPOLE-DIPOLE\nC1 C2 P1 P2 VP I RES MX\n"
        "0 50 100 150 20 1 90 4\nLINE 300N DIPOLE=50 ARRAY=DIPOLE-DIPOLE\n",
-       kFileTypeKeywordColumns, 3,
+       kFileTypeKeywordColumns,
+       3,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5.25},
        {"200N", "200N", 0, 50, 100, 150, 20, 1, 4},
        3},
       {"EVENT NO comma-separated",
        "\"Event No\",\"C1_LINE\",\"C1\",\"C2\",\"P1\",\"P2\",\"Vp\",\"In\",\"Mx\"\n"
        "1, 100, 0, 50, 100, 150, 0.0125, 1.2, 5\n2,100,50,100,150,200,0.00825,1.1,6\n",
-       kFileTypeKeywordColumns, 2,
+       kFileTypeKeywordColumns,
+       2,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"100N", "100N", 50, 100, 150, 200, 8.25, 1.1, 6},
        3},
       {"UNITS with C1_LINE names",
        "Array: dipole-dipole\nTimes: 20\nUNITS: m\nC1_LINE C1 C2 P1 P2 VP I MX\n"
        "100 0 50 100 150 12.5 1.2 5\n100 50 100 150 200 8 1 6\n",
-       kFileTypeKeywordColumns, 2,
+       kFileTypeKeywordColumns,
+       2,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
        6},
+      {"UNITS with \":\" lines before C1_LINE names",
+       "UNITS: m\nArray: dipole-dipole\nMx Delay: 40ms\nTimes: 20\nC1_LINE C1 C2 P1 P2 VP I MX\n"
+       "100 0 50 100 150 12.5 1.2 5\n100 50 100 150 200 8 1 6\n",
+       kFileTypeKeywordColumns,
+       2,
+       {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
+       {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
+       7},
+      {"UNITS with a line without \":\" before the names",
+       "UNITS: m\nArray: dipole-dipole\nSurvey of block 7\n# names\nLINETX C1 C2 P1 P2 VP I MX\n"
+       "100 0 50 100 150 12.5 1.2 5\n100 50 100 150 200 8 1 6\n",
+       kFileTypeKeywordColumns,
+       2,
+       {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
+       {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
+       7},
       {"UNITS of a 3DIP file with readingID names",
        "3DIP survey\nArray: dipole-dipole\nTimes: 20\nUNITS: m\n"
        "readingID C1_LINE C1 C2 P1 P2 VP I MX\n1 100 0 50 100 150 12.5 1.2 5\n"
        "2 100 50 100 150 200 8 1 6\n",
-       kFileTypeKeywordColumns, 2,
+       kFileTypeKeywordColumns,
+       2,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
        7},
@@ -92,7 +112,8 @@ const std::vector<ColumnKindCase>& column_kind_cases() {
        "Date/Time Tx Tx Rx Rx LineTx El-array Vp In Mx\n"
        "2020/01/01 10:02 100 150 200 250 100.00 DP-DP 9 1 7\n"
        "2020/01/01 10:03 150 200 250 300 100.00 DP-DP 10 2 8\n",
-       kFileTypeKeywordColumns, 4,
+       kFileTypeKeywordColumns,
+       4,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"100N", "100N", 150, 200, 250, 300, 10, 2, 8},
        3},
@@ -100,7 +121,8 @@ const std::vector<ColumnKindCase>& column_kind_cases() {
        "\\\\ TDIP data\n$Survey.Array=Dipole-Dipole\n$Survey.ASPACE=50m\n"
        "$TWCFG(1).TWinStart=10,20,40\n$TWCFG(1).TWinEnd=90,40,80\n\n"
        "C1_LINE C1 C2 P1 P2 VP IN MX\n100 0 50 100 150 12.5 1.2 5\n100 50 100 150 200 8 1 6\n",
-       kFileTypeKeywordColumns, 2,
+       kFileTypeKeywordColumns,
+       2,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
        9},
@@ -108,14 +130,16 @@ const std::vector<ColumnKindCase>& column_kind_cases() {
        "SMARTem file\nSMARTEM24 LINE: 100N CONFIG=DPDP\nC1_LINE C1 C2 P1 P2 VP I MX VS1 VS2\n"
        "Start=40,58,100\nEnd=64,100,140\n100 0 50 100 150 12.5 1.2 5 10 20\n"
        "100 50 100 150 200 8 1 6 10 20\n",
-       kFileTypeKeywordColumns, 2,
+       kFileTypeKeywordColumns,
+       2,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
        7},
       {"NUMTIMES keyword header",
        "LINE 100N DIPOLE=50\n# times\nNUMTIMES=2 MXSTART=10 MXEND=90\nSTART=40,60\nEND=60,100\n"
        "C1 C2 P1 P2 VP I MX\n0 50 100 150 12.5 1.2 5\n50 100 150 200 8 1 6\n",
-       kFileTypeKeywordColumns, 2,
+       kFileTypeKeywordColumns,
+       2,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"100N", "100N", 50, 100, 150, 200, 8, 1, 6},
        8},
@@ -123,7 +147,8 @@ const std::vector<ColumnKindCase>& column_kind_cases() {
        "DATATYPE: TDIP\nARRAY: DIPOLE-DIPOLE\nMXSTART: 5\nMX_END: 95\nDIPOLE: 50\n"
        "@DELAY=10,20,40\nC1 C2 P1 P2 VP I MX\nLINE 100N\n0 50 100 150 12.5 1.2 5\n"
        "LINE 200N\n50 100 150 200 8 1 6\n",
-       kFileTypeEsf, 2,
+       kFileTypeEsf,
+       2,
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
        {"200N", "200N", 50, 100, 150, 200, 8, 1, 6},
        11},
@@ -150,7 +175,8 @@ TEST_F(ColumnDataReaderTest, EveryHeaderKindEndToEnd) {
         // The heading, one row a reading and the time taken: no header line was read as
         // data and refused.
         EXPECT_EQ(std::count(pane().begin(), pane().end(), '\n'), 1 + c.readings + 1)
-            << what << "\n" << pane();
+            << what << "\n"
+            << pane();
         continue;
       }
       ASSERT_EQ(stored_.size(), size_t(c.readings)) << what;

@@ -1,6 +1,7 @@
 // The header scan of column files: the marker line, the line label, the column names and
 // sample row, what a choice in the import window keeps, and how a failure ends the scan.
 #include "column_header_test_support.h"
+#include "db/readings/array_types.h"
 
 #include "import/driver/reader_table.h"
 #include "import/readers/dump/reading_listing.h"
@@ -116,6 +117,36 @@ TEST_F(ColumnHeaderScanTest, ArrayChosenInTheWindowStays) {
   EXPECT_EQ(db::current_reading().ArrayTypeName, "Pole-Dipole");
 }
 
+// The array names of a header are matched without regard to letter case: a LINE header
+// is read upper-cased, and "POLE-POLE" is Pole-Pole, not the default Dipole-Dipole.
+TEST_F(ColumnHeaderScanTest, ArrayNamesInAnyLetterCase) {
+  struct Case {
+    std::string file;
+    db::SurveyType array;
+  } cases[] = {
+      {"LINE 100N ARRAY=POLE-POLE\nX Y\n1 2\n", db::SurveyType::PolePole},
+      {"LINE 100N ARRAY=pole-dipole\nX Y\n1 2\n", db::SurveyType::PoleDipole},
+      {"LINE 100N ARRAY=DIPOLE-POLE DIPOLE=25\nX Y\n1 2\n", db::SurveyType::DipolePole},
+      {"LINE 100N ARRAY=DIPOLE-DIPOLE\nX Y\n1 2\n", db::SurveyType::DipoleDipole},
+      {"LINE 100N ARRAY=PLDP\nX Y\n1 2\n", db::SurveyType::PoleDipole},
+      {"LINE 100N ARRAY=GRADIENT ARRAY\nX Y\n1 2\n", db::SurveyType::GradientArray},
+      {"\\\\ TDIP\n$Survey.Array=POLE-POLE\n$Survey.ASPACE=25\n"
+       "$TWCFG(1).TWinStart=10,20\n$TWCFG(1).TWinEnd=90,40\nX Y\n1 2\n",
+       db::SurveyType::PolePole},
+      {"SMARTem file\nSMARTEM24 LINE: 100N CONFIG=pole-dipole\nX Y\nStart=40,58\nEnd=64,100\n1 2\n",
+       db::SurveyType::PoleDipole},
+  };
+  for (const Case& c : cases) {
+    reset_import_state();
+    reset_import_options();
+    db::current_reading() = db::ReadingRecord{};
+    const ReaderCall call = scan(c.file);
+    EXPECT_EQ(call.error_text, "") << c.file;
+    EXPECT_EQ(import_options().import_survey_type, db::code(c.array)) << c.file;
+    EXPECT_EQ(import_options().import_array_name, db::array_type_name(db::code(c.array))) << c.file;
+  }
+}
+
 TEST_F(ColumnHeaderScanTest, RescanKeepsTheFirstScansArray) {
   scan("LINE 100N ARRAY=PLPL\nX Y\n1 2\n");
   EXPECT_EQ(import_options().import_survey_type, db::code(db::SurveyType::PolePole));
@@ -167,6 +198,13 @@ TEST_F(ColumnHeaderScanTest, LineHeaderSpacing) {
       {"LINE 100N DIPOLE UNITS", 10, "", 0},
       {"LINE 100N DIPOLE=abc", 0, "A Spacing is invalid : ABC", 0},
       {"LINE 100N DIPOLE:-5", 0, "A Spacing is not positive : -5", 0},
+      // The ARRAY item names the array; its value is no DIPOLE key.
+      {"LINE 100N ARRAY=DIPOLE-DIPOLE", 0, "", 0},
+      {"LINE 100N ARRAY=DIPOLE-DIPOLE DIPOLE=25", 0, "", 25},
+      {"LINE 100N ARRAY: POLE-DIPOLE DIPOLE 30", 0, "", 30},
+      {"LINE 100N DIPOLE=40 ARRAY=DIPOLE-POLE", 0, "", 40},
+      // A line no single holds gives no label ("InfN"): the header cannot be decoded.
+      {"LINE 1e300 DIPOLE=40", 0, "Error decoding GEOSOFT header definitions", 0},
       {"LINE 100N OFFSETDEPTH: 2.5", 0, "", 0},
   };
   for (const Case& c : cases) {
@@ -197,7 +235,8 @@ TEST_F(ColumnHeaderScanTest, DecodingFailure) {
   import_window_state().text_pane.clear();
   call = scan("NUMTIMES=2\nS=40,60\nE=40,40\nX Y\n1 2\n", kScan, "LINE 100N");
   EXPECT_EQ(call.error_text, "Error decoding GEOSOFT header definitions");
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Error decoding GEOSOFT header definitions"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"Error decoding GEOSOFT header definitions"});
   EXPECT_EQ(pane(), "Error decoding GEOSOFT header definitions\r\n");
 }
 
@@ -212,7 +251,8 @@ TEST_F(ColumnHeaderScanTest, ColumnFileReaderRunsTheScan) {
   call.file = &bad;
   reader.read(call);
   EXPECT_EQ(call.status, -1);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Error decoding GEOSOFT header definitions"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"Error decoding GEOSOFT header definitions"});
 
   std::istringstream good("LINE 100N\nX Y VP\n1 2 3\n");
   call = ReaderCall{};
@@ -253,7 +293,8 @@ TEST_F(ColumnHeaderScanTest, TxColumnHeaderOfCsemFiles) {
     const char* text;
     const char* fixed;
   } cases[] = {
-      {"Date Time TX_ALT TX_CURRENT RX_1", "DATE      READING_TIME UNIXTime  TX_ALT TX_CURRENT RX_1"},
+      {"Date Time TX_ALT TX_CURRENT RX_1",
+       "DATE      READING_TIME UNIXTime  TX_ALT TX_CURRENT RX_1"},
       {"TX_ALT", "DATE      READING_TIME UNIXTime  TX_ALT"},
       {"A B C", "A B C"},
   };

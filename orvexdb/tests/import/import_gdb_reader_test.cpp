@@ -81,7 +81,8 @@ TEST_F(GdbDatabaseReaderTest, RowsCarryTheLineNameAndEveryChannelInListOrder) {
   ghost.name = "GHOST";
   ghost.attributes = {-99999, 1, 1, 11, 1, 0};
   import_state().import_field_list.fields.push_back(ghost);
-  import_state().column_mapping.column_names[++import_state().column_mapping.column_count] = "GHOST";
+  import_state().column_mapping.column_names[++import_state().column_mapping.column_count] =
+      "GHOST";
   EXPECT_EQ(column_names(),
             (std::vector<std::string>{"LineNumber", "C1", "C2", "P1", "P2", "VP", "I", "RES", "MX",
                                       "IP1", "IP2", "IP3", "C1Y", "GHOST"}));
@@ -90,12 +91,11 @@ TEST_F(GdbDatabaseReaderTest, RowsCarryTheLineNameAndEveryChannelInListOrder) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.rows, 2);
   ASSERT_EQ(rows_seen_.size(), 2u);
-  EXPECT_EQ(rows_seen_[0], (std::vector<std::string>{"100", "100", "125", "175", "200", "10",
-                                                     "1000", "200", "5", "1.5", "2.5", "3.5", "0",
-                                                     "*"}));
+  EXPECT_EQ(rows_seen_[0],
+            (std::vector<std::string>{"100", "100", "125", "175", "200", "10", "1000", "200", "5",
+                                      "1.5", "2.5", "3.5", "0", "*"}));
   EXPECT_EQ(rows_seen_[1], (std::vector<std::string>{"100", "125", "150", "200", "225", "11",
-                                                     "1000", "201", "6", "*", "*", "*", "0",
-                                                     "*"}));
+                                                     "1000", "201", "6", "*", "*", "*", "0", "*"}));
   EXPECT_EQ(live_read_handles(), 0);
   EXPECT_EQ(gx_->live(GdbKind::database), 1);
 }
@@ -127,8 +127,9 @@ TEST_F(GdbDatabaseReaderTest, ScanListsEveryAcceptedReading) {
   EXPECT_EQ(lines[1] + "\r\n", std::string(kListingHeading));
   // The resistivity is the builder's, from Vp, current and the dipole-dipole factor
   // (pi 25 2 3 4 0.01 = 18.85).
-  EXPECT_EQ(lines[2], "        100N        100N        100N        100N     100.0     125.0     175.0"
-                      "     200.0   10.0000    1000.0        18.8     5.00");
+  EXPECT_EQ(lines[2],
+            "        100N        100N        100N        100N     100.0     125.0     175.0"
+            "     200.0   10.0000    1000.0        18.8     5.00");
   EXPECT_EQ(lines[6].substr(0, 12), "        200N");
   for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 129u) << lines[i];
   EXPECT_EQ(stored(), 0);
@@ -217,7 +218,8 @@ TEST_F(GdbDatabaseReaderTest, FirstRowGivesALabelWithoutLetterItsDirection) {
     gx_->channels.clear();
     gx_->lines.clear();
     dipole_line("L900", 1);
-    if (c.columns[0]) channel("C1Y", {{"L900", {c.columns[0] == std::string("*") ? kGdbDummy : 0.0}}});
+    if (c.columns[0])
+      channel("C1Y", {{"L900", {c.columns[0] == std::string("*") ? kGdbDummy : 0.0}}});
     if (c.columns[1]) channel("C1X", {{"L900", {100.0}}});
     kestrine::gx::reset_gx_state();
     gx_->opened.clear();
@@ -280,8 +282,8 @@ TEST_F(GdbDatabaseReaderTest, SecondLinesAreStoredOrRepeatTheFirst) {
     const char* rx2;
     double rx2_number;
   };
-  for (const Case& c : std::vector<Case>{{true, "200N", 200, "300N", 300},
-                                         {false, "100N", 100, "100N", 100}}) {
+  for (const Case& c :
+       std::vector<Case>{{true, "200N", 200, "300N", 300}, {false, "100N", 100, "100N", 100}}) {
     db().Execute("DELETE FROM [Readings Data Table]");
     gx_->channels.clear();
     gx_->lines.clear();
@@ -339,8 +341,9 @@ TEST_F(GdbDatabaseReaderTest, RefusedRowIsListedAndTheReadGoesOn) {
   const std::vector<std::string> lines = pane_lines();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1].size(), 129u);
-  EXPECT_EQ(lines[2],
-            "Transmitter C1 location : -99999.0 on line 2 is invalid. This reading will be skipped");
+  EXPECT_EQ(
+      lines[2],
+      "Transmitter C1 location : -99999.0 on line 2 is invalid. This reading will be skipped");
   EXPECT_EQ(lines[3].size(), 129u);
   EXPECT_EQ(lines[4].size(), 129u);
   import_window_state().text_pane.clear();
@@ -348,6 +351,36 @@ TEST_F(GdbDatabaseReaderTest, RefusedRowIsListedAndTheReadGoesOn) {
   EXPECT_EQ(import.status, 0);
   EXPECT_EQ(import.readings, scan.readings);
   EXPECT_EQ(stored(), 3);
+  EXPECT_EQ(live_read_handles(), 0);
+}
+
+// A coordinate no whole number holds gives no line label: the row is refused with its
+// column and listed, the read goes on, and nothing of the row is stored.
+TEST_F(GdbDatabaseReaderTest, CoordinateBeyondEveryLineLabelIsRefused) {
+  gx_->lines.push_back("L100");
+  const std::vector<std::pair<const char*, std::vector<GdbValue>>> columns = {
+      {"C1X", {0.0, 25.0, 50.0}},     {"C1Y", {100.0, 100.0, 100.0}},
+      {"C2X", {25.0, 50.0, 75.0}},    {"C2Y", {100.0, 100.0, 100.0}},
+      {"P1X", {75.0, 100.0, 125.0}},  {"P1Y", {100.0, 1e308, 100.0}},
+      {"P2X", {100.0, 125.0, 150.0}}, {"P2Y", {100.0, 100.0, 100.0}},
+      {"VP", {10.0, 11.0, 12.0}},     {"I", {1000.0, 1000.0, 1000.0}}};
+  for (const auto& [name, values] : columns) channel(name, {{"L100", values}});
+  ASSERT_TRUE(open_and_map());
+  for (int32_t action : {kScan, kImport}) {
+    import_window_state().text_pane.clear();
+    const GdbReadResult r = read(action);
+    EXPECT_EQ(r.status, 0) << action;
+    EXPECT_EQ(r.rows, 3) << action;
+    EXPECT_EQ(r.readings, 2) << action;
+    const std::string& pane = import_window_state().text_pane;
+    const size_t at = pane.find("Line 2 refused: column ");
+    ASSERT_NE(at, std::string::npos) << pane;
+    const std::string refusal = pane.substr(at, pane.find("\r\n", at) - at);
+    EXPECT_NE(refusal.find(" (P1Y) holds 1"), std::string::npos) << refusal;
+    EXPECT_TRUE(refusal.ends_with("e+308, which gives no line label")) << refusal;
+  }
+  EXPECT_EQ(stored(), 2);
+  EXPECT_EQ(stored("RxLine LIKE '%Inf%' OR TxLine LIKE '%Inf%'"), 0);
   EXPECT_EQ(live_read_handles(), 0);
 }
 

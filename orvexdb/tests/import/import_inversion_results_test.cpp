@@ -16,16 +16,17 @@
 namespace orvex::import::testing {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using kestrine::prompt::Answer;
 using kestrine::prompt::Buttons;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 InversionResult decode(const std::string& text, InversionProgram program,
                        FixedElectrodes fixed = {}, bool* went_on = nullptr) {
   std::istringstream in(text);
   InversionResult r;
-  const bool go_on = decode_inversion_result(in, program, fixed, [] { return true; }, r);
+  const bool go_on = decode_inversion_result(
+      in, program, fixed, [] { return true; }, r);
   if (went_on != nullptr) *went_on = go_on;
   return r;
 }
@@ -40,15 +41,27 @@ InversionResult decode2(const std::string& text) {
 // without IP) and the calculated block, whose last line is missing when `complete` is
 // false.
 std::string res2d_result(bool complete = true) {
-  std::string text = lines({"Test line", "1.0", "11", "0",
-                            "Type of measurement (0=app. resistivity,1=resistance)", "0", "3",
-                            "1", "1", "Chargeability", "mV/V", "0.0,1.0",
+  std::string text = lines({"Test line",
+                            "1.0",
+                            "11",
+                            "0",
+                            "Type of measurement (0=app. resistivity,1=resistance)",
+                            "0",
+                            "3",
+                            "1",
+                            "1",
+                            "Chargeability",
+                            "mV/V",
+                            "0.0,1.0",
                             "2 0.0 1.5 10.0 2.5 50.5 999",
                             "3 0.0 0.0 10.0 0.0 20.0 0.0 60.5 7.5",
-                            "4 0.0 0.0 10.0 0.0 20.0 0.0 30.0 0.0 70.5 8.5", "0", "0",
+                            "4 0.0 0.0 10.0 0.0 20.0 0.0 30.0 0.0 70.5 8.5",
+                            "0",
+                            "0",
                             "Iteration 5 Abs. error 2.1",
                             "CALCULATED APPARENT RESISTIVITY AND CHARGEABILITY",
-                            "1 0 0 10 0 51.5 9.9", "2 0 0 10 0 20 0 61.5 7.6"});
+                            "1 0 0 10 0 51.5 9.9",
+                            "2 0 0 10 0 20 0 61.5 7.6"});
   if (complete) text += lines({"3 0 0 10 0 20 0 30 0 71.5 8.6"});
   return text;
 }
@@ -96,10 +109,10 @@ TEST(InversionResultFile, MissingTrailingLinesReadAsZero) {
 
 TEST(InversionResultFile, Res2dinvErrorEstimatesAndTextAfterTheArrayCode) {
   // Text after the array code: the very next line is the measurement type.
-  const std::string text =
-      lines({"Errors", "1.0", "11 general array", "0", "1", "1", "0", "0",
-             "Error estimate for data present", "Type of error estimate", "0",
-             "4 0 0 10 0 20 0 30 0 0.25 0.01", "CALCULATED RESISTANCE", "1 0 0 10 0 20 0 30 0 0.26"});
+  const std::string text = lines({"Errors", "1.0", "11 general array", "0", "1", "1", "0", "0",
+                                  "Error estimate for data present", "Type of error estimate", "0",
+                                  "4 0 0 10 0 20 0 30 0 0.25 0.01", "CALCULATED RESISTANCE",
+                                  "1 0 0 10 0 20 0 30 0 0.26"});
   const InversionResult r = decode2(text);
   EXPECT_TRUE(r.header.MeasuresResistance);
   EXPECT_TRUE(r.header.ErrorsPresent);
@@ -143,11 +156,12 @@ TEST(InversionResultFile, PublicGeneralArrayHeaderWithIp) {
 }
 
 TEST(InversionResultFile, Res3dinvGridForms) {
-  const std::string data = lines({"11", "0", "Type of measurement (0=app. resistivity,1=resistance)",
-                                  "0", "1", "4 0 0 10 0 20 0 30 0 100"});
+  const std::string data =
+      lines({"11", "0", "Type of measurement (0=app. resistivity,1=resistance)", "0", "1",
+             "4 0 0 10 0 20 0 30 0 100"});
   // Line by line: ny groups of one line and nx lines.
-  const std::string by_line = lines({"T", "2", "2", "Nonuniform", "Grid given line by line",
-                                     "y 0", "0", "10", "y 10", "0", "10"}) +
+  const std::string by_line = lines({"T", "2", "2", "Nonuniform", "Grid given line by line", "y 0",
+                                     "0", "10", "y 10", "0", "10"}) +
                               data;
   // The token form, with the tokens spread over lines, and the "geometric" form of the
   // array code line.
@@ -165,9 +179,10 @@ TEST(InversionResultFile, Res3dinvGridForms) {
 
 TEST(InversionResultFile, Res3dinvArrayLinesAndPointElectrodes) {
   // A caption line "TYPE ..." before the measurement type; "1" means resistances.
-  InversionResult r = decode3(res3d_grid() + lines({"11", "0", "Type of data (0=apparent "
-                                                   "resistivity,1=resistance)", "1", "1",
-                                                   "2 5 6 7 8 0.5"}));
+  InversionResult r = decode3(res3d_grid() + lines({"11", "0",
+                                                    "Type of data (0=apparent "
+                                                    "resistivity,1=resistance)",
+                                                    "1", "1", "2 5 6 7 8 0.5"}));
   EXPECT_TRUE(r.header.MeasuresResistance);
   EXPECT_EQ(r.data[0].SurveyType, 5);
   EXPECT_EQ(r.data[0].Y[1], 8);
@@ -265,8 +280,10 @@ TEST(InversionResultFile, ListingLine) {
 class InversionResultReaderTest : public InversionReaderTest {};
 
 TEST_F(InversionResultReaderTest, HeaderRefusalsListNothing) {
-  const std::string bad_x = "You have supplied an invalid resinv3d file as the number of X cells is invalid";
-  const std::string bad_y = "You have supplied an invalid resinv3d file as the number of Y cells is invalid";
+  const std::string bad_x =
+      "You have supplied an invalid resinv3d file as the number of X cells is invalid";
+  const std::string bad_y =
+      "You have supplied an invalid resinv3d file as the number of Y cells is invalid";
   const std::string bad = "You have supplied an valid resinv3d file";
   const std::vector<std::pair<std::string, std::string>> cases{
       {res3d_grid("0"), bad_x},
@@ -285,6 +302,42 @@ TEST_F(InversionResultReaderTest, HeaderRefusalsListNothing) {
     EXPECT_EQ(pane(), "");
     ASSERT_EQ(prompt_->shown().size(), 1u) << message;
     EXPECT_EQ(prompt_->shown()[0].text, message);
+  }
+}
+
+// An array code or sub-array type no 32-bit whole number holds (1e13, 1e40 are seen) is
+// refused as any other code the reader cannot take; so is a count of point electrodes
+// beyond every file.
+TEST_F(InversionResultReaderTest, CodesBeyondAWholeNumberAreRefused) {
+  const std::string bad3 = "You have supplied an valid resinv3d file";
+  const std::string bad2 = "You have supplied an valid resinv2d file";
+  const std::string general3 = lines({"Type of measurement", "0", "1", "4 0 0 10 0 20 0 30 0 100"});
+  const std::string general2 = lines({"Type of measurement (0=app. resistivity,1=resistance)", "0",
+                                      "1", "4 0 0 10 0 20 0 30 0 100"});
+  const struct {
+    int32_t type;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {107, res3d_grid() + lines({"1e13", "0"}) + general3, bad3},
+      {107, res3d_grid() + lines({"1e40", "0"}) + general3, bad3},
+      {107, res3d_grid() + lines({"inf", "0"}) + general3, bad3},
+      {107, res3d_grid() + lines({"11", "1e40"}) + general3, bad3},
+      {107, res3d_grid() + lines({"11", "-1e13"}) + general3, bad3},
+      {106, lines({"Test line", "1.0", "1e13", "0"}) + general2, bad2},
+      {106, lines({"Test line", "1.0", "11", "1e40"}) + general2, bad2},
+      {107,
+       res3d_grid() + lines({"11", "0", "Type", "0", "Point electrodes present",
+                             "Number of point electrodes", "1e300", "Compressed format used"}),
+       "The number of point electrodes is not valid: 1e300"},
+  };
+  for (const auto& c : cases) {
+    prompt_->clear();
+    prompt_->queue_answer(Answer::Ok);
+    const ReaderCall call = read(c.type, c.text);
+    EXPECT_EQ(call.status, -1) << c.text;
+    ASSERT_EQ(prompt_->shown().size(), 1u) << c.text;
+    EXPECT_THAT(prompt_->shown()[0].text, HasSubstr(c.message)) << c.text;
   }
 }
 
@@ -349,11 +402,18 @@ TEST_F(InversionResultReaderTest, UndecodableDataEndTheRead) {
   const std::vector<Case> cases{
       {"5 0 0 10 0 20 0 30 0 40 0 100", "at most 4"},
       {"4 0 0 10 0 20 0 30 0 abc", "not a number"},
+      // A position of nan or inf is refused where the file is read, with its line.
+      {"4 0 nan 10 0 20 0 30 0 100", "Field 3 of datum 2 on line 17 is not a finite number: nan"},
+      {"4 0 0 10 0 20 0 30 inf 100", "Field 9 of datum 2 on line 17 is not a finite number: inf"},
+      {"4 -infinity 0 10 0 20 0 30 0 100",
+       "Field 2 of datum 2 on line 17 is not a finite number: -infinity"},
+      {"nan 0 0 10 0 20 0 30 0 100", "Field 1 of datum 2 on line 17 is not a finite number: nan"},
   };
   for (const Case& c : cases) {
     prompt_->clear();
     prompt_->queue_answer(Answer::Ok);
-    const ReaderCall call = read(107, res3d_general({"4 0 0 10 0 20 0 30 0 100", c.data_line}, false, ""));
+    const ReaderCall call =
+        read(107, res3d_general({"4 0 0 10 0 20 0 30 0 100", c.data_line}, false, ""));
     EXPECT_EQ(call.status, -1);
     ASSERT_EQ(prompt_->shown().size(), 1u);
     EXPECT_EQ(prompt_->shown()[0].title, "An error occurred decoding line 7");

@@ -10,8 +10,12 @@
 #include "import/completion/reading_geometry.h"
 #include "import/readers/inversion/inversion_result_store.h"
 
+#include "base/number_format.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cmath>
 #include <numbers>
@@ -125,23 +129,42 @@ TEST_F(InversionDatumTest, ValuesByMeasurementAndIp) {
   EXPECT_NEAR(r.GeometricFactor, 0.4 / std::numbers::pi, 1e-12);
 }
 
+// The criteria with each bound value written in place of its "?", two decimals.
+std::string filled_in(const db::BoundCriteria& c) {
+  std::string text;
+  size_t value = 0;
+  for (const char ch : c.text) {
+    if (ch != '?') {
+      text += ch;
+      continue;
+    }
+    if (value >= c.values.size()) return text + "<missing value>";
+    text += kestrine::base::fixed_text(c.values[value++].as_double(), 2);
+  }
+  return value == c.values.size() ? text : text + "<extra values>";
+}
+
 TEST_F(InversionDatumTest, LocationCriteriaTexts) {
   InversionResultDatum d = datum_at({{250, -100}, {260, -100}, {270, -100}, {280, -100}}, 1, 1);
   d.Z = {-5, -6, -7, -8};
   prepare(d, 107);
-  EXPECT_EQ(inversion_location_criteria(d, true, false),
+  EXPECT_EQ(filled_in(inversion_location_criteria(d, true, false)),
             "ABS(C1X - 250.00)<1 AND ABS(C1Y - -100.00)<1 AND ABS(C1Z - -5.00)<1 AND "
-            "ABS(C2X - 260.00)<1 AND ABS(C2Y - -100.00)<1  AND ABS(C2Z - -6.00)<1 AND "
-            "ABS(P1X - 270.00)<1 AND ABS(P1Y - -100.00)<1  AND ABS(P1Z - -7.00)<1 AND "
-            "ABS(P2X - 280.00)<1 AND ABS(P2Y - -100.00)<1  AND ABS(P2Z - -8.00)<1");
-  EXPECT_EQ(inversion_location_criteria(d, false, true),
+            "ABS(C2X - 260.00)<1 AND ABS(C2Y - -100.00)<1 AND ABS(C2Z - -6.00)<1 AND "
+            "ABS(P1X - 270.00)<1 AND ABS(P1Y - -100.00)<1 AND ABS(P1Z - -7.00)<1 AND "
+            "ABS(P2X - 280.00)<1 AND ABS(P2Y - -100.00)<1 AND ABS(P2Z - -8.00)<1");
+  EXPECT_EQ(filled_in(inversion_location_criteria(d, false, true)),
             "ABS(C1X - 250.00)<5 AND ABS(C1Y - -100.00)<5 AND ABS(C2X - 260.00)<5 AND "
             "ABS(C2Y - -100.00)<5 AND ABS(P1X - 280.00)<5 AND ABS(P1Y - -100.00)<5 AND "
             "ABS(P2X - 270.00)<5 AND ABS(P2Y - -100.00)<5");
   d.NumElectrodes = 3;
-  EXPECT_EQ(inversion_location_criteria(d, false, false),
+  const db::BoundCriteria three = inversion_location_criteria(d, false, false);
+  EXPECT_EQ(filled_in(three),
             "ABS(C1X - 250.00)<5 AND ABS(C1Y - -100.00)<5 AND ABS(P1X - 270.00)<5 AND "
             "ABS(P1Y - -100.00)<5 AND ABS(P2X - 280.00)<5 AND ABS(P2Y - -100.00)<5");
+  // No position reaches the text itself.
+  for (const char* position : {"250", "270", "280", "-100"})
+    EXPECT_EQ(three.text.find(position), std::string::npos) << position;
 }
 
 class InversionStoreTest : public ReadingStoreTest {
@@ -188,11 +211,10 @@ TEST_F(InversionStoreTest, Res2dinvResultsBecomeNewReadings) {
   on_line_200();
   // Dipole-dipole, a = 10, n = 1: G = 1/30 - 1/20 - 1/20 + 1/10.
   const double f = (1 / 30.0 - 1 / 20.0 - 1 / 20.0 + 1 / 10.0) / (2 * std::numbers::pi);
-  const ReaderCall call =
-      import(106,
-             res2d_line("0", "4 35.5 0 45.5 0 55.5 0 65.5 0 100 5",
-                        "1 35.5 0 45.5 0 55.5 0 65.5 0 110 6"),
-             node_);
+  const ReaderCall call = import(
+      106,
+      res2d_line("0", "4 35.5 0 45.5 0 55.5 0 65.5 0 100 5", "1 35.5 0 45.5 0 55.5 0 65.5 0 110 6"),
+      node_);
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 1);
   EXPECT_EQ(call.stored_counter, -1);
@@ -213,11 +235,10 @@ TEST_F(InversionStoreTest, Res2dinvResultsBecomeNewReadings) {
 TEST_F(InversionStoreTest, ResistanceResultsKeepTheirResistivity) {
   on_line_200();
   const double f = (1 / 30.0 - 1 / 20.0 - 1 / 20.0 + 1 / 10.0) / (2 * std::numbers::pi);
-  const ReaderCall call =
-      import(106,
-             res2d_line("1", "4 35.5 0 45.5 0 55.5 0 65.5 0 0.5 5",
-                        "1 35.5 0 45.5 0 55.5 0 65.5 0 0.55 6"),
-             node_);
+  const ReaderCall call = import(106,
+                                 res2d_line("1", "4 35.5 0 45.5 0 55.5 0 65.5 0 0.5 5",
+                                            "1 35.5 0 45.5 0 55.5 0 65.5 0 0.55 6"),
+                                 node_);
   ASSERT_EQ(call.status, 0);
   auto row = last_row();
   // The geometry set-up works the resistivity out from Vp, I and K: with Vp = R x 1000
@@ -276,6 +297,35 @@ TEST_F(InversionMergeRunTest, MatchedDataAreWrittenAndCounted) {
   // The matched row gave the lines: "100N" is line 100, the second line a copy.
   EXPECT_EQ(import_state().import_tx_dipole.LineNumber, 100);
   EXPECT_EQ(import_state().import_tx_dipole.Line2, "100N");
+}
+
+// A position of nan or inf: the file is refused where the datum stands, with its line;
+// and a datum that carries one anyway finds no location row instead of failing the
+// search on its text.
+TEST_F(InversionMergeRunTest, PositionsThatAreNotFiniteMatchNoLocation) {
+  prompt_->queue_answer(kestrine::prompt::Answer::Ok);
+  const ReaderCall call =
+      import(107,
+             res3d_general({"4 1000 5000 1050 5000 1150 nan 1200 5000 480"}, false,
+                           lines({"CALCULATED APPARENT RESISTIVITY", "470"})),
+             0);
+  EXPECT_EQ(call.status, -1);
+  ASSERT_EQ(prompt_->shown().size(), 1u);
+  EXPECT_THAT(prompt_->shown()[0].text,
+              ::testing::HasSubstr("Field 7 of datum 1 on line 16 is not a finite number: nan"));
+  const double model_before = stored_model();
+  EXPECT_NE(model_before, 470);
+
+  for (const double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    InversionResultDatum d;
+    d.NumElectrodes = 4;
+    d.X = {1000, 1050, 1150, 1200};
+    d.Y = {5000, 5000, bad, 5000};
+    d.Value = 480;
+    EXPECT_FALSE(prepare_inversion_reading(d, InversionResultHeader{})) << bad;
+  }
+  EXPECT_EQ(stored_model(), model_before);
 }
 
 TEST_F(InversionMergeRunTest, TheImportReportsHowManyDataMatched) {

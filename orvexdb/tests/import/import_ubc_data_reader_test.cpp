@@ -21,8 +21,8 @@
 namespace orvex::import::testing {
 namespace {
 
-using ::testing::HasSubstr;
 using kestrine::prompt::Answer;
+using ::testing::HasSubstr;
 
 class UbcReaderTest : public ReadingStoreTest {
  protected:
@@ -53,7 +53,11 @@ class UbcReaderTest : public ReadingStoreTest {
     tx.LineNumber = number;
   }
   int32_t rows() {
-    return db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]").Fields(0).value().as_long();
+    return db()
+        .OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]")
+        .Fields(0)
+        .value()
+        .as_long();
   }
   std::vector<std::string> shown() const { return prompt_->texts(); }
   static const std::string& pane() { return import_window_state().text_pane; }
@@ -90,8 +94,7 @@ TEST_F(UbcReaderTest, BlockedPotentialFileGivesVoltsErrorsAndNoCarriedError) {
 
 TEST_F(UbcReaderTest, PoleFlagsLineIsPassedOverOnlyOnce) {
   tx_line("100N", 100);
-  const std::string text =
-      "Title\r\n24, 1, 1\r\n24, 1, 1\r\n10 20 0.1\r\n";
+  const std::string text = "Title\r\n24, 1, 1\r\n24, 1, 1\r\n10 20 0.1\r\n";
   const ReaderCall call = read(100, text, kScan);
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 1);
@@ -100,8 +103,9 @@ TEST_F(UbcReaderTest, PoleFlagsLineIsPassedOverOnlyOnce) {
 
 TEST_F(UbcReaderTest, NamedArrayAndFlatLayouts) {
   // Named array: lines 1 and 2 are not data; then one datum a line.
-  ReaderCall call = read(100, "Line 100\r\ndipole-dipole\r\n0 10 20 30 0.5 0.01\r\n"
-                              "10 20 30 40 0.4 0.01\r\n0 0 1 ! IP data\r\n",
+  ReaderCall call = read(100,
+                         "Line 100\r\ndipole-dipole\r\n0 10 20 30 0.5 0.01\r\n"
+                         "10 20 30 40 0.4 0.01\r\n0 0 1 ! IP data\r\n",
                          kScan);
   EXPECT_EQ(call.reading_counter, 2);
   // Flat, with the title line passed over.
@@ -113,7 +117,8 @@ TEST_F(UbcReaderTest, IpFilesAndCommonCurrentFilesAreRecognisedByTheirHeader) {
   const std::string ip = "APPARENT CHARGEABILITIES\r\nIPTYPE=1\r\n0 10 20 30 5.5\r\n";
   ReaderCall call = read(100, ip, kScan, 0);
   EXPECT_EQ(call.status, -1);
-  EXPECT_THAT(shown(), ::testing::ElementsAre("You have supplied an IP file for the resistivity data"));
+  EXPECT_THAT(shown(),
+              ::testing::ElementsAre("You have supplied an IP file for the resistivity data"));
   prompt_->clear();
   call = read(100, ip, kScan, 1);
   EXPECT_EQ(call.status, 0);
@@ -136,6 +141,30 @@ TEST_F(UbcReaderTest, InvalidTransmitterLineEndsTheFile) {
   db().Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('x', 1)");
 }
 
+// A receiver count no whole number holds is no count: the Tx line is refused, not
+// converted (1e30 and inf are seen).
+TEST_F(UbcReaderTest, ReceiverCountBeyondAWholeNumberRefusesTheTxLine) {
+  const struct {
+    int32_t type;
+    std::string tx;
+  } cases[] = {
+      {103, "100 200 150 200 1e30"},
+      {103, "100 200 150 200 1e999"},
+      {103, "100 200 0 150 200 0 -1e30"},
+      {100, "0.0, 0.0, 1e30"},
+  };
+  for (const auto& c : cases) {
+    prompt_->clear();
+    tx_line("100N", 100);
+    // A 2-D file is in the blocked layout: pole flags, then a Tx line and its receivers.
+    const std::string head = c.type == 100 ? "Observed\r\n24, 1, 1\r\n" : "Observed\r\n";
+    const ReaderCall call = read(c.type, head + c.tx + "\r\n10 20 0.5\r\n", kScan);
+    EXPECT_EQ(call.status, -1) << c.tx;
+    ASSERT_FALSE(shown().empty()) << c.tx;
+    EXPECT_EQ(shown().back(), "The Tx line was invalid: " + c.tx);
+  }
+}
+
 TEST_F(UbcReaderTest, ThreeDimensionalQuestionsAreAskedOnceARun) {
   const std::string text = "100 200 150 200 1\r\n110 200 120 200 0.5\r\n";
   prompt_->queue_answer(Answer::No);
@@ -153,7 +182,8 @@ TEST_F(UbcReaderTest, ThreeDimensionalQuestionsAreAskedOnceARun) {
   EXPECT_EQ(import_options().ubc_import_answer, 1);
   // Nothing stored lies at those map coordinates.
   EXPECT_EQ(call.reading_counter, 0);
-  EXPECT_THAT(pane(), HasSubstr("Data location was not matched in the database : 110 200 120 200 0.5\r\n"));
+  EXPECT_THAT(pane(),
+              HasSubstr("Data location was not matched in the database : 110 200 120 200 0.5\r\n"));
 
   prompt_->clear();
   call = read(103, text, kImport, 1);
@@ -184,7 +214,8 @@ TEST_F(UbcReaderTest, TwoDimensionalLineChecks) {
   EXPECT_EQ(read(101, text).status, 0);
   tx_line("200N", 200);
   EXPECT_EQ(read(101, text).status, -1);
-  EXPECT_EQ(shown().back(), "The specified line number does not match any existing line in the database");
+  EXPECT_EQ(shown().back(),
+            "The specified line number does not match any existing line in the database");
 
   ReadingRecord second = surface_reading(0);
   second.TxLine = "300N";
@@ -211,9 +242,8 @@ TEST_F(UbcReaderTest, CompanionLinesWriteOnlyIntoTheReadingTheyName) {
   const int32_t id_b = last_row().Fields("ReadingID").value().as_long();
   survey().readings.rs.Requery();
 
-  write_file("VP_data_import.dat", "0 0 1 1 ! 1 " + std::to_string(id_a) +
-                                       "\r\n0 0 1 1 ! 7 " + std::to_string(id_b) +
-                                       "\r\n0 0 1 1 ! 3 ReadingID\r\n");
+  write_file("VP_data_import.dat", "0 0 1 1 ! 1 " + std::to_string(id_a) + "\r\n0 0 1 1 ! 7 " +
+                                       std::to_string(id_b) + "\r\n0 0 1 1 ! 3 ReadingID\r\n");
   import_options().import_companion_file = path("VP_data_import.dat");
   prompt_->queue_answer(Answer::Yes);
   prompt_->queue_answer(Answer::No);
@@ -224,9 +254,11 @@ TEST_F(UbcReaderTest, CompanionLinesWriteOnlyIntoTheReadingTheyName) {
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 1);
   auto model = [&](int32_t id) {
-    return db().OpenRecordset("SELECT ApparentResistivityModel FROM [Readings Data Table] WHERE "
-                              "ReadingID = ?",
-                              {Value(id)})
+    return db()
+        .OpenRecordset(
+            "SELECT ApparentResistivityModel FROM [Readings Data Table] WHERE "
+            "ReadingID = ?",
+            {Value(id)})
         .Fields(0)
         .value();
   };
@@ -273,8 +305,7 @@ TEST_F(UbcReaderTest, TwoDimensionalLocationRowsMatchWithinATolerance) {
   o.inversion_location_recordset =
       db::open_kept(db(), "SELECT * FROM [UBC2D Locations Table] ORDER BY TxLine,RxLine");
   // The second datum is at no row: it must not take the row the first one found.
-  const ReaderCall call =
-      read(100, "Observed\r\n10 20 30 12.125 0.5\r\n10 20 30 13 0.5\r\n");
+  const ReaderCall call = read(100, "Observed\r\n10 20 30 12.125 0.5\r\n10 20 30 13 0.5\r\n");
   EXPECT_EQ(call.status, 0);
   EXPECT_THAT(pane(), HasSubstr("Data location was not matched in the database : 10 20 30 13 0.5"));
   EXPECT_THAT(pane(), ::testing::Not(HasSubstr("not matched in the database : 10 20 30 12.125")));

@@ -5,18 +5,16 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
-#include "import/readers/columns/column_date_time_text.h"
 #include "import/readers/columns/column_header_scan.h"
 #include "import/readers/columns/column_reading_store.h"
+#include "import/readers/columns/column_row_split.h"
 #include "import/readers/columns/column_row_state.h"
 #include "import/readers/columns/header_scan.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
 #include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
-#include "util/parsing/text_fields.h"
 #include "util/parsing/text_lines.h"
-#include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"
@@ -33,8 +31,13 @@ namespace {
 
 using kestrine::base::ascii_upper;
 
-enum Stage : int32_t { kStageReset = 0, kStageSplit = 1, kStageBuild = 2, kStageStore = 3,
-                       kStageHeader = 100 };
+enum Stage : int32_t {
+  kStageReset = 0,
+  kStageSplit = 1,
+  kStageBuild = 2,
+  kStageStore = 3,
+  kStageHeader = 100
+};
 
 // Codes of the columns the decoder looks at itself.
 constexpr int32_t kTxLineCode = 10;
@@ -173,9 +176,11 @@ class LineDecoder {
     reset_reading_record(processing::current_window_set().NumWindows);
     ImportState& s = import_state();
     // The row gives the lines unless the import window fixed them.
-    if (code_mapped(kTxLineCode) && code_mapped(kC1StationCode) && s.import_tx_dipole.LineFixed == 0)
+    if (code_mapped(kTxLineCode) && code_mapped(kC1StationCode) &&
+        s.import_tx_dipole.LineFixed == 0)
       s.import_tx_dipole.Line.clear();
-    if (code_mapped(kRxLineCode) && code_mapped(kP1StationCode) && s.import_rx_dipole.LineFixed == 0)
+    if (code_mapped(kRxLineCode) && code_mapped(kP1StationCode) &&
+        s.import_rx_dipole.LineFixed == 0)
       s.import_rx_dipole.Line.clear();
     ColumnMapping& m = s.column_mapping;
     for (int32_t i = 1; i <= m.column_count; ++i) m.column_samples[static_cast<size_t>(i)] = "*";
@@ -199,64 +204,68 @@ class LineDecoder {
 
   // Step D2: the values of the line into the column samples; their count.
   int32_t split_line() {
-    const ColumnHeaderFlags& f = flags();
+    if (flags().gdd_file && line_.starts_with("Version PPC")) {
+      // An internal header: the data line is the second line after it.
+      read_trimmed();
+      line_ = read_trimmed();
+      gdd_log("GDD internal header found " + std::to_string(call_.line_counter));
+    }
+    std::vector<std::string> values = split_column_row(line_);
+    if (values.size() > static_cast<size_t>(kMaxLineValues))
+      throw std::length_error("The line holds more than " + std::to_string(kMaxLineValues) +
+                              " values");
     ColumnMapping& m = import_state().column_mapping;
     int32_t count = 0;
-    auto add = [&](std::string value) {
-      if (count >= kMaxLineValues)
-        throw std::length_error("The line holds more than " + std::to_string(kMaxLineValues) +
-                                " values");
+    for (std::string& value : values)
       m.column_samples[static_cast<size_t>(++count)] = std::move(value);
-    };
-    if (f.event_no_file || f.gdd_file || f.smartem24_file) {
-      std::string rest = line_;
-      if (f.gdd_file && rest.starts_with("Version PPC")) {
-        // An internal header: the data line is the second line after it.
-        read_trimmed();
-        rest = line_ = read_trimmed();
-        gdd_log("GDD internal header found " + std::to_string(call_.line_counter));
-      }
-      for (rest = trimmed(rest); !rest.empty(); rest = trimmed(rest)) {
-        if (f.event_no_file) {
-          const size_t comma = rest.find(',');
-          add(trimmed(rest.substr(0, comma)));
-          rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-        } else {
-          add(util::next_token(rest));
-          rest = trimmed(rest);
-          // A direction letter standing alone after a value belongs to it.
-          if (f.gdd_file && rest.size() >= 2 && rest[1] == ' ' &&
-              (rest[0] == 'N' || rest[0] == 'S' || rest[0] == 'E' || rest[0] == 'W'))
-            rest.erase(0, 2);
-        }
-      }
-      return count;
-    }
-    std::string text = line_;
-    if (f.vulcan_file) convert_date_time_text(text);
-    std::vector<std::string> fields;
-    int32_t n = 0;
-    util::split_fields(n, text, "", fields);
-    for (int32_t i = 0; i < n; ++i) add(fields[static_cast<size_t>(i)]);
     return count;
   }
 
-  // Step D3: a row whose Tx line is no line label, or that lacks values, is passed over.
+  // Step D3: a row whose Tx line is no line label, or that lacks values, is refused with
+  // its line number and why.
   bool row_passes_checks(int32_t values) {
     if (!code_mapped(kTxLineCode)) return true;
     const ColumnMapping& m = import_state().column_mapping;
-    const std::string value = trimmed(
-        m.column_samples[static_cast<size_t>(m.field_code_column[kTxLineCode])]);
-    const std::string u = ascii_upper(value);
-    if (!header_number(value) && u != "*" && u != "NA") {
+    const int32_t column = m.field_code_column[kTxLineCode];
+    const std::string value = trimmed(m.column_samples[static_cast<size_t>(column)]);
+    if (!takes_line_label(value)) {
       gdd_log("GDD line electrode location invalid: " + value);
+      refuse_row("column " + std::to_string(column) + " (" +
+                 m.column_names[static_cast<size_t>(column)] + ") holds " + value +
+                 ", which is not a line label");
       return false;
     }
     if (values < m.column_count) {
       gdd_log("GDD line missing data fields: " + std::to_string(values));
+      refuse_row("the line holds " + std::to_string(values) + " values for " +
+                 std::to_string(m.column_count) + " columns");
       return false;
     }
     return true;
+  }
+
+  // A Tx line value the line-label rules take: a number, a missing value, or a number
+  // with its direction letter ("100N", "L100N").
+  static bool takes_line_label(const std::string& value) {
+    const std::string u = ascii_upper(value);
+    if (header_number(value) || u == "*" || u == "NA") return true;
+    const char last = u.empty() ? '\0' : u.back();
+    if (last != 'N' && last != 'S' && last != 'E' && last != 'W') return false;
+    try {
+      std::string label = value;
+      double number = 0;
+      int32_t direction = import_options().import_line_direction;
+      decode_line_label(0, 0, direction, label, number);
+      return std::isfinite(number);
+    } catch (const std::invalid_argument&) {
+      return false;
+    }
+  }
+
+  // The row is not stored; the pane names it and the import counts it.
+  void refuse_row(const std::string& reason) {
+    message_ = "Line " + std::to_string(call_.line_counter) + " refused: " + reason;
+    ++run_.refused_rows;
   }
 
   // After a build: a refused reading is passed over, a message ends the line, anything
@@ -268,11 +277,12 @@ class LineDecoder {
     }
     if (call_.status == -1) {
       // The builder could not place the reading: it is passed over, and the rest of the
-      // line goes on. Outside an import its message says why.
-      if (call_.action == kImport) {
+      // file goes on. A value it refused is named in every action; a position it refused
+      // is named outside an import and counted in one.
+      if (!message_.empty())
+        ++run_.refused_rows;
+      else if (call_.action == kImport)
         ++run_.refused_readings;
-        message_.clear();
-      }
       call_.status = 0;
       return;
     }
@@ -313,9 +323,8 @@ class LineDecoder {
   }
 
   void report_error(const std::string& description) {
-    const std::string line =
-        call_.line_counter >= 0 ? " " + std::to_string(call_.line_counter)
-                                : std::to_string(call_.line_counter);
+    const std::string line = call_.line_counter >= 0 ? " " + std::to_string(call_.line_counter)
+                                                     : std::to_string(call_.line_counter);
     kestrine::prompt::message_box(as_read_,
                                   "An error occurred decoding line " + line + " at stage " +
                                       std::to_string(stage_) + "\r\n" + description,
@@ -327,7 +336,8 @@ class LineDecoder {
   // Step H.
   void end_of_line() {
     if (message_.empty()) return;
-    if (call_.action != kImport && !dump_reader_state().import_listing_text.empty()) flush_listing(PaneFlush::Append);
+    if (call_.action != kImport && !dump_reader_state().import_listing_text.empty())
+      flush_listing(PaneFlush::Append);
     import_window_state().text_pane += message_ + "\r\n";
   }
 

@@ -18,6 +18,9 @@ struct ColumnFileRun {
   // Readings the builder refused (a position or line it could not take) that an import
   // passed over; scans and exports name each in the pane instead.
   int32_t refused_readings = 0;
+  // Rows refused with their line number and reason in the pane, in every action: a Tx
+  // line that is no line label, too few values, a value that is not finite once scaled.
+  int32_t refused_rows = 0;
 };
 
 // Reads on to the next data line and handles it; call.status 0 to go on, negative to

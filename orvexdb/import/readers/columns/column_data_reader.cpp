@@ -7,6 +7,7 @@
 #include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/readers/columns/column_data_line.h"
+#include "import/readers/columns/column_header_scan.h"
 #include "import/readers/columns/header_scan.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
@@ -46,9 +47,9 @@ bool esf_file() { return import_state().import_file_type == kFileTypeEsf; }
 
 bool data_marker_line(const std::string& line) {
   const std::string u = ascii_upper(line);
-  return holds(u, "LINE:") || holds(u, "LINE=") || holds(u, "EVENT NO") ||
-         u.starts_with("LINE ") || u.starts_with("UNITS") || u.starts_with("WINDOWS") ||
-         u.starts_with("\\\\ TDIP") || (esf_file() && u.starts_with("DATATYPE"));
+  return holds(u, "LINE:") || holds(u, "LINE=") || holds(u, "EVENT NO") || u.starts_with("LINE ") ||
+         u.starts_with("UNITS") || u.starts_with("WINDOWS") || u.starts_with("\\\\ TDIP") ||
+         (esf_file() && u.starts_with("DATATYPE"));
 }
 
 class ColumnFileReader {
@@ -64,12 +65,7 @@ class ColumnFileReader {
     while (!column_file_at_end(in_) && !data_marker_line(line)) line = read_trimmed();
     const ColumnHeaderFlags& f = import_state().column_header_flags;
     if (f.units_header_found) {
-      for (bool first = true;; first = false) {
-        if (column_file_at_end(in_)) throw HeaderCutShort{};
-        const std::string next = read_trimmed();
-        if (next.starts_with("readingID")) break;
-        if (first && !f.dip3d_file && ascii_upper(next).starts_with("C1_LINE")) break;
-      }
+      pass_units_header(f.dip3d_file);
     } else if (f.gdd_file) {
       if (read_trimmed().starts_with("Version")) read_trimmed();
     } else if (f.smartem24_file) {
@@ -95,6 +91,23 @@ class ColumnFileReader {
         if (column_file_at_end(in_)) throw HeaderCutShort{};
       }
     }
+  }
+
+  // The lines the header scan read after a UNITS marker, up to and with the column names,
+  // found as the scan found them: the ":" lines, then the line that ended them and the
+  // next line that is no comment; or a line of names that begins with C1_LINE or
+  // readingID. A 3DIP header has no ":" lines there.
+  void pass_units_header(bool dip3d) {
+    if (!dip3d) {
+      for (;;) {
+        if (column_file_at_end(in_)) throw HeaderCutShort{};
+        const std::string next = read_trimmed();
+        if (units_column_names(next)) return;
+        if (!holds(next, ":")) break;
+      }
+    }
+    if (column_file_at_end(in_)) throw HeaderCutShort{};
+    read_next_noncomment_line(in_, call_.line_counter);
   }
 
   // Step 8: the comment lines, then the column-name line, of the headers that end with
@@ -142,7 +155,8 @@ class FileProgress {
     kestrine::progress::current_progress().set_fraction(0);
   }
   void update(std::istream& in) {
-    const std::streamoff at = column_file_at_end(in) ? length_ : static_cast<std::streamoff>(in.tellg());
+    const std::streamoff at =
+        column_file_at_end(in) ? length_ : static_cast<std::streamoff>(in.tellg());
     const int32_t percent = static_cast<int32_t>(
         std::lround(static_cast<double>(at + 1) / static_cast<double>(length_) * 100.0));
     if (percent <= last_) return;
@@ -177,7 +191,8 @@ void write_timing_report(int32_t action, int32_t refused_readings) {
         {"Check repeats: ", 8},
         {"Reselect record: ", 9},
     }};
-    for (const auto& [title, timer] : kSteps) pane += "\r\n" + std::string(title) + seconds_text(timer);
+    for (const auto& [title, timer] : kSteps)
+      pane += "\r\n" + std::string(title) + seconds_text(timer);
     if (refused_readings > 0)
       pane += "\r\nReadings passed over (position or line not valid): " +
               std::to_string(refused_readings);
@@ -218,6 +233,7 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   if (call.action != kImport && !dump_reader_state().import_listing_text.empty())
     flush_listing(PaneFlush::Append);
   write_timing_report(call.action, run.refused_readings);
+  call.refused_rows = run.refused_rows + run.refused_readings;
 }
 
 }  // namespace
@@ -226,8 +242,8 @@ ColumnReadingSinks survey_database_sinks() {
   ColumnReadingSinks sinks;
   sinks.store_reading = [](int32_t& owner, int16_t add_new, int16_t window_messages,
                            db::ReadingRecord& reading, int32_t& status) {
-    store_data_record(owner, db::current_survey_file_id(), import_state().import_file_type,
-                      add_new, window_messages, 0, 0, 0, reading, status);
+    store_data_record(owner, db::current_survey_file_id(), import_state().import_file_type, add_new,
+                      window_messages, 0, 0, 0, reading, status);
   };
   sinks.store_location = [](std::string_view line, double station, double map_x, double map_y,
                             double x, double y, double z, int32_t& running_count) {
@@ -273,7 +289,9 @@ void read_column_data_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   kestrine::progress::current_progress().set_fraction(0);
 }
 
-void read_column_data_file(ReaderCall& call) { read_column_data_file(call, survey_database_sinks()); }
+void read_column_data_file(ReaderCall& call) {
+  read_column_data_file(call, survey_database_sinks());
+}
 
 void install_column_data_reader() {
   import_readers().read_column_data_file = [](ReaderCall& call) { read_column_data_file(call); };

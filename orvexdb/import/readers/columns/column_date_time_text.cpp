@@ -26,12 +26,16 @@ std::string take_part(std::string& text) {
   return part;
 }
 
-// A part as a whole number, rounded down.
+// A part as a whole number, rounded down; one beyond a 32-bit whole number is no date or
+// time part (and would not convert).
 int64_t whole(const std::string& part) {
   const std::optional<double> v = header_number(part);
   if (!v || !std::isfinite(*v))
     throw std::invalid_argument("The date or time part is not a number: " + part);
-  return static_cast<int64_t>(std::floor(*v));
+  const double down = std::floor(*v);
+  if (!(down >= -2147483648.0 && down <= 2147483647.0))
+    throw std::invalid_argument("The date or time part is out of range: " + part);
+  return static_cast<int64_t>(down);
 }
 
 }  // namespace
@@ -55,8 +59,9 @@ void convert_date_time_text(std::string& text) {
   const int64_t day_count = util::day_number(whole(year), whole(month), whole(day));
   const double fraction =
       static_cast<double>(whole(hour) * 3600 + whole(minute) * 60 + whole(seconds)) / 86400.0;
-  const double unix_seconds = static_cast<double>(util::unix_time(util::date_value(day_count, fraction))) +
-                              static_cast<double>(hundredths) / 100.0;
+  const double unix_seconds =
+      static_cast<double>(util::unix_time(util::date_value(day_count, fraction))) +
+      static_cast<double>(hundredths) / 100.0;
   text = day + "/" + month + "/" + year + " " + hour + ":" + minute + ":" + seconds + " " +
          kestrine::base::fixed_text(unix_seconds, 2) + " " + rest;
 }

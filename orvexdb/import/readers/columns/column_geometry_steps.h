@@ -24,8 +24,11 @@ inline bool code_in(int32_t code, std::initializer_list<int32_t> codes) {
 
 // A line label made from a coordinate: the coordinate as a whole number with N or S (a
 // Y coordinate, `y_axis`) or E or W; the label is then rewritten by format_line_label
-// and the coordinate takes the number it returns.
-void label_from_coordinate(bool y_axis, double& coordinate, std::string& line, double& number);
+// and the coordinate takes the number it returns. A coordinate too large for a whole
+// number, or one the scaling makes infinite, refuses the row (RowRefused) naming the
+// column of `code`, the coordinate's field code.
+void label_from_coordinate(bool y_axis, double& coordinate, int32_t code, std::string& line,
+                           double& number);
 
 // Stage 3: the transmitter's line labels (C1, C2).
 void derive_transmitter_lines(ElectrodeDirections& dir);

@@ -8,6 +8,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
+#include "import/readers/columns/column_row_split.h"
 #include "import/readers/columns/header_decoders.h"
 #include "import/readers/dump/reading_listing.h"
 #include "processing/processing_state.h"
@@ -19,6 +20,9 @@
 #include "debuglog/debug_log_state.h"
 #include "prompt/prompt.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace orvex::import {
 
 namespace {
@@ -29,9 +33,9 @@ constexpr int32_t kVpField = 7;
 
 bool marker_line(const std::string& line) {
   const std::string m = ascii_upper(line);
-  return holds(m, "LINE:") || holds(m, "LINE=") || holds(m, "EVENT NO") ||
-         m.starts_with("LINE ") || m.starts_with("UNITS") || m.starts_with("WINDOWS") ||
-         m.starts_with("\\\\ TDIP") || m.starts_with("DATATYPE");
+  return holds(m, "LINE:") || holds(m, "LINE=") || holds(m, "EVENT NO") || m.starts_with("LINE ") ||
+         m.starts_with("UNITS") || m.starts_with("WINDOWS") || m.starts_with("\\\\ TDIP") ||
+         m.starts_with("DATATYPE");
 }
 
 void find_marker(HeaderScan& scan) {
@@ -99,7 +103,7 @@ void settle_array(HeaderScan& scan) {
     else if (import_state().import_file_type == kFileTypeEsf)
       read_esf_keywords(scan);
     else if (!flags.event_no_file && !flags.tdip_file)
-      set_reading_array(db::array_type_code(
+      set_reading_array(db::array_type_code_any_case(
           first_token(value_after(scan.current_line, "ARRAY").value_or(std::string()))));
     o.import_array_name = r.ArrayTypeName;
     o.import_survey_type = r.SurveyType;
@@ -140,33 +144,34 @@ void settle_data_type(HeaderScan& scan) {
   if (csem) fix_tx_column_header(scan.current_line);
 }
 
-// One value off the line: up to the first comma (EVENT NO headers), else a token.
-std::string next_value(std::string& line, bool commas) {
-  if (!commas) return util::next_token(line);
-  const size_t comma = line.find(',');
-  std::string value = trimmed(line.substr(0, comma));
-  line = comma == std::string::npos ? std::string() : line.substr(comma + 1);
-  return value;
-}
-
 void collect_names(HeaderScan& scan) {
-  const ColumnHeaderFlags& flags = import_state().column_header_flags;
   ColumnMapping& m = import_state().column_mapping;
   m.column_count = 0;
-  std::string& line = scan.current_line;
-  while (!trimmed(line).empty() && m.column_count < kHeaderColumns) {
-    std::string name = next_value(line, flags.event_no_file);
-    if (flags.tdip_file && name.starts_with("Vs.mag")) name = "VS" + name.substr(6);
+  for (std::string& name : split_column_names(scan.current_line)) {
+    if (m.column_count >= kHeaderColumns) break;
     m.column_names[static_cast<size_t>(++m.column_count)] = std::move(name);
   }
+  scan.current_line.clear();
 }
 
+// The first data row, split as the reader splits every row: a rescan builds a reading
+// from it. A VULCAN row without its date and time is kept as it stands: the reader
+// reports that line itself.
 void read_sample_row(HeaderScan& scan) {
   ColumnMapping& m = import_state().column_mapping;
-  std::string line = scan.read_line();
-  const bool commas = import_state().column_header_flags.event_no_file;
-  for (int32_t taken = 0; !trimmed(line).empty() && taken < m.column_count;)
-    m.column_samples[static_cast<size_t>(++taken)] = next_value(line, commas);
+  const std::string line = scan.read_line();
+  if (trimmed(line).empty()) return;
+  std::vector<std::string> values;
+  try {
+    values = split_column_row(line);
+  } catch (const std::invalid_argument&) {
+    values = split_column_row(line, false);
+  }
+  int32_t taken = 0;
+  for (std::string& value : values) {
+    if (taken >= m.column_count) break;
+    m.column_samples[static_cast<size_t>(++taken)] = std::move(value);
+  }
 }
 
 // Mapping, sample row and checks; a check that fails ends the scan.
@@ -272,6 +277,9 @@ void set_header_line_label(std::string& text) {
   }
   if (tx.Line.empty()) return;
   decode_current_tx_line();
+  // A line of 1e300 is no line: as a single it would give the label "InfN".
+  if (!std::isfinite(tx.LineNumber))
+    throw std::invalid_argument("The line label gives no line number: " + tx.Line);
   if (rx.LineFixed == 0) {
     rx.Line = tx.Line;
     rx.LineNumber = tx.LineNumber;
@@ -295,6 +303,8 @@ std::string read_next_noncomment_line(std::istream& file, int32_t& line_counter)
   return scan.next_noncomment_line();
 }
 
-void install_column_header_scan() { import_readers().scan_data_file_header = scan_data_file_header; }
+void install_column_header_scan() {
+  import_readers().scan_data_file_header = scan_data_file_header;
+}
 
 }  // namespace orvex::import

@@ -15,7 +15,8 @@ namespace {
 
 void start_reading() {
   ImportElectrodes e = import_electrodes();
-  for (ImportElectrode* electrode : {&e.c1, &e.c2, &e.p1, &e.p2}) electrode->Station = db::kNullValue;
+  for (ImportElectrode* electrode : {&e.c1, &e.c2, &e.p1, &e.p2})
+    electrode->Station = db::kNullValue;
   db::ReadingRecord& r = db::current_reading();
   r.UseReading = -1;
   r.UseRes = -1;
@@ -41,8 +42,9 @@ void recompute_window_centres() {
 std::string error_text(const ColumnRowState& row) {
   if (row.stage == 0) {
     const auto& samples = import_state().column_mapping.column_samples;
-    const std::string text =
-        row.column >= 0 && std::size_t(row.column) < samples.size() ? samples[std::size_t(row.column)] : "";
+    const std::string text = row.column >= 0 && std::size_t(row.column) < samples.size()
+                                 ? samples[std::size_t(row.column)]
+                                 : "";
     return "An error occurred while decoding the line of data for field " +
            std::to_string(row.column) + ": " + text;
   }
@@ -65,6 +67,10 @@ void build_reading_from_columns(int32_t action, int32_t line_number, std::string
     row.stage = 1;
     if (row.windows_given) recompute_window_centres();
     complete_column_geometry(action, line_number, message, geometry_status, status, row);
+  } catch (const RowRefused& refused) {
+    // Said in every action: a row is never dropped without a word.
+    message = "Line " + std::to_string(line_number) + " refused: " + refused.reason;
+    status = -1;
   } catch (const std::exception&) {
     message = error_text(row);
     status = -2;

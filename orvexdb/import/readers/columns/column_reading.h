@@ -17,7 +17,9 @@ using ReadingClock = std::function<double()>;
 // and the dipoles before) and completes the reading's geometry. action: the ImportAction
 // (questions only in a scan, refusal messages in every action but an import).
 // status, set to 0 by the caller: unchanged on success; -1 a position, the transmitter
-// line or a map lookup was refused (the reading is to be passed over); -2 the user
+// line or a map lookup was refused (the reading is to be passed over; a value that is not
+// finite once scaled, or a position that gives no line label, also says so in message,
+// "Line 12 refused: column 5 (I) holds 1e308, ..." in every action); -2 the user
 // refused a lookup, a lookup failed or the row could not be decoded (message says
 // which). A SMARTem24 date that does not convert also leaves -1 with the reading made.
 // geometry_status, set to 0 by the caller: 1 when the geometry set-up rejected the

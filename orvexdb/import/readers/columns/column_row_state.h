@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvex::import {
 
@@ -20,6 +21,20 @@ struct ColumnRowState {
   // What a use-resistivity column said: false when it rejected the resistivity.
   std::optional<bool> use_res_from_column;
 };
+
+// A row that cannot become a reading: a value that is not finite where it is kept, or a
+// position that gives no line label. The row is passed over with the reason, never
+// stored; the reason names the column ("column 5 (IAB (mA)) holds 1e308, ...").
+struct RowRefused {
+  std::string reason;
+};
+
+// Refuses the row: the column's number, name and text, and why the value cannot be kept.
+// A column of 0 (a value no column gave) is named by its text alone.
+[[noreturn]] void refuse_row_value(int32_t column, std::string_view text, std::string_view why);
+
+// The text of a column of the row being decoded, by its position.
+std::string_view column_text(int32_t column);
 
 // A code is mapped when some input column carries it.
 bool code_mapped(int32_t code);

@@ -83,4 +83,8 @@ float positive_number(std::string_view text, std::string_view invalid,
 // A value read where the file gives no choice: anything but a number cannot be decoded.
 float decoded_number(std::string_view text);
 
+// A trimmed line after a UNITS marker that names the columns itself: it begins with
+// C1_LINE or readingID, in any letter case.
+bool units_column_names(const std::string& line);
+
 }  // namespace orvex::import

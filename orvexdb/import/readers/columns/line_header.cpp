@@ -10,6 +10,8 @@
 #include "util/parsing/text_fields.h"
 #include "util/parsing/text_tokens.h"
 
+#include <algorithm>
+
 namespace orvex::import {
 
 namespace {
@@ -83,10 +85,24 @@ void decode_fixed_electrodes(const std::string& m) {
   }
 }
 
+// The marker with its ARRAY item blanked out, for the other keys: the value of
+// "ARRAY=DIPOLE-DIPOLE" names the array (the scan reads it) and holds no DIPOLE key.
+std::string without_array_item(std::string m) {
+  const size_t at = m.find("ARRAY");
+  if (at == std::string::npos) return m;
+  size_t end = std::min(at + 6, m.size());  // the key and its separator
+  while (end < m.size() && (m[end] == ' ' || m[end] == '\t')) ++end;
+  while (end < m.size() && m[end] != ' ' && m[end] != '\t' && m[end] != ',' && m[end] != ';' &&
+         m[end] != '\'')
+    ++end;
+  m.replace(at, end - at, end - at, ' ');
+  return m;
+}
+
 }  // namespace
 
 void decode_line_header(HeaderScan& scan) {
-  const std::string& m = scan.marker;
+  const std::string m = without_array_item(scan.marker);
   decode_spacing(m);
   decode_delay_and_widths(m);
   decode_fixed_electrodes(m);

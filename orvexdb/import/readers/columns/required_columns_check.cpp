@@ -4,11 +4,14 @@
 #include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/readers/columns/column_alias_table.h"
 #include "import/readers/columns/column_field_codes.h"
 #include "util/numbers/locale_numbers.h"
 
+#include "base/text.h"
 #include "prompt/prompt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -42,8 +45,7 @@ class RequiredColumns {
     for (const Electrode& e : kElectrodes) {
       if (held(e.station) || take_station_from_coordinate(e.station)) continue;
       if (exempt(e.station)) continue;
-      const std::string message =
-          e.station == code::kC1Station ? check_c1(e) : check_other(e);
+      const std::string message = e.station == code::kC1Station ? check_c1(e) : check_other(e);
       if (!message.empty()) return message;
     }
     return {};
@@ -74,8 +76,8 @@ class RequiredColumns {
     const int32_t array = o_.import_survey_type;
     const int32_t reading = r_.SurveyType;
     if (array == SurveyType::Csem) return true;
-    const bool gradient_tx = reading == SurveyType::GradientArray &&
-                             o_.import_gradient_tx_given != 0;
+    const bool gradient_tx =
+        reading == SurveyType::GradientArray && o_.import_gradient_tx_given != 0;
     switch (station) {
       case code::kC1Station:
         return gradient_tx;
@@ -103,8 +105,7 @@ class RequiredColumns {
       return {};
     }
     if (o_.import_line_direction == 3) {
-      if (held(code::kP1X) && held(code::kP1Y) && held(code::kP2X) && held(code::kP2Y))
-        return {};
+      if (held(code::kP1X) && held(code::kP1Y) && held(code::kP2X) && held(code::kP2Y)) return {};
       return "All of P1X,P1Y,P2X and P2Y need to be defined to use this line direction option";
     }
     if (coordinates_missing(e.station) && o_.import_oblique_line == 0) return e.missing;
@@ -112,8 +113,8 @@ class RequiredColumns {
   }
 
   std::string check_other(const Electrode& e) const {
-    if (coordinates_missing(e.station) && !m_.plotpoint_geometry &&
-        o_.import_oblique_line == 0 && o_.import_line_direction != 3)
+    if (coordinates_missing(e.station) && !m_.plotpoint_geometry && o_.import_oblique_line == 0 &&
+        o_.import_line_direction != 3)
       return e.missing;
     return {};
   }
@@ -122,6 +123,23 @@ class RequiredColumns {
   const ImportOptions& o_;
   const db::ReadingRecord& r_;
 };
+
+// The columns whose names no alias knows, listed after a missing-column message so that
+// the user sees which names the file gave instead ("xA (m)" is not "XA"). Names the user
+// mapped in the data definitions are the user's choice and are not listed.
+std::string unmatched_names() {
+  if (import_options().import_use_name_lookup != 0) return {};
+  const ColumnMapping& m = import_state().column_mapping;
+  std::string list;
+  for (int32_t i = 1; i <= std::min(m.column_count, kColumnSlots); ++i) {
+    const std::string& name = m.column_names[static_cast<size_t>(i)];
+    if (m.column_field_code[static_cast<size_t>(i)] != 0 ||
+        find_alias_group(kestrine::base::ascii_upper(name)) >= 0)
+      continue;
+    list += (list.empty() ? "" : ", ") + std::to_string(i) + " \"" + name + "\"";
+  }
+  return list.empty() ? list : "\r\nColumns whose names match no database field: " + list;
+}
 
 // Asks for the spacing; none unless a positive number was entered.
 std::optional<float> ask_dipole_spacing() {
@@ -142,7 +160,7 @@ std::string check_required_columns(int32_t& status) {
     const std::string message = RequiredColumns().check();
     if (!message.empty()) {
       status = -1;
-      return message;
+      return message + unmatched_names();
     }
   }
   // The reader takes the spacing from the import, so that is the value checked and the

@@ -25,7 +25,7 @@ void decode_smartem24_array(const HeaderScan& scan) {
   const std::string config = kestrine::base::ascii_upper(scan.header_line(2));
   // A header without CONFIG names no array: the reading keeps its own.
   if (std::optional<std::string> name = first_token_after(config, "CONFIG"))
-    set_reading_array(db::array_type_code(*name));
+    set_reading_array(db::array_type_code_any_case(*name));
 }
 
 void decode_smartem24_windows(HeaderScan& scan) {

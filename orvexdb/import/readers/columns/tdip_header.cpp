@@ -18,23 +18,24 @@ constexpr std::string_view kWindowKey = "$TWCFG(1).TWIN";
 void decode_survey_array(const std::string& line) {
   const ImportOptions& o = import_options();
   const std::string name = trimmed(text_after(line, '='));
-  set_reading_array(o.import_survey_type != 0 ? o.import_survey_type : db::array_type_code(name));
+  set_reading_array(o.import_survey_type != 0 ? o.import_survey_type
+                                              : db::array_type_code_any_case(name));
   import_options().import_array_name = db::current_reading().ArrayTypeName;
 }
 
 void decode_spacing(const std::string& line) {
   std::string text = text_after(line, '=');
   while (!text.empty() && !(text.back() >= '0' && text.back() <= '9')) text.pop_back();
-  const float spacing = positive_number(text, "The A-spacing is invalid : ",
-                                        "The A-spacing is not positive : ");
+  const float spacing =
+      positive_number(text, "The A-spacing is invalid : ", "The A-spacing is not positive : ");
   import_state().survey_a_spacing = spacing;
   db::current_reading().Dipole = spacing;
 }
 
 void decode_frequency(const std::string& line) {
   import_state().column_header_values.base_frequency =
-      positive_number(text_after(line, '='), "The base frequency is invalid : ",
-                      "The base frequency is not positive : ");
+      positive_number(text_after(line, '='),
+                      "The base frequency is invalid : ", "The base frequency is not positive : ");
 }
 
 // The start-time line (the Mx start first) and the end-time line that must follow it.

@@ -24,6 +24,11 @@ std::string leading_number_text(std::string_view token) {
 
 }  // namespace
 
+bool units_column_names(const std::string& line) {
+  const std::string upper = kestrine::base::ascii_upper(line);
+  return upper.starts_with("C1_LINE") || upper.starts_with("READINGID");
+}
+
 void decode_units_lines(HeaderScan& scan) {
   scan.current_line.clear();
   scan.units_array_line = 3;
@@ -43,8 +48,7 @@ void decode_units_lines(HeaderScan& scan) {
     scan.file.clear();
     const std::istream::pos_type position = scan.file.tellg();
     const std::string line = trimmed(scan.read_uncounted());
-    const std::string upper = kestrine::base::ascii_upper(line);
-    if (upper.starts_with("C1_LINE") || upper.starts_with("READINGID")) {
+    if (units_column_names(line)) {
       // The column names: the data reader reads this line again.
       scan.file.clear();
       scan.file.seekg(position);

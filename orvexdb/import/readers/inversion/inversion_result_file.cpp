@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -57,25 +58,53 @@ std::string first_token(std::string line) { return util::next_token(line); }
 // The leading number of a token, 0 when it has none.
 double token_value(const std::string& token) { return util::leading_number(token); }
 
+// A code the file gives as a number, truncated as the programs read it; none when it is
+// not finite or lies beyond a 32-bit whole number (1e13 and 1e40 are seen).
+std::optional<int32_t> whole_code(double value) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+int32_t code_or_refused(double value, const char* refused) {
+  const std::optional<int32_t> code = whole_code(value);
+  if (!code) throw InversionFileRefused(refused);
+  return *code;
+}
+
 class ResultFile {
  public:
   explicit ResultFile(std::istream& in) : in_(in) {}
 
+  // Where the file is read, and the number of the last line read (for messages).
+  struct Mark {
+    std::streampos at;
+    int64_t line = 0;
+  };
+
   bool at_end() const { return !in_.good() || in_.peek() == std::char_traits<char>::eof(); }
-  std::string line() { return util::read_nonblank_line(in_); }
+  // The next line that is not blank (the last line of the file when all are).
+  std::string line() {
+    std::string text;
+    do {
+      text = counted_line();
+    } while (kestrine::text::trim_blanks(text).empty() && !at_end());
+    return text;
+  }
   std::string trimmed_line() { return trim(line()); }
-  std::string text_line() { return trim(util::read_text_line(in_)); }
+  std::string text_line() { return trim(counted_line()); }
   void skip_lines(int64_t count) {
     for (int64_t i = 0; i < count && !at_end(); ++i) line();
   }
-  std::streampos position() {
+  Mark position() {
     in_.clear();
-    return in_.tellg();
+    return {in_.tellg(), line_number_};
   }
-  void go_to(std::streampos p) {
+  void go_to(const Mark& m) {
     in_.clear();
-    in_.seekg(p);
+    in_.seekg(m.at);
+    line_number_ = m.line;
   }
+  int64_t line_number() const { return line_number_; }
 
   // Tokens taken across lines, a further line read whenever the current one is used
   // up; empty at the end of the file.
@@ -83,15 +112,21 @@ class ResultFile {
     while (trim(tokens_).empty()) {
       tokens_.clear();
       if (at_end()) return {};
-      tokens_ = text_lines ? util::read_text_line(in_) : line();
+      tokens_ = text_lines ? counted_line() : line();
     }
     return util::next_token(tokens_);
   }
   void drop_tokens() { tokens_.clear(); }
 
  private:
+  std::string counted_line() {
+    ++line_number_;
+    return util::read_text_line(in_);
+  }
+
   std::istream& in_;
   std::string tokens_;
+  int64_t line_number_ = 0;
 };
 
 // A header count: numeric and above 0, else refused with the message.
@@ -134,12 +169,12 @@ std::string read_res3dinv_array(ResultFile& f, InversionResultHeader& h) {
   const std::string code = first_token(kept);
   const std::optional<double> array = number_of(code);
   if (!array || !(*array > 0)) throw InversionFileRefused(kRefused3d);
-  h.ArrayCode = static_cast<int32_t>(*array);
+  h.ArrayCode = code_or_refused(*array, kRefused3d);
   if (h.ArrayCode != kGeneralArray) {
     h.SubArrayType = h.ArrayCode;
     return code;
   }
-  h.SubArrayType = static_cast<int32_t>(token_value(first_token(f.line())));
+  h.SubArrayType = code_or_refused(token_value(first_token(f.line())), kRefused3d);
   std::string type = f.trimmed_line();
   if (upper(type.substr(0, 4)) == "TYPE") type = f.trimmed_line();
   h.MeasuresResistance = first_token(type) == "1";
@@ -163,9 +198,9 @@ std::string read_res2dinv_array(ResultFile& f, InversionResultHeader& h) {
   std::string line3 = trim(f.line());
   const std::optional<double> array = number_of(util::next_token(line3));
   if (!array || !(*array > 0)) throw InversionFileRefused(kRefused2d);
-  h.ArrayCode = static_cast<int32_t>(*array);
+  h.ArrayCode = code_or_refused(*array, kRefused2d);
   h.SubArrayType = h.ArrayCode == kGeneralArray
-                       ? static_cast<int32_t>(token_value(first_token(f.line())))
+                       ? code_or_refused(token_value(first_token(f.line())), kRefused2d)
                        : h.ArrayCode;
   if (trim(line3).empty()) {
     // Only the general-array layout names its measurement type. A standard-array
@@ -197,7 +232,12 @@ std::string read_point_electrodes(ResultFile& f, InversionResultHeader& h) {
   std::string line = f.trimmed_line();
   if (!contains(upper(line), "POINT ELECTRODES")) return line;
   f.line();
-  const auto m = static_cast<int64_t>(std::max(0.0, token_value(first_token(f.line()))));
+  const std::string count_line = f.line();
+  const double count = std::max(0.0, token_value(first_token(count_line)));
+  // A count beyond every file's lines would not convert to a whole number.
+  if (!(count <= 1e9))
+    throw InversionDecodeError("The number of point electrodes is not valid: " + count_line);
+  const auto m = static_cast<int64_t>(count);
   line = f.line();
   if (upper(line) == "SUBSURFACE POINT ELECTRODES PRESENT") {
     h.SubsurfaceElectrodes = true;
@@ -214,7 +254,7 @@ std::string read_point_electrodes(ResultFile& f, InversionResultHeader& h) {
 
 void read_flags(ResultFile& f, InversionProgram program, InversionResultHeader& h) {
   if (program == InversionProgram::Res3dinv) {
-    const std::streampos p = f.position();
+    const ResultFile::Mark p = f.position();
     h.IpPresent = f.trimmed_line() == "IP present";
     if (!h.IpPresent) f.go_to(p);
   } else {
@@ -223,7 +263,7 @@ void read_flags(ResultFile& f, InversionProgram program, InversionResultHeader& 
   }
   if (h.IpPresent) f.skip_lines(3);
   if (program == InversionProgram::Res2dinv) {
-    const std::streampos p = f.position();
+    const ResultFile::Mark p = f.position();
     h.ErrorsPresent = f.trimmed_line() == "Error estimate for data present";
     if (h.ErrorsPresent)
       f.skip_lines(2);
@@ -232,10 +272,12 @@ void read_flags(ResultFile& f, InversionProgram program, InversionResultHeader& 
   }
 }
 
-// The fields of one line, 1-based, values read strictly.
+// The fields of one line, 1-based, values read strictly; a value that is not finite (a
+// position of nan or inf) is refused with the line it stands on.
 class LineFields {
  public:
-  LineFields(const std::string& line, int32_t datum) : datum_(datum) {
+  LineFields(const std::string& line, int32_t datum, int64_t line_number)
+      : datum_(datum), line_number_(line_number) {
     std::string work = line;
     util::split_fields(count_, work, " ", fields_);
   }
@@ -248,13 +290,18 @@ class LineFields {
     const std::optional<double> v = number_of(fields_[static_cast<size_t>(k - 1)]);
     if (!v)
       throw InversionDecodeError("Field " + std::to_string(k) + " of datum " +
-                                 std::to_string(datum_) + " is not a number: " +
-                                 fields_[static_cast<size_t>(k - 1)]);
+                                 std::to_string(datum_) +
+                                 " is not a number: " + fields_[static_cast<size_t>(k - 1)]);
+    if (!std::isfinite(*v))
+      throw InversionDecodeError("Field " + std::to_string(k) + " of datum " +
+                                 std::to_string(datum_) + " on line " +
+                                 std::to_string(line_number_) +
+                                 " is not a finite number: " + fields_[static_cast<size_t>(k - 1)]);
     return *v;
   }
   int32_t electrodes(int32_t k) const {
     const double n = at(k);
-    if (n < 0 || n > kMaxElectrodes || n != static_cast<int32_t>(n))
+    if (!(n >= 0 && n <= kMaxElectrodes) || n != static_cast<int32_t>(n))
       throw InversionDecodeError("Datum " + std::to_string(datum_) + " gives " +
                                  fields_[static_cast<size_t>(k - 1)] +
                                  " electrodes; a datum has at most 4");
@@ -263,6 +310,7 @@ class LineFields {
 
  private:
   int32_t datum_;
+  int64_t line_number_;
   int32_t count_ = 0;
   std::vector<std::string> fields_;
 };
@@ -330,10 +378,11 @@ int32_t survey_type_of(int32_t electrodes) {
   }
 }
 
-InversionResultDatum read_datum(const std::string& line, int32_t i, InversionProgram program,
-                                InversionResultHeader& h, const FixedElectrodes& fixed) {
+InversionResultDatum read_datum(const std::string& line, int64_t line_number, int32_t i,
+                                InversionProgram program, InversionResultHeader& h,
+                                const FixedElectrodes& fixed) {
   InversionResultDatum d;
-  const LineFields f(line, i);
+  const LineFields f(line, i, line_number);
   int32_t p = 0;
   if (const std::optional<Layout> layout = fixed_layout(h.SubArrayType)) {
     d.NumElectrodes = layout->electrodes;
@@ -399,8 +448,8 @@ bool read_calculated_blocks(ResultFile& f, InversionProgram program, InversionRe
         for (int32_t k = 0; k < 2 * d.FileElectrodeCount; ++k) util::next_token(rest);
         d.ValueModel = token_value(util::next_token(rest));
         if (r.header.IpPresent)
-          d.IpModel = d.Ip == kInversionNullIp ? kInversionMissing
-                                               : token_value(util::next_token(rest));
+          d.IpModel =
+              d.Ip == kInversionNullIp ? kInversionMissing : token_value(util::next_token(rest));
       }
     } else if (contains(line, "CALCULATED APPARENT RESISTIVITY") ||
                contains(line, "CALCULATED RESISTANCE")) {
@@ -421,7 +470,8 @@ void read_electrode_positions(ResultFile& f, InversionResult& r) {
   int32_t i = 0;
   for (InversionResultDatum& d : r.data) {
     ++i;
-    const LineFields fields(f.text_line(), i);
+    const std::string line = f.text_line();
+    const LineFields fields(line, i, f.line_number());
     // A missing line keeps the positions of the data line.
     if (fields.count() == 0) continue;
     d.NumElectrodes = fields.electrodes(1);
@@ -460,7 +510,8 @@ bool decode_inversion_result(std::istream& file, InversionProgram program,
 
   const std::string count_line = read_point_electrodes(f, h);
   const double n = token_value(first_token(count_line));
-  if (n < 0 || n > 1e8) throw InversionDecodeError("The number of data is not valid: " + count_line);
+  if (n < 0 || n > 1e8)
+    throw InversionDecodeError("The number of data is not valid: " + count_line);
   h.DatumCount = static_cast<int32_t>(n);
   read_flags(f, program, h);
 
@@ -470,7 +521,8 @@ bool decode_inversion_result(std::istream& file, InversionProgram program,
     if (f.at_end())
       throw InversionDecodeError("The file ends after " + std::to_string(i - 1) + " of " +
                                  std::to_string(h.DatumCount) + " data lines");
-    result.data.push_back(read_datum(f.trimmed_line(), i, program, h, fixed));
+    const std::string line = f.trimmed_line();
+    result.data.push_back(read_datum(line, f.line_number(), i, program, h, fixed));
   }
 
   if (h.NullIpCount > 0 && program == InversionProgram::Res3dinv && go_on_with_null_ip &&

@@ -28,8 +28,6 @@ using kestrine::dao::Value;
 
 constexpr int32_t kRes3dinv = 107;
 
-std::string criteria_number(double v) { return util::format_pattern(v, "0.00", '.'); }
-
 // Step 2: the datum's positions into the four electrodes, in file order.
 void place_electrodes(const InversionResultDatum& d, bool swap_xy, const ImportElectrodes& e) {
   auto put = [&](ImportElectrode& to, int32_t k) {
@@ -64,7 +62,8 @@ double number_of(const Value& v, double fallback) { return v.is_null() ? fallbac
 
 // The line number a label such as "100N" gives: the value without its direction letter.
 double label_number(const std::string& label) {
-  return label.empty() ? 0 : util::leading_number(std::string_view(label).substr(0, label.size() - 1));
+  return label.empty() ? 0
+                       : util::leading_number(std::string_view(label).substr(0, label.size() - 1));
 }
 
 void take_lines(kestrine::dao::Recordset& rs, const char* first, const char* second,
@@ -92,9 +91,9 @@ bool match_location(const InversionResultDatum& d, const ImportElectrodes& e) {
   ImportState& s = import_state();
   kestrine::dao::Recordset& rs = o.inversion_location_recordset;
   const bool downhole = d.NumElectrodes == 4 && o.location_table_has_downhole != 0;
-  auto find = [&rs](const std::string& criteria) {
-    kestrine::dao::layer_state().current_sql = criteria;
-    rs.FindFirst(criteria);
+  auto find = [&rs](const db::BoundCriteria& criteria) {
+    kestrine::dao::layer_state().current_sql = criteria.text;
+    rs.FindFirst(criteria.text, criteria.values);
     return !rs.NoMatch();
   };
   if (!find(inversion_location_criteria(d, downhole, false)) &&
@@ -209,8 +208,8 @@ void reset_inversion_store_values() {
   s.result_downhole_type = 0;
 }
 
-std::string inversion_location_criteria(const InversionResultDatum& d, bool downhole,
-                                        bool exchange_receivers) {
+db::BoundCriteria inversion_location_criteria(const InversionResultDatum& d, bool downhole,
+                                              bool exchange_receivers) {
   const ImportState& s = import_state();
   const ImportElectrode& c1 = s.import_tx_dipole.ElectrodeA;
   const ImportElectrode& c2 = s.import_tx_dipole.ElectrodeB;
@@ -218,21 +217,29 @@ std::string inversion_location_criteria(const InversionResultDatum& d, bool down
       exchange_receivers ? s.import_rx_dipole.ElectrodeB : s.import_rx_dipole.ElectrodeA;
   const ImportElectrode& p2 =
       exchange_receivers ? s.import_rx_dipole.ElectrodeA : s.import_rx_dipole.ElectrodeB;
-  auto term = [](const char* column, double v, const char* within) {
-    return std::string("ABS(") + column + " - " + criteria_number(v) + ")<" + within;
+  db::BoundCriteria c;
+  auto term = [&c](const std::string& column, double v, const char* within) {
+    if (!c.text.empty()) c.text += " AND ";
+    c.text += "ABS(" + column + " - ?)<" + within;
+    c.values.emplace_back(db::criteria_position(v));
   };
-  if (downhole)
-    return term("C1X", c1.X, "1") + " AND " + term("C1Y", c1.Y, "1") + " AND " +
-           term("C1Z", d.Z[0], "1") + " AND " + term("C2X", c2.X, "1") + " AND " +
-           term("C2Y", c2.Y, "1") + "  AND " + term("C2Z", d.Z[1], "1") + " AND " +
-           term("P1X", p1.X, "1") + " AND " + term("P1Y", p1.Y, "1") + "  AND " +
-           term("P1Z", d.Z[2], "1") + " AND " + term("P2X", p2.X, "1") + " AND " +
-           term("P2Y", p2.Y, "1") + "  AND " + term("P2Z", d.Z[3], "1");
-  std::string text = term("C1X", c1.X, "5") + " AND " + term("C1Y", c1.Y, "5") + " AND ";
-  if (d.NumElectrodes == 4)
-    text += term("C2X", c2.X, "5") + " AND " + term("C2Y", c2.Y, "5") + " AND ";
-  return text + term("P1X", p1.X, "5") + " AND " + term("P1Y", p1.Y, "5") + " AND " +
-         term("P2X", p2.X, "5") + " AND " + term("P2Y", p2.Y, "5");
+  struct Electrode {
+    const char* name;
+    const ImportElectrode& e;
+    double z;
+  };
+  const Electrode electrodes[] = {
+      {"C1", c1, d.Z[0]}, {"C2", c2, d.Z[1]}, {"P1", p1, d.Z[2]}, {"P2", p2, d.Z[3]}};
+  for (const Electrode& x : electrodes) {
+    // Away from drillholes the positions are compared within 5 and a three-electrode
+    // datum has no C2.
+    if (!downhole && d.NumElectrodes != 4 && &x.e == &c2) continue;
+    const char* within = downhole ? "1" : "5";
+    term(std::string(x.name) + "X", x.e.X, within);
+    term(std::string(x.name) + "Y", x.e.Y, within);
+    if (downhole) term(std::string(x.name) + "Z", x.z, within);
+  }
+  return c;
 }
 
 bool prepare_inversion_reading(const InversionResultDatum& d, const InversionResultHeader& h) {

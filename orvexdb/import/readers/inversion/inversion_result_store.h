@@ -6,6 +6,7 @@
 #include "import/driver/import_readers.h"
 #include "import/readers/inversion/inversion_result_file.h"
 
+#include "db/readings/reading_match.h"
 #include "db/readings/reading_record.h"
 
 #include <string>
@@ -17,9 +18,9 @@ void reset_inversion_store_values();
 
 // The location-table criteria of a datum whose electrodes are placed in the import
 // dipoles: within 1 on X, Y and Z (downhole rows), else within 5 on X and Y, with the
-// receiver electrodes exchanged when asked.
-std::string inversion_location_criteria(const InversionResultDatum& datum, bool downhole,
-                                        bool exchange_receivers);
+// receiver electrodes exchanged when asked. The positions are bound (two decimals).
+db::BoundCriteria inversion_location_criteria(const InversionResultDatum& datum, bool downhole,
+                                              bool exchange_receivers);
 
 // Turns one datum into current_reading and the import dipoles, as the store hands it
 // on; true when it matched a row of the location table.

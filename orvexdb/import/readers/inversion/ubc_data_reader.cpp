@@ -58,8 +58,8 @@ void set_defaults() {
     o.import_data_type = db::code(db::DataType::TimeDomain);
   }
   db::ReadingRecord& r = db::current_reading();
-  r.SurveyType = o.import_survey_type != 0 ? o.import_survey_type
-                                           : view::view_state().loaded_survey_type;
+  r.SurveyType =
+      o.import_survey_type != 0 ? o.import_survey_type : view::view_state().loaded_survey_type;
   r.ArrayTypeName = db::array_type_name(r.SurveyType);
   o.import_array_name = r.ArrayTypeName;
 }
@@ -207,9 +207,9 @@ class UbcFileReader {
     read_ubc_transmitter(tx, context_.three_d, general_tx);
     int64_t n = 1;
     if (context_.three_d)
-      n = static_cast<int64_t>(util::round_half_even(tx.value(general_tx ? 7 : 5)));
+      n = receiver_count(tx, general_tx ? 7 : 5);
     else if (context_.layout == Ubc2dLayout::Blocked)
-      n = static_cast<int64_t>(util::round_half_even(tx.value(3)));
+      n = receiver_count(tx, 3);
     ++blocks_;
     append_to_pane_buffer("Tx line : " + std::to_string(blocks_) + " : " + tx.text);
     c1.Depth = -c1.Z;
@@ -270,13 +270,25 @@ class UbcFileReader {
     }
   }
 
+  // The receiver count a transmitter line gives: a count no whole number holds (1e30,
+  // inf) refuses the line, as any other Tx line that cannot be read.
+  static int64_t receiver_count(const UbcFields& tx, int32_t field) {
+    const double n = util::round_half_even(tx.value(field));
+    if (!(n > -2147483649.0 && n < 2147483648.0)) {
+      prompt::message_box("The Tx line was invalid: " + tx.text);
+      throw Ended{};
+    }
+    return static_cast<int64_t>(n);
+  }
+
   // Step 10.7.4: true when the datum may be stored (no companion file, or its line
   // names a stored reading, which is then loaded and current in the readings recordset).
   bool read_companion() {
     ImportState& s = import_state();
     s.listed_reading_count = 0;
     if (companion_ == nullptr) return true;
-    const std::string line = at_end(*companion_) ? std::string() : util::read_text_line(*companion_);
+    const std::string line =
+        at_end(*companion_) ? std::string() : util::read_text_line(*companion_);
     const std::optional<CompanionLine> c = parse_companion_line(line);
     if (!c || c->running_number != data_) return false;
     db::SurveyDatabase& survey = db::survey_database();
@@ -357,7 +369,7 @@ void import_ubc_predicted_data(ReaderCall& call) {
     if (!context.three_d) context.layout = find_2d_layout(in);
     // All data of the file are stored in one transaction.
     transaction = std::make_unique<kestrine::dao::BulkWrite>(db::survey_database().database,
-                                                            std::numeric_limits<int>::max());
+                                                             std::numeric_limits<int>::max());
     UbcFileReader reader(call, context, in, companion.get());
     reader.run();
     call.status = 0;

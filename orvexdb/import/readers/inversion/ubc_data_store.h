@@ -3,6 +3,7 @@
 // it to the reading store.
 #pragma once
 
+#include "db/readings/reading_match.h"
 #include "import/driver/import_readers.h"
 #include "import/readers/inversion/ubc_data_lines.h"
 
@@ -52,10 +53,7 @@ std::optional<CompanionLine> parse_companion_line(const std::string& line);
 
 // The 2-D location-table search of a datum whose stations are in the import dipoles:
 // the criteria text with its bound values.
-struct BoundCriteria {
-  std::string text;
-  std::vector<kestrine::dao::Value> values;
-};
+using db::BoundCriteria;
 BoundCriteria ubc_2d_location_criteria();
 
 enum class UbcDatumOutcome {

@@ -1,0 +1,68 @@
+#include "import/readers/columns/column_row_split.h"
+
+#include "import/import_state.h"
+#include "import/readers/columns/column_date_time_text.h"
+#include "import/readers/columns/header_scan.h"
+#include "util/parsing/text_fields.h"
+#include "util/parsing/text_tokens.h"
+
+namespace orvex::import {
+
+namespace {
+
+const ColumnHeaderFlags& flags() { return import_state().column_header_flags; }
+
+std::vector<std::string> split_at_commas(std::string rest) {
+  std::vector<std::string> values;
+  for (rest = trimmed(rest); !rest.empty(); rest = trimmed(rest)) {
+    const size_t comma = rest.find(',');
+    values.push_back(trimmed(rest.substr(0, comma)));
+    rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+  }
+  return values;
+}
+
+std::vector<std::string> split_tokens(std::string rest, bool direction_letters) {
+  std::vector<std::string> values;
+  for (rest = trimmed(rest); !rest.empty(); rest = trimmed(rest)) {
+    values.push_back(util::next_token(rest));
+    rest = trimmed(rest);
+    if (direction_letters && rest.size() >= 2 && rest[1] == ' ' &&
+        (rest[0] == 'N' || rest[0] == 'S' || rest[0] == 'E' || rest[0] == 'W'))
+      rest.erase(0, 2);
+  }
+  return values;
+}
+
+std::vector<std::string> split_line_fields(std::string text) {
+  std::vector<std::string> fields;
+  int32_t n = 0;
+  util::split_fields(n, text, "", fields);
+  fields.resize(static_cast<size_t>(n));
+  return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> split_column_row(const std::string& line, bool rewrite_dates) {
+  const ColumnHeaderFlags& f = flags();
+  if (f.event_no_file) return split_at_commas(line);
+  if (f.gdd_file || f.smartem24_file) return split_tokens(line, f.gdd_file);
+  std::string text = line;
+  if (f.vulcan_file && rewrite_dates) convert_date_time_text(text);
+  return split_line_fields(std::move(text));
+}
+
+std::vector<std::string> split_column_names(const std::string& line) {
+  const ColumnHeaderFlags& f = flags();
+  if (f.event_no_file) return split_at_commas(line);
+  if (f.gdd_file || f.smartem24_file) return split_tokens(line, false);
+  // Names such as "xA (m)" hold blanks: a line the rows split at commas splits there too.
+  std::vector<std::string> names = split_line_fields(line);
+  if (f.tdip_file)
+    for (std::string& name : names)
+      if (name.starts_with("Vs.mag")) name = "VS" + name.substr(6);
+  return names;
+}
+
+}  // namespace orvex::import
