@@ -116,6 +116,9 @@ TEST_F(UtilDates, LocaleRecognitionFollowsTheUsersLocale) {
   EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 1, 3));
   EXPECT_EQ(parse_date_time("not a date", "", order_locale, "", "", status), 0.0);
   EXPECT_EQ(status, -1);
+  // A text read before under another locale reads as this one reads it.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+  EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 3, 1));
 }
 
 TEST_F(UtilDates, UnixTime) {
@@ -135,17 +138,11 @@ TEST_F(UtilNumbers, NumericTestTakesAPointUnderEveryLocaleAndTheReaderFollowsNon
   };
   const std::vector<Case> cases = {
       {"12.5", true, true, 12.5},  // a file's number reads alike under a comma locale
-      {"1,5", false, true, 1},
-      {" -3e2 ", true, true, -300},
-      {"1,000", true, true, 1},
-      {"+7", true, true, 7},
-      {"12 34", false, false, 1234},  // blanks inside are skipped by the reader
-      {"1\t2.5x", false, false, 12.5},
-      {"abc", false, false, 0},
-      {"", false, false, 0},
-      {"-.5", true, true, -0.5},
-      {"2D3", false, false, 2000},
-      {"5e", false, false, 5},
+      {"1,5", false, true, 1},         {" -3e2 ", true, true, -300},  {"1,000", true, true, 1},
+      {"+7", true, true, 7},           {"12 34", false, false, 1234},  // blanks inside are skipped
+                                                                       // by the reader
+      {"1\t2.5x", false, false, 12.5}, {"abc", false, false, 0},      {"", false, false, 0},
+      {"-.5", true, true, -0.5},       {"2D3", false, false, 2000},   {"5e", false, false, 5},
   };
   for (const Case& c : cases) {
     QLocale::setDefault(QLocale::c());
