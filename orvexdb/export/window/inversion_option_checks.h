@@ -13,6 +13,13 @@
 
 namespace orvex::output {
 
+// Whether the press writes IP: not when the Output Data list shows "Resistivity Only".
+bool ip_written(const OutputWindowControls& controls);
+// The Mx interval of the Mx start and end boxes into the current window set. Only IP
+// reads it, so the press checks it (and asks for a window set) only when IP is
+// written: a resistivity survey needs neither.
+bool check_mx_interval(const OutputWindowControls& controls);
+
 // The array-type code is the item data of the chosen array type (0 "All IP Data").
 bool check_res2dinv_options(const OutputWindow& window, int32_t array_code);
 // Writes the DAVO2Z settings DepthMesh, ZPadding and XPadding (through the padding
