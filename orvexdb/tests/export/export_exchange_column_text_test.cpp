@@ -681,16 +681,9 @@ EsfRead read_esf(const std::vector<std::string>& lines) {
       break;
     }
   }
-  std::istringstream head(lines.at(i++));
+  std::istringstream head(lines.at(i));
   for (std::string t; head >> t;) r.names.push_back(t);
-  for (; i < lines.size(); ++i) {
-    std::istringstream in(lines[i]);
-    std::map<std::string, std::string> row;
-    std::size_t k = 0;
-    for (std::string t; in >> t; ++k) row[r.names.at(k)] = t;
-    EXPECT_EQ(k, r.names.size()) << lines[i];
-    r.rows.push_back(row);
-  }
+  r.rows = rows_by_name(lines, i);
   return r;
 }
 
@@ -732,27 +725,15 @@ TEST_F(ExchangeFilesTest, AnEsfFileReadsBackToItsReadings) {
   EXPECT_EQ(r.rows[1].at("SD"), "-99999");
 }
 
-// The data lines of a Geosoft/AMIRA file by the names of its name line (the line after
-// the title and the line header); a line whose values do not match the names fails.
+// The data lines of a Geosoft/AMIRA file by the names of its name line, the line after
+// the title and the line header.
 std::vector<std::map<std::string, std::string>> read_geosoft_rows(
     const std::vector<std::string>& lines) {
-  std::vector<std::map<std::string, std::string>> rows;
   EXPECT_GE(lines.size(), 3u);
-  if (lines.size() < 3) return rows;
+  if (lines.size() < 3) return {};
   EXPECT_EQ(lines[0].rfind("IP DATA FROM : ", 0), 0u);
   EXPECT_EQ(lines[1].rfind("LINE: ", 0), 0u);
-  std::vector<std::string> names;
-  std::istringstream head(lines[2]);
-  for (std::string t; head >> t;) names.push_back(t);
-  for (std::size_t i = 3; i < lines.size(); ++i) {
-    std::istringstream in(lines[i]);
-    std::map<std::string, std::string> row;
-    std::size_t k = 0;
-    for (std::string t; in >> t && k < names.size(); ++k) row[names[k]] = t;
-    EXPECT_EQ(k, names.size()) << lines[i];
-    rows.push_back(row);
-  }
-  return rows;
+  return rows_by_name(lines, 2);
 }
 
 // A reading whose IP alone is rejected keeps its resistivity; its chargeability and

@@ -93,21 +93,8 @@ class ExchangeRipTest : public ExchangeTest {
     EXPECT_GE(lines.size(), 3u) << name;
     if (lines.size() < 3) return f;
     f.header.assign(lines.begin(), lines.begin() + 3);
-    std::vector<std::string> names;
-    std::istringstream head(lines[2]);
-    for (std::string t; head >> t;) names.push_back(t);
-    for (std::size_t k = 3; k < lines.size(); ++k) {
-      std::istringstream in(lines[k]);
-      std::map<std::string, std::string> row;
-      std::size_t at = 0;
-      for (std::string t; in >> t; ++at) {
-        EXPECT_LT(at, names.size()) << lines[k];
-        if (at < names.size()) row[names[at]] = t;
-      }
-      // The name line names every column of every line.
-      EXPECT_EQ(at, names.size()) << lines[k];
-      f.rows.push_back(row);
-    }
+    // The name line names every column of every line.
+    f.rows = rows_by_name(lines, 2);
     return f;
   }
   void write_line() {

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -251,19 +250,9 @@ TEST_F(ExchangeAvgGpxFilesTest, AZongeLineFile) {
   // The fields of the lines by the heading's names: the current of 5 mA keeps its
   // value; the reading whose IP alone is rejected keeps its resistivity and has "*" for
   // its chargeability, metal factor and decay.
-  std::vector<std::string> names;
-  std::istringstream head(lines[2]);
-  for (std::string t; head >> t;) names.push_back(t);
-  auto fields = [&](const std::string& line) {
-    std::map<std::string, std::string> f;
-    std::istringstream in(line);
-    std::size_t k = 0;
-    for (std::string t; in >> t; ++k) f[k < names.size() ? names[k] : "?"] = t;
-    EXPECT_EQ(k, names.size()) << line;
-    return f;
-  };
-  const auto used = fields(lines[3]);
-  const auto rejected = fields(lines[6]);
+  const auto rows = rows_by_name(lines, 2);
+  const auto& used = rows.at(0);
+  const auto& rejected = rows.at(3);
   EXPECT_EQ(used.at("Amps"), "0.005");
   EXPECT_EQ(rejected.at("Amps"), "1.000");
   EXPECT_NE(used.at("Nwmnt-Chg"), "*");
