@@ -1,6 +1,7 @@
-// The option groups of the inversion formats that the "Output Data" press checks and
-// reads, each at its own step: the Res2dinv cell split and batch file, the 2-D mesh and
-// model values, the lateral weighting, the mesh rounding and the Res3dinv mesh. Each
+// The option groups that the "Output Data" press checks and reads, each at its own
+// step: the Mx interval of the formats' IP, and of the inversion formats the Res2dinv
+// cell split and batch file, the 2-D mesh and model values, the lateral weighting, the
+// mesh rounding and the Res3dinv mesh. Each
 // gives true when it passed, having filled its fields of output_options() and of the
 // window's state, or false after showing the one message of its refusal. What a group
 // stored before refusing stays, settings included.
