@@ -13,7 +13,6 @@
 #include "export/window/inversion_option_checks.h"
 #include "export/window/output_database_copy.h"
 #include "export/window/output_entries.h"
-#include "processing/processing_state.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 
@@ -80,7 +79,8 @@ bool run_output_data(OutputWindow& window) {
 
   if (command.output_format.index < 0) return refuse("You have not selected the output format");
   options.format_code = command.output_format.chosen_data();
-  const OutputWriter* found = find_output_writer(static_cast<OutputFormatCode>(options.format_code));
+  const OutputWriter* found =
+      find_output_writer(static_cast<OutputFormatCode>(options.format_code));
   if (found == nullptr) return refuse("You have not selected the output format");
   const OutputWriter& writer = *found;
   const std::string format_text = command.output_format.text();
@@ -114,26 +114,20 @@ bool run_output_data(OutputWindow& window) {
   options.use_downhole_depths = command.use_downhole_electrodes;
   options.combine_reciprocals = command.combine_reciprocals;
   options.output_inversion_results = command.output_inversion_results;
-  options.crosshole_inversion = command.crosshole_inversion_visible ? command.crosshole_inversion : 0;
+  options.crosshole_inversion =
+      command.crosshole_inversion_visible ? command.crosshole_inversion : 0;
   options.merged_cr_data = options.output_average == 1 ? command.output_merged_cr_data : 0;
   options.fundamental_cr_data = command.output_fundamental_cr_data;
   // The box a user ticks to have the data mask applied: the reading selection reads it.
   options.apply_data_mask = checked_flag(command.apply_data_mask);
 
-  const std::optional<double> mx_start = entry_value(c.mx_start);
-  if (!mx_start) return refuse("You have not specified an Mx start time");
-  const std::optional<double> mx_end = entry_value(c.mx_end);
-  if (!mx_end) return refuse("You have not specified an Mx end time");
-  processing::TimeWindowSet& windows = processing::current_window_set();
-  windows.MxStart = static_cast<float>(*mx_start);
-  windows.MxEnd = static_cast<float>(*mx_end);
-  if (windows.MxEnd < 0 || windows.MxStart > windows.MxEnd)
-    return refuse("The Mx times are not valid");
+  const bool ip = ip_written(c);
+  if (ip && !check_mx_interval(c)) return false;
 
   if (!read_range(command.maximum_nlevel, command.minimum_nlevel, options.max_n_level,
                   options.min_n_level, "N-level") ||
-      !read_range(command.maximum_pseudodepth, command.minimum_pseudodepth,
-                  options.max_pseudodepth, options.min_pseudodepth, "pseudodepth"))
+      !read_range(command.maximum_pseudodepth, command.minimum_pseudodepth, options.max_pseudodepth,
+                  options.min_pseudodepth, "pseudodepth"))
     return false;
 
   options.rx_dipole = -99999;
@@ -167,7 +161,8 @@ bool run_output_data(OutputWindow& window) {
 
   if (writer.reads(OutputOption::MeshDefinitions) && !check_ubc2d_mesh_options(window, writer))
     return false;
-  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window)) return false;
+  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window))
+    return false;
 
   view::view_state().display_data_type = c.data_type.index + 1;
   view::view_state().display_survey_type = array_code;
@@ -197,7 +192,8 @@ bool run_output_data(OutputWindow& window) {
   if (writer.reads(OutputOption::LineEntry)) {
     if (c.line_number.index < 0)
       return refuse("You have not specified which line number to export");
-    if (c.time_windows.index < 0) return refuse("You have not specified which time windows to use");
+    if (ip && c.time_windows.index < 0)
+      return refuse("You have not specified which time windows to use");
   }
   if (!writer.map_coordinates_refusal.empty() && options.coordinate_mode == 1)
     return refuse(writer.map_coordinates_refusal);
@@ -205,9 +201,9 @@ bool run_output_data(OutputWindow& window) {
     return refuse(writer.all_lines_refusal);
   if (writer.reads(OutputOption::Res3dinvParameters) && !check_res3dinv_options(window))
     return false;
-  const bool errors_used = writer.reads(OutputOption::InversionErrors) &&
-                           (!writer.reads(OutputOption::Res3dinvParameters) ||
-                            options.res3d_include_errors != 0);
+  const bool errors_used =
+      writer.reads(OutputOption::InversionErrors) &&
+      (!writer.reads(OutputOption::Res3dinvParameters) || options.res3d_include_errors != 0);
   if (errors_used && window.check_errors() < 0) return false;
 
   OutputRequest request;
