@@ -99,6 +99,30 @@ TEST_F(Davo2zExportTest, AllLinesRunEachLineFromItsFolder) {
   EXPECT_EQ(written(), expected);
 }
 
+// Lines whose readings give nothing to write: no line folder, no "run_all.bat" and no
+// "Data output complete" when no line had anything.
+TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
+  for (double c1 : {0.0, 25.0}) {
+    line_reading(c1);
+    line_reading(c1, "200N", 200, {{"UseReading", Value(false)}});
+  }
+  output_options().line_folders = 1;
+  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
+  EXPECT_EQ(lines_of("run_all.bat"),
+            (TwoDTexts{"", "cd Line_100N", "call Line_100N_run.bat", "cd .."}));
+
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+  db().Execute("UPDATE [Readings Data Table] SET UseReading = 0");
+  EXPECT_EQ(run("All Lines"), TwoDTexts{"There is no data to output"});
+  EXPECT_EQ(status, OutputStatus::Stopped);
+  EXPECT_TRUE(fs::is_empty(out_));
+  output_options().line_folders = 0;
+  EXPECT_EQ(run_line(), TwoDTexts{"There is no data to output"});
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
 TEST_F(Davo2zExportTest, NamesWithBlanksAreQuotedInTheBatchCommands) {
   line_reading(0, "Line A&B", 0);
   output_options().line_folders = 1;

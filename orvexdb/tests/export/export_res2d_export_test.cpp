@@ -16,6 +16,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -179,12 +181,79 @@ TEST_F(Res2dExportTest, ACellSplitOfNoNumberEndsTheRun) {
   EXPECT_EQ(lines_of("Line_100N.dat")[1], "12.50");
 }
 
-TEST_F(Res2dExportTest, AnOlderFileGoesEvenWhenThePairHasNothingToWrite) {
-  line_reading(0, "100N", 100, {{"UseRes", Value(false)}});
-  twod_export_state().window.resistivity_only = true;
-  { std::ofstream(out_ / "Line_100N.dat") << "old"; }
-  EXPECT_EQ(run_one(), kRes2dWritten);
-  EXPECT_FALSE(fs::exists(out_ / "Line_100N.dat"));
+// An older file of the line is replaced only by a whole new one: a run that fails
+// before its file is finished leaves it; a finished run that has nothing for the line
+// says so and takes it away, so it cannot pass for this run's output.
+TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
+  const Res2dLines no_data{kRes2dAsk, "There is no data to output"};
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    bool older_stays;
+    std::optional<Res2dLines> shown;  // none: the run's error report
+  };
+  const Case cases[] = {
+      {"the new file fails half-way", [] { output_window_state().cell_split = "0"; }, true, {}},
+      {"no resistivity to write",
+       [this] {
+         db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
+         twod_export_state().window.resistivity_only = true;
+       },
+       false, no_data},
+      {"no reading taken",
+       [this] { db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0"); }, false,
+       no_data},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    output_window_state().cell_split = "1";
+    twod_export_state().window.resistivity_only = false;
+    db().Execute("DELETE FROM [Readings Data Table]");
+    line_reading(0);
+    output_options().use_elevations = 1;
+    for (const char* name : {"Line_100N.dat", "Line_100N_topo.dat", "Line_100N.stn"})
+      std::ofstream(out_ / name) << "old";
+    c.set();
+    const Res2dLines shown = run_one();
+    if (c.shown) {
+      EXPECT_EQ(shown, *c.shown);
+      EXPECT_EQ(status, OutputStatus::Stopped);
+    } else {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1].rfind("An error occurred while exporting the data: ", 0), 0u);
+    }
+    for (const char* name : {"Line_100N.dat", "Line_100N_topo.dat", "Line_100N.stn"})
+      EXPECT_EQ(fs::exists(out_ / name), c.older_stays) << name;
+    if (c.older_stays) {
+      EXPECT_EQ(read_file("out/Line_100N.dat"), "old");
+    }
+  }
+}
+
+// All lines into line folders: a line without data leaves no folder of its own behind
+// and none of its older files; a run with no data on any line writes nothing at all.
+TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
+  line_reading(0);
+  line_reading(0, "200N", 200, {{"TransmitterCurrent", Value(0.0)}});
+  line_reading(0, "300N", 300, {{"TransmitterCurrent", Value(0.0)}});
+  output_options().line_folders = 1;
+  output_options().res2d_batch = -1;
+  fs::create_directories(out_ / "Line_300N");
+  std::ofstream(out_ / "Line_300N" / "Line_300N.dat") << "old";
+  std::ofstream(out_ / "Line_300N" / "Line_300N_output.inp") << "old";
+  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
+  EXPECT_TRUE(fs::is_directory(out_ / "Line_300N"));  // there before the run
+  EXPECT_EQ(written(),
+            (std::set<std::string>{"Line_100N/Line_100N.dat", "Line_100N/Line_100N.stn",
+                                   "res2d_batch.bat", "res2d.bth", "collate_2d_3d.txt"}));
+
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+  db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0");
+  EXPECT_EQ(run("All Lines"), Res2dLines{"There is no data to output"});
+  EXPECT_EQ(status, OutputStatus::Stopped);
+  EXPECT_TRUE(fs::is_empty(out_));
 }
 
 TEST_F(Res2dExportTest, AllArrayTypesPutTheLargerTypeFirst) {
@@ -388,7 +457,8 @@ TEST_F(Res2dCrossholeTest, SecondaryVoltagesAndDepthsNoReadingHolds) {
 TEST_F(Res2dCrossholeTest, APairInOneHoleIsPassedOver) {
   hole_reading("1", 30, 40);
   inputs = {std::string("x.dat")};
-  EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}), kRes2dWritten);
+  EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}),
+            (Res2dLines{kRes2dAsk, "There is no data to output"}));
   EXPECT_TRUE(written().empty());
 }
 
