@@ -110,10 +110,10 @@ class TwoDRun {
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
       pair.pair.clause = twod_selection_clause(clause_, pair.pair.tx_line, pair.pair.rx_line);
       if (writer_ == TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
-      Recordset readings = db::open_kept(
-          db, twod_reading_query(writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
-                                 window_.condition.current_survey_type,
-                                 error_definitions().ubc_swap_electrodes != 0));
+      const BoundCondition query = twod_reading_query(
+          writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
+          window_.condition.current_survey_type, error_definitions().ubc_swap_electrodes != 0);
+      Recordset readings = db::open_kept(db, query.text, query.values);
       if (readings.IsEOF()) {
         if (!all_lines_) {
           kestrine::prompt::message_box(kNoData);

@@ -165,14 +165,29 @@ TEST_F(TwoDFrameTest, KeptEntriesSelectNamesWithBlanksAndColons) {
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].records, 1);
   EXPECT_EQ(pairs[0].base, "RxRx B_2_TxTx_ A 1");
-  EXPECT_EQ(pairs[0].sql.rfind("SELECT * FROM [Readings Data Table] WHERE TxLine ='Tx: A 1' AND "
-                               "RxLine ='Rx B:2' AND DataType = 1",
+  EXPECT_EQ(pairs[0].sql.rfind("SELECT * FROM [Readings Data Table] WHERE TxLine = ? AND "
+                               "RxLine = ? AND DataType = 1",
                                0),
             0u)
       << pairs[0].sql;
   // Read back from the text alone, such names select another pair.
   EXPECT_EQ(run(TwoDWriterKind::Res2d, " Rx: Rx B:2 Tx: Tx: A 1"),
             TwoDMessages{"There is no data to output"});
+}
+
+// A label with a NUL or quotes in it is a value of the pair's query: "All Lines" takes
+// every pair, each with its own readings.
+TEST_F(TwoDFrameTest, AllLinesTakeLabelsWithNulsAndQuotes) {
+  const std::string nul("100N\0x", 6);
+  for (const std::string& label : {nul, std::string("O'Hare"), std::string("'; DROP")})
+    reading(0, {{"TxLine", Value(label)}, {"RxLine", Value(label)}});
+  reading(25);
+  output_options().line_folders = 1;
+  for (const TwoDWriterKind writer : {TwoDWriterKind::Davo2z, TwoDWriterKind::Res2d}) {
+    EXPECT_EQ(run(writer, "All Lines"), TwoDMessages{kComplete});
+    ASSERT_EQ(pairs.size(), 4u);
+    for (const TwoDSeenPair& p : pairs) EXPECT_EQ(p.records, 1) << p.rx;
+  }
 }
 
 TEST_F(TwoDFrameTest, LineFoldersOfHostileNamesStayInsideTheOutputFolder) {
