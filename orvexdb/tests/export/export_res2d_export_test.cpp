@@ -14,6 +14,9 @@
 
 #include "support/test_data.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -332,6 +335,111 @@ TEST_F(Res2dExportTest, RepeatsAndThePolePoleDipole) {
   std::string tx = "100N", rx = "100N";
   collect_line_readings(rs, tx, rx, 100, res2d_collection);
   EXPECT_EQ(twod_line_state().min_dipole, 0);
+}
+
+// ---- Pole electrodes, read back -------------------------------------------------------
+
+// A general-array datum as Res2dinv reads it: the electrode count, then x and z of each
+// electrode present (2: C1 P1; 3: C1 P1 P2; 4: C1 C2 P1 P2), the value and its error.
+struct GeneralArrayDatum {
+  std::vector<double> x;
+  double value = 0;
+};
+
+// The data lines of a surface general-array file with IP, read from the format's own
+// layout: the count on line 7 and the data after the error-type lines.
+std::vector<GeneralArrayDatum> read_general_array(const Res2dLines& file) {
+  EXPECT_EQ(file.at(2), "11");
+  EXPECT_EQ(file.at(4), "Type of measurement (0=app. resistivity,1=resistance)");
+  const int count = std::stoi(file.at(6));
+  std::size_t at = 8;
+  if (file.at(at++) == "1") at += 3;  // "Chargeability", the unit and the window
+  EXPECT_EQ(file.at(at), "Error estimate for data present");
+  at += 3;
+  std::vector<GeneralArrayDatum> data;
+  for (int i = 0; i < count; ++i) {
+    std::istringstream in(file.at(at + static_cast<std::size_t>(i)));
+    int electrodes = 0;
+    in >> electrodes;
+    GeneralArrayDatum d;
+    for (int e = 0; e < electrodes; ++e) {
+      double x = 0, z = 0;
+      in >> x >> z;
+      d.x.push_back(x);
+    }
+    in >> d.value;
+    EXPECT_FALSE(in.fail()) << file.at(at + static_cast<std::size_t>(i));
+    data.push_back(d);
+  }
+  return data;
+}
+
+// 2 pi over the geometric term of electrodes on a line, the absent ones (NaN) left out;
+// A, B, M, N as the format orders its electrodes.
+double general_array_factor(double a, double b, double m, double n) {
+  const auto term = [](double p, double q) {
+    return std::isnan(p) || std::isnan(q) ? 0.0 : 1.0 / std::abs(p - q);
+  };
+  return 2 * 3.14159265358979 / (term(a, m) - term(b, m) - term(a, n) + term(b, n));
+}
+
+double factor_of(const GeneralArrayDatum& d) {
+  const double none = std::nan("");
+  const std::vector<double>& x = d.x;
+  if (x.size() == 2) return general_array_factor(x[0], none, x[1], none);
+  if (x.size() == 3) return general_array_factor(x[0], none, x[1], x[2]);
+  return general_array_factor(x[0], x[1], x[2], x[3]);
+}
+
+// Every pole array, alone and all together: the file lists each datum with the
+// electrodes it has, never the remote one at -99999, and its geometry reads back as
+// the reading's own.
+TEST_F(Res2dExportTest, PoleElectrodesAreLeftOutOfTheGeneralArray) {
+  const double none = std::nan("");
+  struct Array {
+    int32_t type;
+    bool c2_remote, p2_remote;
+    std::size_t electrodes;
+  };
+  const Array arrays[] = {
+      {1, false, false, 4}, {2, true, false, 3}, {8, false, true, 3}, {5, true, true, 2}};
+  struct Case {
+    const char* name;
+    int32_t export_type;  // 0 "All IP Data"
+  };
+  const Case cases[] = {
+      {"all IP data", 0}, {"pole-dipole", 2}, {"dipole-pole", 8}, {"pole-pole", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    twod_export_state().window.condition.current_survey_type = c.export_type;
+    std::size_t readings = 0;
+    for (const Array& a : arrays) {
+      if (c.export_type != 0 && a.type != c.export_type) continue;
+      TwoDColumns columns{{"SurveyType", Value(a.type)},
+                          {"ApparentResistivity", Value(100.0 + a.type)}};
+      if (a.c2_remote) columns["C2"] = columns["C2X"] = Value(-99999.0);
+      if (a.p2_remote) columns["P2"] = columns["P2X"] = Value(-99999.0);
+      line_reading(0, "100N", 100, columns);
+      ++readings;
+    }
+    ASSERT_EQ(run_one(), kRes2dWritten);
+    const std::vector<GeneralArrayDatum> data = read_general_array(lines_of("Line_100N.dat"));
+    ASSERT_EQ(data.size(), readings);
+    for (const GeneralArrayDatum& d : data) {
+      // Which reading: its resistivity is 100 + its survey type.
+      const int32_t type = static_cast<int32_t>(std::lround(d.value - 100));
+      const auto a = std::find_if(std::begin(arrays), std::end(arrays),
+                                  [type](const Array& x) { return x.type == type; });
+      ASSERT_NE(a, std::end(arrays)) << d.value;
+      SCOPED_TRACE(type);
+      EXPECT_EQ(d.x.size(), a->electrodes);
+      for (const double x : d.x) EXPECT_GT(x, -9999);
+      EXPECT_NEAR(factor_of(d),
+                  general_array_factor(0, a->c2_remote ? none : 25, 50, a->p2_remote ? none : 75),
+                  1e-9);
+    }
+  }
 }
 
 // ---- Every line, with the batch files -------------------------------------------------
