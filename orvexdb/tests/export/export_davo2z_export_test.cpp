@@ -250,6 +250,34 @@ TEST_F(Davo2zExportTest, TheDefaultDcFileCarriesTheSignsTheElectrodesImply) {
   EXPECT_EQ(negative, 2);
 }
 
+// One rule for a reading whose IP alone is rejected: its resistivity is written, its IP
+// is the format's missing value (Res2dinv's 999) or, where the format has none (UBC), it
+// is left out of the IP file.
+TEST_F(Davo2zExportTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
+  line_reading(0);
+  line_reading(25, "100N", 100, {{"UseIP", Value(false)}});
+
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  const TwoDTexts dc = lines_of("Line_100N_vp.obs"), ip = lines_of("Line_100N_ip.obs");
+  EXPECT_EQ(dc.size(), 2u + 2);
+  ASSERT_EQ(ip.size(), 3u + 1);
+  EXPECT_EQ(words(ip[3]).at(0), "0.00");
+
+  writer = TwoDWriterKind::Res2d;
+  inputs = {std::string("Line_100N.dat")};
+  ASSERT_EQ(run(" Rx: 100N Tx: 100N", OutputLinePair{"100N", 100, "100N", 100}),
+            (TwoDTexts{"Enter the output file name", kDavo2zDone}));
+  const TwoDTexts file = lines_of("Line_100N.dat");
+  ASSERT_EQ(file.at(6), "2");
+  const TwoDTexts rejected = words(file.at(16));
+  ASSERT_EQ(rejected.size(), 1 + 4 * 2 + 4u) << file.at(16);
+  EXPECT_EQ(rejected[1], "25.00");
+  EXPECT_EQ(rejected[9], "1.0000e+2");
+  EXPECT_EQ(rejected[11], "999");
+  EXPECT_EQ(rejected[12], "999");
+  EXPECT_EQ(words(file.at(15)).at(11), "10.00");
+}
+
 TEST_F(Davo2zExportTest, TheHeaderNamesTheLineAndDatabaseInAtMost78Characters) {
   const std::string name = "LongLineName100N";
   line_reading(0, name, 100);
