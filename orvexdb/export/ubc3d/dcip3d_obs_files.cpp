@@ -364,6 +364,17 @@ Dcip3dObsFileNames dcip3d_obs_file_names(const UBC3DInversionDefinitions& defini
   return {name(definitions.ubc_files[0], "vp3d.obs"), name(definitions.ubc_files[2], "vs3d.obs")};
 }
 
+int32_t dcip3d_data_count(bool resistivity_only) {
+  int32_t n = 0;
+  const int32_t count = output_selection_state().output_reading_count;
+  for (int32_t k = 1; k <= count; ++k) {
+    const OutputReadingRecord& r = output_record(k);
+    if (r.UseReading == 0) continue;
+    n += (r.UseRes != 0 ? 1 : 0) + (ip_value(r) && !resistivity_only ? 1 : 0);
+  }
+  return n;
+}
+
 std::string dcip3d_coordinate_header(bool depth_mode) {
   std::string header;
   for (const char* electrode : {"c1", "c2", "p1", "p2"})

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -365,9 +366,24 @@ TEST_F(OutputDataTest, InversionErrorsAreCheckedForTheFormatsThatWriteThem) {
 TEST_F(OutputDataTest, TheSubFolderIsMadeOneLevelDeep) {
   ready(Code::Zonge);
   window.controls.command.directory_name = " run1 ";
+  output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
+    saved_definitions.push_back(p);
+    std::ofstream(p) << "definitions";
+  };
   EXPECT_EQ(press(), std::vector<std::string>{});
   EXPECT_TRUE(fs::is_directory(fs::path(out_) / "run1"));
   EXPECT_EQ(saved_definitions, std::vector<std::string>{out_ + "/run1/Orvexdb_output.inp"});
+
+  // A press that leaves the folder it made empty (the writer wrote nothing) takes it
+  // away again; one that was there before stays.
+  ready(Code::UbcIp3d);
+  window.controls.command.directory_name = "run2";
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(fs::exists(fs::path(out_) / "run2"));
+  fs::create_directories(fs::path(out_) / "run2");
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_directory(fs::path(out_) / "run2"));
 
   window.controls.command.directory_name = "a/b";
   const std::vector<std::string> shown = press();

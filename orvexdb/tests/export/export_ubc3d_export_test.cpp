@@ -129,6 +129,22 @@ TEST_F(Dcip3dExportTest, OutputDataWithTheWindowsDefaultRoundingsWritesTheFileSe
   }
 }
 
+// A selection whose records the files would all leave out (IP at the missing marker,
+// no resistivity) writes no file set, with either writer.
+TEST_F(Dcip3dExportTest, NoDataLineMeansNoFileSet) {
+  survey_lines();
+  db().Execute("UPDATE [Readings Data Table] SET UseRes = 0, ReadingData = ?",
+               {Value(testing::constant_decay(-999))});
+  for (const bool old_routines : {false, true}) {
+    SCOPED_TRACE(old_routines ? "older writer" : "current writer");
+    ASSERT_EQ(run(old_routines), OutputStatus::Stopped);
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data to output"});
+    EXPECT_TRUE(written().empty());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(editor_shown, 0);
+  }
+}
+
 TEST_F(Dcip3dExportTest, StoppedRunsWriteNothingFurther) {
   // Nothing selected: only the selection's message.
   ASSERT_EQ(run(), OutputStatus::Stopped);
