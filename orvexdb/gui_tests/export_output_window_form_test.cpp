@@ -144,7 +144,8 @@ TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
     if (!found) throw std::runtime_error(std::string("no box ") + name);
     return found;
   };
-  EXPECT_EQ(box("Text_coordinate_rounding_x")->text().toStdString(), "0");
+  // A value every writer that reads it accepts.
+  EXPECT_EQ(box("Text_coordinate_rounding_x")->text().toStdString(), "1");
   EXPECT_EQ(box("Text_elevation_rounding")->text().toStdString(), "5");
   QCheckBox* average = output_form_control<QCheckBox>(*form, "Check_output_average", 0);
   ASSERT_NE(average, nullptr);
@@ -161,7 +162,9 @@ TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
       {-1, {}, "You have not selected the output format"},
       {5, {{"Text_minimum_Nlevel", "4"}, {"Text_maximum_Nlevel", "3"}},
        "The minimum N-level must be less than the maximum"},
-      {2, {{"Text_minimum_Nlevel", ""}}, "The X coordinate rounding must be positive"},
+      {2,
+       {{"Text_minimum_Nlevel", ""}, {"Text_coordinate_rounding_x", "0"}},
+       "The X coordinate rounding must be positive"},
       {2, {{"Text_coordinate_rounding_x", "1"}, {"Text_coordinate_rounding_y", "1"}},
        "The specified an IP error scale radius is invalid"},
   };
