@@ -144,7 +144,8 @@ TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
     if (!found) throw std::runtime_error(std::string("no box ") + name);
     return found;
   };
-  EXPECT_EQ(box("Text_coordinate_rounding_x")->text().toStdString(), "0");
+  // A value every writer that reads it accepts.
+  EXPECT_EQ(box("Text_coordinate_rounding_x")->text().toStdString(), "1");
   EXPECT_EQ(box("Text_elevation_rounding")->text().toStdString(), "5");
   QCheckBox* average = output_form_control<QCheckBox>(*form, "Check_output_average", 0);
   ASSERT_NE(average, nullptr);
@@ -159,10 +160,14 @@ TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
   };
   const Press presses[] = {
       {-1, {}, "You have not selected the output format"},
-      {5, {{"Text_minimum_Nlevel", "4"}, {"Text_maximum_Nlevel", "3"}},
+      {5,
+       {{"Text_minimum_Nlevel", "4"}, {"Text_maximum_Nlevel", "3"}},
        "The minimum N-level must be less than the maximum"},
-      {2, {{"Text_minimum_Nlevel", ""}}, "The X coordinate rounding must be positive"},
-      {2, {{"Text_coordinate_rounding_x", "1"}, {"Text_coordinate_rounding_y", "1"}},
+      {2,
+       {{"Text_minimum_Nlevel", ""}, {"Text_coordinate_rounding_x", "0"}},
+       "The X coordinate rounding must be positive"},
+      {2,
+       {{"Text_coordinate_rounding_x", "1"}, {"Text_coordinate_rounding_y", "1"}},
        "The specified an IP error scale radius is invalid"},
   };
   form->ipRadiusBox()->setText("-1");
@@ -178,7 +183,6 @@ TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
   QTest::mouseClick(form->doneButton(), Qt::LeftButton);
   EXPECT_FALSE(form->isVisible());
 }
-
 
 TEST_F(OutputWindowFormTest, InversionControlsStartWithTheirCaptionsAndValues) {
   OutputWindowForm form;
@@ -227,9 +231,12 @@ TEST_F(OutputWindowFormTest, InversionControlsStartWithTheirCaptionsAndValues) {
     const char* caption;
   };
   const Frame frames[] = {
-      {"Frame_dcinv2d", -1, "Mesh definitions"},   {"Frame_ini_model", 1, "Initial Model"},
-      {"Frame_reference", 1, "Reference Model"},   {"Frame_Lateral_Weighting", -1, "Lateral Weighting"},
-      {"Frame_res2d", -1, "Res2dinv options"},     {"Frame_res3d", -1, "RES3DINV parameters"},
+      {"Frame_dcinv2d", -1, "Mesh definitions"},
+      {"Frame_ini_model", 1, "Initial Model"},
+      {"Frame_reference", 1, "Reference Model"},
+      {"Frame_Lateral_Weighting", -1, "Lateral Weighting"},
+      {"Frame_res2d", -1, "Res2dinv options"},
+      {"Frame_res3d", -1, "RES3DINV parameters"},
   };
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.name);
@@ -266,8 +273,8 @@ TEST_F(OutputWindowFormTest, InversionControlsStartWithTheirCaptionsAndValues) {
   ASSERT_NE(ubc3d, nullptr);
   std::vector<std::string> pages;
   for (int i = 0; i < ubc3d->count(); ++i) pages.push_back(ubc3d->tabText(i).toStdString());
-  EXPECT_EQ(pages, (std::vector<std::string>{"Resistivity Inversion", "IP Sensitivity",
-                                             "IP Inversion"}));
+  EXPECT_EQ(pages,
+            (std::vector<std::string>{"Resistivity Inversion", "IP Sensitivity", "IP Inversion"}));
   for (const char* name : {"Combo_ubc_res_mode", "Combo_ubc_chg_mode"})
     EXPECT_EQ(items(form.findChild<QComboBox*>(name)),
               (std::vector<std::string>{"Line Search", "User Defined", "L-curve"}))
@@ -308,7 +315,8 @@ TEST_F(OutputWindowFormTest, TheUbc3dTabFollowsItsPanelAndRunsItsHandlers) {
   version->setCurrentIndex(2);
   emit version->activated(2);
   EXPECT_FALSE(vectors->isHidden());
-  EXPECT_EQ(output_form_control<QGroupBox>(*form, "Frame_ubc_res_lengths", 0)->title(), "Length/Alpha Scales");
+  EXPECT_EQ(output_form_control<QGroupBox>(*form, "Frame_ubc_res_lengths", 0)->title(),
+            "Length/Alpha Scales");
   version->setCurrentIndex(0);
   emit version->activated(0);
   EXPECT_TRUE(vectors->isHidden());
@@ -348,8 +356,8 @@ TEST_F(OutputWindowFormTest, TheFolderListStartsAtTheDatabaseAndMovesWithTheRoot
 
   // A folder chosen in the list becomes the output folder.
   auto* folders = form.findChild<QTreeView*>("Dir_LAS");
-  const QModelIndex at =
-      static_cast<QFileSystemModel*>(folders->model())->index(QString::fromStdString(folder.string()));
+  const QModelIndex at = static_cast<QFileSystemModel*>(folders->model())
+                             ->index(QString::fromStdString(folder.string()));
   ASSERT_TRUE(at.isValid());
   emit folders->clicked(at);
   EXPECT_EQ(form.window().controls.output_folder, folder.string() + "/");

@@ -5,6 +5,7 @@
 #include "db/readings/survey_types.h"
 #include "errors/error_report.h"
 #include "export/output_dispatch.h"
+#include "export/output_file_names.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/selection_choices.h"
@@ -60,18 +61,21 @@ bool check_array_type_for_format(const OutputWriter& writer, int32_t array_code)
 }
 
 // The folder of the output, ending in "/": the folder list's, and the typed sub-folder
-// in it, made (one level) when it is not there.
-std::string prepare_output_folder(const OutputWindowControls& c) {
+// in it, made (one level) when it is not there, and noted as the press's own.
+std::string prepare_output_folder(const OutputWindowControls& c, RunFolders& made) {
   std::string folder(kestrine::base::trim_blanks(c.output_folder));
   if (folder.empty() || folder.back() != '/') folder += '/';
   const std::string_view sub = kestrine::base::trim_blanks(c.command.directory_name);
   if (sub.empty()) return folder;
   folder += std::string(sub) + "/";
-  if (!std::filesystem::is_directory(folder)) std::filesystem::create_directory(folder);
+  if (!std::filesystem::is_directory(folder) && std::filesystem::create_directory(folder))
+    made.made(folder);
   return folder;
 }
 
 bool run_output_data(OutputWindow& window) {
+  // A sub-folder this press makes goes again when nothing was written in it.
+  RunFolders made;
   const OutputWindowControls& c = window.controls;
   const OutputCommandControls& command = c.command;
   OutputWindowState& state = output_window_state();
@@ -167,7 +171,7 @@ bool run_output_data(OutputWindow& window) {
   view::view_state().display_data_type = c.data_type.index + 1;
   view::view_state().display_survey_type = array_code;
 
-  options.output_folder = prepare_output_folder(c);
+  options.output_folder = prepare_output_folder(c, made);
   if (command.output_copy_of_database == 1 && !copy_survey_database(options.output_folder))
     return false;
 
@@ -180,9 +184,11 @@ bool run_output_data(OutputWindow& window) {
   state.cell_split = command.cell_split;
 
   // The definitions of every press are kept beside its output, whatever the format and
-  // whatever the export then does.
-  if (const auto& save = output_writer_hooks().save_inversion_parameters)
-    save(options.output_folder + "Orvexdb_output.inp");
+  // whatever the export then does; once: the UBC 3-D writers write the file themselves,
+  // in the same place, when the mesh they set up is known.
+  if (writer.code != OutputFormatCode::UbcIp3d)
+    if (const auto& save = output_writer_hooks().save_inversion_parameters)
+      save(options.output_folder + "Orvexdb_output.inp");
 
   if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer)) return false;
 

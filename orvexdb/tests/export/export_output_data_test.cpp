@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -265,7 +266,10 @@ TEST_F(OutputDataTest, EachFormatRunsItsOneWriterAfterWritingTheDefinitions) {
     window.controls.command.use_old_versions = c.old_routines;
     ASSERT_EQ(press(), std::vector<std::string>{});
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+    // Once per export: the UBC 3-D writers write them after their mesh set-up (their
+    // doubles here write nothing).
+    EXPECT_EQ(saved_definitions, c.code == Code::UbcIp3d ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{inp()});
     EXPECT_EQ(audit_rows().back(),
               std::make_pair(std::string("Output"),
                              "Data output in " + window.controls.command.output_format.text() +
@@ -326,6 +330,24 @@ TEST_F(OutputDataTest, ThreeDimensionalFormatsNeedNoLineOrWindowChoice) {
   }
 }
 
+// The rounding boxes as the window opens them hold values every writer that reads them
+// accepts.
+TEST_F(OutputDataTest, TheDefaultRoundingsAreAccepted) {
+  for (const Code code :
+       {Code::UbcIp2d, Code::UbcIp3d, Code::Res2dinv, Code::Res3dinv, Code::OndrelR2}) {
+    SCOPED_TRACE(code_number(code));
+    ready(code);
+    const OutputCommandControls defaults;
+    window.controls.command.coordinate_rounding_x = defaults.coordinate_rounding_x;
+    window.controls.command.coordinate_rounding_y = defaults.coordinate_rounding_y;
+    window.controls.command.elevation_rounding = defaults.elevation_rounding;
+    window.controls.command.output_line_to_directory = 1;
+    expect_press(nullptr);
+    EXPECT_GT(output_options().x_rounding, 0);
+    EXPECT_GT(output_options().y_rounding, 0);
+  }
+}
+
 TEST_F(OutputDataTest, AFailureOfTheWriterIsReportedOnce) {
   ready(Code::GeosoftAmira);
   writer_failure = "the disk is full";
@@ -364,9 +386,24 @@ TEST_F(OutputDataTest, InversionErrorsAreCheckedForTheFormatsThatWriteThem) {
 TEST_F(OutputDataTest, TheSubFolderIsMadeOneLevelDeep) {
   ready(Code::Zonge);
   window.controls.command.directory_name = " run1 ";
+  output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
+    saved_definitions.push_back(p);
+    std::ofstream(p) << "definitions";
+  };
   EXPECT_EQ(press(), std::vector<std::string>{});
   EXPECT_TRUE(fs::is_directory(fs::path(out_) / "run1"));
   EXPECT_EQ(saved_definitions, std::vector<std::string>{out_ + "/run1/Orvexdb_output.inp"});
+
+  // A press that leaves the folder it made empty (the writer wrote nothing) takes it
+  // away again; one that was there before stays.
+  ready(Code::UbcIp3d);
+  window.controls.command.directory_name = "run2";
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(fs::exists(fs::path(out_) / "run2"));
+  fs::create_directories(fs::path(out_) / "run2");
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_directory(fs::path(out_) / "run2"));
 
   window.controls.command.directory_name = "a/b";
   const std::vector<std::string> shown = press();
