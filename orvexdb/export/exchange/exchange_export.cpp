@@ -531,10 +531,11 @@ class ExchangeRun {
   }
 
   // Stage 7: where the line's files go. With line folders this is the one place the run
-  // makes a line's folder (the output folder's subfolder of the line's name).
-  fs::path line_folder(const ExchangeLine& line) const {
-    return line_pair_folder(request_.output_folder, line.line_name,
-                            o_.line_folders == 1 && o_.separate_lines == 1);
+  // makes a line's folder (the output folder's subfolder of the line's name); a folder
+  // the run made and left empty goes when the run ends, however it ends.
+  fs::path line_folder(const ExchangeLine& line) {
+    return folders_.line_folder(request_.output_folder, line.line_name,
+                                o_.line_folders == 1 && o_.separate_lines == 1);
   }
 
   // Stage 11: the files that receive the line.
@@ -569,6 +570,9 @@ class ExchangeRun {
   int32_t stage_ = 1;
   std::string chnode_;
   Recordset lines_;
+  // Declared before the files so that it outlives them: its end removes the folders
+  // the run made and left empty once every unfinished file is gone.
+  RunFolders folders_;
   Channel all_lines_, xy_, tot_, line_channel_;
   fs::path batch_path_;
   IPBatchList batch_;

@@ -475,6 +475,27 @@ TEST_F(ExchangeDriverTest, LineFoldersAndTheirBatchFile) {
   EXPECT_EQ(b[7 + 2 * 38 + 22], "300N");
 }
 
+// A line folder the run made goes again when the run fails or writes nothing into it; a
+// folder that was there before the run stays, empty or not.
+TEST_F(ExchangeDriverTest, LineFoldersTheRunMadeAndLeftEmptyGo) {
+  for (const char* line : {"100N", "200N"}) reading(line, line, 0);
+  output_options().separate_lines = 1;
+  output_options().line_folders = 1;
+  fs::create_directories(out / "Line_200N");
+  fail_writer = true;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
+  EXPECT_FALSE(fs::exists(out / "Line_100N"));
+  EXPECT_TRUE(fs::is_directory(out / "Line_200N"));
+  EXPECT_EQ(written(), std::vector<std::string>{});
+
+  fail_writer = false;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_TRUE(fs::exists(out / "Line_100N/Line_100N.dat"));
+  EXPECT_TRUE(fs::exists(out / "Line_200N/Line_200N.dat"));
+}
+
 TEST_F(ExchangeDriverTest, TemLinesGetNoBatchRecord) {
   reading("100N", "100N", 0, {{"SurveyType", Value(4)}, {"Gain", Value(1.0)}});
   view::view_state().display_survey_type = 4;
