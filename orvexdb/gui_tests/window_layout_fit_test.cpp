@@ -6,6 +6,7 @@
 
 #include "db/survey_database.h"
 #include "display/node/node_display_state.h"
+#include "mainwin/database/database_file_open.h"
 #include "mainwin/shell/panel_boxes.h"
 #include "mainwin_qt/dialogs/about_form.h"
 #include "mainwin_qt/dialogs/edit_data_form.h"
@@ -158,12 +159,26 @@ TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
   show_first_node();
   auto* view = qobject_cast<QComboBox*>(form_->control(mainwin::Ctl::Combo_view));
   ASSERT_NE(view, nullptr);
-  for (int index = 0; index < view->count(); ++index) {
-    SCOPED_TRACE("view " + view->itemText(index).toStdString());
-    view->setCurrentIndex(index);
-    emit view->activated(index);
+  const auto every_view_fits = [&] {
+    for (int index = 0; index < view->count(); ++index) {
+      SCOPED_TRACE("view " + view->itemText(index).toStdString());
+      view->setCurrentIndex(index);
+      emit view->activated(index);
+      QApplication::processEvents();
+      expect_fits(*form_);
+    }
+  };
+  every_view_fits();
+  {
+    // File > Open of a survey, the window keeping its size: the views take their places
+    // below the node's header again.
+    SCOPED_TRACE("after File > Open");
+    std::string file = db::survey_database().path;
+    int32_t status = -1;
+    mainwin::open_database(*shell_, mainwin::kOpenDatabase, file, status);
+    ASSERT_EQ(status, 0);
     QApplication::processEvents();
-    expect_fits(*form_);
+    every_view_fits();
   }
 
   // Every other window, made as the program makes it.
