@@ -12,6 +12,7 @@
 #include "export/ubc3d/inversion_definition_reader.h"
 #include "export/twod/res2d_window_members.h"
 #include "export/window/output_data_command.h"
+#include "export/window/output_tree_ticks.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_drawing.h"
 
@@ -411,6 +412,10 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
       run_handler([&] { window_->output_tab_click(previous); });
     }
     previous_tab_ = tabs_->currentIndex();
+  });
+  connect(tree_, &qel::VBTreeView::NodeCheck, this, [this](int node) {
+    output::TickableNodeTreeOf<qel::VBTreeView> ticks(*tree_);
+    output::node_ticked(ticks, node);
   });
   connect(tree_, &qel::VBTreeView::MouseUp, this,
           [this] { run_handler([&] { window_->tree_mouse_up(); }); });

@@ -392,6 +392,26 @@ TEST_F(OutputWindowFormTest, TheFolderListShowsTheSurveysFolderInView) {
   EXPECT_TRUE(in_view());
 }
 
+// A box ticked under an unticked node ticks the path above it, so that the tick counts.
+TEST_F(OutputWindowFormTest, TickingANodeUnderAnUntickedOneTicksItsPath) {
+  add_form_reading(1, "", -1);
+  auto form = loaded_form();
+  qel::VBTreeView* tree = form->tree();
+  const int survey_node = tree->GetKeyNode(QString::fromStdString("ID_" + std::to_string(node_)));
+  const int root = tree->NodeParent(survey_node);
+  ASSERT_GT(root, 0);
+  const auto click = [&](int node) {
+    tree->setNodeChecked(node, !tree->NodeChecked(node));
+    emit tree->NodeCheck(node);
+  };
+  // Root unticked, the node under it unticked: the user ticks the node.
+  tree->setNodeChecked(root, false);
+  tree->setNodeChecked(survey_node, false);
+  click(survey_node);
+  EXPECT_TRUE(tree->NodeChecked(survey_node));
+  EXPECT_TRUE(tree->NodeChecked(root));
+}
+
 // The handlers reach the widgets: the format's frames, a shift button with its boxes,
 // the dipole drop-down and the transform button.
 TEST_F(OutputWindowFormTest, HandlersShowTheirResultsInTheWidgets) {

@@ -1,5 +1,7 @@
 #include "export/window/output_data_command.h"
 
+#include "export/window/output_tree_ticks.h"
+
 #include "base/text.h"
 #include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
@@ -80,10 +82,14 @@ bool run_output_data(OutputWindow& window) {
 
   if (command.output_format.index < 0) return refuse("You have not selected the output format");
   options.format_code = command.output_format.chosen_data();
-  const OutputWriter* found = find_output_writer(static_cast<OutputFormatCode>(options.format_code));
+  const OutputWriter* found =
+      find_output_writer(static_cast<OutputFormatCode>(options.format_code));
   if (found == nullptr) return refuse("You have not selected the output format");
   const OutputWriter& writer = *found;
   const std::string format_text = command.output_format.text();
+  // With no node counted the selection would not be narrowed at all: every reading.
+  if (window.site_map.tree && counted_node_count(*window.site_map.tree) == 0)
+    return refuse("You have not ticked any survey data to export");
 
   if (c.output_coordinates.index < 0) return refuse("You have not selected the output coordinates");
   options.coordinate_mode = c.output_coordinates.index;
@@ -114,7 +120,8 @@ bool run_output_data(OutputWindow& window) {
   options.use_downhole_depths = command.use_downhole_electrodes;
   options.combine_reciprocals = command.combine_reciprocals;
   options.output_inversion_results = command.output_inversion_results;
-  options.crosshole_inversion = command.crosshole_inversion_visible ? command.crosshole_inversion : 0;
+  options.crosshole_inversion =
+      command.crosshole_inversion_visible ? command.crosshole_inversion : 0;
   options.merged_cr_data = options.output_average == 1 ? command.output_merged_cr_data : 0;
   options.fundamental_cr_data = command.output_fundamental_cr_data;
   // The box a user ticks to have the data mask applied: the reading selection reads it.
@@ -132,8 +139,8 @@ bool run_output_data(OutputWindow& window) {
 
   if (!read_range(command.maximum_nlevel, command.minimum_nlevel, options.max_n_level,
                   options.min_n_level, "N-level") ||
-      !read_range(command.maximum_pseudodepth, command.minimum_pseudodepth,
-                  options.max_pseudodepth, options.min_pseudodepth, "pseudodepth"))
+      !read_range(command.maximum_pseudodepth, command.minimum_pseudodepth, options.max_pseudodepth,
+                  options.min_pseudodepth, "pseudodepth"))
     return false;
 
   options.rx_dipole = -99999;
@@ -167,7 +174,8 @@ bool run_output_data(OutputWindow& window) {
 
   if (writer.reads(OutputOption::MeshDefinitions) && !check_ubc2d_mesh_options(window, writer))
     return false;
-  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window)) return false;
+  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window))
+    return false;
 
   view::view_state().display_data_type = c.data_type.index + 1;
   view::view_state().display_survey_type = array_code;
@@ -205,9 +213,9 @@ bool run_output_data(OutputWindow& window) {
     return refuse(writer.all_lines_refusal);
   if (writer.reads(OutputOption::Res3dinvParameters) && !check_res3dinv_options(window))
     return false;
-  const bool errors_used = writer.reads(OutputOption::InversionErrors) &&
-                           (!writer.reads(OutputOption::Res3dinvParameters) ||
-                            options.res3d_include_errors != 0);
+  const bool errors_used =
+      writer.reads(OutputOption::InversionErrors) &&
+      (!writer.reads(OutputOption::Res3dinvParameters) || options.res3d_include_errors != 0);
   if (errors_used && window.check_errors() < 0) return false;
 
   OutputRequest request;
