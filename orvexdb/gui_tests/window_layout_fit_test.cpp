@@ -9,6 +9,7 @@
 #include "display/node/node_display_state.h"
 #include "mainwin/database/database_file_open.h"
 #include "mainwin/shell/panel_boxes.h"
+#include "export_qt/mesh_editor_form.h"
 #include "export_qt/output_window_form.h"
 #include "mainwin_qt/dialogs/about_form.h"
 #include "mainwin_qt/dialogs/edit_data_form.h"
@@ -161,6 +162,31 @@ void expect_fits(QWidget& window) {
   for (const std::string& fault : layout_faults(window)) ADD_FAILURE() << fault;
 }
 
+// The window with each page of each of its tab controls shown in turn.
+void expect_fits_on_every_page(QWidget& window) {
+  expect_fits(window);
+  for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+    const int shown = tabs->currentIndex();
+    for (int page = 0; page < tabs->count(); ++page) {
+      SCOPED_TRACE("page " + tabs->tabText(page).toStdString());
+      tabs->setCurrentIndex(page);
+      expect_fits(window);
+    }
+    tabs->setCurrentIndex(shown);
+  }
+  // A tab bar of its own that switches the window's frames.
+  for (QTabBar* bar : window.findChildren<QTabBar*>()) {
+    if (qobject_cast<QTabWidget*>(bar->parentWidget())) continue;
+    const int shown = bar->currentIndex();
+    for (int page = 0; page < bar->count(); ++page) {
+      SCOPED_TRACE("tab " + bar->tabText(page).toStdString());
+      bar->setCurrentIndex(page);
+      expect_fits(window);
+    }
+    bar->setCurrentIndex(shown);
+  }
+}
+
 class WindowLayoutFitTest : public RealSurveyWindowTest {};
 
 TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
@@ -227,12 +253,13 @@ TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
       {"sql threshold", made([] { return new SqlThresholdForm; })},
       {"time channels", made([] { return new TimeChannelForm(db::survey_database().database); })},
       {"file viewer", made([] { return new FileViewerForm; })},
+      {"mesh editor", made([] { return new export_qt::MeshEditorForm; })},
       {"data source", made([] { return new DataSourcePrompt; })},
       {"what's new", made([] { return new WhatsNewForm; })},
   };
   for (const auto& [what, make] : windows) {
     SCOPED_TRACE(what);
-    expect_fits(*make());
+    expect_fits_on_every_page(*make());
   }
 }
 
