@@ -162,29 +162,26 @@ void expect_fits(QWidget& window) {
   for (const std::string& fault : layout_faults(window)) ADD_FAILURE() << fault;
 }
 
-// The window with each page of each of its tab controls shown in turn.
+// The window with each tab of a tab control (or of a tab bar) shown in turn.
+template <class Tabs>
+void expect_fits_on_each_tab(QWidget& window, Tabs& tabs) {
+  const int shown = tabs.currentIndex();
+  for (int page = 0; page < tabs.count(); ++page) {
+    SCOPED_TRACE("tab " + tabs.tabText(page).toStdString());
+    tabs.setCurrentIndex(page);
+    expect_fits(window);
+  }
+  tabs.setCurrentIndex(shown);
+}
+
+// The window with each page of each of its tab controls, and each tab of a tab bar of its
+// own that switches the window's frames.
 void expect_fits_on_every_page(QWidget& window) {
   expect_fits(window);
-  for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-    const int shown = tabs->currentIndex();
-    for (int page = 0; page < tabs->count(); ++page) {
-      SCOPED_TRACE("page " + tabs->tabText(page).toStdString());
-      tabs->setCurrentIndex(page);
-      expect_fits(window);
-    }
-    tabs->setCurrentIndex(shown);
-  }
-  // A tab bar of its own that switches the window's frames.
-  for (QTabBar* bar : window.findChildren<QTabBar*>()) {
-    if (qobject_cast<QTabWidget*>(bar->parentWidget())) continue;
-    const int shown = bar->currentIndex();
-    for (int page = 0; page < bar->count(); ++page) {
-      SCOPED_TRACE("tab " + bar->tabText(page).toStdString());
-      bar->setCurrentIndex(page);
-      expect_fits(window);
-    }
-    bar->setCurrentIndex(shown);
-  }
+  for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+    expect_fits_on_each_tab(window, *tabs);
+  for (QTabBar* bar : window.findChildren<QTabBar*>())
+    if (!qobject_cast<QTabWidget*>(bar->parentWidget())) expect_fits_on_each_tab(window, *bar);
 }
 
 class WindowLayoutFitTest : public RealSurveyWindowTest {};
