@@ -90,6 +90,10 @@ struct OutputWindowState {
   double clip_min_x = 0, clip_max_x = 0, clip_min_y = 0, clip_max_y = 0;
   // Start of each window of the chosen set and end of the last (window count + 1).
   std::vector<float> window_edges;
+  // The output folder last chosen in the window and the survey it was chosen for: the
+  // window opens there again while that survey is open.
+  std::string chosen_output_folder;
+  std::string chosen_for_survey;
 
   // The window's own values for the 2-D writers, set by the "Output Data" press.
   int16_t ignore_fixed_electrodes = 0;

@@ -363,6 +363,58 @@ TEST_F(OutputWindowFormTest, TheFolderListStartsAtTheDatabaseAndMovesWithTheRoot
   EXPECT_EQ(form.window().controls.output_folder, folder.string() + "/");
 }
 
+// On show the folder list is opened down to the survey's folder, which stands chosen in
+// view, not behind the collapsed folders of "/".
+TEST_F(OutputWindowFormTest, TheFolderListShowsTheSurveysFolderInView) {
+  add_form_reading(1, "", -1);
+  output::OutputWindowServices services;
+  services.update_em_averages = [](int32_t, int32_t) {};
+  services.folder_roots = [] { return std::vector<std::string>{"/"}; };
+  OutputWindowForm form(nullptr, services);
+  form.load();
+  form.show();
+  auto* folders = form.findChild<QTreeView*>("Dir_LAS");
+  ASSERT_NE(folders, nullptr);
+  const auto in_view = [&] {
+    const QRect row = folders->visualRect(folders->currentIndex());
+    return !row.isEmpty() && folders->viewport()->rect().contains(row.center());
+  };
+  // The folders above it are read in the background.
+  for (int wait = 0; wait < 500 && !in_view(); ++wait) {
+    QCoreApplication::processEvents();
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(form.shownRoot(), "/");
+  EXPECT_EQ(form.shownFolder(), std::filesystem::path(survey().path).parent_path().string());
+  EXPECT_TRUE(in_view());
+  // Choosing the format, as a user does first, leaves the list where it is.
+  form.formatList()->setCurrentIndex(3);
+  emit form.formatList()->activated(3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.shownFolder(), std::filesystem::path(survey().path).parent_path().string());
+  EXPECT_TRUE(in_view());
+}
+
+// A box ticked under an unticked node ticks the path above it, so that the tick counts.
+TEST_F(OutputWindowFormTest, TickingANodeUnderAnUntickedOneTicksItsPath) {
+  add_form_reading(1, "", -1);
+  auto form = loaded_form();
+  qel::VBTreeView* tree = form->tree();
+  const int survey_node = tree->GetKeyNode(QString::fromStdString("ID_" + std::to_string(node_)));
+  const int root = tree->NodeParent(survey_node);
+  ASSERT_GT(root, 0);
+  const auto click = [&](int node) {
+    tree->setNodeChecked(node, !tree->NodeChecked(node));
+    emit tree->NodeCheck(node);
+  };
+  // Root unticked, the node under it unticked: the user ticks the node.
+  tree->setNodeChecked(root, false);
+  tree->setNodeChecked(survey_node, false);
+  click(survey_node);
+  EXPECT_TRUE(tree->NodeChecked(survey_node));
+  EXPECT_TRUE(tree->NodeChecked(root));
+}
+
 // The handlers reach the widgets: the format's frames, a shift button with its boxes,
 // the dipole drop-down and the transform button.
 TEST_F(OutputWindowFormTest, HandlersShowTheirResultsInTheWidgets) {

@@ -1,5 +1,7 @@
 #include "export/window/output_data_command.h"
 
+#include "export/window/output_tree_ticks.h"
+
 #include "base/text.h"
 #include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
@@ -88,6 +90,9 @@ bool run_output_data(OutputWindow& window) {
   if (found == nullptr) return refuse("You have not selected the output format");
   const OutputWriter& writer = *found;
   const std::string format_text = command.output_format.text();
+  // With no node counted the selection would not be narrowed at all: every reading.
+  if (window.site_map.tree && counted_node_count(*window.site_map.tree) == 0)
+    return refuse("You have not ticked any survey data to export");
 
   if (c.output_coordinates.index < 0) return refuse("You have not selected the output coordinates");
   options.coordinate_mode = c.output_coordinates.index;
