@@ -13,6 +13,7 @@
 #include "import/window/import_window_services.h"
 #include "import/window/import_window_state.h"
 #include "import/store/location_lookup_list.h"
+#include "import/store/plot_point_upkeep.h"
 #include "import/driver/read_failure.h"
 #include "import/store/reading_store.h"
 #include "util/dates/day_count.h"
@@ -343,12 +344,16 @@ void run(int32_t index) {
 }  // namespace
 
 void run_import_command(int32_t index) {
+  const int32_t stored_before = import_window_state().import_reading_total;
   try {
     run(index);
   } catch (const std::exception& e) {
     kestrine::prompt::message_box(
         std::string("There was an error while processing the data file: ") + e.what());
   }
+  // Whatever ended the run, the readings it stored are placed as an open would place
+  // them, so an export or a display right after the import finds every position.
+  if (import_window_state().import_reading_total > stored_before) update_plot_points();
   import_state().export_listing = nullptr;
   import_window_state().controls.hourglass = false;
 }
