@@ -15,6 +15,7 @@
 #include "import/completion/oblique_line_geometry.h"
 #include "import/driver/read_failure.h"
 #include "import/store/reading_store.h"
+#include "import/store/reading_store_state.h"
 #include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
@@ -109,7 +110,7 @@ void judge_result(ReaderCall& call, int32_t file_type) {
   if (call.action == kImport) {
     int32_t stored = call.reading_counter;
     if (!is_inversion_result_type(file_type)) {
-      show(import_summary(call));
+      show(import_summary(call, reading_store_state().file_notes));
     } else if (call.stored_counter >= 0) {
       // A merge tells how many data found their reading, so that unmatched data are
       // not reported as imported.
@@ -172,6 +173,7 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     clear_unfixed_lines(s.import_tx_dipole);
     clear_unfixed_lines(s.import_rx_dipole);
 
+    reading_store_state().file_notes = StoredFileNotes{};
     const FileTypeRoute route = file_type_route(file_type);
     file = open_input(path, route.opening);
     status = 0;

@@ -6,6 +6,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
+#include "import/import_state.h"
 #include "import/store/inversion_merge.h"
 #include "import/store/reading_blobs.h"
 #include "import/store/reading_store_rows.h"
@@ -113,6 +114,14 @@ void finish_row(kestrine::dao::Recordset& rs, kestrine::dao::RowEdit& row,
   status = 0;
 }
 
+// A stored reading whose resistivity the import turned off is counted for the summary.
+void count_suspect_reading() {
+  const SuspectReading& suspect = import_state().suspect;
+  StoredFileNotes& notes = reading_store_state().file_notes;
+  if (suspect.negative_resistivity) ++notes.negative_resistivity;
+  if (suspect.unmeasured_current) ++notes.unmeasured_current;
+}
+
 }  // namespace
 
 bool is_inversion_result_type(int32_t t) {
@@ -208,6 +217,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     write_decay(rs, reading, is_new, window_set_id);
     write_comments(rs, reading);
     finish_row(rs, row, reading, is_new, reading_id, timer, status);
+    count_suspect_reading();
   } catch (const std::exception& e) {
     // The row edit was dropped on the way out of the try block.
     timer.stop();

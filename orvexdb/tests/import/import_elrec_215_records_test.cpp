@@ -190,16 +190,21 @@ TEST_F(Elrec215Test, RecordsFollowTheirVersionAndTexts) {
 }
 
 // The SD is the record's SD field where the instrument filled it, else the deviation
-// the instrument keeps in the error field.
-TEST_F(Elrec215Test, TheSdIsTheDeviationWhereTheSdFieldIsEmpty) {
+// the instrument keeps in the error field; a current of 9999 mA is the instrument's mark
+// of one it did not measure, for that reading alone.
+TEST_F(Elrec215Test, TheSdIsTheDeviationAndAnUnmeasuredCurrentIsMarked) {
   Record215 filled, empty;
   empty.sd = 0;
-  const ReaderCall call = read_bytes(file_215({filled, empty}));
+  empty.current = 9999;
+  const ReaderCall call = read_bytes(file_215({filled, empty, filled}));
   EXPECT_EQ(call.status, 0);
-  ASSERT_EQ(handed().size(), 2u);
+  ASSERT_EQ(handed().size(), 3u);
   EXPECT_EQ(handed()[0].reading.SD, 8);
   EXPECT_EQ(handed()[1].reading.SD, 7);
   EXPECT_EQ(handed()[1].reading.ApparentResistivityError, 7);
+  EXPECT_FALSE(handed()[0].unmeasured_current);
+  EXPECT_TRUE(handed()[1].unmeasured_current);
+  EXPECT_FALSE(handed()[2].unmeasured_current);
 }
 
 TEST_F(Elrec215Test, AFileEndingBeforeItsCountSaysWhatIsLost) {

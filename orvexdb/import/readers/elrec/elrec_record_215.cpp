@@ -9,6 +9,7 @@
 #include "import/import_values.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
+#include "import/readers/elrec/elrec_record_common.h"
 #include "processing/processing_state.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/number_format.h"
@@ -334,6 +335,7 @@ void store_values(const Record215& rec) {
   r.SelfPotential = rec.sp;
   r.PrimaryVoltage = rec.vp;
   r.TransmitterCurrent = static_cast<float>(rec.current);
+  mark_unmeasured_current(rec.current);
   r.Mx = rec.mx;
   r.GeometricFactor = rec.k;
   r.ApparentResistivity = rec.rho;
