@@ -20,8 +20,10 @@
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 
+#include "paths/path_names.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"
+#include "text/text_basics.h"
 #include "util/dates/day_count.h"
 
 #include <exception>
@@ -174,6 +176,8 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     clear_unfixed_lines(s.import_rx_dipole);
 
     reading_store_state().file_notes = StoredFileNotes{};
+    reading_store_state().file_notes.file_name =
+        kestrine::paths::file_name_of_path(kestrine::text::trim(path));
     const FileTypeRoute route = file_type_route(file_type);
     file = open_input(path, route.opening);
     status = 0;

@@ -39,12 +39,16 @@ struct FileTypeBand {
   int32_t last = 0;
   InputOpening opening = InputOpening::None;
   std::string_view instrument;
+  // False for files that carry no line name, whose lines the reader makes up from
+  // positions: the import asks before it adds such a file to a line of another file.
+  bool names_lines = true;
 };
 
 struct FileTypeRoute {
   const ReaderRecord* reader = nullptr;  // none: the file is refused
   InputOpening opening = InputOpening::None;
   std::string_view instrument;
+  bool names_lines = true;
 };
 
 // The reader record whose band holds the code, with the band's opening and text.

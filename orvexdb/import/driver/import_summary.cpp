@@ -4,20 +4,25 @@ namespace orvex::import {
 
 namespace {
 
-// The lines that name what the stored readings hold: one for each reason that applies.
+// The lines that name what the stored readings hold: the lines they share with other
+// files, then the readings stored with their resistivity off, one line per reason.
 std::string notes_text(const StoredFileNotes& notes) {
   std::string text;
+  for (const MergedLine& line : notes.merged_lines) {
+    std::string files;
+    for (const std::string& f : line.other_files) files += (files.empty() ? "" : ", ") + f;
+    text += "\r\nAdded to " + line.node_name + ", which holds the readings of " + files;
+  }
   auto add = [&text](int32_t count, const std::string& what) {
-    if (count > 0) text += "\r\n" + std::to_string(count) + " " + what;
+    if (count > 0)
+      text += "\r\n" + std::to_string(count) + (count == 1 ? " reading " : " readings ") + what;
   };
   add(notes.negative_resistivity,
-      std::string(notes.negative_resistivity == 1 ? "reading" : "readings") +
-          " with a negative apparent resistivity: stored as its absolute value, with the "
-          "resistivity off");
+      "with a negative apparent resistivity: stored as its absolute value, with the "
+      "resistivity off");
   add(notes.unmeasured_current,
-      std::string(notes.unmeasured_current == 1 ? "reading" : "readings") +
-          " without a measured current (the instrument wrote 9999 mA): stored with the "
-          "resistivity off");
+      "without a measured current (the instrument wrote 9999 mA): stored with the resistivity "
+      "off");
   return text;
 }
 

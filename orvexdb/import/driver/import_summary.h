@@ -12,8 +12,9 @@ namespace orvex::import {
 // "Number of records imported: 68"; a file cut short inside a record gives "record 68
 // incomplete, 67 records imported"; a file whose header announced more records than
 // were read adds ", 3 of 68 records lost", and one that held more than its header
-// announced ", the file header gives 1". Readings stored with their resistivity off by
-// the import are named on a line of their own each.
+// announced ", the file header gives 1". The lines the file's readings share with
+// other files, and the readings stored with their resistivity off by the import, are
+// named on lines of their own.
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes = {});
 
 }  // namespace orvex::import

@@ -6,7 +6,9 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
+#include "import/driver/import_file_types.h"
 #include "import/import_state.h"
+#include "import/store/line_merge.h"
 #include "import/store/inversion_merge.h"
 #include "import/store/reading_blobs.h"
 #include "import/store/reading_store_rows.h"
@@ -14,6 +16,7 @@
 #include "processing/processing_state.h"
 #include "processing/decay/reading_chargeability.h"
 #include "processing/window_sets/window_match.h"
+#include "util/util_state.h"
 
 #include "dao/row_edit.h"
 #include "debuglog/profiling_timers.h"
@@ -140,6 +143,14 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
   RowTimer timer;
   try {
     open_if_closed(survey, survey.readings, "SELECT * FROM [Readings Data Table]");
+    if (!inversion) {
+      // Asked only of files that carry no line name, when someone is there to answer and
+      // did not type the line in the import window.
+      const bool asks = !file_type_route(import_file_type).names_lines &&
+                        import_state().import_rx_dipole.LineFixed == 0 &&
+                        !util::util_state().startup_command_line_running;
+      settle_line_of_file(survey, owner_id, survey_file_id, asks, reading);
+    }
     // The survey type the matching compares, as the new row would store it.
     db::ReadingRecord key;
     key.SurveyType = db::array_type_code(reading.ArrayTypeName);

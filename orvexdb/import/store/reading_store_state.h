@@ -8,16 +8,28 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace orvex::import {
 
+// A line of the survey that took readings of the file beside those of other files.
+struct MergedLine {
+  std::string node_name;                 // "Line 0N"
+  std::vector<std::string> other_files;  // as registered
+};
+
 // What the readings stored from the file being imported hold that its summary names.
 struct StoredFileNotes {
+  std::string file_name;  // the file's name, without its folder
   // Readings stored with their resistivity off, by the import's reason.
   int32_t negative_resistivity = 0;
   int32_t unmeasured_current = 0;
+  // The receiver line labels of the file's readings settled so far, with the label
+  // each is stored under: the same, or the one the user gave it.
+  std::map<std::string, std::string> line_labels;
+  std::vector<MergedLine> merged_lines;
 };
 
 struct ReadingStoreState {

@@ -39,8 +39,10 @@ class ImportFileAgainTest : public RealImportTest {
       if (shown.buttons == Buttons::YesNo) asked.push_back(shown.text);
     return asked;
   }
-  // The three files of a run stopped after two of them, imported into an empty survey.
+  // The three files of a run stopped after two of them, imported into an empty survey;
+  // each file takes a line of its own.
   void import_two_of_three() {
+    prompt_->queue_input("ip_data_normal_0N");
     prompt_->queue_input("Prosys windows");
     import_files({kSmall, "iris-prosys/ip_data_normal.bin"});
     ASSERT_EQ(readings(), 16 + 1249);
@@ -85,6 +87,7 @@ TEST_F(ImportFileAgainTest, ARunStoppedPartWayGoesOnWithTheFilesItDidNotStore) {
   import_two_of_three();
   prompt_->queue_answer(Answer::Yes);
   prompt_->queue_answer(Answer::Yes);
+  prompt_->queue_input("dd_p1_1_nor_0N");
   prompt_->queue_input("Prosys other windows");
   import_files({kSmall, "iris-prosys/ip_data_normal.bin", "iris-prosys/dd_p1_1_nor.bin"});
   EXPECT_EQ(questions(), (std::vector<std::string>{question("small_data.bin", 16),

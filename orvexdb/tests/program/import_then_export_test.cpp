@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -78,11 +79,14 @@ class ImportThenExportTest : public RealImportTest {
     RealImportTest::TearDown();
   }
 
-  // The two window sets of the files are new to the survey: each is named once.
+  // The two window sets of the files are new to the survey: each is named once. Each
+  // file takes the line of its own the import offers it.
   void import_all() {
     prompt_->queue_input("Prosys 20 windows");
     prompt_->queue_input("Prosys other windows");
+    kestrine::prompt::install_prompt(std::make_shared<LineNameAnswers>(prompt_));
     import_files(kProsysFiles);
+    kestrine::prompt::install_prompt(prompt_);
   }
 
   long count_where(const std::string& condition) {
@@ -198,6 +202,15 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
       EXPECT_EQ(texts.back(), c.last_text);
     }
   }
+  // Each file is a line of its own: Res2dinv writes one data file for each, not the five
+  // surveys laid on top of each other in one.
+  std::vector<std::string> data_files;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(path("out")) / "3"))
+    if (e.path().extension() == ".dat") data_files.push_back(e.path().filename().string());
+  std::sort(data_files.begin(), data_files.end());
+  EXPECT_EQ(data_files,
+            (std::vector<std::string>{"Line_0N.dat", "dd_p1_1_nor_0N.dat", "ip_data_normal_0N.dat",
+                                      "ip_l1_1_mg_0N.dat", "rollalong_profile_1_0N.dat"}));
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ ReaderRecord elrec_reader_record() {
           "Elrec Files (*.asc)|*.asc|"
           "Elrec Binary (*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx",
       // Every code from 200 to 299; the text variants below 205 and 210, binary otherwise.
+      // The binary records hold positions but no line name.
       .file_types = {{200, 204, InputOpening::Text, "Elrec/Iris File"},
-                     {205, 209, InputOpening::Binary, "Elrec/Iris File"},
+                     {205, 209, InputOpening::Binary, "Elrec/Iris File", false},
                      {210, 210, InputOpening::Text, "Elrec/Iris File"},
-                     {211, 299, InputOpening::Binary, "Elrec/Iris File"}},
+                     {211, 299, InputOpening::Binary, "Elrec/Iris File", false}},
       .extensions = {},
       // The whole-file test comes before any line test; it sets the window count and
       // range of the variant it finds.
