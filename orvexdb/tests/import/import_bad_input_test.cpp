@@ -111,7 +111,8 @@ TEST_F(ImportBadInputTest, ALastRecordCutShortIsNamedInTheSummary) {
                          "resistivity off"});
   EXPECT_EQ(stored_readings(), 1248);
   EXPECT_NE(import_window_state().text_pane.find("record 1249 incomplete\r\n"), std::string::npos);
-  EXPECT_EQ(unit_questions_, 1);
+  // A Prosys file holds its current in mA and Vp in mV: nobody is asked.
+  EXPECT_EQ(unit_questions_, 0);
 }
 
 TEST_F(ImportBadInputTest, ATextFileNamedBinSaysWhyBeforeAnyUnitsQuestion) {
