@@ -117,12 +117,14 @@ void finish_row(kestrine::dao::Recordset& rs, kestrine::dao::RowEdit& row,
   status = 0;
 }
 
-// A stored reading whose resistivity the import turned off is counted for the summary.
+// A stored reading whose resistivity the import turned off is counted for the summary;
+// the marks go with it, so that no later reading is counted by them.
 void count_suspect_reading() {
-  const SuspectReading& suspect = import_state().suspect;
+  SuspectReading& suspect = import_state().suspect;
   StoredFileNotes& notes = reading_store_state().file_notes;
   if (suspect.negative_resistivity) ++notes.negative_resistivity;
   if (suspect.unmeasured_current) ++notes.unmeasured_current;
+  suspect = SuspectReading{};
 }
 
 }  // namespace
