@@ -10,6 +10,7 @@
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
 
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,9 @@ void relabel(db::ReadingRecord& r, const std::string& from, const std::string& t
 
 std::string own_line_label(const std::string& file_name, const std::string& label) {
   std::string base = kestrine::paths::file_base_name(file_name);
+  // Blanks, quotes and the like stay out of a label that names files and queries.
+  for (char& c : base)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') c = '_';
   const std::size_t room = kLabelLength > label.size() + 1 ? kLabelLength - label.size() - 1 : 0;
   if (base.size() > room) base.resize(room);
   return base.empty() ? label : base + "_" + label;

@@ -14,8 +14,9 @@
 namespace orvex::import {
 
 // The line label offered for the readings of a file on a shared line: the file's base
-// name and the label, kept within the 32 characters a label holds, so that the line keeps
-// its direction letter.
+// name (characters other than letters, digits, "-", "_" and "." made "_") and the label,
+// kept within the 32 characters a label holds, so that the line keeps its direction
+// letter.
 std::string own_line_label(const std::string& file_name, const std::string& label);
 
 // Settles the receiver line of the reading before it is stored under the owner, and

@@ -138,6 +138,7 @@ TEST(OwnLineLabel, TheFileNameAndTheLabelWithinThirtyTwoCharacters) {
   EXPECT_EQ(own_line_label("a_very_long_name_of_a_survey_file_from_the_field.bin", "100N"),
             "a_very_long_name_of_a_surve_100N");
   EXPECT_EQ(own_line_label(".bin", "0N"), "0N");
+  EXPECT_EQ(own_line_label("O'Brien line 2.bin", "0N"), "O_Brien_line_2_0N");
 }
 
 }  // namespace
