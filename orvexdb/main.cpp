@@ -1,5 +1,7 @@
 // Orvexdb: the main window loads first and its load runs the whole start-up; the
 // program then waits for the user unless the command line's work ended it.
+#include "mainwin/startup/command_line.h"
+#include "mainwin/startup/startup_sequence.h"
 #include "mainwin/startup/startup_state.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/shell/main_window_shell.h"
@@ -12,7 +14,15 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+  // The usage needs no window, and no display: it is printed before Qt starts.
+  if (argc == 2 && orvex::mainwin::is_main_executable(argv[0]) &&
+      orvex::mainwin::parse_command_line(argv[1]).usage_requested) {
+    std::fputs(orvex::mainwin::command_line_usage(), stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
   // Qt adopted the user's locale for the C library: numbers in files, logs and SQL keep
   // '.' as their decimal point.

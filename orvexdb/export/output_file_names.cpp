@@ -6,6 +6,7 @@
 #include "db/survey_database.h"
 #include "paths/path_names.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <system_error>
@@ -60,7 +61,8 @@ void refuse_survey_database_path(const std::filesystem::path& path) {
 std::filesystem::path checked_label_path(const std::filesystem::path& output_folder,
                                          const std::filesystem::path& path) {
   if (!path_inside_folder(output_folder, path))
-    throw OutputError("The output file " + path.string() + " does not lie inside the output folder");
+    throw OutputError("The output file " + path.string() +
+                      " does not lie inside the output folder");
   refuse_survey_database_path(path);
   return path;
 }
@@ -75,8 +77,61 @@ std::filesystem::path line_pair_folder(const std::filesystem::path& output_folde
                       "\" does not lie inside the output folder");
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) throw OutputError("The folder " + folder.string() + " cannot be created: " + ec.message());
+  if (ec)
+    throw OutputError("The folder " + folder.string() + " cannot be created: " + ec.message());
   return folder;
+}
+
+RunFolders::~RunFolders() { remove_empty_folders(); }
+
+std::filesystem::path RunFolders::line_folder(const std::filesystem::path& output_folder,
+                                              std::string_view base_file_name, bool line_folders) {
+  if (!line_folders) return line_pair_folder(output_folder, base_file_name, false);
+  // The levels that are not there yet, the deepest first, are the ones this call makes.
+  std::vector<std::filesystem::path> missing;
+  std::error_code ec;
+  for (std::filesystem::path p = (output_folder / std::string(base_file_name)).lexically_normal();
+       !p.empty() && !std::filesystem::exists(p, ec) && !ec; p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  const std::filesystem::path folder = line_pair_folder(output_folder, base_file_name, true);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) made(*it);
+  return folder;
+}
+
+void RunFolders::made(const std::filesystem::path& folder) {
+  const std::filesystem::path p = folder.lexically_normal();
+  if (std::find(made_.begin(), made_.end(), p) == made_.end()) made_.push_back(p);
+}
+
+void RunFolders::drop_at_finish(const std::filesystem::path& file) {
+  if (std::find(stale_.begin(), stale_.end(), file) == stale_.end()) stale_.push_back(file);
+}
+
+void RunFolders::finish() {
+  for (const std::filesystem::path& file : stale_) {
+    refuse_survey_database_path(file);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) remove_output_file(file);
+  }
+  stale_.clear();
+  remove_empty_folders();
+}
+
+void RunFolders::remove_empty_folders() noexcept {
+  // Deepest first: a parent the run made empties only when its made children go.
+  std::vector<std::filesystem::path> folders = made_;
+  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
+    return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
+  });
+  for (const std::filesystem::path& folder : folders) {
+    std::error_code ec;
+    // remove() takes a folder only when it is empty; anything in it keeps it.
+    if (std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec) && !ec)
+      std::filesystem::remove(folder, ec);
+  }
+  made_.clear();
 }
 
 }  // namespace orvex::output

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvex::output {
 
@@ -43,5 +44,38 @@ std::filesystem::path checked_label_path(const std::filesystem::path& output_fol
 // outside the output folder is refused with OutputError.
 std::filesystem::path line_pair_folder(const std::filesystem::path& output_folder,
                                        std::string_view base_file_name, bool line_folders);
+
+// The line folders one export run made, and the older files of lines the run found
+// nothing to write for. A folder the run made is removed again when the run leaves it
+// empty (a line without data, a run that failed), on every way out; a folder that was
+// there before is never touched. An older file of a line without data this run is
+// removed only once the run has finished, so a failed run leaves the earlier output as
+// it was and a finished one leaves no stale file to pass for its own.
+class RunFolders {
+ public:
+  RunFolders() = default;
+  RunFolders(const RunFolders&) = delete;
+  RunFolders& operator=(const RunFolders&) = delete;
+  // Removes the empty folders the run made.
+  ~RunFolders();
+
+  // line_pair_folder, noting each folder this call creates.
+  std::filesystem::path line_folder(const std::filesystem::path& output_folder,
+                                    std::string_view base_file_name, bool line_folders);
+  // Notes a folder the run created itself.
+  void made(const std::filesystem::path& folder);
+  // An older file this run writes nothing in place of: removed by finish().
+  void drop_at_finish(const std::filesystem::path& file);
+  // The run ended well: the noted older files are removed (OutputError when one cannot
+  // be), then the folders the run made and left empty.
+  void finish();
+  // The folders the run made and left empty removed, the deepest first; one that holds
+  // anything, or cannot be removed, stays.
+  void remove_empty_folders() noexcept;
+
+ private:
+  std::vector<std::filesystem::path> made_;
+  std::vector<std::filesystem::path> stale_;
+};
 
 }  // namespace orvex::output

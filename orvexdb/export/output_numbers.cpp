@@ -33,6 +33,11 @@ double round_to_step(double value, double step) {
   return step * n;
 }
 
+std::string whole_number_cell(double value, std::string_view pattern, int32_t width) {
+  const std::string text = number_text(value, pattern);
+  return static_cast<int64_t>(text.size()) >= width ? text : util::pad_left(text, width);
+}
+
 std::string number_text(double value, std::string_view pattern) {
   return util::format_pattern(value, pattern, '.', ',');
 }
@@ -63,8 +68,8 @@ std::string fitted_number_cell(double value, std::string_view pattern, int32_t w
   const std::string text = util::format_pattern(value, pattern, '.', ',');
   const auto length = static_cast<int64_t>(text.size());
   if (length > width || (follows_without_separator && length == width))
-    throw OutputError("The value " + text + " does not fit its field of " +
-                      std::to_string(width) + " characters");
+    throw OutputError("The value " + text + " does not fit its field of " + std::to_string(width) +
+                      " characters");
   return util::pad_left(text, width);
 }
 

@@ -41,6 +41,10 @@ std::optional<std::string> shortened_number_cell(double value, std::string_view 
 // separator parts from the next, where a wider field misleads no reader.
 std::string separated_number_field(double value, std::string_view pattern, int32_t width);
 
+// The value by the pattern right-aligned in `width` columns; a longer text is written
+// whole, for a value that must keep every digit (the line then widens).
+std::string whole_number_cell(double value, std::string_view pattern, int32_t width);
+
 // The value by the pattern, as wide as it comes.
 std::string number_text(double value, std::string_view pattern);
 

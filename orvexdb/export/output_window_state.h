@@ -17,8 +17,8 @@ namespace orvex::output {
 // selection and every writer. Yes/no fields (int16_t) hold -1 or 0; a field that copies
 // a check box holds its value, 0 or 1; a limit left empty holds -99999.
 struct OutputOptions {
-  int32_t format_code = 0;      // an OutputFormatCode
-  int32_t coordinate_mode = 0;  // 0 "Local Grid", 1 "Map coordinates"
+  int32_t format_code = 0;         // an OutputFormatCode
+  int32_t coordinate_mode = 0;     // 0 "Local Grid", 1 "Map coordinates"
   int32_t time_window_set_id = 0;  // the [Output Time Windows] ID; 0 all time windows
   std::string component;           // empty for all components
   std::string output_folder;       // ends in "/"
@@ -81,9 +81,6 @@ struct OutputWindowState {
   // the full path when that export wrote the file.
   std::array<int32_t, 2> weighting_file_written{};
   std::array<std::string, 2> weighting_file_path;
-  float coordinate_rounding_x = 0;
-  float coordinate_rounding_y = 0;
-  float elevation_rounding = 0;
   int32_t survey_type_count = 0;      // distinct survey types among the readings
   int16_t has_tem_data = 0;           // -1 when a reading is TEM
   int32_t used_window_set_count = 0;  // window sets that readings use
@@ -93,10 +90,14 @@ struct OutputWindowState {
   double clip_min_x = 0, clip_max_x = 0, clip_min_y = 0, clip_max_y = 0;
   // Start of each window of the chosen set and end of the last (window count + 1).
   std::vector<float> window_edges;
+  // The output folder last chosen in the window and the survey it was chosen for: the
+  // window opens there again while that survey is open.
+  std::string chosen_output_folder;
+  std::string chosen_for_survey;
 
   // The window's own values for the 2-D writers, set by the "Output Data" press.
   int16_t ignore_fixed_electrodes = 0;
-  int16_t null_chi_factor = 0;  // "Use NULL chi factor": -1 ticked
+  int16_t null_chi_factor = 0;   // "Use NULL chi factor": -1 ticked
   std::string cell_split = "1";  // "Cell split" as typed; the Res2dinv file reads its number
   int32_t cells_per_dipole = -99999;
   float depth_mesh_divisor = 0;

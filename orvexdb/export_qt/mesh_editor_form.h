@@ -78,6 +78,7 @@ class MeshEditorForm : public QDialog {
   MeshPicture* plan_ = nullptr;
   MeshPicture* section_ = nullptr;
   std::array<QLabel*, 2> status_{};
+  QWidget* definitions_ = nullptr;  // the core and padding frames under the plan frame
   qel::ControlResizer* resizer_ = nullptr;
   int64_t drawn_ = -1;
   bool loaded_ = false;

@@ -2,6 +2,9 @@
 
 #include "export/output_writer_hooks.h"
 #include "export_qt/mesh_editor_form.h"
+#include "export_qt/scrolled_page.h"
+
+#include "desktop/desktop.h"
 #include "export_qt/ubc3d_panel_page.h"
 
 #include "export/output_writer_table.h"
@@ -9,6 +12,7 @@
 #include "export/ubc3d/inversion_definition_reader.h"
 #include "export/twod/res2d_window_members.h"
 #include "export/window/output_data_command.h"
+#include "export/window/output_tree_ticks.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_drawing.h"
 
@@ -33,6 +37,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -251,7 +259,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
       window_->ubc2d_model_change(name);
       show_controls();
     });
-  tabs_->addTab(location, "Output File Location");
+  tabs_->addTab(scrolled_page(location), "Output File Location");
 
   // Tab 1: the selection lists and the survey tree.
   auto* selection = new QWidget;
@@ -304,8 +312,8 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
       {"Output average", "Check_output_average", &Command::output_average, false},
       {"Only output positive Mx", "Check_positive_Mx", &Command::positive_mx, false},
       {"Use elevation data", "Check_use_elevations", &Command::use_elevations, false},
-      {"Output each line separately", "Check_output_separate_line",
-       &Command::output_separate_line, true},
+      {"Output each line separately", "Check_output_separate_line", &Command::output_separate_line,
+       true},
       {"Create in folder", "Check_output_line_to_directory", &Command::output_line_to_directory,
        true},
       {"Output merged CR data", "Check_output_merged_CR_data", &Command::output_merged_cr_data,
@@ -328,13 +336,15 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
       {"Output EM Corrected data", "Check_output_EMC", &Command::output_emc, false},
   };
   for (const SelectionCheck& check : selection_checks)
-    command_check(selection_form, check.caption, check.name, check.field)->setVisible(!check.hidden);
-  fix_vp_sign_ = named_check(selection_form, "Use geometric factor for Vp sign", "Check_fix_Vp_sign");
+    command_check(selection_form, check.caption, check.name, check.field)
+        ->setVisible(!check.hidden);
+  fix_vp_sign_ =
+      named_check(selection_form, "Use geometric factor for Vp sign", "Check_fix_Vp_sign");
   selection_row->addLayout(selection_form, 1);
   tree_ = new qel::VBTreeView;
   selection_row->addWidget(tree_, 1);
-  tabs_->addTab(selection, "Data Selection");
-  tabs_->addTab(area_page(), "Area Selection");
+  tabs_->addTab(scrolled_page(selection), "Data Selection");
+  tabs_->addTab(scrolled_page(area_page()), "Area Selection");
   tabs_->addTab(ubc3d_page(), "UBC DCIP3D Options");
 
   auto* buttons = new QHBoxLayout;
@@ -352,11 +362,16 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
 
   output::OutputWindowControls& c = window_->controls;
   const std::pair<QComboBox*, output::ListControl*> lists[] = {
-      {line_, &c.line_number},         {data_type_, &c.data_type},
-      {array_type_, &c.array_type},    {data_sense_, &c.data_sense},
-      {output_data_, &c.output_data},  {coordinates_, &c.output_coordinates},
-      {output_time_windows_, &c.output_time_windows}, {component_, &c.component},
-      {time_windows_, &c.time_windows}, {ubc2d_version_, &c.ubc2d_version},
+      {line_, &c.line_number},
+      {data_type_, &c.data_type},
+      {array_type_, &c.array_type},
+      {data_sense_, &c.data_sense},
+      {output_data_, &c.output_data},
+      {coordinates_, &c.output_coordinates},
+      {output_time_windows_, &c.output_time_windows},
+      {component_, &c.component},
+      {time_windows_, &c.time_windows},
+      {ubc2d_version_, &c.ubc2d_version},
       {drive_, &c.output_drive}};
   for (const auto& [box, list] : lists)
     connect(box, &QComboBox::activated, this,
@@ -398,6 +413,10 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
     }
     previous_tab_ = tabs_->currentIndex();
   });
+  connect(tree_, &qel::VBTreeView::NodeCheck, this, [this](int node) {
+    output::TickableNodeTreeOf<qel::VBTreeView> ticks(*tree_);
+    output::node_ticked(ticks, node);
+  });
   connect(tree_, &qel::VBTreeView::MouseUp, this,
           [this] { run_handler([&] { window_->tree_mouse_up(); }); });
   site_tree_ = std::make_unique<processing::NodeTreeOf<qel::VBTreeView>>(*tree_);
@@ -408,11 +427,21 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   connect(folder_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     std::string folder = folders_model_->filePath(index).toStdString();
     if (folder.empty() || folder.back() != '/') folder += '/';
-    window_->controls.output_folder = folder;
+    window_->choose_output_folder(folder);
   });
-  // Placed last, so that it lies over the other controls as the window has it.
+  // The folders above the chosen one are read in the background: the list shows the
+  // chosen folder once they are in, until the user moves through the list.
+  connect(folders_model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    const QString chosen = folders_model_->filePath(folder_->currentIndex());
+    if (!folder_moved_ && (chosen == loaded || chosen.startsWith(loaded))) reveal_folder();
+  });
+  connect(folder_, &QTreeView::pressed, this, [this] { folder_moved_ = true; });
+  connect(folder_->verticalScrollBar(), &QScrollBar::sliderPressed, this,
+          [this] { folder_moved_ = true; });
+  // It works unseen: shown, its icon would lie over the menu bar.
   resizer_ = new qel::ControlResizer(this);
   resizer_->setObjectName("qzControlReSizer");
+  resizer_->hide();
   show_controls();
 }
 
@@ -429,8 +458,8 @@ void OutputWindowForm::build_file_menu(QVBoxLayout* top) {
   });
   QMenu* read = file->addMenu("Read");
   read->setObjectName("menu_read");
-  const char* entries[] = {"All Defintions",     "Resistivity only",  "IP sensitivity only",
-                           "IP inversion only",  "General Defintions", "Coordinate Transform"};
+  const char* entries[] = {"All Defintions",    "Resistivity only",   "IP sensitivity only",
+                           "IP inversion only", "General Defintions", "Coordinate Transform"};
   for (int16_t i = 0; i < 6; ++i) {
     QAction* entry = read->addAction(entries[i]);
     entry->setObjectName("menu_read_file");
@@ -476,7 +505,8 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
 
   auto* lateral = named_frame("Lateral Weighting", "Frame_Lateral_Weighting");
   auto* lateral_form = new QFormLayout(lateral);
-  ubc_weighting_ = named_check(lateral_form, "Create lateral weighting files", "Check_UBC_weighting");
+  ubc_weighting_ =
+      named_check(lateral_form, "Create lateral weighting files", "Check_UBC_weighting");
   weighting_[0] = named_box(lateral_form, "Res", "Text_UBC_weighting", "4,4,2,1", 0);
   weighting_[1] = named_box(lateral_form, "IP", "Text_UBC_weighting", "4,4,2,1", 1);
 
@@ -507,9 +537,9 @@ void OutputWindowForm::build_inversion_frames(QFormLayout* location_form) {
   command_box(res3d_form, "Padding Y", "Text_res3d_padding_y", &Command::res3d_padding_y);
   command_box(res3d_form, "Maximum cell X", "Text_max_cell_X", &Command::max_cell_x);
   command_box(res3d_form, "Maximum cell Y", "Text_max_cell_Y", &Command::max_cell_y);
-  QLineEdit* rounding = command_box(res3d_form, "Electrode rounding",
-                                    "Text_res3d_electrode_rounding",
-                                    &Command::res3d_electrode_rounding);
+  QLineEdit* rounding =
+      command_box(res3d_form, "Electrode rounding", "Text_res3d_electrode_rounding",
+                  &Command::res3d_electrode_rounding);
   rounding->setVisible(false);
   if (QWidget* label = res3d_form->labelForField(rounding)) label->setVisible(false);
   const std::tuple<const char*, const char*, int32_t Command::*> checks[] = {
@@ -542,7 +572,22 @@ QWidget* OutputWindowForm::ubc3d_page() {
 
 void OutputWindowForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (!isMinimized() && loaded_) resizer_->ResizeControls();
+  if (isMinimized() || !loaded_) return;
+  resizer_->ResizeControls();
+  // The frame of the window scales; the pages' rows, which the format shows and hides
+  // after the load, take their places by the pages' layouts and scroll where needed.
+  replace_contents(*tabs_);
+}
+
+void OutputWindowForm::fit_to_screen() {
+  const kestrine::desktop::ScreenInfo info = kestrine::desktop::current_screen().info();
+  // The title bar and the frame lie outside the window's own area.
+  QSize room(info.width - 2 * info.frame_width,
+             info.height - info.caption_height - 2 * info.frame_height);
+  if (const QScreen* shown_on = screen())
+    room = room.boundedTo(shown_on->availableGeometry().size() -
+                          QSize(0, info.caption_height + 2 * info.frame_height));
+  resize(sizeHint().boundedTo(room));
 }
 
 OutputWindowForm::~OutputWindowForm() { output::output_writer_hooks().show_mesh_editor = nullptr; }
@@ -552,6 +597,7 @@ void OutputWindowForm::load() {
   // not the window's layout, places the window's own controls.
   if (!loaded_) {
     number_alike_widgets(*this);
+    fit_to_screen();
     layout()->activate();
     resizer_->ResetControls();
     layout()->setEnabled(false);
@@ -586,8 +632,7 @@ QLineEdit* OutputWindowForm::command_box(QFormLayout* form, const char* label, c
   return box;
 }
 
-QCheckBox* OutputWindowForm::command_check(QFormLayout* form, const char* caption,
-                                           const char* name,
+QCheckBox* OutputWindowForm::command_check(QFormLayout* form, const char* caption, const char* name,
                                            int32_t output::OutputCommandControls::*field) {
   QCheckBox* box = named_check(form, caption, name);
   command_checks_.emplace_back(box, field);
@@ -708,21 +753,26 @@ void OutputWindowForm::take_controls() {
 
 void OutputWindowForm::show_folder(const std::string& root, const std::string& folder) {
   if (root.empty()) return;
-  folder_->setRootIndex(folders_model_->setRootPath(q(root)));
+  if (folders_model_->rootPath() != q(root))
+    folder_->setRootIndex(folders_model_->setRootPath(q(root)));
   const QModelIndex at = folders_model_->index(q(folder));
-  if (at.isValid()) {
-    folder_->setCurrentIndex(at);
-    folder_->scrollTo(at);
-  }
+  if (!at.isValid() || at == folder_->currentIndex()) return;
+  folder_->setCurrentIndex(at);
+  reveal_folder();
+}
+
+void OutputWindowForm::reveal_folder() {
+  const QModelIndex at = folder_->currentIndex();
+  if (!at.isValid()) return;
+  for (QModelIndex up = at.parent(); up.isValid(); up = up.parent()) folder_->expand(up);
+  folder_->scrollTo(at, QAbstractItemView::PositionAtCenter);
 }
 
 std::string OutputWindowForm::shownFolder() const {
   return folders_model_->filePath(folder_->currentIndex()).toStdString();
 }
 
-std::string OutputWindowForm::shownRoot() const {
-  return folders_model_->rootPath().toStdString();
-}
+std::string OutputWindowForm::shownRoot() const { return folders_model_->rootPath().toStdString(); }
 
 void show_output_window(QWidget* main_window, const processing::NodeTree* main_tree) {
   OutputWindowForm form(main_tree, {}, main_window);

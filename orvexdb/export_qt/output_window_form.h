@@ -35,7 +35,7 @@ class QVBoxLayout;
 namespace qel {
 class ControlResizer;
 class VBTreeView;
-}
+}  // namespace qel
 
 namespace orvex::export_qt {
 
@@ -47,8 +47,7 @@ class OutputWindowForm : public QDialog {
  public:
   // main_tree: the main window's tree, whose unchecked nodes are unchecked here.
   explicit OutputWindowForm(const processing::NodeTree* main_tree = nullptr,
-                            output::OutputWindowServices services = {},
-                            QWidget* parent = nullptr);
+                            output::OutputWindowServices services = {}, QWidget* parent = nullptr);
   ~OutputWindowForm() override;
 
   // The load step, then the widgets shown from the window's controls.
@@ -91,10 +90,14 @@ class OutputWindowForm : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // As large as the pages need, within the screen's free area.
+  void fit_to_screen();
   void build_file_menu(QVBoxLayout* top);
   void build_inversion_frames(QFormLayout* location_form);
   QWidget* ubc3d_page();
   void show_folder(const std::string& root, const std::string& folder);
+  // Expands the folder list down to its chosen folder and scrolls it into view.
+  void reveal_folder();
   void show_controls();
   void take_controls();
   void list_chosen(QComboBox* box, output::ListControl& list);
@@ -155,7 +158,8 @@ class OutputWindowForm : public QDialog {
   QComboBox* move_electrodes_ = nullptr;
   QCheckBox* fix_vp_sign_ = nullptr;
   qel::ControlResizer* resizer_ = nullptr;
-  bool loaded_ = false;  // resizing scales from the load's layout only
+  bool loaded_ = false;        // resizing scales from the load's layout only
+  bool folder_moved_ = false;  // the user moved through the folder list
 };
 
 // The window shown modally over the main window after its load, as the main window's

@@ -1,5 +1,7 @@
 #include "export_qt/ubc3d_panel_page.h"
 
+#include "export_qt/scrolled_page.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,10 +74,7 @@ constexpr std::pair<const char*, const char*> kToolTips[] = {
 QFormLayout* new_tab(QTabWidget& tabs, const char* caption) {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(page);
-  scroll->setWidgetResizable(true);
-  tabs.addTab(scroll, caption);
+  tabs.addTab(scrolled_page(page), caption);
   return form;
 }
 
@@ -116,7 +115,8 @@ Ubc3dPanelPage::Ubc3dPanelPage(output::UBC3DPanel& panel, QWidget* parent)
     text(f, "East", ("Text_ubc_" + g + "_LE").c_str());
     text(f, "North", ("Text_ubc_" + g + "_LN").c_str());
     text(f, "Depth", ("Text_ubc_" + g + "_LZ").c_str());
-    text(f, "Smallest", ("Text_ubc_" + g + "_alphas").c_str(), -1, ("Label_ubc_" + g + "_alphas").c_str());
+    text(f, "Smallest", ("Text_ubc_" + g + "_alphas").c_str(), -1,
+         ("Label_ubc_" + g + "_alphas").c_str());
   };
   lengths(frame(res, "Length Scales", "Frame_ubc_res_lengths"), "res");
   const auto wavelet = [this](QFormLayout* f, const char* group) {
@@ -143,7 +143,8 @@ Ubc3dPanelPage::Ubc3dPanelPage(output::UBC3DPanel& panel, QWidget* parent)
     if (labels) named(active, "Label_ubc_" + g + "_fwd_active_cells");
     f->addRow(active);
     check(f, "Use File", ("Option_ubc_" + g + "_active_cell").c_str());
-    single_file(f, ("Text_ubc_" + g + "_active_cell").c_str(), ("Command_ubc_" + g + "_active_cell").c_str());
+    single_file(f, ("Text_ubc_" + g + "_active_cell").c_str(),
+                ("Command_ubc_" + g + "_active_cell").c_str());
   };
   version_parameters(version, "res", true);
   const auto bounds = [this](QFormLayout* f, const char* group) {
@@ -151,7 +152,8 @@ Ubc3dPanelPage::Ubc3dPanelPage(output::UBC3DPanel& panel, QWidget* parent)
     options(f, ("Option_ubc_" + g + "_bound").c_str(), {"None", "Value", "File"});
     text(f, "Minimum", ("Text_ubc_" + g + "_min").c_str());
     text(f, "Maximum", ("Text_ubc_" + g + "_max").c_str());
-    single_file(f, ("Text_ubc_" + g + "_bounds_file").c_str(), ("Command_ubc_" + g + "_bounds_file").c_str());
+    single_file(f, ("Text_ubc_" + g + "_bounds_file").c_str(),
+                ("Command_ubc_" + g + "_bounds_file").c_str());
   };
   bounds(frame(res, "Model Bounds", "Frame_ubc_res_bounds"), "res");
 
@@ -166,15 +168,18 @@ Ubc3dPanelPage::Ubc3dPanelPage(output::UBC3DPanel& panel, QWidget* parent)
   option(sen_model, "Option_ubc_sen_res", 1, "Use File");
   file_slot(sen_model, 13);
   wavelet(frame(sen, "Wavelet Compression", "Frame_wavelet_compression", 0), "sen");
-  version_parameters(frame(sen, "Version dependent parameters", "Frame_ubc_chg_version"), "chg", false);
+  version_parameters(frame(sen, "Version dependent parameters", "Frame_ubc_chg_version"), "chg",
+                     false);
 
   QFormLayout* chg = new_tab(*this, "IP Inversion");
   file_slot(frame(chg, "Observed Data File", "Frame_obs_chg"), 2);
   file_slot(frame(chg, "Sensitivity Matrix", "Frame_obs_chg_sens_mtx"), 14);
   list(frame(chg, "", "Frame14"), "Regularization Mode", "Combo_ubc_chg_mode", kModes);
   text(frame(chg, "", "Frame17"), "Chi Factor", "Text_ubc_chg_chi");
-  model(frame(chg, "Initial Model", "Frame_ini_chg"), "Option_ubc_chg_ini", nullptr, "Text_ubc_chg_ini", 8);
-  model(frame(chg, "Reference Model", "Frame_ref_chg"), "Option_ubc_chg_ref", nullptr, "Text_ubc_chg_ref", 10);
+  model(frame(chg, "Initial Model", "Frame_ini_chg"), "Option_ubc_chg_ini", nullptr,
+        "Text_ubc_chg_ini", 8);
+  model(frame(chg, "Reference Model", "Frame_ref_chg"), "Option_ubc_chg_ref", nullptr,
+        "Text_ubc_chg_ref", 10);
   lengths(frame(chg, "Length Scales", "Frame_ubc_chg_lengths"), "chg");
   QFormLayout* chg_weight = frame(chg, "Weight Matrix", "Frame_weight_chg");
   options(chg_weight, "Option_ubc_chg_weight", {"Default", "Use weight file"});
@@ -187,7 +192,8 @@ Ubc3dPanelPage::Ubc3dPanelPage(output::UBC3DPanel& panel, QWidget* parent)
   show_state();
 }
 
-QFormLayout* Ubc3dPanelPage::frame(QFormLayout* tab, const char* caption, const char* name, int index) {
+QFormLayout* Ubc3dPanelPage::frame(QFormLayout* tab, const char* caption, const char* name,
+                                   int index) {
   auto* box = new QGroupBox(caption);
   box->setObjectName(name);
   if (index >= 0) box->setProperty("Index", index);
@@ -358,7 +364,8 @@ void Ubc3dPanelPage::show_state() {
     const QString shown = q(s.text(control));
     if (box->text() != shown) box->setText(shown);
   }
-  for (const auto& [button, group, index] : options_) button->setChecked(s.option_selected(group, index));
+  for (const auto& [button, group, index] : options_)
+    button->setChecked(s.option_selected(group, index));
   for (const auto& [box, control] : checks_) box->setChecked(s.is_checked(control));
   for (const auto& [box, control] : lists_) {
     const int index = s.list_index(control);

@@ -58,7 +58,8 @@ TEST_F(MeshEditorFormTest, OpeningShowsAxisXAndDrawsEveryNodeLine) {
     EXPECT_EQ(plan.pixel(static_cast<int>(std::floor(x)), middle), ink) << xs[i];
     if (i + 1 < xs.size() && xs[i + 1] - xs[i] >= 50) {
       const double between = (xs[i] + xs[i + 1]) / 2;
-      EXPECT_EQ(plan.pixel(static_cast<int>((between - view.x_view_min) * view.x_factor), middle), paper);
+      EXPECT_EQ(plan.pixel(static_cast<int>((between - view.x_view_min) * view.x_factor), middle),
+                paper);
     }
   }
 }
@@ -66,14 +67,21 @@ TEST_F(MeshEditorFormTest, OpeningShowsAxisXAndDrawsEveryNodeLine) {
 TEST_F(MeshEditorFormTest, TabsShowAndHideTheirFrames) {
   MeshEditorForm form;
   form.show();
+  // The padding frames' own flag: the plan frame covers them until "Padding Defintions".
+  auto* start = form.findChild<QGroupBox*>("Frame_start_padding");
   form.tabs()->setCurrentIndex(2);
-  EXPECT_FALSE(form.findChild<QGroupBox*>("Frame_start_padding")->isVisible());
+  EXPECT_TRUE(start->isHidden());
   EXPECT_EQ(form.node_grid()->rowCount(), 24);
   form.tabs()->setCurrentIndex(3);
   EXPECT_FALSE(form.findChild<QFrame*>("Frame_mesh_display")->isVisible());
   form.tabs()->setCurrentIndex(0);
   EXPECT_TRUE(form.findChild<QFrame*>("Frame_mesh_display")->isVisible());
-  EXPECT_TRUE(form.findChild<QGroupBox*>("Frame_start_padding")->isVisible());
+  EXPECT_FALSE(start->isHidden());
+  // What the plan frame covers is not on show; its button uncovers it.
+  EXPECT_FALSE(start->isVisible());
+  QTest::mouseClick(form.button("Command_padding"), Qt::LeftButton);
+  EXPECT_TRUE(start->isVisible());
+  EXPECT_FALSE(form.findChild<QFrame*>("Frame_mesh_plan")->isVisible());
 }
 
 TEST_F(MeshEditorFormTest, CountsTypedKeyByKeyAndAKeepFlagClicked) {

@@ -144,7 +144,8 @@ TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
     if (!found) throw std::runtime_error(std::string("no box ") + name);
     return found;
   };
-  EXPECT_EQ(box("Text_coordinate_rounding_x")->text().toStdString(), "0");
+  // A value every writer that reads it accepts.
+  EXPECT_EQ(box("Text_coordinate_rounding_x")->text().toStdString(), "1");
   EXPECT_EQ(box("Text_elevation_rounding")->text().toStdString(), "5");
   QCheckBox* average = output_form_control<QCheckBox>(*form, "Check_output_average", 0);
   ASSERT_NE(average, nullptr);
@@ -159,10 +160,14 @@ TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
   };
   const Press presses[] = {
       {-1, {}, "You have not selected the output format"},
-      {5, {{"Text_minimum_Nlevel", "4"}, {"Text_maximum_Nlevel", "3"}},
+      {5,
+       {{"Text_minimum_Nlevel", "4"}, {"Text_maximum_Nlevel", "3"}},
        "The minimum N-level must be less than the maximum"},
-      {2, {{"Text_minimum_Nlevel", ""}}, "The X coordinate rounding must be positive"},
-      {2, {{"Text_coordinate_rounding_x", "1"}, {"Text_coordinate_rounding_y", "1"}},
+      {2,
+       {{"Text_minimum_Nlevel", ""}, {"Text_coordinate_rounding_x", "0"}},
+       "The X coordinate rounding must be positive"},
+      {2,
+       {{"Text_coordinate_rounding_x", "1"}, {"Text_coordinate_rounding_y", "1"}},
        "The specified an IP error scale radius is invalid"},
   };
   form->ipRadiusBox()->setText("-1");
@@ -178,7 +183,6 @@ TEST_F(OutputWindowFormTest, OutputDataChecksWhatTheWidgetsHoldAndDoneCloses) {
   QTest::mouseClick(form->doneButton(), Qt::LeftButton);
   EXPECT_FALSE(form->isVisible());
 }
-
 
 TEST_F(OutputWindowFormTest, InversionControlsStartWithTheirCaptionsAndValues) {
   OutputWindowForm form;
@@ -227,9 +231,12 @@ TEST_F(OutputWindowFormTest, InversionControlsStartWithTheirCaptionsAndValues) {
     const char* caption;
   };
   const Frame frames[] = {
-      {"Frame_dcinv2d", -1, "Mesh definitions"},   {"Frame_ini_model", 1, "Initial Model"},
-      {"Frame_reference", 1, "Reference Model"},   {"Frame_Lateral_Weighting", -1, "Lateral Weighting"},
-      {"Frame_res2d", -1, "Res2dinv options"},     {"Frame_res3d", -1, "RES3DINV parameters"},
+      {"Frame_dcinv2d", -1, "Mesh definitions"},
+      {"Frame_ini_model", 1, "Initial Model"},
+      {"Frame_reference", 1, "Reference Model"},
+      {"Frame_Lateral_Weighting", -1, "Lateral Weighting"},
+      {"Frame_res2d", -1, "Res2dinv options"},
+      {"Frame_res3d", -1, "RES3DINV parameters"},
   };
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.name);
@@ -266,8 +273,8 @@ TEST_F(OutputWindowFormTest, InversionControlsStartWithTheirCaptionsAndValues) {
   ASSERT_NE(ubc3d, nullptr);
   std::vector<std::string> pages;
   for (int i = 0; i < ubc3d->count(); ++i) pages.push_back(ubc3d->tabText(i).toStdString());
-  EXPECT_EQ(pages, (std::vector<std::string>{"Resistivity Inversion", "IP Sensitivity",
-                                             "IP Inversion"}));
+  EXPECT_EQ(pages,
+            (std::vector<std::string>{"Resistivity Inversion", "IP Sensitivity", "IP Inversion"}));
   for (const char* name : {"Combo_ubc_res_mode", "Combo_ubc_chg_mode"})
     EXPECT_EQ(items(form.findChild<QComboBox*>(name)),
               (std::vector<std::string>{"Line Search", "User Defined", "L-curve"}))
@@ -308,7 +315,8 @@ TEST_F(OutputWindowFormTest, TheUbc3dTabFollowsItsPanelAndRunsItsHandlers) {
   version->setCurrentIndex(2);
   emit version->activated(2);
   EXPECT_FALSE(vectors->isHidden());
-  EXPECT_EQ(output_form_control<QGroupBox>(*form, "Frame_ubc_res_lengths", 0)->title(), "Length/Alpha Scales");
+  EXPECT_EQ(output_form_control<QGroupBox>(*form, "Frame_ubc_res_lengths", 0)->title(),
+            "Length/Alpha Scales");
   version->setCurrentIndex(0);
   emit version->activated(0);
   EXPECT_TRUE(vectors->isHidden());
@@ -348,11 +356,63 @@ TEST_F(OutputWindowFormTest, TheFolderListStartsAtTheDatabaseAndMovesWithTheRoot
 
   // A folder chosen in the list becomes the output folder.
   auto* folders = form.findChild<QTreeView*>("Dir_LAS");
-  const QModelIndex at =
-      static_cast<QFileSystemModel*>(folders->model())->index(QString::fromStdString(folder.string()));
+  const QModelIndex at = static_cast<QFileSystemModel*>(folders->model())
+                             ->index(QString::fromStdString(folder.string()));
   ASSERT_TRUE(at.isValid());
   emit folders->clicked(at);
   EXPECT_EQ(form.window().controls.output_folder, folder.string() + "/");
+}
+
+// On show the folder list is opened down to the survey's folder, which stands chosen in
+// view, not behind the collapsed folders of "/".
+TEST_F(OutputWindowFormTest, TheFolderListShowsTheSurveysFolderInView) {
+  add_form_reading(1, "", -1);
+  output::OutputWindowServices services;
+  services.update_em_averages = [](int32_t, int32_t) {};
+  services.folder_roots = [] { return std::vector<std::string>{"/"}; };
+  OutputWindowForm form(nullptr, services);
+  form.load();
+  form.show();
+  auto* folders = form.findChild<QTreeView*>("Dir_LAS");
+  ASSERT_NE(folders, nullptr);
+  const auto in_view = [&] {
+    const QRect row = folders->visualRect(folders->currentIndex());
+    return !row.isEmpty() && folders->viewport()->rect().contains(row.center());
+  };
+  // The folders above it are read in the background.
+  for (int wait = 0; wait < 500 && !in_view(); ++wait) {
+    QCoreApplication::processEvents();
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(form.shownRoot(), "/");
+  EXPECT_EQ(form.shownFolder(), std::filesystem::path(survey().path).parent_path().string());
+  EXPECT_TRUE(in_view());
+  // Choosing the format, as a user does first, leaves the list where it is.
+  form.formatList()->setCurrentIndex(3);
+  emit form.formatList()->activated(3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.shownFolder(), std::filesystem::path(survey().path).parent_path().string());
+  EXPECT_TRUE(in_view());
+}
+
+// A box ticked under an unticked node ticks the path above it, so that the tick counts.
+TEST_F(OutputWindowFormTest, TickingANodeUnderAnUntickedOneTicksItsPath) {
+  add_form_reading(1, "", -1);
+  auto form = loaded_form();
+  qel::VBTreeView* tree = form->tree();
+  const int survey_node = tree->GetKeyNode(QString::fromStdString("ID_" + std::to_string(node_)));
+  const int root = tree->NodeParent(survey_node);
+  ASSERT_GT(root, 0);
+  const auto click = [&](int node) {
+    tree->setNodeChecked(node, !tree->NodeChecked(node));
+    emit tree->NodeCheck(node);
+  };
+  // Root unticked, the node under it unticked: the user ticks the node.
+  tree->setNodeChecked(root, false);
+  tree->setNodeChecked(survey_node, false);
+  click(survey_node);
+  EXPECT_TRUE(tree->NodeChecked(survey_node));
+  EXPECT_TRUE(tree->NodeChecked(root));
 }
 
 // The handlers reach the widgets: the format's frames, a shift button with its boxes,

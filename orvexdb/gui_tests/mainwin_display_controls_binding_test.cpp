@@ -53,9 +53,9 @@ class DisplayControlsBindingTest : public NodeDisplayTest {
                                 {"TransmitterCurrent", Value(2.5)},
                                 {"Mx", Value(7.25)},
                                 {"Tx2Line", Value("T2")}});
-    display_reading(lines_[0], {{"PlotPoint", Value(20.0)},
-                                {"DataType", Value(2)},
-                                {"SurveyFileID", Value(file)}});
+    display_reading(
+        lines_[0],
+        {{"PlotPoint", Value(20.0)}, {"DataType", Value(2)}, {"SurveyFileID", Value(file)}});
     show(3);
     ASSERT_EQ(status_, 0);
   }
@@ -195,9 +195,9 @@ TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheNodeFrameAndThePointValue
   struct BoxCase {
     const char* name;
     std::string text;
-  } boxes[] = {{"Text_revised", "05-Mar-2024"}, {"Text_AppRes", "200.00"},
-               {"Text_Mx", "7.50"},             {"Text_SD", "15.0000"},
-               {"Text_AppResError", "3.0000"},  {"Text_MxError", "1.0000"}};
+  } boxes[] = {
+      {"Text_revised", "05-Mar-2024"}, {"Text_AppRes", "200.00"},      {"Text_Mx", "7.50"},
+      {"Text_SD", "15.0000"},          {"Text_AppResError", "3.0000"}, {"Text_MxError", "1.0000"}};
   for (const BoxCase& k : boxes) {
     SCOPED_TRACE(k.name);
     auto* box = named<QLineEdit>(QString::fromLatin1(k.name));
@@ -208,8 +208,9 @@ TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheNodeFrameAndThePointValue
   struct LabelCase {
     const char* name;
     const char* caption;
-  } labels[] = {{"Label_AppRes", "Res"},     {"Label_Mx_0", "Mx"},  {"Label_SD", " Vp"},
-                {"Label_AppResError", "CRx"}, {"Label_MxError", "SD"}, {"Label_reading_sense", "Sense"}};
+  } labels[] = {{"Label_AppRes", "Res"}, {"Label_Mx_0", "Mx"},
+                {"Label_SD", " Vp"},     {"Label_AppResError", "CRx"},
+                {"Label_MxError", "SD"}, {"Label_reading_sense", "Sense"}};
   for (const LabelCase& k : labels) {
     auto* label = named<QLabel>(QString::fromLatin1(k.name));
     ASSERT_NE(label, nullptr);
@@ -229,6 +230,32 @@ TEST_F(DisplayControlsBindingTest, ShowingANodeFillsTheNodeFrameAndThePointValue
   display_repeat_averages();
   binding_->sync();
   EXPECT_EQ(named<QLineEdit>(QStringLiteral("Text_AppRes"))->text(), QStringLiteral("*"));
+}
+
+// A large negative voltage in the point-value box shows from its sign, the digits that
+// do not fit cut at the end.
+TEST_F(DisplayControlsBindingTest, AValueLongerThanItsBoxShowsItsSign) {
+  const int32_t file = add_file("line100.dat");
+  display_reading(lines_[0], {{"SurveyFileID", Value(file)},
+                              {"UseRes", Value(-1)},
+                              {"UseIP", Value(-1)},
+                              {"ApparentResistivity", Value(100.0)},
+                              {"PrimaryVoltage", Value(-9876.5432)}});
+  show(3);
+  ASSERT_EQ(status_, 0);
+  v().current_plot_point = v().current_level = 1;
+  display_repeat_averages();
+  form_->resize(1366, 738);
+  form_->show();
+  binding_->sync();
+  QCoreApplication::processEvents();
+  auto* box = named<QLineEdit>(QStringLiteral("Text_SD"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral("-9876.5430"));
+  // The text's start is what the box shows.
+  EXPECT_EQ(box->cursorPosition(), 0);
+  const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_LT(cursor.left(), box->fontMetrics().horizontalAdvance(QLatin1Char('-')) + 8);
 }
 
 TEST_F(DisplayControlsBindingTest, TheMaskBoxRunsItsHandlerAndTheGridFollows) {

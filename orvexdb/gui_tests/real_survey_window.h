@@ -19,6 +19,7 @@
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 #include "support/scratch_folder.h"
+#include "tests/support/config_folder_override.h"
 #include "support/test_data.h"
 
 #include <QApplication>
@@ -106,6 +107,8 @@ class RealSurveyWindowTest : public ::testing::Test {
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
       std::make_shared<kestrine::prompt::ScriptedPrompt>();
   kestrine::testing::ScratchFolder scratch_{false, "orvex-real-survey-"};
+  // The opens and the Program Defaults save settings: in the test's own folder.
+  orvex::testing::ConfigFolderOverride config_{(scratch_ / "config").string()};
   std::string line_name_ = "Line 1";
   std::unique_ptr<DatabaseForm> form_;
   std::unique_ptr<MainWindowShell> shell_;

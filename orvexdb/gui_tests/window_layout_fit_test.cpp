@@ -5,8 +5,12 @@
 #include "real_survey_window.h"
 
 #include "db/survey_database.h"
+#include "desktop/desktop.h"
 #include "display/node/node_display_state.h"
+#include "mainwin/database/database_file_open.h"
 #include "mainwin/shell/panel_boxes.h"
+#include "export_qt/mesh_editor_form.h"
+#include "export_qt/output_window_form.h"
 #include "mainwin_qt/dialogs/about_form.h"
 #include "mainwin_qt/dialogs/edit_data_form.h"
 #include "mainwin_qt/dialogs/electrode_coordinate_form.h"
@@ -32,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -100,9 +105,15 @@ std::vector<std::string> layout_faults(QWidget& window) {
       auto* w = qobject_cast<QWidget*>(o);
       if (w && counted(w, &window)) children.push_back(w);
     }
-    // A scrolled page may be larger than the viewport it scrolls in.
+    // A scrolled page may be larger than the viewport it scrolls in; its rows are
+    // checked inside it.
     const bool viewport =
         parent->parentWidget() && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+    if (auto* area = qobject_cast<QScrollArea*>(parent); area && area->widget())
+      children.push_back(area->widget());
+    // The page on show of a tab control.
+    if (auto* tabs = qobject_cast<QTabWidget*>(parent); tabs && tabs->currentWidget())
+      children.push_back(tabs->currentWidget());
     if (!own_parts(parent) && !viewport) {
       const QRect inside = parent == &window ? window.rect() : parent->rect();
       for (QWidget* w : children) {
@@ -121,6 +132,13 @@ std::vector<std::string> layout_faults(QWidget& window) {
                                                 l->pixmap().isNull() &&
                                                 l->width() < l->sizeHint().width() - 2)
           faults.push_back(name_of(w) + " cuts its caption");
+        // A box, list or caption pressed to two thirds of the height its text needs is a
+        // row cut off (the twips-placed windows give a box a few pixels less).
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+             qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) &&
+            3 * w->height() < 2 * w->minimumSizeHint().height())
+          faults.push_back(name_of(w) + " is pressed to " + std::to_string(w->height()) +
+                           " px high");
         if ((qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) &&
             static_cast<QAbstractButton*>(w)->text().trimmed().isEmpty() &&
             !captioned_on_its_row(w, children))
@@ -144,6 +162,28 @@ void expect_fits(QWidget& window) {
   for (const std::string& fault : layout_faults(window)) ADD_FAILURE() << fault;
 }
 
+// The window with each tab of a tab control (or of a tab bar) shown in turn.
+template <class Tabs>
+void expect_fits_on_each_tab(QWidget& window, Tabs& tabs) {
+  const int shown = tabs.currentIndex();
+  for (int page = 0; page < tabs.count(); ++page) {
+    SCOPED_TRACE("tab " + tabs.tabText(page).toStdString());
+    tabs.setCurrentIndex(page);
+    expect_fits(window);
+  }
+  tabs.setCurrentIndex(shown);
+}
+
+// The window with each page of each of its tab controls, and each tab of a tab bar of its
+// own that switches the window's frames.
+void expect_fits_on_every_page(QWidget& window) {
+  expect_fits(window);
+  for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+    expect_fits_on_each_tab(window, *tabs);
+  for (QTabBar* bar : window.findChildren<QTabBar*>())
+    if (!qobject_cast<QTabWidget*>(bar->parentWidget())) expect_fits_on_each_tab(window, *bar);
+}
+
 class WindowLayoutFitTest : public RealSurveyWindowTest {};
 
 TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
@@ -158,12 +198,26 @@ TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
   show_first_node();
   auto* view = qobject_cast<QComboBox*>(form_->control(mainwin::Ctl::Combo_view));
   ASSERT_NE(view, nullptr);
-  for (int index = 0; index < view->count(); ++index) {
-    SCOPED_TRACE("view " + view->itemText(index).toStdString());
-    view->setCurrentIndex(index);
-    emit view->activated(index);
+  const auto every_view_fits = [&] {
+    for (int index = 0; index < view->count(); ++index) {
+      SCOPED_TRACE("view " + view->itemText(index).toStdString());
+      view->setCurrentIndex(index);
+      emit view->activated(index);
+      QApplication::processEvents();
+      expect_fits(*form_);
+    }
+  };
+  every_view_fits();
+  {
+    // File > Open of a survey, the window keeping its size: the views take their places
+    // below the node's header again.
+    SCOPED_TRACE("after File > Open");
+    std::string file = db::survey_database().path;
+    int32_t status = -1;
+    mainwin::open_database(*shell_, mainwin::kOpenDatabase, file, status);
+    ASSERT_EQ(status, 0);
     QApplication::processEvents();
-    expect_fits(*form_);
+    every_view_fits();
   }
 
   // Every other window, made as the program makes it.
@@ -196,13 +250,62 @@ TEST_F(WindowLayoutFitTest, EveryWindowFitsTheScreenWithoutOverlaps) {
       {"sql threshold", made([] { return new SqlThresholdForm; })},
       {"time channels", made([] { return new TimeChannelForm(db::survey_database().database); })},
       {"file viewer", made([] { return new FileViewerForm; })},
+      {"mesh editor", made([] { return new export_qt::MeshEditorForm; })},
       {"data source", made([] { return new DataSourcePrompt; })},
       {"what's new", made([] { return new WhatsNewForm; })},
   };
   for (const auto& [what, make] : windows) {
     SCOPED_TRACE(what);
-    expect_fits(*make());
+    expect_fits_on_every_page(*make());
   }
+}
+
+// A 1366 x 768 screen as the program's screen service reports it.
+class LaptopScreen : public kestrine::desktop::Screen {
+ public:
+  kestrine::desktop::ScreenInfo info() override {
+    kestrine::desktop::ScreenInfo screen;
+    screen.width = kScreenWidth;
+    screen.height = kScreenHeight;
+    screen.caption_height = kTitleBar;
+    screen.frame_width = screen.frame_height = 0;
+    return screen;
+  }
+};
+
+// The output window over a real line, as it opens on that screen and filling it: every
+// page (and every page of the UBC 3-D options) with each format's options shown.
+TEST_F(WindowLayoutFitTest, TheOutputWindowFitsOnEveryPageForEveryFormat) {
+  const auto previous = kestrine::desktop::install_screen(std::make_shared<LaptopScreen>());
+  create_database();
+  import_file("iris-prosys/ip_data_normal.bin");
+  export_qt::OutputWindowForm output(nullptr, {}, form_.get());
+  output.load();
+  QComboBox* format = output.formatList();
+  QTabWidget* pages = output.tabs();
+  auto* ubc3d_pages = output.findChild<QTabWidget*>("Tab_ubc3dip");
+  ASSERT_NE(ubc3d_pages, nullptr);
+  for (const QSize size : {QSize(), QSize(kScreenWidth, kScreenHeight - kTitleBar)}) {
+    if (size.isValid()) output.resize(size);
+    const std::string shown = size.isValid() ? "filling the screen" : "as it opens";
+    for (int f = -1; f < format->count(); ++f) {
+      if (f >= 0) {
+        format->setCurrentIndex(f);
+        emit format->activated(f);
+      }
+      for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        for (int inner = 0; inner < (page == 3 ? ubc3d_pages->count() : 1); ++inner) {
+          if (page == 3) ubc3d_pages->setCurrentIndex(inner);
+          SCOPED_TRACE(shown + ", format " + format->currentText().toStdString() + ", page " +
+                       pages->tabText(page).toStdString() +
+                       (page == 3 ? " > " + ubc3d_pages->tabText(inner).toStdString() : ""));
+          expect_fits(output);
+        }
+      }
+    }
+  }
+  kestrine::desktop::install_screen(previous);
 }
 
 }  // namespace

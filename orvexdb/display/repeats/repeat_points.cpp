@@ -132,8 +132,8 @@ void add_to_plan(Plan& p, const db::ReadingRecord& r, bool map) {
   p.count += 1;
   const int32_t m = p.count;
   std::array<double, 8> xy =
-      map ? std::array<double, 8>{r.MapC1X, r.MapC1Y, r.MapC2X, r.MapC2Y, r.MapP1X, r.MapP1Y,
-                                  r.MapP2X, r.MapP2Y}
+      map ? std::array<double, 8>{r.MapC1X, r.MapC1Y, r.MapC2X, r.MapC2Y,
+                                  r.MapP1X, r.MapP1Y, r.MapP2X, r.MapP2Y}
           : std::array<double, 8>{r.C1X, r.C1Y, r.C2X, r.C2Y, r.P1X, r.P1Y, r.P2X, r.P2Y};
   if (r.SurveyType == db::SurveyType::PoleDipole || r.SurveyType == db::SurveyType::PolePole)
     xy[2] = xy[0], xy[3] = xy[1];
@@ -187,6 +187,13 @@ std::string sense_text(int32_t sense) {
   return "overlap";
 }
 
+// Four decimals, as long as they keep three significant digits; a smaller factor in the
+// exponent form, so that a factor that is not 0 never shows as "0.0000".
+std::string geometric_factor_text(double value) {
+  if (value == 0 || std::fabs(value) >= 0.01) return format_pattern(value, "0.0000");
+  return format_pattern(value, "0.00E+00");
+}
+
 std::string not_negative(double value, const char* pattern) {
   return value < 0 ? "NA" : format_pattern(value, pattern);
 }
@@ -228,11 +235,11 @@ void fill_grid(RepeatGrid& grid, int32_t first, int32_t n) {
     const bool window_values = magnitude && r.ReadingData.windows() >= 1;
     const double mx = magnitude ? (window_values ? r.ReadingData.at(3, 1) : kNull) : r.Mx;
     row[3] = {format_pattern(mx, "0.0"), r.UseReading != 0 && r.UseIP != 0 ? kBlack : kRed};
-    row[4].text = magnitude ? format_pattern(window_values ? r.ReadingData.at(4, 1) : kNull,
-                                             "0.0000")
-                            : format_pattern(r.PrimaryVoltage, "0.0");
+    row[4].text = magnitude
+                      ? format_pattern(window_values ? r.ReadingData.at(4, 1) : kNull, "0.0000")
+                      : format_pattern(r.PrimaryVoltage, "0.0");
     row[5].text = format_pattern(r.TransmitterCurrent, "0.0");
-    row[6].text = format_pattern(r.GeometricFactor, "0.0000");
+    row[6].text = geometric_factor_text(r.GeometricFactor);
     row[7].text = not_negative(r.ContactResistance, "0.0");
     row[8].text = not_negative(r.SD, "0.0000");
     row[9].text = format_pattern(r.RepeatCount, "0");

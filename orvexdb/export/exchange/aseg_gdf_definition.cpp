@@ -2,6 +2,7 @@
 
 #include "export/output_numbers.h"
 
+#include "db/readings/survey_types.h"
 #include "processing/processing_state.h"
 
 #include <algorithm>
@@ -18,27 +19,34 @@ struct GdfFieldName {
   std::string name;       // the field's name in the definition
   std::string long_name;  // its NAME=
   bool has_null = true;   // numeric fields name the missing value
+  std::string unit;       // its UNIT=; empty for a field without one
 };
+
+// The units a field's values are in.
+enum class Unit { None, Metre, Millivolt, Ampere, OhmMetre, Chargeability, Percent };
 
 struct FixedName {
   std::string_view column, field, long_name;
   bool has_null = true;
+  Unit unit = Unit::None;
 };
+
+constexpr Unit kM = Unit::Metre;
 
 // Columns named the same in every variant.
 constexpr FixedName kFixedNames[] = {
-    {"C1X", "C1X", "Current Electrode #1 X Coordinate"},
-    {"C1Y", "C1Y", "Current Electrode #1 Y Coordinate"},
-    {"C2X", "C2X", "Current Electrode #2 X Coordinate"},
-    {"C2Y", "C2Y", "Current Electrode #2 Coordinate"},
-    {"P1X", "P1X", "Potential Electrode #1 X Coordinate"},
-    {"P1Y", "P1Y", "Potential Electrode #1 Y Coordinate"},
-    {"P2X", "P2X", "Potential Electrode #2 X Coordinate"},
-    {"P2Y", "P2Y", "Potential Electrode #2 Y Coordinate"},
-    {"C1", "C1", "Current Electrode #1"},
-    {"C2", "C2", "Current Electrode #2"},
-    {"P1", "P1", "Potential Electrode #1"},
-    {"P2", "P2", "Potential Electrode #2"},
+    {"C1X", "C1X", "Current Electrode #1 X Coordinate", true, kM},
+    {"C1Y", "C1Y", "Current Electrode #1 Y Coordinate", true, kM},
+    {"C2X", "C2X", "Current Electrode #2 X Coordinate", true, kM},
+    {"C2Y", "C2Y", "Current Electrode #2 Coordinate", true, kM},
+    {"P1X", "P1X", "Potential Electrode #1 X Coordinate", true, kM},
+    {"P1Y", "P1Y", "Potential Electrode #1 Y Coordinate", true, kM},
+    {"P2X", "P2X", "Potential Electrode #2 X Coordinate", true, kM},
+    {"P2Y", "P2Y", "Potential Electrode #2 Y Coordinate", true, kM},
+    {"C1", "C1", "Current Electrode #1", true, kM},
+    {"C2", "C2", "Current Electrode #2", true, kM},
+    {"P1", "P1", "Potential Electrode #1", true, kM},
+    {"P2", "P2", "Potential Electrode #2", true, kM},
     {"TxLine", "C1_Line", "Current Electrode#1 Line Number", false},
     {"Tx2Line", "C2_Line", "Current Electrode#2 Line Number", false},
     {"RxLine", "P1_Line", "Potential Electrode#1 Line Number", false},
@@ -47,31 +55,31 @@ constexpr FixedName kFixedNames[] = {
     {"Tx2LineNumber", "C2_Line", "Current Electrode#2 Line Number"},
     {"RxLineNumber", "P1_Line", "Potential Electrode#1 Line Number"},
     {"Rx2LineNumber", "P2_Line", "Potential Electrode#2 Line Number"},
-    {"MapC1X", "MapC1X", "Current Electrode #1 Map X Coordinate"},
-    {"MapC1Y", "MapC1Y", "Current Electrode #1 Map Y Coordinate"},
-    {"MapC2X", "MapC2X", "Current Electrode #2 Map X Coordinate"},
-    {"MapC2Y", "MapC2Y", "Current Electrode #2 Map Y Coordinate"},
-    {"MapP1X", "MapP1X", "Potential Electrode #1 Map X Coordinate"},
-    {"MapP1Y", "MapP1Y", "Potential Electrode #1 Map Y Coordinate"},
+    {"MapC1X", "MapC1X", "Current Electrode #1 Map X Coordinate", true, kM},
+    {"MapC1Y", "MapC1Y", "Current Electrode #1 Map Y Coordinate", true, kM},
+    {"MapC2X", "MapC2X", "Current Electrode #2 Map X Coordinate", true, kM},
+    {"MapC2Y", "MapC2Y", "Current Electrode #2 Map Y Coordinate", true, kM},
+    {"MapP1X", "MapP1X", "Potential Electrode #1 Map X Coordinate", true, kM},
+    {"MapP1Y", "MapP1Y", "Potential Electrode #1 Map Y Coordinate", true, kM},
     {"Component", "Component", "Component", false},
     {"Line", "Line", "Line Number"},
-    {"Station", "Station", "Station"},
-    {"RxDipole", "RxDipole", "Potential Dipole Length"},
-    {"PlotPoint", "PlotPoint", "PlotPoint"},
+    {"Station", "Station", "Station", true, kM},
+    {"RxDipole", "RxDipole", "Potential Dipole Length", true, kM},
+    {"PlotPoint", "PlotPoint", "PlotPoint", true, kM},
     {"NLevel", "NLevel", "NLevel"},
-    {"MapPlotPointX", "PlotPointX", "PlotPoint X coord"},
-    {"MapPlotPointY", "PlotPointY", "PlotPoint Y coord"},
-    {"SP", "SP", "Self Potential"},
-    {"I", "TxI", "Transmitter Current"},
-    {"Vp", "Vp", "Primary Voltage"},
-    {"Res", "AppRes", "Apparent Resistivity"},
-    {"Mx", "Mx", "Chargeability"},
-    {"AppResModel", "AppResModel", "App Res Model"},
-    {"IPModel", "IPModel", "IP Model"},
-    {"AppResDiff", "AppResDiff", "App Res Difference"},
-    {"IPDiff", "IPDiff", "IP Difference"},
-    {"AppResError", "AppResError", "App Res Error"},
-    {"IPError", "IPError", "IP Error"},
+    {"MapPlotPointX", "PlotPointX", "PlotPoint X coord", true, kM},
+    {"MapPlotPointY", "PlotPointY", "PlotPoint Y coord", true, kM},
+    {"SP", "SP", "Self Potential", true, Unit::Millivolt},
+    {"I", "TxI", "Transmitter Current", true, Unit::Ampere},
+    {"Vp", "Vp", "Primary Voltage", true, Unit::Millivolt},
+    {"Res", "AppRes", "Apparent Resistivity", true, Unit::OhmMetre},
+    {"Mx", "Mx", "Chargeability", true, Unit::Chargeability},
+    {"AppResModel", "AppResModel", "App Res Model", true, Unit::OhmMetre},
+    {"IPModel", "IPModel", "IP Model", true, Unit::Chargeability},
+    {"AppResDiff", "AppResDiff", "App Res Difference", true, Unit::OhmMetre},
+    {"IPDiff", "IPDiff", "IP Difference", true, Unit::Chargeability},
+    {"AppResError", "AppResError", "App Res Error", true, Unit::Percent},
+    {"IPError", "IPError", "IP Error", true, Unit::Percent},
     {"AppResZ", "AppResZ", "App Res Z-score"},
     {"IPZ", "IPZ", "IP Z-score"},
     {"CRx", "CRx", "Contact Resistance"},
@@ -100,21 +108,50 @@ std::optional<int32_t> numbered(std::string_view name, std::string_view prefix) 
   return n;
 }
 
+// Chargeabilities are mV/V in time domain; frequency-domain readings carry their phase
+// (mrad) in the same fields.
+std::string unit_text(Unit unit, const ColumnVariant& variant) {
+  switch (unit) {
+    case Unit::None:
+      return {};
+    case Unit::Metre:
+      return "m";
+    case Unit::Millivolt:
+      return "mV";
+    case Unit::Ampere:
+      return "A";
+    case Unit::OhmMetre:
+      return "ohm.m";
+    case Unit::Chargeability:
+      return variant.data_type == db::DataType::FrequencyDomain ? "mrad" : "mV/V";
+    case Unit::Percent:
+      return "%";
+  }
+  return {};
+}
+
 GdfFieldName field_name(const ExchangeColumn& column, const ColumnVariant& variant) {
   const std::string& c = column.name;
   // The elevations are named apart in map and local coordinates.
   if (c.size() == 3 && c[2] == 'Z' && (c[0] == 'C' || c[0] == 'P')) {
-    const std::string electrode = std::string(c[0] == 'C' ? "Current Electrode" : "Potential Electrode") +
-                                  (variant.map ? " #" : "#") + c[1];
-    return {c, electrode + " Elevation"};
+    const std::string electrode =
+        std::string(c[0] == 'C' ? "Current Electrode" : "Potential Electrode") +
+        (variant.map ? " #" : "#") + c[1];
+    return {c, electrode + " Elevation", true, "m"};
   }
   for (const FixedName& f : kFixedNames)
-    if (f.column == c) return {std::string(f.field), std::string(f.long_name), f.has_null};
-  if (const auto n = numbered(c, "IP")) return {c, "Decay Value " + std::to_string(*n)};
-  if (const auto n = numbered(c, "AppRho")) return {c, "Apparent Resistivity " + std::to_string(*n)};
-  if (const auto n = numbered(c, "Real")) return {c, "Real Part " + std::to_string(*n)};
-  if (const auto n = numbered(c, "Imag")) return {c, "Imaginary Part " + std::to_string(*n)};
-  return {c, c};
+    if (f.column == c)
+      return {std::string(f.field), std::string(f.long_name), f.has_null,
+              unit_text(f.unit, variant)};
+  // The window values are chargeabilities, or secondary voltages when so output.
+  if (const auto n = numbered(c, "IP"))
+    return {c, "Decay Value " + std::to_string(*n), true, variant.secondary ? "mV" : "mV/V"};
+  if (const auto n = numbered(c, "AppRho"))
+    return {c, "Apparent Resistivity " + std::to_string(*n), true, "ohm.m"};
+  if (const auto n = numbered(c, "Real")) return {c, "Real Part " + std::to_string(*n), true, {}};
+  if (const auto n = numbered(c, "Imag"))
+    return {c, "Imaginary Part " + std::to_string(*n), true, {}};
+  return {c, c, true, {}};
 }
 
 // The ASEG format of the cell: Aw for a text, Iw for a whole number, Fw.d for a fixed
@@ -136,7 +173,9 @@ std::string field_format(const ExchangeColumn& column) {
 std::string gdf_field_text(const ExchangeColumn& column, const ColumnVariant& variant,
                            const std::vector<float>& window_widths) {
   const GdfFieldName n = field_name(column, variant);
-  std::string text = " ST=RECD,RT=; " + n.name + ": " + field_format(column) + ": NAME=" + n.long_name;
+  std::string text = " ST=RECD,RT=; " + n.name + ": " + field_format(column) + ": ";
+  if (!n.unit.empty()) text += "UNIT=" + n.unit + ", ";
+  text += "NAME=" + n.long_name;
   if (n.has_null) text += ", NULL=-99999";
   if (const auto window = numbered(column.name, "IP")) {
     const auto i = static_cast<std::size_t>(*window);
@@ -153,6 +192,8 @@ std::vector<std::string> gdf_definition_lines(const ExchangeColumnList& columns,
   int32_t n = 0;
   for (const ExchangeColumn& c : columns)
     lines.push_back("DEFN " + std::to_string(++n) + gdf_field_text(c, variant, window_widths));
+  // The record's definition ends as the format has it, so readers know no field follows.
+  lines.push_back("DEFN " + std::to_string(++n) + " ST=RECD,RT=; END DEFN");
   return lines;
 }
 

@@ -79,11 +79,13 @@ class ColumnListBuilder {
   bool frequency() const { return v_->data_type == db::DataType::FrequencyDomain; }
   bool remote_c2() const {
     const int32_t t = v_->survey_type;
-    return t == SurveyType::PoleDipole || t == SurveyType::PolePole || t == SurveyType::DownholePolePole;
+    return t == SurveyType::PoleDipole || t == SurveyType::PolePole ||
+           t == SurveyType::DownholePolePole;
   }
   bool remote_p2() const {
     const int32_t t = v_->survey_type;
-    return t == SurveyType::PolePole || t == SurveyType::DownholePolePole || t == SurveyType::DipolePole;
+    return t == SurveyType::PolePole || t == SurveyType::DownholePolePole ||
+           t == SurveyType::DipolePole;
   }
   const std::string& prefix(const ElectrodeFields& e) const {
     return e.current ? v_->current_prefix : v_->potential_prefix;
@@ -93,8 +95,10 @@ class ColumnListBuilder {
   // when it stands where the first one does or fixed electrodes are ignored.
   std::function<bool(const LineEntry&)> map_null_rule(std::size_t electrode) const {
     const auto v = v_;
-    if (electrode == 1 && remote_c2()) return [v](const LineEntry& e) { return v->ignore_fixed || e.C2 == e.C1; };
-    if (electrode == 3 && remote_p2()) return [v](const LineEntry& e) { return v->ignore_fixed || e.P2 == e.P1; };
+    if (electrode == 1 && remote_c2())
+      return [v](const LineEntry& e) { return v->ignore_fixed || e.C2 == e.C1; };
+    if (electrode == 3 && remote_p2())
+      return [v](const LineEntry& e) { return v->ignore_fixed || e.P2 == e.P1; };
     return nullptr;
   }
   // In the local grid it has none when fixed electrodes are ignored, nor ever downhole.
@@ -107,20 +111,22 @@ class ColumnListBuilder {
     return false;
   }
 
-  void add(std::string name, std::string heading, int32_t width, std::string pattern, ColumnCell cell) {
-    columns_.push_back({std::move(name), std::move(heading), width, std::move(pattern), in_block_, std::move(cell)});
+  void add(std::string name, std::string heading, int32_t width, std::string pattern,
+           ColumnCell cell) {
+    columns_.push_back({std::move(name), std::move(heading), width, std::move(pattern), in_block_,
+                        std::move(cell)});
     first_column_ = false;
   }
-  void number(std::string name, std::string heading, int32_t width, std::string pattern, CellForm form,
-              ValueOf value) {
+  void number(std::string name, std::string heading, int32_t width, std::string pattern,
+              CellForm form, ValueOf value) {
     const auto v = v_;
     ColumnCell cell = [v, width, pattern, form, value](const LineEntry& e) {
       return value_cell(value(e), pattern, width, form, v->null_text);
     };
     add(std::move(name), std::move(heading), width, std::move(pattern), std::move(cell));
   }
-  void field(std::string name, std::string heading, int32_t width, std::string pattern, CellForm form,
-             double LineEntry::*member) {
+  void field(std::string name, std::string heading, int32_t width, std::string pattern,
+             CellForm form, double LineEntry::*member) {
     number(std::move(name), std::move(heading), width, std::move(pattern), form,
            [member](const LineEntry& e) { return Value(e.*member); });
   }
@@ -136,18 +142,21 @@ class ColumnListBuilder {
   void esf_start() {
     in_block_ = true;
     field("Line", "      Line", 11, "0", CellForm::Trailed, &LineEntry::RxLineNumber);
-    field("Station", "    Station ", 11, "0", CellForm::Trailed, &LineEntry::PlotPoint);
+    // The station keeps its decimals: a plot point between two stakes is not a stake.
+    field("Station", "    Station ", 11, "0.00", CellForm::Trailed, &LineEntry::PlotPoint);
     // Its cells end in a blank: the electrode columns begin without one.
     first_column_ = true;
   }
 
   // A coordinate of an electrode, or the null text under its rule.
-  void coordinate(std::string name, std::string heading, std::string pattern, double LineEntry::*member,
-                  std::function<bool(const LineEntry&)> null_rule) {
+  void coordinate(std::string name, std::string heading, std::string pattern,
+                  double LineEntry::*member, std::function<bool(const LineEntry&)> null_rule) {
     const CellForm form = next_form();
     const int32_t width = next_width();
     number(std::move(name), std::move(heading), width, std::move(pattern), form,
-           [member, null_rule](const LineEntry& e) { return null_rule && null_rule(e) ? Value() : Value(e.*member); });
+           [member, null_rule](const LineEntry& e) {
+             return null_rule && null_rule(e) ? Value() : Value(e.*member);
+           });
   }
 
   void line_columns(const std::vector<std::string>& headings) {
@@ -173,8 +182,8 @@ class ColumnListBuilder {
     for (std::size_t i = 0; i < 4; ++i) {
       const ElectrodeFields& e = kElectrodes[i];
       // Without inversion results a blank parts the electrodes' groups.
-      const std::vector<std::string> h =
-          parted(electrode_xyz_pieces(k, prefix(e), std::string(1, e.digit)), i > 0 && !v_->inversion);
+      const std::vector<std::string> h = parted(
+          electrode_xyz_pieces(k, prefix(e), std::string(1, e.digit)), i > 0 && !v_->inversion);
       const auto null_rule = map_null_rule(i);
       coordinate(std::string(e.name) + "X", h[0], "0.0", e.x, null_rule);
       coordinate(std::string(e.name) + "Y", h[1], "0.0", e.y, null_rule);
@@ -194,15 +203,21 @@ class ColumnListBuilder {
       const CellForm form = i == 0 ? CellForm::Led : CellForm::Parted;
       const double LineEntry::*station = e.station;
       number(e.name, station_headings[i], i == 0 ? 10 : 11, "0.0", form,
-             [station, null_rule](const LineEntry& r) { return null_rule && null_rule(r) ? Value() : Value(r.*station); });
+             [station, null_rule](const LineEntry& r) {
+               return null_rule && null_rule(r) ? Value() : Value(r.*station);
+             });
     }
     if (rip()) {
-      field("MapPlotPointX", "     PltPtX", 11, "0.00", CellForm::Parted, &LineEntry::MapPlotPointX);
-      field("MapPlotPointY", "     PltPtY", 11, "0.00", CellForm::Parted, &LineEntry::MapPlotPointY);
+      field("MapPlotPointX", "     PltPtX", 11, "0.00", CellForm::Parted,
+            &LineEntry::MapPlotPointX);
+      field("MapPlotPointY", "     PltPtY", 11, "0.00", CellForm::Parted,
+            &LineEntry::MapPlotPointY);
     } else {
       closing_columns(v_->inversion ? "   RxDipole" : "         RxDipole");
-      field("MapPlotPointX", "     PltPtX", 11, "0.00", CellForm::Parted, &LineEntry::MapPlotPointX);
-      field("MapPlotPointY", "     PltPtY", 11, "0.00", CellForm::Parted, &LineEntry::MapPlotPointY);
+      field("MapPlotPointX", "     PltPtX", 11, "0.00", CellForm::Parted,
+            &LineEntry::MapPlotPointX);
+      field("MapPlotPointY", "     PltPtY", 11, "0.00", CellForm::Parted,
+            &LineEntry::MapPlotPointY);
     }
     in_block_ = false;
   }
@@ -223,7 +238,8 @@ class ColumnListBuilder {
                                                &LineEntry::RxLineNumber, &LineEntry::RxLineNumber};
     for (std::size_t i = 0; i < 4; ++i) {
       const ElectrodeFields& e = kElectrodes[i];
-      const std::vector<std::string> h = parted(electrode_xyz_pieces(k, prefix(e), std::string(1, e.digit)), i > 0);
+      const std::vector<std::string> h =
+          parted(electrode_xyz_pieces(k, prefix(e), std::string(1, e.digit)), i > 0);
       const double LineEntry::*station = e.station;
       const double LineEntry::*line = line_numbers[i];
       for (int part = 0; part < 2; ++part) {
@@ -237,8 +253,8 @@ class ColumnListBuilder {
           return is_station ? value_cell(r.*station, "0.0", width, form, v->null_text)
                             : value_cell(r.*line, "0", width, form, v->null_text);
         };
-        add(std::string(e.name) + (part == 0 ? "X" : "Y"), h[static_cast<std::size_t>(part)], width, "0.0",
-            std::move(cell));
+        add(std::string(e.name) + (part == 0 ? "X" : "Y"), h[static_cast<std::size_t>(part)], width,
+            "0.0", std::move(cell));
       }
       if (v_->elevations) field(std::string(e.name) + "Z", h[2], 11, "0.00", CellForm::Parted, e.z);
     }
@@ -260,21 +276,26 @@ class ColumnListBuilder {
     const std::string a = v_->east_west ? "Y" : "X";
     const std::string b = v_->east_west ? "X" : "Y";
     const std::vector<std::string> ca = electrode_name_pieces(v_->current_prefix, a);
-    const std::vector<std::string> pa = parted(electrode_name_pieces(v_->potential_prefix, a), true);
+    const std::vector<std::string> pa =
+        parted(electrode_name_pieces(v_->potential_prefix, a), true);
     const std::vector<std::string> stations[] = {ca, ca, pa, pa};
     for (std::size_t i = 0; i < 4; ++i) {
       const bool null = local_null(i);
       coordinate(kElectrodes[i].name, stations[i][i % 2], "0.0", kElectrodes[i].station,
-                 null ? std::function<bool(const LineEntry&)>([](const LineEntry&) { return true; }) : nullptr);
+                 null ? std::function<bool(const LineEntry&)>([](const LineEntry&) { return true; })
+                      : nullptr);
     }
     // Where the name line parts the receiver line names from the transmitter ones.
     const bool blank_before_rx_lines = v_->inversion ? v_->east_west : !v_->elevations;
     const std::vector<std::string> cb = parted(electrode_name_pieces(v_->current_prefix, b), true);
-    const std::vector<std::string> pb = parted(electrode_name_pieces(v_->potential_prefix, b), blank_before_rx_lines);
+    const std::vector<std::string> pb =
+        parted(electrode_name_pieces(v_->potential_prefix, b), blank_before_rx_lines);
     line_columns({cb[0], cb[1], pb[0], pb[1]});
     if (v_->elevations) {
-      const std::vector<std::string> cz = parted(electrode_name_pieces(v_->current_prefix, "Z"), true);
-      const std::vector<std::string> pz = parted(electrode_name_pieces(v_->potential_prefix, "Z"), true);
+      const std::vector<std::string> cz =
+          parted(electrode_name_pieces(v_->current_prefix, "Z"), true);
+      const std::vector<std::string> pz =
+          parted(electrode_name_pieces(v_->potential_prefix, "Z"), true);
       const std::vector<std::string> z[] = {cz, cz, pz, pz};
       for (std::size_t i = 0; i < 4; ++i) {
         const ElectrodeFields& e = kElectrodes[i];
@@ -285,8 +306,10 @@ class ColumnListBuilder {
       }
     }
     if (rip()) {
-      field("MapPlotPointX", "     PltPtX", 11, "0.00", CellForm::Parted, &LineEntry::MapPlotPointX);
-      field("MapPlotPointY", "     PltPtY", 11, "0.00", CellForm::Parted, &LineEntry::MapPlotPointY);
+      field("MapPlotPointX", "     PltPtX", 11, "0.00", CellForm::Parted,
+            &LineEntry::MapPlotPointX);
+      field("MapPlotPointY", "     PltPtY", 11, "0.00", CellForm::Parted,
+            &LineEntry::MapPlotPointY);
     } else {
       closing_columns(v_->inversion && v_->elevations ? "   RxDipole" : "    RxDipole");
     }
@@ -309,7 +332,8 @@ class ColumnListBuilder {
   void resistivity_column() {
     const auto v = v_;
     number("Res", "        Res", 11, "0.00", CellForm::Parted, [v](const LineEntry& e) {
-      return resistivity_shown(e.ApparentResistivity, e.UseReading != 0 || !v->average || v->flag_values);
+      return resistivity_shown(e.ApparentResistivity,
+                               e.UseReading != 0 || !v->average || v->flag_values);
     });
   }
   void mx_column(std::string heading) {
@@ -333,11 +357,12 @@ class ColumnListBuilder {
     const DecayCellRules rules{v->positive_mx_only, v->flag_values, v->secondary};
     for (int32_t i = 1; i <= v_->window_count; ++i) {
       const std::string n = std::to_string(i);
-      add("IP" + n, (i < 10 ? "         IP" : "        IP") + n, 12, "0.00000", [v, rules, i](const LineEntry& e) {
-        if (i > e.window_table.rows()) return null_cell(v->null_text, 12);
-        return decay_window_cell(static_cast<float>(e.Mx), static_cast<float>(e.PrimaryVoltage), 1,
-                                 e.window_table, i, v->null_text, rules);
-      });
+      add("IP" + n, (i < 10 ? "         IP" : "        IP") + n, 12, "0.00000",
+          [v, rules, i](const LineEntry& e) {
+            if (i > e.window_table.rows()) return null_cell(v->null_text, 12);
+            return decay_window_cell(static_cast<float>(e.Mx), static_cast<float>(e.PrimaryVoltage),
+                                     1, e.window_table, i, v->null_text, rules);
+          });
     }
   }
 
@@ -372,7 +397,9 @@ class ColumnListBuilder {
 
   void model_columns() {
     number("AppResModel", "      ResMod", 11, "0.00", CellForm::Parted, [](const LineEntry& e) {
-      return e.UseReading != 0 && e.ApparentResistivityModel > 0.1 ? Value(e.ApparentResistivityModel) : Value();
+      return e.UseReading != 0 && e.ApparentResistivityModel > 0.1
+                 ? Value(e.ApparentResistivityModel)
+                 : Value();
     });
     number("IPModel", "      MxMod", 11, "0.00", CellForm::Parted,
            [](const LineEntry& e) { return e.MxModel > -9999 ? Value(e.MxModel) : Value(); });
@@ -381,30 +408,38 @@ class ColumnListBuilder {
                  ? Value(e.ApparentResistivityModel - e.ApparentResistivity)
                  : Value();
     });
-    number("IPDiff", "     MxDiff", 11, "0.00", CellForm::Parted,
-           [](const LineEntry& e) { return e.MxModel > -9999 ? Value(e.MxModel - e.Mx) : Value(); });
-    const bool narrow = !v_->map && v_->east_west && v_->elevations;
-    number("AppResError", narrow ? "    ResErr" : "     ResErr", 11, "0.0", CellForm::Parted, [](const LineEntry& e) {
-      const double model = e.ApparentResistivityModel, rho = e.ApparentResistivity;
-      return model > 0 && e.UseReading != 0 && rho > 0 ? Value((model - rho) / rho * 100) : Value();
+    number("IPDiff", "     MxDiff", 11, "0.00", CellForm::Parted, [](const LineEntry& e) {
+      return e.MxModel > -9999 ? Value(e.MxModel - e.Mx) : Value();
     });
+    const bool narrow = !v_->map && v_->east_west && v_->elevations;
+    number("AppResError", narrow ? "    ResErr" : "     ResErr", 11, "0.0", CellForm::Parted,
+           [](const LineEntry& e) {
+             const double model = e.ApparentResistivityModel, rho = e.ApparentResistivity;
+             return model > 0 && e.UseReading != 0 && rho > 0 ? Value((model - rho) / rho * 100)
+                                                              : Value();
+           });
     // An Mx of 0 has no relative error: the cell is missing, not infinite.
     number("IPError", "      MxErr", 11, "0.0", CellForm::Parted, [](const LineEntry& e) {
-      return e.MxModel > -9999 && e.Mx > -9999 && e.Mx != 0 ? Value((e.MxModel - e.Mx) / e.Mx * 100) : Value();
+      return e.MxModel > -9999 && e.Mx > -9999 && e.Mx != 0 ? Value((e.MxModel - e.Mx) / e.Mx * 100)
+                                                            : Value();
     });
-    number("AppResZ", "       ResZ", 11, "0.0000", CellForm::Parted,
-           [](const LineEntry& e) { return e.ResZ > -9999 && e.UseReading != 0 ? Value(e.ResZ) : Value(); });
+    number("AppResZ", "       ResZ", 11, "0.0000", CellForm::Parted, [](const LineEntry& e) {
+      return e.ResZ > -9999 && e.UseReading != 0 ? Value(e.ResZ) : Value();
+    });
     number("IPZ", "        MxZ", 11, "0.000", CellForm::Parted,
            [](const LineEntry& e) { return e.MxZ > -9999 ? Value(e.MxZ) : Value(); });
   }
 
   void emc_columns() {
-    auto telluric = [](const LineEntry& e) { return e.TelluricAmplitude > -9990 && e.PrimaryVoltage != 0; };
+    auto telluric = [](const LineEntry& e) {
+      return e.TelluricAmplitude > -9990 && e.PrimaryVoltage != 0;
+    };
     number("TRat", "       TRat", 11, "0.00", CellForm::Parted, [telluric](const LineEntry& e) {
       return telluric(e) ? Value(std::fabs(e.TelluricAmplitude / e.PrimaryVoltage)) : Value();
     });
-    number("TAmp", "       TAmp", 11, "0.00", CellForm::Parted,
-           [telluric](const LineEntry& e) { return telluric(e) ? Value(e.TelluricAmplitude) : Value(); });
+    number("TAmp", "       TAmp", 11, "0.00", CellForm::Parted, [telluric](const LineEntry& e) {
+      return telluric(e) ? Value(e.TelluricAmplitude) : Value();
+    });
     number("RDecay", "     RDecay", 11, "0.0000", CellForm::Parted,
            [](const LineEntry& e) { return e.RateOfDecay > 0 ? Value(e.RateOfDecay) : Value(); });
     number("ADecay", "    ADecay", 11, "0.0000", CellForm::Parted,
@@ -414,15 +449,19 @@ class ColumnListBuilder {
   }
 
   void date_columns() {
-    add("ReadingDate", " ReadingDate", 12, "",
-        [](const LineEntry& e) { return util::pad_left(util::numeric_date_text(e.ReadingDateTime), 12); });
-    add("ReadingTime", " ReadingTime", 12, "",
-        [](const LineEntry& e) { return util::pad_left(util::hours_minutes_seconds_text(e.ReadingDateTime), 12); });
+    add("ReadingDate", " ReadingDate", 12, "", [](const LineEntry& e) {
+      return util::pad_left(util::numeric_date_text(e.ReadingDateTime), 12);
+    });
+    add("ReadingTime", " ReadingTime", 12, "", [](const LineEntry& e) {
+      return util::pad_left(util::hours_minutes_seconds_text(e.ReadingDateTime), 12);
+    });
   }
 
   void use_flag_columns() {
     auto flag = [](int16_t LineEntry::*member) {
-      return [member](const LineEntry& e) { return std::string(e.*member != 0 ? "       1" : "       0"); };
+      return [member](const LineEntry& e) {
+        return std::string(e.*member != 0 ? "       1" : "       0");
+      };
     };
     add("UseData", " UseData", 8, "0", flag(&LineEntry::UseReading));
     add("UseRes", "  UseRes", 8, "0", flag(&LineEntry::UseRes));
@@ -440,16 +479,19 @@ class ColumnListBuilder {
         return [v, i, column, scaled](const LineEntry& e) {
           if (i > e.window_table.rows()) return null_cell(v->null_text, 13);
           const float w = e.window_table(i, column);
-          if (!scaled) return w > 0 ? value_cell(w, "0.0000E+00", 13, CellForm::Parted, v->null_text)
-                                    : null_cell(v->null_text, 13);
+          if (!scaled)
+            return w > 0 ? value_cell(w, "0.0000E+00", 13, CellForm::Parted, v->null_text)
+                         : null_cell(v->null_text, 13);
           // A frequency without a value is missing, not the marker times 1000.
           if (missing_window_value(w)) return null_cell(v->null_text, 13);
           return value_cell(w * 1000.0, "0.0000E+00", 13, CellForm::Parted, v->null_text);
         };
       };
       add("AppRho" + n, "      AppRho" + n, 13, "0.0000E+00", part(3, false));
-      add("Real" + n, (k < 10 ? "        Real" : "       Real") + n, 13, "0.0000E+00", part(1, true));
-      add("Imag" + n, (k < 10 ? "        Imag" : "       Imag") + n, 13, "0.0000E+00", part(2, true));
+      add("Real" + n, (k < 10 ? "        Real" : "       Real") + n, 13, "0.0000E+00",
+          part(1, true));
+      add("Imag" + n, (k < 10 ? "        Imag" : "       Imag") + n, 13, "0.0000E+00",
+          part(2, true));
     }
   }
 
@@ -458,18 +500,22 @@ class ColumnListBuilder {
   void rip_values() {
     add("Component", "    Component", 13, "",
         [](const LineEntry& e) { return " " + util::pad_left(e.Component, 12); });
-    const char* headings[][2] = {{"SP", "         SP"}, {"I", "          I"}, {"Vp", "           Vp"},
+    const char* headings[][2] = {{"SP", "         SP"},
+                                 {"I", "          I"},
+                                 {"Vp", "           Vp"},
                                  {"Res", "        Res"}};
     const int32_t widths[] = {11, 11, 13, 11};
     const char* patterns[] = {"0.000", "0.000", "0.0000", "0.00"};
-    for (std::size_t i = 0; i < 4; ++i) columns_.push_back({headings[i][0], headings[i][1], widths[i], patterns[i], false, {}});
+    for (std::size_t i = 0; i < 4; ++i)
+      columns_.push_back({headings[i][0], headings[i][1], widths[i], patterns[i], false, {}});
     if (v_->has_crx) columns_.push_back({"CRx", "        CRx", 11, "0.0", false, {}});
     columns_.push_back({"SD", "         SD", 11, "0.0000", false, {}});
     columns_.push_back({"NumStack", "   Nstack", 9, "0", false, {}});
     columns_.push_back({"Mx", "         Mx", 11, "0.00", false, {}});
     for (int32_t i = 1; i <= v_->window_count; ++i) {
       const std::string n = std::to_string(i);
-      columns_.push_back({"IP" + n, (i < 10 ? "         IP" : "        IP") + n, 12, "0.00000", false, {}});
+      columns_.push_back(
+          {"IP" + n, (i < 10 ? "         IP" : "        IP") + n, 12, "0.00000", false, {}});
     }
   }
 
@@ -481,7 +527,9 @@ class ColumnListBuilder {
 
 }  // namespace
 
-ExchangeColumnList exchange_columns(const ColumnVariant& variant) { return ColumnListBuilder(variant).build(); }
+ExchangeColumnList exchange_columns(const ColumnVariant& variant) {
+  return ColumnListBuilder(variant).build();
+}
 
 std::string name_line(const ExchangeColumnList& columns) {
   std::string line;
@@ -501,13 +549,15 @@ std::string electrode_block(const ExchangeColumnList& columns, const LineEntry& 
 std::string data_line(const ExchangeColumnList& columns, const LineEntry& reading) {
   std::string line;
   for (const ExchangeColumn& c : columns) {
-    if (!c.cell) throw std::logic_error("the column " + c.name + " is written by the lines of its own writer");
+    if (!c.cell)
+      throw std::logic_error("the column " + c.name + " is written by the lines of its own writer");
     line += c.cell(reading);
   }
   return line;
 }
 
-ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValues, std::string_view null_text) {
+ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValues,
+                             std::string_view null_text) {
   const OutputOptions& o = output_options();
   const util::ProgramPreferences& p = util::program_preferences();
   ColumnVariant v;
@@ -533,21 +583,26 @@ ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValu
 }
 
 ColumnVariant column_variant(const ExchangeLine& line) {
-  ColumnVariant v = column_variant(line.Rxch, line.run->hasCRx != 0, output_options().output_flag_values != 0,
-                                   line.run->null_text);
+  ColumnVariant v = column_variant(line.Rxch, line.run->hasCRx != 0,
+                                   output_options().output_flag_values != 0, line.run->null_text);
   v.format_code = code_number(line.run->code);
   v.survey_type = line.run->survey_type;
   v.data_type = line.run->data_type;
+  if (line.run->elevations) v.elevations = *line.run->elevations;
   return v;
 }
 
-void setup_geosoft_name_line(const std::string& Rxch, int16_t hasCRx, int16_t doFlagValues, std::string& chline) {
-  chline = name_line(exchange_columns(column_variant(Rxch, hasCRx != 0, doFlagValues != 0, kStarNullText)));
+void setup_geosoft_name_line(const std::string& Rxch, int16_t hasCRx, int16_t doFlagValues,
+                             std::string& chline) {
+  chline = name_line(
+      exchange_columns(column_variant(Rxch, hasCRx != 0, doFlagValues != 0, kStarNullText)));
 }
 
-void format_electrode_columns(const LineEntry& reading, const std::string& null_text, std::string& columns) {
+void format_electrode_columns(const LineEntry& reading, const std::string& null_text,
+                              std::string& columns) {
   // The block's cells do not depend on the receiver label; only its headings do.
-  const ColumnVariant v = column_variant("", false, output_options().output_flag_values != 0, null_text);
+  const ColumnVariant v =
+      column_variant("", false, output_options().output_flag_values != 0, null_text);
   columns = electrode_block(exchange_columns(v), reading);
 }
 

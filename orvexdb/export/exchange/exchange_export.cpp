@@ -32,11 +32,12 @@
 #include "util/util_state.h"
 #include "view/view_state.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+#include <vector>
 
 namespace orvex::output {
 
@@ -90,9 +91,14 @@ using Channel = std::optional<OutputFile>;
 
 class ExchangeRun {
  public:
-  ExchangeRun(const OutputRequest& request, const ExchangeWriterTable& table, const ExchangeFormat& format)
-      : request_(request), table_(table), format_(format), o_(output_options()),
-        choices_(exchange_choices(request)), db_(db::survey_database().database) {}
+  ExchangeRun(const OutputRequest& request, const ExchangeWriterTable& table,
+              const ExchangeFormat& format)
+      : request_(request),
+        table_(table),
+        format_(format),
+        o_(output_options()),
+        choices_(exchange_choices(request)),
+        db_(db::survey_database().database) {}
 
   OutputStatus run() {
     try {
@@ -100,7 +106,8 @@ class ExchangeRun {
     } catch (const std::exception& e) {
       drop_channels();
       kestrine::errors::show_error(
-          "An error occurred while exporting the data at stage " + std::to_string(stage_) + ": ", e);
+          "An error occurred while exporting the data at stage " + std::to_string(stage_) + ": ",
+          e);
       return OutputStatus::Failed;
     }
   }
@@ -139,21 +146,43 @@ class ExchangeRun {
       if (!run_.all_lines) break;
       lines_.MoveNext();
       if (lines_.IsEOF()) {
-        if (!batch_path_.empty() && !batch_.records.empty()) write_ip_batch_file(batch_path_, batch_);
+        if (!batch_path_.empty() && !batch_.records.empty()) {
+          write_ip_batch_file(batch_path_, batch_);
+          batch_written_ = true;
+        }
         break;
       }
     }
 
     stage_ = 16;
+    const int32_t left_out = exchange_state().tem_readings_left_out;
+    if (run_.lines_written == 0) {
+      // No line had a reading to write: no file, not even an empty or header-only one.
+      drop_channels();
+      if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
+      kestrine::prompt::message_box(kNoData);
+      return OutputStatus::Stopped;
+    }
     if (all_lines_) all_lines_->finish();
     if (xy_) xy_->finish();
     if (tot_) tot_->finish();
     drop_channels();
-    if (const int32_t left_out = exchange_state().tem_readings_left_out; left_out > 0)
-      kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
+    remove_stale_files();
+    if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
     kestrine::prompt::message_box(kComplete);
     log(kComplete);
     return OutputStatus::Written;
+  }
+
+  // The older files of this run's names that the run did not write again go once it has
+  // finished, so none passes for this run's output; until then, and after a failure,
+  // they stay as they were.
+  void remove_stale_files() {
+    if (!batch_path_.empty() && !batch_written_) stale_files_.push_back(batch_path_);
+    for (const fs::path& p : stale_files_)
+      // Two lines whose labels make one file name: the file one of them wrote stays.
+      if (std::find(written_files_.begin(), written_files_.end(), p) == written_files_.end())
+        remove_output_file(p);
   }
 
   // Stage 1: the run's values.
@@ -178,8 +207,10 @@ class ExchangeRun {
     ctx_.data_type = run_.data_type;
     ctx_.ignore_fixed_electrodes = s.ignore_fixed_electrodes;
     ctx_.use_output_transform = s.use_output_transform;
+    ctx_.resistivity_only = s.resistivity_only;
     ctx_.output_transform = s.output_transform;
-    if (o_.clip_to_limits != 0) set_clip_box(ctx_, s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
+    if (o_.clip_to_limits != 0)
+      set_clip_box(ctx_, s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
 
     query_.survey_type = run_.survey_type;
     query_.data_type = run_.data_type;
@@ -207,8 +238,8 @@ class ExchangeRun {
     if (csem()) {
       const std::string_view sense = kestrine::base::trim_blanks(choices_.data_sense_text);
       if (sense == "All") {
-        Recordset rs =
-            db::open_kept(db_, "Select DISTINCT Component FROM [Readings Data Table] ORDER BY Component;");
+        Recordset rs = db::open_kept(
+            db_, "Select DISTINCT Component FROM [Readings Data Table] ORDER BY Component;");
         for (; !rs.IsEOF(); rs.MoveNext()) {
           const kestrine::dao::Value v = rs.Fields("Component").value();
           if (!v.is_null()) run_.csem_components.push_back(v.as_text());
@@ -217,18 +248,22 @@ class ExchangeRun {
         run_.csem_components.emplace_back(sense);
       }
       if (run_.csem_components.size() > kMaxCsemComponents)
-        throw std::runtime_error("The readings hold " + std::to_string(run_.csem_components.size()) +
+        throw std::runtime_error("The readings hold " +
+                                 std::to_string(run_.csem_components.size()) +
                                  " CSEM components; at most 16 can be exported");
     }
 
-    Recordset crx = db::open_kept(
-        db_, "SELECT COUNT([Readings Data Table].ContactResistance) as CRxValid From [Readings Data Table]  "
-             "Where [Readings Data Table].ContactResistance Is Not Null");
+    Recordset crx = db::open_kept(db_,
+                                  "SELECT COUNT([Readings Data Table].ContactResistance) as "
+                                  "CRxValid From [Readings Data Table]  "
+                                  "Where [Readings Data Table].ContactResistance Is Not Null");
     run_.hasCRx = !crx.IsEOF() && crx.Fields("CRxValid").value().as_double() > 0 ? -1 : 0;
     run_.lines_written = 0;
   }
 
-  std::string database_base_name() const { return kestrine::paths::file_base_name(run_.database_path); }
+  std::string database_base_name() const {
+    return kestrine::paths::file_base_name(run_.database_path);
+  }
 
   // Stage 1 and 2: where the lines come from, and the files of all lines. A value ends
   // the run before any line: no line to write, or no file name given.
@@ -236,7 +271,8 @@ class ExchangeRun {
     const fs::path folder = request_.output_folder;
     const std::string node_part = chnode_.empty() ? "" : " WHERE Owner IN(" + chnode_ + ")";
     if (rip()) {
-      lines_ = db::open_kept(db_, "SELECT DISTINCT TxLine FROM [Readings Data Table]" + node_part + " ORDER BY TxLine");
+      lines_ = db::open_kept(db_, "SELECT DISTINCT TxLine FROM [Readings Data Table]" + node_part +
+                                      " ORDER BY TxLine");
       if (lines_.IsEOF()) return no_data();
       const fs::path all = folder / (database_base_name() + "_all.dat");
       refuse_survey_database_path(all);
@@ -251,8 +287,9 @@ class ExchangeRun {
     }
     if (!run_.all_lines) return std::nullopt;
 
-    const std::string query = "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table]" +
-                              node_part + " ORDER BY RxLineNumber,TxLineNumber";
+    const std::string query =
+        "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table]" +
+        node_part + " ORDER BY RxLineNumber,TxLineNumber";
     lines_ = db::open_kept(db_, query);
     log("data selection: " + query);
     if (lines_.IsEOF()) return no_data();
@@ -270,11 +307,15 @@ class ExchangeRun {
     run_.all_lines_path = all;
     all_lines_.emplace(all);
     if (format_.binary) format_.write_file_header(*all_lines_, run_);
+    // One definition describes every line of the all-lines file: whether its records
+    // hold elevations is decided once, for every line of the run.
+    if (format_.definition_file) run_.elevations = o_.use_elevations == 1;
     log("output data file opened");
 
     if (o_.line_folders == 1 && o_.separate_lines == 1) {
       const std::string all_text = all.string();
-      batch_path_ = kestrine::paths::folder_of_path(all_text) + kestrine::paths::file_base_name(all_text) + ".ipb";
+      batch_path_ = kestrine::paths::folder_of_path(all_text) +
+                    kestrine::paths::file_base_name(all_text) + ".ipb";
       refuse_survey_database_path(batch_path_);
       batch_ = IPBatchList{};
       log("output batch file " + batch_path_.string());
@@ -327,10 +368,10 @@ class ExchangeRun {
     stage_ = 5;
     query_.current_tx_line = current_tx_line_;
     query_.current_rx_line = current_rx_line_;
-    const std::string sql = build_SQL_string(query_, chnode_);
-    log("Selection string " + sql);
+    const LineQuery query = build_SQL_string(query_, chnode_);
+    log("Selection string " + query.text);
     stage_ = 6;
-    Recordset selection = db::open_kept(db_, sql);
+    Recordset selection = open_line_query(db_, query);
     if (selection.IsEOF()) {
       if (!run_.all_lines && !rip()) return no_data();
       return std::nullopt;
@@ -361,7 +402,8 @@ class ExchangeRun {
     elevations.rows.reserve(static_cast<std::size_t>(maxdata));
     if (run_.data_type == db::DataType::FrequencyDomain && !rip()) {
       Recordset window_sets = db::open_kept(db_, "SELECT * FROM [Output Time Windows]");
-      line.window_sets = prepare_line_window_sets(selection, window_sets, run_.data_type, survey_type());
+      line.window_sets =
+          prepare_line_window_sets(selection, window_sets, run_.data_type, survey_type());
     }
     stage_ = 81;
     const int32_t n = processing::current_window_set().NumWindows;
@@ -380,13 +422,6 @@ class ExchangeRun {
     stage_ = 10;
     log("Number of data selected " + std::to_string(line.ndata));
     if (line.ndata == 0 || line_data_matrix().line_entry_count == 0) return std::nullopt;
-    // The line's old file goes only when the line is written to a file of its own:
-    // into the all-lines file, no file replaces it.
-    if (!rip() && line.own_files) {
-      std::error_code ec;
-      fs::remove(line.data_file, ec);
-      if (ec) throw OutputError("The file " + line.data_file.string() + " cannot be deleted: " + ec.message());
-    }
     log("File name " + line.data_file.string());
     if (!tem()) {
       LineFinishInputs finish;
@@ -394,7 +429,12 @@ class ExchangeRun {
       finish.data_type = run_.data_type;
       finish.indDataType = line.indDataType;
       finish.resistivity_only = choices_.selection.resistivity_only;
-      if (!finish_line_records(finish)) return std::nullopt;
+      if (!finish_line_records(finish)) {
+        // A line with data but nothing worth writing: its older file of its own is not
+        // this run's output. (Into the all-lines file, no file of its name is written.)
+        if (!rip() && line.own_files) stale_files_.push_back(line.data_file);
+        return std::nullopt;
+      }
     }
     ++run_.lines_written;
 
@@ -419,7 +459,10 @@ class ExchangeRun {
                      xy_ ? &*xy_ : nullptr, tot_ ? &*tot_ : nullptr};
     line_writer_for(table_, format_, survey_type())(line);
     log("Close the data file");
-    if (line_channel_) line_channel_->finish();
+    if (line_channel_) {
+      line_channel_->finish();
+      written_files_.push_back(line_channel_->path());
+    }
     line_channel_.reset();
     util::yield_to_events();
     if (own_file_set()) format_.close_line_files(line);
@@ -428,9 +471,13 @@ class ExchangeRun {
     if (elevations.count > 1 && o_.use_elevations == 1 && !rip()) {
       log("Output the topo file " + line.topography_file.string());
       write_line_topography_file(line.topography_file, elevations);
-      std::error_code ec;
-      fs::remove(line.station_file, ec);
-      write_line_station_file(line.station_file, line.RxLine);
+      // A line whose stations have no positions gets no station file: an older one is
+      // not this run's.
+      if (write_line_station_file(line.station_file, line.RxLine)) {
+        written_files_.push_back(line.station_file);
+      } else {
+        stale_files_.push_back(line.station_file);
+      }
     }
     return std::nullopt;
   }
@@ -441,8 +488,9 @@ class ExchangeRun {
   std::optional<OutputStatus> name_line_files(ExchangeLine& line, Recordset& first_row) {
     const fs::path folder = request_.output_folder;
     line.line_name = exchange_line_name(line.RxLine, line.TxLine, survey_type());
-    const std::string data_name = output_file_name(
-        line.line_name, tem() ? std::string_view("tem") : format_.extension, o_.output_emc == 1 && !tem());
+    const std::string data_name =
+        output_file_name(line.line_name, tem() ? std::string_view("tem") : format_.extension,
+                         o_.output_emc == 1 && !tem());
     const std::string topo_name = line.line_name + "_topo.xyz";
     const std::string station_name = line.line_name + ".stn";
     line.own_files = !run_.all_lines || o_.separate_lines == 1;
@@ -458,7 +506,7 @@ class ExchangeRun {
       line.fbasename = kestrine::paths::file_base_name(*answer);
       line.fpath = folder;
     } else {
-      line.fpath = line_pair_folder(folder, line.line_name, o_.line_folders == 1 && o_.separate_lines == 1);
+      line.fpath = line_folder(line);
       line.data_file = checked_label_path(folder, line.fpath / data_name);
       line.fbasename = kestrine::paths::file_base_name(data_name);
     }
@@ -475,10 +523,19 @@ class ExchangeRun {
       b.sense_chosen = run_.data_sense_chosen;
       b.sense_data = run_.data_sense_data;
       b.line_dipole = line.line_dipole;
-      if (survey_type() == SurveyType::PoleDipole) b.first_c2 = required_field_number(first_row, "C2");
+      if (survey_type() == SurveyType::PoleDipole)
+        b.first_c2 = required_field_number(first_row, "C2");
       batch_.records.push_back(ip_batch_record(b));
     }
     return std::nullopt;
+  }
+
+  // Stage 7: where the line's files go. With line folders this is the one place the run
+  // makes a line's folder (the output folder's subfolder of the line's name); a folder
+  // the run made and left empty goes when the run ends, however it ends.
+  fs::path line_folder(const ExchangeLine& line) {
+    return folders_.line_folder(request_.output_folder, line.line_name,
+                                o_.line_folders == 1 && o_.separate_lines == 1);
   }
 
   // Stage 11: the files that receive the line.
@@ -513,9 +570,16 @@ class ExchangeRun {
   int32_t stage_ = 1;
   std::string chnode_;
   Recordset lines_;
+  // Declared before the files so that it outlives them: its end removes the folders
+  // the run made and left empty once every unfinished file is gone.
+  RunFolders folders_;
   Channel all_lines_, xy_, tot_, line_channel_;
   fs::path batch_path_;
   IPBatchList batch_;
+  bool batch_written_ = false;
+  // Older files of the run's names that it did not write again (see remove_stale_files),
+  // and the line files it wrote.
+  std::vector<fs::path> stale_files_, written_files_;
   std::string current_rx_line_, current_tx_line_;
 };
 
@@ -525,12 +589,13 @@ OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWri
   const auto code = static_cast<OutputFormatCode>(output_options().format_code);
   const ExchangeFormat* format = find_exchange_format(table, code);
   if (format == nullptr)
-    throw OutputError("the exchange export has no format of code " + std::to_string(code_number(code)));
+    throw OutputError("the exchange export has no format of code " +
+                      std::to_string(code_number(code)));
   const std::string missing =
       missing_exchange_writer(table, *format, view::view_state().display_survey_type);
   if (!missing.empty()) throw OutputError("this build cannot write " + missing + " yet");
-  const std::string refused = exchange_format_refusal(*format, view::view_state().display_survey_type,
-                                                      processing::current_window_set().NumWindows);
+  const std::string refused = exchange_format_refusal(
+      *format, view::view_state().display_survey_type, processing::current_window_set().NumWindows);
   if (!refused.empty()) throw OutputError(refused);
   // The run yields to window events: the windows' commands stay out until it ends.
   const kestrine::base::ScopedFlag busy(util::util_state().program_busy);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ struct ExchangeRunValues {
   std::string array_type_text;
   std::filesystem::path output_folder;
   std::filesystem::path all_lines_path;  // empty when the run has no all-lines file
+  // Whether the lines' records hold elevations, when the run decides it once for all its
+  // lines (one ASEG GDF definition describes the whole all-lines file); unset, each line
+  // decides by its own elevation points.
+  std::optional<bool> elevations;
 };
 
 // One line (one pass of the line loop).

@@ -41,8 +41,10 @@ struct WalkElectrode {
 };
 
 Value field(Recordset& rs, const std::string& column) { return rs.Fields(column).value(); }
-// A column without a Null rule: Null raises.
-double number(Recordset& rs, const std::string& column) { return field(rs, column).as_double(); }
+// A column without a Null rule: a Null ends the walk with a message naming the reading.
+double number(Recordset& rs, const std::string& column) {
+  return required_field_number(rs, column);
+}
 
 // Rounds to the nearest multiple of 1/scale, an exact half to the even one.
 double rounded_at(double value, double scale) {
@@ -59,8 +61,15 @@ class LineWalk {
   LineWalk(Recordset& rs, const LineMatrixContext& ctx, const std::string& Rxch, int32_t numWin,
            int32_t& indDataType, processing::DecayOutputs& output_data, int32_t& ndata,
            int32_t& nTxLoc)
-      : rs_(rs), ctx_(ctx), o_(output_options()), rxch_(Rxch), num_win_(numWin),
-        ind_data_type_(indDataType), output_data_(output_data), ndata_(ndata), ntxloc_(nTxLoc),
+      : rs_(rs),
+        ctx_(ctx),
+        o_(output_options()),
+        rxch_(Rxch),
+        num_win_(numWin),
+        ind_data_type_(indDataType),
+        output_data_(output_data),
+        ndata_(ndata),
+        ntxloc_(nTxLoc),
         windows_(processing::current_window_set()),
         tree_(db::survey_database().database) {}
 
@@ -178,8 +187,8 @@ class LineWalk {
       x = y = -1.0e300;
       return;
     }
-    x = px.as_double();
-    y = py.as_double();
+    x = required_field_number(rs_, "PlotPointX");
+    y = required_field_number(rs_, "PlotPointY");
     if (o_.coordinate_mode == 1 && !field(rs_, "MapPlotPointX").is_null()) {
       x = number(rs_, "MapPlotPointX");
       y = number(rs_, "MapPlotPointY");
@@ -254,9 +263,9 @@ class LineWalk {
                              "MapC1Y", "MapC2Y", "MapP1Y", "MapP2Y"};
       for (std::size_t i = 0; i < map.size(); ++i) *map[i] = number(rs_, names[i]);
     }
-    e.TxLine = field(rs_, "TxLine").as_text();
+    e.TxLine = required_field_text(rs_, "TxLine");
     e.TxLineNumber = number(rs_, "TxLineNumber");
-    e.RxLine = field(rs_, "RxLine").as_text();
+    e.RxLine = required_field_text(rs_, "RxLine");
     e.RxLineNumber = number(rs_, "RxLineNumber");
     const bool first_lines_twice =
         ctx_.ignore_fixed_electrodes != 0 && (is(ctx_.survey_type, db::SurveyType::PolePole) ||
@@ -300,8 +309,8 @@ class LineWalk {
       e.RxOffsetY = static_cast<float>(number(rs_, "RxOffsetY"));
     }
     if (csem()) e.UNIXTime = number(rs_, "UNIXTime");
-    e.RepeatCount = field(rs_, "RepeatCount").as_long();
-    e.DataType = field(rs_, "DataType").as_long();
+    e.RepeatCount = required_field(rs_, "RepeatCount").as_long();
+    e.DataType = required_field(rs_, "DataType").as_long();
     e.SurveyType = static_cast<int32_t>(field_number(rs_, "SurveyType", 0));
     ind_data_type_ = e.DataType;
     NLevelList& levels = exchange_state().n_levels;
@@ -310,17 +319,17 @@ class LineWalk {
   }
 
   void copy_tem(LineEntry& e) {
-    e.SamplesPerSecond = field(rs_, "SamplesPerSecond").as_single();
-    e.ReadingChannel = field(rs_, "ReadingChannel").as_long();
-    e.NumSamples = field(rs_, "NumSamples").as_long();
-    e.TransmitterCurrent = field(rs_, "TransmitterCurrent").as_single();
-    e.TxFreq = field(rs_, "TxFreq").as_single();
-    e.Gain = field(rs_, "Gain").as_single();
-    e.RampWidth = field(rs_, "RampWidth").as_single();
+    e.SamplesPerSecond = required_field(rs_, "SamplesPerSecond").as_single();
+    e.ReadingChannel = required_field(rs_, "ReadingChannel").as_long();
+    e.NumSamples = required_field(rs_, "NumSamples").as_long();
+    e.TransmitterCurrent = required_field(rs_, "TransmitterCurrent").as_single();
+    e.TxFreq = required_field(rs_, "TxFreq").as_single();
+    e.Gain = required_field(rs_, "Gain").as_single();
+    e.RampWidth = required_field(rs_, "RampWidth").as_single();
     e.CurrentCount = 1;
     const int32_t m = e.NumSamples;
     if (m <= 0) return;
-    const Value data = field(rs_, "ReadingData");
+    const Value data = required_field(rs_, "ReadingData");
     const kestrine::dao::Bytes& blob = data.as_bytes();
     if (e.SamplesPerSecond > 0) {
       std::vector<float> samples;
@@ -328,7 +337,8 @@ class LineWalk {
         throw std::runtime_error("The time series of reading " +
                                  std::to_string(field(rs_, "ReadingID").as_long()) +
                                  " does not hold its samples");
-      for (int32_t i = 1; i <= m; ++i) e.window_table(i, 1) = samples[static_cast<std::size_t>(i - 1)];
+      for (int32_t i = 1; i <= m; ++i)
+        e.window_table(i, 1) = samples[static_cast<std::size_t>(i - 1)];
     } else {
       db::DecayMatrix decay;
       if (!db::decode_decay(blob, m, decay))
@@ -340,14 +350,22 @@ class LineWalk {
   }
 
   void add_values(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
-    const float current = field(rs_, "TransmitterCurrent").as_single();
+    const float current = required_field(rs_, "TransmitterCurrent").as_single();
     ++e.CurrentCount;
     e.TransmitterCurrent += current;
     const Value rho_value = field(rs_, "ApparentResistivity");
     const Value vp_value = field(rs_, "PrimaryVoltage");
     if (!rho_value.is_null() && !vp_value.is_null() && (o_.output_average == 0 || use_res))
       add_voltage(e, current, rho_value.as_double(), vp_value.as_double());
-    if (use_ip || o_.output_flag_values) add_ip(e, use_data, use_res, use_ip);
+    // Without averaging the entry is this one row, and its flags are the row's whatever
+    // its IP holds: a reading whose IP alone is rejected stays a used resistivity.
+    if (o_.output_average == 0) {
+      e.UseReading = use_data;
+      e.UseRes = use_res;
+      e.UseIP = use_ip;
+    }
+    if (ctx_.resistivity_only) return;
+    if (use_ip || o_.output_flag_values) add_ip(e);
   }
 
   void add_voltage(LineEntry& e, float current, double rho, double vp) {
@@ -384,7 +402,7 @@ class LineWalk {
                                                     c1.x, c1.y, c1.depth, c2.x, c2.y, c2.depth);
     if (current > 0 && k != 0) {
       const bool frequency =
-          field(rs_, "DataType").as_long() == db::code(db::DataType::FrequencyDomain);
+          required_field(rs_, "DataType").as_long() == db::code(db::DataType::FrequencyDomain);
       const double divisor = frequency ? 2 * k / (kPi * kPi) : k / (2 * kPi);
       e.ApparentResistivity += std::abs((vp / current) / divisor);
     } else {
@@ -407,15 +425,14 @@ class LineWalk {
     return !(mx <= 0 && o_.positive_mx_only && o_.output_average != 1 && !o_.output_flag_values);
   }
 
-  void add_ip(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
+  void add_ip(LineEntry& e) {
     double mx = 0;
     if (o_.output_inversion_results) {
       mx = field_number(rs_, "Mx", -99999);
     } else {
       float m = 0, total = 0, first_secondary = 0;
-      processing::process_reading_decay(1, rs_, o_.output_emc, windows_.MxStart, windows_.MxEnd,
-                                        m, total, first_secondary, 0, window_count(),
-                                        output_data_);
+      processing::process_reading_decay(1, rs_, o_.output_emc, windows_.MxStart, windows_.MxEnd, m,
+                                        total, first_secondary, 0, window_count(), output_data_);
       const double stored_mx = field_number(rs_, "Mx", -99999);
       const double stored_total = field_number(rs_, "TotalChargeability", -99999);
       mx = m;
@@ -423,7 +440,7 @@ class LineWalk {
       if (mx <= -9999 && stored_mx > -9999) mx = stored_mx;
       if (t <= -9999 && stored_total > -9999) t = stored_total;
       if (frequency_output() && o_.fundamental_cr_data == 1) mx = t;
-      if (accepted(mx)) add_windows(e, use_data, use_res, use_ip);
+      if (accepted(mx)) add_windows(e);
     }
     if (!accepted(mx)) return;
     ++e.IPCount;
@@ -432,7 +449,7 @@ class LineWalk {
     add_counted("MxError", 0, e.MxErrorCount, e.MxError);
   }
 
-  void add_windows(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
+  void add_windows(LineEntry& e) {
     WindowTable& w = e.window_table;
     const int32_t n = std::min(window_count(), w.rows());
     if (frequency_output()) {
@@ -451,11 +468,6 @@ class LineWalk {
         w(i, 0) = has ? 1.0f : 0.0f;
         w(i, 1) = has ? value : 0.0f;
       }
-    }
-    if (o_.output_average == 0) {
-      e.UseReading = use_data;
-      e.UseRes = use_res;
-      e.UseIP = use_ip;
     }
   }
 

@@ -25,6 +25,9 @@ struct LineMatrixContext {
   // (after the output transform when that is on).
   double clip_centre_x = 0, clip_half_width = 0, clip_centre_y = 0, clip_half_height = 0;
   int16_t use_output_transform = 0;
+  // The Output Data list on "Resistivity Only": no row adds IP, so every entry's IP is
+  // missing.
+  bool resistivity_only = false;
   geometry::PointTransform output_transform{};
   // Shows the count of accepted rows while the walk runs.
   std::function<void(int32_t ndata)> show_count;
@@ -40,7 +43,8 @@ void set_clip_box(LineMatrixContext& ctx, double min_x, double max_x, double min
 // frequency-domain output). ndata counts accepted rows, nTxLoc transmitter positions;
 // indDataType takes the DataType of the last accepted row. A TEM reading with more
 // samples than the output windows is left out and counted in the exchange state.
-// A column without a Null rule that holds Null, and any other failure, is raised.
+// A column without a Null rule that holds Null raises a message naming the reading and
+// the column; any other failure is raised as it comes.
 void get_geosoft_output_data(kestrine::dao::Recordset& selection, const LineMatrixContext& ctx,
                              const std::string& Rxch, int32_t numWin, int32_t& indDataType,
                              processing::DecayOutputs& output_data, int32_t& ndata,

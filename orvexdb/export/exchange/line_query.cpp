@@ -28,25 +28,54 @@ std::string range_condition(const char* column, float minimum, float maximum) {
   return c;
 }
 
+// The two forms of the statement built side by side.
+class LineStatement {
+ public:
+  LineStatement& operator+=(std::string_view part) {
+    q_.text += part;
+    q_.sql += part;
+    return *this;
+  }
+  // A text value: a literal between the quote characters in the readable form, a bound
+  // value in the statement that runs.
+  void add_text(const std::string& value, char quote) {
+    q_.text += db::quoted_text(value, quote);
+    q_.sql += "?";
+    q_.params.emplace_back(value);
+  }
+  LineQuery finish() { return std::move(q_); }
+
+ private:
+  LineQuery q_;
+};
+
 }  // namespace
 
-std::string build_SQL_string(const LineQueryInputs& in, const std::string& chnode) {
+kestrine::dao::Recordset open_line_query(kestrine::dao::Database& db, const LineQuery& query) {
+  kestrine::dao::layer_state().current_sql = query.text;
+  return db.OpenRecordset(query.sql, kestrine::dao::RecordsetType::Dynaset, query.params);
+}
+
+LineQuery build_SQL_string(const LineQueryInputs& in, const std::string& chnode) {
   const OutputOptions& o = output_options();
   const int32_t type = in.survey_type;
   const bool rip = type == SurveyType::Rip;
   const bool csem = type == SurveyType::Csem;
   const bool tem = type == SurveyType::Tem;
 
-  std::string s = "SELECT * FROM [Readings Data Table] WHERE DataType = " + std::to_string(in.data_type);
+  LineStatement s;
+  s += "SELECT * FROM [Readings Data Table] WHERE DataType = " + std::to_string(in.data_type);
   if (type <= 0) {
     s += " AND SurveyType <> " + std::to_string(db::code(SurveyType::Tem));
   } else {
     s += " AND SurveyType = " + std::to_string(type);
   }
   if (o.time_window_set_id > 0) s += " AND TimeWindows = " + std::to_string(o.time_window_set_id);
-  // A double-quoted literal: the layer reads it as text, so a component named like a
-  // column ("P1") still selects that component.
-  if (!o.component.empty()) s += " AND Component = " + db::quoted_text(o.component, '"');
+  // Bound, so a component named like a column ("P1") still selects that component.
+  if (!o.component.empty()) {
+    s += " AND Component = ";
+    s.add_text(o.component, '"');
+  }
 
   const bool sense_applies = type == SurveyType::DipoleDipole || type == SurveyType::PoleDipole ||
                              type == SurveyType::PolePole || type == SurveyType::DipolePole;
@@ -57,11 +86,16 @@ std::string build_SQL_string(const LineQueryInputs& in, const std::string& chnod
   } else if (tem) {
     s += o.output_average == 1 ? " AND Merged = 1" : " AND Gain > 0";
   } else if ((rip || csem) && in.data_sense_text != "All") {
-    s += " AND Component = " + db::quoted_text(in.data_sense_text, '\'');
+    s += " AND Component = ";
+    s.add_text(in.data_sense_text, '\'');
   }
 
-  s += " AND TxLine =" + db::quoted_text(in.current_tx_line, '\'');
-  if (!rip && !csem) s += " AND RxLine =" + db::quoted_text(in.current_rx_line, '\'');
+  s += " AND TxLine =";
+  s.add_text(in.current_tx_line, '\'');
+  if (!rip && !csem) {
+    s += " AND RxLine =";
+    s.add_text(in.current_rx_line, '\'');
+  }
 
   if (o.clip_to_limits != 0 && in.use_output_transform == 0) {
     const bool map = o.coordinate_mode == 1;
@@ -77,8 +111,8 @@ std::string build_SQL_string(const LineQueryInputs& in, const std::string& chnod
   }
 
   if (!rip)
-    s += rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected, in.selected_dipole_count,
-                             limit_text);
+    s += rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected,
+                             in.selected_dipole_count, limit_text);
 
   if (!chnode.empty()) s += " AND Owner IN(" + chnode + ")";
 
@@ -91,8 +125,9 @@ std::string build_SQL_string(const LineQueryInputs& in, const std::string& chnod
   } else {
     s += in.dipole_values.size() > 1 ? " ORDER BY RxDipole,C1" : " ORDER BY C1";
   }
-  kestrine::dao::layer_state().current_sql = s;
-  return s;
+  LineQuery q = s.finish();
+  kestrine::dao::layer_state().current_sql = q.text;
+  return q;
 }
 
 }  // namespace orvex::output

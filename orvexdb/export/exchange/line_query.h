@@ -4,6 +4,8 @@
 // line writers expect.
 #pragma once
 
+#include "dao/dao.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,9 +32,22 @@ struct LineQueryInputs {
   std::string current_tx_line, current_rx_line;
 };
 
-// The statement, also left in the database layer's current SQL. Labels, component and
-// data-sense texts enter as quoted literals with their quotes doubled; numbers in the C
-// locale. `chnode` is the comma list of checked node IDs, empty for no node condition.
-std::string build_SQL_string(const LineQueryInputs& in, const std::string& chnode);
+// The statement of a line in two forms. The labels, the component and the data-sense
+// text come from imported files: the statement that runs binds them, so no text of
+// theirs (a quote, a NUL) can change it; the readable form shows them as quoted literals
+// for the error report and the progress log.
+struct LineQuery {
+  std::string text;  // the readable statement: the texts as literals, quotes doubled
+  std::string sql;   // the statement that runs: the texts as ? placeholders
+  std::vector<kestrine::dao::Value> params;  // the texts, in the order of the placeholders
+};
+
+// The statement; its readable form is also left in the database layer's current SQL.
+// Numbers are written in the C locale. `chnode` is the comma list of checked node IDs,
+// empty for no node condition.
+LineQuery build_SQL_string(const LineQueryInputs& in, const std::string& chnode);
+
+// Opens the statement as the line's selection, its readable form kept as the current SQL.
+kestrine::dao::Recordset open_line_query(kestrine::dao::Database& db, const LineQuery& query);
 
 }  // namespace orvex::output

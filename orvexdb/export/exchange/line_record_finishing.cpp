@@ -45,10 +45,11 @@ void finish_resistivity(LineEntry& r, const LineFinishInputs& in) {
   }
   if (r.ResCount < 1) {
     double divisor = 0;
-    if (r.TransmitterCurrent > 0 && o.output_flag_values && r.VpCount > 0 && !missing_voltage(r.PrimaryVoltage)) {
-      const double k = db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y,
-                                                      r.P2Depth, r.C1X, r.C1Y, r.C1Depth, r.C2X,
-                                                      r.C2Y, r.C2Depth);
+    if (r.TransmitterCurrent > 0 && o.output_flag_values && r.VpCount > 0 &&
+        !missing_voltage(r.PrimaryVoltage)) {
+      const double k =
+          db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y, r.P2Depth, r.C1X,
+                                         r.C1Y, r.C1Depth, r.C2X, r.C2Y, r.C2Depth);
       if (k != 0) divisor = in.indDataType == 2 ? 2 * k / (kPi * kPi) : k / 2 / kPi;
     }
     if (divisor != 0) {
@@ -77,8 +78,8 @@ void finish_resistivity(LineEntry& r, const LineFinishInputs& in) {
     // The voltage error carried over to the resistivity in its own relative size, so the
     // misfit compares like with like.
     const double vp = std::abs(r.PrimaryVoltage);
-    r.ApparentResistivityError = std::abs(r.ApparentResistivity) *
-                                 (vp * p.vp_error_percent / 100 + p.vp_error_floor) / vp;
+    r.ApparentResistivityError =
+        std::abs(r.ApparentResistivity) * (vp * p.vp_error_percent / 100 + p.vp_error_floor) / vp;
     r.ResErrorCount = 1;
   } else {
     r.ApparentResistivityError = kUnset;
@@ -105,6 +106,13 @@ bool finish_ip(LineEntry& r) {
     r.UseIP = 0;
     r.Mx = r.MxModel = r.MxError = kUnset;
     r.MxZ = r.MxDiff = -9999;
+    // No IP, no window values: every format then writes its missing value there, never
+    // the zeros the table started with.
+    WindowTable& w = r.window_table;
+    for (int32_t i = 1; i <= w.rows(); ++i) {
+      w(i, 0) = 0;
+      w(i, 1) = w(i, 2) = w(i, 3) = kMissing;
+    }
     return false;
   }
   if (o.output_average == 1) r.UseIP = -1;

@@ -6,7 +6,6 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 
-
 namespace orvex::output {
 
 namespace {
@@ -19,7 +18,8 @@ std::string field(double value, std::string_view pattern) {
 
 }  // namespace
 
-void write_line_topography_file(const std::filesystem::path& path, const OutputElevationList& points) {
+void write_line_topography_file(const std::filesystem::path& path,
+                                const OutputElevationList& points) {
   OutputFile f(path);
   f.write_line("X,Y,Z");
   for (int32_t i = 0; i < points.count && i < points.capacity(); ++i) {
@@ -30,17 +30,20 @@ void write_line_topography_file(const std::filesystem::path& path, const OutputE
 }
 
 bool write_line_station_file(const std::filesystem::path& path, const std::string& rx_line) {
-  kestrine::dao::Recordset rs = db::open_kept(
-      db::survey_database().database,
-      "SELECT * FROM [Location Lookup Table] WHERE SurveyLine = " + db::quoted_criteria_text(rx_line) +
-          " AND Station > -1e30 AND Elevation > -1e30 ORDER BY Station");
+  // The label comes from imported files: bound, whatever characters it holds.
+  kestrine::dao::Recordset rs =
+      db::open_kept(db::survey_database().database,
+                    "SELECT * FROM [Location Lookup Table] WHERE SurveyLine = ? AND Station > "
+                    "-1e30 AND Elevation > -1e30 "
+                    "ORDER BY Station",
+                    {kestrine::dao::Value(rx_line)});
   if (rs.IsEOF()) return false;
   OutputFile f(path);
   f.write_line("\\Stn GridE GridN Elev");
   for (; !rs.IsEOF(); rs.MoveNext()) {
     auto value = [&](const char* column) { return rs.Fields(column).value().as_double(); };
     f.write_line(field(value("Station"), "0.0") + " " + field(value("MapX"), "0.0") + " " +
-                  field(value("MapY"), "0.0") + " " + field(value("Elevation"), "0.0"));
+                 field(value("MapY"), "0.0") + " " + field(value("Elevation"), "0.0"));
   }
   f.finish();
   return true;

@@ -37,7 +37,9 @@ struct RipComponent {
 class RipStationWriter {
  public:
   explicit RipStationWriter(ExchangeLine& line)
-      : line_(line), ch_(line.channels), o_(output_options()),
+      : line_(line),
+        ch_(line.channels),
+        o_(output_options()),
         columns_(exchange_columns(column_variant(line))),
         rules_(decay_cell_rules()),
         n_(processing::current_window_set().NumWindows),
@@ -49,7 +51,8 @@ class RipStationWriter {
     const int32_t count = line_data_matrix().line_entry_count;
     if (o_.output_inversion_results != 0) {
       // Model values have no station sums: each reading's own line.
-      for (int32_t p = 1; p <= count; ++p) write_to({ch_.xy, ch_.all_lines}, data_line(columns_, entry_at_position(p)));
+      for (int32_t p = 1; p <= count; ++p)
+        write_to({ch_.xy, ch_.all_lines}, data_line(columns_, entry_at_position(p)));
       return;
     }
     for (int32_t p = 1; p <= count; ++p) {
@@ -76,7 +79,8 @@ class RipStationWriter {
   std::string stack_cells(const LineEntry& e) const {
     std::string t;
     if (line_.run->hasCRx != 0) t += cell("CRx", contact_resistance_shown(e));
-    return t + cell("SD", standard_deviation_shown(e.SD)) + cell("NumStack", stack_count(e, o_.output_average != 0));
+    return t + cell("SD", standard_deviation_shown(e.SD)) +
+           cell("NumStack", stack_count(e, o_.output_average != 0));
   }
   std::string decay_cells(float mx, double vp, int32_t column, const WindowTable& table) const {
     std::string cells;
@@ -113,25 +117,31 @@ class RipStationWriter {
       }
     }
     const Value shown = rho ? resistivity_shown(*rho, resistivity_shown_for(e)) : Value();
-    k.cells = " " + util::pad_left(e.Component, 12) + cell("SP", self_potential_shown(e.SelfPotential)) +
-              cell("I", e.TransmitterCurrent / 1000.0f) + cell("Vp", voltage_shown(e.PrimaryVoltage)) +
-              cell("Res", shown) + stack_cells(e);
+    k.cells = " " + util::pad_left(e.Component, 12) +
+              cell("SP", self_potential_shown(e.SelfPotential)) +
+              cell("I", e.TransmitterCurrent / 1000.0f) +
+              cell("Vp", voltage_shown(e.PrimaryVoltage)) + cell("Res", shown) + stack_cells(e);
     if (c == nullptr) return;
     for (int32_t i = 1; i <= n_ && i <= e.window_table.rows(); ++i)
-      station_(i, table_column) = k.use_ip ? e.window_table(i, 1) : 0.0f;
+      station_(i, table_column) = k.use_ip ? e.window_table(i, 1) : kMissingWindow;
   }
 
   // The voltage of the component, none when missing.
-  static Value voltage_of(const RipComponent& c) { return missing_voltage(c.vp) ? Value() : Value(std::fabs(c.vp)); }
+  static Value voltage_of(const RipComponent& c) {
+    return missing_voltage(c.vp) ? Value() : Value(std::fabs(c.vp));
+  }
 
   void total_pass(const LineEntry& e) {
     if (!ex_.present && !ey_.present) return;  // a station of other components has no total
     const bool both = ex_.present && ey_.present;
     const bool both_res = ex_.present && ex_.use_res && ey_.present && ey_.use_res;
-    const Value sp = e.SelfPotential > -9990
-                         ? Value(both ? std::hypot(ex_.sp, ey_.sp) : ey_.present && !ex_.present ? ey_.sp : ex_.sp)
-                         : Value();
-    const double current = both ? (ex_.current + ey_.current) / 2 : ey_.present && !ex_.present ? ey_.current : ex_.current;
+    const Value sp = e.SelfPotential > -9990 ? Value(both ? std::hypot(ex_.sp, ey_.sp)
+                                                     : ey_.present && !ex_.present ? ey_.sp
+                                                                                   : ex_.sp)
+                                             : Value();
+    const double current = both                          ? (ex_.current + ey_.current) / 2
+                           : ey_.present && !ex_.present ? ey_.current
+                                                         : ex_.current;
     Value vp_tot;
     if (both_res) {
       const Value x = voltage_of(ex_), y = voltage_of(ey_);
@@ -144,32 +154,40 @@ class RipStationWriter {
     const Value rho_tot =
         ex_.rho_formed || ey_.rho_formed ? Value(std::hypot(ex_.rho, ey_.rho)) : Value();
     const double vp_for_cells = vp_tot.value_or(kMissingWindow);
-    const std::string total = "          Tot" + cell("SP", sp) + cell("I", static_cast<float>(current) / 1000.0f) +
-                              cell("Vp", vp_tot ? voltage_shown(*vp_tot) : Value()) +
-                              cell("Res", rho_tot ? resistivity_shown(*rho_tot, resistivity_shown_for(e)) : Value()) +
-                              stack_cells(e);
+    const std::string total =
+        "          Tot" + cell("SP", sp) + cell("I", static_cast<float>(current) / 1000.0f) +
+        cell("Vp", vp_tot ? voltage_shown(*vp_tot) : Value()) +
+        cell("Res", rho_tot ? resistivity_shown(*rho_tot, resistivity_shown_for(e)) : Value()) +
+        stack_cells(e);
 
     scale_component(ex_, 0, both_res, vp_tot);
     scale_component(ey_, 1, both_res, vp_tot);
     if (ex_.present)
-      write_to({ch_.xy, ch_.all_lines}, ex_.block + ex_.cells + decay_cells(ex_.mx, vp_for_cells, 0, station_));
+      write_to({ch_.xy, ch_.all_lines},
+               ex_.block + ex_.cells + decay_cells(ex_.mx, vp_for_cells, 0, station_));
     if (ey_.present)
-      write_to({ch_.xy, ch_.all_lines}, ey_.block + ey_.cells + decay_cells(ey_.mx, vp_for_cells, 1, station_));
+      write_to({ch_.xy, ch_.all_lines},
+               ey_.block + ey_.cells + decay_cells(ey_.mx, vp_for_cells, 1, station_));
 
     WindowTable decay = e.window_table;
     const bool both_ip = ex_.present && ex_.use_ip && ey_.present && ey_.use_ip;
     for (int32_t i = 1; i <= n_ && i <= decay.rows(); ++i) {
       const float x = station_(i, 0), y = station_(i, 1);
       if (both_ip) {
-        decay(i, 1) = missing_window_value(x) || missing_window_value(y) ? kMissingWindow : std::hypot(x, y);
+        decay(i, 1) =
+            missing_window_value(x) || missing_window_value(y) ? kMissingWindow : std::hypot(x, y);
       } else {
-        const float v = ey_.present ? y : x;
+        // The one component whose IP is used; without one the total has no IP either.
+        const float v = ey_.present && ey_.use_ip   ? y
+                        : ex_.present && ex_.use_ip ? x
+                                                    : kMissingWindow;
         decay(i, 1) = missing_window_value(v) ? kMissingWindow : std::fabs(v);
       }
     }
     float mx = 0, total_chargeability = 0;
     calculate_TD_chargeability(decay, mx, total_chargeability);
-    write_to({ch_.tot, ch_.all_lines}, electrode_block(columns_, e) + total + decay_cells(mx, vp_for_cells, 1, decay));
+    write_to({ch_.tot, ch_.all_lines},
+             electrode_block(columns_, e) + total + decay_cells(mx, vp_for_cells, 1, decay));
     ex_ = RipComponent{};
     ey_ = RipComponent{};
   }
@@ -204,8 +222,8 @@ class RipStationWriter {
 
 }  // namespace
 
-RipPrimaryField rip_primary_field(double c1x, double c1y, double c2x, double c2y, double p1x, double p1y,
-                                  double current) {
+RipPrimaryField rip_primary_field(double c1x, double c1y, double c2x, double c2y, double p1x,
+                                  double p1y, double current) {
   const double r2 = std::pow((c2x - p1x) * (c2x - p1x) + (c2y - p1y) * (c2y - p1y), 1.5);
   const double r1 = std::pow((c1x - p1x) * (c1x - p1x) + (c1y - p1y) * (c1y - p1y), 1.5);
   RipPrimaryField f;
@@ -218,7 +236,8 @@ RipPrimaryField rip_primary_field(double c1x, double c1y, double c2x, double c2y
 }
 
 RipPrimaryField rip_primary_field(const LineEntry& r) {
-  return rip_primary_field(r.MapC1X, r.MapC1Y, r.MapC2X, r.MapC2Y, r.MapP1X, r.MapP1Y, r.TransmitterCurrent);
+  return rip_primary_field(r.MapC1X, r.MapC1Y, r.MapC2X, r.MapC2Y, r.MapP1X, r.MapP1Y,
+                           r.TransmitterCurrent);
 }
 
 bool rip_station_ends(int32_t position) {

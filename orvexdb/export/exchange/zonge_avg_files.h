@@ -2,8 +2,10 @@
 // spacing, the heading line) and one fixed-width line per window (time domain) or per
 // frequency (frequency domain) of each reading. The E3D CSEM file set writes the same
 // header and frequency lines, with a component and an apparent-resistivity column, into
-// its AVG files. No cell is tested for a missing value: a stored null is written as the
-// number it is. A value wider than its cell loses decimals, never digits.
+// its AVG files. A value the reading lacks (its IP when only the IP is rejected, a
+// missing window, resistivity or voltage) is "*", as Zonge files mark it; the current
+// keeps every digit, and any other value wider than its cell loses decimals, never
+// digits.
 #pragma once
 
 #include "export/exchange/exchange_line.h"
@@ -28,9 +30,11 @@ std::string avg_heading_line(int32_t data_type, int32_t survey_type);
 // the four stations) and the N-level.
 std::string avg_reading_prefix(const LineEntry& reading);
 
-// One line per output window: the current, resistivity and Mx of the reading, then the
-// window's time (the first delay as the first centre, contiguous windows) and value.
-std::vector<std::string> avg_time_lines(const LineEntry& reading, const processing::TimeWindowSet& windows);
+// One line per output window: the current (A), resistivity, Mx, metal factor (1000 Mx
+// over the resistivity), the deviation (%) and primary voltage (mV) of the reading, then
+// the window's time (the first delay as the first centre, contiguous windows) and value.
+std::vector<std::string> avg_time_lines(const LineEntry& reading,
+                                        const processing::TimeWindowSet& windows);
 
 // The line of frequency i (1-based) of the reading: the frequency, the component ("Ex",
 // or the reading's own in the CSEM variant, with its apparent resistivity), the current,
@@ -39,7 +43,8 @@ std::string avg_frequency_line(const LineEntry& reading, const processing::TimeW
                                int32_t i, bool csem);
 
 // The lines of frequencies `first` to the set's last.
-std::vector<std::string> avg_frequency_lines(const LineEntry& reading, const processing::TimeWindowSet& windows,
+std::vector<std::string> avg_frequency_lines(const LineEntry& reading,
+                                             const processing::TimeWindowSet& windows,
                                              int32_t first, bool csem);
 
 // The writer of the Zonge format: the header block and the lines of every reading, to

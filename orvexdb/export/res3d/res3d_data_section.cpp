@@ -43,6 +43,20 @@ double divided(double numerator, double divisor) {
   return numerator / divisor;
 }
 
+// The record's electrodes as the file has them: moved to the nodes by the window's
+// "Move Electrodes" choice, outside drillhole mode.
+ElectrodePoints written_electrodes(const OutputReadingRecord& r, bool holes) {
+  ElectrodePoints e = electrode_points(r);
+  const int32_t move = output_options().move_electrodes;
+  if (!holes && move > 0) apply_rounding_to_electrodes(move, e);
+  return e;
+}
+
+// Whether the record gives a data line: flagged for output, with a geometric term.
+bool writable(const OutputReadingRecord& r, bool holes) {
+  return r.UseReading != 0 && res3d_geometric_term(written_electrodes(r, holes), holes) != 0;
+}
+
 void add_location_row(const OutputReadingRecord& r, const ElectrodePoints& e) {
   InversionLocationRow row = inversion_location_row(r);
   for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
@@ -77,12 +91,8 @@ class DataSection {
   bool resistance() const { return o_.output_secondary != 0; }
   bool y_first() const { return o_.res3d_swap_xy != 0; }
 
-  // The record's electrodes as the file has them: moved to the nodes by the window's
-  // "Move Electrodes" choice, outside drillhole mode.
   ElectrodePoints written_electrodes(const OutputReadingRecord& r) const {
-    ElectrodePoints e = electrode_points(r);
-    if (!holes_ && o_.move_electrodes > 0) apply_rounding_to_electrodes(o_.move_electrodes, e);
-    return e;
+    return output::written_electrodes(r, holes_);
   }
 
   // A row per record with a usable geometric term; the others are not written. Returns
@@ -243,6 +253,15 @@ double res3d_geometric_term(const ElectrodePoints& e, bool with_depth) {
     return db::ElectrodePosition{e[k].x, e[k].y, with_depth ? e[k].z : 0.0};
   };
   return db::calculate_geometric_factor(at(0), at(1), at(2), at(3));
+}
+
+int32_t res3d_data_count() {
+  if (output_options().res3d_vector_data != 0) return res3d_written_pair_count();
+  const bool holes = res3d_drillholes_loaded();
+  int32_t n = 0;
+  const int32_t count = output_selection_state().output_reading_count;
+  for (int32_t i = 1; i <= count; ++i) n += writable(output_record(i), holes) ? 1 : 0;
+  return n;
 }
 
 int32_t res3d_written_pair_count() {

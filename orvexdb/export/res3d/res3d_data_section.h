@@ -24,6 +24,10 @@ double res3d_geometric_term(const ElectrodePoints& e, bool with_depth);
 // does not fit its field is such a failure).
 void output_res3d_data(OutputFile& out, int32_t& status);
 
+// The data lines the section would write from the selected records and the export
+// state: the records flagged for output with a geometric term, or the vector pairs.
+int32_t res3d_data_count();
+
 // The vector pairs that give a line: both readings still to be written and a primary
 // voltage on the first; the number of data of a vector file.
 int32_t res3d_written_pair_count();

@@ -62,11 +62,6 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
       !kestrine::prompt::ask_yes_no("The output inversion file already, exists, overwrite?"))
     return OutputStatus::Stopped;
 
-  // Beside the folder the dialog left current, as the definitions always were.
-  if (const auto& save = output_writer_hooks().save_inversion_parameters)
-    save(kestrine::paths::file_base_name(kestrine::paths::file_name_of_path(chosen)) +
-         "_output.inp");
-
   const SelectionChoices choices = res3d_selection_choices(request);
   SelectionResult selection;
   select_output_dataset(choices, selection);
@@ -85,6 +80,18 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   }
   build_res3d_electrode_nodes(status);
   if (status < 0) return OutputStatus::Failed;
+  // Records the file would drop (no null IP asked for, no geometric term) may leave it
+  // without a datum: no file then, and no definitions.
+  if (res3d_data_count() == 0) {
+    kestrine::prompt::message_box("There is no data to output");
+    return OutputStatus::Stopped;
+  }
+
+  // The definitions beside the data file, never in whatever folder is current.
+  if (const auto& save = output_writer_hooks().save_inversion_parameters)
+    save((target.parent_path() /
+          (kestrine::paths::file_base_name(target.filename().string()) + "_output.inp"))
+             .string());
 
   OutputProgress busy;
   Res3dExportScope scope;

@@ -52,9 +52,8 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
 
   OutputProgress busy;
   const fs::path target = folder / *answer;
-  // The older file of the name goes without a question.
-  std::error_code ec;
-  if (fs::is_regular_file(target, ec)) fs::remove(target);
+  // The older file of the name is replaced without a question, but only by a whole new
+  // one: the file is put in place when it is finished.
   Res3dExportScope scope;
   OutputFile file(target);
   file.write_line(res3d_title_line());

@@ -71,8 +71,12 @@ bool pole_receiver(int32_t type) {
 class OldRes3dLoader {
  public:
   explicit OldRes3dLoader(const SelectionChoices& choices)
-      : c_(choices), o_(output_options()), state_(old_res3d_state()), table_(state_.table),
-        db_(db::survey_database().database), tree_flags_(db_) {
+      : c_(choices),
+        o_(output_options()),
+        state_(old_res3d_state()),
+        table_(state_.table),
+        db_(db::survey_database().database),
+        tree_flags_(db_) {
     if (o_.clip_to_limits) {
       cx_ = (c_.clip_max_x + c_.clip_min_x) / 2;
       hx_ = (c_.clip_max_x - c_.clip_min_x) / 2;
@@ -136,8 +140,8 @@ class OldRes3dLoader {
     apply_remote_electrodes(type);
     if (c_.use_output_transform) {
       for (OldElectrode& e : e_)
-        geometry::apply_point_transform(c_.output_transform, geometry::transform_forward, e.x,
-                                        e.y, e.z);
+        geometry::apply_point_transform(c_.output_transform, geometry::transform_forward, e.x, e.y,
+                                        e.z);
     }
     if (!inside_electrode_clip()) return;
     round_positions();
@@ -178,9 +182,7 @@ class OldRes3dLoader {
     return true;
   }
 
-  bool local_positions() const {
-    return o_.coordinate_mode != 1 || o_.res3d_trapezoidal_mesh != 0;
-  }
+  bool local_positions() const { return o_.coordinate_mode != 1 || o_.res3d_trapezoidal_mesh != 0; }
 
   // False when a downhole electrode has no stored position.
   bool place_electrodes(Recordset& rs) {
@@ -208,7 +210,8 @@ class OldRes3dLoader {
     const std::string label(kestrine::base::trim_blanks(text(rs, columns.line)));
     const dbmaint::Drillhole* hole = find_hole(label);
     if (hole == nullptr)
-      throw std::runtime_error("The line \"" + label + "\" of a downhole electrode names no drillhole");
+      throw std::runtime_error("The line \"" + label +
+                               "\" of a downhole electrode names no drillhole");
     e.x = hole->X;
     e.y = hole->Y;
     e.z = kestrine::base::round_half_even(number(row, "Depth"));
@@ -327,8 +330,8 @@ class OldRes3dLoader {
     r.MapP2Y = copy_rx ? r.MapP1Y : number(rs, "MapP2Y");
     const double step = o_.res3d_electrode_rounding;
     if (step <= 0) return;
-    for (double* v : {&r.MapC1X, &r.MapC1Y, &r.MapC2X, &r.MapC2Y, &r.MapP1X, &r.MapP1Y, &r.MapP2X,
-                      &r.MapP2Y})
+    for (double* v :
+         {&r.MapC1X, &r.MapC1Y, &r.MapC2X, &r.MapC2Y, &r.MapP1X, &r.MapP1Y, &r.MapP2X, &r.MapP2Y})
       *v = to_step(*v, step);
   }
 
@@ -341,7 +344,8 @@ class OldRes3dLoader {
       r.PrimaryVoltage += o_.res3d_vector_data ? vp.as_double() : std::abs(vp.as_double());
     }
     const Value rho = field(rs, "ApparentResistivity");
-    if (!rho.is_null() && use_res) {
+    // An unset resistivity (below -9990) beside a valid voltage is no value to average.
+    if (!rho.is_null() && use_res && rho.as_double() >= -9990) {
       ++slot.resistivity_count;
       r.ApparentResistivity += rho.as_double();
       const double error = number(rs, "ApparentResistivityError");
@@ -353,9 +357,9 @@ class OldRes3dLoader {
     if (!use_ip) return;
     float mx = -9999, total = -9999, first_voltage = 0;
     processing::DecayOutputs unused;
-    processing::process_reading_decay(static_cast<int16_t>(processing::DecayAction::RecalculateOnly),
-                                      rs, o_.output_emc, c_.mx_start, c_.mx_end, mx, total,
-                                      first_voltage, 0, 0, unused);
+    processing::process_reading_decay(
+        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs, o_.output_emc,
+        c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
     const bool frequency =
         c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     const double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
@@ -409,7 +413,8 @@ OldRes3dSelection select_old_res3d_readings(const SelectionChoices& choices) {
   old_res3d_state().table.prepare(count);
   loader.open_readings();
   loader.load_rows();
-  if (const char* problem = loaded_table_problem(old_res3d_state().table, choices.resistivity_only)) {
+  if (const char* problem =
+          loaded_table_problem(old_res3d_state().table, choices.resistivity_only)) {
     kestrine::prompt::message_box(problem);
     return OldRes3dSelection::Ended;
   }

@@ -71,7 +71,10 @@ void finalise_output_records(int32_t count, bool resistivity_only) {
     if (r.ResCount >= 1) finalise_resistivity(r, ignore_stored);
     if (r.IPCount > 0 && !resistivity_only && (o.positive_mx_only == 0 || r.Mx > 0)) {
       finalise_ip(r, ignore_stored);
-    } else if (o.format_code == code_number(OutputFormatCode::Res3dinv) && !o.res3d_include_null_ip) {
+    } else if (o.format_code == code_number(OutputFormatCode::Res3dinv) &&
+               !o.res3d_include_null_ip && !resistivity_only) {
+      // A file with IP leaves out the records without it; one of resistivity alone has
+      // no IP to be null and keeps them all.
       r.UseReading = 0;
     }
   }
@@ -113,8 +116,8 @@ int32_t write_back_assigned_errors() {
     if (touched) ++edited;
   }
   db::append_audit_record("Readings Data Table", util::util_state().user_name,
-                          "Default data errors stored for the output of " +
-                              std::to_string(edited) + " readings without errors");
+                          "Default data errors stored for the output of " + std::to_string(edited) +
+                              " readings without errors");
   transaction.commit();
   return edited;
 }

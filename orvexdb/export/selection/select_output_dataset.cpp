@@ -72,11 +72,10 @@ bool near(double a, double b) { return std::abs(a - b) <= kSameGeometry; }
 // A row joins the last record only with the same four positions, depths included, so
 // readings at several depths of one vertical hole stay apart.
 bool same_geometry(const OutputReadingRecord& r, const WorkingElectrodes& e) {
-  return near(r.C1X, e.C1.x) && near(r.C1Y, e.C1.y) && near(r.C2X, e.C2.x) &&
-         near(r.C2Y, e.C2.y) && near(r.P1X, e.P1.x) && near(r.P1Y, e.P1.y) &&
-         near(r.P2X, e.P2.x) && near(r.P2Y, e.P2.y) && near(r.C1Depth, e.C1.depth) &&
-         near(r.C2Depth, e.C2.depth) && near(r.P1Depth, e.P1.depth) &&
-         near(r.P2Depth, e.P2.depth);
+  return near(r.C1X, e.C1.x) && near(r.C1Y, e.C1.y) && near(r.C2X, e.C2.x) && near(r.C2Y, e.C2.y) &&
+         near(r.P1X, e.P1.x) && near(r.P1Y, e.P1.y) && near(r.P2X, e.P2.x) && near(r.P2Y, e.P2.y) &&
+         near(r.C1Depth, e.C1.depth) && near(r.C2Depth, e.C2.depth) &&
+         near(r.P1Depth, e.P1.depth) && near(r.P2Depth, e.P2.depth);
 }
 
 double stored_z(double z) { return z <= unset_value_limit ? 0 : z; }
@@ -84,8 +83,12 @@ double stored_z(double z) { return z <= unset_value_limit ? 0 : z; }
 class Selection {
  public:
   Selection(const SelectionChoices& choices, const SelectionRules& rules, SelectionResult& result)
-      : c_(choices), rules_(rules), out_(result), o_(output_options()),
-        state_(output_selection_state()), swap_(error_definitions().ubc_swap_electrodes != 0),
+      : c_(choices),
+        rules_(rules),
+        out_(result),
+        o_(output_options()),
+        state_(output_selection_state()),
+        swap_(error_definitions().ubc_swap_electrodes != 0),
         tree_flags_(db::survey_database().database) {}
 
   // False when nothing matched (the message was shown).
@@ -213,11 +216,11 @@ class Selection {
     const bool pole_rx = is_type(survey_type, db::SurveyType::PolePole) ||
                          is_type(survey_type, db::SurveyType::DipolePole);
     const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
-    if (pole_tx && ((near(e_.C2.station, kRemoteStation) && e_.C1.station != e_.C2.station) ||
-                    ignore_fixed))
+    if (pole_tx &&
+        ((near(e_.C2.station, kRemoteStation) && e_.C1.station != e_.C2.station) || ignore_fixed))
       e_.C2 = e_.C1;
-    if (pole_rx && ((near(e_.P2.station, kRemoteStation) && e_.P1.station != e_.P2.station) ||
-                    ignore_fixed))
+    if (pole_rx &&
+        ((near(e_.P2.station, kRemoteStation) && e_.P1.station != e_.P2.station) || ignore_fixed))
       e_.P2 = e_.P1;
     if (swap_) {
       first_ = receiver_labels(main_);
@@ -262,9 +265,9 @@ class Selection {
   }
 
   bool usable_factor() const {
-    const double g = db::calculate_geometric_factor(
-        e_.P1.x, e_.P1.y, e_.P1.depth, e_.P2.x, e_.P2.y, e_.P2.depth, e_.C1.x, e_.C1.y,
-        e_.C1.depth, e_.C2.x, e_.C2.y, e_.C2.depth);
+    const double g = db::calculate_geometric_factor(e_.P1.x, e_.P1.y, e_.P1.depth, e_.P2.x, e_.P2.y,
+                                                    e_.P2.depth, e_.C1.x, e_.C1.y, e_.C1.depth,
+                                                    e_.C2.x, e_.C2.y, e_.C2.depth);
     return std::abs(g) >= kSmallestFactor;
   }
 
@@ -335,7 +338,8 @@ class Selection {
   }
 
   void add_resistivity(OutputReadingRecord& r, int16_t use_res, const Value& rho) {
-    if (rho.is_null() || !use_res) return;
+    // An unset resistivity (below -9990) beside a valid voltage is no value to average.
+    if (rho.is_null() || !use_res || rho.as_double() < -9990) return;
     ++r.ResCount;
     r.Resistivity += rho.as_double();
     const Value error = main_.Fields("ApparentResistivityError").value();
@@ -353,13 +357,15 @@ class Selection {
     processing::process_reading_decay(
         static_cast<int16_t>(processing::DecayAction::RecalculateOnly), main_, o_.output_emc,
         c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
-    const bool frequency = c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
+    const bool frequency =
+        c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
     // The no-value marker is tested before the conversion, which would turn it into a
     // value.
     const bool valid = value > -9999;
     if (valid && rules_.secondary_voltages && o_.output_secondary == 1)
-      value = value * required(vp, "PrimaryVoltage") / required(current, "TransmitterCurrent") / 1000;
+      value =
+          value * required(vp, "PrimaryVoltage") / required(current, "TransmitterCurrent") / 1000;
     if (valid && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
       ++r.IPCount;
       r.Mx += value;
@@ -418,9 +424,9 @@ void sign_secondary_voltages(int32_t count) {
   for (int32_t k = 1; k <= count; ++k) {
     OutputReadingRecord& r = output_record(k);
     if (!r.UseIP) continue;
-    const double g = db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y,
-                                                    r.P2Depth, r.C1X, r.C1Y, r.C1Depth, r.C2X,
-                                                    r.C2Y, r.C2Depth);
+    const double g =
+        db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y, r.P2Depth, r.C1X,
+                                       r.C1Y, r.C1Depth, r.C2X, r.C2Y, r.C2Depth);
     r.Mx = g >= 0 ? std::abs(r.Mx) : -std::abs(r.Mx);
   }
 }

@@ -45,7 +45,9 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   build_electrode_nodes();
   if (run_all) start_run_all_entry(*run_all, line.base);
   build_sorted_electrode_list(0);
-  output_electrode_topo(line.file("_topo.dat"));
+  // An older file a line no longer has goes once the run has finished.
+  if (!output_electrode_topo(line.file("_topo.dat")))
+    pair.folders->drop_at_finish(line.file("_topo.dat"));
   line.topography = options.use_elevations == 1 && twod_line_geometry().elevation_node_count > 1;
 
   float core_depth = 0;
@@ -53,8 +55,10 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   const bool mesh = output_UBC2D_mesh(static_cast<float>(twod_line_state().min_dipole),
                                       line.folder / line.base, line.nx, line.nz, core_depth);
   const bool electrodes = output_selection_state().sorted_electrodes.count > 0;
+  if (!electrodes ||
+      !output_electrode_station_file(core_depth, line.folder, line.base, line.rx_form))
+    pair.folders->drop_at_finish(line.file(".stn"));
   if (electrodes) {
-    output_electrode_station_file(core_depth, line.folder, line.base, line.rx_form);
     const std::string& R = line.rx_form;
     write_section_grid(line.file("_res.sct").string(), "Inverted resistivity for " + rx_name,
                        R + "_ubc\\" + R + "rs_inv.grd");
@@ -67,6 +71,7 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   if (run_all) end_run_all_entry(*run_all, line.base);
   write_davo2z_control_files(line, davo2z_window_models());
   write_davo2z_observation_files(line, pair.line_entry);
+  pair.wrote = true;
 }
 
 TwoDWriterBody davo2z_writer_body() {

@@ -1,6 +1,5 @@
 #include "export/twod/davo2z_observation_files.h"
 
-#include "export/error_definitions.h"
 #include "export/output_file.h"
 #include "export/output_numbers.h"
 #include "export/output_window_state.h"
@@ -8,7 +7,6 @@
 #include "export/twod/davo2z_locations_table.h"
 #include "export/twod/twod_export_state.h"
 
-#include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "paths/path_names.h"
@@ -28,6 +26,11 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kSameTransmitter = 0.01;
 constexpr std::size_t kHeaderLength = 78;
+constexpr double kAbsentStation = -99999;
+// A chargeability at or below this is the missing marker, no value to invert.
+constexpr double kMissingIp = -999;
+// The IP data are apparent chargeabilities.
+constexpr const char* kIpType = "IPTYPE=1";
 
 std::string position(double value) { return spaced_number_cell(value, "0.00", 12); }
 std::string value_cell(double value) { return spaced_number_cell(value, "0.0000E+0", 12); }
@@ -58,7 +61,6 @@ class Davo2zObservations {
   explicit Davo2zObservations(const Davo2zLine& line)
       : line_(line),
         survey_type_(twod_export_state().window.condition.current_survey_type),
-        sign_from_geometry_(error_definitions().fix_vp_sign != 0),
         note_locations_(output_options().move_electrodes == 0) {}
 
   void write(std::string_view line_entry) {
@@ -68,8 +70,8 @@ class Davo2zObservations {
     std::optional<OutputFile> ip;
     if (!line_.resistivity_only) ip.emplace(line_.file("_ip.obs"));
     gather();
-    write_file(dc, davo2z_header("!DC voltages Line ", line_entry), dc_);
-    if (ip) write_file(*ip, davo2z_header("!IP data Line ", line_entry), ip_);
+    write_file(dc, davo2z_header("!DC voltages Line ", line_entry), dc_, false);
+    if (ip) write_file(*ip, davo2z_header("!IP data Line ", line_entry), ip_, true);
     dc.finish();
     if (ip) ip->finish();
   }
@@ -107,12 +109,15 @@ class Davo2zObservations {
     block(
         dc_, [](const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; },
         [this](const OutputReadingRecord& r, const std::string& tx) {
-          const Davo2zDatum d = davo2z_dc_datum(r, sign_from_geometry_, survey_type_);
+          const Davo2zDatum d = davo2z_dc_datum(r);
           return data_line(tx, position(r.P1) + position(r.P2), d.value, d.error);
         });
     if (line_.resistivity_only) return;
     block(
-        ip_, [](const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseIP != 0; },
+        ip_,
+        [](const OutputReadingRecord& r) {
+          return r.UseReading != 0 && r.UseIP != 0 && r.Mx > kMissingIp;
+        },
         [this](const OutputReadingRecord& r, const std::string& tx) {
           // A pole transmitter beyond the receivers lists them from the far one.
           const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
@@ -129,19 +134,21 @@ class Davo2zObservations {
     return line_.version == Davo2zVersion::V2 ? data : transmitter + " " + data;
   }
 
-  void write_file(OutputFile& file, const std::string& header, const ObservationBody& body) const {
+  void write_file(OutputFile& file, const std::string& header, const ObservationBody& body,
+                  bool ip) const {
     file.write_line(header);
     const bool tx_dipoles = twod_line_state().tx_dipole_count > 0;
     if (line_.version == Davo2zVersion::V2)
       file.write_line(davo2z_v2_array_line(body.transmitters, survey_type_, tx_dipoles));
     else if (line_.version == Davo2zVersion::V3)
       file.write_line(davo2z_v3_array_keyword(survey_type_, tx_dipoles));
+    // The IP data say what they are, on the line before the data as the format has it.
+    if (ip) file.write_line(kIpType);
     for (const std::string& text : body.lines) file.write_line(text);
   }
 
   const Davo2zLine& line_;
   const int32_t survey_type_;
-  const bool sign_from_geometry_;
   const bool note_locations_;
   Ubc2dLocations locations_;
   ObservationBody dc_, ip_;
@@ -156,17 +163,35 @@ bool dipole_dipole(int32_t survey_type, bool tx_dipoles) {
           output_window_state().ignore_fixed_electrodes == 0);
 }
 
+// The potential between M and N of unit current on ground of unit resistivity, times
+// 2 pi, of the record's stations: (1/AM - 1/BM) - (1/AN - 1/BN), where an electrode on
+// its partner or absent (-99999) is at infinity, as the DAVO2Z programs take it. 0 when
+// a receiver stands on a transmitter electrode.
+double potential_term(const OutputReadingRecord& r) {
+  const auto absent = [](double station) { return std::abs(station - kAbsentStation) <= 0.1; };
+  const bool b = !absent(r.C2) && r.C2 != r.C1;
+  const bool n = !absent(r.P2) && r.P2 != r.P1;
+  bool touching = false;
+  const auto inverse = [&touching](double distance) {
+    if (distance == 0) touching = true;
+    return distance == 0 ? 0.0 : 1.0 / std::abs(distance);
+  };
+  // The potential of A, less that of B when there is one, at a receiver electrode.
+  const auto potential = [&](double x) { return inverse(x - r.C1) - (b ? inverse(x - r.C2) : 0); };
+  const double term = n ? potential(r.P1) - potential(r.P2) : potential(r.P1);
+  return touching ? 0 : term;
+}
+
 }  // namespace
 
-Davo2zDatum davo2z_dc_datum(const OutputReadingRecord& r, bool sign_from_geometry,
-                            int32_t survey_type) {
-  const double g = db::calculate_geometric_factor(r.P1, 0, 0, r.P2, 0, 0, r.C1, 0, 0, r.C2, 0, 0);
+Davo2zDatum davo2z_dc_datum(const OutputReadingRecord& r) {
+  // The normalising factor from the geometric term as the electrodes stand in the file,
+  // so the value carries the sign they imply.
+  const double g = potential_term(r);
   const double f =
       r.DataType == db::DataType::FrequencyDomain ? 2 * g / (kPi * kPi) : g / (2 * kPi);
   Davo2zDatum d;
-  d.value = sign_from_geometry && survey_type != db::SurveyType::PolePole
-                ? -f * r.Resistivity
-                : std::abs(f) * r.Resistivity;
+  d.value = f * r.Resistivity;
   if (d.value == 0) d.value = 0;  // no "-0.0000E+0" for a zero term
   // A voltage-derived error is per ampere times 1000.
   d.error = r.ResErrorCount > 0 ? std::abs(f) * r.ResError : r.ResError / 1000;

@@ -13,12 +13,12 @@
 namespace orvex::output {
 
 // The DC datum of a record: the voltage per unit current normalised by the geometric
-// term, and its error.
+// term, with the sign that its electrodes as the file writes them (A B M N = C1 C2 P1
+// P2) imply, and its error.
 struct Davo2zDatum {
   double value = 0, error = 0;
 };
-Davo2zDatum davo2z_dc_datum(const OutputReadingRecord& record, bool sign_from_geometry,
-                            int32_t survey_type);
+Davo2zDatum davo2z_dc_datum(const OutputReadingRecord& record);
 
 // The array line of a Version 2.0 file (the transmitter count, then the array code)
 // and the array keyword of a Version 3.0 file.

@@ -61,11 +61,10 @@ void build_electrode_nodes() {
     add_node(g.elevation_node_count, g.elevation_nodes, g.elevation_node_uses, 0.0);
 }
 
-void output_electrode_topo(const std::filesystem::path& path) {
+bool output_electrode_topo(const std::filesystem::path& path) {
   const TwoDLineGeometry& g = twod_line_geometry();
-  if (output_options().use_elevations != 1 || g.elevation_node_count <= 1) return;
+  if (output_options().use_elevations != 1 || g.elevation_node_count <= 1) return false;
   const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
-  remove_output_file(path);
   OutputFile file(path);
   const double highest = g.elevation_nodes[static_cast<std::size_t>(g.elevation_node_count) - 1];
   file.write_line(std::to_string(electrodes.count) + " " + number_text(highest, "0.00"));
@@ -74,15 +73,15 @@ void output_electrode_topo(const std::filesystem::path& path) {
     file.write_line(kestrine::base::plain_number_text(row[0]) + " " + number_text(row[2], "0.00"));
   }
   file.finish();
+  return true;
 }
 
-void output_electrode_station_file(float core_depth, const std::filesystem::path& folder,
+bool output_electrode_station_file(float core_depth, const std::filesystem::path& folder,
                                    std::string_view base_file_name, std::string_view) {
   const TwoDLineGeometry& g = twod_line_geometry();
   const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
   const std::string name = std::string(base_file_name) + ".stn";
   const std::filesystem::path path = folder / name;
-  remove_output_file(path);
   const auto& first = electrodes.rows.at(1);
   const auto& last = electrodes.rows.at(static_cast<std::size_t>(electrodes.count));
   const double dx = last[3] - first[3], dy = last[4] - first[4];
@@ -113,6 +112,7 @@ void output_electrode_station_file(float core_depth, const std::filesystem::path
   section.bottom = static_cast<float>(lowest - core_depth);
   section.top = static_cast<float>(highest);
   set_line_section(section);
+  return !section.station_file.empty();
 }
 
 }  // namespace orvex::output

@@ -15,13 +15,15 @@ void build_electrode_nodes();
 
 // Writes the topography file at the path when elevations are in use and not all equal:
 // the electrode count and the highest elevation, then each electrode of the sorted
-// electrode list with its elevation.
-void output_electrode_topo(const std::filesystem::path& path);
+// electrode list with its elevation. False when the line has no such file; an older
+// one is then the caller's to retire (it replaces one only with a whole new file).
+bool output_electrode_topo(const std::filesystem::path& path);
 
 // Writes "<base>.stn" in the folder (when the line's ends lie apart on the map) and
 // sets the line's section in the section grid record; the bottom lies the core depth
-// below the lowest electrode. The receiver line's file form is not used.
-void output_electrode_station_file(float core_depth, const std::filesystem::path& folder,
+// below the lowest electrode. The receiver line's file form is not used. False when no
+// file was written, as for the topography.
+bool output_electrode_station_file(float core_depth, const std::filesystem::path& folder,
                                    std::string_view base_file_name, std::string_view rx_file_form);
 
 }  // namespace orvex::output

@@ -45,7 +45,9 @@ constexpr int32_t kProgressEvery = 64;
 
 const char* const kNames[] = {"C1", "C2", "P1", "P2"};
 
-double required(Recordset& rs, const std::string& column) { return required_field_number(rs, column); }
+double required(Recordset& rs, const std::string& column) {
+  return required_field_number(rs, column);
+}
 std::string required_text(Recordset& rs, const std::string& column) {
   return required_field_text(rs, column);
 }
@@ -91,9 +93,16 @@ class LineCollector {
  public:
   LineCollector(Recordset& rs, std::string& tx_line, std::string& rx_line, double rx_number,
                 const LineCollectionVariant& v)
-      : rs_(rs), tx_line_(tx_line), rx_line_(rx_line), rx_number_(rx_number), v_(v),
-        o_(output_options()), window_(twod_export_state().window), line_(twod_line_state()),
-        records_(output_selection_state()), tree_flags_(db::survey_database().database),
+      : rs_(rs),
+        tx_line_(tx_line),
+        rx_line_(rx_line),
+        rx_number_(rx_number),
+        v_(v),
+        o_(output_options()),
+        window_(twod_export_state().window),
+        line_(twod_line_state()),
+        records_(output_selection_state()),
+        tree_flags_(db::survey_database().database),
         survey_type_(window_.condition.current_survey_type),
         swap_(error_definitions().ubc_swap_electrodes != 0 && v.swap_and_depths && !v.never_swap) {}
 
@@ -178,9 +187,9 @@ class LineCollector {
     }
     if (v_.swap_and_depths) read_depths();
 
-    const double g = db::calculate_geometric_factor(e_[2].x, e_[2].y, e_[2].depth, e_[3].x,
-                                                    e_[3].y, e_[3].depth, e_[0].x, e_[0].y,
-                                                    e_[0].depth, e_[1].x, e_[1].y, e_[1].depth);
+    const double g = db::calculate_geometric_factor(e_[2].x, e_[2].y, e_[2].depth, e_[3].x, e_[3].y,
+                                                    e_[3].depth, e_[0].x, e_[0].y, e_[0].depth,
+                                                    e_[1].x, e_[1].y, e_[1].depth);
     if (std::abs(g) < kSmallestTerm) return;
     lower_min_dipole(stored);
 
@@ -205,7 +214,8 @@ class LineCollector {
         if (e.x < unset_value_limit) e.x = east_west ? e.station : rx_number_;
         if (e.y < unset_value_limit) e.y = east_west ? rx_number_ : e.station;
       }
-      if (v_.move_electrodes && (o_.move_electrodes == 1 || o_.move_electrodes == 3) && e.z > unset_value_limit)
+      if (v_.move_electrodes && (o_.move_electrodes == 1 || o_.move_electrodes == 3) &&
+          e.z > unset_value_limit)
         e.z = round_to_step(e.z, o_.elevation_rounding);
     }
   }
@@ -239,8 +249,10 @@ class LineCollector {
       rx_line_ = drillholes().hole(line_.rx_hole).HoleNumberText;
     }
     dbmaint::DrillholeList& list = drillholes();
-    line_.HoleSeparation = round_to_step(collar_distance(line_.tx_hole, line_.rx_hole), o_.x_rounding);
-    if (line_.HoleSeparation > list.MaxHoleSeparation) list.MaxHoleSeparation = line_.HoleSeparation;
+    line_.HoleSeparation =
+        round_to_step(collar_distance(line_.tx_hole, line_.rx_hole), o_.x_rounding);
+    if (line_.HoleSeparation > list.MaxHoleSeparation)
+      list.MaxHoleSeparation = line_.HoleSeparation;
     auto level = [&](int32_t hole, double station) {
       return round_to_step(static_cast<double>(list.hole(hole).RL) - station -
                                static_cast<double>(list.HighestCollarRL),
@@ -303,7 +315,8 @@ class LineCollector {
     if (swap_) {
       std::swap(e_[0], e_[2]);
       std::swap(e_[1], e_[3]);
-      e_[0].depth = depth[2], e_[1].depth = depth[3], e_[2].depth = depth[0], e_[3].depth = depth[1];
+      e_[0].depth = depth[2], e_[1].depth = depth[3], e_[2].depth = depth[0],
+      e_[3].depth = depth[1];
     } else {
       for (int i = 0; i < 4; ++i) e_[i].depth = depth[static_cast<std::size_t>(i)];
     }
@@ -350,7 +363,8 @@ class LineCollector {
     joined = false;
     if (count > 0) {
       for (int32_t p = count; p >= 1; --p) {
-        const OutputReadingRecord& r = output_record(line_.output_order[static_cast<std::size_t>(p)]);
+        const OutputReadingRecord& r =
+            output_record(line_.output_order[static_cast<std::size_t>(p)]);
         const int c = compare_key(r, survey_type);
         if (c > 0) {
           place = p + 1;
@@ -372,7 +386,8 @@ class LineCollector {
     if (static_cast<std::size_t>(k) >= line_.output_order.size())
       line_.output_order.resize(static_cast<std::size_t>(k) + 1, 0);
     for (int32_t i = count; i >= place; --i)
-      line_.output_order[static_cast<std::size_t>(i) + 1] = line_.output_order[static_cast<std::size_t>(i)];
+      line_.output_order[static_cast<std::size_t>(i) + 1] =
+          line_.output_order[static_cast<std::size_t>(i)];
     line_.output_order[static_cast<std::size_t>(place)] = k;
     records_.output_reading_count = k;
     output_record(k) = OutputReadingRecord{};
@@ -422,8 +437,8 @@ class LineCollector {
       r.Current += static_cast<float>(current.as_double());
       r.Vp += v_.signed_voltage ? vp.as_double() : std::abs(vp.as_double());
     }
-    const bool unset_rho = v_.skip_unset_resistivity && below(rho, kUnsetValue);
-    if (!rho.is_null() && use_res && !unset_rho) {
+    // An unset resistivity is no value: summed, it would drag the mean to -9999.
+    if (!rho.is_null() && use_res && !below(rho, kUnsetValue)) {
       ++r.ResCount;
       r.Resistivity += rho.as_double();
       const Value error = rs_.Fields("ApparentResistivityError").value();
@@ -441,7 +456,8 @@ class LineCollector {
     processing::process_reading_decay(
         static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs_, o_.output_emc,
         window_.mx_start, window_.mx_end, mx, total, first_voltage, 0, 0, unused);
-    const bool frequency = window_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
+    const bool frequency =
+        window_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     double value = mx;
     if (v_.frequency_ip_sign) {
       // The engine's own result is tested: a decay it could not process (-9999) must not
@@ -475,7 +491,8 @@ class LineCollector {
                                                        {r.P1X, r.P1Y, r.P1Z},
                                                        {r.P2X, r.P2Y, r.P2Z}}};
     for (const auto& p : points)
-      if (p[2] > unset_value_limit) add_output_elevation(1, p[0], p[1], p[2], records_.output_elevations);
+      if (p[2] > unset_value_limit)
+        add_output_elevation(1, p[0], p[1], p[2], records_.output_elevations);
   }
 
   Recordset& rs_;
@@ -528,8 +545,8 @@ namespace {
 
 // The record's geometric term T, from its X and Y at depth 0.
 double record_geometric_term(const OutputReadingRecord& r) {
-  const double g =
-      db::calculate_geometric_factor(r.P1X, r.P1Y, 0, r.P2X, r.P2Y, 0, r.C1X, r.C1Y, 0, r.C2X, r.C2Y, 0);
+  const double g = db::calculate_geometric_factor(r.P1X, r.P1Y, 0, r.P2X, r.P2Y, 0, r.C1X, r.C1Y, 0,
+                                                  r.C2X, r.C2Y, 0);
   return db::stored_geometric_factor(g, r.DataType == db::code(db::DataType::FrequencyDomain));
 }
 
@@ -564,7 +581,8 @@ void average_line_records(const LineCollectionVariant& variant) {
     if (r.ResCount > 0) {
       r.UseReading = r.UseRes = -1;
       r.Resistivity /= r.ResCount;
-      if (variant.values_from_geometric_term) values_from_geometric_term(r, line.downhole_electrodes_in_use);
+      if (variant.values_from_geometric_term)
+        values_from_geometric_term(r, line.downhole_electrodes_in_use);
       if (r.ResError > 0 && !ignore_stored && r.ResErrorCount != 0) {
         r.ResError /= r.ResErrorCount;
       } else if (p.res_error_method == 1) {

@@ -42,13 +42,13 @@ struct LineCollectionVariant {
   bool frequency_ip_sign = false;
   // Records keep the second lines and the holes of the reading.
   bool keep_second_lines = false;
-  // An unset apparent resistivity (below -9990) beside a valid voltage adds nothing to
-  // the record's resistivity, or is summed as stored.
-  bool skip_unset_resistivity = false;
   // The surface elevation points gathered with "Use elevation data".
   bool gather_elevations = true;
   // A voltage-derived resistivity error: per mA times 1000, or over the geometric term.
-  enum class VoltageError { PerCurrent, OverGeometricTerm } voltage_error = VoltageError::PerCurrent;
+  enum class VoltageError {
+    PerCurrent,
+    OverGeometricTerm
+  } voltage_error = VoltageError::PerCurrent;
   // The values from the geometric term T: under "Output Secondary Voltages" resistances
   // (|T| times the mean, or Vp / Current with T's sign between drillholes); otherwise,
   // between drillholes, the resistivity Vp / Current / T.
@@ -63,9 +63,10 @@ inline constexpr LineCollectionVariant ubc2d_collection{};
 double starting_min_dipole(kestrine::dao::Recordset& first_row, int32_t survey_type);
 
 // Reads every row of the pair's selection into the records of the output selection
-// state and the order and counts of the line state; tx_line and rx_line become the hole
-// names in crosshole output. Rows arrive in the frame's order; the selection is closed
-// at the end. A Null where a number is needed, or a line that names no listed hole in
+// state and the order and counts of the line state (an unset apparent resistivity,
+// below -9990, beside a valid voltage adds nothing to a record's resistivity); tx_line and rx_line
+// become the hole names in crosshole output. Rows arrive in the frame's order; the selection is
+// closed at the end. A Null where a number is needed, or a line that names no listed hole in
 // crosshole output, throws.
 void collect_line_readings(kestrine::dao::Recordset& selection, std::string& tx_line,
                            std::string& rx_line, double rx_line_number,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "export/output_file_names.h"
+#include "export/selection/selection_condition.h"
 
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ struct LinePair {
   std::string rx_line;
   double rx_line_number = 0;
   std::string rx_file_form;
-  std::string clause;
+  BoundCondition clause;
 };
 
 // The receiver and transmitter names of a line-list text " Rx: <rx> Tx: <tx>": each the

@@ -34,15 +34,17 @@ void write_r2_pass(TwoDPairContext& p) {
                         r2_collection);
   const std::optional<R2Section> section =
       plan_r2_section(twod_export_state().window.resistivity_only);
-  if (!section) return;
+  // A pass without a record to write writes no file at all.
+  if (!section || section->written.empty()) return;
   const std::filesystem::path folder =
-      line_pair_folder(p.folder, section->file_name, output_options().line_folders == 1);
+      p.folders->line_folder(p.folder, section->file_name, output_options().line_folders == 1);
   if (r2) {
     write_r2_input(folder, *section, initial_resistivity(p.window));
     write_r2_protocol(folder, *section);
   } else {
     write_resimager2d_data(folder, *section);
   }
+  p.wrote = true;
   // The section grid files go beside the data files, in a folder that exists.
   write_r2_section_grids(folder, *section);
 }

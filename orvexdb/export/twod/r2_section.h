@@ -16,7 +16,7 @@ namespace orvex::output {
 
 // The collection of an R2 or ResistivityImager2D pass: every electrode at its hole's
 // collar with its depth as Z, repeats always merged with their voltages' signs, no
-// moving, swapping, dipole or elevation points, and no unset resistivity summed.
+// moving, swapping, dipole or elevation points.
 inline constexpr LineCollectionVariant r2_collection{
     .merge = LineCollectionVariant::Merge::Always,
     .signed_voltage = true,
@@ -25,7 +25,6 @@ inline constexpr LineCollectionVariant r2_collection{
     .crosshole = LineCollectionVariant::Crosshole::Collars,
     .dipole = LineCollectionVariant::Dipole::None,
     .keep_second_lines = true,
-    .skip_unset_resistivity = true,
     .gather_elevations = false};
 
 // An electrode of the section: its column (1 for the first hole, the separation in

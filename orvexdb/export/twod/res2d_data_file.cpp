@@ -53,9 +53,20 @@ int32_t survey_type() { return twod_export_state().window.condition.current_surv
 bool resistivity_only() { return twod_export_state().window.resistivity_only; }
 bool written(const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; }
 
-// A pole transmitter: C2 absent, or at C1.
-bool pole_transmitter(const OutputReadingRecord& r) {
-  return std::abs(r.C2 - kAbsentStation) <= 0.1 || r.C2 == r.C1;
+bool absent(double station) { return std::abs(station - kAbsentStation) <= 0.1; }
+
+// A pole transmitter: C2 absent, or at C1 (where the pole rules put a remote one).
+bool pole_transmitter(const OutputReadingRecord& r) { return absent(r.C2) || r.C2 == r.C1; }
+// A pole receiver: P2 absent, or at P1.
+bool pole_receiver(const OutputReadingRecord& r) { return absent(r.P2) || r.P2 == r.P1; }
+
+// Whether some record has a dipole where the array has its pole: the electrodes of `a`
+// and `b` apart.
+bool some_dipole(double OutputReadingRecord::*a, double OutputReadingRecord::*b) {
+  const int32_t count = output_selection_state().output_reading_count;
+  for (int32_t k = 1; k <= count; ++k)
+    if (std::abs(output_record(k).*a - output_record(k).*b) > 0) return true;
+  return false;
 }
 
 class Res2dFile {
@@ -266,13 +277,12 @@ std::vector<std::string> res2d_array_lines(const Res2dPair& pair, int32_t& elect
     electrodes_per_datum = 2;
     return {"11", "2"};
   }
-  if (type == SurveyType::PoleDipole) {
-    bool dipoles = false;
-    if (output_window_state().ignore_fixed_electrodes == 0) {
-      const int32_t count = output_selection_state().output_reading_count;
-      for (int32_t k = 1; k <= count && !dipoles; ++k)
-        dipoles = std::abs(output_record(k).C1 - output_record(k).C2) > 0;
-    }
+  if (type == SurveyType::PoleDipole || type == SurveyType::DipolePole) {
+    // A dipole-pole datum is written as its reciprocal pole-dipole one (below).
+    const bool dipoles = output_window_state().ignore_fixed_electrodes == 0 &&
+                         (type == SurveyType::PoleDipole
+                              ? some_dipole(&OutputReadingRecord::C1, &OutputReadingRecord::C2)
+                              : some_dipole(&OutputReadingRecord::P1, &OutputReadingRecord::P2));
     electrodes_per_datum = dipoles ? 4 : 3;
     return {"11", dipoles ? "3" : "6"};
   }
@@ -295,14 +305,22 @@ std::string res2d_data_line(const OutputReadingRecord& r, bool crosshole,
   const auto level = [&](double z) { return !elevations || z == 0 ? 0.0 : crosshole ? -z : z; };
   const Electrode c1{r.C1, level(r.C1Z)}, c2{r.C2, level(r.C2Z)};
   const Electrode p1{r.P1, level(r.P1Z)}, p2{r.P2, level(r.P2Z)};
+  // The general array lists a datum's electrodes without its poles: C1 P1 P2 for a pole
+  // transmitter, C1 P1 for two poles. A pole receiver is written by reciprocity, its
+  // receiver as the transmitter (P1 C1 C2), which gives the same resistance and factor.
   std::vector<Electrode> electrodes;
   const bool ignore_fixed = output_window_state().ignore_fixed_electrodes != 0;
-  if (r.SurveyType == SurveyType::PolePole || r.SurveyType == SurveyType::Mmr) {
+  const bool tx_pole =
+      !crosshole && (pole_transmitter(r) || (r.SurveyType == SurveyType::PoleDipole &&
+                                             (ignore_fixed || electrodes_per_datum == 3)));
+  const bool rx_pole = !crosshole && pole_receiver(r);
+  if (r.SurveyType == SurveyType::PolePole || r.SurveyType == SurveyType::Mmr ||
+      (tx_pole && rx_pole)) {
     electrodes = {c1, p1};
-  } else if (r.SurveyType == SurveyType::PoleDipole && !crosshole &&
-             (ignore_fixed || electrodes_per_datum == 3 ||
-              (survey_type() < 1 && pole_transmitter(r)))) {
+  } else if (tx_pole) {
     electrodes = {c1, p1, p2};
+  } else if (rx_pole) {
+    electrodes = {p1, c1, c2};
   } else {
     electrodes = {c1, c2, p1, p2};
   }

@@ -18,6 +18,7 @@
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
+#include <optional>
 #include <vector>
 
 namespace orvex::output {
@@ -88,6 +89,7 @@ void write_res2d_pair(TwoDPairContext& p) {
   pair.rx_line_number = p.pair.rx_line_number;
 
   const std::string name = output_file_name(p.base_file_name, "dat", o.output_emc == 1);
+  std::optional<std::filesystem::path> definitions;
   if (!p.all_lines) {
     // One line: its folder is the output folder.
     const std::optional<std::filesystem::path> chosen = ask_res2d_data_file(p.folder, name);
@@ -99,26 +101,36 @@ void write_res2d_pair(TwoDPairContext& p) {
   } else {
     pair.data_file = p.folder / name;
     // The definitions go beside the data file, never into whatever folder is current.
-    if (const auto& save = output_writer_hooks().save_inversion_parameters)
-      save((p.folder / (kestrine::paths::file_base_name(pair.data_file.string()) + "_output.inp"))
-               .string());
+    definitions =
+        p.folder / (kestrine::paths::file_base_name(pair.data_file.string()) + "_output.inp");
   }
-  // An older file of this export is not left to pass for this run's, even when the
-  // pair then has nothing to write.
-  remove_output_file(pair.data_file);
+  const std::filesystem::path topo = p.folder / (p.base_file_name + "_topo.dat");
+  const std::filesystem::path stations = p.folder / (p.base_file_name + ".stn");
 
   collect_line_readings(*p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
                         res2d_collection);
-  if (!line_has_data(window.resistivity_only)) return;
-  if (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2) return;
+  if (!line_has_data(window.resistivity_only) ||
+      (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2)) {
+    // An older file of the pair must not pass for this run's; it goes once the run has
+    // finished, so a failure later in the run keeps it.
+    for (const std::filesystem::path& older : {pair.data_file, topo, stations})
+      p.folders->drop_at_finish(older);
+    if (definitions) p.folders->drop_at_finish(*definitions);
+    return;
+  }
   average_line_records(res2d_collection);
   build_electrode_nodes();
   build_sorted_electrode_list(0);
 
-  output_electrode_topo(p.folder / (p.base_file_name + "_topo.dat"));
-  if (output_selection_state().sorted_electrodes.count > 0)
-    output_electrode_station_file(0, p.folder, p.base_file_name, p.pair.rx_file_form);
+  if (definitions)
+    if (const auto& save = output_writer_hooks().save_inversion_parameters)
+      save(definitions->string());
+  if (!output_electrode_topo(topo)) p.folders->drop_at_finish(topo);
+  if (output_selection_state().sorted_electrodes.count <= 0 ||
+      !output_electrode_station_file(0, p.folder, p.base_file_name, p.pair.rx_file_form))
+    p.folders->drop_at_finish(stations);
   write_res2d_data_file(pair, res2d_run().electrodes_per_datum);
+  p.wrote = true;
   if (o.res2d_batch != 0)
     res2d_run().batch.push_back(res2d_batch_entry(pair.data_file, p.pair.rx_file_form,
                                                   p.pair.rx_line_number,

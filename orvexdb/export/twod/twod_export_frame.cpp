@@ -64,7 +64,10 @@ TwoDWriterBody& body_of(TwoDWriterKind writer) {
 class TwoDRun {
  public:
   TwoDRun(TwoDWriterKind writer, const OutputRequest& request)
-      : writer_(writer), request_(request), body_(body_of(writer)), o_(output_options()),
+      : writer_(writer),
+        request_(request),
+        body_(body_of(writer)),
+        o_(output_options()),
         window_(twod_export_state().window) {}
 
   OutputStatus run() {
@@ -103,13 +106,14 @@ class TwoDRun {
       pair.line_entry = request_.line_entry;
       pair.run_all_batch = run_all ? &*run_all : nullptr;
       pair.window = request_.window;
+      pair.folders = &folders_;
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
       pair.pair.clause = twod_selection_clause(clause_, pair.pair.tx_line, pair.pair.rx_line);
       if (writer_ == TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
-      Recordset readings = db::open_kept(
-          db, twod_reading_query(writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
-                                 window_.condition.current_survey_type,
-                                 error_definitions().ubc_swap_electrodes != 0));
+      const BoundCondition query = twod_reading_query(
+          writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
+          window_.condition.current_survey_type, error_definitions().ubc_swap_electrodes != 0);
+      Recordset readings = db::open_kept(db, query.text, query.values);
       if (readings.IsEOF()) {
         if (!all_lines_) {
           kestrine::prompt::message_box(kNoData);
@@ -120,16 +124,17 @@ class TwoDRun {
             starting_min_dipole(readings, window_.condition.current_survey_type);
         if (writer_ != TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
         if (writer_ != TwoDWriterKind::Ondrel) {
-          pair.base_file_name = setup_line_file_name(pair.pair.tx_line, pair.pair.rx_line,
-                                                     pair.pair.tx_file_form, pair.pair.rx_file_form);
-          pair.folder = line_pair_folder(request_.output_folder, pair.base_file_name,
-                                         o_.line_folders == 1);
+          pair.base_file_name = setup_line_file_name(
+              pair.pair.tx_line, pair.pair.rx_line, pair.pair.tx_file_form, pair.pair.rx_file_form);
+          pair.folder = folders_.line_folder(request_.output_folder, pair.base_file_name,
+                                             o_.line_folders == 1);
         } else {
           pair.folder = request_.output_folder;
         }
         pair.readings = &readings;
         body_.write_pair(pair);
         if (pair.stop_run) return OutputStatus::Stopped;
+        wrote_ = wrote_ || pair.wrote;
       }
       if (!all_lines_ || one_pass) break;
       if (writer_ == TwoDWriterKind::Res2d) util::yield_to_events();
@@ -137,8 +142,17 @@ class TwoDRun {
       if (lines.IsEOF()) break;
     }
 
+    if (!wrote_) {
+      // Nothing usable on any pair: no batch, no "run_all.bat"; older files of the pairs
+      // go as every finished run's do.
+      if (run_all) folders_.drop_at_finish(run_all->path());
+      folders_.finish();
+      kestrine::prompt::message_box(kNoData);
+      return OutputStatus::Stopped;
+    }
     if (body_.end_run) body_.end_run(run);
     if (run_all) run_all->finish();
+    folders_.finish();
     kestrine::prompt::message_box(kComplete);
     return OutputStatus::Written;
   }
@@ -181,8 +195,9 @@ class TwoDRun {
   }
 
   LinePair pair_from_row(Recordset& lines) const {
-    return named_pair(required_field_text(lines, "RxLine"), required_field_number(lines, "RxLineNumber"),
-                      required_field_text(lines, "TxLine"), required_field_number(lines, "TxLineNumber"));
+    return named_pair(
+        required_field_text(lines, "RxLine"), required_field_number(lines, "RxLineNumber"),
+        required_field_text(lines, "TxLine"), required_field_number(lines, "TxLineNumber"));
   }
 
   LinePair pair_from_request() const {
@@ -202,6 +217,8 @@ class TwoDRun {
   const SelectionChoices& window_;
   TwoDClauseInputs clause_;
   bool all_lines_ = false;
+  bool wrote_ = false;
+  RunFolders folders_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "export/output_file.h"
+#include "export/output_file_names.h"
 #include "export/output_writer.h"
 #include "export/twod/line_pair_names.h"
 #include "export/twod/twod_export_state.h"
@@ -37,9 +38,15 @@ struct TwoDPairContext {
   OutputFile* run_all_batch = nullptr;
   // The window pressed, for the boxes a writer reads as text; none without a window.
   const OutputWindow* window = nullptr;
+  // The run's folders: the sub-folders a body makes go through it, and an older file a
+  // pair writes nothing in place of is noted there, to go when the run has finished.
+  RunFolders* folders = nullptr;
   // Set by a body that ends the run at once, without the closing message (the user
   // cancelled).
   bool stop_run = false;
+  // Set by a body that wrote the pair's files; a run in which no pair did ends with
+  // "There is no data to output".
+  bool wrote = false;
 };
 
 // The run as its end-of-run work sees it.
@@ -55,7 +62,8 @@ struct TwoDWriterBody {
   std::function<void(TwoDRunContext& run)> start_run;
   // Collects and writes one pair; a pair without data writes nothing and returns.
   std::function<void(TwoDPairContext& pair)> write_pair;
-  // The end-of-run work before "Data output complete"; may be empty.
+  // The end-of-run work before "Data output complete", after a run that wrote a pair;
+  // may be empty.
   std::function<void(TwoDRunContext& run)> end_run;
 };
 

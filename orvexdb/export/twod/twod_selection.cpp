@@ -4,7 +4,6 @@
 #include "export/output_window_state.h"
 
 #include "base/plain_numbers.h"
-#include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
 
 namespace orvex::output {
@@ -26,9 +25,11 @@ bool sense_applies(TwoDWriterKind writer, int32_t survey_type) {
          t == SurveyType::PolePole || t == SurveyType::DipolePole;
 }
 
-std::string pair_condition(std::string_view tx_line, std::string_view rx_line) {
-  return " AND TxLine =" + db::quoted_criteria_text(tx_line) +
-         " AND RxLine =" + db::quoted_criteria_text(rx_line);
+// The pair's lines as bound values: a label may hold quotes or a NUL.
+void add_pair_condition(BoundCondition& c, std::string_view tx_line, std::string_view rx_line) {
+  c.text += "TxLine = ? AND RxLine = ?";
+  c.values.emplace_back(std::string(tx_line));
+  c.values.emplace_back(std::string(rx_line));
 }
 
 }  // namespace
@@ -37,8 +38,8 @@ ClipWindow clip_window(double min_x, double max_x, double min_y, double max_y) {
   return {(max_x + min_x) / 2, (max_x - min_x) / 2, (max_y + min_y) / 2, (max_y - min_y) / 2};
 }
 
-std::string twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
-                                  std::string_view rx_line) {
+BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
+                                     std::string_view rx_line) {
   const OutputOptions& o = output_options();
   const SelectionConditionInputs& w = in.window->condition;
   std::string c = "DataType = " + std::to_string(w.current_data_type);
@@ -51,7 +52,12 @@ std::string twod_selection_clause(const TwoDClauseInputs& in, std::string_view t
     if (w.data_sense_data == 0) c += " AND ReadingSense = 0";
     if (w.data_sense_data == -1) c += " AND ReadingSense < 0";
   }
-  if (in.pair_fragment) c += pair_condition(tx_line, rx_line);
+  BoundCondition bound;
+  if (in.pair_fragment) {
+    bound.text = " AND ";
+    add_pair_condition(bound, tx_line, rx_line);
+    c += bound.text;
+  }
   if (o.clip_to_limits != 0 && in.window->use_output_transform == 0) {
     const bool map = o.coordinate_mode == 1;
     const std::string x = map ? "MapPlotPointX" : "PlotPointX";
@@ -63,19 +69,21 @@ std::string twod_selection_clause(const TwoDClauseInputs& in, std::string_view t
   c += level_and_dipole_conditions(w, limit_text);
   if (in.writer != TwoDWriterKind::Ondrel && !in.node_list.empty())
     c += " AND Owner IN(" + in.node_list + ")";
-  return c;
+  bound.text = std::move(c);
+  return bound;
 }
 
 std::string twod_line_pair_query(TwoDWriterKind writer, std::string_view node_list) {
-  std::string q = "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table]";
+  std::string q =
+      "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table]";
   if (writer == TwoDWriterKind::Davo2z && !node_list.empty())
     q += " WHERE Owner IN(" + std::string(node_list) + ")";
   return q + " ORDER BY RxLineNumber,TxLineNumber";
 }
 
-std::string twod_reading_query(TwoDWriterKind writer, std::string_view clause,
-                               std::string_view tx_line, std::string_view rx_line,
-                               int32_t survey_type, bool swap_electrodes) {
+BoundCondition twod_reading_query(TwoDWriterKind writer, const BoundCondition& clause,
+                                  std::string_view tx_line, std::string_view rx_line,
+                                  int32_t survey_type, bool swap_electrodes) {
   std::string order;
   if (survey_type == db::code(db::SurveyType::Tem))
     order = " ORDER BY P1";
@@ -83,17 +91,17 @@ std::string twod_reading_query(TwoDWriterKind writer, std::string_view clause,
     order = " ORDER BY P1,C1";
   else
     order = " ORDER BY C1,P1";
-  switch (writer) {
-    case TwoDWriterKind::Davo2z:
-      return " SELECT * FROM [Readings Data Table] WHERE " + std::string(clause) + order;
-    case TwoDWriterKind::Res2d:
-      return "SELECT * FROM [Readings Data Table] WHERE TxLine =" +
-             db::quoted_criteria_text(tx_line) + " AND RxLine =" +
-             db::quoted_criteria_text(rx_line) + " AND " + std::string(clause) + order;
-    case TwoDWriterKind::Ondrel:
-      break;
+  BoundCondition q;
+  if (writer == TwoDWriterKind::Res2d) {
+    q.text = "SELECT * FROM [Readings Data Table] WHERE ";
+    add_pair_condition(q, tx_line, rx_line);
+    q.text += " AND ";
+  } else {
+    q.text = " SELECT * FROM [Readings Data Table] WHERE ";
   }
-  return " SELECT * FROM [Readings Data Table] WHERE " + std::string(clause) + order;
+  q.text += clause.text + order;
+  q.values.insert(q.values.end(), clause.values.begin(), clause.values.end());
+  return q;
 }
 
 }  // namespace orvex::output

@@ -2,6 +2,7 @@
 // one pair's readings and the pair's reading query, each as the writer's frame needs it.
 #pragma once
 
+#include "export/selection/selection_condition.h"
 #include "export/twod/twod_export_state.h"
 
 #include <string>
@@ -20,21 +21,23 @@ struct TwoDClauseInputs {
   TwoDWriterKind writer = TwoDWriterKind::Davo2z;
   const SelectionChoices* window = nullptr;
   ClipWindow clip;
-  std::string node_list;       // checked node IDs joined by ","; empty for none
-  bool pair_fragment = true;   // select the pair's TxLine and RxLine
+  std::string node_list;      // checked node IDs joined by ","; empty for none
+  bool pair_fragment = true;  // select the pair's TxLine and RxLine
 };
 
-// The condition (without WHERE) that selects the readings of the pair. Names enter as
-// quoted text; numbers in the C locale.
-std::string twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
-                                  std::string_view rx_line);
+// The condition (without WHERE) that selects the readings of the pair. The line names
+// are bound values ("TxLine = ?"), so no label imported from a file changes the
+// statement; numbers are written in the C locale.
+BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
+                                     std::string_view rx_line);
 
 // The distinct line pairs of the readings, by receiver and then transmitter number.
 std::string twod_line_pair_query(TwoDWriterKind writer, std::string_view node_list);
 
-// The pair's reading query from its condition.
-std::string twod_reading_query(TwoDWriterKind writer, std::string_view clause,
-                               std::string_view tx_line, std::string_view rx_line,
-                               int32_t survey_type, bool swap_electrodes);
+// The pair's reading query from its condition, with the values its placeholders take
+// in order (the Res2dinv query names the pair once more ahead of the condition).
+BoundCondition twod_reading_query(TwoDWriterKind writer, const BoundCondition& clause,
+                                  std::string_view tx_line, std::string_view rx_line,
+                                  int32_t survey_type, bool swap_electrodes);
 
 }  // namespace orvex::output

@@ -35,6 +35,11 @@ void close_locations() {
 
 OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& choices,
                           SelectionResult& r) {
+  // Records the files would leave out may leave them without a datum: no file set then.
+  if (dcip3d_data_count(choices.resistivity_only) == 0) {
+    kestrine::prompt::message_box("There is no data to output");
+    return OutputStatus::Stopped;
+  }
   const bool use_existing_mesh =
       request.window != nullptr &&
       request.window->ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
@@ -44,10 +49,12 @@ OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& 
   setup_dcip3d_weighting_matrices();
 
   const std::string folder = output_options().output_folder;
-  if (const auto& save = output_writer_hooks().save_inversion_parameters) save(folder + "Orvexdb_output.inp");
+  if (const auto& save = output_writer_hooks().save_inversion_parameters)
+    save(folder + "Orvexdb_output.inp");
 
   Dcip3dControlInputs control;
-  if (request.window != nullptr) control.directory_name = request.window->controls.command.directory_name;
+  if (request.window != nullptr)
+    control.directory_name = request.window->controls.command.directory_name;
   control.resistivity_only = choices.resistivity_only;
   control.topography_written = dcip3d_topography_due();
   control.topography_indexed = geometry::geometry_state().elevation.point_count > 0;
@@ -57,8 +64,8 @@ OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& 
   db::open_table_recordset(db::survey_database(), output_window_state().locations_recordset,
                            "SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
   std::string chlkup;
-  create_dcip3d_obs_files(r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot, r.numIPTot, chlkup,
-                          choices.resistivity_only);
+  create_dcip3d_obs_files(r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot, r.numIPTot,
+                          chlkup, choices.resistivity_only);
   // Whenever IP lines were written, whatever the last transmitter group held.
   if (!choices.resistivity_only && r.numIPTot > 0)
     write_dcip3d_lookup_file(std::filesystem::path(folder) / "electrodes_lookup.dat", chlkup,
@@ -73,7 +80,8 @@ OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& 
 
 SelectionChoices dcip3d_selection_choices(const OutputRequest& request) {
   SelectionChoices choices;
-  if (request.window != nullptr) choices = selection_choices(*request.window, request.window->site_map.tree);
+  if (request.window != nullptr)
+    choices = selection_choices(*request.window, request.window->site_map.tree);
   const OutputWindowState& s = output_window_state();
   choices.clip_min_x = s.clip_min_x;
   choices.clip_max_x = s.clip_max_x;

@@ -31,7 +31,8 @@ constexpr const char* kDefaultMeshName = "3dip.mesh";
 void add_node(std::size_t axis, double value) {
   OutputWindowState& s = output_window_state();
   int32_t count = static_cast<int32_t>(s.mesh_node_lists[axis].size());
-  util::add_unique_sorted_value(false, count, s.mesh_node_lists[axis], s.mesh_node_hits[axis], value);
+  util::add_unique_sorted_value(false, count, s.mesh_node_lists[axis], s.mesh_node_hits[axis],
+                                value);
   s.mesh_node_lists[axis].resize(static_cast<std::size_t>(count));
   s.mesh_node_hits[axis].resize(static_cast<std::size_t>(count));
 }
@@ -58,13 +59,15 @@ void add_electrode_elevations() {
     const double ys[] = {r.C1Y, r.C2Y, r.P1Y, r.P2Y};
     const double zs[] = {r.C1Z, r.C2Z, r.P1Z, r.P2Z};
     for (int e = 0; e < 4; ++e)
-      if (zs[e] > unset_value_limit) add_output_elevation(0, xs[e], ys[e], zs[e], sel.output_elevations);
+      if (zs[e] > unset_value_limit)
+        add_output_elevation(0, xs[e], ys[e], zs[e], sel.output_elevations);
   }
 }
 
 // The user's mesh file in the output folder: copied there unless it is that very file.
 void place_mesh_file_copy(const fs::path& source) {
-  const fs::path target = fs::path(output_options().output_folder) / kestrine::paths::file_name_of_path(source.string());
+  const fs::path target = fs::path(output_options().output_folder) /
+                          kestrine::paths::file_name_of_path(source.string());
   if (fs::exists(target) && fs::equivalent(source, target)) return;
   std::ifstream in(source, std::ios::binary);
   std::ostringstream bytes;
@@ -104,7 +107,8 @@ MeshSetupStatus setup_dcip3d_mesh(bool use_existing_mesh_file, double& xmin, dou
     s.mesh_node_lists[a].clear();
     s.mesh_node_hits[a].clear();
   }
-  const float rx = s.coordinate_rounding_x, ry = s.coordinate_rounding_y, rz = s.elevation_rounding;
+  // The roundings "Output Data" took from the window's boxes.
+  const float rx = o.x_rounding, ry = o.y_rounding, rz = o.elevation_rounding;
   require_positive(rx, "X coordinate");
   require_positive(ry, "Y coordinate");
   round_out(xmin, xmax, rx);
@@ -163,7 +167,8 @@ void output_UBC_mesh(int32_t& ierr) {
   }
   const OutputWindowState& s = output_window_state();
   const fs::path path = fs::path(output_options().output_folder) /
-                        kestrine::paths::file_name_of_path(kestrine::base::trim_blanks(s.ubc3d_definitions.ubc_files[3]));
+                        kestrine::paths::file_name_of_path(
+                            kestrine::base::trim_blanks(s.ubc3d_definitions.ubc_files[3]));
   try {
     write_ubc_mesh_file(path, s.mesh_axes);
   } catch (const std::exception& e) {

@@ -60,6 +60,11 @@ double to_step(double v, double step) {
 
 std::string whole_text(int64_t n) { return std::to_string(n); }
 
+// A chargeability at or below this is the missing marker, no value to invert: the IP
+// files leave it out, as they leave out a record whose IP was rejected.
+constexpr double kMissingIp = -999;
+bool ip_value(const OutputReadingRecord& r) { return r.UseIP != 0 && r.Mx > kMissingIp; }
+
 // The files of a run, each closed with what it holds when the run ends, however.
 class Dcip3dRunFiles {
  public:
@@ -208,7 +213,7 @@ class Dcip3dObsRun {
 
   static void count_record(const OutputReadingRecord& r, int32_t& numres, int32_t& numip) {
     if (r.UseRes != 0) ++numres;
-    if (r.UseIP != 0) ++numip;
+    if (ip_value(r)) ++numip;
   }
 
   bool same_transmitter(const OutputReadingRecord& r, const OutputReadingRecord& first) const {
@@ -257,7 +262,7 @@ class Dcip3dObsRun {
     }
     for (int32_t k = first; k <= last; ++k) {
       OutputReadingRecord& r = output_record(k);
-      if (r.UseReading == 0 || (r.UseRes == 0 && r.UseIP == 0)) continue;
+      if (r.UseReading == 0 || (r.UseRes == 0 && !ip_value(r))) continue;
       write_receiver(r, c1, c2, tx_text, numResTot, numIPTot);
     }
   }
@@ -289,7 +294,7 @@ class Dcip3dObsRun {
                                     dcip3d_coordinate_field(r.C1) + dcip3d_coordinate_field(r.C2) +
                                     dcip3d_coordinate_field(r.P1) + dcip3d_coordinate_field(r.P2) +
                                     tx_text + rx_text;
-    const bool ip = r.UseIP != 0 && !resistivity_only_;
+    const bool ip = ip_value(r) && !resistivity_only_;
     if (r.UseRes != 0)
       files_.vp_lookup->write_line(lookup_lead + dcip3d_coordinate_field(r.Resistivity));
     if (ip) files_.ip_lookup->write_line(lookup_lead + dcip3d_coordinate_field(r.Mx));
@@ -357,6 +362,17 @@ Dcip3dObsFileNames dcip3d_obs_file_names(const UBC3DInversionDefinitions& defini
     return part.empty() ? std::string(fallback) : part;
   };
   return {name(definitions.ubc_files[0], "vp3d.obs"), name(definitions.ubc_files[2], "vs3d.obs")};
+}
+
+int32_t dcip3d_data_count(bool resistivity_only) {
+  int32_t n = 0;
+  const int32_t count = output_selection_state().output_reading_count;
+  for (int32_t k = 1; k <= count; ++k) {
+    const OutputReadingRecord& r = output_record(k);
+    if (r.UseReading == 0) continue;
+    n += (r.UseRes != 0 ? 1 : 0) + (ip_value(r) && !resistivity_only ? 1 : 0);
+  }
+  return n;
 }
 
 std::string dcip3d_coordinate_header(bool depth_mode) {

@@ -23,6 +23,11 @@ Dcip3dObsFileNames dcip3d_obs_file_names(const UBC3DInversionDefinitions& defini
 // right-aligned in 12 columns, the z names only when `depth_mode`.
 std::string dcip3d_coordinate_header(bool depth_mode);
 
+// The data lines the files would hold from the selected records: a DC line for each
+// record flagged with a resistivity, an IP line (unless `resistivity_only`) for each
+// one with a chargeability that is no missing marker.
+int32_t dcip3d_data_count(bool resistivity_only);
+
 // Writes the files from records 1 to output_reading_count of the selection, reading
 // the output options, the error definitions' Vp sign rule, the stored observed-data
 // names and the survey type on display (7: Downhole Pole-Pole). The depth range is the

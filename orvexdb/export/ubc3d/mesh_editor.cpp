@@ -23,14 +23,20 @@ void build_axis(int32_t axis_index, MeshAxisDefinition& axis) {
     build_mesh_axis(axis);
 }
 
-int32_t axis_of(int32_t index) { return index == kMeshAxisX || index == kMeshAxisY ? index : kMeshAxisZ; }
+int32_t axis_of(int32_t index) {
+  return index == kMeshAxisX || index == kMeshAxisY ? index : kMeshAxisZ;
+}
 
 NodeCellColour colour_of_flag(int32_t flag) {
   switch (flag) {
-    case 1: return NodeCellColour::White;
-    case 3: return NodeCellColour::Blue;
-    case 0: return NodeCellColour::Red;
-    default: return NodeCellColour::Yellow;
+    case 1:
+      return NodeCellColour::White;
+    case 3:
+      return NodeCellColour::Blue;
+    case 0:
+      return NodeCellColour::Red;
+    default:
+      return NodeCellColour::Yellow;
   }
 }
 
@@ -39,7 +45,8 @@ std::string core_text(double value) { return util::format_pattern(value, "0.00")
 }  // namespace
 
 std::size_t node_flag_index(int32_t axis_index, const MeshAxisDefinition& axis, int32_t row) {
-  if (axis_of(axis_index) == kMeshAxisZ) return static_cast<std::size_t>(axis.core_node_count - row);
+  if (axis_of(axis_index) == kMeshAxisZ)
+    return static_cast<std::size_t>(axis.core_node_count - row);
   return static_cast<std::size_t>(row - 1);
 }
 
@@ -75,18 +82,20 @@ void MeshEditor::initialise_mesh_display() {
 
 void MeshEditor::reset_core_xmesh() {
   auto& state = output_window_state();
-  reset_core_mesh(state.mesh_axes[kMeshAxisX], state.mesh_node_lists[kMeshAxisX], state.coordinate_rounding_x);
+  reset_core_mesh(state.mesh_axes[kMeshAxisX], state.mesh_node_lists[kMeshAxisX],
+                  state.output_options.x_rounding);
 }
 
 void MeshEditor::reset_core_ymesh() {
   auto& state = output_window_state();
-  reset_core_mesh(state.mesh_axes[kMeshAxisY], state.mesh_node_lists[kMeshAxisY], state.coordinate_rounding_y);
+  reset_core_mesh(state.mesh_axes[kMeshAxisY], state.mesh_node_lists[kMeshAxisY],
+                  state.output_options.y_rounding);
 }
 
 void MeshEditor::reset_core_zmesh() {
   auto& state = output_window_state();
   reset_core_depth_mesh(state.mesh_axes[kMeshAxisZ], state.mesh_node_lists[kMeshAxisZ],
-                        state.elevation_rounding);
+                        state.output_options.elevation_rounding);
 }
 
 void MeshEditor::show_counts() {
@@ -102,7 +111,9 @@ void MeshEditor::set_change_buttons(bool enabled) {
   apply_enabled = cancel_enabled = reset_all_enabled = enabled;
 }
 
-void MeshEditor::hide_edit_boxes() { start_padding.edit_visible = end_padding.edit_visible = false; }
+void MeshEditor::hide_edit_boxes() {
+  start_padding.edit_visible = end_padding.edit_visible = false;
+}
 
 void MeshEditor::display_core_mesh(const MeshAxisDefinition& axis) {
   view::ControlEventGuardScope guard;
@@ -197,7 +208,8 @@ void MeshEditor::unload_axis_definitions(MeshAxisDefinition& axis, int32_t& ierr
   }
   unload_mesh_defintions(axis.end_padding_count, axis.end_padding_list, end_padding, ierr);
   if (ierr != 0) return;
-  unload_core_mesh_defintions(axis.core_start, axis.core_end, axis.core_cell_size, axis.core_node_count, ierr);
+  unload_core_mesh_defintions(axis.core_start, axis.core_end, axis.core_cell_size,
+                              axis.core_node_count, ierr);
 }
 
 void MeshEditor::apply_changes() {

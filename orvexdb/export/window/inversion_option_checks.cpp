@@ -9,6 +9,7 @@
 #include "export/output_writer_hooks.h"
 #include "export/window/output_entries.h"
 #include "paths/path_names.h"
+#include "processing/processing_state.h"
 
 #include <array>
 #include <cmath>
@@ -98,6 +99,21 @@ std::optional<double> positive_entry(std::string_view text, std::string_view mis
 }
 
 }  // namespace
+
+bool ip_written(const OutputWindowControls& controls) { return controls.output_data.index != 1; }
+
+bool check_mx_interval(const OutputWindowControls& controls) {
+  const std::optional<double> mx_start = entry_value(controls.mx_start);
+  if (!mx_start) return refuse("You have not specified an Mx start time");
+  const std::optional<double> mx_end = entry_value(controls.mx_end);
+  if (!mx_end) return refuse("You have not specified an Mx end time");
+  processing::TimeWindowSet& windows = processing::current_window_set();
+  windows.MxStart = static_cast<float>(*mx_start);
+  windows.MxEnd = static_cast<float>(*mx_end);
+  if (windows.MxEnd < 0 || windows.MxStart > windows.MxEnd)
+    return refuse("The Mx times are not valid");
+  return true;
+}
 
 bool check_res2dinv_options(const OutputWindow& window, int32_t array_code) {
   const OutputCommandControls& c = window.controls.command;
@@ -195,8 +211,8 @@ bool check_lateral_weighting(const OutputWindow& window) {
       if (!v || *v <= 0) return refuse(std::string(box.refusal) + std::to_string(k + 1));
     }
   }
-  save_ubc2d_setting("Weighting", std::to_string(c.ubc_weighting) + "|" + c.weighting[0] + "|" +
-                                      c.weighting[1]);
+  save_ubc2d_setting("Weighting",
+                     std::to_string(c.ubc_weighting) + "|" + c.weighting[0] + "|" + c.weighting[1]);
   return true;
 }
 
@@ -230,19 +246,21 @@ bool check_res3dinv_options(const OutputWindow& window) {
   const OutputCommandControls& c = window.controls.command;
   OutputOptions& options = output_options();
 
-  const auto padding = axis_pair(
-      c.res3d_padding_x, c.res3d_padding_y, 0,
-      {"You have not specified a valid X padding value", "You have not specified a valid Y padding value",
-       "The X padding value is not valid", "The Y padding value is not valid"});
+  const auto padding =
+      axis_pair(c.res3d_padding_x, c.res3d_padding_y, 0,
+                {"You have not specified a valid X padding value",
+                 "You have not specified a valid Y padding value",
+                 "The X padding value is not valid", "The Y padding value is not valid"});
   if (!padding) return false;
   options.res3d_x_padding = static_cast<float>((*padding)[0]);
   options.res3d_y_padding = static_cast<float>((*padding)[1]);
 
-  const auto cells = axis_pair(c.num_pad_x, c.num_pad_y, 1,
-                               {"You have not specified a valid number of X padding cells",
-                                "You have not specified a valid number of Y padding cells",
-                                "The X padding value is not valid", "The Y padding value is not valid"},
-                               true);
+  const auto cells =
+      axis_pair(c.num_pad_x, c.num_pad_y, 1,
+                {"You have not specified a valid number of X padding cells",
+                 "You have not specified a valid number of Y padding cells",
+                 "The X padding value is not valid", "The Y padding value is not valid"},
+                true);
   if (!cells) return false;
   options.res3d_x_padding_cells = static_cast<int32_t>((*cells)[0]);
   options.res3d_y_padding_cells = static_cast<int32_t>((*cells)[1]);
@@ -256,11 +274,11 @@ bool check_res3dinv_options(const OutputWindow& window) {
       return refuse("The electrode rounding value is not valid");
   }
 
-  const auto max_cell = axis_pair(c.max_cell_x, c.max_cell_y, 0,
-                                  {"You have not specified a valid max X cell size value",
-                                   "You have not specified a valid max Y cell size value",
-                                   "The max X cell size value is not valid",
-                                   "The max Y cell size value is not valid"});
+  const auto max_cell = axis_pair(
+      c.max_cell_x, c.max_cell_y, 0,
+      {"You have not specified a valid max X cell size value",
+       "You have not specified a valid max Y cell size value",
+       "The max X cell size value is not valid", "The max Y cell size value is not valid"});
   if (!max_cell) return false;
   options.res3d_max_x_cell = static_cast<float>((*max_cell)[0]);
   options.res3d_max_y_cell = static_cast<float>((*max_cell)[1]);

@@ -1,6 +1,7 @@
-// The option groups of the inversion formats that the "Output Data" press checks and
-// reads, each at its own step: the Res2dinv cell split and batch file, the 2-D mesh and
-// model values, the lateral weighting, the mesh rounding and the Res3dinv mesh. Each
+// The option groups that the "Output Data" press checks and reads, each at its own
+// step: the Mx interval of the formats' IP, and of the inversion formats the Res2dinv
+// cell split and batch file, the 2-D mesh and model values, the lateral weighting, the
+// mesh rounding and the Res3dinv mesh. Each
 // gives true when it passed, having filled its fields of output_options() and of the
 // window's state, or false after showing the one message of its refusal. What a group
 // stored before refusing stays, settings included.
@@ -12,6 +13,13 @@
 #include <cstdint>
 
 namespace orvex::output {
+
+// Whether the press writes IP: not when the Output Data list shows "Resistivity Only".
+bool ip_written(const OutputWindowControls& controls);
+// The Mx interval of the Mx start and end boxes into the current window set. Only IP
+// reads it, so the press checks it (and asks for a window set) only when IP is
+// written: a resistivity survey needs neither.
+bool check_mx_interval(const OutputWindowControls& controls);
 
 // The array-type code is the item data of the chosen array type (0 "All IP Data").
 bool check_res2dinv_options(const OutputWindow& window, int32_t array_code);

@@ -47,7 +47,9 @@ struct OutputCommandControls {
   std::string num_cells = "4";
   int32_t create_res2d_batch_file = 0;
   std::string res2d_parameter_file;  // Text_res2d_parameter_file: the chosen file's name
-  std::string coordinate_rounding_x = "0", coordinate_rounding_y = "0";
+  // The roundings must be positive for every writer that reads them: so must their
+  // defaults.
+  std::string coordinate_rounding_x = "1", coordinate_rounding_y = "1";
   std::string elevation_rounding = "5";
   ListControl move_electrodes{{{"Keep original location", 0},
                                {"Move to nearest X/Y/Z node", 0},

@@ -1,10 +1,13 @@
 #include "export/window/output_data_command.h"
 
+#include "export/window/output_tree_ticks.h"
+
 #include "base/text.h"
 #include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
 #include "errors/error_report.h"
 #include "export/output_dispatch.h"
+#include "export/output_file_names.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/selection_choices.h"
@@ -13,7 +16,6 @@
 #include "export/window/inversion_option_checks.h"
 #include "export/window/output_database_copy.h"
 #include "export/window/output_entries.h"
-#include "processing/processing_state.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 
@@ -61,18 +63,21 @@ bool check_array_type_for_format(const OutputWriter& writer, int32_t array_code)
 }
 
 // The folder of the output, ending in "/": the folder list's, and the typed sub-folder
-// in it, made (one level) when it is not there.
-std::string prepare_output_folder(const OutputWindowControls& c) {
+// in it, made (one level) when it is not there, and noted as the press's own.
+std::string prepare_output_folder(const OutputWindowControls& c, RunFolders& made) {
   std::string folder(kestrine::base::trim_blanks(c.output_folder));
   if (folder.empty() || folder.back() != '/') folder += '/';
   const std::string_view sub = kestrine::base::trim_blanks(c.command.directory_name);
   if (sub.empty()) return folder;
   folder += std::string(sub) + "/";
-  if (!std::filesystem::is_directory(folder)) std::filesystem::create_directory(folder);
+  if (!std::filesystem::is_directory(folder) && std::filesystem::create_directory(folder))
+    made.made(folder);
   return folder;
 }
 
 bool run_output_data(OutputWindow& window) {
+  // A sub-folder this press makes goes again when nothing was written in it.
+  RunFolders made;
   const OutputWindowControls& c = window.controls;
   const OutputCommandControls& command = c.command;
   OutputWindowState& state = output_window_state();
@@ -80,10 +85,14 @@ bool run_output_data(OutputWindow& window) {
 
   if (command.output_format.index < 0) return refuse("You have not selected the output format");
   options.format_code = command.output_format.chosen_data();
-  const OutputWriter* found = find_output_writer(static_cast<OutputFormatCode>(options.format_code));
+  const OutputWriter* found =
+      find_output_writer(static_cast<OutputFormatCode>(options.format_code));
   if (found == nullptr) return refuse("You have not selected the output format");
   const OutputWriter& writer = *found;
   const std::string format_text = command.output_format.text();
+  // With no node counted the selection would not be narrowed at all: every reading.
+  if (window.site_map.tree && counted_node_count(*window.site_map.tree) == 0)
+    return refuse("You have not ticked any survey data to export");
 
   if (c.output_coordinates.index < 0) return refuse("You have not selected the output coordinates");
   options.coordinate_mode = c.output_coordinates.index;
@@ -114,26 +123,20 @@ bool run_output_data(OutputWindow& window) {
   options.use_downhole_depths = command.use_downhole_electrodes;
   options.combine_reciprocals = command.combine_reciprocals;
   options.output_inversion_results = command.output_inversion_results;
-  options.crosshole_inversion = command.crosshole_inversion_visible ? command.crosshole_inversion : 0;
+  options.crosshole_inversion =
+      command.crosshole_inversion_visible ? command.crosshole_inversion : 0;
   options.merged_cr_data = options.output_average == 1 ? command.output_merged_cr_data : 0;
   options.fundamental_cr_data = command.output_fundamental_cr_data;
   // The box a user ticks to have the data mask applied: the reading selection reads it.
   options.apply_data_mask = checked_flag(command.apply_data_mask);
 
-  const std::optional<double> mx_start = entry_value(c.mx_start);
-  if (!mx_start) return refuse("You have not specified an Mx start time");
-  const std::optional<double> mx_end = entry_value(c.mx_end);
-  if (!mx_end) return refuse("You have not specified an Mx end time");
-  processing::TimeWindowSet& windows = processing::current_window_set();
-  windows.MxStart = static_cast<float>(*mx_start);
-  windows.MxEnd = static_cast<float>(*mx_end);
-  if (windows.MxEnd < 0 || windows.MxStart > windows.MxEnd)
-    return refuse("The Mx times are not valid");
+  const bool ip = ip_written(c);
+  if (ip && !check_mx_interval(c)) return false;
 
   if (!read_range(command.maximum_nlevel, command.minimum_nlevel, options.max_n_level,
                   options.min_n_level, "N-level") ||
-      !read_range(command.maximum_pseudodepth, command.minimum_pseudodepth,
-                  options.max_pseudodepth, options.min_pseudodepth, "pseudodepth"))
+      !read_range(command.maximum_pseudodepth, command.minimum_pseudodepth, options.max_pseudodepth,
+                  options.min_pseudodepth, "pseudodepth"))
     return false;
 
   options.rx_dipole = -99999;
@@ -167,12 +170,13 @@ bool run_output_data(OutputWindow& window) {
 
   if (writer.reads(OutputOption::MeshDefinitions) && !check_ubc2d_mesh_options(window, writer))
     return false;
-  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window)) return false;
+  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window))
+    return false;
 
   view::view_state().display_data_type = c.data_type.index + 1;
   view::view_state().display_survey_type = array_code;
 
-  options.output_folder = prepare_output_folder(c);
+  options.output_folder = prepare_output_folder(c, made);
   if (command.output_copy_of_database == 1 && !copy_survey_database(options.output_folder))
     return false;
 
@@ -185,9 +189,11 @@ bool run_output_data(OutputWindow& window) {
   state.cell_split = command.cell_split;
 
   // The definitions of every press are kept beside its output, whatever the format and
-  // whatever the export then does.
-  if (const auto& save = output_writer_hooks().save_inversion_parameters)
-    save(options.output_folder + "Orvexdb_output.inp");
+  // whatever the export then does; once: the UBC 3-D writers write the file themselves,
+  // in the same place, when the mesh they set up is known.
+  if (writer.code != OutputFormatCode::UbcIp3d)
+    if (const auto& save = output_writer_hooks().save_inversion_parameters)
+      save(options.output_folder + "Orvexdb_output.inp");
 
   if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer)) return false;
 
@@ -197,7 +203,8 @@ bool run_output_data(OutputWindow& window) {
   if (writer.reads(OutputOption::LineEntry)) {
     if (c.line_number.index < 0)
       return refuse("You have not specified which line number to export");
-    if (c.time_windows.index < 0) return refuse("You have not specified which time windows to use");
+    if (ip && c.time_windows.index < 0)
+      return refuse("You have not specified which time windows to use");
   }
   if (!writer.map_coordinates_refusal.empty() && options.coordinate_mode == 1)
     return refuse(writer.map_coordinates_refusal);
@@ -205,9 +212,9 @@ bool run_output_data(OutputWindow& window) {
     return refuse(writer.all_lines_refusal);
   if (writer.reads(OutputOption::Res3dinvParameters) && !check_res3dinv_options(window))
     return false;
-  const bool errors_used = writer.reads(OutputOption::InversionErrors) &&
-                           (!writer.reads(OutputOption::Res3dinvParameters) ||
-                            options.res3d_include_errors != 0);
+  const bool errors_used =
+      writer.reads(OutputOption::InversionErrors) &&
+      (!writer.reads(OutputOption::Res3dinvParameters) || options.res3d_include_errors != 0);
   if (errors_used && window.check_errors() < 0) return false;
 
   OutputRequest request;

@@ -23,6 +23,8 @@
 #include <array>
 #include <optional>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 
 namespace orvex::output {
@@ -37,8 +39,9 @@ constexpr std::string_view kNoValue = "<no value>";
 
 // The array names of the window's list, by survey type code 1 to 11.
 constexpr std::array<std::string_view, 11> kArrayNames = {
-    "Dipole-Dipole", "Pole-Dipole",        "Gradient Array", "TEM", "Pole-Pole", "MMR",
-    "Downhole Pole-Pole", "Dipole-Pole",   "RIP",            "CSEM", "Schlumberger"};
+    "Dipole-Dipole", "Pole-Dipole", "Gradient Array",     "TEM",
+    "Pole-Pole",     "MMR",         "Downhole Pole-Pole", "Dipole-Pole",
+    "RIP",           "CSEM",        "Schlumberger"};
 
 kestrine::dao::Database& survey_db() { return db::survey_database().database; }
 
@@ -101,7 +104,37 @@ std::string model_text(std::string_view stored) {
   return std::string(stored);
 }
 
+bool is_folder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+// The survey's folder, ending in "/"; for a survey named by a relative path the current
+// folder, which its open made the survey's own.
+std::string survey_folder(const std::string& survey_path) {
+  std::error_code ec;
+  std::string folder = std::filesystem::path(survey_path).is_absolute()
+                           ? kestrine::paths::folder_of_path(survey_path)
+                           : std::filesystem::current_path(ec).string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
 }  // namespace
+
+std::string starting_output_folder(const std::string& survey_path) {
+  const OutputWindowState& state = output_window_state();
+  if (state.chosen_for_survey == survey_path && is_folder(state.chosen_output_folder))
+    return state.chosen_output_folder;
+  return survey_folder(survey_path);
+}
+
+void OutputWindow::choose_output_folder(const std::string& folder) {
+  controls.output_folder = folder;
+  OutputWindowState& state = output_window_state();
+  state.chosen_output_folder = folder;
+  state.chosen_for_survey = db::survey_database().path;
+}
 
 int32_t root_of_folder(const std::vector<std::string>& roots, const std::string& folder) {
   int32_t best = -1;
@@ -192,7 +225,7 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
   {
     const std::vector<std::string> roots =
         services_.folder_roots ? services_.folder_roots() : std::vector<std::string>{"/"};
-    const std::string folder = kestrine::paths::folder_of_path(survey.path);
+    const std::string folder = starting_output_folder(survey.path);
     controls.output_drive.clear();
     for (const std::string& root : roots) controls.output_drive.add(root);
     // Choosing the root here would move the folder list off the database's folder.
@@ -435,9 +468,7 @@ void OutputWindow::add_reading_sense_options() {
     if (!text_of(c).empty()) controls.data_sense.add(text_of(c));
 }
 
-void OutputWindow::output_drive_click() {
-  controls.output_folder = controls.output_drive.text();
-}
+void OutputWindow::output_drive_click() { controls.output_folder = controls.output_drive.text(); }
 
 void OutputWindow::array_type_click() {
   if (output_window_state().events_busy != 0) return;
@@ -480,8 +511,9 @@ void OutputWindow::time_windows_click() {
   if (!name.empty() && name.front() == '*') name.erase(0, 1);
   Recordset& sets = window_sets_recordset();
   // The name is matched as a bound value: a set name may hold an apostrophe.
-  const bool chosen = controls.time_windows.index >= 0 &&
-                      controls.time_windows.index < static_cast<int32_t>(controls.time_windows.items.size());
+  const bool chosen =
+      controls.time_windows.index >= 0 &&
+      controls.time_windows.index < static_cast<int32_t>(controls.time_windows.items.size());
   const std::optional<processing::TimeWindowSet> row =
       chosen && processing::find_window_row(sets, name) ? processing::read_window_row(sets, false)
                                                         : std::nullopt;
@@ -496,10 +528,12 @@ void OutputWindow::time_windows_click() {
   state.window_edges.clear();
   for (size_t i = 0; i < set.Windows.size(); ++i)
     state.window_edges.push_back(set.Windows[i] - set.Widths[i] / 2);
-  if (!set.Windows.empty()) state.window_edges.push_back(set.Windows.back() + set.Widths.back() / 2);
+  if (!set.Windows.empty())
+    state.window_edges.push_back(set.Windows.back() + set.Widths.back() / 2);
   // The interval the readings were processed with wins over the set's stored one; the
   // lowest pair comes first, as the sorted DISTINCT of the original store gave it.
-  const int32_t id = controls.time_windows.items[static_cast<size_t>(controls.time_windows.index)].data;
+  const int32_t id =
+      controls.time_windows.items[static_cast<size_t>(controls.time_windows.index)].data;
   Recordset rs = survey_db().OpenRecordset(
       "SELECT DISTINCT MxStart,MxEnd FROM [Readings Data Table] WHERE TimeWindows = ? "
       "ORDER BY MxStart, MxEnd",
@@ -523,11 +557,14 @@ void OutputWindow::ubc2d_model_change(std::string_view box) {
     std::string OutputWindowControls::*partner;
     std::string_view pattern;
   };
-  static constexpr Pair kPairs[] = {
-      {"Text_ubc_res_ini", &OutputWindowControls::res_ini, &OutputWindowControls::res_ini_con, "0.0000"},
-      {"Text_ubc_res_ini_con", &OutputWindowControls::res_ini_con, &OutputWindowControls::res_ini, "0.0"},
-      {"Text_ubc_res_ref", &OutputWindowControls::res_ref, &OutputWindowControls::res_ref_con, "0.0000"},
-      {"Text_ubc_res_ref_con", &OutputWindowControls::res_ref_con, &OutputWindowControls::res_ref, "0.0"}};
+  static constexpr Pair kPairs[] = {{"Text_ubc_res_ini", &OutputWindowControls::res_ini,
+                                     &OutputWindowControls::res_ini_con, "0.0000"},
+                                    {"Text_ubc_res_ini_con", &OutputWindowControls::res_ini_con,
+                                     &OutputWindowControls::res_ini, "0.0"},
+                                    {"Text_ubc_res_ref", &OutputWindowControls::res_ref,
+                                     &OutputWindowControls::res_ref_con, "0.0000"},
+                                    {"Text_ubc_res_ref_con", &OutputWindowControls::res_ref_con,
+                                     &OutputWindowControls::res_ref, "0.0"}};
   for (const Pair& pair : kPairs) {
     if (box != pair.edited) continue;
     if (const std::optional<std::string> text =

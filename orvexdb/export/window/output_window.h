@@ -70,7 +70,7 @@ struct OutputWindowControls {
   ListControl output_coordinates{{{"Local Grid", 0}, {"Map coordinates", 0}}, -1};
   ListControl output_time_windows;
   ListControl component;
-  ListControl dipoles;  // List_Dipoles
+  ListControl dipoles;              // List_Dipoles
   std::vector<bool> dipole_chosen;  // by item of List_Dipoles (a multi-choice list)
   bool dipole_list_visible = false;
   std::string dipole_selections = "All Dipoles";  // lblSelections
@@ -91,7 +91,7 @@ struct OutputWindowControls {
   std::string depth_padding = "1,1,1,1,1,1,1,1,2,2,2,2,4,4,8,16";
   std::string lateral_padding = "1,1,1,5,10";
   std::array<std::string, 3> depth_mesh{"2", "16", "1"};
-  int32_t ubc_weighting = 0;  // check box value
+  int32_t ubc_weighting = 0;                                   // check box value
   std::array<std::string, 2> weighting{"4,4,2,1", "4,4,2,1"};  // Res, IP
   std::string res_ini = "100", res_ref = "100", chg_ini = "1.00", chg_ref = "NULL";
   // Text_ubc_res_ini_con(1) and Text_ubc_res_ref_con(1), the conductivities beside them.
@@ -134,10 +134,13 @@ struct OutputWindowServices {
 void edit_point_transform(geometry::PointTransform& transform,
                           const std::function<void()>& show_dialog);
 
+// Where the window's folder list starts: the folder last chosen in it while this survey
+// was open, when it still exists, else the survey's own folder (ending in "/").
+std::string starting_output_folder(const std::string& survey_path);
+
 // The root of the list that holds the folder: the longest that is the folder itself or
 // one of its parents; -1 when none does.
 int32_t root_of_folder(const std::vector<std::string>& roots, const std::string& folder);
-
 
 class OutputWindow {
  public:
@@ -169,6 +172,9 @@ class OutputWindow {
   void output_coordinates_click();
   // A new root chosen in the drive list: the folder list moves to it.
   void output_drive_click();
+  // A folder chosen in the folder list: the output goes there, and the window opens
+  // there again while this survey is open.
+  void choose_output_folder(const std::string& folder);
   void select(ListControl& list, int32_t index);
 
   // Option handlers: the format's options, the line, data-type, flag-value, tab and
@@ -218,7 +224,7 @@ class OutputWindow {
   void restore_ubc2d_settings();
 
   OutputWindowControls controls;
-  UBC3DPanel ubc3d_panel;  // the "UBC DCIP3D Options" tab
+  UBC3DPanel ubc3d_panel;                       // the "UBC DCIP3D Options" tab
   geometry::PointTransform output_transform{};  // kept over reloads
   int16_t use_output_transform = 0;
   int16_t dipole_list_closed = 0;

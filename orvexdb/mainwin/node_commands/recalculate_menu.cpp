@@ -21,6 +21,7 @@
 #include "util/util_state.h"
 #include "view/view_state.h"
 
+#include "base/number_format.h"
 #include "dao/dao.h"
 #include "errors/error_report.h"
 #include "progress/progress.h"
@@ -39,11 +40,17 @@ using kestrine::prompt::message_box;
 
 constexpr int32_t kGeneralOptionsPage = 3;
 
-const char* closing_message(int32_t item) {
+// The chargeabilities are recomputed over the Program Defaults' Mx window, whatever
+// window the readings had: the message names the window used.
+std::string closing_message(int32_t item) {
   if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) return m;
-  return view::view_state().display_data_type == db::DataType::FrequencyDomain
-             ? "The DC phase values have been recalculated"
-             : "The Mx values have been recalculated";
+  if (view::view_state().display_data_type == db::DataType::FrequencyDomain)
+    return "The DC phase values have been recalculated";
+  const util::ProgramPreferences& p = util::program_preferences();
+  return "The Mx values have been recalculated over " +
+         kestrine::base::general_text(p.mx_start_time, 7) + " to " +
+         kestrine::base::general_text(p.mx_end_time, 7) +
+         " ms, the Mx window of the Program Defaults";
 }
 
 bool mx_times_valid() {
@@ -103,7 +110,9 @@ void hide_decay_edit_buttons() {
 }  // namespace
 
 bool ask_scale_values(int32_t item) {
-  const char* title = item == 4 ? "Scale decays" : item == 13 ? "Scale AppResError" : "Scale MxError";
+  const char* title = item == 4    ? "Scale decays"
+                      : item == 13 ? "Scale AppResError"
+                                   : "Scale MxError";
   const std::optional<std::string> answer =
       kestrine::prompt::input_box("Enter scale and offset values", title, "1,0");
   if (!answer || answer->empty()) return false;

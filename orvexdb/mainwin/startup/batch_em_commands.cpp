@@ -198,12 +198,23 @@ std::string take_first_word(std::string& text) {
 
 }  // namespace
 
-int import_emlayer_runs(ShellWindow& window, const std::string& file) {
+std::optional<std::string> emlayer_source_refusal(const std::string& file) {
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return 0;
   const std::string extension = kestrine::base::ascii_upper(kestrine::paths::file_extension(file));
-  if (extension != "CTL" && extension != "BAT") return 0;
+  if (fs::is_directory(file, ec) ||
+      (fs::exists(file, ec) && extension != "CTL" && extension != "BAT"))
+    return "The EMLAYER value must be an EM inversion control file (.ctl) or a list of run "
+           "folders (.bat): " +
+           file;
+  if (!fs::is_regular_file(file, ec)) return "The specified EMLAYER file doesn't exist: " + file;
+  return std::nullopt;
+}
+
+int import_emlayer_runs(ShellWindow& window, const std::string& file) {
+  if (const std::optional<std::string> refusal = emlayer_source_refusal(file))
+    return refuse(*refusal);
   if (!em_command_available("EMLAYER")) return not_available("EMLAYER");
+  const std::string extension = kestrine::base::ascii_upper(kestrine::paths::file_extension(file));
   if (extension == "CTL")
     return import_run(window, file, names_for_control_file(file, first_line_of(file)));
   return import_folder_list(window, file);

@@ -5,14 +5,20 @@
 
 #include "mainwin/shell/shell_window.h"
 
+#include <optional>
 #include <string>
 
 namespace orvex::mainwin {
 
 // Imports the runs of a control file (.ctl) or of a folder list (.bat), each into a new
-// database that is closed again. A missing file or another extension is skipped. The
-// status is 0, or non-zero when an import failed or the EM runs are not installed.
+// database that is closed again. A missing file, a folder or another extension is said
+// and refused. The status is 0, or non-zero when nothing could be imported as asked, an
+// import failed or the EM runs are not installed.
 int import_emlayer_runs(ShellWindow& window, const std::string& file);
+
+// Why the EMLAYER value can be no source of runs (missing, a folder, another extension);
+// nothing when it can.
+std::optional<std::string> emlayer_source_refusal(const std::string& file);
 
 // Makes the node of the line numbered `word` the displayed one (the number compared in
 // single precision with LineNumber). False when no node has that line, the word is not

@@ -4,6 +4,7 @@
 #include "mainwin/startup/batch_em_commands.h"
 #include "mainwin/database/database_file_open.h"
 #include "mainwin/database/survey_open.h"
+#include "mainwin/startup/unattended_prompt.h"
 
 #include "db/survey_database.h"
 #include "dbmaint/upgrade/upgrade_state.h"
@@ -11,7 +12,6 @@
 #include "base/text.h"
 #include "debuglog/debug_log.h"
 #include "prompt/prompt.h"
-#include "prompt/scripted_prompt.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -71,67 +71,7 @@ bool open_and_update(ShellWindow& window, std::string path, bool unattended) {
   return Update_plot_points() == 0;
 }
 
-const char* answer_name(kestrine::prompt::Answer answer) {
-  using kestrine::prompt::Answer;
-  switch (answer) {
-    case Answer::Ok:
-      return "OK";
-    case Answer::Cancel:
-      return "Cancel";
-    case Answer::Abort:
-      return "Abort";
-    case Answer::Retry:
-      return "Retry";
-    case Answer::Ignore:
-      return "Ignore";
-    case Answer::Yes:
-      return "Yes";
-    case Answer::No:
-      return "No";
-  }
-  return "?";
-}
-
-// Nobody answers an unattended run: every text goes to the error stream and the debug
-// log, and a question takes its first button (or the offered text), which is logged.
-class LoggedQuietPrompt : public kestrine::prompt::Prompt {
- public:
-  kestrine::prompt::Answer message_box(std::string_view text, std::string_view title,
-                                       kestrine::prompt::Buttons buttons,
-                                       kestrine::prompt::Icon icon) override {
-    write_debug_log(1, "Batch message: " + std::string(text));
-    const kestrine::prompt::Answer answer = quiet_.message_box(text, title, buttons, icon);
-    if (buttons != kestrine::prompt::Buttons::Ok)
-      write_debug_log(1, std::string("Batch answer: ") + answer_name(answer));
-    return answer;
-  }
-  std::optional<std::string> input_box(std::string_view text, std::string_view title,
-                                       std::string_view default_value) override {
-    write_debug_log(1, "Batch question: " + std::string(text));
-    std::optional<std::string> entered = quiet_.input_box(text, title, default_value);
-    write_debug_log(1, "Batch answer: " + entered.value_or("(cancelled)"));
-    return entered;
-  }
-
- private:
-  kestrine::prompt::ScriptedPrompt quiet_{&std::cerr};
-};
-
-// The unattended prompt for the length of a run; the previous one comes back after it.
-class UnattendedPrompt {
- public:
-  UnattendedPrompt()
-      : previous_(kestrine::prompt::install_prompt(std::make_shared<LoggedQuietPrompt>())) {}
-  ~UnattendedPrompt() { kestrine::prompt::install_prompt(previous_); }
-  UnattendedPrompt(const UnattendedPrompt&) = delete;
-  UnattendedPrompt& operator=(const UnattendedPrompt&) = delete;
-
- private:
-  std::shared_ptr<kestrine::prompt::Prompt> previous_;
-};
-
 int run_keyword(ShellWindow& window, const CommandPair& pair) {
-  UnattendedPrompt unattended;
   write_debug_log(1, "Commandline: " + pair.keyword + " " + pair.value + " " + pair.rest);
   // Refused before the database is touched when the EM runs are not installed.
   if (!em_command_available(pair.keyword)) return run_em_command(window, pair.keyword, pair.rest);
@@ -151,6 +91,10 @@ ParsedCommandLine parse_command_line(std::string_view text) {
   std::replace(line.begin(), line.end(), '"', ' ');
   line = trimmed(line);
   ParsedCommandLine parsed;
+  if (line == "--help" || line == "-h" || line == "-?" || line == "/?") {
+    parsed.usage_requested = true;
+    return parsed;
+  }
   if (line.find('=') == std::string::npos) {
     parsed.database_path = line;
     return parsed;
@@ -174,8 +118,35 @@ ParsedCommandLine parse_command_line(std::string_view text) {
   return parsed;
 }
 
+bool is_batch_command_line(std::string_view text) { return text.find('=') != text.npos; }
+
+const char* command_line_usage() {
+  return "Usage: Orvexdb [DEBUG] [survey database]\n"
+         "       Orvexdb [DEBUG] KEYWORD=value [...]\n"
+         "\n"
+         "Without keywords the program opens the survey database (a path with blanks may\n"
+         "stand alone) and waits for the user. Keywords run without a user:\n"
+         "  EMLAYER=<file.ctl | list.bat>  import finished EM layered-earth runs, each into a\n"
+         "                                 new survey database beside its run folder\n"
+         "  UPDATE=<survey>                recompute the electrode positions and plot points\n"
+         "  EMPROCESS=<survey>             invert every line of the process control table\n"
+         "  EMINVERT=<survey> <line> [RESUME] [FORWARD=n] [PREVIOUSMODEL=misfit]\n"
+         "                    [control name] [model name]\n"
+         "                                 invert one line\n"
+         "  EMOUTPUT=<survey> <line> <output definitions file>\n"
+         "                                 write the inversion results of one line\n"
+         "UPDATE, EMPROCESS, EMINVERT and EMOUTPUT end the program with status 0 when the\n"
+         "work was done; messages go to the error stream. DEBUG writes the debug log\n"
+         "orvexdb.debug in the current folder. --help shows this text.\n";
+}
+
 int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program) {
   const ParsedCommandLine parsed = parse_command_line(command_line);
+  if (parsed.usage_requested) {
+    std::cout << command_line_usage() << std::flush;
+    end_program = true;
+    return 0;
+  }
   if (!parsed.database_path.empty()) {
     if (!database_exists(parsed.database_path)) {
       kestrine::prompt::message_box(missing_database_message(parsed.database_path));
@@ -183,11 +154,20 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
     }
     return open_and_update(window, parsed.database_path, false) ? 0 : 1;
   }
+  if (parsed.pairs.empty()) return 0;
+  UnattendedPrompt unattended;
   int status = 0;
   for (const CommandPair& pair : parsed.pairs) {
     write_debug_log(1, "Keywords: " + pair.keyword + " " + pair.value + " " + pair.rest);
     if (pair.keyword == "EMLAYER") {
-      UnattendedPrompt unattended;
+      // A value that names no runs at all ends the program with a failure, said: nobody
+      // may be left at a window that shows nothing of what was asked.
+      if (const std::optional<std::string> refusal = emlayer_source_refusal(pair.value)) {
+        kestrine::prompt::message_box(*refusal);
+        status = 1;
+        end_program = true;
+        continue;
+      }
       if (const int imported = import_emlayer_runs(window, pair.value); imported != 0)
         status = imported;
       continue;
@@ -200,7 +180,7 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
   }
   // The exit that follows closes the database and saves the settings: it asks nobody
   // either.
-  if (end_program) kestrine::prompt::install_prompt(std::make_shared<LoggedQuietPrompt>());
+  if (end_program) unattended.keep_for_exit();
   return status;
 }
 

@@ -22,6 +22,8 @@ struct CommandPair {
 };
 
 struct ParsedCommandLine {
+  // "--help", "-h", "-?" or "/?" alone: the usage is printed and the program ends.
+  bool usage_requested = false;
   // A line without "=": the database to open (empty when the line is empty).
   std::string database_path;
   // The pairs in order. EMINVERT, EMPROCESS, EMOUTPUT and UPDATE take the rest of the
@@ -31,10 +33,18 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parse_command_line(std::string_view text);
 
+// A line of keyword pairs: the run is unattended from the start-up's first step.
+bool is_batch_command_line(std::string_view text);
+
+// What --help prints.
+const char* command_line_usage();
+
 // Runs the start-up command line. end_program is set when a keyword that ends the
 // program was taken; the result is the program's exit status then (0 only when the
-// work succeeded). While a keyword runs, messages go to the error stream and the debug
-// log and questions take their first answer: no user waits at a batch run.
+// work succeeded). While keyword pairs run, messages go to the error stream and the
+// debug log and questions take their first answer: no user waits at a batch run. An
+// EMLAYER value that names no runs (missing, a folder, another extension) ends the
+// program too, with status 1; --help prints the usage and ends it with 0.
 int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program);
 
 }  // namespace orvex::mainwin

@@ -2,11 +2,13 @@
 
 #include "commands/program_preferences_io.h"
 #include "mainwin/em_import/emlayer_run_import.h"
+#include "mainwin/startup/command_line.h"
 #include "mainwin/startup/program_exit.h"
 #include "mainwin/preferences/recent_databases.h"
 #include "mainwin/startup/skipping_steps.h"
 #include "mainwin/startup/startup_environment.h"
 #include "mainwin/startup/startup_state.h"
+#include "mainwin/startup/unattended_prompt.h"
 #include "mainwin/preferences/stored_layout.h"
 
 #include "db/survey_database.h"
@@ -24,6 +26,7 @@
 #include "paths/path_names.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace orvex::mainwin {
@@ -32,7 +35,6 @@ namespace orvex::mainwin {
 using kestrine::debuglog::write_debug_log;
 
 namespace {
-
 
 std::string layout_setting(std::string_view section, std::string_view name) {
   return startup_services().get_setting(kLayoutApplication, section, name);
@@ -100,7 +102,8 @@ void restore_program_projection() {
 void run_command_line(std::string& command_line) {
   write_debug_log(1, "CommandLine: " + command_line);
   const kestrine::base::ScopedFlag running(util::util_state().startup_command_line_running);
-  if (auto& run = startup_services().run_command_line) run(command_line, startup_state().end_program);
+  if (auto& run = startup_services().run_command_line)
+    run(command_line, startup_state().end_program);
 }
 
 }  // namespace
@@ -128,6 +131,10 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   state.main_executable = main_name;
   std::string& command_line = options.command_line;
   const util::ProgramVersion& version = util::program_version;
+  // A line of keyword pairs runs without a user from the first step: not even the debug
+  // log's "Debug started" may wait for an answer.
+  std::optional<UnattendedPrompt> unattended;
+  if (main_name && is_batch_command_line(command_line)) unattended.emplace();
 
   // 1 and 2: the word DEBUG switches the log on (main name only); the log is appended to.
   step([&] {
@@ -226,6 +233,7 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   if (!step.last_error().empty()) write_debug_log(1, "Error: " + step.last_error());
   // 22
   if (state.end_program) {
+    if (unattended) unattended->keep_for_exit();
     Form_Unload(window);
     return false;
   }

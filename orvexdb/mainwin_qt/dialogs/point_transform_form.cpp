@@ -7,6 +7,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 #include "mainwin_qt/twips.h"
 
 namespace orvex::mainwin_qt {
@@ -74,7 +77,12 @@ PointTransformForm::PointTransformForm(QWidget* parent) : QDialog(parent) {
       edit->setObjectName(p.name);
       boxes_[static_cast<size_t>(p.box)] = edit;
       auto* caption = new QLabel(p.caption, page);
-      const bool left_caption = p.row >= 3 && p.column == 1;
+      // A lone box of the lower rows has its caption to its left, where a box of the
+      // first column would otherwise stand.
+      const bool first_column_taken = std::any_of(
+          std::begin(places), std::end(places),
+          [&](const BoxPlace& other) { return other.row == p.row && other.column == 0; });
+      const bool left_caption = p.row >= 3 && p.column == 1 && !first_column_taken;
       if (left_caption) {
         grid->addWidget(caption, p.row * 2 + 1, 0);
       } else {

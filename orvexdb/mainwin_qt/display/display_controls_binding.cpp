@@ -113,9 +113,8 @@ void add_lists(std::vector<ControlBinding>& rows) {
       {"Combo_display_diagonal", &DisplayControls::Combo_display_diagonal},
   };
   for (const auto& [name, member] : lists)
-    rows.push_back(list_row(name, 0, [member](DisplayControls& c) -> ListControl& {
-      return c.*member;
-    }));
+    rows.push_back(
+        list_row(name, 0, [member](DisplayControls& c) -> ListControl& { return c.*member; }));
   for (ControlBinding& row : rows)
     if (std::string(row.name) == "Combo_reading_sense")
       row.tooltip = [](const DisplayControls& c) { return c.Combo_reading_sense_tooltip; };
@@ -128,10 +127,9 @@ void add_lists(std::vector<ControlBinding>& rows) {
   };
   for (const auto& [name, member, second_visible] : line_lists)
     for (size_t i = 0; i < 2; ++i) {
-      rows.push_back(list_row(name, static_cast<int32_t>(i),
-                              [member, i](DisplayControls& c) -> ListControl& {
-                                return (c.*member)[i];
-                              }));
+      rows.push_back(
+          list_row(name, static_cast<int32_t>(i),
+                   [member, i](DisplayControls& c) -> ListControl& { return (c.*member)[i]; }));
       if (i == 1)
         rows.back().visible = [second_visible](const DisplayControls& c) {
           return c.*second_visible;
@@ -142,8 +140,8 @@ void add_lists(std::vector<ControlBinding>& rows) {
 void add_node_frame(std::vector<ControlBinding>& rows) {
   // The description and the use boxes are connected by the survey-tree wiring; here
   // they only show the state.
-  rows.push_back(text_row("Text_description", 0,
-                          [](const DisplayControls& c) { return c.Text_description; }));
+  rows.push_back(
+      text_row("Text_description", 0, [](const DisplayControls& c) { return c.Text_description; }));
   for (int32_t k = 0; k < 6; ++k) {
     ControlBinding b;
     b.name = "Check_use_data";
@@ -153,7 +151,8 @@ void add_node_frame(std::vector<ControlBinding>& rows) {
     };
     rows.push_back(std::move(b));
   }
-  rows.push_back(text_row("Text_revised", 0, [](const DisplayControls& c) { return c.Text_revised; }));
+  rows.push_back(
+      text_row("Text_revised", 0, [](const DisplayControls& c) { return c.Text_revised; }));
   rows.push_back(
       text_row("Text_data_count", 0, [](const DisplayControls& c) { return c.Text_data_count; }));
   rows.push_back(
@@ -179,25 +178,26 @@ void add_node_frame(std::vector<ControlBinding>& rows) {
 }
 
 void add_views(std::vector<ControlBinding>& rows) {
-  rows.push_back(visible_row("Frame_plan_display",
-                             [](const DisplayControls& c) { return c.Frame_plan_display_visible; }));
-  rows.push_back(visible_row("Frame_data_display",
-                             [](const DisplayControls& c) { return c.Frame_data_display_visible; }));
   rows.push_back(visible_row(
-      "Splitter_plot_display", [](const DisplayControls& c) { return c.Splitter_plot_display_visible; }));
+      "Frame_plan_display", [](const DisplayControls& c) { return c.Frame_plan_display_visible; }));
+  rows.push_back(visible_row(
+      "Frame_data_display", [](const DisplayControls& c) { return c.Frame_data_display_visible; }));
+  rows.push_back(visible_row("Splitter_plot_display", [](const DisplayControls& c) {
+    return c.Splitter_plot_display_visible;
+  }));
   // The file list lies behind the selection frame.
   rows.push_back(visible_row("Frame_select_data",
                              [](const DisplayControls& c) { return c.Frame_select_data_visible; }));
-  rows.push_back(visible_row("TreeView_filelist",
-                             [](const DisplayControls& c) { return !c.Frame_select_data_visible; }));
+  rows.push_back(visible_row(
+      "TreeView_filelist", [](const DisplayControls& c) { return !c.Frame_select_data_visible; }));
   ControlBinding show_list;
   show_list.name = "Command_show_list";
   show_list.text = [](const DisplayControls& c) { return c.Command_show_list; };
   show_list.tooltip = [](const DisplayControls& c) { return c.Command_show_list_tooltip; };
   show_list.on_click = display::show_list_clicked;
   rows.push_back(std::move(show_list));
-  rows.push_back(
-      text_row("Label_reading_sense", 0, [](const DisplayControls& c) { return c.Label_reading_sense; }));
+  rows.push_back(text_row("Label_reading_sense", 0,
+                          [](const DisplayControls& c) { return c.Label_reading_sense; }));
   rows.push_back(text_row("Label_SD", 0, [](const DisplayControls& c) { return c.Label_SD; }));
   // The Mx caption of the point-values frame ("Phz" for frequency-domain data).
   rows.push_back(text_row("Label_Mx", 0, [](const DisplayControls& c) { return c.Label_Mx[0]; }));
@@ -249,7 +249,8 @@ void add_repeat_panel(std::vector<ControlBinding>& rows) {
       {"Text_MxError", &RepeatControls::Text_MxError},
   };
   for (const auto& [name, member] : boxes)
-    rows.push_back(text_row(name, 0, [member](const DisplayControls& c) { return c.repeat.*member; }));
+    rows.push_back(
+        text_row(name, 0, [member](const DisplayControls& c) { return c.repeat.*member; }));
   using Pair = std::array<std::string, 2> RepeatControls::*;
   const std::pair<const char*, Pair> pairs[] = {
       {"Text_repeat_TxLine", &RepeatControls::Text_repeat_TxLine},
@@ -265,17 +266,16 @@ void add_repeat_panel(std::vector<ControlBinding>& rows) {
   for (ControlBinding& row : rows)
     if (std::string(row.name) == "Text_repeat_error")
       row.store_text = [i = static_cast<size_t>(row.index)](DisplayControls& c,
-                                                           const std::string& text) {
+                                                            const std::string& text) {
         c.repeat.Text_repeat_error[i] = text;
       };
   const char* electrodes[4] = {"Text_repeat_C1", "Text_repeat_C2", "Text_repeat_P1",
                                "Text_repeat_P2"};
   for (size_t e = 0; e < 4; ++e)
     for (size_t column = 0; column < 3; ++column)
-      rows.push_back(text_row(electrodes[e], static_cast<int32_t>(column),
-                              [e, column](const DisplayControls& c) {
-                                return c.repeat.electrode_text[e][column];
-                              }));
+      rows.push_back(text_row(
+          electrodes[e], static_cast<int32_t>(column),
+          [e, column](const DisplayControls& c) { return c.repeat.electrode_text[e][column]; }));
 }
 
 void add_decay_edit_buttons(std::vector<ControlBinding>& rows) {
@@ -346,7 +346,12 @@ void set_text(QWidget* w, const std::string& value) {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     // A box the user is typing into keeps the typing.
     if (edit->hasFocus() && edit->isModified()) return;
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() != text) {
+      edit->setText(text);
+      // A value longer than its box shows from its start, the sign with it (the box
+      // would scroll to the end it leaves the cursor at).
+      edit->setCursorPosition(0);
+    }
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
     if (label->text() != text) label->setText(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -426,8 +431,9 @@ std::vector<std::string> DisplayControlsBinding::unresolved() const {
 QWidget* DisplayControlsBinding::find(const ControlBinding& b) const {
   if (!b.named_array)
     if (const std::optional<Ctl> c = window_control(b.name)) return form_.control(*c, b.index);
-  const QString name = b.named_array ? QStringLiteral("%1_%2").arg(QLatin1String(b.name)).arg(b.index)
-                                     : QString::fromLatin1(b.name);
+  const QString name = b.named_array
+                           ? QStringLiteral("%1_%2").arg(QLatin1String(b.name)).arg(b.index)
+                           : QString::fromLatin1(b.name);
   return form_.findChild<QWidget*>(name);
 }
 

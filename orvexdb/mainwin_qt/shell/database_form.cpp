@@ -94,7 +94,7 @@ QLineEdit* read_only(QLineEdit* box) {
 
 DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form_database"));
-  setWindowTitle(QStringLiteral("IP Database"));
+  setWindowTitle(QString::fromLatin1(kStartCaption));
   const auto screen = kestrine::desktop::current_screen().info();
   dpi_x_ = screen.dpi_x;
   dpi_y_ = screen.dpi_y;
@@ -185,13 +185,11 @@ void DatabaseForm::show_repeat_grid(QTableView& table) {
   if (auto* model = qobject_cast<RepeatGridModel*>(table.model())) model->refill();
   // The stored widths were chosen for another font: a column is never narrower than its
   // texts, so no value is cut to "…".
-  for (int32_t c = 0; c < grid.columns && static_cast<size_t>(c) < grid.column_widths.size();
-       ++c) {
+  for (int32_t c = 0; c < grid.columns && static_cast<size_t>(c) < grid.column_widths.size(); ++c) {
     table.resizeColumnToContents(c);
     table.setColumnWidth(
-        c, std::max(table.columnWidth(c),
-                    kestrine::desktop::twips_to_pixels(grid.column_widths[static_cast<size_t>(c)],
-                                                       dpi_x_)));
+        c, std::max(table.columnWidth(c), kestrine::desktop::twips_to_pixels(
+                                              grid.column_widths[static_cast<size_t>(c)], dpi_x_)));
   }
 }
 
@@ -206,8 +204,8 @@ DatabaseForm::~DatabaseForm() {
       std::erase(panels, &p->panel());
   display::RepeatEditorState& editor = display::repeat_editor_state();
   editor.repeat_grid_filled = nullptr;
-  for (display::GraphApi** slot : {&editor.Grapher32_data, &editor.Grapher_res,
-                                   &editor.Grapher_mx, &editor.Grapher_electrodes})
+  for (display::GraphApi** slot : {&editor.Grapher32_data, &editor.Grapher_res, &editor.Grapher_mx,
+                                   &editor.Grapher_electrodes})
     for (const auto& g : repeat_graphs_)
       if (*slot == g.get()) *slot = nullptr;
 }
@@ -270,7 +268,7 @@ void DatabaseForm::build_left_panel(QWidget* panel) {
         ->setText(QString::fromLatin1(use_captions_short[i - 3]));
   // A caption before each list; the reading-sense caption follows the survey type below.
   const std::pair<const char*, int32_t> list_captions[] = {
-      {"View", 0}, {"Coords", 1}, {"Array", 2}, {"Data", 3}, {"Dipole", 5}, {"Comp.", 6},
+      {"View", 0},  {"Coords", 1},  {"Array", 2},   {"Data", 3},     {"Dipole", 5},   {"Comp.", 6},
       {"Files", 7}, {"Windows", 8}, {"Tx Line", 9}, {"Rx Line", 10}, {"Readings", 11}};
   for (const auto& [caption, row] : list_captions) {
     auto* label = new QLabel(QString::fromLatin1(caption), select);
@@ -301,7 +299,8 @@ void DatabaseForm::build_left_panel(QWidget* panel) {
   add<qel::VBTreeView>(C::TreeView_filelist, panel, {36, 4700, 2800, 2000})->hide();
   add<QPushButton>(C::Command_show_list, panel, {60, 7500, 2700, 300})
       ->setText(QStringLiteral("Show File List"));
-  auto* options = add<QGroupBox>(C::Frame_pseudosection_display_options, panel, {60, 7900, 2700, 900});
+  auto* options =
+      add<QGroupBox>(C::Frame_pseudosection_display_options, panel, {60, 7900, 2700, 900});
   auto* dot_label = new QLabel(QStringLiteral("Dot size"), options);
   auto* dot_size = new QLineEdit(options);
   dot_size->setObjectName(QStringLiteral("Text_dot_size"));
@@ -329,13 +328,13 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
   read_only(add_named<QLineEdit>(node, "Text_revised", {960, 540, 1300, 285}, dpi_x_, dpi_y_));
   // The check boxes take the width their captions need, one after the other.
   int32_t left = 2400;
-  for (const auto& [name, caption] : {std::pair{"Check_validated", "Validated"},
-                                      std::pair{"Check_apply_mask", "Apply data mask to display"}}) {
+  for (const auto& [name, caption] :
+       {std::pair{"Check_validated", "Validated"},
+        std::pair{"Check_apply_mask", "Apply data mask to display"}}) {
     auto* box = add_named<QCheckBox>(node, name, {left, 560, 1000, 255}, dpi_x_, dpi_y_);
     box->setText(QString::fromLatin1(caption));
     box->resize(box->sizeHint().width(), box->height());
-    left += static_cast<int32_t>(
-                kestrine::desktop::pixels_to_twips(box->width(), dpi_x_)) + 150;
+    left += static_cast<int32_t>(kestrine::desktop::pixels_to_twips(box->width(), dpi_x_)) + 150;
   }
 
   auto* plan = add<QGroupBox>(C::Frame_plan_display, panel, {0, 870, 9000, 5000});
@@ -399,22 +398,29 @@ void DatabaseForm::build_upper_panel(QWidget* panel) {
     int32_t index;
     const char* caption;
   };
-  const DetailRow left_rows[] = {
-      {C::Text_repeat_date, 0, "Date"},      {C::Text_repeat_detrend, 0, "Detrend"},
-      {C::Text_repeat_TxI, 0, "TxI (mA)"},   {C::Text_repeat_Vp, 0, "Vp (mV)"},
-      {C::Text_repeat_NCyc, 0, "Cycles"},    {C::Text_repeat_SD, 0, "SD"},
-      {C::Text_repeat_AppRes, 0, "Res / K"}, {C::Text_repeat_AppRes_model, 0, "Res model"},
-      {C::Text_repeat_AppRes_zscore, 0, "Res diff / Z"}, {C::Text_repeat_error, 0, "Res error"}};
+  const DetailRow left_rows[] = {{C::Text_repeat_date, 0, "Date"},
+                                 {C::Text_repeat_detrend, 0, "Detrend"},
+                                 {C::Text_repeat_TxI, 0, "TxI (mA)"},
+                                 {C::Text_repeat_Vp, 0, "Vp (mV)"},
+                                 {C::Text_repeat_NCyc, 0, "Cycles"},
+                                 {C::Text_repeat_SD, 0, "SD"},
+                                 {C::Text_repeat_AppRes, 0, "Res / K"},
+                                 {C::Text_repeat_AppRes_model, 0, "Res model"},
+                                 {C::Text_repeat_AppRes_zscore, 0, "Res diff / Z"},
+                                 {C::Text_repeat_error, 0, "Res error"}};
   int32_t row = 0;
   for (const DetailRow& r : left_rows) {
     add<QLineEdit>(r.box, repeats_left, {1800, kFirstRow + kRow * row, 1700, 255}, r.index);
     caption(repeats_left, row++, r.caption);
   }
-  const DetailRow right_rows[] = {
-      {C::Text_repeat_time, 0, "Time"},      {C::Text_repeat_telluric, 0, "Telluric"},
-      {C::Text_Tx_RC2Y, 0, "Component"},     {C::Text_repeat_SP, 0, "SP"},
-      {C::Text_repeat_Mx, 0, "Mx"},          {C::Text_repeat_Mx_model, 0, "Mx model"},
-      {C::Text_repeat_Mx_zscore, 0, "Mx diff / Z"}, {C::Text_repeat_error, 1, "Mx error"}};
+  const DetailRow right_rows[] = {{C::Text_repeat_time, 0, "Time"},
+                                  {C::Text_repeat_telluric, 0, "Telluric"},
+                                  {C::Text_Tx_RC2Y, 0, "Component"},
+                                  {C::Text_repeat_SP, 0, "SP"},
+                                  {C::Text_repeat_Mx, 0, "Mx"},
+                                  {C::Text_repeat_Mx_model, 0, "Mx model"},
+                                  {C::Text_repeat_Mx_zscore, 0, "Mx diff / Z"},
+                                  {C::Text_repeat_error, 1, "Mx error"}};
   row = 0;
   for (const DetailRow& r : right_rows) {
     add<QLineEdit>(r.box, repeats_right, {1800, kFirstRow + kRow * row, 1700, 255}, r.index);

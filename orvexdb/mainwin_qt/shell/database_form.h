@@ -26,6 +26,8 @@ class VBTreeView;
 
 namespace orvex::mainwin_qt {
 
+// The window's caption while no survey is open.
+inline constexpr char kStartCaption[] = "IP Database";
 
 class DatabaseForm : public QMainWindow,
                      public processing::DatabaseForm,

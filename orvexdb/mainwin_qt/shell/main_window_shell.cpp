@@ -17,8 +17,10 @@
 #include "mainwin/database/survey_close.h"
 #include "mainwin/database/survey_open.h"
 #include "mainwin/database/view_table_command.h"
+#include "mainwin/preferences/program_defaults.h"
 #include "mainwin/merge/database_merge.h"
 #include "mainwin/startup/startup_state.h"
+#include "display/selection/selection_handlers.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"
 #include "qeltree/vb_tree_view.h"
@@ -79,12 +81,17 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
   open_item->setProperty("Index", 1);
   connect(open_item, &QAction::triggered, this,
           [this] { open_chosen(mainwin::kOpenDatabase, {}); });
-  auto* close_item = file_menu_->addAction(QStringLiteral("Close Database"));
-  close_item->setObjectName(QStringLiteral("menu_close_database"));
-  connect(close_item, &QAction::triggered, this, [this] { mainwin::close_database(*this); });
-  auto* save_item = file_menu_->addAction(QStringLiteral("Save Database As"));
-  save_item->setObjectName(QStringLiteral("menu_save_database"));
-  connect(save_item, &QAction::triggered, this, [this] { mainwin::save_database_as(*this); });
+  // Both act on the open survey: enabled only while one is open.
+  menu_close_database_ = file_menu_->addAction(QStringLiteral("Close Database"));
+  menu_close_database_->setObjectName(QStringLiteral("menu_close_database"));
+  menu_close_database_->setEnabled(false);
+  connect(menu_close_database_, &QAction::triggered, this,
+          [this] { mainwin::close_database(*this); });
+  menu_save_database_ = file_menu_->addAction(QStringLiteral("Save Database As"));
+  menu_save_database_->setObjectName(QStringLiteral("menu_save_database"));
+  menu_save_database_->setEnabled(false);
+  connect(menu_save_database_, &QAction::triggered, this,
+          [this] { mainwin::save_database_as(*this); });
   menu_file_sep_ = file_menu_->addSeparator();
   menu_file_sep_->setObjectName(QStringLiteral("menu_file_sep"));
   menu_file_sep_->setVisible(false);
@@ -101,32 +108,42 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
   menu_exit_->setObjectName(QStringLiteral("menu_exit"));
   connect(menu_exit_, &QAction::triggered, this, [this] { mainwin::menu_exit(*this); });
 
-  const char* const menus[][2] = {{"menu_database", "Database"},
-                                  {"menu_set_plot_defintions", "Program Defaults/Data ranges"},
-                                  {"menu_import", "Import Data"},
-                                  {"menu_output_data", "Output Data"},
-                                  {"menu_current_node", "Current Node"},
-                                  {"menu_display_stats", "Display Line Stats"},
-                                  {"menu_data_flags", "Data Flags"}};
-  for (const auto& [name, caption] : menus) {
-    QMenu* menu = form.menuBar()->addMenu(QString::fromLatin1(caption));
+  // "Program Defaults/Data ranges" and "Display Line Stats" are items of the menu bar
+  // itself: a click opens their window, as a menu would only open an empty list.
+  QMenuBar* bar = form.menuBar();
+  const auto add_menu = [&](const char* name, const char* caption) {
+    QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
     menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setVisible(false);
-    database_menus_.append(menu);
-  }
+    database_items_.append(menu->menuAction());
+    return menu;
+  };
+  const auto add_item = [&](const char* name, const char* caption, auto clicked) {
+    QAction* item = bar->addAction(QString::fromLatin1(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    connect(item, &QAction::triggered, this, clicked);
+    database_items_.append(item);
+    return item;
+  };
+  QMenu* database_menu = add_menu("menu_database", "Database");
+  menu_set_plot_defintions_ = add_item("menu_set_plot_defintions", "Program Defaults/Data ranges",
+                                       [] { mainwin::menu_set_plot_defintions(); });
+  QMenu* import_menu = add_menu("menu_import", "Import Data");
+  QMenu* output_menu = add_menu("menu_output_data", "Output Data");
+  QMenu* node_menu = add_menu("menu_current_node", "Current Node");
+  menu_display_stats_ = add_item("menu_display_stats", "Display Line Stats",
+                                 [] { display::display_stats_clicked(); });
+  QMenu* flags_menu = add_menu("menu_data_flags", "Data Flags");
   // Import Data > Field Data > "EM data".
-  QMenu* field_data = database_menus_[2]->addMenu(QStringLiteral("Field Data"));
+  QMenu* field_data = import_menu->addMenu(QStringLiteral("Field Data"));
   field_data->setObjectName(QStringLiteral("menu_import_field_data"));
   QAction* em_data = field_data->addAction(QStringLiteral("EM data"));
   em_data->setObjectName(QStringLiteral("menu_import_gilvane"));
   connect(em_data, &QAction::triggered, this, [] { mainwin::menu_import_gilvane(); });
-  auto* import_database = database_menus_[2]->addAction(QStringLiteral("Orvex database"));
+  auto* import_database = import_menu->addAction(QStringLiteral("Orvex database"));
   import_database->setObjectName(QStringLiteral("menu_import_database"));
   connect(import_database, &QAction::triggered, this, [] { mainwin::menu_import_database(); });
   // View Table: a table of the open database or a check query in the table viewer.
-  QMenu* view_table = form.menuBar()->addMenu(QStringLiteral("View Table"));
-  view_table->setObjectName(QStringLiteral("menu_view_table"));
-  view_table->menuAction()->setVisible(false);
+  QMenu* view_table = add_menu("menu_view_table", "View Table");
   for (size_t i = 0; i < mainwin::kViewTableItems.size(); ++i) {
     QAction* item = view_table->addAction(QString::fromLatin1(mainwin::kViewTableItems[i]));
     item->setObjectName(QStringLiteral("menu_view_table_item"));
@@ -134,27 +151,23 @@ MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(for
     connect(item, &QAction::triggered, this,
             [i] { mainwin::menu_view_table(static_cast<int32_t>(i)); });
   }
-  database_menus_.append(view_table);
-  database_menus_.append(eminv_qt::add_em_modelling_menu(form.menuBar(), &form));
-  database_menus_.back()->menuAction()->setVisible(false);
-  menu_threshold_value_ =
-      database_menus_.front()->addAction(QStringLiteral("Undo last threshold operation"));
+  database_items_.append(eminv_qt::add_em_modelling_menu(bar, &form)->menuAction());
+  // Shown while a survey is open.
+  for (QAction* item : database_items_) item->setVisible(false);
+  menu_threshold_value_ = database_menu->addAction(QStringLiteral("Undo last threshold operation"));
   menu_threshold_value_->setObjectName(QStringLiteral("menu_threshold_value"));
   menu_threshold_value_->setEnabled(false);
-  add_database_fix_items(database_menus_.front(), this);
-  add_drillhole_import_items(database_menus_[2], this);
-  add_import_menu_items({database_menus_[2], field_data, em_data, database_menus_[3],
-                         database_menus_[0]},
-                        &form);
+  add_database_fix_items(database_menu, this);
+  add_drillhole_import_items(import_menu, this);
+  add_import_menu_items({import_menu, field_data, em_data, output_menu, database_menu}, &form);
   // The survey tree, the node panel and the node and file menus drive the tree commands.
-  auto* tree_wiring = new SurveyTreeWiring(form, database_menus_[4]);
-  add_flag_menu_items(form, database_menus_[0], database_menus_[4], tree_wiring->fileMenu(),
-                      database_menus_[6]);
+  auto* tree_wiring = new SurveyTreeWiring(form, node_menu);
+  add_flag_menu_items(form, database_menu, node_menu, tree_wiring->fileMenu(), flags_menu);
   // The threshold, flag, SQL and window-set commands; the undo item joins their menu.
-  new QualityMenuWiring(form, database_menus_[0], database_menus_[4], menu_threshold_value_);
-  add_location_export_items(database_menus_[3], database_menus_[4], this);
+  new QualityMenuWiring(form, database_menu, node_menu, menu_threshold_value_);
+  add_location_export_items(output_menu, node_menu, this);
 
-  menu_debug_ = form.menuBar()->addAction(QStringLiteral("Debug"));
+  menu_debug_ = bar->addAction(QStringLiteral("Debug"));
   menu_debug_->setObjectName(QStringLiteral("menu_debug"));
   menu_debug_->setCheckable(true);
   connect(menu_debug_, &QAction::triggered, this, [this] { mainwin::menu_debug(*this); });
@@ -177,12 +190,10 @@ void MainWindowShell::show_start_panel() {
     start->show();
     start->setGeometry(0, 0, inner.width(), inner.height());
   }
+  // The three views keep the places the upper panel's layout gave them, below the node's
+  // header: the close runs this too, and a survey opened next in a window of the same
+  // size is laid out by no resize.
   if (QWidget* outer = form_.control(C::Splitter_database)) outer->hide();
-  if (QWidget* plot = form_.control(C::Splitter_plot_display)) plot->move(0, 0);
-  if (QWidget* description = form_.control(C::Frame_node_description))
-    if (QWidget* plan = form_.control(C::Frame_plan_display))
-      plan->move(0, description->height() - twips_to_pixels(30, dpi_y(form_)));
-  if (QWidget* data = form_.control(C::Frame_data_display)) data->move(0, 0);
 }
 
 void MainWindowShell::fit_outer_splitter() {
@@ -298,8 +309,12 @@ void MainWindowShell::set_caption(const std::string& caption) {
 }
 
 void MainWindowShell::show_database_menus(bool shown) {
-  for (QMenu* menu : database_menus_) menu->menuAction()->setVisible(shown);
+  for (QAction* item : database_items_) item->setVisible(shown);
   menu_threshold_value_->setEnabled(false);
+  menu_close_database_->setEnabled(shown);
+  menu_save_database_->setEnabled(shown);
+  // Without a survey the caption names none: the window is back at its start.
+  if (!shown) form_.setWindowTitle(QString::fromLatin1(kStartCaption));
 }
 
 void MainWindowShell::show_working_panels() {

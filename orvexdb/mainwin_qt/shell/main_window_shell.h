@@ -29,6 +29,11 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
   QAction* debugAction() const { return menu_debug_; }
   QAction* createDatabaseAction() const { return menu_create_database_; }
   QMenu* fileMenu() const { return file_menu_; }
+  QAction* closeDatabaseAction() const { return menu_close_database_; }
+  QAction* saveDatabaseAction() const { return menu_save_database_; }
+  // The two items of the menu bar that open a window when clicked.
+  QAction* programDefaultsAction() const { return menu_set_plot_defintions_; }
+  QAction* lineStatsAction() const { return menu_display_stats_; }
   // The program was ended by the exit.
   bool terminationRequested() const { return termination_requested_; }
 
@@ -76,9 +81,14 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
   QAction* menu_exit_sep_ = nullptr;
   QAction* menu_exit_ = nullptr;
   QAction* menu_debug_ = nullptr;
-  // Database, Program Defaults/Data ranges, Import Data, Output Data, Current Node,
-  // Display Line Stats, Data Flags and View Table: shown while a database is open.
-  QList<QMenu*> database_menus_;
+  QAction* menu_close_database_ = nullptr;
+  QAction* menu_save_database_ = nullptr;
+  QAction* menu_set_plot_defintions_ = nullptr;
+  QAction* menu_display_stats_ = nullptr;
+  // The menu bar's Database, Program Defaults/Data ranges, Import Data, Output Data,
+  // Current Node, Display Line Stats, Data Flags, View Table and EM modelling: shown
+  // while a database is open.
+  QList<QAction*> database_items_;
   QAction* menu_threshold_value_ = nullptr;
   std::unique_ptr<dbmaint::SurveyTreeControl> tree_;
   bool termination_requested_ = false;

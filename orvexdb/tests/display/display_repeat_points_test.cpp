@@ -19,7 +19,9 @@ constexpr int32_t kPointsRed = 255, kPointsBlue = 255 * 65536;
 class RepeatPointsTest : public RepeatEditorTest {
  protected:
   const GridCell& grid(int32_t row, int32_t column) {
-    return e().Grid_station_values.cells.at(static_cast<size_t>(row)).at(static_cast<size_t>(column));
+    return e()
+        .Grid_station_values.cells.at(static_cast<size_t>(row))
+        .at(static_cast<size_t>(column));
   }
 };
 
@@ -100,6 +102,22 @@ TEST_F(RepeatPointsTest, GridValuesAndColours) {
     EXPECT_EQ(res_.markers.at(1, k), c.res_marker);
     EXPECT_EQ(mx_.markers.at(1, k), c.mx_marker);
     EXPECT_EQ(res_.colours.at(1, k), util::series_colour(k));
+  }
+}
+
+// The geometric factor keeps its digits: a factor below 0.01 is written in the exponent
+// form, not rounded to "0.0000".
+TEST_F(RepeatPointsTest, SmallGeometricFactorsKeepTheirDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {1234.56789, "1234.5679"}, {0.0133, "0.0133"},       {0.01, "0.0100"}, {0.00987, "9.87E-03"},
+      {0.0000412, "4.12E-05"},   {-0.000412, "-4.12E-04"}, {0, "0.0000"}};
+  for (const auto& [factor, text] : cases) {
+    SCOPED_TRACE(text);
+    db::ReadingRecord r = repeat(100, 5);
+    r.GeometricFactor = factor;
+    cell({r});
+    display_repeat_points();
+    EXPECT_EQ(grid(1, 6).text, text);
   }
 }
 
@@ -311,9 +329,9 @@ class RepeatErrorTest : public RepeatPointsTest {
     v().current_repeat = 2;
   }
   Value stored(int32_t id, const char* column) {
-    auto rs = db().OpenRecordset(std::string("SELECT ") + column +
-                                     " FROM [CurReading] WHERE ReadingID = ?",
-                                 kestrine::dao::RecordsetType::Snapshot, {Value(id)});
+    auto rs = db().OpenRecordset(
+        std::string("SELECT ") + column + " FROM [CurReading] WHERE ReadingID = ?",
+        kestrine::dao::RecordsetType::Snapshot, {Value(id)});
     return rs.Fields(column).value();
   }
   Value revised() {

@@ -48,10 +48,11 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     o.output_folder = path("out") + "/";
     o.use_elevations = 1;
     OutputWindowState& s = output_window_state();
-    s.coordinate_rounding_x = s.coordinate_rounding_y = 10;
-    s.elevation_rounding = 5;
+    output_options().x_rounding = output_options().y_rounding = 10;
+    output_options().elevation_rounding = 5;
     UBC3DInversionDefinitions& d = s.ubc3d_definitions;
-    d.ubc_files = {"", "", "", "3dip.mesh", "", "NULL", "", "", "", "", "", "", "", "dcinv3d.con", "ipinv3d.mtx"};
+    d.ubc_files = {"", "", "", "3dip.mesh", "", "NULL",        "",           "",
+                   "", "", "", "",          "", "dcinv3d.con", "ipinv3d.mtx"};
     d.ubc_res_ini[0] = d.ubc_res_ref[0] = d.ubc_sen_res = 100;
     s.res_weights = s.chg_weights = {"4", "4", "2", "1"};
     s.res_weight_count = s.chg_weight_count = 4;
@@ -59,7 +60,9 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     view::view_state().display_survey_type = 1;
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
-    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
+    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
+      saved.push_back(p);
+    };
     // The definitions are set here as the panel would leave them.
     output_writer_hooks().unload_ubc_dcip3d = nullptr;
     output_writer_hooks().show_mesh_editor = [this] {
@@ -98,13 +101,24 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
   // A used dipole-dipole reading with IP (or none), electrodes 10 m apart from x on the
   // line's y, with elevations that rise along the line.
   void reading(const std::string& line, double y, double x, bool ip = true) {
-    ReadingColumns columns{
-        {"Owner", Value(1)}, {"DataType", Value(1)}, {"SurveyType", Value(1)}, {"UseReading", Value(true)},
-        {"UseRes", Value(true)}, {"UseIP", Value(ip)}, {"TransmitterCurrent", Value(1000.0)},
-        {"PrimaryVoltage", Value(100.0)}, {"ApparentResistivity", Value(100.0)}, {"TxLine", Value(line)},
-        {"RxLine", Value(line)}, {"TxLineNumber", Value(y)}, {"RxLineNumber", Value(y)},
-        {"ReadingData", Value(constant_decay(12.5f))}, {"NumSamples", Value(3)},
-        {"SamplesPerSecond", Value(0.0)}, {"TimeWindows", Value(0)}, {"EMC_apply", Value(0)}};
+    ReadingColumns columns{{"Owner", Value(1)},
+                           {"DataType", Value(1)},
+                           {"SurveyType", Value(1)},
+                           {"UseReading", Value(true)},
+                           {"UseRes", Value(true)},
+                           {"UseIP", Value(ip)},
+                           {"TransmitterCurrent", Value(1000.0)},
+                           {"PrimaryVoltage", Value(100.0)},
+                           {"ApparentResistivity", Value(100.0)},
+                           {"TxLine", Value(line)},
+                           {"RxLine", Value(line)},
+                           {"TxLineNumber", Value(y)},
+                           {"RxLineNumber", Value(y)},
+                           {"ReadingData", Value(constant_decay(12.5f))},
+                           {"NumSamples", Value(3)},
+                           {"SamplesPerSecond", Value(0.0)},
+                           {"TimeWindows", Value(0)},
+                           {"EMC_apply", Value(0)}};
     const char* names[] = {"C1", "C2", "P1", "P2"};
     for (int i = 0; i < 4; ++i) {
       const std::string n = names[i];
@@ -131,7 +145,8 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
   }
   std::set<std::string> written() const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path("out"))) names.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(path("out")))
+      names.insert(e.path().filename().string());
     return names;
   }
   std::vector<std::string> lines(const std::string& name) const {
@@ -143,7 +158,6 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     }
     return out;
   }
-
 
  public:
   OutputWindow window;

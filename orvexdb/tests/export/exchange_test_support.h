@@ -51,6 +51,29 @@ inline double number_in_file(const std::string& text) {
   return v.value_or(0);
 }
 
+// The lines after the name line (line `names_at`) of a column file, each value by the
+// name its column has in the name line; a line whose values do not match the names
+// fails the test.
+inline std::vector<std::map<std::string, std::string>> rows_by_name(
+    const std::vector<std::string>& lines, std::size_t names_at) {
+  std::vector<std::map<std::string, std::string>> rows;
+  EXPECT_LT(names_at, lines.size());
+  if (names_at >= lines.size()) return rows;
+  std::vector<std::string> names;
+  std::istringstream head(lines[names_at]);
+  for (std::string t; head >> t;) names.push_back(t);
+  for (std::size_t i = names_at + 1; i < lines.size(); ++i) {
+    std::istringstream in(lines[i]);
+    std::map<std::string, std::string> row;
+    std::size_t k = 0;
+    for (std::string t; in >> t; ++k)
+      if (k < names.size()) row[names[k]] = t;
+    EXPECT_EQ(k, names.size()) << lines[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 class ExchangeTest : public db::testing::SurveyDbTest {
  public:
   using SchemaTest::db;
@@ -165,7 +188,9 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   // The number a label begins with (100N gives 100).
   static double number_of(const std::string& label) {
     std::size_t end = 0;
-    while (end < label.size() && (std::isdigit(static_cast<unsigned char>(label[end])) || label[end] == '.')) ++end;
+    while (end < label.size() &&
+           (std::isdigit(static_cast<unsigned char>(label[end])) || label[end] == '.'))
+      ++end;
     return kestrine::base::read_plain_number(label.substr(0, end)).value_or(0);
   }
 
@@ -210,9 +235,11 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   // The title line of today's export, without its Mx interval.
   std::string title() const {
     return "IP DATA FROM : " + fs::path(file_).filename().string() + " (Orvexdb  V" +
-           std::to_string(util::program_version.major) + "." + (util::program_version.minor < 10 ? "0" : "") +
-           std::to_string(util::program_version.minor) + "." + std::to_string(util::program_version.revision) +
-           ") " + util::numeric_date_text(util::now_date());
+           std::to_string(util::program_version.major) + "." +
+           (util::program_version.minor < 10 ? "0" : "") +
+           std::to_string(util::program_version.minor) + "." +
+           std::to_string(util::program_version.revision) + ") " +
+           util::numeric_date_text(util::now_date());
   }
 
   OutputWindow window;

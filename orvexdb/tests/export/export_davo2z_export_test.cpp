@@ -8,6 +8,7 @@
 #include "export/twod/davo2z_window_members.h"
 #include "export/twod/ubc2d_mesh.h"
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -99,6 +100,30 @@ TEST_F(Davo2zExportTest, AllLinesRunEachLineFromItsFolder) {
   EXPECT_EQ(written(), expected);
 }
 
+// Lines whose readings give nothing to write: no line folder, no "run_all.bat" and no
+// "Data output complete" when no line had anything.
+TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
+  for (double c1 : {0.0, 25.0}) {
+    line_reading(c1);
+    line_reading(c1, "200N", 200, {{"UseReading", Value(false)}});
+  }
+  output_options().line_folders = 1;
+  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
+  EXPECT_EQ(lines_of("run_all.bat"),
+            (TwoDTexts{"", "cd Line_100N", "call Line_100N_run.bat", "cd .."}));
+
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+  db().Execute("UPDATE [Readings Data Table] SET UseReading = 0");
+  EXPECT_EQ(run("All Lines"), TwoDTexts{"There is no data to output"});
+  EXPECT_EQ(status, OutputStatus::Stopped);
+  EXPECT_TRUE(fs::is_empty(out_));
+  output_options().line_folders = 0;
+  EXPECT_EQ(run_line(), TwoDTexts{"There is no data to output"});
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
 TEST_F(Davo2zExportTest, NamesWithBlanksAreQuotedInTheBatchCommands) {
   line_reading(0, "Line A&B", 0);
   output_options().line_folders = 1;
@@ -175,7 +200,7 @@ TEST_F(Davo2zExportTest, TheLocationsTableGrowsByEachNewDatumOnly) {
 
 TEST_F(Davo2zExportTest, VoltageRuleErrorsAreInVoltsPerAmpere) {
   // Vp 100 mV and 1000 mA under the 5 % and 1 mV voltage rule: 6 mV per A, written per
-  // ampere, beside a normalised voltage of 0.1.
+  // ampere, beside a normalised voltage of 0.1 (negative: M lies nearer B than N does).
   const double g = 1.0 / 75 - 1.0 / 50 - 1.0 / 50 + 1.0 / 25;
   const double f = g / (2 * 3.14159265358979);
   reading(0, {{"ApparentResistivity", Value(0.1 / f)}});
@@ -185,7 +210,72 @@ TEST_F(Davo2zExportTest, VoltageRuleErrorsAreInVoltsPerAmpere) {
   ASSERT_EQ(obs.size(), 2u);
   EXPECT_EQ(obs[1].size(), 73u);
   EXPECT_EQ(words(obs[1]),
-            (TwoDTexts{"0.00", "25.00", "50.00", "75.00", "1.0000E-1", "6.0000E-3"}));
+            (TwoDTexts{"0.00", "25.00", "50.00", "75.00", "-1.0000E-1", "6.0000E-3"}));
+}
+
+// With the window's defaults ("Version 3.0", "Use geometric factor for Vp sign" off) the
+// DC file of a pole-dipole line from the survey, read back as DAVO2Z reads it (A B M N,
+// value, error; A on B a pole), gives each datum the voltage its electrodes imply.
+TEST_F(Davo2zExportTest, TheDefaultDcFileCarriesTheSignsTheElectrodesImply) {
+  twod_export_state().window.condition.current_survey_type = 2;
+  // The pole ahead of the receivers, and beyond them; receivers either way round.
+  const double layouts[][3] = {{0, 50, 75}, {0, 75, 50}, {150, 50, 75}, {150, 100, 75}};
+  for (const auto& l : layouts)
+    line_reading(l[0], "100N", 100,
+                 {{"SurveyType", Value(2)},
+                  {"C1", Value(l[0])},
+                  {"C1X", Value(l[0])},
+                  {"C2", Value(-99999.0)},
+                  {"C2X", Value(-99999.0)},
+                  {"P1", Value(l[1])},
+                  {"P1X", Value(l[1])},
+                  {"P2", Value(l[2])},
+                  {"P2X", Value(l[2])},
+                  {"ApparentResistivity", Value(200.0)}});
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  const TwoDTexts obs = lines_of("Line_100N_vp.obs");
+  ASSERT_EQ(obs.size(), 2u + 4);
+  EXPECT_EQ(obs[1], "pole-dipole");
+  const double pi = 3.14159265358979;
+  int negative = 0;
+  for (std::size_t i = 2; i < obs.size(); ++i) {
+    const TwoDTexts w = words(obs[i]);
+    ASSERT_EQ(w.size(), 6u) << obs[i];
+    const double a = std::stod(w[0]), b = std::stod(w[1]), m = std::stod(w[2]), n = std::stod(w[3]);
+    ASSERT_EQ(a, b) << "a pole transmitter is written on its own place";
+    const double v = (1 / std::abs(m - a) - 1 / std::abs(n - a)) / (2 * pi) * 200;
+    EXPECT_NEAR(std::stod(w[4]), v, 5e-5 * std::abs(v)) << obs[i];
+    negative += v < 0 ? 1 : 0;
+  }
+  EXPECT_EQ(negative, 2);
+}
+
+// One rule for a reading whose IP alone is rejected: its resistivity is written, its IP
+// is the format's missing value (Res2dinv's 999) or, where the format has none (UBC), it
+// is left out of the IP file.
+TEST_F(Davo2zExportTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
+  line_reading(0);
+  line_reading(25, "100N", 100, {{"UseIP", Value(false)}});
+
+  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  const TwoDTexts dc = lines_of("Line_100N_vp.obs"), ip = lines_of("Line_100N_ip.obs");
+  EXPECT_EQ(dc.size(), 2u + 2);
+  ASSERT_EQ(ip.size(), 3u + 1);
+  EXPECT_EQ(words(ip[3]).at(0), "0.00");
+
+  writer = TwoDWriterKind::Res2d;
+  inputs = {std::string("Line_100N.dat")};
+  ASSERT_EQ(run(" Rx: 100N Tx: 100N", OutputLinePair{"100N", 100, "100N", 100}),
+            (TwoDTexts{"Enter the output file name", kDavo2zDone}));
+  const TwoDTexts file = lines_of("Line_100N.dat");
+  ASSERT_EQ(file.at(6), "2");
+  const TwoDTexts rejected = words(file.at(16));
+  ASSERT_EQ(rejected.size(), 1 + 4 * 2 + 4u) << file.at(16);
+  EXPECT_EQ(rejected[1], "25.00");
+  EXPECT_EQ(rejected[9], "1.0000e+2");
+  EXPECT_EQ(rejected[11], "999");
+  EXPECT_EQ(rejected[12], "999");
+  EXPECT_EQ(words(file.at(15)).at(11), "10.00");
 }
 
 TEST_F(Davo2zExportTest, TheHeaderNamesTheLineAndDatabaseInAtMost78Characters) {

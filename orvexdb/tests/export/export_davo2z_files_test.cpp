@@ -225,37 +225,59 @@ class Davo2zObsTest : public Davo2zExportTest {
   }
 };
 
-TEST(Davo2zObsValues, TheDcValueIsTheNormalisedVoltage) {
+// The voltage per unit current that electrodes A B M N on a line of unit resistivity
+// give, as DAVO2Z takes a file's electrodes: phi(M) - phi(N), phi(x) = (1/|x - A| -
+// 1/|x - B|) / 2 pi, an electrode given its partner's place being at infinity.
+double ubc2d_normalised_voltage(double a, double b, double m, double n) {
   const double pi = 3.14159265358979;
-  OutputReadingRecord r = davo2z_record(0, 25, 50, 75);
-  const double g = 1.0 / 75 - 1.0 / 50 - 1.0 / 50 + 1.0 / 25;
+  const auto phi = [&](double x) {
+    return 1 / std::abs(x - a) - (b == a ? 0 : 1 / std::abs(x - b));
+  };
+  return (phi(m) - (n == m ? 0 : phi(n))) / (2 * pi);
+}
+
+// The DC value has the magnitude of the normalising factor times the resistivity, and
+// the sign its electrodes as written imply, for every array and either data type.
+TEST(Davo2zObsValues, TheDcValueIsTheNormalisedVoltageWithItsElectrodesSign) {
+  const double pi = 3.14159265358979;
   struct Case {
-    int32_t data_type, error_count, survey_type;
-    bool sign;
-    double value, error;
+    const char* name;
+    double c1, c2, p1, p2;
   };
   const Case cases[] = {
-      {1, 1, 1, false, g / (2 * pi) * 100, g / (2 * pi) * 5},
-      {2, 1, 1, false, 2 * g / (pi * pi) * 100, 2 * g / (pi * pi) * 5},
-      {1, 1, 1, true, -g / (2 * pi) * 100, g / (2 * pi) * 5},
-      {1, 1, 5, true, g / (2 * pi) * 100, g / (2 * pi) * 5},  // pole-pole keeps |f|
-      {1, 0, 1, false, g / (2 * pi) * 100, 5.0 / 1000},       // voltage rule
+      {"dipole-dipole", 0, 25, 50, 75},
+      {"receivers reversed", 0, 25, 75, 50},
+      {"transmitter reversed", 25, 0, 50, 75},
+      {"receivers before", 50, 75, 0, 25},
+      {"pole-dipole", 0, 0, 50, 75},
+      {"pole-dipole reversed", 0, 0, 75, 50},
+      {"dipole-pole", 0, 25, 50, 50},
+      {"dipole-pole beyond", 50, 75, 0, 0},
+      {"pole-pole", 0, 0, 50, 50},
+      {"pole-pole before", 50, 50, 0, 0},
   };
   for (const Case& c : cases) {
-    r.DataType = c.data_type;
-    r.ResErrorCount = c.error_count;
-    const Davo2zDatum d = davo2z_dc_datum(r, c.sign, c.survey_type);
-    EXPECT_NEAR(d.value, c.value, 1e-12) << c.data_type << c.sign << c.survey_type;
-    EXPECT_NEAR(d.error, c.error, 1e-12);
+    SCOPED_TRACE(c.name);
+    OutputReadingRecord r = davo2z_record(c.c1, c.c2, c.p1, c.p2);
+    const double v = ubc2d_normalised_voltage(c.c1, c.c2, c.p1, c.p2);
+    EXPECT_NEAR(davo2z_dc_datum(r).value, 100 * v, 1e-12);
+    EXPECT_NEAR(davo2z_dc_datum(r).error, 5 * std::abs(v), 1e-12);
+    // Frequency-domain data: the factor 2G / pi^2 in place of G / 2 pi, the same sign.
+    r.DataType = 2;
+    EXPECT_NEAR(davo2z_dc_datum(r).value, 100 * v * 2 * pi * 2 / (pi * pi), 1e-12);
   }
+  // An absent remote electrode (an export of every array type) is a pole too.
+  EXPECT_NEAR(davo2z_dc_datum(davo2z_record(0, -99999, 50, -99999)).value,
+              100 * ubc2d_normalised_voltage(0, 0, 50, 50), 1e-12);
+  // The voltage rule's error is per ampere times 1000.
+  OutputReadingRecord voltage_rule = davo2z_record(0, 25, 50, 75);
+  voltage_rule.ResErrorCount = 0;
+  EXPECT_NEAR(davo2z_dc_datum(voltage_rule).error, 5.0 / 1000, 1e-12);
   // No geometric term (a receiver on a transmitter electrode): nothing is validated.
-  const Davo2zDatum none = davo2z_dc_datum(davo2z_record(0, 25, 0, 50), true, 1);
+  const Davo2zDatum none = davo2z_dc_datum(davo2z_record(0, 25, 0, 50));
   EXPECT_EQ(none.value, 0);
   EXPECT_FALSE(std::signbit(none.value));
   EXPECT_EQ(none.error, 0);
-  // A reversed receiver makes the term negative: the magnitude is written.
-  const Davo2zDatum reversed = davo2z_dc_datum(davo2z_record(0, 25, 75, 50), false, 1);
-  EXPECT_GT(reversed.value, 0);
 }
 
 TEST(Davo2zObsValues, ArrayLinesOfVersions2And3) {
@@ -297,10 +319,11 @@ TEST_F(Davo2zObsTest, Version2CountsTheBlocksItWrites) {
   EXPECT_EQ(dc[3].size(), 48u);
   EXPECT_EQ(dc[4], dc[2]);
   const Davo2zTexts ip = lines_of("Line_100N_ip.obs");
-  ASSERT_EQ(ip.size(), 2u + 6);
+  ASSERT_EQ(ip.size(), 3u + 6);
   EXPECT_EQ(ip[1], "   3    1    1");
-  EXPECT_EQ(ip[4], "       25.00       50.00     1");
-  EXPECT_EQ(words(ip[5]), (Davo2zTexts{"75.00", "100.00", "1.0000E+1", "5.0000E-1"}));
+  EXPECT_EQ(ip[2], "IPTYPE=1");
+  EXPECT_EQ(ip[5], "       25.00       50.00     1");
+  EXPECT_EQ(words(ip[6]), (Davo2zTexts{"75.00", "100.00", "1.0000E+1", "5.0000E-1"}));
 }
 
 TEST_F(Davo2zObsTest, Versions3And5RepeatTheTransmitterOnEveryLine) {
@@ -326,14 +349,42 @@ TEST_F(Davo2zObsTest, PoleTransmittersAndNegativeChargeabilities) {
   records({right, left});
   write(Davo2zVersion::V3);
   const Davo2zTexts ip = lines_of("Line_100N_ip.obs");
-  ASSERT_EQ(ip.size(), 4u);
-  EXPECT_EQ(words(ip[2]),
-            (Davo2zTexts{"100.00", "100.00", "50.00", "25.00", "1.0000E+1", "5.0000E-1"}));
+  ASSERT_EQ(ip.size(), 5u);
   EXPECT_EQ(words(ip[3]),
+            (Davo2zTexts{"100.00", "100.00", "50.00", "25.00", "1.0000E+1", "5.0000E-1"}));
+  EXPECT_EQ(words(ip[4]),
             (Davo2zTexts{"0.00", "0.00", "25.00", "50.00", "-2.0000E+0", "2.5000E+0"}));
   const Davo2zTexts dc = lines_of("Line_100N_vp.obs");
   EXPECT_EQ(words(dc[2]).at(2), "25.00");
   EXPECT_EQ(words(dc[2]).at(3), "50.00");
+}
+
+// Every version's IP file says its data are chargeabilities on the line before the
+// data, and leaves out a record whose chargeability is the missing marker; its DC
+// value stays in the DC file.
+TEST_F(Davo2zObsTest, TheIpFileNamesItsTypeAndLeavesMissingChargeabilitiesOut) {
+  OutputReadingRecord missing = davo2z_record(0, 25, 75, 100);
+  missing.Mx = -999;
+  records({davo2z_record(0, 25, 50, 75), missing});
+  struct Case {
+    Davo2zVersion version;
+    std::size_t type_line;  // the line IPTYPE stands on
+    std::size_t dc_lines, ip_lines;
+  };
+  const Case cases[] = {{Davo2zVersion::V2, 2, 2 + 3, 3 + 2},
+                        {Davo2zVersion::V3, 2, 2 + 2, 3 + 1},
+                        {Davo2zVersion::V5, 1, 1 + 2, 2 + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.version));
+    write(c.version);
+    const Davo2zTexts ip = lines_of("Line_100N_ip.obs");
+    ASSERT_EQ(ip.size(), c.ip_lines);
+    EXPECT_EQ(ip[c.type_line], "IPTYPE=1");
+    for (const std::string& line : ip) EXPECT_EQ(line.find("-9.9900E+2"), std::string::npos);
+    const Davo2zTexts dc = lines_of("Line_100N_vp.obs");
+    EXPECT_EQ(dc.size(), c.dc_lines);
+    for (const std::string& line : dc) EXPECT_EQ(line.find("IPTYPE"), std::string::npos);
+  }
 }
 
 TEST_F(Davo2zObsTest, WideNumbersAreWrittenWholeAndApart) {

@@ -44,7 +44,8 @@ std::string ColG(int k, const std::string& p, const std::string& s) {
   return t;
 }
 std::string ColG4(int k, const std::string& sep) {
-  return ColG(k, "C", "1") + sep + ColG(k, "C", "2") + sep + ColG(k, "P", "1") + sep + ColG(k, "P", "2");
+  return ColG(k, "C", "1") + sep + ColG(k, "C", "2") + sep + ColG(k, "P", "1") + sep +
+         ColG(k, "P", "2");
 }
 std::string ColWindows(int n) {
   std::string t;
@@ -52,22 +53,28 @@ std::string ColWindows(int n) {
   return t;
 }
 
-const std::string kColLocalBody = "    RxDipole      PltPt     Nlevel         SP          I           Vp        Res";
+const std::string kColLocalBody =
+    "    RxDipole      PltPt     Nlevel         SP          I           Vp        Res";
 const std::string kColMapBody =
-    "    Tx1Line    Tx2Line    Rx1Line    Rx2Line   C1         C2         P1         P2         RxDipole      PltPt  "
+    "    Tx1Line    Tx2Line    Rx1Line    Rx2Line   C1         C2         P1         P2         "
+    "RxDipole      PltPt  "
     "   Nlevel     PltPtX     PltPtY         SP          I           Vp        Res";
 const std::string kColTdTail = "         Mx         SD   Nstack";
 const std::string kColInvMapBody =
-    "   RxDipole      PltPt     Nlevel     PltPtX     PltPtY          I           Vp        Res         Mx      "
+    "   RxDipole      PltPt     Nlevel     PltPtX     PltPtY          I           Vp        Res    "
+    "     Mx      "
     "ResMod      MxMod    ResDiff     MxDiff     ResErr      MxErr       ResZ        MxZ";
 const std::string kColInvBody3 =
-    "   RxDipole      PltPt     Nlevel          I           Vp        Res         Mx      ResMod      MxMod    "
+    "   RxDipole      PltPt     Nlevel          I           Vp        Res         Mx      ResMod   "
+    "   MxMod    "
     "ResDiff     MxDiff     ResErr      MxErr       ResZ        MxZ";
 const std::string kColInvBodyEwElev =
-    "   RxDipole      PltPt     Nlevel          I           Vp        Res         Mx      ResMod      MxMod    "
+    "   RxDipole      PltPt     Nlevel          I           Vp        Res         Mx      ResMod   "
+    "   MxMod    "
     "ResDiff     MxDiff    ResErr      MxErr       ResZ        MxZ";
 const std::string kColInvBody4 =
-    "    RxDipole      PltPt     Nlevel          I           Vp        Res         Mx      ResMod      MxMod    "
+    "    RxDipole      PltPt     Nlevel          I           Vp        Res         Mx      ResMod  "
+    "    MxMod    "
     "ResDiff     MxDiff     ResErr      MxErr       ResZ        MxZ";
 const std::string kColMapLinesStations =
     "    Tx1Line    Tx2Line    Rx1Line    Rx2Line   C1         C2         P1         P2";
@@ -86,7 +93,6 @@ ColumnVariant col_variant(std::function<void(ColumnVariant&)> change = nullptr) 
   return v;
 }
 
-
 // ---- Heading builders ----------------------------------------------------------------
 
 TEST(ExchangeHeadings, ElectrodeNames) {
@@ -104,7 +110,8 @@ TEST(ExchangeHeadings, ElectrodeNames) {
                {-3, "       P1Y        P1X        P1Z"},
                {0, ""},
                {4, ""}};
-  for (const auto& c : cases) EXPECT_EQ(add_electrode_names_XYZ(c.order, "P", "1"), c.text) << c.order;
+  for (const auto& c : cases)
+    EXPECT_EQ(add_electrode_names_XYZ(c.order, "P", "1"), c.text) << c.order;
 }
 
 // ---- Name lines against their columns ------------------------------------------------
@@ -261,18 +268,21 @@ TEST(ExchangeNameLines, HeadingsAndCellsAgreeInEveryVariant) {
           std::istringstream tokens(name_line(columns));
           std::vector<std::string> names;
           for (std::string t; tokens >> t;) names.push_back(t);
-          ASSERT_EQ(names.size(), columns.size()) << code << " " << type << " " << data << " " << flags;
+          ASSERT_EQ(names.size(), columns.size())
+              << code << " " << type << " " << data << " " << flags;
           const std::string data_text = data_line(columns, e);
           int32_t width = 0;
           for (const ExchangeColumn& c : columns) width += c.width;
-          ASSERT_EQ(static_cast<int32_t>(data_text.size()), width) << code << " " << type << " " << flags;
+          ASSERT_EQ(static_cast<int32_t>(data_text.size()), width)
+              << code << " " << type << " " << flags;
         }
 }
 
 // ---- The electrode block -------------------------------------------------------------
 
 // The reading cut into its columns' cells, by name.
-std::map<std::string, std::string> col_cells(const ExchangeColumnList& columns, const LineEntry& e) {
+std::map<std::string, std::string> col_cells(const ExchangeColumnList& columns,
+                                             const LineEntry& e) {
   std::map<std::string, std::string> cells;
   for (const ExchangeColumn& c : columns)
     if (c.cell) cells[c.name] = c.cell(e);
@@ -315,7 +325,8 @@ TEST(ExchangeElectrodeBlock, NullColumnsOfRemoteElectrodes) {
     }
   }
   // In the local grid a pole-dipole C2 is written unless fixed electrodes are ignored.
-  EXPECT_EQ(col_cells(exchange_columns(col_variant([](ColumnVariant& c) { c.survey_type = 2; })), e).at("C2"),
+  EXPECT_EQ(col_cells(exchange_columns(col_variant([](ColumnVariant& c) { c.survey_type = 2; })), e)
+                .at("C2"),
             "      100.0");
   const auto ignored = col_cells(exchange_columns(col_variant([](ColumnVariant& c) {
                                    c.survey_type = 2;
@@ -330,7 +341,8 @@ TEST(ExchangeElectrodeBlock, NullColumnsOfRemoteElectrodes) {
                                     c.elevations = true;
                                   })),
                                   e);
-  for (const char* name : {"C2", "P2", "C2Z", "P2Z"}) EXPECT_EQ(downhole.at(name), kStarNullText) << name;
+  for (const char* name : {"C2", "P2", "C2Z", "P2Z"})
+    EXPECT_EQ(downhole.at(name), kStarNullText) << name;
   EXPECT_EQ(downhole.at("C1"), "     100.0");
   EXPECT_EQ(downhole.at("P1Z"), "     311.00");
 }
@@ -362,7 +374,9 @@ TEST(ExchangeElectrodeBlock, EsfLinesBeginWithLineAndStation) {
     c.format_code = 12;
     c.null_text = kNumberNullText;
   });
-  EXPECT_EQ(electrode_block(exchange_columns(v), e).substr(0, 32), "       100        113      100.0");
+  // The station is the plot point with its decimals: 112.5 is not stake 112 or 113.
+  EXPECT_EQ(electrode_block(exchange_columns(v), e).substr(0, 32),
+            "       100     112.50      100.0");
 }
 
 TEST(ExchangeElectrodeBlock, WideValuesLoseDecimalsOnlyAndWideNamesAreCut) {
@@ -389,8 +403,9 @@ TEST(ExchangeElectrodeBlock, WideValuesLoseDecimalsOnlyAndWideNamesAreCut) {
 TEST(ExchangeHeaders, TitleAndLineHeaders) {
   const double date = util::date_value(util::day_number(2012, 4, 3), 0.5);
   const util::ProgramVersion version{2, 5, 17};
-  EXPECT_EQ(exchange_title_line("/data/  survey.mdb  ", version, date, 1, 0, 580, 1850),
-            "IP DATA FROM : survey.mdb (Orvexdb  V2.05.17) 03/04/2012 Mx start = 580 Mx end = 1850");
+  EXPECT_EQ(
+      exchange_title_line("/data/  survey.mdb  ", version, date, 1, 0, 580, 1850),
+      "IP DATA FROM : survey.mdb (Orvexdb  V2.05.17) 03/04/2012 Mx start = 580 Mx end = 1850");
   EXPECT_EQ(exchange_title_line("/data/survey.mdb", version, date, 10, 0, 580, 1850),
             "IP DATA FROM : survey.mdb (Orvexdb  V2.05.17) 03/04/2012");
   EXPECT_EQ(exchange_title_line("/data/survey.mdb", version, date, 1, 12, 580, 1850),
@@ -410,15 +425,20 @@ TEST(ExchangeHeaders, TitleAndLineHeaders) {
     const char* line;
     const char* esf;
   } cases[] = {
-      {2, "LINE: 1200N ARRAY:PLDP", "LINE:1200N ARRAY:PLDP"}, {3, "LINE: 1200N ARRAY:Grad", "LINE:1200N ARRAY:GRAD"},
-      {7, "LINE: 1200N ARRAY:PLPL", "LINE:1200N ARRAY:PLPL"}, {8, "LINE: 1200N ARRAY:DPPL", "LINE:1200N ARRAY:DPPL"},
-      {9, "LINE: T7 ARRAY:RIP", "LINE:T7 ARRAY:USER"},       {11, "LINE: T7 ARRAY:SCHL", "LINE:T7 ARRAY:SCHL"},
+      {2, "LINE: 1200N ARRAY:PLDP", "LINE:1200N ARRAY:PLDP"},
+      {3, "LINE: 1200N ARRAY:Grad", "LINE:1200N ARRAY:GRAD"},
+      {7, "LINE: 1200N ARRAY:PLPL", "LINE:1200N ARRAY:PLPL"},
+      {8, "LINE: 1200N ARRAY:DPPL", "LINE:1200N ARRAY:DPPL"},
+      {9, "LINE: T7 ARRAY:RIP", "LINE:T7 ARRAY:USER"},
+      {11, "LINE: T7 ARRAY:SCHL", "LINE:T7 ARRAY:SCHL"},
       {6, "LINE: T7", "LINE:T7 ARRAY:USER"},
   };
   for (const auto& c : cases) {
     const LineHeaderValues v{c.type, 1, "1200N", "T7", 25, true};
     EXPECT_EQ(exchange_line_header(v, w), std::string(c.line) + " DIPOLE:25.0  UNITS:M") << c.type;
-    EXPECT_EQ(esf_line_header(v), std::string(c.esf) + " DATATYPE:TDIP DIPOLE:25.0  UNITS:M NULL:-99999") << c.type;
+    EXPECT_EQ(esf_line_header(v),
+              std::string(c.esf) + " DATATYPE:TDIP DIPOLE:25.0  UNITS:M NULL:-99999")
+        << c.type;
   }
   EXPECT_EQ(esf_line_header({1, 2, "1200N", "1200N", 50, false}),
             "LINE:1200N ARRAY:DPDP DATATYPE:FDIP DIPOLE:50.0  UNITS:M NULL:-99999");
@@ -426,7 +446,8 @@ TEST(ExchangeHeaders, TitleAndLineHeaders) {
   f.FirstDelay = 0.125f;
   processing::set_windows(f, {0.125f, 0.375f, 0.625f}, {0, 0, 0});
   EXPECT_EQ(exchange_line_header({10, 2, "1200N", "T7", 50, false}, f),
-            "LINE: T7 ARRAY:DPPL DIPOLE:50.0  UNITS:M BASEFREQ:0.1 FREQUENCIES=0.4,0.6 DATAUNITS:pV/Am^2");
+            "LINE: T7 ARRAY:DPPL DIPOLE:50.0  UNITS:M BASEFREQ:0.1 FREQUENCIES=0.4,0.6 "
+            "DATAUNITS:pV/Am^2");
 }
 
 TEST(ExchangeHeaders, EsfWindowLines) {
@@ -443,7 +464,9 @@ TEST(ExchangeHeaders, EsfWindowLines) {
   processing::set_windows(w, centres, widths);
   std::vector<std::string> lines = esf_window_lines(1, w);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "NUMTIMES=10 TXFREQ=0.125000 ONTIME=2000.0 OFFTIME=2000.0 MX_START=580.0 MX_END=1000.0");
+  EXPECT_EQ(
+      lines[0],
+      "NUMTIMES=10 TXFREQ=0.125000 ONTIME=2000.0 OFFTIME=2000.0 MX_START=580.0 MX_END=1000.0");
   EXPECT_EQ(lines[1].substr(0, 36), "@TIMESSTART=    150.000,    300.000,");
   EXPECT_EQ(lines[2].substr(0, 36), "@TIMESEND=      250.000,    400.000,");
   EXPECT_EQ(lines[1].size(), 12u + 10u * 11u + 9u);
@@ -470,10 +493,12 @@ class ExchangeCellsTest : public ExchangeTest {};
 
 TEST_F(ExchangeCellsTest, CellsOfAReading) {
   LineEntry e = col_reading();
-  e.SelfPotential = 1.5, e.TransmitterCurrent = 1500, e.PrimaryVoltage = -9999, e.ApparentResistivity = 12000000;
+  e.SelfPotential = 1.5, e.TransmitterCurrent = 1500, e.PrimaryVoltage = -9999,
+  e.ApparentResistivity = 12000000;
   e.Mx = 0, e.SD = 0.25, e.RepeatCount = 4, e.IPCount = 3, e.UseReading = -1;
   for (int32_t i = 1; i <= 3; ++i) e.window_table(i, 1) = static_cast<float>(i) * 1.5f;
-  e.ReadingDateTime = util::date_value(util::day_number(2024, 3, 7), (13 * 3600 + 5 * 60 + 9) / 86400.0);
+  e.ReadingDateTime =
+      util::date_value(util::day_number(2024, 3, 7), (13 * 3600 + 5 * 60 + 9) / 86400.0);
   ColumnVariant v = col_variant([](ColumnVariant& c) { c.flag_values = false; });
   auto cells = col_cells(exchange_columns(v), e);
   EXPECT_EQ(cells.at("SP"), "      1.500");
@@ -482,7 +507,8 @@ TEST_F(ExchangeCellsTest, CellsOfAReading) {
   EXPECT_EQ(cells.at("Res"), " 12000000.0");
   // Only positive Mx: an Mx of 0 and its windows are missing.
   EXPECT_EQ(cells.at("Mx"), kStarNullText);
-  for (const char* w : {"IP1", "IP2", "IP3"}) EXPECT_EQ(cells.at(w), std::string(" ") + kStarNullText);
+  for (const char* w : {"IP1", "IP2", "IP3"})
+    EXPECT_EQ(cells.at(w), std::string(" ") + kStarNullText);
   // Averaged readings count their Mx values.
   EXPECT_EQ(cells.at("NumStack"), "        3");
   e.IPCount = 1;
@@ -519,9 +545,10 @@ TEST_F(ExchangeCellsTest, TheCurrentLinesNameLineAndElectrodeBlock) {
   points.count = 2;
   std::string chline;
   setup_geosoft_name_line("1200E", -1, 0, chline);
-  EXPECT_EQ(chline, ColN("Tx", "Y") + " " + ColN("Rx", "Y") + " " + ColN("Tx", "X") + ColN("Rx", "X") + " " +
-                        ColN("Tx", "Z") + " " + ColN("Rx", "Z") + kColLocalBody + "         Mx        CRx" +
-                        "         SD   Nstack" + ColWindows(3));
+  EXPECT_EQ(chline, ColN("Tx", "Y") + " " + ColN("Rx", "Y") + " " + ColN("Tx", "X") +
+                        ColN("Rx", "X") + " " + ColN("Tx", "Z") + " " + ColN("Rx", "Z") +
+                        kColLocalBody + "         Mx        CRx" + "         SD   Nstack" +
+                        ColWindows(3));
   std::string block;
   format_electrode_columns(col_reading(), kNumberNullText, block);
   EXPECT_EQ(block.substr(0, 43), "     100.0       75.0      125.0      150.0");
@@ -576,7 +603,9 @@ TEST_F(ExchangeCellsTest, ChargeabilityOverTheMxInterval) {
   struct Case {
     float start, end, mx;
   };
-  const Case cases[] = {{580, 1850, 4900.0f / 1270.0f}, {580, 1000, 2600.0f / 420.0f}, {1000, 580, -9999},
+  const Case cases[] = {{580, 1850, 4900.0f / 1270.0f},
+                        {580, 1000, 2600.0f / 420.0f},
+                        {1000, 580, -9999},
                         {2000, 2500, -9999}};
   float mx = 0, total = 0;
   for (const Case& c : cases) {
@@ -600,7 +629,8 @@ TEST_F(ExchangeCellsTest, ChargeabilityOverTheMxInterval) {
 
 class ExchangeFilesTest : public ExchangeTest {
  protected:
-  OutputStatus export_lines(Code code, const std::optional<std::pair<std::string, std::string>>& pair,
+  OutputStatus export_lines(Code code,
+                            const std::optional<std::pair<std::string, std::string>>& pair,
                             const ExchangeWriterTable& table = exchange_writer_table()) {
     output_options().format_code = code_number(code);
     return run_exchange_export(request_for(pair), table);
@@ -608,7 +638,8 @@ class ExchangeFilesTest : public ExchangeTest {
   // The entries of the last line in their order.
   static std::vector<LineEntry> entries() {
     std::vector<LineEntry> out;
-    for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p) out.push_back(entry_at_position(p));
+    for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p)
+      out.push_back(entry_at_position(p));
     return out;
   }
 };
@@ -638,7 +669,8 @@ EsfRead read_esf(const std::vector<std::string>& lines) {
       r.starts = numbers(l.substr(12));
     } else if (l.rfind("@TIMESEND=", 0) == 0) {
       r.ends = numbers(l.substr(10));
-    } else if (l.rfind("VER:", 0) == 0 || l.rfind("LINE:", 0) == 0 || l.rfind("NUMTIMES=", 0) == 0) {
+    } else if (l.rfind("VER:", 0) == 0 || l.rfind("LINE:", 0) == 0 ||
+               l.rfind("NUMTIMES=", 0) == 0) {
       r.header_lines.push_back(l);
       std::istringstream in(l);
       for (std::string token; in >> token;) {
@@ -649,16 +681,9 @@ EsfRead read_esf(const std::vector<std::string>& lines) {
       break;
     }
   }
-  std::istringstream head(lines.at(i++));
+  std::istringstream head(lines.at(i));
   for (std::string t; head >> t;) r.names.push_back(t);
-  for (; i < lines.size(); ++i) {
-    std::istringstream in(lines[i]);
-    std::map<std::string, std::string> row;
-    std::size_t k = 0;
-    for (std::string t; in >> t; ++k) row[r.names.at(k)] = t;
-    EXPECT_EQ(k, r.names.size()) << lines[i];
-    r.rows.push_back(row);
-  }
+  r.rows = rows_by_name(lines, i);
   return r;
 }
 
@@ -670,7 +695,8 @@ TEST_F(ExchangeFilesTest, AnEsfFileReadsBackToItsReadings) {
   const EsfRead r = read_esf(file_lines(out / (database_base() + "_all.esf")));
   ASSERT_EQ(r.header_lines.size(), 3u);
   EXPECT_EQ(r.header_lines[0], "VER:0001 " + title());
-  EXPECT_EQ(r.header_lines[1], "LINE:100N ARRAY:DPDP DATATYPE:TDIP DIPOLE:25.0  UNITS:M NULL:-99999");
+  EXPECT_EQ(r.header_lines[1],
+            "LINE:100N ARRAY:DPDP DATATYPE:TDIP DIPOLE:25.0  UNITS:M NULL:-99999");
   EXPECT_EQ(r.keywords.at("NUMTIMES"), "3");
   EXPECT_EQ(r.keywords.at("MX_START"), "15.0");
   EXPECT_EQ(r.starts, (std::vector<double>{10, 20, 30}));
@@ -681,6 +707,8 @@ TEST_F(ExchangeFilesTest, AnEsfFileReadsBackToItsReadings) {
   for (std::size_t k = 0; k < e.size(); ++k) {
     const auto& row = r.rows[k];
     EXPECT_EQ(number_in_file(row.at("Line")), 100);
+    // The station is the reading's plot point, not rounded to a whole one.
+    EXPECT_EQ(number_in_file(row.at("Station")), e[k].PlotPoint);
     EXPECT_EQ(number_in_file(row.at("C1X")), e[k].C1);
     EXPECT_EQ(number_in_file(row.at("P2X")), e[k].P2);
     EXPECT_EQ(number_in_file(row.at("C1Y")), 100);
@@ -695,6 +723,72 @@ TEST_F(ExchangeFilesTest, AnEsfFileReadsBackToItsReadings) {
   EXPECT_EQ(r.rows[0].at("SP"), "1.000");
   EXPECT_EQ(r.rows[1].at("SP"), "-2.500");
   EXPECT_EQ(r.rows[1].at("SD"), "-99999");
+}
+
+// The data lines of a Geosoft/AMIRA file by the names of its name line, the line after
+// the title and the line header.
+std::vector<std::map<std::string, std::string>> read_geosoft_rows(
+    const std::vector<std::string>& lines) {
+  EXPECT_GE(lines.size(), 3u);
+  if (lines.size() < 3) return {};
+  EXPECT_EQ(lines[0].rfind("IP DATA FROM : ", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("LINE: ", 0), 0u);
+  return rows_by_name(lines, 2);
+}
+
+// A reading whose IP alone is rejected keeps its resistivity; its chargeability and
+// windows are the format's missing value, not zeros.
+TEST_F(ExchangeFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
+  reading("100N", "100N", 0);
+  reading("100N", "100N", 100, {{"UseIP", Value(false)}});
+  output_options().use_elevations = 0;
+  for (const int32_t average : {0, 1}) {
+    output_options().output_average = average;
+    // Geosoft/AMIRA, read by its name line.
+    prompt_->queue_input("a.dat");
+    ASSERT_EQ(export_lines(Code::GeosoftAmira, std::make_pair("100N", "100N")),
+              OutputStatus::Written);
+    const auto geosoft = read_geosoft_rows(file_lines(out / "a.dat"));
+    // ASEG ESF, read by its keywords and name line.
+    prompt_->queue_input("a.esf");
+    ASSERT_EQ(export_lines(Code::AsegEsf, std::make_pair("100N", "100N")), OutputStatus::Written);
+    const auto esf = read_esf(file_lines(out / "a.esf")).rows;
+    const struct {
+      const char* format;
+      const std::vector<std::map<std::string, std::string>>& rows;
+      const char* missing;
+    } files[] = {{"Geosoft/AMIRA", geosoft, "*"}, {"ASEG ESF", esf, "-99999"}};
+    for (const auto& f : files) {
+      SCOPED_TRACE(std::string(f.format) + (average ? " averaged" : ""));
+      ASSERT_EQ(f.rows.size(), 2u);
+      const auto& used = f.rows[0];
+      const auto& rejected = f.rows[1];
+      EXPECT_EQ(number_in_file(rejected.at("C1X")), 100);
+      EXPECT_NEAR(number_in_file(rejected.at("Res")), number_in_file(used.at("Res")), 0.005);
+      EXPECT_EQ(number_in_file(rejected.at("Vp")), 100);
+      EXPECT_NE(used.at("Mx"), f.missing);
+      EXPECT_EQ(rejected.at("Mx"), f.missing);
+      for (const char* w : {"IP1", "IP2", "IP3"}) {
+        EXPECT_NE(used.at(w), f.missing) << w;
+        EXPECT_EQ(rejected.at(w), f.missing) << w;
+      }
+    }
+  }
+}
+
+// With the Output Data list on "Resistivity Only" no reading carries IP.
+TEST_F(ExchangeFilesTest, ResistivityOnlyWritesNoIp) {
+  reading("100N", "100N", 0);
+  window.controls.output_data.index = 1;
+  output_options().use_elevations = 0;
+  prompt_->queue_input("a.dat");
+  ASSERT_EQ(export_lines(Code::GeosoftAmira, std::make_pair("100N", "100N")),
+            OutputStatus::Written);
+  const auto rows = read_geosoft_rows(file_lines(out / "a.dat"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].at("Res"), "*");
+  EXPECT_EQ(rows[0].at("Mx"), "*");
+  EXPECT_EQ(rows[0].at("IP1"), "*");
 }
 
 TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
@@ -715,13 +809,14 @@ TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   c.command.use_elevations = 0;
   prompt_->queue_input("Line_100N.dat");
   output_data_command(window);
-  EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"Enter the output file name", "Data output complete"}));
+  EXPECT_EQ(prompt_->texts(),
+            (std::vector<std::string>{"Enter the output file name", "Data output complete"}));
   const std::vector<std::string> lines = file_lines(out / "Line_100N.dat");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], title() + " Mx start = 15 Mx end = 25");
   EXPECT_EQ(lines[1], "LINE: 100N ARRAY:DPDP DIPOLE:25.0  UNITS:M T=10,10,10,10");
-  EXPECT_EQ(lines[2], ColN("C", "X") + " " + ColN("P", "X") + " " + ColN("C", "Y") + " " + ColN("P", "Y") +
-                          kColLocalBody + kColTdTail + ColWindows(3));
+  EXPECT_EQ(lines[2], ColN("C", "X") + " " + ColN("P", "X") + " " + ColN("C", "Y") + " " +
+                          ColN("P", "Y") + kColLocalBody + kColTdTail + ColWindows(3));
   EXPECT_EQ(lines[3].substr(0, 43), "       0.0      -25.0       25.0       50.0");
   // The reading without a voltage keeps its columns in place; its resistivity, which
   // cannot be formed without one, is missing too.

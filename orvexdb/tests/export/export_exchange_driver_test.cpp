@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -54,15 +55,17 @@ class ExchangeDriverTest : public ExchangeTest {
                         line.run->csem_components, line.channels.line != nullptr,
                         line.channels.all_lines != nullptr, line.channels.xy != nullptr,
                         line.channels.tot != nullptr});
-        for (OutputFile* f : {line.channels.line, line.channels.all_lines, line.channels.xy,
-                              line.channels.tot})
+        for (OutputFile* f :
+             {line.channels.line, line.channels.all_lines, line.channels.xy, line.channels.tot})
           if (f != nullptr) f->write_line(name + " " + line.Rxch);
         if (fail_writer) throw std::runtime_error("the disk is full");
       };
     };
     for (ExchangeFormat& f : table.formats) {
       f.write_line = recording("lines");
-      f.write_file_header = [](OutputFile& file, const ExchangeRunValues&) { file.write_bytes("HDR"); };
+      f.write_file_header = [](OutputFile& file, const ExchangeRunValues&) {
+        file.write_bytes("HDR");
+      };
       f.write_definition = [](OutputFile& file, const ExchangeLine&) { file.write_line("DEFN"); };
       f.open_line_files = [this](ExchangeLine&) { file_sets.push_back("open"); };
       f.close_line_files = [this](ExchangeLine&) { file_sets.push_back("close"); };
@@ -98,7 +101,8 @@ struct LineQueryCase {
   std::string chnode = "";
 };
 
-class ExchangeLineQuery : public ExchangeTest, public ::testing::WithParamInterface<LineQueryCase> {};
+class ExchangeLineQuery : public ExchangeTest,
+                          public ::testing::WithParamInterface<LineQueryCase> {};
 
 TEST_P(ExchangeLineQuery, BuildsTheStatementOfTheLine) {
   const LineQueryCase& c = GetParam();
@@ -106,8 +110,12 @@ TEST_P(ExchangeLineQuery, BuildsTheStatementOfTheLine) {
   in.survey_type = c.survey_type;
   in.current_tx_line = in.current_rx_line = "100N";
   if (c.change) c.change(output_options(), in);
-  EXPECT_EQ(build_SQL_string(in, c.chnode), c.sql);
+  const LineQuery q = build_SQL_string(in, c.chnode);
+  EXPECT_EQ(q.text, c.sql);
   EXPECT_EQ(kestrine::dao::layer_state().current_sql, c.sql);
+  // The statement that runs holds none of the texts: each is a bound value.
+  EXPECT_EQ(q.sql.find_first_of("'\""), std::string::npos) << q.sql;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(q.sql.begin(), q.sql.end(), '?')), q.params.size());
 }
 
 const std::string kExchangeQueryHead = "SELECT * FROM [Readings Data Table] WHERE DataType = 1";
@@ -116,32 +124,39 @@ const std::string kExchangeQueryLine = " AND TxLine ='100N' AND RxLine ='100N'";
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExchangeLineQuery,
     ::testing::Values(
-        LineQueryCase{"all_ip", 0, nullptr,
-                      "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND SurveyType <> 4 AND "
-                      "TxLine ='100N' AND RxLine ='100N' ORDER BY C1"},
-        LineQueryCase{"two_dipoles", 0,
-                      [](OutputOptions&, LineQueryInputs& in) { in.dipole_values = {25, 50}; },
-                      "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND SurveyType <> 4 AND "
-                      "TxLine ='100N' AND RxLine ='100N' ORDER BY RxDipole,C1"},
+        LineQueryCase{
+            "all_ip", 0, nullptr,
+            "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND SurveyType <> 4 AND "
+            "TxLine ='100N' AND RxLine ='100N' ORDER BY C1"},
+        LineQueryCase{
+            "two_dipoles", 0,
+            [](OutputOptions&, LineQueryInputs& in) {
+              in.dipole_values = {25, 50};
+            },
+            "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND SurveyType <> 4 AND "
+            "TxLine ='100N' AND RxLine ='100N' ORDER BY RxDipole,C1"},
         LineQueryCase{"one_level", 1,
                       [](OutputOptions& o, LineQueryInputs&) { o.min_n_level = o.max_n_level = 3; },
                       "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND SurveyType = 1" +
                           kExchangeQueryLine + " AND NLevel = 3 ORDER BY C1"},
-        LineQueryCase{"levels_and_depths", 1,
-                      [](OutputOptions& o, LineQueryInputs&) {
-                        o.min_n_level = 2;
-                        o.min_pseudodepth = 2.5f;
-                        o.max_pseudodepth = 40;
-                      },
-                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
-                          " AND NLevel >= 2 AND PseudoDepth >= 2.5 AND PseudoDepth <= 40 ORDER BY C1"},
-        LineQueryCase{"rip", 9,
-                      [](OutputOptions& o, LineQueryInputs& in) {
-                        o.min_n_level = 2;
-                        o.rx_dipole = 25;
-                        in.data_sense_text = "All";
-                      },
-                      kExchangeQueryHead + " AND SurveyType = 9 AND TxLine ='100N' ORDER BY RxLineNumber,Component;"},
+        LineQueryCase{
+            "levels_and_depths", 1,
+            [](OutputOptions& o, LineQueryInputs&) {
+              o.min_n_level = 2;
+              o.min_pseudodepth = 2.5f;
+              o.max_pseudodepth = 40;
+            },
+            kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
+                " AND NLevel >= 2 AND PseudoDepth >= 2.5 AND PseudoDepth <= 40 ORDER BY C1"},
+        LineQueryCase{
+            "rip", 9,
+            [](OutputOptions& o, LineQueryInputs& in) {
+              o.min_n_level = 2;
+              o.rx_dipole = 25;
+              in.data_sense_text = "All";
+            },
+            kExchangeQueryHead +
+                " AND SurveyType = 9 AND TxLine ='100N' ORDER BY RxLineNumber,Component;"},
         LineQueryCase{"rip_component", 9,
                       [](OutputOptions&, LineQueryInputs& in) { in.data_sense_text = "Ex"; },
                       kExchangeQueryHead +
@@ -149,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "RxLineNumber,Component;"},
         LineQueryCase{"csem", 10,
                       [](OutputOptions&, LineQueryInputs& in) { in.data_sense_text = "All"; },
-                      kExchangeQueryHead + " AND SurveyType = 10 AND TxLine ='100N' ORDER BY C1,P1,Component;"},
+                      kExchangeQueryHead +
+                          " AND SurveyType = 10 AND TxLine ='100N' ORDER BY C1,P1,Component;"},
         LineQueryCase{"clip", 1,
                       [](OutputOptions& o, LineQueryInputs& in) {
                         o.clip_to_limits = -1;
@@ -159,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                         in.clip_half_height = 25;
                       },
                       kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
-                          " AND Abs(PlotPointX - 200.0) < 100.0 And Abs(PlotPointY - 50.0) < 25.0 ORDER BY C1"},
+                          " AND Abs(PlotPointX - 200.0) < 100.0 And Abs(PlotPointY - 50.0) < 25.0 "
+                          "ORDER BY C1"},
         LineQueryCase{"map_clip", 1,
                       [](OutputOptions& o, LineQueryInputs& in) {
                         o.clip_to_limits = -1;
@@ -168,40 +185,48 @@ INSTANTIATE_TEST_SUITE_P(
                         in.clip_half_width = 100;
                       },
                       kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
-                          " AND Abs(MapPlotPointX - 200.0) < 100.0 And Abs(MapPlotPointY - 0.0) < 0.0 ORDER BY C1"},
+                          " AND Abs(MapPlotPointX - 200.0) < 100.0 And Abs(MapPlotPointY - 0.0) < "
+                          "0.0 ORDER BY C1"},
         // With the output transform the line data matrix clips the transformed positions.
-        LineQueryCase{"transformed_clip", 1,
-                      [](OutputOptions& o, LineQueryInputs& in) {
-                        o.clip_to_limits = -1;
-                        in.use_output_transform = -1;
-                      },
-                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1"},
+        LineQueryCase{
+            "transformed_clip", 1,
+            [](OutputOptions& o, LineQueryInputs& in) {
+              o.clip_to_limits = -1;
+              in.use_output_transform = -1;
+            },
+            kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1"},
         LineQueryCase{"tem_merged", 4,
                       [](OutputOptions& o, LineQueryInputs&) {
                         o.output_average = 1;
                         o.min_n_level = 2;
                       },
-                      kExchangeQueryHead + " AND SurveyType = 4 AND Merged = 1" + kExchangeQueryLine + " ORDER BY PlotPoint"},
-        LineQueryCase{"tem_gain", 4, [](OutputOptions& o, LineQueryInputs&) { o.output_average = 0; },
-                      kExchangeQueryHead + " AND SurveyType = 4 AND Gain > 0" + kExchangeQueryLine + " ORDER BY PlotPoint,Gain"},
+                      kExchangeQueryHead + " AND SurveyType = 4 AND Merged = 1" +
+                          kExchangeQueryLine + " ORDER BY PlotPoint"},
+        LineQueryCase{"tem_gain", 4,
+                      [](OutputOptions& o, LineQueryInputs&) { o.output_average = 0; },
+                      kExchangeQueryHead + " AND SurveyType = 4 AND Gain > 0" + kExchangeQueryLine +
+                          " ORDER BY PlotPoint,Gain"},
         LineQueryCase{"sense", 2,
                       [](OutputOptions&, LineQueryInputs& in) {
                         in.data_sense_chosen = true;
                         in.data_sense_data = -1;
                       },
-                      kExchangeQueryHead + " AND SurveyType = 2 AND ReadingSense < 0" + kExchangeQueryLine + " ORDER BY C1"},
-        LineQueryCase{"sense_all", 1,
-                      [](OutputOptions&, LineQueryInputs& in) {
-                        in.data_sense_chosen = true;
-                        in.data_sense_data = -999;
-                      },
-                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1"},
+                      kExchangeQueryHead + " AND SurveyType = 2 AND ReadingSense < 0" +
+                          kExchangeQueryLine + " ORDER BY C1"},
+        LineQueryCase{
+            "sense_all", 1,
+            [](OutputOptions&, LineQueryInputs& in) {
+              in.data_sense_chosen = true;
+              in.data_sense_data = -999;
+            },
+            kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1"},
         LineQueryCase{"window_set_component", 1,
                       [](OutputOptions& o, LineQueryInputs&) {
                         o.time_window_set_id = 7;
                         o.component = "P\"1";
                       },
-                      kExchangeQueryHead + " AND SurveyType = 1 AND TimeWindows = 7 AND Component = \"P\"\"1\"" +
+                      kExchangeQueryHead +
+                          " AND SurveyType = 1 AND TimeWindows = 7 AND Component = \"P\"\"1\"" +
                           kExchangeQueryLine + " ORDER BY C1"},
         LineQueryCase{"dipoles", 1,
                       [](OutputOptions& o, LineQueryInputs& in) {
@@ -213,20 +238,24 @@ INSTANTIATE_TEST_SUITE_P(
                       kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
                           " AND (RxDipole = 12.5 OR RxDipole = 50) ORDER BY RxDipole,C1"},
         LineQueryCase{"one_dipole", 1, [](OutputOptions& o, LineQueryInputs&) { o.rx_dipole = 25; },
-                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " AND RxDipole = 25 ORDER BY C1"},
-        LineQueryCase{"quoted_labels", 1,
-                      [](OutputOptions&, LineQueryInputs& in) {
-                        in.current_tx_line = "O'Neil";
-                        in.current_rx_line = "100N";
-                      },
-                      kExchangeQueryHead + " AND SurveyType = 1 AND TxLine ='O''Neil' AND RxLine ='100N' ORDER BY C1"},
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
+                          " AND RxDipole = 25 ORDER BY C1"},
+        LineQueryCase{
+            "quoted_labels", 1,
+            [](OutputOptions&, LineQueryInputs& in) {
+              in.current_tx_line = "O'Neil";
+              in.current_rx_line = "100N";
+            },
+            kExchangeQueryHead +
+                " AND SurveyType = 1 AND TxLine ='O''Neil' AND RxLine ='100N' ORDER BY C1"},
         LineQueryCase{"nodes", 1, nullptr,
-                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " AND Owner IN(3,7) ORDER BY C1",
+                      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine +
+                          " AND Owner IN(3,7) ORDER BY C1",
                       "3,7"}),
     [](const ::testing::TestParamInfo<LineQueryCase>& p) { return std::string(p.param.name); });
 
-// The component is a double-quoted literal that the database layer reads as text: a
-// component named like a column selects that component's readings.
+// The component is bound as a text: a component named like a column selects that
+// component's readings.
 TEST_F(ExchangeTest, AComponentNamedLikeAColumnSelectsItsReadings) {
   const int32_t p1 = reading("100N", "100N", 0, {{"Component", Value("P1")}});
   reading("100N", "100N", 100, {{"Component", Value("Ex")}});
@@ -234,7 +263,7 @@ TEST_F(ExchangeTest, AComponentNamedLikeAColumnSelectsItsReadings) {
   LineQueryInputs in;
   in.survey_type = 1;
   in.current_tx_line = in.current_rx_line = "100N";
-  auto rs = db().OpenRecordset(build_SQL_string(in, ""));
+  auto rs = open_line_query(db(), build_SQL_string(in, ""));
   ASSERT_FALSE(rs.IsEOF());
   EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), p1);
   rs.MoveNext();
@@ -260,7 +289,8 @@ TEST(ExchangeLineNames, NamesFromTheTrimmedLabels) {
       {"../../x", "../../x", 1, "Line_______x"},
       {"a/b", "c:d", 1, "Rxa_b_Txc_d"},
   };
-  for (const Case& c : cases) EXPECT_EQ(exchange_line_name(c.rx, c.tx, c.survey_type), c.name) << c.rx;
+  for (const Case& c : cases)
+    EXPECT_EQ(exchange_line_name(c.rx, c.tx, c.survey_type), c.name) << c.rx;
   EXPECT_EQ(line_file_form("100.00N"), "100N");
   EXPECT_EQ(line_file_form("1200.50E"), "1200.5E");
   EXPECT_EQ(line_file_form("A12"), "A12");
@@ -276,12 +306,25 @@ TEST_F(ExchangeTest, TheLineDipoleComesFromTheFirstReading) {
   const Case cases[] = {
       {"electrodes", 1, {}, 25},
       {"rx_dipole", 1, {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value(-40.0)}}, 40},
-      {"tx_dipole", 1, {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value()}, {"TxDipole", Value(30.0)}}, 30},
-      {"dipole", 1,
-       {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value()}, {"TxDipole", Value()}, {"Dipole", Value(20.0)}},
+      {"tx_dipole",
+       1,
+       {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value()}, {"TxDipole", Value(30.0)}},
+       30},
+      {"dipole",
+       1,
+       {{"P2", Value(0.0)},
+        {"P1", Value(0.0)},
+        {"RxDipole", Value()},
+        {"TxDipole", Value()},
+        {"Dipole", Value(20.0)}},
        20},
-      {"default", 1,
-       {{"P2", Value(0.0)}, {"P1", Value(0.0)}, {"RxDipole", Value(0.0)}, {"TxDipole", Value(0.0)}, {"Dipole", Value()}},
+      {"default",
+       1,
+       {{"P2", Value(0.0)},
+        {"P1", Value(0.0)},
+        {"RxDipole", Value(0.0)},
+        {"TxDipole", Value(0.0)},
+        {"Dipole", Value()}},
        100},
       {"csem", 10, {{"TxDipole", Value(150.0)}}, 300},
   };
@@ -319,7 +362,8 @@ TEST_F(ExchangeDriverTest, OneLineIsWrittenUnderTheNameTheUserGives) {
 
 TEST_F(ExchangeDriverTest, AnEmptyAnswerWritesNothingAndSaysNothing) {
   reading("100N", "100N", 0);
-  for (std::optional<std::string> entry : {std::optional<std::string>(""), std::optional<std::string>()}) {
+  for (std::optional<std::string> entry :
+       {std::optional<std::string>(""), std::optional<std::string>()}) {
     prompt_->clear();
     answer(entry);
     EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Stopped);
@@ -349,7 +393,8 @@ TEST_F(ExchangeDriverTest, DataFileNamesFollowTheFormatCode) {
       {Code::Zonge, 4, 0, "Line_100N.tem"},        {Code::GeosoftAmira, 4, 1, "Line_100N.tem"},
   };
   for (const Case& c : cases) {
-    db().Execute("UPDATE [Readings Data Table] SET SurveyType = ?, Merged = 1", {Value(c.survey_type)});
+    db().Execute("UPDATE [Readings Data Table] SET SurveyType = ?, Merged = 1",
+                 {Value(c.survey_type)});
     view::view_state().display_survey_type = c.survey_type;
     output_options().output_emc = c.emc;
     prompt_->clear();
@@ -386,9 +431,11 @@ TEST_F(ExchangeDriverTest, TheAllLinesBoxIsAskedForEveryCodeButGdfAndEsf) {
   prompt_->clear();
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
-  EXPECT_EQ(file_lines(all_lines_default()), (std::vector<std::string>{"lines 100N", "lines 200N"}));
+  EXPECT_EQ(file_lines(all_lines_default()),
+            (std::vector<std::string>{"lines 100N", "lines 200N"}));
   // Every line into the all-lines file: no file of its own.
-  EXPECT_EQ(written(), sorted({database_base() + "_all.dat", "Line_100N_topo.xyz", "Line_200N_topo.xyz"}));
+  EXPECT_EQ(written(),
+            sorted({database_base() + "_all.dat", "Line_100N_topo.xyz", "Line_200N_topo.xyz"}));
   for (Code code : {Code::AsegEsf, Code::AsegGdf}) {
     prompt_->clear();
     EXPECT_EQ(run(code, std::nullopt), OutputStatus::Written);
@@ -426,6 +473,27 @@ TEST_F(ExchangeDriverTest, LineFoldersAndTheirBatchFile) {
   EXPECT_EQ(b[8], " 1  1 ");
   EXPECT_EQ(b[7 + 38], (out / "Line_200N/Line_200N.dat").string());
   EXPECT_EQ(b[7 + 2 * 38 + 22], "300N");
+}
+
+// A line folder the run made goes again when the run fails or writes nothing into it; a
+// folder that was there before the run stays, empty or not.
+TEST_F(ExchangeDriverTest, LineFoldersTheRunMadeAndLeftEmptyGo) {
+  for (const char* line : {"100N", "200N"}) reading(line, line, 0);
+  output_options().separate_lines = 1;
+  output_options().line_folders = 1;
+  fs::create_directories(out / "Line_200N");
+  fail_writer = true;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
+  EXPECT_FALSE(fs::exists(out / "Line_100N"));
+  EXPECT_TRUE(fs::is_directory(out / "Line_200N"));
+  EXPECT_EQ(written(), std::vector<std::string>{});
+
+  fail_writer = false;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_TRUE(fs::exists(out / "Line_100N/Line_100N.dat"));
+  EXPECT_TRUE(fs::exists(out / "Line_200N/Line_200N.dat"));
 }
 
 TEST_F(ExchangeDriverTest, TemLinesGetNoBatchRecord) {
@@ -489,18 +557,19 @@ TEST(ExchangeBatchRecords, CaptionsOfALine) {
   const Case cases[] = {
       {"dipole_dipole",
        {"/o/Line_100N.dat", "Dipole-Dipole", "100N", "100N", "100N", 1, true, 1, 25, 0},
-       {"/o/Line_100N.dat", "Dipole-Dipole", "Current Electrode to Left", 1, "25m", "25m", "", version, "100N", ""}},
+       {"/o/Line_100N.dat", "Dipole-Dipole", "Current Electrode to Left", 1, "25m", "25m", "",
+        version, "100N", ""}},
       {"offset",
        {"/o/x.dat", "Dipole-Pole", "100N", "200N", "200N", 8, true, -1, 50.4, 0},
-       {"/o/x.dat", "Offset Dipole-Pole", "Current Electrode to Right", 1, "50m", "50m", "", version, "100N",
-        "Tx Line 200N Current Electrode to Right"}},
+       {"/o/x.dat", "Offset Dipole-Pole", "Current Electrode to Right", 1, "50m", "50m", "",
+        version, "100N", "Tx Line 200N Current Electrode to Right"}},
       {"pole_dipole_east",
        {"/o/y.dat", "Pole-Dipole", "1000E", "1000E", "1000E", 2, false, 0, 25, 500},
        {"/o/y.dat", "Pole-Dipole", "", 0, "", "25m", "1000E,500N", version, "1000E", ""}},
       {"pole_dipole_north",
        {"/o/y.dat", "Pole-Dipole", "2000N", "2000N", "2000N", 2, true, 0, 25, 500},
-       {"/o/y.dat", "Pole-Dipole", "Tx and Rx Electrodes overlap", 0, "", "25m", "500E,2000N", version,
-        "2000N", ""}},
+       {"/o/y.dat", "Pole-Dipole", "Tx and Rx Electrodes overlap", 0, "", "25m", "500E,2000N",
+        version, "2000N", ""}},
       {"gradient_offset",
        {"/o/z.dat", "Gradient", "100N", "200N", "200N", 3, true, -999, 10, 0},
        {"/o/z.dat", "Gradient", "", 0, "", "10m", "", version, "100N", "Tx Line 200N"}},
@@ -561,12 +630,14 @@ TEST_F(ExchangeTest, TopographyAndStationFilesOfALine) {
                                                                     {"O'Neil", 75, 500075, -1e32},
                                                                     {"100N", 0, 1, 1}})
     db().Execute(
-        "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES (?, ?, ?, "
+        "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES "
+        "(?, ?, ?, "
         "6100050, ?)",
         {Value(line), Value(station), Value(x), Value(z)});
   EXPECT_TRUE(write_line_station_file(out / "t.stn", "O'Neil"));
   EXPECT_EQ(file_lines(out / "t.stn"),
-            (std::vector<std::string>{"\\Stn GridE GridN Elev", "      50.0   500050.0  6100050.0      311.0",
+            (std::vector<std::string>{"\\Stn GridE GridN Elev",
+                                      "      50.0   500050.0  6100050.0      311.0",
                                       "     100.0   500100.0  6100050.0      312.5"}));
   EXPECT_FALSE(write_line_station_file(out / "none.stn", "999N"));
   EXPECT_FALSE(fs::exists(out / "none.stn"));
@@ -581,7 +652,8 @@ TEST_F(ExchangeDriverTest, SideFilesOnlyWithElevationsOfMoreThanOnePoint) {
   run(Code::GeosoftAmira);
   EXPECT_EQ(file_lines(out / "Line_100N_topo.xyz")[1], "     -25.0,      100.0,      97.50");
   EXPECT_EQ(file_lines(out / "Line_100N.stn"),
-            (std::vector<std::string>{"\\Stn GridE GridN Elev", "       0.0   500000.0  6100050.0      312.5"}));
+            (std::vector<std::string>{"\\Stn GridE GridN Elev",
+                                      "       0.0   500000.0  6100050.0      312.5"}));
   fs::remove_all(out);
   fs::create_directories(out);
   output_options().use_elevations = 0;
@@ -590,7 +662,9 @@ TEST_F(ExchangeDriverTest, SideFilesOnlyWithElevationsOfMoreThanOnePoint) {
   EXPECT_EQ(written(), std::vector<std::string>{"a.dat"});
   // One elevation point only: every electrode at one place.
   output_options().use_elevations = 1;
-  db().Execute("UPDATE [Readings Data Table] SET C1X = 0, C2X = 0, P1X = 0, P2X = 0, C1Z = 5, C2Z = 5, P1Z = 5, P2Z = 5");
+  db().Execute(
+      "UPDATE [Readings Data Table] SET C1X = 0, C2X = 0, P1X = 0, P2X = 0, C1Z = 5, C2Z = 5, P1Z "
+      "= 5, P2Z = 5");
   answer("b.dat");
   run(Code::GeosoftAmira);
   EXPECT_EQ(written(), (std::vector<std::string>{"a.dat", "b.dat"}));
@@ -624,15 +698,18 @@ TEST_F(ExchangeDriverTest, AllLinesWithoutReadingsHasNoDataToOutput) {
 
 TEST_F(ExchangeDriverTest, ANullElectrodeOfTheFirstReadingEndsTheRunAtStage7) {
   reading("100N", "100N", 0);
-  reading("200N", "200N", 0, {{"P1", Value()}});
+  const int32_t null_p1 = reading("200N", "200N", 0, {{"P1", Value()}});
   output_options().separate_lines = output_options().line_folders = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
-  EXPECT_EQ(shown(), (std::vector<std::string>{
-                         "Enter the output file name",
-                         "An error occurred while exporting the data at stage 7: Invalid use of Null (P1)"}));
+  EXPECT_EQ(shown(),
+            (std::vector<std::string>{
+                "Enter the output file name",
+                "An error occurred while exporting the data at stage 7: Reading " +
+                    std::to_string(null_p1) + " (Rx line 200N, Tx line 200N) has no value in P1"}));
   // The first line's files are complete; the all-lines file and the batch file are not left.
-  EXPECT_EQ(written(), (std::vector<std::string>{"Line_100N/Line_100N.dat", "Line_100N/Line_100N_topo.xyz"}));
+  EXPECT_EQ(written(),
+            (std::vector<std::string>{"Line_100N/Line_100N.dat", "Line_100N/Line_100N_topo.xyz"}));
 }
 
 TEST_F(ExchangeDriverTest, AWriterFailureIsReportedAtItsStage) {
@@ -640,7 +717,8 @@ TEST_F(ExchangeDriverTest, AWriterFailureIsReportedAtItsStage) {
   fail_writer = true;
   answer("a.dat");
   EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Failed);
-  EXPECT_EQ(shown().back(), "An error occurred while exporting the data at stage 12: the disk is full");
+  EXPECT_EQ(shown().back(),
+            "An error occurred while exporting the data at stage 12: the disk is full");
   EXPECT_TRUE(written().empty());
   EXPECT_FALSE(util::util_state().program_busy);
 }
@@ -649,11 +727,14 @@ TEST_F(ExchangeDriverTest, TemReadingsLeftOutAreReportedOnceBeforeTheEnd) {
   view::view_state().display_survey_type = 4;
   output_options().output_average = 0;
   for (double c1 : {0.0, 100.0, 200.0})
-    reading("100N", "100N", c1, {{"SurveyType", Value(4)}, {"Gain", Value(1.0)}, {"NumSamples", Value(c1 > 0 ? 9 : 3)}});
+    reading(
+        "100N", "100N", c1,
+        {{"SurveyType", Value(4)}, {"Gain", Value(1.0)}, {"NumSamples", Value(c1 > 0 ? 9 : 3)}});
   answer("a.tem");
   EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Written);
-  EXPECT_EQ(shown(), (std::vector<std::string>{"Enter the output file name", tem_readings_left_out_message(2),
-                                               "Data output complete"}));
+  EXPECT_EQ(shown(),
+            (std::vector<std::string>{"Enter the output file name",
+                                      tem_readings_left_out_message(2), "Data output complete"}));
 }
 
 TEST_F(ExchangeDriverTest, TheProgressLogOfAGeosoftRun) {
@@ -666,15 +747,17 @@ TEST_F(ExchangeDriverTest, TheProgressLogOfAGeosoftRun) {
   const std::string query =
       "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table] ORDER BY "
       "RxLineNumber,TxLineNumber";
-  const std::string selection = kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1";
+  const std::string selection =
+      kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1";
   const std::string all = all_lines_default();
   EXPECT_EQ(exchange_state().progress_log,
             "\rsetup_selected_nodes: 1,5\rdata selection: " + query + "\routput data file: " + all +
-                "\ruser speciified output data file: " + all + "\routput data file opened\rTx/Rx 100N 100N" +
-                "\rSelection string " + selection + "\rNumber of data selected 1\rFile name " +
-                (out / "Line_100N.dat").string() + "\rOpen the file " + (out / "Line_100N.dat").string() +
-                "\rClose the data file\rOutput the topo file " + (out / "Line_100N_topo.xyz").string() +
-                "\rData output complete");
+                "\ruser speciified output data file: " + all +
+                "\routput data file opened\rTx/Rx 100N 100N" + "\rSelection string " + selection +
+                "\rNumber of data selected 1\rFile name " + (out / "Line_100N.dat").string() +
+                "\rOpen the file " + (out / "Line_100N.dat").string() +
+                "\rClose the data file\rOutput the topo file " +
+                (out / "Line_100N_topo.xyz").string() + "\rData output complete");
   // Other codes keep no log.
   exchange_state().progress_log.clear();
   run(Code::AsegEsf, std::nullopt);
@@ -683,7 +766,8 @@ TEST_F(ExchangeDriverTest, TheProgressLogOfAGeosoftRun) {
 
 TEST_F(ExchangeDriverTest, CheckedNodesNarrowTheLinesAndContactResistancesCountOverTheTable) {
   const int32_t node = add_node("L200");
-  db().Execute("UPDATE [Survey Structure] SET UseData = -1, UseRes = -1, UseIP = -1 WHERE ID = ?", {Value(node)});
+  db().Execute("UPDATE [Survey Structure] SET UseData = -1, UseRes = -1, UseIP = -1 WHERE ID = ?",
+               {Value(node)});
   reading("100N", "100N", 0, {{"ContactResistance", Value(1.5)}});
   reading("200N", "200N", 0, {{"Owner", Value(node)}});
   const processing::testing::FakeTree tree({{1, 0, true}, {node, 1, true}, {99, 1, false}});
@@ -706,7 +790,8 @@ TEST_F(ExchangeDriverTest, CsemComponentsOfTheRun) {
   view::view_state().display_survey_type = 10;
   window.controls.data_sense = {{{"All", -999}, {"Ex", 0}}, 0};
   for (int i = 0; i < 3; ++i)
-    reading("100N", "100N", 100.0 * i, {{"SurveyType", Value(10)}, {"Component", Value(i == 2 ? "Ex" : "Hz")}});
+    reading("100N", "100N", 100.0 * i,
+            {{"SurveyType", Value(10)}, {"Component", Value(i == 2 ? "Ex" : "Hz")}});
   answer("a.dat");
   run(Code::GeosoftAmira);
   ASSERT_EQ(seen.size(), 1u);
@@ -716,11 +801,13 @@ TEST_F(ExchangeDriverTest, CsemComponentsOfTheRun) {
   run(Code::GeosoftAmira);
   EXPECT_EQ(seen[0].components, std::vector<std::string>{"Ex"});
   window.controls.data_sense.index = 0;
-  for (int i = 0; i < 16; ++i) reading("900N", "900N", 0, {{"Component", Value("K" + std::to_string(i + 10))}});
+  for (int i = 0; i < 16; ++i)
+    reading("900N", "900N", 0, {{"Component", Value("K" + std::to_string(i + 10))}});
   prompt_->clear();
   EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Failed);
-  EXPECT_EQ(shown(), std::vector<std::string>{"An error occurred while exporting the data at stage 1: The "
-                                              "readings hold 18 CSEM components; at most 16 can be exported"});
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "An error occurred while exporting the data at stage 1: The "
+                         "readings hold 18 CSEM components; at most 16 can be exported"});
 }
 
 // ---- Labels kept with their entries, and paths from labels ---------------------------
@@ -749,16 +836,89 @@ TEST_F(ExchangeDriverTest, AnAnswerNamingTheOpenDatabaseIsRefused) {
   reading("100N", "100N", 0);
   answer("../" + fs::path(file_).filename().string());
   EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Failed);
-  EXPECT_EQ(shown().back(), "An error occurred while exporting the data at stage 7: The output file " +
-                                (out / ("../" + fs::path(file_).filename().string())).string() +
-                                " is the open survey database");
+  EXPECT_EQ(shown().back(),
+            "An error occurred while exporting the data at stage 7: The output file " +
+                (out / ("../" + fs::path(file_).filename().string())).string() +
+                " is the open survey database");
   EXPECT_TRUE(fs::exists(file_));
   prompt_->clear();
   answer(file_);
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
-  EXPECT_EQ(shown().back(), "An error occurred while exporting the data at stage 2: The output file " + file_ +
-                                " is the open survey database");
+  EXPECT_EQ(shown().back(),
+            "An error occurred while exporting the data at stage 2: The output file " + file_ +
+                " is the open survey database");
   EXPECT_TRUE(fs::exists(file_));
+}
+
+// Labels come from imported files: a NUL, a quote or a semicolon in one is a value of
+// the line queries, never a piece of their statements.
+TEST_F(ExchangeDriverTest, LabelsWithANulAndQuotesSelectTheirLines) {
+  const std::string nul_label("10\0N", 4);
+  reading(nul_label, nul_label, 0);
+  reading("O'Neil; --", "O'Neil; --", 0);
+  db().Execute(
+      "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES (?, "
+      "0, 1, 2, 3)",
+      {Value(nul_label)});
+  output_options().separate_lines = 1;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_EQ(shown().back(), "Data output complete");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].entries, 1);
+  EXPECT_EQ(seen[1].entries, 1);
+  std::vector<std::string> labels{seen[0].Rxch, seen[1].Rxch};
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{nul_label, "O'Neil; --"}));
+  // The station file of the label with the NUL found its station.
+  EXPECT_EQ(file_lines(out / "Line_10_N.stn").size(), 2u);
+}
+
+// A run that finds no reading to write says so and writes nothing: no empty file, no
+// file of an ELREC preamble alone, for every format, for one line and for all lines.
+TEST_F(ExchangeDriverTest, NoUsableReadingWritesNothing) {
+  reading("100N", "100N", 0, {{"TransmitterCurrent", Value(0.0)}});
+  reading("200N", "200N", 0, {{"TransmitterCurrent", Value(0.0)}});
+  for (const ExchangeFormat& f : table.formats) {
+    for (const std::optional<Pair>& pair :
+         {std::optional<Pair>(Pair{"100N", "100N"}), std::optional<Pair>()}) {
+      SCOPED_TRACE(std::string(f.name) + (pair ? " one line" : " all lines"));
+      view::view_state().display_survey_type = f.code == Code::E3dCsem ? 10 : 1;
+      db().Execute("UPDATE [Readings Data Table] SET SurveyType = ?",
+                   {Value(view::view_state().display_survey_type)});
+      prompt_->clear();
+      if (pair || f.asks_all_lines_name)
+        answer(pair ? "a." + std::string(f.extension) : all_lines_default());
+      EXPECT_EQ(run(f.code, pair), OutputStatus::Stopped);
+      EXPECT_EQ(shown().back(), "There is no data to output");
+      EXPECT_TRUE(seen.empty());
+      EXPECT_EQ(written(), std::vector<std::string>{});
+    }
+  }
+}
+
+// An older file of a line is replaced only by the new one once it is whole: a run that
+// fails keeps it; a finished run removes it only when it wrote nothing for its line.
+TEST_F(ExchangeDriverTest, OlderLineFilesGoOnlyWhenTheFinishedRunWroteNothingForThem) {
+  reading("100N", "100N", 0);
+  // A voltage without a resistivity and no IP: data, but nothing worth writing.
+  reading("200N", "200N", 0, {{"ApparentResistivity", Value(-9999.0)}, {"UseIP", Value(false)}});
+  output_options().separate_lines = 1;
+  write_file("out/Line_100N.dat", "old\r\n");
+  write_file("out/Line_200N.dat", "old\r\n");
+  fail_writer = true;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
+  EXPECT_EQ(read_file("out/Line_100N.dat"), "old\r\n");
+  EXPECT_EQ(read_file("out/Line_200N.dat"), "old\r\n");
+  EXPECT_EQ(written(), sorted({"Line_100N.dat", "Line_200N.dat"}));
+
+  fail_writer = false;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(read_file("out/Line_100N.dat"), "lines 100N\r\n");
+  EXPECT_FALSE(fs::exists(out / "Line_200N.dat"));
 }
 
 // ---- RIP lines -----------------------------------------------------------------------
@@ -786,7 +946,44 @@ TEST_F(ExchangeDriverTest, RipLinesComeFromTheirTransmitterLines) {
   EXPECT_EQ(seen[1].Txch, "T2");
   EXPECT_FALSE(seen[1].xy);
   EXPECT_EQ(written(), std::vector<std::string>{database_base() + "_all.dat"});
-  EXPECT_EQ(file_lines(out / (database_base() + "_all.dat")), (std::vector<std::string>{"rip ", "rip "}));
+  EXPECT_EQ(file_lines(out / (database_base() + "_all.dat")),
+            (std::vector<std::string>{"rip ", "rip "}));
+}
+
+// ---- Readings whose positions are Null ---------------------------------------------
+
+// A survey whose plot points or map positions were never computed: every format's run
+// names the reading and the column, not the engine's "Invalid use of Null".
+TEST_F(ExchangeTest, ANullPositionNamesItsReadingInEveryFormat) {
+  struct NullCase {
+    const char* column;
+    int32_t coordinate_mode;
+  };
+  const NullCase nulls[] = {{"PlotPointX", 0}, {"PlotPointY", 0}, {"MapC1X", 1}, {"MapP2Y", 1}};
+  for (const ExchangeFormat& f : exchange_writer_table().formats) {
+    for (const NullCase& n : nulls) {
+      SCOPED_TRACE(std::string(f.name) + " " + n.column);
+      db().Execute("DELETE FROM [Readings Data Table]");
+      const int32_t type = f.code == OutputFormatCode::E3dCsem ? 10 : 1;
+      view::view_state().display_survey_type = type;
+      reading("100N", "100N", 0, {{"SurveyType", Value(type)}, {"Component", Value("Ex")}});
+      const int32_t id =
+          reading("100N", "100N", 100,
+                  {{"SurveyType", Value(type)}, {"Component", Value("Ex")}, {n.column, Value()}});
+      output_options().coordinate_mode = n.coordinate_mode;
+      output_options().format_code = code_number(f.code);
+      prompt_->clear();
+      prompt_->queue_input("a." + std::string(f.extension));
+      EXPECT_EQ(
+          run_exchange_export(request_for(std::make_pair("100N", "100N")), exchange_writer_table()),
+          OutputStatus::Failed);
+      EXPECT_EQ(prompt_->texts().back(),
+                "An error occurred while exporting the data at stage 9: Reading " +
+                    std::to_string(id) + " (Rx line 100N, Tx line 100N) has no value in " +
+                    n.column);
+      EXPECT_TRUE(fs::is_empty(out));
+    }
+  }
 }
 
 // ---- Formats without their writers ---------------------------------------------------
@@ -795,7 +992,8 @@ TEST_F(ExchangeTest, EveryFormatOfTheTableHasItsWriters) {
   const ExchangeWriterTable& table = exchange_writer_table();
   EXPECT_EQ(table.formats.size(), 7u);
   for (const ExchangeFormat& f : table.formats)
-    for (int32_t type : {1, 3, 4, 9, 10}) EXPECT_EQ(missing_exchange_writer(table, f, type), "") << f.name << type;
+    for (int32_t type : {1, 3, 4, 9, 10})
+      EXPECT_EQ(missing_exchange_writer(table, f, type), "") << f.name << type;
 }
 
 TEST_F(ExchangeTest, AFormatWithoutItsWriterIsRefusedBeforeAnyFile) {
@@ -809,7 +1007,8 @@ TEST_F(ExchangeTest, AFormatWithoutItsWriterIsRefusedBeforeAnyFile) {
   const Case cases[] = {
       {Code::Zonge, 1, [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_line = {}; },
        "this build cannot write Zonge AVG files yet"},
-      {Code::ElrecBinary, 1, [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_file_header = {}; },
+      {Code::ElrecBinary, 1,
+       [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_file_header = {}; },
        "this build cannot write Elrec binary file headers yet"},
       {Code::AsegGdf, 1, [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_definition = {}; },
        "this build cannot write ASEG GDF definition files yet"},

@@ -26,7 +26,8 @@ TEST(ExchangeE3dFields, PositionsFieldsAndReceiverLines) {
   EXPECT_EQ(e3d_position_text(500, -12.26, 310.5), "     500.0     -12.3     310.5");
   // A wide value loses decimals, never digits; one whose whole part does not fit is
   // missing, and the fields never join.
-  EXPECT_EQ(e3d_position_text(123456789.25, 12345678901.0, -1234567.5), " 123456789         *  -1234568");
+  EXPECT_EQ(e3d_position_text(123456789.25, 12345678901.0, -1234567.5),
+            " 123456789         *  -1234568");
   const std::string field = e3d_component_field(0.113f * 50 / 1e9, -0.02028f * 50 / 1e9);
   EXPECT_EQ(field, "  5.6500E-09   5.650E-10  -1.0140E-09   1.014E-10");
   EXPECT_EQ(field.size(), 49u);
@@ -92,8 +93,8 @@ class ExchangeE3dTest : public ExchangeCsemTest {
       e.window_table(i, 3) = 50.0f * static_cast<float>(i);
     }
     NLevelList& levels = exchange_state().n_levels;
-    util::add_unique_sorted_value(false, levels.n_level_count, levels.n_level_values, levels.n_level_occurrences,
-                                  level);
+    util::add_unique_sorted_value(false, levels.n_level_count, levels.n_level_values,
+                                  levels.n_level_occurrences, level);
     return e;
   }
 
@@ -105,7 +106,9 @@ class ExchangeE3dTest : public ExchangeCsemTest {
     EXPECT_TRUE(close_CSEM_files(line).empty());
     data.finish();
   }
-  std::vector<std::string> set_lines(const std::string& name) const { return file_lines(out / "Line_100N" / name); }
+  std::vector<std::string> set_lines(const std::string& name) const {
+    return file_lines(out / "Line_100N" / name);
+  }
 
   ExchangeRunValues run;
   ExchangeLine line;
@@ -115,11 +118,12 @@ TEST_F(ExchangeE3dTest, TheFileSetOfALine) {
   entry(0, 100, 200, 1, "Ex");
   entry(0, 100, 300, 2, "Ex");
   write_line_set();
-  EXPECT_EQ(written(), sorted({"Line_100N/Ex/Line_100N_Ex.dat", "Line_100N/Ex/N_1/Line_100N_Ex_Rx_1.avg",
-                               "Line_100N/Ex/N_2/Line_100N_Ex_Rx_2.avg", "Line_100N/Ey/Line_100N_Ey.dat",
-                               "Line_100N/Ey/N_1/Line_100N_Ey_Rx_1.avg", "Line_100N/Ey/N_2/Line_100N_Ey_Rx_2.avg",
-                               "Line_100N/Line_100N.dat", "Line_100N/Line_100N_Rx_1_all.avg",
-                               "Line_100N/Line_100N_Rx_2_all.avg"}));
+  EXPECT_EQ(written(),
+            sorted({"Line_100N/Ex/Line_100N_Ex.dat", "Line_100N/Ex/N_1/Line_100N_Ex_Rx_1.avg",
+                    "Line_100N/Ex/N_2/Line_100N_Ex_Rx_2.avg", "Line_100N/Ey/Line_100N_Ey.dat",
+                    "Line_100N/Ey/N_1/Line_100N_Ey_Rx_1.avg",
+                    "Line_100N/Ey/N_2/Line_100N_Ey_Rx_2.avg", "Line_100N/Line_100N.dat",
+                    "Line_100N/Line_100N_Rx_1_all.avg", "Line_100N/Line_100N_Rx_2_all.avg"}));
   EXPECT_TRUE(line.file_set.empty());
 }
 
@@ -136,13 +140,16 @@ TEST_F(ExchangeE3dTest, OneTransmitterThreeReceiversFourFrequencies) {
   EXPECT_EQ(d[1], "IGNORE *");
   EXPECT_EQ(d[2], "N_TRX 3");
   const std::vector<std::string> block(d.begin() + 3, d.begin() + 11);
-  EXPECT_EQ(block, (std::vector<std::string>{"", "DATATYPE FIELDS_RI", "TRX_ORIG", "2",
-                                             "       0.0     100.0       0.0", "     100.0     100.0       0.0",
-                                             "FREQUENCY 2.00                       % frequency",
-                                             "N_RECV 3                          % number of receivers for the transmitter"}));
+  EXPECT_EQ(
+      block,
+      (std::vector<std::string>{
+          "", "DATATYPE FIELDS_RI", "TRX_ORIG", "2", "       0.0     100.0       0.0",
+          "     100.0     100.0       0.0", "FREQUENCY 2.00                       % frequency",
+          "N_RECV 3                          % number of receivers for the transmitter"}));
   const std::string null_field(kE3dNullField);
   auto fields = [&](int32_t i) {
-    const std::string f = e3d_component_field(static_cast<float>(i) / 10 * 50 / 1e9, -static_cast<float>(i) / 100 * 50 / 1e9);
+    const std::string f = e3d_component_field(static_cast<float>(i) / 10 * 50 / 1e9,
+                                              -static_cast<float>(i) / 100 * 50 / 1e9);
     return f + " " + f + " " + null_field;
   };
   EXPECT_EQ(d[11], "     200.0     100.0       0.0 " + fields(2) + "   * * * *   * * * *  * * * *");
@@ -154,7 +161,10 @@ TEST_F(ExchangeE3dTest, OneTransmitterThreeReceiversFourFrequencies) {
   const std::vector<std::string> ex = set_lines("Ex/Line_100N_Ex.dat");
   ASSERT_EQ(ex.size(), 3u + 3u);
   EXPECT_EQ(ex[0], title());
-  EXPECT_EQ(ex[1].rfind("LINE: 100N ARRAY:DPPL DIPOLE:100.0  UNITS:M BASEFREQ:1.0 FREQUENCIES=2.0,4.0,8.0", 0), 0u);
+  EXPECT_EQ(
+      ex[1].rfind(
+          "LINE: 100N ARRAY:DPPL DIPOLE:100.0  UNITS:M BASEFREQ:1.0 FREQUENCIES=2.0,4.0,8.0", 0),
+      0u);
   EXPECT_NE(ex[2].find("Cmp"), std::string::npos);
   EXPECT_EQ(set_lines("Ey/Line_100N_Ey.dat").size(), 6u);
   // Each reading once per frequency after the first in its receiver's AVG files.
@@ -164,7 +174,7 @@ TEST_F(ExchangeE3dTest, OneTransmitterThreeReceiversFourFrequencies) {
   EXPECT_EQ(avg[1].rfind("\\ LINE: 100N ARRAY:DPPL", 0), 0u);
   EXPECT_EQ(avg[2], "$ ASPACE=100.0m");
   EXPECT_EQ(avg[3], avg_heading_line(2, 10));
-  EXPECT_NE(avg[4].find(" 2.000   Ex  5.00 "), std::string::npos) << avg[4];
+  EXPECT_NE(avg[4].find(" 2.000   Ex 5.000 "), std::string::npos) << avg[4];
   const std::vector<std::string> pair = set_lines("Ey/N_3/Line_100N_Ey_Rx_3.avg");
   ASSERT_EQ(pair.size(), 4u + 3u);
   EXPECT_NE(pair[4].find(" 2.000   Ey"), std::string::npos) << pair[4];
@@ -205,7 +215,8 @@ TEST_F(ExchangeE3dTest, AFrequencyWithoutAValueStaysMissing) {
   std::vector<std::string> t;
   for (std::string c; cells >> c;) t.push_back(c);
   ASSERT_GE(t.size(), 9u);
-  EXPECT_EQ(std::vector<std::string>(t.end() - 9, t.end() - 6), (std::vector<std::string>{"*", "*", "*"}));
+  EXPECT_EQ(std::vector<std::string>(t.end() - 9, t.end() - 6),
+            (std::vector<std::string>{"*", "*", "*"}));
   EXPECT_EQ(t[t.size() - 5], "3.0000E+02");
 }
 
@@ -235,8 +246,9 @@ TEST_F(ExchangeE3dTest, ClosingTheSetNeverFails) {
 class ExchangeE3dRunTest : public ExchangeCsemTest {
  protected:
   int32_t csem(const std::string& line, double c1, const std::string& component) {
-    return reading(line, line, c1,
-                   {{"SurveyType", Value(10)}, {"DataType", Value(2)}, {"Component", Value(component)}});
+    return reading(
+        line, line, c1,
+        {{"SurveyType", Value(10)}, {"DataType", Value(2)}, {"Component", Value(component)}});
   }
 };
 
@@ -244,7 +256,8 @@ TEST_F(ExchangeE3dRunTest, EveryLineOfAnAllLinesRunHasItsOwnDataFile) {
   csem("100N", 0, "Ex");
   csem("200N", 0, "Ex");
   prompt_->queue_input((out / (database_base() + "_all.dat")).string());
-  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()), OutputStatus::Written);
+  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
+            OutputStatus::Written);
   EXPECT_EQ(prompt_->texts().back(), "Data output complete");
   for (const char* name : {"Line_100N.dat", "Line_200N.dat"}) {
     const std::vector<std::string> d = file_lines(out / name);
@@ -262,10 +275,12 @@ TEST_F(ExchangeE3dRunTest, FailuresOfARun) {
   // One frequency: no frequency after the first to write.
   processing::current_window_set().NumWindows = 1;
   prompt_->queue_input("e3d.dat");
-  EXPECT_EQ(run_exchange_export(request_for(std::make_pair("100N", "100N")), exchange_writer_table()),
-            OutputStatus::Failed);
-  EXPECT_EQ(prompt_->texts().back(), "An error occurred while exporting the data at stage 13: An E3D data file needs "
-                                     "at least two frequencies; the window set has 1");
+  EXPECT_EQ(
+      run_exchange_export(request_for(std::make_pair("100N", "100N")), exchange_writer_table()),
+      OutputStatus::Failed);
+  EXPECT_EQ(prompt_->texts().back(),
+            "An error occurred while exporting the data at stage 13: An E3D data file needs "
+            "at least two frequencies; the window set has 1");
   // Readings other than CSEM are refused before any file.
   fs::remove_all(out);
   fs::create_directories(out);
@@ -273,8 +288,9 @@ TEST_F(ExchangeE3dRunTest, FailuresOfARun) {
   view::view_state().display_survey_type = 1;
   OutputRequest r = request_for(std::make_pair("100N", "100N"));
   EXPECT_EQ(dispatch_output(Code::E3dCsem, r), OutputStatus::Failed);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"An error occurred while outputting the data: " +
-                                                       e3d_refusal(1, 3)});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"An error occurred while outputting the data: " +
+                                     e3d_refusal(1, 3)});
   EXPECT_TRUE(fs::is_empty(out));
 }
 

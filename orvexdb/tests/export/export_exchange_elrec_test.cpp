@@ -96,7 +96,8 @@ std::string elrec_file_bytes(const fs::path& file) {
 }
 
 TEST(ExchangeElrecPreamble, BytesOfThePreamble) {
-  const double date = util::date_value(util::day_number(2024, 3, 7), (13 * 3600 + 5 * 60 + 9) / 86400.0);
+  const double date =
+      util::date_value(util::day_number(2024, 3, 7), (13 * 3600 + 5 * 60 + 9) / 86400.0);
   const std::string b = elrec_preamble(date);
   ASSERT_EQ(b.size(), 1029u);
   EXPECT_EQ(b.substr(0, 5), std::string("\x02\x00\x00\x80\x08", 5));
@@ -108,10 +109,13 @@ TEST(ExchangeElrecPreamble, BytesOfThePreamble) {
   const struct {
     int seconds;
     const char* text;
-  } times[] = {{5 * 60 + 7, "12:05:07 AM"}, {12 * 3600, "12:00:00 PM"}, {11 * 3600 + 59 * 60 + 59, "11:59:59 AM"},
+  } times[] = {{5 * 60 + 7, "12:05:07 AM"},
+               {12 * 3600, "12:00:00 PM"},
+               {11 * 3600 + 59 * 60 + 59, "11:59:59 AM"},
                {23 * 3600 + 1, "11:00:01 PM"}};
   for (const auto& t : times)
-    EXPECT_EQ(util::twelve_hour_time_text(util::date_value(util::day_number(2024, 1, 2), t.seconds / 86400.0)),
+    EXPECT_EQ(util::twelve_hour_time_text(
+                  util::date_value(util::day_number(2024, 1, 2), t.seconds / 86400.0)),
               t.text);
 }
 
@@ -141,7 +145,8 @@ class ExchangeElrecRecordTest : public ExchangeTest {
     e.C1Y = 21, e.C2Y = 22, e.P1Y = 23, e.P2Y = 24;
     e.C1Z = 31, e.C2Z = 32, e.P1Z = 33, e.P2Z = 34;
     e.TxLineNumber = 100, e.Tx2LineNumber = 101, e.RxLineNumber = 200, e.Rx2LineNumber = 201;
-    e.SelfPotential = 1.5, e.PrimaryVoltage = -9999, e.TransmitterCurrent = 2.5f, e.ApparentResistivity = 1.0 / 3;
+    e.SelfPotential = 1.5, e.PrimaryVoltage = -9999, e.TransmitterCurrent = 2.5f,
+    e.ApparentResistivity = 1.0 / 3;
     e.Mx = -99999, e.SD = 0.125;
     e.window_table = WindowTable(10);
     for (int32_t i = 1; i <= 10; ++i) e.window_table(i, 1) = static_cast<float>(i) / 4;
@@ -193,10 +198,14 @@ TEST_F(ExchangeElrecRecordTest, ElectrodePositionsFollowTheLines) {
     const char *tx, *rx;
     bool map;
     P positions;
-  } cases[] = {{"100N", "100N", false, x_first},          {"100S", "300S", true, x_first},
-               {"100E", "100E", false, y_first},          {"100W", "200W", true, y_first},
-               {"100N", "200E", true, x_first},           {"100N", "200E", false, stations_and_lines},
-               {"100n", "100N", false, stations_and_lines}, {"", "", false, y_first}};
+  } cases[] = {{"100N", "100N", false, x_first},
+               {"100S", "300S", true, x_first},
+               {"100E", "100E", false, y_first},
+               {"100W", "200W", true, y_first},
+               {"100N", "200E", true, x_first},
+               {"100N", "200E", false, stations_and_lines},
+               {"100n", "100N", false, stations_and_lines},
+               {"", "", false, y_first}};
   for (const auto& c : cases)
     EXPECT_EQ(record_of(laid_entry(c.tx, c.rx), {1, c.map}, laid_windows(3)).positions, c.positions)
         << c.tx << " " << c.rx << " " << c.map;
@@ -209,13 +218,18 @@ TEST_F(ExchangeElrecRecordTest, ArrayCodesAndTheWindowLimit) {
   } codes[] = {{1, 0}, {2, 1}, {3, 3}, {5, 2}, {8, 9}, {11, 0}, {10, 0}};
   for (const auto& c : codes) {
     EXPECT_EQ(elrec_array_code(c.survey_type), c.code) << c.survey_type;
-    EXPECT_EQ(record_of(laid_entry("1N", "1N"), {c.survey_type, false}, laid_windows(20)).array_code, c.code);
+    EXPECT_EQ(
+        record_of(laid_entry("1N", "1N"), {c.survey_type, false}, laid_windows(20)).array_code,
+        c.code);
   }
   EXPECT_EQ(elrec_refusal(1, 20), "");
-  EXPECT_EQ(elrec_refusal(1, 21), "An Elrec binary file holds at most 20 time windows; the chosen window set has 21");
+  EXPECT_EQ(elrec_refusal(1, 21),
+            "An Elrec binary file holds at most 20 time windows; the chosen window set has 21");
   // A record that would outgrow its 280 bytes is never written.
   OutputFile f(out / "long.bin");
-  EXPECT_THROW(write_elrec_record({&f, nullptr}, laid_entry("1N", "1N"), {1, false}, laid_windows(21)), OutputError);
+  EXPECT_THROW(
+      write_elrec_record({&f, nullptr}, laid_entry("1N", "1N"), {1, false}, laid_windows(21)),
+      OutputError);
   f.finish();
   EXPECT_EQ(fs::file_size(out / "long.bin"), 0u);
 }
@@ -232,7 +246,8 @@ class ExchangeElrecFilesTest : public import::testing::ElrecBinaryTestOn<Exchang
       // Keeps the entries each line writes, in their order.
       f.write_line = [this, real = f.write_line](ExchangeLine& line) {
         std::vector<LineEntry>& kept = written_lines[line.Rxch];
-        for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p) kept.push_back(entry_at_position(p));
+        for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p)
+          kept.push_back(entry_at_position(p));
         real(line);
       };
     }
@@ -250,7 +265,8 @@ class ExchangeElrecFilesTest : public import::testing::ElrecBinaryTestOn<Exchang
     EXPECT_EQ(r.current, e.TransmitterCurrent);
     EXPECT_EQ(r.rho, static_cast<float>(e.ApparentResistivity));
     EXPECT_EQ(r.mx, static_cast<float>(e.Mx));
-    for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(r.values[static_cast<std::size_t>(i - 1)], e.window_table(i, 1));
+    for (int32_t i = 1; i <= 3; ++i)
+      EXPECT_EQ(r.values[static_cast<std::size_t>(i - 1)], e.window_table(i, 1));
     EXPECT_EQ(r.widths[0], 10);
     EXPECT_EQ(r.widths[3], 0);
   }
@@ -321,9 +337,31 @@ TEST_F(ExchangeElrecFilesTest, MoreThanTwentyWindowsAreRefusedBeforeAnyFile) {
   OutputRequest r = request_for(std::make_pair("100N", "100N"));
   EXPECT_EQ(dispatch_output(Code::ElrecBinary, r), OutputStatus::Failed);
   EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{"An error occurred while outputting the data: An Elrec binary file holds at "
-                                     "most 20 time windows; the chosen window set has 25"});
+            std::vector<std::string>{
+                "An error occurred while outputting the data: An Elrec binary file holds at "
+                "most 20 time windows; the chosen window set has 25"});
   EXPECT_TRUE(fs::is_empty(out));
+}
+
+// A reading whose IP alone is rejected keeps its resistivity; its chargeability and its
+// windows hold the missing markers, never windows of zero that read as a measured decay.
+TEST_F(ExchangeElrecFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
+  reading("100N", "100N", 0);
+  reading("100N", "100N", 100, {{"UseIP", Value(false)}});
+  prompt_->queue_input("Line_100N.bin");
+  ASSERT_EQ(export_elrec(std::make_pair("100N", "100N")), OutputStatus::Written);
+  const std::vector<ElrecLaidRecord> records =
+      read_laid_records(elrec_file_bytes(out / "Line_100N.bin"));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].rho, records[0].rho);
+  EXPECT_EQ(records[1].vp, 100);
+  EXPECT_GT(records[0].mx, -9999);
+  EXPECT_EQ(records[1].mx, -99999);
+  for (std::size_t w = 0; w < 3; ++w) {
+    EXPECT_GT(records[0].values[w], -9999) << w;
+    EXPECT_EQ(records[1].values[w], -9999) << w;
+  }
+  EXPECT_EQ(records[1].values[3], 0);
 }
 
 // The program's own ELREC reader takes the written file for one of the instrument's.

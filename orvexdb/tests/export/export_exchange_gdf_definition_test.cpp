@@ -38,29 +38,40 @@ ColumnVariant gdf_variant(const std::function<void(ColumnVariant&)>& change = nu
   return v;
 }
 
-std::vector<std::string> gdf_lines(const ColumnVariant& v, const std::vector<float>& widths = {20, 40}) {
+std::vector<std::string> gdf_lines(const ColumnVariant& v,
+                                   const std::vector<float>& widths = {20, 40}) {
   return gdf_definition_lines(exchange_columns(v), v, widths);
 }
 
 // A field of a definition file as the ASEG format describes it: "DEFN n ST=RECD,RT=;
-// NAME: Fw.d: NAME=long name[, NULL=value]...".
+// NAME: Fw.d: [UNIT=unit, ]NAME=long name[, NULL=value]...", the record's last line
+// "DEFN n ST=RECD,RT=; END DEFN".
 struct GdfReadField {
   int number = 0;
   std::string name, format;
   int width = 0;
-  std::string long_name;
+  std::string long_name, unit;
   std::optional<double> null_value;
 };
 
+// The fields of a definition; a definition without its END DEFN line, or with lines
+// after it, fails the test.
 std::vector<GdfReadField> parse_gdf_definition(const std::vector<std::string>& lines) {
   std::vector<GdfReadField> fields;
+  bool ended = false;
   for (const std::string& l : lines) {
     EXPECT_EQ(l.rfind("DEFN ", 0), 0u) << l;
+    EXPECT_FALSE(ended) << "after END DEFN: " << l;
     if (l.find("RT=COMM") != std::string::npos) continue;
     GdfReadField f;
     std::istringstream head(l.substr(5));
     head >> f.number;
     const std::size_t semi = l.find("; ");
+    if (l.substr(semi + 2) == "END DEFN") {
+      EXPECT_EQ(f.number, static_cast<int>(fields.size()) + 1) << l;
+      ended = true;
+      continue;
+    }
     std::vector<std::string> parts;
     std::istringstream rest(l.substr(semi + 2));
     for (std::string p; std::getline(rest, p, ':');) parts.push_back(p);
@@ -70,27 +81,31 @@ std::vector<GdfReadField> parse_gdf_definition(const std::vector<std::string>& l
     f.format = parts[1].substr(1);
     // Aw, Iw, Fw.d, Ew.d: the width follows the letter.
     const std::size_t point = f.format.find('.');
-    f.width = static_cast<int>(kestrine::base::read_plain_number(f.format.substr(1, point - 1)).value_or(0));
+    f.width = static_cast<int>(
+        kestrine::base::read_plain_number(f.format.substr(1, point - 1)).value_or(0));
     std::istringstream attributes(parts[2]);
     for (std::string a; std::getline(attributes, a, ',');) {
       const std::string t(kestrine::base::trim_blanks(a));
       if (t.rfind("NAME=", 0) == 0) f.long_name = t.substr(5);
+      if (t.rfind("UNIT=", 0) == 0) f.unit = t.substr(5);
       if (t.rfind("NULL=", 0) == 0) f.null_value = kestrine::base::read_plain_number(t.substr(5));
     }
     fields.push_back(f);
   }
+  EXPECT_TRUE(ended) << "no END DEFN";
   return fields;
 }
 
 // The records cut by the fields' widths: each field's text, trimmed, by name.
-std::vector<std::map<std::string, std::string>> parse_gdf_records(const std::vector<GdfReadField>& fields,
-                                                                  const std::vector<std::string>& lines) {
+std::vector<std::map<std::string, std::string>> parse_gdf_records(
+    const std::vector<GdfReadField>& fields, const std::vector<std::string>& lines) {
   std::vector<std::map<std::string, std::string>> records;
   for (const std::string& l : lines) {
     std::map<std::string, std::string> r;
     std::size_t at = 0;
     for (const GdfReadField& f : fields) {
-      r[f.name] = std::string(kestrine::base::trim_blanks(l.substr(at, static_cast<std::size_t>(f.width))));
+      r[f.name] =
+          std::string(kestrine::base::trim_blanks(l.substr(at, static_cast<std::size_t>(f.width))));
       at += static_cast<std::size_t>(f.width);
     }
     EXPECT_EQ(at, l.size()) << l;
@@ -99,84 +114,88 @@ std::vector<std::map<std::string, std::string>> parse_gdf_records(const std::vec
   return records;
 }
 
-
 // ---- The fields of the variants ------------------------------------------------------
 
 TEST(ExchangeGdfDefinition, TheFieldsOfALocalTimeDomainLine) {
   const std::vector<std::string> lines = gdf_lines(gdf_variant());
   const std::vector<std::string> expected = {
       "DEFN   ST=RECD,RT=COMM;RT:A4;COMMENTS:A76",
-      "DEFN 1 ST=RECD,RT=; C1: F10.1: NAME=Current Electrode #1, NULL=-99999",
-      "DEFN 2 ST=RECD,RT=; C2: F11.1: NAME=Current Electrode #2, NULL=-99999",
-      "DEFN 3 ST=RECD,RT=; P1: F11.1: NAME=Potential Electrode #1, NULL=-99999",
-      "DEFN 4 ST=RECD,RT=; P2: F11.1: NAME=Potential Electrode #2, NULL=-99999",
+      "DEFN 1 ST=RECD,RT=; C1: F10.1: UNIT=m, NAME=Current Electrode #1, NULL=-99999",
+      "DEFN 2 ST=RECD,RT=; C2: F11.1: UNIT=m, NAME=Current Electrode #2, NULL=-99999",
+      "DEFN 3 ST=RECD,RT=; P1: F11.1: UNIT=m, NAME=Potential Electrode #1, NULL=-99999",
+      "DEFN 4 ST=RECD,RT=; P2: F11.1: UNIT=m, NAME=Potential Electrode #2, NULL=-99999",
       "DEFN 5 ST=RECD,RT=; C1_Line: A11: NAME=Current Electrode#1 Line Number",
       "DEFN 6 ST=RECD,RT=; C2_Line: A11: NAME=Current Electrode#2 Line Number",
       "DEFN 7 ST=RECD,RT=; P1_Line: A11: NAME=Potential Electrode#1 Line Number",
       "DEFN 8 ST=RECD,RT=; P2_Line: A11: NAME=Potential Electrode#2 Line Number",
-      "DEFN 9 ST=RECD,RT=; RxDipole: F11.1: NAME=Potential Dipole Length, NULL=-99999",
-      "DEFN 10 ST=RECD,RT=; PlotPoint: F11.2: NAME=PlotPoint, NULL=-99999",
+      "DEFN 9 ST=RECD,RT=; RxDipole: F11.1: UNIT=m, NAME=Potential Dipole Length, NULL=-99999",
+      "DEFN 10 ST=RECD,RT=; PlotPoint: F11.2: UNIT=m, NAME=PlotPoint, NULL=-99999",
       "DEFN 11 ST=RECD,RT=; NLevel: F11.1: NAME=NLevel, NULL=-99999",
-      "DEFN 12 ST=RECD,RT=; SP: F11.3: NAME=Self Potential, NULL=-99999",
-      "DEFN 13 ST=RECD,RT=; TxI: F11.3: NAME=Transmitter Current, NULL=-99999",
-      "DEFN 14 ST=RECD,RT=; Vp: F13.4: NAME=Primary Voltage, NULL=-99999",
-      "DEFN 15 ST=RECD,RT=; AppRes: F11.2: NAME=Apparent Resistivity, NULL=-99999",
-      "DEFN 16 ST=RECD,RT=; Mx: F11.2: NAME=Chargeability, NULL=-99999",
+      "DEFN 12 ST=RECD,RT=; SP: F11.3: UNIT=mV, NAME=Self Potential, NULL=-99999",
+      "DEFN 13 ST=RECD,RT=; TxI: F11.3: UNIT=A, NAME=Transmitter Current, NULL=-99999",
+      "DEFN 14 ST=RECD,RT=; Vp: F13.4: UNIT=mV, NAME=Primary Voltage, NULL=-99999",
+      "DEFN 15 ST=RECD,RT=; AppRes: F11.2: UNIT=ohm.m, NAME=Apparent Resistivity, NULL=-99999",
+      "DEFN 16 ST=RECD,RT=; Mx: F11.2: UNIT=mV/V, NAME=Chargeability, NULL=-99999",
       "DEFN 17 ST=RECD,RT=; SD: F11.4: NAME=Standard Deviation, NULL=-99999",
       "DEFN 18 ST=RECD,RT=; NumStack: I9: NAME=Number of stacks, NULL=-99999",
       "DEFN 19 ST=RECD,RT=; UseData: I8: NAME=Data Valid Flag",
       "DEFN 20 ST=RECD,RT=; UseRes: I8: NAME=Resitivity Valid Flag",
       "DEFN 21 ST=RECD,RT=; UseIP: I8: NAME=IP Valid Flag",
-      "DEFN 22 ST=RECD,RT=; IP1: F12.5: NAME=Decay Value 1, NULL=-99999, Width 20.0",
-      "DEFN 23 ST=RECD,RT=; IP2: F12.5: NAME=Decay Value 2, NULL=-99999, Width 40.0",
+      "DEFN 22 ST=RECD,RT=; IP1: F12.5: UNIT=mV/V, NAME=Decay Value 1, NULL=-99999, Width 20.0",
+      "DEFN 23 ST=RECD,RT=; IP2: F12.5: UNIT=mV/V, NAME=Decay Value 2, NULL=-99999, Width 40.0",
+      "DEFN 24 ST=RECD,RT=; END DEFN",
   };
   EXPECT_EQ(lines, expected);
 }
 
 TEST(ExchangeGdfDefinition, MapCoordinatesWithElevationsAndInversionResults) {
-  const std::vector<std::string> lines = gdf_lines(gdf_variant([](ColumnVariant& v) {
-    v.map = v.elevations = v.inversion = true;
-  }));
+  const std::vector<std::string> lines =
+      gdf_lines(gdf_variant([](ColumnVariant& v) { v.map = v.elevations = v.inversion = true; }));
   const std::vector<std::string> expected = {
       "DEFN   ST=RECD,RT=COMM;RT:A4;COMMENTS:A76",
-      "DEFN 1 ST=RECD,RT=; C1X: F10.1: NAME=Current Electrode #1 X Coordinate, NULL=-99999",
-      "DEFN 2 ST=RECD,RT=; C1Y: F11.1: NAME=Current Electrode #1 Y Coordinate, NULL=-99999",
-      "DEFN 3 ST=RECD,RT=; C1Z: F11.2: NAME=Current Electrode #1 Elevation, NULL=-99999",
-      "DEFN 4 ST=RECD,RT=; C2X: F11.1: NAME=Current Electrode #2 X Coordinate, NULL=-99999",
-      "DEFN 5 ST=RECD,RT=; C2Y: F11.1: NAME=Current Electrode #2 Coordinate, NULL=-99999",
-      "DEFN 6 ST=RECD,RT=; C2Z: F11.2: NAME=Current Electrode #2 Elevation, NULL=-99999",
-      "DEFN 7 ST=RECD,RT=; P1X: F11.1: NAME=Potential Electrode #1 X Coordinate, NULL=-99999",
-      "DEFN 8 ST=RECD,RT=; P1Y: F11.1: NAME=Potential Electrode #1 Y Coordinate, NULL=-99999",
-      "DEFN 9 ST=RECD,RT=; P1Z: F11.2: NAME=Potential Electrode #1 Elevation, NULL=-99999",
-      "DEFN 10 ST=RECD,RT=; P2X: F11.1: NAME=Potential Electrode #2 X Coordinate, NULL=-99999",
-      "DEFN 11 ST=RECD,RT=; P2Y: F11.1: NAME=Potential Electrode #2 Y Coordinate, NULL=-99999",
-      "DEFN 12 ST=RECD,RT=; P2Z: F11.2: NAME=Potential Electrode #2 Elevation, NULL=-99999",
+      "DEFN 1 ST=RECD,RT=; C1X: F10.1: UNIT=m, NAME=Current Electrode #1 X Coordinate, NULL=-99999",
+      "DEFN 2 ST=RECD,RT=; C1Y: F11.1: UNIT=m, NAME=Current Electrode #1 Y Coordinate, NULL=-99999",
+      "DEFN 3 ST=RECD,RT=; C1Z: F11.2: UNIT=m, NAME=Current Electrode #1 Elevation, NULL=-99999",
+      "DEFN 4 ST=RECD,RT=; C2X: F11.1: UNIT=m, NAME=Current Electrode #2 X Coordinate, NULL=-99999",
+      "DEFN 5 ST=RECD,RT=; C2Y: F11.1: UNIT=m, NAME=Current Electrode #2 Coordinate, NULL=-99999",
+      "DEFN 6 ST=RECD,RT=; C2Z: F11.2: UNIT=m, NAME=Current Electrode #2 Elevation, NULL=-99999",
+      "DEFN 7 ST=RECD,RT=; P1X: F11.1: UNIT=m, NAME=Potential Electrode #1 X Coordinate, "
+      "NULL=-99999",
+      "DEFN 8 ST=RECD,RT=; P1Y: F11.1: UNIT=m, NAME=Potential Electrode #1 Y Coordinate, "
+      "NULL=-99999",
+      "DEFN 9 ST=RECD,RT=; P1Z: F11.2: UNIT=m, NAME=Potential Electrode #1 Elevation, NULL=-99999",
+      "DEFN 10 ST=RECD,RT=; P2X: F11.1: UNIT=m, NAME=Potential Electrode #2 X Coordinate, "
+      "NULL=-99999",
+      "DEFN 11 ST=RECD,RT=; P2Y: F11.1: UNIT=m, NAME=Potential Electrode #2 Y Coordinate, "
+      "NULL=-99999",
+      "DEFN 12 ST=RECD,RT=; P2Z: F11.2: UNIT=m, NAME=Potential Electrode #2 Elevation, NULL=-99999",
       "DEFN 13 ST=RECD,RT=; C1_Line: A11: NAME=Current Electrode#1 Line Number",
       "DEFN 14 ST=RECD,RT=; C2_Line: A11: NAME=Current Electrode#2 Line Number",
       "DEFN 15 ST=RECD,RT=; P1_Line: A11: NAME=Potential Electrode#1 Line Number",
       "DEFN 16 ST=RECD,RT=; P2_Line: A11: NAME=Potential Electrode#2 Line Number",
-      "DEFN 17 ST=RECD,RT=; C1: F10.1: NAME=Current Electrode #1, NULL=-99999",
-      "DEFN 18 ST=RECD,RT=; C2: F11.1: NAME=Current Electrode #2, NULL=-99999",
-      "DEFN 19 ST=RECD,RT=; P1: F11.1: NAME=Potential Electrode #1, NULL=-99999",
-      "DEFN 20 ST=RECD,RT=; P2: F11.1: NAME=Potential Electrode #2, NULL=-99999",
-      "DEFN 21 ST=RECD,RT=; RxDipole: F11.1: NAME=Potential Dipole Length, NULL=-99999",
-      "DEFN 22 ST=RECD,RT=; PlotPoint: F11.2: NAME=PlotPoint, NULL=-99999",
+      "DEFN 17 ST=RECD,RT=; C1: F10.1: UNIT=m, NAME=Current Electrode #1, NULL=-99999",
+      "DEFN 18 ST=RECD,RT=; C2: F11.1: UNIT=m, NAME=Current Electrode #2, NULL=-99999",
+      "DEFN 19 ST=RECD,RT=; P1: F11.1: UNIT=m, NAME=Potential Electrode #1, NULL=-99999",
+      "DEFN 20 ST=RECD,RT=; P2: F11.1: UNIT=m, NAME=Potential Electrode #2, NULL=-99999",
+      "DEFN 21 ST=RECD,RT=; RxDipole: F11.1: UNIT=m, NAME=Potential Dipole Length, NULL=-99999",
+      "DEFN 22 ST=RECD,RT=; PlotPoint: F11.2: UNIT=m, NAME=PlotPoint, NULL=-99999",
       "DEFN 23 ST=RECD,RT=; NLevel: F11.1: NAME=NLevel, NULL=-99999",
-      "DEFN 24 ST=RECD,RT=; PlotPointX: F11.2: NAME=PlotPoint X coord, NULL=-99999",
-      "DEFN 25 ST=RECD,RT=; PlotPointY: F11.2: NAME=PlotPoint Y coord, NULL=-99999",
-      "DEFN 26 ST=RECD,RT=; TxI: F11.3: NAME=Transmitter Current, NULL=-99999",
-      "DEFN 27 ST=RECD,RT=; Vp: F13.4: NAME=Primary Voltage, NULL=-99999",
-      "DEFN 28 ST=RECD,RT=; AppRes: F11.2: NAME=Apparent Resistivity, NULL=-99999",
-      "DEFN 29 ST=RECD,RT=; Mx: F11.2: NAME=Chargeability, NULL=-99999",
+      "DEFN 24 ST=RECD,RT=; PlotPointX: F11.2: UNIT=m, NAME=PlotPoint X coord, NULL=-99999",
+      "DEFN 25 ST=RECD,RT=; PlotPointY: F11.2: UNIT=m, NAME=PlotPoint Y coord, NULL=-99999",
+      "DEFN 26 ST=RECD,RT=; TxI: F11.3: UNIT=A, NAME=Transmitter Current, NULL=-99999",
+      "DEFN 27 ST=RECD,RT=; Vp: F13.4: UNIT=mV, NAME=Primary Voltage, NULL=-99999",
+      "DEFN 28 ST=RECD,RT=; AppRes: F11.2: UNIT=ohm.m, NAME=Apparent Resistivity, NULL=-99999",
+      "DEFN 29 ST=RECD,RT=; Mx: F11.2: UNIT=mV/V, NAME=Chargeability, NULL=-99999",
       // The eight result cells, each under its own name and in its own format.
-      "DEFN 30 ST=RECD,RT=; AppResModel: F11.2: NAME=App Res Model, NULL=-99999",
-      "DEFN 31 ST=RECD,RT=; IPModel: F11.2: NAME=IP Model, NULL=-99999",
-      "DEFN 32 ST=RECD,RT=; AppResDiff: F11.2: NAME=App Res Difference, NULL=-99999",
-      "DEFN 33 ST=RECD,RT=; IPDiff: F11.2: NAME=IP Difference, NULL=-99999",
-      "DEFN 34 ST=RECD,RT=; AppResError: F11.1: NAME=App Res Error, NULL=-99999",
-      "DEFN 35 ST=RECD,RT=; IPError: F11.1: NAME=IP Error, NULL=-99999",
+      "DEFN 30 ST=RECD,RT=; AppResModel: F11.2: UNIT=ohm.m, NAME=App Res Model, NULL=-99999",
+      "DEFN 31 ST=RECD,RT=; IPModel: F11.2: UNIT=mV/V, NAME=IP Model, NULL=-99999",
+      "DEFN 32 ST=RECD,RT=; AppResDiff: F11.2: UNIT=ohm.m, NAME=App Res Difference, NULL=-99999",
+      "DEFN 33 ST=RECD,RT=; IPDiff: F11.2: UNIT=mV/V, NAME=IP Difference, NULL=-99999",
+      "DEFN 34 ST=RECD,RT=; AppResError: F11.1: UNIT=%, NAME=App Res Error, NULL=-99999",
+      "DEFN 35 ST=RECD,RT=; IPError: F11.1: UNIT=%, NAME=IP Error, NULL=-99999",
       "DEFN 36 ST=RECD,RT=; AppResZ: F11.4: NAME=App Res Z-score, NULL=-99999",
       "DEFN 37 ST=RECD,RT=; IPZ: F11.3: NAME=IP Z-score, NULL=-99999",
+      "DEFN 38 ST=RECD,RT=; END DEFN",
   };
   EXPECT_EQ(lines, expected);
 }
@@ -196,18 +215,22 @@ TEST_P(ExchangeGdfVariants, FieldsOfTheVariant) {
   const std::vector<GdfReadField> fields = parse_gdf_definition(gdf_lines(v));
   std::vector<std::string> names;
   for (const GdfReadField& f : fields) names.push_back(f.name);
-  auto has = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+  auto has = [&](const std::string& n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+  };
   for (const std::string& n : c.present) EXPECT_TRUE(has(n)) << n;
   for (const std::string& n : c.absent) EXPECT_FALSE(has(n)) << n;
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.back(), c.last);
-  for (std::size_t k = 0; k < fields.size(); ++k) EXPECT_EQ(fields[k].number, static_cast<int>(k) + 1);
+  for (std::size_t k = 0; k < fields.size(); ++k)
+    EXPECT_EQ(fields[k].number, static_cast<int>(k) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, ExchangeGdfVariants,
     ::testing::Values(
-        GdfVariantCase{"Results", [](ColumnVariant& v) { v.inversion = true; },
+        GdfVariantCase{"Results",
+                       [](ColumnVariant& v) { v.inversion = true; },
                        {"AppResModel", "AppResDiff", "IPDiff", "IPZ"},
                        {"SP", "CRx", "SD", "NumStack", "UseData", "IP1"},
                        "IPZ"},
@@ -227,14 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"SD"},
                        {"CRx"},
                        "NumStack"},
-        GdfVariantCase{"Averaged", [](ColumnVariant& v) { v.average = true; },
+        GdfVariantCase{"Averaged",
+                       [](ColumnVariant& v) { v.average = true; },
                        {"NumStack", "IP2"},
                        {"UseData", "UseRes", "UseIP"},
                        "IP2"},
-        GdfVariantCase{"NoWindows", [](ColumnVariant& v) { v.window_count = 0; },
-                       {"UseIP"},
-                       {"IP1"},
-                       "UseIP"},
+        GdfVariantCase{
+            "NoWindows", [](ColumnVariant& v) { v.window_count = 0; }, {"UseIP"}, {"IP1"}, "UseIP"},
         GdfVariantCase{"EmCorrectedWithContactResistance",
                        [](ColumnVariant& v) {
                          v.emc = true;
@@ -243,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"CRx", "TRat", "TAmp", "RDecay", "ADecay", "Tau"},
                        {},
                        "IP2"},
-        GdfVariantCase{"LocalElevations", [](ColumnVariant& v) { v.elevations = true; },
+        GdfVariantCase{"LocalElevations",
+                       [](ColumnVariant& v) { v.elevations = true; },
                        {"C1Z", "P2Z", "C1_Line"},
                        {"C1X"},
                        "IP2"},
@@ -297,7 +320,8 @@ TEST(ExchangeGdfDefinition, TheDefinitionAgreesWithTheRecordsInEveryVariant) {
         ASSERT_EQ(at, record.size()) << type << " " << data << " " << flags;
         // Numeric fields name their missing value, texts and flags none.
         for (const GdfReadField& f : fields)
-          EXPECT_EQ(f.null_value.has_value(), f.format[0] != 'A' && f.name.rfind("Use", 0) != 0) << f.name;
+          EXPECT_EQ(f.null_value.has_value(), f.format[0] != 'A' && f.name.rfind("Use", 0) != 0)
+              << f.name;
       }
 }
 
@@ -311,7 +335,8 @@ class ExchangeGdfFilesTest : public ExchangeTest {
   }
   static std::vector<LineEntry> line_entries_in_order() {
     std::vector<LineEntry> out;
-    for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p) out.push_back(entry_at_position(p));
+    for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p)
+      out.push_back(entry_at_position(p));
     return out;
   }
 };
@@ -349,8 +374,11 @@ TEST_F(ExchangeGdfFilesTest, ALineNotAveragedReadsBackWithItsFlags) {
 
 TEST_F(ExchangeGdfFilesTest, InversionResultsInMapCoordinatesReadBackUnderTheirOwnNames) {
   reading("100N", "100N", 0,
-          {{"Mx", Value(8.0)}, {"ApparentResistivityModel", Value(110.0)}, {"MxModel", Value(10.0)},
-           {"ApparentResistivityError", Value(5.0)}, {"MxError", Value(1.0)}});
+          {{"Mx", Value(8.0)},
+           {"ApparentResistivityModel", Value(110.0)},
+           {"MxModel", Value(10.0)},
+           {"ApparentResistivityError", Value(5.0)},
+           {"MxError", Value(1.0)}});
   output_options().output_inversion_results = 1;
   output_options().coordinate_mode = 1;
   prompt_->queue_input("inv.dat");
@@ -370,7 +398,8 @@ TEST_F(ExchangeGdfFilesTest, InversionResultsInMapCoordinatesReadBackUnderTheirO
   EXPECT_EQ(number_in_file(r.at("IPModel")), 10);
   EXPECT_NEAR(number_in_file(r.at("AppResDiff")), 110 - e.ApparentResistivity, 0.005);
   EXPECT_EQ(number_in_file(r.at("IPDiff")), 2);
-  EXPECT_NEAR(number_in_file(r.at("AppResError")), (110 - e.ApparentResistivity) / e.ApparentResistivity * 100, 0.05);
+  EXPECT_NEAR(number_in_file(r.at("AppResError")),
+              (110 - e.ApparentResistivity) / e.ApparentResistivity * 100, 0.05);
   EXPECT_EQ(number_in_file(r.at("IPError")), 25);
   EXPECT_NEAR(number_in_file(r.at("AppResZ")), e.ResZ, 5e-5);
   EXPECT_EQ(number_in_file(r.at("IPZ")), 2);
@@ -395,6 +424,84 @@ TEST_F(ExchangeGdfFilesTest, AllLinesIntoOneFileHaveOneDefinitionBesideIt) {
   EXPECT_EQ(records[1].at("C2_Line"), "");
 }
 
+// One definition describes the whole all-lines file: a line with one elevation point
+// only still has the elevation fields the first line's definition names.
+TEST_F(ExchangeGdfFilesTest, EveryLineOfTheAllLinesFileFollowsItsOneDefinition) {
+  reading("100N", "100N", 0);
+  reading("200N", "200N", 0);
+  db().Execute(
+      "UPDATE [Readings Data Table] SET C1X = 0, C2X = 0, P1X = 0, P2X = 0, C1Z = 5, C2Z = 5, P1Z "
+      "= 5, P2Z = 5 "
+      "WHERE RxLine = '200N'");
+  for (const int32_t separate : {0, 1}) {
+    SCOPED_TRACE(separate);
+    output_options().separate_lines = separate;
+    ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
+    const std::string base = database_base() + "_all";
+    const std::vector<GdfReadField> fields =
+        parse_gdf_definition(file_lines(out / (base + ".dfn")));
+    const auto records = parse_gdf_records(fields, file_lines(out / (base + ".dat")));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(number_in_file(records[0].at("P2Z")), 105);
+    EXPECT_EQ(number_in_file(records[1].at("C1Z")), 5);
+    EXPECT_EQ(records[1].at("P1_Line"), "200N");
+  }
+  // A line's own file has its own definition.
+  const auto own = parse_gdf_records(parse_gdf_definition(file_lines(out / "Line_200N.dfn")),
+                                     file_lines(out / "Line_200N.dat"));
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(number_in_file(own[0].at("P2Z")), 5);
+}
+
+// A reading whose IP alone is rejected keeps its resistivity; its chargeability and
+// windows are the format's missing value, and its flags say which part is used.
+TEST_F(ExchangeGdfFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
+  reading("100N", "100N", 0);
+  reading("100N", "100N", 100, {{"UseIP", Value(false)}});
+  output_options().use_elevations = 0;
+  for (const int32_t average : {0, 1}) {
+    SCOPED_TRACE(average);
+    output_options().output_average = average;
+    prompt_->queue_input("gdf.dat");
+    ASSERT_EQ(export_gdf(std::make_pair("100N", "100N")), OutputStatus::Written);
+    const std::vector<GdfReadField> fields = parse_gdf_definition(file_lines(out / "gdf.dfn"));
+    const auto records = parse_gdf_records(fields, file_lines(out / "gdf.dat"));
+    ASSERT_EQ(records.size(), 2u);
+    const auto& used = records[0];
+    const auto& rejected = records[1];
+    EXPECT_EQ(number_in_file(rejected.at("C1")), 100);
+    EXPECT_NEAR(number_in_file(rejected.at("AppRes")), number_in_file(used.at("AppRes")), 0.005);
+    EXPECT_EQ(number_in_file(rejected.at("Vp")), 100);
+    EXPECT_NE(number_in_file(used.at("Mx")), -99999);
+    EXPECT_EQ(number_in_file(rejected.at("Mx")), -99999);
+    for (const char* w : {"IP1", "IP2", "IP3"}) {
+      EXPECT_NE(number_in_file(used.at(w)), -99999) << w;
+      EXPECT_EQ(number_in_file(rejected.at(w)), -99999) << w;
+    }
+    if (average == 0) {
+      EXPECT_EQ(rejected.at("UseData"), "1");
+      EXPECT_EQ(rejected.at("UseRes"), "1");
+      EXPECT_EQ(rejected.at("UseIP"), "0");
+      EXPECT_EQ(used.at("UseIP"), "1");
+    }
+  }
+}
+
+// The definition names the units of the values it defines.
+TEST_F(ExchangeGdfFilesTest, TheDefinitionNamesItsUnits) {
+  reading("100N", "100N", 0);
+  prompt_->queue_input("gdf.dat");
+  ASSERT_EQ(export_gdf(std::make_pair("100N", "100N")), OutputStatus::Written);
+  std::map<std::string, std::string> units;
+  for (const GdfReadField& f : parse_gdf_definition(file_lines(out / "gdf.dfn")))
+    units[f.name] = f.unit;
+  const std::map<std::string, std::string> expected{
+      {"C1", "m"},    {"C1Z", "m"}, {"C1_Line", ""}, {"RxDipole", "m"}, {"PlotPoint", "m"},
+      {"NLevel", ""}, {"SP", "mV"}, {"TxI", "A"},    {"Vp", "mV"},      {"AppRes", "ohm.m"},
+      {"Mx", "mV/V"}, {"SD", ""},   {"IP1", "mV/V"}};
+  for (const auto& [name, unit] : expected) EXPECT_EQ(units.at(name), unit) << name;
+}
+
 // Lines written apart also go to the all-lines file, which has its own definition.
 TEST_F(ExchangeGdfFilesTest, SeparateLinesHaveADefinitionEach) {
   reading("100N", "100N", 0);
@@ -403,15 +510,16 @@ TEST_F(ExchangeGdfFilesTest, SeparateLinesHaveADefinitionEach) {
   output_options().separate_lines = 1;
   ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
   const std::string base = database_base() + "_all";
-  EXPECT_EQ(written(), sorted({base + ".dat", base + ".dfn", "Line_100N.dat", "Line_100N.dfn", "Line_200N.dat",
-                               "Line_200N.dfn"}));
+  EXPECT_EQ(written(), sorted({base + ".dat", base + ".dfn", "Line_100N.dat", "Line_100N.dfn",
+                               "Line_200N.dat", "Line_200N.dfn"}));
   const struct {
     std::string file;
     std::size_t records;
   } files[] = {{"Line_100N", 1}, {"Line_200N", 1}, {base, 2}};
   for (const auto& f : files) {
     const std::vector<std::string> data = file_lines(out / (f.file + ".dat"));
-    const auto records = parse_gdf_records(parse_gdf_definition(file_lines(out / (f.file + ".dfn"))), data);
+    const auto records =
+        parse_gdf_records(parse_gdf_definition(file_lines(out / (f.file + ".dfn"))), data);
     EXPECT_EQ(records.size(), f.records) << f.file;
   }
 }

@@ -93,21 +93,8 @@ class ExchangeRipTest : public ExchangeTest {
     EXPECT_GE(lines.size(), 3u) << name;
     if (lines.size() < 3) return f;
     f.header.assign(lines.begin(), lines.begin() + 3);
-    std::vector<std::string> names;
-    std::istringstream head(lines[2]);
-    for (std::string t; head >> t;) names.push_back(t);
-    for (std::size_t k = 3; k < lines.size(); ++k) {
-      std::istringstream in(lines[k]);
-      std::map<std::string, std::string> row;
-      std::size_t at = 0;
-      for (std::string t; in >> t; ++at) {
-        EXPECT_LT(at, names.size()) << lines[k];
-        if (at < names.size()) row[names[at]] = t;
-      }
-      // The name line names every column of every line.
-      EXPECT_EQ(at, names.size()) << lines[k];
-      f.rows.push_back(row);
-    }
+    // The name line names every column of every line.
+    f.rows = rows_by_name(lines, 2);
     return f;
   }
   void write_line() {
@@ -156,13 +143,17 @@ TEST_F(ExchangeRipTest, AStationWithBothComponents) {
 
   const auto& t = tot.rows[0];
   EXPECT_NEAR(number_in_file(t.at("Vp")), vp_tot, 5e-5);
-  EXPECT_NEAR(number_in_file(t.at("Res")), std::hypot(rho_x, rho_y), std::hypot(rho_x, rho_y) * 1e-4);
+  EXPECT_NEAR(number_in_file(t.at("Res")), std::hypot(rho_x, rho_y),
+              std::hypot(rho_x, rho_y) * 1e-4);
   EXPECT_NEAR(number_in_file(t.at("SP")), std::hypot(3.0, 3.0), 5e-4);
   EXPECT_EQ(t.at("I"), "0.001");
   for (int i = 1; i <= 3; ++i)
-    EXPECT_NEAR(number_in_file(t.at("IP" + std::to_string(i))), std::hypot(i * sx, 2 * i * sy), 5e-6) << i;
+    EXPECT_NEAR(number_in_file(t.at("IP" + std::to_string(i))), std::hypot(i * sx, 2 * i * sy),
+                5e-6)
+        << i;
   // The total decay's Mx over the interval 15 to 25 ms: the mean of its first two windows.
-  EXPECT_NEAR(number_in_file(t.at("Mx")), (std::hypot(sx, 2 * sy) + std::hypot(2 * sx, 4 * sy)) / 2, 0.005);
+  EXPECT_NEAR(number_in_file(t.at("Mx")), (std::hypot(sx, 2 * sy) + std::hypot(2 * sx, 4 * sy)) / 2,
+              0.005);
   // Every line carries its reading's own electrode columns.
   EXPECT_EQ(ex.at("P1X"), "500.0");
   EXPECT_EQ(t.at("C2X"), "1000.0");
@@ -180,7 +171,8 @@ TEST_F(ExchangeRipTest, AStationWithOnlyEx) {
   EXPECT_EQ(tot.rows[0].at("Vp"), "8.0000");
   EXPECT_EQ(tot.rows[0].at("IP1"), "1.00000");
   EXPECT_EQ(tot.rows[0].at("IP3"), "3.00000");
-  EXPECT_NEAR(number_in_file(tot.rows[0].at("Res")), 8.0 / 50 / 1.2005e-6, 8.0 / 50 / 1.2005e-6 * 1e-4);
+  EXPECT_NEAR(number_in_file(tot.rows[0].at("Res")), 8.0 / 50 / 1.2005e-6,
+              8.0 / 50 / 1.2005e-6 * 1e-4);
 }
 
 TEST_F(ExchangeRipTest, AComponentWithoutItsResistivity) {
@@ -197,6 +189,33 @@ TEST_F(ExchangeRipTest, AComponentWithoutItsResistivity) {
   const double rho_y = 5.0 / 50 / 1.2005e-6;
   EXPECT_NEAR(number_in_file(tot.rows[0].at("Res")), rho_y, rho_y * 1e-4);
   EXPECT_EQ(tot.rows[0].at("Vp"), "5.0000");
+}
+
+// A component whose IP alone is rejected keeps its resistivity; the total's IP is the
+// other component's alone, and a station without any IP has none in its total either.
+TEST_F(ExchangeRipTest, AComponentWhoseIpAloneIsRejected) {
+  rip("Ex", 8);
+  rip("Ey", 6).UseIP = 0;
+  write_line();
+  RipFile xy = read_rip("xy.dat"), tot = read_rip("tot.dat");
+  ASSERT_EQ(xy.rows.size(), 2u);
+  const double rho_y = 6.0 / 50 / 1.2005e-6;
+  EXPECT_NEAR(number_in_file(xy.rows[1].at("Res")), rho_y, rho_y * 1e-4);
+  EXPECT_EQ(xy.rows[1].at("Mx"), "*");
+  EXPECT_EQ(xy.rows[1].at("IP1"), "*");
+  const double share = 8 / std::hypot(8.0, 6.0);
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_NEAR(number_in_file(tot.rows[0].at("IP" + std::to_string(i))), i * share, 5e-6) << i;
+
+  line_data_matrix().line_entry_count = 0;
+  rip("Ex", 8).UseIP = 0;
+  rip("Ey", 6).UseIP = 0;
+  write_line();
+  tot = read_rip("tot.dat");
+  ASSERT_EQ(tot.rows.size(), 1u);
+  EXPECT_NE(tot.rows[0].at("Res"), "*");
+  EXPECT_EQ(tot.rows[0].at("Mx"), "*");
+  EXPECT_EQ(tot.rows[0].at("IP2"), "*");
 }
 
 TEST_F(ExchangeRipTest, EachReadingIsNormalisedAtItsOwnReceiver) {
@@ -241,7 +260,8 @@ TEST_F(ExchangeTest, ARipExportWritesItsThreeFiles) {
     c["Component"] = Value(component);
     reading("100N", "T1", 0, c);
   }
-  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()), OutputStatus::Written);
+  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
+            OutputStatus::Written);
   const std::string base = database_base();
   EXPECT_EQ(written(), sorted({base + "_all.dat", base + "_XY.dat", base + "_Tot.dat"}));
   // The two Ex repeats are one entry, the Ey reading another: one station.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ LineEntry avg_reading(int32_t windows) {
   return e;
 }
 
-processing::TimeWindowSet avg_windows(std::vector<float> centres, std::vector<float> widths, float first_delay) {
+processing::TimeWindowSet avg_windows(std::vector<float> centres, std::vector<float> widths,
+                                      float first_delay) {
   processing::TimeWindowSet w;
   processing::set_windows(w, std::move(centres), std::move(widths));
   w.FirstDelay = first_delay;
@@ -43,12 +45,47 @@ const std::string kAvgPrefix = " 2     100.00    125.00    112.50   1.0";
 
 TEST(ExchangeZongeLines, TimeDomainLinesRunFromTheFirstDelay) {
   LineEntry e = avg_reading(3);
+  e.Mx = 12.34, e.SD = 1.25, e.PrimaryVoltage = 55.5;
   e.window_table(1, 1) = 1.5f, e.window_table(2, 1) = -9999, e.window_table(3, 1) = 0.375f;
-  const std::vector<std::string> lines = avg_time_lines(e, avg_windows({130, 150, 180}, {20, 20, 40}, 120));
-  const std::string head = kAvgPrefix + " 0.000  1.50    1.2340e+2  -9999.00         100      5     0.1";
-  // The nulls are written as the numbers they are.
-  EXPECT_EQ(lines, (std::vector<std::string>{head + "    120.0      1.5", head + "    140.0  -9999.0",
-                                             head + "    170.0      0.4"}));
+  const std::vector<std::string> lines =
+      avg_time_lines(e, avg_windows({130, 150, 180}, {20, 20, 40}, 120));
+  // The reading's own metal factor (1000 Mx / resistivity), deviation and voltage.
+  const std::string head =
+      kAvgPrefix + " 0.000 1.500    1.2340e+2     12.34      100.00   1.25  55.500";
+  // A window without a value is missing, as Zonge files mark it.
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{head + "    120.0      1.5", head + "    140.0        *",
+                                      head + "    170.0      0.4"}));
+}
+
+// What a reading lacks is "*": its IP when only the IP is rejected (the finished entry
+// holds the missing markers), its voltage, its resistivity and the metal factor of
+// either; the current keeps every digit.
+TEST(ExchangeZongeLines, MissingValuesAndSmallCurrents) {
+  struct Case {
+    const char* name;
+    double rho, mx, vp, sd;
+    float milliamperes;
+    const char* values;  // from the current to the voltage
+    const char* decay;
+  };
+  const Case cases[] = {
+      {"ip_rejected", 123.4, -99999, 55.5, 1.25, 5,
+       " 0.005    1.2340e+2         *           *   1.25  55.500", "        *"},
+      {"no_voltage", -99999, 8, -9999, -9999, 41.906f,
+       " 0.041906            *      8.00           *      *       *", "      2.0"},
+      {"many_amperes", 250, 5, 1000, 0.5, 12345.5f,
+       " 12.3455    2.5000e+2      5.00       20.00   0.50 1000.00", "      2.0"},
+  };
+  for (const Case& c : cases) {
+    LineEntry e = avg_reading(1);
+    e.ApparentResistivity = c.rho, e.Mx = c.mx, e.PrimaryVoltage = c.vp, e.SD = c.sd;
+    e.TransmitterCurrent = c.milliamperes;
+    e.window_table(1, 1) = c.mx > -9999 ? 2.0f : -9999.0f;
+    const std::vector<std::string> lines = avg_time_lines(e, avg_windows({130}, {20}, 130));
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0], kAvgPrefix + " 0.000" + c.values + "    130.0" + c.decay) << c.name;
+  }
 }
 
 TEST(ExchangeZongeLines, FrequencyLinesWithAmplitudeAndPhase) {
@@ -57,15 +94,27 @@ TEST(ExchangeZongeLines, FrequencyLinesWithAmplitudeAndPhase) {
   e.window_table(2, 1) = -0.002f, e.window_table(2, 2) = -0.0001f, e.window_table(2, 3) = -9999;
   e.Component = "Ey";
   const processing::TimeWindowSet w = avg_windows({0.125f, 1024}, {0, 0}, 0.125f);
-  EXPECT_EQ(avg_frequency_line(e, w, 1, false),
-            kAvgPrefix + " 0.125   Ex  1.50   2.0025E+00     -50.0   2.0000E+00  -1.0000E-01    0.01    0.1");
+  EXPECT_EQ(
+      avg_frequency_line(e, w, 1, false),
+      kAvgPrefix +
+          " 0.125   Ex 1.500   2.0025E+00     -50.0   2.0000E+00  -1.0000E-01    0.01    0.1");
   // With both parts negative the phase is a whole turn on; a frequency wider than its
   // cell loses its decimals, not its digits.
-  EXPECT_EQ(avg_frequency_line(e, w, 2, false),
-            kAvgPrefix + "  1024   Ex  1.50   2.0025E+00    3191.6  -2.0000E+00  -1.0000E-01    0.01    0.1");
+  EXPECT_EQ(
+      avg_frequency_line(e, w, 2, false),
+      kAvgPrefix +
+          "  1024   Ex 1.500   2.0025E+00    3191.6  -2.0000E+00  -1.0000E-01    0.01    0.1");
   // The CSEM variant: the reading's component and the frequency's apparent resistivity.
   EXPECT_EQ(avg_frequency_line(e, w, 1, true),
-            kAvgPrefix + " 0.125   Ey  1.50   150.500   2.0025E+00     -50.0   2.0000E+00  -1.0000E-01    0.01    0.1");
+            kAvgPrefix +
+                " 0.125   Ey 1.500   150.500   2.0025E+00     -50.0   2.0000E+00  -1.0000E-01    "
+                "0.01    0.1");
+  // A frequency without a value has its four values missing, never the marker's.
+  e.window_table(1, 1) = e.window_table(1, 2) = -9999;
+  EXPECT_EQ(
+      avg_frequency_line(e, w, 1, false),
+      kAvgPrefix +
+          " 0.125   Ex 1.500            *         *            *            *    0.01    0.1");
   EXPECT_EQ(avg_frequency_line(e, w, 2, true).substr(kAvgPrefix.size() + 17, 10), "         *");
   EXPECT_EQ(avg_frequency_lines(e, w, 2, true).size(), 1u);
   EXPECT_EQ(avg_frequency_lines(e, w, 1, false).size(), 2u);
@@ -88,7 +137,8 @@ LineEntry gpx_reading(double c1, double c2, double p1, double p2, int32_t window
   e.C1 = c1, e.C2 = c2, e.P1 = p1, e.P2 = p2;
   e.RxLineNumber = 1200;
   e.NLevel = 2;
-  e.SelfPotential = 1.5, e.PrimaryVoltage = 100, e.Mx = 5, e.ApparentResistivity = 123.456, e.SD = 0.25;
+  e.SelfPotential = 1.5, e.PrimaryVoltage = 100, e.Mx = 5, e.ApparentResistivity = 123.456,
+  e.SD = 0.25;
   e.TxFreq = 0.125f, e.TransmitterCurrent = 1500, e.RxDipole = 25;
   e.TxLine = "1200N";
   e.window_table = WindowTable(windows);
@@ -118,8 +168,10 @@ TEST(ExchangeGpxLines, PositionsFrequencyAndTokensByArray) {
     int32_t type;
     const char* positions;
     const char* token;
-  } arrays[] = {{2, "100.00,25.00", ",P-D,2,"}, {8, "100.00,50.00", ",D-P,2,"},
-                {5, "100.00,50.00", ",P-P,2,"}, {7, "100.00,50.00", ",P-P,2,"}};
+  } arrays[] = {{2, "100.00,25.00", ",P-D,2,"},
+                {8, "100.00,50.00", ",D-P,2,"},
+                {5, "100.00,50.00", ",P-P,2,"},
+                {7, "100.00,50.00", ",P-P,2,"}};
   for (const auto& a : arrays) {
     const std::string l = gpx_line(e, a.type);
     EXPECT_EQ(l.substr(2, 12), a.positions) << a.type;
@@ -153,10 +205,12 @@ TEST(ExchangeGpxLines, TheTransmitterNumberGrowsAtEachChange) {
 
 TEST(ExchangeGpxLines, ArraysOutsideTheLineArraysAreRefused) {
   for (int32_t type : {1, 2, 3, 5, 7, 8}) EXPECT_EQ(gpx_refusal(type, 10), "") << type;
-  EXPECT_NE(gpx_refusal(12, 10).find("; survey type 12 readings cannot be written"), std::string::npos);
+  EXPECT_NE(gpx_refusal(12, 10).find("; survey type 12 readings cannot be written"),
+            std::string::npos);
   for (int32_t type : {6, 9, 10, 11, 12}) {
     if (type < 12) {
-      EXPECT_NE(gpx_refusal(type, 10).find("; " + db::array_type_name(type) + " readings cannot be written"),
+      EXPECT_NE(gpx_refusal(type, 10).find("; " + db::array_type_name(type) +
+                                           " readings cannot be written"),
                 std::string::npos)
           << type;
     }
@@ -169,15 +223,16 @@ TEST(ExchangeGpxLines, ArraysOutsideTheLineArraysAreRefused) {
 
 class ExchangeAvgGpxFilesTest : public ExchangeTest {
  protected:
-  OutputStatus export_code(Code code, const std::optional<std::pair<std::string, std::string>>& pair) {
+  OutputStatus export_code(Code code,
+                           const std::optional<std::pair<std::string, std::string>>& pair) {
     output_options().format_code = code_number(code);
     return run_exchange_export(request_for(pair), exchange_writer_table());
   }
 };
 
 TEST_F(ExchangeAvgGpxFilesTest, AZongeLineFile) {
-  reading("100N", "100N", 0);
-  reading("100N", "100N", 100);
+  reading("100N", "100N", 0, {{"TransmitterCurrent", Value(5.0)}});
+  reading("100N", "100N", 100, {{"UseIP", Value(false)}});
   output_options().use_elevations = 0;
   prompt_->queue_input("Line_100N.avg");
   ASSERT_EQ(export_code(Code::Zonge, std::make_pair("100N", "100N")), OutputStatus::Written);
@@ -192,6 +247,25 @@ TEST_F(ExchangeAvgGpxFilesTest, AZongeLineFile) {
   EXPECT_EQ(lines[5].substr(lines[5].size() - 17, 8), "    30.0");
   EXPECT_EQ(lines[6].substr(0, 13), " 2     100.00");
   for (std::size_t k = 3; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), lines[3].size());
+  // The fields of the lines by the heading's names: the current of 5 mA keeps its
+  // value; the reading whose IP alone is rejected keeps its resistivity and has "*" for
+  // its chargeability, metal factor and decay.
+  const auto rows = rows_by_name(lines, 2);
+  const auto& used = rows.at(0);
+  const auto& rejected = rows.at(3);
+  EXPECT_EQ(used.at("Amps"), "0.005");
+  EXPECT_EQ(rejected.at("Amps"), "1.000");
+  EXPECT_NE(used.at("Nwmnt-Chg"), "*");
+  EXPECT_NE(used.at("MetalFactor"), "*");
+  EXPECT_NE(used.at("Decay"), "*");
+  // The resistivity is formed from Vp / I: the current of 5 mA gives 200 times that of 1 A.
+  EXPECT_NEAR(number_in_file(used.at("App.Resist.")),
+              200 * number_in_file(rejected.at("App.Resist.")), 1);
+  EXPECT_EQ(rejected.at("Nwmnt-Chg"), "*");
+  EXPECT_EQ(rejected.at("MetalFactor"), "*");
+  EXPECT_EQ(rejected.at("Decay"), "*");
+  EXPECT_EQ(rejected.at("%V/Vp"), "0.50");
+  EXPECT_EQ(rejected.at("Vp;V/Vp"), "100.000");
 }
 
 TEST_F(ExchangeAvgGpxFilesTest, AGradientAllLinesAvgFileHasOneTitle) {
@@ -207,6 +281,24 @@ TEST_F(ExchangeAvgGpxFilesTest, AGradientAllLinesAvgFileHasOneTitle) {
   EXPECT_EQ(all[1], "$ ASPACE=25.0m");
   EXPECT_EQ(all[6], "$ ASPACE=25.0m");
   EXPECT_EQ(all[7], avg_heading_line(1, 3));
+}
+
+// GPX has no missing value of its own: a reading whose IP alone is rejected carries the
+// program's missing markers for its Mx and windows, never windows of zero.
+TEST_F(ExchangeAvgGpxFilesTest, AGpxReadingWhoseIpAloneIsRejected) {
+  reading("100N", "100N", 0, {{"UseIP", Value(false)}});
+  prompt_->queue_input("Line_100N.tdi");
+  ASSERT_EQ(export_code(Code::Gpx, std::make_pair("100N", "100N")), OutputStatus::Written);
+  const std::vector<std::string> lines = file_lines(out / "Line_100N.tdi");
+  ASSERT_EQ(lines.size(), 1u);
+  std::vector<std::string> fields;
+  std::istringstream in(lines[0]);
+  for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+  ASSERT_EQ(fields.size(), 13u + 13u);
+  EXPECT_EQ(fields[10], "-99999.00");
+  // Its resistivity stays: pi n (n + 1) (n + 2) a Vp / I of a dipole-dipole reading, n 1, a 25 m.
+  EXPECT_NEAR(number_in_file(fields[11]), 3.14159265358979 * 6 * 25 * 100.0 / 1000.0, 1e-9);
+  for (std::size_t w = 13; w < 16; ++w) EXPECT_EQ(fields[w], "-9999.00") << w;
 }
 
 TEST_F(ExchangeAvgGpxFilesTest, AGpxLineFileAndItsRefusals) {
@@ -231,8 +323,9 @@ TEST_F(ExchangeAvgGpxFilesTest, AGpxLineFileAndItsRefusals) {
   output_options().format_code = code_number(Code::Gpx);
   OutputRequest r = request_for(std::make_pair("100N", "100N"));
   EXPECT_EQ(dispatch_output(Code::Gpx, r), OutputStatus::Failed);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"An error occurred while outputting the data: " +
-                                                       gpx_refusal(11, 3)});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"An error occurred while outputting the data: " +
+                                     gpx_refusal(11, 3)});
   EXPECT_TRUE(fs::is_empty(out));
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace orvex::output {
@@ -91,6 +93,58 @@ TEST_F(OutputFileText, LinesAreWindows1252EndedByCrLf) {
                         "berpr\xFC"
                         "fung 25\xB0\r\na\x00\xFF\r\n",
                         22));
+}
+
+class RunFoldersTest : public util::testing::UtilTest {};
+
+// The folders a run makes go again when it leaves them empty, on a finish and on every
+// other way out; what was there before, and a folder that holds a file, stay.
+TEST_F(RunFoldersTest, EmptyFoldersTheRunMadeAreRemoved) {
+  namespace fs = std::filesystem;
+  const fs::path out = dir_ / "out";
+  fs::create_directories(out / "Line_1N");
+  {
+    RunFolders run;
+    EXPECT_EQ(run.line_folder(out, "Line_1N", true), out / "Line_1N");  // there before
+    EXPECT_EQ(run.line_folder(out, "Line_2N", true), out / "Line_2N");
+    EXPECT_EQ(run.line_folder(out, "Line_3N", true), out / "Line_3N");
+    EXPECT_EQ(run.line_folder(out, "Line_4N", false), out);  // no line folders: none made
+    std::ofstream(out / "Line_3N" / "Line_3N.dat") << "1";
+    EXPECT_TRUE(fs::is_directory(out / "Line_2N"));
+    // The run ends with an exception or a refusal: no finish().
+  }
+  EXPECT_TRUE(fs::is_directory(out / "Line_1N"));
+  EXPECT_FALSE(fs::exists(out / "Line_2N"));
+  EXPECT_TRUE(fs::exists(out / "Line_3N" / "Line_3N.dat"));
+
+  // Made with its output folder: both go when nothing was written in them.
+  const fs::path fresh = dir_ / "fresh";
+  RunFolders run;
+  run.line_folder(fresh, "Line_5N", true);
+  EXPECT_TRUE(fs::is_directory(fresh / "Line_5N"));
+  run.finish();
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+// An older file of a line without data goes only when the run finishes, never when it
+// fails; its folder then goes with it when the run had made it.
+TEST_F(RunFoldersTest, OlderFilesOfLinesWithoutDataGoAtTheFinish) {
+  namespace fs = std::filesystem;
+  const fs::path out = dir_ / "out";
+  fs::create_directories(out);
+  std::ofstream(out / "Line_1N.dat") << "older";
+  {
+    RunFolders failed;
+    failed.drop_at_finish(out / "Line_1N.dat");
+  }
+  EXPECT_TRUE(fs::exists(out / "Line_1N.dat"));
+  RunFolders run;
+  run.drop_at_finish(out / "Line_1N.dat");
+  run.drop_at_finish(out / "Line_9N.dat");  // never written: nothing to remove
+  EXPECT_TRUE(fs::exists(out / "Line_1N.dat"));
+  run.finish();
+  EXPECT_FALSE(fs::exists(out / "Line_1N.dat"));
+  EXPECT_TRUE(fs::is_directory(out));
 }
 
 }  // namespace

@@ -97,15 +97,16 @@ TEST(OldRes3dQueries, TextsFollowTheOptions) {
   using Tree = processing::testing::FakeTree;
   static const Tree some({{12, 0, true}, {13, 1, true}, {16, 1, false}});
   static const Tree none({{12, 0, false}, {13, 1, false}});
-  const std::string count = "SELECT DISTINCT PlotPointX,PlotPointY FROM [Readings Data Table] "
-                            "WHERE DataType = 1 AND ABS(PlotPointX -99999)>1 AND "
-                            "ABS(PlotPointY - 99999)>1";
-  const std::string rows = "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND "
-                           "ABS(PlotPointX - 99999)>1 AND ABS(PlotPointY - 99999)>1";
+  const std::string count =
+      "SELECT DISTINCT PlotPointX,PlotPointY FROM [Readings Data Table] "
+      "WHERE DataType = 1 AND ABS(PlotPointX -99999)>1 AND "
+      "ABS(PlotPointY - 99999)>1";
+  const std::string rows =
+      "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND "
+      "ABS(PlotPointX - 99999)>1 AND ABS(PlotPointY - 99999)>1";
   const std::string order = " ORDER BY TxLineNumber,C1,C2,RxLineNumber,P1,P2";
   const std::string all_ip = " AND SurveyType <> 4";
-  const std::string clip =
-      " AND Abs(PlotPointX - 150.0) < 50.0 And Abs(PlotPointY - 75.0) < 25.0";
+  const std::string clip = " AND Abs(PlotPointX - 150.0) < 50.0 And Abs(PlotPointY - 75.0) < 25.0";
   const auto clip_window = [](SelectionChoices& c, OutputOptions& o) {
     o.clip_to_limits = -1;
     c.clip_min_x = 100, c.clip_max_x = 200, c.clip_min_y = 50, c.clip_max_y = 100;
@@ -116,9 +117,11 @@ TEST(OldRes3dQueries, TextsFollowTheOptions) {
        count + " AND SurveyType = 2", rows + " AND SurveyType = 2" + order},
       {"map plot points", [](auto&, auto& o) { o.coordinate_mode = 1; },
        "SELECT DISTINCT MapPlotPointX,MapPlotPointY FROM [Readings Data Table] WHERE DataType = 1 "
-       "AND ABS(MapPlotPointX -99999)>1 AND ABS(MapPlotPointY - 99999)>1" + all_ip,
+       "AND ABS(MapPlotPointX -99999)>1 AND ABS(MapPlotPointY - 99999)>1" +
+           all_ip,
        "SELECT * FROM [Readings Data Table] WHERE DataType = 1 AND ABS(MapPlotPointX - 99999)>1 "
-       "AND ABS(MapPlotPointY - 99999)>1" + all_ip + order},
+       "AND ABS(MapPlotPointY - 99999)>1" +
+           all_ip + order},
       // The same sense condition in both queries, Dipole-Dipole included.
       {"a sense with dipole-dipole data",
        [](auto& c, auto&) {
@@ -136,13 +139,11 @@ TEST(OldRes3dQueries, TextsFollowTheOptions) {
        },
        count + " AND SurveyType = 3", rows + " AND SurveyType = 3" + order},
       {"levels and depths",
-       [](auto&, auto& o) {
-         o.min_n_level = 2, o.max_n_level = 6.5f, o.min_pseudodepth = 0.1f;
-       },
+       [](auto&, auto& o) { o.min_n_level = 2, o.max_n_level = 6.5f, o.min_pseudodepth = 0.1f; },
        count + all_ip + " AND NLevel >= 2 AND NLevel <= 6.5 AND PseudoDepth >= 0.1",
        rows + all_ip + " AND NLevel >= 2 AND NLevel <= 6.5 AND PseudoDepth >= 0.1" + order},
-      {"one dipole", [](auto&, auto& o) { o.rx_dipole = 25; }, count + all_ip + " AND RxDipole = 25",
-       rows + all_ip + " AND RxDipole = 25" + order},
+      {"one dipole", [](auto&, auto& o) { o.rx_dipole = 25; },
+       count + all_ip + " AND RxDipole = 25", rows + all_ip + " AND RxDipole = 25" + order},
       {"two dipoles",
        [](auto& c, auto& o) {
          o.rx_dipole = 25;
@@ -152,8 +153,8 @@ TEST(OldRes3dQueries, TextsFollowTheOptions) {
        },
        count + all_ip + " AND (RxDipole = 25 OR RxDipole = 50)",
        rows + all_ip + " AND (RxDipole = 25 OR RxDipole = 50)" + order},
-      {"some nodes", [](auto& c, auto&) { c.tree = &some; }, count + all_ip + " AND Owner IN(12,13)",
-       rows + all_ip + " AND Owner IN(12,13)" + order},
+      {"some nodes", [](auto& c, auto&) { c.tree = &some; },
+       count + all_ip + " AND Owner IN(12,13)", rows + all_ip + " AND Owner IN(12,13)" + order},
       {"no node checked: every node", [](auto& c, auto&) { c.tree = &none; }, count + all_ip,
        rows + all_ip + order},
       {"clip limits", clip_window, count + all_ip, rows + all_ip + clip + order},
@@ -204,10 +205,12 @@ TEST_F(OldRes3dSelectionTest, ValueTestPassesReadingsOverWithoutEndingTheExport)
       {"a usable reading", {}, true},
       {"no current", {{"TransmitterCurrent", Value(0.0)}}, false},
       {"voltage and resistivity unset",
-       {{"PrimaryVoltage", Value(-9999.0)}, {"ApparentResistivity", Value(-9999.0)}}, false},
+       {{"PrimaryVoltage", Value(-9999.0)}, {"ApparentResistivity", Value(-9999.0)}},
+       false},
       {"only the voltage unset", {{"PrimaryVoltage", Value(-9999.0)}}, true},
       {"not used", {{"UseReading", Value(false)}}, false},
-      {"neither resistivity nor IP used", {{"UseRes", Value(false)}, {"UseIP", Value(false)}},
+      {"neither resistivity nor IP used",
+       {{"UseRes", Value(false)}, {"UseIP", Value(false)}},
        false},
       {"an empty current with a voltage", {{"TransmitterCurrent", Value()}}, false},
       {"an empty station", {{"C2", Value()}}, false},
@@ -233,8 +236,11 @@ TEST_F(OldRes3dSelectionTest, ValueTestPassesReadingsOverWithoutEndingTheExport)
 
 TEST_F(OldRes3dSelectionTest, RemoteTransmitterTakesTheFirstElectrode) {
   output_options().coordinate_mode = 1;
-  reading({{"SurveyType", Value(2)}, {"C2", Value(-99999.0)}, {"UseIP", Value(false)},
-           {"Tx2Line", Value("Far")}, {"Tx2LineNumber", Value(7.0)}});
+  reading({{"SurveyType", Value(2)},
+           {"C2", Value(-99999.0)},
+           {"UseIP", Value(false)},
+           {"Tx2Line", Value("Far")},
+           {"Tx2LineNumber", Value(7.0)}});
   choices.condition.current_survey_type = 2;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_EQ(at(1).reading.C2, 0);
@@ -303,8 +309,10 @@ TEST_F(OldRes3dSelectionTest, RepeatsAverageOrStandApartAndTheTableGrowsBy32) {
   output_options().output_average = 1;
   const int32_t first = reading({{"PrimaryVoltage", Value(100.0)}, {"UseIP", Value(false)}});
   // A station 0.005 on: loaded second, placed as the same station.
-  const int32_t second = reading({{"PrimaryVoltage", Value(-300.0)}, {"UseIP", Value(false)},
-                                  {"ApparentResistivity", Value(50.0)}, {"C1", Value(0.005)}});
+  const int32_t second = reading({{"PrimaryVoltage", Value(-300.0)},
+                                  {"UseIP", Value(false)},
+                                  {"ApparentResistivity", Value(50.0)},
+                                  {"C1", Value(0.005)}});
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   ASSERT_EQ(table().slot_count(), 1);
   EXPECT_EQ(at(1).voltage_count, 2);
@@ -323,6 +331,16 @@ TEST_F(OldRes3dSelectionTest, RepeatsAverageOrStandApartAndTheTableGrowsBy32) {
   EXPECT_EQ(table().loaded[0].reading_id, first);
   EXPECT_EQ(table().loaded[1].reading_id, second);
   EXPECT_EQ(table().slot_at(1), table().loaded[1].slot) << "the later-loaded reading first";
+}
+
+TEST_F(OldRes3dSelectionTest, AnUnsetResistivityAddsNothingToTheMean) {
+  output_options().output_average = 1;
+  reading({{"ApparentResistivity", Value(120.0)}, {"UseIP", Value(false)}});
+  reading({{"ApparentResistivity", Value(-9999.0)}, {"UseIP", Value(false)}});
+  ASSERT_EQ(run(), OldRes3dSelection::Loaded);
+  ASSERT_EQ(table().slot_count(), 1);
+  EXPECT_EQ(at(1).resistivity_count, 1);
+  EXPECT_EQ(at(1).reading.ApparentResistivity, 120);
 }
 
 TEST_F(OldRes3dSelectionTest, ReadingsAtOtherDepthsOfOneStationStayApart) {
@@ -370,8 +388,8 @@ struct OldRes3dChargeabilityCase {
   const char* name;
   float mx;
   int32_t positive_only, average;
-  int32_t count;    // chargeabilities summed
-  bool ip;          // the slot takes it
+  int32_t count;  // chargeabilities summed
+  bool ip;        // the slot takes it
 };
 
 TEST_F(OldRes3dSelectionTest, ChargeabilityComesFromTheDecay) {
@@ -405,9 +423,12 @@ TEST_F(OldRes3dSelectionTest, FundamentalFrequencyDataTakesTheSecondResult) {
   for (int32_t i = 1; i <= 4; ++i)
     for (int32_t col = 1; col <= 6; ++col) m.at(col, i) = -99999.0f;
   m.at(3, 2) = 7.0f;
-  reading({{"DataType", Value(2)}, {"ReadingData", Value(processing::encode_decay(m))},
-           {"NumSamples", Value(4)}, {"SamplesPerSecond", Value(0.0)},
-           {"TimeWindows", Value(0)}, {"EMC_apply", Value(0)}});
+  reading({{"DataType", Value(2)},
+           {"ReadingData", Value(processing::encode_decay(m))},
+           {"NumSamples", Value(4)},
+           {"SamplesPerSecond", Value(0.0)},
+           {"TimeWindows", Value(0)},
+           {"EMC_apply", Value(0)}});
   choices.condition.current_data_type = 2;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_EQ(at(1).chargeability_count, 0) << "no phase chargeability";
@@ -426,8 +447,8 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
   db::open_audit_recordset(survey());
   // The query orders by station, so the first row here loads first.
   const int32_t empty_first = reading({{"UseIP", Value(false)}});
-  const int32_t measured = reading({{"UseIP", Value(false)}, {"C1", Value(0.005)},
-                                    {"ApparentResistivityError", Value(2.0)}});
+  const int32_t measured = reading(
+      {{"UseIP", Value(false)}, {"C1", Value(0.005)}, {"ApparentResistivityError", Value(2.0)}});
   const int32_t empty_after = reading({{"UseIP", Value(false)}, {"C1", Value(0.008)}});
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   ASSERT_EQ(table().slot_count(), 1);
@@ -444,9 +465,10 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
   EXPECT_EQ(audit_rows()[0].first, "Readings Data Table");
 
   // Ignoring the stored errors: the file uses the estimate, stored errors stay.
-  db().Execute("UPDATE [Readings Data Table] SET ApparentResistivityError = Null WHERE "
-               "ReadingID <> ?",
-               {Value(measured)});
+  db().Execute(
+      "UPDATE [Readings Data Table] SET ApparentResistivityError = Null WHERE "
+      "ReadingID <> ?",
+      {Value(measured)});
   error_definitions().ignore_database_errors = -1;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.ApparentResistivityError), 6);
@@ -476,7 +498,9 @@ struct OldRes3dMessageCase {
 
 TEST_F(OldRes3dSelectionTest, MessagesEndTheSelection) {
   const OldRes3dMessageCase cases[] = {
-      {"a plot point of 99999", {{"PlotPointX", Value(99999.0)}, {"UseIP", Value(false)}}, false,
+      {"a plot point of 99999",
+       {{"PlotPointX", Value(99999.0)}, {"UseIP", Value(false)}},
+       false,
        kOldNoData},
       {"nothing passes the value test", {{"TransmitterCurrent", Value(-1.0)}}, false, kOldNoData},
       {"no voltage", {{"PrimaryVoltage", Value()}, {"UseIP", Value(false)}}, false, kOldNoValid},
@@ -519,19 +543,23 @@ TEST_F(OldRes3dSelectionTest, LineOrientationAndClipBorders) {
 TEST_F(OldRes3dSelectionTest, DownholeElectrodesTakeTheirHoleAndRoundedDepth) {
   dbmaint::create_drillhole_collars_table();
   dbmaint::create_drillhole_electrodes_table();
-  db().Execute("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y) VALUES ('DH1', 1, "
-               "500, 600)");
+  db().Execute(
+      "INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y) VALUES ('DH1', 1, "
+      "500, 600)");
   for (const auto& [station, depth] : {std::pair{1.0, 12.5}, {2.0, 13.5}, {3.0, 20.0}, {4.0, 21.0}})
-    db().Execute("INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, Depth, X, Y) "
-                 "VALUES ('DH1', 1, ?, ?, 0, 0)",
-                 {Value(station), Value(depth)});
-  db::open_table_recordset(survey(), survey().drillhole_collars, "SELECT * FROM [Drillhole Collars]");
+    db().Execute(
+        "INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, Depth, X, Y) "
+        "VALUES ('DH1', 1, ?, ?, 0, 0)",
+        {Value(station), Value(depth)});
+  db::open_table_recordset(survey(), survey().drillhole_collars,
+                           "SELECT * FROM [Drillhole Collars]");
   output_options().crosshole_inversion = 1;
   OldRes3dColumns hole;
   for (const char* line : {"TxLine", "Tx2Line", "RxLine", "Rx2Line"}) hole[line] = Value("dh1");
   for (const char* number : {"TxLineNumber", "Tx2LineNumber", "RxLineNumber", "Rx2LineNumber"})
     hole[number] = Value(1.0);
-  hole["C1"] = Value(1.0), hole["C2"] = Value(2.0), hole["P1"] = Value(3.0), hole["P2"] = Value(4.0);
+  hole["C1"] = Value(1.0), hole["C2"] = Value(2.0), hole["P1"] = Value(3.0),
+  hole["P2"] = Value(4.0);
   hole["UseIP"] = Value(false);
   reading(hole);
   ASSERT_EQ(run(), OldRes3dSelection::Loaded) << ::testing::PrintToString(shown());

@@ -652,14 +652,17 @@ TEST_F(OldRes3dExportTest, StopsAndFailuresLeaveNoPartialFile) {
   EXPECT_TRUE(out_files().empty());
   output_options().res3d_vector_data = 0;
 
-  // A coordinate that would run into the one before it ends the export with the report.
+  // A coordinate that would run into the one before it ends the export with the report;
+  // an older file of the name stays as it was, replaced only by a whole new one.
+  write_file("out/field.dat", "older\r\n");
   db().Execute("UPDATE [Readings Data Table] SET C1Y = 123456789");
   output_options().y_rounding = 0;
   ASSERT_EQ(run("field.dat"), OutputStatus::Failed);
   ASSERT_EQ(prompt_->texts().size(), 2u);
   EXPECT_EQ(prompt_->texts()[1].rfind("An error occurred while exporting the data: ", 0), 0u);
   EXPECT_NE(prompt_->texts()[1].find("123456789.00"), std::string::npos) << prompt_->texts()[1];
-  EXPECT_TRUE(out_files().empty());
+  EXPECT_EQ(out_files(), std::set<std::string>{"field.dat"});
+  EXPECT_EQ(read_file("out/field.dat"), "older\r\n");
   expect_put_back();
 
   // One that fits its field is written whole.

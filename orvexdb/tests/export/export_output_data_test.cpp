@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -33,10 +34,10 @@ TEST(OutputFormatRecords, TheFormatListHoldsTheThirteenFormatsByCode) {
     EXPECT_EQ(code_number(item.code), static_cast<int32_t>(texts.size()));
     texts.push_back(item.text);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "Geosoft/AMIRA", "UBC IP2D", "UBC IP3D", "Brask Res2dInv", "Brask Res3dInv",
-                       "Zonge", "GPX", "Ondrel R2 inversion", "ResistivityImager2D", "Elrec binary",
-                       "ASEG GDF", "E3D CSEM ", "ASEG ESF"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Geosoft/AMIRA", "UBC IP2D", "UBC IP3D",
+                                             "Brask Res2dInv", "Brask Res3dInv", "Zonge", "GPX",
+                                             "Ondrel R2 inversion", "ResistivityImager2D",
+                                             "Elrec binary", "ASEG GDF", "E3D CSEM ", "ASEG ESF"}));
 }
 
 // ---- One message, then nothing -------------------------------------------------------
@@ -126,8 +127,7 @@ TEST_F(OutputDataTest, EachCheckRefusesWithOneMessageAndRunsNoWriter) {
       {"All IP E3D", Code::E3dCsem, [](auto& t) { t.set_array("All IP Data", 0); }, nullptr},
       {"TEM Elrec", Code::ElrecBinary, [](auto& t) { t.set_array("TEM", 4); },
        "TEM data is not valid for Elrec binary data export"},
-      {"Pole-Pole Elrec", Code::ElrecBinary, [](auto& t) { t.set_array("Pole-Pole", 5); },
-       nullptr},
+      {"Pole-Pole Elrec", Code::ElrecBinary, [](auto& t) { t.set_array("Pole-Pole", 5); }, nullptr},
       {"MMR ASEG ESF", Code::AsegEsf, [](auto& t) { t.set_array("MMR", 6); },
        "MMR is not valid for ASEG-ESF data export"},
       {"downhole ASEG GDF", Code::AsegGdf, [](auto& t) { t.set_array("Downhole Pole-Pole", 7); },
@@ -139,6 +139,26 @@ TEST_F(OutputDataTest, EachCheckRefusesWithOneMessageAndRunsNoWriter) {
        "You have not specified which line number to export"},
       {"no window set", Code::Zonge, [&](auto& t) { controls(t).time_windows.index = -1; },
        "You have not specified which time windows to use"},
+      // Only IP reads the Mx interval and the window set: a resistivity export needs neither.
+      {"resistivity only", Code::GeosoftAmira,
+       [&](auto& t) {
+         controls(t).output_data.index = 1;
+         controls(t).mx_start = controls(t).mx_end = "";
+         controls(t).time_windows.clear();
+       },
+       nullptr},
+      {"resistivity only, Mx text", Code::Zonge,
+       [&](auto& t) {
+         controls(t).output_data.index = 1;
+         controls(t).mx_start = "ten";
+       },
+       nullptr},
+      {"resistivity and IP without an Mx interval", Code::GeosoftAmira,
+       [&](auto& t) {
+         controls(t).output_data.index = 0;
+         controls(t).mx_start = controls(t).mx_end = "";
+       },
+       "You have not specified an Mx start time"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,10 +214,8 @@ TEST_F(OutputDataTest, FlagValuesAndLineFlagsFollowTheirRules) {
     int32_t separate_lines, line_folders, merged_cr;
   };
   const Case cases[] = {
-      {Code::GeosoftAmira, 0, 0, 1, -1, 0, 0, 0},
-      {Code::GeosoftAmira, 1, 0, 1, 0, 0, 0, 1},
-      {Code::GeosoftAmira, 0, 1, 0, 0, 1, 1, 0},
-      {Code::Zonge, 0, 0, 0, 0, 1, 1, 0},
+      {Code::GeosoftAmira, 0, 0, 1, -1, 0, 0, 0}, {Code::GeosoftAmira, 1, 0, 1, 0, 0, 0, 1},
+      {Code::GeosoftAmira, 0, 1, 0, 0, 1, 1, 0},  {Code::Zonge, 0, 0, 0, 0, 1, 1, 0},
       {Code::AsegGdf, 0, 0, 1, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -248,7 +266,10 @@ TEST_F(OutputDataTest, EachFormatRunsItsOneWriterAfterWritingTheDefinitions) {
     window.controls.command.use_old_versions = c.old_routines;
     ASSERT_EQ(press(), std::vector<std::string>{});
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+    // Once per export: the UBC 3-D writers write them after their mesh set-up (their
+    // doubles here write nothing).
+    EXPECT_EQ(saved_definitions, c.code == Code::UbcIp3d ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{inp()});
     EXPECT_EQ(audit_rows().back(),
               std::make_pair(std::string("Output"),
                              "Data output in " + window.controls.command.output_format.text() +
@@ -267,9 +288,9 @@ TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndTheAuditRow) {
                          "to a directory"});
   EXPECT_EQ(calls, std::vector<std::string>{});
   EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
-  EXPECT_EQ(audit_rows().back(),
-            std::make_pair(std::string("Output"),
-                           "Data output in UBC IP2D format to: " + out_ + "/"));
+  EXPECT_EQ(
+      audit_rows().back(),
+      std::make_pair(std::string("Output"), "Data output in UBC IP2D format to: " + out_ + "/"));
 
   // A rounding refusal comes after the definitions and before the audit row.
   const size_t audit_count = audit_rows().size();
@@ -283,7 +304,8 @@ TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndTheAuditRow) {
   ready(Code::Res2dinv);
   window.controls.command.directory_name = "early";
   window.controls.command.cell_split = "";
-  EXPECT_EQ(press(), std::vector<std::string>{"You have not specified the dipole cell split value"});
+  EXPECT_EQ(press(),
+            std::vector<std::string>{"You have not specified the dipole cell split value"});
   EXPECT_FALSE(fs::exists(fs::path(out_) / "early"));
   EXPECT_EQ(saved_definitions, std::vector<std::string>{});
   EXPECT_EQ(audit_rows().size(), audit_count);
@@ -308,6 +330,24 @@ TEST_F(OutputDataTest, ThreeDimensionalFormatsNeedNoLineOrWindowChoice) {
   }
 }
 
+// The rounding boxes as the window opens them hold values every writer that reads them
+// accepts.
+TEST_F(OutputDataTest, TheDefaultRoundingsAreAccepted) {
+  for (const Code code :
+       {Code::UbcIp2d, Code::UbcIp3d, Code::Res2dinv, Code::Res3dinv, Code::OndrelR2}) {
+    SCOPED_TRACE(code_number(code));
+    ready(code);
+    const OutputCommandControls defaults;
+    window.controls.command.coordinate_rounding_x = defaults.coordinate_rounding_x;
+    window.controls.command.coordinate_rounding_y = defaults.coordinate_rounding_y;
+    window.controls.command.elevation_rounding = defaults.elevation_rounding;
+    window.controls.command.output_line_to_directory = 1;
+    expect_press(nullptr);
+    EXPECT_GT(output_options().x_rounding, 0);
+    EXPECT_GT(output_options().y_rounding, 0);
+  }
+}
+
 TEST_F(OutputDataTest, AFailureOfTheWriterIsReportedOnce) {
   ready(Code::GeosoftAmira);
   writer_failure = "the disk is full";
@@ -325,8 +365,10 @@ TEST_F(OutputDataTest, InversionErrorsAreCheckedForTheFormatsThatWriteThem) {
     int32_t include_errors;
     bool checked;
   };
-  const Case cases[] = {{Code::UbcIp2d, 0, true},   {Code::Res2dinv, 0, true},
-                        {Code::Res3dinv, 0, false}, {Code::Res3dinv, 1, true},
+  const Case cases[] = {{Code::UbcIp2d, 0, true},
+                        {Code::Res2dinv, 0, true},
+                        {Code::Res3dinv, 0, false},
+                        {Code::Res3dinv, 1, true},
                         {Code::Zonge, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(code_number(c.code));
@@ -344,9 +386,24 @@ TEST_F(OutputDataTest, InversionErrorsAreCheckedForTheFormatsThatWriteThem) {
 TEST_F(OutputDataTest, TheSubFolderIsMadeOneLevelDeep) {
   ready(Code::Zonge);
   window.controls.command.directory_name = " run1 ";
+  output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
+    saved_definitions.push_back(p);
+    std::ofstream(p) << "definitions";
+  };
   EXPECT_EQ(press(), std::vector<std::string>{});
   EXPECT_TRUE(fs::is_directory(fs::path(out_) / "run1"));
   EXPECT_EQ(saved_definitions, std::vector<std::string>{out_ + "/run1/Orvexdb_output.inp"});
+
+  // A press that leaves the folder it made empty (the writer wrote nothing) takes it
+  // away again; one that was there before stays.
+  ready(Code::UbcIp3d);
+  window.controls.command.directory_name = "run2";
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(fs::exists(fs::path(out_) / "run2"));
+  fs::create_directories(fs::path(out_) / "run2");
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_directory(fs::path(out_) / "run2"));
 
   window.controls.command.directory_name = "a/b";
   const std::vector<std::string> shown = press();

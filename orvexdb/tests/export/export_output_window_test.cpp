@@ -107,8 +107,10 @@ class OutputWindowLoadTest : public db::testing::SurveyDbTest {
   }
   // A reading of one line with the given survey type.
   void add_typed_reading(int32_t type) {
-    add_output_reading({{"SurveyType", Value(type)}, {"RxLine", Value("100N")},
-                        {"TxLine", Value("100N")}, {"RxLineNumber", Value(100.0)},
+    add_output_reading({{"SurveyType", Value(type)},
+                        {"RxLine", Value("100N")},
+                        {"TxLine", Value("100N")},
+                        {"RxLineNumber", Value(100.0)},
                         {"TxLineNumber", Value(100.0)}});
   }
   // A stored window set; returns its ID.
@@ -117,10 +119,10 @@ class OutputWindowLoadTest : public db::testing::SurveyDbTest {
   }
   void store_davo2z(const std::string& key, const std::string& value) {
     int32_t status = 0;
-    ASSERT_EQ(kestrine::settings::SaveSetting(
-                  kestrine::settings::settings_choice().settings_use_vba, "Vantorel", "DAVO2Z",
-                  key, value, status),
-              0);
+    ASSERT_EQ(
+        kestrine::settings::SaveSetting(kestrine::settings::settings_choice().settings_use_vba,
+                                        "Vantorel", "DAVO2Z", key, value, status),
+        0);
   }
 
   // A load with a counting EM upkeep.
@@ -174,12 +176,18 @@ TEST_F(OutputWindowLoadTest, ArrayTypesFollowTheStoredSurveyTypes) {
 }
 
 TEST_F(OutputWindowLoadTest, LinesAreListedInLineNumberOrderWithTheirPairs) {
-  add_output_reading({{"RxLine", Value("200N")}, {"RxLineNumber", Value(200.0)},
-                      {"TxLine", Value("200N")}, {"TxLineNumber", Value(200.0)}});
-  add_output_reading({{"RxLine", Value("100N")}, {"RxLineNumber", Value(100.0)},
-                      {"TxLine", Value("150N")}, {"TxLineNumber", Value(150.0)}});
-  add_output_reading({{"RxLine", Value("100N")}, {"RxLineNumber", Value(100.0)},
-                      {"TxLine", Value("100N")}, {"TxLineNumber", Value(100.0)}});
+  add_output_reading({{"RxLine", Value("200N")},
+                      {"RxLineNumber", Value(200.0)},
+                      {"TxLine", Value("200N")},
+                      {"TxLineNumber", Value(200.0)}});
+  add_output_reading({{"RxLine", Value("100N")},
+                      {"RxLineNumber", Value(100.0)},
+                      {"TxLine", Value("150N")},
+                      {"TxLineNumber", Value(150.0)}});
+  add_output_reading({{"RxLine", Value("100N")},
+                      {"RxLineNumber", Value(100.0)},
+                      {"TxLine", Value("100N")},
+                      {"TxLineNumber", Value(100.0)}});
   OutputWindow& w = load();
   EXPECT_EQ(w.controls.line_number.texts(),
             (std::vector<std::string>{"All Lines", " Rx: 100N Tx: 100N", " Rx: 100N Tx: 150N",
@@ -194,7 +202,8 @@ TEST_F(OutputWindowLoadTest, LinesAreListedInLineNumberOrderWithTheirPairs) {
 TEST_F(OutputWindowLoadTest, DipolesComponentsAndSensesAreListedFromTheReadings) {
   const std::pair<double, const char*> rows[] = {{25, "Ex"}, {50, ""}, {12.5, "Hz"}, {-5, "Ex"}};
   for (const auto& [dipole, component] : rows)
-    add_output_reading({{"RxDipole", Value(dipole)}, {"Component", Value(component)},
+    add_output_reading({{"RxDipole", Value(dipole)},
+                        {"Component", Value(component)},
                         {"ReadingSense", Value(int32_t(dipole > 20 ? 1 : -1))},
                         {"SurveyType", Value(int32_t(1))}});
   OutputWindow& w = load();
@@ -205,8 +214,7 @@ TEST_F(OutputWindowLoadTest, DipolesComponentsAndSensesAreListedFromTheReadings)
   EXPECT_EQ(w.selected_dipole_count, 0);
   EXPECT_EQ(w.controls.dipole_selections, "All Dipoles");
   EXPECT_FALSE(w.controls.dipole_list_visible);
-  EXPECT_EQ(w.controls.component.texts(),
-            (std::vector<std::string>{"All Components", "Ex", "Hz"}));
+  EXPECT_EQ(w.controls.component.texts(), (std::vector<std::string>{"All Components", "Ex", "Hz"}));
   EXPECT_EQ(w.controls.data_sense.texts(), (std::vector<std::string>{"All", "C>P", "C<P"}));
   EXPECT_EQ(item_data(w.controls.data_sense), (std::vector<int32_t>{-999, -1, 1}));
   EXPECT_EQ(w.controls.data_sense_label, "Data Sense");
@@ -220,13 +228,14 @@ TEST_F(OutputWindowLoadTest, RipAndCsemListComponentsInPlaceOfSenses) {
     int32_t coordinates;
   };
   const Case cases[] = {
-      {9, {"Ex"}, {"Ex"}, 1},                        // one component: no "All"
+      {9, {"Ex"}, {"Ex"}, 1},                          // one component: no "All"
       {10, {"Hx", "Ex", ""}, {"All", "Ex", "Hx"}, 0},  // the empty one counts, not listed
   };
   for (const Case& c : cases) {
     db().Execute("DELETE FROM [Readings Data Table]");
     for (const char* component : c.components)
-      add_output_reading({{"SurveyType", Value(c.type)}, {"Component", Value(component)},
+      add_output_reading({{"SurveyType", Value(c.type)},
+                          {"Component", Value(component)},
                           {"ReadingSense", Value(int32_t(1))}});
     OutputWindow& w = load();
     EXPECT_EQ(w.controls.data_sense_label, "Component") << c.type;
@@ -240,7 +249,8 @@ TEST_F(OutputWindowLoadTest, ADatabaseWithoutReadingsOnlySaysSo) {
   store_davo2z("Version", "0");
   prompt_->queue_answer(Answer::Ok);
   OutputWindow& w = load();
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data in the database to output"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is no data in the database to output"});
   EXPECT_TRUE(w.controls.line_number.items.empty());
   EXPECT_TRUE(w.controls.array_type.items.empty());
   EXPECT_TRUE(em_calls_.empty());
@@ -260,9 +270,15 @@ TEST_F(OutputWindowLoadTest, UsedWindowSetsAreMarkedAndTheMostUsedChosen) {
   };
   const Case cases[] = {
       {"one used set", {{1, 3}}, {"A", "*B", "C"}, 1, {"All Time Windows", "B"}},
-      {"10 and 30 readings", {{0, 10}, {2, 30}}, {"*A", "B", "*C"}, 2,
+      {"10 and 30 readings",
+       {{0, 10}, {2, 30}},
+       {"*A", "B", "*C"},
+       2,
        {"All Time Windows", "A", "C"}},
-      {"a tie keeps the lower ID", {{2, 20}, {1, 20}}, {"A", "*B", "*C"}, 1,
+      {"a tie keeps the lower ID",
+       {{2, 20}, {1, 20}},
+       {"A", "*B", "*C"},
+       1,
        {"All Time Windows", "B", "C"}},
       // Readings without a set mark nothing and add no entry.
       {"Null beside a set", {{-1, 5}, {0, 2}}, {"*A", "B", "C"}, 0, {"All Time Windows", "A"}},
@@ -403,8 +419,8 @@ TEST_F(OutputWindowLoadTest, NumbersKeepThePointUnderACommaLocale) {
   kestrine::testing::CommaLocale comma;
   if (!comma.active()) GTEST_SKIP() << comma.missing();
   const int32_t set = add_window_set("A", 120.5f, 900.25f);
-  add_output_reading({{"RxDipole", Value(12.5)}, {"TimeWindows", Value(set)},
-                      {"SurveyType", Value(int32_t(1))}});
+  add_output_reading(
+      {{"RxDipole", Value(12.5)}, {"TimeWindows", Value(set)}, {"SurveyType", Value(int32_t(1))}});
   store_davo2z("ResModels", "-1.0000|100.5000");
   store_davo2z("Version", "2.0");
   OutputWindow& w = load();
@@ -506,7 +522,6 @@ TEST_F(OutputWindowLoadTest, ADatabaseErrorNamesTheStepAndKeepsWhatWasFilled) {
   EXPECT_TRUE(em_calls_.empty());
 }
 
-
 TEST(OutputWindowRoots, TheLongestRootHoldingTheFolderIsChosen) {
   struct Case {
     std::vector<std::string> roots;
@@ -516,15 +531,14 @@ TEST(OutputWindowRoots, TheLongestRootHoldingTheFolderIsChosen) {
   const Case cases[] = {
       {{"/", "/media/usb"}, "/media/usb/survey", 1},
       {{"/", "/media/usb"}, "/media/usb", 1},
-      {{"/", "/media/usb"}, "/media/usb/", 1},  // a folder as the load gives it
+      {{"/", "/media/usb"}, "/media/usb/", 1},             // a folder as the load gives it
       {{"/", "/media/usb"}, "/media/usbstick/survey", 0},  // a name that only begins alike
       {{"/", "/media/usb"}, "/home/field", 0},
-      {{"/mnt/d/", "/"}, "/mnt/d/lines", 0},                // a root written with a final "/"
+      {{"/mnt/d/", "/"}, "/mnt/d/lines", 0},  // a root written with a final "/"
       {{"/media/usb"}, "/home/field", -1},
       {{}, "/home/field", -1},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(root_of_folder(c.roots, c.folder), c.root) << c.folder;
+  for (const Case& c : cases) EXPECT_EQ(root_of_folder(c.roots, c.folder), c.root) << c.folder;
 }
 
 TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheDatabasesFolderAndFollowsTheRoot) {
@@ -535,8 +549,7 @@ TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheDatabasesFolderAndFollowsTheR
   services.folder_roots = [&] { return std::vector<std::string>{"/", folder, "/media/usb"}; };
   OutputWindow w(services);
   w.load(tree_, nullptr);
-  EXPECT_EQ(w.controls.output_drive.texts(),
-            (std::vector<std::string>{"/", folder, "/media/usb"}));
+  EXPECT_EQ(w.controls.output_drive.texts(), (std::vector<std::string>{"/", folder, "/media/usb"}));
   EXPECT_EQ(w.controls.output_drive.index, 1);
   EXPECT_EQ(w.controls.output_folder, folder + "/");
 
@@ -553,12 +566,42 @@ TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheDatabasesFolderAndFollowsTheR
   EXPECT_EQ(plain.controls.output_folder, folder + "/");
 }
 
+// The window opens at the survey's folder, then where the user last chose to write while
+// that survey stays open; a folder since removed, or another survey, starts at the
+// survey's own folder again.
+TEST_F(OutputWindowLoadTest, TheLocationStartsAtTheLastFolderChosenForThisSurvey) {
+  add_typed_reading(1);
+  const std::string own = std::filesystem::path(survey().path).parent_path().string() + "/";
+  const std::string exports = own + "exports/";
+  std::filesystem::create_directories(exports);
+  const auto opened_at = [&] {
+    OutputWindow w({{}, [](int32_t, int32_t) {}, {}, {}, {}});
+    w.load(tree_, nullptr);
+    return w.controls.output_folder;
+  };
+  EXPECT_EQ(opened_at(), own);
+  {
+    OutputWindow w({{}, [](int32_t, int32_t) {}, {}, {}, {}});
+    w.load(tree_, nullptr);
+    w.choose_output_folder(exports);
+    EXPECT_EQ(w.controls.output_folder, exports);
+  }
+  EXPECT_EQ(opened_at(), exports);
+  const std::string path = survey().path;
+  survey().path = own + "other.mdb";
+  EXPECT_EQ(opened_at(), own);
+  survey().path = path;
+  std::filesystem::remove(exports);
+  EXPECT_EQ(opened_at(), own);
+}
+
 TEST_F(OutputWindowLoadTest, ListHandlersReturnAtOnceWhileEventsAreBusy) {
   const int32_t a = add_window_set("A", 100, 500);
   const int32_t b = add_window_set("B", 200, 800);
-  add_output_reading({{"SurveyType", Value(int32_t(9))}, {"TimeWindows", Value(a)},
-                      {"Component", Value("Ex")}});
-  add_output_reading({{"SurveyType", Value(int32_t(1))}, {"TimeWindows", Value(b)},
+  add_output_reading(
+      {{"SurveyType", Value(int32_t(9))}, {"TimeWindows", Value(a)}, {"Component", Value("Ex")}});
+  add_output_reading({{"SurveyType", Value(int32_t(1))},
+                      {"TimeWindows", Value(b)},
                       {"ReadingSense", Value(int32_t(1))}});
   OutputWindow& w = load();
   ASSERT_EQ(w.controls.array_type.texts(),

@@ -115,58 +115,79 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
   const RowFilterCase cases[] = {
       {"a usable reading", {}, {}, 1},
       {"no current", {}, {{"TransmitterCurrent", Value(0.0)}}, 0},
-      {"no resistivity nor voltage", {},
-       {{"ApparentResistivity", Value(-9999.0)}, {"PrimaryVoltage", Value(-9999.0)}}, 0},
-      {"downhole pole-pole without voltage", {},
-       {{"SurveyType", Value(7)}, {"PrimaryVoltage", Value(0.0)}}, 0},
+      {"no resistivity nor voltage",
+       {},
+       {{"ApparentResistivity", Value(-9999.0)}, {"PrimaryVoltage", Value(-9999.0)}},
+       0},
+      {"downhole pole-pole without voltage",
+       {},
+       {{"SurveyType", Value(7)}, {"PrimaryVoltage", Value(0.0)}},
+       0},
       {"buried without sub-surface depths", {}, {{"C1Depth", Value(5.0)}}, 0},
       {"buried with sub-surface depths",
-       [](auto&) { output_options().use_downhole_depths = 1; }, {{"C1Depth", Value(5.0)}}, 1},
-      {"receiver on the current electrodes' bisector", {},
-       {{"C1X", Value(0.0)}, {"C2X", Value(30.0)}, {"P1X", Value(15.0)}, {"P1Y", Value(-10.0)},
-        {"P2X", Value(15.0)}, {"P2Y", Value(10.0)}}, 0},
+       [](auto&) { output_options().use_downhole_depths = 1; },
+       {{"C1Depth", Value(5.0)}},
+       1},
+      {"receiver on the current electrodes' bisector",
+       {},
+       {{"C1X", Value(0.0)},
+        {"C2X", Value(30.0)},
+        {"P1X", Value(15.0)},
+        {"P1Y", Value(-10.0)},
+        {"P2X", Value(15.0)},
+        {"P2Y", Value(10.0)}},
+       0},
       {"Res3dinv without resistivity use",
-       [](auto&) { output_options().format_code = 4; }, {{"UseRes", Value(false)}}, 0},
+       [](auto&) { output_options().format_code = 4; },
+       {{"UseRes", Value(false)}},
+       0},
       {"node without IP above an IP-only row",
        [](ReadingSelectionTest& t) {
          const int32_t node = t.add_node("Line 1");
          t.db().Execute("UPDATE [Survey Structure] SET UseIP = False WHERE ID = ?", {Value(node)});
          t.db().Execute("UPDATE [Readings Data Table] SET Owner = ?", {Value(node)});
        },
-       {{"UseRes", Value(false)}}, 0},
+       {{"UseRes", Value(false)}},
+       0},
       {"a cycle in the survey tree ends the climb",
        [](ReadingSelectionTest& t) {
          const int32_t a = t.add_node("A");
          const int32_t b = t.add_node("B", a);
-         t.db().Execute("UPDATE [Survey Structure] SET Owner = ?, UseData = True, UseRes = "
-                        "True, UseIP = True WHERE ID = ?",
-                        {Value(b), Value(a)});
-         t.db().Execute("UPDATE [Survey Structure] SET UseData = True, UseRes = True, UseIP = "
-                        "True WHERE ID = ?",
-                        {Value(b)});
+         t.db().Execute(
+             "UPDATE [Survey Structure] SET Owner = ?, UseData = True, UseRes = "
+             "True, UseIP = True WHERE ID = ?",
+             {Value(b), Value(a)});
+         t.db().Execute(
+             "UPDATE [Survey Structure] SET UseData = True, UseRes = True, UseIP = "
+             "True WHERE ID = ?",
+             {Value(b)});
          t.db().Execute("UPDATE [Readings Data Table] SET Owner = ?", {Value(b)});
        },
-       {}, 1},
+       {},
+       1},
       {"receiver on the clip boundary",
        [](ReadingSelectionTest& t) {
          output_options().clip_to_limits = output_options().clip_rx_electrodes = -1;
          t.choices.clip_min_x = 10, t.choices.clip_max_x = 30;
          t.choices.clip_min_y = -1, t.choices.clip_max_y = 1;
        },
-       {}, 1},
+       {},
+       1},
       {"receiver outside the clip",
        [](ReadingSelectionTest& t) {
          output_options().clip_to_limits = output_options().clip_rx_electrodes = -1;
          t.choices.clip_min_x = 10, t.choices.clip_max_x = 29.9;
          t.choices.clip_min_y = -1, t.choices.clip_max_y = 1;
        },
-       {}, 0},
+       {},
+       0},
       {"clip limits without the receiver clip",
        [](ReadingSelectionTest& t) {
          output_options().clip_to_limits = -1;
          t.choices.clip_min_x = 10, t.choices.clip_max_x = 11;
        },
-       {}, 1},
+       {},
+       1},
   };
   for (const RowFilterCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,8 +220,10 @@ TEST_F(ReadingSelectionTest, ComponentSelectsItsOwnReadingsThroughTheDatabase) {
 // ---- Positions -----------------------------------------------------------------------
 
 TEST_F(ReadingSelectionTest, RemoteElectrodesMapColumnsElevationsAndTransform) {
-  const int32_t pole = reading({{"SurveyType", Value(2)}, {"C1", Value(5.0)},
-                                {"C2", Value(-99999.0)}, {"C1X", Value(5.0)},
+  const int32_t pole = reading({{"SurveyType", Value(2)},
+                                {"C1", Value(5.0)},
+                                {"C2", Value(-99999.0)},
+                                {"C1X", Value(5.0)},
                                 {"C1Depth", Value(-2.0)}});
   ASSERT_EQ(run().numOutputData, 1);
   EXPECT_EQ(record(1).C2, 5);
@@ -264,7 +287,8 @@ TEST_F(ReadingSelectionTest, RepeatsMergeOnlyWithTheLastRecordOfTheSameGeometry)
       {"0.05 apart", {{}, {{"C1X", Value(0.05)}}}, 1},
       {"0.15 apart", {{}, {{"C1X", Value(0.15)}}}, 2},
       {"another geometry between",
-       {{}, {{"C1X", Value(0.02)}, {"C1Y", Value(5.0)}}, {{"C1X", Value(0.05)}}}, 3},
+       {{}, {{"C1X", Value(0.02)}, {"C1Y", Value(5.0)}}, {{"C1X", Value(0.05)}}},
+       3},
       {"one vertical hole at depths 0.05 apart",
        {{{"P1Depth", Value(10.0)}, {"P2Depth", Value(10.0)}},
         {{"P1Depth", Value(10.05)}, {"P2Depth", Value(10.0)}}},
@@ -292,6 +316,21 @@ TEST_F(ReadingSelectionTest, RepeatsMergeOnlyWithTheLastRecordOfTheSameGeometry)
   }
 }
 
+// An unset resistivity beside a valid voltage is no value to average, in both 3-D
+// selections.
+TEST_F(ReadingSelectionTest, AnUnsetResistivityAddsNothingToTheMean) {
+  for (const auto& [selection, select] : both_selections) {
+    SCOPED_TRACE(selection);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    output_options().output_average = 1;
+    reading({{"ApparentResistivity", Value(120.0)}});
+    reading({{"ApparentResistivity", Value(-9999.0)}});
+    EXPECT_EQ((this->*select)().numOutputData, 1);
+    EXPECT_EQ(record(1).ResCount, 1);
+    EXPECT_DOUBLE_EQ(record(1).Resistivity, 120);
+  }
+}
+
 TEST_F(ReadingSelectionTest, WithoutAveragingRepeatsGrowTheArrayByBlocks) {
   reading();
   reading();
@@ -312,11 +351,16 @@ TEST_F(ReadingSelectionTest, DownholeReciprocalPairKeepsTheSmallerRatioAndSumsRe
   OutputOptions& o = output_options();
   o.output_average = o.combine_reciprocals = 1;
   const auto downhole = [](double c1_depth, double p1_depth, double vp, double rho) {
-    return SelectionColumns{{"SurveyType", Value(7)},       {"C2X", Value(0.0)},
-                            {"P1X", Value(0.0)},            {"P2X", Value(0.0)},
-                            {"C1Depth", Value(c1_depth)},   {"C2Depth", Value(c1_depth)},
-                            {"P1Depth", Value(p1_depth)},   {"P2Depth", Value(p1_depth)},
-                            {"PrimaryVoltage", Value(vp)},  {"TransmitterCurrent", Value(1.0)},
+    return SelectionColumns{{"SurveyType", Value(7)},
+                            {"C2X", Value(0.0)},
+                            {"P1X", Value(0.0)},
+                            {"P2X", Value(0.0)},
+                            {"C1Depth", Value(c1_depth)},
+                            {"C2Depth", Value(c1_depth)},
+                            {"P1Depth", Value(p1_depth)},
+                            {"P2Depth", Value(p1_depth)},
+                            {"PrimaryVoltage", Value(vp)},
+                            {"TransmitterCurrent", Value(1.0)},
                             {"ApparentResistivity", Value(rho)}};
   };
   reading(downhole(-10, -5, 100, 50));
@@ -342,19 +386,31 @@ struct FinishingCase {
 TEST_F(ReadingSelectionTest, StoredErrorsAverageAndDefinitionsFillTheRest) {
   util::ProgramPreferences& p = util::program_preferences();
   const FinishingCase cases[] = {
-      {"stored resistivity errors", [] {},
+      {"stored resistivity errors",
+       [] {},
        {{{"ApparentResistivityError", Value(2.0)}}, {{"ApparentResistivityError", Value(4.0)}}},
-       3, 2, -1},
+       3,
+       2,
+       -1},
       {"resistivity error from the definitions",
        [&] { p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1; },
-       {{}}, 6, 1, -1},
+       {{}},
+       6,
+       1,
+       -1},
       {"voltage error from the definitions",
        [&] { p.res_error_method = 0, p.vp_error_percent = 5, p.vp_error_floor = 1; },
-       {{}}, 6, 0, -1},
-      {"stored IP errors and the floor", [&] { p.mx_error_floor = 1; },
+       {{}},
+       6,
+       0,
+       -1},
+      {"stored IP errors and the floor",
+       [&] { p.mx_error_floor = 1; },
        {with_ip(10, {{"MxError", Value(2.0)}, {"ApparentResistivityError", Value(1.0)}}),
         with_ip(20, {{"MxError", Value(4.0)}, {"ApparentResistivityError", Value(1.0)}})},
-       1, 2, 4},
+       1,
+       2,
+       4},
   };
   for (const FinishingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,8 +435,8 @@ TEST_F(ReadingSelectionTest, StoredErrorsAverageAndDefinitionsFillTheRest) {
 TEST_F(ReadingSelectionTest, NothingValidGivesItsMessageAndNoRecords) {
   reading({{"PrimaryVoltage", Value()}});
   EXPECT_EQ(run().numOutputData, 0);
-  EXPECT_EQ(shown(), std::vector<std::string>{
-                         "There is no valid data satisfying your selection criteria"});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{"There is no valid data satisfying your selection criteria"});
   EXPECT_EQ(output_selection_state().output_reading_count, 0);
   choices.condition.current_data_type = 2;
   EXPECT_EQ(run().numOutputData, 0);
@@ -417,15 +473,16 @@ TEST_F(ReadingSelectionTest, AssignedErrorsFillOnlyEmptyStoredErrorsInOneAudited
     p.mx_error_percent = 10, p.mx_error_floor = 0;
     error_definitions().ignore_database_errors = -1;
     output_options().output_average = 1;
-    const int32_t measured = reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)},
-                                                  {"MxError", Value(3.0)}}));
+    const int32_t measured =
+        reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)}, {"MxError", Value(3.0)}}));
     const int32_t empty = reading(with_ip(10));
     const int32_t zero = reading(with_ip(10, {{"ApparentResistivityError", Value(0.0)}}));
     const int32_t other = reading({{"C1X", Value(-50.0)}, {"ApparentResistivity", Value(200.0)}});
     const int32_t skipped = reading({{"C1X", Value(-80.0)}, {"TransmitterCurrent", Value(0.0)}});
     const std::size_t audits = audit_rows().size();
     ASSERT_EQ((this->*select)().numOutputData, 2);
-    EXPECT_EQ(output_selection_state().selected_row_records, (std::vector<int32_t>{-1, 1, 2, 2, 2}));
+    EXPECT_EQ(output_selection_state().selected_row_records,
+              (std::vector<int32_t>{-1, 1, 2, 2, 2}));
     EXPECT_EQ(stored(measured, "ApparentResistivityError"), 7) << "a measured error stays";
     EXPECT_FLOAT_EQ(static_cast<float>(stored(measured, "MxError")), 3);
     for (const int32_t id : {empty, zero}) {
@@ -462,13 +519,15 @@ class DownholeSelectionTest : public ReadingSelectionTest {
     ReadingSelectionTest::SetUp();
     dbmaint::create_drillhole_collars_table();
     dbmaint::create_drillhole_electrodes_table();
-    db().Execute("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y) VALUES ('DH3', 3, "
-                 "500, 600)");
+    db().Execute(
+        "INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y) VALUES ('DH3', 3, "
+        "500, 600)");
     for (const auto& [station, depth] :
          {std::pair{12.0, 12.4}, {13.0, 12.6}, {14.0, 12.5}, {20.0, 30.0}})
-      db().Execute("INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, Depth, X, "
-                   "Y) VALUES ('DH3', 3, ?, ?, 501, 602)",
-                   {Value(station), Value(depth)});
+      db().Execute(
+          "INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, Depth, X, "
+          "Y) VALUES ('DH3', 3, ?, ?, 501, 602)",
+          {Value(station), Value(depth)});
     // The kept recordsets see the rows added beside them once opened again.
     db::open_table_recordset(survey(), survey().drillhole_collars,
                              "SELECT * FROM [Drillhole Collars]");
@@ -477,17 +536,22 @@ class DownholeSelectionTest : public ReadingSelectionTest {
   // A reading whose transmitter is in hole DH3 at the station; its receivers on the
   // surface line 100N.
   int32_t hole_reading(double station) {
-    return reading({{"SurveyType", Value(7)}, {"TxLine", Value("DH3")},
-                    {"Tx2Line", Value("DH3")}, {"TxLineNumber", Value(3.0)},
-                    {"Tx2LineNumber", Value(3.0)}, {"C1", Value(station)},
-                    {"C2", Value(20.0)}, {"C1Depth", Value(99.0)}, {"P1Depth", Value(0.0)}});
+    return reading({{"SurveyType", Value(7)},
+                    {"TxLine", Value("DH3")},
+                    {"Tx2Line", Value("DH3")},
+                    {"TxLineNumber", Value(3.0)},
+                    {"Tx2LineNumber", Value(3.0)},
+                    {"C1", Value(station)},
+                    {"C2", Value(20.0)},
+                    {"C1Depth", Value(99.0)},
+                    {"P1Depth", Value(0.0)}});
   }
   OutputElectrode placed_c1(int32_t id, int16_t& do_point) {
     int16_t holes = 0;
     dbmaint::setup_drillholes_for_output(0, holes);
     EXPECT_EQ(holes, -1);
-    auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table] WHERE ReadingID = ?",
-                                 {Value(id)});
+    auto rs =
+        db().OpenRecordset("SELECT * FROM [Readings Data Table] WHERE ReadingID = ?", {Value(id)});
     WorkingElectrodes e;
     e.C1.station = rs.Fields("C1").value().as_double();
     e.C2.station = 20;

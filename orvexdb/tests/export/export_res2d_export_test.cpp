@@ -14,8 +14,13 @@
 
 #include "support/test_data.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -179,12 +184,79 @@ TEST_F(Res2dExportTest, ACellSplitOfNoNumberEndsTheRun) {
   EXPECT_EQ(lines_of("Line_100N.dat")[1], "12.50");
 }
 
-TEST_F(Res2dExportTest, AnOlderFileGoesEvenWhenThePairHasNothingToWrite) {
-  line_reading(0, "100N", 100, {{"UseRes", Value(false)}});
-  twod_export_state().window.resistivity_only = true;
-  { std::ofstream(out_ / "Line_100N.dat") << "old"; }
-  EXPECT_EQ(run_one(), kRes2dWritten);
-  EXPECT_FALSE(fs::exists(out_ / "Line_100N.dat"));
+// An older file of the line is replaced only by a whole new one: a run that fails
+// before its file is finished leaves it; a finished run that has nothing for the line
+// says so and takes it away, so it cannot pass for this run's output.
+TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
+  const Res2dLines no_data{kRes2dAsk, "There is no data to output"};
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    bool older_stays;
+    std::optional<Res2dLines> shown;  // none: the run's error report
+  };
+  const Case cases[] = {
+      {"the new file fails half-way", [] { output_window_state().cell_split = "0"; }, true, {}},
+      {"no resistivity to write",
+       [this] {
+         db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
+         twod_export_state().window.resistivity_only = true;
+       },
+       false, no_data},
+      {"no reading taken",
+       [this] { db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0"); }, false,
+       no_data},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    output_window_state().cell_split = "1";
+    twod_export_state().window.resistivity_only = false;
+    db().Execute("DELETE FROM [Readings Data Table]");
+    line_reading(0);
+    output_options().use_elevations = 1;
+    for (const char* name : {"Line_100N.dat", "Line_100N_topo.dat", "Line_100N.stn"})
+      std::ofstream(out_ / name) << "old";
+    c.set();
+    const Res2dLines shown = run_one();
+    if (c.shown) {
+      EXPECT_EQ(shown, *c.shown);
+      EXPECT_EQ(status, OutputStatus::Stopped);
+    } else {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1].rfind("An error occurred while exporting the data: ", 0), 0u);
+    }
+    for (const char* name : {"Line_100N.dat", "Line_100N_topo.dat", "Line_100N.stn"})
+      EXPECT_EQ(fs::exists(out_ / name), c.older_stays) << name;
+    if (c.older_stays) {
+      EXPECT_EQ(read_file("out/Line_100N.dat"), "old");
+    }
+  }
+}
+
+// All lines into line folders: a line without data leaves no folder of its own behind
+// and none of its older files; a run with no data on any line writes nothing at all.
+TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
+  line_reading(0);
+  line_reading(0, "200N", 200, {{"TransmitterCurrent", Value(0.0)}});
+  line_reading(0, "300N", 300, {{"TransmitterCurrent", Value(0.0)}});
+  output_options().line_folders = 1;
+  output_options().res2d_batch = -1;
+  fs::create_directories(out_ / "Line_300N");
+  std::ofstream(out_ / "Line_300N" / "Line_300N.dat") << "old";
+  std::ofstream(out_ / "Line_300N" / "Line_300N_output.inp") << "old";
+  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
+  EXPECT_TRUE(fs::is_directory(out_ / "Line_300N"));  // there before the run
+  EXPECT_EQ(written(),
+            (std::set<std::string>{"Line_100N/Line_100N.dat", "Line_100N/Line_100N.stn",
+                                   "res2d_batch.bat", "res2d.bth", "collate_2d_3d.txt"}));
+
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+  db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0");
+  EXPECT_EQ(run("All Lines"), Res2dLines{"There is no data to output"});
+  EXPECT_EQ(status, OutputStatus::Stopped);
+  EXPECT_TRUE(fs::is_empty(out_));
 }
 
 TEST_F(Res2dExportTest, AllArrayTypesPutTheLargerTypeFirst) {
@@ -263,6 +335,111 @@ TEST_F(Res2dExportTest, RepeatsAndThePolePoleDipole) {
   std::string tx = "100N", rx = "100N";
   collect_line_readings(rs, tx, rx, 100, res2d_collection);
   EXPECT_EQ(twod_line_state().min_dipole, 0);
+}
+
+// ---- Pole electrodes, read back -------------------------------------------------------
+
+// A general-array datum as Res2dinv reads it: the electrode count, then x and z of each
+// electrode present (2: C1 P1; 3: C1 P1 P2; 4: C1 C2 P1 P2), the value and its error.
+struct GeneralArrayDatum {
+  std::vector<double> x;
+  double value = 0;
+};
+
+// The data lines of a surface general-array file with IP, read from the format's own
+// layout: the count on line 7 and the data after the error-type lines.
+std::vector<GeneralArrayDatum> read_general_array(const Res2dLines& file) {
+  EXPECT_EQ(file.at(2), "11");
+  EXPECT_EQ(file.at(4), "Type of measurement (0=app. resistivity,1=resistance)");
+  const int count = std::stoi(file.at(6));
+  std::size_t at = 8;
+  if (file.at(at++) == "1") at += 3;  // "Chargeability", the unit and the window
+  EXPECT_EQ(file.at(at), "Error estimate for data present");
+  at += 3;
+  std::vector<GeneralArrayDatum> data;
+  for (int i = 0; i < count; ++i) {
+    std::istringstream in(file.at(at + static_cast<std::size_t>(i)));
+    int electrodes = 0;
+    in >> electrodes;
+    GeneralArrayDatum d;
+    for (int e = 0; e < electrodes; ++e) {
+      double x = 0, z = 0;
+      in >> x >> z;
+      d.x.push_back(x);
+    }
+    in >> d.value;
+    EXPECT_FALSE(in.fail()) << file.at(at + static_cast<std::size_t>(i));
+    data.push_back(d);
+  }
+  return data;
+}
+
+// 2 pi over the geometric term of electrodes on a line, the absent ones (NaN) left out;
+// A, B, M, N as the format orders its electrodes.
+double general_array_factor(double a, double b, double m, double n) {
+  const auto term = [](double p, double q) {
+    return std::isnan(p) || std::isnan(q) ? 0.0 : 1.0 / std::abs(p - q);
+  };
+  return 2 * 3.14159265358979 / (term(a, m) - term(b, m) - term(a, n) + term(b, n));
+}
+
+double factor_of(const GeneralArrayDatum& d) {
+  const double none = std::nan("");
+  const std::vector<double>& x = d.x;
+  if (x.size() == 2) return general_array_factor(x[0], none, x[1], none);
+  if (x.size() == 3) return general_array_factor(x[0], none, x[1], x[2]);
+  return general_array_factor(x[0], x[1], x[2], x[3]);
+}
+
+// Every pole array, alone and all together: the file lists each datum with the
+// electrodes it has, never the remote one at -99999, and its geometry reads back as
+// the reading's own.
+TEST_F(Res2dExportTest, PoleElectrodesAreLeftOutOfTheGeneralArray) {
+  const double none = std::nan("");
+  struct Array {
+    int32_t type;
+    bool c2_remote, p2_remote;
+    std::size_t electrodes;
+  };
+  const Array arrays[] = {
+      {1, false, false, 4}, {2, true, false, 3}, {8, false, true, 3}, {5, true, true, 2}};
+  struct Case {
+    const char* name;
+    int32_t export_type;  // 0 "All IP Data"
+  };
+  const Case cases[] = {
+      {"all IP data", 0}, {"pole-dipole", 2}, {"dipole-pole", 8}, {"pole-pole", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    twod_export_state().window.condition.current_survey_type = c.export_type;
+    std::size_t readings = 0;
+    for (const Array& a : arrays) {
+      if (c.export_type != 0 && a.type != c.export_type) continue;
+      TwoDColumns columns{{"SurveyType", Value(a.type)},
+                          {"ApparentResistivity", Value(100.0 + a.type)}};
+      if (a.c2_remote) columns["C2"] = columns["C2X"] = Value(-99999.0);
+      if (a.p2_remote) columns["P2"] = columns["P2X"] = Value(-99999.0);
+      line_reading(0, "100N", 100, columns);
+      ++readings;
+    }
+    ASSERT_EQ(run_one(), kRes2dWritten);
+    const std::vector<GeneralArrayDatum> data = read_general_array(lines_of("Line_100N.dat"));
+    ASSERT_EQ(data.size(), readings);
+    for (const GeneralArrayDatum& d : data) {
+      // Which reading: its resistivity is 100 + its survey type.
+      const int32_t type = static_cast<int32_t>(std::lround(d.value - 100));
+      const auto a = std::find_if(std::begin(arrays), std::end(arrays),
+                                  [type](const Array& x) { return x.type == type; });
+      ASSERT_NE(a, std::end(arrays)) << d.value;
+      SCOPED_TRACE(type);
+      EXPECT_EQ(d.x.size(), a->electrodes);
+      for (const double x : d.x) EXPECT_GT(x, -9999);
+      EXPECT_NEAR(factor_of(d),
+                  general_array_factor(0, a->c2_remote ? none : 25, 50, a->p2_remote ? none : 75),
+                  1e-9);
+    }
+  }
 }
 
 // ---- Every line, with the batch files -------------------------------------------------
@@ -388,7 +565,8 @@ TEST_F(Res2dCrossholeTest, SecondaryVoltagesAndDepthsNoReadingHolds) {
 TEST_F(Res2dCrossholeTest, APairInOneHoleIsPassedOver) {
   hole_reading("1", 30, 40);
   inputs = {std::string("x.dat")};
-  EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}), kRes2dWritten);
+  EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}),
+            (Res2dLines{kRes2dAsk, "There is no data to output"}));
   EXPECT_TRUE(written().empty());
 }
 

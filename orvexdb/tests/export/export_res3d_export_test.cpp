@@ -153,10 +153,10 @@ TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
   EXPECT_EQ(r.file_name, kestrine::paths::file_base_name(survey().path) + "_res3d.dat");
   ASSERT_EQ(r.filters.size(), 2u);
   EXPECT_EQ(r.selected_filter, 0);
-  // The data file in the output folder; the definitions in the folder the dialog left.
+  // The data file in the output folder, and its definitions beside it, wherever the
+  // dialog left the current folder.
   EXPECT_EQ(written(), (std::set<std::string>{"field.dat", "field_topo.xyz"}));
-  EXPECT_EQ(saved, std::vector<std::string>{"field_output.inp"});
-  EXPECT_EQ(saved_in, std::vector<fs::path>{fs::path(path("picked"))});
+  EXPECT_EQ(saved, std::vector<std::string>{(fs::path(path("out")) / "field_output.inp").string()});
 
   const std::vector<std::string> l = out_lines("field.dat");
   ASSERT_EQ(l.size(), 22u);
@@ -245,6 +245,37 @@ TEST_F(Res3dExportTest, AnOlderFileIsReplacedOnlyByACompleteExport) {
   EXPECT_EQ(out_lines("field.dat").size(), 21u);
 }
 
+// Selected readings the file would drop leave nothing to write: it says so and writes
+// neither the file nor its definitions. Under "Resistivity Only" no record is dropped
+// for its missing IP.
+TEST_F(Res3dExportTest, NoDataLineMeansNoFile) {
+  res3d_reading(0, {{"UseIP", Value(false)}});
+  res3d_reading(10, {{"UseIP", Value(false)}});
+  ASSERT_EQ(run(path("field.dat")), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data to output"});
+  EXPECT_TRUE(saved.empty());
+  EXPECT_TRUE(written().empty());
+
+  window.controls.output_data.index = 1;  // "Resistivity Only"
+  ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
+  const std::vector<std::string> l = out_lines("field.dat");
+  const auto count =
+      std::find(l.begin(), l.end(), "Type of data (0=apparent resistivity,1=resistance)");
+  ASSERT_NE(count, l.end());
+  EXPECT_EQ(*(count + 2), "2");
+
+  // Electrodes moved to nodes 1000 apart all stand at one node: no geometric term.
+  window.controls.output_data.index = 0;
+  fs::remove(path("out/field.dat"));
+  fs::remove(path("out/field_topo.xyz"));
+  output_options().res3d_include_null_ip = -1;
+  output_options().move_electrodes = 2;
+  output_options().x_rounding = output_options().y_rounding = 1000;
+  ASSERT_EQ(run(path("field.dat")), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data to output"});
+  EXPECT_TRUE(written().empty());
+}
+
 TEST_F(Res3dExportTest, VectorDataNeedsPairsBeforeTheFileIsWritten) {
   output_options().res3d_vector_data = -1;
   res3d_reading(0);
@@ -253,7 +284,7 @@ TEST_F(Res3dExportTest, VectorDataNeedsPairsBeforeTheFileIsWritten) {
   EXPECT_EQ(
       prompt_->texts(),
       std::vector<std::string>{"There is no valid vector data satisfying your selection criteria"});
-  EXPECT_EQ(saved, std::vector<std::string>{"field_output.inp"});
+  EXPECT_TRUE(saved.empty());
   EXPECT_TRUE(written().empty());
 
   // A second receiver on the first reading's P1: one pair, declared and written.

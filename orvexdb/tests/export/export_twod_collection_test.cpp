@@ -3,6 +3,8 @@
 // crosshole section and the means and errors.
 #include "twod_export_test_support.h"
 
+#include "export/twod/res2d_export.h"
+
 #include "db/survey_recordsets.h"
 #include "dbmaint/drillholes/drillhole_list.h"
 #include "dbmaint/optional_tables.h"
@@ -14,8 +16,8 @@
 namespace orvex::output {
 namespace {
 
-using twod_testing::TwoDColumns;
 using kestrine::dao::Value;
+using twod_testing::TwoDColumns;
 using twod_testing::TwoDExportTest;
 
 class TwoDCollectionTest : public TwoDExportTest {};
@@ -52,10 +54,10 @@ TEST_F(TwoDCollectionTest, TheStationToleranceLiesBelowARecordOnly) {
     double first_placed_c1;
   };
   const Case cases[] = {
-      {0, -0.005, 1, -0.005}, // 0.005 below the record: the same one, the newest stations
-      {0, 0.005, 2, 0},       // 0.005 above: after it
-      {-0.005, 0, 2, -0.005}, // so the order of arrival decides
-      {0, -0.02, 2, -0.02},   // beyond the tolerance: before it
+      {0, -0.005, 1, -0.005},  // 0.005 below the record: the same one, the newest stations
+      {0, 0.005, 2, 0},        // 0.005 above: after it
+      {-0.005, 0, 2, -0.005},  // so the order of arrival decides
+      {0, -0.02, 2, -0.02},    // beyond the tolerance: before it
   };
   output_options().output_average = 1;
   for (const Case& c : cases) {
@@ -104,8 +106,12 @@ TEST_F(TwoDCollectionTest, RowsFailingTheirTestsAreNotTaken) {
       {"neither resistivity nor IP used", {{"UseRes", Value(false)}}, 0},
       // C1 and C2 symmetric about the receivers: no geometric term.
       {"no geometry",
-       {{"C1X", Value(0.0)}, {"C2X", Value(100.0)}, {"P1X", Value(50.0)}, {"P2X", Value(50.0)},
-        {"P1Y", Value(110.0)}, {"P2Y", Value(90.0)}},
+       {{"C1X", Value(0.0)},
+        {"C2X", Value(100.0)},
+        {"P1X", Value(50.0)},
+        {"P2X", Value(50.0)},
+        {"P1Y", Value(110.0)},
+        {"P2Y", Value(90.0)}},
        0},
   };
   for (const Case& c : cases) {
@@ -133,7 +139,9 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
   const double unset = -1.0e32;
   const Case cases[] = {
       {"pole-dipole, remote C2",
-       [] { twod_export_state().window.condition.current_survey_type = 2; }, "100N", 100,
+       [] { twod_export_state().window.condition.current_survey_type = 2; },
+       "100N",
+       100,
        {{"SurveyType", Value(2)}, {"C2", Value(-99999.0)}, {"C2X", Value(-99999.0)}},
        {0, 0, 100, 0, 0, 50, 75, 75}},
       {"pole-dipole, fixed electrodes ignored",
@@ -141,26 +149,51 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
          twod_export_state().window.condition.current_survey_type = 2;
          output_window_state().ignore_fixed_electrodes = -1;
        },
-       "100N", 100, {{"SurveyType", Value(2)}}, {0, 0, 100, 0, 0, 50, 75, 75}},
+       "100N",
+       100,
+       {{"SurveyType", Value(2)}},
+       {0, 0, 100, 0, 0, 50, 75, 75}},
       {"dipole-pole, remote P2",
-       [] { twod_export_state().window.condition.current_survey_type = 8; }, "100N", 100,
+       [] { twod_export_state().window.condition.current_survey_type = 8; },
+       "100N",
+       100,
        {{"SurveyType", Value(8)}, {"P2", Value(-99999.0)}},
        {0, 0, 100, 25, 25, 50, 50, 50}},
-      {"unset C1X on a north line", [] {}, "100N", 100, {{"C1X", Value(unset)}},
+      {"unset C1X on a north line",
+       [] {},
+       "100N",
+       100,
+       {{"C1X", Value(unset)}},
        {0, 0, 100, 25, 25, 50, 75, 75}},
-      {"unset C1X and C1Y on an east line", [] {}, "100E", 100,
+      {"unset C1X and C1Y on an east line",
+       [] {},
+       "100E",
+       100,
        {{"C1X", Value(unset)}, {"C1Y", Value(unset)}, {"C1", Value(10.0)}},
        {10, 100, 10, 25, 25, 50, 75, 75}},
-      {"lower-case north", [] {}, "100n", 100, {{"C1X", Value(unset)}, {"C1", Value(10.0)}},
+      {"lower-case north",
+       [] {},
+       "100n",
+       100,
+       {{"C1X", Value(unset)}, {"C1", Value(10.0)}},
        {10, 10, 100, 25, 25, 50, 75, 75}},
-      {"lower-case east", [] {}, "100e", 100, {{"C1Y", Value(unset)}, {"C1", Value(10.0)}},
+      {"lower-case east",
+       [] {},
+       "100e",
+       100,
+       {{"C1Y", Value(unset)}, {"C1", Value(10.0)}},
        {10, 0, 10, 25, 25, 50, 75, 75}},
       {"stations moved to the nearest 5, halves to even",
-       [] { output_options().move_electrodes = 2; }, "100N", 100,
+       [] { output_options().move_electrodes = 2; },
+       "100N",
+       100,
        {{"C1", Value(12.5)}, {"C2", Value(17.5)}},
        {10, 0, 100, 20, 25, 50, 75, 75}},
       {"transmitter and receiver swapped",
-       [] { error_definitions().ubc_swap_electrodes = -1; }, "100N", 100, {},
+       [] { error_definitions().ubc_swap_electrodes = -1; },
+       "100N",
+       100,
+       {},
        {50, 50, 100, 75, 75, 0, 25, 25}},
   };
   for (const Case& c : cases) {
@@ -192,8 +225,11 @@ TEST_F(TwoDCollectionTest, MovesRoundElevationsAndSwapReadsDepthsCrosswise) {
   output_options().move_electrodes = 3;
   output_options().elevation_rounding = 2;
   error_definitions().ubc_swap_electrodes = -1;
-  reading(0, {{"C1Z", Value(101.0)}, {"P1Z", Value(103.2)}, {"C1", Value(12.5)},
-              {"C1Depth", Value(4.0)}, {"P1Depth", Value(9.0)}});
+  reading(0, {{"C1Z", Value(101.0)},
+              {"P1Z", Value(103.2)},
+              {"C1", Value(12.5)},
+              {"C1Depth", Value(4.0)},
+              {"P1Depth", Value(9.0)}});
   collect();
   ASSERT_EQ(record_count(), 1);
   // Mode 3 leaves the stations; 103.2 is 51.6 steps of 2, 101 is 50.5 (to the even 50).
@@ -213,10 +249,16 @@ TEST_F(TwoDCollectionTest, TheSmallestDipoleStartsAtTheFirstRowAndFalls) {
   };
   const Case cases[] = {
       // Pole-pole: |P1 - C2| of the stored stations; 0 starts at 5000 and never lowers.
-      {5, {{"SurveyType", Value(5)}, {"P1", Value(25.0)}, {"C2", Value(25.0)}},
-       {{"SurveyType", Value(5)}, {"P1", Value(40.0)}, {"C2", Value(10.0)}}, 5000, 30},
-      {8, {{"SurveyType", Value(8)}, {"TxDipole", Value(50.0)}},
-       {{"SurveyType", Value(8)}, {"TxDipole", Value(20.0)}}, 50, 20},
+      {5,
+       {{"SurveyType", Value(5)}, {"P1", Value(25.0)}, {"C2", Value(25.0)}},
+       {{"SurveyType", Value(5)}, {"P1", Value(40.0)}, {"C2", Value(10.0)}},
+       5000,
+       30},
+      {8,
+       {{"SurveyType", Value(8)}, {"TxDipole", Value(50.0)}},
+       {{"SurveyType", Value(8)}, {"TxDipole", Value(20.0)}},
+       50,
+       20},
       {1, {{"RxDipole", Value(40.0)}}, {{"RxDipole", Value(10.0)}}, 40, 10},
   };
   for (const Case& c : cases) {
@@ -247,16 +289,43 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
     double ip_error;
   };
   const Case cases[] = {
-      {"stored errors 2 and 4", [] { output_options().output_average = 1; },
+      {"stored errors 2 and 4",
+       [] { output_options().output_average = 1; },
        {{{"ApparentResistivityError", Value(2.0)}}, {{"ApparentResistivityError", Value(4.0)}}},
-       -1, -1, 0, 3, 2, 1},
+       -1,
+       -1,
+       0,
+       3,
+       2,
+       1},
       // The voltage rule in mV over mA: (100 x 5 % + 1) / 1000 x 1000.
-      {"voltage rule", [] { error_definitions().ignore_database_errors = -1; },
-       {{{"ApparentResistivityError", Value(2.0)}}}, -1, -1, 0, 6, 0, 1},
-      {"resistivity rule", [] { util::program_preferences().res_error_method = 1; },
-       {{{"ApparentResistivity", Value(200.0)}}}, -1, -1, 0, 11, 1, 1},
-      {"stored IP error plus the floor", [] {},
-       {with_ip(10, {{"MxError", Value(0.5)}})}, -1, -1, -1, 6, 0, 1.5},
+      {"voltage rule",
+       [] { error_definitions().ignore_database_errors = -1; },
+       {{{"ApparentResistivityError", Value(2.0)}}},
+       -1,
+       -1,
+       0,
+       6,
+       0,
+       1},
+      {"resistivity rule",
+       [] { util::program_preferences().res_error_method = 1; },
+       {{{"ApparentResistivity", Value(200.0)}}},
+       -1,
+       -1,
+       0,
+       11,
+       1,
+       1},
+      {"stored IP error plus the floor",
+       [] {},
+       {with_ip(10, {{"MxError", Value(0.5)}})},
+       -1,
+       -1,
+       -1,
+       6,
+       0,
+       1.5},
       {"IP error from the percentage", [] {}, {with_ip(10)}, -1, -1, -1, 6, 0, 1.5},
       {"no voltage", [] {}, {{{"PrimaryVoltage", Value()}}}, 0, 0, 0, 0, 0, 0},
       {"negative IP, all IP kept", [] {}, {with_ip(-5)}, -1, -1, -1, 6, 0, 1.25},
@@ -265,9 +334,22 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
          output_options().positive_mx_only = 1;
          output_options().output_average = 1;
        },
-       {with_ip(-5)}, -1, -1, 0, 6, 0, 1.25},
+       {with_ip(-5)},
+       -1,
+       -1,
+       0,
+       6,
+       0,
+       1.25},
       {"negative IP left out with positive only",
-       [] { output_options().positive_mx_only = 1; }, {with_ip(-5)}, -1, -1, 0, 6, 0, 1},
+       [] { output_options().positive_mx_only = 1; },
+       {with_ip(-5)},
+       -1,
+       -1,
+       0,
+       6,
+       0,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,6 +371,32 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
     if (c.use_reading) {
       EXPECT_DOUBLE_EQ(r.MxError, c.ip_error);
     }
+  }
+}
+
+// An unset resistivity beside a valid voltage is no value: no writer's mean takes it.
+TEST_F(TwoDCollectionTest, AnUnsetResistivityAddsNothingToAMean) {
+  struct Case {
+    const char* name;
+    const LineCollectionVariant* variant;
+  };
+  const Case cases[] = {{"UBC DAVO2Z", &ubc2d_collection}, {"Res2dinv", &res2d_collection}};
+  output_options().output_average = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    reading(0, {{"ApparentResistivity", Value(120.0)}});
+    reading(0, {{"ApparentResistivity", Value(-9999.0)}});
+    reading(25, {{"ApparentResistivity", Value(-9999.0)}});
+    collect(*c.variant);
+    average_line_records(*c.variant);
+    ASSERT_EQ(record_count(), 2);
+    EXPECT_EQ(placed(1).ResCount, 1);
+    EXPECT_DOUBLE_EQ(placed(1).Resistivity, 120);
+    EXPECT_EQ(placed(1).VpCount, 2);
+    // A record with no resistivity but the unset one has none to write.
+    EXPECT_EQ(placed(2).ResCount, 0);
+    EXPECT_EQ(placed(2).UseRes, 0);
   }
 }
 
@@ -319,7 +427,9 @@ TEST_F(TwoDCollectionTest, LineDataTestAndTheFinalCountShown) {
 
 TEST_F(TwoDCollectionTest, ElevationsOfTheElectrodesAreGatheredOnRequest) {
   output_options().use_elevations = 1;
-  reading(0, {{"C1Z", Value(101.0)}, {"C2Z", Value(-1.0e32)}, {"P1Z", Value(102.0)},
+  reading(0, {{"C1Z", Value(101.0)},
+              {"C2Z", Value(-1.0e32)},
+              {"P1Z", Value(102.0)},
               {"P2Z", Value(103.0)}});
   collect();
   const OutputElevationList& e = output_selection_state().output_elevations;
@@ -348,7 +458,8 @@ class TwoDCrossholeTest : public TwoDExportTest {
     const char* rows[] = {"('1', 1, 0, 0, 100)", "('2', 2, 23, 0, 110)", "('3', 3, 52, 0, 100)"};
     for (const char* row : rows)
       db().Execute(std::string("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) "
-                               "VALUES ") + row);
+                               "VALUES ") +
+                   row);
     db::open_table_recordset(survey(), survey().drillhole_collars,
                              "SELECT * FROM [Drillhole Collars]");
     twod_line_state().downhole_electrodes_in_use = true;
@@ -370,8 +481,9 @@ class TwoDCrossholeTest : public TwoDExportTest {
 
 TEST_F(TwoDCrossholeTest, ElectrodesStandInASectionBetweenTheHoles) {
   reading(0, hole_row("1", "2"));
-  reading(0, hole_row("1", "2", {{"Tx2Line", Value("3")}, {"Tx2LineNumber", Value(3.0)},
-                                  {"C2", Value(30.0)}}));
+  reading(0,
+          hole_row("1", "2",
+                   {{"Tx2Line", Value("3")}, {"Tx2LineNumber", Value(3.0)}, {"C2", Value(30.0)}}));
   load();
   collect();
   ASSERT_EQ(record_count(), 2);
@@ -395,9 +507,13 @@ TEST_F(TwoDCrossholeTest, ElectrodesStandInASectionBetweenTheHoles) {
 
 TEST_F(TwoDCrossholeTest, ADroppedRowStillMarksItsHolesAndAnUnknownHoleFails) {
   // C1 and C2 symmetric about the receivers (hole 2 at 25, hole 3 at 50): no term.
-  reading(0, hole_row("1", "2", {{"Tx2Line", Value("3")}, {"Tx2LineNumber", Value(3.0)},
-                                  {"C1Depth", Value(0.0)}, {"C2Depth", Value(0.0)},
-                                  {"P1Depth", Value(10.0)}, {"P2Depth", Value(20.0)}}));
+  reading(0, hole_row("1", "2",
+                      {{"Tx2Line", Value("3")},
+                       {"Tx2LineNumber", Value(3.0)},
+                       {"C1Depth", Value(0.0)},
+                       {"C2Depth", Value(0.0)},
+                       {"P1Depth", Value(10.0)},
+                       {"P2Depth", Value(20.0)}}));
   load();
   collect();
   EXPECT_EQ(record_count(), 0);

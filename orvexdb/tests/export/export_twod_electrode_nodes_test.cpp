@@ -100,8 +100,8 @@ TEST_F(TwoDElectrodeNodesTest, TopographyFileOnlyForElevationsThatDiffer) {
     int32_t use_elevations;
     double z;
   };
-  for (const Case& c : {Case{"not used", 0, 101}, Case{"all equal", 1, 100},
-                        Case{"none set", 1, -1.0e32}}) {
+  for (const Case& c :
+       {Case{"not used", 0, 101}, Case{"all equal", 1, 100}, Case{"none set", 1, -1.0e32}}) {
     output_options().use_elevations = c.use_elevations;
     line({{0, 100, 0, 0}, {25, c.z, 0, 0}});
     output_electrode_topo(path("none_topo.dat"));
@@ -150,8 +150,9 @@ TEST_F(TwoDElectrodeNodesTest, EndsAtOnePlaceWriteNoStationFileButStillASection)
   write_file("Same.stn", "old");
   output_options().use_elevations = 0;
   line({{0, 101.5, 1000, 2000}, {25, 102, 1000, 2000}});
-  output_electrode_station_file(50, path(""), "Same", "100N");
-  EXPECT_FALSE(std::filesystem::exists(path("Same.stn")));
+  // No file: the older one is left for the run to retire once it has finished.
+  EXPECT_FALSE(output_electrode_station_file(50, path(""), "Same", "100N"));
+  EXPECT_EQ(read_file("Same.stn"), "old");
   ASSERT_TRUE(section);
   EXPECT_EQ(section->azimuth, 90);
   EXPECT_EQ(section->station_file, "");

@@ -65,10 +65,13 @@ class TwoDFrameTest : public TwoDExportTest {
     pairs.push_back(seen);
     if (!line_has_data(false)) return;
     average_line_records();
-    OutputFile file(p.folder / ((p.base_file_name.empty() ? "section" : p.base_file_name) + ".txt"));
+    OutputFile file(p.folder /
+                    ((p.base_file_name.empty() ? "section" : p.base_file_name) + ".txt"));
     for (int32_t i = 1; i <= output_selection_state().output_reading_count; ++i)
-      file.write_line(kestrine::base::fixed_text(output_record(twod_line_state().output_order[i]).C1, 3));
+      file.write_line(
+          kestrine::base::fixed_text(output_record(twod_line_state().output_order[i]).C1, 3));
     file.finish();
+    p.wrote = true;
   }
 
   std::vector<std::string> run(TwoDWriterKind writer, const std::string& entry,
@@ -100,8 +103,11 @@ using TwoDMessages = std::vector<std::string>;
 TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   reading(0);
   reading(25);
-  reading(0, {{"TxLine", Value("200N")}, {"RxLine", Value("200N")}, {"RxDipole", Value(50.0)},
-              {"TxLineNumber", Value(200.0)}, {"RxLineNumber", Value(200.0)}});
+  reading(0, {{"TxLine", Value("200N")},
+              {"RxLine", Value("200N")},
+              {"RxDipole", Value(50.0)},
+              {"TxLineNumber", Value(200.0)},
+              {"RxLineNumber", Value(200.0)}});
   output_options().rx_dipole = 25;
 
   EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), TwoDMessages{kComplete});
@@ -114,7 +120,8 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   EXPECT_TRUE(std::filesystem::exists(out_ / "Line_100N.txt"));
 
   // One line whose readings are all left out by the dipole.
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 200N Tx: 200N"), TwoDMessages{"There is no data to output"});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 200N Tx: 200N"),
+            TwoDMessages{"There is no data to output"});
   EXPECT_TRUE(pairs.empty());
 
   // All lines: the last pair is empty and the run still does its end and completes.
@@ -151,21 +158,36 @@ TEST_F(TwoDFrameTest, ANullCurrentBesideAVoltageEndsTheRunWithTheErrorReport) {
 }
 
 TEST_F(TwoDFrameTest, KeptEntriesSelectNamesWithBlanksAndColons) {
-  reading(0, {{"TxLine", Value("Tx: A 1")}, {"RxLine", Value("Rx B:2")},
-              {"RxLineNumber", Value(2.0)}});
+  reading(
+      0, {{"TxLine", Value("Tx: A 1")}, {"RxLine", Value("Rx B:2")}, {"RxLineNumber", Value(2.0)}});
   OutputLinePair pair{"Rx B:2", 2, "Tx: A 1", 1};
   EXPECT_EQ(run(TwoDWriterKind::Res2d, " Rx: Rx B:2 Tx: Tx: A 1", pair), TwoDMessages{kComplete});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].records, 1);
   EXPECT_EQ(pairs[0].base, "RxRx B_2_TxTx_ A 1");
-  EXPECT_EQ(pairs[0].sql.rfind("SELECT * FROM [Readings Data Table] WHERE TxLine ='Tx: A 1' AND "
-                               "RxLine ='Rx B:2' AND DataType = 1",
+  EXPECT_EQ(pairs[0].sql.rfind("SELECT * FROM [Readings Data Table] WHERE TxLine = ? AND "
+                               "RxLine = ? AND DataType = 1",
                                0),
             0u)
       << pairs[0].sql;
   // Read back from the text alone, such names select another pair.
   EXPECT_EQ(run(TwoDWriterKind::Res2d, " Rx: Rx B:2 Tx: Tx: A 1"),
             TwoDMessages{"There is no data to output"});
+}
+
+// A label with a NUL or quotes in it is a value of the pair's query: "All Lines" takes
+// every pair, each with its own readings.
+TEST_F(TwoDFrameTest, AllLinesTakeLabelsWithNulsAndQuotes) {
+  const std::string nul("100N\0x", 6);
+  for (const std::string& label : {nul, std::string("O'Hare"), std::string("'; DROP")})
+    reading(0, {{"TxLine", Value(label)}, {"RxLine", Value(label)}});
+  reading(25);
+  output_options().line_folders = 1;
+  for (const TwoDWriterKind writer : {TwoDWriterKind::Davo2z, TwoDWriterKind::Res2d}) {
+    EXPECT_EQ(run(writer, "All Lines"), TwoDMessages{kComplete});
+    ASSERT_EQ(pairs.size(), 4u);
+    for (const TwoDSeenPair& p : pairs) EXPECT_EQ(p.records, 1) << p.rx;
+  }
 }
 
 TEST_F(TwoDFrameTest, LineFoldersOfHostileNamesStayInsideTheOutputFolder) {
@@ -210,7 +232,8 @@ class TwoDFrameCrossholeTest : public TwoDFrameTest {
   void add_holes() {
     for (const char* row : {"('1', 1, 0, 0, 100)", "('2', 2, 23, 0, 100)"})
       db().Execute(std::string("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y, RL) "
-                               "VALUES ") + row);
+                               "VALUES ") +
+                   row);
     db::open_table_recordset(survey(), survey().drillhole_collars,
                              "SELECT * FROM [Drillhole Collars]");
   }
@@ -220,8 +243,9 @@ TEST_F(TwoDFrameCrossholeTest, ACrossholeRunNeedsDrillholes) {
   reading(0);
   output_options().crosshole_inversion = 1;
   for (TwoDWriterKind writer : {TwoDWriterKind::Davo2z, TwoDWriterKind::Res2d}) {
-    EXPECT_EQ(run(writer, " Rx: 100N Tx: 100N"),
-              TwoDMessages{"There are not enough drillholes defines to generate the required output"});
+    EXPECT_EQ(
+        run(writer, " Rx: 100N Tx: 100N"),
+        TwoDMessages{"There are not enough drillholes defines to generate the required output"});
     EXPECT_TRUE(pairs.empty());
   }
   output_options().crosshole_inversion = 0;

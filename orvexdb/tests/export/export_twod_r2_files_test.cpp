@@ -274,17 +274,18 @@ TEST_F(R2FilesTest, CollarsAtOnePositionEndAfterTheDataFilesWithoutSections) {
   EXPECT_TRUE(grids.empty());
 }
 
-TEST_F(R2FilesTest, NothingToWriteWritesNoFile) {
+// A pass with no record to write says so and writes nothing: no empty "protocol.dat",
+// no "R2.in" without electrodes.
+TEST_F(R2FilesTest, NothingToWriteSaysSoAndWritesNoFile) {
   collars({{1, 0, 0}, {2, 95, 0}});
   hole_reading("1", "2", {10, 20, 10, 20}, with_ip(10, {{"UseRes", Value(false)}}));
-  twod_export_state().window.resistivity_only = true;
-  EXPECT_EQ(run(), R2Lines{kR2Complete});
-  EXPECT_TRUE(files_in(out_).empty());
-  // IP values alone without "Resistivity Only": the files hold no record.
-  twod_export_state().window.resistivity_only = false;
-  EXPECT_EQ(run(), R2Lines{kR2Complete});
-  EXPECT_EQ(lines_of(out_ / "protocol.dat"), R2Lines{"    0"});
-  EXPECT_EQ(lines_of(out_ / "R2.in").back(), "0  << num_electrodes");
+  for (const bool resistivity_only : {true, false}) {
+    SCOPED_TRACE(resistivity_only ? "Resistivity Only" : "IP values alone");
+    twod_export_state().window.resistivity_only = resistivity_only;
+    EXPECT_EQ(run(), R2Lines{"There is no data to output"});
+    EXPECT_EQ(status, OutputStatus::Stopped);
+    EXPECT_TRUE(files_in(out_).empty());
+  }
 }
 
 // Hole numbers from imported collar files name the section folder and files: they never
@@ -303,7 +304,9 @@ TEST_F(R2FilesTest, HoleNamesWithPathPartsStayInsideTheOutputFolder) {
   output_options().line_folders = 1;
   hole_reading("BH1", "../BH:2", {10, 20, 10, 20});
   auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
+  RunFolders folders;
   TwoDPairContext pair;
+  pair.folders = &folders;
   pair.writer = TwoDWriterKind::Ondrel;
   pair.readings = &rs;
   pair.folder = out_;

@@ -17,8 +17,8 @@ using twod_testing::TwoDExportTest;
 
 class TwoDClauseTest : public TwoDExportTest {
  public:
-  std::string clause(TwoDWriterKind writer = TwoDWriterKind::Davo2z, std::string nodes = {},
-                     const char* tx = "100N", const char* rx = "100N") {
+  BoundCondition bound(TwoDWriterKind writer = TwoDWriterKind::Davo2z, std::string nodes = {},
+                       std::string_view tx = "100N", std::string_view rx = "100N") {
     TwoDClauseInputs in;
     in.writer = writer;
     in.window = &twod_export_state().window;
@@ -27,10 +27,20 @@ class TwoDClauseTest : public TwoDExportTest {
     in.clip = clip_window(s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
     return twod_selection_clause(in, tx, rx);
   }
+  std::string clause(TwoDWriterKind writer = TwoDWriterKind::Davo2z, std::string nodes = {},
+                     std::string_view tx = "100N", std::string_view rx = "100N") {
+    return bound(writer, std::move(nodes), tx, rx).text;
+  }
   SelectionConditionInputs& window() { return twod_export_state().window.condition; }
 };
 
-const char* const kPair = " AND TxLine ='100N' AND RxLine ='100N'";
+const char* const kPair = " AND TxLine = ? AND RxLine = ?";
+
+std::vector<std::string> bound_texts(const BoundCondition& c) {
+  std::vector<std::string> texts;
+  for (const Value& v : c.values) texts.push_back(v.as_text());
+  return texts;
+}
 
 TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
   struct Case {
@@ -76,9 +86,7 @@ TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
          t.window().data_sense_data = -999;
        },
        base + kPair},
-      {"one dipole", [](TwoDClauseTest&) {
-         output_options().rx_dipole = 50;
-       },
+      {"one dipole", [](TwoDClauseTest&) { output_options().rx_dipole = 50; },
        base + kPair + " AND RxDipole =  50"},
       {"two dipoles",
        [](TwoDClauseTest& t) {
@@ -103,8 +111,7 @@ TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
          OutputWindowState& s = output_window_state();
          s.clip_min_x = 1000, s.clip_max_x = 2000, s.clip_min_y = 0, s.clip_max_y = 400;
        },
-       base + kPair +
-           " AND Abs(PlotPointX - 1500.0) < 500.0 And Abs(PlotPointY - 200.0) < 200.0"},
+       base + kPair + " AND Abs(PlotPointX - 1500.0) < 500.0 And Abs(PlotPointY - 200.0) < 200.0"},
       {"clip in map coordinates",
        [](TwoDClauseTest&) {
          output_options().clip_to_limits = -1;
@@ -146,11 +153,14 @@ TEST_F(TwoDClauseTest, WritersDifferInNodesSenseAndPair) {
   in.writer = TwoDWriterKind::Ondrel;
   in.window = &twod_export_state().window;
   in.pair_fragment = false;
-  EXPECT_EQ(twod_selection_clause(in, "DH1", "DH2"), "DataType = 1 AND SurveyType = 1");
-  // A quote in a name is doubled.
-  EXPECT_EQ(clause(TwoDWriterKind::Davo2z, {}, "O'Hare", "O'Hare"),
-            "DataType = 1 AND SurveyType = 1 AND ReadingSense > 0 AND TxLine ='O''Hare' AND "
-            "RxLine ='O''Hare'");
+  const BoundCondition one_pass = twod_selection_clause(in, "DH1", "DH2");
+  EXPECT_EQ(one_pass.text, "DataType = 1 AND SurveyType = 1");
+  EXPECT_TRUE(one_pass.values.empty());
+  // The names are values, as they stand: the transmitter's first.
+  const BoundCondition named = bound(TwoDWriterKind::Davo2z, {}, "O'Hare", "R");
+  EXPECT_EQ(named.text,
+            std::string("DataType = 1 AND SurveyType = 1 AND ReadingSense > 0") + kPair);
+  EXPECT_EQ(bound_texts(named), (std::vector<std::string>{"O'Hare", "R"}));
 }
 
 TEST_F(TwoDClauseTest, QueriesOrderAndRepeatThePair) {
@@ -167,13 +177,22 @@ TEST_F(TwoDClauseTest, QueriesOrderAndRepeatThePair) {
       {TwoDWriterKind::Davo2z, 1, false,
        " SELECT * FROM [Readings Data Table] WHERE C ORDER BY C1,P1"},
       {TwoDWriterKind::Res2d, 1, true,
-       "SELECT * FROM [Readings Data Table] WHERE TxLine ='T''x' AND RxLine ='R' AND C ORDER "
-       "BY C1,P1"},
+       "SELECT * FROM [Readings Data Table] WHERE TxLine = ? AND RxLine = ? AND C ORDER BY "
+       "C1,P1"},
       {TwoDWriterKind::Ondrel, 4, false,
        " SELECT * FROM [Readings Data Table] WHERE C ORDER BY P1"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(twod_reading_query(c.writer, "C", "T'x", "R", c.survey_type, c.swap), c.expected);
+  const BoundCondition clause{"C", {Value("v")}};
+  for (const Case& c : cases) {
+    const BoundCondition q =
+        twod_reading_query(c.writer, clause, "T'x", "R", c.survey_type, c.swap);
+    EXPECT_EQ(q.text, c.expected);
+    // The Res2dinv query names the pair ahead of the condition's own values.
+    const std::vector<std::string> values = c.writer == TwoDWriterKind::Res2d
+                                                ? std::vector<std::string>{"T'x", "R", "v"}
+                                                : std::vector<std::string>{"v"};
+    EXPECT_EQ(bound_texts(q), values);
+  }
   EXPECT_EQ(twod_line_pair_query(TwoDWriterKind::Davo2z, "5,7"),
             "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table] "
             "WHERE Owner IN(5,7) ORDER BY RxLineNumber,TxLineNumber");
@@ -182,30 +201,40 @@ TEST_F(TwoDClauseTest, QueriesOrderAndRepeatThePair) {
             "ORDER BY RxLineNumber,TxLineNumber");
 }
 
-TEST_F(TwoDClauseTest, TheTextsRunOnTheDatabase) {
+// Labels imported from instrument files, quotes and a NUL among them, select their own
+// readings and nothing else, through every writer's query.
+TEST_F(TwoDClauseTest, TheQueriesRunOnTheDatabaseWhateverTheLabels) {
+  const std::string nul("100N\0X", 6);
+  const std::string injected = "x' OR '1'='1";
   reading(0);
-  reading(0, {{"TxLine", Value("O'Hare")}, {"RxLine", Value("O'Hare")}});
+  for (const std::string& label : {std::string("O'Hare"), nul, injected})
+    reading(0, {{"TxLine", Value(label)}, {"RxLine", Value(label)}});
   reading(0, {{"TxLine", Value("100n")}, {"RxLine", Value("100n")}});
   reading(0, {{"RxDipole", Value(50.0)}});
   output_options().rx_dipole = 25;
   output_options().min_n_level = 0.5f;
   db().Execute("UPDATE [Readings Data Table] SET NLevel = 1");
   struct Case {
-    const char* line;
+    std::string line;
     int64_t rows;
   };
   // Text compares without regard to case, as the database always did: "100n" is 100N;
   // the reading of dipole 50 is left out.
-  const Case cases[] = {{"100N", 2}, {"O'Hare", 1}, {"200N", 0}};
-  for (const Case& c : cases) {
-    const std::string sql =
-        twod_reading_query(TwoDWriterKind::Davo2z, clause(TwoDWriterKind::Davo2z, "1", c.line, c.line),
-                           c.line, c.line, 1, false);
-    auto rs = db::open_kept(db(), sql);
-    EXPECT_EQ(kestrine::dao::layer_state().current_sql, sql);
-    int64_t n = 0;
-    for (; !rs.IsEOF(); rs.MoveNext()) ++n;
-    EXPECT_EQ(n, c.rows) << c.line;
+  const Case cases[] = {{"100N", 2}, {"O'Hare", 1}, {nul, 1}, {injected, 1}, {"200N", 0}};
+  for (const TwoDWriterKind writer : {TwoDWriterKind::Davo2z, TwoDWriterKind::Res2d}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.line);
+      const BoundCondition q =
+          twod_reading_query(writer, bound(writer, "1", c.line, c.line), c.line, c.line, 1, false);
+      auto rs = db::open_kept(db(), q.text, q.values);
+      EXPECT_EQ(kestrine::dao::layer_state().current_sql, q.text);
+      int64_t n = 0;
+      for (; !rs.IsEOF(); rs.MoveNext()) {
+        EXPECT_EQ(rs.Fields("RxLine").value().as_text().size(), c.line.size());
+        ++n;
+      }
+      EXPECT_EQ(n, c.rows);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "export/ubc3d/dcip3d_export.h"
 #include "export/ubc3d/dcip3d_mesh_setup.h"
 #include "export/ubc3d/ubc_mesh_file.h"
+#include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 #include "geometry/geometry_state.h"
 #include "processing/processing_state.h"
@@ -39,18 +40,20 @@ using kestrine::dao::Value;
 class Dcip3dExportTest : public testing::Dcip3dExportFixture {};
 
 const std::string kDcip3dExportLookupHead =
-    "      TxLine      RxLine     Tx2Line     Rx2Line          C1          C2          P1          P2";
+    "      TxLine      RxLine     Tx2Line     Rx2Line          C1          C2          P1          "
+    "P2";
 
 TEST_F(Dcip3dExportTest, OutputDataWritesTheWholeFileSet) {
   survey_lines();
   const kestrine::testing::CommaLocale comma;
   ASSERT_EQ(run(), OutputStatus::Written);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
-  EXPECT_EQ(written(), (std::set<std::string>{"3dip.mesh", "dcinv3d.inp", "ipsen3d.inp", "ipinv3d.inp",
-                                              "dcinv3d_run.bat", "vp3d.obs", "vs3d.obs", "electrodes_lookup.dat",
-                                              "topo.dat", "topo.idx", "w_res.dat", "w_chg.dat", "electrodes.dat",
-                                              "VP_electrodes_lookup.dat", "IP_electrodes_lookup.dat",
-                                              "VP_data_import.dat", "VS_data_import.dat"}));
+  EXPECT_EQ(written(),
+            (std::set<std::string>{
+                "3dip.mesh", "dcinv3d.inp", "ipsen3d.inp", "ipinv3d.inp", "dcinv3d_run.bat",
+                "vp3d.obs", "vs3d.obs", "electrodes_lookup.dat", "topo.dat", "topo.idx",
+                "w_res.dat", "w_chg.dat", "electrodes.dat", "VP_electrodes_lookup.dat",
+                "IP_electrodes_lookup.dat", "VP_data_import.dat", "VS_data_import.dat"}));
   EXPECT_EQ(saved, std::vector<std::string>{path("out") + "/Orvexdb_output.inp"});
   EXPECT_EQ(editor_shown, 1);
 
@@ -96,10 +99,57 @@ TEST_F(Dcip3dExportTest, LookupFileWheneverIpLinesWereWritten) {
   EXPECT_EQ(lines("dcinv3d_run.bat"), std::vector<std::string>{"dcinv3d dcinv3d.inp"});
 }
 
+// "Output Data" with the rounding boxes as the window opens them: both writers set up
+// their mesh from the roundings the press took, and the definitions are written once.
+TEST_F(Dcip3dExportTest, OutputDataWithTheWindowsDefaultRoundingsWritesTheFileSet) {
+  survey_lines();
+  for (const bool old_routines : {false, true}) {
+    SCOPED_TRACE(old_routines ? "older writer" : "current writer");
+    std::filesystem::remove_all(path("out"));
+    std::filesystem::create_directories(path("out"));
+    output_options() = OutputOptions{};
+    saved.clear();
+    window = OutputWindow();
+    OutputWindowControls& c = window.controls;
+    c.command.output_format.index = code_number(OutputFormatCode::UbcIp3d);
+    c.command.use_old_versions = old_routines ? 1 : 0;
+    c.output_coordinates.index = 0;
+    c.data_type.index = 0;
+    c.array_type = {{{"Dipole-Dipole", 1}}, 0};
+    c.mx_start = "15";
+    c.mx_end = "25";
+    c.output_folder = path("out");
+    c.command.use_elevations = 1;
+    prompt_->clear();
+    output_data_command(window);
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
+    EXPECT_EQ(output_options().x_rounding, 1);
+    EXPECT_EQ(written().count("vp3d.obs"), 1u);
+    EXPECT_EQ(saved, std::vector<std::string>{path("out") + "/Orvexdb_output.inp"});
+  }
+}
+
+// A selection whose records the files would all leave out (IP at the missing marker,
+// no resistivity) writes no file set, with either writer.
+TEST_F(Dcip3dExportTest, NoDataLineMeansNoFileSet) {
+  survey_lines();
+  db().Execute("UPDATE [Readings Data Table] SET UseRes = 0, ReadingData = ?",
+               {Value(testing::constant_decay(-999))});
+  for (const bool old_routines : {false, true}) {
+    SCOPED_TRACE(old_routines ? "older writer" : "current writer");
+    ASSERT_EQ(run(old_routines), OutputStatus::Stopped);
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data to output"});
+    EXPECT_TRUE(written().empty());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(editor_shown, 0);
+  }
+}
+
 TEST_F(Dcip3dExportTest, StoppedRunsWriteNothingFurther) {
   // Nothing selected: only the selection's message.
   ASSERT_EQ(run(), OutputStatus::Stopped);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data satisfying your selection criteria"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is no data satisfying your selection criteria"});
   EXPECT_TRUE(written().empty());
 
   // A cancelled mesh editor: no file after it, and no "Processing complete".
@@ -153,11 +203,14 @@ TEST_F(Dcip3dExportTest, StationTriangulationGivesTheSurfaceAndDepthIndexOfEvery
   const double stations[][2] = {{-100, 0}, {300, 0}, {-100, 400}, {300, 400}, {50, 200}};
   int32_t id = 0;
   for (const auto& p : stations)
-    db().Execute("INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY, MapX, MapY, Elevation) "
-                 "VALUES (?, 'L', 0, ?, ?, ?, ?, ?)",
-                 {Value(++id), Value(p[0]), Value(p[1]), Value(p[0]), Value(p[1]), Value(100 + p[0] / 10)});
+    db().Execute(
+        "INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY, MapX, MapY, "
+        "Elevation) "
+        "VALUES (?, 'L', 0, ?, ?, ?, ?, ?)",
+        {Value(++id), Value(p[0]), Value(p[1]), Value(p[0]), Value(p[1]), Value(100 + p[0] / 10)});
   geometry::GeometryState& g = geometry::geometry_state();
-  ASSERT_TRUE(geometry::create_elevation_triangulation(geometry::frame_map, g.elevation, g.survey_transform));
+  ASSERT_TRUE(geometry::create_elevation_triangulation(geometry::frame_map, g.elevation,
+                                                       g.survey_transform));
   survey_lines();
   output_options().coordinate_mode = 0;  // local: rebuilt for the run, map again afterwards
   ASSERT_EQ(run(), OutputStatus::Written);

@@ -34,17 +34,19 @@ class MeshEditorTest : public util::testing::SettingsTest {
     auto& state = output_window_state();
     state.mesh_node_lists = {mesh_editor_nodes(0, 150, 50), mesh_editor_nodes(0, 100, 50),
                              mesh_editor_nodes(100, 200, 25)};
-    state.coordinate_rounding_x = state.coordinate_rounding_y = 50;
-    state.elevation_rounding = 25;
+    state.output_options.x_rounding = state.output_options.y_rounding = 50;
+    state.output_options.elevation_rounding = 25;
     util::util_state().dialog_cancelled = -1;  // as the opener leaves it
   }
   static MeshAxisDefinition& axis(MeshAxisIndex a) { return output_window_state().mesh_axes[a]; }
   std::string stored(std::string_view name) const {
     namespace settings = kestrine::settings;
-    return settings::GetSetting(settings::settings_choice().settings_use_vba, settings::company_application,
-                                "Orvexdb", name, "<no value>");
+    return settings::GetSetting(settings::settings_choice().settings_use_vba,
+                                settings::company_application, "Orvexdb", name, "<no value>");
   }
-  bool any_button(const MeshEditor& e) const { return e.apply_enabled || e.cancel_enabled || e.reset_all_enabled; }
+  bool any_button(const MeshEditor& e) const {
+    return e.apply_enabled || e.cancel_enabled || e.reset_all_enabled;
+  }
 };
 
 struct CoreResetCase {
@@ -84,26 +86,36 @@ INSTANTIATE_TEST_SUITE_P(
     Axes, MeshCoreReset,
     ::testing::Values(
         CoreResetCase{"OneNodeOneCell", false, {1234}, 0, 50, 1234, 1284, 50, 1, 50},
-        CoreResetCase{"SpacingGivesTheCellSize", false, {0, 50, 100, 150, 200}, 0, 10, 0, 200, 50, 4, 10},
+        CoreResetCase{
+            "SpacingGivesTheCellSize", false, {0, 50, 100, 150, 200}, 0, 10, 0, 200, 50, 4, 10},
         CoreResetCase{"CarriedCellSizeStays", false, {0, 50, 100}, 20, 50, 0, 100, 20, 5, 50},
         CoreResetCase{"RoundingNotAboveZeroBecomes50", false, {10}, 0, 0, 10, 60, 50, 1, 50},
         CoreResetCase{"CountRoundsHalfToEven", false, {0, 100, 250}, 100, 50, 0, 250, 100, 2, 50},
-        CoreResetCase{"ShallowDepthExtendedTo24", true, {100, 125, 150, 175, 200}, 0, 25, -400, 200, 25, 24, 25},
-        CoreResetCase{"DepthSpacingReplacesCarried", true, mesh_editor_nodes(0, 1000, 20), 7, 25, 0, 1000, 20, 50,
+        CoreResetCase{"ShallowDepthExtendedTo24",
+                      true,
+                      {100, 125, 150, 175, 200},
+                      0,
+                      25,
+                      -400,
+                      200,
+                      25,
+                      24,
                       25},
+        CoreResetCase{"DepthSpacingReplacesCarried", true, mesh_editor_nodes(0, 1000, 20), 7, 25, 0,
+                      1000, 20, 50, 25},
         CoreResetCase{"DepthOneNodeKeepsCarried", true, {300}, 10, 0, 325 - 240, 325, 10, 24, 25}));
 
 TEST_F(MeshEditorTest, OpeningSetsUpTheAxesAndShowsX) {
   auto& state = output_window_state();
-  state.coordinate_rounding_x = state.coordinate_rounding_y = 0;
-  state.elevation_rounding = -1;
+  state.output_options.x_rounding = state.output_options.y_rounding = 0;
+  state.output_options.elevation_rounding = -1;
   // Padding left by other code is replaced by the stored settings or the defaults.
   axis(kMeshAxisX).start_padding_count = 1;
   axis(kMeshAxisX).start_padding_list = "7";
   MeshEditor editor;
-  EXPECT_EQ(state.coordinate_rounding_x, 50);
-  EXPECT_EQ(state.coordinate_rounding_y, 50);
-  EXPECT_EQ(state.elevation_rounding, 25);
+  EXPECT_EQ(state.output_options.x_rounding, 50);
+  EXPECT_EQ(state.output_options.y_rounding, 50);
+  EXPECT_EQ(state.output_options.elevation_rounding, 25);
   EXPECT_EQ(editor.current_axis, 0);
   EXPECT_EQ(axis(kMeshAxisX).start_padding_list, "10 2 1");
   // X: 3 + 3 core + 3; Y: 3 + 2 + 3; Z: 24 + 9.
@@ -141,7 +153,8 @@ TEST_F(MeshEditorTest, NodeGridKeepFlagsAndCounts) {
   ASSERT_EQ(editor.node_rows.size(), 3u);
   prompt_->clear();
   // Header row and the columns other than the keep column do nothing.
-  for (const auto& [row, column] : std::vector<std::pair<int, int>>{{0, 1}, {2, 0}, {2, 2}, {2, 3}, {2, 4}})
+  for (const auto& [row, column] :
+       std::vector<std::pair<int, int>>{{0, 1}, {2, 0}, {2, 2}, {2, 3}, {2, 4}})
     editor.node_grid_clicked(row, column);
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_EQ(axis(kMeshAxisX).core_node_keep, std::vector<int32_t>(4, 1));
@@ -149,7 +162,7 @@ TEST_F(MeshEditorTest, NodeGridKeepFlagsAndCounts) {
   editor.node_grid_clicked(1, 1);
   editor.node_grid_clicked(3, 1);
   EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"You cannot turn off the first node",
-                                                         "You cannot turn off the last node"}));
+                                                        "You cannot turn off the last node"}));
   editor.node_grid_clicked(2, 1);
   EXPECT_EQ(axis(kMeshAxisX).core_node_keep, (std::vector<int32_t>{1, 0, 1, 1}));
   EXPECT_EQ(axis(kMeshAxisX).cell_count(), 8);
@@ -169,12 +182,14 @@ TEST_F(MeshEditorTest, NodeGridCellsAndColoursByFlag) {
   axis(kMeshAxisX).core_node_keep = {1, 3, 0, 7, 1, 1};
   editor.load_node_display(kMeshAxisX);
   ASSERT_EQ(editor.node_rows.size(), 5u);
-  const std::vector<NodeCellColour> colours{NodeCellColour::White, NodeCellColour::Blue, NodeCellColour::Red,
-                                            NodeCellColour::Yellow, NodeCellColour::White};
+  const std::vector<NodeCellColour> colours{NodeCellColour::White, NodeCellColour::Blue,
+                                            NodeCellColour::Red, NodeCellColour::Yellow,
+                                            NodeCellColour::White};
   const std::vector<bool> checked{true, true, false, false, true};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(editor.node_rows[i].index, std::to_string(i + 1));
-    EXPECT_EQ(editor.node_rows[i].value, util::format_pattern(1000 + 50.0 * static_cast<double>(i), "0.0"));
+    EXPECT_EQ(editor.node_rows[i].value,
+              util::format_pattern(1000 + 50.0 * static_cast<double>(i), "0.0"));
     EXPECT_EQ(editor.node_rows[i].value_colour, colours[i]) << i;
     EXPECT_EQ(editor.node_rows[i].checked, checked[i]) << i;
     EXPECT_EQ(editor.node_rows[i].distance, i == 0 ? "" : "50.0");
@@ -283,7 +298,8 @@ struct PaddingCheckCase {
 
 void PrintTo(const PaddingCheckCase& c, std::ostream* os) { *os << c.name; }
 
-class MeshPaddingChecks : public MeshEditorTest, public ::testing::WithParamInterface<PaddingCheckCase> {};
+class MeshPaddingChecks : public MeshEditorTest,
+                          public ::testing::WithParamInterface<PaddingCheckCase> {};
 
 TEST_P(MeshPaddingChecks, FirstFailureShowsItsMessageAndKeepsTheAxis) {
   const auto& c = GetParam();
@@ -300,11 +316,13 @@ TEST_P(MeshPaddingChecks, FirstFailureShowsItsMessageAndKeepsTheAxis) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, MeshPaddingChecks,
-    ::testing::Values(PaddingCheckCase{"Letters", "abc", {"1", "1", "1"}, "The count is invalid"},
-                      PaddingCheckCase{"Zero", "0", {"1", "1", "1"}, "The count must be at least 1"},
-                      PaddingCheckCase{"Line3NotANumber", "3", {"10", "2", "x"}, "The split value on line 3 is invalid"},
-                      PaddingCheckCase{"Line2Half", "3", {"10", "0.5", "1"},
-                                       "The split value on line 2 must be positive"}));
+    ::testing::Values(
+        PaddingCheckCase{"Letters", "abc", {"1", "1", "1"}, "The count is invalid"},
+        PaddingCheckCase{"Zero", "0", {"1", "1", "1"}, "The count must be at least 1"},
+        PaddingCheckCase{
+            "Line3NotANumber", "3", {"10", "2", "x"}, "The split value on line 3 is invalid"},
+        PaddingCheckCase{
+            "Line2Half", "3", {"10", "0.5", "1"}, "The split value on line 2 must be positive"}));
 
 struct CountKeystrokeCase {
   const char* name;
@@ -320,7 +338,8 @@ struct CountKeystrokeCase {
 
 void PrintTo(const CountKeystrokeCase& c, std::ostream* os) { *os << c.name; }
 
-class MeshPaddingCountBoxes : public MeshEditorTest, public ::testing::WithParamInterface<CountKeystrokeCase> {};
+class MeshPaddingCountBoxes : public MeshEditorTest,
+                              public ::testing::WithParamInterface<CountKeystrokeCase> {};
 
 TEST_P(MeshPaddingCountBoxes, EachChangeActsAtOnce) {
   const auto& c = GetParam();
@@ -328,8 +347,10 @@ TEST_P(MeshPaddingCountBoxes, EachChangeActsAtOnce) {
   editor.tab_clicked(c.tab);
   editor.padding_clicked();
   const bool start = c.side == PaddingSide::Start;
-  int32_t& count = start ? editor.edit_axis.start_padding_count : editor.edit_axis.end_padding_count;
-  std::string& list = start ? editor.edit_axis.start_padding_list : editor.edit_axis.end_padding_list;
+  int32_t& count =
+      start ? editor.edit_axis.start_padding_count : editor.edit_axis.end_padding_count;
+  std::string& list =
+      start ? editor.edit_axis.start_padding_list : editor.edit_axis.end_padding_list;
   count = c.present.count;
   list = c.present.list;
   editor.load_mesh_defintions(count, list, editor.padding(c.side));
@@ -349,31 +370,106 @@ TEST_P(MeshPaddingCountBoxes, EachChangeActsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keystrokes, MeshPaddingCountBoxes,
-    ::testing::Values(
-        CountKeystrokeCase{"StartFromNoneTyping8", PaddingSide::Start, 0, {0, ""}, {"8"}, {6, "100 50 25 10 2 1"},
-                           "6", {"100", "50", "25", "10", "2", "1"}, true},
-        CountKeystrokeCase{"StartGrowThenCut", PaddingSide::Start, 0, {3, "10 2 1"}, {"5"}, {5, "40 20 10 2 1"},
-                           "5", {"40", "20", "10", "2", "1"}, true},
-        CountKeystrokeCase{"StartCutAfterGrow", PaddingSide::Start, 1, {3, "10 2 1"}, {"5", "2"}, {2, "2 1"}, "2",
-                           {"2", "1"}, true},
-        CountKeystrokeCase{"StartTyping1Then12", PaddingSide::Start, 0, {3, "10 2 1"}, {"1", "12"},
-                           {12, "2048 1024 512 256 128 64 32 16 8 4 2 1"}, "12",
-                           {"2048", "1024", "512", "256", "128", "64", "32", "16", "8", "4", "2", "1"}, true},
-        CountKeystrokeCase{"EndGrowCutGrow", PaddingSide::End, 0, {3, "1 2 10"}, {"5", "2", "4"}, {4, "1 2 4 8"},
-                           "4", {"1", "2", "4", "8"}, true},
-        CountKeystrokeCase{"DepthEndFromNone12", PaddingSide::End, 2, {0, ""}, {"12"},
-                           {9, "1 1 2.5 5 10 20 40 80 160"}, "9",
-                           {"1", "1", "2.5", "5", "10", "20", "40", "80", "160"}, true},
-        CountKeystrokeCase{"DepthEndFromNone4", PaddingSide::End, 2, {0, ""}, {"4"}, {4, "1 1 2.5 5 "}, "4",
-                           {"1", "1", "2.5", "5"}, true},
-        CountKeystrokeCase{"HalfCountKeepsTwoAndReloads", PaddingSide::Start, 0, {2, "2 1"}, {"2.5"}, {2, "2 1"},
-                           "2", {"2", "1"}, true},
-        CountKeystrokeCase{"StartSameCountEnables", PaddingSide::Start, 0, {3, "10 2 1"}, {"3"}, {3, "10 2 1"}, "3",
-                           {"10", "2", "1"}, true},
-        CountKeystrokeCase{"EndSameCountDoesNothing", PaddingSide::End, 0, {3, "1 2 10"}, {"3"}, {3, "1 2 10"}, "3",
-                           {"1", "2", "10"}, false},
-        CountKeystrokeCase{"NotANumberOrBelowOneIgnored", PaddingSide::Start, 0, {3, "10 2 1"}, {"4x", "0.5"},
-                           {3, "10 2 1"}, "0.5", {"10", "2", "1"}, false}));
+    ::testing::Values(CountKeystrokeCase{"StartFromNoneTyping8",
+                                         PaddingSide::Start,
+                                         0,
+                                         {0, ""},
+                                         {"8"},
+                                         {6, "100 50 25 10 2 1"},
+                                         "6",
+                                         {"100", "50", "25", "10", "2", "1"},
+                                         true},
+                      CountKeystrokeCase{"StartGrowThenCut",
+                                         PaddingSide::Start,
+                                         0,
+                                         {3, "10 2 1"},
+                                         {"5"},
+                                         {5, "40 20 10 2 1"},
+                                         "5",
+                                         {"40", "20", "10", "2", "1"},
+                                         true},
+                      CountKeystrokeCase{"StartCutAfterGrow",
+                                         PaddingSide::Start,
+                                         1,
+                                         {3, "10 2 1"},
+                                         {"5", "2"},
+                                         {2, "2 1"},
+                                         "2",
+                                         {"2", "1"},
+                                         true},
+                      CountKeystrokeCase{"StartTyping1Then12",
+                                         PaddingSide::Start,
+                                         0,
+                                         {3, "10 2 1"},
+                                         {"1", "12"},
+                                         {12, "2048 1024 512 256 128 64 32 16 8 4 2 1"},
+                                         "12",
+                                         {"2048", "1024", "512", "256", "128", "64", "32", "16",
+                                          "8", "4", "2", "1"},
+                                         true},
+                      CountKeystrokeCase{"EndGrowCutGrow",
+                                         PaddingSide::End,
+                                         0,
+                                         {3, "1 2 10"},
+                                         {"5", "2", "4"},
+                                         {4, "1 2 4 8"},
+                                         "4",
+                                         {"1", "2", "4", "8"},
+                                         true},
+                      CountKeystrokeCase{"DepthEndFromNone12",
+                                         PaddingSide::End,
+                                         2,
+                                         {0, ""},
+                                         {"12"},
+                                         {9, "1 1 2.5 5 10 20 40 80 160"},
+                                         "9",
+                                         {"1", "1", "2.5", "5", "10", "20", "40", "80", "160"},
+                                         true},
+                      CountKeystrokeCase{"DepthEndFromNone4",
+                                         PaddingSide::End,
+                                         2,
+                                         {0, ""},
+                                         {"4"},
+                                         {4, "1 1 2.5 5 "},
+                                         "4",
+                                         {"1", "1", "2.5", "5"},
+                                         true},
+                      CountKeystrokeCase{"HalfCountKeepsTwoAndReloads",
+                                         PaddingSide::Start,
+                                         0,
+                                         {2, "2 1"},
+                                         {"2.5"},
+                                         {2, "2 1"},
+                                         "2",
+                                         {"2", "1"},
+                                         true},
+                      CountKeystrokeCase{"StartSameCountEnables",
+                                         PaddingSide::Start,
+                                         0,
+                                         {3, "10 2 1"},
+                                         {"3"},
+                                         {3, "10 2 1"},
+                                         "3",
+                                         {"10", "2", "1"},
+                                         true},
+                      CountKeystrokeCase{"EndSameCountDoesNothing",
+                                         PaddingSide::End,
+                                         0,
+                                         {3, "1 2 10"},
+                                         {"3"},
+                                         {3, "1 2 10"},
+                                         "3",
+                                         {"1", "2", "10"},
+                                         false},
+                      CountKeystrokeCase{"NotANumberOrBelowOneIgnored",
+                                         PaddingSide::Start,
+                                         0,
+                                         {3, "10 2 1"},
+                                         {"4x", "0.5"},
+                                         {3, "10 2 1"},
+                                         "0.5",
+                                         {"10", "2", "1"},
+                                         false}));
 
 TEST_F(MeshEditorTest, InPlaceEditsWriteOnlyValidValuesIntoTheirRow) {
   MeshEditor editor;

@@ -30,7 +30,8 @@ MeshAxes mesh_file_axes(std::vector<double> xw, std::vector<double> yw, std::vec
     axes[a].cell_widths = *widths[a];
     axes[a].node_positions = {origin[a]};
     const double sign = a == 2 ? -1 : 1;
-    for (double w : *widths[a]) axes[a].node_positions.push_back(axes[a].node_positions.back() + sign * w);
+    for (double w : *widths[a])
+      axes[a].node_positions.push_back(axes[a].node_positions.back() + sign * w);
   }
   return axes;
 }
@@ -44,7 +45,8 @@ class MeshFileTest : public util::testing::UtilTest {
 };
 
 TEST_F(MeshFileTest, WriterGivesFixedColumnsSixWidthsToALineAndCrLf) {
-  const MeshAxes axes = mesh_file_axes({12.5, 10, 10, 10, 10, 10, 20}, {5, 5, 5, 5}, {2, 2, 4}, {1234.56, -20.125, 310});
+  const MeshAxes axes = mesh_file_axes({12.5, 10, 10, 10, 10, 10, 20}, {5, 5, 5, 5}, {2, 2, 4},
+                                       {1234.56, -20.125, 310});
   const kestrine::testing::CommaLocale comma;
   write_ubc_mesh_file(path("out.mesh"), axes);
   EXPECT_EQ(read_file("out.mesh"),
@@ -57,7 +59,8 @@ TEST_F(MeshFileTest, WriterGivesFixedColumnsSixWidthsToALineAndCrLf) {
   // Read back: the same mesh at the file's rounding.
   const UbcMeshRead back = read_ubc_mesh_file(path("out.mesh"));
   ASSERT_TRUE(back.ok()) << back.message;
-  const MeshAxes rounded = mesh_file_axes({12.5, 10, 10, 10, 10, 10, 20}, {5, 5, 5, 5}, {2, 2, 4}, {1234.6, -20.13, 310});
+  const MeshAxes rounded = mesh_file_axes({12.5, 10, 10, 10, 10, 10, 20}, {5, 5, 5, 5}, {2, 2, 4},
+                                          {1234.6, -20.13, 310});
   for (std::size_t a = 0; a < 3; ++a) {
     EXPECT_EQ(back.axes[a].cell_widths, rounded[a].cell_widths);
     ASSERT_EQ(back.axes[a].node_positions.size(), rounded[a].node_positions.size());
@@ -72,24 +75,56 @@ struct MeshReadCase {
   const char* text;
   std::vector<double> x_widths;  // when read whole
   std::vector<double> y_widths;
-  const char* message;           // else the refusal
+  const char* message;  // else the refusal
 };
 
 TEST_F(MeshFileTest, ReaderTakesFreeLayoutsAndRefusesBadFiles) {
   const MeshReadCase cases[] = {
-      {"repeats", "7 2 1\n0 0 0\n4*100 3*50\n10,10\n5\n", {100, 100, 100, 100, 50, 50, 50}, {10, 10}, ""},
+      {"repeats",
+       "7 2 1\n0 0 0\n4*100 3*50\n10,10\n5\n",
+       {100, 100, 100, 100, 50, 50, 50},
+       {10, 10},
+       ""},
       {"repeat with a blank", "5 1 1\n0 0 0\n5* 10\n3\n5\n", {10, 10, 10, 10, 10}, {3}, ""},
       {"repeat beyond the count", "3 1 1\n0 0 0\n9*10\n3\n5\n", {10, 10, 10}, {3}, ""},
-      {"extra numbers and comments", "\n2 1 1 ! counts\n\n0;0 0 ! origin\n1 2 99 98\n\n7\n5\n", {1, 2}, {7}, ""},
+      {"extra numbers and comments",
+       "\n2 1 1 ! counts\n\n0;0 0 ! origin\n1 2 99 98\n\n7\n5\n",
+       {1, 2},
+       {7},
+       ""},
       {"end of file", "2 2 2\n0 0 0\n1 1\n1 1\n1\n", {}, {}, "Unxexpected end of file encountered"},
-      {"multiple not a number", "4 1 1\n0 0 0\n3a*10 1\n1\n1\n", {}, {}, "The x mesh cell multiple is invalid : 3a"},
-      {"multiple of width 0", "4 1 1\n0 0 0\n3*0 1\n1\n1\n", {}, {}, "The x mesh cell multiple is not positive : 3"},
+      {"multiple not a number",
+       "4 1 1\n0 0 0\n3a*10 1\n1\n1\n",
+       {},
+       {},
+       "The x mesh cell multiple is invalid : 3a"},
+      {"multiple of width 0",
+       "4 1 1\n0 0 0\n3*0 1\n1\n1\n",
+       {},
+       {},
+       "The x mesh cell multiple is not positive : 3"},
       {"y width 0", "1 2 1\n0 0 0\n1\n5 0\n1\n", {}, {}, "The y mesh cell width is invalid : 0"},
-      {"z width text", "1 1 1\n0 0 0\n1\n1\nabc\n", {}, {}, "The z mesh cell width is invalid : abc"},
-      {"negative count", "-3 1 1\n0 0 0\n1\n1\n1\n", {}, {}, "The x mesh cell count is invalid : -3"},
+      {"z width text",
+       "1 1 1\n0 0 0\n1\n1\nabc\n",
+       {},
+       {},
+       "The z mesh cell width is invalid : abc"},
+      {"negative count",
+       "-3 1 1\n0 0 0\n1\n1\n1\n",
+       {},
+       {},
+       "The x mesh cell count is invalid : -3"},
       {"count text", "2 x 1\n0 0 0\n1 1\n1\n1\n", {}, {}, "The y mesh cell count is invalid : x"},
-      {"huge count", "1 1 1e12\n0 0 0\n1\n1\n1\n", {}, {}, "The z mesh cell count is invalid : 1e12"},
-      {"huge product", "100000 100000 100000\n0 0 0\n", {}, {}, "The y mesh cell count is invalid : 100000"},
+      {"huge count",
+       "1 1 1e12\n0 0 0\n1\n1\n1\n",
+       {},
+       {},
+       "The z mesh cell count is invalid : 1e12"},
+      {"huge product",
+       "100000 100000 100000\n0 0 0\n",
+       {},
+       {},
+       "The y mesh cell count is invalid : 100000"},
   };
   for (const MeshReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,8 +150,8 @@ class MeshSetupTest : public util::testing::UtilTest {
     output_options().output_folder = path("out") + "/";
     output_options().use_elevations = 1;
     OutputWindowState& s = output_window_state();
-    s.coordinate_rounding_x = s.coordinate_rounding_y = 10;
-    s.elevation_rounding = 5;
+    output_options().x_rounding = output_options().y_rounding = 10;
+    output_options().elevation_rounding = 5;
     s.ubc3d_definitions.ubc_files[3] = "";
   }
   void TearDown() override {
@@ -148,7 +183,7 @@ TEST_F(MeshSetupTest, ExtentsRoundOutwardIntoNodeListsAndTheEditorWritesTheMesh)
   output_selection_state().output_reading_count = 1;
   OutputReadingRecord& r = output_selection_state().output_readings[0];
   r.C1X = 30, r.C2X = 30.5, r.P1X = 60, r.P2X = 70;  // C2 within 1 of C1: kept once
-  r.C1Z = r.C2Z = 95, r.P1Z = 100, r.P2Z = -1e32;      // P2 has no elevation
+  r.C1Z = r.C2Z = 95, r.P1Z = 100, r.P2Z = -1e32;    // P2 has no elevation
 
   ASSERT_EQ(run(), MeshSetupStatus::Ready);
   EXPECT_EQ(xmin, 20);
@@ -164,7 +199,8 @@ TEST_F(MeshSetupTest, ExtentsRoundOutwardIntoNodeListsAndTheEditorWritesTheMesh)
   EXPECT_EQ(output_selection_state().output_elevations.count, 2);
   // A blank mesh name becomes the default, written by the editor path.
   EXPECT_EQ(s.ubc3d_definitions.ubc_files[3], "3dip.mesh");
-  EXPECT_EQ(read_file("out/3dip.mesh").substr(0, 44), "             2             1             1\r\n");
+  EXPECT_EQ(read_file("out/3dip.mesh").substr(0, 44),
+            "             2             1             1\r\n");
 }
 
 TEST_F(MeshSetupTest, WithoutElevationsTheZListIsZeroAndNoPointsAreKept) {
@@ -213,7 +249,8 @@ TEST_F(MeshSetupTest, ExistingFileIsCopiedBesideTheOutputButNeverOverItself) {
   ASSERT_EQ(run(true), MeshSetupStatus::Ready);
   EXPECT_EQ(editor_shown, 0);
   EXPECT_EQ(read_file("out/user.mesh"), mesh);
-  EXPECT_EQ(output_window_state().mesh_axes[0].node_positions, (std::vector<double>{100, 105, 110}));
+  EXPECT_EQ(output_window_state().mesh_axes[0].node_positions,
+            (std::vector<double>{100, 105, 110}));
   EXPECT_EQ(output_window_state().mesh_axes[2].node_positions, (std::vector<double>{50, 48}));
 
   // The output folder's own file, reached by another spelling, stays whole.

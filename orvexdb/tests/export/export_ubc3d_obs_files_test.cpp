@@ -240,6 +240,28 @@ TEST_F(Dcip3dObsTest, TransmitterGroupsAndTheirLines) {
   EXPECT_EQ(numip, 0);
 }
 
+// A record whose IP was rejected, or whose chargeability is the missing marker, keeps its
+// DC datum; the IP files and their group counts leave it out.
+TEST_F(Dcip3dObsTest, RecordsWithoutAnIpValueStayOutOfTheIpFiles) {
+  OutputReadingRecord a = obs_record(0), rejected = obs_record(0), missing = obs_record(0);
+  rejected.P1X += 5, rejected.P2X += 5;
+  rejected.UseIP = 0;
+  missing.P1X += 10, missing.P2X += 10;
+  missing.Mx = -999;
+  set_records({a, rejected, missing});
+  run();
+  EXPECT_EQ(data_lines("vp3d.obs", 2).size(), 1u + 3);
+  const std::vector<std::string> ip = data_lines("vs3d.obs", 3);
+  ASSERT_EQ(ip.size(), 1u + 1);
+  EXPECT_EQ(words(ip[0]).at(4), "1");
+  EXPECT_EQ(words(ip[1]).at(4), "1.0000E+1");
+  for (const char* name : {"IP_electrodes_lookup.dat", "VS_data_import.dat"})
+    for (const std::string& line : lines(name))
+      EXPECT_EQ(line.find("-999"), std::string::npos) << name;
+  EXPECT_EQ(numIPTot, 1);
+  EXPECT_EQ(numResTot, 3);
+}
+
 TEST_F(Dcip3dObsTest, ValuesErrorsAndNumbering) {
   struct Case {
     const char* what;

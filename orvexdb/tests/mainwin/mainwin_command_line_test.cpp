@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace orvex::mainwin {
 namespace {
 
@@ -38,6 +41,29 @@ TEST(CommandLineGrammar, PathsPairsAndTheirEnds) {
     for (const CommandPair& p : parsed.pairs) pairs.push_back({p.keyword, p.value, p.rest});
     EXPECT_EQ(pairs, c.pairs);
   }
+}
+
+TEST(CommandLineGrammar, HelpAloneAsksForTheUsageAndIsNoDatabase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"--help", true},
+      {"-h", true},
+      {" \"-?\" ", true},
+      {"/?", true},
+      // Within a path or beside other words it is part of them.
+      {"/data/--help.mdb", false},
+      {"--help UPDATE=/x.mdb", false},
+      {"help", false}};
+  for (const auto& [line, usage] : cases) {
+    SCOPED_TRACE(line);
+    const ParsedCommandLine parsed = parse_command_line(line);
+    EXPECT_EQ(parsed.usage_requested, usage);
+    if (usage) {
+      EXPECT_EQ(parsed.database_path, "");
+    }
+  }
+  EXPECT_NE(std::string(command_line_usage()).find("Usage: Orvexdb"), std::string::npos);
+  EXPECT_TRUE(is_batch_command_line("DEBUG UPDATE=/x.mdb"));
+  EXPECT_FALSE(is_batch_command_line("DEBUG /x.mdb"));
 }
 
 TEST(CommandLineGrammar, InversionWordsAreWholeWordsInAnyOrder) {

@@ -500,10 +500,9 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   ASSERT_EQ(ierr, 0);
   // The first open of a new file adds the plot-point elevation column, so its plot points
   // are recomputed, under the hourglass, once the tree is shown.
-  EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
-                                             "busy", "idle", "caption",
-                                             "setting Project/DatabasePath", "recent list",
-                                             "setting MRU/1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "busy", "idle", "em averages 1 -1", "tree load", "busy", "idle", "caption",
+                       "setting Project/DatabasePath", "recent list", "setting MRU/1"}));
   // Once it has the column, an open recomputes nothing.
   close_database(window_);
   calls.clear();
@@ -853,6 +852,43 @@ TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
             (std::vector<std::string>{
                 "-1 " + alpha + "/L100/emlayer.ctl Alpha L100 " + alpha + "/Alpha_L100.mdb",
                 "-1 " + alpha + "/L100/emlayer.ctl Alpha L100 " + path("Alpha_L100.mdb")}));
+  EXPECT_FALSE(db::survey_database().open);
+}
+
+// An EMLAYER value that names no runs is said and ends the program with a failure, as
+// --help ends it, with the usage and 0: nobody is left at a window that shows nothing.
+TEST_F(BatchEmTest, ACommandLineThatCannotRunSaysSoAndEndsTheProgram) {
+  batch_em_services().import_emlayer_inversion = [](int32_t, const std::string&, const std::string&,
+                                                    const std::string&, const std::string&,
+                                                    int32_t& st) { st = 0; };
+  fs::create_directories(path("runs"));
+  write_file("notes.txt", "not a list of runs\n");
+  struct Case {
+    std::string line;
+    int status;
+    std::string said;  // on the error stream
+  };
+  const Case cases[] = {
+      {"EMLAYER=" + path("gone/emlayer.ctl"), 1,
+       "The specified EMLAYER file doesn't exist: " + path("gone/emlayer.ctl")},
+      {"EMLAYER=" + path("runs"), 1,
+       "The EMLAYER value must be an EM inversion control file (.ctl) or a list of run "
+       "folders (.bat): " +
+           path("runs")},
+      {"EMLAYER=" + path("notes.txt"), 1, "(.bat): " + path("notes.txt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(run(c.line), c.status);
+    EXPECT_NE(errors_.find(c.said), std::string::npos) << errors_;
+  }
+  std::string help = "--help";
+  bool end_program = false;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(run_command_line(window_, help, end_program), 0);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(end_program);
+  EXPECT_EQ(printed, command_line_usage());
   EXPECT_FALSE(db::survey_database().open);
 }
 

@@ -32,13 +32,18 @@ class RecalculateMenuTest : public NodeCommandsTest {
     d.current_node = line;
     d.display_survey_type = 1;
     d.display_data_type = 1;
-    row = reading(line, {{"C1X", Value(-10.0)},     {"C2X", Value(0.0)},
-                         {"P1X", Value(10.0)},      {"P2X", Value(20.0)},
-                         {"C1Y", Value(0.0)},       {"C2Y", Value(0.0)},
-                         {"P1Y", Value(0.0)},       {"P2Y", Value(0.0)},
+    row = reading(line, {{"C1X", Value(-10.0)},
+                         {"C2X", Value(0.0)},
+                         {"P1X", Value(10.0)},
+                         {"P2X", Value(20.0)},
+                         {"C1Y", Value(0.0)},
+                         {"C2Y", Value(0.0)},
+                         {"P1Y", Value(0.0)},
+                         {"P2Y", Value(0.0)},
                          {"PrimaryVoltage", Value(50.0)},
                          {"TransmitterCurrent", Value(250.0)},
-                         {"SurveyType", Value(1)},  {"DataType", Value(1)},
+                         {"SurveyType", Value(1)},
+                         {"DataType", Value(1)},
                          {"ApparentResistivityError", Value(5.0)},
                          {"MxModel", Value(3.0)}});
   }
@@ -112,11 +117,16 @@ TEST_F(RecalculateMenuTest, ClosingMessages) {
   };
   const std::vector<Case> cases = {
       {0, 1, "The apparent resistivities have been recalculated"},
-      {2, 1, "The Mx values have been recalculated"},
+      // The message names the window the chargeabilities were recomputed over.
+      {2, 1,
+       "The Mx values have been recalculated over 100 to 300 ms, the Mx window of the Program "
+       "Defaults"},
       {2, 2, "The DC phase values have been recalculated"},
       {3, 2, "The DC phase values have been recalculated"},
       {15, 2, "The DC phase values have been recalculated"},
-      {15, 1, "The Mx values have been recalculated"},
+      {15, 1,
+       "The Mx values have been recalculated over 100 to 300 ms, the Mx window of the Program "
+       "Defaults"},
       {8, 1, "The Vp's have been made positive"},
       {12, 1, "The inverted data values have been removed"},
   };
@@ -186,18 +196,18 @@ TEST_F(RecalculateMenuTest, TemDisplayAveragesTheEmData) {
   d.selected_rx_lines[0] = "100N";
   d.selected_tx_lines[0] = "L1";
   d.plot_point_count = 5;
+  db().Execute("UPDATE [Readings Data Table] SET NumSamples = 3, TimeWindows = 1, SurveyType = 4");
   db().Execute(
-      "UPDATE [Readings Data Table] SET NumSamples = 3, TimeWindows = 1, SurveyType = 4");
-  db().Execute("INSERT INTO [Output Time Windows] (ID, Name, NumWindows, Windows, Widths) "
-               "VALUES (1, 'T', 3, ?, ?)",
-               {Value(processing::encode_window_values({1, 2, 3})),
-                Value(processing::encode_window_values({1, 1, 1}))});
+      "INSERT INTO [Output Time Windows] (ID, Name, NumWindows, Windows, Widths) "
+      "VALUES (1, 'T', 3, ?, ?)",
+      {Value(processing::encode_window_values({1, 2, 3})),
+       Value(processing::encode_window_values({1, 1, 1}))});
   std::vector<std::string> calls;
   display::node_display_state().services.average_em_data =
       [&](int32_t mode, int32_t node_id, const std::string& rx, const std::string& tx,
           int32_t first, int32_t last) {
-        calls.push_back(std::to_string(mode) + " " + std::to_string(node_id) + " " + rx + " " +
-                        tx + " " + std::to_string(first) + " " + std::to_string(last));
+        calls.push_back(std::to_string(mode) + " " + std::to_string(node_id) + " " + rx + " " + tx +
+                        " " + std::to_string(first) + " " + std::to_string(last));
       };
   menu_recalc_data(0);
   EXPECT_EQ(calls, std::vector<std::string>{"1 " + std::to_string(id_of(line)) + " 100N L1 1 5"});

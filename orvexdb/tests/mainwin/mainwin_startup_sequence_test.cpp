@@ -272,6 +272,30 @@ TEST_F(StartupTest, AWorkThatEndsTheProgramRunsTheExitInsideTheLoad) {
   EXPECT_TRUE(window_.terminated_program);
 }
 
+// DEBUG with keyword pairs: the run is unattended from the first step, so the log's
+// "Debug started" goes to the error stream and the log, not to a box waiting for an
+// answer; the window's prompt comes back for a line that leaves the program open, and
+// the exit of one that ends it asks nobody either.
+TEST_F(StartupTest, DebugWithABatchLineWaitsForNobody) {
+  for (const bool ends : {false, true}) {
+    SCOPED_TRACE(ends ? "ends the program" : "leaves it open");
+    prompt_->clear();
+    startup_services().run_command_line = [ends](std::string&, bool& end_program) {
+      end_program = ends;
+    };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Form_Load(window_, {kMain, "DEBUG UPDATE=" + path("s.mdb")}), !ends);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(prompt_->texts().empty()) << prompt_->texts().front();
+    EXPECT_NE(errors.find("Debug started: "), std::string::npos) << errors;
+    EXPECT_TRUE(in_log("Batch message: Debug started: " + path("orvexdb.debug")));
+    EXPECT_EQ(&kestrine::prompt::current_prompt() == prompt_.get(), !ends);
+    kestrine::prompt::install_prompt(prompt_);
+    kestrine::debuglog::debug_log_state().debug_level = 0;
+    kestrine::debuglog::debug_log_state().debug_entry_count = 0;
+  }
+}
+
 TEST_F(StartupTest, TheDebugMenuSwitchesTheLogAndTicksTheItem) {
   menu_debug(window_);
   EXPECT_TRUE(window_.debug_checked);

@@ -35,6 +35,7 @@ class BatchProgramTest : public db::testing::SurveyDbTest {
     int status = -1;
     bool finished = false;
     std::string errors;
+    std::string output;
   };
   Run run_program(const std::string& arguments) {
     QProcess program;
@@ -51,6 +52,7 @@ class BatchProgramTest : public db::testing::SurveyDbTest {
     program.waitForFinished();
     run.status = program.exitCode();
     run.errors = program.readAllStandardError().toStdString();
+    run.output = program.readAllStandardOutput().toStdString();
     return run;
   }
   std::vector<std::string> audit() {
@@ -87,6 +89,32 @@ TEST_F(BatchProgramTest, UpdateRunsUnattendedAndTheStatusTellsTheOutcome) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.errors.find("The database has no inversion control"), std::string::npos)
       << refused.errors;
+}
+
+// The command lines a crew types at a terminal or a script runs: each ends by itself with
+// a status that tells the outcome, waiting for no answer, and says what went wrong.
+TEST_F(BatchProgramTest, UsageDebugAndANamedNothingEndWithoutAUser) {
+  const Run help = run_program("--help");
+  ASSERT_TRUE(help.finished);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: Orvexdb", 0), 0u) << help.output;
+  // Not taken for a survey to open: nothing was opened.
+  EXPECT_TRUE(audit().empty());
+
+  const Run debug = run_program("DEBUG UPDATE=" + file_);
+  ASSERT_TRUE(debug.finished);
+  EXPECT_EQ(debug.status, 0) << debug.errors;
+  EXPECT_NE(debug.errors.find("Debug started: " + path("orvexdb.debug")), std::string::npos)
+      << debug.errors;
+  EXPECT_TRUE(fs::exists(path("orvexdb.debug")));
+
+  const Run emlayer = run_program("EMLAYER=" + path("gone/emlayer.ctl"));
+  ASSERT_TRUE(emlayer.finished);
+  EXPECT_EQ(emlayer.status, 1);
+  EXPECT_NE(
+      emlayer.errors.find("The specified EMLAYER file doesn't exist: " + path("gone/emlayer.ctl")),
+      std::string::npos)
+      << emlayer.errors;
 }
 
 }  // namespace
