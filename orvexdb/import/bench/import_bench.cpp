@@ -3,7 +3,8 @@
 // prepared INSERT of the rows that import stored, into a new file with a table like
 // the readings table, write-ahead journal, one transaction.
 //
-// Counters: floor_s (the floor's seconds), ratio (import time / floor), us_per_reading,
+// Counters: floor_s (the floor's seconds), ratio (import time / floor), upkeep_s (of the
+// import's time, the plot-point upkeep that ends it, over the whole survey), us_per_reading,
 // readings_per_s and peak_KB_per_reading (the most memory the import held at once beyond
 // what it started with, per reading: the program's own allocations and the database
 // engine's). The label holds the digest of the stored rows; a case whose digest
@@ -15,6 +16,8 @@
 #include "bench/support/bench_program.h"
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
+
+#include "debuglog/profiling_timers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,12 +124,13 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
   const std::filesystem::path file = input_file(kind, readings, positions);
   const std::filesystem::path survey = orvex::bench::run_folder() / "import_case.mdb";
   const std::filesystem::path scratch = orvex::bench::run_folder() / "import_floor.mdb";
-  double import_seconds = 0, floor_seconds = 0;
+  double import_seconds = 0, floor_seconds = 0, upkeep_seconds = 0;
   std::size_t peak_bytes = 0;
   std::string digest;
   for (auto _ : state) {
     orvex::bench::reset_bench_program();
     orvex::bench::create_survey(survey);
+    kestrine::debuglog::reset_timers();
     const std::size_t held_before = start_peak();
     const auto start = std::chrono::steady_clock::now();
     int64_t stored = 0;
@@ -140,6 +144,8 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     peak_bytes =
         std::max(peak_bytes, peak_since_start() - std::min(held_before, peak_since_start()));
+    // The upkeep's own timer, in seconds once it has run.
+    upkeep_seconds += kestrine::debuglog::timer_total(12);
     orvex::bench::close_survey();
     state.SetIterationTime(seconds);
     import_seconds += seconds;
@@ -155,6 +161,7 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_s"] = floor_seconds / n;
   state.counters["ratio"] = import_seconds / floor_seconds;
+  state.counters["upkeep_s"] = upkeep_seconds / n;
   state.counters["us_per_reading"] = 1e6 * import_seconds / n / readings;
   state.counters["readings_per_s"] = readings * n / import_seconds;
   state.counters["peak_KB_per_reading"] = static_cast<double>(peak_bytes) / 1024.0 / readings;

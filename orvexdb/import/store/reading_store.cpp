@@ -195,8 +195,8 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
         reading.NumSamples > 0) {
       open_if_closed(survey, survey.time_windows, "SELECT * FROM [Output Time Windows]");
       int32_t match_status = 0;
-      const int32_t id =
-          processing::match_time_windows(interactive, survey.time_windows.rs, match_status);
+      const int32_t id = reading_store_state().file_notes.window_matches.match(
+          interactive, survey.time_windows.rs, match_status);
       if (match_status < 0) {
         status = match_status;
         return;

@@ -141,11 +141,19 @@ int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {
     if (rs.NoMatch()) throw std::runtime_error("No current record");
     return owner_id;
   }
-  if (const int32_t id = existing_line_node(survey, owner_id, rx.Line); id >= 0) return id;
-  const std::string name = "Line " + rx.Line;
-  db::add_structure_node_row(rs, {name, import_options().import_array_name + " data for " + name,
-                                  owner_id, rx.LineNumber});
-  return find_line_node(rs, name, owner_id);
+  // The file's readings of one line are filed under its node without a search each.
+  auto& known = reading_store_state().file_notes.line_nodes;
+  const auto key = std::pair{owner_id, rx.Line};
+  if (const auto found = known.find(key); found != known.end()) return found->second;
+  int32_t id = existing_line_node(survey, owner_id, rx.Line);
+  if (id < 0) {
+    const std::string name = "Line " + rx.Line;
+    db::add_structure_node_row(rs, {name, import_options().import_array_name + " data for " + name,
+                                    owner_id, rx.LineNumber});
+    id = find_line_node(rs, name, owner_id);
+  }
+  if (id >= 0) known.emplace(key, id);
+  return id;
 }
 
 int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const std::string& label) {
