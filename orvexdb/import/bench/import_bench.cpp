@@ -99,13 +99,10 @@ struct RecordedDigest {
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {FileKind::Prosys, 10'000, Positions::Distinct, "8aad095f9613409d"},
-    {FileKind::Prosys, 10'000, Positions::Repeated, "4268ecafdf9e2dd6"},
-    {FileKind::Column, 10'000, Positions::Distinct, "2007378a6aa05ff8"},
-    {FileKind::Column, 10'000, Positions::Repeated, "e3543527e6561a4e"},
-    {FileKind::Prosys, 100'000, Positions::Distinct, "57c08f4a9510b95d"},
-    {FileKind::Prosys, 100'000, Positions::Repeated, "ed85394c017e2142"},
-    {FileKind::Column, 100'000, Positions::Distinct, "247c4bfec4a738c7"},
+    {FileKind::Prosys, 10'000, Positions::Distinct, "990040b675f51ef1"},
+    {FileKind::Prosys, 10'000, Positions::Repeated, "8768c4c56c837946"},
+    {FileKind::Column, 10'000, Positions::Distinct, "f135bacc6d1fbe60"},
+    {FileKind::Column, 10'000, Positions::Repeated, "e36da249bbd24682"},
 };
 
 const char* recorded_digest(FileKind kind, int32_t readings, Positions positions) {

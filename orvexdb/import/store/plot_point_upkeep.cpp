@@ -64,7 +64,12 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
   const util::ProgramPreferences& prefs = util::program_preferences();
   const bool triangulate =
       geometry::geometry_state().elevation.point_count > 0 && prefs.ElevationInterpolation == 0;
-  kestrine::dao::Recordset rs = db::open_kept(db, "Select * FROM [Readings Data Table]");
+  // A view of the columns the pass reads and writes fetches a row in a fraction of the
+  // time every column takes.
+  kestrine::dao::Recordset rs = db::open_kept(
+      db, db::select_present_columns(db, "Readings Data Table",
+                                     {"ReadingID", "PlotPointX", "PlotPointY", "MapPlotPointX",
+                                      "MapPlotPointY", "MapPlotPointZ"}));
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
