@@ -3,7 +3,6 @@
 #include "text/locale_numbers.h"
 
 #include <QLocale>
-#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -15,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The reading by Qt alone: the C form first, then the user's locale.
-std::optional<double> read_by_qt(const std::string& text) {
-  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
-  if (s.isEmpty()) return std::nullopt;
-  bool ok = false;
-  QLocale c = QLocale::c();
-  c.setNumberOptions(QLocale::RejectGroupSeparator);
-  double v = c.toDouble(s, &ok);
-  if (ok) return v;
-  v = QLocale().toDouble(s, &ok);
-  if (!ok) return std::nullopt;
-  return v;
-}
 
 class Draws {
  public:
@@ -127,7 +112,7 @@ TEST(LocaleNumbers, EveryTextReadsAsTheLocaleReadsIt) {
   for (const char* name : {"C", "de_DE", "fr_FR", "en_US", "de_CH", "ar_EG", "hi_IN"}) {
     QLocale::setDefault(QLocale(QString::fromLatin1(name)));
     for (const std::string& t : texts) {
-      const std::optional<double> expected = read_by_qt(t);
+      const std::optional<double> expected = kestrine::text::locale_number_by_qt(t);
       const std::optional<double> read = kestrine::text::locale_number(t);
       ASSERT_EQ(read.has_value(), expected.has_value()) << name << " [" << t << "]";
       if (!read) continue;

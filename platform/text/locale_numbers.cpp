@@ -105,6 +105,10 @@ std::optional<double> locale_number(std::string_view text) {
     case Quick::AskTheLocale:
       break;
   }
+  return locale_number_by_qt(text);
+}
+
+std::optional<double> locale_number_by_qt(std::string_view text) {
   const QString s = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
   if (s.isEmpty()) return std::nullopt;
   // Numbers in files are written with a point whatever the reader's locale, so the

@@ -120,23 +120,14 @@ void note_values(ElectrodeLocationIndex& index, int32_t first, int32_t last) {
 // lexicographic by the eight coordinates; as built ones do, the same up to the first
 // coordinate both hold at a value the tolerance does not change, where the built rule
 // counts them equal.
-bool added_before(const ElectrodeLocationIndex& index, int32_t a, int32_t b) {
+bool coordinates_before(const ElectrodeLocationIndex& index, int32_t a, int32_t b,
+                        LocationSinking sinking) {
   const auto& ca = index.electrode_coordinates[a];
   const auto& cb = index.electrode_coordinates[b];
   for (size_t i = 0; i < 8; ++i) {
     if (ca[i] < cb[i]) return true;
     if (ca[i] > cb[i]) return false;
-  }
-  return false;
-}
-
-bool built_before(const ElectrodeLocationIndex& index, int32_t a, int32_t b) {
-  const auto& ca = index.electrode_coordinates[a];
-  const auto& cb = index.electrode_coordinates[b];
-  for (size_t i = 0; i < 8; ++i) {
-    if (ca[i] < cb[i]) return true;
-    if (ca[i] > cb[i]) return false;
-    if (absorbs_tolerance(ca[i])) return false;
+    if (sinking == LocationSinking::Built && absorbs_tolerance(ca[i])) return false;
   }
   return false;
 }
@@ -191,12 +182,9 @@ void settle_location_orders(ElectrodeLocationIndex& index, LocationSinking sinki
   index.ordered_by = sinking;
   if (!index.coordinates_apart) {
     for (int32_t k = from + 1; k <= to; ++k) sink_by_coordinates(index, k, sinking);
-  } else if (sinking == LocationSinking::Added) {
-    merge_in(index.coordinate_order, from, to,
-             [&](int32_t a, int32_t b) { return added_before(index, a, b); });
   } else {
     merge_in(index.coordinate_order, from, to,
-             [&](int32_t a, int32_t b) { return built_before(index, a, b); });
+             [&](int32_t a, int32_t b) { return coordinates_before(index, a, b, sinking); });
   }
   if (index.positions_ordered) {
     merge_in(index.line_order, from, to,
