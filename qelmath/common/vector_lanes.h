@@ -63,12 +63,11 @@ void store(void* p, V v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-// Every lane of v holding x.
+// Every lane of v holding x (a scalar in an operation with a vector stands for it in
+// every lane).
 template <typename V, typename T>
 V splat(T x) {
-  V v;
-  for (size_t i = 0; i < sizeof v / sizeof x; ++i) v[i] = x;
-  return v;
+  return V{} + x;
 }
 
 // Comparisons giving masks (all ones where true, all zeros else) and the choice by a
@@ -128,9 +127,34 @@ inline f32x4 min(f32x4 a, f32x4 b) { return select(b < a, b, a); }
 inline f32x4 max(f32x4 a, f32x4 b) { return select(b > a, b, a); }
 #endif
 
+// a where the mask lane is all ones, else b, chosen by each lane's sign bit: one
+// instruction where the processor has one (SSE4.1 on), three or four without.
+inline f32x4 blend(i32x4 mask, f32x4 a, f32x4 b) { return mask < 0 ? a : b; }
+
+// a when c holds, else b, chosen without a branch.
+#if defined(__SSE2__)
+inline float choose(bool c, float a, float b) {
+  const __m128 m = _mm_castsi128_ps(_mm_cvtsi32_si128(-static_cast<int32_t>(c)));
+  return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(m, _mm_set1_ps(a)), _mm_andnot_ps(m, _mm_set1_ps(b))));
+}
+#else
+inline float choose(bool c, float a, float b) {
+  uint32_t ia, ib;
+  std::memcpy(&ia, &a, 4);
+  std::memcpy(&ib, &b, 4);
+  const uint32_t m = 0u - static_cast<uint32_t>(c), r = (ia & m) | (ib & ~m);
+  float out;
+  std::memcpy(&out, &r, 4);
+  return out;
+}
+#endif
+
 // The magnitude of each lane (the sign bit cleared, as fabs does).
 inline f64x2 abs(f64x2 v) {
   return reinterpret_cast<f64x2>(reinterpret_cast<i64x2>(v) & splat<i64x2>(INT64_MAX));
+}
+inline f32x4 abs(f32x4 v) {
+  return reinterpret_cast<f32x4>(reinterpret_cast<i32x4>(v) & splat<i32x4>(INT32_MAX));
 }
 
 // The low and the high two lanes of singles widened to doubles, and two pairs of
