@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "qelmath.h"
 
 namespace {
@@ -24,12 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path scratch_folder() {
-  const char* t = std::getenv("TMPDIR");
-  fs::path dir = fs::path(t != nullptr && *t != '\0' ? t : "/tmp") / "qelmath_convert_bench";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path scratch_folder() { return qelmath_bench::scratch_folder("qelmath_convert_bench"); }
 
 void put32(std::vector<unsigned char>& b, int32_t v) {
   unsigned char c[4];
@@ -101,23 +97,13 @@ double copy_in_blocks(const fs::path& from, const fs::path& to) {
 double convert(const fs::path& from, const fs::path& to) {
   const auto t0 = Clock::now();
   const std::string in = from.string(), out = to.string();
-  int32_t ih[17] = {}, status = 0;
-  double dh[22] = {};
-  char text[512];
-  GRDRDH(in.data(), static_cast<int32_t>(in.size()), ih, dh, text, 512, &status);
-  if (status < 0) throw std::runtime_error("GRDRDH failed");
+  auto [ih, dh] = qelmath_bench::read_grid_records(in);
   double x0 = dh[0], x1 = dh[1], y0 = dh[2], y1 = dh[3];
-  int32_t xstep = 1, ystep = 1;
+  int32_t xstep = 1, ystep = 1, status = 0;
   GRDRDG(in.data(), static_cast<int32_t>(in.size()), out.data(), static_cast<int32_t>(out.size()),
          ih, dh, &x0, &x1, &xstep, &y0, &y1, &ystep, &status);
   if (status != 0) throw std::runtime_error("GRDRDG failed");
   return seconds_since(t0);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t m = v.size() / 2;
-  return v.size() % 2 == 1 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
 void ConvertSurfer7(benchmark::State& state) {
@@ -126,19 +112,9 @@ void ConvertSurfer7(benchmark::State& state) {
   const fs::path working = scratch_folder() / "working.grd", copy = scratch_folder() / "copy.grd";
   copy_in_blocks(grid, copy);  // into the page cache
   convert(grid, working);
-  std::vector<double> converts, copies;
-  bool copy_first = false;
-  for (auto _ : state) {
-    if (copy_first) copies.push_back(copy_in_blocks(grid, copy));
-    converts.push_back(convert(grid, working));
-    if (!copy_first) copies.push_back(copy_in_blocks(grid, copy));
-    copy_first = !copy_first;
-    state.SetIterationTime(converts.back());
-  }
-  const double c = median(converts), f = median(copies);
-  state.counters["convert_ms"] = 1e3 * c;
-  state.counters["copy_ms"] = 1e3 * f;
-  state.counters["ratio"] = c / f;
+  qelmath_bench::alternate(
+      state, "convert", [&] { return convert(grid, working); }, "copy",
+      [&] { return copy_in_blocks(grid, copy); });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 8 * int64_t{n} * n);
   std::error_code ec;
   fs::remove(working, ec);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "numerics/min_curvature/min_curvature_driver.h"
 
 namespace {
@@ -25,12 +26,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using qel::minc::SweepOrder;
 
-fs::path scratch_folder() {
-  const char* t = std::getenv("TMPDIR");
-  fs::path dir = fs::path(t != nullptr && *t != '\0' ? t : "/tmp") / "qelmath_minc_bench";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path scratch_folder() { return qelmath_bench::scratch_folder("qelmath_minc_bench"); }
 
 // n * n / 5 points spread at random over an n x n grid of unit cells, with the values of
 // a smooth surface.
@@ -62,28 +58,12 @@ double grid(const fs::path& points, int32_t n, SweepOrder order) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t m = v.size() / 2;
-  return v.size() % 2 == 1 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
-
 void MincGrid(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   const fs::path points = scattered_points(n);
-  std::vector<double> bands, rows;
-  bool rows_first = false;
-  for (auto _ : state) {
-    if (rows_first) rows.push_back(grid(points, n, SweepOrder::RowByRow));
-    bands.push_back(grid(points, n, SweepOrder::Bands));
-    if (!rows_first) rows.push_back(grid(points, n, SweepOrder::RowByRow));
-    rows_first = !rows_first;
-    state.SetIterationTime(bands.back());
-  }
-  const double b = median(bands), r = median(rows);
-  state.counters["bands_ms"] = 1e3 * b;
-  state.counters["row_order_ms"] = 1e3 * r;
-  state.counters["ratio"] = b / r;
+  qelmath_bench::alternate(
+      state, "bands", [&] { return grid(points, n, SweepOrder::Bands); }, "row_order",
+      [&] { return grid(points, n, SweepOrder::RowByRow); });
 }
 
 BENCHMARK(MincGrid)->Arg(250)->Arg(500)->Arg(1000)->UseManualTime()->Iterations(5)->Unit(

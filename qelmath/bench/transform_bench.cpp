@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "qelmath.h"
 
 namespace {
@@ -25,12 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path scratch_folder() {
-  const char* t = std::getenv("TMPDIR");
-  fs::path dir = fs::path(t != nullptr && *t != '\0' ? t : "/tmp") / "qelmath_transform_bench";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path scratch_folder() { return qelmath_bench::scratch_folder("qelmath_transform_bench"); }
 
 // An n x n Geosoft grid of single reals, 10 m cells: a buried mass on a gentle slope.
 fs::path field_grid(int32_t n) {
@@ -57,11 +53,8 @@ fs::path field_grid(int32_t n) {
 
 double continuation(const fs::path& grid, const fs::path& output) {
   const std::string in = grid.string(), out = output.string();
-  int32_t ih[17] = {}, status = 0;
-  double dh[22] = {};
-  char text[512];
-  GRDRDH(in.data(), static_cast<int32_t>(in.size()), ih, dh, text, 512, &status);
-  if (status < 0) throw std::runtime_error("GRDRDH failed");
+  auto [ih, dh] = qelmath_bench::read_grid_records(in);
+  int32_t status = 0;
   const int32_t keep = 0, filter = 101, padding = 10, window = 1, options = 2, mode = 1;
   const float hf = 0, lf = 0, azimuth = 0;
   const int32_t iparams[3] = {};
@@ -84,12 +77,6 @@ double two_transforms(std::vector<float>& data, int32_t n) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t m = v.size() / 2;
-  return v.size() % 2 == 1 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
-
 void TransformContinuation(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0)), nn = 2 * n;
   const fs::path grid = field_grid(n), output = scratch_folder() / "continued.grd";
@@ -97,19 +84,9 @@ void TransformContinuation(benchmark::State& state) {
   for (size_t k = 0; k < data.size(); k += 2) data[k] = static_cast<float>(k % 977) * 1e-3f;
   continuation(grid, output);  // makes the plans of both directions
   two_transforms(data, nn);
-  std::vector<double> runs, floors;
-  bool floor_first = false;
-  for (auto _ : state) {
-    if (floor_first) floors.push_back(two_transforms(data, nn));
-    runs.push_back(continuation(grid, output));
-    if (!floor_first) floors.push_back(two_transforms(data, nn));
-    floor_first = !floor_first;
-    state.SetIterationTime(runs.back());
-  }
-  const double r = median(runs), f = median(floors);
-  state.counters["driver_ms"] = 1e3 * r;
-  state.counters["two_ffts_ms"] = 1e3 * f;
-  state.counters["ratio"] = r / f;
+  qelmath_bench::alternate(
+      state, "driver", [&] { return continuation(grid, output); }, "two_ffts",
+      [&] { return two_transforms(data, nn); });
 }
 
 BENCHMARK(TransformContinuation)

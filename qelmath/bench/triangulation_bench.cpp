@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench_support.h"
 #include "numerics/triangulation/triangulation.h"
 
 namespace {
@@ -47,27 +48,11 @@ double build(Points& p, tri::InsertionOrder order) {
   return s;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t m = v.size() / 2;
-  return v.size() % 2 == 1 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
-
 void DelaunayBuild(benchmark::State& state) {
   Points p = uniform_points(static_cast<int32_t>(state.range(0)));
-  std::vector<double> spatial, input;
-  bool input_first = false;
-  for (auto _ : state) {
-    if (input_first) input.push_back(build(p, tri::InsertionOrder::Input));
-    spatial.push_back(build(p, tri::InsertionOrder::Spatial));
-    if (!input_first) input.push_back(build(p, tri::InsertionOrder::Input));
-    input_first = !input_first;
-    state.SetIterationTime(spatial.back());
-  }
-  const double s = median(spatial), i = median(input);
-  state.counters["spatial_ms"] = 1e3 * s;
-  state.counters["input_order_ms"] = 1e3 * i;
-  state.counters["ratio"] = s / i;
+  qelmath_bench::alternate(
+      state, "spatial", [&] { return build(p, tri::InsertionOrder::Spatial); }, "input_order",
+      [&] { return build(p, tri::InsertionOrder::Input); });
 }
 
 BENCHMARK(DelaunayBuild)

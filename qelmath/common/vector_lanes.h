@@ -17,38 +17,10 @@ using f32x4 = float __attribute__((vector_size(16)));
 using f64x2 = double __attribute__((vector_size(16)));
 using i32x4 = int32_t __attribute__((vector_size(16)));
 using i64x2 = int64_t __attribute__((vector_size(16)));
-using u32x4 = uint32_t __attribute__((vector_size(16)));
-using i16x4 = int16_t __attribute__((vector_size(8)));
-using u16x4 = uint16_t __attribute__((vector_size(8)));
-using i8x4 = int8_t __attribute__((vector_size(4)));
-using u8x4 = uint8_t __attribute__((vector_size(4)));
-
 // Four lanes of an integer type.
 template <typename T>
-struct Four;
-template <>
-struct Four<int32_t> {
-  using type = i32x4;
-};
-template <>
-struct Four<uint32_t> {
-  using type = u32x4;
-};
-template <>
-struct Four<int16_t> {
-  using type = i16x4;
-};
-template <>
-struct Four<uint16_t> {
-  using type = u16x4;
-};
-template <>
-struct Four<int8_t> {
-  using type = i8x4;
-};
-template <>
-struct Four<uint8_t> {
-  using type = u8x4;
+struct Four {
+  typedef T type __attribute__((vector_size(4 * sizeof(T))));
 };
 
 template <typename V>

@@ -324,7 +324,8 @@ class BandedGrid {
     const f32x4 free_target =
         (splat<f32x4>(8.0f) * sum1 - splat<f32x4>(2.0f) * sum2 - sum3) * splat<f32x4>(kTwentieth);
 
-    const i32x4 kind = __builtin_convertvector(load<i8x4>(kind_.get() + vector * kLanes), i32x4);
+    const i32x4 kind =
+        __builtin_convertvector(load<Four<int8_t>::type>(kind_.get() + vector * kLanes), i32x4);
     const i32x4 f1 = equal(kind, splat<i32x4>(1)), f2 = equal(kind, splat<i32x4>(2));
     const i32x4 f3 = equal(kind, splat<i32x4>(3)), f4 = equal(kind, splat<i32x4>(4));
     const i32x4 south = f1 | f2, east = f1 | f4, data = south | f3 | f4;

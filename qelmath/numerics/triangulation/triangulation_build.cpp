@@ -1,6 +1,7 @@
 // Incremental Delaunay construction: adding one node, the whole mesh, and the node
 // preparation of the single family (near-duplicates removed, non-collinear start).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -150,9 +151,11 @@ int32_t link_node(int32_t k, int32_t i1, int32_t i2, int32_t i3, Nodes<T> p, Lis
   }
 }
 
+namespace {
+
+// The least and greatest x and y of nodes 1..n.
 template <typename T>
-int32_t prepare_nodes(int32_t& n, T* x, T* y, T* z, int32_t* key, int32_t* ind, int32_t* keep) {
-  int32_t ier = 0;
+std::array<T, 4> extent(int32_t n, const T* x, const T* y) {
   T xmin = x[0], xmax = x[0], ymin = y[0], ymax = y[0];
   for (int32_t i = 1; i < n; ++i) {
     xmin = std::min(xmin, x[i]);
@@ -160,6 +163,15 @@ int32_t prepare_nodes(int32_t& n, T* x, T* y, T* z, int32_t* key, int32_t* ind, 
     ymin = std::min(ymin, y[i]);
     ymax = std::max(ymax, y[i]);
   }
+  return {xmin, xmax, ymin, ymax};
+}
+
+}  // namespace
+
+template <typename T>
+int32_t prepare_nodes(int32_t& n, T* x, T* y, T* z, int32_t* key, int32_t* ind, int32_t* keep) {
+  int32_t ier = 0;
+  const auto [xmin, xmax, ymin, ymax] = extent(n, x, y);
   const T dx = (xmax - xmin) / T(32767), dy = (ymax - ymin) / T(32767);
   if (dx <= 0 || dy <= 0) {
     ier = -1;
@@ -346,13 +358,7 @@ bool spatial_order(int32_t n, const T* x, const T* y, std::span<int32_t> order) 
   const size_t count = order.size();
   auto keys = try_alloc_work<uint32_t>(static_cast<size_t>(n));
   if (!keys) return false;
-  T xmin = x[0], xmax = x[0], ymin = y[0], ymax = y[0];
-  for (int32_t i = 1; i < n; ++i) {
-    xmin = std::min(xmin, x[i]);
-    xmax = std::max(xmax, x[i]);
-    ymin = std::min(ymin, y[i]);
-    ymax = std::max(ymax, y[i]);
-  }
+  const auto [xmin, xmax, ymin, ymax] = extent(n, x, y);
   // Cells of the lattice from the extent in double precision, clamped to its edge.
   const double sx = xmax > xmin ? 65535.0 / (double(xmax) - double(xmin)) : 0.0;
   const double sy = ymax > ymin ? 65535.0 / (double(ymax) - double(ymin)) : 0.0;

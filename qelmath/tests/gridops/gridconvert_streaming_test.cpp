@@ -16,6 +16,7 @@
 #include "gridio/grid_format.h"
 #include "gridops/grid_convert.h"
 #include "support/scratch_folder.h"
+#include "../support/gridconvert_test_util.h"
 
 namespace {
 
@@ -98,22 +99,9 @@ class GridConvertStreaming : public ::testing::Test {
     const fs::path p = dir_ / "in.grd";
     std::ofstream(p, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
-    ih_.fill(0);
-    dh_.fill(-1.0E32);
-    ih_[ih::FORMAT] = qel::GRID_FORMAT_GEOSOFT;
-    ih_[ih::BANDS] = ih_[ih::BAND] = 1;
-    ih_[ih::DATA_OFFSET] = 512;
-    ih_[ih::ELEMENT_SIZE] = es;
-    ih_[ih::SENSE] = g.sense;
-    ih_[ih::NUMBER_TYPE] = g.type;
-    ih_[ih::NX] = g.nx;
-    ih_[ih::NY] = g.ny;
+    gridconvert_test::describe_binary_grid(ih_, dh_, es, g.type, g.sense, g.nx, g.ny, 0, 0, 1, 1);
     ih_[ih::PREFIX] = g.prefix;
     ih_[ih::SUFFIX] = g.suffix;
-    dh_[dh::X0] = 0, dh_[dh::Y0] = 0, dh_[dh::DX] = 1, dh_[dh::DY] = 1;
-    dh_[dh::X1] = g.nx - 1.0, dh_[dh::Y1] = g.ny - 1.0;
-    dh_[dh::DUMMY] = -1.0E32;
-    dh_[dh::BASE] = 0, dh_[dh::MULT] = 1;
     return p;
   }
 
