@@ -5,6 +5,8 @@
 // output transform and the mesh padding, and the panels shown from them.
 #include "reader_fuzz.h"
 
+#include "../tests/support/unshown_output_tree.h"
+
 #include "db/survey_database.h"
 #include "export/output_window_state.h"
 #include "export/ubc3d/inversion_definition_reader.h"
@@ -17,17 +19,6 @@
 #include <string>
 
 namespace {
-
-// The window's own survey tree, which this read does not look at.
-struct UnshownTree : orvex::output::OutputSurveyTree {
-  void Clear() override {}
-  int AddNode(int, int, const std::string&, const std::string&) override { return 1; }
-  int GetKeyNode(const std::string&) const override { return 1; }
-  int NodeChildren(int) const override { return 0; }
-  void setNodeChecked(int, bool) override {}
-  void EnsureVisible(int) override {}
-  int32_t NodeCount() const override { return 0; }
-};
 
 // Readings of both senses, so that the window loads and fills its lists.
 void add_readings() {
@@ -52,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   add_readings();
   reset_output_window_state();
   const std::string path = orvex::fuzz::write_input("definitions.inp", c.data, c.size);
-  UnshownTree tree;
+  orvex::output::testing::UnshownOutputTree tree;
   OutputWindow window;
   window.load(tree, nullptr);
   read_inversion_definition_file(path, window, static_cast<int16_t>(c.pick % 6));
