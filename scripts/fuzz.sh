@@ -249,7 +249,7 @@ seed() {
       done
       ;;
     fuzz_epsg_definitions)
-      cp "$qs/small_dataset.dat" "$dir/"
+      cp "$qs"/*.dat "$dir/"
       ;;
     fuzz_epsg_dataset)
       cp "$here/controls/qelgrid/tests/data/epsg_dataset_small.sql" "$dir/"
