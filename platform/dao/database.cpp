@@ -54,6 +54,15 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create =
   return core;
 }
 
+void remove_side_files(const std::filesystem::path& path) {
+  std::error_code ec;
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
+    std::filesystem::path p = path;
+    p += side;
+    std::filesystem::remove(p, ec);
+  }
+}
+
 }  // namespace
 
 Database::Database() = default;
@@ -69,6 +78,9 @@ Database Database::Create(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec))
     raise(err::DatabaseExists, "Database '" + path.string() + "' already exists.");
+  // Side files without their database are left from a file deleted or renamed while a
+  // program had it open: the engine would take their rows into the new file.
+  remove_side_files(path);
   try {
     Database d(connect(path, true));
     d.tabledefs_.Refresh();
@@ -82,12 +94,8 @@ Database Database::Create(const std::filesystem::path& path) {
 }
 
 void Database::DeleteDatabaseFile(const std::filesystem::path& path) {
+  remove_side_files(path);
   std::error_code ec;
-  for (const char* side : {"-wal", "-shm", "-journal"}) {
-    std::filesystem::path p = path;
-    p += side;
-    std::filesystem::remove(p, ec);
-  }
   std::filesystem::remove(path, ec);
 }
 
@@ -173,6 +181,8 @@ DbCore& Database::core() const {
 void Database::Close() {
   if (core_) core_->close();
 }
+
+void Database::Hold(DatabaseLock lock) { core().hold(std::move(lock)); }
 
 void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
   layer_state().current_sql = std::string(sql);

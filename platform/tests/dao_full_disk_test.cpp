@@ -70,4 +70,30 @@ TEST(DaoFullDisk, AWriteWithoutRoomSaysTheDiskIsFullAndKeepsWhatWasStored) {
   EXPECT_EQ(dao_test::flat(again, "SELECT B FROM [T] WHERE A = 1"), "kept");
 }
 
+TEST(DaoFullDisk, AClosingBatchWithoutRoomIsReportedOnceTheFileIsClosed) {
+  kestrine::testing::SmallDisk disk(1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const fs::path file = disk / "survey.mdb";
+  Database d = Database::Create(file);
+  d.Execute("CREATE TABLE [T] (A LONG, B MEMO)");
+  d.Execute("INSERT INTO [T] (A, B) VALUES (1, 'kept')");
+  kestrine::dao::Recordset rs = d.OpenRecordset("T");
+  kestrine::dao::BulkWrite scope(d);
+  ASSERT_TRUE(disk.fill());
+  for (int i = 0; i < 20; ++i) {
+    rs.AddNew();
+    rs.Fields("A") = Value(i + 100);
+    rs.Fields("B") = Value(std::string(2000, 'x'));
+    rs.Update();
+  }
+  // The batch's rows cannot be committed: the close says so, and is done all the same.
+  EXPECT_EQ(error_number([&] { d.Close(); }), kestrine::dao::err::DiskFull);
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_EQ(error_number([&] { d.Close(); }), 0);
+  disk.unfill();
+  Database again = Database::Open(file);
+  EXPECT_EQ(dao_test::flat(again, "SELECT B FROM [T] WHERE A = 1"), "kept");
+  EXPECT_EQ(dao_test::flat(again, "SELECT COUNT(*) FROM [T] WHERE A >= 100"), "0");
+}
+
 }  // namespace

@@ -28,9 +28,12 @@
 
 #include <QApplication>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -385,6 +388,138 @@ TEST_F(DatabaseFileTest, TheCompactedFileKeepsTheFilesPermissions) {
   EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, mode);
 }
 
+// The file's identity: a file replaced by a compacted copy is another file.
+ino_t file_id(const std::string& file) {
+  struct stat st {};
+  return stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Another program with the survey open to change it, until it is killed.
+struct WritingElsewhere {
+  explicit WritingElsewhere(const std::string& file)
+      : child([file] {
+          static Database held;
+          held = Database::Open(file);
+          held.Hold(kestrine::dao::DatabaseLock::for_writing(file));
+        }) {}
+  std::string in_use_text() const {
+    return "is open in another program (process " + std::to_string(child.pid()) + " (";
+  }
+  kestrine::testing::LiveChild child;
+};
+
+TEST_F(DatabaseFileTest, ASurveyAnotherProgramWritesOpensReadOnlyAndIsNeverReplaced) {
+  const std::string p = make_database("survey.mdb");
+  WritingElsewhere other(p);
+  ASSERT_TRUE(other.child.worked());
+  const std::string before = read_file("survey.mdb");
+  const ino_t id = file_id(p);
+
+  Opened o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_TRUE(o.database.ReadOnly());
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  const std::string said = prompt_->texts()[0];
+  EXPECT_EQ(said.rfind("The survey " + p +
+                           " is opened read-only: it is open in another program (process " +
+                           std::to_string(other.child.pid()) + " (",
+                       0),
+            0u)
+      << said;
+  EXPECT_TRUE(said.ends_with(". Nothing can be changed in it.")) << said;
+  o.database.Close();
+  EXPECT_EQ(file_id(p), id);
+  EXPECT_FALSE(fs::exists(path("survey.bak")));
+
+  // No create deletes or replaces it, and none asks first.
+  auto dialogs = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  for (const int16_t mode : {kReplaceDatabase, kCreateDatabase, kExportDatabase}) {
+    SCOPED_TRACE(mode);
+    prompt_->clear();
+    dialogs->answer(p);
+    EXPECT_FALSE(open(mode, p).open);
+    ASSERT_EQ(prompt_->texts().size(), 1u);
+    EXPECT_EQ(prompt_->texts()[0].rfind("Error opening database in Open_DB: The database '" + p +
+                                            "' " + other.in_use_text(),
+                                        0),
+              0u)
+        << prompt_->texts()[0];
+    EXPECT_EQ(file_id(p), id);
+    EXPECT_TRUE(read_file("survey.mdb") == before);
+    EXPECT_FALSE(fs::exists(path("survey.bak")));
+  }
+  kestrine::desktop::install_file_dialogs(previous);
+
+  // Once that program is gone (killed, its lock file left), the file is the user's again.
+  ASSERT_TRUE(other.child.kill());
+  prompt_->clear();
+  o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_FALSE(o.database.ReadOnly());
+  EXPECT_TRUE(prompt_->texts().empty());
+  EXPECT_NE(file_id(p), id);
+  EXPECT_TRUE(read_file("survey.bak") == before);
+  o.database.Close();
+}
+
+TEST_F(DatabaseFileTest, AFileOpenElsewhereIsBackedUpButNotReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> open_elsewhere;
+  };
+  const Case cases[] = {
+      {"a reader of this program",
+       [](const std::string& file) {
+         static Database held;
+         held = Database::Open(file, true);
+         held.Hold(kestrine::dao::DatabaseLock::for_reading(file));
+         held.OpenRecordset("SELECT COUNT(*) FROM [Things]").Close();
+       }},
+      // Another client of the engine keeps no lock of ours, but the engine's journal.
+      {"another engine client",
+       [](const std::string& file) {
+         static Database held;
+         held = Database::Open(file);
+         held.OpenRecordset("SELECT COUNT(*) FROM [Things]").Close();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = make_database("survey.mdb");
+    fs::remove(path("survey.bak"));
+    kestrine::testing::LiveChild other([&] { c.open_elsewhere(p); });
+    ASSERT_TRUE(other.worked());
+    const std::string before = read_file("survey.mdb");
+    const ino_t id = file_id(p);
+    back_up_and_compact(p);
+    EXPECT_EQ(file_id(p), id);
+    EXPECT_TRUE(read_file("survey.bak") == before);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    // Alone with it, the open compacts it into place.
+    ASSERT_TRUE(other.kill());
+    back_up_and_compact(p);
+    EXPECT_NE(file_id(p), id);
+    EXPECT_EQ(engine_answer(p, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(engine_answer(p, "SELECT COUNT(*) FROM [Things]"), "2");
+    Database::DeleteDatabaseFile(p);
+  }
+}
+
+TEST_F(DatabaseFileTest, CopiesAnOpenLeftWhenItWasKilledGoAtTheNextOpen) {
+  const std::string p = make_database("survey.mdb");
+  for (const char* name :
+       {"survey.mdb.backing-up0", "survey.mdb.compacting2", "survey.mdb.compacting2-wal",
+        "survey.mdb.backing-up-notes", "other.mdb.compacting0"})
+    write_file(name, "left");
+  back_up_and_compact(p);
+  std::vector<std::string> left = leftovers();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"other.mdb.compacting0", "survey.mdb.backing-up-notes"}));
+  EXPECT_FALSE(fs::exists(path("survey.mdb.compacting2-wal")));
+}
+
 class SurveyOpenTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
@@ -500,10 +635,9 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   ASSERT_EQ(ierr, 0);
   // The first open of a new file adds the plot-point elevation column, so its plot points
   // are recomputed, under the hourglass, once the tree is shown.
-  EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
-                                             "busy", "idle", "caption",
-                                             "setting Project/DatabasePath", "recent list",
-                                             "setting MRU/1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "busy", "idle", "em averages 1 -1", "tree load", "busy", "idle", "caption",
+                       "setting Project/DatabasePath", "recent list", "setting MRU/1"}));
   // Once it has the column, an open recomputes nothing.
   close_database(window_);
   calls.clear();
