@@ -42,8 +42,13 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create =
     std::string msg = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
     raise(err::FileNotFound, "Could not open '" + path.string() + "': " + msg);
   }
+  // Another program may hold the file for a moment (a checkpoint, a change of journal):
+  // the first read waits for it as every later statement does.
+  sqlite3_busy_timeout(db.get(), detail::kBusyWaitMs);
   // A file that is not one of ours fails here, before anything is written to it.
   rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    raise(err::FileInUse, "Could not use '" + path.string() + "'; file already in use.");
   if (rc != SQLITE_OK)
     raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
   // Reading rows are wide (a kilobyte and more): larger pages hold several each, so

@@ -208,7 +208,7 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
   // field must fail, not compare with its own name.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
   // Temporary sorts and key sets stay in memory. The page cache keeps the engine's
   // default size: a large one is never recycled while a file grows, so every page
   // written is fresh memory the kernel must fault in and clear, which cost bulk

@@ -207,6 +207,9 @@ class DbCore : public jet::SchemaLookup {
   std::exception_ptr lost_batch_;
 };
 
+// How long a statement waits for a file another connection holds for a moment.
+inline constexpr int kBusyWaitMs = 5000;
+
 // Name of the layer's own table that keeps each column's type and size.
 inline constexpr const char* kCatalogueTable = "~Kestrine Field Types";
 // How the catalogue marks a counter; files already written hold it.

@@ -33,6 +33,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1183,6 +1184,68 @@ TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehind) {
   EXPECT_NE(std::find(failures.begin(), failures.end(),
                       "An error occured while creating the database: Not enough space on disk."),
             failures.end());
+}
+
+TEST_F(SurveySafetyTest, AReplacingCreateThatFailsPutsTheOldSurveyBack) {
+  kestrine::testing::SmallDisk disk(2 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  add_readings(file_, 3);
+  const std::string old_bytes = kestrine::testing::file_bytes(file_);
+  const fs::path old = disk / "run.mdb";
+  // From no room at all to room for the file but not for all its tables.
+  std::vector<std::string> failures;
+  for (std::uintmax_t room : {0u, 64u << 10, 160u << 10, 320u << 10, 640u << 10}) {
+    SCOPED_TRACE(room);
+    disk.unfill();
+    for (const char* name : {"run.mdb", "run.bak"}) fs::remove(disk / name);
+    std::ofstream(old, std::ios::binary) << old_bytes;
+    ASSERT_TRUE(disk.fill(room));
+    prompt_->clear();
+    std::string p = old.string();
+    int32_t status = 0;
+    open_database_file(window_, kReplaceDatabase, p, status);
+    if (status == 0) {
+      EXPECT_TRUE(kestrine::testing::file_bytes(disk / "run.bak") == old_bytes);
+      close_database(window_);
+      continue;
+    }
+    EXPECT_FALSE(db::survey_database().open);
+    EXPECT_TRUE(kestrine::testing::file_bytes(old) == old_bytes);
+    EXPECT_FALSE(fs::exists(disk / "run.bak"));
+    ASSERT_FALSE(prompt_->texts().empty());
+    failures.push_back(prompt_->texts().back());
+  }
+  // Both ways the create fails on a full disk are seen.
+  EXPECT_NE(std::find(failures.begin(), failures.end(),
+                      "Error opening database in Open_DB: Not enough space on disk."),
+            failures.end());
+  EXPECT_NE(std::find(failures.begin(), failures.end(),
+                      "An error occured while creating the database: Not enough space on disk."),
+            failures.end());
+}
+
+TEST_F(SurveySafetyTest, AnUpdateOfASurveyAnotherProgramWritesEndsWithTheHolderNamed) {
+  add_readings(file_, 3);
+  // Opened once, as the program holding it has opened it.
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  close_database(window_);
+  WritingElsewhere other(file_);
+  ASSERT_TRUE(other.child.worked());
+  const ino_t id = file_id(file_);
+  std::string errors;
+  EXPECT_EQ(run("UPDATE=" + file_, errors), 1);
+  EXPECT_NE(errors.find("The survey " + file_ + " is opened read-only: it " + other.in_use_text()),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("The plot points of " + file_ +
+                        " were not updated: the survey is open read-only."),
+            std::string::npos)
+      << errors;
+  close_database(window_);
+  EXPECT_EQ(file_id(file_), id);
 }
 
 }  // namespace
