@@ -738,6 +738,28 @@ TEST_F(SurveyOpenTest, SaveAsRefusesTheOpenFileAndItsBackupAndCopiesToANewName) 
   EXPECT_EQ(prompt_->texts().size(), 2u) << prompt_->texts().front();
   EXPECT_TRUE(fs::exists(file_));
 
+  // Onto a survey another program has open: refused before anything is closed.
+  const std::string held = path("held.mdb");
+  fs::copy_file(file_, held);
+  {
+    WritingElsewhere other(held);
+    ASSERT_TRUE(other.child.worked());
+    const std::string held_bytes = read_file("held.mdb");
+    prompt_->clear();
+    dialogs->answer(held);
+    save_database_as(window_);
+    ASSERT_EQ(prompt_->texts().size(), 1u);
+    EXPECT_EQ(
+        prompt_->texts()[0].rfind("An error occurred while saving the database: The database '" +
+                                      held + "' " + other.in_use_text(),
+                                  0),
+        0u)
+        << prompt_->texts()[0];
+    EXPECT_TRUE(db::survey_database().open);
+    EXPECT_EQ(db::survey_database().path, file_);
+    EXPECT_TRUE(read_file("held.mdb") == held_bytes);
+  }
+
   const std::string copy = path("copy.mdb");
   dialogs->answer(copy);
   save_database_as(window_);
