@@ -47,13 +47,13 @@ std::optional<fs::path> make_unique_folder(const fs::path& parent, std::string_v
   return fs::path(buf.data());
 }
 
-namespace {
-
 std::string host_name() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
   return name;
 }
+
+namespace {
 
 // The host and process of a tag ("<host>-<process>-") at the start of `text`, which goes on
 // with the six unique characters.

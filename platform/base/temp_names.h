@@ -21,6 +21,9 @@ std::optional<std::filesystem::path> make_unique_file(const std::filesystem::pat
 std::optional<std::filesystem::path> make_unique_folder(const std::filesystem::path& parent,
                                                         std::string_view prefix);
 
+// This machine's name ("localhost" when it has none).
+std::string host_name();
+
 // "<host>-<process>-": what a temporary name carries after its prefix so that a later run
 // can tell the leftovers of a run that was killed from the files of a run that goes on.
 std::string maker_tag();

@@ -1,5 +1,7 @@
 #include "dao/database_lock.h"
 
+#include "base/temp_names.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,12 +61,6 @@ bool still_at_path(int fd, const fs::path& path) {
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-std::string host_name() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-}
-
 std::string program_name() {
   char name[64] = {};
   const int fd = open("/proc/self/comm", O_RDONLY | O_CLOEXEC);
@@ -79,7 +75,7 @@ std::string program_name() {
 // One line: process number, host and program, separated by blanks (a program's name may
 // hold blanks; it is last).
 std::string holder_line() {
-  return std::to_string(getpid()) + " " + host_name() + " " + program_name() + "\n";
+  return std::to_string(getpid()) + " " + base::host_name() + " " + program_name() + "\n";
 }
 
 LockHolder read_holder(int fd) {

@@ -107,12 +107,11 @@ TEST(ReplaceFile, TheNewFileOfAKilledRunIsRemovedByTheNextRunInItsFolder) {
     names.push_back(e.path().filename().string());
   ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
   const std::string other = names[0] == "line1.dat" ? names[1] : names[0];
-  EXPECT_EQ(other.rfind(".writing-" + kestrine::base::maker_tag().substr(
-                                          0, kestrine::base::maker_tag().find('-')),
-                        0),
-            0u)
+  EXPECT_EQ(
+      other.rfind(
+          ".writing-" + kestrine::base::host_name() + "-" + std::to_string(running.pid()) + "-", 0),
+      0u)
       << other;
-  EXPECT_NE(other.find("-" + std::to_string(running.pid()) + "-"), std::string::npos) << other;
 }
 
 TEST(ReplaceFile, BytesWrittenCanBeWrittenOverBeforeTheCommit) {

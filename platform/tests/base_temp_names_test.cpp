@@ -91,7 +91,7 @@ pid_t ended_process() {
 TEST(BaseTempNames, LeftoversOfEndedProcessesGoAndEverythingElseStays) {
   const kestrine::testing::ScratchFolder scratch;
   const std::string tag = base::maker_tag();
-  const std::string host = tag.substr(0, tag.rfind('-', tag.size() - 2));
+  const std::string host = base::host_name();
   ASSERT_EQ(tag, host + "-" + std::to_string(getpid()) + "-");
   const std::string ended = std::to_string(ended_process());
   const struct {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "base/temp_names.h"
 #include "dao/dao.h"
 #include "dao_test_support.h"
 #include "support/killed_child.h"
@@ -19,12 +20,6 @@ using kestrine::testing::LiveChild;
 namespace fs = std::filesystem;
 
 using DaoDatabaseLock = dao_test::SurveyFixture;
-
-std::string this_host() {
-  char name[256] = {};
-  gethostname(name, sizeof name - 1);
-  return name;
-}
 
 // Exit status of a child that tries to take the file for writing: 0 taken, 1 refused.
 int child_write_hold(const fs::path& file) {
@@ -44,7 +39,7 @@ TEST_F(DaoDatabaseLock, AnotherProgramsHoldIsRefusedNamedAndGoesWithIt) {
   } catch (const DatabaseInUse& e) {
     EXPECT_EQ(e.number(), kestrine::dao::err::FileInUse);
     EXPECT_EQ(e.holder().pid, holder.pid());
-    EXPECT_EQ(e.holder().host, this_host());
+    EXPECT_EQ(e.holder().host, kestrine::base::host_name());
     EXPECT_FALSE(e.holder().program.empty());
     EXPECT_NE(
         e.description().find("is open in another program (process " + std::to_string(holder.pid())),

@@ -207,7 +207,7 @@ TEST_F(UpgradeTest, AMergeClearsCopiesOfKilledMergesAndCopiesTheOpenSurveyByTheE
   survey().path = file_;
   const orvex::testing::TempFolderOverride temp(path("temp"));
   const std::string tag = kestrine::base::maker_tag();
-  const std::string host = tag.substr(0, tag.rfind('-', tag.size() - 2));
+  const std::string host = kestrine::base::host_name();
   const pid_t ended = fork();
   if (ended == 0) _exit(0);
   waitpid(ended, nullptr, 0);

@@ -1046,6 +1046,14 @@ class SurveySafetyTest : public SurveyOpenTest {
     ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, 32));
     ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
   }
+  // Opened and closed once, so that the file's structure is current.
+  void open_once(const std::string& file) {
+    std::string p = file;
+    int32_t ierr = -1;
+    open_database(window_, kOpenDatabase, p, ierr);
+    ASSERT_EQ(ierr, 0);
+    close_database(window_);
+  }
   int run(const std::string& line, std::string& errors) {
     std::string text = line;
     bool end_program = false;
@@ -1101,16 +1109,12 @@ TEST_F(SurveySafetyTest, ADamagedFileIsReportedAndKeepsTheLastGoodBackup) {
 
 TEST_F(SurveySafetyTest, AReadOnlySurveyOpensAndRefusesTheUpdate) {
   add_readings(file_, 3);
-  // Opened once, so that the file's structure is current.
-  std::string p = file_;
-  int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
-  ASSERT_EQ(ierr, 0);
-  close_database(window_);
+  open_once(file_);
   fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::string before = read_file(fs::path(file_).filename().string());
   prompt_->clear();
-  p = file_;
+  std::string p = file_;
+  int32_t ierr = -1;
   open_database(window_, kOpenDatabase, p, ierr);
   EXPECT_EQ(ierr, 0) << ::testing::PrintToString(prompt_->texts());
   ASSERT_TRUE(db::survey_database().open);
@@ -1153,13 +1157,7 @@ TEST_F(SurveySafetyTest, AFailedUpdateEndsWithAFailureAndSaysSoOnce) {
     SCOPED_TRACE(c.name);
     const std::string file = path(std::string(c.name) + ".mdb");
     fs::copy_file(file_, file);
-    if (c.opened_before) {
-      std::string p = file;
-      int32_t ierr = -1;
-      open_database(window_, kOpenDatabase, p, ierr);
-      ASSERT_EQ(ierr, 0);
-      close_database(window_);
-    }
+    if (c.opened_before) open_once(file);
     refuse_changes(file);
     std::string errors;
     EXPECT_EQ(run("UPDATE=" + file, errors), 1);
@@ -1172,88 +1170,62 @@ TEST_F(SurveySafetyTest, AFailedUpdateEndsWithAFailureAndSaysSoOnce) {
   EXPECT_EQ(run("UPDATE=" + file_, errors), 0) << errors;
 }
 
-TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehind) {
-  kestrine::testing::SmallDisk disk(2 << 20);
-  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
-  // From no room at all to room for the file but not for all its tables.
-  std::vector<std::string> failures;
-  for (std::uintmax_t room : {0u, 64u << 10, 160u << 10, 320u << 10, 640u << 10}) {
-    SCOPED_TRACE(room);
-    disk.unfill();
-    ASSERT_TRUE(disk.fill(room));
-    prompt_->clear();
-    std::string p = (disk / "new.mdb").string();
-    int32_t status = 0;
-    open_database_file(window_, kReplaceDatabase, p, status);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(disk.path()))
-      if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
-    if (status == 0) {
-      EXPECT_EQ(names, std::vector<std::string>{"new.mdb"});
-      close_database(window_);
-      fs::remove(disk / "new.mdb");
-      continue;
-    }
-    EXPECT_FALSE(db::survey_database().open);
-    EXPECT_EQ(names, std::vector<std::string>{});
-    ASSERT_FALSE(prompt_->texts().empty());
-    failures.push_back(prompt_->texts().back());
-  }
-  // Both ways a create fails on a full disk are seen, each naming the cause.
-  EXPECT_NE(std::find(failures.begin(), failures.end(),
-                      "Error opening database in Open_DB: Not enough space on disk."),
-            failures.end());
-  EXPECT_NE(std::find(failures.begin(), failures.end(),
-                      "An error occured while creating the database: Not enough space on disk."),
-            failures.end());
-}
-
-TEST_F(SurveySafetyTest, AReplacingCreateThatFailsPutsTheOldSurveyBack) {
+// A create on a full disk leaves no file behind; one in place of a survey (mode 2) puts
+// the old survey back.
+TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehindAndPutsAReplacedSurveyBack) {
   kestrine::testing::SmallDisk disk(2 << 20);
   if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
   add_readings(file_, 3);
   const std::string old_bytes = kestrine::testing::file_bytes(file_);
-  const fs::path old = disk / "run.mdb";
-  // From no room at all to room for the file but not for all its tables.
-  std::vector<std::string> failures;
-  for (std::uintmax_t room : {0u, 64u << 10, 160u << 10, 320u << 10, 640u << 10}) {
-    SCOPED_TRACE(room);
-    disk.unfill();
-    for (const char* name : {"run.mdb", "run.bak"}) fs::remove(disk / name);
-    std::ofstream(old, std::ios::binary) << old_bytes;
-    ASSERT_TRUE(disk.fill(room));
-    prompt_->clear();
-    std::string p = old.string();
-    int32_t status = 0;
-    open_database_file(window_, kReplaceDatabase, p, status);
-    if (status == 0) {
-      EXPECT_TRUE(kestrine::testing::file_bytes(disk / "run.bak") == old_bytes);
-      close_database(window_);
-      continue;
+  const fs::path file = disk / "new.mdb";
+  for (const bool replacing : {false, true}) {
+    SCOPED_TRACE(replacing);
+    const std::vector<std::string> left_after_failure =
+        replacing ? std::vector<std::string>{"new.mdb"} : std::vector<std::string>{};
+    // From no room at all to room for the file but not for all its tables.
+    std::vector<std::string> failures;
+    for (std::uintmax_t room : {0u, 64u << 10, 160u << 10, 320u << 10, 640u << 10}) {
+      SCOPED_TRACE(room);
+      disk.unfill();
+      for (const char* name : {"new.mdb", "new.bak"}) fs::remove(disk / name);
+      if (replacing) std::ofstream(file, std::ios::binary) << old_bytes;
+      ASSERT_TRUE(disk.fill(room));
+      prompt_->clear();
+      std::string p = file.string();
+      int32_t status = 0;
+      open_database_file(window_, kReplaceDatabase, p, status);
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(disk.path()))
+        if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
+      std::sort(names.begin(), names.end());
+      if (status == 0) {
+        const std::vector<std::string> made = replacing
+                                                  ? std::vector<std::string>{"new.bak", "new.mdb"}
+                                                  : std::vector<std::string>{"new.mdb"};
+        EXPECT_EQ(names, made);
+        if (replacing) EXPECT_TRUE(kestrine::testing::file_bytes(disk / "new.bak") == old_bytes);
+        close_database(window_);
+        continue;
+      }
+      EXPECT_FALSE(db::survey_database().open);
+      EXPECT_EQ(names, left_after_failure);
+      if (replacing) EXPECT_TRUE(kestrine::testing::file_bytes(file) == old_bytes);
+      ASSERT_FALSE(prompt_->texts().empty());
+      failures.push_back(prompt_->texts().back());
     }
-    EXPECT_FALSE(db::survey_database().open);
-    EXPECT_TRUE(kestrine::testing::file_bytes(old) == old_bytes);
-    EXPECT_FALSE(fs::exists(disk / "run.bak"));
-    ASSERT_FALSE(prompt_->texts().empty());
-    failures.push_back(prompt_->texts().back());
+    // Both ways a create fails on a full disk are seen, each naming the cause.
+    EXPECT_NE(std::find(failures.begin(), failures.end(),
+                        "Error opening database in Open_DB: Not enough space on disk."),
+              failures.end());
+    EXPECT_NE(std::find(failures.begin(), failures.end(),
+                        "An error occured while creating the database: Not enough space on disk."),
+              failures.end());
   }
-  // Both ways the create fails on a full disk are seen.
-  EXPECT_NE(std::find(failures.begin(), failures.end(),
-                      "Error opening database in Open_DB: Not enough space on disk."),
-            failures.end());
-  EXPECT_NE(std::find(failures.begin(), failures.end(),
-                      "An error occured while creating the database: Not enough space on disk."),
-            failures.end());
 }
 
 TEST_F(SurveySafetyTest, AnUpdateOfASurveyAnotherProgramWritesEndsWithTheHolderNamed) {
   add_readings(file_, 3);
-  // Opened once, as the program holding it has opened it.
-  std::string p = file_;
-  int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
-  ASSERT_EQ(ierr, 0);
-  close_database(window_);
+  open_once(file_);  // as the program holding it has opened it
   WritingElsewhere other(file_);
   ASSERT_TRUE(other.child.worked());
   const ino_t id = file_id(file_);
