@@ -123,8 +123,11 @@ struct LockState {
 
 namespace {
 
-std::mutex table_mutex;
-// Never destroyed: a hold kept by a static object is released at exit.
+// Neither is destroyed: a hold kept by a static object is released at exit.
+std::mutex& table_mutex() {
+  static auto* mutex = new std::mutex();
+  return *mutex;
+}
 std::map<std::string, std::weak_ptr<detail::LockState>>& table() {
   static auto* states = new std::map<std::string, std::weak_ptr<detail::LockState>>();
   return *states;
@@ -210,6 +213,7 @@ namespace {
 // retrying when the file was removed or replaced meanwhile. Returns the descriptor, or
 // -1 with errno set when the file cannot be opened; throws DatabaseInUse.
 int open_locked(const fs::path& file, const fs::path& path, bool writer) {
+  int refusals = 0;
   for (int attempt = 0; attempt < 500; ++attempt) {
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
@@ -240,6 +244,13 @@ int open_locked(const fs::path& file, const fs::path& path, bool writer) {
       }
       if (!still_at_path(fd, path)) {  // its holder removed it as we came
         close(fd);
+        continue;
+      }
+      // A last holder that is closing holds the writer byte too for a moment, while it
+      // removes the file: asked again a few times before it counts as a writer.
+      if (++refusals < 5) {
+        close(fd);
+        usleep(2000);
         continue;
       }
       LockHolder holder = read_holder(fd);
@@ -280,7 +291,7 @@ std::shared_ptr<detail::LockState> held_state(const std::string& key) {
 
 DatabaseLock DatabaseLock::for_writing(const fs::path& file) {
   const std::string key = lock_key(file);
-  std::lock_guard guard(table_mutex);
+  std::lock_guard guard(table_mutex());
   DatabaseLock lock;
   if (auto state = held_state(key)) {
     if (state->writers == 0) {
@@ -313,7 +324,7 @@ DatabaseLock DatabaseLock::for_writing(const fs::path& file) {
 
 DatabaseLock DatabaseLock::for_reading(const fs::path& file) {
   const std::string key = lock_key(file);
-  std::lock_guard guard(table_mutex);
+  std::lock_guard guard(table_mutex());
   DatabaseLock lock;
   if (auto state = held_state(key)) {
     lock.state_ = std::move(state);
@@ -334,14 +345,14 @@ DatabaseLock DatabaseLock::for_reading(const fs::path& file) {
 
 bool DatabaseLock::alone() const {
   if (!state_) return false;
-  std::lock_guard guard(table_mutex);
+  std::lock_guard guard(table_mutex());
   // Every program that has the file open holds the open byte.
   return !locked_elsewhere(state_->fd, F_WRLCK, kOpenByte, 1);
 }
 
 bool DatabaseLock::replace_alone(const std::function<void()>& replace) {
   if (!state_) return false;
-  std::lock_guard guard(table_mutex);
+  std::lock_guard guard(table_mutex());
   if (!set_lock(state_->fd, F_WRLCK, kOpenByte, 1)) return false;
   struct SharedAgain {
     int fd;
@@ -354,7 +365,7 @@ bool DatabaseLock::replace_alone(const std::function<void()>& replace) {
 void DatabaseLock::release() noexcept {
   if (!state_) return;
   std::shared_ptr<detail::LockState> state = std::move(state_);
-  std::lock_guard guard(table_mutex);
+  std::lock_guard guard(table_mutex());
   if (writer_ && --state->writers == 0 && state->owner == getpid())
     set_lock(state->fd, F_UNLCK, kWriterByte, 1);
   writer_ = false;
