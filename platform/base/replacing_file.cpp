@@ -29,13 +29,14 @@ constexpr std::string_view kSuffix = ".tmp";
 // file made in a folder removes those of ended processes (once a folder, as exports make
 // many files in one).
 void remove_leftovers_once(const fs::path& folder) {
-  static std::mutex guard;
-  static std::set<std::string> cleared;
+  // Never destroyed: a file may still be written while the program's statics go.
+  static auto* guard = new std::mutex();
+  static auto* cleared = new std::set<std::string>();
   std::error_code ec;
   const std::string key = fs::absolute(folder, ec).lexically_normal().string();
   {
-    std::lock_guard lock(guard);
-    if (!cleared.insert(key).second) return;
+    std::lock_guard lock(*guard);
+    if (!cleared->insert(key).second) return;
   }
   remove_leftovers(folder, kPrefix, kSuffix);
 }
