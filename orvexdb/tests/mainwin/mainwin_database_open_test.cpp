@@ -1240,13 +1240,17 @@ TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehindAndPutsAReplacedSur
                                                   ? std::vector<std::string>{"new.bak", "new.mdb"}
                                                   : std::vector<std::string>{"new.mdb"};
         EXPECT_EQ(names, made);
-        if (replacing) EXPECT_TRUE(kestrine::testing::file_bytes(disk / "new.bak") == old_bytes);
+        if (replacing) {
+          EXPECT_TRUE(kestrine::testing::file_bytes(disk / "new.bak") == old_bytes);
+        }
         close_database(window_);
         continue;
       }
       EXPECT_FALSE(db::survey_database().open);
       EXPECT_EQ(names, left_after_failure);
-      if (replacing) EXPECT_TRUE(kestrine::testing::file_bytes(file) == old_bytes);
+      if (replacing) {
+        EXPECT_TRUE(kestrine::testing::file_bytes(file) == old_bytes);
+      }
       ASSERT_FALSE(prompt_->texts().empty());
       failures.push_back(prompt_->texts().back());
     }
