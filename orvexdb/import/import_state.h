@@ -90,6 +90,8 @@ struct ColumnHeaderFlags {
   bool tdip_file = false;            // a TDIP file with "$" keyword lines
   bool dip3d_file = false;           // a "3DIP" line in a UNITS header
   bool keyword_header_file = false;  // a NUMTIMES or ESF keyword header
+  // The column-name line holds no comma: its columns are apart at blanks.
+  bool names_apart_at_blanks = false;
 };
 
 // Why the import turned the resistivity of the reading being imported off, beside the
