@@ -4,7 +4,8 @@
 // the readings table, write-ahead journal, one transaction.
 //
 // Counters: floor_s (the floor's seconds), ratio (import time / floor), upkeep_s (of the
-// import's time, the plot-point upkeep that ends it, over the whole survey), us_per_reading,
+// import's time, the plot-point upkeep that ends it, over the whole survey),
+// ratio_before_upkeep (the import's time without the upkeep / floor), us_per_reading,
 // readings_per_s and peak_KB_per_reading (the most memory the import held at once beyond
 // what it started with, per reading: the program's own allocations and the database
 // engine's). The label holds the digest of the stored rows; a case whose digest
@@ -103,6 +104,12 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {FileKind::Prosys, 10'000, Positions::Repeated, "8768c4c56c837946"},
     {FileKind::Column, 10'000, Positions::Distinct, "f135bacc6d1fbe60"},
     {FileKind::Column, 10'000, Positions::Repeated, "e36da249bbd24682"},
+    {FileKind::Prosys, 100'000, Positions::Distinct, "d2cde08b3d4c37dd"},
+    {FileKind::Prosys, 100'000, Positions::Repeated, "a6e43e78c22289ea"},
+    {FileKind::Column, 100'000, Positions::Distinct, "f9e50a5a86dfd6af"},
+    {FileKind::Column, 100'000, Positions::Repeated, "28fdc874141cb88c"},
+    {FileKind::Prosys, 300'000, Positions::Distinct, "c81a06537e88f3bc"},
+    {FileKind::Column, 300'000, Positions::Distinct, "9f901eda9b883b9a"},
 };
 
 const char* recorded_digest(FileKind kind, int32_t readings, Positions positions) {
@@ -159,6 +166,7 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
   state.counters["floor_s"] = floor_seconds / n;
   state.counters["ratio"] = import_seconds / floor_seconds;
   state.counters["upkeep_s"] = upkeep_seconds / n;
+  state.counters["ratio_before_upkeep"] = (import_seconds - upkeep_seconds) / floor_seconds;
   state.counters["us_per_reading"] = 1e6 * import_seconds / n / readings;
   state.counters["readings_per_s"] = readings * n / import_seconds;
   state.counters["peak_KB_per_reading"] = static_cast<double>(peak_bytes) / 1024.0 / readings;
