@@ -138,11 +138,18 @@ TEST_F(UtilNumbers, NumericTestTakesAPointUnderEveryLocaleAndTheReaderFollowsNon
   };
   const std::vector<Case> cases = {
       {"12.5", true, true, 12.5},  // a file's number reads alike under a comma locale
-      {"1,5", false, true, 1},         {" -3e2 ", true, true, -300},  {"1,000", true, true, 1},
-      {"+7", true, true, 7},           {"12 34", false, false, 1234},  // blanks inside are skipped
-                                                                       // by the reader
-      {"1\t2.5x", false, false, 12.5}, {"abc", false, false, 0},      {"", false, false, 0},
-      {"-.5", true, true, -0.5},       {"2D3", false, false, 2000},   {"5e", false, false, 5},
+      {"1,5", false, true, 1},
+      {" -3e2 ", true, true, -300},
+      {"1,000", true, true, 1},
+      {"+7", true, true, 7},
+      // blanks inside are skipped by the reader
+      {"12 34", false, false, 1234},
+      {"1\t2.5x", false, false, 12.5},
+      {"abc", false, false, 0},
+      {"", false, false, 0},
+      {"-.5", true, true, -0.5},
+      {"2D3", false, false, 2000},
+      {"5e", false, false, 5},
   };
   for (const Case& c : cases) {
     QLocale::setDefault(QLocale::c());
