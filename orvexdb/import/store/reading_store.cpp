@@ -105,12 +105,12 @@ class RowTimer {
   bool running_ = false;
 };
 
-// Update, make the written row current, and index it when it is new.
-void finish_row(kestrine::dao::Recordset& rs, kestrine::dao::RowEdit& row,
-                const db::ReadingRecord& r, bool is_new, int32_t reading_id, RowTimer& timer,
-                int32_t& status) {
+// Update, and index the row when it is new. The row is not read back: its counter was
+// known from the start of the row, an edited row is current again after the update, and
+// nothing that follows a store reads the view's current row before placing it.
+void finish_row(kestrine::dao::RowEdit& row, const db::ReadingRecord& r, bool is_new,
+                int32_t reading_id, RowTimer& timer, int32_t& status) {
   row.update();
-  rs.SetBookmark(rs.LastModified());
   timer.stop();
   int32_t index_status = 0;
   if (is_new) db::add_location_to_index(db::reading_index(), r, reading_id, index_status);
@@ -210,7 +210,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (is_new) reading_field(rs, "TimeWindows") = Value(-1);
       if (is_new && !by_table) {
         write_comments(rs, reading);
-        finish_row(rs, row, reading, true, reading_id, timer, status);
+        finish_row(row, reading, true, reading_id, timer, status);
         return;
       }
       row.update();
@@ -229,7 +229,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     write_measured_values(rs, reading);
     write_decay(rs, reading, is_new, window_set_id);
     write_comments(rs, reading);
-    finish_row(rs, row, reading, is_new, reading_id, timer, status);
+    finish_row(row, reading, is_new, reading_id, timer, status);
     count_suspect_reading();
   } catch (const std::exception& e) {
     // The row edit was dropped on the way out of the try block.
