@@ -1,5 +1,7 @@
 #include "bench/support/stored_rows.h"
 
+#include "bench/support/fnv1a.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -102,30 +104,6 @@ std::string kept_columns_select(const Connection& c, const DigestTable& t) {
   }
   return "SELECT " + columns + " FROM [" + t.name + "] ORDER BY rowid";
 }
-
-class Fnv1a {
- public:
-  void add(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      hash_ ^= p[i];
-      hash_ *= 0x100000001b3ULL;
-    }
-  }
-  template <typename T>
-  void add_value(T v) {
-    add(&v, sizeof v);
-  }
-  std::string hex() const {
-    static const char digits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 0; i < 16; ++i) out[15 - i] = digits[(hash_ >> (4 * i)) & 0xF];
-    return out;
-  }
-
- private:
-  uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
 
 void add_column(Fnv1a& h, sqlite3_stmt* st, int i) {
   const int type = sqlite3_column_type(st, i);
