@@ -16,8 +16,8 @@ namespace orvex::bench {
 
 namespace {
 
-// The tables an import fills and the columns of each that hold when or where the run
-// was, not what the files hold.
+// The tables an import fills (and those the inversion exports fill) and the columns of
+// each that hold when or where the run was, not what the files hold.
 struct DigestTable {
   const char* name;
   std::vector<std::string_view> left_out;
@@ -31,6 +31,10 @@ const std::vector<DigestTable>& digest_tables() {
       {"Output Time Windows", {}},
       {"Stations Table", {}},
       {"Location Lookup Table", {}},
+      // What the inversion exports keep for reading their results back.
+      {"UBC2D Locations Table", {}},
+      {"UBC3D Locations Table", {}},
+      {"RESINV3D Locations Table", {}},
   };
   return tables;
 }

@@ -11,7 +11,8 @@
 namespace orvex::bench {
 
 // A hash of every stored value of the tables an import fills (readings, survey tree,
-// data files, window sets, stations and locations), row by row in the order stored,
+// data files, window sets, stations and locations) and of the location tables the
+// inversion exports keep, where there are any, row by row in the order stored,
 // each value with its type and exact bytes. What holds the time of the run (the nodes'
 // revision dates, the audit table) is left out, so the same import of the same file
 // gives the same digest in every run. Hex text, 16 digits.
