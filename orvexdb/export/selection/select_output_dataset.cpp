@@ -313,8 +313,9 @@ class Selection {
     }
   }
 
-  static double required(const Value& v, const char* column) {
-    if (v.is_null()) throw std::runtime_error("Invalid use of Null (" + std::string(column) + ")");
+  // The row's value; a Null ends the run naming the reading.
+  double required(const Value& v, const char* column) {
+    if (v.is_null()) throw std::runtime_error(null_field_message(main_, column));
     return v.as_double();
   }
 

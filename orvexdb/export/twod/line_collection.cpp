@@ -475,7 +475,8 @@ class LineCollector {
   void add_values(OutputReadingRecord& r, const Value& current, const Value& vp, const Value& rho,
                   int16_t use_res, int16_t use_ip) {
     if (!vp.is_null()) {
-      if (current.is_null()) throw std::runtime_error("Invalid use of Null (TransmitterCurrent)");
+      if (current.is_null())
+        throw std::runtime_error(null_field_message(rs_, "TransmitterCurrent"));
       ++r.VpCount;
       r.Current += static_cast<float>(current.as_double());
       r.Vp += v_.signed_voltage ? vp.as_double() : std::abs(vp.as_double());

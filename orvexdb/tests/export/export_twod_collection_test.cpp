@@ -466,12 +466,21 @@ TEST_F(TwoDCollectionTest, ElevationsOfTheElectrodesAreGatheredOnRequest) {
   EXPECT_EQ(e.rows[2][2], 103);
 }
 
-TEST_F(TwoDCollectionTest, ANullWhereANumberIsNeededEndsTheCollection) {
+// The message names the reading at fault, not the first of the line, so a crew can mend it.
+TEST_F(TwoDCollectionTest, ANullWhereANumberIsNeededEndsTheCollectionNamingTheReading) {
   for (const char* column : {"TransmitterCurrent", "C1", "P2X", "RxDipole"}) {
     SCOPED_TRACE(column);
     db().Execute("DELETE FROM [Readings Data Table]");
-    reading(0, {{column, Value()}});
-    EXPECT_THROW(collect(), std::runtime_error);
+    reading(0);
+    const int32_t id = reading(100, {{column, Value()}});
+    std::string message;
+    try {
+      collect();
+    } catch (const std::runtime_error& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "Reading " + std::to_string(id) +
+                           " (Rx line 100N, Tx line 100N) has no value in " + column);
   }
 }
 
