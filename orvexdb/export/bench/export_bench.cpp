@@ -1,0 +1,162 @@
+// Every export writer that a line of IP/resistivity readings can be written to, driven as
+// the output window's "Output Data" runs it, for one line of 10,000 to 300,000 readings
+// with distinct or repeated positions, each repetition beside its floor: the same files'
+// fields written back with fprintf at the same widths (fprintf_floor.h).
+//
+// Counters: floor_s (the floor's seconds), ratio (press time / floor), us_per_reading and
+// MB (what the press wrote). The label holds the digests of the written files (the times
+// of the press masked) and of the survey's stored rows after the press (an export may
+// store default errors and locations); a case whose digests differ from those recorded
+// for it fails.
+//
+// The surveys are made by the program's import once per run, the largest taking minutes;
+// 300,000 readings run only with KESTRINE_BENCH_LARGE=1. Run interleaved, on fixed cores,
+// taking medians:
+//   taskset -c 2,3 build/bin/orvexdb_export_bench --benchmark_repetitions=3
+//       --benchmark_enable_random_interleaving=true --benchmark_filter='Res2dinv'
+#include "fprintf_floor.h"
+#include "output_press.h"
+
+#include "bench/support/bench_program.h"
+#include "bench/support/stored_rows.h"
+#include "bench/support/written_files.h"
+#include "export/exchange/elrec_binary_files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::bench::Positions;
+using Code = orvex::output::OutputFormatCode;
+
+struct WriterCase {
+  const char* name;
+  Code code;
+  bool old_routines = false;
+  // The name typed where the writer offers a pattern for its file's name.
+  const char* typed_name = "";
+};
+
+// The digests of the written files recorded for each case ("" while none is recorded).
+struct RecordedDigest {
+  const char* writer;
+  int32_t readings;
+  Positions positions;
+  bool average;
+  const char* digest;
+};
+constexpr RecordedDigest kRecordedDigests[] = {
+    {"", 0, Positions::Distinct, false, ""},
+};
+
+std::string recorded_digest(const WriterCase& w, int32_t readings, Positions positions,
+                            bool average) {
+  for (const RecordedDigest& r : kRecordedDigests)
+    if (w.name == std::string_view(r.writer) && r.readings == readings &&
+        r.positions == positions && r.average == average)
+      return r.digest;
+  return "";
+}
+
+// An ELREC binary record's values, field by field (elrec_binary_files.cpp).
+orvex::bench::BinaryLayout elrec_layout() {
+  using orvex::output::kElrecWindowSlots;
+  return {static_cast<std::size_t>(orvex::output::kElrecPreambleBytes),
+          {{2, 2}, {4, 2}, {2, 2}, {4, 8 + 4 + 6 + 2 * kElrecWindowSlots}, {2, 8}, {4, 4}}};
+}
+
+void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, bool average) {
+  const auto readings = static_cast<int32_t>(state.range(0));
+  const fs::path out = orvex::bench::run_folder() / "export_case";
+  const fs::path floor = orvex::bench::run_folder() / "export_floor";
+  double press_seconds = 0, floor_seconds = 0, megabytes = 0;
+  std::string digest;
+  try {
+    const fs::path& survey = orvex::bench::export_survey(readings, positions);
+    for (auto _ : state) {
+      const orvex::bench::PressedOutput pressed =
+          orvex::bench::press_output_data({.format = writer.code,
+                                           .average = average,
+                                           .old_routines = writer.old_routines,
+                                           .typed_name = writer.typed_name},
+                                          survey, out);
+      state.SetIterationTime(pressed.seconds);
+      press_seconds += pressed.seconds;
+      if (pressed.said.empty() || (pressed.said.back() != "Data output complete" &&
+                                   pressed.said.back() != "Processing complete")) {
+        std::string said;
+        for (const std::string& s : pressed.said) said += " | " + s;
+        state.SkipWithError(("the press did not finish:" + said).c_str());
+        return;
+      }
+      floor_seconds += orvex::bench::fprintf_floor_seconds(pressed.files, floor, elrec_layout());
+      megabytes = 0;
+      for (const fs::path& f : pressed.files)
+        megabytes += static_cast<double>(fs::file_size(f)) / 1e6;
+      // What the press wrote, and what it left in the survey (stored errors, locations).
+      if (digest.empty())
+        digest = orvex::bench::written_files_digest(pressed.files, out, pressed.time) + "/" +
+                 orvex::bench::stored_rows_digest(pressed.survey);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  if (state.iterations() == 0) return;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_s"] = floor_seconds / n;
+  state.counters["ratio"] = press_seconds / floor_seconds;
+  state.counters["us_per_reading"] = 1e6 * press_seconds / n / readings;
+  state.counters["MB"] = megabytes;
+  const std::string recorded = recorded_digest(writer, readings, positions, average);
+  if (!recorded.empty() && recorded != digest) {
+    state.SkipWithError(("written files " + digest + ", recorded " + recorded).c_str());
+    return;
+  }
+  state.SetLabel("files " + digest + (recorded.empty() ? " (none recorded)" : ""));
+}
+
+void export_sizes(benchmark::internal::Benchmark* b) {
+  const char* large = std::getenv("KESTRINE_BENCH_LARGE");
+  for (int64_t n : {10'000, 100'000, 300'000})
+    if (n < 300'000 || (large && *large == '1')) b->Arg(n);
+  b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+}
+
+// Every format of the output window that takes a surface line of IP readings. Ondrel R2
+// and ResistivityImager2D need a section between drillholes, E3D CSEM CSEM readings.
+const WriterCase kWriters[] = {
+    {"GeosoftAmira", Code::GeosoftAmira},
+    {"UbcIp2d", Code::UbcIp2d},
+    {"UbcIp3d", Code::UbcIp3d},
+    {"UbcIp3dOld", Code::UbcIp3d, true},
+    {"Res2dinv", Code::Res2dinv},
+    {"Res3dinv", Code::Res3dinv},
+    {"Res3dinvOld", Code::Res3dinv, true, "Line_0N_res3d.dat"},
+    {"Zonge", Code::Zonge},
+    {"Gpx", Code::Gpx},
+    {"ElrecBinary", Code::ElrecBinary},
+    {"AsegGdf", Code::AsegGdf},
+    {"AsegEsf", Code::AsegEsf},
+};
+
+const int registered = [] {
+  for (const WriterCase& w : kWriters)
+    for (const Positions p : {Positions::Distinct, Positions::Repeated})
+      for (const bool average : {false, true}) {
+        // Distinct positions have no repeats to average.
+        if (average && p == Positions::Distinct) continue;
+        const std::string name = std::string("BM_Export/") + w.name + "_" +
+                                 orvex::bench::positions_name(p) + (average ? "_averaged" : "");
+        benchmark::RegisterBenchmark(name.c_str(), BM_Export, w, p, average)->Apply(export_sizes);
+      }
+  return 0;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
