@@ -10,6 +10,7 @@
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_data_blob.h"
 #include "db/readings/survey_types.h"
+#include "dao/transaction.h"
 #include "db/survey_database.h"
 #include "processing/decay/decay_engine.h"
 #include "processing/processing_state.h"
@@ -75,12 +76,16 @@ class LineWalk {
 
   void run() {
     if (rs_.IsEOF() && rs_.IsBOF()) return;
+    // A dynaset fetches each row as it is reached: one read transaction for the line
+    // spares a lock of the file a row.
+    kestrine::dao::Transaction reading(db::survey_database().database);
     rs_.MoveFirst();
     for (; !rs_.IsEOF(); rs_.MoveNext()) {
       read_row();
       if (ctx_.show_count) ctx_.show_count(ndata_);
       util::yield_to_events();
     }
+    reading.commit();
     if (by_stations_) set_line_order(stations_.order());
   }
 

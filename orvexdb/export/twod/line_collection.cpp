@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
+#include "dao/transaction.h"
 #include "db/survey_database.h"
 #include "dbmaint/drillholes/drillhole_list.h"
 #include "dbmaint/locations/location_state.h"
@@ -108,6 +109,9 @@ class LineCollector {
         swap_(error_definitions().ubc_swap_electrodes != 0 && v.swap_and_depths && !v.never_swap) {}
 
   void run() {
+    // A dynaset fetches each row as it is reached: one read transaction for the pair
+    // spares a lock of the file a row.
+    kestrine::dao::Transaction reading(db::survey_database().database);
     start_line();
     int32_t rows = 0;
     for (; !rs_.IsEOF(); rs_.MoveNext()) {
@@ -116,6 +120,7 @@ class LineCollector {
       // A long line keeps the window answering; the busy flag keeps its commands out.
       util::yield_to_events();
     }
+    reading.commit();
     show_progress();
     if (by_stations_) set_order(stations_.order());
     rs_.Close();
