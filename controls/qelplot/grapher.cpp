@@ -5,6 +5,7 @@
 #include "qelplot/file_names.h"
 #include "qelplot/mouse_codes.h"
 #include "qelplot/painter_canvas.h"
+#include "desktop_qt/qt_desktop.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QSvgGenerator>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
@@ -94,7 +96,7 @@ Grapher::Grapher(QWidget* parent, Variant variant)
   engine_->on_property_changed = [this](std::string_view name) {
     emit propertyChanged(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   };
-  engine_->process_events = [] { QCoreApplication::processEvents(); };
+  engine_->process_events = [this] { let_events_run(); };
   engine_->picture_background_is_black = [this] { return engine_->properties().BackColor == 0; };
   engine_->set_surface_font(font());
   surface_.Font = font();
@@ -135,6 +137,7 @@ Grapher::Grapher(QWidget* parent, Variant variant)
           [this] { menu_print(); });
   ask_save_file_name = [this](const QString& title, const QString& filter, const QString& suffix) {
     QFileDialog dialog(this, title, QString(), filter);
+    kestrine::desktop::keep_database_side_files_closed(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
@@ -305,7 +308,15 @@ void Grapher::repaint_tick() {
   if (e.group_count() > 0 && e.series_count() > 0 && e.point_count() > 0) RefreshGraph(0);
   tick_busy_ = false;
   timer_repaint_.stop();
-  QCoreApplication::processEvents();
+  let_events_run();
+}
+
+// While its window is being shown, a graph drawn by a show or resize handler lets no
+// events run: an object that one of them deletes (a layout's animation ending) may be a
+// child that the show is still walking. Once the window is on screen they run again.
+void Grapher::let_events_run() {
+  const QWindow* shown = window()->windowHandle();
+  if (shown != nullptr && shown->isVisible()) QCoreApplication::processEvents();
 }
 
 void Grapher::DisplayChart() {
