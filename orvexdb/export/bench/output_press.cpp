@@ -75,6 +75,14 @@ class OfferedNameDialogs final : public kestrine::desktop::FileDialogs {
 // the save dialogs answered as a crew that takes what they offer.
 void reset_export_program() {
   reset_bench_program();
+  // The settings a press saves (the UBC 2-D models, the mesh) would reach the next
+  // press's window: each press starts from the settings of a program run anew, so that
+  // what a case writes does not hang on the cases run before it.
+  if (const char* settings = std::getenv("XDG_CONFIG_HOME"); settings && *settings) {
+    std::error_code ec;
+    fs::remove_all(settings, ec);
+    fs::create_directories(settings);
+  }
   kestrine::desktop::install_file_dialogs(std::make_shared<OfferedNameDialogs>());
   // Continue on the mesh as the editor sets it up.
   output::output_writer_hooks().show_mesh_editor = [] {
