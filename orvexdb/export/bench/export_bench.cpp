@@ -41,7 +41,10 @@ struct WriterCase {
   const char* typed_name = "";
 };
 
-// The digests of the written files recorded for each case ("" while none is recorded).
+// The digests of the written files and the stored rows recorded for each case, on the
+// surveys the import of the commit that recorded them makes; the export as it was before
+// it was made fast wrote the same files. When the import comes to store other rows, the
+// surveys change and these are recorded anew from the labels of a run.
 struct RecordedDigest {
   const char* writer;
   int32_t readings;
@@ -50,7 +53,42 @@ struct RecordedDigest {
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {"", 0, Positions::Distinct, false, ""},
+    {"GeosoftAmira", 10'000, Positions::Distinct, false, "8f788532fe2d7b6b/a68da335ae9e59f5"},
+    {"GeosoftAmira", 10'000, Positions::Repeated, false, "39884de96e703545/7cd875f3b9066dbe"},
+    {"GeosoftAmira", 10'000, Positions::Repeated, true, "a2e28a2cb90d67c8/7cd875f3b9066dbe"},
+    {"UbcIp2d", 10'000, Positions::Distinct, false, "58d4662339326009/7308287ac36bf207"},
+    {"UbcIp2d", 10'000, Positions::Repeated, false, "c9c7208cf6b506d2/36626e992060e439"},
+    {"UbcIp2d", 10'000, Positions::Repeated, true, "332a7e2829ac42bf/36626e992060e439"},
+    {"UbcIp3d", 10'000, Positions::Distinct, false, "95896c0b715a73e9/ebef7857b4c69b1b"},
+    {"UbcIp3d", 10'000, Positions::Repeated, false, "f7a22bce771387f0/575e3ee0980ca8ea"},
+    {"UbcIp3d", 10'000, Positions::Repeated, true, "be1958185209e08e/029f2b294fa9825e"},
+    {"UbcIp3dOld", 10'000, Positions::Distinct, false, "95896c0b715a73e9/ebef7857b4c69b1b"},
+    {"UbcIp3dOld", 10'000, Positions::Repeated, false, "f7a22bce771387f0/575e3ee0980ca8ea"},
+    {"UbcIp3dOld", 10'000, Positions::Repeated, true, "be1958185209e08e/029f2b294fa9825e"},
+    {"Res2dinv", 10'000, Positions::Distinct, false, "4b2bf1e54f30d144/a68da335ae9e59f5"},
+    {"Res2dinv", 10'000, Positions::Repeated, false, "6427c8a60b567b99/7cd875f3b9066dbe"},
+    {"Res2dinv", 10'000, Positions::Repeated, true, "4c921d4760cda3e1/7cd875f3b9066dbe"},
+    {"Res3dinv", 10'000, Positions::Distinct, false, "5318df1d1ffb8ecf/ed7108158a7a34d1"},
+    {"Res3dinv", 10'000, Positions::Repeated, false, "feef7ab28615283a/e220364c02f4b24e"},
+    {"Res3dinv", 10'000, Positions::Repeated, true, "c6434b3c13f685b2/d9195591b9e040b6"},
+    {"Res3dinvOld", 10'000, Positions::Distinct, false, "29fc14c49c283bf1/ed7108158a7a34d1"},
+    {"Res3dinvOld", 10'000, Positions::Repeated, false, "a79c5ee161eb4628/e220364c02f4b24e"},
+    {"Res3dinvOld", 10'000, Positions::Repeated, true, "16a3df546684d5e0/d9195591b9e040b6"},
+    {"Zonge", 10'000, Positions::Distinct, false, "6ceffcec655f823d/a68da335ae9e59f5"},
+    {"Zonge", 10'000, Positions::Repeated, false, "1b17c96ed06f563b/7cd875f3b9066dbe"},
+    {"Zonge", 10'000, Positions::Repeated, true, "fe956ad9ab907141/7cd875f3b9066dbe"},
+    {"Gpx", 10'000, Positions::Distinct, false, "190c74bb982c7bb1/a68da335ae9e59f5"},
+    {"Gpx", 10'000, Positions::Repeated, false, "7767c7c10112f417/7cd875f3b9066dbe"},
+    {"Gpx", 10'000, Positions::Repeated, true, "710c2197ab7c584d/7cd875f3b9066dbe"},
+    {"ElrecBinary", 10'000, Positions::Distinct, false, "c8b75ef8b7707233/a68da335ae9e59f5"},
+    {"ElrecBinary", 10'000, Positions::Repeated, false, "b81dc2876f3473a8/7cd875f3b9066dbe"},
+    {"ElrecBinary", 10'000, Positions::Repeated, true, "65da2ec529af1977/7cd875f3b9066dbe"},
+    {"AsegGdf", 10'000, Positions::Distinct, false, "a86909a1275b829d/a68da335ae9e59f5"},
+    {"AsegGdf", 10'000, Positions::Repeated, false, "67ebf81a11e68003/7cd875f3b9066dbe"},
+    {"AsegGdf", 10'000, Positions::Repeated, true, "004e4f530144c79e/7cd875f3b9066dbe"},
+    {"AsegEsf", 10'000, Positions::Distinct, false, "30fb990e5ad7d7f8/a68da335ae9e59f5"},
+    {"AsegEsf", 10'000, Positions::Repeated, false, "4201e5e063fefad0/7cd875f3b9066dbe"},
+    {"AsegEsf", 10'000, Positions::Repeated, true, "62688f4268b998fa/7cd875f3b9066dbe"},
 };
 
 std::string recorded_digest(const WriterCase& w, int32_t readings, Positions positions,
