@@ -1,0 +1,224 @@
+#include "bench/support/bench_program.h"
+
+#include "db/schema/schema_creation.h"
+#include "db/survey_database.h"
+#include "dbmaint/survey/survey_open_close.h"
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/window/import_command_options.h"
+#include "import/window/import_window.h"
+#include "import/window/import_window_services.h"
+#include "processing/processing_state.h"
+#include "program/program_hooks.h"
+#include "program/program_state.h"
+#include "util/runtime/program_folders.h"
+#include "util/util_state.h"
+
+#include "dao/dao.h"
+#include "prompt/prompt.h"
+#include "prompt/scripted_prompt.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+#include <locale>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace orvex::bench {
+
+namespace {
+
+// The quiet prompt of a batch run (first button, offered text), which also names a
+// new set of time windows as a user would: a blank name would refuse the import.
+class BenchPrompt : public kestrine::prompt::Prompt {
+ public:
+  explicit BenchPrompt(std::ostream* echo)
+      : inner_(echo, kestrine::prompt::ScriptedPrompt::Mode::Quiet) {}
+  kestrine::prompt::Answer message_box(std::string_view text, std::string_view title,
+                                       kestrine::prompt::Buttons buttons,
+                                       kestrine::prompt::Icon icon) override {
+    return inner_.message_box(text, title, buttons, icon);
+  }
+  std::optional<std::string> input_box(std::string_view text, std::string_view title,
+                                       std::string_view default_value) override {
+    if (text.starts_with("Data with time windows which do not match") && default_value.empty())
+      inner_.queue_input("Imported windows");
+    return inner_.input_box(text, title, default_value);
+  }
+  std::vector<std::string> texts() const { return inner_.texts(); }
+
+ private:
+  kestrine::prompt::ScriptedPrompt inner_;
+};
+
+std::shared_ptr<BenchPrompt>& bench_prompt() {
+  static std::shared_ptr<BenchPrompt> prompt;
+  return prompt;
+}
+
+// KESTRINE_BENCH_ECHO=1 shows every prompt text on the standard error, to see what a
+// case ran into.
+std::ostream* prompt_echo() {
+  const char* echo = std::getenv("KESTRINE_BENCH_ECHO");
+  return echo && *echo == '1' ? &std::cerr : nullptr;
+}
+
+int32_t& survey_node() {
+  static int32_t node = 0;
+  return node;
+}
+
+void list_tables(db::SurveyDatabase& survey) {
+  survey.table_list = {std::string()};
+  survey.table_count = 0;
+  kestrine::dao::TableDefs& defs = survey.database.GetTableDefs();
+  defs.Refresh();
+  for (int i = 0; i < defs.Count(); ++i) {
+    survey.table_list.push_back(defs[i].Name());
+    ++survey.table_count;
+  }
+}
+
+void make_ready(db::SurveyDatabase& survey) {
+  int32_t status = 0;
+  dbmaint::Open_MDB(survey, status);
+  if (status != 0) throw std::runtime_error("the survey database did not open: " + survey.path);
+}
+
+int32_t add_survey_node(kestrine::dao::Database& db) {
+  db.Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('Survey', 1)");
+  kestrine::dao::Recordset rs = db.OpenRecordset("SELECT MAX(ID) FROM [Survey Structure]");
+  return rs.Fields(0).value().as_long();
+}
+
+}  // namespace
+
+void reset_bench_program() {
+  reset_program_state();
+  std::setlocale(LC_ALL, "C");
+  std::locale::global(std::locale::classic());
+  const std::filesystem::path config = run_folder() / "config";
+  const std::filesystem::path install = run_folder() / "install";
+  std::filesystem::create_directories(config);
+  std::filesystem::create_directories(install);
+  // The open of a database stores its folder in the settings.
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  util::system_folders().install_folder = install.string();
+  util::util_state().user_name = "bench";
+  bench_prompt() = std::make_shared<BenchPrompt>(prompt_echo());
+  kestrine::prompt::install_prompt(bench_prompt());
+  install_program_hooks();
+  import::import_window_services().ask_data_units = [](int32_t & current, int32_t & vp) {
+    current = 0;  // mA
+  vp = 1;         // mV
+  return true;
+};
+}  // namespace orvex::bench
+
+std::vector<std::string> prompt_texts() {
+  return bench_prompt() ? bench_prompt()->texts() : std::vector<std::string>{};
+}
+
+int32_t create_survey(const std::filesystem::path& path) {
+  close_survey();
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  kestrine::dao::reset_layer_state();
+  db::SurveyDatabase& survey = db::survey_database();
+  survey.database = kestrine::dao::Database::Create(path);
+  survey.open = true;
+  survey.path = path.string();
+  int32_t status = 0;
+  db::create_db_tables(0, survey, status);
+  if (status != 0) throw std::runtime_error("the survey database was not made: " + path.string());
+  list_tables(survey);
+  make_ready(survey);
+  survey_node() = add_survey_node(survey.database);
+  return survey_node();
+}
+
+void open_survey(const std::filesystem::path& path) {
+  close_survey();
+  kestrine::dao::reset_layer_state();
+  db::SurveyDatabase& survey = db::survey_database();
+  survey.database = kestrine::dao::Database::Open(path);
+  survey.open = true;
+  survey.path = path.string();
+  list_tables(survey);
+  make_ready(survey);
+  kestrine::dao::Recordset rs = survey.database.OpenRecordset(
+      "SELECT MIN(ID) FROM [Survey Structure] WHERE Name = 'Survey' AND Owner = 1");
+  survey_node() = rs.Fields(0).value().is_null() ? 0 : rs.Fields(0).value().as_long();
+}
+
+void close_survey() {
+  if (db::survey_database().open) dbmaint::close_db();
+  db::reset_survey_database();
+}
+
+int64_t survey_reading_count() {
+  kestrine::dao::Recordset rs =
+      db::survey_database().database.OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]");
+  return rs.Fields(0).value().as_long();
+}
+
+int64_t import_files(const std::vector<std::filesystem::path>& files) {
+  if (!db::survey_database().open) throw std::runtime_error("no survey database is open");
+  processing::NodeSelection& choice = processing::processing_state().node_selection;
+  choice.selected_parent_key = "ID_" + std::to_string(survey_node());
+  choice.show_dialog = [] { util::util_state().dialog_cancelled = 0; };
+  import::ImportOptions& o = import::import_options();
+  o.import_file_names.clear();
+  for (const std::filesystem::path& f : files) o.import_file_names.push_back(f.string());
+  o.import_file_count = static_cast<int32_t>(files.size());
+  import::import_state().import_file_type = -1;
+  const std::size_t shown_before = prompt_texts().size();
+  {
+    // The window as the main window opens it with the files chosen, then Import.
+    import::ImportWindow window;
+    window.load();
+    window.import_command(import::kCommandImport);
+  }
+  const std::vector<std::string> texts = prompt_texts();
+  bool stored = false;
+  for (std::size_t i = shown_before; i < texts.size(); ++i)
+    if (texts[i].starts_with("Number of records imported")) stored = true;
+  if (!stored) {
+    std::string said;
+    for (std::size_t i = shown_before; i < texts.size(); ++i) said += "\n  " + texts[i];
+    throw std::runtime_error("the import stored nothing; it said:" + said);
+  }
+  return survey_reading_count();
+}
+
+const std::filesystem::path& imported_survey(int32_t readings, Positions positions) {
+  static std::map<std::pair<int32_t, Positions>, std::filesystem::path> made;
+  const auto key = std::pair{readings, positions};
+  if (auto found = made.find(key); found != made.end()) return found->second;
+  const std::filesystem::path path = run_folder() / ("survey_" + std::to_string(readings) + "_" +
+                                                     positions_name(positions) + ".mdb");
+  reset_bench_program();
+  create_survey(path);
+  const int64_t stored = import_files({prosys_file(readings, positions)});
+  close_survey();
+  // A journal left beside the file would not follow it into a copy.
+  kestrine::dao::Database::CheckpointFile(path);
+  if (stored != readings)
+    throw std::runtime_error("the survey of " + std::to_string(readings) + " readings holds " +
+                             std::to_string(stored));
+  return made.emplace(key, path).first->second;
+}
+
+void copy_of_imported_survey(int32_t readings, Positions positions,
+                             const std::filesystem::path& target) {
+  const std::filesystem::path& source = imported_survey(readings, positions);
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(target.string() + suffix, ec);
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace orvex::bench

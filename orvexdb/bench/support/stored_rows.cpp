@@ -1,0 +1,297 @@
+#include "bench/support/stored_rows.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+namespace orvex::bench {
+
+namespace {
+
+// The tables an import fills and the columns of each that hold when or where the run
+// was, not what the files hold.
+struct DigestTable {
+  const char* name;
+  std::vector<std::string_view> left_out;
+};
+
+const std::vector<DigestTable>& digest_tables() {
+  static const std::vector<DigestTable> tables = {
+      {"Readings Data Table", {"DateExamined", "DateEdited"}},
+      {"Survey Structure", {"Revised"}},
+      {"Survey Data Files", {}},
+      {"Output Time Windows", {}},
+      {"Stations Table", {}},
+      {"Location Lookup Table", {}},
+  };
+  return tables;
+}
+
+class Connection {
+ public:
+  explicit Connection(const std::filesystem::path& path, bool read_only = true) {
+    const int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw std::runtime_error("cannot open " + path.string() + ": " + why);
+    }
+  }
+  ~Connection() { sqlite3_close(db_); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  sqlite3* get() const { return db_; }
+  void exec(const std::string& sql) const {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string why = error ? error : "";
+      sqlite3_free(error);
+      throw std::runtime_error(sql.substr(0, 60) + ": " + why);
+    }
+  }
+  bool has_table(const char* name) const {
+    Statement s(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    sqlite3_bind_text(s.get(), 1, name, -1, SQLITE_TRANSIENT);
+    return s.step();
+  }
+
+  class Statement {
+   public:
+    Statement(const Connection& c, const std::string& sql) {
+      if (sqlite3_prepare_v2(c.get(), sql.c_str(), -1, &st_, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sql.substr(0, 60) + ": " + sqlite3_errmsg(c.get()));
+    }
+    ~Statement() { sqlite3_finalize(st_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+    bool step() const {
+      const int rc = sqlite3_step(st_);
+      if (rc == SQLITE_ROW) return true;
+      if (rc == SQLITE_DONE) return false;
+      throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(sqlite3_db_handle(st_)));
+    }
+
+   private:
+    sqlite3_stmt* st_ = nullptr;
+  };
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+using Statement = Connection::Statement;
+
+// The table's rows with the columns that are kept, in row order.
+std::string kept_columns_select(const Connection& c, const DigestTable& t) {
+  Statement info(c, std::string("SELECT name FROM pragma_table_info('") + t.name + "')");
+  std::string columns;
+  while (info.step()) {
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 0));
+    bool left_out = false;
+    for (std::string_view l : t.left_out) left_out = left_out || name == l;
+    if (left_out) continue;
+    if (!columns.empty()) columns += ", ";
+    columns += "[" + name + "]";
+  }
+  return "SELECT " + columns + " FROM [" + t.name + "] ORDER BY rowid";
+}
+
+class Fnv1a {
+ public:
+  void add(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      hash_ ^= p[i];
+      hash_ *= 0x100000001b3ULL;
+    }
+  }
+  template <typename T>
+  void add_value(T v) {
+    add(&v, sizeof v);
+  }
+  std::string hex() const {
+    static const char digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 0; i < 16; ++i) out[15 - i] = digits[(hash_ >> (4 * i)) & 0xF];
+    return out;
+  }
+
+ private:
+  uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+void add_column(Fnv1a& h, sqlite3_stmt* st, int i) {
+  const int type = sqlite3_column_type(st, i);
+  h.add_value(static_cast<int8_t>(type));
+  switch (type) {
+    case SQLITE_INTEGER:
+      h.add_value(static_cast<int64_t>(sqlite3_column_int64(st, i)));
+      break;
+    case SQLITE_FLOAT:
+      h.add_value(std::bit_cast<uint64_t>(sqlite3_column_double(st, i)));
+      break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i))
+                                          : sqlite3_column_blob(st, i);
+      const int n = sqlite3_column_bytes(st, i);
+      h.add_value(static_cast<int32_t>(n));
+      h.add(p, static_cast<std::size_t>(n));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// A column's value as text, for a message.
+std::string shown_value(sqlite3_stmt* st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+      return "Null";
+    case SQLITE_BLOB:
+      return "blob of " + std::to_string(sqlite3_column_bytes(st, i)) + " bytes";
+    default:
+      return reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+  }
+}
+
+bool same_column(sqlite3_stmt* a, sqlite3_stmt* b, int i) {
+  const int type = sqlite3_column_type(a, i);
+  if (type != sqlite3_column_type(b, i)) return false;
+  switch (type) {
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(a, i) == sqlite3_column_int64(b, i);
+    case SQLITE_FLOAT:
+      return std::bit_cast<uint64_t>(sqlite3_column_double(a, i)) ==
+             std::bit_cast<uint64_t>(sqlite3_column_double(b, i));
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const void* pa = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(a, i))
+                                           : sqlite3_column_blob(a, i);
+      const void* pb = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(b, i))
+                                           : sqlite3_column_blob(b, i);
+      const int n = sqlite3_column_bytes(a, i);
+      return n == sqlite3_column_bytes(b, i) && (n == 0 || std::memcmp(pa, pb, n) == 0);
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+struct StoredReadings::Values {
+  std::vector<sqlite3_value*> cells;
+  ~Values() {
+    for (sqlite3_value* v : cells) sqlite3_value_free(v);
+  }
+};
+
+std::string stored_rows_digest(const std::filesystem::path& survey) {
+  const Connection c(survey);
+  Fnv1a h;
+  for (const DigestTable& t : digest_tables()) {
+    if (!c.has_table(t.name)) continue;
+    h.add(t.name, std::strlen(t.name));
+    Statement rows(c, kept_columns_select(c, t));
+    const int n = sqlite3_column_count(rows.get());
+    while (rows.step())
+      for (int i = 0; i < n; ++i) add_column(h, rows.get(), i);
+  }
+  return h.hex();
+}
+
+std::string first_stored_difference(const std::filesystem::path& a,
+                                    const std::filesystem::path& b) {
+  const Connection ca(a), cb(b);
+  for (const DigestTable& t : digest_tables()) {
+    if (ca.has_table(t.name) != cb.has_table(t.name))
+      return std::string("only one survey holds [") + t.name + "]";
+    if (!ca.has_table(t.name)) continue;
+    const std::string select = kept_columns_select(ca, t);
+    if (select != kept_columns_select(cb, t))
+      return std::string("the columns of [") + t.name + "] differ";
+    Statement ra(ca, select), rb(cb, select);
+    const int n = sqlite3_column_count(ra.get());
+    for (int64_t row = 1;; ++row) {
+      const bool more_a = ra.step(), more_b = rb.step();
+      if (more_a != more_b)
+        return std::string("[") + t.name + "] ends after row " + std::to_string(row - 1) +
+               " in one survey only";
+      if (!more_a) break;
+      for (int i = 0; i < n; ++i)
+        if (!same_column(ra.get(), rb.get(), i))
+          return std::string("[") + t.name + "] row " + std::to_string(row) + " column " +
+                 sqlite3_column_name(ra.get(), i) + ": " + shown_value(ra.get(), i) + " against " +
+                 shown_value(rb.get(), i);
+    }
+  }
+  return {};
+}
+
+StoredReadings read_stored_readings(const std::filesystem::path& survey) {
+  const Connection c(survey);
+  StoredReadings r;
+  {
+    Statement def(c,
+                  "SELECT sql FROM sqlite_master WHERE tbl_name = 'Readings Data Table' AND sql "
+                  "IS NOT NULL ORDER BY type DESC");
+    while (def.step()) {
+      r.create_sql += reinterpret_cast<const char*>(sqlite3_column_text(def.get(), 0));
+      r.create_sql += ";\n";
+    }
+  }
+  r.values = std::make_shared<StoredReadings::Values>();
+  Statement rows(c, "SELECT * FROM [Readings Data Table] ORDER BY rowid");
+  r.columns = sqlite3_column_count(rows.get());
+  while (rows.step()) {
+    for (int i = 0; i < r.columns; ++i)
+      r.values->cells.push_back(sqlite3_value_dup(sqlite3_column_value(rows.get(), i)));
+    ++r.rows;
+  }
+  return r;
+}
+
+double insert_floor_seconds(const StoredReadings& readings, const std::filesystem::path& scratch) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(scratch.string() + suffix, ec);
+  double seconds = 0;
+  {
+    const Connection c(scratch, false);
+    c.exec("PRAGMA journal_mode = WAL");
+    c.exec("PRAGMA synchronous = NORMAL");
+    c.exec(readings.create_sql);
+    std::string sql = "INSERT INTO [Readings Data Table] VALUES (?";
+    for (int i = 1; i < readings.columns; ++i) sql += ",?";
+    sql += ")";
+    const auto start = std::chrono::steady_clock::now();
+    c.exec("BEGIN");
+    {
+      Statement insert(c, sql);
+      const std::vector<sqlite3_value*>& cells = readings.values->cells;
+      for (int64_t row = 0; row < readings.rows; ++row) {
+        for (int i = 0; i < readings.columns; ++i)
+          sqlite3_bind_value(insert.get(), i + 1,
+                             cells[static_cast<std::size_t>(row * readings.columns + i)]);
+        insert.step();
+        sqlite3_reset(insert.get());
+      }
+    }
+    c.exec("COMMIT");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(scratch.string() + suffix, ec);
+  return seconds;
+}
+
+}  // namespace orvex::bench

@@ -1,0 +1,41 @@
+// What an import stored, compared and copied without the program: every row of the
+// tables an import fills, read with the engine alone.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex::bench {
+
+// A hash of every stored value of the tables an import fills (readings, survey tree,
+// data files, window sets, stations and locations), row by row in the order stored,
+// each value with its type and exact bytes. What holds the time of the run (the nodes'
+// revision dates, the audit table) is left out, so the same import of the same file
+// gives the same digest in every run. Hex text, 16 digits.
+std::string stored_rows_digest(const std::filesystem::path& survey);
+
+// The first row at which two surveys' stored rows differ ("" when they do not), for a
+// message that says where.
+std::string first_stored_difference(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The rows of the readings table as they are stored, and the table's definition.
+struct StoredReadings {
+  std::string create_sql;
+  int columns = 0;
+  // One value per column and row: the engine's own values, copied.
+  struct Values;
+  std::shared_ptr<Values> values;
+  int64_t rows = 0;
+};
+StoredReadings read_stored_readings(const std::filesystem::path& survey);
+
+// The floor an import of those rows is measured against: the seconds one prepared
+// INSERT of every row takes into a new file at `scratch` with a table of the same
+// definition, write-ahead journal and synchronous NORMAL as the program opens its
+// files, in one transaction (the file is removed afterwards).
+double insert_floor_seconds(const StoredReadings& readings, const std::filesystem::path& scratch);
+
+}  // namespace orvex::bench

@@ -1,0 +1,57 @@
+// Instrument files of any number of readings for the benchmarks, made from a real Prosys
+// file of 2,720 readings (iris-prosys/ip_l1_1_mg.bin): its header, then its records in
+// turn as often as the count needs. Distinct positions shift each copy's electrodes
+// along the line past the one before, as a roll-along line grows; repeated positions
+// keep the records as they are, as repeat readings at the same electrodes are. The
+// column form holds the same readings as a Syscal-style CSV, one row per reading.
+//
+// Files are written once per run into the run's folder and reused by every case.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvex::bench {
+
+enum class Positions { Distinct, Repeated };
+
+// "distinct" or "repeated", for benchmark names.
+const char* positions_name(Positions positions);
+
+// A folder of the run's own, removed when the program ends (kept when the environment
+// sets KESTRINE_BENCH_KEEP=1).
+const std::filesystem::path& run_folder();
+
+// A file of the shared test data (../shared/testdata beside the checkout); throws
+// std::runtime_error naming the path when it is not there.
+std::filesystem::path testdata_file(const std::string& relative);
+
+// The real records the synthetic files repeat: every 304-byte record of the source file,
+// and the 1029-byte header before them.
+struct ProsysSource {
+  static constexpr std::size_t kHeaderBytes = 1029;
+  static constexpr std::size_t kRecordBytes = 304;
+  std::vector<uint8_t> header;
+  std::vector<std::vector<uint8_t>> records;
+  // How far a copy's electrodes move along the line past the copy before it: the
+  // extent of the source's electrodes and one electrode spacing.
+  float copy_shift = 0;
+};
+const ProsysSource& prosys_source();
+
+// The Prosys .bin file of `readings` readings.
+std::filesystem::path prosys_file(int32_t readings, Positions positions);
+
+// The same readings as a comma-separated file with the instrument software's columns
+// (electrode positions, Rho, Dev., SP, Vp, In, chargeability, stack and date, the date in
+// ISO form), headed by the survey line the file belongs to.
+std::filesystem::path column_file(int32_t readings, Positions positions);
+
+// The text of the column file, for tests that write it themselves.
+std::string column_file_text(int32_t readings, Positions positions);
+// The bytes of the Prosys file.
+std::vector<uint8_t> prosys_file_bytes(int32_t readings, Positions positions);
+
+}  // namespace orvex::bench
