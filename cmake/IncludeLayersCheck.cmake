@@ -36,8 +36,11 @@ endmacro()
 set(_files 0)
 foreach(l IN LISTS LAYERS)
   foreach(f IN LISTS LAYER_${l}_FOLDERS)
-    file(GLOB_RECURSE _sources "${LAYER_${l}_BASE}/${f}/*.h" "${LAYER_${l}_BASE}/${f}/*.cpp")
-    list(FILTER _sources EXCLUDE REGEX "/(tests|bench|fuzz)/")
+    # Matched below the layer's folder only, whatever folder the checkout sits in.
+    file(GLOB_RECURSE _sources RELATIVE "${LAYER_${l}_BASE}/${f}" "${LAYER_${l}_BASE}/${f}/*.h"
+         "${LAYER_${l}_BASE}/${f}/*.cpp")
+    list(FILTER _sources EXCLUDE REGEX "(^|/)(tests|bench|fuzz)/")
+    list(TRANSFORM _sources PREPEND "${LAYER_${l}_BASE}/${f}/")
     foreach(s IN LISTS _sources)
       _check_file(${l} ${s})
       math(EXPR _files "${_files} + 1")

@@ -7,10 +7,18 @@ set(KESTRINE_TESTDATA "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH
 
 # Every *.cpp below a folder, sub-folders included, so a new sub-folder is never left out
 # of the build silently; test, benchmark and fuzz folders build their own targets.
+# Those folders are matched inside the checkout only, so that a checkout that itself
+# sits in a folder of such a name still builds.
 function(kestrine_sources out folder)
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS "${folder}/*.cpp")
-  list(FILTER _all EXCLUDE REGEX "/(tests|bench|fuzz)/")
-  set(${out} ${_all} PARENT_SCOPE)
+  set(_kept)
+  foreach(f IN LISTS _all)
+    file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${f}")
+    if(NOT _rel MATCHES "(^|/)(tests|bench|fuzz)/")
+      list(APPEND _kept "${f}")
+    endif()
+  endforeach()
+  set(${out} ${_kept} PARENT_SCOPE)
 endfunction()
 
 # One test executable per folder of test sources; every *.cpp in the folder joins it,
@@ -68,10 +76,11 @@ function(kestrine_glob_library name base)
   endif()
 endfunction()
 
-# One program per fuzz_*.cpp of the calling folder, each linking the given library, and
-# a target of the given name that builds them all. With KESTRINE_FUZZ (clang) they are
-# libFuzzer programs; in the normal build each is <name>_replay, which runs its target
-# over the seeds scripts/fuzz.sh makes, as the ctest entry FuzzReplay.<name>.
+# One program per fuzz_*.cpp of the calling folder, each linking the given libraries,
+# and a target of the given name that builds them all. With KESTRINE_FUZZ (clang) they
+# are libFuzzer programs; in the normal build each is <name>_replay, which runs its
+# target over the seeds scripts/fuzz.sh makes, as the ctest entry FuzzReplay.<name>.
+# Every target reaches the shared fuzz helpers as "support/fuzz_*.h".
 function(kestrine_fuzz_targets aggregate library)
   file(GLOB _targets CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz_*.cpp")
   set(_all)
@@ -79,13 +88,15 @@ function(kestrine_fuzz_targets aggregate library)
     get_filename_component(name ${src} NAME_WE)
     if(KESTRINE_FUZZ)
       add_executable(${name} ${src})
-      target_link_libraries(${name} PRIVATE ${library})
+      target_link_libraries(${name} PRIVATE ${library} ${ARGN})
+      target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tests)
       target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
       target_link_options(${name} PRIVATE -fsanitize=fuzzer)
       list(APPEND _all ${name})
     else()
       add_executable(${name}_replay ${src} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
-      target_link_libraries(${name}_replay PRIVATE ${library})
+      target_link_libraries(${name}_replay PRIVATE ${library} ${ARGN})
+      target_include_directories(${name}_replay PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tests)
       add_test(NAME FuzzReplay.${name}
                COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fuzz.sh --replay ${CMAKE_BINARY_DIR} ${name})
       set_tests_properties(FuzzReplay.${name} PROPERTIES

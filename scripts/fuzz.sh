@@ -7,12 +7,16 @@
 #                                       (the ctest entries FuzzReplay.*: each target's
 #                                        seeds once through BUILD/bin/<target>_replay,
 #                                        the plain program of the normal build)
-# The library's grid readers (qelmath/fuzz) and the import's instrument readers
-# (orvexdb/fuzz) are built in a folder of their own with every library instrumented.
-# Seeds come from the real files in ../shared/testdata, the grid formats GDAL writes
-# (gdal-bin) and the small seeds in orvexdb/fuzz/seeds; new inputs and any crash found
-# are kept under build-fuzz/corpus and build-fuzz/findings. Each run works in a
-# temporary folder of its own, removed at the end.
+# The library's grid readers (qelmath/fuzz), the platform's transform and colour-table
+# readers (platform/fuzz), the grid viewer's projection files (controls/qelgrid/fuzz)
+# and the program's readers (orvexdb/fuzz: instrument, column, Geosoft database, TEM,
+# inversion result, station-location, layer and inversion definition files) are built in
+# a folder of their own with every library instrumented (clang's -fsanitize=undefined
+# holds float-cast-overflow). Seeds come from the real files in ../shared/testdata, the
+# grid formats GDAL writes (gdal-bin), the tests' own data and the small seeds beside
+# each target folder (seeds/); new inputs and any crash found are kept under
+# build-fuzz/corpus and build-fuzz/findings. Each run works in a temporary folder of its
+# own, removed at the end.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,12 +25,16 @@ testdata="${KESTRINE_TESTDATA:-$here/../shared/testdata}"
 jobs="${KESTRINE_FUZZ_JOBS:-3}"
 
 all_targets=(fuzz_header_convert fuzz_text_grids fuzz_lzrw1 fuzz_compressed_grid fuzz_segy_traces
-             fuzz_elrec_binary fuzz_elrec_text fuzz_instrument_text fuzz_import_detection)
+             fuzz_elrec_binary fuzz_elrec_text fuzz_instrument_text fuzz_import_detection
+             fuzz_column_files fuzz_geosoft_database fuzz_tem_files fuzz_inversion_results
+             fuzz_station_locations fuzz_layer_definitions fuzz_inversion_definitions
+             fuzz_epsg_definitions fuzz_epsg_dataset fuzz_mapinfo_projections
+             fuzz_datum_transforms fuzz_transform_files fuzz_colour_tables)
 
 configure_and_build() {
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKESTRINE_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRINE_TESTDATA="$testdata" >/dev/null
-  ninja -C "$build" -j"$jobs" qelmath_fuzzers orvexdb_fuzzers
+  ninja -C "$build" -j"$jobs" qelmath_fuzzers platform_fuzzers qelgrid_fuzzers orvexdb_fuzzers
 }
 
 if [ "${1:-}" = "--build-only" ]; then
@@ -79,11 +87,26 @@ make_grids() {
   } >"$out/grid.gxf"
 }
 
+# A seed of the byte given (decimal) and the file.
+picked() {  # byte, file, seed
+  { printf "\\x$(printf %02x "$1")"; cat "$2"; } >"$3"
+}
+# A seed of two files: the length of the first in two bytes (low first), then both.
+paired() {  # first file, second file (may be missing), seed
+  local n
+  n=$(stat -c %s "$1")
+  { printf "\\x$(printf %02x $((n & 255)))\\x$(printf %02x $((n >> 8 & 255)))"
+    cat "$1"
+    [ ! -f "$2" ] || cat "$2"; } >"$3"
+}
+
 # Seeds per target: the real files a target's reader meets.
 seed() {
   local target="$1" dir="$corpus/$1"
   mkdir -p "$dir"
   local g="$testdata/gdal-grids" s="$testdata/geosoft-grids" i=0
+  local os="$here/orvexdb/fuzz/seeds" ps="$here/platform/fuzz/seeds"
+  local qs="$here/controls/qelgrid/fuzz/seeds" p="$testdata/iris-prosys" r="$testdata/resipy-examples"
   case "$target" in
     fuzz_header_convert)
       # The first byte picks the file name the reader is given (see the target).
@@ -160,6 +183,89 @@ seed() {
         esac
         { printf "\\x$(printf %02x "$pick")"; cat "$f"; } >"$dir/$(basename "$f")"
       done
+      ;;
+    fuzz_column_files)
+      # The first byte: the format when the detection finds none (low two bits), the
+      # survey type (bits 2 to 6; 0 the file's own) and names only (bit 7).
+      local f k
+      head -c 4096 "$p/ip_data_normal.txt" >"$scratch/ip_data_normal.txt"
+      head -c 4096 "$r/syscal-bin.csv" >"$scratch/syscal-bin.csv"
+      head -c 4096 "$r/res2dinv-ipgeneral.dat" >"$scratch/res2dinv-ipgeneral.dat"
+      for f in "$os"/columns/* "$p/small_data.txt" "$p/small_data.Dat" "$scratch/ip_data_normal.txt" \
+        "$scratch/syscal-bin.csv" "$scratch/res2dinv-ipgeneral.dat"; do
+        case "$f" in *.esf) k=3 ;; *) k=0 ;; esac
+        picked "$k" "$f" "$dir/$(basename "$f")"
+        picked $((k + 132)) "$f" "$dir/names-$(basename "$f")"
+      done
+      ;;
+    fuzz_geosoft_database)
+      cp "$os"/geosoft/* "$dir/"
+      ;;
+    fuzz_tem_files)
+      local f
+      for f in "$os"/tem/*.PRC; do paired "$f" "${f%.PRC}.CHN" "$dir/$(basename "$f")"; done
+      ;;
+    fuzz_inversion_results)
+      # The first byte picks the format: Res2dinv, Res3dinv, UBC 2-D observed and
+      # predicted, UBC 3-D observed and predicted; a 3-D file takes its ".lookup".
+      local f pick
+      for f in "$os"/inversion/*.inv "$os"/inversion/*.obs "$os"/inversion/*.pre; do
+        case "$(basename "$f")" in
+          res2dinv*) pick=0 ;;
+          res3dinv*) pick=1 ;;
+          ubc2d*.obs) pick=2 ;;
+          ubc2d*.pre) pick=3 ;;
+          ubc3d*.obs) pick=4 ;;
+          *) pick=5 ;;
+        esac
+        paired "$f" "${f%.*}.lookup" "$scratch/pair"
+        picked "$pick" "$scratch/pair" "$dir/$(basename "$f")"
+      done
+      # The data section a Res2dinv result file also carries.
+      head -c 4096 "$r/res2dinv-ipgeneral.dat" >"$scratch/res2dinv.dat"
+      paired "$scratch/res2dinv.dat" "" "$scratch/pair"
+      picked 0 "$scratch/pair" "$dir/res2dinv-ipgeneral.dat"
+      ;;
+    fuzz_station_locations)
+      # The first byte: style, map coordinates, Geosoft lines, the name line (bits 3
+      # and 4) and the first data line (bits 5 and 6).
+      local f
+      for f in "$os"/locations/*; do
+        picked 0 "$f" "$dir/$(basename "$f")"
+        picked 44 "$f" "$dir/named-$(basename "$f")"
+        picked 3 "$f" "$dir/positions-$(basename "$f")"
+      done
+      head -c 4096 "$r/syscal-bin.csv" >"$scratch/syscal-bin.csv"
+      picked 40 "$scratch/syscal-bin.csv" "$dir/syscal-bin.csv"
+      ;;
+    fuzz_layer_definitions)
+      cp "$os"/layers/* "$dir/"
+      ;;
+    fuzz_inversion_definitions)
+      # Each file read whole and by each of its parts (the first byte).
+      local f k
+      for f in "$os"/definitions/*; do
+        for k in 0 1 2 3 4 5; do picked "$k" "$f" "$dir/$k-$(basename "$f")"; done
+      done
+      ;;
+    fuzz_epsg_definitions)
+      cp "$qs"/*.dat "$dir/"
+      ;;
+    fuzz_epsg_dataset)
+      cp "$here/controls/qelgrid/tests/data/epsg_dataset_small.sql" "$dir/"
+      ;;
+    fuzz_mapinfo_projections)
+      picked 0 "$qs/mapinfow.prj" "$dir/mapinfow.prj"
+      picked 1 "$qs/mapinfow.prj" "$dir/mapinfow.csv"
+      ;;
+    fuzz_datum_transforms)
+      cp "$qs"/datum_*.csv "$dir/"
+      ;;
+    fuzz_transform_files)
+      cp "$ps"/transforms/* "$dir/"
+      ;;
+    fuzz_colour_tables)
+      cp "$ps"/colour_tables/* "$dir/"
       ;;
   esac
 }

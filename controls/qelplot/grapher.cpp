@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QSvgGenerator>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
@@ -94,7 +95,7 @@ Grapher::Grapher(QWidget* parent, Variant variant)
   engine_->on_property_changed = [this](std::string_view name) {
     emit propertyChanged(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   };
-  engine_->process_events = [] { QCoreApplication::processEvents(); };
+  engine_->process_events = [this] { let_events_run(); };
   engine_->picture_background_is_black = [this] { return engine_->properties().BackColor == 0; };
   engine_->set_surface_font(font());
   surface_.Font = font();
@@ -305,7 +306,15 @@ void Grapher::repaint_tick() {
   if (e.group_count() > 0 && e.series_count() > 0 && e.point_count() > 0) RefreshGraph(0);
   tick_busy_ = false;
   timer_repaint_.stop();
-  QCoreApplication::processEvents();
+  let_events_run();
+}
+
+// While its window is being shown, a graph drawn by a show or resize handler lets no
+// events run: an object that one of them deletes (a layout's animation ending) may be a
+// child that the show is still walking. Once the window is on screen they run again.
+void Grapher::let_events_run() {
+  const QWindow* shown = window()->windowHandle();
+  if (shown != nullptr && shown->isVisible()) QCoreApplication::processEvents();
 }
 
 void Grapher::DisplayChart() {

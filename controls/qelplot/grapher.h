@@ -354,6 +354,7 @@ class Grapher : public QWidget {
   QFont ambient_font() const;
   void apply_surface();
   void restart_repaint_timer();
+  void let_events_run();
   void picture_update();
   // The picture box's mouse, in pixels; events carry twips.
   void picture_mouse(QMouseEvent* event, int kind);

@@ -7,12 +7,7 @@
 
 namespace orvex::mainwin {
 
-// Runs the whole recomputation over [Readings Data Table] (nothing when it holds no
-// reading; otherwise the working copy is ended first). The stored readings change as a
-// whole or not at all: a failure rolls every change back and returns -1, after the
-// failing step or "An error occured while updating the plot points: " told the user.
-// 0 on success; 1 when the run finished but a reading could not be placed (it was
-// reported and kept as stored). Timers 12 to 15 time the run and its stages and read in seconds after.
+// The upkeep of import/store/plot_point_upkeep.h, under the name the commands call.
 int32_t Update_plot_points();
 
 }  // namespace orvex::mainwin

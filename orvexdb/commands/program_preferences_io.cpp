@@ -287,8 +287,10 @@ std::vector<PreferenceRow> build_rows() {
   rows.push_back(whole("DisplayAverage", &P::display_average, 1, false, false, true));
   rows.push_back(whole("HidePlotpoints", &P::hide_plotpoints, 0, false, false, true));
   rows.push_back(colour_range("SDRange", 0));
-  for (auto [name, field] : {std::pair{"GeosoftCurrentPrefix", &P::geosoft_current_prefix},
-                             std::pair{"GeosoftPotentialPrefix", &P::geosoft_potential_prefix}}) {
+  for (auto [name, member] : {std::pair{"GeosoftCurrentPrefix", &P::geosoft_current_prefix},
+                              std::pair{"GeosoftPotentialPrefix", &P::geosoft_potential_prefix}}) {
+    // A copy the lambdas can capture: clang before 16 cannot capture a structured binding.
+    const auto field = member;
     PreferenceRow row;
     row.name = name;
     const std::string fallback = std::string(name) == "GeosoftCurrentPrefix" ? "C" : "P";

@@ -24,6 +24,12 @@ int32_t& current_survey_file_id() { return g_current_survey_file_id; }
 
 void reset_survey_file_registration() { g_current_survey_file_id = 0; }
 
+std::string stored_file_name(std::string_view file_name) {
+  std::string name = kestrine::text::trim_api_string(file_name);
+  std::replace(name.begin(), name.end(), '\'', '_');
+  return name;
+}
+
 int32_t store_file_name(std::string_view file_name, std::string_view instrument) {
   SurveyDatabase& survey = survey_database();
   if (!survey.open) return -1;
@@ -32,8 +38,7 @@ int32_t store_file_name(std::string_view file_name, std::string_view instrument)
   try {
     if (!survey.data_files.open)
       open_table_recordset(survey, survey.data_files, "SELECT * FROM [Survey Data Files]");
-    std::string name = kestrine::text::trim_api_string(file_name);
-    std::replace(name.begin(), name.end(), '\'', '_');
+    const std::string name = stored_file_name(file_name);
     // The name goes to the engine as a bound value, never inside the criteria text.
     kestrine::dao::layer_state().current_sql = "SurveyFile = '" + name + "'";
     rs.FindFirst("SurveyFile = ?", {Value(name)});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace orvex::db {
@@ -10,6 +11,9 @@ namespace orvex::db {
 // The ID of the [Survey Data Files] row of the file being imported; the readers pass it
 // to the reading store.
 int32_t& current_survey_file_id();
+
+// The name a file is registered under: trimmed, apostrophes made "_".
+std::string stored_file_name(std::string_view file_name);
 
 // The ID of the row of the file name (trimmed, apostrophes made "_"), added with the
 // trimmed instrument text ("Zodude VOR" when blank) when there is none. -1 with no

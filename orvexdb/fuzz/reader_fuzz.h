@@ -1,7 +1,11 @@
-// The fuzz targets of the instrument readers hand their input to the import driver the
-// way the import window's "Scan File" does: as a file of the format the target reads,
-// decoded and listed, nothing stored. Each input starts from a fresh import state.
+// The fuzz targets of the program's readers hand their input to the reader the way the
+// program does: the instrument and column files to the import driver as the import
+// window's "Scan File" does (decoded and listed, nothing stored), the other files to the
+// command or dialog that reads them. Each input starts from a fresh import state with the
+// program's readers and hooks installed, as the program sets them up at its start.
 #pragma once
+
+#include "support/fuzz_input.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +13,25 @@
 
 namespace orvex::fuzz {
 
-// Writes the input to a file of the given name in the process's own folder (removed
-// when the process ends) and returns its path.
+using kestrine::fuzz::Choice;
+using kestrine::fuzz::clear_work_folder;
+using kestrine::fuzz::Pair;
+using kestrine::fuzz::split_choice;
+using kestrine::fuzz::split_pair;
+using kestrine::fuzz::work_folder;
+
+// Writes the input as the named file of the process's work folder; returns its path.
 std::string write_input(const std::string& name, const uint8_t* data, std::size_t size);
 
-// Fresh import state with the program's readers installed and a prompt that shows
-// nothing and takes the first button and any offered text.
+// Fresh import state with the program's readers and hooks installed and a prompt that
+// shows nothing and takes the first button and any offered text. The open survey
+// database (open_survey) stays open.
 void start_input();
+
+// A survey database with every table, made in the work folder and opened as the
+// program opens one, at the first call; it stays open for the whole run. Targets only
+// scan and read, so what one input leaves there is what the next one finds.
+void open_survey();
 
 // The ELREC format code the detection finds in the file (-1 none); it also sets the
 // state the detection leaves for the readers, as the import window's run does.
@@ -24,15 +40,9 @@ int32_t detect_elrec(const std::string& path);
 // The whole import-window detection of the file's format (-1 unknown).
 int32_t detect_format(const std::string& path);
 
-// Scans the file through the import driver as the given format code.
+// Runs the file through the import driver as the given format code: a scan unless
+// another action (kReadNamesOnly) is given.
 void scan(const std::string& path, int32_t code);
-
-// The input without its first byte, which the target used to choose something.
-struct Choice {
-  uint8_t pick = 0;
-  const uint8_t* data = nullptr;
-  std::size_t size = 0;
-};
-Choice split_choice(const uint8_t* data, std::size_t size);
+void scan(const std::string& path, int32_t code, int32_t action);
 
 }  // namespace orvex::fuzz

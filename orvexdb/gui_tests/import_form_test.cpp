@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QApplication>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +103,33 @@ TEST_F(ImportFormTest, HandlersShowAndHideWidgets) {
   emit arraytype->activated(7);
   EXPECT_EQ(child<QComboBox>(form, "Combo_Tx_current_0")->currentText(), "Current in Amp");
   EXPECT_EQ(child<QComboBox>(form, "Combo_datatype")->currentText(), "Frequency Domain");
+}
+
+// The wheel over an option combo box is left to the page it sits on (which scrolls)
+// unless the user put the focus in the box; with the focus it changes the choice.
+TEST_F(ImportFormTest, TheWheelChangesAComboOnlyWhenItHasTheFocus) {
+  ImportForm form;
+  form.show();
+  auto* combo = child<QComboBox>(form, "Combo_arraytype");
+  EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus);
+  const auto wheel_down = [&] {
+    const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+    QWheelEvent event(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &event);
+    return event.isAccepted();
+  };
+  const int choice = combo->currentIndex();
+  ASSERT_FALSE(combo->hasFocus());
+  EXPECT_FALSE(wheel_down());
+  EXPECT_EQ(combo->currentIndex(), choice);
+
+  form.activateWindow();
+  combo->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(combo->hasFocus());
+  EXPECT_TRUE(wheel_down());
+  EXPECT_NE(combo->currentIndex(), choice);
 }
 
 TEST_F(ImportFormTest, DoneClosesAndKeepsTheOptions) {

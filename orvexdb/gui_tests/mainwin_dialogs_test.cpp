@@ -143,6 +143,45 @@ TEST_F(DialogFormsTest, ProgramDefaultsLimitsButtonsFollowTheDisplayedData) {
   EXPECT_TRUE(form.dialog().settings_changed());
 }
 
+// The tree opens at its top, whatever the load made visible last, and a line node
+// (one that holds readings) is refused as the parent of readings or of nodes.
+TEST_F(DialogFormsTest, NodeSelectionOpensAtTheRootAndRefusesALineNode) {
+  const int32_t root = add_node("Root", 0);
+  const int32_t survey_node = add_node("Survey", root);
+  int32_t line = 0;
+  for (int i = 0; i < 40; ++i) line = add_node("Line " + std::to_string(i) + "N", survey_node);
+  add_reading(line, 1.0);
+  open_structure();
+
+  NodeSelectionForm form;
+  form.resize(360, 420);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.tree()->NodeFirstVisible(), form.tree()->NodeRoot());
+
+  struct Step {
+    int32_t node;
+    const char* message;  // nullptr: taken
+  };
+  const Step steps[] = {
+      {line, "The node Line 39N holds readings: choose the node its lines are filed under"},
+      {survey_node, nullptr},
+  };
+  for (const Step& s : steps) {
+    emit form.tree()->NodeClick(form.tree()->GetKeyNode(QString("ID_%1").arg(s.node)));
+    prompt_->clear();
+    if (s.message) prompt_->queue_answer(Answer::Ok);
+    form.doneButton()->click();
+    if (s.message) {
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(prompt_->texts(), std::vector<std::string>{s.message});
+    } else {
+      EXPECT_TRUE(prompt_->texts().empty());
+      EXPECT_EQ(util::util_state().dialog_cancelled, 0);
+    }
+  }
+}
+
 TEST_F(DialogFormsTest, NodeSelectionChecksTheChoiceAndAddsTheChildSafely) {
   const int32_t root = add_node("Root", 0);
   const int32_t parent = add_node("Lines", root);

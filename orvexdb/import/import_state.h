@@ -82,14 +82,28 @@ struct ObliqueLineScan {
 
 // The flags the header scan of a column file sets; cleared at each run.
 struct ColumnHeaderFlags {
-  bool vulcan_file = false;         // the header names "VULCAN"
-  bool units_header_found = false;  // a header line begins "UNITS"
-  bool event_no_file = false;       // an "EVENT NO" comma-separated header
-  bool smartem24_file = false;      // a SMARTem24 file
-  bool gdd_file = false;            // a GDD file
-  bool tdip_file = false;           // a TDIP file with "$" keyword lines
-  bool dip3d_file = false;          // a "3DIP" line in a UNITS header
-  bool keyword_header_file = false; // a NUMTIMES or ESF keyword header
+  bool vulcan_file = false;          // the header names "VULCAN"
+  bool units_header_found = false;   // a header line begins "UNITS"
+  bool event_no_file = false;        // an "EVENT NO" comma-separated header
+  bool smartem24_file = false;       // a SMARTem24 file
+  bool gdd_file = false;             // a GDD file
+  bool tdip_file = false;            // a TDIP file with "$" keyword lines
+  bool dip3d_file = false;           // a "3DIP" line in a UNITS header
+  bool keyword_header_file = false;  // a NUMTIMES or ESF keyword header
+  // The column-name line holds no comma: its columns are apart at blanks.
+  bool names_apart_at_blanks = false;
+};
+
+// Why the import turned the resistivity of the reading being imported off, beside the
+// rules of the completion: values the instrument wrote that no user would trust. The
+// readers and the completion set them for each reading; the reading store counts them
+// for the file's summary.
+struct SuspectReading {
+  // The apparent resistivity the reading's values give is negative: the absolute value
+  // is stored.
+  bool negative_resistivity = false;
+  // The instrument wrote its mark for a current it did not measure (9999 mA).
+  bool unmeasured_current = false;
 };
 
 // The TEM high/low-gain merge window that the decay graph of TEM data marks: a line at
@@ -143,6 +157,8 @@ struct ImportState {
   int32_t far_map_lookups = 0;
   // The values a column file's header scan sets beside the window set and the options.
   ColumnHeaderValues column_header_values;
+  // The reading being imported; reset with its measured values.
+  SuspectReading suspect;
 };
 
 ImportState& import_state();

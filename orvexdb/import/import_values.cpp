@@ -247,6 +247,7 @@ void decode_current_tx_line() {
 void reset_reading_record(int32_t n) {
   db::current_reading().reset_measured_values(n);
   reset_import_electrodes();
+  import_state().suspect = SuspectReading{};
 }
 
 void start_reading_from_options(db::ReadingRecord& r) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kestrine::colourtables {
 
@@ -67,13 +68,20 @@ bool read_colour_scale_table(std::istream& in, ColourTable& table) {
     if (colours.count == colour_table_rows) break;
     const std::vector<std::string> parts = split_list(item, ',');
     auto part = [&](size_t k) {
-      if (k >= parts.size()) return 0.0f;
+      if (k >= parts.size()) return 0.0;
       // The last part takes the rest of the item.
       std::string text = parts[k];
       for (size_t r = k + 1; k == 2 && r < parts.size(); ++r) text += "," + parts[r];
-      return byte_fraction(kestrine::base::leading_number(text));
+      return kestrine::base::leading_number(text);
     };
-    colours.set(colours.count++, part(0), part(1), part(2));
+    const double red = part(0), green = part(1), blue = part(2);
+    // A component beyond 0 to 255 is no colour; blended, it would give none either.
+    for (const double v : {red, green, blue})
+      if (!(v >= 0 && v <= 255))
+        return fail(table, ("The colour definitions are not valid on line " +
+                            std::to_string(colours.count + 1))
+                               .c_str());
+    colours.set(colours.count++, byte_fraction(red), byte_fraction(green), byte_fraction(blue));
   }
   if (smooth && colours.count < section_colours) {
     for (int32_t i = 0; i < section_colours; ++i) {

@@ -207,6 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, {1, 0, 0}}, {1, {0, 1, 0}}},
                   {}},
         TableCase{"ColourScaleOneItem", "[AGSCOLORSCALE]\nBaseColors=255,0,0\n", -1, 0, {}, {}},
+        // A component of 1e50 once blended into NaN colours that no palette entry holds.
+        TableCase{"ColourScaleComponentBeyondAByte",
+                  "[AGSCOLORSCALE]\nPaletteType=Smooth\nBaseColors=255,0,0:0,1" +
+                      std::string(50, '0') + ",0:0,0,255\nX=1\n",
+                  -1,
+                  0,
+                  {},
+                  {"The colour definitions are not valid on line 2"}},
+        TableCase{"ColourScaleNegativeComponent",
+                  "[AGSCOLORSCALE]\nBaseColors=255,0,0:0,0,-1\nX=1\n",
+                  -1,
+                  0,
+                  {},
+                  {"The colour definitions are not valid on line 2"}},
         TableCase{"ColourScaleWithoutColours", "[AGSCOLORSCALE]\nMinimum=0\n", -1, 0, {}, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 

@@ -21,7 +21,7 @@ const Name kNames[] = {
     {"grid.grd", nullptr, nullptr},       {"grid.gxf", nullptr, nullptr},
     {"grid.asc", nullptr, nullptr},       {"grid.dat", nullptr, nullptr},
     {"grid.nc", nullptr, nullptr},        {"grid.txt", nullptr, nullptr},
-    {"N45E006.hgt", nullptr, nullptr},       {"grid.tif", nullptr, nullptr},
+    {"N45E006.hgt", nullptr, nullptr},    {"grid.tif", nullptr, nullptr},
     {"grid.bmp", nullptr, nullptr},       {"grid", nullptr, nullptr},
     {"grid.ers", "grid", "grid.ers"},     {"grid.bil", "grid.hdr", "grid.hdr"},
     {"grid.bip", "grid.hdr", "grid.hdr"}, {"grid.flt", "grid.hdr", "grid.hdr"},
@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Name& n = kNames[data[0] % std::size(kNames)];
   qel::fuzz::clear_work_folder();
   if (n.companion == nullptr) {
-    qel::fuzz::write_file(n.file, data + 1, size - 1);
+    qel::fuzz::write_input(n.file, data + 1, size - 1);
   } else {
     size_t first = static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8;
     if (first > size - 3) first = size - 3;
     const std::string other = std::string(n.first) == n.file ? n.companion : n.file;
-    qel::fuzz::write_file(n.first, data + 3, first);
-    qel::fuzz::write_file(other, data + 3 + first, size - 3 - first);
+    qel::fuzz::write_input(n.first, data + 3, first);
+    qel::fuzz::write_input(other, data + 3 + first, size - 3 - first);
   }
   const std::string file = (qel::fuzz::work_folder() / n.file).string();
   qel::fuzz::read_and_convert(file);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t start = words[0], skip = words[1], before = words[2], after = words[3];
   const int32_t samples = data[10] % 64, traces = data[11] % 64;
   qel::fuzz::clear_work_folder();
-  const std::string file = qel::fuzz::write_file("traces.sgy", data + 16, size - 16).string();
+  const std::string file = qel::fuzz::write_input("traces.sgy", data + 16, size - 16).string();
   const size_t cells = static_cast<size_t>(samples) * static_cast<size_t>(traces);
   std::vector<float> values(cells), ranges(2 * static_cast<size_t>(traces));
   std::vector<int16_t> values16(cells);

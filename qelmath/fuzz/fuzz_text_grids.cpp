@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)qel::parse_list_real(text.substr(0, 64));
   (void)qel::decode_dollar_grid_value(text.substr(0, 8), 0.0, 1.0);
   qel::fuzz::clear_work_folder();
-  const auto file = qel::fuzz::write_file(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
+  const auto file = qel::fuzz::write_input(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
   qel::fuzz::read_and_convert(file.string());
   return 0;
 }

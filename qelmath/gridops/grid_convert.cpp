@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "common/byte_file.h"
+#include "common/vector_lanes.h"
 #include "common/work_memory.h"
 #include "gridio/binary/compressed_grid.h"
 #include "common/dummy_values.h"
@@ -63,24 +66,167 @@ bool window_axis(double lo, double hi, double a, double b, double d, int32_t n, 
   return true;
 }
 
-// Running statistics of the delivered values, in double precision.
+// Statistics of the delivered values in double precision. Each delivered vector is
+// summed on its own, with plain adds in independent lanes and its squares taken about
+// its own mean, then merged into the totals by the pairwise update of Chan, Golub and
+// LeVeque: no division per value. Every sum is taken about the first value of the grid
+// (`shift`), so that means far from zero keep the precision of the deviations.
 struct Stats {
   int64_t values = 0, dummies = 0;
-  double min = 0, max = 0, mean = 0, m2 = 0;
-  void add(float v) {
-    if (is_dummy(v)) {
-      ++dummies;
-      return;
-    }
-    const double x = v;
-    if (values == 0) min = max = x;
-    min = std::min(min, x);
-    max = std::max(max, x);
-    ++values;
-    const double delta = x - mean;
-    mean += delta / static_cast<double>(values);
-    m2 += delta * (x - mean);
+  double min = 0, max = 0;
+  double shift = 0, mean = 0, m2 = 0;  // mean about the shift
+
+  void add(std::span<const float> v);
+  double grid_mean() const { return shift + mean; }
+};
+
+// Count, sum about a shift, least and greatest of the values of one vector (dummies
+// left out).
+struct VectorSums {
+  int64_t count = 0;
+  double sum = 0;
+  float lo = std::numeric_limits<float>::infinity();
+  float hi = -std::numeric_limits<float>::infinity();
+};
+
+// A single is a value exactly when it is above the dummy limit as a single: no single
+// lies between the limit and its rounding to single precision.
+constexpr float kValueLimit = static_cast<float>(DUMMY_LIMIT);
+static_assert(static_cast<double>(kValueLimit) < DUMMY_LIMIT);
+
+VectorSums vector_sums(const float* p, size_t n, double shift) {
+  using namespace lanes;
+  const f32x4 limit = splat<f32x4>(kValueLimit);
+  const f32x4 inf = splat<f32x4>(std::numeric_limits<float>::infinity());
+  const f64x2 k = splat<f64x2>(shift), zero = splat<f64x2>(0.0);
+  i32x4 count4 = splat<i32x4>(0);
+  f32x4 lo4 = inf, hi4 = -inf;
+  f64x2 s0 = zero, s1 = zero;
+  size_t i = 0;
+  // Lane counts stay far below 2^31 for any vector a grid can hold.
+  for (; i + 4 <= n; i += 4) {
+    const f32x4 x = load<f32x4>(p + i);
+    const i32x4 ok = greater(x, limit);
+    count4 -= ok;
+    lo4 = min(lo4, select(ok, x, inf));
+    hi4 = max(hi4, select(ok, x, -inf));
+    s0 += select(widen_mask_low(ok), widen_low(x) - k, zero);
+    s1 += select(widen_mask_high(ok), widen_high(x) - k, zero);
   }
+  VectorSums r;
+  const f64x2 s = s0 + s1;
+  r.sum = s[0] + s[1];
+  for (int lane = 0; lane < 4; ++lane) {
+    r.count += count4[lane];
+    r.lo = std::min(r.lo, lo4[lane]);
+    r.hi = std::max(r.hi, hi4[lane]);
+  }
+  for (; i < n; ++i) {
+    const float x = p[i];
+    if (!(x > kValueLimit)) continue;
+    ++r.count;
+    r.sum += static_cast<double>(x) - shift;
+    r.lo = std::min(r.lo, x);
+    r.hi = std::max(r.hi, x);
+  }
+  return r;
+}
+
+// Sum of the squared deviations of the values of one vector from shift + m.
+double vector_squares(const float* p, size_t n, double shift, double m) {
+  using namespace lanes;
+  const f32x4 limit = splat<f32x4>(kValueLimit);
+  const f64x2 k = splat<f64x2>(shift), mean = splat<f64x2>(m), zero = splat<f64x2>(0.0);
+  f64x2 q0 = zero, q1 = zero;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const f32x4 x = load<f32x4>(p + i);
+    const i32x4 ok = greater(x, limit);
+    const f64x2 da = (widen_low(x) - k) - mean, db = (widen_high(x) - k) - mean;
+    q0 += select(widen_mask_low(ok), da * da, zero);
+    q1 += select(widen_mask_high(ok), db * db, zero);
+  }
+  const f64x2 q = q0 + q1;
+  double squares = q[0] + q[1];
+  for (; i < n; ++i) {
+    if (!(p[i] > kValueLimit)) continue;
+    const double d = (static_cast<double>(p[i]) - shift) - m;
+    squares += d * d;
+  }
+  return squares;
+}
+
+void Stats::add(std::span<const float> v) {
+  if (values == 0) {
+    const auto first = std::find_if(v.begin(), v.end(), [](float x) { return x > kValueLimit; });
+    if (first != v.end()) shift = *first;
+  }
+  const VectorSums r = vector_sums(v.data(), v.size(), shift);
+  dummies += static_cast<int64_t>(v.size()) - r.count;
+  if (r.count == 0) return;
+  const double m = r.sum / static_cast<double>(r.count);
+  const double squares = vector_squares(v.data(), v.size(), shift, m);
+  if (values == 0) {
+    min = r.lo;
+    max = r.hi;
+    mean = m;
+    m2 = squares;
+    values = r.count;
+    return;
+  }
+  min = std::min(min, static_cast<double>(r.lo));
+  max = std::max(max, static_cast<double>(r.hi));
+  const double share = static_cast<double>(r.count) / static_cast<double>(values + r.count);
+  const double delta = m - mean;
+  mean += delta * share;
+  m2 += squares + delta * delta * static_cast<double>(values) * share;
+  values += r.count;
+}
+
+// Rows for the working grid gathered into one write while their places in the file
+// follow on each other: from the north (ascending) or from the south (descending).
+class RowBatch {
+ public:
+  RowBatch(ByteFile& out, size_t row_floats, bool descending)
+      : out_(out),
+        row_bytes_(static_cast<int64_t>(row_floats * sizeof(float))),
+        capacity_(
+            std::max<size_t>(1, kBatchBytes / std::max<size_t>(1, row_floats * sizeof(float)))),
+        descending_(descending) {}
+
+  // Buffers row for byte position at; false when a write failed.
+  bool put(int64_t at, std::span<const float> row) {
+    if (count_ > 0 && at != next_ && !flush()) return false;
+    if (capacity_ == 1) return out_.write_at(at, row.data(), row.size_bytes());
+    if (rows_.empty()) rows_.resize(capacity_ * row.size());
+    const size_t slot = descending_ ? capacity_ - 1 - count_ : count_;
+    std::copy(row.begin(), row.end(), rows_.begin() + static_cast<ptrdiff_t>(slot * row.size()));
+    if (count_ == 0 || descending_) first_ = at;
+    ++count_;
+    next_ = descending_ ? at - row_bytes_ : at + row_bytes_;
+    return count_ < capacity_ || flush();
+  }
+
+  // Writes the rows held; false when the write failed.
+  bool flush() {
+    if (count_ == 0) return true;
+    const size_t row_floats = static_cast<size_t>(row_bytes_) / sizeof(float);
+    const float* from = rows_.data() + (descending_ ? (capacity_ - count_) * row_floats : 0);
+    const bool ok = out_.write_at(first_, from, count_ * static_cast<size_t>(row_bytes_));
+    count_ = 0;
+    return ok;
+  }
+
+ private:
+  // Large enough that each write costs little, small enough to stay in the cache.
+  static constexpr size_t kBatchBytes = 512 * 1024;
+  ByteFile& out_;
+  int64_t row_bytes_;
+  size_t capacity_;
+  bool descending_;
+  std::vector<float> rows_;
+  size_t count_ = 0;
+  int64_t first_ = 0, next_ = 0;
 };
 
 class Converter {
@@ -92,10 +238,17 @@ class Converter {
  private:
   int32_t open_input(const std::string& file, const fs::path& outfile);
   int32_t check_size() const;
+  // The farthest stored vector (1-based, file order) the window delivers.
+  int32_t last_vector() const {
+    const gridio::CellLayout& L = cells_.layout;
+    if (L.columns) return L.east_first ? ih_[ih::NX] - ax_.first + 1 : ax_.last;
+    return L.north_first ? ih_[ih::NY] - ay_.first + 1 : ay_.last;
+  }
   int32_t read_vector(int32_t k, std::span<float> out) {
     return driver_->cells.read(cells_, k, out);
   }
-  int32_t write_row(int32_t out_row, std::span<const float> row);
+  int32_t write_row(RowBatch& batch, int32_t out_row, std::span<const float> row);
+  int32_t read_rows(std::vector<float>& vec, std::vector<float>& picked);
 
   Ihdr& ih_;
   Dhdr& dh_;
@@ -152,17 +305,12 @@ int32_t Converter::check_size() const {
     // A text grid needs at least one byte for each value of one stored vector.
     std::error_code ec;
     const auto bytes = fs::file_size(data_path_, ec);
-    return !ec && cells_.layout.length >= 0 &&
-                   static_cast<uintmax_t>(cells_.layout.length) <= bytes
+    return !ec && cells_.layout.length >= 0 && static_cast<uintmax_t>(cells_.layout.length) <= bytes
                ? 0
                : -1001;
   }
   const gridio::CellLayout& L = cells_.layout;
-  int32_t last = 0;  // the farthest stored vector read
-  if (L.columns)
-    last = L.east_first ? ih_[ih::NX] - ax_.first + 1 : ax_.last;
-  else
-    last = L.north_first ? ih_[ih::NY] - ay_.first + 1 : ay_.last;
+  const int32_t last = last_vector();
   if (L.raw_bytes < 0 || L.first < 0 || L.stride < 0 || L.interleave < 1 || L.band < 0)
     return gridio::kCellsShort;
   // Wide arithmetic: the counts are the file's own and may be anything.
@@ -171,12 +319,40 @@ int32_t Converter::check_size() const {
   return at + L.raw_bytes <= cells_.bin.size() ? 0 : gridio::kCellsShort;
 }
 
-int32_t Converter::write_row(int32_t out_row, std::span<const float> row) {
+int32_t Converter::write_row(RowBatch& batch, int32_t out_row, std::span<const float> row) {
   // Output row 0 is the south row; the working grid is stored from the north.
   const int64_t at =
       geosoft::element_position(-2, GEOSOFT_HEADER, 4, ax_.count(), ay_.count(), out_row + 1, 1) -
       1;
-  return out_.write_at(at, row.data(), row.size_bytes()) ? 0 : CONVERT_WRITE_FAILED;
+  return batch.put(at, row) ? 0 : CONVERT_WRITE_FAILED;
+}
+
+// The row loop of row-stored input. A failure still leaves every row delivered before
+// it written.
+int32_t Converter::read_rows(std::vector<float>& vec, std::vector<float>& picked) {
+  const gridio::CellLayout& L = cells_.layout;
+  const int32_t ny = ih_[ih::NY], nxo = ax_.count();
+  // Rows from the south land ever further up the file.
+  RowBatch batch(out_, static_cast<size_t>(nxo), !L.north_first);
+  for (int32_t r = 1; r <= ny; ++r) {
+    const int32_t y = L.north_first ? ny - r + 1 : r;
+    const bool wanted = ay_.delivers(y);
+    if (!wanted && !is_text_) continue;
+    if (int32_t rc = read_vector(r, vec); rc != 0) {
+      batch.flush();
+      return rc;
+    }
+    if (!wanted) continue;
+    std::span<const float> row(vec.data() + (ax_.first - 1), static_cast<size_t>(nxo));
+    if (ax_.step > 1) {
+      for (int32_t i = 0; i < nxo; ++i)
+        picked[static_cast<size_t>(i)] = vec[static_cast<size_t>(ax_.first - 1 + i * ax_.step)];
+      row = picked;
+    }
+    stats_.add(row);
+    if (int32_t rc = write_row(batch, ay_.out_index(y), row); rc != 0) return rc;
+  }
+  return batch.flush() ? 0 : CONVERT_WRITE_FAILED;
 }
 
 int32_t Converter::run(const std::string& file, const fs::path& outfile, ConvertWindow& w) {
@@ -206,11 +382,14 @@ int32_t Converter::run(const std::string& file, const fs::path& outfile, Convert
 
   if (int32_t rc = open_input(file, outfile); rc != 0) return rc;
   if (int32_t rc = check_size(); rc != 0) return rc;
+  // Every stored vector from the first delivered one to the last is read in file order.
+  if ((cells_.layout.columns ? ax_.step : ay_.step) == 1) cells_.read_ahead_last = last_vector();
 
-  std::vector<float> vec;
+  std::vector<float> vec, picked;
   std::unique_ptr<float[]> whole;
   try {
     vec.resize(static_cast<size_t>(cells_.layout.length));
+    picked.resize(static_cast<size_t>(cells_.layout.columns ? nyo : nxo));
     if (!is_text_) cells_.raw.resize(static_cast<size_t>(cells_.layout.raw_bytes));
   } catch (const std::bad_alloc&) {
     return -1;
@@ -242,21 +421,8 @@ int32_t Converter::run(const std::string& file, const fs::path& outfile, Convert
   dh_[dh::ZMIN] = dh_[dh::HIST_LO] = 1.0E32;
   dh_[dh::ZMAX] = dh_[dh::HIST_HI] = -1.0E32;
 
-  std::vector<float> picked;
   if (!L.columns) {
-    picked.resize(static_cast<size_t>(nxo));
-    for (int32_t r = 1; r <= ny; ++r) {
-      const int32_t y = L.north_first ? ny - r + 1 : r;
-      const bool wanted = ay_.delivers(y);
-      if (!wanted && !is_text_) continue;
-      if (int32_t rc = read_vector(r, vec); rc != 0) return rc;
-      if (!wanted) continue;
-      for (int32_t i = 0; i < nxo; ++i) {
-        picked[static_cast<size_t>(i)] = vec[static_cast<size_t>(ax_.first - 1 + i * ax_.step)];
-        stats_.add(picked[static_cast<size_t>(i)]);
-      }
-      if (int32_t rc = write_row(ay_.out_index(y), picked); rc != 0) return rc;
-    }
+    if (int32_t rc = read_rows(vec, picked); rc != 0) return rc;
   } else {
     for (int32_t c = 1; c <= nx; ++c) {
       const int32_t x = L.east_first ? nx - c + 1 : c;
@@ -267,9 +433,10 @@ int32_t Converter::run(const std::string& file, const fs::path& outfile, Convert
       const int32_t col = ax_.out_index(x);
       for (int32_t j = 0; j < nyo; ++j) {
         const float v = vec[static_cast<size_t>(ay_.first - 1 + j * ay_.step)];
-        stats_.add(v);
+        picked[static_cast<size_t>(j)] = v;
         whole[static_cast<size_t>(nyo - 1 - j) * nxo + col] = v;
       }
+      stats_.add(picked);
     }
     if (!out_.write_at(GEOSOFT_HEADER, whole.get(), static_cast<size_t>(nxo) * nyo * sizeof(float)))
       return CONVERT_WRITE_FAILED;
@@ -280,11 +447,12 @@ int32_t Converter::run(const std::string& file, const fs::path& outfile, Convert
   if (stats_.values > 0) {
     dh_[dh::ZMIN] = stats_.min;
     dh_[dh::ZMAX] = stats_.max;
-    dh_[dh::MEAN] = stats_.mean;
-    dh_[dh::STDDEV] = std::fabs(stats_.mean) < static_cast<double>(1.0E18f)
+    const double mean = stats_.grid_mean();
+    dh_[dh::MEAN] = mean;
+    dh_[dh::STDDEV] = std::fabs(mean) < static_cast<double>(1.0E18f)
                           ? std::sqrt(std::max(0.0, stats_.m2 / static_cast<double>(stats_.values)))
                           : 0.0;
-    zmean = static_cast<float>(stats_.mean);
+    zmean = static_cast<float>(mean);
   }
   const float zmin = static_cast<float>(dh_[dh::ZMIN]), zmax = static_cast<float>(dh_[dh::ZMAX]);
   const double zvar = dh_[dh::STDDEV];

@@ -106,8 +106,7 @@ bool combined_codes_pass(CombinedPass& c) {
   q.spectrum = &c.spectrum;
   q.fft = p.fft;
   if (FFT_DERIVATIVE_GRIDS(q, c.grids) != 0 || !combine_into_work(c)) return false;
-  if (integrated_total_gradient(c) && !integrate_work(c)) return false;
-  return p.work->flush();
+  return !integrated_total_gradient(c) || integrate_work(c);
 }
 
 }  // namespace qel::transforms

@@ -100,7 +100,7 @@ bool write_identity(const std::string& path, const ReuseIdentity& id, char kind)
   ByteFile f;
   if (!f.open(to_path(path), ByteFile::Mode::Update)) return false;
   const auto record = identity_record(id, kind);
-  return f.write_at(kLabelOffset, record.data(), record.size()) && f.flush();
+  return f.write_at(kLabelOffset, record.data(), record.size());
 }
 
 bool has_identity(const std::string& path, const ReuseIdentity& id, char kind) {
@@ -165,7 +165,7 @@ bool write_fft_file(const std::string& path, const FftFileGeometry& g, const Reu
     ByteFile f;
     const auto record = identity_record(id, kFftKind);
     ok = f.open(to_path(path), ByteFile::Mode::Create) && write_spectrum(f, g, coefficients) &&
-         f.write_at(kLabelOffset, record.data(), record.size()) && f.flush();
+         f.write_at(kLabelOffset, record.data(), record.size());
   }
   if (!ok) delete_file(to_path(path));
   return ok;

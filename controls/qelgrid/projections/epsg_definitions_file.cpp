@@ -140,6 +140,36 @@ void check_datum_index(const EpsgDefinitionTables& t) {
   }
 }
 
+// Records name positions in the tables read before theirs (0: none); one outside them
+// would send the dialogs past the end of a table.
+void check_positions(const EpsgDefinitionTables& t, const EpsgTable<EpsgEllipsoid>& table) {
+  for (const EpsgEllipsoid& e : table.records)
+    if (!position_in(e.length_unit, t.length_units.count))
+      throw EpsgFileError("an ellipsoid names a position outside the tables");
+}
+void check_positions(const EpsgDefinitionTables& t, const EpsgTable<EpsgDatum>& table) {
+  for (const EpsgDatum& d : table.records)
+    if (!position_in(d.ellipsoid, t.ellipsoids.count) ||
+        !position_in(d.prime_meridian, t.prime_meridians.count))
+      throw EpsgFileError("a datum names a position outside the tables");
+}
+void check_positions(const EpsgDefinitionTables& t, const EpsgTable<EpsgProjectedCrs>& table) {
+  for (const EpsgProjectedCrs& s : table.records)
+    if (!position_in(s.datum, t.datums.count) || !position_in(s.usage, t.usages.count) ||
+        !position_in(s.extent, t.extents.count) ||
+        !position_in(s.length_unit, t.length_units.count))
+      throw EpsgFileError("a projected system names a position outside the tables");
+}
+template <typename Record>
+void check_positions(const EpsgDefinitionTables&, const EpsgTable<Record>&) {}
+
+// A datum's row of the datum index, read after the datums.
+void check_datum_rows(const EpsgDefinitionTables& t) {
+  for (const EpsgDatum& d : t.datums.records)
+    if (!position_in(d.index_row, t.datum_index_rows))
+      throw EpsgFileError("a datum names a row outside the datum index");
+}
+
 void check_systems_by_datum(const EpsgDefinitionTables& t) {
   for (int32_t slot : t.crs_by_datum)
     if (!position_in(slot, t.projected_crss.count))
@@ -208,11 +238,13 @@ void read_epsg_definitions(EpsgDefinitionTables& t, const fs::path& path, int32_
     for_each_table(t, [&](auto& table) {
       ++stage;
       read_counted(table.count, table.records, r);
+      check_positions(t, table);
     });
 
     stage = kStageDatumIndex;
     read_counted(t.datum_index_rows, t.datum_crs_index, r);
     check_datum_index(t);
+    check_datum_rows(t);
 
     stage = kStageSystemsByDatum;
     const int32_t systems = t.projected_crss.count;

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -154,6 +156,41 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"NegativeSlot", -8, -3, 11}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
+// Positions that records give into the tables read before theirs: a file that names one
+// outside them is refused at the stage of the record, as the index rows are, instead of
+// sending the EPSG dialog past the end of a table.
+TEST_F(EpsgFileReader, RecordNamingAPositionOutsideTheTablesIsRefusedAtItsStage) {
+  struct Case {
+    const char* what;
+    std::function<void(EpsgDefinitionTables&)> damage;
+    int stage;
+  };
+  const std::vector<Case> cases = {
+      {"ellipsoid unit", [](auto& t) { t.ellipsoids.records[1].length_unit = 3; }, 3},
+      {"datum ellipsoid", [](auto& t) { t.datums.records[2].ellipsoid = 254; }, 5},
+      {"datum prime meridian", [](auto& t) { t.datums.records[1].prime_meridian = -1; }, 5},
+      {"system datum", [](auto& t) { t.projected_crss.records[1].datum = 4; }, 9},
+      {"system extent", [](auto& t) { t.projected_crss.records[2].extent = 2; }, 9},
+      {"system usage", [](auto& t) { t.projected_crss.records[3].usage = 1000; }, 9},
+      {"system unit", [](auto& t) { t.projected_crss.records[1].length_unit = 3; }, 9},
+      {"datum index row", [](auto& t) { t.datums.records[1].index_row = 3; }, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EpsgDefinitionTables sample = sample_epsg_tables();
+    c.damage(sample);
+    EpsgDefinitionTables t;
+    EXPECT_EQ(read_into(t, epsg_definitions_bytes(sample)), -1);
+    EXPECT_EQ(stage_reported(), c.stage);
+  }
+  // The last position of each table is still one.
+  EpsgDefinitionTables sample = sample_epsg_tables();
+  sample.projected_crss.records[1].datum = sample.datums.count;
+  sample.projected_crss.records[1].length_unit = sample.length_units.count;
+  EpsgDefinitionTables t;
+  EXPECT_EQ(read_into(t, epsg_definitions_bytes(sample)), 0);
+}
+
 TEST_F(EpsgFileReader, BytesAfterTheLastSlotAreIgnored) {
   const EpsgDefinitionTables sample = sample_epsg_tables();
   EpsgDefinitionTables t;
@@ -166,7 +203,10 @@ TEST_F(EpsgFileReader, SuccessfulReadReplacesEveryTable) {
   EpsgDefinitionTables t = sample_epsg_tables();
   add_epsg_record(t.usages, EpsgUsage{9, "x", 1, 1, 1});
   EpsgDefinitionTables small = empty_epsg_tables();
-  add_epsg_record(small.projected_crss, epsg_system(2000, 0, -99999));
+  // A system of tables that hold nothing else names no usage, extent or unit.
+  EpsgProjectedCrs alone = epsg_system(2000, 0, -99999);
+  alone.usage = alone.extent = alone.length_unit = 0;
+  add_epsg_record(small.projected_crss, alone);
   small.crs_by_datum.assign(2, 0);
   EXPECT_EQ(read_into(t, epsg_definitions_bytes(small)), 0);
   EXPECT_EQ(t.usages.count, 0);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <QWindow>
+
 using namespace qel;
 using qel::testing::rows_array;
 using qel::testing::wait_until;
@@ -59,4 +62,26 @@ TEST(GrapherPixels, HighlightIsDrawnOnThePictureOnly) {
   s.g->engine().Clear();
   s.g->RefreshGraph(1);
   EXPECT_EQ(s.pixel(side), qRgb(255, 255, 255));
+}
+
+// A graph drawn by a show or resize handler of its window lets no events run before the
+// window is on screen (a deferred delete run then could free a child the show still
+// walks); once it is shown, drawing lets them run as before.
+TEST(GrapherPixels, EventsRunDuringADrawOnlyOnceTheWindowIsShown) {
+  QWidget host;
+  auto* g = new Grapher(&host, Grapher::Variant::Library);
+  g->setGeometry(0, 0, 300, 200);
+  g->RegisterData(rows_array({{0, 2, 5, 8}, {-2, 5, 5, 5}}));
+  bool ran = false;
+  QTimer::singleShot(0, &host, [&] { ran = true; });
+  g->DisplayChart();
+  g->RefreshGraph(1);
+  EXPECT_FALSE(ran);
+
+  host.show();
+  wait_until([&] { return host.windowHandle() && host.windowHandle()->isVisible(); });
+  ran = false;
+  QTimer::singleShot(0, &host, [&] { ran = true; });
+  g->RefreshGraph(1);
+  EXPECT_TRUE(ran);
 }

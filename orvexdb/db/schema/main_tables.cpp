@@ -25,8 +25,12 @@ constexpr ColumnDefinition kSurveyStructure[] = {
     {"LineNumber", "SINGLE"}, {"Owner", "Long"},     {"NumChildren", "Long"},
     {"NumData", "Long"},      {"UseData", "BIT"},    {"UseRes", "BIT"},
     {"UseIP", "BIT"},         {"Validated", "Long"}, {"Revised", "DATETIME"}};
-constexpr ColumnDefinition kSurveyDataFiles[] = {
-    {"ID", "COUNTER"}, {"SurveyFile", "TEXT(255)"}, {"Instrument", "TEXT(64)"}};
+// FileSize and FileChecksum recognise a file imported before (Null: not known).
+constexpr ColumnDefinition kSurveyDataFiles[] = {{"ID", "COUNTER"},
+                                                 {"SurveyFile", "TEXT(255)"},
+                                                 {"Instrument", "TEXT(64)"},
+                                                 {"FileSize", "DOUBLE"},
+                                                 {"FileChecksum", "TEXT(16)"}};
 constexpr ColumnDefinition kStationsTable[] = {{"ID", "LONG"},        {"SurveyLine", "TEXT(32)"},
                                                {"Station", "Double"}, {"LocalX", "Double"},
                                                {"LocalY", "Double"},  {"MapX", "Double"},

@@ -99,7 +99,9 @@ const std::vector<TableSteps>& other_table_steps() {
       {"Survey Data Files",
        {{"Instrument",
          {{"Instrument", JetType::Text, 64}},
-         {"UPDATE [Survey Data Files] SET Instrument = 'Zodude VOR'"}}}},
+         {"UPDATE [Survey Data Files] SET Instrument = 'Zodude VOR'"}},
+        // Files imported before stay unknown (Null): they are not recognised.
+        {"FileSize", {{"FileSize", JetType::Double}, {"FileChecksum", JetType::Text, 16}}, {}}}},
       {"Process Control Table",
        {{"TimeOffset",
          {{"TimeOffset", JetType::Double}},

@@ -16,7 +16,10 @@ namespace {
 void complete_values(db::ReadingRecord& r, const ReadingPlaces& p) {
   const auto at = [](const ElectrodePlace& e) { return db::ElectrodePosition{e.x, e.y, e.depth}; };
   const ValueCompletion done = complete_reading_values(r, {at(p.c1), at(p.c2), at(p.p1), at(p.p2)});
-  if (done.unit_conversion_skipped) ++import_state().unconverted_chargeability_readings;
+  ImportState& s = import_state();
+  if (done.unit_conversion_skipped) ++s.unconverted_chargeability_readings;
+  s.suspect.negative_resistivity = done.negative_resistivity;
+  if (s.suspect.unmeasured_current) r.UseRes = 0;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
   }
 }
 
-void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e) {
+void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e, ValueCompletion& done) {
   const double g = electrode_term(r, e);
   const double k = db::stored_geometric_factor(g, r.DataType == db::DataType::FrequencyDomain);
   r.GeometricFactor = k;
@@ -40,9 +40,13 @@ void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e) {
   }
   const double vp = r.PrimaryVoltage;
   const bool vp_given = vp != 0 && vp != kMissing;
+  // The sign of the factor follows the order the electrodes are stored in, so only the
+  // file's own value tells a negative resistivity; a missing value is no sign.
+  const bool negative = r.ApparentResistivity < 0 && !missing(r.ApparentResistivity);
   if (r.TransmitterCurrent > 0 && vp_given) {
     r.ApparentResistivity = std::fabs(vp / r.TransmitterCurrent / k);
-    r.UseRes = -1;
+    done.negative_resistivity = negative;
+    r.UseRes = negative ? 0 : -1;
   } else if (r.ApparentResistivity > 0) {
     if (r.TransmitterCurrent > 0) {
       r.PrimaryVoltage = r.ApparentResistivity * k * r.TransmitterCurrent;
@@ -60,7 +64,8 @@ void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e) {
   } else {
     r.TransmitterCurrent = 1000;
     r.ApparentResistivity = std::fabs(vp / 1000 / k);
-    r.UseRes = -1;
+    done.negative_resistivity = negative;
+    r.UseRes = negative ? 0 : -1;
   }
 }
 
@@ -115,7 +120,7 @@ bool convert_to_millivolts(db::ReadingRecord& r, const processing::TimeWindowSet
 ValueCompletion complete_reading_values(db::ReadingRecord& reading,
                                         const ReadingElectrodes& electrodes) {
   ValueCompletion result;
-  settle_resistivity(reading, electrodes);
+  settle_resistivity(reading, electrodes, result);
   processing::TimeWindowSet& set = processing::current_window_set();
   scale_by_vp(reading, set);
   result.unit_conversion_skipped = !convert_to_millivolts(reading, set);

@@ -18,6 +18,10 @@ struct ValueCompletion {
   // The chargeability could not be turned into mV/V (a window, or the Mx window, of
   // zero width): the values were left as the file gave them.
   bool unit_conversion_skipped = false;
+  // Vp, the current and the geometric factor give a negative apparent resistivity: its
+  // absolute value is stored and the resistivity is turned off, so that the reading is
+  // seen rather than taken as it stands.
+  bool negative_resistivity = false;
 };
 
 // Completes `reading` with the import options and the current window set; the current

@@ -9,21 +9,26 @@
 #include "import/driver/import_file_types.h"
 #include "import/import_options.h"
 #include "import/driver/reader_record.h"
+#include "import/driver/reader_table.h"
 #include "import/import_state.h"
 #include "import/driver/import_summary.h"
 #include "import/window/import_window_state.h"
 #include "import/completion/oblique_line_geometry.h"
 #include "import/driver/read_failure.h"
 #include "import/store/reading_store.h"
+#include "import/store/reading_store_state.h"
 #include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 
+#include "paths/path_names.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"
+#include "text/text_basics.h"
 #include "util/dates/day_count.h"
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -90,6 +95,31 @@ void prepare_oblique_scan(int32_t action) {
   }
 }
 
+// An empty file holds nothing any reader can look for.
+bool is_empty_file(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) &&
+         std::filesystem::file_size(path, error) == 0 && !error;
+}
+
+// A file named as one reader's whose content another reader took and failed on: the
+// reason says so before what that reader found.
+void name_misnamed_file(const std::string& path, const FileTypeRoute& route) {
+  const std::string extension =
+      kestrine::text::ascii_upper_case(kestrine::paths::file_extension(path));
+  for (const ReaderRecord& record : reader_table()) {
+    if (&record == route.reader) continue;
+    for (std::string_view own : record.own_extensions)
+      if (own == extension) {
+        lead_read_failure("The file " + kestrine::paths::file_name_of_path(path) +
+                          " is named as an " + std::string(record.name) +
+                          " but is not one; read as a " +
+                          std::string(route.reader ? route.reader->name : "file") + " it gives");
+        return;
+      }
+  }
+}
+
 std::unique_ptr<std::ifstream> open_input(const std::string& path, InputOpening opening) {
   if (opening == InputOpening::None) return nullptr;
   auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
@@ -109,7 +139,7 @@ void judge_result(ReaderCall& call, int32_t file_type) {
   if (call.action == kImport) {
     int32_t stored = call.reading_counter;
     if (!is_inversion_result_type(file_type)) {
-      show(import_summary(call));
+      show(import_summary(call, reading_store_state().file_notes));
     } else if (call.stored_counter >= 0) {
       // A merge tells how many data found their reading, so that unmatched data are
       // not reported as imported.
@@ -162,7 +192,14 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
   ImportState& s = import_state();
   const int32_t file_type = s.import_file_type;
   std::unique_ptr<std::ifstream> file;
+  // Each file shows its own count, from nothing.
+  window.count_box = "0";
   try {
+    if (is_empty_file(path)) {
+      report_read_failure("The file " + kestrine::paths::file_name_of_path(path) + " is empty");
+      status = -1;
+      return;
+    }
     if (action == kImport && !prepare_import(path, file_type, owner, status)) return;
     if (action == kExportListing) window.text_pane = "Exporting : " + path + "\r\n";
     if (action == kScan || action == kReadNamesOnly)
@@ -172,6 +209,9 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     clear_unfixed_lines(s.import_tx_dipole);
     clear_unfixed_lines(s.import_rx_dipole);
 
+    reading_store_state().file_notes = StoredFileNotes{};
+    reading_store_state().file_notes.file_name =
+        kestrine::paths::file_name_of_path(kestrine::text::trim(path));
     const FileTypeRoute route = file_type_route(file_type);
     file = open_input(path, route.opening);
     status = 0;
@@ -189,6 +229,7 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     status = call.status;
     if (status == 0) judge_result(call, file_type);
     status = call.status;
+    if (status < 0) name_misnamed_file(path, route);
   } catch (const std::exception& e) {
     report_read_failure(std::string("An error occurred while scanning the data file: ") + e.what());
     file.reset();

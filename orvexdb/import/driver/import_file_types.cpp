@@ -8,7 +8,8 @@ namespace orvex::import {
 FileTypeRoute file_type_route(int32_t code) {
   for (const ReaderRecord& record : reader_table())
     for (const FileTypeBand& band : record.file_types)
-      if (code >= band.first && code <= band.last) return {&record, band.opening, band.instrument};
+      if (code >= band.first && code <= band.last)
+        return {&record, band.opening, band.instrument, band.names_lines, band.fixes_units};
   return {};
 }
 

@@ -39,12 +39,20 @@ struct FileTypeBand {
   int32_t last = 0;
   InputOpening opening = InputOpening::None;
   std::string_view instrument;
+  // False for files that carry no line name, whose lines the reader makes up from
+  // positions: the import asks before it adds such a file to a line of another file.
+  bool names_lines = true;
+  // The format fixes its units (current in mA, Vp in mV): the data-units dialog is not
+  // shown for it, and units chosen in the import window still apply.
+  bool fixes_units = false;
 };
 
 struct FileTypeRoute {
   const ReaderRecord* reader = nullptr;  // none: the file is refused
   InputOpening opening = InputOpening::None;
   std::string_view instrument;
+  bool names_lines = true;
+  bool fixes_units = false;
 };
 
 // The reader record whose band holds the code, with the band's opening and text.

@@ -2,7 +2,33 @@
 
 namespace orvex::import {
 
-std::string import_summary(const ReaderCall& call) {
+namespace {
+
+// The lines that name what the stored readings hold: the lines they share with other
+// files, then the readings stored with their resistivity off, one line per reason.
+std::string notes_text(const StoredFileNotes& notes) {
+  std::string text;
+  for (const MergedLine& line : notes.merged_lines) {
+    std::string files;
+    for (const std::string& f : line.other_files) files += (files.empty() ? "" : ", ") + f;
+    text += "\r\nAdded to " + line.node_name + ", which holds the readings of " + files;
+  }
+  auto add = [&text](int32_t count, const std::string& what) {
+    if (count > 0)
+      text += "\r\n" + std::to_string(count) + (count == 1 ? " reading " : " readings ") + what;
+  };
+  add(notes.negative_resistivity,
+      "with a negative apparent resistivity: stored as its absolute value, with the "
+      "resistivity off");
+  add(notes.unmeasured_current,
+      "without a measured current (the instrument wrote 9999 mA): stored with the resistivity "
+      "off");
+  return text;
+}
+
+}  // namespace
+
+std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes) {
   const std::string imported = std::to_string(call.reading_counter);
   std::string text = call.incomplete_record > 0
                          ? "record " + std::to_string(call.incomplete_record) + " incomplete, " +
@@ -11,13 +37,14 @@ std::string import_summary(const ReaderCall& call) {
   if (call.refused_rows > 0)
     text += ", " + std::to_string(call.refused_rows) + (call.refused_rows == 1 ? " row" : " rows") +
             " refused: see the list";
-  if (call.announced_records < 0) return text;
-  if (call.lost_records > 0)
-    text += ", " + std::to_string(call.lost_records) + " of " +
-            std::to_string(call.announced_records) + " records lost";
-  else if (call.reading_counter > call.announced_records)
-    text += ", the file header gives " + std::to_string(call.announced_records);
-  return text;
+  if (call.announced_records >= 0) {
+    if (call.lost_records > 0)
+      text += ", " + std::to_string(call.lost_records) + " of " +
+              std::to_string(call.announced_records) + " records lost";
+    else if (call.reading_counter > call.announced_records)
+      text += ", the file header gives " + std::to_string(call.announced_records);
+  }
+  return text + notes_text(notes);
 }
 
 }  // namespace orvex::import

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "import/driver/import_readers.h"
+#include "import/store/reading_store_state.h"
 
 #include <string>
 
@@ -12,7 +13,9 @@ namespace orvex::import {
 // incomplete, 67 records imported"; a file whose header announced more records than
 // were read adds ", 3 of 68 records lost", and one that held more than its header
 // announced ", the file header gives 1". Rows of a column file the reader refused add
-// ", 9 rows refused: see the list" (the text pane names each).
-std::string import_summary(const ReaderCall& call);
+// ", 9 rows refused: see the list" (the text pane names each). The lines the file's readings share
+// with other files, and the readings stored with their resistivity off by the import, are named on
+// lines of their own.
+std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes = {});
 
 }  // namespace orvex::import

@@ -14,6 +14,15 @@ void report_read_failure(const std::string& text) {
   if (s.read_failure.empty()) s.read_failure = text;
 }
 
+void lead_read_failure(const std::string& lead) {
+  ImportState& s = import_state();
+  if (!s.keep_read_failure) {
+    kestrine::prompt::message_box(lead);
+    return;
+  }
+  s.read_failure = s.read_failure.empty() ? lead : lead + ": " + s.read_failure;
+}
+
 ReadFailureScope::ReadFailureScope() {
   import_state().keep_read_failure = true;
   import_state().read_failure.clear();

@@ -9,6 +9,10 @@ namespace orvex::import {
 
 void report_read_failure(const std::string& text);
 
+// Puts a lead before the reason already reported for the file (", and" joined), as when
+// the file's name says what the reader could not find in it.
+void lead_read_failure(const std::string& lead);
+
 // Keeps the reasons reported while it lives; reason() is the first of them (empty when
 // none was reported).
 class ReadFailureScope {

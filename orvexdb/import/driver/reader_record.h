@@ -67,6 +67,10 @@ struct ReaderRecord {
   std::string_view file_filter;  // its entries of the import window's file filter
   std::vector<FileTypeBand> file_types;
   std::vector<NamedExtension> extensions;
+  // Extensions (upper case, without the dot) that only this reader's files carry: a file
+  // so named whose content another reader takes, and fails on, is named as not being
+  // one of this reader's files.
+  std::vector<std::string_view> own_extensions = {};
   ContentProbe identify;  // none: known only by its extension or a command's preset code
   ReaderFunction read;
 };

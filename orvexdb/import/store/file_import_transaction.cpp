@@ -1,7 +1,6 @@
 #include "import/store/file_import_transaction.h"
 
 #include "db/survey_recordsets.h"
-#include "geometry/pseudosection/pseudodepth.h"
 #include "import/store/location_lookup_list.h"
 
 #include "debuglog/debug_log.h"
@@ -13,9 +12,6 @@ namespace orvex::import {
 
 FileImportTransaction::FileImportTransaction(db::SurveyDatabase& survey) : survey_(survey) {
   transaction_.emplace(survey.database);
-  auto rs = survey.database.OpenRecordset("SELECT MAX(ReadingID) FROM [Readings Data Table]");
-  const kestrine::dao::Value last = rs.Fields(0).value();
-  last_reading_before_ = last.is_null() ? 0 : last.as_long();
 }
 
 FileImportTransaction::~FileImportTransaction() {
@@ -31,10 +27,7 @@ FileImportTransaction::~FileImportTransaction() {
 }
 
 void FileImportTransaction::commit() {
-  // The readers place each reading by its own rule; the file's readings take the
-  // n-levels and pseudodepths that an open and "Fix depths" give them, so a line reads
-  // the same whichever way it was last written.
-  geometry::recalc_pseudodepth(survey_, "ReadingID > " + std::to_string(last_reading_before_));
+  // The plot points of the file's readings are placed by the upkeep that ends the run.
   transaction_->commit();
   committed_ = true;
 }

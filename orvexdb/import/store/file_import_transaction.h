@@ -27,7 +27,6 @@ class FileImportTransaction {
  private:
   db::SurveyDatabase& survey_;
   std::optional<kestrine::dao::Transaction> transaction_;
-  std::int32_t last_reading_before_ = 0;  // the file's readings are those after it
   bool committed_ = false;
 };
 

@@ -6,6 +6,9 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
+#include "import/driver/import_file_types.h"
+#include "import/import_state.h"
+#include "import/store/line_merge.h"
 #include "import/store/inversion_merge.h"
 #include "import/store/reading_blobs.h"
 #include "import/store/reading_store_rows.h"
@@ -13,6 +16,7 @@
 #include "processing/processing_state.h"
 #include "processing/decay/reading_chargeability.h"
 #include "processing/window_sets/window_match.h"
+#include "util/util_state.h"
 
 #include "dao/row_edit.h"
 #include "debuglog/profiling_timers.h"
@@ -113,6 +117,16 @@ void finish_row(kestrine::dao::Recordset& rs, kestrine::dao::RowEdit& row,
   status = 0;
 }
 
+// A stored reading whose resistivity the import turned off is counted for the summary;
+// the marks go with it, so that no later reading is counted by them.
+void count_suspect_reading() {
+  SuspectReading& suspect = import_state().suspect;
+  StoredFileNotes& notes = reading_store_state().file_notes;
+  if (suspect.negative_resistivity) ++notes.negative_resistivity;
+  if (suspect.unmeasured_current) ++notes.unmeasured_current;
+  suspect = SuspectReading{};
+}
+
 }  // namespace
 
 bool is_inversion_result_type(int32_t t) {
@@ -131,6 +145,14 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
   RowTimer timer;
   try {
     open_if_closed(survey, survey.readings, "SELECT * FROM [Readings Data Table]");
+    if (!inversion) {
+      // Asked only of files that carry no line name, when someone is there to answer and
+      // did not type the line in the import window.
+      const bool asks = !file_type_route(import_file_type).names_lines &&
+                        import_state().import_rx_dipole.LineFixed == 0 &&
+                        !util::util_state().startup_command_line_running;
+      settle_line_of_file(survey, owner_id, survey_file_id, asks, reading);
+    }
     // The survey type the matching compares, as the new row would store it.
     db::ReadingRecord key;
     key.SurveyType = db::array_type_code(reading.ArrayTypeName);
@@ -208,6 +230,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     write_decay(rs, reading, is_new, window_set_id);
     write_comments(rs, reading);
     finish_row(rs, row, reading, is_new, reading_id, timer, status);
+    count_suspect_reading();
   } catch (const std::exception& e) {
     // The row edit was dropped on the way out of the try block.
     timer.stop();

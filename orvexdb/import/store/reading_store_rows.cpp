@@ -141,13 +141,21 @@ int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {
     if (rs.NoMatch()) throw std::runtime_error("No current record");
     return owner_id;
   }
+  if (const int32_t id = existing_line_node(survey, owner_id, rx.Line); id >= 0) return id;
   const std::string name = "Line " + rx.Line;
+  db::add_structure_node_row(rs, {name, import_options().import_array_name + " data for " + name,
+                                  owner_id, rx.LineNumber});
+  return find_line_node(rs, name, owner_id);
+}
+
+int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const std::string& label) {
+  if (!survey.structure.open)
+    db::open_table_recordset(survey, survey.structure, "SELECT * FROM [Survey Structure]");
+  kestrine::dao::Recordset& rs = survey.structure.rs;
+  const std::string name = "Line " + label;
   if (const int32_t id = find_line_node(rs, name, owner_id); id >= 0) return id;
-  // A node added by a statement since the view was opened is not made twice.
+  // A node added by a statement since the view was opened is found all the same.
   rs.Requery();
-  if (const int32_t id = find_line_node(rs, name, owner_id); id >= 0) return id;
-  db::add_structure_node_row(
-      rs, {name, import_options().import_array_name + " data for " + name, owner_id, rx.LineNumber});
   return find_line_node(rs, name, owner_id);
 }
 

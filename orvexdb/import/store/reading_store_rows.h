@@ -8,12 +8,16 @@
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <string>
 
 namespace orvex::import {
 
 // The ID of the node "Line <label>" under the owner, added when missing; with an empty
 // receiver line label the owner itself. Uses the survey-tree recordset.
 int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id);
+
+// The ID of the node "Line <label>" under the owner; -1 when there is none.
+int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const std::string& label);
 
 // Writes every column of a new reading row that the reading carries (the row is being
 // added in `rs`), with the collar of a downhole receiver hole, the plot point and the

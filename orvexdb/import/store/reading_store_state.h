@@ -1,14 +1,36 @@
 // What the reading store keeps from call to call: the count of readings whose stations
-// it recorded, the reused blob buffers, and the hook through which it lets the user
-// choose a node for an inversion datum that belongs to no stored reading.
+// it recorded, the reused blob buffers, the hook through which it lets the user choose a
+// node for an inversion datum that belongs to no stored reading, and what the readings of
+// the file being imported hold that the file's summary names.
 #pragma once
 
 #include "dao/dao.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace orvex::import {
+
+// A line of the survey that took readings of the file beside those of other files.
+struct MergedLine {
+  std::string node_name;                 // "Line 0N"
+  std::vector<std::string> other_files;  // as registered
+};
+
+// What the readings stored from the file being imported hold that its summary names.
+struct StoredFileNotes {
+  std::string file_name;  // the file's name, without its folder
+  // Readings stored with their resistivity off, by the import's reason.
+  int32_t negative_resistivity = 0;
+  int32_t unmeasured_current = 0;
+  // The receiver line labels of the file's readings settled so far, with the label
+  // each is stored under: the same, or the one the user gave it.
+  std::map<std::string, std::string> line_labels;
+  std::vector<MergedLine> merged_lines;
+};
 
 struct ReadingStoreState {
   // Raised for every reading whose stations were recorded; import commands zero it
@@ -19,6 +41,8 @@ struct ReadingStoreState {
   // Shows the node choice and returns the chosen node's ID, -1 when the user cancels.
   // The node-selection command installs it; without it no node can be chosen (-1).
   std::function<int32_t(int32_t mode)> select_or_create_node;
+  // The file being imported; the driver starts it afresh with each file.
+  StoredFileNotes file_notes;
 };
 
 ReadingStoreState& reading_store_state();

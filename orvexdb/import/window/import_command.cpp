@@ -3,6 +3,7 @@
 #include "db/db_helpers.h"
 #include "db/readings/electrode_location_index.h"
 #include "db/survey_database.h"
+#include "db/survey_file_registration.h"
 #include "import/store/file_import_transaction.h"
 #include "import/driver/file_type_detection.h"
 #include "import/window/import_command_options.h"
@@ -13,6 +14,8 @@
 #include "import/window/import_window_services.h"
 #include "import/window/import_window_state.h"
 #include "import/store/location_lookup_list.h"
+#include "import/store/plot_point_upkeep.h"
+#include "import/store/stored_files.h"
 #include "import/driver/read_failure.h"
 #include "import/store/reading_store.h"
 #include "util/dates/day_count.h"
@@ -135,8 +138,8 @@ int32_t call_driver(int32_t first, int32_t index, const std::string& path, int32
 // import (its own message, a cancelled node choice, a failure midway) leaves nothing of
 // itself: it is rolled back, the user is told which file, and the audit says so. It does
 // not end the run.
-int32_t import_whole_file(int32_t first, int32_t position, const std::string& path,
-                          int32_t& owner) {
+int32_t import_whole_file(int32_t first, int32_t position, const std::string& path, int32_t& owner,
+                          const std::optional<FileSignature>& signature) {
   const std::string trimmed = kestrine::text::trim(path);
   int32_t& total = import_window_state().import_reading_total;
   const int32_t total_before = total;
@@ -149,6 +152,7 @@ int32_t import_whole_file(int32_t first, int32_t position, const std::string& pa
       if (status == 0) {
         db::append_audit_record(kReadingsTable, util::util_state().user_name,
                                 "File Imported: " + trimmed);
+        if (signature) keep_file_signature(db::current_survey_file_id(), *signature);
         whole_file.commit();
       }
     } catch (const std::exception& e) {
@@ -164,6 +168,26 @@ int32_t import_whole_file(int32_t first, int32_t position, const std::string& pa
                                 " did not finish: nothing of the file was stored." +
                                 (failure.empty() ? std::string() : " " + failure));
   return status;
+}
+
+// Whether a file the survey holds already is imported again: asked, Yes (the default)
+// skipping it; an unattended run skips it. A skipped file is named in the text pane.
+bool import_again(const std::string& path, int64_t stored) {
+  const std::string name = kestrine::paths::file_name_of_path(kestrine::text::trim(path));
+  const std::string held = "the survey holds " + std::to_string(stored) + " reading" +
+                           (stored == 1 ? "" : "s") + " of a file of that name, size and content";
+  bool again = false;
+  if (util::util_state().startup_command_line_running) {
+    kestrine::prompt::message_box("The file " + name + " was imported before (" + held +
+                                  "): it was skipped.");
+  } else {
+    again = kestrine::prompt::message_box("The file " + name + " was imported before: " + held +
+                                              ".\r\n\r\nSkip it? (No imports it a second time.)",
+                                          "File already imported", Buttons::YesNo,
+                                          kestrine::prompt::Icon::Question) == Answer::No;
+  }
+  if (!again) import_window_state().text_pane += "Skipped : " + path + " (imported before)\r\n";
+  return again;
 }
 
 // The listing of one file into a dump file the user names; false ends the run.
@@ -214,6 +238,16 @@ bool run_file(int32_t index, int32_t first, int32_t position, const std::string&
     o.import_companion_file = o.import_companion_files[position];
   if (o.import_oblique_line == -1) o.import_oblique_scan_pending = -1;
 
+  const bool imports = index == kCommandImport || index == kCommandImportWithoutScan;
+  std::optional<FileSignature> signature;
+  if (imports && !is_inversion_code_range(import_state().import_file_type)) {
+    signature = file_signature(path);
+    if (signature) {
+      const int64_t stored = readings_of_same_file(path, *signature);
+      if (stored > 0 && !import_again(path, stored)) return true;
+    }
+  }
+
   int32_t status = 0;
   std::string reason;
   {
@@ -243,8 +277,8 @@ bool run_file(int32_t index, int32_t first, int32_t position, const std::string&
       index == kCommandExportListing) {
     if (!ask_missing_units()) return false;
   }
-  if (index == kCommandImport || index == kCommandImportWithoutScan) {
-    if (import_whole_file(first, position, path, owner) != 0) import_failed = true;
+  if (imports) {
+    if (import_whole_file(first, position, path, owner, signature) != 0) import_failed = true;
     return true;
   }
   if (index == kCommandExportListing) return write_dump_listing(first, position, path);
@@ -343,12 +377,16 @@ void run(int32_t index) {
 }  // namespace
 
 void run_import_command(int32_t index) {
+  const int32_t stored_before = import_window_state().import_reading_total;
   try {
     run(index);
   } catch (const std::exception& e) {
     kestrine::prompt::message_box(
         std::string("There was an error while processing the data file: ") + e.what());
   }
+  // Whatever ended the run, the readings it stored are placed as an open would place
+  // them, so an export or a display right after the import finds every position.
+  if (import_window_state().import_reading_total > stored_before) update_plot_points();
   import_state().export_listing = nullptr;
   import_window_state().controls.hourglass = false;
 }

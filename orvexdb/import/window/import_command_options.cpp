@@ -1,6 +1,7 @@
 #include "import/window/import_command_options.h"
 
 #include "db/readings/survey_types.h"
+#include "import/driver/import_file_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/optional_tables.h"
 #include "import/import_options.h"
@@ -396,7 +397,9 @@ float vp_scale_of(int32_t position) {
 
 bool ask_missing_units() {
   ImportWindowControls& c = import_window_state().controls;
-  if (!is_inversion_code_range(import_state().import_file_type) &&
+  const int32_t type = import_state().import_file_type;
+  // A format that fixes its units needs no answer; the preselected ones are its own.
+  if (!is_inversion_code_range(type) && !file_type_route(type).fixes_units &&
       (c.tx_current[0].position < 0 || c.tx_current[1].position < 0)) {
     int32_t current = kPreselectedCurrent, vp = kPreselectedVp;
     const auto& ask = import_window_services().ask_data_units;

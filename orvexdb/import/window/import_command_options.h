@@ -27,7 +27,8 @@ bool read_import_options(int32_t index);
 // Before the first pass that stores or writes values (import, export listing), once the
 // file is known to read: asks for the data units when a unit list has no choice, puts
 // the answer into the lists and sets the scales. False when the dialog was cancelled
-// ("You have not specified the data units" shown). Inversion results need no units.
+// ("You have not specified the data units" shown). Inversion results need no units, nor
+// do the formats that fix theirs (the Prosys binary files).
 bool ask_missing_units();
 
 // The factors of the unit list positions: current in A (position 1) gives 1000; Vp in

@@ -157,7 +157,7 @@ MarkerPlaces ImportWindow::coord_clicked() const {
 
 void ImportWindow::choose_files() {
   kestrine::desktop::FileDialogRequest request = kestrine::desktop::open_dialog_request(
-      "./", kImportFileFilter, "Enter Name of Location Data File", true, 1);
+      "./", kImportFileFilter, "Specify the IP data files to import", true, 1);
   const std::optional<std::vector<std::string>> chosen =
       kestrine::desktop::current_file_dialogs().run(request);
   if (!chosen || chosen->empty() || chosen->front().empty()) return;

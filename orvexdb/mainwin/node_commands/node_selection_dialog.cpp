@@ -1,9 +1,13 @@
 #include "mainwin/node_commands/node_selection_dialog.h"
 
 #include "base/text.h"
+#include "db/survey_database.h"
+#include "processing/nodes/node_tree.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
 #include "util/util_state.h"
+
+#include "dao/dao.h"
 
 namespace orvex::mainwin {
 
@@ -11,6 +15,15 @@ namespace {
 
 std::string trimmed(const std::string& s) { return std::string(kestrine::base::trim_white(s)); }
 std::string upper_trimmed(const std::string& s) { return kestrine::base::ascii_upper(trimmed(s)); }
+
+bool holds_readings(int32_t node) {
+  db::SurveyDatabase& survey = db::survey_database();
+  if (!survey.open || node < 1) return false;
+  kestrine::dao::Recordset rs = survey.database.OpenRecordset(
+      "SELECT TOP 1 ReadingID FROM [Readings Data Table] WHERE Owner = ?",
+      kestrine::dao::RecordsetType::Snapshot, {kestrine::dao::Value(node)});
+  return !rs.IsEOF();
+}
 
 }  // namespace
 
@@ -39,6 +52,13 @@ bool NodeSelectionDialog::done() {
   processing::NodeSelection& s = processing::processing_state().node_selection;
   if (s.selected_parent_index < 0) {
     kestrine::prompt::message_box("You must select the parent node");
+    return false;
+  }
+  // Readings go into line nodes of their own below the chosen node: a line node, which
+  // holds readings itself, is no parent for them or for other nodes.
+  if (holds_readings(processing::node_id_of_key(s.selected_parent_key))) {
+    kestrine::prompt::message_box("The node " + trimmed(tree_.NodeText(s.selected_parent_index)) +
+                                  " holds readings: choose the node its lines are filed under");
     return false;
   }
   const std::string name = trimmed(new_child_text);

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace orvex::mainwin_qt {
@@ -87,6 +88,11 @@ NodeSelectionForm::NodeSelectionForm(QWidget* parent) : QDialog(parent) {
 }
 
 NodeSelectionForm::~NodeSelectionForm() = default;
+
+void NodeSelectionForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (tree_->NodeCount() > 0) tree_->EnsureVisible(tree_->NodeRoot());
+}
 
 void install_node_selection_dialog(QWidget* main_window) {
   processing::processing_state().node_selection.show_dialog = [main_window] {

@@ -12,6 +12,7 @@ class QCheckBox;
 class QFrame;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 namespace qel {
 class VBTreeView;
 }
@@ -31,6 +32,10 @@ class NodeSelectionForm : public QDialog {
   QLineEdit* descriptionBox() const { return description_; }
   QPushButton* doneButton() const { return done_; }
   QPushButton* cancelButton() const { return cancel_; }
+
+ protected:
+  // The load leaves the last node in view: the tree opens at its top instead.
+  void showEvent(QShowEvent* event) override;
 
  private:
   qel::VBTreeView* tree_;

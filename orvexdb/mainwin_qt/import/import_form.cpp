@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <utility>
 
@@ -38,7 +39,24 @@ using import::ImportWindowControls;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-import::ImportWindowControls& controls() { return import::import_window_state().controls; }
+// A combo box of the scrolling option pages: the wheel changes its choice only once the
+// user gave it the focus; otherwise the wheel scrolls the page it sits on.
+class OptionComboBox final : public QComboBox {
+ public:
+  explicit OptionComboBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (!hasFocus()) {
+      event->ignore();  // passed on to the page
+      return;
+    }
+    QComboBox::wheelEvent(event);
+  }
+};
+
+import::ImportWindowControls& controls(){return import::import_window_state().controls;
+}  // namespace
 
 // The tool tips of the window's controls, by object name.
 constexpr std::pair<const char*, const char*> kToolTips[] = {
@@ -76,14 +94,10 @@ constexpr std::pair<const char*, const char*> kToolTips[] = {
     {"Text_start_station",
      "The station number to assign to the first electrode location (only used for "
      "oblique lines)"},
-    {"Combo_downhole_data_type",
-     "Select the type of downhole data this file contains"},
-    {"Text_Tx_collar",
-     "The station number to assign to the Tx collar location"},
-    {"Text_Rx_collar",
-     "The station number to assign to the Rx collar location"},
-    {"Check_override_geosoft_names",
-     "Turn this on to use the user specified name lookup"},
+    {"Combo_downhole_data_type", "Select the type of downhole data this file contains"},
+    {"Text_Tx_collar", "The station number to assign to the Tx collar location"},
+    {"Text_Rx_collar", "The station number to assign to the Rx collar location"},
+    {"Check_override_geosoft_names", "Turn this on to use the user specified name lookup"},
     {"Command_specify_geosoft_names",
      "Click on this button to specify which columns are to be imported from the "
      "Geosoft data file"},
@@ -92,8 +106,7 @@ constexpr std::pair<const char*, const char*> kToolTips[] = {
      "file"},
     {"Combo_Tx_current_0",
      "Select the units for the Tx current used in the data file to be imported"},
-    {"Combo_Tx_current_1",
-     "Select the units for the Vp used in the data file to be imported"},
+    {"Combo_Tx_current_1", "Select the units for the Vp used in the data file to be imported"},
     {"Check_scale_chargeability",
      "Turn this on to scale the chargeability window values by the Vp (assumed to be "
      "in mV)"},
@@ -108,8 +121,7 @@ constexpr std::pair<const char*, const char*> kToolTips[] = {
     {"Text_import_decimation",
      "The number of consecutive time window samples to be summed when importing "
      "files with large number of decay windows"},
-    {"Text_on_time",
-     "The Tx on time to use to select data for import"},
+    {"Text_on_time", "The Tx on time to use to select data for import"},
     {"Combo_elrec_window_type",
      "Select the window type to use when converting Elrec normalised values to raw "
      "values"},
@@ -120,18 +132,13 @@ constexpr std::pair<const char*, const char*> kToolTips[] = {
      "width (in seconds)"},
     {"Check_swap_elrec_coordinate_order",
      "Turn this on if the Elrec coordinates are stored as Line number/station"},
-    {"Check_elrec_scaling",
-     "Turn this on to de-normalise data read from Elrec dump files"},
+    {"Check_elrec_scaling", "Turn this on to de-normalise data read from Elrec dump files"},
     {"Check_use_Rx_for_spread",
      "Turn this on to calculate the Tx location from the Rx, dipole and N-level"},
-    {"Check_ignore_zonge_Tx_location",
-     "Ignore Zonge Tx location"},
-    {"Check_ignore_zonge_Tx_dipole",
-     "Turn this on to specify the actual Tx dipole size"},
-    {"Text_Zonge_Tx_dipole",
-     "The Tx dipole size used (may be different to A-SP)"},
-    {"Check_ignore_zonge_nlevel",
-     "Turn this on to ignore the N-level specified in the dump file"},
+    {"Check_ignore_zonge_Tx_location", "Ignore Zonge Tx location"},
+    {"Check_ignore_zonge_Tx_dipole", "Turn this on to specify the actual Tx dipole size"},
+    {"Text_Zonge_Tx_dipole", "The Tx dipole size used (may be different to A-SP)"},
+    {"Check_ignore_zonge_nlevel", "Turn this on to ignore the N-level specified in the dump file"},
     {"Combo_Fixed_Tx",
      "Specify which Tx electrode is fixed. Only used for pole data files which have "
      "two Tx electrodes locations defined."},
@@ -154,8 +161,7 @@ constexpr std::pair<const char*, const char*> kToolTips[] = {
      "The local grid station coordinate at which the fixed Rx electrode was placed "
      "when collecting the data (do not include a line diretion suffix). Only used "
      "for pole receiver data."},
-    {"Text_pole_spacing",
-     "The station spacing used when collecting pole-pole data"},
+    {"Text_pole_spacing", "The station spacing used when collecting pole-pole data"},
     {"Text_gradient_C1",
      "The local grid station coordinate of the first Tx electrode (only used if the "
      "position is not read from the data file)"},
@@ -211,7 +217,7 @@ constexpr std::pair<const char*, const char*> kToolTips[] = {
      "Select the number of trailing digits to define the Rx station coordinate"},
 };
 
-}  // namespace
+}  // namespace orvex::mainwin_qt
 
 ImportForm::ImportForm(QWidget* parent)
     : QDialog(parent), window_(std::make_unique<import::ImportWindow>()) {
@@ -335,7 +341,7 @@ QCheckBox* ImportForm::check(QWidget* p, const char* name, const char* caption,
 
 QComboBox* ImportForm::combo(QWidget* p, const char* name, const char* label, bool editable,
                              std::function<ComboValue&(ImportWindowControls&)> value) {
-  auto* box = new QComboBox(p);
+  auto* box = new OptionComboBox(p);
   box->setObjectName(name);
   box->setEditable(editable);
   static_cast<QFormLayout*>(p->layout())->addRow(label, box);

@@ -44,7 +44,7 @@ std::string ask_for_name() {
   auto answer = prompt::input_box(
       "Data with time windows which do not match those already in the database has been "
       "found.\rEnter a descriptive name to use for this set of windows",
-      "New window defintions found", "");
+      "Name the new time windows", "");
   return answer ? *answer : std::string();
 }
 

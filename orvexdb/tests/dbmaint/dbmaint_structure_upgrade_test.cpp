@@ -267,7 +267,8 @@ TEST_F(UpgradeTest, SurveyTreeGetsLineNumbersAndValidation) {
 
 TEST_F(UpgradeTest, OtherTablesGetTheirColumnsAndValues) {
   make_current_tables();
-  db().Execute("ALTER TABLE [Survey Data Files] DROP COLUMN Instrument");
+  for (const char* c : {"Instrument", "FileSize", "FileChecksum"})
+    db().Execute(std::string("ALTER TABLE [Survey Data Files] DROP COLUMN ") + c);
   db().Execute("INSERT INTO [Survey Data Files] (SurveyFile) VALUES ('a.txt')");
   for (const char* c : {"TimeOffset", "AmplitudeScale", "RejectMisfitIncrease"})
     db().Execute(std::string("ALTER TABLE [Process Control Table] DROP COLUMN ") + c);
@@ -289,6 +290,9 @@ TEST_F(UpgradeTest, OtherTablesGetTheirColumnsAndValues) {
     Value expected;
   } checks[] = {
       {"SELECT Instrument FROM [Survey Data Files]", Value("Zodude VOR")},
+      // A file imported before its signature was kept is not recognised.
+      {"SELECT FileSize FROM [Survey Data Files]", Value()},
+      {"SELECT FileChecksum FROM [Survey Data Files]", Value()},
       {"SELECT TimeOffset FROM [Process Control Table]", Value(0.0)},
       {"SELECT AmplitudeScale FROM [Process Control Table]", Value(1.0)},
       {"SELECT RejectMisfitIncrease FROM [Process Control Table]", Value(1)},
@@ -301,6 +305,8 @@ TEST_F(UpgradeTest, OtherTablesGetTheirColumnsAndValues) {
   for (const auto& c : checks)
     EXPECT_EQ(value_text(value_of(c.sql)), value_text(c.expected)) << c.sql;
   EXPECT_EQ(field("Survey Data Files", "Instrument").size, 64);
+  EXPECT_EQ(field("Survey Data Files", "FileSize").type, kestrine::dao::JetType::Double);
+  EXPECT_EQ(field("Survey Data Files", "FileChecksum").size, 16);
   EXPECT_EQ(field("Process Control Table", "RejectMisfitIncrease").type,
             kestrine::dao::JetType::Long);
 }

@@ -57,8 +57,8 @@ class PseudosectionDrawingTest : public PanelTest {
     panel_.draw_pseudosection(update_grid, status);
     return status;
   }
-  // The library's gridding writes its log ("minc.log" for a temporary grid) into the
-  // current folder: a private one, never the folder the tests were started from.
+  // The library's gridding reads an optional parameter file from the current folder: a
+  // private one, never the folder the tests were started from.
   kestrine::testing::ScratchFolder current_folder_{true};
 };
 

@@ -3,6 +3,7 @@
 // choices, what each handler stores, and the window's load and reopening.
 #include "../support/scripted_file_dialogs.h"
 #include "../support/survey_db_test_support.h"
+#include "../support/unshown_output_tree.h"
 
 #include "export/output_window_state.h"
 #include "export/ubc3d/ubc3d_panel.h"
@@ -272,15 +273,7 @@ TEST_F(Ubc3dPanelTest, HandlersStoreTheirChoicesAtOnce) {
 TEST_F(Ubc3dPanelTest, TheWindowLoadShowsTheStoredDefinitionsOnReopening) {
   add_node("100N");
   db().Execute("INSERT INTO [Readings Data Table] (Owner, ReadingSense) VALUES (2, 1)");
-  struct NoTree : OutputSurveyTree {
-    void Clear() override {}
-    int AddNode(int, int, const std::string&, const std::string&) override { return 1; }
-    int GetKeyNode(const std::string&) const override { return 1; }
-    int NodeChildren(int) const override { return 0; }
-    void setNodeChecked(int, bool) override {}
-    void EnsureVisible(int) override {}
-    int32_t NodeCount() const override { return 0; }
-  } tree;
+  output::testing::UnshownOutputTree tree;
   {
     OutputWindow first;
     first.load(tree, nullptr);

@@ -104,10 +104,15 @@ TEST_F(ImportBadInputTest, ALastRecordCutShortIsNamedInTheSummary) {
   write_file("cut.bin", whole.substr(0, kProsysHeader + 1248 * kProsysRecord + 100));
   prompt_->queue_answer(Answer::Ok);
   import_file("cut.bin");
-  EXPECT_EQ(texts(), std::vector<std::string>{"record 1249 incomplete, 1248 records imported"});
+  // The file's one negative resistivity lies in the records before the cut.
+  EXPECT_EQ(texts(), std::vector<std::string>{
+                         "record 1249 incomplete, 1248 records imported\r\n1 reading with a "
+                         "negative apparent resistivity: stored as its absolute value, with the "
+                         "resistivity off"});
   EXPECT_EQ(stored_readings(), 1248);
   EXPECT_NE(import_window_state().text_pane.find("record 1249 incomplete\r\n"), std::string::npos);
-  EXPECT_EQ(unit_questions_, 1);
+  // A Prosys file holds its current in mA and Vp in mV: nobody is asked.
+  EXPECT_EQ(unit_questions_, 0);
 }
 
 TEST_F(ImportBadInputTest, ATextFileNamedBinSaysWhyBeforeAnyUnitsQuestion) {
@@ -137,8 +142,8 @@ TEST_F(ImportBadInputTest, FilesWithoutIpWindowsAskForNoWindowSet) {
     EXPECT_EQ(stored_readings(), 68);
     EXPECT_EQ(window_sets(), sets);
     // No reading refers to a window set.
-    auto rs = db().OpenRecordset(
-        "SELECT COUNT(*) AS N FROM [Readings Data Table] WHERE TimeWindows > 0");
+    auto rs =
+        db().OpenRecordset("SELECT COUNT(*) AS N FROM [Readings Data Table] WHERE TimeWindows > 0");
     EXPECT_EQ(rs.Fields("N").value().as_long(), 0);
   }
   // A file with IP windows still has its readings filed under their window set (here one
@@ -149,8 +154,8 @@ TEST_F(ImportBadInputTest, FilesWithoutIpWindowsAskForNoWindowSet) {
   prompt_->queue_answer(Answer::Ok);
   import_file("ip.bin");
   EXPECT_EQ(texts(), std::vector<std::string>{"Number of records imported: 16"});
-  auto rs = db().OpenRecordset(
-      "SELECT COUNT(*) AS N FROM [Readings Data Table] WHERE TimeWindows > 0");
+  auto rs =
+      db().OpenRecordset("SELECT COUNT(*) AS N FROM [Readings Data Table] WHERE TimeWindows > 0");
   EXPECT_EQ(rs.Fields("N").value().as_long(), 16);
 }
 

@@ -223,5 +223,46 @@ TEST_F(ColumnPositionsTest, ValuesThatAreNotFiniteRefuseTheirRow) {
   }
 }
 
+// A value the file meant but that reads as no number is named with its column and
+// refuses its row, counted in the summary: a decimal comma in a file of blanks keeps its
+// row's columns apart, and is never taken for another column's value or for a missing
+// one. Markers and numbers that mean "missing" stay missing.
+TEST_F(ColumnPositionsTest, ValuesThatAreNoNumberRefuseTheirRowNamingTheirColumn) {
+  const std::string names = "C1 C2 P1 P2 VP I MX";
+  const std::string good_row = "0 50 100 150 12.5 1.2 5";
+  struct Case {
+    const char* what;
+    const char* bad_row;
+    const char* refusal;  // "" when the row is stored
+  } cases[] = {
+      {"decimal commas in a file of blanks", "0 50 100 150 12,5 1,2 5",
+       "Line 4 refused: column 5 (VP) holds 12,5, which is not a number"},
+      {"a current run into its unit", "0 50 100 150 12.5 1.2A 5",
+       "Line 4 refused: column 6 (I) holds 1.2A, which is not a number"},
+      {"a position with two points", "0 50 100.0.0 150 12.5 1.2 5",
+       "Line 4 refused: column 3 (P1) holds 100.0.0, which is not a number"},
+      {"a missing marker", "0 50 100 150 12.5 1.2 *", ""},
+      {"the missing number", "0 50 100 150 12.5 1.2 -999", ""},
+      {"a word", "0 50 100 150 12.5 1.2 NA", ""},
+  };
+  for (const Case& c : cases) {
+    fresh_reader_state();
+    stored_.clear();
+    const std::string file = "LINE 100N DIPOLE=50\n" + names + "\n" + good_row + "\n" +
+                             c.bad_row + "\n" + good_row + "\n";
+    const ReaderCall call = read(file, kImport);
+    ASSERT_EQ(scan_message_, "") << c.what;
+    const bool refused = *c.refusal != '\0';
+    EXPECT_EQ(call.reading_counter, refused ? 2 : 3) << c.what << "\n" << pane();
+    EXPECT_EQ(call.refused_rows, refused ? 1 : 0) << c.what << "\n" << pane();
+    if (refused) {
+      EXPECT_NE(pane().find(std::string(c.refusal) + "\r\n"), std::string::npos)
+          << c.what << "\n"
+          << pane();
+    }
+    for (const StoredColumnReading& s : stored_) EXPECT_FLOAT_EQ(s.reading.P1, 100) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace orvex::import::testing

@@ -88,8 +88,7 @@ class Elrec215Test : public ElrecBinaryTest {
 };
 
 TEST_F(Elrec215Test, SampleReadingsMatchTheirCsvExport) {
-  const std::string path =
-      kestrine::testing::testdata("resipy-examples/syscal-bin.binx").string();
+  const std::string path = kestrine::testing::testdata("resipy-examples/syscal-bin.binx").string();
   ASSERT_EQ(check_elrec_format(path), 215);
   std::ifstream file(path, std::ios::binary);
   const ReaderCall call = read_stream(215, file);
@@ -105,7 +104,8 @@ TEST_F(Elrec215Test, SampleReadingsMatchTheirCsvExport) {
   EXPECT_NEAR(first.ApparentResistivity, 18.435, 0.0005);
   EXPECT_NEAR(first.ApparentResistivityError, 5.676, 0.0005);
   EXPECT_NEAR(first.GeometricFactor, 6.2832, 0.00005);
-  EXPECT_EQ(first.SD, 0);
+  // The deviation is the SD, as the .bin form of the same survey gives it.
+  EXPECT_NEAR(first.SD, 5.676, 0.0005);
   EXPECT_EQ(first.RepeatCount, 6);
   EXPECT_EQ(first.OnTime, 500);
   EXPECT_EQ(first.ReadingChannel, 1);
@@ -131,6 +131,7 @@ TEST_F(Elrec215Test, SampleReadingsMatchTheirCsvExport) {
     for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(h.x[k], std::stod(f[2 + k]), 0.005);
     EXPECT_NEAR(h.reading.ApparentResistivity, std::stod(f[6]), 0.005);
     EXPECT_NEAR(h.reading.ApparentResistivityError, std::stod(f[7]), 0.005);
+    EXPECT_NEAR(h.reading.SD, std::stod(f[7]), 0.005);
     EXPECT_NEAR(h.reading.SelfPotential, std::stod(f[8]), 0.005);
     EXPECT_NEAR(h.reading.PrimaryVoltage, std::stod(f[9]), 0.0005);
     EXPECT_NEAR(h.reading.TransmitterCurrent, std::stod(f[10]), 0.0005);
@@ -188,6 +189,24 @@ TEST_F(Elrec215Test, RecordsFollowTheirVersionAndTexts) {
   }
 }
 
+// The SD is the record's SD field where the instrument filled it, else the deviation
+// the instrument keeps in the error field; a current of 9999 mA is the instrument's mark
+// of one it did not measure, for that reading alone.
+TEST_F(Elrec215Test, TheSdIsTheDeviationAndAnUnmeasuredCurrentIsMarked) {
+  Record215 filled, empty;
+  empty.sd = 0;
+  empty.current = 9999;
+  const ReaderCall call = read_bytes(file_215({filled, empty, filled}));
+  EXPECT_EQ(call.status, 0);
+  ASSERT_EQ(handed().size(), 3u);
+  EXPECT_EQ(handed()[0].reading.SD, 8);
+  EXPECT_EQ(handed()[1].reading.SD, 7);
+  EXPECT_EQ(handed()[1].reading.ApparentResistivityError, 7);
+  EXPECT_FALSE(handed()[0].unmeasured_current);
+  EXPECT_TRUE(handed()[1].unmeasured_current);
+  EXPECT_FALSE(handed()[2].unmeasured_current);
+}
+
 TEST_F(Elrec215Test, AFileEndingBeforeItsCountSaysWhatIsLost) {
   std::string bytes = file_215({Record215{}, Record215{}}, 5);
   bytes += std::string(100, '\x09');  // neither a record nor the end of the search
@@ -238,8 +257,7 @@ TEST_F(Elrec215Test, DamagedCopiesOfTheSampleNameTheirLostRecords) {
       {"cut inside record 50", sample.substr(0, record_at(50) + 2000), 49, 0,
        "record 50 incomplete", 50, 19},
       {"first version word damaged", with_version(1, 0x7f09), 67, 1, "record 1 damaged", 0, 1},
-      {"version word of record 30 damaged", with_version(30, 8), 67, 30, "record 30 damaged", 0,
-       1},
+      {"version word of record 30 damaged", with_version(30, 8), 67, 30, "record 30 damaged", 0, 1},
   };
   ASSERT_EQ(read_bytes(sample).reading_counter, 68);
   std::vector<double> rho;

@@ -51,6 +51,7 @@ struct CompletionCase {
   float expected_current;
   double (*expected_rho)(double k);
   int16_t use_res, use_reading;
+  bool negative = false;  // the completion says the file's resistivity was negative
 };
 
 TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
@@ -67,12 +68,20 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
        [](double k) { return std::fabs(30 / 1000.0 / k); }, -1, -1},
       {"nothing_usable", -9999, 1000, -9999, [](double) { return -9999.0; }, 1000,
        [](double) { return -9999.0; }, 0, 0},
+      // A negative resistivity of the file: its absolute value, with the resistivity off.
+      {"negative_file_rho", 100, 1000, -2.5, [](double) { return 100.0; }, 1000,
+       [](double k) { return std::fabs(100 / 1000.0 / k); }, 0, -1, true},
+      {"negative_file_rho_no_current", 30, 0, -2.5, [](double) { return 30.0; }, 1000,
+       [](double k) { return std::fabs(30 / 1000.0 / k); }, 0, -1, true},
+      {"missing_rho_is_no_sign", 100, 1000, -99999, [](double) { return 100.0; }, 1000,
+       [](double k) { return std::fabs(100 / 1000.0 / k); }, -1, -1},
   };
   const double k = time_domain_k();
   ASSERT_NE(k, 0);
   for (const CompletionCase& c : cases) {
     db::ReadingRecord r = reading(c.vp, c.current, c.rho);
-    complete_reading_values(r, dipole_dipole());
+    EXPECT_EQ(complete_reading_values(r, dipole_dipole()).negative_resistivity, c.negative)
+        << c.name;
     EXPECT_DOUBLE_EQ(r.GeometricFactor, k) << c.name;
     EXPECT_NEAR(r.PrimaryVoltage, c.expected_vp(k), 1e-9 * std::fabs(c.expected_vp(k))) << c.name;
     EXPECT_FLOAT_EQ(r.TransmitterCurrent, c.expected_current) << c.name;

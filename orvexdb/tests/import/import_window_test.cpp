@@ -395,7 +395,7 @@ TEST_F(ImportWindowTest, FileChoiceKeepsTheDialogOrderAndACancelKeepsTheList) {
   ImportWindow window;
   window.choose_files();
   EXPECT_TRUE(dialogs->seen.multiple);
-  EXPECT_EQ(dialogs->seen.title, "Enter Name of Location Data File");
+  EXPECT_EQ(dialogs->seen.title, "Specify the IP data files to import");
   ASSERT_FALSE(dialogs->seen.filters.empty());
   EXPECT_EQ(dialogs->seen.filters[0].pattern,
             "*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx");

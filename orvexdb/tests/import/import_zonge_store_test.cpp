@@ -48,7 +48,7 @@ TEST_F(ZongeStoreTest, TimeDomainSetsAreNamedByTheUserFrequencyDomainSetsAreNot)
   EXPECT_EQ(stored_readings(), 1);
   EXPECT_TRUE(window_set_stored("GDP eight second"));
   ASSERT_EQ(prompt_->shown().size(), 1u);
-  EXPECT_EQ(prompt_->shown()[0].title, "New window defintions found");
+  EXPECT_EQ(prompt_->shown()[0].title, "Name the new time windows");
 
   call = import_gdp(setup_block({}) +
                     data_block({.keyword = "CR",

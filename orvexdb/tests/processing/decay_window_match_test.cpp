@@ -154,7 +154,7 @@ TEST_F(WindowMatchTest, InteractiveNamingLoop) {
   const int32_t id = match(-1, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(prompt_->texts()[1], "The specified name is already in use");
-  EXPECT_EQ(prompt_->shown()[0].title, "New window defintions found");
+  EXPECT_EQ(prompt_->shown()[0].title, "Name the new time windows");
   const auto sets = stored_sets();
   EXPECT_EQ(sets.back().ID, id);
   EXPECT_EQ(sets.back().Name, "It's new");  // the apostrophe is matched as a value

@@ -85,6 +85,8 @@ TEST_F(WholeFileImportTest, AFileThatFailsMidwayLeavesNothingAndIsNamed) {
                            "WHEN (SELECT COUNT(*) FROM [Readings Data Table]) >= 600 "
                            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
   prompt_->clear();
+  // Its readings join the line of the first file, as they did before each was asked.
+  prompt_->queue_input(std::nullopt);
   const std::string failing = kestrine::testing::testdata("iris-prosys/ip_data_normal.bin");
   import_file("iris-prosys/ip_data_normal.bin");
   EXPECT_EQ(seen_from_another_connection()[0], 16);
@@ -100,6 +102,7 @@ TEST_F(WholeFileImportTest, AFileThatFailsMidwayLeavesNothingAndIsNamed) {
 
   // Once the file takes readings again, the same file imports whole.
   db::testing::run_on_file(file_, "DROP TRIGGER full_disk");
+  prompt_->queue_input(std::nullopt);
   import_file("iris-prosys/ip_data_normal.bin");
   EXPECT_EQ(readings(), 16 + 1249);
 }

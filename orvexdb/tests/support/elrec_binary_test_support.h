@@ -103,8 +103,7 @@ inline std::string signature_file(int32_t code, const std::vector<ProsysRecord>&
   FileBytes out;
   out.zeros(static_cast<std::size_t>((code == 213 ? 768000 : 0) + 1029));
   for (std::size_t i = 0; i < records.size(); ++i)
-    write_signature_record(out, code, records[i],
-                           i < tails.size() ? tails[i] : SignatureTail{});
+    write_signature_record(out, code, records[i], i < tails.size() ? tails[i] : SignatureTail{});
   return out.data;
 }
 
@@ -116,6 +115,7 @@ struct HandedReading {
   std::array<double, 4> y{};
   std::string tx_line, tx2_line, rx_line, rx2_line;
   double tx_number = 0, rx_number = 0;
+  bool unmeasured_current = false;  // the reader marked the current as not measured
 };
 
 // Over any test base: the plain one, or one with a survey database open.
@@ -177,6 +177,7 @@ class ElrecBinaryTestOn : public Base {
     h.rx2_line = s.import_rx_dipole.Line2;
     h.tx_number = s.import_tx_dipole.LineNumber;
     h.rx_number = s.import_rx_dipole.LineNumber;
+    h.unmeasured_current = s.suspect.unmeasured_current;
     handed().push_back(h);
     status = 0;
   }

@@ -257,13 +257,15 @@ class GxDatabaseDouble : public kestrine::gx::NotInstalledGx {
     enter("Std_iLength_VV");
     return static_cast<int32_t>(held(vector, Kind::vector).values.size());
   }
-  // Past the end a vector reads as the dummy, as the API's vectors do.
+  // Past the end, and for a value no 32-bit integer holds, a vector reads as the dummy,
+  // as the API's vectors do.
   int32_t Std_iGetInt_VV(int32_t, int32_t vector, int32_t element) override {
     enter("Std_iGetInt_VV");
     const Value* v = element_of(vector, element);
-    if (v == nullptr || !std::holds_alternative<double>(*v) || std::isnan(std::get<double>(*v)))
-      return -2147483647;
-    return static_cast<int32_t>(std::get<double>(*v));
+    if (v == nullptr || !std::holds_alternative<double>(*v)) return -2147483647;
+    const double d = std::get<double>(*v);
+    if (!(d > -2147483648.0 && d < 2147483648.0)) return -2147483647;
+    return static_cast<int32_t>(d);
   }
   double Std_rGetReal_VV(int32_t, int32_t vector, int32_t element) override {
     enter("Std_rGetReal_VV");
@@ -394,8 +396,8 @@ class GxDatabaseDouble : public kestrine::gx::NotInstalledGx {
   }
   // The API writes texts into a caller's buffer, cut to its length and NUL-ended.
   static void put_text(const std::string& text, std::string& buffer, int32_t length) {
-    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(
-                                                                 std::max<int32_t>(length - 1, 0)));
+    const std::size_t n = std::min<std::size_t>(
+        text.size(), static_cast<std::size_t>(std::max<int32_t>(length - 1, 0)));
     std::string out = text.substr(0, n);
     out.push_back('\0');
     if (buffer.size() < out.size()) buffer.resize(out.size(), ' ');

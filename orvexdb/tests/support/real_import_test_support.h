@@ -18,12 +18,41 @@
 #include "support/test_data.h"
 #include "util/util_state.h"
 
+#include "prompt/prompt.h"
+
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace orvex::import::testing {
+
+// The test's prompt, with the import's question for a line that holds another file's
+// readings answered by the name the import offers (or kept together, when asked so);
+// every other text and question goes to the prompt it wraps.
+class LineNameAnswers : public kestrine::prompt::Prompt {
+ public:
+  LineNameAnswers(std::shared_ptr<kestrine::prompt::Prompt> inner, bool take_offered = true)
+      : inner_(std::move(inner)), take_offered_(take_offered) {}
+  kestrine::prompt::Answer message_box(std::string_view text, std::string_view title,
+                                       kestrine::prompt::Buttons buttons,
+                                       kestrine::prompt::Icon icon) override {
+    return inner_->message_box(text, title, buttons, icon);
+  }
+  std::optional<std::string> input_box(std::string_view text, std::string_view title,
+                                       std::string_view default_value) override {
+    if (title != "Line already holds readings")
+      return inner_->input_box(text, title, default_value);
+    offered.emplace_back(default_value);
+    return take_offered_ ? std::optional<std::string>(default_value) : std::nullopt;
+  }
+  std::vector<std::string> offered;  // the names offered, in order
+
+ private:
+  std::shared_ptr<kestrine::prompt::Prompt> inner_;
+  bool take_offered_;
+};
 
 class RealImportTest : public db::testing::SurveyDbTest {
  protected:

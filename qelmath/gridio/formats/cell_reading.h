@@ -53,6 +53,12 @@ struct CellSource {
   std::vector<uint8_t> raw;
   std::vector<int64_t> codes;
   std::string chars;
+  // When the caller reads every stored vector in file order up to this one (1-based),
+  // binary vectors are read a block of several at a time: fewer and larger reads. 0
+  // reads each vector on its own.
+  int32_t read_ahead_last = 0;
+  std::vector<uint8_t> block;
+  int32_t block_first = 0, block_count = 0;
 };
 
 // Reads stored vector k (1-based, file order) into out as single reals running west
@@ -64,7 +70,9 @@ using CellReader = int32_t (*)(CellSource&, int32_t k, std::span<float> out);
 constexpr int32_t kCellsShort = -3000;
 
 // The steps the readers share.
-int32_t read_raw_vector(CellSource& src, int32_t k);  // into src.raw; 0 or kCellsShort
+// Points raw at the bytes of stored vector k, which the caller may change in place.
+// 0 or kCellsShort.
+int32_t read_raw_vector(CellSource& src, int32_t k, uint8_t*& raw);
 void decode_cells(const CellLayout& layout, uint8_t* raw, std::span<float> out);
 void map_dummies(std::span<float> v, double dummy);
 void non_finite_to_dummy(std::span<float> v);

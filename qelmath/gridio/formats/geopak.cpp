@@ -43,9 +43,10 @@ void cell_layout(const Ihdr&, CellLayout& L) {
 }
 
 int32_t read_cells(CellSource& src, int32_t k, std::span<float> out) {
-  if (int32_t rc = read_raw_vector(src, k); rc != 0) return rc;
+  uint8_t* raw = nullptr;
+  if (int32_t rc = read_raw_vector(src, k, raw); rc != 0) return rc;
   for (size_t i = 0; i < out.size(); ++i) {
-    uint8_t* p = src.raw.data() + 2 * (i + i / kGroup + 1);
+    uint8_t* p = raw + 2 * (i + i / kGroup + 1);
     if (src.layout.reversed) std::swap(p[0], p[1]);
     int16_t v;
     std::memcpy(&v, p, 2);

@@ -247,8 +247,7 @@ PaddedGridResult make_padded_grid(const PaddedGridRequest& q) {
 
   PaddedRows grid(out, q.nxp, q.nyp, in.kx);
   result.in_memory = grid.in_memory();
-  if (!place_input(input, in, q, grid) || !remove_trend(out, in, q, grid) || !out.flush())
-    return result;
+  if (!place_input(input, in, q, grid) || !remove_trend(out, in, q, grid)) return result;
   out.close();
 
   const MipmapResult filled = mipmap_fill(fill_request(in, q, grid));
@@ -263,7 +262,7 @@ PaddedGridResult make_padded_grid(const PaddedGridRequest& q) {
   result.status = PADDED_FILE_FAILED;
   if (!out.open(q.output, ByteFile::Mode::Update)) return result;
   if (q.transform_mode == TAPERED_TRANSFORM_MODE && !taper_border(q, grid)) return result;
-  if (!geosoft::write_header(out, padded_header(in, q)) || !out.flush()) return result;
+  if (!geosoft::write_header(out, padded_header(in, q))) return result;
   result.status = 0;
   return result;
 }

@@ -62,11 +62,25 @@ bool flatten_top(Level& top, float mean) {
   return true;
 }
 
+// Whether a level held in memory has no dummy left to sample.
+bool without_dummies(Level& level) {
+  if (!level.in_memory()) return false;
+  const auto cells = level.all();
+  return std::none_of(cells.begin(), cells.end(), is_open_dummy);
+}
+
 // Fills the dummy cells of every level below the top from the level above it.
+//
+// When the level above holds no dummy, a sampled value depends on its point alone (the
+// interpolation fills the dummies of its 4 x 4 nodes from the point's nearest node, and
+// there are none; the levels share their south-west corner, so no point lies west or
+// south of the level above), and only the dummy cells of a row are sampled: the padding
+// around a grid is a thin ring of its rows. Otherwise every node of the row is.
 bool fill_down(Pyramid& p, int64_t& filled) {
   const size_t w0 = static_cast<size_t>(p.levels[0].w);
-  std::vector<double> x(w0), y(w0);
+  std::vector<double> x(w0), y(w0), xs_at(w0);
   std::vector<float> values(w0);
+  std::vector<size_t> at(w0);
   for (size_t n = p.levels.size() - 1; n-- > 0;) {
     Level& level = p.levels[n];
     Level& above = p.levels[n + 1];
@@ -75,17 +89,34 @@ bool fill_down(Pyramid& p, int64_t& filled) {
     const std::span<float> vs(values.data(), w);
     for (size_t i = 0; i < w; ++i)
       xs[i] = level.dhdr[dh::X0] + static_cast<double>(i) * level.dhdr[dh::DX];
+    const bool dummies_only = without_dummies(above);
     for (int32_t j = 0; j < level.h; ++j) {
-      std::fill(ys.begin(), ys.end(), level.dhdr[dh::Y0] + j * level.dhdr[dh::DY]);
-      if (!above.sample(xs, ys, vs)) return false;
       const std::span<float> row =
           level.in_memory() ? level.memory_row(j) : std::span<float>(level.row);
       if (!level.in_memory() && !level.read_file_row(j, row)) return false;
+      const double yj = level.dhdr[dh::Y0] + j * level.dhdr[dh::DY];
       int64_t replaced = 0;
-      for (size_t i = 0; i < w; ++i) {
-        if (is_open_dummy(row[i])) {
-          row[i] = vs[i];
-          ++replaced;
+      if (dummies_only) {
+        size_t count = 0;
+        for (size_t i = 0; i < w; ++i) {
+          if (!is_open_dummy(row[i])) continue;
+          at[count] = i;
+          xs_at[count] = xs[i];
+          ++count;
+        }
+        if (count == 0) continue;
+        std::fill_n(ys.begin(), count, yj);
+        if (!above.sample({xs_at.data(), count}, ys.first(count), vs.first(count))) return false;
+        for (size_t k = 0; k < count; ++k) row[at[k]] = vs[k];
+        replaced = static_cast<int64_t>(count);
+      } else {
+        std::fill(ys.begin(), ys.end(), yj);
+        if (!above.sample(xs, ys, vs)) return false;
+        for (size_t i = 0; i < w; ++i) {
+          if (is_open_dummy(row[i])) {
+            row[i] = vs[i];
+            ++replaced;
+          }
         }
       }
       filled += replaced;
@@ -112,7 +143,7 @@ bool write_rows(ByteFile& out, const MipmapRequest& q, Level& level) {
     if (!out.write_at(row_offset(q.ihdr[ih::SENSE], q.nx, q.ny, j), row.data(), row.size_bytes()))
       return false;
   }
-  return out.flush();
+  return true;
 }
 
 }  // namespace

@@ -84,6 +84,12 @@ bool open_scratch(ByteFile& file);
 
 // ---- work state ------------------------------------------------------------------------
 
+// How a sweep visits the nodes. Both give the same grid bit for bit: the result is
+// that of Gauss-Seidel sweeps node by node in row order, which `RowByRow` does as it
+// reads (for tests and benchmarks); `Bands` relaxes several rows at once, each a little
+// behind the one before it.
+enum class SweepOrder { Bands, RowByRow };
+
 // Status codes of the stages.
 constexpr int32_t kNoExtent = -1000;
 constexpr int32_t kNoNodeRecords = -1001;
@@ -110,6 +116,7 @@ struct MincWorkState {
   float weighting = 10.0f;
   float tolerance = 1.0e-4f;
   float phi = 0, sin_phi = 0, cos_phi = 1;
+  SweepOrder sweep_order = SweepOrder::Bands;
 
   // Working frame (set_frame).
   int32_t nx = 0, ny = 0, NXP = 0, NYP = 0;
@@ -234,7 +241,8 @@ class RelaxControl {
 
 // `RELAX_MIN_CURVATURE`: Gauss-Seidel sweeps with adaptive over-relaxation.
 void relax_min_curvature(int32_t nx, int32_t ny, float* grid, const int32_t* flags,
-                         const float* records, float tolerance, int32_t max_sweeps, RelaxRun& run);
+                         const float* records, float tolerance, int32_t max_sweeps, RelaxRun& run,
+                         SweepOrder order = SweepOrder::Bands);
 
 // Stall window of a sweep limit.
 inline int32_t stall_window(int32_t max_sweeps) { return max_sweeps > 25 ? max_sweeps / 5 : 5; }

@@ -59,7 +59,7 @@ int32_t solve_coarse_grid(MincWorkState& w) {
   if (status != 0) return status < 0 ? status : kNoStageStorage;
   RelaxRun run;
   relax_min_curvature(w.M, w.L, w.coarse.get(), w.flags.get(), records, w.tolerance, w.max_sweeps,
-                      run);
+                      run, w.sweep_order);
   return 0;
 }
 

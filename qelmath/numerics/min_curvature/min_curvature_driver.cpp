@@ -44,6 +44,16 @@ std::string log_base(const std::string& grid) {
   return base;
 }
 
+// The log beside the grid it is written for: "<base>_minc.log" in the grid's folder, or
+// "minc.log" there when the grid's name gives no base (a name without a folder is in the
+// current folder, as the grid is).
+std::string log_name(const std::string& grid) {
+  const std::string base = log_base(grid);
+  const std::string name = base.empty() ? "minc.log" : base + "_minc.log";
+  const auto slash = grid.find_last_of("\\/");
+  return slash == std::string::npos ? name : grid.substr(0, slash + 1) + name;
+}
+
 std::string line_value(const std::string& label, const std::string& field) {
   return labelled(label, 16, field);
 }
@@ -234,10 +244,7 @@ MincResult grid_min_curvature(MincRequest& r) {
     result.status = kNoExtent;
     return result;
   }
-  const std::string base = log_base(r.grid_file);
-  const std::string log_name = base.empty() ? "minc.log" : base + "_minc.log";
-  std::ofstream log(ec ? fs::path(log_name) : folder / log_name,
-                    std::ios::trunc | std::ios::binary);
+  std::ofstream log(to_path(log_name(r.grid_file)), std::ios::trunc | std::ios::binary);
 
   const fs::path pars = ec ? fs::path("minc_pars.dat") : folder / "minc_pars.dat";
   if (fs::exists(pars, ec)) {
@@ -261,6 +268,7 @@ MincResult grid_min_curvature(MincRequest& r) {
   w.h = 0;
   w.tolerance = 1.0e-4f;
   w.weighting = 10.0f;
+  w.sweep_order = r.sweep_order;
   const FrameTurn turn = frame_turn(r.angle);
   w.phi = turn.phi, w.sin_phi = turn.sin_phi, w.cos_phi = turn.cos_phi;
   result.status = run_stages(r, w, log, result);

@@ -36,6 +36,8 @@ struct MincRequest {
   int32_t roworder = 1;
   float angle = 0;
   int32_t sweeps = 0;  // the caller's STATUS on entry
+  // How the relaxations visit the nodes (the same grid either way); benchmarks compare.
+  SweepOrder sweep_order = SweepOrder::Bands;
 };
 
 struct MincResult {

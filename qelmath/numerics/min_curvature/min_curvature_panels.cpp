@@ -124,7 +124,8 @@ int32_t solve_panels(MincWorkState& w, std::ostream& log) {
       RelaxRun run{};
       run.initial_error = run.final_error = 0.0f;
       run.sweeps = 0;
-      relax_min_curvature(C, RB, panel, flags, records, w.tolerance, w.max_sweeps, run);
+      relax_min_curvature(C, RB, panel, flags, records, w.tolerance, w.max_sweeps, run,
+                          w.sweep_order);
       status = 0;
       if (w.panel_solved) w.panel_solved(t, s, panel);
 

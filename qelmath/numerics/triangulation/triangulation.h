@@ -95,6 +95,11 @@ struct Located {
 };
 template <typename T>
 Located find_triangle(int32_t nst, T px, T py, int32_t n, Nodes<T> p, ConstLists m);
+// The same search in a structure that holds only some of nodes 1..n: its restarts draw
+// among `restarts` (nodes in the structure, none empty) instead of 1..n.
+template <typename T>
+Located find_triangle_among(int32_t nst, T px, T py, int32_t n, Nodes<T> p, ConstLists m,
+                            std::span<const int32_t> restarts);
 
 // ---- construction ---------------------------------------------------------------
 
@@ -106,11 +111,21 @@ template <typename T>
 int32_t add_node(int32_t k, T xk, T yk, T zk, int32_t istart, int32_t ncurv, int32_t* lcurv,
                  int32_t& n, T* x, T* y, T* z, Lists m, int32_t& lnew);
 
+// The order in which the construction inserts nodes 4..n. Both give the Delaunay
+// triangulation of the nodes with the same node numbers; where it is not unique (nodes on
+// one circle, within the swap tolerance) they may choose different ones, and the list
+// entries lie in other places. `Spatial` goes along a space-filling curve in rounds of
+// growing size and starts each search at the node inserted last; `Input` goes in input
+// order and starts each search at the nearest node inserted, as its chains keep it (the
+// previous construction, for tests and benchmarks).
+enum class InsertionOrder { Spatial, Input };
+
 // Delaunay triangulation of n nodes; with `prepare` (the single family's TRMESH) the
 // near-duplicates are removed first and the order rotated to a non-collinear start,
 // changing n, x, y and z. Returns IER.
 template <typename T>
-int32_t build_mesh(int32_t& n, T* x, T* y, T* z, Lists m, int32_t& lnew, bool prepare);
+int32_t build_mesh(int32_t& n, T* x, T* y, T* z, Lists m, int32_t& lnew, bool prepare,
+                   InsertionOrder order = InsertionOrder::Spatial);
 
 // Removes near-duplicates (same key cell of a 32767-cell frame, within 1/32 of a cell)
 // and rotates the order until the first three nodes are not collinear. key, ind and

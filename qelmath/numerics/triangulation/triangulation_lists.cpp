@@ -135,8 +135,14 @@ constexpr int kMaxStartDraws = 100000;
 template <typename T>
 class Search {
  public:
-  Search(T px, T py, int32_t n, Nodes<T> p, ConstLists m)
-      : px_(px), py_(py), n_(n), p_(p), m_(m), step_budget_(8 * static_cast<int64_t>(n) + 64) {}
+  Search(T px, T py, int32_t n, Nodes<T> p, ConstLists m, std::span<const int32_t> restarts)
+      : px_(px),
+        py_(py),
+        n_(n),
+        p_(p),
+        m_(m),
+        restarts_(restarts),
+        step_budget_(8 * static_cast<int64_t>(n) + 64) {}
 
   Located run(int32_t nst) {
     Located none;
@@ -160,6 +166,11 @@ class Search {
   // Restarts stay among nodes that are in the structure.
   bool draw(int32_t& k) {
     Seeds& s = search_seeds<T>();
+    if (!restarts_.empty()) {
+      k = restarts_[static_cast<size_t>(random_node(static_cast<int32_t>(restarts_.size()), s) -
+                                        1)];
+      return true;
+    }
     for (int i = 0; i < kMaxStartDraws; ++i) {
       k = random_node(n_, s);
       if (m_.last(k) != 0) return true;
@@ -327,6 +338,7 @@ class Search {
   int32_t n_;
   Nodes<T> p_;
   ConstLists m_;
+  std::span<const int32_t> restarts_;
   int64_t step_budget_;
   int64_t steps_ = 0;
 };
@@ -335,7 +347,13 @@ class Search {
 
 template <typename T>
 Located find_triangle(int32_t nst, T px, T py, int32_t n, Nodes<T> p, ConstLists m) {
-  return Search<T>(px, py, n, p, m).run(nst);
+  return Search<T>(px, py, n, p, m, {}).run(nst);
+}
+
+template <typename T>
+Located find_triangle_among(int32_t nst, T px, T py, int32_t n, Nodes<T> p, ConstLists m,
+                            std::span<const int32_t> restarts) {
+  return Search<T>(px, py, n, p, m, restarts).run(nst);
 }
 
 template double swap_tolerance<double>();
@@ -348,5 +366,9 @@ template bool needs_swap<double>(int32_t, int32_t, int32_t, int32_t, Nodes<doubl
 template bool needs_swap<float>(int32_t, int32_t, int32_t, int32_t, Nodes<float>);
 template Located find_triangle<double>(int32_t, double, double, int32_t, Nodes<double>, ConstLists);
 template Located find_triangle<float>(int32_t, float, float, int32_t, Nodes<float>, ConstLists);
+template Located find_triangle_among<double>(int32_t, double, double, int32_t, Nodes<double>,
+                                             ConstLists, std::span<const int32_t>);
+template Located find_triangle_among<float>(int32_t, float, float, int32_t, Nodes<float>,
+                                            ConstLists, std::span<const int32_t>);
 
 }  // namespace qel::tri

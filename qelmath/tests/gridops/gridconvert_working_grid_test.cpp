@@ -127,19 +127,7 @@ class GridConvertWorking : public ::testing::Test {
     f.insert(f.end(), data.begin(), data.end());
     const fs::path p = dir_ / "in.grd";
     write_file(p, f.data(), f.size());
-    ih_.fill(0);
-    dh_.fill(-1.0E32);
-    ih_[ih::FORMAT] = qel::GRID_FORMAT_GEOSOFT;
-    ih_[ih::BANDS] = ih_[ih::BAND] = 1;
-    ih_[ih::DATA_OFFSET] = 512;
-    ih_[ih::ELEMENT_SIZE] = es;
-    ih_[ih::SENSE] = sense;
-    ih_[ih::NUMBER_TYPE] = type;
-    ih_[ih::NX] = nx;
-    ih_[ih::NY] = ny;
-    dh_[dh::X0] = 100, dh_[dh::Y0] = 200, dh_[dh::DX] = 10, dh_[dh::DY] = 20;
-    dh_[dh::X1] = 100 + 10.0 * (nx - 1), dh_[dh::Y1] = 200 + 20.0 * (ny - 1);
-    dh_[dh::DUMMY] = -1.0E32, dh_[dh::BASE] = 0, dh_[dh::MULT] = 1;
+    gridconvert_test::describe_binary_grid(ih_, dh_, es, type, sense, nx, ny, 100, 200, 10, 20);
     return p;
   }
   template <typename T>

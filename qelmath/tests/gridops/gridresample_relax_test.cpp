@@ -14,18 +14,18 @@ namespace {
 
 using grid_dummy_test::D;
 
-// 3 rows x W columns: column 1 valid (10), every other cell a dummy.
-constexpr int W = 16;
+// 3 rows x kStripWidth columns: column 1 valid (10), every other cell a dummy.
+constexpr int kStripWidth = 16;
 std::vector<float> corridor() {
-  std::vector<float> g(3 * W, D);
-  for (int r = 0; r < 3; ++r) g[static_cast<size_t>(r * W + 1)] = 10.0f;
+  std::vector<float> g(3 * kStripWidth, D);
+  for (int r = 0; r < 3; ++r) g[static_cast<size_t>(r * kStripWidth + 1)] = 10.0f;
   return g;
 }
 
 // Middle-row cells the sweeps have changed from the fill value 0.
 int reached(const std::vector<float>& g) {
   int n = 0;
-  for (int c = 2; c < W; ++c) n += g[static_cast<size_t>(W + c)] != 0.0f;
+  for (int c = 2; c < kStripWidth; ++c) n += g[static_cast<size_t>(kStripWidth + c)] != 0.0f;
   return n;
 }
 
@@ -39,12 +39,12 @@ TEST(RelaxFill, SweepsAdvanceOneCellUntilTheLimitOrTheTolerance) {
       {1, -1.0f, 5}, {2, -1.0f, 9}, {0, -1.0f, 1}, {-3, -1.0f, 1}, {2, 1.0E9f, 1}};
   for (const Case& c : cases) {
     auto g = corridor();
-    ASSERT_EQ(qel::relax_fill_dummies(W, 3, g, c.factor, 0.0f, c.tolerance), 0);
+    ASSERT_EQ(qel::relax_fill_dummies(kStripWidth, 3, g, c.factor, 0.0f, c.tolerance), 0);
     EXPECT_EQ(reached(g), c.sweeps) << c.factor << " " << c.tolerance;
     // The outer rows and columns keep the fill value.
-    for (int col = 2; col < W; ++col) {
+    for (int col = 2; col < kStripWidth; ++col) {
       EXPECT_EQ(g[static_cast<size_t>(col)], 0.0f);
-      EXPECT_EQ(g[static_cast<size_t>(2 * W + col)], 0.0f);
+      EXPECT_EQ(g[static_cast<size_t>(2 * kStripWidth + col)], 0.0f);
     }
   }
 }
@@ -53,8 +53,8 @@ TEST(RelaxFill, EachSweepReadsTheValuesFromBeforeIt) {
   // One sweep: cell (2, 1) sees the valid 10s at (1, 0), (1, 1), (1, 2) and the fill 0
   // elsewhere: m = (20 * 0.5 + 10) / 6, v = 0 + 0.5 m.
   auto g = corridor();
-  ASSERT_EQ(qel::relax_fill_dummies(W, 3, g, 0, 0.0f, -1.0f), 0);
-  EXPECT_FLOAT_EQ(g[W + 2], 0.5f * (20.0f * 0.5f + 10.0f) / 6.0f);
+  ASSERT_EQ(qel::relax_fill_dummies(kStripWidth, 3, g, 0, 0.0f, -1.0f), 0);
+  EXPECT_FLOAT_EQ(g[kStripWidth + 2], 0.5f * (20.0f * 0.5f + 10.0f) / 6.0f);
 
   // Two interior rows, symmetric: had the upper row seen the lower row's new value, the
   // two would differ.
@@ -79,11 +79,11 @@ TEST(RelaxFill, GridsWithNothingToRelax) {
   auto c = corridor();
   {
     resample_test::Budget none(0);
-    EXPECT_EQ(qel::relax_fill_dummies(W, 3, c, 1, 0.0f, -1.0f), -1);
+    EXPECT_EQ(qel::relax_fill_dummies(kStripWidth, 3, c, 1, 0.0f, -1.0f), -1);
   }
   EXPECT_EQ(c, corridor());
   // A grid shorter than its sizes is refused.
-  EXPECT_EQ(qel::relax_fill_dummies(W, 4, c, 1, 0.0f, -1.0f), -1);
+  EXPECT_EQ(qel::relax_fill_dummies(kStripWidth, 4, c, 1, 0.0f, -1.0f), -1);
 }
 
 }  // namespace

@@ -359,6 +359,26 @@ TEST_F(MipmapFill, LevelsHeldInFilesGiveTheSameBytesAndLeaveNoFile) {
               !fs::exists(fs::current_path() / "mmap_level_001.grd"));
 }
 
+// A grid placed inside a larger frame, as the transform pads it: only the dummy cells of
+// a row are sampled when the level above is whole, every cell otherwise (levels in their
+// files); the filled frame is the same either way.
+TEST_F(MipmapFill, PaddingRingIsTheSameWhicheverCellsAreSampled) {
+  const MipmapGrid in = holed(surface(40, 31));
+  MipmapCall c;
+  c.nx = 57, c.ny = 46, c.ncol_off = 9, c.nrow_off = 7;
+  c.output = "memory.grd";
+  ASSERT_EQ(mipmap(in, c).status, 0);
+  qel::set_work_memory_budget(0);
+  c.output = "files.grd";
+  ASSERT_EQ(mipmap(in, c).status, 0);
+  qel::set_work_memory_budget(-1);
+  EXPECT_EQ(kestrine::testing::file_bytes(dir_ / "memory.grd"),
+            kestrine::testing::file_bytes(dir_ / "files.grd"));
+  // Every cell of the frame has a value.
+  const MipmapGrid out = read_cells(dir_ / "memory.grd", c.nx, c.ny);
+  for (const float v : out.z) ASSERT_GT(v, -1.0E30f);
+}
+
 TEST_F(MipmapFill, DroppedFirstLevelGivesTheMeanGridAndLeavesTheInput) {
   // Level 1 holds one valid cell: it is dropped, level 0 becomes the top.
   MipmapGrid in = constant(7, 6, D);

@@ -165,6 +165,33 @@ TEST(GriddingMincPanels, TwoPanelRunIsCloseToTheSinglePanelRun) {
   EXPECT_LT(worst, 0.01 * range);
 }
 
+// Whole runs, on one panel and on two, write the same grid and log whether their
+// relaxations go in bands of rows or node by node in row order.
+TEST(GriddingMincPanels, SweepsInBandsWriteTheGridOfTheRowOrderSweeps) {
+  kestrine::testing::ScratchFolder dir(true);
+  minc_test::write_records("data.bin", scattered(595, 295, 3000), false);
+  for (const int64_t budget : {int64_t{-1}, int64_t{3'000'000}}) {
+    SCOPED_TRACE(budget);
+    std::string grids[2], logs[2];
+    for (const auto order : {qel::minc::SweepOrder::Bands, qel::minc::SweepOrder::RowByRow}) {
+      const int k = order == qel::minc::SweepOrder::Bands ? 0 : 1;
+      qel::minc::MincRequest r;
+      r.grid_file = "./run" + std::to_string(k) + ".grd";
+      r.dx = r.dy = 1;
+      r.nx = 596, r.ny = 296;
+      r.data_file = "data.bin";
+      r.sweep_order = order;
+      minc_test::BudgetScope scope(budget);
+      ASSERT_EQ(qel::minc::grid_min_curvature(r).status, 0);
+      grids[k] = kestrine::testing::file_bytes(r.grid_file);
+      logs[k] = kestrine::testing::file_bytes("run" + std::to_string(k) + "_minc.log");
+    }
+    EXPECT_EQ(log_number(logs[0], " sections/tier "), budget < 0 ? 1 : 2);
+    EXPECT_TRUE(grids[0] == grids[1]);
+    EXPECT_EQ(logs[0], logs[1]);
+  }
+}
+
 TEST(GriddingMincPanels, PanelThatCannotBeFilledStopsTheRun) {
   // A panel without data whose start values are all empty cannot be filled: the run
   // must fail rather than write its rows as zeros.

@@ -147,16 +147,22 @@ TEST(GriddingMinc, NamesOfGridAndLog) {
   struct Case {
     std::string grid;
     const char* grid_written;
-    const char* log;
+    std::string log;  // beside the grid
   };
   const std::string with_nul = std::string("a.grd") + '\0' + "junk";
+  const std::string absolute = (fs::current_path() / "sub" / "d.grd").string();
   const Case cases[] = {
-      {"x", "outfile.grd", "minc.log"},      {"sub/b.grd", "sub/b.grd", "b_minc.log"},
-      {"sub\\c.grd", nullptr, "c_minc.log"}, {"sub/~tmp.grd", "sub/~tmp.grd", "minc.log"},
+      {"x", "outfile.grd", "minc.log"},
+      {"sub/b.grd", "sub/b.grd", "sub/b_minc.log"},
+      // On this system a backslash is part of the name: log and grid share its start.
+      {"sub\\c.grd", nullptr, "sub\\c_minc.log"},
+      {"sub/~tmp.grd", "sub/~tmp.grd", "sub/minc.log"},
       {with_nul, "a.grd", "minc.log"},
+      {absolute, "sub/d.grd", (fs::current_path() / "sub" / "d_minc.log").string()},
   };
   for (const Case& k : cases) {
     fs::remove("minc.log");
+    fs::remove("sub/minc.log");
     MincCall c;
     c.grid = k.grid;
     const int32_t st = c.run();
@@ -166,7 +172,9 @@ TEST(GriddingMinc, NamesOfGridAndLog) {
     }
     EXPECT_TRUE(fs::exists(k.log)) << k.grid;
   }
-  EXPECT_FALSE(fs::exists("sub/b_minc.log"));
+  // Nothing lands in the current folder for a grid elsewhere.
+  EXPECT_FALSE(fs::exists("b_minc.log"));
+  EXPECT_FALSE(fs::exists("d_minc.log"));
 }
 
 TEST(GriddingMinc, ParameterFileReplacesOnlyClearDifferences) {

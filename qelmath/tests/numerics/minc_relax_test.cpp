@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "../support/minc_test_util.h"
@@ -180,6 +183,62 @@ TEST(MincRelax, SweepControl) {
     const RelaxRun run = relax(g, 512, 1.0f);
     EXPECT_EQ(run.code, -1000);
     EXPECT_EQ(run.sweeps, 5);
+  }
+}
+
+// The sweeps in bands of rows give the grid of the sweeps node by node in row order bit
+// for bit, and the same errors, count and factor: for grids too small for a band, grids
+// just large enough, odd sizes, every kind of node (free, data in every quadrant, fixed)
+// scattered at random, and without the memory for the bands.
+TEST(MincRelax, BandedSweepsAreTheRowOrderSweepsBitForBit) {
+  struct Case {
+    int32_t nx, ny;
+    double data_share, fixed_share;
+    int64_t budget;  // work-memory budget in bytes, -1 none
+  };
+  const Case cases[] = {
+      {5, 5, 0.3, 0.0, -1},        {6, 7, 0.3, 0.1, -1},      {11, 9, 0.2, 0.0, -1},
+      {12, 13, 0.5, 0.05, -1},     {13, 14, 1.0, 0.0, -1},    {40, 17, 0.2, 0.02, -1},
+      {64, 33, 0.05, 0.0, -1},     {101, 57, 0.25, 0.01, -1}, {37, 61, 0.9, 0.2, -1},
+      {101, 57, 0.25, 0.01, 4096},  // no room for the bands: the sweeps go row by row
+  };
+  std::mt19937 rng(20260612u);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f), offset(-0.49f, 0.49f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
+    RelaxGrid g(c.nx, c.ny, -1.0f);
+    for (int32_t j = 1; j <= g.ny; ++j)
+      for (int32_t i = 1; i <= g.nx; ++i) {
+        g.z[g.at(i, j)] = 10.0f * std::sin(0.3f * i) + 0.2f * j * u(rng);
+        if (u(rng) >= c.data_share) continue;
+        const float dx = offset(rng), dy = offset(rng);
+        float* r = g.rec(i, j);
+        r[0] = dx * dx + dy * dy;
+        r[1] = dx;
+        r[2] = dy;
+        r[5] = 5.0f + 3.0f * std::cos(0.2f * (i + dx)) * (j + dy) * 0.1f;
+      }
+    qel::minc::set_data_constraints(false, 0.0f, -1.0f, g.nx, g.ny, g.z.data(), g.flags.data(),
+                                    g.records.data());
+    for (int32_t& f : g.flags)
+      if (u(rng) < c.fixed_share) f = -1;
+    RelaxGrid rows = g;
+    RelaxRun by_rows, in_bands;
+    qel::minc::relax_min_curvature(rows.nx, rows.ny, rows.z.data(), rows.flags.data(),
+                                   rows.records.data(), 1.0e-6f, 40, by_rows,
+                                   qel::minc::SweepOrder::RowByRow);
+    {
+      minc_test::BudgetScope budget(c.budget);
+      qel::minc::relax_min_curvature(g.nx, g.ny, g.z.data(), g.flags.data(), g.records.data(),
+                                     1.0e-6f, 40, in_bands);
+    }
+    EXPECT_EQ(std::memcmp(g.z.data(), rows.z.data(), g.z.size() * sizeof(float)), 0);
+    EXPECT_EQ(in_bands.sweeps, by_rows.sweeps);
+    EXPECT_EQ(in_bands.code, by_rows.code);
+    EXPECT_EQ(in_bands.omega, by_rows.omega);
+    EXPECT_EQ(in_bands.initial_error, by_rows.initial_error);
+    EXPECT_EQ(in_bands.final_error, by_rows.final_error);
+    EXPECT_GT(by_rows.sweeps, 1);
   }
 }
 

@@ -118,6 +118,23 @@ TEST(FilterTable, RecordsAreCompleteForWhatTheyClaim) {
     if (f->in_memory_only) {
       EXPECT_TRUE(f->in_memory);
     }
+    // An even operator is the factor `apply` multiplies by, the same at (+-u, +-v).
+    if (f->even_response != nullptr) {
+      ASSERT_NE(f->apply, nullptr);
+      filter_parameters().RPARAM[0] = 2.5f;
+      for (const auto& [u, v] : {std::pair{0.0, 0.0}, std::pair{0.125, -0.3125},
+                                 std::pair{-0.5, 0.0625}, std::pair{0.2578125, 0.5}}) {
+        const float r = static_cast<float>(f->even_response(u, v));
+        for (const double su : {1.0, -1.0})
+          for (const double sv : {1.0, -1.0}) {
+            EXPECT_EQ(static_cast<float>(f->even_response(su * u, sv * v)), r) << u << "," << v;
+            float c[2] = {0.75f, -1.25f};
+            f->apply(su * u, sv * v, 0.0f, c);
+            EXPECT_EQ(c[0], 0.75f * r);
+            EXPECT_EQ(c[1], -1.25f * r);
+          }
+      }
+    }
     // The symmetric design takes the real operators, the general one the complex ones.
     if (f->code >= FIRST_COMPLEX_FILTER_CODE) {
       EXPECT_EQ(f->symmetric, nullptr);

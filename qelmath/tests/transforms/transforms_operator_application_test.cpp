@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/work_memory.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "transforms/design/filter_parameters.h"
@@ -196,6 +198,43 @@ TEST(OperatorApplication, NamedSpectrumFileBesideTheOutput) {
   EXPECT_EQ(first.radius, 0.0);
   EXPECT_EQ(first.before, 0.0);
   EXPECT_EQ(first.after, 0.0);
+}
+
+// An even operator's factors, evaluated once for the four coefficients (+-u, +-v) that
+// share them, give the coefficients and the power spectrum of the operator applied to
+// each coefficient (as without the memory for the factors) bit for bit: for powers of two
+// and other sizes, up and down, and normalised or not.
+TEST(OperatorApplication, EvenOperatorFactorsAreThoseOfEachCoefficient) {
+  kestrine::testing::ScratchFolder dir(true);
+  FilterParameters& p = filter_parameters();
+  p.POWER_SPECTRUM_ON = 1;
+  p.SPECTRUM_PREFIX_LEN = 0;
+  p.CELL_DX = 10.0;
+  struct Case {
+    int32_t nx, ny, code, normalise;
+    float distance;  // cells, up
+  };
+  const Case cases[] = {{64, 32, 101, 1, 3.0f},
+                        {64, 32, 101, 0, -2.0f},
+                        {48, 40, 101, 1, 1.5f},
+                        {45, 27, 101, 1, 2.0f},
+                        {32, 64, 114, 1, 4.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny) + " code " +
+                 std::to_string(c.code));
+    p.RPARAM[0] = c.distance;
+    std::vector<float> each = random_coefficients(c.nx, c.ny, 17), once = each;
+    {
+      qel::set_work_memory_budget(0);  // no room for the factors
+      FFTRSP(c.normalise, c.nx, c.ny, c.nx, c.code, each.data());
+      qel::set_work_memory_budget(-1);
+    }
+    const std::string spectrum_each = kestrine::testing::file_bytes(dir / "power_fft.dat");
+    FFTRSP(c.normalise, c.nx, c.ny, c.nx, c.code, once.data());
+    EXPECT_EQ(std::memcmp(each.data(), once.data(), each.size() * sizeof(float)), 0);
+    EXPECT_EQ(kestrine::testing::file_bytes(dir / "power_fft.dat"), spectrum_each);
+  }
+  p.POWER_SPECTRUM_ON = 0;
 }
 
 TEST(OperatorApplication, SpectralShapingKeepsLowWavenumbers) {

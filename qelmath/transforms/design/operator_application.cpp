@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "common/work_memory.h"
 #include "gridio/text/number_editing.h"
 #include "gridio/text/unit_io.h"
 #include "transforms/design/filter_parameters.h"
@@ -33,6 +36,56 @@ int bin_of(float k) { return static_cast<int>(512.0f * k); }
 void apply_operator(const FilterRecord* filter, double u, double v, float k, float* f) {
   if (filter != nullptr && filter->apply != nullptr) filter->apply(u, v, k, f);
 }
+
+// The single-precision factors of a filter's even real operator, one for each pair of
+// frequency magnitudes (|fu|, |fv|): the wavenumbers of opposite frequencies are exact
+// negatives of each other, so the four coefficients of a pair share their factor bit for
+// bit. Not ready for other filters, or without the memory (the operator is then applied
+// per coefficient, as it would be anyway).
+class EvenFactors {
+ public:
+  EvenFactors(const FilterRecord* filter, int32_t nx, int32_t ny) {
+    if (filter == nullptr || filter->even_response == nullptr) return;
+    const auto largest = [](int32_t n) {
+      int32_t m = 0;
+      for (int32_t index = 1; index <= n; ++index)
+        m = std::max(m, std::abs(signed_frequency(index, n)));
+      return m;
+    };
+    width_ = largest(nx) + 1;
+    const int32_t height = largest(ny) + 1;
+    const size_t cells = static_cast<size_t>(width_) * static_cast<size_t>(height);
+    factors_ = try_alloc_work<float>(cells);
+    bins_ = try_alloc_work<int16_t>(cells);
+    if (!factors_ || !bins_) {
+      factors_.reset();
+      return;
+    }
+    for (int32_t b = 0; b < height; ++b) {
+      const double v = static_cast<double>(static_cast<float>(b) / static_cast<float>(ny));
+      for (int32_t a = 0; a < width_; ++a) {
+        const double u = static_cast<double>(static_cast<float>(a) / static_cast<float>(nx));
+        const size_t at =
+            static_cast<size_t>(b) * static_cast<size_t>(width_) + static_cast<size_t>(a);
+        factors_[at] = static_cast<float>(filter->even_response(u, v));
+        const float k = static_cast<float>(std::sqrt(u * u + v * v));
+        bins_[at] = static_cast<int16_t>(k < 0.5f ? bin_of(k) : -1);
+      }
+    }
+  }
+  bool ready() const { return factors_ != nullptr; }
+  size_t place(int32_t fu, int32_t fv) const {
+    return static_cast<size_t>(fv) * static_cast<size_t>(width_) + static_cast<size_t>(fu);
+  }
+  float factor(size_t at) const { return factors_[at]; }
+  // The spectrum bin of the radius, or -1 past the table.
+  int bin(size_t at) const { return bins_[at]; }
+
+ private:
+  int32_t width_ = 0;
+  std::unique_ptr<float[]> factors_;
+  std::unique_ptr<int16_t[]> bins_;
+};
 
 // Bin means with bin 0 (the constant term) cleared, then a 1-2-1 smoothing.
 std::array<double, kRows> smoothed_means(const std::array<float, kBins>& sum,
@@ -106,26 +159,49 @@ void FFTRSP(int32_t normalise, int32_t nx, int32_t ny, int32_t ld, int32_t code,
   const FilterRecord* filter = find_filter(code);
   Spectrum spectrum;
   const float cells = static_cast<float>(nx) * static_cast<float>(ny);
+  // Dividing by a power of two is multiplying by its reciprocal, exactly.
+  const bool power_of_two = (nx & (nx - 1)) == 0 && (ny & (ny - 1)) == 0;
+  const float reciprocal = 1.0f / cells;
+  const EvenFactors even(filter, nx, ny);
   double sum_re = 0.0, sum_im = 0.0;
   for (int32_t i = 1; i <= ny; ++i) {
     const double v = second_axis_wavenumber(i, ny);
+    const int32_t fv = std::abs(signed_frequency(i, ny));
     float* row = coefficients + 2 * static_cast<int64_t>(i - 1) * ld;
     for (int32_t j = 1; j <= nx; ++j) {
-      const double u = first_axis_wavenumber(j, nx);
       float* f = row + 2 * static_cast<int64_t>(j - 1);
       if (normalise == 1) {
-        f[0] /= cells;
-        f[1] /= cells;
+        if (power_of_two) {
+          f[0] *= reciprocal;
+          f[1] *= reciprocal;
+        } else {
+          f[0] /= cells;
+          f[1] /= cells;
+        }
       }
-      const float k = static_cast<float>(std::sqrt(u * u + v * v));
-      const bool binned = k < 0.5f;
-      const int b = binned ? bin_of(k) : 0;
-      if (binned) {
-        spectrum.count[b] += 1.0f;
-        spectrum.before[b] += f[0] * f[0] + f[1] * f[1];
+      if (even.ready()) {
+        const size_t at = even.place(std::abs(signed_frequency(j, nx)), fv);
+        const int b = even.bin(at);
+        if (b >= 0) {
+          spectrum.count[b] += 1.0f;
+          spectrum.before[b] += f[0] * f[0] + f[1] * f[1];
+        }
+        const float r = even.factor(at);
+        f[0] *= r;
+        f[1] *= r;
+        if (b >= 0) spectrum.after[b] += f[0] * f[0] + f[1] * f[1];
+      } else {
+        const double u = first_axis_wavenumber(j, nx);
+        const float k = static_cast<float>(std::sqrt(u * u + v * v));
+        const bool binned = k < 0.5f;
+        const int b = binned ? bin_of(k) : 0;
+        if (binned) {
+          spectrum.count[b] += 1.0f;
+          spectrum.before[b] += f[0] * f[0] + f[1] * f[1];
+        }
+        apply_operator(filter, u, v, k, f);
+        if (binned) spectrum.after[b] += f[0] * f[0] + f[1] * f[1];
       }
-      apply_operator(filter, u, v, k, f);
-      if (binned) spectrum.after[b] += f[0] * f[0] + f[1] * f[1];
       sum_re += f[0];
       sum_im += f[1];
     }

@@ -135,8 +135,7 @@ bool apply_operator_and_return(WavenumberPass& p) {
   log.line("compute inverse fft");
   const int32_t nn[2] = {s.nn1, s.nn2};
   fourn(p.fft, 2, nn, -1);
-  if (!copy_fft_into_padded(*p.work, s, p.work_sense, p.fft)) return false;
-  return p.work->flush();
+  return copy_fft_into_padded(*p.work, s, p.work_sense, p.fft);
 }
 
 }  // namespace qel::transforms

@@ -71,6 +71,9 @@ struct FilterRecord {
   // FFTRSP: the operator applied to one coefficient f (a complex pair) at wavenumbers
   // u, v (cycles per cell) and radius k; nullptr leaves the coefficient unchanged.
   void (*apply)(double u, double v, float k, float* f) = nullptr;
+  // The real factor `apply` multiplies by when it is one and even in u and in v (it reads
+  // them squared): FFTRSP then evaluates it once for the four coefficients (+-u, +-v).
+  RealResponse even_response = nullptr;
   // The disk transform's operator where it differs from `apply`; fx, fy are the signed
   // frequency indices of the coefficient.
   void (*apply_on_disk)(double u, double v, int32_t fx, int32_t fy, float* f) = nullptr;

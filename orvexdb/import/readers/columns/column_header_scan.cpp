@@ -147,6 +147,8 @@ void settle_data_type(HeaderScan& scan) {
 void collect_names(HeaderScan& scan) {
   ColumnMapping& m = import_state().column_mapping;
   m.column_count = 0;
+  import_state().column_header_flags.names_apart_at_blanks =
+      scan.current_line.find(',') == std::string::npos;
   for (std::string& name : split_column_names(scan.current_line)) {
     if (m.column_count >= kHeaderColumns) break;
     m.column_names[static_cast<size_t>(++m.column_count)] = std::move(name);

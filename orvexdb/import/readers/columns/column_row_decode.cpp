@@ -43,7 +43,16 @@ struct Cell {
   bool missing = true;
   double v = db::kNullValue;
   double s = 1;
-  double vs() const { return kept(v * s); }
+  double vs() const {
+    refuse_unreadable();
+    return kept(v * s);
+  }
+  // Text that holds digits but reads as no number ("12,5" in a file of decimal points, a
+  // value run into its unit) is a value the file meant, not a missing one: the row is
+  // refused naming it, rather than stored without it or refused for another column.
+  void refuse_unreadable() const {
+    if (missing && unreadable_number(text)) refuse_row_value(column, text, "which is not a number");
+  }
   double kept(double x) const {
     if (!std::isfinite(x)) refuse_row_value(column, text, kNotFinite);
     return x;
@@ -135,7 +144,10 @@ void apply_electrode(int32_t code, const Cell& c) {
   }
 }
 
-double measured(const Cell& c) { return c.missing ? db::kNullData : c.vs(); }
+double measured(const Cell& c) {
+  c.refuse_unreadable();
+  return c.missing ? db::kNullData : c.vs();
+}
 
 // A date value no whole day number holds is no date (and would not convert when the
 // date is shown): the row is refused rather than stored.
@@ -281,6 +293,7 @@ void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& statu
       r.SelfPotential = measured(c);
       return;
     case kCurrent:
+      c.refuse_unreadable();
       // A missing current stays unset, so that the geometry set-up completes it.
       r.TransmitterCurrent = c.missing
                                  ? float(db::kNullValue)
@@ -290,6 +303,7 @@ void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& statu
       r.RepeatCount = c.missing ? 1 : util::whole_long(c.vs());
       return;
     case kPrimaryVoltage:
+      c.refuse_unreadable();
       // The factor is held in single precision, and so is the product.
       r.PrimaryVoltage =
           c.missing ? db::kNullData : c.kept(double(c.single(c.vs()) * o.import_vp_scale));

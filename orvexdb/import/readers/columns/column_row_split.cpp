@@ -6,6 +6,9 @@
 #include "util/parsing/text_fields.h"
 #include "util/parsing/text_tokens.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace orvex::import {
 
 namespace {
@@ -34,6 +37,18 @@ std::vector<std::string> split_tokens(std::string rest, bool direction_letters) 
   return values;
 }
 
+// The fields between blanks and tabs alone (a comma stays inside its field).
+std::vector<std::string> split_at_blanks(std::string_view text) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(" \t", at)) != std::string_view::npos) {
+    const size_t end = std::min(text.find_first_of(" \t", at), text.size());
+    fields.emplace_back(text.substr(at, end - at));
+    at = end;
+  }
+  return fields;
+}
+
 std::vector<std::string> split_line_fields(std::string text) {
   std::vector<std::string> fields;
   int32_t n = 0;
@@ -50,6 +65,14 @@ std::vector<std::string> split_column_row(const std::string& line, bool rewrite_
   if (f.gdd_file || f.smartem24_file) return split_tokens(line, f.gdd_file);
   std::string text = line;
   if (f.vulcan_file && rewrite_dates) convert_date_time_text(text);
+  // In a file whose columns stand apart at blanks, a comma in a row is a decimal comma
+  // when the row's blanks give it exactly its columns: split at its commas it would put
+  // pieces of values into the columns after them.
+  const int32_t columns = import_state().column_mapping.column_count;
+  if (f.names_apart_at_blanks && columns > 0 && text.find(',') != std::string::npos) {
+    std::vector<std::string> at_blanks = split_at_blanks(text);
+    if (at_blanks.size() == static_cast<size_t>(columns)) return at_blanks;
+  }
   return split_line_fields(std::move(text));
 }
 

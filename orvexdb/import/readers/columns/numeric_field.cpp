@@ -23,4 +23,9 @@ void parse_numeric_field(std::string_view text, bool& missing, double& value) {
   missing = false;
 }
 
+bool unreadable_number(std::string_view text) {
+  if (text.find_first_of("0123456789") == std::string_view::npos) return false;
+  return !util::is_numeric(kestrine::base::ascii_upper(kestrine::base::trim_white(text)));
+}
+
 }  // namespace orvex::import

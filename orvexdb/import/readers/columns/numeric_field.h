@@ -10,4 +10,8 @@ namespace orvex::import {
 // value below -1e30 are missing: value -99999 and missing true. -1e30 itself is kept.
 void parse_numeric_field(std::string_view text, bool& missing, double& value);
 
+// A text that holds digits but is no number ("12,5" where numbers take a point, "5mV"):
+// missing to the rule above, yet not a missing marker.
+bool unreadable_number(std::string_view text);
+
 }  // namespace orvex::import

@@ -11,11 +11,19 @@ ReaderRecord elrec_reader_record() {
           "Elrec Files (*.asc)|*.asc|"
           "Elrec Binary (*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx",
       // Every code from 200 to 299; the text variants below 205 and 210, binary otherwise.
+      // The binary records hold positions but no line name; the Prosys .binx (215) and
+      // .bin (220) files hold the current in mA and Vp in mV.
       .file_types = {{200, 204, InputOpening::Text, "Elrec/Iris File"},
-                     {205, 209, InputOpening::Binary, "Elrec/Iris File"},
+                     {205, 209, InputOpening::Binary, "Elrec/Iris File", false},
                      {210, 210, InputOpening::Text, "Elrec/Iris File"},
-                     {211, 299, InputOpening::Binary, "Elrec/Iris File"}},
+                     {211, 214, InputOpening::Binary, "Elrec/Iris File", false},
+                     {215, 215, InputOpening::Binary, "Elrec/Iris File", false, true},
+                     {216, 219, InputOpening::Binary, "Elrec/Iris File", false},
+                     {220, 220, InputOpening::Binary, "Elrec/Iris File", false, true},
+                     {221, 299, InputOpening::Binary, "Elrec/Iris File", false}},
       .extensions = {},
+      // Only these files are named so: another reader that takes one says it is not one.
+      .own_extensions = {"BIN", "BINX", "WTX"},
       // The whole-file test comes before any line test; it sets the window count and
       // range of the variant it finds.
       .identify = [](const FileSample& sample) -> std::optional<ProbeMatch> {

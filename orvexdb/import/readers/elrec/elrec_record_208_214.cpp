@@ -37,8 +37,7 @@ struct Tail {
 };
 
 bool has_unused_16(int32_t code, int32_t layout) {
-  return (code == 209 && layout == 2) || code == 212 || code == 213 ||
-         (code == 214 && layout >= 2);
+  return (code == 209 && layout == 2) || code == 212 || code == 213 || (code == 214 && layout >= 2);
 }
 
 bool has_date(int32_t code, int32_t layout) {
@@ -152,6 +151,7 @@ void set_measured_values(const Elrec220Record& head) {
   r.SelfPotential = head.self_potential();
   r.PrimaryVoltage = static_cast<double>(head.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(head.current()) * o.import_current_scale;
+  mark_unmeasured_current(head.current());
   unnormalise_primary_voltage();
   r.ApparentResistivity = head.resistivity();
   r.TotalChargeability = head.chargeability();

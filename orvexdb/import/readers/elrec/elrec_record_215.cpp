@@ -9,6 +9,7 @@
 #include "import/import_values.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
+#include "import/readers/elrec/elrec_record_common.h"
 #include "processing/processing_state.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/number_format.h"
@@ -62,8 +63,7 @@ int64_t text_length(ElrecBinaryStream& in) {
     throw BinaryCutShort(at + 4, n, in.length());
   if (n < 0 || n > in.bytes_left())
     throw std::runtime_error("The record text at byte " + std::to_string(at + 1) +
-                             " has the length " + std::to_string(n) +
-                             ", more than the file holds");
+                             " has the length " + std::to_string(n) + ", more than the file holds");
   in.skip(n);
   return n;
 }
@@ -142,7 +142,8 @@ void fill_pair(double& a, double& b) {
 void set_windows(const Record215& rec) {
   const ImportOptions& o = import_options();
   db::ReadingRecord& r = db::current_reading();
-  if (rec.mx == 0 && std::all_of(rec.decay.begin(), rec.decay.end(), [](double v) { return v == 0; })) {
+  if (rec.mx == 0 &&
+      std::all_of(rec.decay.begin(), rec.decay.end(), [](double v) { return v == 0; })) {
     r.NumSamples = 0;
     r.ReadingData = db::DecayMatrix{};
     return;
@@ -334,11 +335,14 @@ void store_values(const Record215& rec) {
   r.SelfPotential = rec.sp;
   r.PrimaryVoltage = rec.vp;
   r.TransmitterCurrent = static_cast<float>(rec.current);
+  mark_unmeasured_current(rec.current);
   r.Mx = rec.mx;
   r.GeometricFactor = rec.k;
   r.ApparentResistivity = rec.rho;
   r.ApparentResistivityError = rec.rho_error;
-  r.SD = rec.sd;
+  // The instrument keeps the deviation of the stacks in the error field and leaves the
+  // field after it 0; the deviation is the reading's SD, as in the .bin form.
+  r.SD = rec.sd != 0 ? rec.sd : rec.rho_error;
   r.ContactResistance = rec.contact;
   r.OnTime = static_cast<float>(rec.on_time);
   r.ReadingChannel = rec.channel;
@@ -400,7 +404,8 @@ void go_to_next_record(ElrecBinaryStream& in, int64_t due) {
   const int64_t found = next_record_start(in, due, version);
   if (found < in.length()) {
     const int32_t damaged = records_between(due, found, e.elrec_record_size);
-    for (int32_t k = 0; k < damaged; ++k) note("record " + std::to_string(++e.elrec_records_passed) + " damaged");
+    for (int32_t k = 0; k < damaged; ++k)
+      note("record " + std::to_string(++e.elrec_records_passed) + " damaged");
     in.seek(found);
     return;
   }

@@ -7,6 +7,7 @@
 #include "import/readers/elrec/elrec_220_geometry.h"
 #include "import/readers/elrec/elrec_binary_variants.h"
 #include "import/readers/elrec/elrec_record_220_layout.h"
+#include "import/readers/elrec/elrec_record_common.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
 #include "util/numbers/locale_numbers.h"
@@ -110,6 +111,7 @@ void set_measured_values(const Elrec220Record& record) {
   r.SelfPotential = record.self_potential();
   r.PrimaryVoltage = static_cast<double>(record.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(record.current()) * o.import_current_scale;
+  mark_unmeasured_current(record.current());
   unnormalise_primary_voltage();
   r.ApparentResistivity = record.resistivity();
   r.TotalChargeability = record.chargeability();

@@ -103,6 +103,11 @@ bool line_label_is_numeric(const std::string& label) {
   return util::is_numeric(lettered ? label.substr(0, label.size() - 1) : label);
 }
 
+void mark_unmeasured_current(double file_milliamps) {
+  constexpr double kUnmeasured = 9999;
+  if (std::fabs(file_milliamps) == kUnmeasured) import_state().suspect.unmeasured_current = true;
+}
+
 bool rejected_by_on_time(float on_time) {
   const ImportOptions& o = import_options();
   if (o.import_on_time_given == 0 || util::round_half_even(o.import_on_time) == 0) return false;

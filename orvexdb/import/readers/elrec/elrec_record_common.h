@@ -46,6 +46,11 @@ bool set_elrec_array_type(int32_t code, bool names_dipole_pole);
 // A line label is a number, followed by a direction letter or not.
 bool line_label_is_numeric(const std::string& label);
 
+// Marks the reading being imported when the current a Prosys record gives in mA is the
+// instrument's 9999, which it writes for a current it did not measure: such a reading is
+// stored with its resistivity off.
+void mark_unmeasured_current(double file_milliamps);
+
 // The reading is rejected when the import asks for one on-time and this one differs
 // from it by more than 0.1.
 bool rejected_by_on_time(float on_time);

@@ -1,0 +1,182 @@
+#include "import/store/plot_point_upkeep.h"
+
+#include "db/readings/current_reading_dataset.h"
+#include "db/db_helpers.h"
+#include "db/survey_database.h"
+#include "db/survey_recordsets.h"
+#include "dbmaint/drillholes/drillhole_electrodes.h"
+#include "dbmaint/locations/location_lookup.h"
+#include "dbmaint/topography/topo_grids.h"
+#include "geometry/elevation_triangulation.h"
+#include "geometry/geometry_state.h"
+#include "import/store/stored_plot_points.h"
+#include "processing/readings/csem_electrode_tracks.h"
+#include "util/runtime/program_preferences.h"
+
+#include "dao/dao.h"
+#include "dao/layer_state.h"
+#include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
+#include "debuglog/profiling_timers.h"
+#include "errors/error_report.h"
+
+#include <charconv>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::import {
+
+namespace {
+
+using kestrine::dao::Value;
+namespace timers = kestrine::debuglog;
+
+constexpr double kUnset = -1e32;
+constexpr double kUnsetLimit = -1e30;
+constexpr double kNullValue = -99999;
+constexpr int32_t kRunTimer = 12;
+constexpr int32_t kCsemTimer = 13;
+constexpr int32_t kPlotPointTimer = 14;
+constexpr int32_t kElevationTimer = 15;
+
+// The lookup build has shown its own message; the run only has to be undone.
+struct LookupFailed : std::runtime_error {
+  LookupFailed() : std::runtime_error("The location lookup table could not be built") {}
+};
+
+// A coordinate as the elevation look-ups take it: -99999 and Null are unset too.
+double coordinate(kestrine::dao::Recordset& rs, const char* column) {
+  const Value v = rs.Fields(column).value();
+  if (v.is_null()) return kUnset;
+  const double d = v.as_double();
+  return d == kNullValue || d <= kUnsetLimit ? kUnset : d;
+}
+
+bool has_readings(kestrine::dao::Database& db) {
+  kestrine::dao::Recordset rs = db::open_kept(db, "Select * FROM [Readings Data Table]");
+  const bool any = !rs.IsEOF();
+  rs.Close();
+  return any;
+}
+
+void update_plot_point_elevations(kestrine::dao::Database& db) {
+  const util::ProgramPreferences& prefs = util::program_preferences();
+  const bool triangulate =
+      geometry::geometry_state().elevation.point_count > 0 && prefs.ElevationInterpolation == 0;
+  kestrine::dao::Recordset rs = db::open_kept(db, "Select * FROM [Readings Data Table]");
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    const double x = coordinate(rs, "PlotPointX");
+    const double y = coordinate(rs, "PlotPointY");
+    const double map_x = coordinate(rs, "MapPlotPointX");
+    const double map_y = coordinate(rs, "MapPlotPointY");
+    const Value stored = rs.Fields("MapPlotPointZ").value();
+    double z = stored.is_null() ? kUnset : stored.as_double();
+    // An unplaced plot point has no elevation to interpolate, and a triangulation that
+    // cannot answer keeps the stored one.
+    if (triangulate && map_x > kUnsetLimit && map_y > kUnsetLimit)
+      geometry::triangulated_elevation(geometry::geometry_state().elevation, map_x, map_y, z);
+    float grid = 0;
+    dbmaint::get_topo_elevation(x, y, map_x, map_y, grid);
+    if (grid > kUnsetLimit) z = grid;
+    rs.Edit();
+    rs.Fields("MapPlotPointZ") = Value(z);
+    rs.Update();
+  }
+  rs.Close();
+}
+
+void set_default_electrode_elevations(kestrine::dao::Database& db) {
+  const util::ProgramPreferences& prefs = util::program_preferences();
+  if (prefs.UseDefaultElevation != 1) return;
+  // One decimal, written with a point whatever the locale.
+  char text[64];
+  const auto r =
+      std::to_chars(text, text + sizeof text, static_cast<double>(prefs.DefaultElevation),
+                    std::chars_format::fixed, 1);
+  const std::string value_text(text, r.ptr);
+  double value = 0;
+  std::from_chars(value_text.data(), value_text.data() + value_text.size(), value);
+  for (const char* column : {"C1Z", "C2Z", "P1Z", "P2Z"}) {
+    const std::string c = column;
+    kestrine::dao::layer_state().current_sql =
+        "UPDATE [Readings Data Table] SET " + c + " = " + value_text + " WHERE " + c + " < -1e30";
+    db.Execute("UPDATE [Readings Data Table] SET " + c + " = ? WHERE " + c + " < -1e30",
+               {Value(value)});
+  }
+}
+
+// False when a reading could not be placed (it was reported and kept as stored).
+bool recompute(kestrine::dao::Database& db) {
+  db::execute_kept(db, "UPDATE [Readings Data Table] SET C2=C1 WHERE C2 = -99999 OR C2 < -1e30");
+  db::execute_kept(db, "UPDATE [Readings Data Table] SET P2=P1 WHERE P2 = -99999 OR P2 < -1e30");
+  dbmaint::assign_drillhole_electrodes();
+  // Only the lookup gives surface electrodes their map X again; the transaction keeps
+  // the old values should it fail.
+  for (const char* e : {"C1", "C2", "P1", "P2"}) {
+    const std::string s = e;
+    db::execute_kept(
+        db, "UPDATE [Readings Data Table] SET Map" + s + "X = -1e32 WHERE " + s + "ElectrodeID<=0");
+  }
+  if (dbmaint::build_location_lookup_table() != 0) throw LookupFailed();
+  timers::start_timer(kCsemTimer);
+  processing::Update_CSEM_plot_points();
+  timers::stop_timer(kCsemTimer);
+  timers::start_timer(kPlotPointTimer);
+  const bool placed = update_database_plotpoints();
+  timers::stop_timer(kPlotPointTimer);
+  db::execute_kept(db,
+                   "UPDATE [Readings Data Table] SET PlotPointX = P1X,PlotPointY = P1Y, "
+                   "MapPlotPointX = MapP1X, MapPlotPointY = MapP1Y WHERE C1ElectrodeID>0 OR "
+                   "C2ElectrodeID>0 OR P1ElectrodeID>0 OR P2ElectrodeID>0");
+  timers::start_timer(kElevationTimer);
+  // The structure upgrade adds the column; a file without it keeps no such elevations.
+  if (db::has_column(db, "Readings Data Table", "MapPlotPointZ")) update_plot_point_elevations(db);
+  timers::stop_timer(kElevationTimer);
+  set_default_electrode_elevations(db);
+  return placed;
+}
+
+void finish_timers() {
+  timers::stop_timer(kRunTimer);
+  timers::convert_timers(-1);
+}
+
+}  // namespace
+
+int32_t update_plot_points() {
+  kestrine::debuglog::TraceScope trace("Update_plot_points");
+  timers::start_timer(kRunTimer);
+  db::SurveyDatabase& survey = db::survey_database();
+  kestrine::dao::Database& db = survey.database;
+  bool rolled_back = false;
+  try {
+    if (!has_readings(db)) {
+      finish_timers();
+      return 0;
+    }
+    db::close_current_reading_dataset();
+    bool placed = false;
+    {
+      kestrine::dao::Transaction transaction(db);
+      rolled_back = true;  // unless the commit below is reached
+      placed = recompute(db);
+      transaction.commit();
+      rolled_back = false;
+    }
+    geometry::ElevationTriangulation& elevation = geometry::geometry_state().elevation;
+    geometry::determine_elevation_range(elevation.z_min, elevation.z_max);
+    finish_timers();
+    return placed ? 0 : 1;
+  } catch (const std::exception& e) {
+    if (rolled_back)
+      kestrine::debuglog::ignore_failure("the error below is what the user needs to see",
+                                         [&] { db::refresh_recordsets_after_rollback(survey); });
+    if (dynamic_cast<const LookupFailed*>(&e) == nullptr)
+      kestrine::errors::show_error("An error occured while updating the plot points: ", e);
+    finish_timers();
+    return -1;
+  }
+}
+
+}  // namespace orvex::import

@@ -1,0 +1,21 @@
+// Bringing the geometry of every stored reading up to date after anything that can move
+// electrodes: remote electrodes, downhole electrodes, the location lookup, CSEM tracks,
+// plot points and pseudodepths, plot-point elevations and default electrode elevations.
+// An import ends with it, and an open or a command that moves electrodes runs the same
+// pass, so a reading is placed the same way whichever of them wrote it last.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex::import {
+
+// Runs the whole recomputation over [Readings Data Table] (nothing when it holds no
+// reading; otherwise the working copy is ended first). The stored readings change as a
+// whole or not at all: a failure rolls every change back and returns -1, after the
+// failing step or "An error occured while updating the plot points: " told the user.
+// 0 on success; 1 when the run finished but a reading could not be placed (it was
+// reported and kept as stored). Timers 12 to 15 time the run and its stages and read in seconds
+// after.
+int32_t update_plot_points();
+
+}  // namespace orvex::import

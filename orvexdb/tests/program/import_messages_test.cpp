@@ -1,0 +1,101 @@
+// What the import tells the user of files it cannot read and of the files it reads: an
+// empty file is named empty, a file named as a Prosys binary file that is not one says
+// so before what the reader its content fell to found, each file's count starts from
+// nothing, and the Prosys files, which fix their units, ask for none.
+#include "../support/real_import_test_support.h"
+
+#include "support/file_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace orvex::import::testing {
+namespace {
+
+class ImportMessagesTest : public RealImportTest {
+ protected:
+  void SetUp() override {
+    RealImportTest::SetUp();
+    import_window_services().ask_data_units = [this](int32_t& current, int32_t& vp) {
+      ++unit_questions_;
+      current = 0;
+      vp = 1;
+      return true;
+    };
+  }
+  // Runs "Import Data" over files of the test's folder.
+  void import_own(const std::vector<std::string>& names) {
+    ImportOptions& o = import_options();
+    o.import_file_names.clear();
+    for (const std::string& n : names) o.import_file_names.push_back(path(n));
+    o.import_file_count = static_cast<int32_t>(names.size());
+    import_state().import_file_type = -1;
+    run_import_command(kCommandImport);
+  }
+  void write_copy(const std::string& name, const std::string& testdata) {
+    std::ofstream(path(name), std::ios::binary)
+        << kestrine::testing::file_bytes(kestrine::testing::testdata(testdata));
+  }
+  int unit_questions_ = 0;
+};
+
+TEST_F(ImportMessagesTest, AFileThatCannotBeReadSaysWhy) {
+  write_file("empty.bin", "");
+  write_copy("export.bin", "iris-prosys/ip_data_normal.txt");
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"empty.bin", "Data import failed: The file empty.bin is empty"},
+      {"export.bin",
+       "Data import failed: The file export.bin is named as an IRIS ELREC file but is not one; "
+       "read as a Column data file it gives: No Geosoft header line found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    prompt_->clear();
+    import_own({c.file});
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(readings(), 0);
+    // Nothing of the file is registered.
+    EXPECT_EQ(row_count("Survey Data Files"), 0);
+  }
+  EXPECT_EQ(unit_questions_, 0);
+}
+
+TEST_F(ImportMessagesTest, EachFileCountsItsOwnReadings) {
+  write_copy("small.bin", "iris-prosys/small_data.bin");
+  write_file("empty.bin", "");
+  import_own({"small.bin"});
+  EXPECT_EQ(import_window_state().count_box, "16");
+  // The next file of the run shows its own count, not the one before it.
+  prompt_->clear();
+  import_own({"empty.bin"});
+  EXPECT_EQ(import_window_state().count_box, "0");
+}
+
+TEST_F(ImportMessagesTest, ProsysFilesFixTheirUnits) {
+  write_copy("small.bin", "iris-prosys/small_data.bin");
+  write_copy("normal.bin", "iris-prosys/ip_data_normal.bin");
+  write_copy("syscal.binx", "resipy-examples/syscal-bin.binx");
+  prompt_->queue_input(std::nullopt);  // normal.bin joins the line of small.bin
+  prompt_->queue_input("Prosys windows");
+  import_own({"small.bin", "normal.bin"});
+  prompt_->clear();
+  prompt_->queue_input(std::nullopt);
+  import_own({"syscal.binx"});
+  EXPECT_EQ(readings(), 16 + 1249 + 68);
+  EXPECT_EQ(unit_questions_, 0);
+  // The values are those of mA and mV: row 1 of the CSV export of the .binx.
+  auto rs = db().OpenRecordset(
+      "SELECT TransmitterCurrent, PrimaryVoltage FROM [Readings Data Table] WHERE ReadingID = "
+      "1266");
+  EXPECT_NEAR(rs.Fields(0).value().as_double(), 41.906, 0.0005);
+  EXPECT_NEAR(rs.Fields(1).value().as_double(), 122.95, 0.0005);
+}
+
+}  // namespace
+}  // namespace orvex::import::testing
