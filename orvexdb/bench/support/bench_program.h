@@ -21,9 +21,10 @@ void reset_bench_program();
 // The texts the prompt showed since the last reset, in order.
 std::vector<std::string> prompt_texts();
 
-// A new survey database at `path` (removed first if it is there) with every table and
-// the built-in window sets, opened as the program's survey, with a node "Survey" under
-// the root for the imports; returns that node's ID.
+// A new survey database at `path` (removed first if it is there) with every table in its
+// current structure, as "Create Database" leaves it, and the built-in window sets,
+// opened as the program's survey, with a node "Survey" under the root for the imports;
+// returns that node's ID.
 int32_t create_survey(const std::filesystem::path& path);
 
 // Opens an existing survey database as the program's survey, with its recordsets.
