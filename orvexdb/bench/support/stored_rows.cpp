@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -284,6 +286,73 @@ double insert_floor_seconds(const StoredReadings& readings, const std::filesyste
                              cells[static_cast<std::size_t>(row * readings.columns + i)]);
         insert.step();
         sqlite3_reset(insert.get());
+      }
+    }
+    c.exec("COMMIT");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(scratch.string() + suffix, ec);
+  return seconds;
+}
+
+double select_floor_seconds(const std::filesystem::path& survey, const std::string& sql,
+                            int sort_columns) {
+  const Connection c(survey);
+  StoredReadings::Values values;
+  const auto start = std::chrono::steady_clock::now();
+  Statement rows(c, sql);
+  const int n = sqlite3_column_count(rows.get());
+  int64_t count = 0;
+  while (rows.step()) {
+    for (int i = 0; i < n; ++i)
+      values.cells.push_back(sqlite3_value_dup(sqlite3_column_value(rows.get(), i)));
+    ++count;
+  }
+  std::vector<int64_t> order(static_cast<std::size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  const auto key = [&](int64_t row, int column) {
+    return sqlite3_value_double(values.cells[static_cast<std::size_t>(row * n + column)]);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
+    for (int k = 0; k < sort_columns; ++k)
+      if (key(a, k) != key(b, k)) return key(a, k) < key(b, k);
+    return false;
+  });
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double update_floor_seconds(const std::filesystem::path& survey,
+                            const std::filesystem::path& scratch, const std::string& table,
+                            const std::vector<std::string>& columns) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(scratch.string() + suffix, ec);
+  std::filesystem::copy_file(survey, scratch);
+  double seconds = 0;
+  {
+    const Connection c(scratch, false);
+    c.exec("PRAGMA journal_mode = WAL");
+    c.exec("PRAGMA synchronous = NORMAL");
+    std::string select = "SELECT rowid", update = "UPDATE [" + table + "] SET ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      select += ", [" + columns[i] + "]";
+      update += (i ? ", [" : "[") + columns[i] + "] = ?";
+    }
+    select += " FROM [" + table + "]";
+    update += " WHERE rowid = ?";
+    const int n = static_cast<int>(columns.size());
+    const auto start = std::chrono::steady_clock::now();
+    c.exec("BEGIN");
+    {
+      Statement rows(c, select);
+      Statement write(c, update);
+      while (rows.step()) {
+        for (int i = 0; i < n; ++i)
+          sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(rows.get(), i + 1));
+        sqlite3_bind_int64(write.get(), n + 1, sqlite3_column_int64(rows.get(), 0));
+        write.step();
+        sqlite3_reset(write.get());
       }
     }
     c.exec("COMMIT");
