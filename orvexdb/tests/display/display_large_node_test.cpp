@@ -2,58 +2,16 @@
 // full: what the display holds (the readings in display order, the cells, the four
 // orders, the values and ranges the panels draw, the panels' calls) is the same as when
 // the display was first built, by a digest recorded then.
+#include "../support/display_digest.h"
 #include "../support/node_display_test_support.h"
 
 #include "dao/transaction.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
-#include <sstream>
 
 namespace orvex::display::testing {
 namespace {
-
-// FNV-1a over the exact bytes of each value added.
-class DisplayDigest {
- public:
-  template <typename T>
-  void add(const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) mix(b);
-  }
-  template <typename T>
-  void add_all(const std::vector<T>& values) {
-    add(values.size());
-    for (const T& v : values) add(v);
-  }
-  void add(const std::string& text) {
-    add(text.size());
-    for (char c : text) mix(static_cast<unsigned char>(c));
-  }
-  std::string hex() const {
-    std::ostringstream out;
-    out << std::hex << hash_;
-    return out.str();
-  }
-
- private:
-  void mix(unsigned char b) {
-    hash_ ^= b;
-    hash_ *= 0x100000001b3ULL;
-  }
-  uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
-
-void add_order(DisplayDigest& d, const view::CellOrder& order, int32_t readings) {
-  d.add(order.count);
-  for (int32_t e = 1; e <= order.count; ++e) {
-    d.add(order.keys[static_cast<size_t>(e)]);
-    d.add(order.first_readings[static_cast<size_t>(e)]);
-  }
-  for (int32_t r = 1; r <= readings; ++r) d.add(order.positions[static_cast<size_t>(r)]);
-}
 
 class LargeNodeDisplayTest : public NodeDisplayTest {
  protected:
@@ -99,37 +57,8 @@ class LargeNodeDisplayTest : public NodeDisplayTest {
 
   // Everything the display of the node holds and the panels were told.
   std::string display_digest() {
-    DisplayDigest d;
-    const view::ViewState& st = v();
-    d.add(st.display_reading_count);
-    for (int32_t r = 1; r <= st.display_reading_count; ++r) {
-      const db::ReadingRecord& rec = st.display_readings[static_cast<size_t>(r)];
-      for (double value : {rec.PlotPoint, rec.PseudoDepth, rec.ApparentResistivity, rec.Mx,
-                           rec.GeometricFactor, rec.ReadingDateTime})
-        d.add(value);
-      d.add(rec.ReadingID);
-      d.add(rec.UseReading);
-      d.add(rec.DataMask);
-      d.add(rec.TimeWindowsName);
-      d.add(st.reading_cell[static_cast<size_t>(r)]);
-    }
-    d.add(st.plot_point_count);
-    d.add(st.level_count);
-    for (int32_t p = 1; p <= st.plot_point_count; ++p)
-      d.add(st.display_plot_points[static_cast<size_t>(p)]);
-    for (int32_t l = 1; l <= st.level_count; ++l) d.add(st.display_levels[static_cast<size_t>(l)]);
-    d.add_all(st.cell_reading_range.values);
-    d.add_all(st.cell_values.values);
-    for (const auto& range : st.value_ranges) d.add(range);
-    d.add(st.cell_count_maxima);
-    for (const view::CellOrder* order :
-         {&st.point_order, &st.level_order, &st.difference_order, &st.sum_order})
-      add_order(d, *order, st.display_reading_count);
-    d.add(st.current_plot_point);
-    d.add(st.current_level);
-    for (double extent : {st.pseudosection_x_min, st.pseudosection_x_max, st.pseudosection_y_min,
-                          st.pseudosection_y_max})
-      d.add(extent);
+    orvex::testing::DisplayDigest d;
+    orvex::testing::add_display(d, v());
     for (const RecordingPanel& panel : panels_)
       for (const std::string& call : panel.calls) d.add(call);
     return d.hex();
