@@ -299,20 +299,45 @@ double insert_floor_seconds(const StoredReadings& readings, const std::filesyste
 double select_floor_seconds(const std::filesystem::path& survey, const std::string& sql,
                             int sort_columns) {
   const Connection c(survey);
-  StoredReadings::Values values;
+  // Each value as its type with its number's bits or its bytes' place in one buffer; the
+  // sort keys apart as numbers.
+  struct Cell {
+    uint64_t bits;
+    uint32_t bytes;
+    int32_t type;
+  };
+  std::vector<Cell> cells;
+  std::vector<char> buffer;
+  std::vector<double> keys;
   const auto start = std::chrono::steady_clock::now();
   Statement rows(c, sql);
   const int n = sqlite3_column_count(rows.get());
   int64_t count = 0;
   while (rows.step()) {
-    for (int i = 0; i < n; ++i)
-      values.cells.push_back(sqlite3_value_dup(sqlite3_column_value(rows.get(), i)));
+    sqlite3_stmt* st = rows.get();
+    for (int i = 0; i < n; ++i) {
+      Cell cell{0, 0, sqlite3_column_type(st, i)};
+      if (cell.type == SQLITE_INTEGER) {
+        cell.bits = static_cast<uint64_t>(sqlite3_column_int64(st, i));
+      } else if (cell.type == SQLITE_FLOAT) {
+        cell.bits = std::bit_cast<uint64_t>(sqlite3_column_double(st, i));
+      } else if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
+        const auto* p = static_cast<const char*>(
+            cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i))
+                                     : sqlite3_column_blob(st, i));
+        cell.bits = buffer.size();
+        cell.bytes = static_cast<uint32_t>(sqlite3_column_bytes(st, i));
+        buffer.insert(buffer.end(), p, p + cell.bytes);
+      }
+      if (i < sort_columns) keys.push_back(sqlite3_column_double(st, i));
+      cells.push_back(cell);
+    }
     ++count;
   }
   std::vector<int64_t> order(static_cast<std::size_t>(count));
   std::iota(order.begin(), order.end(), 0);
   const auto key = [&](int64_t row, int column) {
-    return sqlite3_value_double(values.cells[static_cast<std::size_t>(row * n + column)]);
+    return keys[static_cast<std::size_t>(row * sort_columns + column)];
   };
   std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
     for (int k = 0; k < sort_columns; ++k)
