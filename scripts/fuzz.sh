@@ -107,6 +107,8 @@ seed() {
   local g="$testdata/gdal-grids" s="$testdata/geosoft-grids" i=0
   local os="$here/orvexdb/fuzz/seeds" ps="$here/platform/fuzz/seeds"
   local qs="$here/controls/qelgrid/fuzz/seeds" p="$testdata/iris-prosys" r="$testdata/resipy-examples"
+  # Inputs a run of the target once found faulty, kept as the fuzzer wrote them.
+  if [ -d "$os/found/$target" ]; then cp "$os/found/$target"/* "$dir/"; fi
   case "$target" in
     fuzz_header_convert)
       # The first byte picks the file name the reader is given (see the target).

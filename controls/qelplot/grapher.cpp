@@ -5,6 +5,7 @@
 #include "qelplot/file_names.h"
 #include "qelplot/mouse_codes.h"
 #include "qelplot/painter_canvas.h"
+#include "desktop_qt/qt_desktop.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -136,6 +137,7 @@ Grapher::Grapher(QWidget* parent, Variant variant)
           [this] { menu_print(); });
   ask_save_file_name = [this](const QString& title, const QString& filter, const QString& suffix) {
     QFileDialog dialog(this, title, QString(), filter);
+    kestrine::desktop::keep_database_side_files_closed(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()

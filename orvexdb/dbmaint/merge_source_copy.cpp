@@ -1,16 +1,22 @@
 #include "dbmaint/merge_source_copy.h"
 
+#include "db/survey_database.h"
 #include "dbmaint/upgrade/structure_upgrade.h"
 
 #include "base/temp_names.h"
 #include "errors/error_report.h"
+#include "paths/path_names.h"
 
 #include <exception>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace orvex::dbmaint {
 
 namespace {
+
+constexpr std::string_view kCopyPrefix = "orvex-merge-";
 
 void copy_source_bytes(const std::filesystem::path& source, const std::filesystem::path& copy) {
   std::error_code ec;
@@ -18,6 +24,13 @@ void copy_source_bytes(const std::filesystem::path& source, const std::filesyste
     kestrine::dao::raise(kestrine::dao::err::FileNotFound,
                          "Could not find file '" + source.string() + "'.");
   namespace fs = std::filesystem;
+  // The open survey itself is copied by the engine: a copy of its bytes would open and
+  // close the file under the engine, whose locks on it go with any close in this process.
+  const db::SurveyDatabase& survey = db::survey_database();
+  if (survey.open && kestrine::paths::same_file_path(source, survey.path)) {
+    kestrine::dao::Database::CompactDatabase(source, copy);
+    return;
+  }
   fs::copy_file(source, copy);
   fs::path log = source;
   log += "-wal";
@@ -34,8 +47,11 @@ void copy_source_bytes(const std::filesystem::path& source, const std::filesyste
 
 UpgradedMergeSource::UpgradedMergeSource(const std::filesystem::path& source, int32_t& status) {
   try {
-    const auto folder =
-        kestrine::base::make_unique_folder(kestrine::base::temp_folder(), "orvex-merge-");
+    // Copies of merges that were killed before they could remove them go first.
+    const std::filesystem::path temp = kestrine::base::temp_folder();
+    kestrine::base::remove_leftovers(temp, kCopyPrefix, "");
+    const auto folder = kestrine::base::make_unique_folder(
+        temp, std::string(kCopyPrefix) + kestrine::base::maker_tag());
     if (!folder)
       kestrine::dao::raise(kestrine::dao::err::FileNotFound,
                            "No temporary folder could be made for the copy of " + source.string());

@@ -19,6 +19,7 @@
 #include "qeldir/folder_lister.h"
 #include "qelsize/control_resizer.h"
 #include "qeltree/vb_tree_view.h"
+#include "desktop_qt/qt_desktop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,6 +184,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   drive_->setObjectName("Drive_LAS");
   drive_->setToolTip("Drive on which to write the data");
   folders_model_ = new QFileSystemModel(this);
+  kestrine::desktop::keep_database_side_files_closed(*folders_model_);
   folders_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   folder_ = new QTreeView;
   folder_->setObjectName("Dir_LAS");

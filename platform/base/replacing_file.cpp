@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <locale>
+#include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace kestrine::base {
@@ -19,12 +22,32 @@ std::error_code last_error() {
                     : std::make_error_code(std::io_errc::stream);
 }
 
+constexpr std::string_view kPrefix = ".writing-";
+constexpr std::string_view kSuffix = ".tmp";
+
+// New files of runs that were killed before they could commit or remove them: the first
+// file made in a folder removes those of ended processes (once a folder, as exports make
+// many files in one).
+void remove_leftovers_once(const fs::path& folder) {
+  // Never destroyed: a file may still be written while the program's statics go.
+  static auto* guard = new std::mutex();
+  static auto* cleared = new std::set<std::string>();
+  std::error_code ec;
+  const std::string key = fs::absolute(folder, ec).lexically_normal().string();
+  {
+    std::lock_guard lock(*guard);
+    if (!cleared->insert(key).second) return;
+  }
+  remove_leftovers(folder, kPrefix, kSuffix);
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
   const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  remove_leftovers_once(folder);
   errno = 0;
-  const auto temporary = make_unique_file(folder, ".writing-", ".tmp");
+  const auto temporary = make_unique_file(folder, std::string(kPrefix) + maker_tag(), kSuffix);
   if (!temporary) {
     fail(last_error());
     return;
@@ -58,6 +81,14 @@ bool ReplacingFile::write_at(uint64_t offset, std::string_view bytes) {
   out_.seekp(static_cast<std::streamoff>(offset));
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out_.seekp(0, std::ios::end);
+  if (!out_) fail(last_error());
+  return !error_;
+}
+
+bool ReplacingFile::flush() {
+  if (error_ || done_) return false;
+  errno = 0;
+  out_.flush();
   if (!out_) fail(last_error());
   return !error_;
 }

@@ -2,7 +2,8 @@
 // beside the target; only a commit after every write succeeded gives it the target's
 // name. A failed write, a failed commit or no commit at all removes the new file and
 // leaves the target as it was, so a reader never finds a half-written file under the
-// target's name.
+// target's name. The new file's name says which process on which host made it: one left by
+// a killed run is removed by the next file made in that folder.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,10 @@ class ReplacingFile {
   // headers whose offsets are known only once what follows them is written. False
   // (and the file failed, as for write) when the range is not all written yet.
   bool write_at(uint64_t offset, std::string_view bytes);
+  // Hands what is buffered to the new file: false (and the file failed, as for write)
+  // when it cannot. Several files replaced together are all flushed before any commits,
+  // so that a full disk leaves every target as it was.
+  bool flush();
   // The new file closed, given the target's permissions (those of an ordinary new
   // document when there was no target) and put in the target's place. False, with
   // the new file removed, when anything failed.

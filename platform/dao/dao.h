@@ -4,6 +4,7 @@
 #include "dao/dao_error.h"
 #include "dao/dao_value.h"
 #include "dao/database.h"
+#include "dao/database_lock.h"
 #include "dao/layer_state.h"
 #include "dao/querydefs.h"
 #include "dao/recordset.h"

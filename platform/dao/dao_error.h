@@ -16,6 +16,7 @@ inline constexpr int SyntaxError = 3000;
 inline constexpr int TableExists = 3010;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int FileNotFound = 3024;
+inline constexpr int FileInUse = 3045;
 inline constexpr int UpdateWithoutEdit = 3020;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int DiskFull = 3026;

@@ -42,8 +42,13 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create =
     std::string msg = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
     raise(err::FileNotFound, "Could not open '" + path.string() + "': " + msg);
   }
+  // Another program may hold the file for a moment (a checkpoint, a change of journal):
+  // the first read waits for it as every later statement does.
+  sqlite3_busy_timeout(db.get(), detail::kBusyWaitMs);
   // A file that is not one of ours fails here, before anything is written to it.
   rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    raise(err::FileInUse, "Could not use '" + path.string() + "'; file already in use.");
   if (rc != SQLITE_OK)
     raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
   // Reading rows are wide (a kilobyte and more): larger pages hold several each, so
@@ -52,6 +57,15 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create =
   auto core = std::make_shared<DbCore>(db.get(), path, read_only);
   db.release();
   return core;
+}
+
+void remove_side_files(const std::filesystem::path& path) {
+  std::error_code ec;
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
+    std::filesystem::path p = path;
+    p += side;
+    std::filesystem::remove(p, ec);
+  }
 }
 
 }  // namespace
@@ -69,6 +83,9 @@ Database Database::Create(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec))
     raise(err::DatabaseExists, "Database '" + path.string() + "' already exists.");
+  // Side files without their database are left from a file deleted or renamed while a
+  // program had it open: the engine would take their rows into the new file.
+  remove_side_files(path);
   try {
     Database d(connect(path, true));
     d.tabledefs_.Refresh();
@@ -82,12 +99,8 @@ Database Database::Create(const std::filesystem::path& path) {
 }
 
 void Database::DeleteDatabaseFile(const std::filesystem::path& path) {
+  remove_side_files(path);
   std::error_code ec;
-  for (const char* side : {"-wal", "-shm", "-journal"}) {
-    std::filesystem::path p = path;
-    p += side;
-    std::filesystem::remove(p, ec);
-  }
   std::filesystem::remove(path, ec);
 }
 
@@ -173,6 +186,8 @@ DbCore& Database::core() const {
 void Database::Close() {
   if (core_) core_->close();
 }
+
+void Database::Hold(DatabaseLock lock) { core().hold(std::move(lock)); }
 
 void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
   layer_state().current_sql = std::string(sql);

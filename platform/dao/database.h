@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dao/dao_value.h"
+#include "dao/database_lock.h"
 #include "dao/querydefs.h"
 #include "dao/recordset.h"
 #include "dao/tabledefs.h"
@@ -39,7 +40,8 @@ class Database {
   Database(Database&&) noexcept;
   Database& operator=(Database&&) noexcept;
 
-  // A new file; fails when the file exists. A file it could not finish is removed.
+  // A new file; fails when the file exists. Side files left without their database (a
+  // file renamed or deleted while open) go first. A file it could not finish is removed.
   static Database Create(const std::filesystem::path& path);
   // An existing file; fails when it is missing or not a database of ours. A file the
   // user may not write, or that nobody may write (base::may_write), opens read-only, as
@@ -63,7 +65,12 @@ class Database {
 
   bool IsOpen() const;
   const std::filesystem::path& Name() const;
+  // Closes the file in any case. Throws afterwards when rows of a bulk scope could not
+  // be committed, now or earlier while the file was open: they are lost, and the caller
+  // must say so.
   void Close();
+  // Keeps `lock` (the program's hold on this file) for as long as the file stays open.
+  void Hold(DatabaseLock lock);
 
   // Action and definition statements. `params` bind the ? placeholders.
   void Execute(std::string_view sql, const std::vector<Value>& params = {});

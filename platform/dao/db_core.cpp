@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <mutex>
 
 #include "dao/dao_error.h"
@@ -207,7 +208,7 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
   // field must fail, not compare with its own name.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
   // Temporary sorts and key sets stay in memory. The page cache keeps the engine's
   // default size: a large one is never recycled while a file grows, so every page
   // written is fresh memory the kernel must fault in and clear, which cost bulk
@@ -230,7 +231,13 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
   registry().push_back(this);
 }
 
-DbCore::~DbCore() { close(); }
+DbCore::~DbCore() {
+  try {
+    close();
+  } catch (const Error&) {
+    // Closed all the same; only Close() can tell its caller what was lost.
+  }
+}
 
 sqlite3* DbCore::db() const {
   if (!db_) raise(err::ObjectClosed, "Object invalid or no longer set.");
@@ -239,11 +246,16 @@ sqlite3* DbCore::db() const {
 
 void DbCore::close() {
   if (!db_) return;
+  // Closing goes on when the last batch cannot be committed: it is rolled back below
+  // with the rest, and the caller hears of it once the file is closed.
+  std::exception_ptr unsaved;
   try {
     flush();
   } catch (const Error&) {
-    // Closing goes on: what could not be flushed is rolled back below with the rest.
+    unsaved = std::current_exception();
   }
+  if (!unsaved) unsaved = lost_batch_;
+  lost_batch_ = nullptr;
   forget_counters();
   while (depth_ > 0) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -254,9 +266,14 @@ void DbCore::close() {
   leave_journal();
   sqlite3_close_v2(db_);
   db_ = nullptr;
-  std::lock_guard lock(registry_mutex);
-  auto& r = registry();
-  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  {
+    std::lock_guard lock(registry_mutex);
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  }
+  // The hold on the file goes only once the engine has let go of it.
+  lock_.release();
+  if (unsaved) std::rethrow_exception(unsaved);
 }
 
 void DbCore::release_statements() {
@@ -680,12 +697,21 @@ void DbCore::flush() {
     exec("COMMIT");
   } catch (const Error&) {
     batch_ = sqlite3_get_autocommit(db_) == 0;  // still open: a later flush tries again
+    batch_failure_ = std::current_exception();
+    // Rolled back: the rows are lost. Whoever flushed hears of it now, and the close of
+    // the file once more, since a caller may have passed over it.
+    if (!batch_ && !lost_batch_) lost_batch_ = batch_failure_;
     throw;
   }
 }
 
 void DbCore::drop_batch() {
   if (!batch_ || !db_) return;
+  if (!lost_batch_)
+    lost_batch_ = batch_failure_
+                      ? batch_failure_
+                      : std::make_exception_ptr(
+                            Error(err::EngineError, "The last rows written were not committed."));
   batch_ = false;
   batch_rows_ = 0;
   forget_counters();

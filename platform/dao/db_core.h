@@ -2,6 +2,7 @@
 // Internal: the engine connection behind a Database and its recordsets.
 #include <sqlite3.h>
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "dao/dao_value.h"
+#include "dao/database_lock.h"
 #include "dao/jet_translate.h"
 
 namespace kestrine::dao::detail {
@@ -78,7 +80,11 @@ class DbCore : public jet::SchemaLookup {
   sqlite3* db() const;
   const std::filesystem::path& path() const { return path_; }
   bool open() const { return db_ != nullptr; }
+  // Closes the connection in any case; throws afterwards when a write batch could not
+  // be committed (its rows are then lost): the one still open, or one lost earlier.
   void close();
+  // Keeps the hold on the file until the connection closes.
+  void hold(DatabaseLock lock) { lock_ = std::move(lock); }
 
   sqlite3_stmt* statement(const std::string& sql);
   // Changes whenever cached statements are finalised, so that a holder of a
@@ -194,7 +200,15 @@ class DbCore : public jet::SchemaLookup {
   bool has_catalogue_ = false;
   std::string journal_mode_;
   int savepoint_seq_ = 0;
+  DatabaseLock lock_;
+  // The last failed commit of a write batch, and the failure of one that was rolled back
+  // (until the close reports it).
+  std::exception_ptr batch_failure_;
+  std::exception_ptr lost_batch_;
 };
+
+// How long a statement waits for a file another connection holds for a moment.
+inline constexpr int kBusyWaitMs = 5000;
 
 // Name of the layer's own table that keeps each column's type and size.
 inline constexpr const char* kCatalogueTable = "~Kestrine Field Types";

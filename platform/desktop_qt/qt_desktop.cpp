@@ -1,9 +1,16 @@
 #include "desktop_qt/qt_desktop.h"
 #include "qcolour/bgr_colour.h"
 
+#include "dao/database_lock.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QSortFilterProxyModel>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,9 +19,67 @@
 
 namespace kestrine::desktop {
 
+namespace {
+
+// Icons and type names from the file's name alone. Qt's own provider reads a file whose
+// name tells it nothing to find its type, and the close of that read drops every lock
+// this process holds on the file: among them the database engine's on its side files.
+class NameOnlyIcons : public QFileIconProvider {
+ public:
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isDir()) return QFileIconProvider::icon(QAbstractFileIconProvider::Folder);
+    const QMimeType type = types_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return QIcon::fromTheme(type.iconName(),
+                            QFileIconProvider::icon(QAbstractFileIconProvider::File));
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QStringLiteral("Folder");
+    return types_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).comment();
+  }
+
+ private:
+  QMimeDatabase types_;
+};
+
+// Leaves out the files a database keeps beside itself (its lock and the engine's
+// journal files), so that nobody picks one to open.
+class WithoutDatabaseSideFiles : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    const QString path = files->filePath(files->index(row, 0, parent));
+    return !kestrine::dao::DatabaseLock::is_side_file(path.toStdString());
+  }
+};
+
+NameOnlyIcons& name_only_icons() {
+  static NameOnlyIcons icons;
+  return icons;
+}
+
+}  // namespace
+
+void keep_database_side_files_closed(QFileDialog& dialog) {
+  // A dialog of the desktop's own may read any file it lists: the program's dialog is
+  // used, with icons that need no file's contents and without the side files.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setIconProvider(&name_only_icons());
+  dialog.setProxyModel(new WithoutDatabaseSideFiles(&dialog));
+}
+
+void keep_database_side_files_closed(QFileSystemModel& model) {
+  model.setIconProvider(&name_only_icons());
+}
+
 std::optional<std::vector<std::string>> QtFileDialogs::run(const FileDialogRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
                      QString::fromStdString(request.folder));
+  keep_database_side_files_closed(dialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (request.save)
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -70,7 +70,9 @@ int32_t sun_grey(const SunLight& sun, int32_t k) {
 }  // namespace
 
 int32_t palette_byte(float fraction) {
-  const float scaled = fraction * 255.0f;
+  // A component beyond 0..1 (or none at all) would give no byte, or an undefined one.
+  if (!(fraction > 0.0f)) return 0;
+  const float scaled = std::min(fraction, 1.0f) * 255.0f;
   return static_cast<int32_t>(kestrine::base::round_half_even(scaled));
 }
 
@@ -118,9 +120,8 @@ RgbFraction hsv_colour(float hue, float saturation, float value) {
   return c;
 }
 
-int32_t build_scheme_palette(int32_t style, const SunLight& sun, int32_t& count,
-                             Palette& palette, std::span<const int32_t> user_colours,
-                             const ColourTable& table) {
+int32_t build_scheme_palette(int32_t style, const SunLight& sun, int32_t& count, Palette& palette,
+                             std::span<const int32_t> user_colours, const ColourTable& table) {
   count = entries_of(style, count, user_colours.size());
   const int32_t n = std::max(count, 0);
   palette.assign(static_cast<size_t>(n), PaletteEntry{0, 0, 0});

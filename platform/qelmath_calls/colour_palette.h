@@ -87,7 +87,8 @@ struct SunVector {
 SunVector sun_vector(float azimuth, float elevation, float shading_factor);
 
 // A colour component 0..1 as a palette byte: x 255 in single precision, rounded to the
-// nearest integer with halves to even.
+// nearest integer with halves to even; a component below 0 (or not a number) gives 0,
+// one above 1 gives 255.
 int32_t palette_byte(float fraction);
 
 }  // namespace kestrine::qelmath

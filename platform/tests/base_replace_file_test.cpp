@@ -2,14 +2,19 @@
 // the target's permissions kept, nothing left beside it.
 #include "base/replace_file.h"
 #include "base/replacing_file.h"
+#include "base/temp_names.h"
 
 #include "support/file_bytes.h"
+#include "support/killed_child.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,38 @@ TEST(ReplaceFile, AFileWrittenInPartsTakesTheTargetsPlaceOnlyOnCommit) {
   EXPECT_EQ(nowhere.error(), std::errc::no_such_file_or_directory);
   EXPECT_FALSE(nowhere.write("x"));
   EXPECT_FALSE(nowhere.commit());
+}
+
+TEST(ReplaceFile, TheNewFileOfAKilledRunIsRemovedByTheNextRunInItsFolder) {
+  const kestrine::testing::ScratchFolder scratch;
+  const fs::path target = scratch / "line1.dat";
+  std::ofstream(target) << "older";
+  // A run that goes on keeps its file while others write beside it.
+  kestrine::testing::LiveChild running([&] {
+    static kestrine::base::ReplacingFile file(scratch / "line2.dat");
+    if (!file.write("being written")) throw std::runtime_error("not written");
+  });
+  ASSERT_TRUE(running.worked());
+  kestrine::testing::killed_after([&] {
+    static kestrine::base::ReplacingFile file(target);
+    if (!file.write("half a file")) throw std::runtime_error("not written");
+  });
+  ASSERT_EQ(entries(scratch.path()), 3u);
+
+  kestrine::base::ReplacingFile next(target);
+  ASSERT_TRUE(next.write("new"));
+  ASSERT_TRUE(next.commit());
+  EXPECT_EQ(kestrine::testing::file_bytes(target), "new");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(scratch.path()))
+    names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+  const std::string other = names[0] == "line1.dat" ? names[1] : names[0];
+  EXPECT_EQ(
+      other.rfind(
+          ".writing-" + kestrine::base::host_name() + "-" + std::to_string(running.pid()) + "-", 0),
+      0u)
+      << other;
 }
 
 TEST(ReplaceFile, BytesWrittenCanBeWrittenOverBeforeTheCommit) {

@@ -1,9 +1,12 @@
 #include "base/temp_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,6 +78,45 @@ TEST(BaseTempNames, AMissingFolderGivesNoName) {
   const kestrine::testing::ScratchFolder scratch;
   EXPECT_FALSE(base::make_unique_file(scratch / "missing", "qel", ".tmp"));
   EXPECT_FALSE(base::make_unique_folder(scratch / "missing", "run-"));
+}
+
+// A process that has ended: forked, exited and waited for.
+pid_t ended_process() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+TEST(BaseTempNames, LeftoversOfEndedProcessesGoAndEverythingElseStays) {
+  const kestrine::testing::ScratchFolder scratch;
+  const std::string tag = base::maker_tag();
+  const std::string host = base::host_name();
+  ASSERT_EQ(tag, host + "-" + std::to_string(getpid()) + "-");
+  const std::string ended = std::to_string(ended_process());
+  const struct {
+    std::string name;
+    bool stays;
+  } cases[] = {
+      {".writing-" + host + "-" + ended + "-a1b2c3.tmp", false},
+      {".writing-" + tag + "a1b2c3.tmp", true},      // this process runs
+      {".writing-" + host + "-1-a1b2c3.tmp", true},  // init runs
+      {".writing-other-host-" + ended + "-a1b2c3.tmp", true},
+      {".writing-a1b2c3.tmp", true},  // no maker named
+      {".writing-" + host + "-" + ended + "-a1b2c3.dat", true},
+      {"notes-" + host + "-" + ended + "-a1b2c3.tmp", true},
+      {".writing-" + host + "-" + ended + "-a1.tmp", true},
+  };
+  for (const auto& c : cases) std::ofstream(scratch / c.name) << "x";
+  // A folder of an ended run goes with what it holds.
+  const fs::path folder = scratch / (".writing-" + host + "-" + ended + "-z9y8x7.tmp");
+  fs::create_directory(folder);
+  std::ofstream(folder / "inside") << "x";
+
+  base::remove_leftovers(scratch.path(), ".writing-", ".tmp");
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(scratch / c.name), c.stays) << c.name;
+  EXPECT_FALSE(fs::exists(folder));
+  base::remove_leftovers(scratch / "missing", ".writing-", ".tmp");  // nothing to do
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ namespace {
 using dao_test::error_number;
 using dao_test::flat;
 using dao_test::SurveyFixture;
-using kestrine::testing::killed_after;
 using kestrine::dao::Value;
+using kestrine::testing::child_exit_status;
+using kestrine::testing::killed_after;
 
 using DaoDurability = SurveyFixture;
 
@@ -35,23 +36,6 @@ int committed_readings(const std::filesystem::path& path, const char* where = "1
   }
   sqlite3_close_v2(db);
   return n;
-}
-
-// Runs `work` in a child process; returns its exit status (0 when `work` returned).
-int in_child(const std::function<void()>& work) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int code = 0;
-    try {
-      work();
-    } catch (...) {
-      code = 1;
-    }
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 struct KillCase {
@@ -125,7 +109,7 @@ TEST_F(DaoDurability, AnotherProcessWritesWhileADynasetIsOpen) {
   EXPECT_EQ(committed_readings(path_, "TxLine = 'parent'"), 1);
 
   EXPECT_EQ(
-      in_child([&] {
+      child_exit_status([&] {
         kestrine::dao::Database other = kestrine::dao::Database::Open(path_);
         if (flat(other, "SELECT Gain FROM [Readings Data Table] WHERE ReadingID = 1") != "3.5")
           throw std::runtime_error("the parent's edit is not there");

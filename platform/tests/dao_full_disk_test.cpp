@@ -29,6 +29,14 @@ std::vector<std::string> names_in(const fs::path& dir) {
   return names;
 }
 
+// A file of one table whose one row must outlive whatever a full disk refuses.
+Database file_with_a_kept_row(const fs::path& file) {
+  Database d = Database::Create(file);
+  d.Execute("CREATE TABLE [T] (A LONG, B MEMO)");
+  d.Execute("INSERT INTO [T] (A, B) VALUES (1, 'kept')");
+  return d;
+}
+
 TEST(DaoFullDisk, ACreateThatCannotFinishClosesItsConnectionAndLeavesNoFile) {
   kestrine::testing::SmallDisk disk(1 << 20);
   if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
@@ -50,9 +58,7 @@ TEST(DaoFullDisk, AWriteWithoutRoomSaysTheDiskIsFullAndKeepsWhatWasStored) {
   kestrine::testing::SmallDisk disk(1 << 20);
   if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
   const fs::path file = disk / "survey.mdb";
-  Database d = Database::Create(file);
-  d.Execute("CREATE TABLE [T] (A LONG, B MEMO)");
-  d.Execute("INSERT INTO [T] (A, B) VALUES (1, 'kept')");
+  Database d = file_with_a_kept_row(file);
   ASSERT_TRUE(disk.fill());
   std::string description;
   try {
@@ -68,6 +74,30 @@ TEST(DaoFullDisk, AWriteWithoutRoomSaysTheDiskIsFullAndKeepsWhatWasStored) {
   disk.unfill();
   Database again = Database::Open(file);
   EXPECT_EQ(dao_test::flat(again, "SELECT B FROM [T] WHERE A = 1"), "kept");
+}
+
+TEST(DaoFullDisk, AClosingBatchWithoutRoomIsReportedOnceTheFileIsClosed) {
+  kestrine::testing::SmallDisk disk(1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const fs::path file = disk / "survey.mdb";
+  Database d = file_with_a_kept_row(file);
+  kestrine::dao::Recordset rs = d.OpenRecordset("T");
+  kestrine::dao::BulkWrite scope(d);
+  ASSERT_TRUE(disk.fill());
+  for (int i = 0; i < 20; ++i) {
+    rs.AddNew();
+    rs.Fields("A") = Value(i + 100);
+    rs.Fields("B") = Value(std::string(2000, 'x'));
+    rs.Update();
+  }
+  // The batch's rows cannot be committed: the close says so, and is done all the same.
+  EXPECT_EQ(error_number([&] { d.Close(); }), kestrine::dao::err::DiskFull);
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_EQ(error_number([&] { d.Close(); }), 0);
+  disk.unfill();
+  Database again = Database::Open(file);
+  EXPECT_EQ(dao_test::flat(again, "SELECT B FROM [T] WHERE A = 1"), "kept");
+  EXPECT_EQ(dao_test::flat(again, "SELECT COUNT(*) FROM [T] WHERE A >= 100"), "0");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The binding table against the library as built: every routine resolves by name, and
 // calls through the table and the adapters give the library's answers.
+#include "qelmath_calls/colour_palette.h"
 #include "qelmath_calls/qelmath_args.h"
 #include "qelmath_calls/qelmath_calls.h"
 
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -130,3 +133,22 @@ TEST(QelmathArgs, ArraysAreNumberedFromOneAndTablesStoredByColumn) {
 }
 
 }  // namespace
+
+// Palette bytes round to even within 0..1 and stay bytes beyond it, whatever the value.
+TEST(PaletteByte, ComponentsBecomeBytesAndStayBytesBeyondTheirRange) {
+  using kestrine::qelmath::palette_byte;
+  const struct {
+    float fraction;
+    int32_t byte;
+  } cases[] = {{0.0f, 0},
+               {1.0f, 255},
+               {0.5f, 128},  // 127.5 rounds to even
+               {1.5f / 255.0f, 2},
+               {-0.25f, 0},
+               {1.75f, 255},
+               {1e30f, 255},
+               {std::numeric_limits<float>::infinity(), 255},
+               {-std::numeric_limits<float>::infinity(), 0},
+               {std::nanf(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(palette_byte(c.fraction), c.byte) << c.fraction;
+}

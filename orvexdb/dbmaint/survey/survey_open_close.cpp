@@ -36,7 +36,6 @@ void open_time_windows(SurveyDatabase& survey) {
   if (!(windows.IsBOF() && windows.IsEOF())) windows.MoveFirst();
 }
 
-
 void ignoring_errors(const std::function<void()>& step) {
   kestrine::debuglog::ignore_failure("closing goes on: every later recordset must be closed", step);
 }
@@ -170,7 +169,9 @@ void close_db() {
     try {
       survey.database.Close();
     } catch (const std::exception& e) {
-      kestrine::errors::show_error("An error occurred while closing the database: ", e);
+      // The file is closed all the same; what its last commit held may be lost.
+      kestrine::errors::show_error(
+          "The survey " + survey.path + " was closed, but the last changes may not be saved: ", e);
     }
   }
   survey.open = false;

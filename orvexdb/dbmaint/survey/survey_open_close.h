@@ -26,7 +26,8 @@ void Open_MDB(db::SurveyDatabase& survey, int32_t& status);
 void close_db_tables();
 
 // Writes the closing audit row, closes the recordsets and the file; in every case
-// leaves the record closed with path "" and the elevation look-up cleared.
+// leaves the record closed with path "" and the elevation look-up cleared. A last commit
+// that fails is shown: the last changes may not be saved.
 void close_db();
 
 }  // namespace orvex::dbmaint

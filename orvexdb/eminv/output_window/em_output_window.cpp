@@ -9,11 +9,11 @@
 #include "view/view_state.h"
 
 #include "base/paths.h"
+#include "base/replace_file.h"
 #include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 namespace orvex::eminv {
@@ -64,7 +64,11 @@ std::string em_output_definitions_text(const EmOutputControls& c) {
   for (bool f : {c.uniform_samples, c.minc_grids, c.nn_grids, c.baseline_grids, c.station_grids,
                  c.resistivity_grids, c.log_resistivity_grids})
     t += flag(f) + end;
-  t += util::PrintZoneLine().whole(c.conductivity_grids ? 1 : 0).whole(c.ms_conductivity ? 1 : 0).str() + end;
+  t += util::PrintZoneLine()
+           .whole(c.conductivity_grids ? 1 : 0)
+           .whole(c.ms_conductivity ? 1 : 0)
+           .str() +
+       end;
   t += flag(c.square_cells) + end;
   return t;
 }
@@ -81,7 +85,8 @@ bool EmOutputWindow::load() {
     say("There is no line selected to output");
     return false;
   }
-  const std::filesystem::path folder = std::filesystem::path(db::survey_database().path).parent_path();
+  const std::filesystem::path folder =
+      std::filesystem::path(db::survey_database().path).parent_path();
   d.OutputFile = (folder / (*name + ".xyz")).string();
   controls.output_file_name = *name + ".xyz";
   display_output_values();
@@ -188,10 +193,9 @@ void EmOutputWindow::save_definitions() {
   if (std::filesystem::exists(path) &&
       !kestrine::prompt::ask_yes_no("That file already, exists, overwrite?"))
     return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << em_output_definitions_text(controls);
-  out.close();
-  if (!out) return say("The output definitions could not be written to " + path);
+  // The older file stays as it was unless the new one is written whole.
+  if (!kestrine::base::replace_file_contents(path, em_output_definitions_text(controls)))
+    return say("The output definitions could not be written to " + path);
   say("The output definitions have been saved");
 }
 

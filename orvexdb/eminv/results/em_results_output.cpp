@@ -12,8 +12,10 @@
 #include "util/util_state.h"
 #include "view/view_state.h"
 
+#include "base/code_page.h"
 #include "base/numbers.h"
 #include "base/paths.h"
+#include "base/replacing_file.h"
 #include "debuglog/debug_log.h"
 #include "prompt/prompt.h"
 
@@ -21,7 +23,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -48,27 +49,33 @@ void report(const std::string& text) {
   kestrine::prompt::message_box(text);
 }
 
+// One of a line's result files, written beside the older one under a name of its own: a
+// run that fails or is killed leaves the older file as it was.
 class TextFile {
  public:
-  TextFile(const std::string& path, const char* header) : path_(path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) throw std::runtime_error("cannot create " + path);
+  TextFile(const std::string& path, const char* header) : file_(path) {
+    if (!file_.is_open()) fail("create");
     line(header);
   }
+  // Single-byte text, as the mapping programs that read the files expect.
   void line(const std::string& text) {
-    out_ << text << "\r\n";
-    if (!out_) throw std::runtime_error("cannot write " + path_);
+    if (!file_.write(kestrine::base::cp1252_from_utf8(text)) || !file_.write("\r\n")) fail("write");
   }
-  void close() {
-    out_.close();
-    if (!out_) throw std::runtime_error("cannot write " + path_);
+  // Everything written handed to the file, so that the commit cannot fail on a full disk.
+  void flush() {
+    if (!file_.flush()) fail("write");
+  }
+  // In the older file's place.
+  void commit() {
+    if (!file_.commit()) fail("write");
   }
 
  private:
-  std::string path_;
-  std::ofstream out_;
+  [[noreturn]] void fail(const char* doing) const {
+    throw std::runtime_error("cannot " + std::string(doing) + " " + file_.target().string() + " (" +
+                             file_.error().message() + ")");
+  }
+  kestrine::base::ReplacingFile file_;
 };
 
 // The singles of a binary column, exactly `count` of them; a damaged row otherwise.
@@ -97,8 +104,10 @@ void load_station_row(Recordset& rs, int32_t iterations) {
   const EMInversionControl& control = st.control;
   const std::size_t tx = stored_count(control.NumberTx, max_em_entries, "NumberTx");
   const std::size_t rx = stored_count(control.NumberRx, max_em_entries, "NumberRx");
-  const auto tx_config = stored_singles(rs.Fields("TxStationConfig").value(), tx * 8, "TxStationConfig");
-  const auto rx_config = stored_singles(rs.Fields("RxStationConfig").value(), rx * 3, "RxStationConfig");
+  const auto tx_config =
+      stored_singles(rs.Fields("TxStationConfig").value(), tx * 8, "TxStationConfig");
+  const auto rx_config =
+      stored_singles(rs.Fields("RxStationConfig").value(), rx * 3, "RxStationConfig");
   const std::size_t n_iter = stored_count(iterations, max_result_entries, "NumIterations");
   const Value& iteration_value = rs.Fields("IterationDefs").value();
   std::vector<float> iteration_defs;
@@ -106,9 +115,11 @@ void load_station_row(Recordset& rs, int32_t iterations) {
     iteration_defs = stored_singles(iteration_value, n_iter * iteration_values, "IterationDefs");
   const std::size_t n_layers =
       stored_count(rs.Fields("NumLayers").value().as_long(), max_result_entries, "NumLayers");
-  const auto layer_defs = stored_singles(rs.Fields("LayerDefs").value(), n_layers * layer_values, "LayerDefs");
+  const auto layer_defs =
+      stored_singles(rs.Fields("LayerDefs").value(), n_layers * layer_values, "LayerDefs");
   EMStationData& data = st.station_data;
-  const std::size_t pairs = stored_count(control.NumberTxRxPairs, static_cast<std::size_t>(data.pairs), "NumberTxRxPairs");
+  const std::size_t pairs = stored_count(control.NumberTxRxPairs,
+                                         static_cast<std::size_t>(data.pairs), "NumberTxRxPairs");
   const std::size_t channels = stored_count(rs.Fields("MaxChannels").value().as_long(),
                                             static_cast<std::size_t>(data.channels), "MaxChannels");
   const auto channel_values = stored_singles(rs.Fields("Channels").value(),
@@ -118,7 +129,8 @@ void load_station_row(Recordset& rs, int32_t iterations) {
     st.transmitters.TxStationOffsetX[t] = tx_config[t * 8];
     st.transmitters.TxStationOffsetY[t] = tx_config[t * 8 + 1];
     st.transmitters.TxStationOffsetZ[t] = tx_config[t * 8 + 2];
-    st.transmitters.TxLoopAttitude[t] = {tx_config[t * 8 + 3], tx_config[t * 8 + 4], tx_config[t * 8 + 5]};
+    st.transmitters.TxLoopAttitude[t] = {tx_config[t * 8 + 3], tx_config[t * 8 + 4],
+                                         tx_config[t * 8 + 5]};
   }
   for (std::size_t r = 0; r < rx; ++r) {
     st.receivers.RxOffsetX[r] = rx_config[r * 3];
@@ -129,7 +141,8 @@ void load_station_row(Recordset& rs, int32_t iterations) {
   result.iteration_count = iterations;
   if (result.iterations.size() < n_iter) result.iterations.resize(n_iter);
   result.iterations[n_iter - 1][0] = rs.Fields("Misfit").value().as_single();
-  result.run_time = rs.Fields("TotalTime").value().is_null() ? 0.0f : rs.Fields("TotalTime").value().as_single();
+  result.run_time =
+      rs.Fields("TotalTime").value().is_null() ? 0.0f : rs.Fields("TotalTime").value().as_single();
   for (std::size_t i = 0; i < iteration_defs.size() / iteration_values; ++i)
     std::copy_n(iteration_defs.begin() + static_cast<std::ptrdiff_t>(i * iteration_values),
                 iteration_values, result.iterations[i].begin());
@@ -300,9 +313,9 @@ void ResultsWriter::write_station(std::size_t i, Recordset& rs) {
   const EmStationPlace at{s.station, s.east, s.north};
   const double last_top = result.layers.empty() ? 0.0 : result.layers.back()[0];
   profile_->line(em_profile_line(results_.line, at, s.dtm, s.heliz, s.misfit, s.dtm - last_top));
-  const std::size_t channels = std::min<std::size_t>(
-      static_cast<std::size_t>(std::max(st.receivers.NumChannels[0], 0)),
-      static_cast<std::size_t>(std::max(st.station_data.channels, 0)));
+  const std::size_t channels =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(st.receivers.NumChannels[0], 0)),
+                            static_cast<std::size_t>(std::max(st.station_data.channels, 0)));
   EMStationData& data = em_inversion_state().station_data;
   for (std::size_t c = 0; c < channels && data.pairs > 0; ++c)
     error_->line(em_error_line(at, data.at(0, c, 0), data.at(0, c, 4), data.at(0, c, 5),
@@ -344,15 +357,16 @@ bool ResultsWriter::run() {
     error_.emplace(results_.prefix + "_error.dat", em_error_file_header);
     profile_.emplace(results_.profile_file, em_profile_file_header);
     db::SurveyDatabase& survey = db::survey_database();
-    if (!survey.station_inversions.open) throw std::runtime_error("the station inversions are not open");
+    if (!survey.station_inversions.open)
+      throw std::runtime_error("the station inversions are not open");
     Recordset& rs = survey.station_inversions.rs;
     range_pass(rs);
     if (defs.UniformSamples == 1)
       samples_ = sample_range(defs.ZCellSize, defs.MaxDepth, results_.dtm_min, results_.dtm_max);
     output_pass(rs);
-    model_->close();
-    error_->close();
-    profile_->close();
+    // The three files replace the older ones together, once all are written whole.
+    for (auto* file : {&model_, &error_, &profile_}) (*file)->flush();
+    for (auto* file : {&model_, &error_, &profile_}) (*file)->commit();
     done = true;
     if (grids_) {
       append("Generating model grids");
@@ -382,7 +396,8 @@ bool write_emlayer_results(const std::vector<double>& stations, EmOutputProgress
 bool output_emlayer_inversion(EmOutputProgress* progress) {
   const view::ViewState& v = view::view_state();
   std::vector<double> stations;
-  for (int32_t i = 1; i <= v.plot_point_count && static_cast<std::size_t>(i) < v.display_plot_points.size(); ++i)
+  for (int32_t i = 1;
+       i <= v.plot_point_count && static_cast<std::size_t>(i) < v.display_plot_points.size(); ++i)
     stations.push_back(v.display_plot_points[static_cast<std::size_t>(i)]);
   return write_emlayer_results(stations, progress);
 }

@@ -9,6 +9,7 @@
 #include "util/runtime/temp_files.h"
 
 #include "base/numbers.h"
+#include "base/replace_file.h"
 #include "prompt/prompt.h"
 #include "qelmath_calls/qelmath_calls.h"
 
@@ -33,12 +34,15 @@ const char* axis_letter(Axis axis) {
   return axis == Axis::East ? "E" : axis == Axis::North ? "N" : "";
 }
 const char* mask_suffix(Axis axis) {
-  return axis == Axis::East ? "_top_mask_east.dat" : axis == Axis::North ? "_top_mask_north.dat"
-                                                                         : "_top_mask_stat.dat";
+  return axis == Axis::East    ? "_top_mask_east.dat"
+         : axis == Axis::North ? "_top_mask_north.dat"
+                               : "_top_mask_stat.dat";
 }
 
 float axis_value(const EmStationSummary& s, Axis axis) {
-  return static_cast<float>(axis == Axis::East ? s.east : axis == Axis::North ? s.north : s.station);
+  return static_cast<float>(axis == Axis::East    ? s.east
+                            : axis == Axis::North ? s.north
+                                                  : s.station);
 }
 
 struct Kind {
@@ -50,7 +54,8 @@ struct Kind {
 };
 constexpr Kind kResistivity{"res", "Gridding resistivity data", " resistivity", 1, 2};
 constexpr Kind kConductivity{"con", "Gridding NN conductivity data", " conductivity", 2, 2};
-constexpr Kind kLogResistivity{"logres", "Gridding NN log resistivity data", " log resistivity", 3, 1};
+constexpr Kind kLogResistivity{"logres", "Gridding NN log resistivity data", " log resistivity", 3,
+                               1};
 
 // The library's file-name arguments: text and length.
 int32_t name_length(const std::string& s) { return static_cast<int32_t>(s.size()); }
@@ -89,8 +94,8 @@ class SectionGridStage {
 
 void SectionGridStage::make_mask(Axis axis) {
   edge_count_ = 0;
-  const bool wanted = kestrine::base::round_half_even(defs_.MaxBasementThickness) != 0 ||
-                      r_.dtm_min < r_.dtm_max;
+  const bool wanted =
+      kestrine::base::round_half_even(defs_.MaxBasementThickness) != 0 || r_.dtm_min < r_.dtm_max;
   // Only gridded stations: one without results would pull the ground to 0.
   if (!wanted || gridded_.empty()) return;
   const std::size_t n = gridded_.size();
@@ -101,18 +106,20 @@ void SectionGridStage::make_mask(Axis axis) {
     y[2 * n - 1 - i] = gridded_[i].mask_bottom;
   }
   const std::string mask_file = r_.prefix + mask_suffix(axis);
-  std::ofstream out(mask_file, std::ios::binary | std::ios::trunc);
+  std::string text;
   for (std::size_t i = 0; i < n; ++i)
-    out << util::PrintZoneLine().single(x[i]).single(y[i]).str() << "\r\n";
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + mask_file);
+    text += util::PrintZoneLine().single(x[i]).single(y[i]).str() + "\r\n";
+  // Whole or not at all: the older mask stays when this one cannot be written.
+  if (!kestrine::base::replace_file_contents(mask_file, text))
+    throw std::runtime_error("cannot write " + mask_file);
   int32_t count = static_cast<int32_t>(2 * n);
   edges_.assign(5 * (2 * n + 1), 0.0);
   const float tolerance = 0;
   calls_->CNVPOL(&count, edges_.data(), x.data(), y.data(), &tolerance);
   if (count <= 0) {
     ok_ = false;
-    kestrine::prompt::message_box("The mask of the " + std::string(axis == Axis::Station ? "station" : "coordinate") +
+    kestrine::prompt::message_box("The mask of the " +
+                                  std::string(axis == Axis::Station ? "station" : "coordinate") +
                                   " grids could not be made");
     return;
   }
@@ -218,8 +225,12 @@ void SectionGridStage::kind_pass(const Kind& kind, Axis axis, NearestNeighbourSe
 }
 
 void SectionGridStage::axis_pass(Axis axis) {
-  const float lo = axis == Axis::East ? r_.east_min : axis == Axis::North ? r_.north_min : r_.station_min;
-  const float hi = axis == Axis::East ? r_.east_max : axis == Axis::North ? r_.north_max : r_.station_max;
+  const float lo = axis == Axis::East    ? r_.east_min
+                   : axis == Axis::North ? r_.north_min
+                                         : r_.station_min;
+  const float hi = axis == Axis::East    ? r_.east_max
+                   : axis == Axis::North ? r_.north_max
+                                         : r_.station_max;
   set_horizontal_geometry(g_, defs_.XCellSize, lo, hi);
   wx_ = g_.dx;
   wz_ = g_.dz;
@@ -276,7 +287,8 @@ bool SectionGridStage::run() {
   std::vector<Axis> axes;
   if (defs_.StationGrids) axes.push_back(Axis::Station);
   if (!defs_.StationGrids || defs_.CoordinateGrids)
-    axes.push_back(r_.north_max - r_.north_min >= r_.east_max - r_.east_min ? Axis::North : Axis::East);
+    axes.push_back(r_.north_max - r_.north_min >= r_.east_max - r_.east_min ? Axis::North
+                                                                            : Axis::East);
   for (Axis axis : axes) axis_pass(axis);
   return ok_;
 }

@@ -1,5 +1,7 @@
 #include "eminv/run_folder/run_stations.h"
 
+#include "eminv/run_folder/run_line_label.h"
+
 #include "db/db_helpers.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
@@ -307,12 +309,10 @@ class StationWalk {
 }  // namespace
 
 RunTreeLine run_tree_line(const std::string& run_label) {
-  const auto digit = std::find_if(run_label.begin(), run_label.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
-  if (digit == run_label.end())
-    throw RunFileError("The line label " + run_label + " holds no line number");
+  const std::optional<std::string> tree_line = tree_line_label(run_label);
+  if (!tree_line) throw RunFileError("The line label " + run_label + " holds no line number");
   RunTreeLine line;
-  line.label = std::string(digit, run_label.end()) + "N";
+  line.label = *tree_line;
   line.number = util::leading_number(std::string_view(line.label).substr(0, line.label.size() - 1));
   return line;
 }

@@ -1,8 +1,12 @@
 #include "eminv/run_folder/station_inversion_row.h"
 
 #include "eminv/records/em_blobs.h"
+#include "eminv/run_folder/run_line_label.h"
 
 #include "dao/row_edit.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace orvex::eminv {
 
@@ -51,6 +55,10 @@ void set_station_result(StationInversionRow& row, const EMStationResult& result,
 }
 
 int32_t add_station_inversion_row(kestrine::dao::Recordset& rs, const StationInversionRow& row) {
+  // Said in the program's terms: the engine would only say that the field is too small.
+  if (row.Line.size() > kSurveyLineCharacters)
+    throw std::runtime_error("The line " + row.Line + " is longer than the " +
+                             std::to_string(kSurveyLineCharacters) + " characters a line may have");
   kestrine::dao::RowEdit edit = kestrine::dao::RowEdit::add(rs);
   rs.Fields("Line") = Value(row.Line);
   rs.Fields("Station") = Value(row.Station);

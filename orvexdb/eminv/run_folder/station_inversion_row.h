@@ -57,7 +57,8 @@ std::vector<float> rx_station_config(const std::vector<std::array<float, 3>>& re
 void set_station_result(StationInversionRow& row, const EMStationResult& result,
                         const LayerModel& start_model);
 
-// Adds the row to the open recordset of [Station Inversions]; returns its ID.
+// Adds the row to the open recordset of [Station Inversions]; returns its ID. A line
+// longer than the column (kSurveyLineCharacters) is refused with a runtime_error.
 int32_t add_station_inversion_row(kestrine::dao::Recordset& rs, const StationInversionRow& row);
 
 }  // namespace orvex::eminv

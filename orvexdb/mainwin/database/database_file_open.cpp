@@ -9,10 +9,12 @@
 #include "base/text.h"
 #include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "prompt/prompt.h"
 
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -23,6 +25,7 @@ using kestrine::debuglog::write_debug_log;
 
 namespace fs = std::filesystem;
 using kestrine::dao::Database;
+using kestrine::dao::DatabaseLock;
 
 namespace {
 
@@ -82,13 +85,31 @@ bool choose_file(int16_t mode, std::string& path) {
   return status == 0 && !kestrine::base::trim_blanks(path).empty();
 }
 
-// Backs the file up, compacts it and opens it; a file or folder that cannot be written,
-// and a damaged file the user still wants to see, open read-only as they are. False
-// when the user declined.
+// Opens the file read-only, holding it as a reader: it is never replaced while open here.
+void open_for_reading(const std::string& path, Database& database) {
+  announce_stage("Open database ");
+  DatabaseLock reader = DatabaseLock::for_reading(path);
+  database = Database::Open(path, true);
+  database.Hold(std::move(reader));
+}
+
+// Backs the file up, compacts it and opens it, holding it for as long as it is open; a
+// file or folder that cannot be written, a file another program has open to change, and
+// a damaged file the user still wants to see, open read-only as they are. False when the
+// user declined.
 bool open_existing(const std::string& path, Database& database) {
-  if (const std::string reason = read_only_reason(path); !reason.empty()) {
-    announce_stage("Open database ");
-    database = Database::Open(path, true);
+  std::string reason = read_only_reason(path);
+  DatabaseLock writer;
+  if (reason.empty()) {
+    try {
+      writer = DatabaseLock::for_writing(path);
+    } catch (const kestrine::dao::DatabaseInUse& in_use) {
+      const std::string who = kestrine::dao::holder_text(in_use.holder());
+      reason = "it is open in another program" + (who.empty() ? std::string() : " (" + who + ")");
+    }
+  }
+  if (!reason.empty()) {
+    open_for_reading(path, database);
     kestrine::prompt::message_box("The survey " + path + " is opened read-only: " + reason +
                                       ". Nothing can be changed in it.",
                                   {}, kestrine::prompt::Buttons::Ok,
@@ -107,12 +128,12 @@ bool open_existing(const std::string& path, Database& database) {
                                       kestrine::prompt::Icon::Exclamation) !=
         kestrine::prompt::Answer::Yes)
       return false;
-    announce_stage("Open database ");
-    database = Database::Open(path, true);
+    open_for_reading(path, database);
     return true;
   }
   announce_stage("Open database ");
   database = Database::Open(path);
+  database.Hold(std::move(writer));
   return true;
 }
 
@@ -125,7 +146,9 @@ bool agree_to_overwrite(const fs::path& file) {
     kestrine::prompt::message_box("Database creation cancelled");
     return false;
   }
-  fs::remove(file);
+  // With the engine's side files: a journal left beside the name would be taken into
+  // the file made next.
+  Database::DeleteDatabaseFile(file);
   return true;
 }
 
@@ -159,6 +182,37 @@ bool disk_full_error(const std::exception& error, const fs::path& database) {
   return !ec && space.available < size;
 }
 
+constexpr std::string_view kBackupCopyTag = ".backing-up";
+constexpr std::string_view kCompactedCopyTag = ".compacting";
+
+// The copies of an open are made only under the writer's hold: any found beside the file
+// are an earlier open's that ended before it could remove them.
+void remove_copies_left_beside(const fs::path& database) {
+  std::error_code ec;
+  const std::string name = database.filename().string();
+  for (const auto& entry : fs::directory_iterator(kestrine::base::folder_of(database), ec)) {
+    const std::string entry_name = entry.path().filename().string();
+    if (!entry_name.starts_with(name)) continue;
+    const std::string_view tag = std::string_view(entry_name).substr(name.size());
+    for (std::string_view ours : {kBackupCopyTag, kCompactedCopyTag}) {
+      if (!tag.starts_with(ours)) continue;
+      const std::string_view number = tag.substr(ours.size());
+      if (!number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos)
+        Database::DeleteDatabaseFile(entry.path());
+    }
+  }
+}
+
+bool engine_side_files_beside(const fs::path& database) {
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    fs::path side = database;
+    side += suffix;
+    if (fs::exists(side, ec)) return true;
+  }
+  return false;
+}
+
 // The exact copy, checked: it is complete when the copy call succeeded and it holds as
 // many bytes as the file.
 void copy_whole(const fs::path& from, const fs::path& to, const FileCopy& copy) {
@@ -174,6 +228,10 @@ void copy_whole(const fs::path& from, const fs::path& to, const FileCopy& copy) 
 }  // namespace
 
 void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
+  // Only the program that may change the file copies and replaces it (the caller's hold
+  // is shared); copies an earlier open left when it was killed are its own to remove.
+  DatabaseLock writer = DatabaseLock::for_writing(database);
+  remove_copies_left_beside(database);
   // A damaged file is neither copied over the last good backup nor compacted: the
   // compaction would carry the damage into a fresh file.
   if (std::vector<std::string> problems = Database::CheckFile(database); !problems.empty())
@@ -184,16 +242,31 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
   // committed row. The engine touches the header of a file it opens, so a file without
   // such a journal is not opened: the backup is a plain copy, the file exactly as it was.
   Database::CheckpointFile(database);
-  const fs::path copy = unused_name_beside(database, ".backing-up");
-  const fs::path compacted = unused_name_beside(database, ".compacting");
+  const fs::path copy = unused_name_beside(database, kBackupCopyTag);
+  const fs::path compacted = unused_name_beside(database, kCompactedCopyTag);
   std::error_code ec;
   try {
     copy_whole(database, copy, copy_file);
-    Database::CompactDatabase(database, compacted);
-    // The compacted file takes the place of the file, with the file's permissions.
-    fs::permissions(compacted, fs::status(database).permissions());
-    fs::rename(copy, backup);
-    fs::rename(compacted, database);
+    // A file another program has open is never replaced: it would go on writing into a
+    // file that no longer has a name. The backup is made all the same.
+    bool replaced = false;
+    if (writer.alone()) {
+      Database::CompactDatabase(database, compacted);
+      // The compacted file takes the place of the file, with the file's permissions.
+      fs::permissions(compacted, fs::status(database).permissions());
+      // A program that keeps no hold (another engine client) leaves the engine's side
+      // files beside a file it has open.
+      if (!engine_side_files_beside(database))
+        replaced = writer.replace_alone([&] {
+          fs::rename(copy, backup);
+          fs::rename(compacted, database);
+        });
+    }
+    if (!replaced) {
+      write_debug_log(1, "The survey is open in another program: it was not compacted");
+      fs::remove(compacted, ec);
+      fs::rename(copy, backup);
+    }
   } catch (const std::exception& e) {
     // The file stays where it is, whole: the copies are read from it and a failed
     // compaction leaves it as the engine keeps it. Partial copies go; none ever takes
@@ -229,8 +302,40 @@ std::vector<std::string> user_table_names(Database& database) {
   return names;
 }
 
+ReplacedSurvey::ReplacedSurvey(const fs::path& file) : file_(file), backup_(backup_path(file)) {
+  // The journal's committed rows go into the file first, so that the backup alone is the
+  // whole survey; a journal that cannot be written back goes with it.
+  kestrine::debuglog::ignore_failure("the journal stays beside the backup",
+                                     [&] { Database::CheckpointFile(file_); });
+  fs::rename(file_, backup_);
+  std::error_code ec;
+  if (fs::exists(journal_of(file_), ec)) fs::rename(journal_of(file_), journal_of(backup_));
+}
+
+fs::path ReplacedSurvey::journal_of(const fs::path& file) {
+  fs::path journal = file;
+  journal += "-wal";
+  return journal;
+}
+
+void ReplacedSurvey::put_back() {
+  std::error_code ec;
+  if (!fs::exists(backup_, ec)) return;
+  Database::DeleteDatabaseFile(file_);
+  fs::rename(backup_, file_, ec);
+  if (!ec && fs::exists(journal_of(backup_), ec))
+    fs::rename(journal_of(backup_), journal_of(file_), ec);
+  write_debug_log(1, "The replaced survey " + file_.string() + " was put back");
+}
+
 void Open_DB(int16_t mode, std::string& path, std::string& opened_path, Database& database,
              bool& is_open, int32_t& table_count, std::vector<std::string>& table_names) {
+  Open_DB(mode, path, opened_path, database, is_open, table_count, table_names, nullptr);
+}
+
+void Open_DB(int16_t mode, std::string& path, std::string& opened_path, Database& database,
+             bool& is_open, int32_t& table_count, std::vector<std::string>& table_names,
+             std::optional<ReplacedSurvey>* pending_replacement) {
   database = Database();
   opened_path.clear();
   is_open = false;
@@ -245,13 +350,23 @@ void Open_DB(int16_t mode, std::string& path, std::string& opened_path, Database
                                   kestrine::prompt::Icon::Exclamation);
     return;
   }
+  // No file another program has open to change is deleted or replaced; the hold stays
+  // until a failed create has put the old file back.
+  DatabaseLock writer;
+  std::optional<ReplacedSurvey> own_replaced;
+  std::optional<ReplacedSurvey>& replaced =
+      pending_replacement ? *pending_replacement : own_replaced;
+  replaced.reset();
   try {
-    if (mode != kOpenDatabase && exists) {
-      if (mode == kCreateDatabase || mode == kExportDatabase) {
-        if (!agree_to_overwrite(path)) return;
-      } else {
-        // A file replaced without asking is kept as the backup.
-        fs::rename(path, backup_path(path));
+    if (mode != kOpenDatabase) {
+      writer = DatabaseLock::for_writing(path);
+      if (exists) {
+        if (mode == kCreateDatabase || mode == kExportDatabase) {
+          if (!agree_to_overwrite(path)) return;
+        } else {
+          // A file replaced without asking is kept as the backup.
+          replaced.emplace(path);
+        }
       }
     }
     processing::restart_stage_clock();
@@ -260,6 +375,7 @@ void Open_DB(int16_t mode, std::string& path, std::string& opened_path, Database
     } else {
       announce_stage("Create new database ");
       database = Database::Create(path);
+      database.Hold(std::move(writer));
     }
     util::yield_to_events();
     if (!database.ReadOnly()) drop_obsolete_location_tables(database);
@@ -268,8 +384,12 @@ void Open_DB(int16_t mode, std::string& path, std::string& opened_path, Database
     opened_path = path;
     is_open = true;
   } catch (const std::exception& e) {
-    if (database.IsOpen()) database.Close();
+    kestrine::debuglog::ignore_failure("the file is closed all the same", [&] {
+      if (database.IsOpen()) database.Close();
+    });
     database = Database();
+    if (replaced) replaced->put_back();
+    replaced.reset();
     kestrine::errors::show_error("Error opening database in Open_DB: ", e);
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,14 +51,16 @@ class DamagedSurveyFile : public std::runtime_error {
   std::vector<std::string> problems_;
 };
 
-// Makes the backup and the compacted working file. The file is checked first: a damaged
-// one throws DamagedSurveyFile and the backup stays as it was. Committed rows that a
-// crashed program left in the write-ahead journal are written into the file. Then an
-// exact copy and a compacted copy are written beside the file; only when both are
-// complete does the exact copy replace an older backup and the compacted one (with the
-// file's permissions) take the file's name. On any failure the partial copies are
-// removed and the file stays at its path, whole; a full disk is reported as such, other
-// errors pass on.
+// Makes the backup and the compacted working file, holding the file for writing (a file
+// another program writes throws kestrine::dao::DatabaseInUse); copies an earlier open
+// left beside the file go first. The file is checked: a damaged one throws
+// DamagedSurveyFile and the backup stays as it was. Committed rows that a crashed program
+// left in the write-ahead journal are written into the file. Then an exact copy and a
+// compacted copy are written beside the file; only when both are complete does the exact
+// copy replace an older backup and the compacted one (with the file's permissions) take
+// the file's name. While another program has the file open it is not replaced: only the
+// backup is made. On any failure the partial copies are removed and the file stays at
+// its path, whole; a full disk is reported as such, other errors pass on.
 void back_up_and_compact(const std::filesystem::path& database, const FileCopy& copy_file = {});
 
 // Why the file must open read-only (it, or its folder, cannot be written; see
@@ -70,10 +73,36 @@ std::vector<std::string> user_table_names(kestrine::dao::Database& database);
 
 // The file's part of an open. Fills the outputs when the file is open (is_open true);
 // otherwise they stay in the not-opened state, after a message unless the user
-// cancelled the dialog. A file that cannot be written opens read-only without backup or
-// compaction; a damaged one opens read-only only when the user agrees.
+// cancelled the dialog. A file that cannot be written, or that another program has open
+// to change, opens read-only without backup or compaction; a damaged one opens read-only
+// only when the user agrees. The database keeps the program's hold on the file while it
+// is open; a file another program holds is never deleted or replaced. A create in place
+// of an existing file (mode 2) that fails puts the old file back.
 void Open_DB(int16_t mode, std::string& path, std::string& opened_path,
              kestrine::dao::Database& database, bool& is_open, int32_t& table_count,
              std::vector<std::string>& table_names);
+
+// A survey created in place of an existing file (mode 2): the old file (with a journal
+// its checkpoint could not take in) is kept as the backup, replacing an older backup,
+// and put back when the new one cannot be made.
+class ReplacedSurvey {
+ public:
+  explicit ReplacedSurvey(const std::filesystem::path& file);
+  // The new file removed and the old one at its path again; call with the new file
+  // closed. Nothing when the backup is gone.
+  void put_back();
+
+ private:
+  static std::filesystem::path journal_of(const std::filesystem::path& file);
+  std::filesystem::path file_, backup_;
+};
+
+// The same for the open sequence, which may still refuse the new file: a file replaced
+// in mode 2 is left in `pending_replacement` for it to put back (Open_DB puts it back
+// itself when its own create fails).
+void Open_DB(int16_t mode, std::string& path, std::string& opened_path,
+             kestrine::dao::Database& database, bool& is_open, int32_t& table_count,
+             std::vector<std::string>& table_names,
+             std::optional<ReplacedSurvey>* pending_replacement);
 
 }  // namespace orvex::mainwin

@@ -65,6 +65,10 @@ void save_database_as(ShellWindow& window) {
           kestrine::prompt::Buttons::Ok, kestrine::prompt::Icon::Exclamation);
       return;
     }
+    // A target another program has open is neither deleted nor written over; the hold
+    // stays until the copy is open here.
+    const kestrine::dao::DatabaseLock target_hold =
+        kestrine::dao::DatabaseLock::for_writing(target);
     std::error_code ec;
     if (fs::exists(target, ec) && !agree_to_overwrite(target)) return;
     db::append_audit_record("Database", util::util_state().user_name,

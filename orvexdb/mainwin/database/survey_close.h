@@ -14,7 +14,8 @@ void close_database(ShellWindow& window);
 // Closes the database and hides its menus; the graphs and panels stay as they are.
 void close_Orvexdb_database(ShellWindow& window);
 
-// Save Database As. A target that is the open file or its backup is refused.
+// Save Database As. A target that is the open file or its backup, or that another program
+// has open, is refused.
 void save_database_as(ShellWindow& window);
 
 }  // namespace orvex::mainwin

@@ -26,12 +26,14 @@
 
 #include "base/text.h"
 #include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
 #include <cmath>
+#include <optional>
 
 namespace orvex::mainwin {
 
@@ -75,16 +77,23 @@ void remember_folder(const std::string& path) {
   if (!folder.empty()) kestrine::paths::change_to_folder(folder);
 }
 
-void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t& status) {
+void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t& status,
+                  std::optional<ReplacedSurvey>& replaced) {
   db::SurveyDatabase& survey = db::survey_database();
   status = 0;
   create_db_tables(mode, survey, status);
   if (status < 0) {
-    // A new file that could not be given its tables is not left behind half-made.
+    // A new file that could not be given its tables is not left behind half-made; a file
+    // it replaced is put back.
     if (mode != kOpenDatabase) {
-      if (survey.database.IsOpen()) survey.database.Close();
+      kestrine::debuglog::ignore_failure("the new file is removed all the same", [&] {
+        if (survey.database.IsOpen()) survey.database.Close();
+      });
       survey.open = false;
-      kestrine::dao::Database::DeleteDatabaseFile(path);
+      if (replaced)
+        replaced->put_back();
+      else
+        kestrine::dao::Database::DeleteDatabaseFile(path);
     }
     return;
   }
@@ -137,14 +146,15 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
   close_database(window);
   kestrine::debuglog::reset_timers();
   db::SurveyDatabase& survey = db::survey_database();
+  std::optional<ReplacedSurvey> replaced;
   Open_DB(mode, path, survey.path, survey.database, survey.open, survey.table_count,
-          survey.table_list);
+          survey.table_list, &replaced);
   if (!survey.open) {
     status = -1;
     return;
   }
   try {
-    run_sequence(window, mode, path, status);
+    run_sequence(window, mode, path, status, replaced);
   } catch (const std::exception& e) {
     if (survey.stage == 0) throw;
     kestrine::errors::show_error(

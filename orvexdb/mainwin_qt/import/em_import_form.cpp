@@ -3,6 +3,7 @@
 #include "display_qt/grapher_graph.h"
 #include "mainwin_qt/dialogs/small_windows.h"
 #include "qelplot/grapher.h"
+#include "desktop_qt/qt_desktop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,7 @@ void EmImportForm::build() {
 
   // File page: the folders, the pattern and the file list.
   folders_model_ = new QFileSystemModel(this);
+  kestrine::desktop::keep_database_side_files_closed(*folders_model_);
   folders_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   folders_model_->setRootPath(QString());
   folders_ = new QTreeView(this);

@@ -8,6 +8,7 @@
 #include "db/em_control_cache.h"
 #include "geometry/geometry_state.h"
 #include "processing/nodes/working_copy.h"
+#include "support/small_disk.h"
 
 namespace orvex::dbmaint {
 namespace {
@@ -159,6 +160,47 @@ TEST_F(OpenCloseTest, ClosingWritesTheAuditRowAndTheEditedCopy) {
   auto again = kestrine::dao::Database::Open(file_);
   auto count = again.OpenRecordset("SELECT COUNT(*) FROM [Audit Table]");
   EXPECT_EQ(count.Fields(0).value().as_long(), 1);
+}
+
+TEST_F(OpenCloseTest, ACloseWhoseLastCommitFailsSaysTheLastChangesMayNotBeSaved) {
+  kestrine::testing::SmallDisk disk(16 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  db::reset_survey_database();
+  file_ = (disk / "survey.mdb").string();
+  survey().database = kestrine::dao::Database::Create(file_);
+  survey().open = true;
+  make_tables();
+  open();
+  const int32_t node = add_node("100N");
+  {
+    // Rows of a long write that are still in its batch when the survey is closed.
+    kestrine::dao::Recordset nodes = db().OpenRecordset("Survey Structure");
+    kestrine::dao::BulkWrite scope(db());
+    ASSERT_TRUE(disk.fill());
+    for (int i = 0; i < 20; ++i) {
+      nodes.AddNew();
+      nodes.Fields("Name") = Value("Line " + std::to_string(i));
+      nodes.Fields("Owner") = Value(node);
+      nodes.Update();
+    }
+    prompt_->clear();
+    close_db();
+  }
+  EXPECT_FALSE(survey().open);
+  EXPECT_FALSE(db().IsOpen());
+  ASSERT_FALSE(prompt_->texts().empty());
+  EXPECT_EQ(prompt_->texts().back(), "The survey " + file_ +
+                                         " was closed, but the last changes may not be saved: "
+                                         "Not enough space on disk.");
+  disk.unfill();
+  auto file = kestrine::dao::Database::Open(file_);
+  EXPECT_EQ(file.OpenRecordset("SELECT COUNT(*) FROM [Survey Structure] WHERE Owner = " +
+                               std::to_string(node))
+                .Fields(0)
+                .value()
+                .as_long(),
+            0);
+  file.Close();
 }
 
 TEST_F(OpenCloseTest, TheQueryPlanIsShown) {

@@ -4,6 +4,15 @@
 
 #include "dbmaint/merge_source_copy.h"
 #include "dbmaint/upgrade/window_widths_column.h"
+#include "../support/temp_folder_override.h"
+
+#include "base/temp_names.h"
+#include "support/engine_locks.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace orvex::dbmaint::testing {
 namespace {
@@ -189,6 +198,43 @@ TEST_F(UpgradeTest, MergeSourceIsUpgradedInACopy) {
     db() = kestrine::dao::Database::Open(file_);
     EXPECT_EQ(dump(), before);
   }
+}
+
+// Copies left by merges that were killed go with the next merge; the open survey merged
+// into itself is copied by the engine, which keeps its locks on the file.
+TEST_F(UpgradeTest, AMergeClearsCopiesOfKilledMergesAndCopiesTheOpenSurveyByTheEngine) {
+  make_current_tables();
+  survey().path = file_;
+  const orvex::testing::TempFolderOverride temp(path("temp"));
+  const std::string tag = kestrine::base::maker_tag();
+  const std::string host = kestrine::base::host_name();
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::filesystem::path killed =
+      path("temp") + "/orvex-merge-" + host + "-" + std::to_string(ended) + "-a1b2c3";
+  const std::filesystem::path running = path("temp") + "/orvex-merge-" + tag + "d4e5f6";
+  for (const auto& folder : {killed, running}) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "survey1.mdb") << "copy";
+  }
+  ASSERT_TRUE(kestrine::testing::shared_memory_marked_in_use(file_));
+  ASSERT_TRUE(kestrine::testing::database_marked_in_use(file_));
+  std::filesystem::path copy;
+  {
+    int32_t status = 0;
+    UpgradedMergeSource source(file_, status);
+    EXPECT_EQ(status, 0);
+    copy = source.copy_path();
+    EXPECT_EQ(copy.parent_path().filename().string().rfind("orvex-merge-" + tag, 0), 0u) << copy;
+    EXPECT_TRUE(db::has_table(source.database(), "Readings Data Table"));
+    EXPECT_TRUE(kestrine::testing::shared_memory_marked_in_use(file_));
+    EXPECT_TRUE(kestrine::testing::database_marked_in_use(file_));
+  }
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  db().Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('after', 1)");
 }
 
 }  // namespace

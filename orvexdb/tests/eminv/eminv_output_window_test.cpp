@@ -6,7 +6,9 @@
 #include "eminv/em_output_command.h"
 #include "eminv/output_window/em_output_window.h"
 
+#include "support/file_bytes.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,22 @@ TEST_F(EmOutputWindowTest, SavesAskingBeforeReplacingAndReadsBack) {
   dialogs_->answer(path("gone.elo"));
   window_.read_definitions();
   EXPECT_EQ(last_message(), "That file does not exist");
+}
+
+TEST_F(EmOutputWindowTest, ASaveWithoutRoomLeavesTheOlderFileWhole) {
+  kestrine::testing::SmallDisk disk(1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const std::string file = (disk / "run1.elo").string();
+  std::ofstream(file) << "the older definitions\r\n";
+  ASSERT_TRUE(disk.fill());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);
+  dialogs_->answer(file);
+  window_.save_definitions();
+  EXPECT_EQ(last_message(), "The output definitions could not be written to " + file);
+  EXPECT_EQ(kestrine::testing::file_bytes(file), "the older definitions\r\n");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(disk.path())) ++entries;
+  EXPECT_EQ(entries, 2u);  // the older file and the filler
 }
 
 TEST_F(EmOutputWindowTest, LoadProposesOneFileBesideTheDatabaseForTheSelectedLine) {

@@ -6,7 +6,12 @@
 #include "util/util_state.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include "support/killed_child.h"
+#include "support/small_disk.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -38,10 +43,86 @@ TEST_F(EmResultsOutputTest, WritesTheThreeFilesWithTheirHeadersReplacingOldOnes)
   const auto model = file_lines("L1.xyz");
   ASSERT_EQ(model.size(), 4u);
   EXPECT_EQ(model[0], em_model_file_header);
-  EXPECT_EQ(model[1], "L1     1000.0    1000.0    5000.0      100.00        0.00  1.0000E-02  "
-                      "1.0000E+02  2.0000E+00");
-  EXPECT_EQ(model[3], "L1     1000.0    1000.0    5000.0       70.00       30.00  5.0000E-03  "
-                      "2.0000E+02  2.3010E+00");
+  EXPECT_EQ(model[1],
+            "L1     1000.0    1000.0    5000.0      100.00        0.00  1.0000E-02  "
+            "1.0000E+02  2.0000E+00");
+  EXPECT_EQ(model[3],
+            "L1     1000.0    1000.0    5000.0       70.00       30.00  5.0000E-03  "
+            "2.0000E+02  2.3010E+00");
+}
+
+// A run that dies part-way through its stations, as one killed while it writes.
+class DyingProgress : public EmOutputProgress {
+ public:
+  void begin() override {}
+  void append_line(const std::string&) override {}
+  void show_progress(int32_t percent, int32_t) override {
+    if (percent >= 50) raise(SIGKILL);
+  }
+  void end() override {}
+};
+
+TEST_F(EmResultsOutputTest, AFailedOrKilledRunLeavesTheOlderResultsWhole) {
+  kestrine::testing::SmallDisk disk(1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  std::vector<double> stations;
+  for (int i = 0; i < 300; ++i) {
+    stations.push_back(1000 + 10 * i);
+    store({.station = stations.back()});
+  }
+  state().output_definitions.OutputFile = (disk / "L1.xyz").string();
+  const char* const names[] = {"L1.xyz", "L1_error.dat", "L1_profile.dat"};
+  const auto older = [&] {
+    for (const char* name : names) std::ofstream(disk / name) << "the older " << name << "\r\n";
+  };
+  const auto older_kept = [&] {
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(disk.path()))
+      if (e.path().filename() != ".filler") left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"L1.xyz", "L1_error.dat", "L1_profile.dat"}));
+    for (const char* name : names)
+      EXPECT_TRUE(kestrine::testing::file_bytes(disk / name) ==
+                  "the older " + std::string(name) + "\r\n")
+          << name;
+  };
+
+  {
+    SCOPED_TRACE("killed");
+    older();
+    DyingProgress dying;
+    kestrine::testing::LiveChild run([&] { write_emlayer_results(stations, &dying); });
+    EXPECT_FALSE(run.worked());
+    run.kill();
+    for (const char* name : names)
+      EXPECT_TRUE(kestrine::testing::file_bytes(disk / name) ==
+                  "the older " + std::string(name) + "\r\n")
+          << name;
+    // What the killed run left beside them goes with the next run, whose files then take
+    // the older ones' place.
+    ASSERT_TRUE(output(stations));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(disk.path()))
+      left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"L1.xyz", "L1_error.dat", "L1_profile.dat"}));
+    EXPECT_EQ(kestrine::testing::crlf_lines(kestrine::testing::file_bytes(disk / "L1_profile.dat"))
+                  .size(),
+              stations.size() + 1);
+  }
+  {
+    SCOPED_TRACE("full disk");
+    older();
+    ASSERT_TRUE(disk.fill(8 << 10));
+    EXPECT_FALSE(output(stations));
+    ASSERT_FALSE(prompt_->texts().empty());
+    EXPECT_EQ(
+        prompt_->texts().back().rfind("An error occurred while writing the data: cannot write ", 0),
+        0u)
+        << prompt_->texts().back();
+    older_kept();
+    disk.unfill();
+  }
 }
 
 TEST_F(EmResultsOutputTest, RefusesWithoutStationsControlOrModelAndWritesNothing) {
@@ -53,10 +134,14 @@ TEST_F(EmResultsOutputTest, RefusesWithoutStationsControlOrModelAndWritesNothing
   };
   const Case cases[] = {
       {"no stations", [] {}, {}, "There are no stations to output for this line"},
-      {"no model", [&] { db().Execute("DELETE FROM [Initial Inversion Models]"); }, {1000},
+      {"no model",
+       [&] { db().Execute("DELETE FROM [Initial Inversion Models]"); },
+       {1000},
        "The initial model parameters are not defined"},
       // The model stays deleted: the control is checked first.
-      {"no control", [&] { db().Execute("DELETE FROM [Inversion Control]"); }, {1000},
+      {"no control",
+       [&] { db().Execute("DELETE FROM [Inversion Control]"); },
+       {1000},
        "The control parameters are not defined"},
   };
   store({.station = 1000});
@@ -80,14 +165,12 @@ TEST(EmResultFields, PadNumbersThatFitAndKeepLongerOnesWholeAfterABlank) {
     const char* text;
   };
   const Case cases[] = {
-      {1234567.8, "0.0", 10, " 1234567.8"},
-      {12345678.9, "0.0", 10, " 12345678.9"},
-      {123456789.12, "0.0", 10, " 123456789.1"},
-      {0.001, "0.0000E+00", 12, "  1.0000E-03"},
-      {-123.456, "0.0000E+00", 12, " -1.2346E+02"},
-      {2.5, "0.00", 10, "      2.50"},
+      {1234567.8, "0.0", 10, " 1234567.8"},         {12345678.9, "0.0", 10, " 12345678.9"},
+      {123456789.12, "0.0", 10, " 123456789.1"},    {0.001, "0.0000E+00", 12, "  1.0000E-03"},
+      {-123.456, "0.0000E+00", 12, " -1.2346E+02"}, {2.5, "0.00", 10, "      2.50"},
   };
-  for (const Case& c : cases) EXPECT_EQ(em_result_field(c.value, c.pattern, c.width), c.text) << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(em_result_field(c.value, c.pattern, c.width), c.text) << c.value;
   // A ten-character North stays apart from the East before it.
   const std::string line = em_profile_line("L", {100, 654321.0, 12345678.9}, 1, 2, 3, 4);
   EXPECT_NE(line.find("  654321.0 12345678.9"), std::string::npos) << line;
@@ -186,10 +269,9 @@ TEST_F(EmResultsOutputTest, ReportsProgressToTheWindowButNotInABatchRun) {
   v.plot_point_count = 2;
   EmRecordingProgress window;
   ASSERT_TRUE(output_emlayer_inversion(&window));
-  EXPECT_EQ(window.calls,
-            (std::vector<std::string>{"begin", "Processing station 1000", "50% 3",
-                                      "Processing station 1010", "100% 6", "All stations output",
-                                      "end"}));
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"begin", "Processing station 1000", "50% 3",
+                                                    "Processing station 1010", "100% 6",
+                                                    "All stations output", "end"}));
   // The batch command names the line and file; the window is left alone.
   util::util_state().startup_command_line_running = true;
   window.calls.clear();

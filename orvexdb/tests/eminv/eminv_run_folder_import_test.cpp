@@ -470,6 +470,48 @@ TEST_F(RunFolderImport, ALabelOrDescriptionThatLeavesTheRunFolderIsRefused) {
   }
 }
 
+// The survey's line columns hold 32 characters: a run whose line is longer is refused
+// before anything is made, and one that fits is found by its whole line.
+TEST_F(RunFolderImport, ALineLongerThanTheSurveysLinesIsRefusedBeforeAnythingIsMade) {
+  struct Case {
+    std::string label;
+    bool fits;
+  };
+  const Case cases[] = {{"L12" + std::string(29, 'A'), true},
+                        {"L12" + std::string(30, 'A'), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fresh_run();
+    const std::string tree_line = c.label.substr(1) + "N";
+    std::string l = c.label, d, file;
+    // Interactive where refused, so that the message is shown.
+    const bool imported =
+        import_emlayer_inversion(c.fits ? -1 : 0, control_file(), l, d, file, ierr, services);
+    if (!c.fits) {
+      EXPECT_FALSE(imported);
+      EXPECT_EQ(prompt_->texts(),
+                (std::vector<std::string>{"The line label is too long: " + c.label + " (its line " +
+                                          tree_line + " has more than 32 characters)"}));
+      EXPECT_TRUE(created.empty());
+      continue;
+    }
+    EXPECT_TRUE(imported) << ::testing::PrintToString(prompt_->texts());
+    auto rows = db().OpenRecordset("SELECT COUNT(*) FROM [Station Inversions] WHERE Line = ?",
+                                   {kestrine::dao::Value(tree_line)});
+    EXPECT_EQ(rows.Fields(0).value().as_long(), 3);
+  }
+  // The one writer of a row refuses a longer line itself, with the line named.
+  StationInversionRow row;
+  row.Line = std::string(33, 'B');
+  try {
+    add_station_inversion_row(survey().station_inversions.rs, row);
+    ADD_FAILURE() << "a line of 33 characters was stored";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The line " + row.Line + " is longer than the 32 characters a line may have");
+  }
+}
+
 TEST(RunTreeLine, TheLabelFromItsFirstDigitWithNorthAppended) {
   struct Case {
     const char* run;

@@ -28,9 +28,13 @@
 
 #include <QApplication>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -385,6 +389,138 @@ TEST_F(DatabaseFileTest, TheCompactedFileKeepsTheFilesPermissions) {
   EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, mode);
 }
 
+// The file's identity: a file replaced by a compacted copy is another file.
+ino_t file_id(const std::string& file) {
+  struct stat st {};
+  return stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Another program with the survey open to change it, until it is killed.
+struct WritingElsewhere {
+  explicit WritingElsewhere(const std::string& file)
+      : child([file] {
+          static Database held;
+          held = Database::Open(file);
+          held.Hold(kestrine::dao::DatabaseLock::for_writing(file));
+        }) {}
+  std::string in_use_text() const {
+    return "is open in another program (process " + std::to_string(child.pid()) + " (";
+  }
+  kestrine::testing::LiveChild child;
+};
+
+TEST_F(DatabaseFileTest, ASurveyAnotherProgramWritesOpensReadOnlyAndIsNeverReplaced) {
+  const std::string p = make_database("survey.mdb");
+  WritingElsewhere other(p);
+  ASSERT_TRUE(other.child.worked());
+  const std::string before = read_file("survey.mdb");
+  const ino_t id = file_id(p);
+
+  Opened o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_TRUE(o.database.ReadOnly());
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  const std::string said = prompt_->texts()[0];
+  EXPECT_EQ(said.rfind("The survey " + p +
+                           " is opened read-only: it is open in another program (process " +
+                           std::to_string(other.child.pid()) + " (",
+                       0),
+            0u)
+      << said;
+  EXPECT_TRUE(said.ends_with(". Nothing can be changed in it.")) << said;
+  o.database.Close();
+  EXPECT_EQ(file_id(p), id);
+  EXPECT_FALSE(fs::exists(path("survey.bak")));
+
+  // No create deletes or replaces it, and none asks first.
+  auto dialogs = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
+  auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  for (const int16_t mode : {kReplaceDatabase, kCreateDatabase, kExportDatabase}) {
+    SCOPED_TRACE(mode);
+    prompt_->clear();
+    dialogs->answer(p);
+    EXPECT_FALSE(open(mode, p).open);
+    ASSERT_EQ(prompt_->texts().size(), 1u);
+    EXPECT_EQ(prompt_->texts()[0].rfind("Error opening database in Open_DB: The database '" + p +
+                                            "' " + other.in_use_text(),
+                                        0),
+              0u)
+        << prompt_->texts()[0];
+    EXPECT_EQ(file_id(p), id);
+    EXPECT_TRUE(read_file("survey.mdb") == before);
+    EXPECT_FALSE(fs::exists(path("survey.bak")));
+  }
+  kestrine::desktop::install_file_dialogs(previous);
+
+  // Once that program is gone (killed, its lock file left), the file is the user's again.
+  ASSERT_TRUE(other.child.kill());
+  prompt_->clear();
+  o = open(kOpenDatabase, p);
+  ASSERT_TRUE(o.open);
+  EXPECT_FALSE(o.database.ReadOnly());
+  EXPECT_TRUE(prompt_->texts().empty());
+  EXPECT_NE(file_id(p), id);
+  EXPECT_TRUE(read_file("survey.bak") == before);
+  o.database.Close();
+}
+
+TEST_F(DatabaseFileTest, AFileOpenElsewhereIsBackedUpButNotReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> open_elsewhere;
+  };
+  const Case cases[] = {
+      {"a reader of this program",
+       [](const std::string& file) {
+         static Database held;
+         held = Database::Open(file, true);
+         held.Hold(kestrine::dao::DatabaseLock::for_reading(file));
+         held.OpenRecordset("SELECT COUNT(*) FROM [Things]").Close();
+       }},
+      // Another client of the engine keeps no lock of ours, but the engine's journal.
+      {"another engine client",
+       [](const std::string& file) {
+         static Database held;
+         held = Database::Open(file);
+         held.OpenRecordset("SELECT COUNT(*) FROM [Things]").Close();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = make_database("survey.mdb");
+    fs::remove(path("survey.bak"));
+    kestrine::testing::LiveChild other([&] { c.open_elsewhere(p); });
+    ASSERT_TRUE(other.worked());
+    const std::string before = read_file("survey.mdb");
+    const ino_t id = file_id(p);
+    back_up_and_compact(p);
+    EXPECT_EQ(file_id(p), id);
+    EXPECT_TRUE(read_file("survey.bak") == before);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    // Alone with it, the open compacts it into place.
+    ASSERT_TRUE(other.kill());
+    back_up_and_compact(p);
+    EXPECT_NE(file_id(p), id);
+    EXPECT_EQ(engine_answer(p, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(engine_answer(p, "SELECT COUNT(*) FROM [Things]"), "2");
+    Database::DeleteDatabaseFile(p);
+  }
+}
+
+TEST_F(DatabaseFileTest, CopiesAnOpenLeftWhenItWasKilledGoAtTheNextOpen) {
+  const std::string p = make_database("survey.mdb");
+  for (const char* name :
+       {"survey.mdb.backing-up0", "survey.mdb.compacting2", "survey.mdb.compacting2-wal",
+        "survey.mdb.backing-up-notes", "other.mdb.compacting0"})
+    write_file(name, "left");
+  back_up_and_compact(p);
+  std::vector<std::string> left = leftovers();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"other.mdb.compacting0", "survey.mdb.backing-up-notes"}));
+  EXPECT_FALSE(fs::exists(path("survey.mdb.compacting2-wal")));
+}
+
 class SurveyOpenTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
@@ -601,6 +737,28 @@ TEST_F(SurveyOpenTest, SaveAsRefusesTheOpenFileAndItsBackupAndCopiesToANewName) 
   }
   EXPECT_EQ(prompt_->texts().size(), 2u) << prompt_->texts().front();
   EXPECT_TRUE(fs::exists(file_));
+
+  // Onto a survey another program has open: refused before anything is closed.
+  const std::string held = path("held.mdb");
+  fs::copy_file(file_, held);
+  {
+    WritingElsewhere other(held);
+    ASSERT_TRUE(other.child.worked());
+    const std::string held_bytes = read_file("held.mdb");
+    prompt_->clear();
+    dialogs->answer(held);
+    save_database_as(window_);
+    ASSERT_EQ(prompt_->texts().size(), 1u);
+    EXPECT_EQ(
+        prompt_->texts()[0].rfind("An error occurred while saving the database: The database '" +
+                                      held + "' " + other.in_use_text(),
+                                  0),
+        0u)
+        << prompt_->texts()[0];
+    EXPECT_TRUE(db::survey_database().open);
+    EXPECT_EQ(db::survey_database().path, file_);
+    EXPECT_TRUE(read_file("held.mdb") == held_bytes);
+  }
 
   const std::string copy = path("copy.mdb");
   dialogs->answer(copy);
@@ -925,6 +1083,14 @@ class SurveySafetyTest : public SurveyOpenTest {
     ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, 32));
     ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
   }
+  // Opened and closed once, so that the file's structure is current.
+  void open_once(const std::string& file) {
+    std::string p = file;
+    int32_t ierr = -1;
+    open_database(window_, kOpenDatabase, p, ierr);
+    ASSERT_EQ(ierr, 0);
+    close_database(window_);
+  }
   int run(const std::string& line, std::string& errors) {
     std::string text = line;
     bool end_program = false;
@@ -980,16 +1146,12 @@ TEST_F(SurveySafetyTest, ADamagedFileIsReportedAndKeepsTheLastGoodBackup) {
 
 TEST_F(SurveySafetyTest, AReadOnlySurveyOpensAndRefusesTheUpdate) {
   add_readings(file_, 3);
-  // Opened once, so that the file's structure is current.
-  std::string p = file_;
-  int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
-  ASSERT_EQ(ierr, 0);
-  close_database(window_);
+  open_once(file_);
   fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::string before = read_file(fs::path(file_).filename().string());
   prompt_->clear();
-  p = file_;
+  std::string p = file_;
+  int32_t ierr = -1;
   open_database(window_, kOpenDatabase, p, ierr);
   EXPECT_EQ(ierr, 0) << ::testing::PrintToString(prompt_->texts());
   ASSERT_TRUE(db::survey_database().open);
@@ -1032,13 +1194,7 @@ TEST_F(SurveySafetyTest, AFailedUpdateEndsWithAFailureAndSaysSoOnce) {
     SCOPED_TRACE(c.name);
     const std::string file = path(std::string(c.name) + ".mdb");
     fs::copy_file(file_, file);
-    if (c.opened_before) {
-      std::string p = file;
-      int32_t ierr = -1;
-      open_database(window_, kOpenDatabase, p, ierr);
-      ASSERT_EQ(ierr, 0);
-      close_database(window_);
-    }
+    if (c.opened_before) open_once(file);
     refuse_changes(file);
     std::string errors;
     EXPECT_EQ(run("UPDATE=" + file, errors), 1);
@@ -1051,40 +1207,80 @@ TEST_F(SurveySafetyTest, AFailedUpdateEndsWithAFailureAndSaysSoOnce) {
   EXPECT_EQ(run("UPDATE=" + file_, errors), 0) << errors;
 }
 
-TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehind) {
+// A create on a full disk leaves no file behind; one in place of a survey (mode 2) puts
+// the old survey back.
+TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehindAndPutsAReplacedSurveyBack) {
   kestrine::testing::SmallDisk disk(2 << 20);
   if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
-  // From no room at all to room for the file but not for all its tables.
-  std::vector<std::string> failures;
-  for (std::uintmax_t room : {0u, 64u << 10, 160u << 10, 320u << 10, 640u << 10}) {
-    SCOPED_TRACE(room);
-    disk.unfill();
-    ASSERT_TRUE(disk.fill(room));
-    prompt_->clear();
-    std::string p = (disk / "new.mdb").string();
-    int32_t status = 0;
-    open_database_file(window_, kReplaceDatabase, p, status);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(disk.path()))
-      if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
-    if (status == 0) {
-      EXPECT_EQ(names, std::vector<std::string>{"new.mdb"});
-      close_database(window_);
-      fs::remove(disk / "new.mdb");
-      continue;
+  add_readings(file_, 3);
+  const std::string old_bytes = kestrine::testing::file_bytes(file_);
+  const fs::path file = disk / "new.mdb";
+  for (const bool replacing : {false, true}) {
+    SCOPED_TRACE(replacing);
+    const std::vector<std::string> left_after_failure =
+        replacing ? std::vector<std::string>{"new.mdb"} : std::vector<std::string>{};
+    // From no room at all to room for the file but not for all its tables.
+    std::vector<std::string> failures;
+    for (std::uintmax_t room : {0u, 64u << 10, 160u << 10, 320u << 10, 640u << 10}) {
+      SCOPED_TRACE(room);
+      disk.unfill();
+      for (const char* name : {"new.mdb", "new.bak"}) fs::remove(disk / name);
+      if (replacing) std::ofstream(file, std::ios::binary) << old_bytes;
+      ASSERT_TRUE(disk.fill(room));
+      prompt_->clear();
+      std::string p = file.string();
+      int32_t status = 0;
+      open_database_file(window_, kReplaceDatabase, p, status);
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(disk.path()))
+        if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
+      std::sort(names.begin(), names.end());
+      if (status == 0) {
+        const std::vector<std::string> made = replacing
+                                                  ? std::vector<std::string>{"new.bak", "new.mdb"}
+                                                  : std::vector<std::string>{"new.mdb"};
+        EXPECT_EQ(names, made);
+        if (replacing) {
+          EXPECT_TRUE(kestrine::testing::file_bytes(disk / "new.bak") == old_bytes);
+        }
+        close_database(window_);
+        continue;
+      }
+      EXPECT_FALSE(db::survey_database().open);
+      EXPECT_EQ(names, left_after_failure);
+      if (replacing) {
+        EXPECT_TRUE(kestrine::testing::file_bytes(file) == old_bytes);
+      }
+      ASSERT_FALSE(prompt_->texts().empty());
+      failures.push_back(prompt_->texts().back());
     }
-    EXPECT_FALSE(db::survey_database().open);
-    EXPECT_EQ(names, std::vector<std::string>{});
-    ASSERT_FALSE(prompt_->texts().empty());
-    failures.push_back(prompt_->texts().back());
+    // Both ways a create fails on a full disk are seen, each naming the cause.
+    EXPECT_NE(std::find(failures.begin(), failures.end(),
+                        "Error opening database in Open_DB: Not enough space on disk."),
+              failures.end());
+    EXPECT_NE(std::find(failures.begin(), failures.end(),
+                        "An error occured while creating the database: Not enough space on disk."),
+              failures.end());
   }
-  // Both ways a create fails on a full disk are seen, each naming the cause.
-  EXPECT_NE(std::find(failures.begin(), failures.end(),
-                      "Error opening database in Open_DB: Not enough space on disk."),
-            failures.end());
-  EXPECT_NE(std::find(failures.begin(), failures.end(),
-                      "An error occured while creating the database: Not enough space on disk."),
-            failures.end());
+}
+
+TEST_F(SurveySafetyTest, AnUpdateOfASurveyAnotherProgramWritesEndsWithTheHolderNamed) {
+  add_readings(file_, 3);
+  open_once(file_);  // as the program holding it has opened it
+  WritingElsewhere other(file_);
+  ASSERT_TRUE(other.child.worked());
+  const ino_t id = file_id(file_);
+  std::string errors;
+  EXPECT_EQ(run("UPDATE=" + file_, errors), 1);
+  EXPECT_NE(errors.find("The survey " + file_ + " is opened read-only: it " + other.in_use_text()),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("The plot points of " + file_ +
+                        " were not updated: the survey is open read-only."),
+            std::string::npos)
+      << errors;
+  close_database(window_);
+  EXPECT_EQ(file_id(file_), id);
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace orvex::mainwin {
 namespace {
@@ -115,6 +119,69 @@ TEST_F(BatchProgramTest, UsageDebugAndANamedNothingEndWithoutAUser) {
       emlayer.errors.find("The specified EMLAYER file doesn't exist: " + path("gone/emlayer.ctl")),
       std::string::npos)
       << emlayer.errors;
+}
+
+long reading_count(const std::string& file) {
+  auto d = kestrine::dao::Database::Open(file);
+  auto rs = d.OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]");
+  const long n = rs.Fields(0).value().as_long();
+  rs.Close();
+  d.Close();
+  return n;
+}
+
+// This test holds the survey as the program does while it has it open; the update run
+// beside it refuses, and nothing this one writes afterwards is lost.
+TEST_F(BatchProgramTest, AnUpdateWhileAnotherProgramHasTheSurveyOpenChangesNothing) {
+  ASSERT_EQ(run_program("UPDATE=" + file_).status, 0);  // the structure made current
+  const long before = reading_count(file_);
+  {
+    kestrine::dao::Database held = kestrine::dao::Database::Open(file_);
+    held.Hold(kestrine::dao::DatabaseLock::for_writing(file_));
+    const Run update = run_program("UPDATE=" + file_);
+    ASSERT_TRUE(update.finished);
+    EXPECT_EQ(update.status, 1) << update.errors;
+    EXPECT_NE(update.errors.find("is open in another program (process " + std::to_string(getpid())),
+              std::string::npos)
+        << update.errors;
+    for (int i = 0; i < 40; ++i)
+      held.Execute("INSERT INTO [Readings Data Table] (Owner, TxLine) VALUES (1, 'held')");
+    held.Close();
+  }
+  EXPECT_EQ(reading_count(file_), before + 40);
+  EXPECT_TRUE(kestrine::dao::Database::CheckFile(file_).empty());
+}
+
+TEST_F(BatchProgramTest, UpdatesStartedTogetherLeaveASoundSurvey) {
+  const long before = reading_count(file_);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    QProcess first, second;
+    for (QProcess* p : {&first, &second}) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+      env.insert("XDG_CONFIG_HOME", QString::fromStdString(path("config")));
+      p->setProcessEnvironment(env);
+      p->setWorkingDirectory(QString::fromStdString(path("")));
+    }
+    first.start(QString::fromUtf8(ORVEXDB_PATH), {QString::fromStdString("UPDATE=" + file_)});
+    second.start(QString::fromUtf8(ORVEXDB_PATH), {QString::fromStdString("UPDATE=" + file_)});
+    int succeeded = 0;
+    for (QProcess* p : {&first, &second}) {
+      ASSERT_TRUE(p->waitForFinished(60000));
+      const std::string errors = p->readAllStandardError().toStdString();
+      if (p->exitCode() == 0) {
+        ++succeeded;
+        continue;
+      }
+      // The one that came second was told who has the survey.
+      EXPECT_EQ(p->exitCode(), 1) << errors;
+      EXPECT_NE(errors.find("is open in another program"), std::string::npos) << errors;
+    }
+    EXPECT_GE(succeeded, 1);
+    EXPECT_EQ(kestrine::dao::Database::CheckFile(file_), std::vector<std::string>{});
+    EXPECT_EQ(reading_count(file_), before);
+  }
 }
 
 }  // namespace

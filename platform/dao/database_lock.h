@@ -1,0 +1,88 @@
+#pragma once
+// One program writes a database file at a time. The program that opens a file to change
+// it holds a lock on "<file>.lock" beside it for as long as it has the file open, and
+// every program that has the file open holds a shared lock there too, so that nobody
+// replaces the file under a reader. The locks belong to the lock file's open
+// description: the system drops them when their holder ends, so a killed program
+// leaves nothing that blocks the next open, and no close of some other descriptor of
+// the file (a dialog listing its folder, a copy) drops them either.
+//
+// Holds of one process on one file are shared: a second hold in the same program is
+// never refused, and the locks go when the last hold goes.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dao/dao_error.h"
+
+namespace kestrine::dao {
+
+// The program that holds a file, as its lock file records it; parts not recorded stay
+// empty (0 for the process).
+struct LockHolder {
+  long pid = 0;
+  std::string host;
+  std::string program;
+};
+
+// "process 1234 (Orvexdb) on host field-laptop", leaving out what is not known; empty
+// when nothing is.
+std::string holder_text(const LockHolder& holder);
+
+// Another program has the file open to change it.
+class DatabaseInUse : public Error {
+ public:
+  DatabaseInUse(const std::filesystem::path& file, LockHolder holder);
+  const LockHolder& holder() const noexcept { return holder_; }
+
+ private:
+  LockHolder holder_;
+};
+
+namespace detail {
+struct LockState;
+}
+
+class DatabaseLock {
+ public:
+  DatabaseLock() noexcept;
+  ~DatabaseLock();
+  DatabaseLock(DatabaseLock&& other) noexcept;
+  DatabaseLock& operator=(DatabaseLock&& other) noexcept;
+  DatabaseLock(const DatabaseLock&) = delete;
+  DatabaseLock& operator=(const DatabaseLock&) = delete;
+
+  // The right to change the file. Throws DatabaseInUse when another program holds it,
+  // and Error (err::FileNotFound) when the lock file cannot be made or opened.
+  static DatabaseLock for_writing(const std::filesystem::path& file);
+  // A reader's hold; never refused. Where no lock file can be made (a folder nobody may
+  // write) it holds nothing.
+  static DatabaseLock for_reading(const std::filesystem::path& file);
+
+  bool holds() const noexcept { return state_ != nullptr; }
+  bool writes() const noexcept { return writer_; }
+  // No other program has the file open, so that it may be replaced. False when this
+  // hold holds nothing.
+  bool alone() const;
+  // Runs `replace` (what puts a new file in the database's place) while no other
+  // program can come to hold the file; false, with nothing run, when another program
+  // has it open or this hold holds nothing. A program that comes meanwhile waits until
+  // `replace` returns.
+  bool replace_alone(const std::function<void()>& replace);
+  void release() noexcept;
+
+  // "<file>.lock".
+  static std::filesystem::path lock_file(const std::filesystem::path& file);
+  // A database's lock file or one of the engine's side files ("-wal", "-shm",
+  // "-journal") beside the file they belong to: nothing but the engine and this lock
+  // may open them while the database may be open, since any close of them in this
+  // process drops the engine's locks on them.
+  static bool is_side_file(const std::filesystem::path& path);
+
+ private:
+  std::shared_ptr<detail::LockState> state_;
+  bool writer_ = false;
+};
+
+}  // namespace kestrine::dao
