@@ -32,6 +32,7 @@
 #include "commands/plot_point_upkeep.h"
 #include "commands/shell_services.h"
 #include "display/display_state.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/database/database_file_open.h"
 #include "mainwin/database/survey_open.h"
 #include "mainwin_qt/shell/database_form.h"
@@ -64,7 +65,22 @@ struct RecordedDigest {
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {Case::Open, 0, Positions::Distinct, ""},
+    {Case::Open, 2720, Positions::Distinct, "aed14af73594237d"},
+    {Case::Open, 10000, Positions::Distinct, "65ade0f3ec1e94e7"},
+    {Case::Open, 2720, Positions::Repeated, "dd5a65d494a90b5d"},
+    {Case::Open, 10000, Positions::Repeated, "448049be9f752bd3"},
+    {Case::OpenAfterCrash, 2720, Positions::Distinct, "aed14af73594237d"},
+    {Case::OpenAfterCrash, 10000, Positions::Distinct, "65ade0f3ec1e94e7"},
+    {Case::OpenAfterCrash, 2720, Positions::Repeated, "dd5a65d494a90b5d"},
+    {Case::OpenAfterCrash, 10000, Positions::Repeated, "448049be9f752bd3"},
+    {Case::ShowNode, 2720, Positions::Distinct, "f10ae9b7a1670af1"},
+    {Case::ShowNode, 10000, Positions::Distinct, "10de305554e58b1b"},
+    {Case::ShowNode, 2720, Positions::Repeated, "cc33fe7342672b79"},
+    {Case::ShowNode, 10000, Positions::Repeated, "77254a22199d8b2f"},
+    {Case::PlotPointUpkeep, 2720, Positions::Distinct, "3da1bbdd370f926d"},
+    {Case::PlotPointUpkeep, 10000, Positions::Distinct, "990040b675f51ef1"},
+    {Case::PlotPointUpkeep, 2720, Positions::Repeated, "5506a2c0bd259f93"},
+    {Case::PlotPointUpkeep, 10000, Positions::Repeated, "8768c4c56c837946"},
 };
 
 const char* recorded_digest(Case what, int32_t readings, Positions positions) {
@@ -111,9 +127,12 @@ class Window {
   std::unique_ptr<orvex::mainwin_qt::MainWindowShell> shell_;
 };
 
+// What the display holds and the window shows of it, the panels' pixels too.
 std::string shown_digest() {
   orvex::testing::DisplayDigest d;
   orvex::testing::add_display(d, orvex::view::view_state());
+  orvex::testing::add_selection(d, orvex::view::view_state(), orvex::display::display_controls());
+  orvex::testing::add_pictures(d, orvex::display::display_controls());
   return d.hex();
 }
 
