@@ -12,6 +12,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::db {
@@ -45,6 +46,20 @@ std::vector<std::string> compared_columns(kestrine::dao::Recordset& copy) {
   return present;
 }
 
+// Where the columns stand in a recordset, found once for all its rows; a column it
+// lacks fails as the recordset reports it.
+std::vector<int> column_indices(kestrine::dao::Recordset& rs,
+                                const std::vector<std::string>& columns) {
+  std::vector<int> indices;
+  indices.reserve(columns.size());
+  for (const std::string& column : columns) {
+    const int index = field_index(rs, column);
+    if (index < 0) rs.Fields(column);
+    indices.push_back(index);
+  }
+  return indices;
+}
+
 bool copy_differs(kestrine::dao::Database& db, kestrine::dao::Recordset& copy, int32_t node) {
   const std::string id = std::to_string(node);
   long stored_count = 0;
@@ -57,25 +72,34 @@ bool copy_differs(kestrine::dao::Database& db, kestrine::dao::Recordset& copy, i
     count.Close();
   }
   if (copy.RecordCount() != stored_count) return true;
-  auto stored = open_kept(db, "SELECT * From [Readings Data Table] WHERE Owner = " + id + ";");
   const std::vector<std::string> columns = compared_columns(copy);
-  bool changed = false;
-  copy.MoveFirst();
-  while (!changed && !copy.IsEOF()) {
-    stored.FindFirst("ReadingID = " + std::to_string(copy.Fields("ReadingID").value().as_long()));
-    if (stored.NoMatch()) {
-      changed = true;
-    } else {
-      for (const std::string& column : columns)
-        if (differs(copy.Fields(column).value(), stored.Fields(column).value())) {
-          changed = true;
-          break;
-        }
+  // The stored rows read once, by their reading ID (the first row of an ID, as a search
+  // from the start would find it): a search per copied row made a large node's check
+  // quadratic.
+  std::unordered_map<int32_t, std::vector<Value>> stored_values;
+  {
+    auto stored = open_kept(db, "SELECT * From [Readings Data Table] WHERE Owner = " + id + ";");
+    const int id_index = column_indices(stored, {"ReadingID"})[0];
+    const std::vector<int> indices = column_indices(stored, columns);
+    for (; !stored.IsEOF(); stored.MoveNext()) {
+      const Value reading = stored.Fields(id_index).value();
+      if (reading.is_null()) continue;
+      auto [row, added] = stored_values.try_emplace(reading.as_long());
+      if (!added) continue;
+      row->second.reserve(indices.size());
+      for (int index : indices) row->second.push_back(stored.Fields(index).value());
     }
-    copy.MoveNext();
+    stored.Close();
   }
-  stored.Close();
-  return changed;
+  const int id_index = column_indices(copy, {"ReadingID"})[0];
+  const std::vector<int> indices = column_indices(copy, columns);
+  for (copy.MoveFirst(); !copy.IsEOF(); copy.MoveNext()) {
+    const auto row = stored_values.find(copy.Fields(id_index).value().as_long());
+    if (row == stored_values.end()) return true;
+    for (size_t k = 0; k < indices.size(); ++k)
+      if (differs(copy.Fields(indices[k]).value(), row->second[k])) return true;
+  }
+  return false;
 }
 
 bool node_exists(kestrine::dao::Database& db, int32_t node) {

@@ -7,8 +7,7 @@
 #include "util/runtime/program_preferences.h"
 #include "db/readings/reading_data_blob.h"
 #include "db/readings/reading_row_columns.h"
-
-#include "base/text.h"
+#include "db/db_helpers.h"
 
 #include <stdexcept>
 #include <string>
@@ -95,8 +94,7 @@ void read_decay(RowReader& row, db::ReadingRecord& r) {
   const Value blob = row.value("ReadingData");
   if (blob.is_null()) throw std::runtime_error("The reading has no decay data (ReadingData)");
   // A short blob gives what it holds and zero for the rest.
-  db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f,
-                        r.ReadingData);
+  db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f, r.ReadingData);
 }
 
 }  // namespace
@@ -114,9 +112,7 @@ void derive_misfit(double observed, double model, double error, double& differen
 
 int DisplayRowColumns::index(Recordset& rs, const char* column) {
   if (auto found = positions_.find(column); found != positions_.end()) return found->second;
-  int index = -1;
-  for (int i = 0; i < rs.FieldCount() && index < 0; ++i)
-    if (kestrine::base::equal_ignoring_ascii_case(rs.Fields(i).name(), column)) index = i;
+  const int index = db::field_index(rs, column);
   positions_.emplace(column, index);
   return index;
 }
@@ -199,8 +195,7 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, DisplayRowColumns& col
   r.AreaOfDecay = row.number("AreaOfDecay");
   if (survey_type == db::SurveyType::Csem) {
     r.UNIXTime = row.number("UNIXTime");
-    read_columns(r, kCsemSingles,
-                 [&row](const char* column) { return row.single(column); });
+    read_columns(r, kCsemSingles, [&row](const char* column) { return row.single(column); });
   }
   r.ApparentResistivity = row.number_or("ApparentResistivity", db::kNullData);
   r.TotalChargeability = row.number("TotalChargeability");
