@@ -31,7 +31,7 @@ void adopt_shown_node() {
   if (services.save_display_selections) services.save_display_selections();
   // A load would have emptied the node's lists, and its line and file choices with them.
   display::clear_saved_node_choices();
-  if (services.restore_display_selections) services.restore_display_selections();
+  if (services.restore_selections_over_load) services.restore_selections_over_load();
   if (services.refresh_display) services.refresh_display(true);
 }
 

@@ -622,7 +622,7 @@ TEST_F(SurveyOpenTest, TheOpenLoadsItsFirstNodeOnceAndSettlesItAsAClickWould) {
     view::view_state().saved_display_selection.saved_tx_lines =
         view::view_state().selected_tx_lines;
   };
-  tree.restore_display_selections = [&] {
+  tree.restore_selections_over_load = [&] {
     steps.push_back("restore " + view::view_state().saved_display_selection.saved_tx_lines[0]);
   };
   tree.refresh_display = [&](bool) { steps.push_back("refresh"); };
