@@ -57,7 +57,10 @@ using Clock = std::chrono::steady_clock;
 
 enum class Case { Open, OpenAfterCrash, ShowNode, PlotPointUpkeep };
 
-// The digests recorded for each case ("" while none is recorded).
+// The digests recorded for each case ("" while none is recorded). 2,720 and 10,000
+// readings were recorded before the open loaded its first node once; the display's own
+// mends (its cell orders, its columns by position) are held to the display as first
+// built by the display test's digests. The larger sizes are of the code that followed.
 struct RecordedDigest {
   Case what;
   int32_t readings;
@@ -81,6 +84,18 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {Case::PlotPointUpkeep, 10000, Positions::Distinct, "990040b675f51ef1"},
     {Case::PlotPointUpkeep, 2720, Positions::Repeated, "5506a2c0bd259f93"},
     {Case::PlotPointUpkeep, 10000, Positions::Repeated, "8768c4c56c837946"},
+    {Case::Open, 100000, Positions::Distinct, "f52a642fad191ced"},
+    {Case::Open, 100000, Positions::Repeated, "334e948da7891619"},
+    {Case::OpenAfterCrash, 100000, Positions::Distinct, "f52a642fad191ced"},
+    {Case::OpenAfterCrash, 100000, Positions::Repeated, "334e948da7891619"},
+    {Case::ShowNode, 100000, Positions::Distinct, "527a4be50e41e2a1"},
+    {Case::ShowNode, 100000, Positions::Repeated, "9d547b9753e92905"},
+    {Case::PlotPointUpkeep, 100000, Positions::Distinct, "d2cde08b3d4c37dd"},
+    {Case::PlotPointUpkeep, 100000, Positions::Repeated, "a6e43e78c22289ea"},
+    {Case::Open, 300000, Positions::Distinct, "19c9642192df6ade"},
+    {Case::OpenAfterCrash, 300000, Positions::Distinct, "19c9642192df6ade"},
+    {Case::ShowNode, 300000, Positions::Distinct, "8aeb837dd8fd2c52"},
+    {Case::PlotPointUpkeep, 300000, Positions::Distinct, "c81a06537e88f3bc"},
 };
 
 const char* recorded_digest(Case what, int32_t readings, Positions positions) {
