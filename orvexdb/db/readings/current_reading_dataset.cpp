@@ -46,18 +46,15 @@ std::vector<std::string> compared_columns(kestrine::dao::Recordset& copy) {
   return present;
 }
 
-// Where the columns stand in a recordset, found once for all its rows; a column it
-// lacks fails as the recordset reports it.
-std::vector<int> column_indices(kestrine::dao::Recordset& rs,
-                                const std::vector<std::string>& columns) {
-  std::vector<int> indices;
-  indices.reserve(columns.size());
-  for (const std::string& column : columns) {
-    const int index = field_index(rs, column);
-    if (index < 0) rs.Fields(column);
-    indices.push_back(index);
-  }
-  return indices;
+// The reading ID and the compared columns of the rows of `from`, read in one pass: the
+// engine's values as a dynaset gives them, without a fetch of every column per row.
+kestrine::dao::Recordset compared_rows(kestrine::dao::Database& db, const std::string& from,
+                                       const std::vector<std::string>& columns) {
+  std::string sql = "SELECT ReadingID";
+  for (const std::string& column : columns) sql += ", " + bracketed_name(column);
+  sql += " FROM " + from;
+  kestrine::dao::layer_state().current_sql = sql;
+  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Snapshot);
 }
 
 bool copy_differs(kestrine::dao::Database& db, kestrine::dao::Recordset& copy, int32_t node) {
@@ -73,31 +70,29 @@ bool copy_differs(kestrine::dao::Database& db, kestrine::dao::Recordset& copy, i
   }
   if (copy.RecordCount() != stored_count) return true;
   const std::vector<std::string> columns = compared_columns(copy);
+  const int compared = static_cast<int>(columns.size());
   // The stored rows read once, by their reading ID (the first row of an ID, as a search
   // from the start would find it): a search per copied row made a large node's check
   // quadratic.
   std::unordered_map<int32_t, std::vector<Value>> stored_values;
   {
-    auto stored = open_kept(db, "SELECT * From [Readings Data Table] WHERE Owner = " + id + ";");
-    const int id_index = column_indices(stored, {"ReadingID"})[0];
-    const std::vector<int> indices = column_indices(stored, columns);
+    auto stored = compared_rows(db, "[Readings Data Table] WHERE Owner = " + id, columns);
     for (; !stored.IsEOF(); stored.MoveNext()) {
-      const Value reading = stored.Fields(id_index).value();
+      const Value reading = stored.Fields(0).value();
       if (reading.is_null()) continue;
       auto [row, added] = stored_values.try_emplace(reading.as_long());
       if (!added) continue;
-      row->second.reserve(indices.size());
-      for (int index : indices) row->second.push_back(stored.Fields(index).value());
+      row->second.reserve(columns.size());
+      for (int k = 1; k <= compared; ++k) row->second.push_back(stored.Fields(k).value());
     }
     stored.Close();
   }
-  const int id_index = column_indices(copy, {"ReadingID"})[0];
-  const std::vector<int> indices = column_indices(copy, columns);
-  for (copy.MoveFirst(); !copy.IsEOF(); copy.MoveNext()) {
-    const auto row = stored_values.find(copy.Fields(id_index).value().as_long());
+  auto copied = compared_rows(db, "[CurReading]", columns);
+  for (; !copied.IsEOF(); copied.MoveNext()) {
+    const auto row = stored_values.find(copied.Fields(0).value().as_long());
     if (row == stored_values.end()) return true;
-    for (size_t k = 0; k < indices.size(); ++k)
-      if (differs(copy.Fields(indices[k]).value(), row->second[k])) return true;
+    for (int k = 1; k <= compared; ++k)
+      if (differs(copied.Fields(k).value(), row->second[static_cast<size_t>(k - 1)])) return true;
   }
   return false;
 }
