@@ -3,6 +3,8 @@
 #include "db/schema/schema_creation.h"
 #include "db/survey_database.h"
 #include "dbmaint/survey/survey_open_close.h"
+#include "dbmaint/upgrade/structure_upgrade.h"
+#include "dbmaint/upgrade/upgrade_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/window/import_command_options.h"
@@ -140,6 +142,13 @@ int32_t create_survey(const std::filesystem::path& path) {
   int32_t status = 0;
   db::create_db_tables(0, survey, status);
   if (status != 0) throw std::runtime_error("the survey database was not made: " + path.string());
+  // As "Create Database" does: the structure upgrade adds the columns the tables are not
+  // made with, so a later open finds the structure current; with no reading yet there
+  // are no plot points to recompute.
+  dbmaint::update_database(survey.database, status);
+  if (status != 0)
+    throw std::runtime_error("the survey database was not upgraded: " + path.string());
+  dbmaint::upgrade_state().plot_points_need_update = 0;
   list_tables(survey);
   make_ready(survey);
   survey_node() = add_survey_node(survey.database);

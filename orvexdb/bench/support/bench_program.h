@@ -24,9 +24,10 @@ std::vector<std::string> prompt_texts();
 // The next input box is answered with `text` instead of the text it offers.
 void queue_prompt_input(const std::string& text);
 
-// A new survey database at `path` (removed first if it is there) with every table and
-// the built-in window sets, opened as the program's survey, with a node "Survey" under
-// the root for the imports; returns that node's ID.
+// A new survey database at `path` (removed first if it is there) with every table in its
+// current structure, as "Create Database" leaves it, and the built-in window sets,
+// opened as the program's survey, with a node "Survey" under the root for the imports;
+// returns that node's ID.
 int32_t create_survey(const std::filesystem::path& path);
 
 // Opens an existing survey database as the program's survey, with its recordsets.

@@ -39,4 +39,19 @@ StoredReadings read_stored_readings(const std::filesystem::path& survey);
 // files, in one transaction (the file is removed afterwards).
 double insert_floor_seconds(const StoredReadings& readings, const std::filesystem::path& scratch);
 
+// The floor a read of stored rows is measured against: the seconds one prepared SELECT
+// `sql` takes to step through its rows on `survey`, every value copied out, and one sort
+// of the rows by the numbers in their first `sort_columns` columns (ascending, then in
+// the order read).
+double select_floor_seconds(const std::filesystem::path& survey, const std::string& sql,
+                            int sort_columns);
+
+// The floor a pass that rewrites columns of every row is measured against: on a copy of
+// `survey` at `scratch` (removed afterwards), the seconds one prepared SELECT of the
+// rowid and `columns` of every row of `table` and one prepared UPDATE of those columns
+// per row, with the values read, take in one transaction.
+double update_floor_seconds(const std::filesystem::path& survey,
+                            const std::filesystem::path& scratch, const std::string& table,
+                            const std::vector<std::string>& columns);
+
 }  // namespace orvex::bench
