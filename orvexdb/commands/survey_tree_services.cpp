@@ -17,6 +17,7 @@ SurveyTreeServices default_services() {
   s.save_display_selections = display::save_current_display_selections;
   s.display_node = display::display_data_for_node_on_form;
   s.restore_display_selections = display::restore_current_display_selections;
+  s.restore_selections_over_load = display::restore_selections_over_loaded_display;
   s.refresh_display = display::refresh_database_display;
   s.reset_site_map = [](const processing::NodeTree& tree) {
     // The tree's check boxes choose the nodes; the map stays in survey coordinates.

@@ -2,6 +2,8 @@
 
 #include "db/quoted_text.h"
 #include "db/survey_database.h"
+
+#include "base/text.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "text/text_basics.h"
@@ -245,6 +247,12 @@ kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view
                                    const std::vector<kestrine::dao::Value>& params) {
   keep_sql(std::string(sql));
   return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset, params);
+}
+
+int field_index(kestrine::dao::Recordset& rs, std::string_view name) {
+  for (int i = 0; i < rs.FieldCount(); ++i)
+    if (kestrine::base::equal_ignoring_ascii_case(rs.Fields(i).name(), name)) return i;
+  return -1;
 }
 
 }  // namespace orvex::db

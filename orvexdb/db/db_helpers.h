@@ -74,5 +74,8 @@ void execute_kept(kestrine::dao::Database& db, std::string_view sql,
                   const std::vector<kestrine::dao::Value>& params = {});
 kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,
                                    const std::vector<kestrine::dao::Value>& params = {});
+// Where the recordset holds the field of that name (any letter case), -1 when it holds
+// none: found once, a loop over rows reads its values by position.
+int field_index(kestrine::dao::Recordset& rs, std::string_view name);
 
 }  // namespace orvex::db

@@ -2,6 +2,7 @@
 
 #include "base/code_page.h"
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -24,7 +25,13 @@ void OutputFile::write_line(std::string_view text) {
 }
 
 void OutputFile::write_text(std::string_view text) {
-  write_bytes(kestrine::base::cp1252_from_utf8(text));
+  // ASCII is the same in the code page, and most lines are numbers only.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii)
+    write_bytes(text);
+  else
+    write_bytes(kestrine::base::cp1252_from_utf8(text));
 }
 
 void OutputFile::write_bytes(std::string_view bytes) {

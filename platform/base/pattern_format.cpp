@@ -1,63 +1,82 @@
 #include "base/pattern_format.h"
 
-#include "base/number_format.h"
-
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kestrine::base {
 
 namespace {
 
-// value = 0.d1 d2 d3 ... x 10^exp10; no digits for zero.
+// value = 0.d1 d2 d3 ... x 10^exp10; no digits for zero. A double has 15 of them here.
 struct Decimal {
-  std::string digits;
+  std::array<char, 24> digits{};
+  std::size_t count = 0;
   int exp10 = 0;
 };
+
+void drop_trailing_zeros(Decimal& d) {
+  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+}
 
 Decimal decimal_of(double v) {
   Decimal d;
   if (v == 0.0 || !std::isfinite(v)) return d;
-  const std::string s = kestrine::base::scientific_text(std::fabs(v), 14);
-  const auto e = s.find('e');
-  d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-  d.exp10 = std::atoi(s.c_str() + e + 1) + 1;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  // The digits of "%.14e": one before the point, fourteen after it.
+  char text[40];
+  const auto end =
+      std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 14).ptr;
+  const char* e = std::find(text, end, 'e');
+  d.digits[d.count++] = text[0];
+  for (const char* c = text + 2; c < e; ++c) d.digits[d.count++] = *c;
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  d.exp10 = exponent + 1;
+  drop_trailing_zeros(d);
   return d;
 }
 
 // Keeps the digits down to 10^-decimals, halves away from zero.
-Decimal rounded(Decimal d, int decimals) {
+void round_to(Decimal& d, int decimals) {
   const int keep = d.exp10 + decimals;
-  if (d.digits.empty()) return d;
-  if (keep < 0) return {};
-  if (std::size_t(keep) >= d.digits.size()) return d;
-  const bool up = d.digits[std::size_t(keep)] >= '5';
-  d.digits.resize(std::size_t(keep));
+  if (d.count == 0) return;
+  if (keep < 0) {
+    d = Decimal{};
+    return;
+  }
+  if (static_cast<std::size_t>(keep) >= d.count) return;
+  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  d.count = static_cast<std::size_t>(keep);
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[std::size_t(i)] == '9') {
-      d.digits[std::size_t(i)] = '0';
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+      d.digits[static_cast<std::size_t>(i)] = '0';
       --i;
     }
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
+      std::copy_backward(d.digits.begin(), d.digits.begin() + static_cast<std::ptrdiff_t>(d.count),
+                         d.digits.begin() + static_cast<std::ptrdiff_t>(d.count) + 1);
+      d.digits[0] = '1';
+      ++d.count;
       ++d.exp10;
     } else {
-      ++d.digits[std::size_t(i)];
+      ++d.digits[static_cast<std::size_t>(i)];
     }
   }
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) d.exp10 = 0;
-  return d;
+  drop_trailing_zeros(d);
+  if (d.count == 0) d.exp10 = 0;
 }
 
 // The digit at 10^(power) of a decimal.
 char digit_at(const Decimal& d, int power) {
   const int index = d.exp10 - 1 - power;
-  if (index < 0 || std::size_t(index) >= d.digits.size()) return '0';
-  return d.digits[std::size_t(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= d.count) return '0';
+  return d.digits[static_cast<std::size_t>(index)];
 }
 
 struct Section {
@@ -146,62 +165,106 @@ Section parse_section(std::string_view s) {
   return sec;
 }
 
-std::string group_digits(const std::string& digits, char group) {
-  std::string out;
+// Appends the digits with the group separator between thousands.
+void append_grouped(std::string& out, std::string_view digits, char group) {
   const std::size_t n = digits.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (i > 0 && (n - i) % 3 == 0) out += group;
     out += digits[i];
   }
-  return out;
 }
 
-std::string render(double v, const Section& sec, char decimal, char group, bool& is_zero) {
+// Appends the number of the section; is_zero tells whether it rounded to zero.
+void render(std::string& out, double v, const Section& sec, char decimal, char group,
+            bool& is_zero) {
   if (sec.percent) v *= 100.0;
   const int decimals = int(sec.fraction.size());
   Decimal d = decimal_of(v);
   int exponent = 0;
-  if (sec.exponent && !d.digits.empty()) {
+  if (sec.exponent && d.count > 0) {
     const int int_digits = std::max(sec.int_places, 1);
     exponent = d.exp10 - int_digits;
     d.exp10 = int_digits;
-    d = rounded(d, decimals);
+    round_to(d, decimals);
     if (d.exp10 > int_digits) {  // rounding carried into a further digit
       ++exponent;
       d.exp10 = int_digits;
     }
   } else {
-    d = rounded(d, decimals);
+    round_to(d, decimals);
   }
-  is_zero = d.digits.empty();
+  is_zero = d.count == 0;
 
-  std::string integer;
-  for (int p = std::max(d.exp10, 0) - 1; p >= 0; --p) integer += digit_at(d, p);
-  const auto first = integer.find_first_not_of('0');
-  integer = first == std::string::npos ? std::string() : integer.substr(first);
-  if (int(integer.size()) < sec.int_zeros)
-    integer.insert(0, std::size_t(sec.int_zeros) - integer.size(), '0');
-  if (sec.grouping) integer = group_digits(integer, group);
+  // The integer digits without leading zeros, padded to the pattern's zeros.
+  char integer[400];
+  std::size_t length = 0;
+  for (int p = std::max(d.exp10, 0) - 1; p >= 0; --p) {
+    const char c = digit_at(d, p);
+    if (length > 0 || c != '0') integer[length++] = c;
+  }
+  const std::size_t zeros = sec.int_zeros > 0 ? std::size_t(sec.int_zeros) : 0;
+  const std::size_t start = out.size();
+  if (length < zeros) out.append(zeros - length, '0');
+  if (sec.grouping) {
+    std::string digits(out, start);
+    digits.append(integer, length);
+    out.resize(start);
+    append_grouped(out, digits, group);
+  } else {
+    out.append(integer, length);
+  }
 
-  std::string fraction;
-  for (int k = 1; k <= decimals; ++k) fraction += digit_at(d, -k);
-  while (!fraction.empty() && sec.fraction[fraction.size() - 1] == '#' && fraction.back() == '0')
-    fraction.pop_back();
-
-  std::string out = integer;
-  if (sec.point) out += decimal + fraction;
+  if (sec.point) {
+    out += decimal;
+    std::size_t kept = std::size_t(decimals);
+    // Optional places ("#") at the end drop their zeros.
+    while (kept > 0 && sec.fraction[kept - 1] == '#' && digit_at(d, -int(kept)) == '0') --kept;
+    for (std::size_t k = 1; k <= kept; ++k) out += digit_at(d, -int(k));
+  }
   if (sec.exponent) {
     out += sec.exponent_mark;
     if (exponent < 0)
       out += '-';
     else if (sec.exponent_plus)
       out += '+';
-    std::string e = std::to_string(std::abs(exponent));
-    if (int(e.size()) < sec.exponent_zeros)
-      e.insert(0, std::size_t(sec.exponent_zeros) - e.size(), '0');
-    out += e;
+    char e[16];
+    const auto end = std::to_chars(e, e + sizeof e, std::abs(exponent)).ptr;
+    const auto n = static_cast<int>(end - e);
+    if (n < sec.exponent_zeros) out.append(std::size_t(sec.exponent_zeros - n), '0');
+    out.append(e, end);
   }
-  return out;
+}
+
+// A pattern read into its sections: the first for positive values (and all values when
+// no other applies), the second for negative ones, the third for zero.
+struct ParsedPattern {
+  std::string text;
+  Section positive;
+  std::optional<Section> negative, zero;
+};
+
+ParsedPattern parse_pattern(std::string_view pattern) {
+  const std::vector<std::string> sections = split_sections(pattern);
+  ParsedPattern p;
+  p.text = std::string(pattern);
+  p.positive = parse_section(sections[0]);
+  if (sections.size() >= 2 && !sections[1].empty()) p.negative = parse_section(sections[1]);
+  if (sections.size() >= 3 && !sections[2].empty()) p.zero = parse_section(sections[2]);
+  return p;
+}
+
+// The patterns read last: a program formats a great many values with a few patterns.
+const ParsedPattern& parsed(std::string_view pattern) {
+  constexpr std::size_t kKept = 16;
+  thread_local std::array<ParsedPattern, kKept> kept;
+  thread_local std::size_t used = 0, next = 0;
+  for (std::size_t i = 0; i < used; ++i)
+    if (kept[i].text == pattern) return kept[i];
+  ParsedPattern& slot = kept[next];
+  slot = parse_pattern(pattern);
+  next = (next + 1) % kKept;
+  used = std::min(used + 1, kKept);
+  return slot;
 }
 
 }  // namespace
@@ -209,21 +272,24 @@ std::string render(double v, const Section& sec, char decimal, char group, bool&
 std::string format_pattern(double value, std::string_view pattern, char decimal, char group) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
-  const std::vector<std::string> sections = split_sections(pattern);
+  const ParsedPattern& p = parsed(pattern);
+  std::string out;
   bool zero = false;
-  if (value == 0.0 && sections.size() >= 3 && !sections[2].empty()) {
-    const Section sec = parse_section(sections[2]);
-    return sec.prefix + render(0.0, sec, decimal, group, zero) + sec.suffix;
+  const Section* sec = &p.positive;
+  double shown = std::fabs(value);
+  if (value == 0.0 && p.zero) {
+    sec = &*p.zero;
+    shown = 0.0;
+  } else if (value < 0 && p.negative) {
+    sec = &*p.negative;
+    shown = -value;
   }
-  if (value < 0 && sections.size() >= 2 && !sections[1].empty()) {
-    const Section sec = parse_section(sections[1]);
-    return sec.prefix + render(-value, sec, decimal, group, zero) + sec.suffix;
-  }
-  const Section sec = parse_section(sections[0]);
-  const std::string number = render(std::fabs(value), sec, decimal, group, zero);
-  // A value that rounds to zero shows no sign.
-  const std::string sign = value < 0 && !zero ? "-" : "";
-  return sign + sec.prefix + number + sec.suffix;
+  out += sec->prefix;
+  render(out, shown, *sec, decimal, group, zero);
+  out += sec->suffix;
+  // A value that rounds to zero shows no sign, and a section of its own shows none.
+  if (sec == &p.positive && value < 0 && !zero) out.insert(out.begin(), '-');
+  return out;
 }
 
 }  // namespace kestrine::base

@@ -51,6 +51,7 @@ class BenchPrompt : public kestrine::prompt::Prompt {
     return inner_.input_box(text, title, default_value);
   }
   std::vector<std::string> texts() const { return inner_.texts(); }
+  void queue_input(const std::string& text) { inner_.queue_input(text); }
 
  private:
   kestrine::prompt::ScriptedPrompt inner_;
@@ -126,6 +127,11 @@ void reset_bench_program() {
 
 std::vector<std::string> prompt_texts() {
   return bench_prompt() ? bench_prompt()->texts() : std::vector<std::string>{};
+}
+
+void queue_prompt_input(const std::string& text) {
+  if (!bench_prompt()) throw std::runtime_error("no prompt is installed: reset the program first");
+  bench_prompt()->queue_input(text);
 }
 
 int32_t create_survey(const std::filesystem::path& path) {

@@ -21,6 +21,9 @@ void reset_bench_program();
 // The texts the prompt showed since the last reset, in order.
 std::vector<std::string> prompt_texts();
 
+// The next input box is answered with `text` instead of the text it offers.
+void queue_prompt_input(const std::string& text);
+
 // A new survey database at `path` (removed first if it is there) with every table in its
 // current structure, as "Create Database" leaves it, and the built-in window sets,
 // opened as the program's survey, with a node "Survey" under the root for the imports;

@@ -1,11 +1,15 @@
 #include "bench/support/stored_rows.h"
 
+#include "bench/support/fnv1a.h"
+
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -14,8 +18,8 @@ namespace orvex::bench {
 
 namespace {
 
-// The tables an import fills and the columns of each that hold when or where the run
-// was, not what the files hold.
+// The tables an import fills (and those the inversion exports fill) and the columns of
+// each that hold when or where the run was, not what the files hold.
 struct DigestTable {
   const char* name;
   std::vector<std::string_view> left_out;
@@ -29,6 +33,10 @@ const std::vector<DigestTable>& digest_tables() {
       {"Output Time Windows", {}},
       {"Stations Table", {}},
       {"Location Lookup Table", {}},
+      // What the inversion exports keep for reading their results back.
+      {"UBC2D Locations Table", {}},
+      {"UBC3D Locations Table", {}},
+      {"RESINV3D Locations Table", {}},
   };
   return tables;
 }
@@ -102,30 +110,6 @@ std::string kept_columns_select(const Connection& c, const DigestTable& t) {
   }
   return "SELECT " + columns + " FROM [" + t.name + "] ORDER BY rowid";
 }
-
-class Fnv1a {
- public:
-  void add(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      hash_ ^= p[i];
-      hash_ *= 0x100000001b3ULL;
-    }
-  }
-  template <typename T>
-  void add_value(T v) {
-    add(&v, sizeof v);
-  }
-  std::string hex() const {
-    static const char digits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 0; i < 16; ++i) out[15 - i] = digits[(hash_ >> (4 * i)) & 0xF];
-    return out;
-  }
-
- private:
-  uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
 
 void add_column(Fnv1a& h, sqlite3_stmt* st, int i) {
   const int type = sqlite3_column_type(st, i);
@@ -284,6 +268,98 @@ double insert_floor_seconds(const StoredReadings& readings, const std::filesyste
                              cells[static_cast<std::size_t>(row * readings.columns + i)]);
         insert.step();
         sqlite3_reset(insert.get());
+      }
+    }
+    c.exec("COMMIT");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(scratch.string() + suffix, ec);
+  return seconds;
+}
+
+double select_floor_seconds(const std::filesystem::path& survey, const std::string& sql,
+                            int sort_columns) {
+  const Connection c(survey);
+  // Each value as its type with its number's bits or its bytes' place in one buffer; the
+  // sort keys apart as numbers.
+  struct Cell {
+    uint64_t bits;
+    uint32_t bytes;
+    int32_t type;
+  };
+  std::vector<Cell> cells;
+  std::vector<char> buffer;
+  std::vector<double> keys;
+  const auto start = std::chrono::steady_clock::now();
+  Statement rows(c, sql);
+  const int n = sqlite3_column_count(rows.get());
+  int64_t count = 0;
+  while (rows.step()) {
+    sqlite3_stmt* st = rows.get();
+    for (int i = 0; i < n; ++i) {
+      Cell cell{0, 0, sqlite3_column_type(st, i)};
+      if (cell.type == SQLITE_INTEGER) {
+        cell.bits = static_cast<uint64_t>(sqlite3_column_int64(st, i));
+      } else if (cell.type == SQLITE_FLOAT) {
+        cell.bits = std::bit_cast<uint64_t>(sqlite3_column_double(st, i));
+      } else if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
+        const auto* p = static_cast<const char*>(
+            cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i))
+                                     : sqlite3_column_blob(st, i));
+        cell.bits = buffer.size();
+        cell.bytes = static_cast<uint32_t>(sqlite3_column_bytes(st, i));
+        buffer.insert(buffer.end(), p, p + cell.bytes);
+      }
+      if (i < sort_columns) keys.push_back(sqlite3_column_double(st, i));
+      cells.push_back(cell);
+    }
+    ++count;
+  }
+  std::vector<int64_t> order(static_cast<std::size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  const auto key = [&](int64_t row, int column) {
+    return keys[static_cast<std::size_t>(row * sort_columns + column)];
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
+    for (int k = 0; k < sort_columns; ++k)
+      if (key(a, k) != key(b, k)) return key(a, k) < key(b, k);
+    return false;
+  });
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double update_floor_seconds(const std::filesystem::path& survey,
+                            const std::filesystem::path& scratch, const std::string& table,
+                            const std::vector<std::string>& columns) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(scratch.string() + suffix, ec);
+  std::filesystem::copy_file(survey, scratch);
+  double seconds = 0;
+  {
+    const Connection c(scratch, false);
+    c.exec("PRAGMA journal_mode = WAL");
+    c.exec("PRAGMA synchronous = NORMAL");
+    std::string select = "SELECT rowid", update = "UPDATE [" + table + "] SET ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      select += ", [" + columns[i] + "]";
+      update += (i ? ", [" : "[") + columns[i] + "] = ?";
+    }
+    select += " FROM [" + table + "]";
+    update += " WHERE rowid = ?";
+    const int n = static_cast<int>(columns.size());
+    const auto start = std::chrono::steady_clock::now();
+    c.exec("BEGIN");
+    {
+      Statement rows(c, select);
+      Statement write(c, update);
+      while (rows.step()) {
+        for (int i = 0; i < n; ++i)
+          sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(rows.get(), i + 1));
+        sqlite3_bind_int64(write.get(), n + 1, sqlite3_column_int64(rows.get(), 0));
+        write.step();
+        sqlite3_reset(write.get());
       }
     }
     c.exec("COMMIT");

@@ -11,7 +11,8 @@
 namespace orvex::bench {
 
 // A hash of every stored value of the tables an import fills (readings, survey tree,
-// data files, window sets, stations and locations), row by row in the order stored,
+// data files, window sets, stations and locations) and of the location tables the
+// inversion exports keep, where there are any, row by row in the order stored,
 // each value with its type and exact bytes. What holds the time of the run (the nodes'
 // revision dates, the audit table) is left out, so the same import of the same file
 // gives the same digest in every run. Hex text, 16 digits.
@@ -37,5 +38,20 @@ StoredReadings read_stored_readings(const std::filesystem::path& survey);
 // definition, write-ahead journal and synchronous NORMAL as the program opens its
 // files, in one transaction (the file is removed afterwards).
 double insert_floor_seconds(const StoredReadings& readings, const std::filesystem::path& scratch);
+
+// The floor a read of stored rows is measured against: the seconds one prepared SELECT
+// `sql` takes to step through its rows on `survey`, every value copied out, and one sort
+// of the rows by the numbers in their first `sort_columns` columns (ascending, then in
+// the order read).
+double select_floor_seconds(const std::filesystem::path& survey, const std::string& sql,
+                            int sort_columns);
+
+// The floor a pass that rewrites columns of every row is measured against: on a copy of
+// `survey` at `scratch` (removed afterwards), the seconds one prepared SELECT of the
+// rowid and `columns` of every row of `table` and one prepared UPDATE of those columns
+// per row, with the values read, take in one transaction.
+double update_floor_seconds(const std::filesystem::path& survey,
+                            const std::filesystem::path& scratch, const std::string& table,
+                            const std::vector<std::string>& columns);
 
 }  // namespace orvex::bench

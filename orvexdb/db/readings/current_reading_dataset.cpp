@@ -12,6 +12,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::db {
@@ -45,6 +46,17 @@ std::vector<std::string> compared_columns(kestrine::dao::Recordset& copy) {
   return present;
 }
 
+// The reading ID and the compared columns of the rows of `from`, read in one pass: the
+// engine's values as a dynaset gives them, without a fetch of every column per row.
+kestrine::dao::Recordset compared_rows(kestrine::dao::Database& db, const std::string& from,
+                                       const std::vector<std::string>& columns) {
+  std::string sql = "SELECT ReadingID";
+  for (const std::string& column : columns) sql += ", " + bracketed_name(column);
+  sql += " FROM " + from;
+  kestrine::dao::layer_state().current_sql = sql;
+  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Snapshot);
+}
+
 bool copy_differs(kestrine::dao::Database& db, kestrine::dao::Recordset& copy, int32_t node) {
   const std::string id = std::to_string(node);
   long stored_count = 0;
@@ -57,25 +69,32 @@ bool copy_differs(kestrine::dao::Database& db, kestrine::dao::Recordset& copy, i
     count.Close();
   }
   if (copy.RecordCount() != stored_count) return true;
-  auto stored = open_kept(db, "SELECT * From [Readings Data Table] WHERE Owner = " + id + ";");
   const std::vector<std::string> columns = compared_columns(copy);
-  bool changed = false;
-  copy.MoveFirst();
-  while (!changed && !copy.IsEOF()) {
-    stored.FindFirst("ReadingID = " + std::to_string(copy.Fields("ReadingID").value().as_long()));
-    if (stored.NoMatch()) {
-      changed = true;
-    } else {
-      for (const std::string& column : columns)
-        if (differs(copy.Fields(column).value(), stored.Fields(column).value())) {
-          changed = true;
-          break;
-        }
+  const int compared = static_cast<int>(columns.size());
+  // The stored rows read once, by their reading ID (the first row of an ID, as a search
+  // from the start would find it): a search per copied row made a large node's check
+  // quadratic.
+  std::unordered_map<int32_t, std::vector<Value>> stored_values;
+  {
+    auto stored = compared_rows(db, "[Readings Data Table] WHERE Owner = " + id, columns);
+    for (; !stored.IsEOF(); stored.MoveNext()) {
+      const Value reading = stored.Fields(0).value();
+      if (reading.is_null()) continue;
+      auto [row, added] = stored_values.try_emplace(reading.as_long());
+      if (!added) continue;
+      row->second.reserve(columns.size());
+      for (int k = 1; k <= compared; ++k) row->second.push_back(stored.Fields(k).value());
     }
-    copy.MoveNext();
+    stored.Close();
   }
-  stored.Close();
-  return changed;
+  auto copied = compared_rows(db, "[CurReading]", columns);
+  for (; !copied.IsEOF(); copied.MoveNext()) {
+    const auto row = stored_values.find(copied.Fields(0).value().as_long());
+    if (row == stored_values.end()) return true;
+    for (int k = 1; k <= compared; ++k)
+      if (differs(copied.Fields(k).value(), row->second[static_cast<size_t>(k - 1)])) return true;
+  }
+  return false;
 }
 
 bool node_exists(kestrine::dao::Database& db, int32_t node) {

@@ -34,8 +34,9 @@ void widen(view::ValueRange& range, float value) {
 }
 
 // The keys of the four orders as whole hundredths (plot points, diagonals) and tenths
-// (levels). Whole numbers differ by 1 or more, so the sorted insert's 0.01 tolerance
-// compares them exactly: two cells 0.01 apart stay two entries.
+// (levels). Whole numbers differ by 1 or more, so the sorted list's 0.01 tolerance
+// compares them exactly (two cells 0.01 apart stay two entries) and each order is built
+// by one sort.
 struct CellKeys {
   double point = 0, level = 0, difference = 0, sum = 0;
 };
@@ -48,11 +49,12 @@ CellKeys keys_of(const db::ReadingRecord& first) {
 
 struct OrderBuild {
   view::CellOrder* order;
-  geometry::SortedElectrodeList list;
+  // The cells in the order they closed; a cell whose keys an earlier one has is left out.
+  std::vector<geometry::SortedElectrodeEntry> cells;
   double scale1, scale2;
 };
 
-// The four orders under construction, in the order cells are inserted into them.
+// The four orders under construction, the cells collected as they close.
 class OrderBuilder {
  public:
   explicit OrderBuilder(view::ViewState& s)
@@ -69,26 +71,26 @@ class OrderBuilder {
         level_keys_only ? std::pair{k.level, k.point} : std::pair{k.sum, k.level},
     }};
     for (size_t i = 0; i < builds_.size(); ++i)
-      geometry::insert_sorted_electrode(first_reading, keys[i].first, keys[i].second, 0, 0, 0,
-                                        builds_[i].list);
+      builds_[i].cells.push_back({first_reading, {keys[i].first, keys[i].second, 0, 0, 0}});
   }
 
-  // Copies the entries into the orders and sets each cell's position.
+  // Sorts the cells into the orders and sets each cell's position.
   void finish(bool level_keys_only) {
     for (size_t i = 0; i < builds_.size(); ++i) {
       OrderBuild& b = builds_[i];
+      const geometry::SortedElectrodeList list = geometry::sorted_electrode_list(b.cells);
       // The diagonal orders of gradient and TEM displays hold the level order's keys.
       const bool swapped = level_keys_only && i >= 2;
       const double scale1 = swapped ? 10 : b.scale1, scale2 = swapped ? 100 : b.scale2;
       view::CellOrder& order = *b.order;
-      const size_t needed = static_cast<size_t>(b.list.count) + 1;
+      const size_t needed = static_cast<size_t>(list.count) + 1;
       if (order.keys.size() < needed) order.keys.resize(needed);
       if (order.first_readings.size() < needed) order.first_readings.resize(needed);
-      order.count = b.list.count;
-      for (int32_t e = 1; e <= b.list.count; ++e) {
-        const auto& row = b.list.rows[static_cast<size_t>(e)];
+      order.count = list.count;
+      for (int32_t e = 1; e <= list.count; ++e) {
+        const auto& row = list.rows[static_cast<size_t>(e)];
         order.keys[static_cast<size_t>(e)] = {0, row[0] / scale1, row[1] / scale2, 0, 0, 0};
-        order.first_readings[static_cast<size_t>(e)] = b.list.ids[static_cast<size_t>(e)];
+        order.first_readings[static_cast<size_t>(e)] = list.ids[static_cast<size_t>(e)];
       }
       for (int32_t e = 1; e <= order.count; ++e) {
         const auto reading = static_cast<size_t>(order.first_readings[static_cast<size_t>(e)]);

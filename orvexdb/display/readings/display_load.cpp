@@ -281,10 +281,11 @@ void load_display_data() {
     util::yield_to_events();
 
     WindowSetLookup window_sets;
+    DisplayRowColumns columns;
     for (; !rs.IsEOF(); rs.MoveNext()) {
       const int32_t i = v.display_reading_count + 1;
       bool repaired = false;
-      db::ReadingRecord r = display_reading_from_row(rs, v.display_survey_type, repaired);
+      db::ReadingRecord r = display_reading_from_row(rs, columns, v.display_survey_type, repaired);
       if (repaired) ++repaired_rows;
       apply_window_set(r, window_sets);
       v.reading_cell[static_cast<size_t>(i)][1] =

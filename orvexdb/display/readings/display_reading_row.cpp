@@ -7,6 +7,7 @@
 #include "util/runtime/program_preferences.h"
 #include "db/readings/reading_data_blob.h"
 #include "db/readings/reading_row_columns.h"
+#include "db/db_helpers.h"
 
 #include <stdexcept>
 #include <string>
@@ -22,14 +23,18 @@ using namespace db::reading_columns;
 // Column access with the null rules of the display load.
 class RowReader {
  public:
-  RowReader(Recordset& rs, bool& repaired) : rs_(rs), repaired_(repaired) {}
+  RowReader(Recordset& rs, DisplayRowColumns& columns, bool& repaired)
+      : rs_(rs), columns_(columns), repaired_(repaired) {}
 
-  Value value(const char* column) { return rs_.Fields(column).value(); }
+  Value value(const char* column) {
+    const int index = columns_.index(rs_, column);
+    // A column the row lacks fails as the recordset reports it.
+    return index < 0 ? rs_.Fields(column).value() : rs_.Fields(index).value();
+  }
   // A column that files made before the structure upgrade lack reads as Null.
   Value later_column(const char* column) {
-    for (int i = 0; i < rs_.FieldCount(); ++i)
-      if (rs_.Fields(i).name() == column) return rs_.Fields(i).value();
-    return Value();
+    const int index = columns_.index(rs_, column);
+    return index < 0 ? Value() : rs_.Fields(index).value();
   }
   bool is_null(const char* column) { return value(column).is_null(); }
 
@@ -80,6 +85,7 @@ class RowReader {
 
  private:
   Recordset& rs_;
+  DisplayRowColumns& columns_;
   bool& repaired_;
 };
 
@@ -88,8 +94,7 @@ void read_decay(RowReader& row, db::ReadingRecord& r) {
   const Value blob = row.value("ReadingData");
   if (blob.is_null()) throw std::runtime_error("The reading has no decay data (ReadingData)");
   // A short blob gives what it holds and zero for the rest.
-  db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f,
-                        r.ReadingData);
+  db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f, r.ReadingData);
 }
 
 }  // namespace
@@ -105,8 +110,21 @@ void derive_misfit(double observed, double model, double error, double& differen
   misfit = difference / error;
 }
 
+int DisplayRowColumns::index(Recordset& rs, const char* column) {
+  if (auto found = positions_.find(column); found != positions_.end()) return found->second;
+  const int index = db::field_index(rs, column);
+  positions_.emplace(column, index);
+  return index;
+}
+
 db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, bool& repaired) {
-  RowReader row(rs, repaired);
+  DisplayRowColumns columns;
+  return display_reading_from_row(rs, columns, survey_type, repaired);
+}
+
+db::ReadingRecord display_reading_from_row(Recordset& rs, DisplayRowColumns& columns,
+                                           int32_t survey_type, bool& repaired) {
+  RowReader row(rs, columns, repaired);
   db::ReadingRecord r;
   r.ReadingID = row.whole("ReadingID");
   r.SurveyFileID = row.whole("SurveyFileID");
@@ -177,8 +195,7 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, b
   r.AreaOfDecay = row.number("AreaOfDecay");
   if (survey_type == db::SurveyType::Csem) {
     r.UNIXTime = row.number("UNIXTime");
-    read_columns(r, kCsemSingles,
-                 [&row](const char* column) { return row.single(column); });
+    read_columns(r, kCsemSingles, [&row](const char* column) { return row.single(column); });
   }
   r.ApparentResistivity = row.number_or("ApparentResistivity", db::kNullData);
   r.TotalChargeability = row.number("TotalChargeability");

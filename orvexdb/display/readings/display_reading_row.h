@@ -8,14 +8,29 @@
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace orvex::display {
+
+// Where each column the display reads stands in one recordset, found at its first read
+// (keyed by the column name's text in the program, which stays in place).
+class DisplayRowColumns {
+ public:
+  // The field index of the column in any letter case; -1 when the recordset has none.
+  int index(kestrine::dao::Recordset& rs, const char* column);
+
+ private:
+  std::unordered_map<const char*, int> positions_;
+};
 
 // Reads the current row. A Null in a column without a rule of its own gets the neutral
 // value of its kind (text "", numbers -99999, flags false) and sets `repaired`. A Null
 // ReadingData of a reading with samples, or a column the row lacks, throws.
 db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, int32_t survey_type,
                                            bool& repaired);
+// The same for every row of one recordset, its columns found once.
+db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, DisplayRowColumns& columns,
+                                           int32_t survey_type, bool& repaired);
 
 // The model difference and misfit of an observed value: -9999 both when the observed or
 // model value is -9990 or below or the error is not above 0.

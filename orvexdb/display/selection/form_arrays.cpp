@@ -8,6 +8,15 @@
 
 namespace orvex::display {
 
+void clear_saved_node_choices() {
+  view::SavedDisplaySelection& saved = view::view_state().saved_display_selection;
+  for (size_t i = 0; i < 2; ++i) {
+    saved.saved_rx_lines[i].clear();
+    saved.saved_tx_lines[i].clear();
+  }
+  saved.saved_file_name.clear();
+}
+
 void clear_form_arrays() {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
@@ -25,8 +34,6 @@ void clear_form_arrays() {
     c.Combo_Tx_line[static_cast<size_t>(i)].clear();
     v.selected_rx_line_indices[static_cast<size_t>(i)] = -1;
     v.selected_tx_line_indices[static_cast<size_t>(i)] = -1;
-    v.saved_display_selection.saved_rx_lines[static_cast<size_t>(i)].clear();
-    v.saved_display_selection.saved_tx_lines[static_cast<size_t>(i)].clear();
   }
   c.Combo_Rx_dipole.clear();
   v.selected_rx_dipole_index = -1;
@@ -36,7 +43,7 @@ void clear_form_arrays() {
   v.display_component = -1;
   c.Combo_file_list.clear();
   v.selected_file_id = -1;
-  v.saved_display_selection.saved_file_name.clear();
+  clear_saved_node_choices();
   clear_graphics_display();
   if (c.Combo_view.index() >= 0) apply_view(c.Combo_view.index());
   v.display_view = c.Combo_view.index();

@@ -7,4 +7,8 @@ namespace orvex::display {
 // the saved line and file names to "none", clears the graphics and applies the view.
 void clear_form_arrays();
 
+// The saved line and file names to "none": they belong to the node whose lists they
+// were chosen in.
+void clear_saved_node_choices();
+
 }  // namespace orvex::display

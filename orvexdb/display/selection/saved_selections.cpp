@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace orvex::display {
 
@@ -133,6 +134,28 @@ void restore_point(view::ViewState& s) {
   }
 }
 
+// What the restore of the lists chooses, and with it what a load after the restore reads.
+struct ListChoices {
+  std::vector<int32_t> values;
+  bool operator==(const ListChoices&) const = default;
+};
+
+ListChoices list_choices(const view::ViewState& s, const DisplayControls& c) {
+  ListChoices k;
+  for (const ListControl* list :
+       {&c.Combo_view, &c.Combo_coordinates, &c.Combo_array, &c.Combo_reading_sense,
+        &c.Combo_Tx_line[0], &c.Combo_Tx_line[1], &c.Combo_Rx_line[0], &c.Combo_Rx_line[1],
+        &c.Combo_Rx_dipole, &c.Combo_component, &c.Combo_time_windows, &c.Combo_file_list})
+    k.values.push_back(list->index());
+  for (int32_t value :
+       {s.display_view, s.display_coordinates, s.display_survey_type, s.selected_reading_sense,
+        s.selected_tx_line_indices[0], s.selected_tx_line_indices[1], s.selected_rx_line_indices[0],
+        s.selected_rx_line_indices[1], s.selected_rx_dipole_index, s.display_component,
+        s.selected_time_windows_index, s.selected_file_index, s.selected_file_id})
+    k.values.push_back(value);
+  return k;
+}
+
 class RestoringScope {
  public:
   RestoringScope() : restoring_(display_state().restoring_selections) {}
@@ -169,7 +192,11 @@ void save_current_display_selections() {
   }
 }
 
-void restore_current_display_selections() {
+namespace {
+
+// The restore; `loaded` when the display holds a load of the choices as they stand, which
+// a restore that chooses the same needs no second load of.
+void restore_selections(bool loaded) {
   DisplayState& s = display_state();
   auto& log = kestrine::debuglog::debug_log_state();
   ++log.trace_depth;
@@ -181,19 +208,27 @@ void restore_current_display_selections() {
   try {
     // While the program fills the lists, the fill loads the display afterwards.
     const bool filling = s.display_updating;
+    const ListChoices before = list_choices(view::view_state(), display_controls());
     {
       // The lists only record: one load follows, instead of one per list that would
       // each move the current point back to the first cell.
       UpdatingScope updating;
       restore_lists(view::view_state(), display_controls());
     }
-    if (!filling) load_display_data();
+    const bool same = loaded && list_choices(view::view_state(), display_controls()) == before;
+    if (!filling && !same) load_display_data();
     restore_point(view::view_state());
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while restoring the display selections: ",
                                  error);
   }
 }
+
+}  // namespace
+
+void restore_current_display_selections() { restore_selections(false); }
+
+void restore_selections_over_loaded_display() { restore_selections(true); }
 
 void restore_saved_point() { restore_point(view::view_state()); }
 

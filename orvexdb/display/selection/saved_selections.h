@@ -12,6 +12,10 @@ void save_current_display_selections();
 // plot point and level.
 void restore_current_display_selections();
 
+// The same on a display that holds a load of the lists' choices as they stand (the node
+// just shown): the display is loaded again only when the restore chooses otherwise.
+void restore_selections_over_loaded_display();
+
 // Puts the current point at the saved plot point and level (a non-empty cell near it,
 // the first reading's cell, or (0, 0) without readings).
 void restore_saved_point();

@@ -32,23 +32,52 @@ LineEntry& entry_at_position(int32_t position) {
   return m.line_entries.at(static_cast<std::size_t>(m.line_order[static_cast<std::size_t>(position)]));
 }
 
-LineEntry& insert_line_entry(int32_t position) {
-  LineDataMatrix& m = line_data_matrix();
-  const int32_t n = m.line_entry_count + 1;
-  if (position < 1 || position > n) throw std::out_of_range("line position out of range");
+namespace {
+
+// Entry n, cleared, with a window table of zeros; the arrays grow by 32 when full.
+LineEntry& start_entry(LineDataMatrix& m, int32_t n) {
   if (n > m.maxdata) {
     m.maxdata += kMatrixGrowth;
     m.line_entries.resize(static_cast<std::size_t>(m.maxdata) + 1);
     m.line_order.resize(static_cast<std::size_t>(m.maxdata) + 1, 0);
   }
-  for (int32_t q = m.line_entry_count; q >= position; --q)
-    m.line_order[static_cast<std::size_t>(q) + 1] = m.line_order[static_cast<std::size_t>(q)];
-  m.line_order[static_cast<std::size_t>(position)] = n;
   LineEntry& e = m.line_entries[static_cast<std::size_t>(n)];
   e = LineEntry{};
   e.window_table = WindowTable(m.window_count);
   m.line_entry_count = n;
   return e;
+}
+
+}  // namespace
+
+LineEntry& insert_line_entry(int32_t position) {
+  LineDataMatrix& m = line_data_matrix();
+  const int32_t n = m.line_entry_count + 1;
+  if (position < 1 || position > n) throw std::out_of_range("line position out of range");
+  LineEntry& e = start_entry(m, n);
+  for (int32_t q = n - 1; q >= position; --q)
+    m.line_order[static_cast<std::size_t>(q) + 1] = m.line_order[static_cast<std::size_t>(q)];
+  m.line_order[static_cast<std::size_t>(position)] = n;
+  return e;
+}
+
+int32_t add_line_entry() {
+  LineDataMatrix& m = line_data_matrix();
+  start_entry(m, m.line_entry_count + 1);
+  return m.line_entry_count;
+}
+
+LineEntry& line_entry(int32_t entry) {
+  LineDataMatrix& m = line_data_matrix();
+  if (entry < 1 || entry > m.line_entry_count) throw std::out_of_range("line entry out of range");
+  return m.line_entries[static_cast<std::size_t>(entry)];
+}
+
+void set_line_order(const std::vector<int32_t>& entries) {
+  LineDataMatrix& m = line_data_matrix();
+  if (static_cast<int32_t>(entries.size()) != m.line_entry_count)
+    throw std::logic_error("the line order does not hold every entry");
+  for (std::size_t i = 0; i < entries.size(); ++i) m.line_order[i + 1] = entries[i];
 }
 
 std::string tem_readings_left_out_message(int32_t count) {

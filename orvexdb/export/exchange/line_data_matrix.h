@@ -55,6 +55,14 @@ LineEntry& entry_at_position(int32_t position);
 // moving the later positions up; the arrays grow by 32 when full. Returns the entry.
 LineEntry& insert_line_entry(int32_t position);
 
+// Starts an entry as insert_line_entry does, without a position: the order is set once
+// for all of them (set_line_order). Returns its number.
+int32_t add_line_entry();
+// The entry of that number.
+LineEntry& line_entry(int32_t entry);
+// Positions 1 to line_entry_count take these entry numbers, in order.
+void set_line_order(const std::vector<int32_t>& entries);
+
 // The message that reports TEM readings left out for having more samples than the
 // output windows.
 std::string tem_readings_left_out_message(int32_t count);

@@ -4,11 +4,13 @@
 #include "export/selection/reading_fields.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
+#include "export/selection/station_order.h"
 #include "export/selection/use_flags.h"
 
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_data_blob.h"
 #include "db/readings/survey_types.h"
+#include "dao/transaction.h"
 #include "db/survey_database.h"
 #include "processing/decay/decay_engine.h"
 #include "processing/processing_state.h"
@@ -32,7 +34,6 @@ using kestrine::dao::Value;
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kRemoteStation = -99999;
-constexpr double kKeyTolerance = 0.01;
 constexpr float kMissing = -9999.0f;
 constexpr const char* kElectrodeNames[] = {"C1", "C2", "P1", "P2"};
 
@@ -75,12 +76,17 @@ class LineWalk {
 
   void run() {
     if (rs_.IsEOF() && rs_.IsBOF()) return;
+    // A dynaset fetches each row as it is reached: one read transaction for the line
+    // spares a lock of the file a row.
+    kestrine::dao::Transaction reading(db::survey_database().database);
     rs_.MoveFirst();
     for (; !rs_.IsEOF(); rs_.MoveNext()) {
       read_row();
       if (ctx_.show_count) ctx_.show_count(ndata_);
       util::yield_to_events();
     }
+    reading.commit();
+    if (by_stations_) set_line_order(stations_.order());
   }
 
  private:
@@ -104,9 +110,7 @@ class LineWalk {
       ++exchange_state().tem_readings_left_out;
       return;
     }
-    bool is_new = false;
-    const int32_t p = place(is_new);
-    LineEntry& e = is_new ? insert_line_entry(p) : entry_at_position(p);
+    LineEntry& e = entry_for_row();
     copy_fields(e);
     if (tem()) {
       copy_tem(e);
@@ -205,6 +209,43 @@ class LineWalk {
     return {e.C1, e.C2, e.P1, e.P2};
   }
 
+  // The entry the row goes into: a new one, or the entry of its stations when averaging.
+  LineEntry& entry_for_row() {
+    // TEM readings follow one another; RIP stations are ordered by line and component.
+    if (tem() || rip()) by_stations_ = false;
+    if (by_stations_) {
+      const StationOrder::Key key{0,
+                                  {electrodes_[0].station, electrodes_[1].station,
+                                   electrodes_[2].station, electrodes_[3].station}};
+      if (stations_.exact_for(key)) return entry_by_stations(key);
+      // From here on the walk keeps the order.
+      set_line_order(stations_.order());
+      by_stations_ = false;
+    }
+    bool is_new = false;
+    const int32_t p = place(is_new);
+    return is_new ? insert_line_entry(p) : entry_at_position(p);
+  }
+
+  // The walk's result from the station order (see place()).
+  LineEntry& entry_by_stations(const StationOrder::Key& key) {
+    const StationOrder::Place at = stations_.place(key);
+    bool before_same = false;
+    if (at.same != 0) {
+      const bool other_component =
+          csem() && field_text(rs_, "Component") != line_entry(at.same).Component;
+      if (!other_component) {
+        if (o_.output_average != 0) return line_entry(at.same);
+        before_same = true;
+      }
+    } else if (at.new_first_station) {
+      ++ntxloc_;
+    }
+    const int32_t entry = add_line_entry();
+    stations_.insert(key, entry, before_same);
+    return line_entry(entry);
+  }
+
   // The position in the line order and whether the row starts an entry there.
   int32_t place(bool& is_new) {
     LineDataMatrix& m = line_data_matrix();
@@ -223,7 +264,7 @@ class LineWalk {
           if (k == 0 && !rip()) ++ntxloc_;
           return q + 1;
         }
-        if (keys[k] - kKeyTolerance >= row[k]) {
+        if (keys[k] - kStationKeyTolerance >= row[k]) {
           below = true;
           break;
         }
@@ -542,6 +583,9 @@ class LineWalk {
   const processing::TimeWindowSet& windows_;
   NodeUseFlags tree_;
   std::array<WalkElectrode, 4> electrodes_{};
+  // The entries' order is kept by their stations until a row needs the walk.
+  StationOrder stations_;
+  bool by_stations_ = true;
 };
 
 }  // namespace

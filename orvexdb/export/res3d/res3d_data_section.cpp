@@ -1,5 +1,6 @@
 #include "export/res3d/res3d_data_section.h"
 
+#include "dao/bulk_write.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -102,6 +103,8 @@ class DataSection {
     db::TableRecordset& locations = output_window_state().locations_recordset;
     db::open_table_recordset(db::survey_database(), locations, kLocationsQuery);
     int32_t readings = 0;
+    // A survey's thousands of rows commit in batches.
+    kestrine::dao::BulkWrite batches(db::survey_database().database);
     for (int32_t i = 1; i <= count_; ++i) {
       OutputReadingRecord& r = output_record(i);
       const ElectrodePoints e = written_electrodes(r);
@@ -111,6 +114,7 @@ class DataSection {
         r.UseReading = 0;
       if (r.UseReading != 0) ++readings;
     }
+    batches.Commit();
     return readings;
   }
 

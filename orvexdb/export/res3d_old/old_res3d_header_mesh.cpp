@@ -1,6 +1,7 @@
 // The older writer's header stage: its mesh nodes, grid sizes and mesh (one padding line
 // each side), the measurement lines, the locations table, the point electrodes and the
 // number of data.
+#include "dao/bulk_write.h"
 #include "export/res3d_old/old_res3d_writer.h"
 
 #include "db/survey_database.h"
@@ -69,12 +70,15 @@ void fill_locations_table(const std::vector<const OldRes3dSlot*>& used) {
   create_inversion_locations_table(kLocationsTable);
   db::TableRecordset& locations = output_window_state().locations_recordset;
   db::open_table_recordset(db::survey_database(), locations, kLocationsQuery);
+  // A survey's thousands of rows commit in batches.
+  kestrine::dao::BulkWrite batches(db::survey_database().database);
   for (const OldRes3dSlot* slot : used) {
     InversionLocationRow row = inversion_location_row(slot->reading);
     const ElectrodePoints e = old_res3d_positions(slot->reading);
     for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
     add_inversion_location_row(row);
   }
+  batches.Commit();
 }
 
 // The used readings as the sorted electrode list takes them: stations, labels, line

@@ -20,6 +20,10 @@ bool east_west_line(std::string_view label) {
   return !label.empty() && (label.back() == 'E' || label.back() == 'W');
 }
 
+bool row_x_near(const std::array<double, 3>& row, double x) {
+  return std::abs(row[0] - x) < kElevationRepeatDistance;
+}
+
 struct OfferedElectrode {
   double station, x, y, z, map_x, map_y;
   const std::string* line;
@@ -30,19 +34,38 @@ struct OfferedElectrode {
 
 void add_output_elevation(int32_t iAct, double x, double y, double z, OutputElevationList& list) {
   if (z < unset_value_limit && iAct == 0) return;
-  for (int32_t i = 0; i < list.count; ++i) {
-    const auto& row = list.rows[static_cast<std::size_t>(i)];
-    if (std::abs(row[0] - x) + std::abs(row[1] - y) < kElevationRepeatDistance) return;
+  auto& rows = list.rows;
+  const auto count = static_cast<std::size_t>(list.count);
+  const auto close = [&](const std::array<double, 3>& row) {
+    return std::abs(row[0] - x) + std::abs(row[1] - y) < kElevationRepeatDistance;
+  };
+  // The rows are in order of x: only those within the distance in x can lie within it,
+  // and they stand together. A point off the number line leaves the order to the walk
+  // through every row.
+  const bool ordered = !list.unordered && std::isfinite(x) && std::isfinite(y);
+  std::size_t p = count;
+  if (ordered) {
+    const auto first = std::partition_point(
+        rows.begin(), rows.begin() + count,
+        [&](const auto& row) { return row[0] - x <= -kElevationRepeatDistance; });
+    for (auto it = first; it != rows.begin() + count && row_x_near(*it, x); ++it)
+      if (close(*it)) return;
+    p = static_cast<std::size_t>(
+        std::upper_bound(first, rows.begin() + count, x,
+                         [](double value, const auto& row) { return value < row[0]; }) -
+        rows.begin());
+  } else {
+    for (std::size_t i = 0; i < count; ++i)
+      if (close(rows[i])) return;
+    while (p > 0 && rows[p - 1][0] > x) --p;
   }
-  if (list.count == list.capacity())
-    list.rows.resize(static_cast<std::size_t>(list.capacity() + kElevationGrowth));
-  int32_t p = list.count;
-  while (p > 0 && list.rows[static_cast<std::size_t>(p - 1)][0] > x) {
-    list.rows[static_cast<std::size_t>(p)] = list.rows[static_cast<std::size_t>(p - 1)];
-    --p;
-  }
-  list.rows[static_cast<std::size_t>(p)] = {x, y, z};
+  if (list.count == list.capacity()) rows.resize(rows.size() + kElevationGrowth);
+  std::copy_backward(rows.begin() + static_cast<std::ptrdiff_t>(p),
+                     rows.begin() + static_cast<std::ptrdiff_t>(count),
+                     rows.begin() + static_cast<std::ptrdiff_t>(count) + 1);
+  rows[p] = {x, y, z};
   ++list.count;
+  if (!std::isfinite(x)) list.unordered = true;
 }
 
 void build_sorted_electrode_list(int32_t imode) {

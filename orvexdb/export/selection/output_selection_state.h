@@ -18,10 +18,13 @@ namespace orvex::output {
 struct OutputElevationList {
   std::vector<std::array<double, 3>> rows;
   int32_t count = 0;
+  // A point without a finite x was added: the rows are no longer in order of x.
+  bool unordered = false;
   int32_t capacity() const { return static_cast<int32_t>(rows.size()); }
   void clear() {
     rows.clear();
     count = 0;
+    unordered = false;
   }
 };
 

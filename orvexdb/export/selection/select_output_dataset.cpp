@@ -13,6 +13,7 @@
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
+#include "dao/transaction.h"
 #include "db/survey_database.h"
 #include "dbmaint/drillholes/drillhole_list.h"
 #include "errors/error_report.h"
@@ -143,6 +144,9 @@ class Selection {
   }
 
   void read_rows() {
+    // A dynaset fetches each row as it is reached: one read transaction for them all
+    // spares a lock of the file a row.
+    kestrine::dao::Transaction reading(db::survey_database().database);
     for (; !main_.IsEOF(); main_.MoveNext()) {
       state_.selected_row_ids.push_back(main_.Fields("ReadingID").value().as_long());
       state_.selected_row_records.push_back(-1);
@@ -151,6 +155,7 @@ class Selection {
       // A long selection keeps the window answering.
       util::yield_to_events();
     }
+    reading.commit();
   }
 
  private:
@@ -313,8 +318,9 @@ class Selection {
     }
   }
 
-  static double required(const Value& v, const char* column) {
-    if (v.is_null()) throw std::runtime_error("Invalid use of Null (" + std::string(column) + ")");
+  // The row's value; a Null ends the run naming the reading.
+  double required(const Value& v, const char* column) {
+    if (v.is_null()) throw std::runtime_error(null_field_message(main_, column));
     return v.as_double();
   }
 

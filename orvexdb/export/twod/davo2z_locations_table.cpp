@@ -7,6 +7,8 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,30 +26,50 @@ constexpr const char* kCreate =
     "P2X DOUBLE,P2Y DOUBLE,P2Z DOUBLE)";
 constexpr const char* kOpen =
     "SELECT * FROM [UBC2D Locations Table] ORDER BY C1X, C1Y, C2X, C2Y, P1X, P1Y, P2X,P2Y";
-constexpr const char* kSameDatum =
-    "TxLine = ? AND RxLine = ? AND C1 = ? AND C2 = ? AND P1 = ? AND P2 = ?";
-
 // A station as the files write it: two decimals.
-Value written_station(double station) {
+double written_station(double station) {
   const std::string text = number_text(station, "0.00");
   const std::optional<double> value = kestrine::base::read_plain_number(text);
-  return Value(value ? *value : station);
+  return value ? *value : station;
 }
 
 }  // namespace
 
-Ubc2dLocations::Ubc2dLocations() {
+Ubc2dLocations::Ubc2dLocations() : batches_(db::survey_database().database) {
   kestrine::dao::Database& db = db::survey_database().database;
   if (db::table_exists(db, "UBC2D Locations Table") == 0) db::execute_kept(db, kCreate);
   rows_ = db::open_kept(db, kOpen);
+  kestrine::dao::Recordset held =
+      db::open_kept(db, "SELECT TxLine, RxLine, C1, C2, P1, P2 FROM [UBC2D Locations Table]");
+  for (; !held.IsEOF(); held.MoveNext()) {
+    std::array<Value, 6> v;
+    for (int i = 0; i < 6; ++i) v[static_cast<std::size_t>(i)] = held.Fields(i).value();
+    // A Null equals nothing.
+    if (std::any_of(v.begin(), v.end(), [](const Value& x) { return x.is_null(); })) continue;
+    if (const std::optional<Datum> d =
+            datum_of(v[0].as_text(), v[1].as_text(),
+                     {v[2].as_double(), v[3].as_double(), v[4].as_double(), v[5].as_double()}))
+      held_.insert(*d);
+  }
+}
+
+std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of(
+    const std::string& tx, const std::string& rx, const std::array<double, 4>& stations) {
+  Datum d{kestrine::base::ascii_lower(tx), kestrine::base::ascii_lower(rx), stations};
+  for (double& s : d.stations) {
+    if (std::isnan(s)) return std::nullopt;
+    if (s == 0) s = 0;
+  }
+  return d;
 }
 
 void Ubc2dLocations::note(const OutputReadingRecord& r) {
   const std::string tx(kestrine::base::trim_blanks(r.TxLine));
   const std::string rx(kestrine::base::trim_blanks(r.RxLine));
-  rows_.FindFirst(kSameDatum, {Value(tx), Value(rx), written_station(r.C1), written_station(r.C2),
-                               written_station(r.P1), written_station(r.P2)});
-  if (!rows_.NoMatch()) return;
+  const std::optional<Datum> wanted = datum_of(
+      tx, rx,
+      {written_station(r.C1), written_station(r.C2), written_station(r.P1), written_station(r.P2)});
+  if (wanted && held_.contains(*wanted)) return;
   rows_.AddNew();
   rows_.Fields("TxLine") = Value(tx);
   rows_.Fields("Tx2Line") = Value(tx);
@@ -62,6 +84,9 @@ void Ubc2dLocations::note(const OutputReadingRecord& r) {
                  {"P1Z", r.P1Z}, {"P2X", r.P2X}, {"P2Y", r.P2Y}, {"P2Z", r.P2Z}};
   for (const auto& c : columns) rows_.Fields(c.name) = Value(c.value);
   rows_.Update();
+  // The row holds the stations as they are, not as written.
+  if (const std::optional<Datum> stored = datum_of(tx, rx, {r.C1, r.C2, r.P1, r.P2}))
+    held_.insert(*stored);
 }
 
 }  // namespace orvex::output

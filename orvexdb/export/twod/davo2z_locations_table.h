@@ -5,7 +5,13 @@
 
 #include "export/selection/output_reading_record.h"
 
+#include "dao/bulk_write.h"
 #include "dao/dao.h"
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace orvex::output {
 
@@ -20,8 +26,27 @@ class Ubc2dLocations {
   // longer than the table's 32 characters is refused by the database.
   void note(const OutputReadingRecord& record);
 
+  // The rows noted are in the table; raises the database's failure. Without it they are
+  // committed when the object ends, a failure then unreported.
+  void finish() { batches_.Commit(); }
+
  private:
+  // A row as the table's comparison sees it: its texts without letter case (ASCII, as
+  // the database compares them), its stations as numbers (-0 is 0); none for a station
+  // that is no number, which the table holds as Null and which equals nothing.
+  struct Datum {
+    std::string tx, rx;
+    std::array<double, 4> stations;
+    auto operator<=>(const Datum&) const = default;
+  };
+  static std::optional<Datum> datum_of(const std::string& tx, const std::string& rx,
+                                       const std::array<double, 4>& stations);
+
   kestrine::dao::Recordset rows_;
+  // The rows of the table, searched here rather than by the database once a datum.
+  std::set<Datum> held_;
+  // A line's thousands of rows commit in batches.
+  kestrine::dao::BulkWrite batches_;
 };
 
 }  // namespace orvex::output

@@ -70,6 +70,7 @@ class Davo2zObservations {
     std::optional<OutputFile> ip;
     if (!line_.resistivity_only) ip.emplace(line_.file("_ip.obs"));
     gather();
+    locations_.finish();
     write_file(dc, davo2z_header("!DC voltages Line ", line_entry), dc_, false);
     if (ip) write_file(*ip, davo2z_header("!IP data Line ", line_entry), ip_, true);
     dc.finish();

@@ -6,6 +6,7 @@
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/reading_fields.h"
+#include "export/selection/station_order.h"
 #include "export/selection/use_flags.h"
 
 #include "base/number_format.h"
@@ -13,6 +14,7 @@
 #include "base/text.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
+#include "dao/transaction.h"
 #include "db/survey_database.h"
 #include "dbmaint/drillholes/drillhole_list.h"
 #include "dbmaint/locations/location_state.h"
@@ -22,6 +24,7 @@
 #include "util/runtime/event_pump.h"
 #include "util/runtime/program_preferences.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -36,7 +39,6 @@ using kestrine::dao::Recordset;
 using kestrine::dao::Value;
 
 constexpr double kAbsentStation = -99999;
-constexpr double kStationTolerance = 0.01;
 constexpr double kSmallestTerm = 1.0e-12;
 constexpr double kUnsetIp = -9999;
 constexpr double kUnsetValue = -9990;
@@ -107,6 +109,9 @@ class LineCollector {
         swap_(error_definitions().ubc_swap_electrodes != 0 && v.swap_and_depths && !v.never_swap) {}
 
   void run() {
+    // A dynaset fetches each row as it is reached: one read transaction for the pair
+    // spares a lock of the file a row.
+    kestrine::dao::Transaction reading(db::survey_database().database);
     start_line();
     int32_t rows = 0;
     for (; !rs_.IsEOF(); rs_.MoveNext()) {
@@ -115,7 +120,9 @@ class LineCollector {
       // A long line keeps the window answering; the busy flag keeps its commands out.
       util::yield_to_events();
     }
+    reading.commit();
     show_progress();
+    if (by_stations_) set_order(stations_.order());
     rs_.Close();
   }
 
@@ -351,14 +358,60 @@ class LineCollector {
     const double rec[] = {r.C1, r.C2, r.P1, r.P2};
     for (int i = 0; i < 4; ++i) {
       if (key[i] > rec[i]) return 1;
-      if (rec[i] - kStationTolerance >= key[i]) return -1;
+      if (rec[i] - kStationKeyTolerance >= key[i]) return -1;
     }
     return 0;
   }
 
+  // The record the row goes into: the record of its configuration when merging, else a
+  // new one in electrode order.
   int32_t place_record(bool& joined) {
-    const int32_t count = records_.output_reading_count;
     const int32_t survey_type = static_cast<int32_t>(required(rs_, "SurveyType"));
+    if (by_stations_) {
+      const StationOrder::Key key{v_.survey_type_leads_order ? survey_type : 0,
+                                  {e_[0].station, e_[1].station, e_[2].station, e_[3].station}};
+      if (stations_.exact_for(key)) return record_by_stations(key, joined);
+      // From here on the walk keeps the order.
+      set_order(stations_.order());
+      by_stations_ = false;
+    }
+    return walked_record(survey_type, joined);
+  }
+
+  bool merging() const {
+    return v_.merge == LineCollectionVariant::Merge::Always || o_.output_average == 1;
+  }
+
+  int32_t record_by_stations(const StationOrder::Key& key, bool& joined) {
+    const StationOrder::Place at = stations_.place(key);
+    joined = at.same != 0 && merging();
+    if (joined) return at.same;
+    const int32_t k = new_record();
+    stations_.insert(key, k, at.same != 0);
+    return k;
+  }
+
+  // A cleared record after the others; its place in the order is set apart.
+  int32_t new_record() {
+    const int32_t k = records_.output_reading_count + 1;
+    if (static_cast<std::size_t>(k) > records_.output_readings.size())
+      records_.output_readings.resize(static_cast<std::size_t>(k));
+    records_.output_reading_count = k;
+    output_record(k) = OutputReadingRecord{};
+    return k;
+  }
+
+  // Positions 1 to the record count take these records, in order.
+  void set_order(const std::vector<int32_t>& records) {
+    if (line_.output_order.size() < records.size() + 1)
+      line_.output_order.resize(records.size() + 1, 0);
+    std::copy(records.begin(), records.end(), line_.output_order.begin() + 1);
+  }
+
+  // The walk back from the last record in order to the first the row does not come
+  // before.
+  int32_t walked_record(int32_t survey_type, bool& joined) {
+    const int32_t count = records_.output_reading_count;
     int32_t place = 1;
     joined = false;
     if (count > 0) {
@@ -377,20 +430,15 @@ class LineCollector {
         }
       }
     }
-    const bool merging = v_.merge == LineCollectionVariant::Merge::Always || o_.output_average == 1;
-    if (joined && merging) return line_.output_order[static_cast<std::size_t>(place)];
+    if (joined && merging()) return line_.output_order[static_cast<std::size_t>(place)];
     joined = false;
-    const int32_t k = count + 1;
-    if (static_cast<std::size_t>(k) > records_.output_readings.size())
-      records_.output_readings.resize(static_cast<std::size_t>(k));
+    const int32_t k = new_record();
     if (static_cast<std::size_t>(k) >= line_.output_order.size())
       line_.output_order.resize(static_cast<std::size_t>(k) + 1, 0);
     for (int32_t i = count; i >= place; --i)
       line_.output_order[static_cast<std::size_t>(i) + 1] =
           line_.output_order[static_cast<std::size_t>(i)];
     line_.output_order[static_cast<std::size_t>(place)] = k;
-    records_.output_reading_count = k;
-    output_record(k) = OutputReadingRecord{};
     return k;
   }
 
@@ -432,7 +480,8 @@ class LineCollector {
   void add_values(OutputReadingRecord& r, const Value& current, const Value& vp, const Value& rho,
                   int16_t use_res, int16_t use_ip) {
     if (!vp.is_null()) {
-      if (current.is_null()) throw std::runtime_error("Invalid use of Null (TransmitterCurrent)");
+      if (current.is_null())
+        throw std::runtime_error(null_field_message(rs_, "TransmitterCurrent"));
       ++r.VpCount;
       r.Current += static_cast<float>(current.as_double());
       r.Vp += v_.signed_voltage ? vp.as_double() : std::abs(vp.as_double());
@@ -508,6 +557,9 @@ class LineCollector {
   const int32_t survey_type_;
   const bool swap_;
   Electrode e_[4];
+  // The records' order is kept by their stations until a row needs the walk.
+  StationOrder stations_;
+  bool by_stations_ = true;
 };
 
 }  // namespace

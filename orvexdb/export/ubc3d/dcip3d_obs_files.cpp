@@ -1,5 +1,6 @@
 #include "export/ubc3d/dcip3d_obs_files.h"
 
+#include "dao/bulk_write.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "db/readings/geometric_factor.h"
@@ -393,7 +394,12 @@ void create_dcip3d_obs_files(float depthMin, float depthMax, int32_t& numres, in
   Dcip3dObsRun run(depthMin, depthMax, resistivity_only);
   try {
     run.open_files(chlkup);
-    run.walk(numres, numip, numResTot, numIPTot);
+    {
+      // The locations of a survey's thousands of readings commit in batches.
+      kestrine::dao::BulkWrite batches(db::survey_database().database);
+      run.walk(numres, numip, numResTot, numIPTot);
+      batches.Commit();
+    }
     run.close_data_files();
     run.write_electrode_list();
   } catch (const std::exception& e) {

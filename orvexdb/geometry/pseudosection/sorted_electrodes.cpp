@@ -1,6 +1,9 @@
 #include "geometry/pseudosection/sorted_electrodes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <tuple>
 
 namespace orvex::geometry {
 
@@ -52,6 +55,38 @@ int32_t insert_sorted_electrode(int32_t id, double x, double y, double z, double
   list.ids.insert(list.ids.begin() + p + 1, id);
   ++list.count;
   return p + 1;
+}
+
+SortedElectrodeList sorted_electrode_list(std::span<const SortedElectrodeEntry> entries) {
+  SortedElectrodeList list;
+  const auto whole = [](double v) { return std::isfinite(v) && std::trunc(v) == v; };
+  const bool exact = std::all_of(
+      entries.begin(), entries.end(),
+      [&](const SortedElectrodeEntry& e) { return whole(e.row[0]) && whole(e.row[1]); });
+  if (!exact) {
+    for (const SortedElectrodeEntry& e : entries)
+      insert_sorted_electrode(e.id, e.row[0], e.row[1], e.row[2], e.row[3], e.row[4], list);
+    return list;
+  }
+  // Ties in the entries' order, so that the first of equal positions leads its run.
+  std::vector<uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const auto& ra = entries[a].row;
+    const auto& rb = entries[b].row;
+    return std::tie(ra[0], ra[1], a) < std::tie(rb[0], rb[1], b);
+  });
+  list.rows.reserve(entries.size() + 1);
+  list.ids.reserve(entries.size() + 1);
+  for (uint32_t i : order) {
+    const SortedElectrodeEntry& e = entries[i];
+    const auto& last = list.rows.back();
+    if (list.count > 0 && last[0] == e.row[0] && last[1] == e.row[1]) continue;
+    list.rows.push_back(e.row);
+    list.ids.push_back(e.id);
+    ++list.count;
+  }
+  return list;
 }
 
 int32_t find_sorted_electrode(double x, double y, const SortedElectrodeList& list) {

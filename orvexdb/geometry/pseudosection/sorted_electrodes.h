@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace orvex::geometry {
@@ -22,6 +23,19 @@ inline constexpr double sorted_electrode_tolerance = 0.01;
 // row and inserts nothing (count unchanged).
 int32_t insert_sorted_electrode(int32_t id, double x, double y, double z, double value4,
                                 double value5, SortedElectrodeList& list);
+
+// One position for sorted_electrode_list: its id and row as insert_sorted_electrode
+// takes them.
+struct SortedElectrodeEntry {
+  int32_t id = 0;
+  std::array<double, 5> row{};
+};
+
+// The list that inserting the entries in turn gives. When every x and y is a whole
+// number the 0.01 tolerance compares them exactly, and one sort builds the list (the
+// first entry of equal positions kept, as the insertion keeps it); otherwise the
+// entries are inserted in turn.
+SortedElectrodeList sorted_electrode_list(std::span<const SortedElectrodeEntry> entries);
 
 // The row whose x and y both match within 0.01, or -1.
 int32_t find_sorted_electrode(double x, double y, const SortedElectrodeList& list);

@@ -8,6 +8,7 @@
 #include "mainwin/preferences/recent_databases.h"
 #include "mainwin/startup/startup_state.h"
 #include "mainwin/database/survey_close.h"
+#include "mainwin/panels/survey_tree_events.h"
 
 #include "db/readings/current_reading_dataset.h"
 #include "db/db_helpers.h"
@@ -190,10 +191,11 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
     if (node > 0 && shell_services().display_data_for_node_on_form)
       shell_services().display_data_for_node_on_form(node, true, ierr);
     if (display.current_node > 0) {
-      const int32_t shown = display.current_node;
-      display.current_node = -1;
+      // The tree selects the node just shown; its click finds it on display and leaves
+      // the rest of a click to the open, so that a survey's first node is loaded once.
       window.clear_panels();
-      window.select_node(shown);
+      window.select_node(display.current_node);
+      adopt_shown_node();
     }
     if (db::survey_database().open && opened) window.show_working_panels();
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
+#include "display/selection/form_arrays.h"
 #include "mainwin/panels/cell_navigation.h"
 #include "view/view_state.h"
 
@@ -22,6 +23,15 @@ void structure_node_click(SurveyTreeView& tree, int32_t hNode) {
   int32_t status = 0;
   if (services.display_node) services.display_node(hNode, true, status);
   if (services.restore_display_selections) services.restore_display_selections();
+  if (services.refresh_display) services.refresh_display(true);
+}
+
+void adopt_shown_node() {
+  SurveyTreeServices& services = survey_tree_services();
+  if (services.save_display_selections) services.save_display_selections();
+  // A load would have emptied the node's lists, and its line and file choices with them.
+  display::clear_saved_node_choices();
+  if (services.restore_selections_over_load) services.restore_selections_over_load();
   if (services.refresh_display) services.refresh_display(true);
 }
 

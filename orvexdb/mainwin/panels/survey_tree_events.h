@@ -17,6 +17,11 @@ enum class TreeKind { structure, file_list };
 // The click on tree node hNode: shows it with the saved selections, the only node
 // highlighted. Ignored while busy, for handle 0 and for the node on display.
 void structure_node_click(SurveyTreeView& tree, int32_t hNode);
+// The node on display, shown by another path than a click (the open), settled as a
+// click on it would settle it: the selections saved, the node's own line and file
+// choices dropped as its load drops them, the selections put back and the display
+// refreshed. The node is not loaded again.
+void adopt_shown_node();
 // A tree check box changed: the site map follows the checked nodes; nothing is written.
 void structure_node_check(const processing::NodeTree& tree);
 // A right button (bit 2 of `button`) opens the tree's menu; other buttons nothing.

@@ -9,6 +9,8 @@
 #include "debuglog/debug_log_state.h"
 #include "view/view_state.h"
 
+#include <algorithm>
+
 namespace orvex::display::testing {
 namespace {
 
@@ -168,6 +170,38 @@ TEST_F(SavedSelectionsTest, ListsFindTheSavedValues) {
     k.change(saved());
     restore_current_display_selections();
     k.check();
+  }
+}
+
+// A node just shown holds a load of its lists' choices: a restore that chooses the same
+// loads nothing again, one that chooses otherwise loads what it chose.
+TEST_F(SavedSelectionsTest, ARestoreOverALoadedDisplayLoadsOnlyWhatItChangesTo) {
+  display_reading(lines_[0], {{"RxLine", Value("100N")}});
+  display_reading(lines_[0], {{"RxLine", Value("200N")}});
+  struct Case {
+    const char* what;
+    const char* saved_line;
+    bool loads;
+    const char* shown_line;
+  } cases[] = {
+      {"the choices as loaded", "", false, "100N"},
+      {"another line", "200N", true, "200N"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    v().current_node = -1;
+    show(3, true);
+    ASSERT_EQ(v().display_reading_count, 1);
+    ASSERT_EQ(v().display_readings[1].RxLine, "100N");
+    save_current_display_selections();
+    clear_saved_node_choices();
+    saved().saved_rx_lines[0] = k.saved_line;
+    for (RecordingPanel& panel : panels_) panel.calls.clear();
+    restore_selections_over_loaded_display();
+    const auto& calls = panels_[0].calls;
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "clear") != calls.end(), k.loads);
+    ASSERT_EQ(v().display_reading_count, 1);
+    EXPECT_EQ(v().display_readings[1].RxLine, k.shown_line);
   }
 }
 

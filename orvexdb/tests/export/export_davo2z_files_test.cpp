@@ -406,6 +406,38 @@ TEST_F(Davo2zObsTest, WideNumbersAreWrittenWholeAndApart) {
   EXPECT_EQ(lines_of("Line_100N_vp.obs")[1], "   0    1    1");
 }
 
+// [UBC2D Locations Table] takes a row for every datum it does not hold yet: by its trimmed
+// lines, in any letter case, and its stations as the files write them (two decimals);
+// rows of an earlier export count, and a row holds the stations as they are.
+TEST_F(Davo2zObsTest, TheLocationsTableTakesEachDatumOnce) {
+  const auto rows = [this] {
+    std::vector<std::string> out;
+    auto rs = db().OpenRecordset(
+        "SELECT TxLine, C1, C2, P1, P2 FROM [UBC2D Locations Table] ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      std::string row = rs.Fields(0).value().as_text();
+      for (int i = 1; i <= 4; ++i) row += " " + rs.Fields(i).value().as_text();
+      out.push_back(row);
+    }
+    return out;
+  };
+  OutputReadingRecord repeat = davo2z_record(0, 25, 50, 75);
+  OutputReadingRecord other_case = davo2z_record(0, 25, 50, 75);
+  other_case.TxLine = other_case.RxLine = "100n";
+  OutputReadingRecord rounded = davo2z_record(0.004, 25, 50, 75);
+  OutputReadingRecord unrounded = davo2z_record(100.004, 125, 150, 175);  // written 100.00
+  records({davo2z_record(0, 25, 50, 75), repeat, other_case, rounded, unrounded,
+           davo2z_record(100, 125, 150, 175)});
+  write(Davo2zVersion::V3);
+  // The row of 100.004 holds it unrounded: the datum written at 100.00 is not that row.
+  const std::vector<std::string> stored = {"100N 0 25 50 75", "100N 100.004 125 150 175",
+                                           "100N 100 125 150 175"};
+  EXPECT_EQ(rows(), stored);
+  // Another export of the same records finds every datum held.
+  write(Davo2zVersion::V3);
+  EXPECT_EQ(rows(), stored);
+}
+
 TEST_F(Davo2zObsTest, ALineNameLongerThanTheTableTakesEndsTheStep) {
   // The readings table holds no such name; a record of another source could.
   OutputReadingRecord r = davo2z_record(0, 25, 50, 75);

@@ -215,7 +215,42 @@ INSTANTIATE_TEST_SUITE_P(
                                 1,
                                 {{{"C1", Value(10.0)}}, {{"C1", Value(20.0)}}, {}},
                                 {3, 1, 2},
-                                2}),
+                                2},
+        // Each repeat goes before the first reading of its stations: a, b, c give b, c, a.
+        LineMatrixPlacementCase{"ThreeRepeatsApart", 1, 0, {{}, {}, {}}, {2, 3, 1}, 1},
+        // A station just below another record's, after rows placed without one: the
+        // rows before and after it keep the order of the walk back from the last entry.
+        LineMatrixPlacementCase{"JustBelowAmongOthersAveraged",
+                                1,
+                                1,
+                                {{},
+                                 {{"C1", Value(10.0)}},
+                                 {{"C1", Value(20.0)}},
+                                 {{"C1", Value(9.995)}},
+                                 {{"C1", Value(15.0)}},
+                                 {{"C1", Value(10.0)}}},
+                                // The joined entry takes the stations of its last row.
+                                {1, 2, 5, 4, 3},
+                                5},
+        LineMatrixPlacementCase{"JustBelowAmongOthersApart",
+                                1,
+                                0,
+                                {{},
+                                 {{"C1", Value(10.0)}},
+                                 {{"C1", Value(20.0)}},
+                                 {{"C1", Value(9.995)}},
+                                 {{"C1", Value(15.0)}},
+                                 {{"C1", Value(10.0)}}},
+                                {1, 4, 6, 2, 5, 3},
+                                4},
+        // A repeat of another component goes after the last entry of its stations.
+        LineMatrixPlacementCase{"CsemRepeatsApart",
+                                10,
+                                0,
+                                {line_matrix_csem("A"), line_matrix_csem("B"),
+                                 line_matrix_csem("A"), line_matrix_csem("A")},
+                                {1, 2, 4, 3},
+                                1}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // A voltage of -9999 is the missing-value marker: no resistivity is formed from it, the

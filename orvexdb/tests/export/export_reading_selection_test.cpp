@@ -450,6 +450,44 @@ TEST_F(ReadingSelectionTest, NothingValidGivesItsMessageAndNoRecords) {
   EXPECT_EQ(output_selection_state().output_reading_count, 0);
 }
 
+// A voltage without its current ends either selection with the reading at fault named,
+// not the first reading, so a crew can find and mend it: the current selection shows it,
+// the older UBC 3-D writer's raises it to the stage that reports it.
+TEST_F(ReadingSelectionTest, ANullCurrentBesideAVoltageIsRefusedNamingTheReading) {
+  struct NullCurrentCase {
+    const char* name;
+    std::function<std::string()> refusal;
+  };
+  const NullCurrentCase cases[] = {{"current selection",
+                                    [this] {
+                                      EXPECT_EQ(run().numOutputData, 0);
+                                      const std::vector<std::string> said = shown();
+                                      const std::string prefix =
+                                          "An error occurred while slecting the data for output: ";
+                                      if (said.size() != 1 || said[0].rfind(prefix, 0) != 0)
+                                        return std::string("(shown wrong)");
+                                      return said[0].substr(prefix.size());
+                                    }},
+                                   {"older UBC 3-D writer", [this] {
+                                      try {
+                                        run_older();
+                                      } catch (const std::runtime_error& e) {
+                                        return std::string(e.what());
+                                      }
+                                      return std::string("(not refused)");
+                                    }}};
+  for (const NullCurrentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    reading();
+    const int32_t id = reading({{"TransmitterCurrent", Value()}, {"RxLine", Value("200N")}});
+    EXPECT_EQ(c.refusal(), "Reading " + std::to_string(id) +
+                               " (Rx line 200N, Tx line 100N) has no value in "
+                               "TransmitterCurrent");
+    EXPECT_EQ(output_selection_state().output_reading_count, 0);
+  }
+}
+
 TEST_F(ReadingSelectionTest, Res3dinvDropsResistivityOnlyRecordsUnlessNullIpIsIncluded) {
   reading();
   output_options().format_code = 4;

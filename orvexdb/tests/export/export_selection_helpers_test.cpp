@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,50 @@ TEST(OutputElevationListHelpers, RepeatsUnsetElevationsOrderAndGrowth) {
   for (int i = 0; i < 129; ++i) EXPECT_EQ(list.rows[static_cast<std::size_t>(i)][0], 2.0 * i);
 }
 
+// A point is compared with every listed point within 1 of it in x, whatever points lie
+// between them in the order; a point without a finite x goes last, and every point
+// after it goes after the points of larger x only as far back as that point.
+TEST(OutputElevationListHelpers, RepeatsAreFoundAmongNeighboursInXAndNonNumbersStayPut) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::vector<ElevationPoint> added;
+    std::vector<ElevationPoint> expected;
+  };
+  const Case cases[] = {
+      {"near one across others",
+       {{0, 0, 1}, {0.3, 5, 2}, {0.6, 10, 3}, {0.9, 20, 4}, {0.5, 0, 5}, {0.5, 9.8, 6}},
+       {{0, 0, 1}, {0.3, 5, 2}, {0.6, 10, 3}, {0.9, 20, 4}}},
+      {"x within 1, y apart",
+       {{0, 0, 1}, {0.3, 5, 2}, {0.5, 2, 3}},
+       {{0, 0, 1}, {0.3, 5, 2}, {0.5, 2, 3}}},
+      {"1 apart in x is apart",
+       {{1, 0, 1}, {0, 0, 2}, {2, 0, 3}},
+       {{0, 0, 2}, {1, 0, 1}, {2, 0, 3}}},
+      {"between equal x",
+       {{0, 0, 1}, {5, 0, 2}, {5, 3, 3}, {5, 6, 4}, {2, 0, 5}},
+       {{0, 0, 1}, {2, 0, 5}, {5, 0, 2}, {5, 3, 3}, {5, 6, 4}}},
+      {"no number",
+       {{0, 0, 1}, {nan, 0, 2}, {-5, 0, 3}, {0.5, 0, 4}},
+       {{0, 0, 1}, {nan, 0, 2}, {-5, 0, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputElevationList list;
+    for (const ElevationPoint& p : c.added) add_output_elevation(0, p[0], p[1], p[2], list);
+    const std::vector<ElevationPoint> points = elevation_points(list);
+    ASSERT_EQ(points.size(), c.expected.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+      for (std::size_t k = 0; k < 3; ++k) {
+        const double want = c.expected[i][k];
+        if (std::isnan(want))
+          EXPECT_TRUE(std::isnan(points[i][k])) << i;
+        else
+          EXPECT_EQ(points[i][k], want) << i << " " << k;
+      }
+  }
+}
+
 TEST(OutputExtentHelpers, UnsetValuesLeaveTheExtentsAndSinglesRound) {
   double lo = 1e30, hi = -1e30;
   calc_minmax(-1e30, lo, hi);
@@ -64,8 +110,8 @@ TEST(OutputExtentHelpers, UnsetValuesLeaveTheExtentsAndSinglesRound) {
 }
 
 TEST(OutputElectrodeExchange, DipolesChangeRolesAndKeepFourElectrodes) {
-  WorkingElectrodes e{{1, 10, 11, 12, 13}, {2, 20, 21, 22, 23}, {3, 30, 31, 32, 33},
-                      {4, 40, 41, 42, 43}};
+  WorkingElectrodes e{
+      {1, 10, 11, 12, 13}, {2, 20, 21, 22, 23}, {3, 30, 31, 32, 33}, {4, 40, 41, 42, 43}};
   const WorkingElectrodes before = e;
   swap_electrodes(e);
   EXPECT_EQ(e.C1, before.P1);
@@ -83,8 +129,8 @@ TEST(OutputSortedElectrodes, LineDirectionDecidesTheGridPositionInModeOne) {
     const char* label;
     std::array<double, 2> expected;  // x, y of the station 40 on line number 100
   };
-  for (const Case c : {Case{"100E", {100, 40}}, Case{"100W", {100, 40}},
-                       Case{"100N", {40, 100}}, Case{"100e", {40, 100}}}) {
+  for (const Case c : {Case{"100E", {100, 40}}, Case{"100W", {100, 40}}, Case{"100N", {40, 100}},
+                       Case{"100e", {40, 100}}}) {
     SCOPED_TRACE(c.label);
     reset_output_selection_state();
     OutputSelectionState& state = output_selection_state();

@@ -71,6 +71,34 @@ TEST_F(TwoDCollectionTest, TheStationToleranceLiesBelowARecordOnly) {
   }
 }
 
+// A station just below another record's, after records placed without one: the
+// readings before and after it keep the order of the walk back from the last record,
+// where a merged record has the stations of its last reading.
+TEST_F(TwoDCollectionTest, AStationJustBelowARecordAmongOthersKeepsTheWalksOrder) {
+  struct Case {
+    int32_t average;
+    std::vector<double> placed_c1;
+    std::vector<double> placed_vp;  // the voltages summed: reading i has i
+  };
+  const Case cases[] = {
+      {1, {0, 9.995, 10, 15, 20}, {1, 2 + 4, 6, 5, 3}},
+      {0, {0, 9.995, 10, 10, 15, 20}, {1, 4, 6, 2, 5, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.average);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    output_options().output_average = c.average;
+    const double c1s[] = {0, 10, 20, 9.995, 15, 10};
+    for (int i = 0; i < 6; ++i) reading(c1s[i], {{"PrimaryVoltage", Value(i + 1.0)}});
+    collect();
+    ASSERT_EQ(record_count(), static_cast<int32_t>(c.placed_c1.size()));
+    for (int32_t i = 1; i <= record_count(); ++i) {
+      EXPECT_DOUBLE_EQ(placed(i).C1, c.placed_c1[static_cast<std::size_t>(i - 1)]) << i;
+      EXPECT_DOUBLE_EQ(placed(i).Vp, c.placed_vp[static_cast<std::size_t>(i - 1)]) << i;
+    }
+  }
+}
+
 TEST_F(TwoDCollectionTest, ElectrodeOrderIsC1ThenC2ThenP1ThenP2) {
   reading(50);
   reading(0, {{"P1", Value(75.0)}, {"P2", Value(100.0)}});
@@ -438,12 +466,21 @@ TEST_F(TwoDCollectionTest, ElevationsOfTheElectrodesAreGatheredOnRequest) {
   EXPECT_EQ(e.rows[2][2], 103);
 }
 
-TEST_F(TwoDCollectionTest, ANullWhereANumberIsNeededEndsTheCollection) {
+// The message names the reading at fault, not the first of the line, so a crew can mend it.
+TEST_F(TwoDCollectionTest, ANullWhereANumberIsNeededEndsTheCollectionNamingTheReading) {
   for (const char* column : {"TransmitterCurrent", "C1", "P2X", "RxDipole"}) {
     SCOPED_TRACE(column);
     db().Execute("DELETE FROM [Readings Data Table]");
-    reading(0, {{column, Value()}});
-    EXPECT_THROW(collect(), std::runtime_error);
+    reading(0);
+    const int32_t id = reading(100, {{column, Value()}});
+    std::string message;
+    try {
+      collect();
+    } catch (const std::runtime_error& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "Reading " + std::to_string(id) +
+                           " (Rx line 100N, Tx line 100N) has no value in " + column);
   }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -54,6 +57,72 @@ TEST(SortedElectrodes, FindMatchesWithinTheTolerance) {
   for (const Case c : {Case{5.009, 4.991, 3}, Case{0, 10, 2}, Case{9, 1, 4}, Case{5, 5.02, -1},
                        Case{-1, 0, -1}, Case{9.02, 1, -1}, Case{9, 1.02, -1}, Case{4, 4, -1}})
     EXPECT_EQ(find_sorted_electrode(c.x, c.y, list), c.found) << c.x << "," << c.y;
+}
+
+// The list that inserting the entries in turn gives, the reference for the one-sort build.
+SortedElectrodeList inserted_in_turn(const std::vector<SortedElectrodeEntry>& entries) {
+  SortedElectrodeList list;
+  for (const SortedElectrodeEntry& e : entries)
+    insert_sorted_electrode(e.id, e.row[0], e.row[1], e.row[2], e.row[3], e.row[4], list);
+  return list;
+}
+
+// Entries with ids 1, 2, ... at the given keys, the further values telling them apart.
+std::vector<SortedElectrodeEntry> entries_at(const std::vector<std::pair<double, double>>& keys) {
+  std::vector<SortedElectrodeEntry> out;
+  for (const auto& [x, y] : keys) {
+    const auto id = static_cast<int32_t>(out.size()) + 1;
+    out.push_back({id, {x, y, 0.5 * id, -1.0 * id, 2.0 * id}});
+  }
+  return out;
+}
+
+// Whole keys in a scrambled order over a small range, so that most repeat.
+std::vector<std::pair<double, double>> scrambled_whole_keys(int32_t n) {
+  std::vector<std::pair<double, double>> keys;
+  uint32_t state = 12345;
+  for (int32_t i = 0; i < n; ++i) {
+    state = state * 1103515245u + 12345u;
+    keys.emplace_back(static_cast<double>(static_cast<int32_t>(state >> 16) % 41 - 20),
+                      static_cast<double>(static_cast<int32_t>(state >> 8) % 7 * 10));
+  }
+  return keys;
+}
+
+TEST(SortedElectrodes, OneBuildGivesTheListOfInsertionsInTurn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> keys;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"whole keys, most repeated, first of each kept", scrambled_whole_keys(2000)},
+      {"descending, then ascending", {{5, 1}, {4, 1}, {3, 1}, {3, 0}, {4, 1}, {6, 2}, {5, 1}}},
+      {"minus zero is zero", {{0, -0.0}, {-0.0, 0}, {-1, 0}, {0, 0}}},
+      {"whole numbers beyond the hundredths of a double",
+       {{1e300, 2}, {-1e300, 2}, {1e300, 2}, {9007199254740993.0, 1}, {0, 0}}},
+      {"fractions within the tolerance merge", {{10, 6}, {10.005, 6.009}, {10, 5.995}, {9.5, 1}}},
+      {"not a number", {{1, 1}, {nan, 1}, {0, 1}, {1, nan}, {nan, 1}}},
+      {"infinite", {{inf, 1}, {1, 1}, {inf, 1}, {-inf, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<SortedElectrodeEntry> entries = entries_at(c.keys);
+    const SortedElectrodeList expected = inserted_in_turn(entries);
+    const SortedElectrodeList built = sorted_electrode_list(entries);
+    ASSERT_EQ(built.count, expected.count);
+    ASSERT_EQ(built.rows.size(), built.ids.size());
+    ASSERT_GE(built.rows.size(), static_cast<size_t>(built.count) + 1);
+    for (int32_t p = 1; p <= expected.count; ++p) {
+      const auto i = static_cast<size_t>(p);
+      EXPECT_EQ(built.ids[i], expected.ids[i]) << "row " << p;
+      // Bit for bit, so that a NaN row or a minus zero must be the inserted one.
+      EXPECT_EQ(std::memcmp(built.rows[i].data(), expected.rows[i].data(), sizeof(double) * 5), 0)
+          << "row " << p;
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "mainwin/startup/command_line.h"
 #include "mainwin/database/database_file_open.h"
 #include "commands/shell_services.h"
+#include "commands/survey_tree_services.h"
+#include "commands/survey_tree_view.h"
+#include "mainwin/panels/survey_tree_events.h"
 #include "mainwin/startup/startup_state.h"
 #include "mainwin/database/survey_close.h"
 #include "mainwin/database/survey_open.h"
@@ -593,6 +596,43 @@ TEST_F(SurveyOpenTest, AnOpenShowsTheDatabaseRecordsItAndDisplaysTheFirstNodeWit
   close_database(window_);
   EXPECT_EQ(audit(file_).size(), actions.size());
   EXPECT_TRUE(prompt_->shown().empty()) << prompt_->texts().front();
+}
+
+// The first node is loaded once: the tree's selection of it finds it on display, and
+// the open settles it as a click would, its node's own line and file choices dropped.
+TEST_F(SurveyOpenTest, TheOpenLoadsItsFirstNodeOnceAndSettlesItAsAClickWould) {
+  struct ServicesBack {
+    ~ServicesBack() { reset_survey_tree_services(); }
+  } services_back;
+  std::vector<std::string> steps;
+  shell_services().display_data_for_node_on_form = [&](int32_t node, bool, int32_t& st) {
+    steps.push_back("load " + std::to_string(node));
+    view::view_state().current_node = node;
+    view::view_state().selected_tx_lines = {"100N", ""};
+    st = 0;
+  };
+  HostedSurveyTree<qel::VBTreeView> clicked(view_);
+  window_.on_select = [&](int32_t node) { structure_node_click(clicked, node); };
+  SurveyTreeServices& tree = survey_tree_services();
+  tree.display_node = [&](int32_t node, bool, int32_t&) {
+    steps.push_back("load " + std::to_string(node));
+  };
+  tree.save_display_selections = [&] {
+    steps.push_back("save");
+    view::view_state().saved_display_selection.saved_tx_lines =
+        view::view_state().selected_tx_lines;
+  };
+  tree.restore_selections_over_load = [&] {
+    steps.push_back("restore " + view::view_state().saved_display_selection.saved_tx_lines[0]);
+  };
+  tree.refresh_display = [&](bool) { steps.push_back("refresh"); };
+  std::string p = file_;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(window_.selected_node, node_);
+  const std::string load = "load " + std::to_string(node_);
+  EXPECT_EQ(steps, (std::vector<std::string>{load, "save", "restore ", "refresh"}));
 }
 
 // Delegates to the window's tree and records its load.

@@ -1,0 +1,312 @@
+// The open of a survey, the display of a node and the plot-point upkeep over surveys of
+// 2,720 to 300,000 readings made by the program's own import (a roll-along line of
+// distinct positions, or the same positions read again and again), the main window
+// driven offscreen as a user drives it, each repetition beside its floor of the same run:
+//
+// - Open: "Open Database" of a copy of the survey, up to the first node shown in full
+//   (the backup, the compaction, the tree, the node's working copy, lists, grid and
+//   panels). Floor: the file copied once, as the backup is, and the node's rows read.
+// - OpenAfterCrash: the same, with the working copy of the node left in the file by a
+//   program that ended without closing it, compared with the stored rows before the open
+//   goes on. Floor: the open's, and the left-over rows read as well.
+// - ShowNode: the node shown again (display_data_for_node_on_form, the panels drawn).
+//   Floor: one prepared SELECT of every column of the node's rows through the engine,
+//   every value copied out, and one sort of the rows into display order.
+// - PlotPointUpkeep: the recomputation of every reading's geometry (Update_plot_points)
+//   on the open survey. Floor: one prepared SELECT of the readings and one prepared
+//   UPDATE of the columns the upkeep writes, in one transaction.
+//
+// Counters: floor_s, ratio (time / floor), us_per_reading, readings (shown or kept).
+// The label holds a digest of what the display shows (or, for the upkeep, of the stored
+// rows); a case whose digest differs from the one recorded for it fails.
+//
+// Run on fixed cores, interleaved, taking medians:
+//   taskset -c 2,3 build/bin/orvexdb_display_bench --benchmark_repetitions=3
+//       --benchmark_enable_random_interleaving=true --benchmark_filter='ShowNode'
+// The 300,000-reading cases make surveys of that size first; leave them out with
+//   --benchmark_filter='-/300000'
+#include "bench/support/bench_program.h"
+#include "bench/support/stored_rows.h"
+#include "bench/support/synthetic_instrument_files.h"
+
+#include "commands/plot_point_upkeep.h"
+#include "commands/shell_services.h"
+#include "display/display_state.h"
+#include "display/node/node_display_state.h"
+#include "mainwin/database/database_file_open.h"
+#include "mainwin/database/survey_open.h"
+#include "mainwin_qt/shell/database_form.h"
+#include "mainwin_qt/shell/main_window_shell.h"
+#include "tests/support/display_digest.h"
+#include "view/view_state.h"
+
+#include "dao/dao.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using orvex::bench::Positions;
+using Clock = std::chrono::steady_clock;
+
+enum class Case { Open, OpenAfterCrash, ShowNode, PlotPointUpkeep };
+
+// The digests recorded for each case ("" while none is recorded). 2,720 and 10,000
+// readings were recorded before the open loaded its first node once; the display's own
+// mends (its cell orders, its columns by position) are held to the display as first
+// built by the display test's digests. The larger sizes are of the code that followed.
+struct RecordedDigest {
+  Case what;
+  int32_t readings;
+  Positions positions;
+  const char* digest;
+};
+constexpr RecordedDigest kRecordedDigests[] = {
+    {Case::Open, 2720, Positions::Distinct, "aed14af73594237d"},
+    {Case::Open, 10000, Positions::Distinct, "65ade0f3ec1e94e7"},
+    {Case::Open, 2720, Positions::Repeated, "dd5a65d494a90b5d"},
+    {Case::Open, 10000, Positions::Repeated, "448049be9f752bd3"},
+    {Case::OpenAfterCrash, 2720, Positions::Distinct, "aed14af73594237d"},
+    {Case::OpenAfterCrash, 10000, Positions::Distinct, "65ade0f3ec1e94e7"},
+    {Case::OpenAfterCrash, 2720, Positions::Repeated, "dd5a65d494a90b5d"},
+    {Case::OpenAfterCrash, 10000, Positions::Repeated, "448049be9f752bd3"},
+    {Case::ShowNode, 2720, Positions::Distinct, "f10ae9b7a1670af1"},
+    {Case::ShowNode, 10000, Positions::Distinct, "10de305554e58b1b"},
+    {Case::ShowNode, 2720, Positions::Repeated, "cc33fe7342672b79"},
+    {Case::ShowNode, 10000, Positions::Repeated, "77254a22199d8b2f"},
+    {Case::PlotPointUpkeep, 2720, Positions::Distinct, "3da1bbdd370f926d"},
+    {Case::PlotPointUpkeep, 10000, Positions::Distinct, "990040b675f51ef1"},
+    {Case::PlotPointUpkeep, 2720, Positions::Repeated, "5506a2c0bd259f93"},
+    {Case::PlotPointUpkeep, 10000, Positions::Repeated, "8768c4c56c837946"},
+    {Case::Open, 100000, Positions::Distinct, "f52a642fad191ced"},
+    {Case::Open, 100000, Positions::Repeated, "334e948da7891619"},
+    {Case::OpenAfterCrash, 100000, Positions::Distinct, "f52a642fad191ced"},
+    {Case::OpenAfterCrash, 100000, Positions::Repeated, "334e948da7891619"},
+    {Case::ShowNode, 100000, Positions::Distinct, "527a4be50e41e2a1"},
+    {Case::ShowNode, 100000, Positions::Repeated, "9d547b9753e92905"},
+    {Case::PlotPointUpkeep, 100000, Positions::Distinct, "d2cde08b3d4c37dd"},
+    {Case::PlotPointUpkeep, 100000, Positions::Repeated, "a6e43e78c22289ea"},
+    {Case::Open, 300000, Positions::Distinct, "19c9642192df6ade"},
+    {Case::OpenAfterCrash, 300000, Positions::Distinct, "19c9642192df6ade"},
+    {Case::ShowNode, 300000, Positions::Distinct, "8aeb837dd8fd2c52"},
+    {Case::PlotPointUpkeep, 300000, Positions::Distinct, "c81a06537e88f3bc"},
+};
+
+const char* recorded_digest(Case what, int32_t readings, Positions positions) {
+  for (const RecordedDigest& r : kRecordedDigests)
+    if (r.what == what && r.readings == readings && r.positions == positions) return r.digest;
+  return "";
+}
+
+double since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The main window offscreen, as the start-up leaves it without stored settings: two
+// panels, the first showing the resistivity, the second the chargeability.
+class Window {
+ public:
+  Window() {
+    orvex::bench::reset_bench_program();
+    form_ = std::make_unique<orvex::mainwin_qt::DatabaseForm>();
+    shell_ = std::make_unique<orvex::mainwin_qt::MainWindowShell>(*form_);
+    orvex::display::display_state().panel_count = 2;
+    shell_->set_panel_colour_section(0, 0);
+    shell_->set_panel_colour_section(1, 1);
+  }
+  ~Window() {
+    orvex::bench::close_survey();
+    shell_.reset();
+    form_.reset();
+  }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // "Open Database" of the file, then what the window does until it is idle.
+  int32_t open(const std::filesystem::path& path) {
+    std::string file = path.string();
+    int32_t status = -1;
+    orvex::mainwin::open_database(*shell_, orvex::mainwin::kOpenDatabase, file, status);
+    QApplication::processEvents();
+    return status;
+  }
+
+ private:
+  std::unique_ptr<orvex::mainwin_qt::DatabaseForm> form_;
+  std::unique_ptr<orvex::mainwin_qt::MainWindowShell> shell_;
+};
+
+// What the display holds and the window shows of it, the panels' pixels too.
+std::string shown_digest() {
+  orvex::testing::DisplayDigest d;
+  orvex::testing::add_display(d, orvex::view::view_state());
+  orvex::testing::add_selection(d, orvex::view::view_state(), orvex::display::display_controls());
+  orvex::testing::add_pictures(d, orvex::display::display_controls());
+  return d.hex();
+}
+
+// The node the import put the readings under.
+int32_t readings_node(const std::filesystem::path& survey) {
+  kestrine::dao::Database db = kestrine::dao::Database::Open(survey, true);
+  kestrine::dao::Recordset rs = db.OpenRecordset("SELECT MIN(Owner) FROM [Readings Data Table]");
+  return rs.Fields(0).value().as_long();
+}
+
+// One read of the node's rows, as the display reads them.
+double node_read_floor(const std::filesystem::path& survey, const char* table) {
+  return orvex::bench::select_floor_seconds(
+      survey,
+      std::string("SELECT PseudoDepth, PlotPoint, ReadingDateTime, * FROM [") + table +
+          "] WHERE Owner = " + std::to_string(readings_node(survey)),
+      3);
+}
+
+double file_copy_floor(const std::filesystem::path& survey) {
+  const std::filesystem::path copy = orvex::bench::run_folder() / "floor_copy.mdb";
+  std::filesystem::remove(copy);
+  const auto start = Clock::now();
+  std::filesystem::copy_file(survey, copy);
+  const double seconds = since(start);
+  std::filesystem::remove(copy);
+  return seconds;
+}
+
+// The node's working copy left in the file, as a program that ended without closing
+// the survey leaves it.
+void leave_working_copy(const std::filesystem::path& survey) {
+  const int32_t node = readings_node(survey);
+  kestrine::dao::Database db = kestrine::dao::Database::Open(survey);
+  db.Execute("SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = " +
+             std::to_string(node));
+  db.Close();
+  kestrine::dao::Database::CheckpointFile(survey);
+}
+
+// The upkeep's floor: its columns read once and written once.
+double upkeep_floor(const std::filesystem::path& survey) {
+  return orvex::bench::update_floor_seconds(
+      survey, orvex::bench::run_folder() / "floor_upkeep.mdb", "Readings Data Table",
+      {"PlotPoint", "PlotPointX", "PlotPointY", "MapPlotPointX", "MapPlotPointY", "MapPlotPointZ",
+       "NLevel", "PseudoDepth", "MapC1X", "MapC2X", "MapP1X", "MapP2X"});
+}
+
+struct Measured {
+  double seconds = 0, floor = 0;
+  int64_t readings = 0;
+  std::string digest;
+};
+
+Measured run_case(Case what, int32_t readings, Positions positions) {
+  const std::filesystem::path survey = orvex::bench::run_folder() / "display_case.mdb";
+  orvex::bench::copy_of_imported_survey(readings, positions, survey);
+  Measured m;
+  switch (what) {
+    case Case::Open:
+    case Case::OpenAfterCrash: {
+      if (what == Case::OpenAfterCrash) leave_working_copy(survey);
+      m.floor = file_copy_floor(survey) + node_read_floor(survey, "Readings Data Table");
+      if (what == Case::OpenAfterCrash) m.floor += node_read_floor(survey, "CurReading");
+      Window window;
+      const auto start = Clock::now();
+      if (window.open(survey) != 0) throw std::runtime_error("the survey did not open");
+      m.seconds = since(start);
+      m.readings = orvex::view::view_state().display_reading_count;
+      m.digest = shown_digest();
+      break;
+    }
+    case Case::ShowNode: {
+      m.floor = node_read_floor(survey, "Readings Data Table");
+      Window window;
+      if (window.open(survey) != 0) throw std::runtime_error("the survey did not open");
+      const int32_t node = orvex::view::view_state().current_node;
+      orvex::view::view_state().current_node = -1;
+      int32_t status = 0;
+      const auto start = Clock::now();
+      orvex::mainwin::shell_services().display_data_for_node_on_form(node, false, status);
+      QApplication::processEvents();
+      m.seconds = since(start);
+      m.readings = orvex::view::view_state().display_reading_count;
+      m.digest = shown_digest();
+      break;
+    }
+    case Case::PlotPointUpkeep: {
+      m.floor = upkeep_floor(survey);
+      orvex::bench::reset_bench_program();
+      orvex::bench::open_survey(survey);
+      const auto start = Clock::now();
+      const int32_t result = orvex::mainwin::Update_plot_points();
+      m.seconds = since(start);
+      orvex::bench::close_survey();
+      if (result < 0) throw std::runtime_error("the upkeep failed");
+      m.readings = readings;
+      m.digest = orvex::bench::stored_rows_digest(survey);
+      break;
+    }
+  }
+  return m;
+}
+
+void BM_Display(benchmark::State& state, Case what, Positions positions) {
+  const auto readings = static_cast<int32_t>(state.range(0));
+  double seconds = 0, floor = 0;
+  Measured m;
+  for (auto _ : state) {
+    try {
+      m = run_case(what, readings, positions);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.SetIterationTime(m.seconds);
+    seconds += m.seconds;
+    floor += m.floor;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_s"] = floor / n;
+  state.counters["ratio"] = seconds / floor;
+  state.counters["us_per_reading"] = 1e6 * seconds / n / readings;
+  state.counters["readings"] = static_cast<double>(m.readings);
+  const std::string recorded = recorded_digest(what, readings, positions);
+  if (!recorded.empty() && recorded != m.digest) {
+    state.SkipWithError(("digest " + m.digest + ", recorded " + recorded).c_str());
+    return;
+  }
+  state.SetLabel(m.digest + (recorded.empty() ? " (none recorded)" : ""));
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t n : {2'720, 10'000, 100'000, 300'000}) b->Arg(n);
+  b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+}
+
+BENCHMARK_CAPTURE(BM_Display, Open_distinct, Case::Open, Positions::Distinct)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Display, Open_repeated, Case::Open, Positions::Repeated)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Display, OpenAfterCrash_distinct, Case::OpenAfterCrash, Positions::Distinct)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Display, OpenAfterCrash_repeated, Case::OpenAfterCrash, Positions::Repeated)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Display, ShowNode_distinct, Case::ShowNode, Positions::Distinct)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Display, ShowNode_repeated, Case::ShowNode, Positions::Repeated)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Display, PlotPointUpkeep_distinct, Case::PlotPointUpkeep, Positions::Distinct)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Display, PlotPointUpkeep_repeated, Case::PlotPointUpkeep, Positions::Repeated)
+    ->Apply(sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The window is never shown; Qt draws it offscreen.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

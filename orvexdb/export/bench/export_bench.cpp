@@ -1,0 +1,200 @@
+// Every export writer that a line of IP/resistivity readings can be written to, driven as
+// the output window's "Output Data" runs it, for one line of 10,000 to 300,000 readings
+// with distinct or repeated positions, each repetition beside its floor: the same files'
+// fields written back with fprintf at the same widths (fprintf_floor.h).
+//
+// Counters: floor_s (the floor's seconds), ratio (press time / floor), us_per_reading and
+// MB (what the press wrote). The label holds the digests of the written files (the times
+// of the press masked) and of the survey's stored rows after the press (an export may
+// store default errors and locations); a case whose digests differ from those recorded
+// for it fails.
+//
+// The surveys are made by the program's import once per run, the largest taking minutes;
+// 300,000 readings run only with KESTRINE_BENCH_LARGE=1. Run interleaved, on fixed cores,
+// taking medians:
+//   taskset -c 2,3 build/bin/orvexdb_export_bench --benchmark_repetitions=3
+//       --benchmark_enable_random_interleaving=true --benchmark_filter='Res2dinv'
+#include "fprintf_floor.h"
+#include "output_press.h"
+
+#include "bench/support/bench_program.h"
+#include "bench/support/stored_rows.h"
+#include "bench/support/written_files.h"
+#include "export/exchange/elrec_binary_files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::bench::Positions;
+using Code = orvex::output::OutputFormatCode;
+
+struct WriterCase {
+  const char* name;
+  Code code;
+  bool old_routines = false;
+  // The name typed where the writer offers a pattern for its file's name.
+  const char* typed_name = "";
+};
+
+// The digests of the written files and the stored rows recorded for each case, on the
+// surveys the import of the commit that recorded them makes; the export as it was before
+// it was made fast wrote the same files. When the import comes to store other rows, the
+// surveys change and these are recorded anew from the labels of a run.
+struct RecordedDigest {
+  const char* writer;
+  int32_t readings;
+  Positions positions;
+  bool average;
+  const char* digest;
+};
+constexpr RecordedDigest kRecordedDigests[] = {
+    {"GeosoftAmira", 10'000, Positions::Distinct, false, "8f788532fe2d7b6b/a68da335ae9e59f5"},
+    {"GeosoftAmira", 10'000, Positions::Repeated, false, "39884de96e703545/7cd875f3b9066dbe"},
+    {"GeosoftAmira", 10'000, Positions::Repeated, true, "a2e28a2cb90d67c8/7cd875f3b9066dbe"},
+    {"UbcIp2d", 10'000, Positions::Distinct, false, "58d4662339326009/7308287ac36bf207"},
+    {"UbcIp2d", 10'000, Positions::Repeated, false, "c9c7208cf6b506d2/36626e992060e439"},
+    {"UbcIp2d", 10'000, Positions::Repeated, true, "332a7e2829ac42bf/36626e992060e439"},
+    {"UbcIp3d", 10'000, Positions::Distinct, false, "95896c0b715a73e9/ebef7857b4c69b1b"},
+    {"UbcIp3d", 10'000, Positions::Repeated, false, "f7a22bce771387f0/575e3ee0980ca8ea"},
+    {"UbcIp3d", 10'000, Positions::Repeated, true, "be1958185209e08e/029f2b294fa9825e"},
+    {"UbcIp3dOld", 10'000, Positions::Distinct, false, "95896c0b715a73e9/ebef7857b4c69b1b"},
+    {"UbcIp3dOld", 10'000, Positions::Repeated, false, "f7a22bce771387f0/575e3ee0980ca8ea"},
+    {"UbcIp3dOld", 10'000, Positions::Repeated, true, "be1958185209e08e/029f2b294fa9825e"},
+    {"Res2dinv", 10'000, Positions::Distinct, false, "4b2bf1e54f30d144/a68da335ae9e59f5"},
+    {"Res2dinv", 10'000, Positions::Repeated, false, "6427c8a60b567b99/7cd875f3b9066dbe"},
+    {"Res2dinv", 10'000, Positions::Repeated, true, "4c921d4760cda3e1/7cd875f3b9066dbe"},
+    {"Res3dinv", 10'000, Positions::Distinct, false, "5318df1d1ffb8ecf/ed7108158a7a34d1"},
+    {"Res3dinv", 10'000, Positions::Repeated, false, "feef7ab28615283a/e220364c02f4b24e"},
+    {"Res3dinv", 10'000, Positions::Repeated, true, "c6434b3c13f685b2/d9195591b9e040b6"},
+    {"Res3dinvOld", 10'000, Positions::Distinct, false, "29fc14c49c283bf1/ed7108158a7a34d1"},
+    {"Res3dinvOld", 10'000, Positions::Repeated, false, "a79c5ee161eb4628/e220364c02f4b24e"},
+    {"Res3dinvOld", 10'000, Positions::Repeated, true, "16a3df546684d5e0/d9195591b9e040b6"},
+    {"Zonge", 10'000, Positions::Distinct, false, "6ceffcec655f823d/a68da335ae9e59f5"},
+    {"Zonge", 10'000, Positions::Repeated, false, "1b17c96ed06f563b/7cd875f3b9066dbe"},
+    {"Zonge", 10'000, Positions::Repeated, true, "fe956ad9ab907141/7cd875f3b9066dbe"},
+    {"Gpx", 10'000, Positions::Distinct, false, "190c74bb982c7bb1/a68da335ae9e59f5"},
+    {"Gpx", 10'000, Positions::Repeated, false, "7767c7c10112f417/7cd875f3b9066dbe"},
+    {"Gpx", 10'000, Positions::Repeated, true, "710c2197ab7c584d/7cd875f3b9066dbe"},
+    {"ElrecBinary", 10'000, Positions::Distinct, false, "c8b75ef8b7707233/a68da335ae9e59f5"},
+    {"ElrecBinary", 10'000, Positions::Repeated, false, "b81dc2876f3473a8/7cd875f3b9066dbe"},
+    {"ElrecBinary", 10'000, Positions::Repeated, true, "65da2ec529af1977/7cd875f3b9066dbe"},
+    {"AsegGdf", 10'000, Positions::Distinct, false, "a86909a1275b829d/a68da335ae9e59f5"},
+    {"AsegGdf", 10'000, Positions::Repeated, false, "67ebf81a11e68003/7cd875f3b9066dbe"},
+    {"AsegGdf", 10'000, Positions::Repeated, true, "004e4f530144c79e/7cd875f3b9066dbe"},
+    {"AsegEsf", 10'000, Positions::Distinct, false, "30fb990e5ad7d7f8/a68da335ae9e59f5"},
+    {"AsegEsf", 10'000, Positions::Repeated, false, "4201e5e063fefad0/7cd875f3b9066dbe"},
+    {"AsegEsf", 10'000, Positions::Repeated, true, "62688f4268b998fa/7cd875f3b9066dbe"},
+};
+
+std::string recorded_digest(const WriterCase& w, int32_t readings, Positions positions,
+                            bool average) {
+  for (const RecordedDigest& r : kRecordedDigests)
+    if (w.name == std::string_view(r.writer) && r.readings == readings &&
+        r.positions == positions && r.average == average)
+      return r.digest;
+  return "";
+}
+
+// An ELREC binary record's values, field by field (elrec_binary_files.cpp).
+orvex::bench::BinaryLayout elrec_layout() {
+  using orvex::output::kElrecWindowSlots;
+  return {static_cast<std::size_t>(orvex::output::kElrecPreambleBytes),
+          {{2, 2}, {4, 2}, {2, 2}, {4, 8 + 4 + 6 + 2 * kElrecWindowSlots}, {2, 8}, {4, 4}}};
+}
+
+void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, bool average) {
+  const auto readings = static_cast<int32_t>(state.range(0));
+  const fs::path out = orvex::bench::run_folder() / "export_case";
+  const fs::path floor = orvex::bench::run_folder() / "export_floor";
+  double press_seconds = 0, floor_seconds = 0, megabytes = 0;
+  std::string digest;
+  try {
+    const fs::path& survey = orvex::bench::export_survey(readings, positions);
+    for (auto _ : state) {
+      const orvex::bench::PressedOutput pressed =
+          orvex::bench::press_output_data({.format = writer.code,
+                                           .average = average,
+                                           .old_routines = writer.old_routines,
+                                           .typed_name = writer.typed_name},
+                                          survey, out);
+      state.SetIterationTime(pressed.seconds);
+      press_seconds += pressed.seconds;
+      if (pressed.said.empty() || (pressed.said.back() != "Data output complete" &&
+                                   pressed.said.back() != "Processing complete")) {
+        std::string said;
+        for (const std::string& s : pressed.said) said += " | " + s;
+        state.SkipWithError(("the press did not finish:" + said).c_str());
+        return;
+      }
+      floor_seconds += orvex::bench::fprintf_floor_seconds(pressed.files, floor, elrec_layout());
+      megabytes = 0;
+      for (const fs::path& f : pressed.files)
+        megabytes += static_cast<double>(fs::file_size(f)) / 1e6;
+      // What the press wrote, and what it left in the survey (stored errors, locations).
+      if (digest.empty())
+        digest = orvex::bench::written_files_digest(pressed.files, out, pressed.time) + "/" +
+                 orvex::bench::stored_rows_digest(pressed.survey);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  if (state.iterations() == 0) return;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_s"] = floor_seconds / n;
+  state.counters["ratio"] = press_seconds / floor_seconds;
+  state.counters["us_per_reading"] = 1e6 * press_seconds / n / readings;
+  state.counters["MB"] = megabytes;
+  const std::string recorded = recorded_digest(writer, readings, positions, average);
+  if (!recorded.empty() && recorded != digest) {
+    state.SkipWithError(("written files " + digest + ", recorded " + recorded).c_str());
+    return;
+  }
+  state.SetLabel("files " + digest + (recorded.empty() ? " (none recorded)" : ""));
+}
+
+void export_sizes(benchmark::internal::Benchmark* b) {
+  const char* large = std::getenv("KESTRINE_BENCH_LARGE");
+  for (int64_t n : {10'000, 100'000, 300'000})
+    if (n < 300'000 || (large && *large == '1')) b->Arg(n);
+  b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+}
+
+// Every format of the output window that takes a surface line of IP readings. Ondrel R2
+// and ResistivityImager2D need a section between drillholes, E3D CSEM CSEM readings.
+const WriterCase kWriters[] = {
+    {"GeosoftAmira", Code::GeosoftAmira},
+    {"UbcIp2d", Code::UbcIp2d},
+    {"UbcIp3d", Code::UbcIp3d},
+    {"UbcIp3dOld", Code::UbcIp3d, true},
+    {"Res2dinv", Code::Res2dinv},
+    {"Res3dinv", Code::Res3dinv},
+    {"Res3dinvOld", Code::Res3dinv, true, "Line_0N_res3d.dat"},
+    {"Zonge", Code::Zonge},
+    {"Gpx", Code::Gpx},
+    {"ElrecBinary", Code::ElrecBinary},
+    {"AsegGdf", Code::AsegGdf},
+    {"AsegEsf", Code::AsegEsf},
+};
+
+const int registered = [] {
+  for (const WriterCase& w : kWriters)
+    for (const Positions p : {Positions::Distinct, Positions::Repeated})
+      for (const bool average : {false, true}) {
+        // Distinct positions have no repeats to average.
+        if (average && p == Positions::Distinct) continue;
+        const std::string name = std::string("BM_Export/") + w.name + "_" +
+                                 orvex::bench::positions_name(p) + (average ? "_averaged" : "");
+        benchmark::RegisterBenchmark(name.c_str(), BM_Export, w, p, average)->Apply(export_sizes);
+      }
+  return 0;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

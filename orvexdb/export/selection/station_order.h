@@ -1,0 +1,75 @@
+// Where a reading goes in a line's order of records by its electrodes' stations (C1, C2,
+// P1, P2), as the exports have always found it: walking back from the last record to the
+// first that does not come after the reading, a station up to 0.01 below the record's
+// counting as the same. A reading at the stations of a record joins it or, when records
+// are not merged, takes its place, the record moving up.
+//
+// That walk costs a pass over a run of records with one C1 for every reading; this keeps
+// the order in a search tree instead, with the same result wherever no station of a
+// reading lies within the tolerance below a different station of another record. Where
+// one does, the order is handed back as it stands (order()) and the caller walks from
+// then on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+
+class StationOrder {
+ public:
+  // The order is kept by a leading number (larger first, as the readings' own survey
+  // type leads some orders; 0 for every reading where none leads), then the stations.
+  struct Key {
+    int32_t lead = 0;
+    std::array<double, 4> stations{};
+  };
+
+  // What the walk back finds for the key.
+  struct Place {
+    // The last record of the key's stations (the one the walk meets first), 0 without
+    // one.
+    int32_t same = 0;
+    // The record the walk stops at comes before the key in its first station: the
+    // reading starts a transmitter position.
+    bool new_first_station = false;
+  };
+
+  // Whether the tree gives the walk's result for this key: false when one of its stations
+  // lies within the tolerance below another record's, or is no number. Once false for a
+  // key the caller walks, for that key and every later one.
+  bool exact_for(const Key& key) const;
+
+  Place place(const Key& key) const;
+
+  // A new record at the key's place: after the records of equal stations, or, with
+  // `before_same`, just before the last of them (where the walk puts a repeat it does not
+  // merge).
+  void insert(const Key& key, int32_t record, bool before_same);
+
+  // The records in order, first to last.
+  std::vector<int32_t> order() const;
+  int32_t size() const { return size_; }
+
+ private:
+  struct Stations {
+    int32_t lead;
+    std::array<double, 4> values;
+    bool operator<(const Stations& o) const;
+  };
+  // The records of one key in order.
+  std::map<Stations, std::vector<int32_t>> runs_;
+  // Every station value held, by electrode: a key's station just below one of them is
+  // compared with a tolerance the tree does not know.
+  std::array<std::set<double>, 4> held_;
+  int32_t size_ = 0;
+};
+
+// The tolerance of the walk: a station up to this below a record's is the record's.
+inline constexpr double kStationKeyTolerance = 0.01;
+
+}  // namespace orvex::output

@@ -1,0 +1,138 @@
+// Numbers by format pattern: the texts of a wide sweep of values and patterns against
+// the digest of the texts the formatter wrote before it kept its patterns read (every
+// value of every magnitude, halves at the kept decimals, single-precision values, zero,
+// infinities, both separators), and patterns read again once more than it keeps were
+// used in turn.
+#include "base/pattern_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kestrine::base {
+namespace {
+
+constexpr const char* kSweepPatterns[] = {"0",
+                                          "0.0",
+                                          "0.00",
+                                          "0.000",
+                                          "0.0000",
+                                          "0.00000",
+                                          "0.0000000000",
+                                          "#",
+                                          "#.##",
+                                          "#,##0.00",
+                                          "#,##0",
+                                          "0.00E+00",
+                                          "0.0000E+0",
+                                          "0.000E-00",
+                                          "0.0E+0",
+                                          "0.0%",
+                                          "00",
+                                          "000.0",
+                                          "0.00;(0.00);\"zero\"",
+                                          "0.0e+0",
+                                          "#0.0#",
+                                          "\"x\"0.0\"y\"",
+                                          "0;-0;z",
+                                          "##0.0##",
+                                          "\\$0.00",
+                                          "0.00 m",
+                                          ".00",
+                                          "0.",
+                                          "",
+                                          "0.0;",
+                                          "0.00E+0;-0.00E+0"};
+
+std::vector<double> sweep_values() {
+  using limits = std::numeric_limits<double>;
+  std::vector<double> v = {0.0,
+                           -0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           -0.5,
+                           0.05,
+                           0.005,
+                           0.0005,
+                           0.15,
+                           0.25,
+                           1.005,
+                           2.675,
+                           999.995,
+                           9.9999999999,
+                           99.95,
+                           1e-300,
+                           -1e-300,
+                           1e300,
+                           limits::max(),
+                           limits::denorm_min(),
+                           123456789012345678.0,
+                           0.1,
+                           1 / 3.0,
+                           -2 / 3.0,
+                           12345.6789,
+                           -9999,
+                           -99999,
+                           1e15,
+                           1e16,
+                           1e17,
+                           limits::quiet_NaN(),
+                           limits::infinity(),
+                           -limits::infinity(),
+                           0.00049999999,
+                           9.5,
+                           0.995,
+                           0.99995,
+                           4.9999999999999e-5};
+  constexpr double kPowers[] = {1e-12, 1e-9, 1e-6, 1e-4, 1e-3, 1e-2, 1e-1, 1,
+                                10,    100,  1e3,  1e4,  1e6,  1e9,  1e12};
+  // The engine's raw numbers are the same everywhere; the values are made from them here.
+  std::mt19937_64 random(12345);
+  for (int i = 0; i < 15000; ++i) {
+    const uint64_t r = random();
+    const double m = static_cast<double>(static_cast<int64_t>(r % 20000001) - 10000000) / 1e6;
+    v.push_back(m * kPowers[(r >> 40) % std::size(kPowers)]);
+    v.push_back(static_cast<double>(static_cast<int64_t>(r % 2000001) - 1000000) / 1000 + 0.0005);
+    v.push_back(static_cast<float>(m * 100));
+  }
+  return v;
+}
+
+TEST(PatternFormat, ASweepOfValuesAndPatternsWritesTheTextsItAlwaysWrote) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  const auto add = [&hash](unsigned char c) {
+    hash ^= c;
+    hash *= 0x100000001b3ULL;
+  };
+  const std::vector<double> values = sweep_values();
+  for (const char* pattern : kSweepPatterns)
+    for (const double value : values)
+      for (const char decimal : {'.', ','}) {
+        for (const char c : format_pattern(value, pattern, decimal, decimal == '.' ? ',' : '.'))
+          add(static_cast<unsigned char>(c));
+        add(0xff);
+      }
+  EXPECT_EQ(hash, 0x69cd96f09b18f5b9ULL);
+}
+
+TEST(PatternFormat, PatternsUsedInTurnBeyondTheKeptOnesAreReadAgain) {
+  // 1.75 with 0 to 23 decimals: "2", "1.8", "1.75", "1.750", ...; more patterns than
+  // the formatter keeps read, each used again after all the others.
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t decimals = 0; decimals < 24; ++decimals) {
+      const std::string pattern = decimals == 0 ? "0" : "0." + std::string(decimals, '0');
+      const std::string expected = decimals == 0   ? "2"
+                                   : decimals == 1 ? "1.8"
+                                                   : "1.75" + std::string(decimals - 2, '0');
+      EXPECT_EQ(format_pattern(1.75, pattern), expected) << pattern;
+    }
+}
+
+}  // namespace
+}  // namespace kestrine::base
