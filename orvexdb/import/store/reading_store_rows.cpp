@@ -151,11 +151,8 @@ kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_vie
   }
   // By name, which raises the error of a column the view lacks.
   kestrine::dao::Field field = rs.Fields(column);
-  for (int i = 0; i < rs.FieldCount(); ++i)
-    if (kestrine::base::equal_ignoring_ascii_case(rs.Fields(i).name(), field.name())) {
-      known.by_name.insert_or_assign(std::string(column), i);
-      break;
-    }
+  if (const int i = db::field_index(rs, field.name()); i >= 0)
+    known.by_name.insert_or_assign(std::string(column), i);
   return field;
 }
 
