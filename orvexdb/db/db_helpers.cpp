@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <set>
 
 namespace orvex::db {
 
@@ -168,6 +169,22 @@ bool has_table_any_case(kestrine::dao::Database& db, std::string_view table) {
 
 bool has_column(kestrine::dao::Database& db, std::string_view table, std::string_view column) {
   return field_exists(db, table, column) == 0;
+}
+
+std::string select_present_columns(kestrine::dao::Database& db, std::string_view table,
+                                   std::initializer_list<std::string_view> columns) {
+  // The columns as the engine sees them now (the table definitions are read at the open).
+  std::set<std::string> held;
+  const std::string all = "SELECT * FROM " + bracketed_name(table) + " WHERE 1 = 0";
+  kestrine::dao::Recordset rs = db.OpenRecordset(all);
+  for (int f = 0; f < rs.FieldCount(); ++f) held.insert(upper_case(rs.Fields(f).name()));
+  rs.Close();
+  std::string list;
+  for (std::string_view c : columns) {
+    if (!held.contains(upper_case(c))) continue;
+    list += (list.empty() ? "" : ", ") + bracketed_name(c);
+  }
+  return "SELECT " + (list.empty() ? std::string("*") : list) + " FROM " + bracketed_name(table);
 }
 
 bool has_table(kestrine::dao::Database& db, std::string_view table) {

@@ -8,6 +8,7 @@
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ int16_t table_exists(kestrine::dao::Database& db, std::string_view table);
 // name) has the column (any letter case), and whether the table exists.
 bool has_column(kestrine::dao::Database& db, std::string_view table, std::string_view column);
 bool has_table(kestrine::dao::Database& db, std::string_view table);
+// "SELECT <those of the columns the table holds> FROM [table]": a narrow view for a pass
+// that reads and writes only these columns. One the table lacks is left out, so that
+// asking the view for it raises the error a view of every column raises.
+std::string select_present_columns(kestrine::dao::Database& db, std::string_view table,
+                                   std::initializer_list<std::string_view> columns);
 // Whether a table of that name exists, letter case aside, as the engine finds tables.
 bool has_table_any_case(kestrine::dao::Database& db, std::string_view table);
 // -1 when one of list[1..count] equals the name, letter case aside, else 0.

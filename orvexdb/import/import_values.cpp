@@ -37,13 +37,15 @@ double round_to_step(double value, double step) { return step * round_half_even(
 double scaled(int32_t index, double value) {
   if (std::abs(std::abs(value) - 99999) <= 0.999 || index < 0 || index > 1) return value;
   const ImportOptions& o = import_options();
-  const double before = as_decimal(o.import_coord_rounding[0]);
-  const double after = as_decimal(o.import_coord_rounding[1]);
-  const double scale = as_decimal(o.import_coord_scale[static_cast<size_t>(index)]);
-  const double offset = as_decimal(o.import_coord_offset[static_cast<size_t>(index)]);
-  if (before > 0) value = round_to_step(value, before);
-  if (!(scale == 1 && offset == 0)) value = scale * (value + offset);
-  if (after > 0) value = round_to_step(value, after);
+  // Each option is taken as a decimal only where it acts: the decimal of a float is
+  // positive, 1 or 0 exactly when the float is.
+  const float before = o.import_coord_rounding[0];
+  const float after = o.import_coord_rounding[1];
+  const float scale = o.import_coord_scale[static_cast<size_t>(index)];
+  const float offset = o.import_coord_offset[static_cast<size_t>(index)];
+  if (before > 0) value = round_to_step(value, as_decimal(before));
+  if (!(scale == 1 && offset == 0)) value = as_decimal(scale) * (value + as_decimal(offset));
+  if (after > 0) value = round_to_step(value, as_decimal(after));
   return value;
 }
 

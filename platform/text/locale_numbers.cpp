@@ -3,9 +3,112 @@
 #include <QLocale>
 #include <QString>
 
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
 namespace kestrine::text {
 
+namespace {
+
+bool is_ascii_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The characters an ASCII text can hold and still be a number in the C locale or in
+// any locale Qt knows: digits, the point and comma, signs, the exponent, the letters of
+// "inf" and "nan", and a blank (read as the group space of the locales that have one).
+// Every other symbol of a locale's numbers (its minus signs, other digits, "x10^"
+// exponents) is outside ASCII.
+bool may_be_in_a_number(char c) {
+  if (is_digit(c)) return true;
+  switch (c) {
+    case '.':
+    case ',':
+    case ' ':
+    case '+':
+    case '-':
+    case 'e':
+    case 'E':
+    case 'i':
+    case 'I':
+    case 'n':
+    case 'N':
+    case 'f':
+    case 'F':
+    case 'a':
+    case 'A':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A plain decimal number: sign, digits with at most one point (a digit on one side of
+// it at least), and an exponent. Such a text the C form reads whatever the locale.
+bool is_plain_decimal(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t exponent_digits = 0;
+    while (i < s.size() && is_digit(s[i])) ++i, ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  return i == s.size();
+}
+
+enum class Quick { Number, NotANumber, AskTheLocale };
+
+// Most texts of a file decide here, without the locale: a plain decimal number of
+// moderate length (correctly rounded, as the C form reads it), or an ASCII text with a
+// character no number holds. The rest (other characters, infinities, texts a
+// locale's separators may read, values beyond the normal range) go to Qt.
+Quick quick_number(std::string_view text, double& value) {
+  constexpr std::size_t kLongestQuick = 40;
+  std::size_t first = 0, last = text.size();
+  while (first < last && is_ascii_space(text[first])) ++first;
+  while (last > first && is_ascii_space(text[last - 1])) --last;
+  const std::string_view s = text.substr(first, last - first);
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return Quick::AskTheLocale;
+  if (s.empty()) return Quick::NotANumber;
+  for (char c : s)
+    if (!may_be_in_a_number(c)) return Quick::NotANumber;
+  if (s.size() > kLongestQuick || !is_plain_decimal(s)) return Quick::AskTheLocale;
+  const std::string_view digits = s.front() == '+' ? s.substr(1) : s;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value) ||
+      (value != 0 && std::fabs(value) < DBL_MIN))
+    return Quick::AskTheLocale;
+  return Quick::Number;
+}
+
+}  // namespace
+
 std::optional<double> locale_number(std::string_view text) {
+  double quick = 0;
+  switch (quick_number(text, quick)) {
+    case Quick::Number:
+      return quick;
+    case Quick::NotANumber:
+      return std::nullopt;
+    case Quick::AskTheLocale:
+      break;
+  }
+  return locale_number_by_qt(text);
+}
+
+std::optional<double> locale_number_by_qt(std::string_view text) {
   const QString s = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
   if (s.isEmpty()) return std::nullopt;
   // Numbers in files are written with a point whatever the reader's locale, so the

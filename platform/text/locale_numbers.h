@@ -17,4 +17,8 @@ bool is_numeric(std::string_view text);
 // The number the locale reads, when the text passes is_numeric.
 std::optional<double> locale_number(std::string_view text);
 
+// The same reading by Qt alone, without the forms decided before it (a plain decimal, a
+// text no number holds): what locale_number answers for every text.
+std::optional<double> locale_number_by_qt(std::string_view text);
+
 }  // namespace kestrine::text

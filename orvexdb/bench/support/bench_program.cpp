@@ -103,10 +103,14 @@ void reset_bench_program() {
   reset_program_state();
   std::setlocale(LC_ALL, "C");
   std::locale::global(std::locale::classic());
+  // Empty settings and install folders: an import writes the window sets it adds into
+  // the default window file there, which a new survey would start from.
   const std::filesystem::path config = run_folder() / "config";
   const std::filesystem::path install = run_folder() / "install";
-  std::filesystem::create_directories(config);
-  std::filesystem::create_directories(install);
+  for (const std::filesystem::path& folder : {config, install}) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
   // The open of a database stores its folder in the settings.
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   util::system_folders().install_folder = install.string();

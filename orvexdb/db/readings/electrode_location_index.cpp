@@ -2,7 +2,9 @@
 
 #include "errors/error_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <exception>
 #include <new>
 #include <utility>
@@ -55,32 +57,142 @@ void ElectrodeLocationIndex::allocate(int32_t highest) {
 
 void ElectrodeLocationIndex::grow_to(int32_t highest) {
   const auto slots = static_cast<size_t>(highest) + 1;
-  // Grown copies first, so that a failed allocation leaves the index as it was.
-  auto coords = electrode_coordinates;
-  auto names = line_names;
-  auto positions = electrode_positions;
-  auto comps = components;
-  auto ids = reading_ids;
-  auto owners = owner_ids;
-  auto by_coords = coordinate_order;
-  auto by_lines = line_order;
-  coords.resize(slots);
-  names.resize(slots);
-  positions.resize(slots);
-  comps.resize(slots);
-  ids.resize(slots);
-  owners.resize(slots);
-  by_coords.resize(slots);
-  by_lines.resize(slots);
-  electrode_coordinates = std::move(coords);
-  line_names = std::move(names);
-  electrode_positions = std::move(positions);
-  components = std::move(comps);
-  reading_ids = std::move(ids);
-  owner_ids = std::move(owners);
-  coordinate_order = std::move(by_coords);
-  line_order = std::move(by_lines);
+  // A vector whose elements move without throwing keeps its contents when growing fails,
+  // so a failed allocation leaves every entry as it was.
+  electrode_coordinates.resize(slots);
+  line_names.resize(slots);
+  electrode_positions.resize(slots);
+  components.resize(slots);
+  reading_ids.resize(slots);
+  owner_ids.resize(slots);
+  coordinate_order.resize(slots);
+  line_order.resize(slots);
   capacity = highest;
+}
+
+namespace {
+
+// Whether two different values u < v of one coordinate are far enough apart for every
+// tolerant comparison to order them as their values do.
+bool apart(double u, double v) {
+  const double t = kLocationOrderTolerance;
+  return v - u > t && v > u + t && u <= v - t;
+}
+
+// A value that the tolerance does not change (a magnitude near 1e15 or above, or an
+// infinity): the built order stops at it when both entries hold it.
+bool absorbs_tolerance(double x) { return !(x - kLocationOrderTolerance < x); }
+
+// Takes the coordinates and positions of entries first..last into the record of what the
+// index holds, clearing coordinates_apart or positions_ordered when they no longer hold.
+void note_values(ElectrodeLocationIndex& index, int32_t first, int32_t last) {
+  for (int32_t e = first; e <= last && index.positions_ordered; ++e)
+    for (double p : index.electrode_positions[e])
+      if (std::isnan(p)) index.positions_ordered = false;
+  if (!index.coordinates_apart) return;
+  std::vector<double> added;
+  std::vector<double> merged;
+  for (size_t i = 0; i < 8 && index.coordinates_apart; ++i) {
+    added.clear();
+    for (int32_t e = first; e <= last; ++e) added.push_back(index.electrode_coordinates[e][i]);
+    if (std::any_of(added.begin(), added.end(), [](double v) { return std::isnan(v); })) {
+      index.coordinates_apart = false;
+      break;
+    }
+    std::sort(added.begin(), added.end());
+    added.erase(std::unique(added.begin(), added.end()), added.end());
+    std::vector<double>& distinct = index.distinct_coordinates[i];
+    merged.clear();
+    std::merge(distinct.begin(), distinct.end(), added.begin(), added.end(),
+               std::back_inserter(merged));
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    for (size_t k = 1; k < merged.size(); ++k)
+      if (!apart(merged[k - 1], merged[k])) index.coordinates_apart = false;
+    for (double v : added)
+      if (absorbs_tolerance(v)) index.tolerance_absorbed = true;
+    distinct.swap(merged);
+  }
+  // Without the property the values are of no further use.
+  if (!index.coordinates_apart) index.distinct_coordinates = {};
+}
+
+// The orders the comparisons give when the values lie apart: as added entries sink,
+// lexicographic by the eight coordinates; as built ones do, the same up to the first
+// coordinate both hold at a value the tolerance does not change, where the built rule
+// counts them equal.
+bool coordinates_before(const ElectrodeLocationIndex& index, int32_t a, int32_t b,
+                        LocationSinking sinking) {
+  const auto& ca = index.electrode_coordinates[a];
+  const auto& cb = index.electrode_coordinates[b];
+  for (size_t i = 0; i < 8; ++i) {
+    if (ca[i] < cb[i]) return true;
+    if (ca[i] > cb[i]) return false;
+    if (sinking == LocationSinking::Built && absorbs_tolerance(ca[i])) return false;
+  }
+  return false;
+}
+
+// Sorts positions from+1..to of the order and merges them behind the sorted positions
+// 1..from: equal entries keep the order in which they came, as sinking each in does.
+template <class Before>
+void merge_in(std::vector<int32_t>& order, int32_t from, int32_t to, Before before) {
+  int32_t* const first = order.data() + 1;
+  std::stable_sort(first + from, first + to, before);
+  std::inplace_merge(first, first + from, first + to, before);
+}
+
+// Entry k at position k sinks from the back past every entry that belongs after it.
+void sink_by_coordinates(ElectrodeLocationIndex& index, int32_t k, LocationSinking sinking) {
+  auto& order = index.coordinate_order;
+  for (int32_t m = k; m > 1; --m) {
+    const bool after =
+        sinking == LocationSinking::Added
+            ? compare_location_coordinates(index, order[m - 1], order[m], kLocationOrderTolerance) >
+                  0
+            : precedes_by_coordinates(index, order[m - 1], order[m], kLocationOrderTolerance);
+    if (!after) break;
+    std::swap(order[m - 1], order[m]);
+  }
+}
+
+void sink_by_lines(ElectrodeLocationIndex& index, int32_t k) {
+  auto& order = index.line_order;
+  for (int32_t m = k; m > 1; --m) {
+    if (!precedes_by_lines(index, order[m - 1], order[m])) break;
+    std::swap(order[m - 1], order[m]);
+  }
+}
+
+}  // namespace
+
+void settle_location_orders(ElectrodeLocationIndex& index, LocationSinking sinking) {
+  const int32_t from = std::max(index.ordered_count, 0);
+  const int32_t to = index.entry_count;
+  if (from >= to) {
+    index.ordered_count = std::max(to, 0);
+    return;
+  }
+  note_values(index, from + 1, to);
+  // Sorted positions that followed the other rule are in no order the merge could use
+  // once the rules differ.
+  if (from > 0 && sinking != index.ordered_by && index.tolerance_absorbed) {
+    index.coordinates_apart = false;
+    index.distinct_coordinates = {};
+  }
+  index.ordered_by = sinking;
+  if (!index.coordinates_apart) {
+    for (int32_t k = from + 1; k <= to; ++k) sink_by_coordinates(index, k, sinking);
+  } else {
+    merge_in(index.coordinate_order, from, to,
+             [&](int32_t a, int32_t b) { return coordinates_before(index, a, b, sinking); });
+  }
+  if (index.positions_ordered) {
+    merge_in(index.line_order, from, to,
+             [&](int32_t a, int32_t b) { return precedes_by_lines(index, b, a); });
+  } else {
+    for (int32_t k = from + 1; k <= to; ++k) sink_by_lines(index, k);
+  }
+  index.ordered_count = to;
 }
 
 void add_location_to_index(ElectrodeLocationIndex& index, const ReadingRecord& reading,
@@ -90,7 +202,7 @@ void add_location_to_index(ElectrodeLocationIndex& index, const ReadingRecord& r
       index.allocate(ElectrodeLocationIndex::kGrowth);
       index.entry_count = 0;
     } else if (index.capacity <= index.entry_count) {
-      index.grow_to(index.capacity + ElectrodeLocationIndex::kGrowth);
+      index.grow_to(index.capacity + std::max(ElectrodeLocationIndex::kGrowth, index.capacity / 2));
     }
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while building the location lookup list: ", e);
@@ -106,19 +218,6 @@ void add_location_to_index(ElectrodeLocationIndex& index, const ReadingRecord& r
   index.line_names[n] = {r.TxLine, r.Tx2Line, r.RxLine, r.Rx2Line};
   index.electrode_positions[n] = {r.C1, r.C2, r.P1, r.P2};
   index.components[n] = r.Component;
-
-  for (int32_t k = n; k > 1; --k) {
-    auto& order = index.coordinate_order;
-    if (compare_location_coordinates(index, order[k - 1], order[k], kCoordinateTolerance) <= 0)
-      break;
-    std::swap(order[k - 1], order[k]);
-  }
-  // The by-lines order is bisected by the search, so a new entry is sorted in as well.
-  for (int32_t k = n; k > 1; --k) {
-    auto& order = index.line_order;
-    if (!precedes_by_lines(index, order[k - 1], order[k])) break;
-    std::swap(order[k - 1], order[k]);
-  }
 }
 
 int32_t compare_location_coordinates(const ElectrodeLocationIndex& index, int32_t a, int32_t b,
@@ -162,9 +261,10 @@ bool precedes_by_lines(const ElectrodeLocationIndex& index, int32_t a, int32_t b
   return false;
 }
 
-int32_t find_location_by_coordinates(const ElectrodeLocationIndex& index,
+int32_t find_location_by_coordinates(ElectrodeLocationIndex& index,
                                      const std::array<double, 8>& coordinates) {
   if (index.entry_count <= 0) return -1;
+  settle_location_orders(index);
   // The first coordinate at least the tolerance apart, or -1 when all agree.
   auto deciding = [&](int32_t e) {
     for (int i = 0; i < 8; ++i)
@@ -193,11 +293,12 @@ int32_t find_location_by_coordinates(const ElectrodeLocationIndex& index,
   return -1;
 }
 
-int32_t find_location_by_lines(const ElectrodeLocationIndex& index, std::string_view component,
+int32_t find_location_by_lines(ElectrodeLocationIndex& index, std::string_view component,
                                std::string_view tx_line, std::string_view tx2_line,
                                std::string_view rx_line, std::string_view rx2_line, double c1,
                                double c2, double p1, double p2) {
   if (index.entry_count <= 0) return -1;
+  settle_location_orders(index);
   const std::array<std::string_view, 5> texts{component, tx_line, tx2_line, rx_line, rx2_line};
   const std::array<double, 4> positions{c1, c2, p1, p2};
   // -1, 0 or 1: how the entry stands against the search values.

@@ -11,12 +11,17 @@
 #include "geometry/transforms/survey_transform_fit.h"
 #include "util/util_state.h"
 
+#include "base/text.h"
 #include "dao/dao.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 #include <exception>
 #include <optional>
 #include <string>
@@ -42,15 +47,81 @@ constexpr ElectrodeColumns kElectrodes[] = {{"TxLine", "C1", "C1"},
                                             {"RxLine", "P1", "P1"},
                                             {"Rx2Line", "P2", "P2"}};
 
-std::string write_back_statement(const ElectrodeColumns& e) {
-  const std::string r = "[Readings Data Table].";
-  const std::string n = e.name;
-  return "UPDATE (SELECT * FROM [Readings Data Table] INNER JOIN LocationsWorkTable ON " + r +
-         e.line + " = LocationsWorkTable.Line and " + r + e.station +
-         " = LocationsWorkTable.Station) SET " + r + n + "X = LocationsWorkTable.LocalX, " + r + n +
-         "Y = LocationsWorkTable.LocalY, " + r + n + "Z = LocationsWorkTable.Elev, " + r + "Map" +
-         n + "X = LocationsWorkTable.MapX, " + r + "Map" + n +
-         "Y = LocationsWorkTable.MapY WHERE " + n + "ElectrodeID<=0";
+// The location of each line and station of the work table, by line (ASCII letters in
+// either case, as the table's text columns compare) and station.
+using FoundLocations = std::map<std::pair<std::string, double>, std::array<Value, 5>>;
+
+FoundLocations found_locations(kestrine::dao::Database& db) {
+  FoundLocations found;
+  kestrine::dao::Recordset rs = db::open_kept(
+      db, "SELECT Line, Station, LocalX, LocalY, Elev, MapX, MapY FROM LocationsWorkTable");
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    const Value line = rs.Fields(0).value();
+    const Value station = rs.Fields(1).value();
+    if (line.is_null() || station.is_null()) continue;
+    found.emplace(
+        std::pair{kestrine::base::ascii_lower(line.as_text()), station.as_double()},
+        std::array<Value, 5>{rs.Fields(2).value(), rs.Fields(3).value(), rs.Fields(4).value(),
+                             rs.Fields(5).value(), rs.Fields(6).value()});
+  }
+  rs.Close();
+  return found;
+}
+
+bool same_values(const Value& a, const Value& b) {
+  if (a.is_null() || b.is_null()) return a.is_null() && b.is_null();
+  return a.as_double() == b.as_double() &&
+         std::signbit(a.as_double()) == std::signbit(b.as_double());
+}
+
+// Every reading's electrodes that are not downhole electrodes take the local position,
+// elevation and map position found for their line and station. One pass over the table
+// writes the four electrodes of a reading together (a statement per electrode rewrote
+// every row four times), and a reading that holds them already is not written again.
+void write_back_locations(kestrine::dao::Database& db) {
+  const FoundLocations found = found_locations(db);
+  if (found.empty()) return;
+  static constexpr const char* kTargets[] = {"X", "Y", "Z", "MapX", "MapY"};
+  const auto target = [](const ElectrodeColumns& e, int k) {
+    const std::string t = kTargets[k];
+    return t.starts_with("Map") ? "Map" + std::string(e.name) + t.substr(3)
+                                : std::string(e.name) + t;
+  };
+  kestrine::dao::Recordset rs = db::open_kept(
+      db,
+      "SELECT ReadingID, TxLine, C1, C1ElectrodeID, C1X, C1Y, C1Z, MapC1X, MapC1Y, Tx2Line, "
+      "C2, C2ElectrodeID, C2X, C2Y, C2Z, MapC2X, MapC2Y, RxLine, P1, P1ElectrodeID, P1X, P1Y, "
+      "P1Z, MapP1X, MapP1Y, Rx2Line, P2, P2ElectrodeID, P2X, P2Y, P2Z, MapP2X, MapP2Y FROM "
+      "[Readings Data Table]");
+  std::vector<Value> params;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    std::string set;
+    params.clear();
+    for (int i = 0; i < 4; ++i) {
+      const ElectrodeColumns& e = kElectrodes[i];
+      const int first = 1 + 8 * i;  // line, station, electrode ID, then the five values
+      const Value electrode = rs.Fields(first + 2).value();
+      if (electrode.is_null() || electrode.as_double() > 0) continue;
+      const Value line = rs.Fields(first).value();
+      const Value station = rs.Fields(first + 1).value();
+      if (line.is_null() || station.is_null()) continue;
+      const auto at =
+          found.find(std::pair{kestrine::base::ascii_lower(line.as_text()), station.as_double()});
+      if (at == found.end()) continue;
+      bool same = true;
+      for (int k = 0; k < 5; ++k)
+        same = same && same_values(rs.Fields(first + 3 + k).value(), at->second[k]);
+      if (same) continue;
+      for (int k = 0; k < 5; ++k) {
+        set += (set.empty() ? "" : ", ") + target(e, k) + " = ?";
+        params.push_back(at->second[k]);
+      }
+    }
+    if (set.empty()) continue;
+    params.push_back(rs.Fields(0).value());
+    db.Execute("UPDATE [Readings Data Table] SET " + set + " WHERE ReadingID = ?", params);
+  }
+  rs.Close();
 }
 
 void prepare_elevation_sources(db::SurveyDatabase& survey) {
@@ -162,7 +233,7 @@ void build(db::SurveyDatabase& survey) {
   make_work_table(db);
   kestrine::dao::BulkWrite scope(db);
   if (!resolve_work_rows(survey)) return;
-  for (const ElectrodeColumns& e : kElectrodes) db::execute_kept(db, write_back_statement(e));
+  write_back_locations(db);
   scope.Commit();
 }
 

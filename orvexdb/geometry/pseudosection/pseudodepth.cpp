@@ -302,14 +302,24 @@ void recalc_pseudodepth(db::SurveyDatabase& survey, std::string_view condition) 
 }
 
 void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view condition) {
-  std::string sql = "Select * FROM [Readings Data Table]";
-  if (!condition.empty()) sql += " WHERE " + std::string(condition);
-  kestrine::dao::layer_state().current_sql = sql;
+  const std::string where = condition.empty() ? std::string() : " WHERE " + std::string(condition);
+  // The statement a failure names is the one the pass stands for.
+  const std::string shown = "Select * FROM [Readings Data Table]" + where;
   kestrine::dao::Recordset rs;
-  if (!kestrine::debuglog::ignore_failure<kestrine::dao::Error>(
-          "an invalid condition changes nothing",
-          [&] { rs = database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset); }))
-    return;
+  const bool opened = kestrine::debuglog::ignore_failure<kestrine::dao::Error>(
+      "an invalid condition changes nothing", [&] {
+        // The rules read and write these columns only: a view of them fetches a row in a
+        // fraction of the time every column takes.
+        const std::string sql =
+            db::select_present_columns(database, "Readings Data Table",
+                                       {"ReadingID", "SurveyType", "DownholeDataType", "C1", "C2",
+                                        "P1", "P2", "Dipole", "TxDipole", "RxLineNumber",
+                                        "PlotPoint", "PseudoDepth", "NLevel", "ReadingSense"}) +
+            where;
+        rs = database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+      });
+  kestrine::dao::layer_state().current_sql = shown;
+  if (!opened) return;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     kestrine::dao::RowEdit edit(rs, kestrine::dao::EditMode::Edit);
     Row row(rs);

@@ -3,10 +3,13 @@
 // prepared INSERT of the rows that import stored, into a new file with a table like
 // the readings table, write-ahead journal, one transaction.
 //
-// Counters: floor_s (the floor's seconds), ratio (import time / floor), us_per_reading,
-// readings_per_s and peak_KB_per_reading (the growth of the resident set over the
-// import, per reading). The label holds the digest of the stored rows; a case whose
-// digest differs from the one recorded for it fails with the first differing row.
+// Counters: floor_s (the floor's seconds), ratio (import time / floor), upkeep_s (of the
+// import's time, the plot-point upkeep that ends it, over the whole survey),
+// ratio_before_upkeep (the import's time without the upkeep / floor), us_per_reading,
+// readings_per_s and peak_KB_per_reading (the most memory the import held at once beyond
+// what it started with, per reading: the program's own allocations and the database
+// engine's). The label holds the digest of the stored rows; a case whose digest
+// differs from the one recorded for it fails.
 //
 // Run interleaved, on fixed cores, taking medians:
 //   taskset -c 2,3 build/bin/orvexdb_import_bench --benchmark_repetitions=3
@@ -15,19 +18,81 @@
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 
+#include "debuglog/profiling_timers.h"
+
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <fstream>
+#include <cstdlib>
+#include <new>
 #include <string>
 
+// Every allocation of the program's C++ code is counted, to know the most an import
+// holds at once (the resident set keeps what was freed, so it cannot tell).
 namespace {
+std::atomic<std::size_t> g_live_bytes{0};
+std::atomic<std::size_t> g_peak_bytes{0};
+
+void* counted(void* p) {
+  if (!p) throw std::bad_alloc();
+  const std::size_t now = g_live_bytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) +
+                          malloc_usable_size(p);
+  std::size_t peak = g_peak_bytes.load(std::memory_order_relaxed);
+  while (now > peak && !g_peak_bytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+  return p;
+}
+void uncounted(void* p) noexcept {
+  if (!p) return;
+  g_live_bytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
+void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
+void* operator new(std::size_t n, std::align_val_t a) {
+  return counted(std::aligned_alloc(
+      static_cast<std::size_t>(a),
+      (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+void operator delete(void* p) noexcept { uncounted(p); }
+void operator delete[](void* p) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::align_val_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+
+namespace {
+
+// Starts a new peak from what is held now; the bytes held now.
+std::size_t start_peak() {
+  sqlite3_memory_highwater(1);
+  const std::size_t now = g_live_bytes.load(std::memory_order_relaxed);
+  g_peak_bytes.store(now, std::memory_order_relaxed);
+  return now + static_cast<std::size_t>(sqlite3_memory_used());
+}
+std::size_t peak_since_start() {
+  return g_peak_bytes.load(std::memory_order_relaxed) +
+         static_cast<std::size_t>(sqlite3_memory_highwater(0));
+}
 
 using orvex::bench::Positions;
 
 enum class FileKind { Prosys, Column };
 
-// The digests of the stored rows recorded for each case ("" while none is recorded).
+// The digests of the rows each case stored before the imports were made fast for
+// survey-sized files (the import of the same files, same program otherwise); a case
+// without one reports its digest only.
 struct RecordedDigest {
   FileKind kind;
   int32_t readings;
@@ -35,7 +100,16 @@ struct RecordedDigest {
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {FileKind::Prosys, 0, Positions::Distinct, ""},
+    {FileKind::Prosys, 10'000, Positions::Distinct, "990040b675f51ef1"},
+    {FileKind::Prosys, 10'000, Positions::Repeated, "8768c4c56c837946"},
+    {FileKind::Column, 10'000, Positions::Distinct, "f135bacc6d1fbe60"},
+    {FileKind::Column, 10'000, Positions::Repeated, "e36da249bbd24682"},
+    {FileKind::Prosys, 100'000, Positions::Distinct, "d2cde08b3d4c37dd"},
+    {FileKind::Prosys, 100'000, Positions::Repeated, "a6e43e78c22289ea"},
+    {FileKind::Column, 100'000, Positions::Distinct, "f9e50a5a86dfd6af"},
+    {FileKind::Column, 100'000, Positions::Repeated, "28fdc874141cb88c"},
+    {FileKind::Prosys, 300'000, Positions::Distinct, "c81a06537e88f3bc"},
+    {FileKind::Column, 300'000, Positions::Distinct, "9f901eda9b883b9a"},
 };
 
 const char* recorded_digest(FileKind kind, int32_t readings, Positions positions) {
@@ -43,19 +117,6 @@ const char* recorded_digest(FileKind kind, int32_t readings, Positions positions
     if (r.kind == kind && r.readings == readings && r.positions == positions) return r.digest;
   return "";
 }
-
-// kB of the resident set: the peak since the last reset, or now.
-long status_kb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.starts_with(key)) return std::stol(line.substr(key.size()));
-  return 0;
-}
-
-// The peak of the resident set starts again from what it is now.
-void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::filesystem::path input_file(FileKind kind, int32_t readings, Positions positions) {
   return kind == FileKind::Prosys ? orvex::bench::prosys_file(readings, positions)
@@ -67,14 +128,14 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
   const std::filesystem::path file = input_file(kind, readings, positions);
   const std::filesystem::path survey = orvex::bench::run_folder() / "import_case.mdb";
   const std::filesystem::path scratch = orvex::bench::run_folder() / "import_floor.mdb";
-  double import_seconds = 0, floor_seconds = 0;
-  long peak_kb = 0;
+  double import_seconds = 0, floor_seconds = 0, upkeep_seconds = 0;
+  std::size_t peak_bytes = 0;
   std::string digest;
   for (auto _ : state) {
     orvex::bench::reset_bench_program();
     orvex::bench::create_survey(survey);
-    reset_peak_rss();
-    const long rss_before = status_kb("VmRSS");
+    kestrine::debuglog::reset_timers();
+    const std::size_t held_before = start_peak();
     const auto start = std::chrono::steady_clock::now();
     int64_t stored = 0;
     try {
@@ -85,7 +146,10 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    peak_kb = std::max(peak_kb, status_kb("VmHWM") - rss_before);
+    peak_bytes =
+        std::max(peak_bytes, peak_since_start() - std::min(held_before, peak_since_start()));
+    // The upkeep's own timer, in seconds once it has run.
+    upkeep_seconds += kestrine::debuglog::timer_total(12);
     orvex::bench::close_survey();
     state.SetIterationTime(seconds);
     import_seconds += seconds;
@@ -101,9 +165,11 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_s"] = floor_seconds / n;
   state.counters["ratio"] = import_seconds / floor_seconds;
+  state.counters["upkeep_s"] = upkeep_seconds / n;
+  state.counters["ratio_before_upkeep"] = (import_seconds - upkeep_seconds) / floor_seconds;
   state.counters["us_per_reading"] = 1e6 * import_seconds / n / readings;
   state.counters["readings_per_s"] = readings * n / import_seconds;
-  state.counters["peak_KB_per_reading"] = static_cast<double>(peak_kb) / readings;
+  state.counters["peak_KB_per_reading"] = static_cast<double>(peak_bytes) / 1024.0 / readings;
   const std::string recorded = recorded_digest(kind, readings, positions);
   if (!recorded.empty() && recorded != digest) {
     state.SkipWithError(("stored rows " + digest + ", recorded " + recorded).c_str());

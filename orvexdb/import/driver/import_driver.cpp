@@ -29,7 +29,9 @@
 
 #include <exception>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <stdexcept>
 
@@ -120,11 +122,19 @@ void name_misnamed_file(const std::string& path, const FileTypeRoute& route) {
   }
 }
 
-std::unique_ptr<std::ifstream> open_input(const std::string& path, InputOpening opening) {
+std::unique_ptr<std::istream> open_input(const std::string& path, InputOpening opening) {
   if (opening == InputOpening::None) return nullptr;
   auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
   if (!*file) throw std::runtime_error("The file " + path + " cannot be opened");
-  return file;
+  if (opening != InputOpening::Binary) return file;
+  // Binary records are read value by value, with seeks: from memory, not the file.
+  file->seekg(0, std::ios::end);
+  const std::streamoff size = file->tellg();
+  file->seekg(0);
+  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
+  file->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!*file) throw std::runtime_error("The file " + path + " cannot be read");
+  return std::make_unique<std::istringstream>(std::move(bytes), std::ios::binary);
 }
 
 // What the reader's counters say of the file, once it returned without failure.
@@ -191,7 +201,7 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
   ImportWindowState& window = import_window_state();
   ImportState& s = import_state();
   const int32_t file_type = s.import_file_type;
-  std::unique_ptr<std::ifstream> file;
+  std::unique_ptr<std::istream> file;
   // Each file shows its own count, from nothing.
   window.count_box = "0";
   try {

@@ -1,5 +1,6 @@
 #include "import/store/file_import_transaction.h"
 
+#include "db/readings/electrode_location_index.h"
 #include "db/survey_recordsets.h"
 #include "import/store/location_lookup_list.h"
 
@@ -30,6 +31,8 @@ void FileImportTransaction::commit() {
   // The plot points of the file's readings are placed by the upkeep that ends the run.
   transaction_->commit();
   committed_ = true;
+  // The file's readings join the index's orders in one sort rather than one by one.
+  db::settle_location_orders(db::reading_index());
 }
 
 }  // namespace orvex::import

@@ -21,8 +21,6 @@ namespace {
 
 namespace dao = kestrine::dao;
 
-constexpr double kOrderTolerance = 0.1;
-
 constexpr std::array<const char*, 8> kLocalColumns = {"C1X", "C1Y", "C2X", "C2Y",
                                                       "P1X", "P1Y", "P2X", "P2Y"};
 constexpr std::array<const char*, 8> kMapColumns = {"MapC1X", "MapC1Y", "MapC2X", "MapC2Y",
@@ -74,27 +72,6 @@ void read_entry(dao::Recordset& rows, const LocationListSource& source,
   if (pole_rx) stations[1] = stations[0], stations[3] = stations[2];
 }
 
-// Sinks the new entry k from the end of both orders: rows that arrive in order cost one
-// comparison each, and the order is that of one insertion at a time (the tolerant
-// comparison is not transitive, so a general sort could give another).
-void sort_in(db::ElectrodeLocationIndex& index, int32_t k) {
-  auto& by_coordinates = index.coordinate_order;
-  by_coordinates[k] = k;
-  for (int32_t m = k - 1; m >= 1; --m) {
-    if (!db::precedes_by_coordinates(index, by_coordinates[m], by_coordinates[m + 1],
-                                     kOrderTolerance))
-      break;
-    std::swap(by_coordinates[m], by_coordinates[m + 1]);
-  }
-  auto& by_lines = index.line_order;
-  by_lines[k] = k;
-  for (int32_t m = k - 1; m >= 1; --m) {
-    if (!db::precedes_by_lines(index, by_lines[m], k)) break;
-    by_lines[m + 1] = by_lines[m];
-    by_lines[m] = k;
-  }
-}
-
 bool several_components() {
   dao::Recordset rs = db::open_kept(db::survey_database().database,
                                     "Select DISTINCT Component FROM [Readings Data Table]");
@@ -129,10 +106,17 @@ void build_location_lookup_list(dao::Recordset& rows, const LocationListSource& 
       const int32_t k = index.entry_count + 1;
       if (k > index.capacity) index.grow_to(k);
       read_entry(rows, source, index, k);
-      sort_in(index, k);
+      index.coordinate_order[k] = k;
+      index.line_order[k] = k;
       index.entry_count = k;
     }
+    // One sort of the whole list: the order of sinking each row in from the back as it
+    // came (the tolerant comparison is not transitive; the sort falls back to that where
+    // the coordinates lie too close for it).
+    db::settle_location_orders(index, db::LocationSinking::Built);
   } catch (const std::exception& e) {
+    // The rows read before the failure stay in both orders.
+    db::settle_location_orders(index, db::LocationSinking::Built);
     kestrine::errors::show_error("An error occurred while building the location lookup list: ", e);
     status = -1;
   }

@@ -64,7 +64,12 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
   const util::ProgramPreferences& prefs = util::program_preferences();
   const bool triangulate =
       geometry::geometry_state().elevation.point_count > 0 && prefs.ElevationInterpolation == 0;
-  kestrine::dao::Recordset rs = db::open_kept(db, "Select * FROM [Readings Data Table]");
+  // A view of the columns the pass reads and writes fetches a row in a fraction of the
+  // time every column takes.
+  kestrine::dao::Recordset rs = db::open_kept(
+      db, db::select_present_columns(db, "Readings Data Table",
+                                     {"ReadingID", "PlotPointX", "PlotPointY", "MapPlotPointX",
+                                      "MapPlotPointY", "MapPlotPointZ"}));
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
@@ -112,12 +117,16 @@ bool recompute(kestrine::dao::Database& db) {
   db::execute_kept(db, "UPDATE [Readings Data Table] SET P2=P1 WHERE P2 = -99999 OR P2 < -1e30");
   dbmaint::assign_drillhole_electrodes();
   // Only the lookup gives surface electrodes their map X again; the transaction keeps
-  // the old values should it fail.
-  for (const char* e : {"C1", "C2", "P1", "P2"}) {
-    const std::string s = e;
-    db::execute_kept(
-        db, "UPDATE [Readings Data Table] SET Map" + s + "X = -1e32 WHERE " + s + "ElectrodeID<=0");
-  }
+  // the old values should it fail. One statement for the four electrodes: each pass over
+  // the table rewrites every row it touches.
+  db::execute_kept(db,
+                   "UPDATE [Readings Data Table] SET "
+                   "MapC1X = IIf(C1ElectrodeID<=0, -1e32, MapC1X), "
+                   "MapC2X = IIf(C2ElectrodeID<=0, -1e32, MapC2X), "
+                   "MapP1X = IIf(P1ElectrodeID<=0, -1e32, MapP1X), "
+                   "MapP2X = IIf(P2ElectrodeID<=0, -1e32, MapP2X) "
+                   "WHERE C1ElectrodeID<=0 OR C2ElectrodeID<=0 OR P1ElectrodeID<=0 OR "
+                   "P2ElectrodeID<=0");
   if (dbmaint::build_location_lookup_table() != 0) throw LookupFailed();
   timers::start_timer(kCsemTimer);
   processing::Update_CSEM_plot_points();

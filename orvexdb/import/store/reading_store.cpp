@@ -35,34 +35,34 @@ void open_if_closed(db::SurveyDatabase& survey, db::TableRecordset& table, const
 }
 
 void write_measured_values(kestrine::dao::Recordset& rs, const db::ReadingRecord& r) {
-  rs.Fields("PrimaryVoltage") = Value(r.PrimaryVoltage);
-  rs.Fields("ApparentResistivity") = Value(r.ApparentResistivity);
-  rs.Fields("ApparentResistivityError") = Value(r.ApparentResistivityError);
-  rs.Fields("ApparentResistivityModel") = Value(r.ApparentResistivityModel);
-  rs.Fields("Mx") = Value(r.Mx);
-  rs.Fields("MxError") = Value(r.MxError);
-  rs.Fields("MxModel") = Value(r.MxModel);
+  reading_field(rs, "PrimaryVoltage") = Value(r.PrimaryVoltage);
+  reading_field(rs, "ApparentResistivity") = Value(r.ApparentResistivity);
+  reading_field(rs, "ApparentResistivityError") = Value(r.ApparentResistivityError);
+  reading_field(rs, "ApparentResistivityModel") = Value(r.ApparentResistivityModel);
+  reading_field(rs, "Mx") = Value(r.Mx);
+  reading_field(rs, "MxError") = Value(r.MxError);
+  reading_field(rs, "MxModel") = Value(r.MxModel);
 }
 
 void write_decay(kestrine::dao::Recordset& rs, const db::ReadingRecord& r, bool is_new,
                  int32_t window_set_id) {
   kestrine::dao::Bytes& buffer = reading_store_state().decay_buffer;
   if (r.NumSamples < 1) {
-    rs.Fields("TimeWindows") = Value(-1);
+    reading_field(rs, "TimeWindows") = Value(-1);
     return;
   }
   if (r.SamplesPerSecond > 0) {
     encode_decay_blob(r, true, buffer);
-    rs.Fields("TimeWindows") = Value(0);
-    rs.Fields("ReadingData") = Value(buffer);
+    reading_field(rs, "TimeWindows") = Value(0);
+    reading_field(rs, "ReadingData") = Value(buffer);
     return;
   }
   const Value stored_type = rs.Fields("SurveyType").value();
   const bool stored_csem = !stored_type.is_null() && stored_type.as_long() == db::SurveyType::Csem;
   if (is_new || !stored_csem) {
     encode_decay_blob(r, false, buffer);
-    rs.Fields("TimeWindows") = Value(window_set_id);
-    rs.Fields("ReadingData") = Value(buffer);
+    reading_field(rs, "TimeWindows") = Value(window_set_id);
+    reading_field(rs, "ReadingData") = Value(buffer);
     return;
   }
   // A further frequency of a stored CSEM reading goes into its stored decay.
@@ -73,19 +73,19 @@ void write_decay(kestrine::dao::Recordset& rs, const db::ReadingRecord& r, bool 
       csem_frequency_window(r.CSEMFrequency, processing::current_window_set().FirstDelay);
   double resistivity = 0;
   if (merge_csem_frequency(stored, r.ReadingData, window, resistivity))
-    rs.Fields("ApparentResistivity") = Value(resistivity);
+    reading_field(rs, "ApparentResistivity") = Value(resistivity);
   db::ReadingRecord merged;
   merged.NumSamples = r.NumSamples;
   merged.ReadingData = std::move(stored);
   encode_decay_blob(merged, false, buffer);
-  rs.Fields("ReadingData") = Value(buffer);
+  reading_field(rs, "ReadingData") = Value(buffer);
 }
 
 void write_comments(kestrine::dao::Recordset& rs, const db::ReadingRecord& r) {
   kestrine::dao::Bytes& buffer = reading_store_state().comment_buffer;
   encode_comment_blob(r.Comments, buffer);
-  rs.Fields("LenComments") = Value(static_cast<int>(buffer.size()));
-  if (!buffer.empty()) rs.Fields("Comments") = Value(buffer);
+  reading_field(rs, "LenComments") = Value(static_cast<int>(buffer.size()));
+  if (!buffer.empty()) reading_field(rs, "Comments") = Value(buffer);
 }
 
 // Timer 6 measures the writing of one row; it is stopped only when it was started.
@@ -105,12 +105,12 @@ class RowTimer {
   bool running_ = false;
 };
 
-// Update, make the written row current, and index it when it is new.
-void finish_row(kestrine::dao::Recordset& rs, kestrine::dao::RowEdit& row,
-                const db::ReadingRecord& r, bool is_new, int32_t reading_id, RowTimer& timer,
-                int32_t& status) {
+// Update, and index the row when it is new. The row is not read back: its counter was
+// known from the start of the row, an edited row is current again after the update, and
+// nothing that follows a store reads the view's current row before placing it.
+void finish_row(kestrine::dao::RowEdit& row, const db::ReadingRecord& r, bool is_new,
+                int32_t reading_id, RowTimer& timer, int32_t& status) {
   row.update();
-  rs.SetBookmark(rs.LastModified());
   timer.stop();
   int32_t index_status = 0;
   if (is_new) db::add_location_to_index(db::reading_index(), r, reading_id, index_status);
@@ -184,7 +184,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     kestrine::dao::RowEdit row(
         rs, is_new ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
     // The counter is known as soon as the row is started.
-    const int32_t reading_id = rs.Fields("ReadingID").value().as_long();
+    const int32_t reading_id = reading_field(rs, "ReadingID").value().as_long();
     timer.start();
     if (is_new) write_new_reading_columns(survey, rs, line_node, survey_file_id, reading);
 
@@ -195,8 +195,8 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
         reading.NumSamples > 0) {
       open_if_closed(survey, survey.time_windows, "SELECT * FROM [Output Time Windows]");
       int32_t match_status = 0;
-      const int32_t id =
-          processing::match_time_windows(interactive, survey.time_windows.rs, match_status);
+      const int32_t id = reading_store_state().file_notes.window_matches.match(
+          interactive, survey.time_windows.rs, match_status);
       if (match_status < 0) {
         status = match_status;
         return;
@@ -207,10 +207,10 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     if (inversion) {
       const InversionValues values = inversion_values(datum, reading);
       write_inversion_result(rs, datum, values, is_new);
-      if (is_new) rs.Fields("TimeWindows") = Value(-1);
+      if (is_new) reading_field(rs, "TimeWindows") = Value(-1);
       if (is_new && !by_table) {
         write_comments(rs, reading);
-        finish_row(rs, row, reading, true, reading_id, timer, status);
+        finish_row(row, reading, true, reading_id, timer, status);
         return;
       }
       row.update();
@@ -229,7 +229,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     write_measured_values(rs, reading);
     write_decay(rs, reading, is_new, window_set_id);
     write_comments(rs, reading);
-    finish_row(rs, row, reading, is_new, reading_id, timer, status);
+    finish_row(row, reading, is_new, reading_id, timer, status);
     count_suspect_reading();
   } catch (const std::exception& e) {
     // The row edit was dropped on the way out of the try block.

@@ -13,6 +13,7 @@
 #include "import/import_state.h"
 #include "import/store/reading_store_state.h"
 
+#include "base/text.h"
 #include "dao/layer_state.h"
 #include "debuglog/profiling_timers.h"
 #include "util/numbers/number_format.h"
@@ -20,6 +21,8 @@
 #include <cmath>
 #include <ctime>
 #include <string>
+#include <functional>
+#include <unordered_map>
 
 namespace orvex::import {
 
@@ -95,10 +98,10 @@ void write_tem_columns(kestrine::dao::Recordset& rs, const db::ReadingRecord& r)
 
 void write_electrode(kestrine::dao::Recordset& rs, const std::string& name,
                      const ImportElectrode& e) {
-  rs.Fields(name + "X") = Value(e.X);
-  rs.Fields(name + "Y") = Value(e.Y);
-  rs.Fields(name + "Z") = Value(e.Z);
-  rs.Fields(name + "Depth") = Value(e.Depth);
+  reading_field(rs, name + "X") = Value(e.X);
+  reading_field(rs, name + "Y") = Value(e.Y);
+  reading_field(rs, name + "Z") = Value(e.Z);
+  reading_field(rs, name + "Depth") = Value(e.Depth);
 }
 
 // The stations of the electrodes, when C1's map position is known and is not merely its
@@ -124,6 +127,35 @@ void record_stations(const db::ReadingRecord& r, bool tem) {
 
 }  // namespace
 
+namespace {
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace
+
+kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_view column) {
+  struct Positions {
+    const kestrine::dao::Recordset* view = nullptr;
+    int field_count = -1;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> by_name;
+  };
+  thread_local Positions known;
+  if (known.view != &rs || known.field_count != rs.FieldCount())
+    known = Positions{&rs, rs.FieldCount(), {}};
+  if (const auto at = known.by_name.find(column); at != known.by_name.end()) {
+    kestrine::dao::Field field = rs.Fields(at->second);
+    if (kestrine::base::equal_ignoring_ascii_case(field.name(), column)) return field;
+  }
+  // By name, which raises the error of a column the view lacks.
+  kestrine::dao::Field field = rs.Fields(column);
+  if (const int i = db::field_index(rs, field.name()); i >= 0)
+    known.by_name.insert_or_assign(std::string(column), i);
+  return field;
+}
+
 int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {
   if (!survey.structure.open)
     db::open_table_recordset(survey, survey.structure, "SELECT * FROM [Survey Structure]");
@@ -141,11 +173,19 @@ int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {
     if (rs.NoMatch()) throw std::runtime_error("No current record");
     return owner_id;
   }
-  if (const int32_t id = existing_line_node(survey, owner_id, rx.Line); id >= 0) return id;
-  const std::string name = "Line " + rx.Line;
-  db::add_structure_node_row(rs, {name, import_options().import_array_name + " data for " + name,
-                                  owner_id, rx.LineNumber});
-  return find_line_node(rs, name, owner_id);
+  // The file's readings of one line are filed under its node without a search each.
+  auto& known = reading_store_state().file_notes.line_nodes;
+  const auto key = std::pair{owner_id, rx.Line};
+  if (const auto found = known.find(key); found != known.end()) return found->second;
+  int32_t id = existing_line_node(survey, owner_id, rx.Line);
+  if (id < 0) {
+    const std::string name = "Line " + rx.Line;
+    db::add_structure_node_row(rs, {name, import_options().import_array_name + " data for " + name,
+                                    owner_id, rx.LineNumber});
+    id = find_line_node(rs, name, owner_id);
+  }
+  if (id >= 0) known.emplace(key, id);
+  return id;
 }
 
 int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const std::string& label) {
@@ -164,7 +204,7 @@ void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Record
                                const db::ReadingRecord& r) {
   const bool tem = r.ArrayTypeName == "TEM";
   const bool csem = r.ArrayTypeName == "CSEM";
-  auto set = [&rs](const char* column, const Value& v) { rs.Fields(column) = v; };
+  auto set = [&rs](const char* column, const Value& v) { reading_field(rs, column) = v; };
   set("Owner", Value(line_node));
   set("SurveyFileID", Value(survey_file_id));
   set("SurveyType", Value(db::array_type_code(r.ArrayTypeName)));

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvex::import {
 
@@ -18,6 +19,11 @@ int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id);
 
 // The ID of the node "Line <label>" under the owner; -1 when there is none.
 int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const std::string& label);
+
+// The field of the readings view of that name: found by name once for each view and
+// then by its position, which is checked against the name on every use (a view opened
+// again on a changed table finds it by name again).
+kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_view column);
 
 // Writes every column of a new reading row that the reading carries (the row is being
 // added in `rs`), with the collar of a downhole receiver hole, the plot point and the

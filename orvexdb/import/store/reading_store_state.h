@@ -4,12 +4,15 @@
 // the file being imported hold that the file's summary names.
 #pragma once
 
+#include "processing/window_sets/window_match.h"
+
 #include "dao/dao.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::import {
@@ -30,6 +33,10 @@ struct StoredFileNotes {
   // each is stored under: the same, or the one the user gave it.
   std::map<std::string, std::string> line_labels;
   std::vector<MergedLine> merged_lines;
+  // The line nodes the file's readings went into, by owner and receiver line label.
+  std::map<std::pair<int32_t, std::string>, int32_t> line_nodes;
+  // The window sets the file's readings matched.
+  processing::WindowSetMatches window_matches;
 };
 
 struct ReadingStoreState {

@@ -1,5 +1,6 @@
 #include "import/store/stored_plot_points.h"
 
+#include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -294,12 +295,60 @@ bool update_database_plotpoints() {
     kestrine::dao::layer_state().current_sql = fill;
     survey.database.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE IsNull(Dipole)",
                             {Value(spacing)});
-    kestrine::dao::Recordset& rs = survey.readings.rs;
     bool reported = false;
     {
       // One transaction for the whole pass.
       kestrine::dao::BulkWrite scope(survey.database, std::numeric_limits<int>::max());
-      if (survey.readings.open && !(rs.IsBOF() && rs.IsEOF())) {
+      // The pass reads and writes these columns only: a view of them fetches a row in a
+      // fraction of the time every column takes.
+      kestrine::dao::Recordset rs;
+      if (survey.readings.open)
+        rs = db::open_kept(survey.database,
+                           db::select_present_columns(survey.database, "Readings Data Table",
+                                                      {"ReadingID",
+                                                       "SurveyType",
+                                                       "TxLine",
+                                                       "Tx2Line",
+                                                       "TxLineNumber",
+                                                       "Tx2LineNumber",
+                                                       "RxLine",
+                                                       "Rx2Line",
+                                                       "RxLineNumber",
+                                                       "Rx2LineNumber",
+                                                       "C1",
+                                                       "C1X",
+                                                       "C1Y",
+                                                       "MapC1X",
+                                                       "MapC1Y",
+                                                       "C2",
+                                                       "C2X",
+                                                       "C2Y",
+                                                       "MapC2X",
+                                                       "MapC2Y",
+                                                       "P1",
+                                                       "P1X",
+                                                       "P1Y",
+                                                       "MapP1X",
+                                                       "MapP1Y",
+                                                       "P2",
+                                                       "P2X",
+                                                       "P2Y",
+                                                       "MapP2X",
+                                                       "MapP2Y",
+                                                       "RxDipole",
+                                                       "TxDipole",
+                                                       "Dipole",
+                                                       "DownholeDataType",
+                                                       "PlotPoint",
+                                                       "PlotPointX",
+                                                       "PlotPointY",
+                                                       "MapPlotPointX",
+                                                       "MapPlotPointY",
+                                                       "PseudoDepth",
+                                                       "NLevel",
+                                                       "RxOffsetX",
+                                                       "RxOffsetY"}));
+      if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF())) {
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
           const int32_t convention = util::program_preferences().plotpoint_convention;
           try {
@@ -321,7 +370,14 @@ bool update_database_plotpoints() {
           }
         }
       }
+      if (rs.IsOpen()) rs.Close();
       scope.Commit();
+    }
+    // The readings view ends past its last row, as a walk through it leaves it.
+    kestrine::dao::Recordset& shared = survey.readings.rs;
+    if (survey.readings.open && !(shared.IsBOF() && shared.IsEOF())) {
+      shared.MoveLast();
+      shared.MoveNext();
     }
     processing::update_stage_timing(-4, finished, current, "");
     geometry::recalc_pseudodepth(survey, "");

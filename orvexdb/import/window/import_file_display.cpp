@@ -45,11 +45,21 @@ void clear_dipole_lines(ImportDipole& d) {
 void show_elrec_scan(const std::string& path) {
   reset_options_for_elrec_scan();
   import_options().import_oblique_scan_pending = -1;
-  import_window_state().database_grid_visible = false;
+  ImportWindowState& window = import_window_state();
+  window.database_grid_visible = false;
   int32_t first = 0, index = 0, action = kScan, owner = 0, status = 0;
   int16_t first_line = 0;
   std::string p = path;
-  import_ip_file(first, index, p, action, first_line, owner, status);
+  // The pane shows the file's first readings, as it shows a text file's first bytes:
+  // the whole file is read and counted, but a survey of readings is not listed.
+  window.shown_listing_characters = kShownFileBytes;
+  try {
+    import_ip_file(first, index, p, action, first_line, owner, status);
+  } catch (...) {
+    window.shown_listing_characters = 0;
+    throw;
+  }
+  window.shown_listing_characters = 0;
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ struct ImportWindowState {
   int32_t skip_value_is_one = 0;  // Check_skip_value_is_one: 0 clear, 1 ticked
   bool database_grid_visible = true;
   int32_t import_reading_total = 0;
+  // While the window shows a chosen binary file: how many characters of its listing the
+  // pane takes (0 outside that display: every reading is listed).
+  std::size_t shown_listing_characters = 0;
   // The values of the window's other controls.
   ImportWindowControls controls = new_import_window_controls();
   // The main window's survey tree; installed by the main window, null without one.

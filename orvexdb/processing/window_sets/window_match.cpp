@@ -7,6 +7,7 @@
 #include "processing/window_sets/window_rows.h"
 #include "prompt/prompt.h"
 
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -68,8 +69,9 @@ bool windows_match(float stored_delay, const float* stored_centres, const float*
 }
 
 int32_t match_time_windows(int16_t interactive, kestrine::dao::Recordset& table, int32_t& status,
-                           bool rewrite_default_file) {
+                           bool rewrite_default_file, bool* matched_stored) {
   status = 0;
+  if (matched_stored) *matched_stored = false;
   const TimeWindowSet set = current_window_set();
   const int32_t n = set.NumWindows;
   try {
@@ -93,8 +95,10 @@ int32_t match_time_windows(int16_t interactive, kestrine::dao::Recordset& table,
       auto stored = read_window_row(table, false);
       if (!stored) continue;
       if (windows_match(stored->FirstDelay, stored->Windows.data(), stored->Widths.data(),
-                        set.FirstDelay, set.Windows.data(), set.Widths.data(), n))
+                        set.FirstDelay, set.Windows.data(), set.Widths.data(), n)) {
+        if (matched_stored) *matched_stored = true;
         return stored->ID;
+      }
     }
 
     std::string name = set.Name;
@@ -138,6 +142,45 @@ int32_t match_time_windows(int16_t interactive, kestrine::dao::Recordset& table,
     status = -1;
     return -1;
   }
+}
+
+namespace {
+
+std::vector<uint32_t> value_bits(const std::vector<float>& values, int32_t n) {
+  std::vector<uint32_t> bits;
+  for (int32_t i = 0; i < n && i < static_cast<int32_t>(values.size()); ++i)
+    bits.push_back(std::bit_cast<uint32_t>(values[static_cast<size_t>(i)]));
+  return bits;
+}
+
+}  // namespace
+
+int32_t WindowSetMatches::match(int16_t interactive, kestrine::dao::Recordset& table,
+                                int32_t& status) {
+  const TimeWindowSet& set = current_window_set();
+  const int32_t n = set.NumWindows;
+  const uint32_t delay = std::bit_cast<uint32_t>(set.FirstDelay);
+  std::vector<uint32_t> windows = value_bits(set.Windows, n);
+  std::vector<uint32_t> widths = value_bits(set.Widths, n);
+  for (const Kept& k : kept_) {
+    if (k.count != n || k.first_delay != delay || k.windows != windows || k.widths != widths)
+      continue;
+    try {
+      table.SetBookmark(k.row);
+      status = 0;
+      return k.id;
+    } catch (const kestrine::dao::Error&) {
+      // The row is gone: what was kept no longer holds.
+      kept_.clear();
+      break;
+    }
+  }
+  bool found = false;
+  const int32_t id = match_time_windows(interactive, table, status, true, &found);
+  if (found && status == 0 && id >= 0 && static_cast<int32_t>(windows.size()) == n &&
+      static_cast<int32_t>(widths.size()) == n)
+    kept_.push_back({n, delay, std::move(windows), std::move(widths), id, table.GetBookmark()});
+  return id;
 }
 
 }  // namespace orvex::processing

@@ -55,6 +55,12 @@ std::vector<int32_t> order(const std::vector<int32_t>& o, int32_t count) {
   return {o.begin() + 1, o.begin() + 1 + count};
 }
 
+// The orders once the added entries are sorted in.
+std::vector<int32_t> settled(ElectrodeLocationIndex& index, const std::vector<int32_t>& o) {
+  settle_location_orders(index);
+  return order(o, index.entry_count);
+}
+
 TEST(ElectrodeLocationIndex, FirstAddAllocatesAndFullIndexGrowsKeepingBothOrders) {
   ElectrodeLocationIndex index;
   add(index, line_entry("100N", 3000), 500);
@@ -64,11 +70,12 @@ TEST(ElectrodeLocationIndex, FirstAddAllocatesAndFullIndexGrowsKeepingBothOrders
   EXPECT_EQ(index.line_order[1], 1);
   for (int32_t i = 2; i <= 1024; ++i) add(index, line_entry("100N", 2000 - i), 500 + i);
   EXPECT_EQ(index.capacity, 1024);
-  const auto coords_before = order(index.coordinate_order, 1024);
-  const auto lines_before = order(index.line_order, 1024);
+  const auto coords_before = settled(index, index.coordinate_order);
+  const auto lines_before = settled(index, index.line_order);
   add(index, line_entry("100N", 5000), 9999);
   EXPECT_EQ(index.capacity, 2048);
   EXPECT_EQ(index.entry_count, 1025);
+  settle_location_orders(index);
   auto coords_after = order(index.coordinate_order, 1024);
   EXPECT_EQ(coords_after, coords_before);
   EXPECT_EQ(order(index.line_order, 1024), lines_before);
@@ -87,9 +94,9 @@ TEST(ElectrodeLocationIndex, AddedEntriesAreSortedIntoBothOrders) {
   add(index, line_entry("9", 100.05), 3);  // equal within 0.1: behind entry 1
   add(index, line_entry("a", 0), 4);
   add(index, line_entry("Z", 200), 5);
-  EXPECT_EQ(order(index.coordinate_order, 5), (std::vector<int32_t>{4, 1, 3, 5, 2}));
+  EXPECT_EQ(settled(index, index.coordinate_order), (std::vector<int32_t>{4, 1, 3, 5, 2}));
   // By character code: "10" < "9" < "Z" < "a".
-  EXPECT_EQ(order(index.line_order, 5), (std::vector<int32_t>{2, 1, 3, 5, 4}));
+  EXPECT_EQ(settled(index, index.line_order), (std::vector<int32_t>{2, 1, 3, 5, 4}));
 }
 
 TEST(ElectrodeLocationIndex, SearchByCoordinatesMatchesWithinATenth) {
@@ -175,6 +182,141 @@ TEST(ElectrodeLocationIndex, ComparisonsAndPredicatesTreatEqualEntriesAsEqual) {
   EXPECT_EQ(compare_location_lines(index, 4, 1, 0.1), 1);
   // The component is a key of the by-lines order: another component is another datum.
   EXPECT_NE(compare_location_lines(index, 1, 5, 0.1), 0);
+}
+
+}  // namespace
+}  // namespace orvex::db
+
+namespace orvex::db {
+namespace {
+
+// The orders as sinking each entry from the back in turn gives them, by the same
+// comparisons: what the index must give however many entries it sorts in at once.
+class SinkingModel {
+ public:
+  void sink(const ElectrodeLocationIndex& index, int32_t k, LocationSinking rule) {
+    coordinates.push_back(k);
+    for (size_t m = coordinates.size() - 1; m > 0; --m) {
+      const int32_t before = coordinates[m - 1], added = coordinates[m];
+      const bool after = rule == LocationSinking::Added
+                             ? compare_location_coordinates(index, before, added, 0.1) > 0
+                             : precedes_by_coordinates(index, before, added, 0.1);
+      if (!after) break;
+      std::swap(coordinates[m - 1], coordinates[m]);
+    }
+    lines.push_back(k);
+    for (size_t m = lines.size() - 1; m > 0; --m) {
+      if (!precedes_by_lines(index, lines[m - 1], lines[m])) break;
+      std::swap(lines[m - 1], lines[m]);
+    }
+  }
+  std::vector<int32_t> coordinates, lines;
+};
+
+// A small generator of its own, so that the cases are the same with every library.
+class Values {
+ public:
+  explicit Values(uint32_t seed) : state_(seed) {}
+  uint32_t next(uint32_t n) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return (state_ >> 8) % n;
+  }
+
+ private:
+  uint32_t state_;
+};
+
+struct OrderCase {
+  const char* what;
+  // A coordinate value from a drawn number.
+  double (*coordinate)(uint32_t);
+  double (*position)(uint32_t);
+  int32_t built;                 // entries sorted in by the built rule first
+  std::vector<int32_t> batches;  // then entries added in batches, each batch settled
+};
+
+double on_grid(uint32_t v) { return 5.0 * (v % 40); }
+double one_tenth_apart(uint32_t v) { return 1.0 + 0.1 * (v % 30); }
+double jittered(uint32_t v) { return 2.0 * (v % 20) + 0.03 * (v % 7); }
+double some_missing(uint32_t v) { return v % 9 == 0 ? -1e32 : 3.0 * (v % 25); }
+double some_nan(uint32_t v) { return v % 97 == 0 ? std::nan("") : 1.0 * (v % 30); }
+double whole_station(uint32_t v) { return 10.0 * (v % 12); }
+double nan_station(uint32_t v) { return v % 53 == 0 ? std::nan("") : 10.0 * (v % 12); }
+
+TEST(ElectrodeLocationOrders, SortingManyAtOnceGivesTheOrdersOfSinkingEachInTurn) {
+  const std::vector<OrderCase> cases{
+      {"grid values, repeated", on_grid, whole_station, 0, {1, 1, 700, 3, 900}},
+      {"built, then added", on_grid, whole_station, 500, {400, 1, 600}},
+      {"values exactly the tolerance apart", one_tenth_apart, whole_station, 200, {300, 300}},
+      {"values closer than the tolerance", jittered, whole_station, 300, {500, 2, 400}},
+      {"missing coordinates", some_missing, whole_station, 0, {300, 500}},
+      {"missing coordinates, built", some_missing, whole_station, 900, {}},
+      {"missing coordinates, built then added", some_missing, whole_station, 400, {300, 200}},
+      {"a coordinate that is no number", some_nan, whole_station, 100, {400}},
+      {"a station that is no number", on_grid, nan_station, 100, {500}},
+  };
+  for (const OrderCase& c : cases) {
+    ElectrodeLocationIndex index;
+    SinkingModel model;
+    Values values(7);
+    int32_t id = 0;
+    const auto add_entries = [&](int32_t count) {
+      for (int32_t i = 0; i < count; ++i) {
+        ReadingRecord r;
+        const char* lines[] = {"100N", "200N", "10N"};
+        r.TxLine = r.Tx2Line = lines[values.next(3)];
+        r.RxLine = r.Rx2Line = lines[values.next(3)];
+        r.C1 = c.position(values.next(1000));
+        r.C2 = c.position(values.next(1000));
+        r.P1 = c.position(values.next(1000));
+        r.P2 = c.position(values.next(1000));
+        double* coordinates[] = {&r.C1X, &r.C1Y, &r.C2X, &r.C2Y, &r.P1X, &r.P1Y, &r.P2X, &r.P2Y};
+        for (double* v : coordinates) *v = c.coordinate(values.next(1000));
+        // Whole repeats of earlier entries, as repeat readings are.
+        int32_t status = 0;
+        add_location_to_index(index, r, ++id, status);
+        ASSERT_EQ(status, 0);
+        if (values.next(3) == 0) {
+          add_location_to_index(index, r, ++id, status);
+          ASSERT_EQ(status, 0);
+        }
+      }
+    };
+    const auto sink_new = [&](LocationSinking rule) {
+      for (int32_t k = static_cast<int32_t>(model.lines.size()) + 1; k <= index.entry_count; ++k)
+        model.sink(index, k, rule);
+    };
+    add_entries(c.built);
+    settle_location_orders(index, LocationSinking::Built);
+    sink_new(LocationSinking::Built);
+    ASSERT_EQ(order(index.coordinate_order, index.entry_count), model.coordinates) << c.what;
+    ASSERT_EQ(order(index.line_order, index.entry_count), model.lines) << c.what;
+    for (int32_t batch : c.batches) {
+      add_entries(batch);
+      settle_location_orders(index);
+      sink_new(LocationSinking::Added);
+      ASSERT_EQ(order(index.coordinate_order, index.entry_count), model.coordinates) << c.what;
+      ASSERT_EQ(order(index.line_order, index.entry_count), model.lines) << c.what;
+    }
+  }
+}
+
+// A search sorts in what was added since the last one, so that it finds it.
+TEST(ElectrodeLocationOrders, ASearchFindsEntriesAddedSinceTheLastOne) {
+  ElectrodeLocationIndex index;
+  for (int32_t i = 0; i < 50; ++i) add(index, line_entry("100N", 1000 - 10.0 * i), i + 1);
+  EXPECT_EQ(index.reading_ids[index.line_order[find_location_by_lines(index, "", "T", "T", "100N",
+                                                                      "R2", 700, 710, 720, 730)]],
+            31);
+  add(index, line_entry("100N", 5), 99);
+  add(index, line_entry("50N", 7), 98);
+  const int32_t p = find_location_by_coordinates(index, at_x(5));
+  ASSERT_GT(p, 0);
+  EXPECT_EQ(index.reading_ids[index.coordinate_order[p]], 99);
+  EXPECT_EQ(index.ordered_count, index.entry_count);
+  EXPECT_EQ(index.reading_ids[index.line_order[find_location_by_lines(index, "", "T", "T", "50N",
+                                                                      "R2", 7, 17, 27, 37)]],
+            98);
 }
 
 }  // namespace

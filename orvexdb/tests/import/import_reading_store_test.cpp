@@ -2,6 +2,8 @@
 // decay and comment blobs, and the merge of CSEM frequencies.
 #include "reading_store_test_support.h"
 
+#include "import/store/reading_store_rows.h"
+
 namespace orvex::import::testing {
 namespace {
 
@@ -280,6 +282,29 @@ TEST_F(ReadingStoreTest, AFailedStoreLeavesTheReadingsOutOfEditModeForTheNext) {
   EXPECT_EQ(store(node, repeat, 1, 0), 0);
   EXPECT_EQ(row_count("Readings Data Table"), 1);
   EXPECT_EQ(last_row().Fields("Mx").value().as_double(), 12);
+}
+
+}  // namespace
+}  // namespace orvex::import::testing
+
+namespace orvex::import::testing {
+namespace {
+
+// A field found by its position is the field of that name also in a view opened again on
+// other columns, and a column the view lacks raises the error it raised by name.
+TEST_F(ReadingStoreTest, FieldsByNameFollowTheViewTheyAreAskedOf) {
+  kestrine::dao::Recordset view = db().OpenRecordset("SELECT Mx, C1 FROM [Readings Data Table]");
+  EXPECT_EQ(reading_field(view, "C1").name(), "C1");
+  EXPECT_EQ(reading_field(view, "mx").name(), "Mx");
+  view = db().OpenRecordset("SELECT C1, Mx FROM [Readings Data Table]");
+  EXPECT_EQ(reading_field(view, "C1").name(), "C1");
+  EXPECT_EQ(reading_field(view, "Mx").name(), "Mx");
+  try {
+    reading_field(view, "P1");
+    ADD_FAILURE() << "a column the view lacks";
+  } catch (const kestrine::dao::Error& e) {
+    EXPECT_EQ(e.number(), kestrine::dao::err::ItemNotFound);
+  }
 }
 
 }  // namespace

@@ -182,3 +182,47 @@ TEST_F(WindowMatchTest, DatabaseFailureIsReported) {
 
 }  // namespace
 }  // namespace orvex::processing::testing
+
+namespace orvex::processing::testing {
+namespace {
+
+// What one file's readings matched is matched again without a walk, with the same ID and
+// the same current row as the walk gives; what it no longer holds is walked for again.
+TEST_F(WindowMatchTest, AFileMatchesAgainWhatItMatchedBefore) {
+  store_set(window_set("A", {60, 90}, {20, 40}, 50));
+  const int32_t b = store_set(window_set("B", {70, 100}, {20, 40}, 60));
+  auto table = windows_table();
+  WindowSetMatches matches;
+  const auto match_by = [&](const TimeWindowSet& set) {
+    current_window_set() = set;
+    int32_t status = -5;
+    const int32_t id = matches.match(0, table, status);
+    EXPECT_EQ(status, 0);
+    if (id > 0) {
+      EXPECT_EQ(table.Fields("ID").value().as_long(), id);
+    }
+    return id;
+  };
+  const TimeWindowSet near_b = window_set("", {70.05f, 100}, {20, 40}, 60);
+  EXPECT_EQ(match_by(near_b), b);
+  table.MoveFirst();  // the table elsewhere, as other readers leave it
+  EXPECT_EQ(match_by(near_b), b);
+  // Not the same in every value: walked for, and matched within the tolerances.
+  EXPECT_EQ(match_by(window_set("", {70, 100}, {20, 40}, 60)), b);
+
+  // A set stored by the matching is found by the next walk.
+  const TimeWindowSet fresh = window_set("C", {80, 120}, {30, 50}, 65);
+  const int32_t c = match_by(fresh);
+  EXPECT_GT(c, b);
+  EXPECT_EQ(match_by(fresh), c);
+  EXPECT_EQ(stored_sets().size(), 3u);
+
+  // A kept set whose row is gone is walked for again: stored anew.
+  db_.Execute("DELETE FROM [Output Time Windows] WHERE ID = ?", {kestrine::dao::Value(b)});
+  const int32_t again = match_by(near_b);
+  EXPECT_GT(again, c);
+  EXPECT_EQ(match_by(near_b), again);
+}
+
+}  // namespace
+}  // namespace orvex::processing::testing

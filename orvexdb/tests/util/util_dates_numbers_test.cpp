@@ -116,6 +116,9 @@ TEST_F(UtilDates, LocaleRecognitionFollowsTheUsersLocale) {
   EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 1, 3));
   EXPECT_EQ(parse_date_time("not a date", "", order_locale, "", "", status), 0.0);
   EXPECT_EQ(status, -1);
+  // A text read before under another locale reads as this one reads it.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+  EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 3, 1));
 }
 
 TEST_F(UtilDates, UnixTime) {
@@ -139,7 +142,8 @@ TEST_F(UtilNumbers, NumericTestTakesAPointUnderEveryLocaleAndTheReaderFollowsNon
       {" -3e2 ", true, true, -300},
       {"1,000", true, true, 1},
       {"+7", true, true, 7},
-      {"12 34", false, false, 1234},  // blanks inside are skipped by the reader
+      // blanks inside are skipped by the reader
+      {"12 34", false, false, 1234},
       {"1\t2.5x", false, false, 12.5},
       {"abc", false, false, 0},
       {"", false, false, 0},

@@ -64,7 +64,7 @@ struct Ymd {
 
 // The locale's date recognition: its own short and long forms (a two-digit year form
 // is tried with four digits first), then the ISO and a few written-out forms.
-std::optional<Ymd> locale_date(std::string_view text) {
+std::optional<Ymd> recognised_date(std::string_view text) {
   const QLocale locale;
   const QString t = qtext(text).trimmed();
   std::vector<std::pair<QString, bool>> formats;  // format, two-digit year
@@ -86,6 +86,31 @@ std::optional<Ymd> locale_date(std::string_view text) {
     if (d.isValid()) return Ymd{two_digit_year ? d.year() % 100 : d.year(), d.month(), d.day()};
   }
   return std::nullopt;
+}
+
+// The texts recognised last, with the locale they were read in: a file's rows repeat the
+// day of their readings, and each recognition tries the formats one by one.
+std::optional<Ymd> locale_date(std::string_view text) {
+  struct Recognised {
+    std::string text;
+    QLocale locale;
+    std::optional<Ymd> date;
+  };
+  constexpr std::size_t kKept = 8;
+  thread_local std::vector<Recognised> kept;
+  thread_local std::size_t next = 0;
+  const QLocale locale;
+  for (const Recognised& r : kept)
+    if (r.text == text && r.locale == locale) return r.date;
+  Recognised r{std::string(text), locale, recognised_date(text)};
+  const std::optional<Ymd> date = r.date;
+  if (kept.size() < kKept) {
+    kept.push_back(std::move(r));
+  } else {
+    kept[next] = std::move(r);
+    next = (next + 1) % kKept;
+  }
+  return date;
 }
 
 struct Hms {
@@ -244,9 +269,9 @@ std::string day_month_year_text(double date) {
 }
 
 std::string month_name_year_text(double date) {
-  static constexpr const char* kMonthNames[12] = {
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
+  static constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
   const DateParts p = date_parts(date);
   const char* month = p.month >= 1 && p.month <= 12 ? kMonthNames[p.month - 1] : "";
   char text[48];
@@ -265,7 +290,8 @@ std::string twelve_hour_time_text(double date) {
   const DateParts p = date_parts(date);
   const int hour = p.hour % 12 == 0 ? 12 : p.hour % 12;
   char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d %s", hour, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d %s", hour, p.minute, p.second,
+                p.hour < 12 ? "AM" : "PM");
   return text;
 }
 

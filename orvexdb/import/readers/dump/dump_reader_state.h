@@ -66,6 +66,8 @@ struct ElrecFileState {
 struct DumpReaderState {
   // Listing lines and notices waiting for the text pane.
   std::string import_listing_text;
+  // The display of the file listed all the readings the pane takes.
+  bool listing_full = false;
   int32_t import_block_number = 0;
   // The reading being decoded is not to be stored (the file marks it so, or its array
   // type is not the one asked for).

@@ -35,6 +35,17 @@ std::string listing_line(const db::ReadingRecord& r, int32_t mx_width) {
   return line;
 }
 
+bool lists_reading() {
+  const std::size_t shown = import_window_state().shown_listing_characters;
+  if (shown == 0) return true;
+  DumpReaderState& s = dump_reader_state();
+  if (s.listing_full) return false;
+  if (import_window_state().text_pane.size() + s.import_listing_text.size() < shown) return true;
+  s.listing_full = true;
+  add_to_listing("The listing stops here; Scan File lists every reading of the file.\r\n");
+  return false;
+}
+
 void add_to_listing(std::string_view text) {
   std::string& pending = dump_reader_state().import_listing_text;
   pending += text;

@@ -18,6 +18,12 @@ extern const std::string_view kListingHeading;
 // its 9-character title; the column file listing 10 wide.
 std::string listing_line(const db::ReadingRecord& reading, int32_t mx_width = 9);
 
+// Whether the reading just decoded is listed. While the window shows a chosen file
+// (shown_listing_characters set) the readings that fill that much of the pane are, then
+// a line saying where the listing stops; the readings after it are read and counted but
+// not listed. Every other listing holds every reading.
+bool lists_reading();
+
 // Adds text to the pending listing and writes it to the text pane once it has grown
 // beyond 4096 characters.
 void add_to_listing(std::string_view text);

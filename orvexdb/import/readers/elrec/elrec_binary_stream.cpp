@@ -13,16 +13,19 @@ ElrecBinaryStream::ElrecBinaryStream(std::istream& in) : in_(in) {
   in_.seekg(0, std::ios::end);
   length_ = static_cast<int64_t>(in_.tellg());
   in_.seekg(here);
-}
-
-int64_t ElrecBinaryStream::position() {
-  in_.clear();
-  return static_cast<int64_t>(in_.tellg());
+  position_ = static_cast<int64_t>(here);
 }
 
 void ElrecBinaryStream::seek(int64_t position) {
   in_.clear();
   in_.seekg(position);
+  if (in_) {
+    position_ = position;
+    return;
+  }
+  // A position the stream refuses (before the start) leaves it where it was.
+  in_.clear();
+  position_ = static_cast<int64_t>(in_.tellg());
 }
 
 void ElrecBinaryStream::require(int64_t n) {
@@ -32,9 +35,9 @@ void ElrecBinaryStream::require(int64_t n) {
 
 void ElrecBinaryStream::read(void* out, int64_t n) {
   require(n);
-  const int64_t at = position();
   in_.read(static_cast<char*>(out), n);
-  if (!in_) throw BinaryCutShort(at, n, length_);
+  if (!in_) throw BinaryCutShort(position_, n, length_);
+  position_ += n;
 }
 
 std::vector<uint8_t> ElrecBinaryStream::bytes(int64_t n) {

@@ -35,11 +35,11 @@ class ElrecBinaryStream {
   std::string text(int64_t n);
   void skip(int64_t n);
   // 0-based position of the next byte.
-  int64_t position();
+  int64_t position() const { return position_; }
   void seek(int64_t position);
   int64_t length() const { return length_; }
-  int64_t bytes_left() { return length_ - position(); }
-  bool at_end() { return bytes_left() <= 0; }
+  int64_t bytes_left() const { return length_ - position_; }
+  bool at_end() const { return bytes_left() <= 0; }
 
  private:
   void read(void* out, int64_t n);
@@ -47,6 +47,9 @@ class ElrecBinaryStream {
 
   std::istream& in_;
   int64_t length_ = 0;
+  // Kept here, since the stream is read through this object alone while it lives: asking
+  // the stream costs a call into the file system for every value.
+  int64_t position_ = 0;
 };
 
 // A little-endian value at `offset` of a block read before.

@@ -119,7 +119,7 @@ void complete_elrec_reading(const ReaderCall& call, bool listed) {
   if (!geometry) throw std::runtime_error("The reading geometry cannot be completed");
   int32_t status = 0;
   geometry(status);
-  if (listed) add_to_listing(listing_line(db::current_reading()));
+  if (listed && lists_reading()) add_to_listing(listing_line(db::current_reading()));
   if (call.action == kExportListing && call.owner > 0 &&
       (import_options().import_skip_bad_data == 0 || db::current_reading().UseReading != 0))
     scan_reading_hook(call.owner);

@@ -189,7 +189,7 @@ double list_line_number(const std::string& label) {
 bool place_by_location_list() {
   ImportState& s = import_state();
   const ImportOptions& o = import_options();
-  const db::ElectrodeLocationIndex& index = db::inversion_locations_index();
+  db::ElectrodeLocationIndex& index = db::inversion_locations_index();
   std::array<double, 8> c = coordinate_list();
   int32_t p = db::find_location_by_coordinates(index, c);
   if (p < 0) {
@@ -350,7 +350,8 @@ double set_values(const UbcFields& receiver, const UbcDatumContext& context) {
       r.ApparentResistivityModel = usable ? std::fabs(volts / 1000 / f) : volts;
     }
     r.UseReading = usable ? -1 : 0;
-    if (v.error != db::kNullData) r.ApparentResistivityError = usable ? std::fabs(v.error / f) : v.error;
+    if (v.error != db::kNullData)
+      r.ApparentResistivityError = usable ? std::fabs(v.error / f) : v.error;
   } else {
     if (context.observed)
       r.Mx = v.value;
