@@ -691,13 +691,36 @@ Field Recordset::Fields(std::string_view name) {
   return find_field(name);
 }
 
+// A slot of RecordsetImpl::named: the name's length and its first, middle and last
+// letters as written, which tell most field names apart.
+static size_t name_slot(std::string_view name) {
+  if (name.empty()) return 0;
+  const auto first = static_cast<unsigned char>(name.front());
+  const auto last = static_cast<unsigned char>(name.back());
+  const auto middle = static_cast<unsigned char>(name[name.size() / 2]);
+  return (name.size() * 31 + first * 7 + middle * 3 + last) % 128;
+}
+
 Field Recordset::find_field(std::string_view name) {
   auto& r = impl();
   // A field the writer leaves out (the counter, say) costs one more try.
   const int n = static_cast<int>(r.fields.size());
   int guess = r.next_field + 1 < n ? r.next_field + 1 : 0;
-  int index =
-      same_name(r.fields[static_cast<size_t>(guess)].name, name) ? guess : r.field_index(name);
+  int index = -1;
+  if (same_name(r.fields[static_cast<size_t>(guess)].name, name)) {
+    index = guess;
+  } else {
+    // Readers name the same few fields row after row, in no fixed order.
+    int& slot = r.named[name_slot(name)];
+    if (slot > 0 && same_name(r.fields[static_cast<size_t>(slot - 1)].name, name)) {
+      index = slot - 1;
+    } else {
+      index = r.field_index(name);
+      // Only a field's own name is kept ("Table.Field" names another field's slot), so
+      // that a confirmed hit is the field the name looks up.
+      if (same_name(r.fields[static_cast<size_t>(index)].name, name)) slot = index + 1;
+    }
+  }
   r.next_field = index + 1;
   return Field(&r, index);
 }

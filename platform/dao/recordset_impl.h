@@ -1,5 +1,6 @@
 #pragma once
 // Internal: the state behind a Recordset.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,9 @@ class RecordsetImpl {
   std::vector<FieldInfo> fields;
   size_t field_count = 0;                        // fields.size() as of the last index_names()
   std::unordered_map<std::string, int> by_name;  // lower-case names, also "table.field"
+  // Fields found by name before, in slots by a hash of the name as the caller wrote it;
+  // a hit is confirmed against the field's own name (the field's index + 1; 0: none).
+  std::array<int, 128> named{};
 
   // Dynaset: the table, the keys in recordset order and the texts to refetch.
   std::shared_ptr<const TableInfo> table;
