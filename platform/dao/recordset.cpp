@@ -70,10 +70,39 @@ bool RecordsetImpl::load(long p) {
   if (rc == SQLITE_DONE) return false;  // deleted underneath us
   if (rc != SQLITE_ROW) core->fail(rc);
   current.resize(fields.size());
-  for (size_t i = 0; i < fields.size(); ++i)
-    current[i] = read_value(s.get(), static_cast<int>(i), fields[i].type, true);
+  if (read_only) {
+    for (size_t j = 0; j < fetch_fields.size(); ++j) {
+      const auto i = static_cast<size_t>(fetch_fields[j]);
+      current[i] = read_value(s.get(), static_cast<int>(j), fields[i].type, true);
+    }
+  } else {
+    for (size_t i = 0; i < fields.size(); ++i)
+      current[i] = read_value(s.get(), static_cast<int>(i), fields[i].type, true);
+  }
   have_current = true;
   return true;
+}
+
+void RecordsetImpl::build_fetch_sql() {
+  std::string cols;
+  for (int f : fetch_fields) {
+    const auto& c =
+        table->columns[static_cast<size_t>(fields[static_cast<size_t>(f)].table_column)];
+    cols += (cols.empty() ? "" : ", ") + quote_identifier(c.name);
+  }
+  fetch_sql = "SELECT " + (cols.empty() ? std::string("1") : cols) + " FROM " +
+              quote_identifier(table->name) + " WHERE rowid = ?1";
+}
+
+void RecordsetImpl::fetch_field(int index) {
+  fetched[static_cast<size_t>(index)] = 1;
+  fetch_fields.push_back(index);
+  build_fetch_sql();
+  if (!load(pos)) {
+    erase_key(pos);
+    deleted_here = true;
+    raise(err::RecordDeleted, "Record is deleted.");
+  }
 }
 
 void RecordsetImpl::erase_key(long p) {
@@ -143,7 +172,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
   const jet::Translation tr = core->translate(text);
   if (tr.kind != jet::StatementKind::Select) raise(3219, "Invalid operation.");
   // A saved query reads as a snapshot, also where it names one table.
-  if (tr.shape.updatable && type == RecordsetType::Dynaset && !core->is_view(tr.shape.table)) {
+  const bool keyed = type == RecordsetType::Dynaset || type == RecordsetType::ReadOnlyDynaset;
+  if (tr.shape.updatable && keyed && !core->is_view(tr.shape.table)) {
     auto t = core->table(tr.shape.table);
     if (!t)
       raise(err::InputTableNotFound,
@@ -183,6 +213,11 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
         cols += (i ? ", " : "") + quote_identifier(n);
       }
       rs->fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
+      if (type == RecordsetType::ReadOnlyDynaset) {
+        rs->read_only = true;
+        rs->fetched.assign(rs->fields.size(), 0);
+        rs->build_fetch_sql();
+      }
       rs->index_names();
       for (size_t i = 0; i < rs->fields.size(); ++i) {
         const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
@@ -345,7 +380,7 @@ RecordsetImpl& Recordset::impl() const {
 bool Recordset::IsOpen() const {
   return impl_ && impl_->open && impl_->core && impl_->core->open();
 }
-bool Recordset::Updatable() const { return impl().dynaset; }
+bool Recordset::Updatable() const { return impl().writable(); }
 
 bool Recordset::IsEOF() const {
   auto& r = impl();
@@ -421,7 +456,7 @@ bool Recordset::NoMatch() const { return impl().no_match; }
 
 void Recordset::AddNew() {
   auto& r = impl();
-  if (!r.dynaset) detail::read_only();
+  if (!r.writable()) detail::read_only();
   r.abandon_edit();
   r.core->before_write();
   if (r.buffer.size() != r.fields.size()) r.buffer.resize(r.fields.size());
@@ -440,7 +475,7 @@ void Recordset::AddNew() {
 
 void Recordset::Edit() {
   auto& r = impl();
-  if (!r.dynaset) detail::read_only();
+  if (!r.writable()) detail::read_only();
   r.abandon_edit();
   if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
   if (r.pos < 0 || r.pos >= r.count()) detail::no_current();
@@ -545,7 +580,7 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Delete() {
   auto& r = impl();
-  if (!r.dynaset) detail::read_only();
+  if (!r.writable()) detail::read_only();
   r.abandon_edit();
   if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
   if (r.pos < 0 || r.pos >= r.count()) detail::no_current();
@@ -656,13 +691,36 @@ Field Recordset::Fields(std::string_view name) {
   return find_field(name);
 }
 
+// A slot of RecordsetImpl::named: the name's length and its first, middle and last
+// letters as written, which tell most field names apart.
+static size_t name_slot(std::string_view name) {
+  if (name.empty()) return 0;
+  const auto first = static_cast<unsigned char>(name.front());
+  const auto last = static_cast<unsigned char>(name.back());
+  const auto middle = static_cast<unsigned char>(name[name.size() / 2]);
+  return (name.size() * 31 + first * 7 + middle * 3 + last) % 128;
+}
+
 Field Recordset::find_field(std::string_view name) {
   auto& r = impl();
   // A field the writer leaves out (the counter, say) costs one more try.
   const int n = static_cast<int>(r.fields.size());
   int guess = r.next_field + 1 < n ? r.next_field + 1 : 0;
-  int index =
-      same_name(r.fields[static_cast<size_t>(guess)].name, name) ? guess : r.field_index(name);
+  int index = -1;
+  if (same_name(r.fields[static_cast<size_t>(guess)].name, name)) {
+    index = guess;
+  } else {
+    // Readers name the same few fields row after row, in no fixed order.
+    int& slot = r.named[name_slot(name)];
+    if (slot > 0 && same_name(r.fields[static_cast<size_t>(slot - 1)].name, name)) {
+      index = slot - 1;
+    } else {
+      index = r.field_index(name);
+      // Only a field's own name is kept ("Table.Field" names another field's slot), so
+      // that a confirmed hit is the field the name looks up.
+      if (same_name(r.fields[static_cast<size_t>(index)].name, name)) slot = index + 1;
+    }
+  }
   r.next_field = index + 1;
   return Field(&r, index);
 }
@@ -681,6 +739,7 @@ Value Field::value() const {
   if (rs_->mode != EditMode::None) return rs_->buffer[static_cast<size_t>(index_)];
   if (rs_->deleted_here) raise(err::RecordDeleted, "Record is deleted.");
   if (!rs_->have_current) detail::no_current();
+  if (rs_->read_only && !rs_->fetched[static_cast<size_t>(index_)]) rs_->fetch_field(index_);
   return rs_->current[static_cast<size_t>(index_)];
 }
 
@@ -688,7 +747,7 @@ void Field::set(const Value& v) {
   auto& r = *rs_;
   r.ensure_open();
   if (r.mode == EditMode::None) {  // (AddNew and Edit are for dynasets only)
-    if (!r.dynaset) detail::read_only();
+    if (!r.writable()) detail::read_only();
     detail::update_without_edit();
   }
   if (index_ == r.counter_field) detail::counter_not_updatable();

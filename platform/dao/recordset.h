@@ -30,7 +30,10 @@ enum class EditMode { None = 0, Edit = 1, Add = 2 };
 // How a recordset is opened. A dynaset fetches each row when it is reached, so that it
 // shows what others change, and can be written where its source is one table; a
 // snapshot reads its rows and values once, when it opens, and is read-only.
-enum class RecordsetType { Dynaset = 2, Snapshot = 4 };
+// A read-only dynaset moves as a dynaset does but fetches only the fields read through
+// it so far, for long reads of wide rows: a field read for the first time fetches its
+// row again, so the values of a row are those it had when its last new field was read.
+enum class RecordsetType { Dynaset = 2, ReadOnlyDynaset = 3, Snapshot = 4 };
 
 // One field of the current row (or of the edit buffer during AddNew and Edit).
 class Field {

@@ -1,5 +1,6 @@
 #pragma once
 // Internal: the state behind a Recordset.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,9 +27,17 @@ class RecordsetImpl {
   std::shared_ptr<DbCore> core;
   bool open = true;
   bool dynaset = false;
+  // A read-only dynaset: fetch_sql reads only the fields in fetch_fields (in that
+  // order); `fetched` marks them.
+  bool read_only = false;
+  std::vector<int> fetch_fields;
+  std::vector<char> fetched;
   std::vector<FieldInfo> fields;
   size_t field_count = 0;                        // fields.size() as of the last index_names()
   std::unordered_map<std::string, int> by_name;  // lower-case names, also "table.field"
+  // Fields found by name before, in slots by a hash of the name as the caller wrote it;
+  // a hit is confirmed against the field's own name (the field's index + 1; 0: none).
+  std::array<int, 128> named{};
 
   // Dynaset: the table, the keys in recordset order and the texts to refetch.
   std::shared_ptr<const TableInfo> table;
@@ -74,6 +83,11 @@ class RecordsetImpl {
   }
   [[noreturn]] static void closed();
   bool load(long p);
+  // Read-only dynasets: the fetch statement for the fields in fetch_fields.
+  void build_fetch_sql();
+  // Adds the field to those fetched and fetches the current row again.
+  void fetch_field(int index);
+  bool writable() const { return dynaset && !read_only; }
   void settle_forward();
   void settle_backward();
   void abandon_edit() { mode = EditMode::None; }

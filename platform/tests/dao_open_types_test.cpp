@@ -2,6 +2,8 @@
 // says of its engine.
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "dao_test_support.h"
 
 namespace {
@@ -58,6 +60,96 @@ TEST_F(DaoOpenTypes, SnapshotRefusesEveryChange) {
   };
   for (const auto& change : changes) EXPECT_EQ(error_number(change), 3027);
   EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
+}
+
+// A read-only dynaset fetches only the fields read so far: whichever field a row reads
+// first, and on whichever row, it must give the dynaset's value (Null, a Yes/No field
+// without a value, bytes).
+TEST_F(DaoOpenTypes, ReadOnlyDynasetReadsTheDynasetsValuesInAnyOrderOfFields) {
+  db_.Execute("UPDATE [Readings Data Table] SET ReadingData = ? WHERE ReadingID = 3",
+              {Value(kestrine::dao::Bytes{1, 0, 255, 7})});
+  db_.Execute("UPDATE [Readings Data Table] SET UseReading = Null WHERE ReadingID = 2");
+  const char* source = "SELECT * FROM [Readings Data Table] ORDER BY C1 DESC";
+  std::vector<std::vector<Value>> expected;
+  {
+    kestrine::dao::Recordset dyn = db_.OpenRecordset(source, RecordsetType::Dynaset);
+    for (; !dyn.IsEOF(); dyn.MoveNext()) {
+      expected.emplace_back();
+      for (int i = 0; i < dyn.FieldCount(); ++i) expected.back().push_back(dyn.Fields(i).value());
+    }
+  }
+  ASSERT_EQ(expected.size(), 4u);
+  const int n = static_cast<int>(expected[0].size());
+  struct Case {
+    const char* name;
+    std::function<std::vector<int>(int row)> fields;  // what the row reads, in order
+  };
+  auto range = [](int from, int to, int step) {
+    std::vector<int> v;
+    for (int i = from; i != to; i += step) v.push_back(i);
+    return v;
+  };
+  const Case cases[] = {
+      {"every field in order", [&](int) { return range(0, n, 1); }},
+      {"every field from the last", [&](int) { return range(n - 1, -1, -1); }},
+      {"one field more a row, the new one first",
+       [&](int row) {
+         std::vector<int> v = range(std::min(row * 3 + 2, n - 1), -1, -1);
+         return v;
+       }},
+      {"most fields met first on the last row",
+       [&](int row) {
+         return row < 3 ? std::vector<int>{4, 0} : range(0, n, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kestrine::dao::Recordset ro = db_.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
+    int row = 0;
+    for (; !ro.IsEOF(); ro.MoveNext(), ++row) {
+      ASSERT_LT(row, 4);
+      for (int i : c.fields(row)) {
+        SCOPED_TRACE("row " + std::to_string(row) + ", field " + std::to_string(i));
+        EXPECT_EQ(ro.Fields(i).value(), expected[static_cast<size_t>(row)][static_cast<size_t>(i)]);
+      }
+      // By name as well, any letter case.
+      EXPECT_EQ(ro.Fields("p1").value(), expected[static_cast<size_t>(row)][5]);
+    }
+    EXPECT_EQ(row, 4);
+  }
+}
+
+TEST_F(DaoOpenTypes, ReadOnlyDynasetFollowsTheTableAndRefusesEveryChange) {
+  const char* source = "SELECT * FROM [Readings Data Table] WHERE Owner = 2";
+  kestrine::dao::Recordset ro = db_.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
+  EXPECT_FALSE(ro.Updatable());
+  const std::function<void()> changes[] = {
+      [&] { ro.AddNew(); },
+      [&] { ro.Edit(); },
+      [&] { ro.Delete(); },
+      [&] { ro.Fields("C1") = Value(1.0); },
+  };
+  for (const auto& change : changes) EXPECT_EQ(error_number(change), 3027);
+  EXPECT_EQ(ro.Fields("C1").value().as_double(), 100.0);
+  // A row deleted before a field is first read is reported, not read as another's.
+  db_.Execute("DELETE FROM [Readings Data Table] WHERE ReadingID = 1");
+  EXPECT_EQ(error_number([&] { ro.Fields("P1").value(); }), 3167);
+  // Rows are fetched as they are when reached, as in a dynaset.
+  db_.Execute("UPDATE [Readings Data Table] SET C1 = 999, P1 = 5 WHERE ReadingID = 2");
+  ro.MoveNext();
+  ASSERT_FALSE(ro.IsEOF());
+  EXPECT_EQ(ro.Fields("C1").value().as_double(), 999.0);
+  EXPECT_EQ(ro.Fields("P1").value().as_double(), 5.0);
+  EXPECT_EQ(column_of(ro, "TxLine"), "LINE A");
+  // Bookmarks and finds move as in a dynaset.
+  ro.FindFirst("C1 > 500");
+  EXPECT_FALSE(ro.NoMatch());
+  EXPECT_EQ(ro.Fields("ReadingID").value().as_long(), 2);
+  // A source a dynaset cannot key reads as a snapshot.
+  kestrine::dao::Recordset lines = db_.OpenRecordset(
+      "SELECT DISTINCT TxLine FROM [Readings Data Table]", RecordsetType::ReadOnlyDynaset);
+  EXPECT_FALSE(lines.Updatable());
+  EXPECT_EQ(lines.RecordCount(), 3);  // text compares without case
 }
 
 TEST_F(DaoOpenTypes, SavedQueriesAreListedBesideTheTables) {

@@ -1,5 +1,10 @@
 // Dynaset behaviour the callers rely on: moves, finds, adds and edits, bookmarks,
 // several recordsets on one table, values in the column's own type.
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "dao_test_support.h"
 
 namespace {
@@ -229,6 +234,52 @@ TEST_F(DaoRecordset, JoinFieldsReachableByTableQualifiedName) {
   EXPECT_EQ(rs.Fields("Readings Data Table.Owner").value().as_long(), 2);
   EXPECT_EQ(rs.Fields("Name").value().as_text(), "Line 100N");
   EXPECT_EQ(rs.RecordCount(), 3);
+}
+
+// Readers name fields row after row in an order of their own, in any letter case,
+// qualified or not: each name must reach the field a first lookup of it reaches.
+TEST_F(DaoRecordset, FieldsByNameReachTheSameFieldsHoweverOftenAndInWhateverOrder) {
+  const char* source =
+      "SELECT * FROM [Readings Data Table] INNER JOIN [Survey Structure] ON [Readings Data "
+      "Table].Owner = [Survey Structure].ID ORDER BY ReadingID";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> tables = {
+      {"Readings Data Table",
+       {"ReadingID", "Owner", "TxLine", "RxLine", "C1", "P1", "Gain", "PseudoDepth", "UseReading",
+        "C1ElectrodeID"}},
+      {"Survey Structure", {"ID", "Name", "Owner", "UseData", "LineNumber"}}};
+  std::vector<std::string> names;
+  for (const auto& [table, fields] : tables)
+    for (const std::string& f : fields) {
+      std::string lower = f, upper = f;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      // Both tables hold an Owner: only its qualified names tell which is meant.
+      if (f != "Owner")
+        for (const std::string& n : {f, lower, upper}) names.push_back(n);
+      for (const std::string& n : {table + "." + f, table + "." + lower}) names.push_back(n);
+    }
+  auto text = [](const kestrine::dao::Value& v) { return v.is_null() ? "Null" : v.as_text(); };
+  // What a recordset that has looked up no name before gives, row by row.
+  std::vector<std::vector<std::string>> expected;
+  for (const std::string& n : names) {
+    expected.emplace_back();
+    for (int row = 0;; ++row) {
+      kestrine::dao::Recordset fresh = db_.OpenRecordset(source);
+      for (int k = 0; k < row && !fresh.IsEOF(); ++k) fresh.MoveNext();
+      if (fresh.IsEOF()) break;
+      expected.back().push_back(text(fresh.Fields(n).value()));
+    }
+  }
+  ASSERT_EQ(expected[0].size(), 3u);
+  kestrine::dao::Recordset rs = db_.OpenRecordset(source);
+  for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row)
+    for (int pass = 0; pass < 3; ++pass)
+      for (size_t k = 0; k < names.size(); ++k) {
+        // Forward, backward and strided, so that no name follows the one before in the row.
+        const size_t i = pass == 0 ? k : pass == 1 ? names.size() - 1 - k : (k * 7) % names.size();
+        EXPECT_EQ(text(rs.Fields(names[i]).value()), expected[i][static_cast<size_t>(row)])
+            << names[i] << ", row " << row << ", pass " << pass;
+      }
 }
 
 TEST_F(DaoRecordset, DatesAreDayNumbers) {

@@ -53,7 +53,8 @@ class LineStatement {
 
 kestrine::dao::Recordset open_line_query(kestrine::dao::Database& db, const LineQuery& query) {
   kestrine::dao::layer_state().current_sql = query.text;
-  return db.OpenRecordset(query.sql, kestrine::dao::RecordsetType::Dynaset, query.params);
+  // The walk only reads, a few dozen of the row's fields.
+  return db.OpenRecordset(query.sql, kestrine::dao::RecordsetType::ReadOnlyDynaset, query.params);
 }
 
 LineQuery build_SQL_string(const LineQueryInputs& in, const std::string& chnode) {

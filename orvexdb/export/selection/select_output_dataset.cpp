@@ -127,10 +127,10 @@ class Selection {
     out_.zmax = drillholes_ ? 0.0f : -1.0e30f;
     out_.depthMin = 1.0e30f;
     out_.depthMax = -1.0e32f;
-    main_ = db::open_kept(db,
-                          "SELECT * FROM [Readings Data Table] " + q.condition + q.main_clip +
-                              q.main_nodes + selection_order(swap_),
-                          q.values);
+    // The selection only reads, a few dozen of the row's fields.
+    main_ = db.OpenRecordset("SELECT * FROM [Readings Data Table] " + q.condition + q.main_clip +
+                                 q.main_nodes + selection_order(swap_),
+                             kestrine::dao::RecordsetType::ReadOnlyDynaset, q.values);
     if (o_.clip_to_limits) {
       out_.xmin = c_.clip_min_x;
       out_.xmax = c_.clip_max_x;

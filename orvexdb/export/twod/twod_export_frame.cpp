@@ -113,7 +113,9 @@ class TwoDRun {
       const BoundCondition query = twod_reading_query(
           writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
           window_.condition.current_survey_type, error_definitions().ubc_swap_electrodes != 0);
-      Recordset readings = db::open_kept(db, query.text, query.values);
+      // The collection only reads, a few dozen of the row's fields.
+      Recordset readings =
+          db.OpenRecordset(query.text, kestrine::dao::RecordsetType::ReadOnlyDynaset, query.values);
       if (readings.IsEOF()) {
         if (!all_lines_) {
           kestrine::prompt::message_box(kNoData);
