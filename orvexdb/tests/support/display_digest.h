@@ -6,12 +6,12 @@
 // benchmark record it.
 #pragma once
 
+#include "bench/support/fnv1a.h"
 #include "display/display_controls.h"
 #include "display/pseudosection/pseudosection_panel.h"
 #include "view/view_state.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,9 +22,7 @@ class DisplayDigest {
  public:
   template <typename T>
   void add(const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) mix(b);
+    hash_.add(&v, sizeof(T));
   }
   template <typename T>
   void add_all(const std::vector<T>& values) {
@@ -33,21 +31,12 @@ class DisplayDigest {
   }
   void add(const std::string& text) {
     add(text.size());
-    for (char c : text) mix(static_cast<unsigned char>(c));
+    hash_.add(text);
   }
-  std::string hex() const {
-    static const char digits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 0; i < 16; ++i) out[15 - i] = digits[(hash_ >> (4 * i)) & 0xF];
-    return out;
-  }
+  std::string hex() const { return hash_.hex(); }
 
  private:
-  void mix(unsigned char b) {
-    hash_ ^= b;
-    hash_ *= 0x100000001b3ULL;
-  }
-  uint64_t hash_ = 0xcbf29ce484222325ULL;
+  orvex::bench::Fnv1a hash_;
 };
 
 inline void add_cell_order(DisplayDigest& d, const view::CellOrder& order, int32_t readings) {
