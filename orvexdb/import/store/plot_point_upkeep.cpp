@@ -9,7 +9,7 @@
 #include "dbmaint/topography/topo_grids.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
-#include "import/store/reading_write_back.h"
+#include "db/readings/reading_write_back.h"
 #include "import/store/stored_plot_points.h"
 #include "processing/readings/csem_electrode_tracks.h"
 #include "util/runtime/program_preferences.h"
@@ -72,7 +72,7 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
                                  {"ReadingID", "PlotPointX", "PlotPointY", "MapPlotPointX",
                                   "MapPlotPointY", "MapPlotPointZ"}),
       kestrine::dao::RecordsetType::ReadOnlyDynaset);
-  ReadingWriteBack out(db, rs, {"MapPlotPointZ"});
+  db::ReadingWriteBack out(db, rs, {"MapPlotPointZ"});
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");

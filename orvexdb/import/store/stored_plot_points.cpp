@@ -7,7 +7,7 @@
 #include "db/survey_recordsets.h"
 #include "geometry/pseudosection/pseudodepth.h"
 #include "import/import_state.h"
-#include "import/store/reading_write_back.h"
+#include "db/readings/reading_write_back.h"
 #include "processing/stage_timing.h"
 #include "util/runtime/program_preferences.h"
 
@@ -158,7 +158,7 @@ void load_import_dipoles(const StoredReading& r) {
   fill(s.import_rx_dipole, r.rx_line, r.rx_number, r.rx2_line, r.rx2_number, r.p1, r.p2);
 }
 
-void write_point(ReadingWriteBack& out, const Point& p) {
+void write_point(db::ReadingWriteBack& out, const Point& p) {
   out.set(kPlotPoint, Value(p.station));
   out.set(kPlotPointX, position(p.x));
   out.set(kPlotPointY, position(p.y));
@@ -168,7 +168,7 @@ void write_point(ReadingWriteBack& out, const Point& p) {
 
 // The plot point the convention gives the reading, if any; n-level and pseudodepth where
 // the convention defines them.
-void apply_convention(ReadingWriteBack& out, const StoredReading& r, int32_t convention,
+void apply_convention(db::ReadingWriteBack& out, const StoredReading& r, int32_t convention,
                       float spacing) {
   const bool same = same_direction_lines(r.tx_line, r.rx_line);
   const int32_t t = r.survey_type;
@@ -240,7 +240,7 @@ void apply_convention(ReadingWriteBack& out, const StoredReading& r, int32_t con
   }
 }
 
-void apply_survey_type(ReadingWriteBack& out, const StoredReading& r) {
+void apply_survey_type(db::ReadingWriteBack& out, const StoredReading& r) {
   const int32_t t = r.survey_type;
   const Point &c1 = r.c1, &c2 = r.c2, &p1 = r.p1, &p2 = r.p2;
   if (t == db::SurveyType::PoleDipole || t == db::SurveyType::PolePole)
@@ -370,7 +370,7 @@ bool update_database_plotpoints() {
                                         "RxOffsetY"}),
             kestrine::dao::RecordsetType::ReadOnlyDynaset);
       if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF())) {
-        ReadingWriteBack out(survey.database, rs, kWrittenColumns);
+        db::ReadingWriteBack out(survey.database, rs, kWrittenColumns);
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
           const int32_t convention = util::program_preferences().plotpoint_convention;
           try {

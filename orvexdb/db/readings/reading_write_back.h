@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace orvex::import {
+namespace orvex::db {
 
 class ReadingWriteBack {
  public:
@@ -41,4 +41,4 @@ class ReadingWriteBack {
   std::vector<kestrine::dao::Value> params_;
 };
 
-}  // namespace orvex::import
+}  // namespace orvex::db

@@ -1,11 +1,11 @@
-#include "import/store/reading_write_back.h"
+#include "db/readings/reading_write_back.h"
 
 #include "db/db_helpers.h"
 
 #include <stdexcept>
 #include <utility>
 
-namespace orvex::import {
+namespace orvex::db {
 
 using kestrine::dao::Value;
 
@@ -13,7 +13,7 @@ ReadingWriteBack::ReadingWriteBack(kestrine::dao::Database& db, kestrine::dao::R
                                    std::vector<std::string> columns)
     : db_(db), view_(view), columns_(std::move(columns)) {
   if (columns_.size() > 64) throw std::logic_error("too many columns for one write-back");
-  for (const std::string& c : columns_) fields_.push_back(db::field_index(view_, c));
+  for (const std::string& c : columns_) fields_.push_back(field_index(view_, c));
   values_.resize(columns_.size());
 }
 
@@ -41,7 +41,17 @@ void ReadingWriteBack::write(const Value& reading_id) {
   for (size_t i = 0; i < columns_.size(); ++i)
     if (set_mask_ & (std::uint64_t{1} << i)) params_.push_back(values_[i]);
   params_.push_back(reading_id);
-  db_.Execute(sql, params_);
+  // The statement a failure names stays the pass's own, as an edit through the view
+  // leaves it.
+  std::string& current = kestrine::dao::layer_state().current_sql;
+  std::string kept = std::move(current);
+  try {
+    db_.Execute(sql, params_);
+  } catch (...) {
+    current = std::move(kept);
+    throw;
+  }
+  current = std::move(kept);
 }
 
-}  // namespace orvex::import
+}  // namespace orvex::db
