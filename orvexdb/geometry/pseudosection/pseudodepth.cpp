@@ -1,6 +1,7 @@
 #include "geometry/pseudosection/pseudodepth.h"
 
 #include "db/db_helpers.h"
+#include "db/readings/reading_write_back.h"
 #include "db/readings/survey_types.h"
 #include "geometry/pseudosection/electrode_pairs.h"
 #include "util/runtime/program_preferences.h"
@@ -11,9 +12,12 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvex::geometry {
 
@@ -63,13 +67,27 @@ bool unless_column_missing(Work&& work) {
   return false;
 }
 
+// The fields the rules write, in the order the write-back numbers them.
+enum Written : size_t { kPlotPoint, kPseudoDepth, kNLevel, kReadingSense };
+constexpr const char* kWrittenColumns[] = {"PlotPoint", "PseudoDepth", "NLevel", "ReadingSense"};
+
+std::optional<size_t> written_column(std::string_view column) {
+  for (size_t i = 0; i < std::size(kWrittenColumns); ++i)
+    if (column == kWrittenColumns[i]) return i;
+  return {};
+}
+
 class Row {
  public:
-  explicit Row(kestrine::dao::Recordset& rs) : rs_(rs) {}
+  Row(kestrine::dao::Recordset& rs, db::ReadingWriteBack& out) : rs_(rs), out_(out) {
+    out_.begin_reading();
+  }
 
-  // A column's value; a column the table lacks throws.
+  // A column's value, as the rules have set it for this reading or else as stored; a
+  // column the table lacks throws.
   Num get(const char* column) {
-    const Value v = rs_.Fields(column).value();
+    const std::optional<size_t> w = written_column(column);
+    const Value v = w && (set_ & (1u << *w)) ? out_.stored(*w) : rs_.Fields(column).value();
     if (v.is_null()) return {};
     return v.as_double();
   }
@@ -83,12 +101,12 @@ class Row {
       } catch (const StepFailed&) {
         return;  // skipped; the next step goes on
       }
-      rs_.Fields(column) = v ? Value(*v) : Value();
+      set(column, v ? Value(*v) : Value());
       if (std::string_view(column) == "NLevel") nlevel_ = v;
     });
   }
   void sense(int value) {
-    unless_column_missing([&] { rs_.Fields("ReadingSense") = Value(value); });
+    unless_column_missing([&] { set("ReadingSense", Value(value)); });
   }
   // NLevel as it stands in the row being edited.
   Num nlevel() {
@@ -100,7 +118,16 @@ class Row {
   }
 
  private:
+  void set(const char* column, const Value& value) {
+    const std::optional<size_t> w = written_column(column);
+    if (!w) throw std::logic_error(std::string("the rules write no column ") + column);
+    out_.set(*w, value);
+    set_ |= 1u << *w;
+  }
+
   kestrine::dao::Recordset& rs_;
+  db::ReadingWriteBack& out_;
+  unsigned set_ = 0;
   Num nlevel_;
   bool nlevel_read_ = false;
 };
@@ -316,15 +343,19 @@ void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view cond
                                         "P1", "P2", "Dipole", "TxDipole", "RxLineNumber",
                                         "PlotPoint", "PseudoDepth", "NLevel", "ReadingSense"}) +
             where;
-        rs = database.OpenRecordset(sql, kestrine::dao::RecordsetType::Dynaset);
+        rs = database.OpenRecordset(sql, kestrine::dao::RecordsetType::ReadOnlyDynaset);
       });
   kestrine::dao::layer_state().current_sql = shown;
   if (!opened) return;
+  // Each reading's results go back with one bound UPDATE: an edit through a dynaset
+  // reads the row again, and again after the update.
+  db::ReadingWriteBack out(
+      database, rs,
+      std::vector<std::string>(std::begin(kWrittenColumns), std::end(kWrittenColumns)));
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    kestrine::dao::RowEdit edit(rs, kestrine::dao::EditMode::Edit);
-    Row row(rs);
+    Row row(rs, out);
     recalc_row(row);
-    edit.update();
+    out.write(rs.Fields("ReadingID").value());
   }
   rs.Close();
 }

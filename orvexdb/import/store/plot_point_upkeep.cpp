@@ -9,6 +9,7 @@
 #include "dbmaint/topography/topo_grids.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
+#include "db/readings/reading_write_back.h"
 #include "import/store/stored_plot_points.h"
 #include "processing/readings/csem_electrode_tracks.h"
 #include "util/runtime/program_preferences.h"
@@ -64,12 +65,14 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
   const util::ProgramPreferences& prefs = util::program_preferences();
   const bool triangulate =
       geometry::geometry_state().elevation.point_count > 0 && prefs.ElevationInterpolation == 0;
-  // A view of the columns the pass reads and writes fetches a row in a fraction of the
-  // time every column takes.
-  kestrine::dao::Recordset rs = db::open_kept(
-      db, db::select_present_columns(db, "Readings Data Table",
-                                     {"ReadingID", "PlotPointX", "PlotPointY", "MapPlotPointX",
-                                      "MapPlotPointY", "MapPlotPointZ"}));
+  // The pass reads its columns once through a read-only view and writes each elevation
+  // with one bound UPDATE, as an edit of the field would store it.
+  kestrine::dao::Recordset rs = db.OpenRecordset(
+      db::select_present_columns(db, "Readings Data Table",
+                                 {"ReadingID", "PlotPointX", "PlotPointY", "MapPlotPointX",
+                                  "MapPlotPointY", "MapPlotPointZ"}),
+      kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  db::ReadingWriteBack out(db, rs, {"MapPlotPointZ"});
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
@@ -84,9 +87,9 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
     float grid = 0;
     dbmaint::get_topo_elevation(x, y, map_x, map_y, grid);
     if (grid > kUnsetLimit) z = grid;
-    rs.Edit();
-    rs.Fields("MapPlotPointZ") = Value(z);
-    rs.Update();
+    out.begin_reading();
+    out.set(0, Value(z));
+    out.write(rs.Fields("ReadingID").value());
   }
   rs.Close();
 }

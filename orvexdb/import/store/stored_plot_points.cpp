@@ -7,10 +7,11 @@
 #include "db/survey_recordsets.h"
 #include "geometry/pseudosection/pseudodepth.h"
 #include "import/import_state.h"
+#include "db/readings/reading_write_back.h"
 #include "processing/stage_timing.h"
 #include "util/runtime/program_preferences.h"
 
-#include "dao/bulk_write.h"
+#include "dao/transaction.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
@@ -29,6 +30,25 @@ namespace orvex::import {
 namespace {
 
 using kestrine::dao::Value;
+
+// The fields the pass writes, in the order the write-back numbers them.
+enum Written : size_t {
+  kPlotPoint,
+  kPlotPointX,
+  kPlotPointY,
+  kMapPlotPointX,
+  kMapPlotPointY,
+  kPseudoDepth,
+  kNLevel,
+  kTxDipole,
+  kRxDipole,
+  kDipole,
+  kRxOffsetX,
+  kRxOffsetY,
+};
+const std::vector<std::string> kWrittenColumns = {
+    "PlotPoint", "PlotPointX", "PlotPointY", "MapPlotPointX", "MapPlotPointY", "PseudoDepth",
+    "NLevel",    "TxDipole",   "RxDipole",   "Dipole",        "RxOffsetX",     "RxOffsetY"};
 
 // One electrode: station, local x and y, map x and y. A coordinate the row does not hold
 // (Null) is NaN here, so that every position formed from it is missing too.
@@ -138,48 +158,47 @@ void load_import_dipoles(const StoredReading& r) {
   fill(s.import_rx_dipole, r.rx_line, r.rx_number, r.rx2_line, r.rx2_number, r.p1, r.p2);
 }
 
-void write_point(kestrine::dao::Recordset& rs, const Point& p) {
-  rs.Fields("PlotPoint") = Value(p.station);
-  rs.Fields("PlotPointX") = position(p.x);
-  rs.Fields("PlotPointY") = position(p.y);
-  rs.Fields("MapPlotPointX") = position(p.map_x);
-  rs.Fields("MapPlotPointY") = position(p.map_y);
+void write_point(db::ReadingWriteBack& out, const Point& p) {
+  out.set(kPlotPoint, Value(p.station));
+  out.set(kPlotPointX, position(p.x));
+  out.set(kPlotPointY, position(p.y));
+  out.set(kMapPlotPointX, position(p.map_x));
+  out.set(kMapPlotPointY, position(p.map_y));
 }
 
 // The plot point the convention gives the reading, if any; n-level and pseudodepth where
 // the convention defines them.
-void apply_convention(kestrine::dao::Recordset& rs, const StoredReading& r, int32_t convention,
+void apply_convention(db::ReadingWriteBack& out, const StoredReading& r, int32_t convention,
                       float spacing) {
   const bool same = same_direction_lines(r.tx_line, r.rx_line);
   const int32_t t = r.survey_type;
   const Point &c1 = r.c1, &c2 = r.c2, &p1 = r.p1, &p2 = r.p2;
   if (convention == 2 || convention == 3) {
-    write_point(rs, midpoint(p1, p2));
-    rs.Fields("PseudoDepth") =
-        Value(t == db::SurveyType::GradientArray ? std::abs(p2.station - p1.station) / 2
-                                                 : std::abs(c2.station - c1.station) / 2);
+    write_point(out, midpoint(p1, p2));
+    out.set(kPseudoDepth,
+            Value(t == db::SurveyType::GradientArray ? std::abs(p2.station - p1.station) / 2
+                                                     : std::abs(c2.station - c1.station) / 2));
     if (convention == 2) {
-      rs.Fields("NLevel") = Value(static_cast<double>(r.rx_dipole) / spacing);
+      out.set(kNLevel, Value(static_cast<double>(r.rx_dipole) / spacing));
     } else if (r.tx_dipole_stored.is_null()) {
-      rs.Fields("NLevel") = Value();
+      out.set(kNLevel, Value());
     } else {
-      rs.Fields("NLevel") =
-          Value(std::abs(r.tx_dipole_stored.as_double() - r.rx_dipole) / 2 / spacing);
+      out.set(kNLevel, Value(std::abs(r.tx_dipole_stored.as_double() - r.rx_dipole) / 2 / spacing));
     }
     return;
   }
   if (!same) {
-    if (convention == 0 && t == db::SurveyType::Schlumberger) write_point(rs, midpoint(p1, p2));
+    if (convention == 0 && t == db::SurveyType::Schlumberger) write_point(out, midpoint(p1, p2));
     return;
   }
   if (convention == 5) {
     const bool outside = (p1.station - c1.station) * (p1.station - c2.station) > 0;
     if (outside)
-      write_point(rs, c2.station < p1.station ? midpoint(c2, p1) : midpoint(c1, p2));
+      write_point(out, c2.station < p1.station ? midpoint(c2, p1) : midpoint(c1, p2));
     else
-      write_point(rs, std::abs(c2.station - p2.station) >= std::abs(c1.station - p1.station)
-                          ? midpoint(c1, p1)
-                          : midpoint(c2, p2));
+      write_point(out, std::abs(c2.station - p2.station) >= std::abs(c1.station - p1.station)
+                           ? midpoint(c1, p1)
+                           : midpoint(c2, p2));
     // A pole receiver is stored with RxDipole 0: its n-level is counted in its dipole,
     // or in the dipole spacing.
     double unit = r.rx_dipole;
@@ -192,70 +211,70 @@ void apply_convention(kestrine::dao::Recordset& rs, const StoredReading& r, int3
         std::min(std::min(std::abs(p1.station - c1.station), std::abs(p1.station - c2.station)),
                  std::min(std::abs(p2.station - c1.station), std::abs(p2.station - c2.station)));
     const double n = nearest / unit;
-    rs.Fields("NLevel") = Value(n);
-    rs.Fields("PseudoDepth") = Value((n + 1) * unit / 2);
+    out.set(kNLevel, Value(n));
+    out.set(kPseudoDepth, Value((n + 1) * unit / 2));
     return;
   }
   switch (t) {
     case 1:
-      write_point(rs, weighted(c1, 1, c2, 1, p1, 1, p2, 1));
+      write_point(out, weighted(c1, 1, c2, 1, p1, 1, p2, 1));
       break;
     case 2:
       if (convention == 0)
-        write_point(rs, c1.station <= p1.station ? midpoint(c1, p1) : midpoint(c1, p2));
+        write_point(out, c1.station <= p1.station ? midpoint(c1, p1) : midpoint(c1, p2));
       else
-        write_point(rs, weighted(c1, 2, c2, 0, p1, 1, p2, 1));
+        write_point(out, weighted(c1, 2, c2, 0, p1, 1, p2, 1));
       break;
     case 5:
-      write_point(rs, midpoint(c1, p1));
+      write_point(out, midpoint(c1, p1));
       break;
     case 8:
     case 10:
-      write_point(rs, c1.station <= p1.station ? midpoint(c2, p1) : midpoint(c1, p1));
+      write_point(out, c1.station <= p1.station ? midpoint(c2, p1) : midpoint(c1, p1));
       break;
     case 11:
-      if (convention == 0) write_point(rs, midpoint(p1, p2));
+      if (convention == 0) write_point(out, midpoint(p1, p2));
       break;
     default:
       break;
   }
 }
 
-void apply_survey_type(kestrine::dao::Recordset& rs, const StoredReading& r) {
+void apply_survey_type(db::ReadingWriteBack& out, const StoredReading& r) {
   const int32_t t = r.survey_type;
   const Point &c1 = r.c1, &c2 = r.c2, &p1 = r.p1, &p2 = r.p2;
   if (t == db::SurveyType::PoleDipole || t == db::SurveyType::PolePole)
-    rs.Fields("TxDipole") = Value(0.0f);
+    out.set(kTxDipole, Value(0.0f));
   if (t == db::SurveyType::PolePole || t == db::SurveyType::DipolePole)
-    rs.Fields("RxDipole") = Value(0.0f);
+    out.set(kRxDipole, Value(0.0f));
   if (same_direction_lines(r.tx_line, r.rx_line)) {
-    if (t == db::SurveyType::PolePole) write_point(rs, midpoint(c1, p1));
+    if (t == db::SurveyType::PolePole) write_point(out, midpoint(c1, p1));
     if (t == db::SurveyType::DipolePole || t == db::SurveyType::Csem)
-      write_point(rs, c1.station <= p1.station ? midpoint(c2, p1) : midpoint(c1, p1));
+      write_point(out, c1.station <= p1.station ? midpoint(c2, p1) : midpoint(c1, p1));
   } else {
     if (t == db::SurveyType::DipoleDipole || t == db::SurveyType::PoleDipole)
-      write_point(rs, midpoint(p1, p2));
-    if (t == db::SurveyType::PolePole || t == db::SurveyType::DipolePole) write_point(rs, p1);
+      write_point(out, midpoint(p1, p2));
+    if (t == db::SurveyType::PolePole || t == db::SurveyType::DipolePole) write_point(out, p1);
   }
   if (t == db::SurveyType::GradientArray || (!r.downhole.is_null() && r.downhole.as_double() > 0))
-    write_point(rs, midpoint(p1, p2));
-  if (t == db::SurveyType::Mmr) write_point(rs, p1);
-  if (t == db::SurveyType::Tem) write_point(rs, p2);
+    write_point(out, midpoint(p1, p2));
+  if (t == db::SurveyType::Mmr) write_point(out, p1);
+  if (t == db::SurveyType::Tem) write_point(out, p2);
   if (t == db::SurveyType::Rip) {
-    rs.Fields("PlotPoint") = Value(r.rx_number);
-    rs.Fields("PlotPointX") = Value(r.rx_number);
-    rs.Fields("PlotPointY") = Value(r.tx_number);
-    rs.Fields("MapPlotPointX") = position(p2.map_x);
-    rs.Fields("MapPlotPointY") = position(p2.map_y);
-    rs.Fields("NLevel") = Value(1.0);
+    out.set(kPlotPoint, Value(r.rx_number));
+    out.set(kPlotPointX, Value(r.rx_number));
+    out.set(kPlotPointY, Value(r.tx_number));
+    out.set(kMapPlotPointX, position(p2.map_x));
+    out.set(kMapPlotPointY, position(p2.map_y));
+    out.set(kNLevel, Value(1.0));
     const double dx = p1.map_x - p2.map_x, dy = p1.map_y - p2.map_y;
     // Without both map positions the receiver's length is unknown: the stored one stays.
     if (std::isnan(dx) || std::isnan(dy)) return;
-    rs.Fields("Dipole") = Value(static_cast<float>(std::sqrt(dx * dx + dy * dy)));
-    const double dipole = rs.Fields("Dipole").value().as_double();
+    out.set(kDipole, Value(static_cast<float>(std::sqrt(dx * dx + dy * dy))));
+    const double dipole = out.stored(kDipole).as_double();
     if (dipole > 0) {
-      rs.Fields("RxOffsetX") = Value(static_cast<float>(dx / dipole));
-      rs.Fields("RxOffsetY") = Value(static_cast<float>(dy / dipole));
+      out.set(kRxOffsetX, Value(static_cast<float>(dx / dipole)));
+      out.set(kRxOffsetY, Value(static_cast<float>(dy / dipole)));
     }
   }
 }
@@ -297,67 +316,70 @@ bool update_database_plotpoints() {
                             {Value(spacing)});
     bool reported = false;
     {
-      // One transaction for the whole pass.
-      kestrine::dao::BulkWrite scope(survey.database, std::numeric_limits<int>::max());
-      // The pass reads and writes these columns only: a view of them fetches a row in a
-      // fraction of the time every column takes.
+      // One transaction for the whole pass (within the upkeep's own, when it runs there).
+      kestrine::dao::Transaction transaction(survey.database);
+      // The pass reads its columns once through a read-only view, in the order of the
+      // readings, and writes each reading's results with one bound UPDATE: an edit through
+      // a dynaset reads the row again, and again after the update.
       kestrine::dao::Recordset rs;
       if (survey.readings.open)
-        rs = db::open_kept(survey.database,
-                           db::select_present_columns(survey.database, "Readings Data Table",
-                                                      {"ReadingID",
-                                                       "SurveyType",
-                                                       "TxLine",
-                                                       "Tx2Line",
-                                                       "TxLineNumber",
-                                                       "Tx2LineNumber",
-                                                       "RxLine",
-                                                       "Rx2Line",
-                                                       "RxLineNumber",
-                                                       "Rx2LineNumber",
-                                                       "C1",
-                                                       "C1X",
-                                                       "C1Y",
-                                                       "MapC1X",
-                                                       "MapC1Y",
-                                                       "C2",
-                                                       "C2X",
-                                                       "C2Y",
-                                                       "MapC2X",
-                                                       "MapC2Y",
-                                                       "P1",
-                                                       "P1X",
-                                                       "P1Y",
-                                                       "MapP1X",
-                                                       "MapP1Y",
-                                                       "P2",
-                                                       "P2X",
-                                                       "P2Y",
-                                                       "MapP2X",
-                                                       "MapP2Y",
-                                                       "RxDipole",
-                                                       "TxDipole",
-                                                       "Dipole",
-                                                       "DownholeDataType",
-                                                       "PlotPoint",
-                                                       "PlotPointX",
-                                                       "PlotPointY",
-                                                       "MapPlotPointX",
-                                                       "MapPlotPointY",
-                                                       "PseudoDepth",
-                                                       "NLevel",
-                                                       "RxOffsetX",
-                                                       "RxOffsetY"}));
+        rs = survey.database.OpenRecordset(
+            db::select_present_columns(survey.database, "Readings Data Table",
+                                       {"ReadingID",
+                                        "SurveyType",
+                                        "TxLine",
+                                        "Tx2Line",
+                                        "TxLineNumber",
+                                        "Tx2LineNumber",
+                                        "RxLine",
+                                        "Rx2Line",
+                                        "RxLineNumber",
+                                        "Rx2LineNumber",
+                                        "C1",
+                                        "C1X",
+                                        "C1Y",
+                                        "MapC1X",
+                                        "MapC1Y",
+                                        "C2",
+                                        "C2X",
+                                        "C2Y",
+                                        "MapC2X",
+                                        "MapC2Y",
+                                        "P1",
+                                        "P1X",
+                                        "P1Y",
+                                        "MapP1X",
+                                        "MapP1Y",
+                                        "P2",
+                                        "P2X",
+                                        "P2Y",
+                                        "MapP2X",
+                                        "MapP2Y",
+                                        "RxDipole",
+                                        "TxDipole",
+                                        "Dipole",
+                                        "DownholeDataType",
+                                        "PlotPoint",
+                                        "PlotPointX",
+                                        "PlotPointY",
+                                        "MapPlotPointX",
+                                        "MapPlotPointY",
+                                        "PseudoDepth",
+                                        "NLevel",
+                                        "RxOffsetX",
+                                        "RxOffsetY"}),
+            kestrine::dao::RecordsetType::ReadOnlyDynaset);
       if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF())) {
+        db::ReadingWriteBack out(survey.database, rs, kWrittenColumns);
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
           const int32_t convention = util::program_preferences().plotpoint_convention;
           try {
-            kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Edit);
+            out.begin_reading();
             const StoredReading r = read_reading(rs);
             load_import_dipoles(r);
-            apply_convention(rs, r, convention, spacing);
-            apply_survey_type(rs, r);
-            row.update();
+            apply_convention(out, r, convention, spacing);
+            apply_survey_type(out, r);
+            out.write(rs.Fields("ReadingID").value());
           } catch (const std::exception& e) {
             // This reading stays as stored; the others are still placed.
             const Value id = rs.Fields("ReadingID").value();
@@ -371,7 +393,7 @@ bool update_database_plotpoints() {
         }
       }
       if (rs.IsOpen()) rs.Close();
-      scope.Commit();
+      transaction.commit();
     }
     // The readings view ends past its last row, as a walk through it leaves it.
     kestrine::dao::Recordset& shared = survey.readings.rs;
