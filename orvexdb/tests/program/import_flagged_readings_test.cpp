@@ -41,7 +41,7 @@ std::vector<FileRecord> prosys_records(const std::string& name) {
   return records;
 }
 
-class SuspectReadingsTest : public RealImportTest {
+class FlaggedReadingsTest : public RealImportTest {
  protected:
   long count_where(const std::string& condition) {
     auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table] WHERE " + condition);
@@ -59,7 +59,7 @@ class SuspectReadingsTest : public RealImportTest {
   }
 };
 
-TEST_F(SuspectReadingsTest, UnmeasuredCurrentsAndNegativeResistivitiesAreStoredFlagged) {
+TEST_F(FlaggedReadingsTest, UnmeasuredCurrentsAndNegativeResistivitiesAreStoredFlagged) {
   struct Case {
     const char* file;
     long readings;
