@@ -3,6 +3,7 @@
 // from the menu bar), and the closing message names that window.
 #include "real_survey_window.h"
 
+#include "base/number_format.h"
 #include "mainwin_qt/dialogs/program_defaults_form.h"
 
 #include <QAction>
@@ -47,10 +48,10 @@ class RecalculateMxWindowTest : public RealSurveyWindowTest {
     auto rs = db::survey_database().database.OpenRecordset(
         "SELECT Mx, MxStart, MxEnd FROM [Readings Data Table] WHERE ReadingID = " +
         std::to_string(reading));
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f %.0f-%.0f", rs.Fields(0).value().as_double(),
-                  rs.Fields(1).value().as_double(), rs.Fields(2).value().as_double());
-    return text;
+    using kestrine::base::fixed_text;
+    return fixed_text(rs.Fields(0).value().as_double(), 3) + " " +
+           fixed_text(rs.Fields(1).value().as_double(), 0) + "-" +
+           fixed_text(rs.Fields(2).value().as_double(), 0);
   }
 };
 

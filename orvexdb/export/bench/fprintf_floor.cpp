@@ -2,6 +2,7 @@
 
 #include "bench/support/fnv1a.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +77,16 @@ int fixed_precision(std::string_view s) {
   return static_cast<int>(s.size() - point - 1);
 }
 
+// A number the splitter has found well formed, read in the C locale whatever the user's;
+// the benchmark program runs in the C locale, so fprintf writes it back the same way.
+double c_locale_number(std::string_view s) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error != std::errc() || end != s.data() + s.size())
+    throw std::runtime_error("the fprintf floor cannot read the number " + std::string(s));
+  return value;
+}
+
 class Splitter {
  public:
   Splitter(Formats& formats, std::vector<Field>& fields, std::string& text)
@@ -115,9 +126,8 @@ class Splitter {
   void field(std::string_view whole, std::string_view token) {
     const int width = static_cast<int>(whole.size());
     char written[128];
-    const std::string value_text(token);
     if (const int precision = fixed_precision(token); precision >= 0) {
-      const double value = std::strtod(value_text.c_str(), nullptr);
+      const double value = c_locale_number(token);
       const std::string format =
           "%" + std::to_string(width) + "." + std::to_string(precision) + "f";
       std::snprintf(written, sizeof written, format.c_str(), value);
@@ -133,7 +143,7 @@ class Splitter {
       const bool sign = !exponent.empty() && (exponent[0] == '+' || exponent[0] == '-');
       if (digits(sign ? exponent.substr(1) : exponent)) {
         const std::string mantissa(token.substr(0, e));
-        const double value = std::strtod(mantissa.c_str(), nullptr);
+        const double value = c_locale_number(mantissa);
         const int power = std::atoi(std::string(exponent).c_str());
         const std::string format =
             "%" + std::to_string(width - static_cast<int>(token.size() - e)) + "." +

@@ -128,14 +128,14 @@ TEST_F(Elrec215Test, SampleReadingsMatchTheirCsvExport) {
     ASSERT_LT(i, handed().size());
     const HandedReading& h = handed()[i];
     SCOPED_TRACE("row " + std::to_string(i + 1));
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(h.x[k], std::stod(f[2 + k]), 0.005);
-    EXPECT_NEAR(h.reading.ApparentResistivity, std::stod(f[6]), 0.005);
-    EXPECT_NEAR(h.reading.ApparentResistivityError, std::stod(f[7]), 0.005);
-    EXPECT_NEAR(h.reading.SD, std::stod(f[7]), 0.005);
-    EXPECT_NEAR(h.reading.SelfPotential, std::stod(f[8]), 0.005);
-    EXPECT_NEAR(h.reading.PrimaryVoltage, std::stod(f[9]), 0.0005);
-    EXPECT_NEAR(h.reading.TransmitterCurrent, std::stod(f[10]), 0.0005);
-    EXPECT_EQ(h.reading.OnTime, std::stof(f[11]));
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(h.x[k], export_number(f[2 + k]), 0.005);
+    EXPECT_NEAR(h.reading.ApparentResistivity, export_number(f[6]), 0.005);
+    EXPECT_NEAR(h.reading.ApparentResistivityError, export_number(f[7]), 0.005);
+    EXPECT_NEAR(h.reading.SD, export_number(f[7]), 0.005);
+    EXPECT_NEAR(h.reading.SelfPotential, export_number(f[8]), 0.005);
+    EXPECT_NEAR(h.reading.PrimaryVoltage, export_number(f[9]), 0.0005);
+    EXPECT_NEAR(h.reading.TransmitterCurrent, export_number(f[10]), 0.0005);
+    EXPECT_EQ(h.reading.OnTime, export_number<float>(f[11]));
     EXPECT_EQ(h.reading.RepeatCount, std::stoi(f[29]));
     ++i;
   }

@@ -74,13 +74,13 @@ TEST_F(ProsysFileTest, SyscalReadingsMatchTheirCsvExport) {
     const HandedReading& h = handed()[i];
     const db::ReadingRecord& r = h.reading;
     SCOPED_TRACE("row " + std::to_string(i + 1));
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(h.stations[k], std::stod(f[2 + k]), 0.005);
-    EXPECT_NEAR(r.ApparentResistivity, std::stod(f[6]), 0.005);
-    EXPECT_NEAR(r.SD, std::stod(f[7]), 0.005);
-    EXPECT_NEAR(r.SelfPotential, std::stod(f[8]), 0.005);
-    EXPECT_NEAR(r.PrimaryVoltage, std::stod(f[9]), 0.0005);
-    EXPECT_NEAR(r.TransmitterCurrent, std::stod(f[10]), 0.0005);
-    EXPECT_EQ(r.OnTime, std::stof(f[11]));
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(h.stations[k], export_number(f[2 + k]), 0.005);
+    EXPECT_NEAR(r.ApparentResistivity, export_number(f[6]), 0.005);
+    EXPECT_NEAR(r.SD, export_number(f[7]), 0.005);
+    EXPECT_NEAR(r.SelfPotential, export_number(f[8]), 0.005);
+    EXPECT_NEAR(r.PrimaryVoltage, export_number(f[9]), 0.0005);
+    EXPECT_NEAR(r.TransmitterCurrent, export_number(f[10]), 0.0005);
+    EXPECT_EQ(r.OnTime, export_number<float>(f[11]));
     EXPECT_EQ(r.RepeatCount, std::stoi(f[29]));
     EXPECT_EQ(r.ReadingChannel, std::stoi(f[38]));
     ++i;
@@ -106,11 +106,12 @@ TEST_F(ProsysFileTest, RedaReadingsMatchTheirTextExport) {
     ASSERT_LT(i, handed().size());
     const HandedReading& h = handed()[i];
     SCOPED_TRACE("line " + std::to_string(i + 1));
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(h.stations[k], std::stod(t[n - 14 + k]), 0.005);
-    EXPECT_NEAR(h.reading.ApparentResistivity, std::stod(t[n - 10]), 0.005);
-    EXPECT_NEAR(h.reading.Mx, std::stod(t[n - 8]), 0.005);
-    EXPECT_NEAR(h.reading.PrimaryVoltage, std::stod(t[n - 6]), 0.0005);
-    EXPECT_NEAR(h.reading.TransmitterCurrent, std::stod(t[n - 5]), 0.0005);
+    for (std::size_t k = 0; k < 4; ++k)
+      EXPECT_NEAR(h.stations[k], export_number(t[n - 14 + k]), 0.005);
+    EXPECT_NEAR(h.reading.ApparentResistivity, export_number(t[n - 10]), 0.005);
+    EXPECT_NEAR(h.reading.Mx, export_number(t[n - 8]), 0.005);
+    EXPECT_NEAR(h.reading.PrimaryVoltage, export_number(t[n - 6]), 0.0005);
+    EXPECT_NEAR(h.reading.TransmitterCurrent, export_number(t[n - 5]), 0.0005);
     EXPECT_EQ(h.reading.ReadingChannel, std::stoi(t[n - 3]));
     ++i;
   }

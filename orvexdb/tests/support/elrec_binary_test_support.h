@@ -13,6 +13,7 @@
 #include "import/readers/elrec/elrec_driver.h"
 
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <istream>
@@ -20,6 +21,17 @@
 #include <vector>
 
 namespace orvex::import::testing {
+
+// A number of an instrument's text export, read in the C locale whatever the user's; a
+// field that is no number fails the test that reads it.
+template <typename T = double>
+T export_number(const std::string& field) {
+  T value{};
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == field.data() + field.size())
+      << "not a number: \"" << field << '"';
+  return value;
+}
 
 // Little-endian bytes, appended in order.
 struct FileBytes {
