@@ -23,7 +23,8 @@ using namespace qelgrid::projections;
 using namespace qelgrid::testing;
 using kestrine::testing::ScratchFolder;
 
-constexpr const char* kReadMessage = "An error occurred while reading the EPSG definitions at stage ";
+constexpr const char* kReadMessage =
+    "An error occurred while reading the EPSG definitions at stage ";
 
 class EpsgFileReader : public ::testing::Test {
  protected:
@@ -130,7 +131,8 @@ class EpsgFileReaderDamage : public EpsgFileReader,
 TEST_P(EpsgFileReaderDamage, RefusedAtItsStageWithoutSizingFromIt) {
   std::string b = epsg_definitions_bytes(sample_epsg_tables());
   const DamageCase& c = GetParam();
-  put_i32(b, c.offset >= 0 ? static_cast<size_t>(c.offset) : b.size() - static_cast<size_t>(-c.offset),
+  put_i32(b,
+          c.offset >= 0 ? static_cast<size_t>(c.offset) : b.size() - static_cast<size_t>(-c.offset),
           c.value);
   EpsgDefinitionTables t;
   EXPECT_EQ(read_into(t, b), -1);

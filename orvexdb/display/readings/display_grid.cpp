@@ -204,7 +204,8 @@ void generate_display_data() {
   if (v.level_count == 0 || v.plot_point_count == 0) return;
   kestrine::progress::BusyScope busy;
   try {
-    for (view::CellOrder* order : {&v.point_order, &v.level_order, &v.difference_order, &v.sum_order})
+    for (view::CellOrder* order :
+         {&v.point_order, &v.level_order, &v.difference_order, &v.sum_order})
       order->count = 0;
     reset_cells(v);
     v.current_plot_point = v.current_level = -1;

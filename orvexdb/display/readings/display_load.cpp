@@ -158,7 +158,8 @@ void size_tables(int32_t n) {
   s.csem_cell_values.resize(levels, points, 4, 0.0f);
   s.window_cell_counts.resize(levels, points, std::max(0, s.max_window_count), 0);
   s.window_cell_values.resize(levels, points, std::max(0, s.max_window_count), 0.0f);
-  for (view::CellOrder* order : {&s.point_order, &s.level_order, &s.difference_order, &s.sum_order}) {
+  for (view::CellOrder* order :
+       {&s.point_order, &s.level_order, &s.difference_order, &s.sum_order}) {
     order->positions.assign(static_cast<size_t>(n) + 1, 0);
     order->first_readings.assign(static_cast<size_t>(n) + 1, 0);
     order->keys.assign(static_cast<size_t>(n) + 1, std::array<double, 6>{});

@@ -56,9 +56,9 @@ bool is_file(const fs::path& path) {
 // A node of [Survey Structure] by its name and owner; -1 when there is none. Names
 // compare without regard to case, as the reading store finds its line node.
 int32_t find_node(kestrine::dao::Recordset& rs, const std::string& name, int32_t owner) {
-  kestrine::dao::layer_state().current_sql = "Name = " + db::quoted_criteria_text(name) +
-                                             " AND Owner = " +
-                                             util::format_pattern(owner, "0", '.');
+  kestrine::dao::layer_state().current_sql =
+      "Name = " + db::quoted_criteria_text(name) +
+      " AND Owner = " + util::format_pattern(owner, "0", '.');
   rs.FindFirst("Name = ? AND Owner = ?", {Value(name), Value(owner)});
   return rs.NoMatch() ? -1 : rs.Fields("ID").value().as_long();
 }
@@ -98,8 +98,8 @@ void set_run_reading_fields(db::ReadingRecord& r) {
   r.RepeatCount = 1;
   r.TransmitterCurrent = 1.0f;
   r.Gain = 1.0f;
-  r.SelfPotential = r.SD = r.PrimaryVoltage = r.ApparentResistivity =
-      r.ApparentResistivityError = r.TotalChargeability = r.Mx = r.MxError = -9999;
+  r.SelfPotential = r.SD = r.PrimaryVoltage = r.ApparentResistivity = r.ApparentResistivityError =
+      r.TotalChargeability = r.Mx = r.MxError = -9999;
   r.DetrendMethod = r.TelluricMethod = -1;
   r.Tau = 0;
   r.TauMultiplier = 1.0f;
@@ -179,9 +179,9 @@ int32_t percentage(int32_t readings, int32_t total) {
 
 class StationWalk {
  public:
-  StationWalk(const fs::path& folder, const RunSetup& setup, const RunTreeLine& line,
-              int32_t root, std::vector<int32_t> pair_channels, int32_t max_channels,
-              RunImportLog& log, RunStationsOutcome& outcome)
+  StationWalk(const fs::path& folder, const RunSetup& setup, const RunTreeLine& line, int32_t root,
+              std::vector<int32_t> pair_channels, int32_t max_channels, RunImportLog& log,
+              RunStationsOutcome& outcome)
       : folder_(folder),
         setup_(setup),
         line_(line),
@@ -237,12 +237,14 @@ class StationWalk {
     for (int32_t c = 0; c < channels; ++c) {
       const auto ch = static_cast<std::size_t>(c);
       const auto pp = static_cast<std::size_t>(p);
-      for (std::size_t v = 0; v < 3; ++v) state_.station_data.at(pp, ch, v + 2) = (*observed)[ch][v];
+      for (std::size_t v = 0; v < 3; ++v)
+        state_.station_data.at(pp, ch, v + 2) = (*observed)[ch][v];
       for (std::size_t v = 5; v < station_data_values; ++v)
         state_.station_data.at(pp, ch, v) = kNoModelledValue;
       reading.ReadingData.at(1, c + 1) = state_.station_data.at(pp, ch, 0);
       reading.ReadingData.at(2, c + 1) = state_.station_data.at(pp, ch, 1);
-      for (int v = 3; v <= 6; ++v) reading.ReadingData.at(v, c + 1) = state_.station_data.at(pp, ch, 4);
+      for (int v = 3; v <= 6; ++v)
+        reading.ReadingData.at(v, c + 1) = state_.station_data.at(pp, ch, 4);
     }
     // The reading store takes the receiver's window set as the reading's.
     const auto rx_index = static_cast<std::size_t>(r - 1);
@@ -318,8 +320,7 @@ RunTreeLine run_tree_line(const std::string& run_label) {
 }
 
 RunStationsOutcome import_run_stations(const fs::path& run_folder, const RunSetup& setup,
-                                       std::string& tree_line, RunImportLog& log,
-                                       int32_t& stage) {
+                                       std::string& tree_line, RunImportLog& log, int32_t& stage) {
   RunStationsOutcome outcome;
   const EMInversionControl& control = setup.control;
   EmInversionState& state = em_inversion_state();
@@ -338,8 +339,8 @@ RunStationsOutcome import_run_stations(const fs::path& run_folder, const RunSetu
                          std::to_string(t) + ", which the run does not define");
     const int32_t channels = setup.receivers[static_cast<std::size_t>(r - 1)].NumChannels;
     if (channels == 0) {
-      report_run_message(log, "The number of receiver channels is not valid for receiver " +
-                                  std::to_string(r));
+      report_run_message(
+          log, "The number of receiver channels is not valid for receiver " + std::to_string(r));
       return outcome;
     }
     pair_channels.push_back(channels);
@@ -377,8 +378,8 @@ RunStationsOutcome import_run_stations(const fs::path& run_folder, const RunSetu
   state.receivers.AllocatedMaxChannels = max_channels;
   state.receivers.AllocatedPairCount = data.pairs;
   for (int32_t p = 0; p < data.pairs; ++p) {
-    const RunReceiver& rx =
-        setup.receivers[static_cast<std::size_t>(control.TxRxPairs[static_cast<std::size_t>(p)][1] - 1)];
+    const RunReceiver& rx = setup.receivers[static_cast<std::size_t>(
+        control.TxRxPairs[static_cast<std::size_t>(p)][1] - 1)];
     for (int32_t c = 0; c < rx.NumChannels; ++c)
       for (std::size_t v = 0; v < channel_values; ++v)
         data.at(static_cast<std::size_t>(p), static_cast<std::size_t>(c), v) =
@@ -394,9 +395,8 @@ RunStationsOutcome import_run_stations(const fs::path& run_folder, const RunSetu
   const auto blank = [](const std::string& text) {
     return kestrine::text::trim_blanks(text).empty();
   };
-  const auto stations = std::count_if(lines.begin(), lines.end(), [&](const std::string& text) {
-    return !blank(text);
-  });
+  const auto stations = std::count_if(lines.begin(), lines.end(),
+                                      [&](const std::string& text) { return !blank(text); });
   if (stations == 0) {
     report_run_message(log, "There are no stations listed in the stations file");
     return outcome;

@@ -29,7 +29,8 @@ LineEntry& entry_at_position(int32_t position) {
   LineDataMatrix& m = line_data_matrix();
   if (position < 1 || position > m.line_entry_count)
     throw std::out_of_range("line position out of range");
-  return m.line_entries.at(static_cast<std::size_t>(m.line_order[static_cast<std::size_t>(position)]));
+  return m.line_entries.at(
+      static_cast<std::size_t>(m.line_order[static_cast<std::size_t>(position)]));
 }
 
 namespace {

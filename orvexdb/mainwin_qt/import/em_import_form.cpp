@@ -43,10 +43,14 @@ QLineEdit* box(const char* text, const char* tip, QWidget* parent) {
 
 QColor em_plan_colour(EmPlanPoint::Colour colour) {
   switch (colour) {
-    case EmPlanPoint::Colour::green: return QColor(0, 255, 0);
-    case EmPlanPoint::Colour::blue: return QColor(0, 0, 255);
-    case EmPlanPoint::Colour::red: return QColor(255, 0, 0);
-    case EmPlanPoint::Colour::black: break;
+    case EmPlanPoint::Colour::green:
+      return QColor(0, 255, 0);
+    case EmPlanPoint::Colour::blue:
+      return QColor(0, 0, 255);
+    case EmPlanPoint::Colour::red:
+      return QColor(255, 0, 0);
+    case EmPlanPoint::Colour::black:
+      break;
   }
   return QColor(0, 0, 0);
 }
@@ -103,14 +107,15 @@ void EmImportForm::act(F f) {
 
 void EmImportForm::take_boxes() {
   mainwin::EmLoopBoxes& l = dialog_.loop;
-  std::string* boxes[] = {&l.side_x, &l.side_y, &l.centre_x, &l.centre_y,
+  std::string* boxes[] = {&l.side_x, &l.side_y,    &l.centre_x, &l.centre_y,
                           &l.turns,  &l.frequency, &l.delay};
   for (size_t i = 0; i < loop_.size(); ++i) *boxes[i] = s(loop_[i]->text());
   dialog_.linear_text = s(linear_->text());
   dialog_.line_direction = direction_->currentIndex();
   dialog_.import_all_components = all_components_->isChecked();
   dialog_.component_choice = components_->currentIndex();
-  for (size_t i = 0; i < profile_.size(); ++i) dialog_.profile_choice[i] = profile_[i]->currentIndex();
+  for (size_t i = 0; i < profile_.size(); ++i)
+    dialog_.profile_choice[i] = profile_[i]->currentIndex();
 }
 
 void EmImportForm::build() {
@@ -150,9 +155,8 @@ void EmImportForm::build() {
           [this] { act([&] { dialog_.set_folder(s(folder_->text())); }); });
   connect(extension_, &QLineEdit::textChanged, this,
           [this](const QString& t) { act([&] { dialog_.set_extension(s(t)); }); });
-  connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    act([&] { dialog_.choose_file(files_->row(item)); });
-  });
+  connect(files_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { act([&] { dialog_.choose_file(files_->row(item)); }); });
 
   // The preview: text, decay graph with its slider, the plan with its read-out.
   text_ = new QPlainTextEdit(this);
@@ -191,7 +195,8 @@ void EmImportForm::build() {
 
   auto* options = new QGridLayout;
   skip_reading_ = new QCheckBox(QStringLiteral("Skip this reading"), this);
-  skip_reading_->setToolTip(QStringLiteral("Turn this on if the reading should be flagged as invalid"));
+  skip_reading_->setToolTip(
+      QStringLiteral("Turn this on if the reading should be flagged as invalid"));
   connect(skip_reading_, &QCheckBox::clicked, this,
           [this](bool on) { act([&] { dialog_.skip_reading_clicked(on); }); });
   skip_flagged_ = new QCheckBox(QStringLiteral("Do not import skipped readings"), this);
@@ -298,7 +303,8 @@ void EmImportForm::build() {
   auto* projection = new QVBoxLayout(projection_page_);
   projection->addWidget(new QGroupBox(QStringLiteral("Projection"), projection_page_), 1);
   auto* process = new QPushButton(QStringLiteral("Process Data"), projection_page_);
-  connect(process, &QPushButton::clicked, this, [this] { act([&] { dialog_.apply_projection(); }); });
+  connect(process, &QPushButton::clicked, this,
+          [this] { act([&] { dialog_.apply_projection(); }); });
   projection->addWidget(process);
   projection_page_->setGeometry(12, 6, 600, 300);
   projection_page_->setAutoFillBackground(true);
@@ -324,11 +330,13 @@ void EmImportForm::build() {
   for (size_t i = 0; i < 5; ++i) profile_[7 + i]->setToolTip(QString::fromLatin1(profile_tips[i]));
   auto* ok = new QPushButton(QStringLiteral("OK"), profile_page_);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), profile_page_);
-  auto* clear = new QPushButton(QStringLiteral("Clear profile coordinate defintions"), profile_page_);
+  auto* clear =
+      new QPushButton(QStringLiteral("Clear profile coordinate defintions"), profile_page_);
   connect(ok, &QPushButton::clicked, this, [this] { act([&] { dialog_.coordinates_done(); }); });
   connect(cancel, &QPushButton::clicked, this,
           [this] { act([&] { dialog_.coordinates_cancelled(); }); });
-  connect(clear, &QPushButton::clicked, this, [this] { act([&] { dialog_.clear_coordinates(); }); });
+  connect(clear, &QPushButton::clicked, this,
+          [this] { act([&] { dialog_.clear_coordinates(); }); });
   profile->addWidget(ok, 13, 0);
   profile->addWidget(cancel, 13, 1);
   profile->addWidget(clear, 14, 0, 1, 2);
@@ -357,8 +365,8 @@ void EmImportForm::refresh() {
   skip_reading_->setChecked(d.skip_this_reading);
   skip_flagged_->setChecked(d.skip_flagged_readings);
   linear_->setText(q(d.linear_text));
-  const std::string* boxes[] = {&d.loop.side_x, &d.loop.side_y, &d.loop.centre_x,
-                                &d.loop.centre_y, &d.loop.turns, &d.loop.frequency,
+  const std::string* boxes[] = {&d.loop.side_x,   &d.loop.side_y, &d.loop.centre_x,
+                                &d.loop.centre_y, &d.loop.turns,  &d.loop.frequency,
                                 &d.loop.delay};
   for (size_t i = 0; i < loop_.size(); ++i) loop_[i]->setText(q(*boxes[i]));
   direction_->setCurrentIndex(d.line_direction);

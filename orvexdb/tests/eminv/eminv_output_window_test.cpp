@@ -57,7 +57,8 @@ TEST_F(EmOutputWindowTest, RefusesInvalidControlsWithTheirMessages) {
   const Case cases[] = {
       {"zero z cell", [](EmOutputControls& c) { c.z_cell = "0"; }, "The z cell size is invalid"},
       {"text z cell", [](EmOutputControls& c) { c.z_cell = "abc"; }, "The z cell size is invalid"},
-      {"negative depth", [](EmOutputControls& c) { c.max_depth = "-5"; }, "The maximum depth is invalid"},
+      {"negative depth", [](EmOutputControls& c) { c.max_depth = "-5"; },
+       "The maximum depth is invalid"},
       {"empty basement", [](EmOutputControls& c) { c.max_basement = ""; },
        "The maximum basement thickness has not been defined"},
       {"negative error", [](EmOutputControls& c) { c.max_error = "-1"; },
@@ -66,7 +67,11 @@ TEST_F(EmOutputWindowTest, RefusesInvalidControlsWithTheirMessages) {
        "You have not specified which coordinates should be used for gridding"},
       {"no value kind", [](EmOutputControls& c) { c.nn_grids = c.station_grids = true; },
        "You have not specified which values should be used for gridding"},
-      {"zero x cell", [](EmOutputControls& c) { c.nn_grids = true; c.x_cell = "0"; },
+      {"zero x cell",
+       [](EmOutputControls& c) {
+         c.nn_grids = true;
+         c.x_cell = "0";
+       },
        "The X cell size is invalid"},
   };
   for (const Case& c : cases) {
@@ -160,7 +165,8 @@ TEST_F(EmOutputWindowTest, LoadProposesOneFileBesideTheDatabaseForTheSelectedLin
     SCOPED_TRACE(c.line);
     view::view_state().selected_tx_lines[0] = c.line;
     const bool loaded = window_.load();
-    const std::string folder = std::filesystem::path(db::survey_database().path).parent_path().string();
+    const std::string folder =
+        std::filesystem::path(db::survey_database().path).parent_path().string();
     if (c.file) {
       EXPECT_TRUE(loaded);
       EXPECT_EQ(window_.controls.output_file_name, c.file);

@@ -170,15 +170,15 @@ TEST_F(RunFolderImport, TheRunBecomesANewDatabaseBesideItsFolder) {
   EXPECT_EQ(log.front(), "EMLayer import started: 05-Mar-2024 14:07:09");
   EXPECT_EQ(log[log.size() - 2], " ");
   EXPECT_EQ(log.back(), "EMLayer import finished: 05-Mar-2024 14:07:09");
-  EXPECT_EQ(progress, (std::vector<std::string>{"(cleared)", "Importing station 10",
-                                                "Importing station 20", "Importing station 30",
-                                                "All stations imported"}));
+  EXPECT_EQ(progress,
+            (std::vector<std::string>{"(cleared)", "Importing station 10", "Importing station 20",
+                                      "Importing station 30", "All stations imported"}));
 
   // One reading per station and pair, all under the line node.
   EXPECT_EQ(count("SELECT COUNT(*) FROM [Readings Data Table]"), 6);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM [Readings Data Table] WHERE Owner = " +
-                  std::to_string(line_id)),
-            6);
+  EXPECT_EQ(
+      count("SELECT COUNT(*) FROM [Readings Data Table] WHERE Owner = " + std::to_string(line_id)),
+      6);
   struct Expected {
     int32_t rx;
     const char* units;
@@ -222,15 +222,41 @@ TEST_F(RunFolderImport, StationRowsTakeTheirFolderFilesForThatStationOnly) {
   // Station 20 places its loop by a position file; station 30 by its transmitter file.
   run_file("Station_20/emlayer.pos.Tx1", {"offsets", "11 12 13", "attitude", "14 15"});
   run_file("Station_20/emlayer.pos.Rx2", {"offsets", "21 22 23"});
-  run_file("Station_30/emlayer.Tx1", {"a", "b", "c", "p1", "p2", "1", "2", "3", "4", "5", "6",
-                                      "7", "16 17", "Offsets", "31 32 33"});
-  run_file("Station_10/emlayer.out",
-           {"EMLAYER run", "Iteration table follows", " Iter  Misfit   Lambda  Step  Phi  Rough",
-            "   1   10.5", "   2   8.0   1   2   3   4", "   ", "summary", "more", "and more",
-            "  Elapsed time (s):  12.5 ", "FINAL MODEL", "h1", "h2", "h3", "Layer  Res  Thick",
-            "  1  100.0  20.0", "  -", "  2  50.0", "  -", "  3  200", "", "trailer",
-            "FINAL FIT", "a", "b", " TxRx pair: 2", " 1 0.1 5.5 0.2 1", " 2 0.2 6.5 0.3 0",
-            " 3 0.3 7.5 0.4 1", "", " TxRx pair:  1", " 1 0.1 1.5 9 2", " 2 0.2 2.5 8 1"});
+  run_file("Station_30/emlayer.Tx1", {"a", "b", "c", "p1", "p2", "1", "2", "3", "4", "5", "6", "7",
+                                      "16 17", "Offsets", "31 32 33"});
+  run_file("Station_10/emlayer.out", {"EMLAYER run",
+                                      "Iteration table follows",
+                                      " Iter  Misfit   Lambda  Step  Phi  Rough",
+                                      "   1   10.5",
+                                      "   2   8.0   1   2   3   4",
+                                      "   ",
+                                      "summary",
+                                      "more",
+                                      "and more",
+                                      "  Elapsed time (s):  12.5 ",
+                                      "FINAL MODEL",
+                                      "h1",
+                                      "h2",
+                                      "h3",
+                                      "Layer  Res  Thick",
+                                      "  1  100.0  20.0",
+                                      "  -",
+                                      "  2  50.0",
+                                      "  -",
+                                      "  3  200",
+                                      "",
+                                      "trailer",
+                                      "FINAL FIT",
+                                      "a",
+                                      "b",
+                                      " TxRx pair: 2",
+                                      " 1 0.1 5.5 0.2 1",
+                                      " 2 0.2 6.5 0.3 0",
+                                      " 3 0.3 7.5 0.4 1",
+                                      "",
+                                      " TxRx pair:  1",
+                                      " 1 0.1 1.5 9 2",
+                                      " 2 0.2 2.5 8 1"});
   ASSERT_TRUE(import());
   struct ExpectedStationRow {
     double station;
@@ -286,14 +312,30 @@ TEST_F(RunFolderImport, AStationFileThatIsMissingOrShortTouchesOnlyItsStation) {
     std::vector<double> rows;
   };
   const Case cases[] = {
-      {"receiver 1's observations missing", "Station_20/emlayer_1.obs", {},
-       "The obs file does not exist for Tx/Rx pair 1for station 20", 4, {10, 30}},
-      {"receiver 2's observations missing", "Station_20/emlayer_2.obs", {},
-       "The obs file does not exist for Tx/Rx pair 2for station 20", 5, {10, 30}},
-      {"receiver 1's observations short", "Station_20/emlayer_1.obs", {"a", "b", "c", "1 1 1 1"},
-       "The obs file is incomplete for Tx/Rx pair 1 for station 20", 4, {10, 30}},
-      {"a short position file", "Station_20/emlayer.pos.Tx1", {"offsets", "11 12 13"},
-       "The station file emlayer.pos.Tx1 is incomplete for station 20", 6, {10, 20, 30}},
+      {"receiver 1's observations missing",
+       "Station_20/emlayer_1.obs",
+       {},
+       "The obs file does not exist for Tx/Rx pair 1for station 20",
+       4,
+       {10, 30}},
+      {"receiver 2's observations missing",
+       "Station_20/emlayer_2.obs",
+       {},
+       "The obs file does not exist for Tx/Rx pair 2for station 20",
+       5,
+       {10, 30}},
+      {"receiver 1's observations short",
+       "Station_20/emlayer_1.obs",
+       {"a", "b", "c", "1 1 1 1"},
+       "The obs file is incomplete for Tx/Rx pair 1 for station 20",
+       4,
+       {10, 30}},
+      {"a short position file",
+       "Station_20/emlayer.pos.Tx1",
+       {"offsets", "11 12 13"},
+       "The station file emlayer.pos.Tx1 is incomplete for station 20",
+       6,
+       {10, 20, 30}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,7 +351,8 @@ TEST_F(RunFolderImport, AStationFileThatIsMissingOrShortTouchesOnlyItsStation) {
     EXPECT_EQ(row_stations(), c.rows);
   }
   // The short position file left the run's offsets for that station.
-  auto r = db().OpenRecordset("SELECT TxStationConfig FROM [Station Inversions] WHERE Station = 20");
+  auto r =
+      db().OpenRecordset("SELECT TxStationConfig FROM [Station Inversions] WHERE Station = 20");
   EXPECT_EQ(blob_singles(r.Fields(0).value()), (std::vector<float>{1, 2, 3, 4, 5, 0, 0, 0}));
 }
 
@@ -331,33 +374,50 @@ TEST_F(RunFolderImport, AnImportThatEndsEarlySaysWhyAndKeepsWhatItStored) {
     bool database_made;
     long transmitters;
   };
-  const std::string stage_9 = "An error occurred at stage 9 while importing the EMLayer "
-                              "inversion data: ";
+  const std::string stage_9 =
+      "An error occurred at stage 9 while importing the EMLayer "
+      "inversion data: ";
   const Case cases[] = {
-      {"no stations", "stations.lst", {"header", "", "  "},
+      {"no stations",
+       "stations.lst",
+       {"header", "", "  "},
        "There are no stations listed in the stations file",
-       "There are no stations listed in the stations file", true, 1},
-      {"a receiver without channels", "emlayer.Rx2",
+       "There are no stations listed in the stations file",
+       true,
+       1},
+      {"a receiver without channels",
+       "emlayer.Rx2",
        {"domain", "1", "type", "1", "orientation", "1", "area", "1", "offsets", "0 0 0", "floor",
         "0.1", "channels", "0", "t w u"},
        "The number of receiver channels is not valid for receiver 2",
-       "The number of receiver channels is not valid for receiver 2", true, 1},
-      {"no receiver file", "emlayer.Rx2", {}, stage_9, "An error occurred while importing the "
-       "EMLayer inversion data: ", true, 1},
-      {"a pair naming a transmitter the run lacks", "emlayer.ctl",
-       {"L100", "Number of iterations", "10", "Smoothness constraint", "0.5", "Number of Tx",
-        "1", "Number of Rx", "2", "Number of Tx/Rx Pairs", "1", "Tx Rx", "2 1"},
+       "The number of receiver channels is not valid for receiver 2",
+       true,
+       1},
+      {"no receiver file",
+       "emlayer.Rx2",
+       {},
+       stage_9,
+       "An error occurred while importing the "
+       "EMLayer inversion data: ",
+       true,
+       1},
+      {"a pair naming a transmitter the run lacks",
+       "emlayer.ctl",
+       {"L100", "Number of iterations", "10", "Smoothness constraint", "0.5", "Number of Tx", "1",
+        "Number of Rx", "2", "Number of Tx/Rx Pairs", "1", "Tx Rx", "2 1"},
        "The number of transmitter/receivers is not valid",
-       "The number of transmitter/receivers is not valid", false, 0},
+       "The number of transmitter/receivers is not valid",
+       false,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int32_t mode : {-1, 0}) {
       fresh_run();
       // A run with two transmitters first, so that the records hold a second one.
-      run_file("emlayer.ctl", {"L100", "Number of iterations", "10", "Smoothness constraint",
-                               "0.5", "Number of Tx", "2", "Number of Rx", "2",
-                               "Number of Tx/Rx Pairs", "2", "Tx Rx", "1 1", "2 2"});
+      run_file("emlayer.ctl", {"L100", "Number of iterations", "10", "Smoothness constraint", "0.5",
+                               "Number of Tx", "2", "Number of Rx", "2", "Number of Tx/Rx Pairs",
+                               "2", "Tx Rx", "1 1", "2 2"});
       fs::copy_file(path(folder_file("emlayer.Tx1")), path(folder_file("emlayer.Tx2")));
       ASSERT_TRUE(import());
       const long earlier_readings = count("SELECT COUNT(*) FROM [Readings Data Table]");
@@ -410,8 +470,7 @@ TEST_F(RunFolderImport, MissingInputsEndBeforeAnyDatabaseOrLog) {
       {"no control file, batch", "emlayer.ctl", -1, {}},
       {"no control file, interactive", "emlayer.ctl", 0, {"The control file does not exist"}},
       {"no station list, batch", "stations.lst", -1, {}},
-      {"no station list, interactive", "stations.lst", 0,
-       {"The station list file does not exist"}},
+      {"no station list, interactive", "stations.lst", 0, {"The station list file does not exist"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -433,8 +492,8 @@ TEST_F(RunFolderImport, AnExistingDatabaseIsReplacedInteractivelyOnlyAfterYes) {
     std::optional<Answer> answer;
     bool replaced;
   };
-  for (const Case& c : {Case{0, Answer::No, false}, Case{0, Answer::Yes, true},
-                        Case{-1, std::nullopt, true}}) {
+  for (const Case& c :
+       {Case{0, Answer::No, false}, Case{0, Answer::Yes, true}, Case{-1, std::nullopt, true}}) {
     SCOPED_TRACE(c.mode);
     fresh_run();
     write_file("runs/L100/L100_Run1.mdb", "earlier edits");
@@ -518,8 +577,8 @@ TEST(RunTreeLine, TheLabelFromItsFirstDigitWithNorthAppended) {
     const char* label;
     double number;
   };
-  for (const Case& c : {Case{"L1200", "1200N", 1200}, Case{"100", "100N", 100},
-                        Case{"Line-12.5", "12.5N", 12.5}}) {
+  for (const Case& c :
+       {Case{"L1200", "1200N", 1200}, Case{"100", "100N", 100}, Case{"Line-12.5", "12.5N", 12.5}}) {
     const RunTreeLine line = run_tree_line(c.run);
     EXPECT_EQ(line.label, c.label);
     EXPECT_EQ(line.number, c.number);
