@@ -74,7 +74,10 @@ TEST(OldDcip3dQueries, CriteriaFollowTheOptions) {
        " WHERE DataType = 1 AND SurveyType = 2 AND TimeWindows = 3 AND Component = ? AND "
        "ReadingSense > 0 AND NLevel >=  1 AND PseudoDepth <=  50.5 AND (RxDipole =  25 OR "
        "RxDipole =  50)",
-       {"Ex"}, "", "", " "},
+       {"Ex"},
+       "",
+       "",
+       " "},
       {"the All sense",
        [](SelectionChoices& c, OutputOptions&) {
          c.condition.current_survey_type = 1;
@@ -82,7 +85,11 @@ TEST(OldDcip3dQueries, CriteriaFollowTheOptions) {
          c.condition.data_sense_data = -999;
          c.condition.data_sense_count = 3;
        },
-       base, {}, "", "", " "},
+       base,
+       {},
+       "",
+       "",
+       " "},
       {"a two-entry sense list",
        [](SelectionChoices& c, OutputOptions&) {
          c.condition.current_survey_type = 1;
@@ -90,41 +97,85 @@ TEST(OldDcip3dQueries, CriteriaFollowTheOptions) {
          c.condition.data_sense_data = 1;
          c.condition.data_sense_count = 2;
        },
-       base, {}, "", "", " "},
+       base,
+       {},
+       "",
+       "",
+       " "},
       {"blank and zero bounds",
        [](SelectionChoices&, OutputOptions& o) {
          o.min_n_level = 0, o.max_n_level = -99999, o.min_pseudodepth = 0;
        },
-       base, {}, "", "", " "},
+       base,
+       {},
+       "",
+       "",
+       " "},
       {"all IP data beside TEM",
        [](SelectionChoices& c, OutputOptions&) {
          c.condition.survey_type_count = 2;
          c.condition.has_tem_data = -1;
        },
-       base + " AND SurveyType <> 4", {}, "", "", " "},
-      {"one dipole", [](SelectionChoices&, OutputOptions& o) { o.rx_dipole = 25; },
-       base + " AND RxDipole =  25", {}, "", "", " "},
-      {"clip limits", clip, base, {}, "",
-       " AND Abs(PlotPointX - 150.0) < 50.0 And Abs(PlotPointY - 0.0) < 20.0", " "},
+       base + " AND SurveyType <> 4",
+       {},
+       "",
+       "",
+       " "},
+      {"one dipole",
+       [](SelectionChoices&, OutputOptions& o) { o.rx_dipole = 25; },
+       base + " AND RxDipole =  25",
+       {},
+       "",
+       "",
+       " "},
+      {"clip limits",
+       clip,
+       base,
+       {},
+       "",
+       " AND Abs(PlotPointX - 150.0) < 50.0 And Abs(PlotPointY - 0.0) < 20.0",
+       " "},
       {"clip limits on map plot points",
        [&](SelectionChoices& c, OutputOptions& o) {
          clip(c, o);
          o.coordinate_mode = 1;
        },
-       base, {}, "", " AND Abs(MapPlotPointX - 150.0) < 50.0 And Abs(MapPlotPointY - 0.0) < 20.0",
+       base,
+       {},
+       "",
+       " AND Abs(MapPlotPointX - 150.0) < 50.0 And Abs(MapPlotPointY - 0.0) < 20.0",
        " "},
       {"clip limits with an active transform",
        [&](SelectionChoices& c, OutputOptions& o) {
          clip(c, o);
          c.use_output_transform = -1;
        },
-       base, {}, "", "", " "},
-      {"some nodes", [](SelectionChoices& c, OutputOptions&) { c.tree = &some; }, base, {},
-       " AND Owner IN(12,13)", "", " AND Owner  IN(12,13)"},
-      {"no node checked", [](SelectionChoices& c, OutputOptions&) { c.tree = &none; }, base, {},
-       "", "", " "},
-      {"every node checked", [](SelectionChoices& c, OutputOptions&) { c.tree = &every; }, base,
-       {}, "", "", " "},
+       base,
+       {},
+       "",
+       "",
+       " "},
+      {"some nodes",
+       [](SelectionChoices& c, OutputOptions&) { c.tree = &some; },
+       base,
+       {},
+       " AND Owner IN(12,13)",
+       "",
+       " AND Owner  IN(12,13)"},
+      {"no node checked",
+       [](SelectionChoices& c, OutputOptions&) { c.tree = &none; },
+       base,
+       {},
+       "",
+       "",
+       " "},
+      {"every node checked",
+       [](SelectionChoices& c, OutputOptions&) { c.tree = &every; },
+       base,
+       {},
+       "",
+       "",
+       " "},
   };
   for (const OldDcip3dQueryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,7 +239,8 @@ class OldDcip3dWriterTest : public testing::Dcip3dExportFixture {
     return files;
   }
   void empty_output_folder() {
-    for (const auto& e : std::filesystem::directory_iterator(path("out"))) std::filesystem::remove(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(path("out")))
+      std::filesystem::remove(e.path());
   }
 
   SelectionResult result;
@@ -208,31 +260,50 @@ TEST_F(OldDcip3dWriterTest, RulesLeaveOrKeepReadings) {
   const OldDcip3dRuleCase cases[] = {
       {"a usable reading", {}, {}, 1},
       {"no current", {}, {{"TransmitterCurrent", Value(0.0)}}, 0},
-      {"no voltage nor resistivity", {},
-       {{"PrimaryVoltage", Value(-9999.0)}, {"ApparentResistivity", Value(-9999.0)}}, 0},
+      {"no voltage nor resistivity",
+       {},
+       {{"PrimaryVoltage", Value(-9999.0)}, {"ApparentResistivity", Value(-9999.0)}},
+       0},
       {"electrodes at depth 0", {}, {{"P2Depth", Value(0.0)}}, 1},
       {"an electrode at 0.01 without sub-surface depths", {}, {{"P2Depth", Value(0.01)}}, 0},
-      {"a geometric term below 1e-12", {},
-       {{"C1X", Value(0.0)}, {"C2X", Value(30.0)}, {"P1X", Value(15.0)}, {"P1Y", Value(-10.0)},
-        {"P2X", Value(15.0)}, {"P2Y", Value(10.0)}}, 0},
-      {"downhole pole-pole without voltage", {},
-       {{"SurveyType", Value(7)}, {"PrimaryVoltage", Value(0.0)}}, 0},
+      {"a geometric term below 1e-12",
+       {},
+       {{"C1X", Value(0.0)},
+        {"C2X", Value(30.0)},
+        {"P1X", Value(15.0)},
+        {"P1Y", Value(-10.0)},
+        {"P2X", Value(15.0)},
+        {"P2Y", Value(10.0)}},
+       0},
+      {"downhole pole-pole without voltage",
+       {},
+       {{"SurveyType", Value(7)}, {"PrimaryVoltage", Value(0.0)}},
+       0},
       {"unused by its flags", {}, {{"UseRes", Value(false)}, {"UseIP", Value(false)}}, 0},
       // The query's plot-point test is strict, the electrode test inclusive.
       {"plot point on the clip boundary",
-       [](OldDcip3dWriterTest& t) { t.clip_window(15, 45, -1, 1, false); }, {}, 0},
+       [](OldDcip3dWriterTest& t) { t.clip_window(15, 45, -1, 1, false); },
+       {},
+       0},
       {"electrodes on the clip boundary",
-       [](OldDcip3dWriterTest& t) { t.clip_window(0, 30, -1, 1, true); }, {}, 1},
+       [](OldDcip3dWriterTest& t) { t.clip_window(0, 30, -1, 1, true); },
+       {},
+       1},
       {"a transmitter electrode outside the clip",
-       [](OldDcip3dWriterTest& t) { t.clip_window(5, 35, -1, 1, true); }, {}, 0},
+       [](OldDcip3dWriterTest& t) { t.clip_window(5, 35, -1, 1, true); },
+       {},
+       0},
       {"electrodes outside the clip without the receiver clip",
-       [](OldDcip3dWriterTest& t) { t.clip_window(5, 35, -1, 1, false); }, {}, 1},
+       [](OldDcip3dWriterTest& t) { t.clip_window(5, 35, -1, 1, false); },
+       {},
+       1},
       {"an active transform drops the plot-point test",
        [](OldDcip3dWriterTest& t) {
          t.clip_window(15, 45, -1, 1, false);
          t.window.use_output_transform = -1;
        },
-       {}, 1},
+       {},
+       1},
   };
   for (const OldDcip3dRuleCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,8 +340,12 @@ TEST_F(OldDcip3dWriterTest, ComponentIsBoundAndComparedWithoutLetterCase) {
 
 TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectrodes) {
   // Pole-dipole with a remote C2: C2 takes C1's place, its labels stay as read.
-  const int32_t pole = row({{"SurveyType", Value(2)}, {"C1", Value(5.0)}, {"C2", Value(-99999.0)},
-                            {"C1X", Value(5.0)}, {"C1Depth", Value(-2.0)}, {"Tx2Line", Value("T2")},
+  const int32_t pole = row({{"SurveyType", Value(2)},
+                            {"C1", Value(5.0)},
+                            {"C2", Value(-99999.0)},
+                            {"C1X", Value(5.0)},
+                            {"C1Depth", Value(-2.0)},
+                            {"Tx2Line", Value("T2")},
                             {"Tx2LineNumber", Value(7.0)}});
   ASSERT_EQ(select(), 1);
   EXPECT_EQ(record(1).C2, 5);
@@ -302,8 +377,12 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
   // Pole-pole with fixed electrodes ignored and swapped: each second label is its first.
   db().Execute("DELETE FROM [Readings Data Table]");
   output_window_state().ignore_fixed_electrodes = -1;
-  row({{"SurveyType", Value(5)}, {"TxLine", Value("T1")}, {"Tx2Line", Value("T2")},
-       {"RxLine", Value("R1")}, {"Rx2Line", Value("R2")}, {"C2X", Value(500.0)},
+  row({{"SurveyType", Value(5)},
+       {"TxLine", Value("T1")},
+       {"Tx2Line", Value("T2")},
+       {"RxLine", Value("R1")},
+       {"Rx2Line", Value("R2")},
+       {"C2X", Value(500.0)},
        {"P2X", Value(900.0)}});
   ASSERT_EQ(select(), 1);
   EXPECT_EQ(record(1).TxLine, "R1");
@@ -316,8 +395,11 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
   db().Execute("DELETE FROM [Readings Data Table]");
   output_window_state().ignore_fixed_electrodes = 0;
   output_options().combine_reciprocals = 1;
-  row({{"SurveyType", Value(7)}, {"TxLine", Value("DH1")}, {"RxLine", Value("DH2")},
-       {"C1Depth", Value(-5.0)}, {"P1Depth", Value(-10.0)}});
+  row({{"SurveyType", Value(7)},
+       {"TxLine", Value("DH1")},
+       {"RxLine", Value("DH2")},
+       {"C1Depth", Value(-5.0)},
+       {"P1Depth", Value(-10.0)}});
   ASSERT_EQ(select(), 1);
   EXPECT_EQ(record(1).C1X, 0);
   EXPECT_EQ(record(1).C1Depth, -5);
@@ -329,19 +411,27 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
 TEST_F(OldDcip3dWriterTest, DownholeElectrodeWithoutItsStationLeavesTheReadingOut) {
   dbmaint::create_drillhole_collars_table();
   dbmaint::create_drillhole_electrodes_table();
-  db().Execute("INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y) VALUES ('DH3', 3, 500, 600)");
+  db().Execute(
+      "INSERT INTO [Drillhole Collars] (HoleID, HoleNumber, X, Y) VALUES ('DH3', 3, 500, 600)");
   for (const auto& [station, depth] : {std::pair{12.0, 12.4}, {20.0, 30.0}})
-    db().Execute("INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, Depth, X, Y) "
-                 "VALUES ('DH3', 3, ?, ?, 501, 602)",
-                 {Value(station), Value(depth)});
-  db::open_table_recordset(survey(), survey().drillhole_collars, "SELECT * FROM [Drillhole Collars]");
+    db().Execute(
+        "INSERT INTO [Drillhole Electrodes] (HoleID, HoleNumber, Station, Depth, X, Y) "
+        "VALUES ('DH3', 3, ?, ?, 501, 602)",
+        {Value(station), Value(depth)});
+  db::open_table_recordset(survey(), survey().drillhole_collars,
+                           "SELECT * FROM [Drillhole Collars]");
   dbmaint::location_state().crosshole_inversion_option = 1;
   output_options().crosshole_inversion = 1;
   output_options().use_downhole_depths = 1;
   const auto hole_row = [this](double station) {
-    return row({{"SurveyType", Value(7)}, {"TxLine", Value("DH3")}, {"Tx2Line", Value("DH3")},
-                {"TxLineNumber", Value(3.0)}, {"Tx2LineNumber", Value(3.0)}, {"C1", Value(station)},
-                {"C2", Value(20.0)}, {"C1Depth", Value(99.0)}});
+    return row({{"SurveyType", Value(7)},
+                {"TxLine", Value("DH3")},
+                {"Tx2Line", Value("DH3")},
+                {"TxLineNumber", Value(3.0)},
+                {"Tx2LineNumber", Value(3.0)},
+                {"C1", Value(station)},
+                {"C2", Value(20.0)},
+                {"C1Depth", Value(99.0)}});
   };
   hole_row(12);
   ASSERT_EQ(select(), 1);
@@ -383,18 +473,19 @@ struct OldDcip3dValueCase {
 TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
   util::ProgramPreferences& p = util::program_preferences();
   const auto downhole = [](double c1_depth, double p1_depth, double vp, double current) {
-    return OldDcip3dColumns{{"SurveyType", Value(7)},        {"C2X", Value(0.0)},
-                            {"P1X", Value(0.0)},             {"P2X", Value(0.0)},
-                            {"C1Depth", Value(c1_depth)},    {"C2Depth", Value(c1_depth)},
-                            {"P1Depth", Value(p1_depth)},    {"P2Depth", Value(p1_depth)},
-                            {"PrimaryVoltage", Value(vp)},   {"TransmitterCurrent", Value(current)}};
+    return OldDcip3dColumns{{"SurveyType", Value(7)},      {"C2X", Value(0.0)},
+                            {"P1X", Value(0.0)},           {"P2X", Value(0.0)},
+                            {"C1Depth", Value(c1_depth)},  {"C2Depth", Value(c1_depth)},
+                            {"P1Depth", Value(p1_depth)},  {"P2Depth", Value(p1_depth)},
+                            {"PrimaryVoltage", Value(vp)}, {"TransmitterCurrent", Value(current)}};
   };
   const auto reciprocals = [](OldDcip3dWriterTest&) {
     output_options().combine_reciprocals = 1;
     output_options().use_downhole_depths = 1;
   };
   const OldDcip3dValueCase cases[] = {
-      {"stored resistivity errors and one empty", {},
+      {"stored resistivity errors and one empty",
+       {},
        {{{"ApparentResistivityError", Value(2.0)}}, {}, {{"ApparentResistivityError", Value(4.0)}}},
        [](const OutputReadingRecord& r) {
          EXPECT_EQ(r.ResCount, 3);
@@ -425,14 +516,16 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
          EXPECT_NEAR(r.ResError, 2550, 1e-3);
          EXPECT_EQ(r.ResErrorCount, 0);
        }},
-      {"stored IP errors: their mean plus the floor", [&](OldDcip3dWriterTest&) { p.mx_error_floor = 0.1f; },
+      {"stored IP errors: their mean plus the floor",
+       [&](OldDcip3dWriterTest&) { p.mx_error_floor = 0.1f; },
        {with_ip(10, {{"MxError", Value(0.4)}}), with_ip(10, {{"MxError", Value(0.6)}})},
        [](const OutputReadingRecord& r) {
          EXPECT_DOUBLE_EQ(r.Mx, 10);
          EXPECT_NEAR(r.MxError, 0.6, 1e-6);
          EXPECT_EQ(r.MxErrorAssigned, 0);
        }},
-      {"reciprocals: the smaller ratio second", reciprocals,
+      {"reciprocals: the smaller ratio second",
+       reciprocals,
        {downhole(-10, -5, 10, 2), downhole(-5, -10, 12, 3)},
        [](const OutputReadingRecord& r) {
          EXPECT_EQ(r.VpCount, 1);
@@ -440,7 +533,8 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
          EXPECT_EQ(r.Current, 3);
          EXPECT_EQ(r.ResCount, 2);
        }},
-      {"reciprocals: the smaller ratio first", reciprocals,
+      {"reciprocals: the smaller ratio first",
+       reciprocals,
        {downhole(-10, -5, 12, 3), downhole(-5, -10, 10, 2)},
        [](const OutputReadingRecord& r) {
          EXPECT_EQ(r.VpCount, 1);
@@ -465,11 +559,13 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
        }},
       {"secondary voltage takes the sign of the geometric term",
        [](OldDcip3dWriterTest&) { output_options().output_secondary = 1; },
-       {with_ip(10, {{"PrimaryVoltage", Value(200.0)}, {"TransmitterCurrent", Value(2.0)},
-                     {"P1X", Value(30.0)}, {"P2X", Value(20.0)}})},
+       {with_ip(10, {{"PrimaryVoltage", Value(200.0)},
+                     {"TransmitterCurrent", Value(2.0)},
+                     {"P1X", Value(30.0)},
+                     {"P2X", Value(20.0)}})},
        [](const OutputReadingRecord& r) {
-         ASSERT_LT(db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y, r.P2Depth, r.C1X,
-                                                  r.C1Y, r.C1Depth, r.C2X, r.C2Y, r.C2Depth),
+         ASSERT_LT(db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y, r.P2Depth,
+                                                  r.C1X, r.C1Y, r.C1Depth, r.C2X, r.C2Y, r.C2Depth),
                    0);
          EXPECT_NEAR(r.Mx, -1, 1e-6);
        }},
@@ -586,10 +682,11 @@ TEST_F(OldDcip3dWriterTest, FailedWriteBackIsUndoneAndEndsTheExport) {
   db::open_audit_recordset(survey());
   const int32_t first = row({{"C1X", Value(-50.0)}});
   const int32_t second = row();
-  db::testing::run_on_file(survey().path,
-                           "CREATE TRIGGER refuse_second BEFORE UPDATE ON [Readings Data Table] WHEN "
-                           "OLD.ReadingID = " + std::to_string(second) +
-                               " BEGIN SELECT RAISE(ABORT, 'row is locked'); END");
+  db::testing::run_on_file(
+      survey().path,
+      "CREATE TRIGGER refuse_second BEFORE UPDATE ON [Readings Data Table] WHEN "
+      "OLD.ReadingID = " +
+          std::to_string(second) + " BEGIN SELECT RAISE(ABORT, 'row is locked'); END");
   ASSERT_EQ(run(true), OutputStatus::Failed);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind(kOldDcip3dExportError, 0), 0u) << prompt_->texts()[0];
@@ -600,6 +697,19 @@ TEST_F(OldDcip3dWriterTest, FailedWriteBackIsUndoneAndEndsTheExport) {
 
 // ---- The file set --------------------------------------------------------------------
 
+// The files with the clock time of their "created on" headers masked: two runs a second
+// apart write the same files otherwise.
+std::map<std::string, std::string> without_creation_times(
+    std::map<std::string, std::string> files) {
+  for (auto& [name, text] : files)
+    for (std::size_t at = text.find(" created on "); at != std::string::npos;
+         at = text.find(" created on ", at + 1)) {
+      const std::size_t from = at + std::string(" created on ").size();
+      text.replace(from, text.find('\r', from) - from, "<time>");
+    }
+  return files;
+}
+
 TEST_F(OldDcip3dWriterTest, FileSetEqualsTheCurrentDriversByteForByte) {
   survey_lines();
   ASSERT_EQ(run(false), OutputStatus::Written);
@@ -607,7 +717,7 @@ TEST_F(OldDcip3dWriterTest, FileSetEqualsTheCurrentDriversByteForByte) {
   empty_output_folder();
   ASSERT_EQ(run(true), OutputStatus::Written);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
-  EXPECT_EQ(written_files(), current);
+  EXPECT_EQ(without_creation_times(written_files()), without_creation_times(current));
   EXPECT_EQ(current.size(), 17u);
   EXPECT_EQ(saved, (std::vector<std::string>(2, path("out") + "/Orvexdb_output.inp")));
   EXPECT_FALSE(output_window_state().locations_recordset.open);
@@ -634,17 +744,20 @@ TEST_F(OldDcip3dWriterTest, ClipLimitsOfTheWindowReachBothWriters) {
   for (const bool old_routines : {false, true}) {
     SCOPED_TRACE(old_routines ? "older writer" : "current driver");
     empty_output_folder();
-    ASSERT_EQ(run(old_routines), OutputStatus::Written) << ::testing::PrintToString(prompt_->texts());
+    ASSERT_EQ(run(old_routines), OutputStatus::Written)
+        << ::testing::PrintToString(prompt_->texts());
     const std::vector<std::string> lookup = lines("electrodes_lookup.dat");
     ASSERT_EQ(lookup.size(), 1u + 6);
-    for (std::size_t i = 1; i < lookup.size(); ++i) EXPECT_EQ(lookup[i].substr(0, 12), "        100N");
+    for (std::size_t i = 1; i < lookup.size(); ++i)
+      EXPECT_EQ(lookup[i].substr(0, 12), "        100N");
   }
 }
 
 TEST_F(OldDcip3dWriterTest, ProgramReadingsRecordsetStaysAsItWas) {
   survey_lines();
   db::TableRecordset& readings = survey().readings;
-  db::open_table_recordset(survey(), readings, "SELECT * FROM [Readings Data Table] ORDER BY ReadingID");
+  db::open_table_recordset(survey(), readings,
+                           "SELECT * FROM [Readings Data Table] ORDER BY ReadingID");
   readings.rs.MoveNext();
   readings.rs.MoveNext();
   const auto mark = readings.rs.GetBookmark();
