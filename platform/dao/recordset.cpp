@@ -76,7 +76,11 @@ bool RecordsetImpl::load(long p) {
 
 bool RecordsetImpl::fetch_wanted(long p) {
   if (fetch_sql_stale) build_fetch_sql();
-  StmtUse s(core->statement(fetch_sql));
+  if (!fetch_stmt || fetch_generation != core->statement_generation()) {
+    fetch_stmt = core->statement(fetch_sql);
+    fetch_generation = core->statement_generation();
+  }
+  StmtUse s(fetch_stmt, true);  // its one parameter is bound each time
   sqlite3_bind_int64(s.get(), 1, keys[static_cast<size_t>(p)]);
   int rc = sqlite3_step(s.get());
   if (rc == SQLITE_DONE) return false;  // deleted underneath us
@@ -117,6 +121,7 @@ void RecordsetImpl::build_fetch_sql() {
   fetch_sql = "SELECT " + (cols.empty() ? std::string("1") : cols) + " FROM " +
               quote_identifier(table->name) + " WHERE rowid = ?1";
   fetch_sql_stale = false;
+  fetch_stmt = nullptr;
 }
 
 void RecordsetImpl::fetch_field(int index) {

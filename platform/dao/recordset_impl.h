@@ -39,6 +39,9 @@ class RecordsetImpl {
   bool full_row = false;
   bool first_load = true;
   std::string full_fetch_sql;
+  // The prepared fetch_sql, valid while the statement generation is unchanged.
+  sqlite3_stmt* fetch_stmt = nullptr;
+  std::uint64_t fetch_generation = 0;
   // A stored edit is fetched again when the row is next read.
   bool refetch = false;
   // When `current` was fetched: while it holds, the row is as stored (see ReadStamp).
