@@ -61,8 +61,7 @@ bool RecordsetImpl::load(long p) {
   refetch = false;
   if (p < 0 || p >= count()) return false;
   if (!dynaset) {
-    current = rows[static_cast<size_t>(p)];
-    have_current = true;
+    have_current = true;  // a snapshot's fields are read from its rows
     return true;
   }
   if (first_load) {
@@ -810,12 +809,11 @@ Value Field::value() const {
   if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
   if (r.refetch) r.load(r.pos);
   if (!r.have_current) detail::no_current();
-  if (r.dynaset) {
-    if (!r.holds(i))
-      r.fetch_field(index_);
-    else
-      r.want(i);  // read on a whole row: fetched by the moves from now on
-  }
+  if (!r.dynaset) return r.rows[static_cast<size_t>(r.pos)][i];
+  if (!r.holds(i))
+    r.fetch_field(index_);
+  else
+    r.want(i);  // read on a whole row: fetched by the moves from now on
   return r.current[i];
 }
 

@@ -76,7 +76,7 @@ class RecordsetImpl {
   long pos = 0;
   bool deleted_here = false;
   bool have_current = false;
-  std::vector<Value> current;
+  std::vector<Value> current;  // a dynaset's current row (a snapshot's is rows[pos])
 
   EditMode mode = EditMode::None;
   // During AddNew a field not set since reads as Null (the counter excepted), so a

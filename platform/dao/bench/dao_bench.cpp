@@ -357,7 +357,17 @@ void BM_DynasetReadTenFields(benchmark::State& state) {
 }
 BENCHMARK(BM_DynasetReadTenFields)->Unit(benchmark::kMillisecond);
 
-// Floor: one prepared SELECT of the ten columns, stepped through.
+// The same walk over a snapshot of the rows (read once when it opens, outside the timing).
+void BM_SnapshotReadTenFields(benchmark::State& state) {
+  RowFile file("snapshot.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset("SELECT * FROM [Readings Data Table]",
+                                                      kestrine::dao::RecordsetType::Snapshot);
+  for (auto _ : state) benchmark::DoNotOptimize(read_rows(rs));
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_SnapshotReadTenFields)->Unit(benchmark::kMillisecond);
+
+// Floor of both: one prepared SELECT of the ten columns, stepped through.
 void BM_PlainSqliteReadTenFields(benchmark::State& state) {
   RowFile file("read_plain.mdb");
   sqlite3* db = file.plain();
