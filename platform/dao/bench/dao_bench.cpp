@@ -357,6 +357,19 @@ void BM_DynasetReadTenFields(benchmark::State& state) {
 }
 BENCHMARK(BM_DynasetReadTenFields)->Unit(benchmark::kMillisecond);
 
+// The same walk inside a transaction: the moves share one read transaction of the engine.
+void BM_DynasetReadTenFieldsInTransaction(benchmark::State& state) {
+  RowFile file("read_transaction.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  for (auto _ : state) {
+    kestrine::dao::Transaction t(file.db);
+    benchmark::DoNotOptimize(read_rows(rs));
+    t.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_DynasetReadTenFieldsInTransaction)->Unit(benchmark::kMillisecond);
+
 // The same walk over a snapshot of the rows (read once when it opens, outside the timing).
 void BM_SnapshotReadTenFields(benchmark::State& state) {
   RowFile file("snapshot.mdb");
