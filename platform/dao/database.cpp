@@ -190,15 +190,22 @@ void Database::Close() {
 void Database::Hold(DatabaseLock lock) { core().hold(std::move(lock)); }
 
 void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
-  layer_state().current_sql = std::string(sql);
+  layer_state().current_sql.assign(sql);
   DbCore& c = core();
   c.trim_statements();
   c.sync_peers();
   c.flush();
-  // Copy: executing DDL clears the translation cache the reference points into.
-  const jet::Translation tr = c.translate(std::string(sql));
-  records_affected_ = 0;
   using K = jet::StatementKind;
+  const jet::Translation& cached = c.translate(sql);
+  records_affected_ = 0;
+  // Rows are written straight from the cached translation: running them changes no
+  // schema, so the cache stays as it is.
+  if (cached.kind == K::Insert || cached.kind == K::Update || cached.kind == K::Delete) {
+    records_affected_ = c.run(cached.sql, params);
+    return;
+  }
+  // Copy: executing DDL clears the translation cache the reference points into.
+  const jet::Translation tr = cached;
   switch (tr.kind) {
     case K::Select:
       raise(3065, "Cannot execute a select query.");
@@ -231,8 +238,7 @@ void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
     case K::Insert:
     case K::Update:
     case K::Delete:
-      records_affected_ = c.run(tr.sql, params);
-      break;
+      break;  // run above
   }
   if (tr.kind == K::SelectInto) records_affected_ = static_cast<long>(sqlite3_changes(c.db()));
 }
@@ -275,7 +281,7 @@ std::string Database::Version() const {
 std::vector<std::string> Database::QueryPlan(std::string_view sql) {
   layer_state().current_sql = std::string(sql);
   DbCore& c = core();
-  const jet::Translation tr = c.translate(std::string(sql));
+  const jet::Translation tr = c.translate(sql);
   std::vector<std::string> lines;
   detail::StmtUse s(c.statement("EXPLAIN QUERY PLAN " + tr.sql));
   int rc;

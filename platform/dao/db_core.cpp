@@ -187,6 +187,7 @@ class DbCore::Savepoint {
   ~Savepoint() {
     if (!done_ && core_.db_) {
       core_.forget_counters();  // what the rollback undoes is read anew
+      core_.transaction_changed();
       sqlite3_exec(core_.db_, ("ROLLBACK TO " + name_).c_str(), nullptr, nullptr, nullptr);
       sqlite3_exec(core_.db_, ("RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
     }
@@ -219,6 +220,10 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
     exec("PRAGMA temp_store = MEMORY");
     choose_journal();
     jet::register_functions(db_);
+    // The engine ends a transaction by itself on some errors: rows read in it may be
+    // out of date from then on.
+    sqlite3_rollback_hook(
+        db_, [](void* core) { static_cast<DbCore*>(core)->transaction_changed(); }, this);
     ensure_catalogue();
   } catch (...) {
     // The connection stays with the caller, who closes it: statements prepared here
@@ -257,6 +262,7 @@ void DbCore::close() {
   if (!unsaved) unsaved = lost_batch_;
   lost_batch_ = nullptr;
   forget_counters();
+  transaction_changed();
   while (depth_ > 0) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     depth_ = 0;
@@ -339,6 +345,8 @@ void DbCore::fail(int rc) const {
 
 void DbCore::exec(const std::string& sql) {
   before_statement();
+  // Transactions begin and end here (and in the few raw rollbacks that say so).
+  transaction_changed();
   char* e = nullptr;
   int rc = sqlite3_exec(db(), sql.c_str(), nullptr, nullptr, &e);
   sqlite3_free(e);
@@ -366,27 +374,38 @@ int DbCore::schema_version() {
 }
 
 void DbCore::check_schema() {
+  // Inside one read transaction only this connection can change the schema, and its
+  // own changes say so: the version read earlier in it still holds.
+  if (known_schema_ >= 0 && unchanged_schema()) return;
   int v = schema_version();
   if (v != known_schema_) {
     tables_.clear();
     translations_.clear();
     known_schema_ = v;
   }
+  schema_stamp_ = read_stamp();
+}
+
+bool DbCore::unchanged_schema() const {
+  return schema_stamp_.changes >= 0 && schema_stamp_.serial == txn_serial_ &&
+         sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE;
 }
 
 void DbCore::schema_changed() {
   tables_.clear();
   translations_.clear();
   known_schema_ = -1;
+  transaction_changed();
 }
 
-const jet::Translation& DbCore::translate(const std::string& jet_sql) {
+const jet::Translation& DbCore::translate(std::string_view jet_sql) {
   check_schema();
   auto it = translations_.find(jet_sql);
   if (it != translations_.end()) return it->second;
-  jet::Translation t = jet::translate(jet_sql, this);
+  std::string text(jet_sql);
+  jet::Translation t = jet::translate(text, this);
   if (translations_.size() > 1000) translations_.clear();
-  return translations_.emplace(jet_sql, std::move(t)).first->second;
+  return translations_.emplace(std::move(text), std::move(t)).first->second;
 }
 
 void DbCore::ensure_catalogue() {
@@ -715,6 +734,7 @@ void DbCore::drop_batch() {
   batch_ = false;
   batch_rows_ = 0;
   forget_counters();
+  transaction_changed();
   if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 

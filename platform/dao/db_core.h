@@ -101,7 +101,25 @@ class DbCore : public jet::SchemaLookup {
   long run(const std::string& sql, const std::vector<Value>& params);
 
   // Translation with the layer's schema knowledge, cached for repeated texts.
-  const jet::Translation& translate(const std::string& jet_sql);
+  const jet::Translation& translate(std::string_view jet_sql);
+
+  // What a row read now is read against: valid (`changes` >= 0) only inside a read
+  // transaction, which fixes what the file holds for this connection. While `unchanged`
+  // holds for a stamp, no write of this connection, no end of that transaction and no
+  // rollback to a savepoint has come since, so a row read then is still as stored.
+  struct ReadStamp {
+    std::uint64_t serial = 0;
+    std::int64_t changes = -1;
+  };
+  ReadStamp read_stamp() const {
+    if (!db_ || sqlite3_txn_state(db_, "main") == SQLITE_TXN_NONE) return {};
+    return {txn_serial_, sqlite3_total_changes64(db_)};
+  }
+  bool unchanged(const ReadStamp& s) const {
+    return s.changes >= 0 && s.serial == txn_serial_ && db_ &&
+           sqlite3_total_changes64(db_) == s.changes &&
+           sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE;
+  }
 
   // Schema: nullptr when the table does not exist.
   std::shared_ptr<const TableInfo> table(std::string_view name);
@@ -163,12 +181,18 @@ class DbCore : public jet::SchemaLookup {
   void leave_journal();
   int schema_version();
   void check_schema();
+  bool unchanged_schema() const;
 
   sqlite3* db_;
   std::filesystem::path path_;
   std::unordered_map<std::string, sqlite3_stmt*> stmts_;
   std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
-  std::unordered_map<std::string, jet::Translation> translations_;
+  // Looked up by the caller's text as it comes, without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, jet::Translation, TextHash, std::equal_to<>> translations_;
   // Where a table's number sits in sqlite_sequence, what it was when last seen and
   // the highest number handed out. While `counters_current_` holds, no statement but
   // the recordsets' own inserts has run since the numbers were last written inside
@@ -190,7 +214,14 @@ class DbCore : public jet::SchemaLookup {
   sqlite3_stmt* counter_stmt_ = nullptr;
   std::uint64_t counter_generation_ = 0;
   std::uint64_t stmt_generation_ = 0;
+  // Counts the starts and ends of transactions, rollbacks to savepoints and changes of
+  // the schema made through this connection (see ReadStamp).
+  std::uint64_t txn_serial_ = 0;
+  void transaction_changed() { ++txn_serial_; }
   int known_schema_ = -1;
+  // The schema version was read inside the read transaction of this stamp: it cannot
+  // have changed while the stamp's transaction lasts (DDL here bumps the serial).
+  ReadStamp schema_stamp_;
   int depth_ = 0;
   bool batch_ = false;
   int batch_rows_ = 0;

@@ -58,27 +58,54 @@ void RecordsetImpl::index_names() {
 
 bool RecordsetImpl::load(long p) {
   have_current = false;
+  refetch = false;
   if (p < 0 || p >= count()) return false;
   if (!dynaset) {
-    current = rows[static_cast<size_t>(p)];
-    have_current = true;
+    have_current = true;  // a snapshot's fields are read from its rows
     return true;
   }
-  StmtUse s(core->statement(fetch_sql));
+  if (first_load) {
+    // The fields the caller reads are learnt on the first row, read whole.
+    if (!fetch_row(p)) return false;
+    first_load = false;
+    return true;
+  }
+  return fetch_wanted(p);
+}
+
+bool RecordsetImpl::fetch_wanted(long p) {
+  if (fetch_sql_stale) build_fetch_sql();
+  if (!fetch_stmt || fetch_generation != core->statement_generation()) {
+    fetch_stmt = core->statement(fetch_sql);
+    fetch_generation = core->statement_generation();
+  }
+  StmtUse s(fetch_stmt, true);  // its one parameter is bound each time
   sqlite3_bind_int64(s.get(), 1, keys[static_cast<size_t>(p)]);
   int rc = sqlite3_step(s.get());
   if (rc == SQLITE_DONE) return false;  // deleted underneath us
   if (rc != SQLITE_ROW) core->fail(rc);
   current.resize(fields.size());
-  if (read_only) {
-    for (size_t j = 0; j < fetch_fields.size(); ++j) {
-      const auto i = static_cast<size_t>(fetch_fields[j]);
-      current[i] = read_value(s.get(), static_cast<int>(j), fields[i].type, true);
-    }
-  } else {
-    for (size_t i = 0; i < fields.size(); ++i)
-      current[i] = read_value(s.get(), static_cast<int>(i), fields[i].type, true);
+  for (size_t j = 0; j < fetch_fields.size(); ++j) {
+    const auto i = static_cast<size_t>(fetch_fields[j]);
+    current[i] = read_value(s.get(), static_cast<int>(j), fields[i].type, true);
   }
+  full_row = false;
+  stamp = core->read_stamp();
+  have_current = true;
+  return true;
+}
+
+bool RecordsetImpl::fetch_row(long p) {
+  StmtUse s(core->statement(full_fetch_sql));
+  sqlite3_bind_int64(s.get(), 1, keys[static_cast<size_t>(p)]);
+  int rc = sqlite3_step(s.get());
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) core->fail(rc);
+  current.resize(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i)
+    current[i] = read_value(s.get(), static_cast<int>(i), fields[i].type, true);
+  full_row = true;
+  stamp = core->read_stamp();
   have_current = true;
   return true;
 }
@@ -92,17 +119,25 @@ void RecordsetImpl::build_fetch_sql() {
   }
   fetch_sql = "SELECT " + (cols.empty() ? std::string("1") : cols) + " FROM " +
               quote_identifier(table->name) + " WHERE rowid = ?1";
+  fetch_sql_stale = false;
+  fetch_stmt = nullptr;
 }
 
 void RecordsetImpl::fetch_field(int index) {
-  fetched[static_cast<size_t>(index)] = 1;
-  fetch_fields.push_back(index);
-  build_fetch_sql();
-  if (!load(pos)) {
+  const auto k = static_cast<size_t>(index);
+  want(k);
+  // A read-only dynaset reads no more than the fields read; a writable one's rows are
+  // whole from here on, as when a move fetched them whole.
+  if (!(read_only ? fetch_wanted(pos) : fetch_row(pos))) {
+    abandon_edit();  // the row the edit was for is gone
     erase_key(pos);
     deleted_here = true;
     raise(err::RecordDeleted, "Record is deleted.");
   }
+  // The edit buffer takes the fields it did not hold; changed ones stay as set.
+  if (mode == EditMode::Edit)
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (!dirty[i] && (i == k || !wanted[i])) buffer[i] = current[i];
 }
 
 void RecordsetImpl::erase_key(long p) {
@@ -212,12 +247,12 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
         const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
         cols += (i ? ", " : "") + quote_identifier(n);
       }
-      rs->fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
-      if (type == RecordsetType::ReadOnlyDynaset) {
-        rs->read_only = true;
-        rs->fetched.assign(rs->fields.size(), 0);
-        rs->build_fetch_sql();
-      }
+      rs->full_fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
+      rs->read_only = type == RecordsetType::ReadOnlyDynaset;
+      // A read-only dynaset holds no field before it is read, not even on its first row.
+      rs->first_load = !rs->read_only;
+      rs->wanted.assign(rs->fields.size(), 0);
+      rs->build_fetch_sql();
       rs->index_names();
       for (size_t i = 0; i < rs->fields.size(); ++i) {
         const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
@@ -479,11 +514,39 @@ void Recordset::Edit() {
   r.abandon_edit();
   if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
   if (r.pos < 0 || r.pos >= r.count()) detail::no_current();
-  if (!r.load(r.pos)) raise(err::RecordDeleted, "Record is deleted.");
-  r.buffer = r.current;
-  r.dirty.assign(r.fields.size(), 0);
+  // The row a move just fetched is taken as it is where nothing can have changed it
+  // since: no write of this connection, and the same read transaction, so that no
+  // other connection's write can show either.
+  if (!r.have_current || r.refetch || !r.core->unchanged(r.stamp))
+    if (!r.load(r.pos)) raise(err::RecordDeleted, "Record is deleted.");
+  const size_t n = r.fields.size();
+  if (r.buffer.size() != n) r.buffer.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    if (r.holds(i)) r.buffer[i].assign_keeping_storage(r.current[i]);
+  r.dirty.assign(n, 0);
   r.mode = EditMode::Edit;
 }
+
+namespace detail {
+RecordsetImpl::UpdateStatement& RecordsetImpl::update_statement() {
+  const size_t n = dirty.size();
+  for (auto& u : updates)
+    if (std::memcmp(u.changed.data(), dirty.data(), n) == 0) return u;
+  if (updates.size() >= 16) updates.erase(updates.begin());
+  UpdateStatement u;
+  u.changed = dirty;
+  u.sql = "UPDATE " + jet::quote_identifier(table->name) + " SET ";
+  int k = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (dirty[i])
+      u.sql +=
+          (k++ ? ", " : "") +
+          jet::quote_identifier(table->columns[static_cast<size_t>(fields[i].table_column)].name) +
+          " = ?";
+  u.sql += " WHERE rowid = ?";
+  return updates.emplace_back(std::move(u));
+}
+}  // namespace detail
 
 void Recordset::Update() {
   auto& r = impl();
@@ -544,18 +607,14 @@ void Recordset::Update() {
     r.last_modified = key;
     r.has_last_modified = true;
   } else {
-    std::string sql = "UPDATE " + jet::quote_identifier(t.name) + " SET ";
-    int n = 0;
-    for (size_t i = 0; i < r.fields.size(); ++i)
-      if (r.dirty[i])
-        sql +=
-            (n++ ? ", " : "") +
-            jet::quote_identifier(t.columns[static_cast<size_t>(r.fields[i].table_column)].name) +
-            " = ?";
     std::int64_t key = r.keys[static_cast<size_t>(r.pos)];
-    if (n > 0) {
-      sql += " WHERE rowid = ?";
-      detail::StmtUse s(r.core->statement(sql));
+    if (std::find(r.dirty.begin(), r.dirty.end(), 1) != r.dirty.end()) {
+      auto& u = r.update_statement();
+      if (!u.stmt || u.generation != r.core->statement_generation()) {
+        u.stmt = r.core->statement(u.sql);
+        u.generation = r.core->statement_generation();
+      }
+      detail::StmtUse s(u.stmt);
       int k = 1;
       for (size_t i = 0; i < r.fields.size(); ++i)
         if (r.dirty[i]) detail::bind_value_in_place(s.get(), k++, r.buffer[i]);
@@ -566,7 +625,8 @@ void Recordset::Update() {
     }
     r.last_modified = key;
     r.has_last_modified = true;
-    r.load(r.pos);
+    // Read back only if read: the row as stored may differ from the buffer.
+    r.refetch = true;
   }
   r.core->after_write();
 }
@@ -734,13 +794,27 @@ Field Recordset::Fields(int index) {
 int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()); }
 
 Value Field::value() const {
-  rs_->ensure_open();
-  if (rs_->mode == EditMode::Add && !rs_->dirty[static_cast<size_t>(index_)]) return Value();
-  if (rs_->mode != EditMode::None) return rs_->buffer[static_cast<size_t>(index_)];
-  if (rs_->deleted_here) raise(err::RecordDeleted, "Record is deleted.");
-  if (!rs_->have_current) detail::no_current();
-  if (rs_->read_only && !rs_->fetched[static_cast<size_t>(index_)]) rs_->fetch_field(index_);
-  return rs_->current[static_cast<size_t>(index_)];
+  auto& r = *rs_;
+  r.ensure_open();
+  const auto i = static_cast<size_t>(index_);
+  if (r.mode == EditMode::Add) return r.dirty[i] ? r.buffer[i] : Value();
+  if (r.mode == EditMode::Edit) {
+    if (!r.holds(i)) {
+      if (!r.dirty[i]) r.fetch_field(index_);
+    } else {
+      r.want(i);
+    }
+    return r.buffer[i];
+  }
+  if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
+  if (r.refetch) r.load(r.pos);
+  if (!r.have_current) detail::no_current();
+  if (!r.dynaset) return r.rows[static_cast<size_t>(r.pos)][i];
+  if (!r.holds(i))
+    r.fetch_field(index_);
+  else
+    r.want(i);  // read on a whole row: fetched by the moves from now on
+  return r.current[i];
 }
 
 void Field::set(const Value& v) {

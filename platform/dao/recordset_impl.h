@@ -27,11 +27,32 @@ class RecordsetImpl {
   std::shared_ptr<DbCore> core;
   bool open = true;
   bool dynaset = false;
-  // A read-only dynaset: fetch_sql reads only the fields in fetch_fields (in that
-  // order); `fetched` marks them.
   bool read_only = false;
+  // A writable dynaset's first row is fetched whole; after it a move fetches only the
+  // fields read through the recordset so far (`wanted`; fetch_sql reads fetch_fields in
+  // that order), and the first read of another field fetches the whole row again (a
+  // read-only dynaset's: the fields read) and adds the field to those a move fetches.
+  // `full_row`: `current` holds every field.
   std::vector<int> fetch_fields;
-  std::vector<char> fetched;
+  std::vector<char> wanted;
+  bool fetch_sql_stale = false;
+  bool full_row = false;
+  bool first_load = true;
+  std::string full_fetch_sql;
+  // The prepared fetch_sql, valid while the statement generation is unchanged.
+  sqlite3_stmt* fetch_stmt = nullptr;
+  std::uint64_t fetch_generation = 0;
+  // A stored edit is fetched again when the row is next read.
+  bool refetch = false;
+  // When `current` was fetched: while it holds, the row is as stored (see ReadStamp).
+  DbCore::ReadStamp stamp;
+  bool holds(size_t i) const { return full_row || wanted[i]; }
+  void want(size_t i) {
+    if (wanted[i]) return;
+    wanted[i] = 1;
+    fetch_fields.push_back(static_cast<int>(i));
+    fetch_sql_stale = true;
+  }
   std::vector<FieldInfo> fields;
   size_t field_count = 0;                        // fields.size() as of the last index_names()
   std::unordered_map<std::string, int> by_name;  // lower-case names, also "table.field"
@@ -55,7 +76,7 @@ class RecordsetImpl {
   long pos = 0;
   bool deleted_here = false;
   bool have_current = false;
-  std::vector<Value> current;
+  std::vector<Value> current;  // a dynaset's current row (a snapshot's is rows[pos])
 
   EditMode mode = EditMode::None;
   // During AddNew a field not set since reads as Null (the counter excepted), so a
@@ -69,6 +90,15 @@ class RecordsetImpl {
   // generation is unchanged.
   sqlite3_stmt* insert_stmt = nullptr;
   std::uint64_t insert_generation = 0;
+  // The UPDATEs of edits, one for each set of changed fields met (the latest few).
+  struct UpdateStatement {
+    std::vector<char> changed;
+    std::string sql;
+    sqlite3_stmt* stmt = nullptr;
+    std::uint64_t generation = 0;
+  };
+  std::vector<UpdateStatement> updates;
+  UpdateStatement& update_statement();
 
   int next_field = 0;  // callers set fields in the same order row after row
   bool no_match = true;
@@ -83,9 +113,14 @@ class RecordsetImpl {
   }
   [[noreturn]] static void closed();
   bool load(long p);
-  // Read-only dynasets: the fetch statement for the fields in fetch_fields.
+  // Dynasets: the fetch statement for the fields in fetch_fields.
   void build_fetch_sql();
-  // Adds the field to those fetched and fetches the current row again.
+  // Fetches every field of the row at `p`, or those of fetch_fields; false when the
+  // row is gone.
+  bool fetch_row(long p);
+  bool fetch_wanted(long p);
+  // Adds the field to those fetched and fetches the current row again (into the edit
+  // buffer too, for the fields the buffer does not hold yet, during Edit).
   void fetch_field(int index);
   bool writable() const { return dynaset && !read_only; }
   void settle_forward();

@@ -1,6 +1,8 @@
 // Measures the paths the importers and the editor lean on: adding 139-column reading
 // rows through a recordset in a bulk scope and one commit per row, beside the same rows
-// written with the engine alone; and FindFirst on an indexed column of 100,000 rows.
+// written with the engine alone; editing, reading and updating such rows row by row,
+// each beside the engine's own statements; and FindFirst on an indexed column of
+// 100,000 rows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -228,6 +230,219 @@ void BM_PlainSqliteInsert139Columns(benchmark::State& state) {
 BENCHMARK(BM_PlainSqliteInsert139Columns)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("least", least);
+
+// Per-row paths over a file of kFileRows reading rows: an edit loop through a dynaset (the
+// import's recomputations), a dynaset read of a few of the wide row's fields (the
+// display's working copy) and a bound UPDATE a row through Execute (the plot-point
+// upkeep's write-back), each beside the engine's own statements doing the same.
+constexpr int kFileRows = 2000;
+
+// The fields the per-row cases read or write: two Doubles, a Single and a Long.
+const char* const kEdited[] = {"Col1", "Col2", "Col3", "Col5"};
+// Ten fields of the row of different types, as a display reads them.
+const char* const kRead[] = {"ReadingID", "Col1",  "Col2",  "Col3",  "Col5",
+                             "Col7",      "Col10", "Col11", "Col14", "Col101"};
+
+struct RowFile {
+  ReadingSchema schema = reading_schema();
+  std::filesystem::path path;
+  kestrine::dao::Database db;
+  explicit RowFile(const char* name) : path(temp_file(name)) {
+    db = reading_database(path, schema);
+    const std::vector<kestrine::dao::Value> values = reading_values(schema);
+    kestrine::dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+    kestrine::dao::BulkWrite scope(db);
+    for (int r = 0; r < kFileRows; ++r) add_reading_row(rs, schema, values);
+  }
+  ~RowFile() {
+    db.Close();
+    remove_file(path);
+  }
+  // A second connection for the engine's own statements (the layer's is left idle).
+  sqlite3* plain() const {
+    sqlite3* c = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+      std::abort();
+    // As the layer writes: the write-ahead journal without a sync at each commit.
+    if (sqlite3_exec(c, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+      std::abort();
+    return c;
+  }
+};
+
+sqlite3_stmt* prepare(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+    std::abort();
+  return s;
+}
+
+[[gnu::noinline]] void edit_rows(kestrine::dao::Database& db, kestrine::dao::Recordset& rs,
+                                 double base) {
+  kestrine::dao::BulkWrite scope(db);
+  double v = base;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), v += 1) {
+    rs.Edit();
+    rs.Fields(kEdited[0]) = kestrine::dao::Value(v);
+    rs.Fields(kEdited[1]) = kestrine::dao::Value(v * 2);
+    rs.Fields(kEdited[2]) = kestrine::dao::Value(static_cast<float>(v) / 4);
+    rs.Fields(kEdited[3]) = kestrine::dao::Value(static_cast<int>(v) % 1000);
+    rs.Update();
+  }
+}
+
+void BM_RecordsetEditUpdate(benchmark::State& state) {
+  RowFile file("edit.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  double base = 0;
+  for (auto _ : state) edit_rows(file.db, rs, base += kFileRows);
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_RecordsetEditUpdate)->Unit(benchmark::kMillisecond);
+
+// Floor: the keys read once in order (as the dynaset keeps them) and one prepared UPDATE
+// of the four columns a row.
+void BM_PlainSqliteEditUpdate(benchmark::State& state) {
+  RowFile file("edit_plain.mdb");
+  sqlite3* db = file.plain();
+  std::vector<sqlite3_int64> keys;
+  sqlite3_stmt* key_select =
+      prepare(db, "SELECT rowid FROM \"Readings Data Table\" ORDER BY rowid");
+  while (sqlite3_step(key_select) == SQLITE_ROW)
+    keys.push_back(sqlite3_column_int64(key_select, 0));
+  sqlite3_finalize(key_select);
+  sqlite3_stmt* update =
+      prepare(db,
+              "UPDATE \"Readings Data Table\" SET Col1 = ?1, Col2 = ?2, Col3 = ?3, Col5 = ?4 "
+              "WHERE rowid = ?5");
+  double base = 0;
+  for (auto _ : state) {
+    double v = base += kFileRows;
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    for (sqlite3_int64 key : keys) {
+      sqlite3_bind_double(update, 1, v);
+      sqlite3_bind_double(update, 2, v * 2);
+      sqlite3_bind_double(update, 3, static_cast<float>(v) / 4);
+      sqlite3_bind_int64(update, 4, static_cast<int>(v) % 1000);
+      sqlite3_bind_int64(update, 5, key);
+      if (sqlite3_step(update) != SQLITE_DONE) std::abort();
+      sqlite3_reset(update);
+      v += 1;
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+  sqlite3_finalize(update);
+  sqlite3_close_v2(db);
+}
+BENCHMARK(BM_PlainSqliteEditUpdate)->Unit(benchmark::kMillisecond);
+
+[[gnu::noinline]] double read_rows(kestrine::dao::Recordset& rs) {
+  double sum = 0;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+    for (const char* f : kRead) {
+      kestrine::dao::Value v = rs.Fields(f).value();
+      if (v.kind() != kestrine::dao::ValueKind::Text) sum += v.as_double();
+    }
+  return sum;
+}
+
+// A writable dynaset over the 139-column rows, ten of its fields read a row.
+void BM_DynasetReadTenFields(benchmark::State& state) {
+  RowFile file("read.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  for (auto _ : state) benchmark::DoNotOptimize(read_rows(rs));
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_DynasetReadTenFields)->Unit(benchmark::kMillisecond);
+
+// The same walk inside a transaction: the moves share one read transaction of the engine.
+void BM_DynasetReadTenFieldsInTransaction(benchmark::State& state) {
+  RowFile file("read_transaction.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  for (auto _ : state) {
+    kestrine::dao::Transaction t(file.db);
+    benchmark::DoNotOptimize(read_rows(rs));
+    t.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_DynasetReadTenFieldsInTransaction)->Unit(benchmark::kMillisecond);
+
+// The same walk over a snapshot of the rows (read once when it opens, outside the timing).
+void BM_SnapshotReadTenFields(benchmark::State& state) {
+  RowFile file("snapshot.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset("SELECT * FROM [Readings Data Table]",
+                                                      kestrine::dao::RecordsetType::Snapshot);
+  for (auto _ : state) benchmark::DoNotOptimize(read_rows(rs));
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_SnapshotReadTenFields)->Unit(benchmark::kMillisecond);
+
+// Floor of both: one prepared SELECT of the ten columns, stepped through.
+void BM_PlainSqliteReadTenFields(benchmark::State& state) {
+  RowFile file("read_plain.mdb");
+  sqlite3* db = file.plain();
+  std::string sql = "SELECT ";
+  for (const char* f : kRead) sql += std::string(sql.size() > 7 ? ", " : "") + f;
+  sqlite3_stmt* s = prepare(db, sql + " FROM \"Readings Data Table\" ORDER BY rowid");
+  for (auto _ : state) {
+    double sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW)
+      for (int i = 0; i < 10; ++i)
+        if (sqlite3_column_type(s, i) != SQLITE_TEXT) sum += sqlite3_column_double(s, i);
+    sqlite3_reset(s);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+  sqlite3_finalize(s);
+  sqlite3_close_v2(db);
+}
+BENCHMARK(BM_PlainSqliteReadTenFields)->Unit(benchmark::kMillisecond);
+
+[[gnu::noinline]] void execute_rows(kestrine::dao::Database& db, double base) {
+  kestrine::dao::Transaction t(db);
+  for (int id = 1; id <= kFileRows; ++id)
+    db.Execute("UPDATE [Readings Data Table] SET Col1 = ?, Col2 = ? WHERE ReadingID = ?",
+               {kestrine::dao::Value(base + id), kestrine::dao::Value(base - id),
+                kestrine::dao::Value(id)});
+  t.commit();
+}
+
+// One bound UPDATE a row through Execute inside a transaction.
+void BM_ExecuteBoundUpdate(benchmark::State& state) {
+  RowFile file("execute.mdb");
+  double base = 0;
+  for (auto _ : state) execute_rows(file.db, base += kFileRows);
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_ExecuteBoundUpdate)->Unit(benchmark::kMillisecond);
+
+// Floor: the same UPDATE prepared once, bound and stepped a row.
+void BM_PlainSqliteBoundUpdate(benchmark::State& state) {
+  RowFile file("execute_plain.mdb");
+  sqlite3* db = file.plain();
+  sqlite3_stmt* update =
+      prepare(db, "UPDATE \"Readings Data Table\" SET Col1 = ?1, Col2 = ?2 WHERE ReadingID = ?3");
+  double base = 0;
+  for (auto _ : state) {
+    base += kFileRows;
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    for (int id = 1; id <= kFileRows; ++id) {
+      sqlite3_bind_double(update, 1, base + id);
+      sqlite3_bind_double(update, 2, base - id);
+      sqlite3_bind_int64(update, 3, id);
+      if (sqlite3_step(update) != SQLITE_DONE) std::abort();
+      sqlite3_reset(update);
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+  sqlite3_finalize(update);
+  sqlite3_close_v2(db);
+}
+BENCHMARK(BM_PlainSqliteBoundUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_FindFirstIndexed100k(benchmark::State& state) {
   auto path = temp_file("find.mdb");

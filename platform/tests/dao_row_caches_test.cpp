@@ -1,0 +1,210 @@
+// What a dynaset keeps between calls (the row a move fetched, the fields it fetches,
+// its prepared UPDATEs) and the schema knowledge kept inside a transaction must never
+// show a row or a schema other than the one stored.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dao_test_support.h"
+
+namespace {
+
+using dao_test::error_number;
+using dao_test::flat;
+using dao_test::SurveyFixture;
+using kestrine::dao::Database;
+using kestrine::dao::Recordset;
+using kestrine::dao::RecordsetType;
+using kestrine::dao::Value;
+
+using DaoRowCaches = SurveyFixture;
+
+const char* const kRow1 = "SELECT C1, P1 FROM [Readings Data Table] WHERE ReadingID = 1";
+
+// Between a move onto reading 1 and an Edit of it, something changes (or changes and
+// undoes) C1: the edit must start from C1 as stored, and its Update must not write back
+// a C1 it did not set.
+TEST_F(DaoRowCaches, AnEditStartsFromTheRowAsStoredWhateverHappenedSinceTheMove) {
+  struct Case {
+    const char* name;
+    // Leaves `rs` on reading 1 with a transaction open or not, as the case says.
+    std::function<void(Database& db, Recordset& rs)> before_edit;
+    double c1;
+  };
+  auto first = [](Recordset& rs) {
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), 1);
+    rs.Fields("C1").value();
+  };
+  const Case cases[] = {
+      {"another recordset's edit in the transaction",
+       [&](Database& db, Recordset& rs) {
+         db.BeginTrans();
+         first(rs);
+         Recordset other = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
+         other.Edit();
+         other.Fields("C1") = Value(111.0);
+         other.Update();
+       },
+       111},
+      {"an Execute in the transaction",
+       [&](Database& db, Recordset& rs) {
+         db.BeginTrans();
+         first(rs);
+         db.Execute("UPDATE [Readings Data Table] SET C1 = 222 WHERE ReadingID = 1");
+       },
+       222},
+      {"a change read and then rolled back to a savepoint",
+       [&](Database& db, Recordset& rs) {
+         db.BeginTrans();
+         db.BeginTrans();
+         db.Execute("UPDATE [Readings Data Table] SET C1 = 333 WHERE ReadingID = 1");
+         first(rs);
+         EXPECT_EQ(rs.Fields("C1").value().as_double(), 333.0);
+         db.Rollback();
+       },
+       100},
+      {"a change read and then rolled back with its transaction",
+       [&](Database& db, Recordset& rs) {
+         db.BeginTrans();
+         db.Execute("UPDATE [Readings Data Table] SET C1 = 444 WHERE ReadingID = 1");
+         first(rs);
+         db.Rollback();
+         db.BeginTrans();
+       },
+       100},
+      {"another connection's write, outside a transaction",
+       [&](Database& db, Recordset& rs) {
+         first(rs);
+         Database other = Database::Open(db.Name());
+         other.Execute("UPDATE [Readings Data Table] SET C1 = 555 WHERE ReadingID = 1");
+         other.Close();
+       },
+       555},
+      {"another connection's write between two transactions",
+       [&](Database& db, Recordset& rs) {
+         db.BeginTrans();
+         first(rs);
+         db.CommitTrans();
+         Database other = Database::Open(db.Name());
+         other.Execute("UPDATE [Readings Data Table] SET C1 = 666 WHERE ReadingID = 1");
+         other.Close();
+         db.BeginTrans();
+       },
+       666},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_.Execute("UPDATE [Readings Data Table] SET C1 = 100, P1 = 200 WHERE ReadingID = 1");
+    Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+    c.before_edit(db_, rs);
+    rs.Edit();
+    EXPECT_EQ(rs.Fields("C1").value().as_double(), c.c1);
+    rs.Fields("P1") = Value(9.0);
+    rs.Update();
+    EXPECT_EQ(rs.Fields("P1").value().as_double(), 9.0);
+    EXPECT_EQ(rs.Fields("C1").value().as_double(), c.c1);
+    while (error_number([&] { db_.CommitTrans(); }) == 0) {
+    }
+    EXPECT_EQ(flat(db_, kRow1), std::to_string(static_cast<int>(c.c1)) + ",9");
+  }
+}
+
+// A writable dynaset fetches the fields it has been read by; whichever fields a row
+// reads first, also during an edit, they are the row as stored.
+TEST_F(DaoRowCaches, ADynasetReadsTheStoredRowHoweverItsFieldsAreMetFirst) {
+  const char* source = "SELECT * FROM [Readings Data Table] ORDER BY C1 DESC";
+  std::vector<std::vector<Value>> stored;
+  {
+    Recordset snap = db_.OpenRecordset(source, RecordsetType::Snapshot);
+    for (; !snap.IsEOF(); snap.MoveNext()) {
+      stored.emplace_back();
+      for (int i = 0; i < snap.FieldCount(); ++i) stored.back().push_back(snap.Fields(i).value());
+    }
+  }
+  ASSERT_EQ(stored.size(), 4u);
+  Recordset rs = db_.OpenRecordset(source);
+  const int n = rs.FieldCount();
+  const auto at = [&](int row, int field) {
+    return stored[static_cast<size_t>(row)][static_cast<size_t>(field)];
+  };
+  // Row 0 reads two fields; row 1 is edited, row 2 reads every field, row 3 one.
+  EXPECT_EQ(rs.Fields(4).value(), at(0, 4));
+  EXPECT_EQ(rs.Fields("TxLine").value(), at(0, 2));
+  rs.MoveNext();
+  // Another connection changes the row after the move: a field first read during the
+  // edit reads it as stored now, a field set keeps what was set.
+  Database other = Database::Open(path_);
+  other.Execute("UPDATE [Readings Data Table] SET Gain = 8, P1 = 7 WHERE C1 = 300");
+  other.Close();
+  rs.Edit();
+  rs.Fields("P1") = Value(5.0);
+  EXPECT_EQ(rs.Fields("Gain").value().as_double(), 8.0);
+  EXPECT_EQ(rs.Fields("P1").value().as_double(), 5.0);
+  EXPECT_EQ(rs.Fields("TxLine").value(), at(1, 2));
+  rs.Update();
+  EXPECT_EQ(flat(db_, "SELECT Gain, P1 FROM [Readings Data Table] WHERE C1 = 300"), "8,5");
+  EXPECT_EQ(rs.Fields("Gain").value().as_double(), 8.0);
+  rs.MoveNext();
+  for (int i = n - 1; i >= 0; --i) EXPECT_EQ(rs.Fields(i).value(), at(2, i)) << i;
+  rs.MoveNext();
+  EXPECT_EQ(rs.Fields(4).value(), at(3, 4));
+  // A row deleted under a dynaset is reported when it is next read, not read as another.
+  rs.MoveFirst();
+  db_.Execute("DELETE FROM [Readings Data Table] WHERE C1 = 500");
+  EXPECT_EQ(error_number([&] { rs.Edit(); }), kestrine::dao::err::RecordDeleted);
+}
+
+// The prepared UPDATEs of a dynaset's edits outlive schema changes and the trimming of
+// the statement cache; a closed file refuses the edit.
+TEST_F(DaoRowCaches, EditsStoreAfterSchemaChangesAndTrimsAndNotAfterTheClose) {
+  Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  auto edit = [&](double c1) {
+    rs.MoveFirst();
+    rs.Edit();
+    rs.Fields("C1") = Value(c1);
+    rs.Update();
+    return flat(db_, kRow1);
+  };
+  EXPECT_EQ(edit(1), "1,200");
+  db_.Execute("ALTER TABLE [Readings Data Table] ADD COLUMN Extra DOUBLE");
+  EXPECT_EQ(edit(2), "2,200");
+  db_.Execute("CREATE INDEX [C1 Index] ON [Readings Data Table](C1)");
+  EXPECT_EQ(edit(3), "3,200");
+  for (int i = 0; i < 450; ++i) rs.FindFirst("C1 = " + std::to_string(1000 + i));
+  EXPECT_EQ(edit(4), "4,200");
+  db_.Close();
+  EXPECT_EQ(error_number([&] { rs.Edit(); }), kestrine::dao::err::ObjectClosed);
+}
+
+// Inside a transaction the schema is known without asking the engine again: a column
+// added there is known at once, and forgotten when the transaction rolls back; a column
+// another connection adds between transactions is known in the next.
+TEST_F(DaoRowCaches, TheSchemaInsideATransactionFollowsItsChangesAndRollbacks) {
+  db_.BeginTrans();
+  EXPECT_EQ(db_.OpenRecordset("Readings Data Table").FieldCount(), 11);
+  db_.Execute("ALTER TABLE [Readings Data Table] ADD COLUMN Extra SINGLE");
+  db_.Execute("UPDATE [Readings Data Table] SET Extra = 0.1 WHERE ReadingID = 2");
+  // The Single column compares at its own precision: the translation knows its type.
+  db_.Execute("UPDATE [Readings Data Table] SET Owner = 7 WHERE Extra = 0.1");
+  EXPECT_EQ(db_.RecordsAffected(), 1);
+  EXPECT_EQ(db_.OpenRecordset("Readings Data Table").FieldCount(), 12);
+  db_.Rollback();
+  EXPECT_EQ(error_number([&] {
+              db_.Execute("UPDATE [Readings Data Table] SET Extra = 1 WHERE ReadingID = 2");
+            }),
+            3061);
+  db_.BeginTrans();
+  EXPECT_EQ(db_.OpenRecordset("Readings Data Table").FieldCount(), 11);
+  db_.CommitTrans();
+  Database other = Database::Open(path_);
+  other.Execute("ALTER TABLE [Readings Data Table] ADD COLUMN Later DOUBLE");
+  other.Close();
+  db_.BeginTrans();
+  EXPECT_EQ(db_.OpenRecordset("Readings Data Table").FieldCount(), 12);
+  db_.Execute("UPDATE [Readings Data Table] SET Later = 3 WHERE ReadingID = 1");
+  db_.CommitTrans();
+  EXPECT_EQ(flat(db_, "SELECT Later FROM [Readings Data Table] WHERE ReadingID = 1"), "3");
+}
+
+}  // namespace
