@@ -9,6 +9,8 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "dao/layer_state.h"
+#include "dao/transaction.h"
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
@@ -113,12 +115,19 @@ class OldRes3dLoader {
       state_.drillholes_loaded = true;
     }
     table_.line_orientation = 0;
-    state_.readings = db::open_kept(db_, old_res3d_readings_query(c_));
+    // Nothing writes through the readings: a read-only dynaset fetches only the few dozen
+    // of the row's fields read. The text stays the layer's current SQL for error reports.
+    const std::string query = old_res3d_readings_query(c_);
+    kestrine::dao::layer_state().current_sql = query;
+    state_.readings = db_.OpenRecordset(query, kestrine::dao::RecordsetType::ReadOnlyDynaset);
   }
 
   void load_rows() {
     Recordset& rs = state_.readings;
     if (rs.IsEOF()) return;
+    // A dynaset fetches each row as it is reached: one read transaction for them all
+    // spares a lock of the file a row.
+    kestrine::dao::Transaction reading(db_);
     rs.MoveLast();
     table_.loaded.reserve(static_cast<std::size_t>(rs.RecordCount()));
     rs.MoveFirst();
@@ -127,6 +136,7 @@ class OldRes3dLoader {
       // A long selection keeps the window answering.
       util::yield_to_events();
     }
+    reading.commit();
   }
 
  private:
@@ -157,7 +167,11 @@ class OldRes3dLoader {
     bool is_new = false;
     const int32_t k = place_old_res3d_reading(table_, keys, o_.output_average != 0, is_new);
     fill_slot(rs, table_.slot(k), type, use_res != 0, use_ip != 0);
-    table_.loaded.push_back({static_cast<int32_t>(number(rs, "ReadingID")), k});
+    // The errors the reading holds decide, once the file is written, which estimates are
+    // stored into it; nothing changes them in between.
+    table_.loaded.push_back({static_cast<int32_t>(number(rs, "ReadingID")), k,
+                             number(rs, "ApparentResistivityError") > 0,
+                             number(rs, "MxError") > 0});
   }
 
   // An empty value that the reading needs fails the test like a value out of range.
