@@ -5,6 +5,7 @@
 #include "export/output_window_state.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_selection_state.h"
+#include "export/selection/reading_fields.h"
 #include "export/selection/select_output_dataset.h"
 #include "export/ubc3d/dcip3d_old_selection.h"
 #include "util/runtime/event_pump.h"
@@ -636,6 +637,41 @@ TEST_F(DownholeSelectionTest, HoleElectrodesTakeTheirTablePositionAndRoundedDept
     EXPECT_EQ(do_point, c.do_point);
     EXPECT_EQ(dbmaint::location_state().drillholes.UsedHoleCount, c.used_holes);
   }
+}
+
+// The selections read their fields by the positions the names were found at once: every
+// row gives what a lookup by name gives, and a name the rows lack fails when it is read,
+// as the lookup fails.
+TEST_F(ReadingSelectionTest, FieldsByPositionReadWhatFieldsByNameReadAndAMissingOneFailsAlike) {
+  reading({{"TxLine", Value("100N")}, {"C1X", Value(5.5)}});
+  reading({{"TxLine", Value("200N")}, {"C1X", Value()}, {"MxError", Value(0.25)}});
+  kestrine::dao::Recordset rs =
+      db().OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY ReadingID",
+                         kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  const std::vector<std::string> names = {"MxError", "txline", "C1X", "ReadingID", "NoSuchColumn"};
+  const FieldPositions fields(rs, names);
+  int rows = 0;
+  for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
+    for (std::size_t k = 0; k + 1 < names.size(); ++k) {
+      SCOPED_TRACE(names[k]);
+      EXPECT_EQ(fields.value(k), rs.Fields(names[k]).value());
+      EXPECT_EQ(fields.field(k).name(), rs.Fields(names[k]).name());
+    }
+    std::string by_name, by_position;
+    try {
+      rs.Fields(names.back()).value();
+    } catch (const kestrine::dao::Error& e) {
+      by_name = e.what();
+    }
+    try {
+      fields.value(names.size() - 1);
+    } catch (const kestrine::dao::Error& e) {
+      by_position = e.what();
+    }
+    EXPECT_FALSE(by_name.empty());
+    EXPECT_EQ(by_position, by_name);
+  }
+  EXPECT_EQ(rows, 2);
 }
 
 TEST_F(DownholeSelectionTest, SelectionLeavesOutAReadingWithAnUnplacedElectrode) {
