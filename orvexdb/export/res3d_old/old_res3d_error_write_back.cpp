@@ -62,15 +62,22 @@ int32_t write_back_old_res3d_errors() {
   if (edits.empty()) return 0;
 
   kestrine::dao::Transaction transaction(db);
-  std::vector<int32_t> rows;
-  for (const OldErrorEdit& e : edits) {
-    db::execute_kept(
-        db,
-        "UPDATE [Readings Data Table] SET " + std::string(e.column) + " = ? WHERE ReadingID = ?",
-        {Value(e.value), Value(e.reading_id)});
-    if (rows.empty() || rows.back() != e.reading_id) rows.push_back(e.reading_id);
+  int32_t edited = 0;
+  // A reading's edits follow one another; both errors go in one statement, which
+  // rewrites the wide row once.
+  for (std::size_t i = 0; i < edits.size();) {
+    const int32_t id = edits[i].reading_id;
+    std::string columns;
+    std::vector<Value> params;
+    for (; i < edits.size() && edits[i].reading_id == id; ++i) {
+      columns += (columns.empty() ? "" : ", ") + std::string(edits[i].column) + " = ?";
+      params.emplace_back(edits[i].value);
+    }
+    params.emplace_back(id);
+    db::execute_kept(db, "UPDATE [Readings Data Table] SET " + columns + " WHERE ReadingID = ?",
+                     params);
+    ++edited;
   }
-  const auto edited = static_cast<int32_t>(rows.size());
   db::append_audit_record("Readings Data Table", util::util_state().user_name,
                           "Default data errors stored for the Res3dinv output of " +
                               std::to_string(edited) + " readings without errors");

@@ -516,18 +516,22 @@ TEST_F(ReadingSelectionTest, AssignedErrorsFillOnlyEmptyStoredErrorsInOneAudited
         reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)}, {"MxError", Value(3.0)}}));
     const int32_t empty = reading(with_ip(10));
     const int32_t zero = reading(with_ip(10, {{"ApparentResistivityError", Value(0.0)}}));
+    const int32_t own_res =
+        reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)}, {"MxError", Value(-1.0)}}));
     const int32_t other = reading({{"C1X", Value(-50.0)}, {"ApparentResistivity", Value(200.0)}});
     const int32_t skipped = reading({{"C1X", Value(-80.0)}, {"TransmitterCurrent", Value(0.0)}});
     const std::size_t audits = audit_rows().size();
     ASSERT_EQ((this->*select)().numOutputData, 2);
     EXPECT_EQ(output_selection_state().selected_row_records,
-              (std::vector<int32_t>{-1, 1, 2, 2, 2}));
+              (std::vector<int32_t>{-1, 1, 2, 2, 2, 2}));
     EXPECT_EQ(stored(measured, "ApparentResistivityError"), 7) << "a measured error stays";
     EXPECT_FLOAT_EQ(static_cast<float>(stored(measured, "MxError")), 3);
     for (const int32_t id : {empty, zero}) {
       EXPECT_FLOAT_EQ(static_cast<float>(stored(id, "ApparentResistivityError")), 6);
       EXPECT_FLOAT_EQ(static_cast<float>(stored(id, "MxError")), 1);
     }
+    EXPECT_EQ(stored(own_res, "ApparentResistivityError"), 7) << "one error stays, one fills";
+    EXPECT_FLOAT_EQ(static_cast<float>(stored(own_res, "MxError")), 1);
     EXPECT_FLOAT_EQ(static_cast<float>(stored(other, "ApparentResistivityError")), 11);
     EXPECT_EQ(stored(skipped, "ApparentResistivityError"), -1) << "a reading left out";
     EXPECT_EQ(stored(skipped, "MxError"), -1);
