@@ -23,40 +23,36 @@ struct OldErrorEdit {
   double value = 0;
 };
 
-bool positive(const Value& v) { return !v.is_null() && v.as_double() > 0; }
-
 }  // namespace
 
 int32_t write_back_old_res3d_errors() {
   OldRes3dReadingTable& table = old_res3d_state().table;
   kestrine::dao::Database& db = db::survey_database().database;
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;
-  std::vector<std::vector<int32_t>> readings_of(static_cast<std::size_t>(table.slot_count()) + 1);
+  std::vector<std::vector<const OldRes3dLoadedReading*>> readings_of(
+      static_cast<std::size_t>(table.slot_count()) + 1);
   for (const OldRes3dLoadedReading& l : table.loaded)
-    readings_of.at(static_cast<std::size_t>(l.slot)).push_back(l.reading_id);
+    readings_of.at(static_cast<std::size_t>(l.slot)).push_back(&l);
 
   std::vector<OldErrorEdit> edits;
   for (int32_t p = 1; p <= table.slot_count(); ++p) {
     const int32_t k = table.slot_at(p);
     const OldRes3dSlot& slot = table.slot(k);
     bool res_on = slot.res_write_back, mx_on = slot.mx_write_back;
-    for (const int32_t id : readings_of[static_cast<std::size_t>(k)]) {
+    for (const OldRes3dLoadedReading* l : readings_of[static_cast<std::size_t>(k)]) {
       if (!res_on && !mx_on) break;
-      auto row = db::open_kept(db,
-                               "SELECT ApparentResistivityError, MxError FROM [Readings Data "
-                               "Table] WHERE ReadingID = ?",
-                               {Value(id)});
-      if (row.IsEOF()) continue;
       const struct {
         bool& on;
+        bool stored;
         const char* column;
         double value;
-      } parts[] = {{res_on, "ApparentResistivityError", slot.reading.ApparentResistivityError},
-                   {mx_on, "MxError", slot.reading.MxError}};
+      } parts[] = {{res_on, l->resistivity_error_stored, "ApparentResistivityError",
+                    slot.reading.ApparentResistivityError},
+                   {mx_on, l->mx_error_stored, "MxError", slot.reading.MxError}};
       for (const auto& part : parts) {
         if (!part.on) continue;
-        if (!positive(row.Fields(part.column).value())) {
-          edits.push_back({id, part.column, part.value});
+        if (!part.stored) {
+          edits.push_back({l->reading_id, part.column, part.value});
         } else if (!ignore_stored) {
           part.on = false;
         }
@@ -66,15 +62,22 @@ int32_t write_back_old_res3d_errors() {
   if (edits.empty()) return 0;
 
   kestrine::dao::Transaction transaction(db);
-  std::vector<int32_t> rows;
-  for (const OldErrorEdit& e : edits) {
-    db::execute_kept(db,
-                     "UPDATE [Readings Data Table] SET " + std::string(e.column) +
-                         " = ? WHERE ReadingID = ?",
-                     {Value(e.value), Value(e.reading_id)});
-    if (rows.empty() || rows.back() != e.reading_id) rows.push_back(e.reading_id);
+  int32_t edited = 0;
+  // A reading's edits follow one another; both errors go in one statement, which
+  // rewrites the wide row once.
+  for (std::size_t i = 0; i < edits.size();) {
+    const int32_t id = edits[i].reading_id;
+    std::string columns;
+    std::vector<Value> params;
+    for (; i < edits.size() && edits[i].reading_id == id; ++i) {
+      columns += (columns.empty() ? "" : ", ") + std::string(edits[i].column) + " = ?";
+      params.emplace_back(edits[i].value);
+    }
+    params.emplace_back(id);
+    db::execute_kept(db, "UPDATE [Readings Data Table] SET " + columns + " WHERE ReadingID = ?",
+                     params);
+    ++edited;
   }
-  const auto edited = static_cast<int32_t>(rows.size());
   db::append_audit_record("Readings Data Table", util::util_state().user_name,
                           "Default data errors stored for the Res3dinv output of " +
                               std::to_string(edited) + " readings without errors");

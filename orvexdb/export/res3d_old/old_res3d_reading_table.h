@@ -31,6 +31,9 @@ struct OldRes3dSlot {
 struct OldRes3dLoadedReading {
   int32_t reading_id = 0;
   int32_t slot = 0;
+  // Whether the reading held an error of its own (above 0) when it was loaded.
+  bool resistivity_error_stored = false;
+  bool mx_error_stored = false;
 };
 
 class OldRes3dReadingTable {

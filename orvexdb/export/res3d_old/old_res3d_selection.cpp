@@ -5,10 +5,13 @@
 #include "export/res3d_old/old_res3d_reading_table.h"
 #include "export/res3d_old/old_res3d_slot_placement.h"
 #include "export/selection/electrode_line_columns.h"
+#include "export/selection/reading_fields.h"
 #include "export/selection/use_flags.h"
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "dao/layer_state.h"
+#include "dao/transaction.h"
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
@@ -45,20 +48,79 @@ struct OldElectrode {
 constexpr const auto& kOldElectrodes = electrode_line_columns;
 enum { kC1, kC2, kP1, kP2 };
 
-Value field(Recordset& rs, const std::string& column) { return rs.Fields(column).value(); }
-
-double number(Recordset& rs, const std::string& column, double null_value = 0) {
-  const Value v = field(rs, column);
-  return v.is_null() ? null_value : v.as_double();
-}
-
-std::string text(Recordset& rs, const std::string& column) {
-  const Value v = field(rs, column);
-  return v.is_null() ? std::string() : v.as_text();
-}
-
 double to_step(double value, double step) {
   return step > 0 ? step * kestrine::base::round_half_even(value / step) : value;
+}
+
+// The fields the loader reads of each row, by their place in loader_field_names: these,
+// then for each electrode the fields of ElectrodeField.
+enum LoaderField : std::size_t {
+  fSurveyType,
+  fDataType,
+  fReadingSense,
+  fDownholeDataType,
+  fReadingID,
+  fTransmitterCurrent,
+  fPrimaryVoltage,
+  fApparentResistivity,
+  fApparentResistivityError,
+  fMxError,
+  fPlotPoint,
+  fPlotPointX,
+  fPlotPointY,
+  fMapPlotPointX,
+  fMapPlotPointY,
+  fNLevel,
+  fTxDipole,
+  fRxDipole,
+  fElectrodeFields
+};
+enum ElectrodeField : std::size_t {
+  eStation,
+  eLine,
+  eLineNumber,
+  eX,
+  eY,
+  eZ,
+  eDepth,
+  eMapX,
+  eMapY
+};
+constexpr std::size_t kFieldsPerElectrode = 9;
+
+constexpr std::size_t electrode_field(std::size_t electrode, ElectrodeField f) {
+  return fElectrodeFields + electrode * kFieldsPerElectrode + f;
+}
+
+// `local` names the electrodes' local positions, else their map positions.
+std::vector<std::string> loader_field_names(bool local) {
+  std::vector<std::string> names = {"SurveyType",
+                                    "DataType",
+                                    "ReadingSense",
+                                    "DownholeDataType",
+                                    "ReadingID",
+                                    "TransmitterCurrent",
+                                    "PrimaryVoltage",
+                                    "ApparentResistivity",
+                                    "ApparentResistivityError",
+                                    "MxError",
+                                    "PlotPoint",
+                                    "PlotPointX",
+                                    "PlotPointY",
+                                    "MapPlotPointX",
+                                    "MapPlotPointY",
+                                    "NLevel",
+                                    "TxDipole",
+                                    "RxDipole"};
+  for (const ElectrodeLineColumns& e : kOldElectrodes) {
+    const std::string name = e.name;
+    const std::string xy = local ? name : "Map" + name;
+    for (const std::string& column :
+         {name, std::string(e.line), std::string(e.line_number), xy + "X", xy + "Y", name + "Z",
+          name + "Depth", "Map" + name + "X", "Map" + name + "Y"})
+      names.push_back(column);
+  }
+  return names;
 }
 
 bool pole_transmitter(int32_t type) {
@@ -113,12 +175,20 @@ class OldRes3dLoader {
       state_.drillholes_loaded = true;
     }
     table_.line_orientation = 0;
-    state_.readings = db::open_kept(db_, old_res3d_readings_query(c_));
+    // Nothing writes through the readings: a read-only dynaset fetches only the few dozen
+    // of the row's fields read. The text stays the layer's current SQL for error reports.
+    const std::string query = old_res3d_readings_query(c_);
+    kestrine::dao::layer_state().current_sql = query;
+    state_.readings = db_.OpenRecordset(query, kestrine::dao::RecordsetType::ReadOnlyDynaset);
+    f_ = FieldPositions(state_.readings, loader_field_names(local_positions()));
   }
 
   void load_rows() {
     Recordset& rs = state_.readings;
     if (rs.IsEOF()) return;
+    // A dynaset fetches each row as it is reached: one read transaction for them all
+    // spares a lock of the file a row.
+    kestrine::dao::Transaction reading(db_);
     rs.MoveLast();
     table_.loaded.reserve(static_cast<std::size_t>(rs.RecordCount()));
     rs.MoveFirst();
@@ -127,16 +197,18 @@ class OldRes3dLoader {
       // A long selection keeps the window answering.
       util::yield_to_events();
     }
+    reading.commit();
   }
 
  private:
   void load_row(Recordset& rs) {
     int16_t use = 0, use_res = 0, use_ip = 0;
     set_use_flags(rs, use, use_res, use_ip, tree_flags_);
-    if (!passes_value_test(rs, use, use_res, use_ip)) return;
-    const int32_t type = static_cast<int32_t>(number(rs, "SurveyType"));
-    for (std::size_t i = 0; i < e_.size(); ++i) e_[i].station = number(rs, kOldElectrodes[i].name);
-    if (!place_electrodes(rs)) return;
+    if (!passes_value_test(use, use_res, use_ip)) return;
+    const int32_t type = static_cast<int32_t>(number(fSurveyType));
+    for (std::size_t i = 0; i < e_.size(); ++i)
+      e_[i].station = number(electrode_field(i, eStation));
+    if (!place_electrodes()) return;
     apply_remote_electrodes(type);
     if (c_.use_output_transform) {
       for (OldElectrode& e : e_)
@@ -145,39 +217,40 @@ class OldRes3dLoader {
     }
     if (!inside_electrode_clip()) return;
     round_positions();
-    if (!usable_geometric_term(rs)) return;
+    if (!usable_geometric_term()) return;
 
     OldRes3dPlacementKeys keys;
     keys.survey_type = type;
-    keys.line_numbers = current_line_numbers(rs, type);
+    keys.line_numbers = current_line_numbers(type);
     keys.C1 = e_[kC1].station, keys.C2 = e_[kC2].station;
     keys.P1 = e_[kP1].station, keys.P2 = e_[kP2].station;
-    keys.C1Depth = number(rs, "C1Depth");
-    keys.P1Depth = number(rs, "P1Depth");
+    keys.C1Depth = number(electrode_field(kC1, eDepth));
+    keys.P1Depth = number(electrode_field(kP1, eDepth));
     bool is_new = false;
     const int32_t k = place_old_res3d_reading(table_, keys, o_.output_average != 0, is_new);
     fill_slot(rs, table_.slot(k), type, use_res != 0, use_ip != 0);
-    table_.loaded.push_back({static_cast<int32_t>(number(rs, "ReadingID")), k});
+    // The errors the reading holds decide, once the file is written, which estimates are
+    // stored into it; nothing changes them in between.
+    table_.loaded.push_back({static_cast<int32_t>(number(fReadingID)), k,
+                             number(fApparentResistivityError) > 0, number(fMxError) > 0});
   }
 
   // An empty value that the reading needs fails the test like a value out of range.
-  bool passes_value_test(Recordset& rs, int16_t use, int16_t use_res, int16_t use_ip) const {
-    const Value current = field(rs, "TransmitterCurrent");
+  bool passes_value_test(int16_t use, int16_t use_res, int16_t use_ip) const {
+    const Value current = f_.value(fTransmitterCurrent);
     if (current.is_null() || current.as_double() <= 0) return false;
-    const Value vp = field(rs, "PrimaryVoltage");
-    const Value rho = field(rs, "ApparentResistivity");
+    const Value vp = f_.value(fPrimaryVoltage);
+    const Value rho = f_.value(fApparentResistivity);
     if (!vp.is_null() && !rho.is_null() && vp.as_double() < -9990 && rho.as_double() < -9990)
       return false;
     if (!use || (!use_res && !use_ip)) return false;
-    for (const char* column : {"PlotPoint", "PlotPointX", "PlotPointY"})
-      if (field(rs, column).is_null()) return false;
-    for (const ElectrodeLineColumns& e : kOldElectrodes) {
-      const std::string name = e.name;
-      if (field(rs, name).is_null()) return false;
+    for (const LoaderField column : {fPlotPoint, fPlotPointX, fPlotPointY})
+      if (f_.value(column).is_null()) return false;
+    for (std::size_t i = 0; i < kOldElectrodes.size(); ++i) {
+      if (f_.value(electrode_field(i, eStation)).is_null()) return false;
       if (state_.drillholes_loaded) continue;
-      const std::string xy = local_positions() ? name : "Map" + name;
-      for (const std::string& column : {xy + "X", xy + "Y", name + "Z"})
-        if (field(rs, column).is_null()) return false;
+      for (const ElectrodeField column : {eX, eY, eZ})
+        if (f_.value(electrode_field(i, column)).is_null()) return false;
     }
     return true;
   }
@@ -185,36 +258,35 @@ class OldRes3dLoader {
   bool local_positions() const { return o_.coordinate_mode != 1 || o_.res3d_trapezoidal_mesh != 0; }
 
   // False when a downhole electrode has no stored position.
-  bool place_electrodes(Recordset& rs) {
+  bool place_electrodes() {
     for (std::size_t i = 0; i < e_.size(); ++i) {
-      const std::string name = kOldElectrodes[i].name;
       OldElectrode& e = e_[i];
       if (state_.drillholes_loaded) {
-        if (!place_in_hole(rs, kOldElectrodes[i], e)) return false;
+        if (!place_in_hole(i, e)) return false;
         continue;
       }
-      const std::string xy = local_positions() ? name : "Map" + name;
-      e.x = number(rs, xy + "X");
-      e.y = number(rs, xy + "Y");
-      e.z = number(rs, name + "Z");
+      e.x = number(electrode_field(i, eX));
+      e.y = number(electrode_field(i, eY));
+      e.z = number(electrode_field(i, eZ));
     }
     return true;
   }
 
-  bool place_in_hole(Recordset& rs, const ElectrodeLineColumns& columns, OldElectrode& e) {
+  bool place_in_hole(std::size_t electrode, OldElectrode& e) {
     Recordset row = db::open_kept(
         db_, "SELECT Depth FROM [Drillhole Electrodes] WHERE HoleNumber = ? AND Station = ?",
-        {Value(kestrine::base::round_half_even(number(rs, columns.line_number))),
+        {Value(kestrine::base::round_half_even(number(electrode_field(electrode, eLineNumber)))),
          Value(kestrine::base::round_half_even(e.station))});
     if (row.IsEOF()) return false;
-    const std::string label(kestrine::base::trim_blanks(text(rs, columns.line)));
+    const std::string label(
+        kestrine::base::trim_blanks(f_.text(electrode_field(electrode, eLine))));
     const dbmaint::Drillhole* hole = find_hole(label);
     if (hole == nullptr)
       throw std::runtime_error("The line \"" + label +
                                "\" of a downhole electrode names no drillhole");
     e.x = hole->X;
     e.y = hole->Y;
-    e.z = kestrine::base::round_half_even(number(row, "Depth"));
+    e.z = kestrine::base::round_half_even(field_number(row, "Depth", 0));
     return true;
   }
 
@@ -252,7 +324,7 @@ class OldRes3dLoader {
     }
   }
 
-  bool usable_geometric_term(Recordset& rs) const {
+  bool usable_geometric_term() const {
     const auto at = [&](int i, bool with_depth) {
       return db::ElectrodePosition{e_[i].x, e_[i].y, with_depth ? e_[i].z : 0.0};
     };
@@ -262,14 +334,14 @@ class OldRes3dLoader {
                            : db::calculate_geometric_factor(at(kP1, false), at(kP2, false),
                                                             at(kC1, false), at(kC2, false));
     const bool frequency =
-        static_cast<int32_t>(number(rs, "DataType")) == db::code(db::DataType::FrequencyDomain);
+        static_cast<int32_t>(number(fDataType)) == db::code(db::DataType::FrequencyDomain);
     return std::abs(db::stored_geometric_factor(g, frequency)) >= kSmallestTerm ||
            o_.output_secondary == 1;
   }
 
-  std::array<double, 4> current_line_numbers(Recordset& rs, int32_t type) const {
+  std::array<double, 4> current_line_numbers(int32_t type) const {
     std::array<double, 4> n{};
-    for (std::size_t i = 0; i < n.size(); ++i) n[i] = number(rs, kOldElectrodes[i].line_number);
+    for (std::size_t i = 0; i < n.size(); ++i) n[i] = number(electrode_field(i, eLineNumber));
     if (c_.ignore_fixed_electrodes && pole_transmitter(type)) n[kC2] = n[kC1];
     if (c_.ignore_fixed_electrodes && pole_receiver(type)) n[kP2] = n[kP1];
     return n;
@@ -281,53 +353,55 @@ class OldRes3dLoader {
     const bool copy_tx = ignore_fixed && pole_transmitter(type);
     const bool copy_rx = ignore_fixed && pole_receiver(type);
     r.SurveyType = type;
-    r.DataType = static_cast<int32_t>(number(rs, "DataType"));
-    r.ReadingSense = static_cast<int32_t>(number(rs, "ReadingSense"));
+    r.DataType = static_cast<int32_t>(number(fDataType));
+    r.ReadingSense = static_cast<int32_t>(number(fReadingSense));
     r.DownholeDataType = kestrine::base::round_half_even_to_int32(
-        db::field_value_or_null(field(rs, "DownholeDataType")));
+        db::field_value_or_null(f_.value(fDownholeDataType)));
     r.UseReading = r.UseRes = r.UseIP = -1;
-    r.TxLine = text(rs, "TxLine");
-    r.TxLineNumber = number(rs, "TxLineNumber");
-    r.RxLine = text(rs, "RxLine");
-    r.RxLineNumber = number(rs, "RxLineNumber");
-    r.Tx2Line = copy_tx ? r.TxLine : text(rs, "Tx2Line");
-    r.Tx2LineNumber = copy_tx ? r.TxLineNumber : number(rs, "Tx2LineNumber");
-    r.Rx2Line = copy_rx ? r.RxLine : text(rs, "Rx2Line");
-    r.Rx2LineNumber = copy_rx ? r.RxLineNumber : number(rs, "Rx2LineNumber");
-    if (!field(rs, "TxDipole").is_null()) r.TxDipole = static_cast<float>(number(rs, "TxDipole"));
-    if (!field(rs, "RxDipole").is_null()) r.RxDipole = static_cast<float>(number(rs, "RxDipole"));
+    r.TxLine = f_.text(electrode_field(kC1, eLine));
+    r.TxLineNumber = number(electrode_field(kC1, eLineNumber));
+    r.RxLine = f_.text(electrode_field(kP1, eLine));
+    r.RxLineNumber = number(electrode_field(kP1, eLineNumber));
+    r.Tx2Line = copy_tx ? r.TxLine : f_.text(electrode_field(kC2, eLine));
+    r.Tx2LineNumber = copy_tx ? r.TxLineNumber : number(electrode_field(kC2, eLineNumber));
+    r.Rx2Line = copy_rx ? r.RxLine : f_.text(electrode_field(kP2, eLine));
+    r.Rx2LineNumber = copy_rx ? r.RxLineNumber : number(electrode_field(kP2, eLineNumber));
+    if (!f_.value(fTxDipole).is_null()) r.TxDipole = static_cast<float>(number(fTxDipole));
+    if (!f_.value(fRxDipole).is_null()) r.RxDipole = static_cast<float>(number(fRxDipole));
     if (table_.line_orientation == 0) {
       const char last = r.TxLine.empty() ? '\0' : r.TxLine.back();
       table_.line_orientation = last == 'N' || last == 'S' ? 1 : -1;
     }
-    r.PlotPoint = number(rs, "PlotPoint");
-    r.PlotPointX = number(rs, "PlotPointX");
-    r.PlotPointY = number(rs, "PlotPointY");
-    if (!field(rs, "NLevel").is_null()) r.NLevel = number(rs, "NLevel");
-    if (!field(rs, "MapPlotPointX").is_null()) {
-      r.MapPlotPointX = number(rs, "MapPlotPointX");
-      r.MapPlotPointY = number(rs, "MapPlotPointY");
+    r.PlotPoint = number(fPlotPoint);
+    r.PlotPointX = number(fPlotPointX);
+    r.PlotPointY = number(fPlotPointY);
+    if (!f_.value(fNLevel).is_null()) r.NLevel = number(fNLevel);
+    if (!f_.value(fMapPlotPointX).is_null()) {
+      r.MapPlotPointX = number(fMapPlotPointX);
+      r.MapPlotPointY = number(fMapPlotPointY);
     }
-    fill_positions(rs, r, copy_tx, copy_rx);
+    fill_positions(r, copy_tx, copy_rx);
     add_values(rs, slot, use_res, use_ip);
   }
 
-  void fill_positions(Recordset& rs, db::ReadingRecord& r, bool copy_tx, bool copy_rx) {
+  void fill_positions(db::ReadingRecord& r, bool copy_tx, bool copy_rx) {
     const auto z = [](double v) { return v <= kUnsetElevation ? 0.0 : v; };
     r.C1 = e_[kC1].station, r.C2 = e_[kC2].station, r.P1 = e_[kP1].station, r.P2 = e_[kP2].station;
     r.C1X = e_[kC1].x, r.C2X = e_[kC2].x, r.P1X = e_[kP1].x, r.P2X = e_[kP2].x;
     r.C1Y = e_[kC1].y, r.C2Y = e_[kC2].y, r.P1Y = e_[kP1].y, r.P2Y = e_[kP2].y;
     r.C1Z = z(e_[kC1].z), r.C2Z = z(e_[kC2].z), r.P1Z = z(e_[kP1].z), r.P2Z = z(e_[kP2].z);
     // The depths order readings at one station of a hole.
-    r.C1Depth = number(rs, "C1Depth"), r.C2Depth = number(rs, "C2Depth");
-    r.P1Depth = number(rs, "P1Depth"), r.P2Depth = number(rs, "P2Depth");
-    if (o_.coordinate_mode != 1 || field(rs, "MapC1X").is_null()) return;
-    r.MapC1X = number(rs, "MapC1X"), r.MapC1Y = number(rs, "MapC1Y");
-    r.MapP1X = number(rs, "MapP1X"), r.MapP1Y = number(rs, "MapP1Y");
-    r.MapC2X = copy_tx ? r.MapC1X : number(rs, "MapC2X");
-    r.MapC2Y = copy_tx ? r.MapC1Y : number(rs, "MapC2Y");
-    r.MapP2X = copy_rx ? r.MapP1X : number(rs, "MapP2X");
-    r.MapP2Y = copy_rx ? r.MapP1Y : number(rs, "MapP2Y");
+    r.C1Depth = number(electrode_field(kC1, eDepth));
+    r.C2Depth = number(electrode_field(kC2, eDepth));
+    r.P1Depth = number(electrode_field(kP1, eDepth));
+    r.P2Depth = number(electrode_field(kP2, eDepth));
+    if (o_.coordinate_mode != 1 || f_.value(electrode_field(kC1, eMapX)).is_null()) return;
+    r.MapC1X = number(electrode_field(kC1, eMapX)), r.MapC1Y = number(electrode_field(kC1, eMapY));
+    r.MapP1X = number(electrode_field(kP1, eMapX)), r.MapP1Y = number(electrode_field(kP1, eMapY));
+    r.MapC2X = copy_tx ? r.MapC1X : number(electrode_field(kC2, eMapX));
+    r.MapC2Y = copy_tx ? r.MapC1Y : number(electrode_field(kC2, eMapY));
+    r.MapP2X = copy_rx ? r.MapP1X : number(electrode_field(kP2, eMapX));
+    r.MapP2Y = copy_rx ? r.MapP1Y : number(electrode_field(kP2, eMapY));
     const double step = o_.res3d_electrode_rounding;
     if (step <= 0) return;
     for (double* v :
@@ -337,18 +411,18 @@ class OldRes3dLoader {
 
   void add_values(Recordset& rs, OldRes3dSlot& slot, bool use_res, bool use_ip) {
     db::ReadingRecord& r = slot.reading;
-    const Value vp = field(rs, "PrimaryVoltage");
+    const Value vp = f_.value(fPrimaryVoltage);
     if (!vp.is_null()) {
       ++slot.voltage_count;
-      r.TransmitterCurrent += static_cast<float>(number(rs, "TransmitterCurrent"));
+      r.TransmitterCurrent += static_cast<float>(number(fTransmitterCurrent));
       r.PrimaryVoltage += o_.res3d_vector_data ? vp.as_double() : std::abs(vp.as_double());
     }
-    const Value rho = field(rs, "ApparentResistivity");
+    const Value rho = f_.value(fApparentResistivity);
     // An unset resistivity (below -9990) beside a valid voltage is no value to average.
     if (!rho.is_null() && use_res && rho.as_double() >= -9990) {
       ++slot.resistivity_count;
       r.ApparentResistivity += rho.as_double();
-      const double error = number(rs, "ApparentResistivityError");
+      const double error = number(fApparentResistivityError);
       if (error > 0) {
         ++slot.resistivity_error_count;
         r.ApparentResistivityError += error;
@@ -367,12 +441,14 @@ class OldRes3dLoader {
     if (!(value > 0 || o_.positive_mx_only == 0 || o_.output_average != 0)) return;
     ++slot.chargeability_count;
     r.Mx += value;
-    const double error = number(rs, "MxError");
+    const double error = number(fMxError);
     if (error > 0) {
       ++slot.chargeability_error_count;
       r.MxError += error;
     }
   }
+
+  double number(std::size_t k) const { return f_.number(k, 0); }
 
   const SelectionChoices& c_;
   const OutputOptions& o_;
@@ -380,6 +456,7 @@ class OldRes3dLoader {
   OldRes3dReadingTable& table_;
   kestrine::dao::Database& db_;
   NodeUseFlags tree_flags_;
+  FieldPositions f_;
   std::array<OldElectrode, 4> e_{};
   double cx_ = 0, hx_ = 0, cy_ = 0, hy_ = 0;
 };

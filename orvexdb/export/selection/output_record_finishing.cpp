@@ -96,24 +96,32 @@ int32_t write_back_assigned_errors() {
     if (k <= 0) continue;
     const OutputReadingRecord& r = output_record(k);
     const kestrine::dao::Value id(state.selected_row_ids[row]);
-    bool touched = false;
-    // A stored error is the reading's own measurement: only an empty one is filled.
-    if (stores_res_error(r)) {
+    const bool res = stores_res_error(r);
+    const bool mx = r.MxErrorAssigned != 0;
+    // A stored error is the reading's own measurement: only an empty one is filled. Both
+    // errors go in one statement, which rewrites the wide row once.
+    if (res && mx) {
+      db::execute_kept(
+          db,
+          "UPDATE [Readings Data Table] SET ApparentResistivityError = CASE WHEN "
+          "ApparentResistivityError IS NULL OR ApparentResistivityError <= 0 THEN ? ELSE "
+          "ApparentResistivityError END, MxError = CASE WHEN MxError IS NULL OR MxError <= 0 "
+          "THEN ? ELSE MxError END WHERE ReadingID = ? AND (ApparentResistivityError IS NULL OR "
+          "ApparentResistivityError <= 0 OR MxError IS NULL OR MxError <= 0)",
+          {kestrine::dao::Value(r.ResError), kestrine::dao::Value(r.MxError), id});
+    } else if (res) {
       db::execute_kept(db,
                        "UPDATE [Readings Data Table] SET ApparentResistivityError = ? WHERE "
                        "ReadingID = ? AND (ApparentResistivityError IS NULL OR "
                        "ApparentResistivityError <= 0)",
                        {kestrine::dao::Value(r.ResError), id});
-      touched = true;
-    }
-    if (r.MxErrorAssigned) {
+    } else if (mx) {
       db::execute_kept(db,
                        "UPDATE [Readings Data Table] SET MxError = ? WHERE ReadingID = ? AND "
                        "(MxError IS NULL OR MxError <= 0)",
                        {kestrine::dao::Value(r.MxError), id});
-      touched = true;
     }
-    if (touched) ++edited;
+    if (res || mx) ++edited;
   }
   db::append_audit_record("Readings Data Table", util::util_state().user_name,
                           "Default data errors stored for the output of " + std::to_string(edited) +

@@ -47,21 +47,63 @@ std::array<OutputElectrode*, 4> electrodes_of(WorkingElectrodes& e) {
   return {&e.C1, &e.C2, &e.P1, &e.P2};
 }
 
-LineLabelSet labels_of(Recordset& rs, const char* line, const char* number, const char* line2,
-                       const char* number2) {
+// The fields the selection reads of each row, by their place in selection_field_names:
+// these, then for each electrode the fields of ElectrodeField.
+enum SelectionField : std::size_t {
+  fReadingID,
+  fSurveyType,
+  fTransmitterCurrent,
+  fApparentResistivity,
+  fPrimaryVoltage,
+  fDataType,
+  fDownholeDataType,
+  fApparentResistivityError,
+  fMxError,
+  fTxLine,
+  fTxLineNumber,
+  fTx2Line,
+  fTx2LineNumber,
+  fRxLine,
+  fRxLineNumber,
+  fRx2Line,
+  fRx2LineNumber,
+  fElectrodeFields
+};
+enum ElectrodeField : std::size_t { eStation, eDepth, eX, eY, eZ };
+constexpr std::size_t kFieldsPerElectrode = 5;
+
+constexpr std::size_t electrode_field(std::size_t electrode, ElectrodeField f) {
+  return fElectrodeFields + electrode * kFieldsPerElectrode + f;
+}
+
+// `map` names the electrodes' map positions, else their local positions.
+std::vector<std::string> selection_field_names(bool map) {
+  std::vector<std::string> names = {
+      "ReadingID",      "SurveyType", "TransmitterCurrent", "ApparentResistivity",
+      "PrimaryVoltage", "DataType",   "DownholeDataType",   "ApparentResistivityError",
+      "MxError",        "TxLine",     "TxLineNumber",       "Tx2Line",
+      "Tx2LineNumber",  "RxLine",     "RxLineNumber",       "Rx2Line",
+      "Rx2LineNumber"};
+  for (const char* electrode : kElectrodeNames) {
+    const std::string name = electrode;
+    const std::string prefix = map ? "Map" + name : name;
+    for (const std::string& column : {name, name + "Depth", prefix + "X", prefix + "Y", name + "Z"})
+      names.push_back(column);
+  }
+  return names;
+}
+
+// The line labels starting at `line`: the line, its number, the second line, its number.
+LineLabelSet labels_of(const FieldPositions& f, SelectionField line) {
   LineLabelSet s;
-  s.Line = field_text(rs, line);
-  s.LineNumber = field_number(rs, number, 0);
-  s.Line2 = field_text(rs, line2);
-  s.Line2Number = field_number(rs, number2, 0);
+  s.Line = f.text(line);
+  s.LineNumber = f.number(line + 1, 0);
+  s.Line2 = f.text(line + 2);
+  s.Line2Number = f.number(line + 3, 0);
   return s;
 }
-LineLabelSet transmitter_labels(Recordset& rs) {
-  return labels_of(rs, "TxLine", "TxLineNumber", "Tx2Line", "Tx2LineNumber");
-}
-LineLabelSet receiver_labels(Recordset& rs) {
-  return labels_of(rs, "RxLine", "RxLineNumber", "Rx2Line", "Rx2LineNumber");
-}
+LineLabelSet transmitter_labels(const FieldPositions& f) { return labels_of(f, fTxLine); }
+LineLabelSet receiver_labels(const FieldPositions& f) { return labels_of(f, fRxLine); }
 
 void append_id(std::string& list, int32_t id) {
   if (!list.empty()) list += ',';
@@ -131,6 +173,7 @@ class Selection {
     main_ = db.OpenRecordset("SELECT * FROM [Readings Data Table] " + q.condition + q.main_clip +
                                  q.main_nodes + selection_order(swap_),
                              kestrine::dao::RecordsetType::ReadOnlyDynaset, q.values);
+    f_ = FieldPositions(main_, selection_field_names(o_.coordinate_mode == 1));
     if (o_.clip_to_limits) {
       out_.xmin = c_.clip_min_x;
       out_.xmax = c_.clip_max_x;
@@ -148,7 +191,7 @@ class Selection {
     // spares a lock of the file a row.
     kestrine::dao::Transaction reading(db::survey_database().database);
     for (; !main_.IsEOF(); main_.MoveNext()) {
-      state_.selected_row_ids.push_back(main_.Fields("ReadingID").value().as_long());
+      state_.selected_row_ids.push_back(f_.value(fReadingID).as_long());
       state_.selected_row_records.push_back(-1);
       const int32_t k = read_row();
       if (k > 0) state_.selected_row_records.back() = k;
@@ -161,14 +204,14 @@ class Selection {
  private:
   // The record the row went into, or -1 when it was left out.
   int32_t read_row() {
-    const int32_t survey_type = static_cast<int32_t>(field_number(main_, "SurveyType", 0));
+    const int32_t survey_type = static_cast<int32_t>(f_.number(fSurveyType, 0));
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(main_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return -1;
     if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res) return -1;
-    const Value current = main_.Fields("TransmitterCurrent").value();
-    const Value rho = main_.Fields("ApparentResistivity").value();
-    const Value vp = main_.Fields("PrimaryVoltage").value();
+    const Value current = f_.value(fTransmitterCurrent);
+    const Value rho = f_.value(fApparentResistivity);
+    const Value vp = f_.value(fPrimaryVoltage);
     if (!current.is_null() && current.as_double() <= 0) return -1;
     if (!rho.is_null() && !vp.is_null() && rho.as_double() < -9990 && vp.as_double() < -9990)
       return -1;
@@ -183,8 +226,8 @@ class Selection {
       if (rules_.labels_follow_reciprocal_exchange) {
         std::swap(first_, second_);
       } else {
-        first_ = receiver_labels(main_);
-        second_ = transmitter_labels(main_);
+        first_ = receiver_labels(f_);
+        second_ = transmitter_labels(f_);
       }
     }
     const int32_t k = record_for_row();
@@ -200,15 +243,13 @@ class Selection {
   bool place_electrodes(int32_t survey_type) {
     const auto working = electrodes_of(e_);
     for (std::size_t i = 0; i < working.size(); ++i) {
-      const std::string name = kElectrodeNames[i];
       OutputElectrode& e = *working[i];
-      e.station = db::field_value_or_null(main_.Fields(name).value());
-      e.depth = field_number(main_, name + "Depth", 0);
+      e.station = db::field_value_or_null(f_.value(electrode_field(i, eStation)));
+      e.depth = f_.number(electrode_field(i, eDepth), 0);
       if (drillholes_) continue;
-      const std::string prefix = o_.coordinate_mode == 1 ? "Map" + name : name;
-      e.x = field_number(main_, prefix + "X", 0);
-      e.y = field_number(main_, prefix + "Y", 0);
-      e.z = o_.use_elevations == 1 ? field_number(main_, name + "Z", -1.0e32) : 0;
+      e.x = f_.number(electrode_field(i, eX), 0);
+      e.y = f_.number(electrode_field(i, eY), 0);
+      e.z = o_.use_elevations == 1 ? f_.number(electrode_field(i, eZ), -1.0e32) : 0;
     }
     if (drillholes_) {
       int16_t do_point = -1;
@@ -228,12 +269,12 @@ class Selection {
         ((near(e_.P2.station, kRemoteStation) && e_.P1.station != e_.P2.station) || ignore_fixed))
       e_.P2 = e_.P1;
     if (swap_) {
-      first_ = receiver_labels(main_);
-      second_ = transmitter_labels(main_);
+      first_ = receiver_labels(f_);
+      second_ = transmitter_labels(f_);
       swap_electrodes(e_);
     } else {
-      first_ = transmitter_labels(main_);
-      second_ = receiver_labels(main_);
+      first_ = transmitter_labels(f_);
+      second_ = receiver_labels(f_);
     }
     if (ignore_fixed) {
       LineLabelSet& tx = swap_ ? second_ : first_;
@@ -292,9 +333,9 @@ class Selection {
   }
 
   void fill_record(OutputReadingRecord& r) {
-    r.DataType = static_cast<int32_t>(field_number(main_, "DataType", 0));
+    r.DataType = static_cast<int32_t>(f_.number(fDataType, 0));
     r.DownholeDataType = kestrine::base::round_half_even_to_int32(
-        db::field_value_or_null(main_.Fields("DownholeDataType").value()));
+        db::field_value_or_null(f_.value(fDownholeDataType)));
     r.UseRes = r.UseIP = r.UseReading = -1;
     r.TxLine = first_.Line;
     r.TxLineNumber = first_.LineNumber;
@@ -348,7 +389,7 @@ class Selection {
     if (rho.is_null() || !use_res || rho.as_double() < -9990) return;
     ++r.ResCount;
     r.Resistivity += rho.as_double();
-    const Value error = main_.Fields("ApparentResistivityError").value();
+    const Value error = f_.value(fApparentResistivityError);
     if (!error.is_null() && error.as_double() > 0) {
       ++r.ResErrorCount;
       r.ResError += error.as_double();
@@ -375,7 +416,7 @@ class Selection {
     if (valid && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
       ++r.IPCount;
       r.Mx += value;
-      const Value error = main_.Fields("MxError").value();
+      const Value error = f_.value(fMxError);
       if (!error.is_null() && error.as_double() > 0) {
         ++r.MxErrorCount;
         r.MxError += error.as_double();
@@ -392,6 +433,7 @@ class Selection {
   const bool swap_;
   NodeUseFlags tree_flags_;
   Recordset main_;
+  FieldPositions f_;
   bool drillholes_ = false;
   WorkingElectrodes e_;
   LineLabelSet first_, second_;

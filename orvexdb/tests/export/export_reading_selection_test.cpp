@@ -5,6 +5,7 @@
 #include "export/output_window_state.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_selection_state.h"
+#include "export/selection/reading_fields.h"
 #include "export/selection/select_output_dataset.h"
 #include "export/ubc3d/dcip3d_old_selection.h"
 #include "util/runtime/event_pump.h"
@@ -515,18 +516,22 @@ TEST_F(ReadingSelectionTest, AssignedErrorsFillOnlyEmptyStoredErrorsInOneAudited
         reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)}, {"MxError", Value(3.0)}}));
     const int32_t empty = reading(with_ip(10));
     const int32_t zero = reading(with_ip(10, {{"ApparentResistivityError", Value(0.0)}}));
+    const int32_t own_res =
+        reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)}, {"MxError", Value(-1.0)}}));
     const int32_t other = reading({{"C1X", Value(-50.0)}, {"ApparentResistivity", Value(200.0)}});
     const int32_t skipped = reading({{"C1X", Value(-80.0)}, {"TransmitterCurrent", Value(0.0)}});
     const std::size_t audits = audit_rows().size();
     ASSERT_EQ((this->*select)().numOutputData, 2);
     EXPECT_EQ(output_selection_state().selected_row_records,
-              (std::vector<int32_t>{-1, 1, 2, 2, 2}));
+              (std::vector<int32_t>{-1, 1, 2, 2, 2, 2}));
     EXPECT_EQ(stored(measured, "ApparentResistivityError"), 7) << "a measured error stays";
     EXPECT_FLOAT_EQ(static_cast<float>(stored(measured, "MxError")), 3);
     for (const int32_t id : {empty, zero}) {
       EXPECT_FLOAT_EQ(static_cast<float>(stored(id, "ApparentResistivityError")), 6);
       EXPECT_FLOAT_EQ(static_cast<float>(stored(id, "MxError")), 1);
     }
+    EXPECT_EQ(stored(own_res, "ApparentResistivityError"), 7) << "one error stays, one fills";
+    EXPECT_FLOAT_EQ(static_cast<float>(stored(own_res, "MxError")), 1);
     EXPECT_FLOAT_EQ(static_cast<float>(stored(other, "ApparentResistivityError")), 11);
     EXPECT_EQ(stored(skipped, "ApparentResistivityError"), -1) << "a reading left out";
     EXPECT_EQ(stored(skipped, "MxError"), -1);
@@ -636,6 +641,41 @@ TEST_F(DownholeSelectionTest, HoleElectrodesTakeTheirTablePositionAndRoundedDept
     EXPECT_EQ(do_point, c.do_point);
     EXPECT_EQ(dbmaint::location_state().drillholes.UsedHoleCount, c.used_holes);
   }
+}
+
+// The selections read their fields by the positions the names were found at once: every
+// row gives what a lookup by name gives, and a name the rows lack fails when it is read,
+// as the lookup fails.
+TEST_F(ReadingSelectionTest, FieldsByPositionReadWhatFieldsByNameReadAndAMissingOneFailsAlike) {
+  reading({{"TxLine", Value("100N")}, {"C1X", Value(5.5)}});
+  reading({{"TxLine", Value("200N")}, {"C1X", Value()}, {"MxError", Value(0.25)}});
+  kestrine::dao::Recordset rs =
+      db().OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY ReadingID",
+                         kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  const std::vector<std::string> names = {"MxError", "txline", "C1X", "ReadingID", "NoSuchColumn"};
+  const FieldPositions fields(rs, names);
+  int rows = 0;
+  for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
+    for (std::size_t k = 0; k + 1 < names.size(); ++k) {
+      SCOPED_TRACE(names[k]);
+      EXPECT_EQ(fields.value(k), rs.Fields(names[k]).value());
+      EXPECT_EQ(fields.field(k).name(), rs.Fields(names[k]).name());
+    }
+    std::string by_name, by_position;
+    try {
+      rs.Fields(names.back()).value();
+    } catch (const kestrine::dao::Error& e) {
+      by_name = e.what();
+    }
+    try {
+      fields.value(names.size() - 1);
+    } catch (const kestrine::dao::Error& e) {
+      by_position = e.what();
+    }
+    EXPECT_FALSE(by_name.empty());
+    EXPECT_EQ(by_position, by_name);
+  }
+  EXPECT_EQ(rows, 2);
 }
 
 TEST_F(DownholeSelectionTest, SelectionLeavesOutAReadingWithAnUnplacedElectrode) {
