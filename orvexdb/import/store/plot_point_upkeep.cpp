@@ -119,18 +119,9 @@ bool recompute(kestrine::dao::Database& db) {
   db::execute_kept(db, "UPDATE [Readings Data Table] SET C2=C1 WHERE C2 = -99999 OR C2 < -1e30");
   db::execute_kept(db, "UPDATE [Readings Data Table] SET P2=P1 WHERE P2 = -99999 OR P2 < -1e30");
   dbmaint::assign_drillhole_electrodes();
-  // Only the lookup gives surface electrodes their map X again; the transaction keeps
-  // the old values should it fail. One statement for the four electrodes: each pass over
-  // the table rewrites every row it touches.
-  db::execute_kept(db,
-                   "UPDATE [Readings Data Table] SET "
-                   "MapC1X = IIf(C1ElectrodeID<=0, -1e32, MapC1X), "
-                   "MapC2X = IIf(C2ElectrodeID<=0, -1e32, MapC2X), "
-                   "MapP1X = IIf(P1ElectrodeID<=0, -1e32, MapP1X), "
-                   "MapP2X = IIf(P2ElectrodeID<=0, -1e32, MapP2X) "
-                   "WHERE C1ElectrodeID<=0 OR C2ElectrodeID<=0 OR P1ElectrodeID<=0 OR "
-                   "P2ElectrodeID<=0");
-  if (dbmaint::build_location_lookup_table() != 0) throw LookupFailed();
+  // Only the lookup gives surface electrodes their map X again: it unsets the rest in the
+  // same write (the transaction keeps the old values should it fail).
+  if (dbmaint::build_location_lookup_table(true) != 0) throw LookupFailed();
   timers::start_timer(kCsemTimer);
   processing::Update_CSEM_plot_points();
   timers::stop_timer(kCsemTimer);
