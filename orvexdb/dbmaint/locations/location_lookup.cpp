@@ -1,6 +1,7 @@
 #include "dbmaint/locations/location_lookup.h"
 
 #include "db/db_helpers.h"
+#include "db/readings/reading_write_back.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/locations/line_station_match.h"
@@ -13,7 +14,6 @@
 
 #include "base/text.h"
 #include "dao/dao.h"
-#include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
@@ -80,9 +80,9 @@ std::string unset_map_x(const ElectrodeColumns& e) {
 // Every reading's electrodes that are not downhole electrodes take the local position,
 // elevation and map position found for their line and station; with `unset_first`, the
 // map X of every other surface electrode is unset. One statement per reading writes its
-// four electrodes together, and only where a value differs from the stored one (the
-// statement compares in the engine, so that a row is rewritten exactly when its stored
-// values change): a statement per electrode or per step rewrote every row again.
+// four electrodes together, and only where a value differs from the stored one: a
+// statement per electrode or per step rewrote every row again, and an open rewrote every
+// row to the values it held.
 void write_back_locations(kestrine::dao::Database& db, const FoundLocations& found,
                           bool unset_first) {
   static constexpr const char* kTargets[] = {"X", "Y", "Z", "MapX", "MapY"};
@@ -91,21 +91,33 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
     return t.starts_with("Map") ? "Map" + std::string(e.name) + t.substr(3)
                                 : std::string(e.name) + t;
   };
-  const char* const readings =
-      "SELECT ReadingID, TxLine, C1, C1ElectrodeID, Tx2Line, C2, C2ElectrodeID, RxLine, P1, "
-      "P1ElectrodeID, Rx2Line, P2, P2ElectrodeID FROM [Readings Data Table]";
-  kestrine::dao::layer_state().current_sql = readings;
+  std::string readings = "SELECT ReadingID";
+  std::vector<std::string> compared;  // the electrode IDs and the columns written
+  for (const ElectrodeColumns& e : kElectrodes) {
+    readings += std::string(", ") + e.line + ", " + e.station + ", " + e.name + "ElectrodeID";
+    compared.push_back(std::string(e.name) + "ElectrodeID");
+    for (int k = 0; k < 5; ++k) {
+      readings += ", " + target(e, k);
+      compared.push_back(target(e, k));
+    }
+  }
+  readings += " FROM [Readings Data Table]";
   kestrine::dao::Recordset rs =
       db.OpenRecordset(readings, kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  // Where the stored values read exactly as stored, a reading that already holds what
+  // would be written is passed over here; otherwise the statement compares.
+  const bool exact = db::reads_as_stored(db, rs, compared);
+  const Value unset(-1e32);
   // The statements by the electrodes written from the lookup (bits 0-3) and those unset
-  // (bits 4-7), and what each sets: a column and its value (an expression where unset).
+  // (bits 4-7).
   std::unordered_map<unsigned, std::string> statements;
   std::vector<Value> values, params;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     unsigned shape = 0;
+    bool changes = !exact;
     values.clear();
     for (int i = 0; i < 4; ++i) {
-      const int first = 1 + 3 * i;  // line, station, electrode ID
+      const int first = 1 + 8 * i;  // line, station, electrode ID, then the five written
       const Value electrode = rs.Fields(first + 2).value();
       if (electrode.is_null() || electrode.as_double() > 0) continue;
       const Value line = rs.Fields(first).value();
@@ -117,11 +129,14 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
       if (at != found.end()) {
         shape |= 1u << i;
         values.insert(values.end(), at->second.begin(), at->second.end());
+        for (int k = 0; k < 5 && !changes; ++k)
+          changes = !db::same_as_stored(rs.Fields(first + 3 + k).value(), at->second[k]);
       } else if (unset_first) {
         shape |= 1u << (4 + i);
+        changes = changes || !db::same_as_stored(rs.Fields(first + 6).value(), unset);
       }
     }
-    if (shape == 0) continue;
+    if (shape == 0 || !changes) continue;
     std::string& sql = statements[shape];
     if (sql.empty()) {
       std::string set, same;

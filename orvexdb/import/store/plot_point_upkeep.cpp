@@ -73,6 +73,8 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
                                   "MapPlotPointY", "MapPlotPointZ"}),
       kestrine::dao::RecordsetType::ReadOnlyDynaset);
   db::ReadingWriteBack out(db, rs, {"MapPlotPointZ"});
+  // An elevation that stays as stored is not written again where that is exactly known.
+  const bool exact = db::reads_as_stored(db, rs, {"MapPlotPointZ"});
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
@@ -89,6 +91,7 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
     if (grid > kUnsetLimit) z = grid;
     out.begin_reading();
     out.set(0, Value(z));
+    if (exact && db::same_as_stored(stored, out.stored(0))) continue;
     out.write(rs.Fields("ReadingID").value());
   }
   rs.Close();
