@@ -6,6 +6,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/drillholes/drillhole_electrodes.h"
 #include "dbmaint/locations/location_lookup.h"
+#include "dbmaint/topography/topo_grid_list.h"
 #include "dbmaint/topography/topo_grids.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
@@ -75,6 +76,20 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
   db::ReadingWriteBack out(db, rs, {"MapPlotPointZ"});
   // An elevation that stays as stored is not written again where that is exactly known.
   const bool exact = db::reads_as_stored(db, rs, {"MapPlotPointZ"});
+  // The grids load at the first look-up; one that finds none loaded sets nothing.
+  float probe = 0;
+  dbmaint::get_topo_elevation(kUnset, kUnset, kUnset, kUnset, probe);
+  if (exact && !triangulate && dbmaint::topo_grid_list().loaded_count == 0 &&
+      rs.Fields("MapPlotPointZ").type() == kestrine::dao::JetType::Double) {
+    // Nothing can give an elevation: each reading keeps its own and a missing one is
+    // unset, which one statement does.
+    rs.Close();
+    db::execute_kept(db,
+                     "UPDATE [Readings Data Table] SET MapPlotPointZ = ? WHERE "
+                     "IsNull(MapPlotPointZ)",
+                     {Value(kUnset)});
+    return;
+  }
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
@@ -119,8 +134,13 @@ void set_default_electrode_elevations(kestrine::dao::Database& db) {
 
 // False when a reading could not be placed (it was reported and kept as stored).
 bool recompute(kestrine::dao::Database& db) {
-  db::execute_kept(db, "UPDATE [Readings Data Table] SET C2=C1 WHERE C2 = -99999 OR C2 < -1e30");
-  db::execute_kept(db, "UPDATE [Readings Data Table] SET P2=P1 WHERE P2 = -99999 OR P2 < -1e30");
+  // A missing second electrode is the first one (one statement: each pass over the table
+  // reads every row).
+  db::execute_kept(db,
+                   "UPDATE [Readings Data Table] SET "
+                   "C2 = IIf(C2 = -99999 OR C2 < -1e30, C1, C2), "
+                   "P2 = IIf(P2 = -99999 OR P2 < -1e30, P1, P2) "
+                   "WHERE C2 = -99999 OR C2 < -1e30 OR P2 = -99999 OR P2 < -1e30");
   dbmaint::assign_drillhole_electrodes();
   // Only the lookup gives surface electrodes their map X again: it unsets the rest in the
   // same write (the transaction keeps the old values should it fail).
