@@ -16,7 +16,6 @@
 #include "util/runtime/program_preferences.h"
 
 #include "dao/dao.h"
-#include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
 #include "debuglog/profiling_timers.h"
@@ -123,13 +122,17 @@ void set_default_electrode_elevations(kestrine::dao::Database& db) {
   const std::string value_text(text, r.ptr);
   double value = 0;
   std::from_chars(value_text.data(), value_text.data() + value_text.size(), value);
+  // One statement for the four electrodes: each pass over the table reads every row.
+  std::string set, where;
+  std::vector<Value> params;
   for (const char* column : {"C1Z", "C2Z", "P1Z", "P2Z"}) {
     const std::string c = column;
-    kestrine::dao::layer_state().current_sql =
-        "UPDATE [Readings Data Table] SET " + c + " = " + value_text + " WHERE " + c + " < -1e30";
-    db.Execute("UPDATE [Readings Data Table] SET " + c + " = ? WHERE " + c + " < -1e30",
-               {Value(value)});
+    const std::string unset = c + " < -1e30";
+    set += (set.empty() ? "" : ", ") + c + " = IIf(" + unset + ", ?, " + c + ")";
+    where += (where.empty() ? "" : " OR ") + unset;
+    params.push_back(Value(value));
   }
+  db.Execute("UPDATE [Readings Data Table] SET " + set + " WHERE " + where, params);
 }
 
 // False when a reading could not be placed (it was reported and kept as stored).
