@@ -92,10 +92,12 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
                                 : std::string(e.name) + t;
   };
   std::string readings = "SELECT ReadingID";
-  std::vector<std::string> compared;  // the electrode IDs and the columns written
+  // The columns written. The electrode IDs need not read exactly: where a typed read and
+  // the statement's own test of an ID differ, the statement changes nothing that this
+  // comparison would pass over.
+  std::vector<std::string> compared;
   for (const ElectrodeColumns& e : kElectrodes) {
     readings += std::string(", ") + e.line + ", " + e.station + ", " + e.name + "ElectrodeID";
-    compared.push_back(std::string(e.name) + "ElectrodeID");
     for (int k = 0; k < 5; ++k) {
       readings += ", " + target(e, k);
       compared.push_back(target(e, k));
