@@ -427,8 +427,9 @@ bool update_database_plotpoints() {
             placed_here = false;
             out.begin_reading();
           }
+          const bool rules_run = !depth_error;
           const bool depth_here = depth();
-          if (placed_here && !depth_here) {  // the rules' part of the reading is dropped
+          if (placed_here && rules_run && !depth_here) {  // what the rules set is dropped
             out.begin_reading();
             place();
           }
