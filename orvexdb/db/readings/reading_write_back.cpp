@@ -2,6 +2,9 @@
 
 #include "db/db_helpers.h"
 
+#include "base/text.h"
+
+#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +28,14 @@ void ReadingWriteBack::set(size_t column, const Value& value) {
   const kestrine::dao::Field f = view_.Fields(field);
   kestrine::dao::coerce_into(values_[column], value, f.type(), f.size(), f.name());
   set_mask_ |= std::uint64_t{1} << column;
+}
+
+const Value* ReadingWriteBack::set_value(std::string_view column) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if ((set_mask_ & (std::uint64_t{1} << i)) &&
+        kestrine::base::equal_ignoring_ascii_case(columns_[i], column))
+      return &values_[i];
+  return nullptr;
 }
 
 void ReadingWriteBack::write(const Value& reading_id) {
@@ -52,6 +63,45 @@ void ReadingWriteBack::write(const Value& reading_id) {
     throw;
   }
   current = std::move(kept);
+}
+
+bool reads_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
+                     const std::vector<std::string>& fields) {
+  using kestrine::dao::JetType;
+  std::string exact;
+  for (const std::string& name : fields) {
+    const int f = field_index(view, name);
+    if (f < 0) return false;
+    const JetType type = view.Fields(f).type();
+    const char* stored_as = nullptr;
+    if (type == JetType::Double)
+      stored_as = "'real'";
+    else if (type == JetType::Long || type == JetType::Integer || type == JetType::Byte)
+      stored_as = "'integer'";
+    else
+      return false;
+    exact += (exact.empty() ? "" : " AND ") + std::string("typeof([") + name + "]) IN (" +
+             stored_as + ", 'null')";
+  }
+  if (exact.empty()) return false;
+  kestrine::dao::Recordset rs = db.OpenRecordset(
+      "SELECT COUNT(*) AS Inexact FROM [Readings Data Table] WHERE NOT (" + exact + ")",
+      kestrine::dao::RecordsetType::Snapshot);
+  const bool all = !rs.IsEOF() && rs.Fields(0).value().as_double() == 0;
+  rs.Close();
+  return all;
+}
+
+bool same_as_stored(const Value& stored, const Value& value) {
+  using kestrine::dao::ValueKind;
+  if (stored.is_null() || value.is_null()) return stored.is_null() && value.is_null();
+  if (stored.kind() != value.kind()) return false;
+  if (stored.kind() == ValueKind::Double)
+    return std::bit_cast<std::uint64_t>(stored.real_unchecked()) ==
+           std::bit_cast<std::uint64_t>(value.real_unchecked());
+  if (stored.kind() == ValueKind::Long)
+    return stored.integer_unchecked() == value.integer_unchecked();
+  return false;
 }
 
 }  // namespace orvex::db

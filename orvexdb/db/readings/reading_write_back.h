@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,9 @@ class ReadingWriteBack {
   void set(size_t column, const kestrine::dao::Value& value);
   // The value set() stored for the column since begin_reading() (as the field holds it).
   const kestrine::dao::Value& stored(size_t column) const { return values_[column]; }
+  // The value set() stored for the column of that name since begin_reading(); nullptr
+  // where none was set (or the write-back names no such column).
+  const kestrine::dao::Value* set_value(std::string_view column) const;
   // Writes what was set to the reading of that ID; nothing when nothing was set.
   void write(const kestrine::dao::Value& reading_id);
 
@@ -40,5 +44,17 @@ class ReadingWriteBack {
   std::unordered_map<std::uint64_t, std::string> statements_;  // by the columns set
   std::vector<kestrine::dao::Value> params_;
 };
+
+// True when every value stored in these fields of the view's rows of [Readings Data
+// Table] reads through the view exactly as stored: a Double field holding only reals and
+// Nulls, a whole-number field only integers and Nulls (a Single field reads rounded, so
+// never). Then same_as_stored() on the view's reads tells exactly which writes would
+// leave a row as it is. False too where the view lacks a field.
+bool reads_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
+                     const std::vector<std::string>& fields);
+// Whether storing `value` where `stored` was read (through a view reads_as_stored()
+// holds for) would store the same bytes: Null over Null, or the same number of the
+// same kind.
+bool same_as_stored(const kestrine::dao::Value& stored, const kestrine::dao::Value& value);
 
 }  // namespace orvex::db

@@ -62,10 +62,15 @@ double one_decimal(double v) { return std::nearbyint(v * 10.0) / 10.0; }
 void assign_drillhole_electrodes() {
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
+  // A missing electrode ID is 0, in one statement for the four (each pass over the table
+  // reads every row).
+  std::string set, where;
   for (const Role& role : kRoles) {
     const std::string id = std::string(role.electrode) + "ElectrodeID";
-    db::execute_kept(db, "UPDATE [Readings Data Table] SET " + id + "=0 WHERE IsNull(" + id + ")");
+    set += (set.empty() ? "" : ", ") + id + " = IIf(IsNull(" + id + "), 0, " + id + ")";
+    where += (where.empty() ? "" : " OR ") + ("IsNull(" + id + ")");
   }
+  db::execute_kept(db, "UPDATE [Readings Data Table] SET " + set + " WHERE " + where);
   if (!survey.drillhole_collars.open || !survey.drillhole_electrodes.open) return;
   kestrine::dao::Recordset& collars = survey.drillhole_collars.rs;
   kestrine::dao::Recordset& electrodes = survey.drillhole_electrodes.rs;

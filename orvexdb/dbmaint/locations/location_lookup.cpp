@@ -1,6 +1,7 @@
 #include "dbmaint/locations/location_lookup.h"
 
 #include "db/db_helpers.h"
+#include "db/readings/reading_write_back.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/locations/line_station_match.h"
@@ -24,6 +25,7 @@
 #include <vector>
 #include <exception>
 #include <optional>
+#include <unordered_map>
 #include <string>
 
 namespace orvex::dbmaint {
@@ -68,60 +70,110 @@ FoundLocations found_locations(kestrine::dao::Database& db) {
   return found;
 }
 
-bool same_values(const Value& a, const Value& b) {
-  if (a.is_null() || b.is_null()) return a.is_null() && b.is_null();
-  return a.as_double() == b.as_double() &&
-         std::signbit(a.as_double()) == std::signbit(b.as_double());
+// A surface electrode's map X (electrode ID 0 or below) unset, as a lookup that finds no
+// position for it leaves it.
+std::string unset_map_x(const ElectrodeColumns& e) {
+  const std::string map_x = std::string("Map") + e.name + "X";
+  return "IIf(" + std::string(e.name) + "ElectrodeID<=0, -1e32, " + map_x + ")";
 }
 
 // Every reading's electrodes that are not downhole electrodes take the local position,
-// elevation and map position found for their line and station. One pass over the table
-// writes the four electrodes of a reading together (a statement per electrode rewrote
-// every row four times), and a reading that holds them already is not written again.
-void write_back_locations(kestrine::dao::Database& db) {
-  const FoundLocations found = found_locations(db);
-  if (found.empty()) return;
+// elevation and map position found for their line and station; with `unset_first`, the
+// map X of every other surface electrode is unset. One statement per reading writes its
+// four electrodes together, and only where a value differs from the stored one: a
+// statement per electrode or per step rewrote every row again, and an open rewrote every
+// row to the values it held.
+void write_back_locations(kestrine::dao::Database& db, const FoundLocations& found,
+                          bool unset_first) {
   static constexpr const char* kTargets[] = {"X", "Y", "Z", "MapX", "MapY"};
   const auto target = [](const ElectrodeColumns& e, int k) {
     const std::string t = kTargets[k];
     return t.starts_with("Map") ? "Map" + std::string(e.name) + t.substr(3)
                                 : std::string(e.name) + t;
   };
-  kestrine::dao::Recordset rs = db::open_kept(
-      db,
-      "SELECT ReadingID, TxLine, C1, C1ElectrodeID, C1X, C1Y, C1Z, MapC1X, MapC1Y, Tx2Line, "
-      "C2, C2ElectrodeID, C2X, C2Y, C2Z, MapC2X, MapC2Y, RxLine, P1, P1ElectrodeID, P1X, P1Y, "
-      "P1Z, MapP1X, MapP1Y, Rx2Line, P2, P2ElectrodeID, P2X, P2Y, P2Z, MapP2X, MapP2Y FROM "
-      "[Readings Data Table]");
-  std::vector<Value> params;
+  std::string readings = "SELECT ReadingID";
+  // The columns written. The electrode IDs need not read exactly: where a typed read and
+  // the statement's own test of an ID differ, the statement changes nothing that this
+  // comparison would pass over.
+  std::vector<std::string> compared;
+  for (const ElectrodeColumns& e : kElectrodes) {
+    readings += std::string(", ") + e.line + ", " + e.station + ", " + e.name + "ElectrodeID";
+    for (int k = 0; k < 5; ++k) {
+      readings += ", " + target(e, k);
+      compared.push_back(target(e, k));
+    }
+  }
+  readings += " FROM [Readings Data Table]";
+  kestrine::dao::Recordset rs =
+      db.OpenRecordset(readings, kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  // Where the stored values read exactly as stored, a reading that already holds what
+  // would be written is passed over here; otherwise the statement compares.
+  const bool exact = db::reads_as_stored(db, rs, compared);
+  const Value unset(-1e32);
+  // The statements by the electrodes written from the lookup (bits 0-3) and those unset
+  // (bits 4-7).
+  std::unordered_map<unsigned, std::string> statements;
+  std::vector<Value> values, params;
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    std::string set;
-    params.clear();
+    unsigned shape = 0;
+    bool changes = !exact;
+    values.clear();
     for (int i = 0; i < 4; ++i) {
-      const ElectrodeColumns& e = kElectrodes[i];
-      const int first = 1 + 8 * i;  // line, station, electrode ID, then the five values
+      const int first = 1 + 8 * i;  // line, station, electrode ID, then the five written
       const Value electrode = rs.Fields(first + 2).value();
       if (electrode.is_null() || electrode.as_double() > 0) continue;
       const Value line = rs.Fields(first).value();
       const Value station = rs.Fields(first + 1).value();
-      if (line.is_null() || station.is_null()) continue;
-      const auto at =
-          found.find(std::pair{kestrine::base::ascii_lower(line.as_text()), station.as_double()});
-      if (at == found.end()) continue;
-      bool same = true;
-      for (int k = 0; k < 5; ++k)
-        same = same && same_values(rs.Fields(first + 3 + k).value(), at->second[k]);
-      if (same) continue;
-      for (int k = 0; k < 5; ++k) {
-        set += (set.empty() ? "" : ", ") + target(e, k) + " = ?";
-        params.push_back(at->second[k]);
+      const auto at = line.is_null() || station.is_null()
+                          ? found.end()
+                          : found.find(std::pair{kestrine::base::ascii_lower(line.as_text()),
+                                                 station.as_double()});
+      if (at != found.end()) {
+        shape |= 1u << i;
+        values.insert(values.end(), at->second.begin(), at->second.end());
+        for (int k = 0; k < 5 && !changes; ++k)
+          changes = !db::same_as_stored(rs.Fields(first + 3 + k).value(), at->second[k]);
+      } else if (unset_first) {
+        shape |= 1u << (4 + i);
+        changes = changes || !db::same_as_stored(rs.Fields(first + 6).value(), unset);
       }
     }
-    if (set.empty()) continue;
+    if (shape == 0 || !changes) continue;
+    std::string& sql = statements[shape];
+    if (sql.empty()) {
+      std::string set, same;
+      for (int i = 0; i < 4; ++i) {
+        const ElectrodeColumns& e = kElectrodes[i];
+        if (shape & (1u << i)) {
+          for (int k = 0; k < 5; ++k) {
+            set += (set.empty() ? "" : ", ") + target(e, k) + " = ?";
+            same += (same.empty() ? "" : " AND ") + target(e, k) + " IS ?";
+          }
+        } else if (shape & (1u << (4 + i))) {
+          const std::string map_x = std::string("Map") + e.name + "X";
+          set += (set.empty() ? "" : ", ") + map_x + " = " + unset_map_x(e);
+          same += (same.empty() ? "" : " AND ") + map_x + " IS (" + unset_map_x(e) + ")";
+        }
+      }
+      sql =
+          "UPDATE [Readings Data Table] SET " + set + " WHERE ReadingID = ? AND NOT (" + same + ")";
+    }
+    params = values;
     params.push_back(rs.Fields(0).value());
-    db.Execute("UPDATE [Readings Data Table] SET " + set + " WHERE ReadingID = ?", params);
+    params.insert(params.end(), values.begin(), values.end());
+    db.Execute(sql, params);
   }
   rs.Close();
+}
+
+// The map X of every surface electrode unset, for a build that writes no locations back.
+void unset_surface_map_x(kestrine::dao::Database& db) {
+  std::string set, where;
+  for (const ElectrodeColumns& e : kElectrodes) {
+    set += (set.empty() ? "" : ", ") + std::string("Map") + e.name + "X = " + unset_map_x(e);
+    where += (where.empty() ? "" : " OR ") + std::string(e.name) + "ElectrodeID<=0";
+  }
+  db::execute_kept(db, "UPDATE [Readings Data Table] SET " + set + " WHERE " + where);
 }
 
 void prepare_elevation_sources(db::SurveyDatabase& survey) {
@@ -223,7 +275,7 @@ bool resolve_work_rows(db::SurveyDatabase& survey) {
   return true;
 }
 
-void build(db::SurveyDatabase& survey) {
+void build(db::SurveyDatabase& survey, bool unset_surface) {
   kestrine::dao::Database& db = survey.database;
   db::close_table_recordset(survey.locations);
   db::execute_kept(db, "DELETE * FROM [Location Lookup Table]");
@@ -232,14 +284,20 @@ void build(db::SurveyDatabase& survey) {
   prepare_elevation_sources(survey);
   make_work_table(db);
   kestrine::dao::BulkWrite scope(db);
-  if (!resolve_work_rows(survey)) return;
-  write_back_locations(db);
+  const bool resolved = resolve_work_rows(survey);
+  const FoundLocations found = resolved ? found_locations(db) : FoundLocations{};
+  if (found.empty()) {
+    if (unset_surface) unset_surface_map_x(db);
+    if (!resolved) return;
+  } else {
+    write_back_locations(db, found, unset_surface);
+  }
   scope.Commit();
 }
 
 }  // namespace
 
-int32_t build_location_lookup_table() {
+int32_t build_location_lookup_table(bool unset_surface_map_x) {
   kestrine::debuglog::TraceScope trace("build_location_lookup_table");
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
@@ -247,7 +305,7 @@ int32_t build_location_lookup_table() {
   try {
     kestrine::dao::Transaction transaction(db);
     began = true;
-    build(survey);
+    build(survey, unset_surface_map_x);
     transaction.commit();
     return 0;
   } catch (const std::exception& e) {

@@ -67,7 +67,7 @@ bool unless_column_missing(Work&& work) {
   return false;
 }
 
-// The fields the rules write, in the order the write-back numbers them.
+// The fields the rules write.
 enum Written : size_t { kPlotPoint, kPseudoDepth, kNLevel, kReadingSense };
 constexpr const char* kWrittenColumns[] = {"PlotPoint", "PseudoDepth", "NLevel", "ReadingSense"};
 
@@ -79,15 +79,14 @@ std::optional<size_t> written_column(std::string_view column) {
 
 class Row {
  public:
-  Row(kestrine::dao::Recordset& rs, db::ReadingWriteBack& out) : rs_(rs), out_(out) {
-    out_.begin_reading();
-  }
+  Row(kestrine::dao::Recordset& rs, db::ReadingWriteBack& out, const PseudodepthColumns& columns)
+      : rs_(rs), out_(out), columns_(columns) {}
 
-  // A column's value, as the rules have set it for this reading or else as stored; a
-  // column the table lacks throws.
+  // A column's value, as set for this reading (by the rules or by the pass they are part
+  // of) or else as stored; a column the table lacks throws.
   Num get(const char* column) {
-    const std::optional<size_t> w = written_column(column);
-    const Value v = w && (set_ & (1u << *w)) ? out_.stored(*w) : rs_.Fields(column).value();
+    const Value* set = out_.set_value(column);
+    const Value v = set ? *set : rs_.Fields(column).value();
     if (v.is_null()) return {};
     return v.as_double();
   }
@@ -121,13 +120,14 @@ class Row {
   void set(const char* column, const Value& value) {
     const std::optional<size_t> w = written_column(column);
     if (!w) throw std::logic_error(std::string("the rules write no column ") + column);
-    out_.set(*w, value);
-    set_ |= 1u << *w;
+    const size_t at[] = {columns_.plot_point, columns_.pseudo_depth, columns_.nlevel,
+                         columns_.reading_sense};
+    out_.set(at[*w], value);
   }
 
   kestrine::dao::Recordset& rs_;
   db::ReadingWriteBack& out_;
-  unsigned set_ = 0;
+  const PseudodepthColumns& columns_;
   Num nlevel_;
   bool nlevel_read_ = false;
 };
@@ -324,6 +324,12 @@ void recalc_row(Row& row) {
 
 }  // namespace
 
+void recalc_pseudodepth_of_reading(kestrine::dao::Recordset& view, db::ReadingWriteBack& out,
+                                   const PseudodepthColumns& columns) {
+  Row row(view, out, columns);
+  recalc_row(row);
+}
+
 void recalc_pseudodepth(db::SurveyDatabase& survey, std::string_view condition) {
   recalc_pseudodepth(survey.database, condition);
 }
@@ -352,9 +358,10 @@ void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view cond
   db::ReadingWriteBack out(
       database, rs,
       std::vector<std::string>(std::begin(kWrittenColumns), std::end(kWrittenColumns)));
+  const PseudodepthColumns columns{kPlotPoint, kPseudoDepth, kNLevel, kReadingSense};
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    Row row(rs, out);
-    recalc_row(row);
+    out.begin_reading();
+    recalc_pseudodepth_of_reading(rs, out, columns);
     out.write(rs.Fields("ReadingID").value());
   }
   rs.Close();

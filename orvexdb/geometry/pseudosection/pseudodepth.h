@@ -3,8 +3,10 @@
 // plot point; by array type, downhole kind and plot-point convention.
 #pragma once
 
+#include "db/readings/reading_write_back.h"
 #include "db/survey_database.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace orvex::geometry {
@@ -18,5 +20,17 @@ namespace orvex::geometry {
 void recalc_pseudodepth(db::SurveyDatabase& survey, std::string_view condition);
 // The same on another database (one being upgraded before it becomes the open one).
 void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view condition);
+
+// Where a pass's write-back numbers the columns the rules write.
+struct PseudodepthColumns {
+  size_t plot_point, pseudo_depth, nlevel, reading_sense;
+};
+// The rules for the current reading of `view` (which must hold the columns the rules read
+// where the table has them: SurveyType, DownholeDataType, C1, C2, P1, P2, Dipole,
+// TxDipole, RxLineNumber, NLevel), for a pass that computes more of the reading and
+// writes it once: what the pass set through `out` for the reading reads as stored.
+// Failures as recalc_pseudodepth's, except that nothing is written here.
+void recalc_pseudodepth_of_reading(kestrine::dao::Recordset& view, db::ReadingWriteBack& out,
+                                   const PseudodepthColumns& columns);
 
 }  // namespace orvex::geometry

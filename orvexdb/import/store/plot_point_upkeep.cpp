@@ -6,6 +6,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/drillholes/drillhole_electrodes.h"
 #include "dbmaint/locations/location_lookup.h"
+#include "dbmaint/topography/topo_grid_list.h"
 #include "dbmaint/topography/topo_grids.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
@@ -15,7 +16,6 @@
 #include "util/runtime/program_preferences.h"
 
 #include "dao/dao.h"
-#include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
 #include "debuglog/profiling_timers.h"
@@ -73,6 +73,22 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
                                   "MapPlotPointY", "MapPlotPointZ"}),
       kestrine::dao::RecordsetType::ReadOnlyDynaset);
   db::ReadingWriteBack out(db, rs, {"MapPlotPointZ"});
+  // An elevation that stays as stored is not written again where that is exactly known.
+  const bool exact = db::reads_as_stored(db, rs, {"MapPlotPointZ"});
+  // The grids load at the first look-up; one that finds none loaded sets nothing.
+  float probe = 0;
+  dbmaint::get_topo_elevation(kUnset, kUnset, kUnset, kUnset, probe);
+  if (exact && !triangulate && dbmaint::topo_grid_list().loaded_count == 0 &&
+      rs.Fields("MapPlotPointZ").type() == kestrine::dao::JetType::Double) {
+    // Nothing can give an elevation: each reading keeps its own and a missing one is
+    // unset, which one statement does.
+    rs.Close();
+    db::execute_kept(db,
+                     "UPDATE [Readings Data Table] SET MapPlotPointZ = ? WHERE "
+                     "IsNull(MapPlotPointZ)",
+                     {Value(kUnset)});
+    return;
+  }
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
@@ -89,6 +105,7 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
     if (grid > kUnsetLimit) z = grid;
     out.begin_reading();
     out.set(0, Value(z));
+    if (exact && db::same_as_stored(stored, out.stored(0))) continue;
     out.write(rs.Fields("ReadingID").value());
   }
   rs.Close();
@@ -105,32 +122,32 @@ void set_default_electrode_elevations(kestrine::dao::Database& db) {
   const std::string value_text(text, r.ptr);
   double value = 0;
   std::from_chars(value_text.data(), value_text.data() + value_text.size(), value);
+  // One statement for the four electrodes: each pass over the table reads every row.
+  std::string set, where;
+  std::vector<Value> params;
   for (const char* column : {"C1Z", "C2Z", "P1Z", "P2Z"}) {
     const std::string c = column;
-    kestrine::dao::layer_state().current_sql =
-        "UPDATE [Readings Data Table] SET " + c + " = " + value_text + " WHERE " + c + " < -1e30";
-    db.Execute("UPDATE [Readings Data Table] SET " + c + " = ? WHERE " + c + " < -1e30",
-               {Value(value)});
+    const std::string unset = c + " < -1e30";
+    set += (set.empty() ? "" : ", ") + c + " = IIf(" + unset + ", ?, " + c + ")";
+    where += (where.empty() ? "" : " OR ") + unset;
+    params.push_back(Value(value));
   }
+  db.Execute("UPDATE [Readings Data Table] SET " + set + " WHERE " + where, params);
 }
 
 // False when a reading could not be placed (it was reported and kept as stored).
 bool recompute(kestrine::dao::Database& db) {
-  db::execute_kept(db, "UPDATE [Readings Data Table] SET C2=C1 WHERE C2 = -99999 OR C2 < -1e30");
-  db::execute_kept(db, "UPDATE [Readings Data Table] SET P2=P1 WHERE P2 = -99999 OR P2 < -1e30");
-  dbmaint::assign_drillhole_electrodes();
-  // Only the lookup gives surface electrodes their map X again; the transaction keeps
-  // the old values should it fail. One statement for the four electrodes: each pass over
-  // the table rewrites every row it touches.
+  // A missing second electrode is the first one (one statement: each pass over the table
+  // reads every row).
   db::execute_kept(db,
                    "UPDATE [Readings Data Table] SET "
-                   "MapC1X = IIf(C1ElectrodeID<=0, -1e32, MapC1X), "
-                   "MapC2X = IIf(C2ElectrodeID<=0, -1e32, MapC2X), "
-                   "MapP1X = IIf(P1ElectrodeID<=0, -1e32, MapP1X), "
-                   "MapP2X = IIf(P2ElectrodeID<=0, -1e32, MapP2X) "
-                   "WHERE C1ElectrodeID<=0 OR C2ElectrodeID<=0 OR P1ElectrodeID<=0 OR "
-                   "P2ElectrodeID<=0");
-  if (dbmaint::build_location_lookup_table() != 0) throw LookupFailed();
+                   "C2 = IIf(C2 = -99999 OR C2 < -1e30, C1, C2), "
+                   "P2 = IIf(P2 = -99999 OR P2 < -1e30, P1, P2) "
+                   "WHERE C2 = -99999 OR C2 < -1e30 OR P2 = -99999 OR P2 < -1e30");
+  dbmaint::assign_drillhole_electrodes();
+  // Only the lookup gives surface electrodes their map X again: it unsets the rest in the
+  // same write (the transaction keeps the old values should it fail).
+  if (dbmaint::build_location_lookup_table(true) != 0) throw LookupFailed();
   timers::start_timer(kCsemTimer);
   processing::Update_CSEM_plot_points();
   timers::stop_timer(kCsemTimer);

@@ -45,10 +45,14 @@ enum Written : size_t {
   kDipole,
   kRxOffsetX,
   kRxOffsetY,
+  kReadingSense,  // the pseudodepth rules' only column of their own
 };
 const std::vector<std::string> kWrittenColumns = {
-    "PlotPoint", "PlotPointX", "PlotPointY", "MapPlotPointX", "MapPlotPointY", "PseudoDepth",
-    "NLevel",    "TxDipole",   "RxDipole",   "Dipole",        "RxOffsetX",     "RxOffsetY"};
+    "PlotPoint",   "PlotPointX", "PlotPointY",  "MapPlotPointX", "MapPlotPointY",
+    "PseudoDepth", "NLevel",     "TxDipole",    "RxDipole",      "Dipole",
+    "RxOffsetX",   "RxOffsetY",  "ReadingSense"};
+const geometry::PseudodepthColumns kPseudodepthColumns{kPlotPoint, kPseudoDepth, kNLevel,
+                                                       kReadingSense};
 
 // One electrode: station, local x and y, map x and y. A coordinate the row does not hold
 // (Null) is NaN here, so that every position formed from it is missing too.
@@ -315,6 +319,7 @@ bool update_database_plotpoints() {
     survey.database.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE IsNull(Dipole)",
                             {Value(spacing)});
     bool reported = false;
+    std::exception_ptr depth_error;  // the first failure of the pseudodepth rules
     {
       // One transaction for the whole pass (within the upkeep's own, when it runs there).
       kestrine::dao::Transaction transaction(survey.database);
@@ -322,78 +327,148 @@ bool update_database_plotpoints() {
       // readings, and writes each reading's results with one bound UPDATE: an edit through
       // a dynaset reads the row again, and again after the update.
       kestrine::dao::Recordset rs;
-      if (survey.readings.open)
-        rs = survey.database.OpenRecordset(
-            db::select_present_columns(survey.database, "Readings Data Table",
-                                       {"ReadingID",
-                                        "SurveyType",
-                                        "TxLine",
-                                        "Tx2Line",
-                                        "TxLineNumber",
-                                        "Tx2LineNumber",
-                                        "RxLine",
-                                        "Rx2Line",
-                                        "RxLineNumber",
-                                        "Rx2LineNumber",
-                                        "C1",
-                                        "C1X",
-                                        "C1Y",
-                                        "MapC1X",
-                                        "MapC1Y",
-                                        "C2",
-                                        "C2X",
-                                        "C2Y",
-                                        "MapC2X",
-                                        "MapC2Y",
-                                        "P1",
-                                        "P1X",
-                                        "P1Y",
-                                        "MapP1X",
-                                        "MapP1Y",
-                                        "P2",
-                                        "P2X",
-                                        "P2Y",
-                                        "MapP2X",
-                                        "MapP2Y",
-                                        "RxDipole",
-                                        "TxDipole",
-                                        "Dipole",
-                                        "DownholeDataType",
-                                        "PlotPoint",
-                                        "PlotPointX",
-                                        "PlotPointY",
-                                        "MapPlotPointX",
-                                        "MapPlotPointY",
-                                        "PseudoDepth",
-                                        "NLevel",
-                                        "RxOffsetX",
-                                        "RxOffsetY"}),
-            kestrine::dao::RecordsetType::ReadOnlyDynaset);
+      std::string view_sql;
+      if (survey.readings.open) {
+        view_sql = db::select_present_columns(survey.database, "Readings Data Table",
+                                              {"ReadingID",
+                                               "SurveyType",
+                                               "TxLine",
+                                               "Tx2Line",
+                                               "TxLineNumber",
+                                               "Tx2LineNumber",
+                                               "RxLine",
+                                               "Rx2Line",
+                                               "RxLineNumber",
+                                               "Rx2LineNumber",
+                                               "C1",
+                                               "C1X",
+                                               "C1Y",
+                                               "MapC1X",
+                                               "MapC1Y",
+                                               "C2",
+                                               "C2X",
+                                               "C2Y",
+                                               "MapC2X",
+                                               "MapC2Y",
+                                               "P1",
+                                               "P1X",
+                                               "P1Y",
+                                               "MapP1X",
+                                               "MapP1Y",
+                                               "P2",
+                                               "P2X",
+                                               "P2Y",
+                                               "MapP2X",
+                                               "MapP2Y",
+                                               "RxDipole",
+                                               "TxDipole",
+                                               "Dipole",
+                                               "DownholeDataType",
+                                               "PlotPoint",
+                                               "PlotPointX",
+                                               "PlotPointY",
+                                               "MapPlotPointX",
+                                               "MapPlotPointY",
+                                               "PseudoDepth",
+                                               "NLevel",
+                                               "RxOffsetX",
+                                               "RxOffsetY",
+                                               "ReadingSense"});
+        rs = survey.database.OpenRecordset(view_sql, kestrine::dao::RecordsetType::ReadOnlyDynaset);
+      }
+      // The pseudodepth rules run on each reading as the pass leaves it, in the same walk
+      // and the same write: a pass of their own read and rewrote every row again. A
+      // reading whose plot point fails gets its pseudodepth from its stored values; a
+      // failure of the rules ends them for the readings after it (its error is the pass's
+      // own, below), and a failed write is written again step by step, so that each part
+      // fails as it did alone.
+      const std::string depth_sql = "Select * FROM [Readings Data Table]";
+      std::string& current_sql = kestrine::dao::layer_state().current_sql;
+      const auto report = [&](const std::exception& e) {
+        // This reading stays as stored; the others are still placed.
+        const Value id = rs.Fields("ReadingID").value();
+        kestrine::debuglog::write_debug_log(
+            1, "Plot point of reading " + (id.is_null() ? std::string("?") : id.as_text()) +
+                   " not updated: " + e.what());
+        if (!reported)
+          kestrine::errors::show_error("An error occurred while updating the plotpoints: ", e);
+        reported = true;
+      };
       if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF())) {
         db::ReadingWriteBack out(survey.database, rs, kWrittenColumns);
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
           const int32_t convention = util::program_preferences().plotpoint_convention;
-          try {
-            out.begin_reading();
+          const auto place = [&] {
+            current_sql = view_sql;
             const StoredReading r = read_reading(rs);
             load_import_dipoles(r);
             apply_convention(out, r, convention, spacing);
             apply_survey_type(out, r);
-            out.write(rs.Fields("ReadingID").value());
+          };
+          // The rules on what is set; false when they failed (the pass ends them).
+          const auto depth = [&] {
+            if (depth_error) return false;
+            try {
+              current_sql = depth_sql;
+              geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns);
+              return true;
+            } catch (...) {
+              depth_error = std::current_exception();
+              return false;
+            }
+          };
+          const Value id = rs.Fields("ReadingID").value();
+          out.begin_reading();
+          bool placed_here = true;
+          try {
+            place();
           } catch (const std::exception& e) {
-            // This reading stays as stored; the others are still placed.
-            const Value id = rs.Fields("ReadingID").value();
-            kestrine::debuglog::write_debug_log(
-                1, "Plot point of reading " + (id.is_null() ? std::string("?") : id.as_text()) +
-                       " not updated: " + e.what());
-            if (!reported)
-              kestrine::errors::show_error("An error occurred while updating the plotpoints: ", e);
-            reported = true;
+            report(e);
+            placed_here = false;
+            out.begin_reading();
+          }
+          const bool rules_run = !depth_error;
+          const bool depth_here = depth();
+          if (placed_here && rules_run && !depth_here) {  // what the rules set is dropped
+            out.begin_reading();
+            place();
+          }
+          if (!placed_here && !depth_here) continue;
+          try {
+            current_sql = placed_here ? view_sql : depth_sql;
+            out.write(id);
+            continue;
+          } catch (const std::exception& e) {
+            if (!(placed_here && depth_here)) {
+              if (placed_here)
+                report(e);
+              else
+                depth_error = std::current_exception();
+              continue;
+            }
+          }
+          // Step by step: the plot point, then the rules on what it left.
+          out.begin_reading();
+          place();
+          try {
+            current_sql = view_sql;
+            out.write(id);
+          } catch (const std::exception& e) {
+            report(e);
+            out.begin_reading();
+          }
+          if (!depth()) continue;
+          try {
+            current_sql = depth_sql;
+            out.write(id);
+          } catch (...) {
+            depth_error = std::current_exception();
           }
         }
       }
       if (rs.IsOpen()) rs.Close();
       transaction.commit();
+      current_sql = depth_sql;
     }
     // The readings view ends past its last row, as a walk through it leaves it.
     kestrine::dao::Recordset& shared = survey.readings.rs;
@@ -402,7 +477,9 @@ bool update_database_plotpoints() {
       shared.MoveNext();
     }
     processing::update_stage_timing(-4, finished, current, "");
-    geometry::recalc_pseudodepth(survey, "");
+    // Without the readings view the walk above read nothing: the rules still run.
+    if (!survey.readings.open) geometry::recalc_pseudodepth(survey, "");
+    if (depth_error) std::rethrow_exception(depth_error);
     processing::update_stage_timing(-5, finished, current, "");
     placed = !reported;
   } catch (const std::exception& e) {

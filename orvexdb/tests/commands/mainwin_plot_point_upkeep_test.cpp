@@ -123,6 +123,7 @@ struct ElevationCase {
   int32_t interpolation;
   bool placed;  // the plot point has a map position
   double expected;
+  bool stored = true;  // the reading holds an elevation (8) before
 };
 
 TEST_F(PlotPointUpkeepTest, PlotPointElevationsFromGridsTheTriangulationOrTheStoredValue) {
@@ -139,6 +140,8 @@ TEST_F(PlotPointUpkeepTest, PlotPointElevationsFromGridsTheTriangulationOrTheSto
       {"no interpolation: the grid still counts", true, 2, true, 900},
       {"an unplaced plot point is not triangulated", false, 0, false, 8},
       {"an unplaced plot point with a grid at its local position", true, 0, false, 900},
+      {"nothing to interpolate from: a missing elevation is unset", false, 1, true, kUnset, false},
+      {"a missing elevation from the triangulation", false, 0, true, on_plane, false},
   };
   for (const ElevationCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,7 +151,8 @@ TEST_F(PlotPointUpkeepTest, PlotPointElevationsFromGridsTheTriangulationOrTheSto
     else
       dbmaint::topo_grid_list() = dbmaint::TopoGridList{};
     util::program_preferences().ElevationInterpolation = c.interpolation;
-    const int32_t r = downhole(60, 30, c.placed ? 60 : kUnset, c.placed ? 30 : kUnset, Value(8.0));
+    const int32_t r = downhole(60, 30, c.placed ? 60 : kUnset, c.placed ? 30 : kUnset,
+                               c.stored ? Value(8.0) : Value());
     EXPECT_EQ(Update_plot_points(), 0);
     EXPECT_NEAR(number(r, "MapPlotPointZ"), c.expected, 1e-3);
   }

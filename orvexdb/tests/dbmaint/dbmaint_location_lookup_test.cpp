@@ -111,6 +111,40 @@ TEST_F(LocationLookupTest, WriteBackRespectsElectrodeIdsAndKeepsTheReadingsStati
   EXPECT_EQ(number(null_id, "C2X"), 11);
 }
 
+// The plot-point upkeep's build: a surface electrode the lookup cannot place loses its map
+// X, and a reading that already holds exactly what the build gives it is not rewritten.
+TEST_F(LocationLookupTest, TheUpkeepsBuildUnsetsWhatItCannotPlaceAndRewritesOnlyWhatChanges) {
+  station("L", 100, 11, 22, 1011, 2022, 33);
+  const int32_t found = at("L", 100);
+  const int32_t unplaced = at("L", 100, Value(0), {{"TxLine", Value()}, {"MapC1X", Value(5.0)}});
+  const int32_t downhole = at("L", 100, Value(4), {{"MapC1X", Value(66.0)}});
+  EXPECT_EQ(build_location_lookup_table(true), 0);
+  EXPECT_EQ(number(found, "MapC1X"), 1011);
+  EXPECT_EQ(number(unplaced, "MapC1X"), -1e32);
+  EXPECT_EQ(number(unplaced, "MapP1X"), 1011);
+  EXPECT_EQ(number(downhole, "MapC1X"), 66);
+  // Nothing changes now: a file that refuses every change of a reading is not asked to.
+  db::testing::run_on_file(file_,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON [Readings Data Table] BEGIN "
+                           "SELECT RAISE(ABORT, 'the file refuses the change'); END");
+  EXPECT_EQ(build_location_lookup_table(true), 0);
+  EXPECT_TRUE(prompt_->texts().empty());
+  // A text where a number belongs reads as its leading number (11) without being one: it is
+  // rewritten.
+  db::testing::run_on_file(file_,
+                           "DROP TRIGGER refuse; UPDATE [Readings Data Table] SET P1X = "
+                           "'11 metres' WHERE ReadingID = " +
+                               std::to_string(found));
+  EXPECT_EQ(build_location_lookup_table(true), 0);
+  auto rs = db().OpenRecordset(
+      "SELECT typeof(P1X) AS T FROM [Readings Data Table] WHERE "
+      "ReadingID = " +
+      std::to_string(found));
+  EXPECT_EQ(rs.Fields("T").value().as_text(), "real");
+  EXPECT_EQ(number(found, "P1X"), 11);
+  EXPECT_TRUE(prompt_->texts().empty());
+}
+
 TEST_F(LocationLookupTest, ElectrodesWithoutALineLabelAreLeftOutAndTheRestResolved) {
   const int32_t unlabelled =
       reading({{"C1", Value(100.0)}, {"C1ElectrodeID", Value(0)}, {"C1X", Value(12.0)}});

@@ -186,5 +186,28 @@ TEST_F(StoredPlotPointsTest, AReadingThatCannotBePlacedIsSkippedAndThePassGoesOn
   EXPECT_EQ(get(broken, "NLevel").as_double(), 2);
 }
 
+// The pseudodepth rules write with the plot points; where the file refuses the rules'
+// write, they end there as they did in a pass of their own, and the plot points are
+// written all the same.
+TEST_F(StoredPlotPointsTest, WhenTheRulesCannotWriteTheyEndAndThePlotPointsAreStillWritten) {
+  const int32_t first = add({1, 0, 100, 300, 400});
+  const int32_t refused = add({1, 0, 100, 300, 400});
+  const int32_t last = add({1, 0, 100, 300, 400});
+  db::testing::run_on_file(file_,
+                           "CREATE TRIGGER refuse BEFORE UPDATE OF ReadingSense ON [Readings "
+                           "Data Table] WHEN NEW.ReadingID = " +
+                               std::to_string(refused) +
+                               " BEGIN SELECT RAISE(ABORT, 'the file refuses the change'); END");
+  util::program_preferences().plotpoint_convention = 0;
+  EXPECT_FALSE(update_database_plotpoints());
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while updating the plotpoints: ", 0), 0u);
+  EXPECT_NE(prompt_->texts()[0].find("the file refuses the change"), std::string::npos);
+  for (const int32_t id : {first, refused, last}) EXPECT_DOUBLE_EQ(x(id), 200) << id;
+  EXPECT_EQ(get(first, "NLevel").as_double(), 2);
+  EXPECT_EQ(get(refused, "NLevel").as_double(), 77);
+  EXPECT_EQ(get(last, "NLevel").as_double(), 77);
+}
+
 }  // namespace
 }  // namespace orvex::import::testing
