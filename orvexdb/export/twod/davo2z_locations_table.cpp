@@ -8,6 +8,7 @@
 #include "db/survey_database.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -63,12 +64,18 @@ std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of(
   return d;
 }
 
+double Ubc2dLocations::written(double station) {
+  // A line's readings share a few hundred stations: each is formatted once.
+  const auto [at, added] = written_.try_emplace(std::bit_cast<std::uint64_t>(station), 0.0);
+  if (added) at->second = written_station(station);
+  return at->second;
+}
+
 void Ubc2dLocations::note(const OutputReadingRecord& r) {
   const std::string tx(kestrine::base::trim_blanks(r.TxLine));
   const std::string rx(kestrine::base::trim_blanks(r.RxLine));
-  const std::optional<Datum> wanted = datum_of(
-      tx, rx,
-      {written_station(r.C1), written_station(r.C2), written_station(r.P1), written_station(r.P2)});
+  const std::optional<Datum> wanted =
+      datum_of(tx, rx, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
   if (wanted && held_.contains(*wanted)) return;
   rows_.AddNew();
   rows_.Fields("TxLine") = Value(tx);

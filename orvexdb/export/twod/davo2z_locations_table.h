@@ -9,9 +9,11 @@
 #include "dao/dao.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace orvex::output {
 
@@ -42,9 +44,14 @@ class Ubc2dLocations {
   static std::optional<Datum> datum_of(const std::string& tx, const std::string& rx,
                                        const std::array<double, 4>& stations);
 
+  // The station as the files write it (two decimals), read back as a number.
+  double written(double station);
+
   kestrine::dao::Recordset rows_;
   // The rows of the table, searched here rather than by the database once a datum.
   std::set<Datum> held_;
+  // The written stations by the bits of the station.
+  std::unordered_map<std::uint64_t, double> written_;
   // A line's thousands of rows commit in batches.
   kestrine::dao::BulkWrite batches_;
 };
