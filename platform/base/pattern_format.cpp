@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,52 @@ void drop_trailing_zeros(Decimal& d) {
   while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
 }
 
+// The digits of "%.14e" read from the shortest text that reads back as a (finite, normal,
+// positive), which is quicker to write. Of that text's digits: up to 15 are the 15-digit
+// rounding itself (the next 15-digit value lies further from a than a unit in its last
+// place); 16 or 17 round to 15 as a does, since a 16-digit half-way point between a and
+// the text would read back as a too and be the text. A 16th digit 5 that ends the text
+// is such a half-way point, with a on either side: false then.
+bool shortest_decimal(double a, Decimal& d) {
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific).ptr;
+  const char* e = std::find(text, end, 'e');
+  std::array<char, 24> digits{};
+  std::size_t n = 0;
+  digits[n++] = text[0];
+  for (const char* c = text + 2; c < e; ++c) digits[n++] = *c;
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  int exp10 = exponent + 1;
+  if (n > 15) {
+    if (n == 16 && digits[15] == '5') return false;
+    const bool up = digits[15] >= '5';
+    n = 15;
+    if (up) {
+      std::size_t i = n;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits[0] = '1';
+        n = 1;
+        ++exp10;
+      } else {
+        ++digits[i - 1];
+      }
+    }
+  }
+  d.digits = digits;
+  d.count = n;
+  d.exp10 = exp10;
+  drop_trailing_zeros(d);
+  return true;
+}
+
 Decimal decimal_of(double v) {
   Decimal d;
   if (v == 0.0 || !std::isfinite(v)) return d;
+  // Below the normal range a unit in the last place outgrows 15 digits' spacing.
+  if (std::fabs(v) >= std::numeric_limits<double>::min() && shortest_decimal(std::fabs(v), d))
+    return d;
   // The digits of "%.14e": one before the point, fourteen after it.
   char text[40];
   const auto end =
