@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -116,6 +118,31 @@ void round_to(Decimal& d, int decimals) {
   if (d.count == 0) d.exp10 = 0;
 }
 
+// The digits of v (finite, not negative) kept to `decimals` places, as decimal_of and
+// round_to keep them, read from v times the power of ten where that product lies clear
+// of a half: the rounding to 15 digits moves it by less than the margin then. False near
+// a half and beyond 15 digits.
+bool rounded_directly(double v, int decimals, Decimal& d) {
+  constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowers))) return false;
+  const double x = v * kPowers[decimals];
+  if (!(x < 1e15)) return false;
+  const double whole = std::floor(x);
+  if (std::fabs(x - whole - 0.5) <= x * 1e-14) return false;
+  auto n = static_cast<std::uint64_t>(x - whole > 0.5 ? whole + 1 : whole);
+  d = Decimal{};
+  if (n == 0) return true;
+  std::array<char, 24> backwards{};
+  std::size_t length = 0;
+  for (; n > 0; n /= 10) backwards[length++] = static_cast<char>('0' + n % 10);
+  for (std::size_t i = 0; i < length; ++i) d.digits[i] = backwards[length - 1 - i];
+  d.count = length;
+  d.exp10 = static_cast<int>(length) - decimals;
+  drop_trailing_zeros(d);
+  return true;
+}
+
 // The digit at 10^(power) of a decimal.
 char digit_at(const Decimal& d, int power) {
   const int index = d.exp10 - 1 - power;
@@ -223,18 +250,22 @@ void render(std::string& out, double v, const Section& sec, char decimal, char g
             bool& is_zero) {
   if (sec.percent) v *= 100.0;
   const int decimals = int(sec.fraction.size());
-  Decimal d = decimal_of(v);
+  Decimal d;
   int exponent = 0;
-  if (sec.exponent && d.count > 0) {
-    const int int_digits = std::max(sec.int_places, 1);
-    exponent = d.exp10 - int_digits;
-    d.exp10 = int_digits;
-    round_to(d, decimals);
-    if (d.exp10 > int_digits) {  // rounding carried into a further digit
-      ++exponent;
+  if (sec.exponent) {
+    d = decimal_of(v);
+    if (d.count > 0) {
+      const int int_digits = std::max(sec.int_places, 1);
+      exponent = d.exp10 - int_digits;
       d.exp10 = int_digits;
+      round_to(d, decimals);
+      if (d.exp10 > int_digits) {  // rounding carried into a further digit
+        ++exponent;
+        d.exp10 = int_digits;
+      }
     }
-  } else {
+  } else if (!rounded_directly(v, decimals, d)) {
+    d = decimal_of(v);
     round_to(d, decimals);
   }
   is_zero = d.count == 0;
