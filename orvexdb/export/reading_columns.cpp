@@ -2,7 +2,7 @@
 
 #include "export/selection/reading_fields.h"
 
-#include "base/text.h"
+#include "db/db_helpers.h"
 
 #include <stdexcept>
 
@@ -114,8 +114,7 @@ kestrine::dao::Value ReadingColumns::required(ReadingColumn c) {
 
 int ReadingColumns::position_of(ReadingColumn c) {
   const std::string_view name = column_name(c);
-  for (int i = 0; i < rs_.FieldCount(); ++i)
-    if (kestrine::base::equal_ignoring_ascii_case(rs_.Fields(i).name(), name)) return i;
+  if (const int at = db::field_index(rs_, name); at >= 0) return at;
   // Not a field of the recordset: the lookup by name raises its own error.
   (void)rs_.Fields(name);
   throw std::logic_error("no field " + std::string(name));
