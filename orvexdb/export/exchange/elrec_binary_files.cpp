@@ -9,6 +9,8 @@
 #include "util/dates/date_text.h"
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace orvex::output {
@@ -21,6 +23,14 @@ constexpr std::string_view kProgramText = " Elrec Pro";
 
 void write_value(const ElrecChannels& channels, const kestrine::base::LittleEndianBytes& bytes) {
   write_bytes_to({channels.luf, channels.lufall}, bytes.view());
+}
+
+// The value's bytes, least significant first: the host's order (base/byte_order.h).
+template <typename T>
+void append_little_endian(std::string& out, T value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  out.append(bytes, sizeof(T));
 }
 
 // The eight electrode positions: map or local coordinates when the transmitter and
@@ -103,14 +113,16 @@ void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecR
   if (n > kElrecWindowSlots) throw OutputError(too_many_windows(n));
   // The record is built whole and written once to each file: a write a value cost more
   // than the rest of the export.
-  kestrine::base::LittleEndianBytes b;
-  auto single = [&b](double v) { b.f32(static_cast<float>(v)); };
-  b.i16(elrec_array_code(values.survey_type));
-  b.i16(1);
+  std::string record;
+  record.reserve(64 + 8 * static_cast<std::size_t>(kElrecWindowSlots));
+  auto i16 = [&record](int16_t v) { append_little_endian(record, v); };
+  auto single = [&record](double v) { append_little_endian(record, static_cast<float>(v)); };
+  i16(elrec_array_code(values.survey_type));
+  i16(1);
   single(2000.0);
   single(windows.FirstDelay);
-  b.i16(0);
-  b.i16(0);
+  i16(0);
+  i16(0);
   for (const double p : electrode_positions(r, values.map)) single(p);
   for (const double z : {r.C1Z, r.C2Z, r.P1Z, r.P2Z}) single(z);
   for (const double v : {r.SelfPotential, r.PrimaryVoltage, double{r.TransmitterCurrent},
@@ -122,9 +134,9 @@ void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecR
   }
   for (int32_t i = 1; i <= kElrecWindowSlots; ++i)
     single(i <= n && i <= r.window_table.rows() ? r.window_table(i, 1) : 0.0f);
-  for (const int16_t v : {1, 1, 0, 0, 0, 0, 0, 0}) b.i16(v);
+  for (const int16_t v : {1, 1, 0, 0, 0, 0, 0, 0}) i16(v);
   for (int k = 0; k < 4; ++k) single(0.0);
-  write_value(c, b);
+  write_bytes_to({c.luf, c.lufall}, record);
 }
 
 std::string elrec_refusal(int32_t /*survey_type*/, int32_t window_count) {
