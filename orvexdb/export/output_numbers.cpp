@@ -35,7 +35,7 @@ std::string number_cell(double value, std::string_view pattern, int32_t width) {
 
 std::string spaced_cell(std::string_view text, int32_t width) {
   if (static_cast<int64_t>(text.size()) >= width) return " " + std::string(text);
-  return util::pad_left(text, width);
+  return padded(std::string(text), width);
 }
 
 std::string spaced_number_cell(double value, std::string_view pattern, int32_t width) {
