@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +27,52 @@ void drop_trailing_zeros(Decimal& d) {
   while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
 }
 
+// The digits of "%.14e" read from the shortest text that reads back as a (finite, normal,
+// positive), which is quicker to write. Of that text's digits: up to 15 are the 15-digit
+// rounding itself (the next 15-digit value lies further from a than a unit in its last
+// place); 16 or 17 round to 15 as a does, since a 16-digit half-way point between a and
+// the text would read back as a too and be the text. A 16th digit 5 that ends the text
+// is such a half-way point, with a on either side: false then.
+bool shortest_decimal(double a, Decimal& d) {
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific).ptr;
+  const char* e = std::find(text, end, 'e');
+  std::array<char, 24> digits{};
+  std::size_t n = 0;
+  digits[n++] = text[0];
+  for (const char* c = text + 2; c < e; ++c) digits[n++] = *c;
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  int exp10 = exponent + 1;
+  if (n > 15) {
+    if (n == 16 && digits[15] == '5') return false;
+    const bool up = digits[15] >= '5';
+    n = 15;
+    if (up) {
+      std::size_t i = n;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits[0] = '1';
+        n = 1;
+        ++exp10;
+      } else {
+        ++digits[i - 1];
+      }
+    }
+  }
+  d.digits = digits;
+  d.count = n;
+  d.exp10 = exp10;
+  drop_trailing_zeros(d);
+  return true;
+}
+
 Decimal decimal_of(double v) {
   Decimal d;
   if (v == 0.0 || !std::isfinite(v)) return d;
+  // Below the normal range a unit in the last place outgrows 15 digits' spacing.
+  if (std::fabs(v) >= std::numeric_limits<double>::min() && shortest_decimal(std::fabs(v), d))
+    return d;
   // The digits of "%.14e": one before the point, fourteen after it.
   char text[40];
   const auto end =
@@ -70,6 +116,31 @@ void round_to(Decimal& d, int decimals) {
   }
   drop_trailing_zeros(d);
   if (d.count == 0) d.exp10 = 0;
+}
+
+// The digits of v (finite, not negative) kept to `decimals` places, as decimal_of and
+// round_to keep them, read from v times the power of ten where that product lies clear
+// of a half: the rounding to 15 digits moves it by less than the margin then. False near
+// a half and beyond 15 digits.
+bool rounded_directly(double v, int decimals, Decimal& d) {
+  constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowers))) return false;
+  const double x = v * kPowers[decimals];
+  if (!(x < 1e15)) return false;
+  const double whole = std::floor(x);
+  if (std::fabs(x - whole - 0.5) <= x * 1e-14) return false;
+  auto n = static_cast<std::uint64_t>(x - whole > 0.5 ? whole + 1 : whole);
+  d = Decimal{};
+  if (n == 0) return true;
+  std::array<char, 24> backwards{};
+  std::size_t length = 0;
+  for (; n > 0; n /= 10) backwards[length++] = static_cast<char>('0' + n % 10);
+  for (std::size_t i = 0; i < length; ++i) d.digits[i] = backwards[length - 1 - i];
+  d.count = length;
+  d.exp10 = static_cast<int>(length) - decimals;
+  drop_trailing_zeros(d);
+  return true;
 }
 
 // The digit at 10^(power) of a decimal.
@@ -179,18 +250,22 @@ void render(std::string& out, double v, const Section& sec, char decimal, char g
             bool& is_zero) {
   if (sec.percent) v *= 100.0;
   const int decimals = int(sec.fraction.size());
-  Decimal d = decimal_of(v);
+  Decimal d;
   int exponent = 0;
-  if (sec.exponent && d.count > 0) {
-    const int int_digits = std::max(sec.int_places, 1);
-    exponent = d.exp10 - int_digits;
-    d.exp10 = int_digits;
-    round_to(d, decimals);
-    if (d.exp10 > int_digits) {  // rounding carried into a further digit
-      ++exponent;
+  if (sec.exponent) {
+    d = decimal_of(v);
+    if (d.count > 0) {
+      const int int_digits = std::max(sec.int_places, 1);
+      exponent = d.exp10 - int_digits;
       d.exp10 = int_digits;
+      round_to(d, decimals);
+      if (d.exp10 > int_digits) {  // rounding carried into a further digit
+        ++exponent;
+        d.exp10 = int_digits;
+      }
     }
-  } else {
+  } else if (!rounded_directly(v, decimals, d)) {
+    d = decimal_of(v);
     round_to(d, decimals);
   }
   is_zero = d.count == 0;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -132,6 +135,51 @@ TEST(PatternFormat, PatternsUsedInTurnBeyondTheKeptOnesAreReadAgain) {
                                                    : "1.75" + std::string(decimals - 2, '0');
       EXPECT_EQ(format_pattern(1.75, pattern), expected) << pattern;
     }
+}
+
+// The digits of a value as "%.14e" writes them (one before the point, fourteen after),
+// with its exponent, against the 15-digit scientific pattern's text.
+TEST(PatternFormat, FifteenDigitsAreThoseOfTheCorrectlyRoundedValue) {
+  using limits = std::numeric_limits<double>;
+  std::vector<double> values = {1234567890123455.0,  // a half-way point between 15 digits
+                                1234567890123445.0,
+                                9007199254740991.0,
+                                999999999999999.5,
+                                9.99999999999999e22,
+                                0.1,
+                                0.3,
+                                2.675,
+                                1e-5,
+                                limits::min(),
+                                limits::min() * 3,
+                                limits::max(),
+                                1e-310,
+                                limits::denorm_min(),
+                                4.35,
+                                1e23};
+  std::mt19937_64 random(2027);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t r = random();
+    // Any finite bit pattern, single-precision values, and 16-digit integers ending in 5.
+    const double any = std::bit_cast<double>(r & 0x7fefffffffffffffULL);
+    values.push_back(any);
+    values.push_back(static_cast<float>(static_cast<double>(r % 100000000) / 1e4));
+    values.push_back(static_cast<double>(1000000000000000 + (r % 800000000000000) / 10 * 10 + 5));
+    values.push_back(std::nextafter(std::pow(10.0, static_cast<int>(r % 40) - 20), 0.0));
+  }
+  for (const double v : values) {
+    char text[40];
+    const auto end =
+        std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 14).ptr;
+    const std::string reference(text, end);
+    const std::string written = format_pattern(v, "0.00000000000000E+000");
+    const std::size_t e = written.find('E');
+    ASSERT_NE(e, std::string::npos) << written;
+    const int exponent = std::stoi(written.substr(e + 1));
+    const std::size_t r = reference.find('e');
+    EXPECT_EQ(written.substr(0, e), reference.substr(0, r)) << reference;
+    EXPECT_EQ(exponent, v == 0 ? 0 : std::stoi(reference.substr(r + 1))) << reference;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "util/dates/date_text.h"
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace orvex::output {
@@ -23,6 +25,14 @@ void write_value(const ElrecChannels& channels, const kestrine::base::LittleEndi
   write_bytes_to({channels.luf, channels.lufall}, bytes.view());
 }
 
+// The value's bytes, least significant first: the host's order (base/byte_order.h).
+template <typename T>
+void append_little_endian(std::string& out, T value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  out.append(bytes, sizeof(T));
+}
+
 // The eight electrode positions: map or local coordinates when the transmitter and
 // receiver lines run alike (X first on a north or south line), else the map
 // coordinates, or the local stations with the line numbers.
@@ -33,7 +43,8 @@ std::array<double, 8> electrode_positions(const LineEntry& r, bool map) {
   if (tx != rx) {
     if (map) return x_first;
     // The receiver line's number stands twice: the record has no second receiver line.
-    return {r.C1, r.C2, r.P1, r.P2, r.TxLineNumber, r.Tx2LineNumber, r.RxLineNumber, r.RxLineNumber};
+    return {r.C1,           r.C2,          r.P1, r.P2, r.TxLineNumber, r.Tx2LineNumber,
+            r.RxLineNumber, r.RxLineNumber};
   }
   if (tx == 'N' || tx == 'S') return x_first;
   return {r.C1Y, r.C2Y, r.P1Y, r.P2Y, r.C1X, r.C2X, r.P1X, r.P2X};
@@ -52,7 +63,8 @@ std::string elrec_preamble(double date) {
   b[3] = static_cast<char>(128);
   b[4] = 8;
   b.replace(5, kProgramText.size(), kProgramText);
-  const std::string at = " at " + util::numeric_date_text(date) + " " + util::twelve_hour_time_text(date);
+  const std::string at =
+      " at " + util::numeric_date_text(date) + " " + util::twelve_hour_time_text(date);
   b.replace(17, at.size(), at);
   return b;
 }
@@ -81,11 +93,16 @@ void Elrec_r8_write(const ElrecChannels& channels, double r8Data) {
 
 int16_t elrec_array_code(int32_t survey_type) {
   switch (survey_type) {
-    case 2: return 1;  // pole-dipole
-    case 3: return 3;  // gradient
-    case 5: return 2;  // pole-pole
-    case 8: return 9;  // dipole-pole
-    default: return 0;
+    case 2:
+      return 1;  // pole-dipole
+    case 3:
+      return 3;  // gradient
+    case 5:
+      return 2;  // pole-pole
+    case 8:
+      return 9;  // dipole-pole
+    default:
+      return 0;
   }
 }
 
@@ -94,17 +111,22 @@ void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecR
   const int32_t n = windows.NumWindows;
   // More windows would make the record longer and shift every later one.
   if (n > kElrecWindowSlots) throw OutputError(too_many_windows(n));
-  auto single = [&c](double v) { Elrec_r4_write(c, static_cast<float>(v)); };
-  Elrec_i2_write(c, elrec_array_code(values.survey_type));
-  Elrec_i2_write(c, 1);
+  // The record is built whole and written once to each file: a write a value cost more
+  // than the rest of the export.
+  std::string record;
+  record.reserve(64 + 8 * static_cast<std::size_t>(kElrecWindowSlots));
+  auto i16 = [&record](int16_t v) { append_little_endian(record, v); };
+  auto single = [&record](double v) { append_little_endian(record, static_cast<float>(v)); };
+  i16(elrec_array_code(values.survey_type));
+  i16(1);
   single(2000.0);
   single(windows.FirstDelay);
-  Elrec_i2_write(c, 0);
-  Elrec_i2_write(c, 0);
+  i16(0);
+  i16(0);
   for (const double p : electrode_positions(r, values.map)) single(p);
   for (const double z : {r.C1Z, r.C2Z, r.P1Z, r.P2Z}) single(z);
-  for (const double v : {r.SelfPotential, r.PrimaryVoltage, double{r.TransmitterCurrent}, r.ApparentResistivity,
-                         r.Mx, r.SD})
+  for (const double v : {r.SelfPotential, r.PrimaryVoltage, double{r.TransmitterCurrent},
+                         r.ApparentResistivity, r.Mx, r.SD})
     single(v);
   for (int32_t i = 1; i <= kElrecWindowSlots; ++i) {
     const bool in_set = i <= n && i <= static_cast<int32_t>(windows.Widths.size());
@@ -112,8 +134,9 @@ void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecR
   }
   for (int32_t i = 1; i <= kElrecWindowSlots; ++i)
     single(i <= n && i <= r.window_table.rows() ? r.window_table(i, 1) : 0.0f);
-  for (const int16_t v : {1, 1, 0, 0, 0, 0, 0, 0}) Elrec_i2_write(c, v);
+  for (const int16_t v : {1, 1, 0, 0, 0, 0, 0, 0}) i16(v);
   for (int k = 0; k < 4; ++k) single(0.0);
+  write_bytes_to({c.luf, c.lufall}, record);
 }
 
 std::string elrec_refusal(int32_t /*survey_type*/, int32_t window_count) {

@@ -1,7 +1,7 @@
 #include "export/exchange/line_matrix_walk.h"
 
 #include "export/output_window_state.h"
-#include "export/selection/reading_fields.h"
+#include "export/reading_columns.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/station_order.h"
@@ -35,17 +35,11 @@ using kestrine::dao::Value;
 constexpr double kPi = 3.14159265358979;
 constexpr double kRemoteStation = -99999;
 constexpr float kMissing = -9999.0f;
-constexpr const char* kElectrodeNames[] = {"C1", "C2", "P1", "P2"};
+using C = ReadingColumn;
 
 struct WalkElectrode {
   double station = 0, x = 0, y = 0, z = 0, depth = 0;
 };
-
-Value field(Recordset& rs, const std::string& column) { return rs.Fields(column).value(); }
-// A column without a Null rule: a Null ends the walk with a message naming the reading.
-double number(Recordset& rs, const std::string& column) {
-  return required_field_number(rs, column);
-}
 
 // Rounds to the nearest multiple of 1/scale, an exact half to the even one.
 double rounded_at(double value, double scale) {
@@ -63,6 +57,7 @@ class LineWalk {
            int32_t& indDataType, processing::DecayOutputs& output_data, int32_t& ndata,
            int32_t& nTxLoc)
       : rs_(rs),
+        cols_(rs),
         ctx_(ctx),
         o_(output_options()),
         rxch_(Rxch),
@@ -105,7 +100,7 @@ class LineWalk {
     if (!passes_value_tests(use_ip)) return;
     read_positions();
     if (o_.clip_to_limits && !inside_clip()) return;
-    if (tem() && number(rs_, "NumSamples") > window_count()) {
+    if (tem() && cols_.number(C::NumSamples) > window_count()) {
       // The reading does not fit the output windows; the run reports how many.
       ++exchange_state().tem_readings_left_out;
       return;
@@ -123,31 +118,30 @@ class LineWalk {
 
   bool passes_value_tests(int16_t use_ip) {
     if (tem()) return use_ip != 0;
-    const Value current = field(rs_, "TransmitterCurrent");
+    const Value current = cols_.value(C::TransmitterCurrent);
     if (!current.is_null() && current.as_double() <= 0) return false;
-    const Value vp = field(rs_, "PrimaryVoltage");
-    const Value rho = field(rs_, "ApparentResistivity");
+    const Value vp = cols_.value(C::PrimaryVoltage);
+    const Value rho = cols_.value(C::ApparentResistivity);
     if (!vp.is_null() && !rho.is_null() && vp.as_double() < -9990 && rho.as_double() < -9990)
       return false;
     if (frequency_output() && num_win_ == 0) {
-      const Value set = field(rs_, "TimeWindows");
+      const Value set = cols_.value(C::TimeWindows);
       if (!set.is_null() && set.as_long() != windows_.ID) return false;
     }
     return true;
   }
 
   void read_positions() {
+    const bool map = o_.coordinate_mode == 1;
     for (std::size_t i = 0; i < 4; ++i) {
-      const std::string name = kElectrodeNames[i];
       WalkElectrode& e = electrodes_[i];
-      e.station = number(rs_, name);
-      const std::string prefix = o_.coordinate_mode == 1 ? "Map" + name : name;
-      e.x = number(rs_, prefix + "X");
-      e.y = number(rs_, prefix + "Y");
-      e.depth = number(rs_, name + "Depth");
-      const Value id = field(rs_, name + "electrodeID");
+      e.station = cols_.number(electrode(C::Station, i));
+      e.x = cols_.number(electrode(map ? C::MapX : C::X, i));
+      e.y = cols_.number(electrode(map ? C::MapY : C::Y, i));
+      e.depth = cols_.number(electrode(C::Depth, i));
+      const Value id = cols_.value(electrode(C::ElectrodeID, i));
       // A downhole electrode's elevation is its depth below the surface.
-      e.z = (!id.is_null() && id.as_double() <= 0) ? number(rs_, name + "Z") : -e.depth;
+      e.z = (!id.is_null() && id.as_double() <= 0) ? cols_.number(electrode(C::Z, i)) : -e.depth;
     }
     WalkElectrode& c1 = electrodes_[0];
     WalkElectrode& c2 = electrodes_[1];
@@ -185,22 +179,22 @@ class LineWalk {
 
   // The plot point in the output system; a TEM reading without one lies outside.
   void plot_point(double& x, double& y) {
-    const Value px = field(rs_, "PlotPointX");
-    const Value py = field(rs_, "PlotPointY");
+    const Value px = cols_.value(C::PlotPointX);
+    const Value py = cols_.value(C::PlotPointY);
     if (tem() && (px.is_null() || py.is_null())) {
       x = y = -1.0e300;
       return;
     }
-    x = required_field_number(rs_, "PlotPointX");
-    y = required_field_number(rs_, "PlotPointY");
-    if (o_.coordinate_mode == 1 && !field(rs_, "MapPlotPointX").is_null()) {
-      x = number(rs_, "MapPlotPointX");
-      y = number(rs_, "MapPlotPointY");
+    x = cols_.number(C::PlotPointX);
+    y = cols_.number(C::PlotPointY);
+    if (o_.coordinate_mode == 1 && !cols_.value(C::MapPlotPointX).is_null()) {
+      x = cols_.number(C::MapPlotPointX);
+      y = cols_.number(C::MapPlotPointY);
     }
   }
 
   std::vector<double> keys_of_row() {
-    if (rip()) return {number(rs_, "RxLineNumber"), electrodes_[2].station};
+    if (rip()) return {cols_.number(C::RxLineNumber), electrodes_[2].station};
     return {electrodes_[0].station, electrodes_[1].station, electrodes_[2].station,
             electrodes_[3].station};
   }
@@ -233,7 +227,7 @@ class LineWalk {
     bool before_same = false;
     if (at.same != 0) {
       const bool other_component =
-          csem() && field_text(rs_, "Component") != line_entry(at.same).Component;
+          csem() && cols_.text_or_empty(C::Component) != line_entry(at.same).Component;
       if (!other_component) {
         if (o_.output_average != 0) return line_entry(at.same);
         before_same = true;
@@ -253,7 +247,7 @@ class LineWalk {
     if (ndata_ == 0 || m.line_entry_count == 0) return 1;
     if (tem()) return m.line_entry_count + 1;
     const std::vector<double> row = keys_of_row();
-    const std::string component = field_text(rs_, "Component");
+    const std::string component = cols_.text_or_empty(C::Component);
     // Only the entry's key lies within the tolerance of a row's key, from below.
     for (int32_t q = m.line_entry_count; q >= 1; --q) {
       const LineEntry& e = entry_at_position(q);
@@ -297,17 +291,16 @@ class LineWalk {
       *zs[i] = electrodes_[i].z;
       *depths[i] = electrodes_[i].depth;
     }
-    if (!field(rs_, "MapC1X").is_null()) {
+    if (!cols_.value(C::MapC1X).is_null()) {
       const std::array<double*, 8> map{&e.MapC1X, &e.MapC2X, &e.MapP1X, &e.MapP2X,
                                        &e.MapC1Y, &e.MapC2Y, &e.MapP1Y, &e.MapP2Y};
-      const char* names[] = {"MapC1X", "MapC2X", "MapP1X", "MapP2X",
-                             "MapC1Y", "MapC2Y", "MapP1Y", "MapP2Y"};
-      for (std::size_t i = 0; i < map.size(); ++i) *map[i] = number(rs_, names[i]);
+      for (std::size_t i = 0; i < map.size(); ++i)
+        *map[i] = cols_.number(electrode(i < 4 ? C::MapX : C::MapY, i % 4));
     }
-    e.TxLine = required_field_text(rs_, "TxLine");
-    e.TxLineNumber = number(rs_, "TxLineNumber");
-    e.RxLine = required_field_text(rs_, "RxLine");
-    e.RxLineNumber = number(rs_, "RxLineNumber");
+    e.TxLine = cols_.text(C::TxLine);
+    e.TxLineNumber = cols_.number(C::TxLineNumber);
+    e.RxLine = cols_.text(C::RxLine);
+    e.RxLineNumber = cols_.number(C::RxLineNumber);
     const bool first_lines_twice =
         ctx_.ignore_fixed_electrodes != 0 && (is(ctx_.survey_type, db::SurveyType::PolePole) ||
                                               is(ctx_.survey_type, db::SurveyType::PoleDipole));
@@ -316,43 +309,43 @@ class LineWalk {
       e.Rx2Line = e.RxLine, e.Rx2LineNumber = e.RxLineNumber;
     } else {
       // Most readings have no second line: its label is then empty.
-      e.Tx2Line = field_text(rs_, "Tx2Line");
-      e.Tx2LineNumber = field_number(rs_, "Tx2LineNumber", 0);
-      e.Rx2Line = field_text(rs_, "Rx2Line");
-      e.Rx2LineNumber = field_number(rs_, "Rx2LineNumber", 0);
+      e.Tx2Line = cols_.text_or_empty(C::Tx2Line);
+      e.Tx2LineNumber = cols_.number_or(C::Tx2LineNumber, 0);
+      e.Rx2Line = cols_.text_or_empty(C::Rx2Line);
+      e.Rx2LineNumber = cols_.number_or(C::Rx2LineNumber, 0);
     }
-    const Value tx_dipole = field(rs_, "TxDipole");
+    const Value tx_dipole = cols_.value(C::TxDipole);
     if (!tx_dipole.is_null()) e.TxDipole = tx_dipole.as_single();
-    const Value rx_dipole = field(rs_, "RxDipole");
+    const Value rx_dipole = cols_.value(C::RxDipole);
     e.RxDipole = rx_dipole.is_null()
-                     ? static_cast<float>(std::abs(number(rs_, "P2") - number(rs_, "P1")))
+                     ? static_cast<float>(std::abs(cols_.number(C::P2) - cols_.number(C::P1)))
                      : rx_dipole.as_single();
-    e.TxFreq = static_cast<float>(field_number(rs_, "TxFreq", 0.125));
-    e.ReadingDateTime = number(rs_, "ReadingDateTime");
-    e.PlotPoint = number(rs_, "PlotPoint");
-    e.PseudoDepth = rounded_at(number(rs_, "PseudoDepth"), 10);
-    e.NLevel = rounded_at(number(rs_, "NLevel"), 100);
+    e.TxFreq = static_cast<float>(cols_.number_or(C::TxFreq, 0.125));
+    e.ReadingDateTime = cols_.number(C::ReadingDateTime);
+    e.PlotPoint = cols_.number(C::PlotPoint);
+    e.PseudoDepth = rounded_at(cols_.number(C::PseudoDepth), 10);
+    e.NLevel = rounded_at(cols_.number(C::NLevel), 100);
     if (!tem()) {
-      e.PlotPointX = number(rs_, "PlotPointX");
-      e.PlotPointY = number(rs_, "PlotPointY");
-      if (field(rs_, "MapPlotPointX").is_null()) {
+      e.PlotPointX = cols_.number(C::PlotPointX);
+      e.PlotPointY = cols_.number(C::PlotPointY);
+      if (cols_.value(C::MapPlotPointX).is_null()) {
         e.MapPlotPointX = e.PlotPointX;
         e.MapPlotPointY = e.PlotPointY;
       } else {
-        e.MapPlotPointX = number(rs_, "MapPlotPointX");
-        e.MapPlotPointY = number(rs_, "MapPlotPointY");
+        e.MapPlotPointX = cols_.number(C::MapPlotPointX);
+        e.MapPlotPointY = cols_.number(C::MapPlotPointY);
       }
     }
-    if (rip() || csem() || tem()) e.Component = field_text(rs_, "Component");
+    if (rip() || csem() || tem()) e.Component = cols_.text_or_empty(C::Component);
     if (rip()) {
-      e.Dipole = static_cast<float>(number(rs_, "Dipole"));
-      e.RxOffsetX = static_cast<float>(number(rs_, "RxOffsetX"));
-      e.RxOffsetY = static_cast<float>(number(rs_, "RxOffsetY"));
+      e.Dipole = static_cast<float>(cols_.number(C::Dipole));
+      e.RxOffsetX = static_cast<float>(cols_.number(C::RxOffsetX));
+      e.RxOffsetY = static_cast<float>(cols_.number(C::RxOffsetY));
     }
-    if (csem()) e.UNIXTime = number(rs_, "UNIXTime");
-    e.RepeatCount = required_field(rs_, "RepeatCount").as_long();
-    e.DataType = required_field(rs_, "DataType").as_long();
-    e.SurveyType = static_cast<int32_t>(field_number(rs_, "SurveyType", 0));
+    if (csem()) e.UNIXTime = cols_.number(C::UNIXTime);
+    e.RepeatCount = cols_.required(C::RepeatCount).as_long();
+    e.DataType = cols_.required(C::DataType).as_long();
+    e.SurveyType = static_cast<int32_t>(cols_.number_or(C::SurveyType, 0));
     ind_data_type_ = e.DataType;
     NLevelList& levels = exchange_state().n_levels;
     util::add_unique_sorted_value(false, levels.n_level_count, levels.n_level_values,
@@ -360,23 +353,23 @@ class LineWalk {
   }
 
   void copy_tem(LineEntry& e) {
-    e.SamplesPerSecond = required_field(rs_, "SamplesPerSecond").as_single();
-    e.ReadingChannel = required_field(rs_, "ReadingChannel").as_long();
-    e.NumSamples = required_field(rs_, "NumSamples").as_long();
-    e.TransmitterCurrent = required_field(rs_, "TransmitterCurrent").as_single();
-    e.TxFreq = required_field(rs_, "TxFreq").as_single();
-    e.Gain = required_field(rs_, "Gain").as_single();
-    e.RampWidth = required_field(rs_, "RampWidth").as_single();
+    e.SamplesPerSecond = cols_.required(C::SamplesPerSecond).as_single();
+    e.ReadingChannel = cols_.required(C::ReadingChannel).as_long();
+    e.NumSamples = cols_.required(C::NumSamples).as_long();
+    e.TransmitterCurrent = cols_.required(C::TransmitterCurrent).as_single();
+    e.TxFreq = cols_.required(C::TxFreq).as_single();
+    e.Gain = cols_.required(C::Gain).as_single();
+    e.RampWidth = cols_.required(C::RampWidth).as_single();
     e.CurrentCount = 1;
     const int32_t m = e.NumSamples;
     if (m <= 0) return;
-    const Value data = required_field(rs_, "ReadingData");
+    const Value data = cols_.required(C::ReadingData);
     const kestrine::dao::Bytes& blob = data.as_bytes();
     if (e.SamplesPerSecond > 0) {
       std::vector<float> samples;
       if (!db::decode_samples(blob, m, samples))
         throw std::runtime_error("The time series of reading " +
-                                 std::to_string(field(rs_, "ReadingID").as_long()) +
+                                 std::to_string(cols_.value(C::ReadingID).as_long()) +
                                  " does not hold its samples");
       for (int32_t i = 1; i <= m; ++i)
         e.window_table(i, 1) = samples[static_cast<std::size_t>(i - 1)];
@@ -384,18 +377,18 @@ class LineWalk {
       db::DecayMatrix decay;
       if (!db::decode_decay(blob, m, decay))
         throw std::runtime_error("The decay of reading " +
-                                 std::to_string(field(rs_, "ReadingID").as_long()) +
+                                 std::to_string(cols_.value(C::ReadingID).as_long()) +
                                  " does not hold its windows");
       for (int32_t i = 1; i <= m; ++i) e.window_table(i, 1) = decay.at(4, i);
     }
   }
 
   void add_values(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
-    const float current = required_field(rs_, "TransmitterCurrent").as_single();
+    const float current = cols_.required(C::TransmitterCurrent).as_single();
     ++e.CurrentCount;
     e.TransmitterCurrent += current;
-    const Value rho_value = field(rs_, "ApparentResistivity");
-    const Value vp_value = field(rs_, "PrimaryVoltage");
+    const Value rho_value = cols_.value(C::ApparentResistivity);
+    const Value vp_value = cols_.value(C::PrimaryVoltage);
     if (!rho_value.is_null() && !vp_value.is_null() && (o_.output_average == 0 || use_res))
       add_voltage(e, current, rho_value.as_double(), vp_value.as_double());
     // Without averaging the entry is this one row, and its flags are the row's whatever
@@ -415,17 +408,17 @@ class LineWalk {
       ++e.MissingVpCount;
     else
       e.PrimaryVoltage += vp;
-    e.SD += number(rs_, "SD");
-    e.SelfPotential += number(rs_, "SelfPotential");
-    e.TelluricAmplitude += number(rs_, "TelluricAmplitude");
-    e.RateOfDecay += number(rs_, "RateOfDecay");
-    e.AreaOfDecay += number(rs_, "AreaOfDecay");
-    const Value cr = field(rs_, "ContactResistance");
+    e.SD += cols_.number(C::SD);
+    e.SelfPotential += cols_.number(C::SelfPotential);
+    e.TelluricAmplitude += cols_.number(C::TelluricAmplitude);
+    e.RateOfDecay += cols_.number(C::RateOfDecay);
+    e.AreaOfDecay += cols_.number(C::AreaOfDecay);
+    const Value cr = cols_.value(C::ContactResistance);
     if (!cr.is_null()) {
       ++e.CRxCount;
       e.ContactResistance += cr.as_double();
     }
-    const Value tau = field(rs_, "Tau");
+    const Value tau = cols_.value(C::Tau);
     if (!tau.is_null()) e.Tau += tau.as_single();
     if (rho <= -999) return;
     // The resistivity is formed again from the voltage: without one there is none to
@@ -443,19 +436,19 @@ class LineWalk {
                                                     c1.x, c1.y, c1.depth, c2.x, c2.y, c2.depth);
     if (current > 0 && k != 0) {
       const bool frequency =
-          required_field(rs_, "DataType").as_long() == db::code(db::DataType::FrequencyDomain);
+          cols_.required(C::DataType).as_long() == db::code(db::DataType::FrequencyDomain);
       const double divisor = frequency ? 2 * k / (kPi * kPi) : k / (2 * kPi);
       e.ApparentResistivity += std::abs((vp / current) / divisor);
     } else {
       e.ApparentResistivity += rho;
     }
-    add_counted("ApparentResistivityModel", 0, e.ResModelCount, e.ApparentResistivityModel);
-    add_counted("ApparentResistivityError", 0, e.ResErrorCount, e.ApparentResistivityError);
+    add_counted(C::ApparentResistivityModel, 0, e.ResModelCount, e.ApparentResistivityModel);
+    add_counted(C::ApparentResistivityError, 0, e.ResErrorCount, e.ApparentResistivityError);
   }
 
   // Adds the column to the sum, and counts it, when it is not Null and above `above`.
-  void add_counted(const char* column, double above, int32_t& count, double& sum) {
-    const Value v = field(rs_, column);
+  void add_counted(ReadingColumn column, double above, int32_t& count, double& sum) {
+    const Value v = cols_.value(column);
     if (v.is_null() || !(v.as_double() > above)) return;
     ++count;
     sum += v.as_double();
@@ -469,13 +462,13 @@ class LineWalk {
   void add_ip(LineEntry& e) {
     double mx = 0;
     if (o_.output_inversion_results) {
-      mx = field_number(rs_, "Mx", -99999);
+      mx = cols_.number_or(C::Mx, -99999);
     } else {
       float m = 0, total = 0, first_secondary = 0;
       processing::process_reading_decay(1, rs_, o_.output_emc, windows_.MxStart, windows_.MxEnd, m,
                                         total, first_secondary, 0, window_count(), output_data_);
-      const double stored_mx = field_number(rs_, "Mx", -99999);
-      const double stored_total = field_number(rs_, "TotalChargeability", -99999);
+      const double stored_mx = cols_.number_or(C::Mx, -99999);
+      const double stored_total = cols_.number_or(C::TotalChargeability, -99999);
       mx = m;
       double t = total;
       if (mx <= -9999 && stored_mx > -9999) mx = stored_mx;
@@ -486,8 +479,8 @@ class LineWalk {
     if (!accepted(mx)) return;
     ++e.IPCount;
     e.Mx += mx;
-    add_counted("MxModel", -9999, e.MxModelCount, e.MxModel);
-    add_counted("MxError", 0, e.MxErrorCount, e.MxError);
+    add_counted(C::MxModel, -9999, e.MxModelCount, e.MxModel);
+    add_counted(C::MxError, 0, e.MxErrorCount, e.MxError);
   }
 
   void add_windows(LineEntry& e) {
@@ -572,6 +565,7 @@ class LineWalk {
   }
 
   Recordset& rs_;
+  ReadingColumns cols_;
   const LineMatrixContext& ctx_;
   const OutputOptions& o_;
   const std::string& rxch_;

@@ -8,7 +8,9 @@
 #include "db/survey_database.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,10 @@ constexpr const char* kCreate =
     "P2X DOUBLE,P2Y DOUBLE,P2Z DOUBLE)";
 constexpr const char* kOpen =
     "SELECT * FROM [UBC2D Locations Table] ORDER BY C1X, C1Y, C2X, C2Y, P1X, P1Y, P2X,P2Y";
+// The fields a row is given, in the order note() gives them.
+constexpr const char* kColumns[] = {"TxLine", "Tx2Line", "RxLine", "Rx2Line", "C1",  "C2",  "P1",
+                                    "P2",     "C1X",     "C1Y",    "C1Z",     "C2X", "C2Y", "C2Z",
+                                    "P1X",    "P1Y",     "P1Z",    "P2X",     "P2Y", "P2Z"};
 // A station as the files write it: two decimals.
 double written_station(double station) {
   const std::string text = number_text(station, "0.00");
@@ -63,26 +69,40 @@ std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of(
   return d;
 }
 
+std::size_t Ubc2dLocations::DatumHash::operator()(const Datum& d) const {
+  std::size_t h = std::hash<std::string>{}(d.tx) ^ (std::hash<std::string>{}(d.rx) << 1);
+  for (const double s : d.stations)
+    h = h * 1099511628211ULL ^ std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(s));
+  return h;
+}
+
+double Ubc2dLocations::written(double station) {
+  // A line's readings share a few hundred stations: each is formatted once.
+  const auto [at, added] = written_.try_emplace(std::bit_cast<std::uint64_t>(station), 0.0);
+  if (added) at->second = written_station(station);
+  return at->second;
+}
+
 void Ubc2dLocations::note(const OutputReadingRecord& r) {
   const std::string tx(kestrine::base::trim_blanks(r.TxLine));
   const std::string rx(kestrine::base::trim_blanks(r.RxLine));
-  const std::optional<Datum> wanted = datum_of(
-      tx, rx,
-      {written_station(r.C1), written_station(r.C2), written_station(r.P1), written_station(r.P2)});
+  const std::optional<Datum> wanted =
+      datum_of(tx, rx, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
   if (wanted && held_.contains(*wanted)) return;
+  if (columns_.empty()) {
+    // The row's fields, found once by name; a table without one raises the lookup's error.
+    for (const char* name : kColumns) {
+      const int at = db::field_index(rows_, name);
+      if (at < 0) (void)rows_.Fields(name);
+      columns_.push_back(at);
+    }
+  }
+  const double values[] = {r.C1,  r.C2,  r.P1,  r.P2,  r.C1X, r.C1Y, r.C1Z, r.C2X,
+                           r.C2Y, r.C2Z, r.P1X, r.P1Y, r.P1Z, r.P2X, r.P2Y, r.P2Z};
   rows_.AddNew();
-  rows_.Fields("TxLine") = Value(tx);
-  rows_.Fields("Tx2Line") = Value(tx);
-  rows_.Fields("RxLine") = Value(rx);
-  rows_.Fields("Rx2Line") = Value(rx);
-  const struct {
-    const char* name;
-    double value;
-  } columns[] = {{"C1", r.C1},   {"C2", r.C2},   {"P1", r.P1},   {"P2", r.P2},
-                 {"C1X", r.C1X}, {"C1Y", r.C1Y}, {"C1Z", r.C1Z}, {"C2X", r.C2X},
-                 {"C2Y", r.C2Y}, {"C2Z", r.C2Z}, {"P1X", r.P1X}, {"P1Y", r.P1Y},
-                 {"P1Z", r.P1Z}, {"P2X", r.P2X}, {"P2Y", r.P2Y}, {"P2Z", r.P2Z}};
-  for (const auto& c : columns) rows_.Fields(c.name) = Value(c.value);
+  for (std::size_t i = 0; i < 4; ++i) rows_.Fields(columns_[i]) = Value(i < 2 ? tx : rx);
+  for (std::size_t i = 0; i < std::size(values); ++i)
+    rows_.Fields(columns_[i + 4]) = Value(values[i]);
   rows_.Update();
   // The row holds the stations as they are, not as written.
   if (const std::optional<Datum> stored = datum_of(tx, rx, {r.C1, r.C2, r.P1, r.P2}))

@@ -9,9 +9,12 @@
 #include "dao/dao.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace orvex::output {
 
@@ -37,14 +40,25 @@ class Ubc2dLocations {
   struct Datum {
     std::string tx, rx;
     std::array<double, 4> stations;
-    auto operator<=>(const Datum&) const = default;
+    bool operator==(const Datum&) const = default;
+  };
+  // Equal data have equal bits: -0 is held as 0 and no NaN is held.
+  struct DatumHash {
+    std::size_t operator()(const Datum& d) const;
   };
   static std::optional<Datum> datum_of(const std::string& tx, const std::string& rx,
                                        const std::array<double, 4>& stations);
 
+  // The station as the files write it (two decimals), read back as a number.
+  double written(double station);
+
   kestrine::dao::Recordset rows_;
+  // Where rows_ holds the fields a row is given, found at the first row.
+  std::vector<int> columns_;
   // The rows of the table, searched here rather than by the database once a datum.
-  std::set<Datum> held_;
+  std::unordered_set<Datum, DatumHash> held_;
+  // The written stations by the bits of the station.
+  std::unordered_map<std::uint64_t, double> written_;
   // A line's thousands of rows commit in batches.
   kestrine::dao::BulkWrite batches_;
 };

@@ -14,9 +14,12 @@
 #include "util/dates/day_count.h"
 #include "util/runtime/event_pump.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::output {
@@ -93,7 +96,7 @@ class Davo2zObservations {
   }
 
   void group(int32_t first, int32_t end, const OutputReadingRecord& opening) {
-    const std::string transmitter = position(opening.C1) + position(opening.C2);
+    const std::string transmitter = station(opening.C1) + station(opening.C2);
     auto block = [&](ObservationBody& body, auto used, auto data_line) {
       int32_t n = 0;
       for (int32_t k = first; k < end; ++k) n += used(output_record(k)) ? 1 : 0;
@@ -111,7 +114,7 @@ class Davo2zObservations {
         dc_, [](const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; },
         [this](const OutputReadingRecord& r, const std::string& tx) {
           const Davo2zDatum d = davo2z_dc_datum(r);
-          return data_line(tx, position(r.P1) + position(r.P2), d.value, d.error);
+          return data_line(tx, station(r.P1) + station(r.P2), d.value, d.error);
         });
     if (line_.resistivity_only) return;
     block(
@@ -123,10 +126,17 @@ class Davo2zObservations {
           // A pole transmitter beyond the receivers lists them from the far one.
           const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
           const std::string receiver =
-              reversed ? position(r.P2) + position(r.P1) : position(r.P1) + position(r.P2);
+              reversed ? station(r.P2) + station(r.P1) : station(r.P1) + station(r.P2);
           const double error = r.Mx >= 0 ? r.MxError : std::abs(r.Mx) + r.MxError;
           return data_line(tx, receiver, r.Mx, error);
         });
+  }
+
+  // A station's cell; a line's readings share a few hundred stations, each formatted once.
+  const std::string& station(double value) {
+    const auto [at, added] = stations_.try_emplace(std::bit_cast<std::uint64_t>(value));
+    if (added) at->second = position(value);
+    return at->second;
   }
 
   std::string data_line(const std::string& transmitter, const std::string& receiver, double value,
@@ -153,6 +163,8 @@ class Davo2zObservations {
   const bool note_locations_;
   Ubc2dLocations locations_;
   ObservationBody dc_, ip_;
+  // The cells of the stations by the bits of the station.
+  std::unordered_map<std::uint64_t, std::string> stations_;
 };
 
 // The pole-dipole array counts as dipole-dipole when the line has dipole transmitters

@@ -3,6 +3,7 @@
 #include "export/error_definitions.h"
 #include "export/output_numbers.h"
 #include "export/output_window_state.h"
+#include "export/reading_columns.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/reading_fields.h"
@@ -45,13 +46,10 @@ constexpr double kUnsetValue = -9990;
 // Progress is shown every so many rows, and always after the last.
 constexpr int32_t kProgressEvery = 64;
 
-const char* const kNames[] = {"C1", "C2", "P1", "P2"};
+using C = ReadingColumn;
 
 double required(Recordset& rs, const std::string& column) {
   return required_field_number(rs, column);
-}
-std::string required_text(Recordset& rs, const std::string& column) {
-  return required_field_text(rs, column);
 }
 
 // A comparison with a Null counts as not true: the callers test through these.
@@ -96,6 +94,7 @@ class LineCollector {
   LineCollector(Recordset& rs, std::string& tx_line, std::string& rx_line, double rx_number,
                 const LineCollectionVariant& v)
       : rs_(rs),
+        cols_(rs),
         tx_line_(tx_line),
         rx_line_(rx_line),
         rx_number_(rx_number),
@@ -167,15 +166,15 @@ class LineCollector {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(rs_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return;
-    const Value current = rs_.Fields("TransmitterCurrent").value();
-    const Value vp = rs_.Fields("PrimaryVoltage").value();
-    const Value rho = rs_.Fields("ApparentResistivity").value();
+    const Value current = cols_.value(C::TransmitterCurrent);
+    const Value vp = cols_.value(C::PrimaryVoltage);
+    const Value rho = cols_.value(C::ApparentResistivity);
     if (at_most(current, 0)) return;
     if (below(rho, kUnsetValue) && below(vp, kUnsetValue)) return;
 
     std::array<double, 4> stored{};
     for (int i = 0; i < 4; ++i) {
-      stored[static_cast<std::size_t>(i)] = required(rs_, kNames[i]);
+      stored[static_cast<std::size_t>(i)] = cols_.number(electrode(C::Station, i));
       e_[i].station = stored[static_cast<std::size_t>(i)];
       e_[i].depth = 0;
     }
@@ -213,10 +212,10 @@ class LineCollector {
     const bool east_west = line_runs_east_west(rx_line_);
     for (int i = 0; i < 4; ++i) {
       Electrode& e = e_[i];
-      const std::string n = kNames[i];
-      e.x = required(rs_, n + "X");
-      e.y = required(rs_, n + "Y");
-      e.z = required(rs_, n + "Z");
+      const auto k = static_cast<std::size_t>(i);
+      e.x = cols_.number(electrode(C::X, k));
+      e.y = cols_.number(electrode(C::Y, k));
+      e.z = cols_.number(electrode(C::Z, k));
       if (v_.fill_unset_positions) {
         if (e.x < unset_value_limit) e.x = east_west ? e.station : rx_number_;
         if (e.y < unset_value_limit) e.y = east_west ? rx_number_ : e.station;
@@ -245,12 +244,12 @@ class LineCollector {
   // Crosshole: a vertical section through the transmitter and receiver holes, X the
   // rounded collar distance, Z the elevation below the highest collar.
   void place_in_section() {
-    const std::string tx = std::string(kestrine::base::trim_blanks(required_text(rs_, "TxLine")));
+    const std::string tx = std::string(kestrine::base::trim_blanks(cols_.text(C::TxLine)));
     if (tx != tx_line_ || line_.tx_hole < 1) {
       line_.tx_hole = required_hole(tx);
       tx_line_ = drillholes().hole(line_.tx_hole).HoleNumberText;
     }
-    const std::string rx = std::string(kestrine::base::trim_blanks(required_text(rs_, "RxLine")));
+    const std::string rx = std::string(kestrine::base::trim_blanks(cols_.text(C::RxLine)));
     if (rx != rx_line_ || line_.rx_hole < 1) {
       line_.rx_hole = required_hole(rx);
       rx_line_ = drillholes().hole(line_.rx_hole).HoleNumberText;
@@ -275,9 +274,9 @@ class LineCollector {
       e_[i].y = 0;
       e_[i].z = level(line_.rx_hole, e_[i].station);
     }
-    const Value tx2_number = rs_.Fields("Tx2LineNumber").value();
+    const Value tx2_number = cols_.value(C::Tx2LineNumber);
     if (!tx2_number.is_null() && tx2_number.as_double() > kAbsentStation) {
-      const std::string tx2 = required_text(rs_, "Tx2Line");
+      const std::string tx2 = cols_.text(C::Tx2Line);
       if (tx2 != tx_line_) {
         line_.tx2_hole = required_hole(tx2);
         line_.tx2_hole_name = list.hole(line_.tx2_hole).HoleNumberText;
@@ -291,17 +290,17 @@ class LineCollector {
   // Crosshole: each electrode at the collar of the hole its line names, Z its depth.
   void place_at_collars() {
     struct Lookup {
-      const char* line;
+      ReadingColumn line;
       int32_t* hole;
       std::string* found;
     };
-    const Lookup lookups[] = {{"TxLine", &line_.tx_hole, &line_.tx_hole_name_found},
-                              {"Tx2Line", &line_.tx2_hole, &line_.tx2_hole_name_found},
-                              {"RxLine", &line_.rx_hole, &line_.rx_hole_name_found},
-                              {"Rx2Line", &line_.rx2_hole, &line_.rx2_hole_name_found}};
+    const Lookup lookups[] = {{C::TxLine, &line_.tx_hole, &line_.tx_hole_name_found},
+                              {C::Tx2Line, &line_.tx2_hole, &line_.tx2_hole_name_found},
+                              {C::RxLine, &line_.rx_hole, &line_.rx_hole_name_found},
+                              {C::Rx2Line, &line_.rx2_hole, &line_.rx2_hole_name_found}};
     for (int i = 0; i < 4; ++i) {
       const Lookup& l = lookups[i];
-      const std::string name(kestrine::base::trim_blanks(required_text(rs_, l.line)));
+      const std::string name(kestrine::base::trim_blanks(cols_.text(l.line)));
       if (name != *l.found || *l.hole < 1) {
         *l.hole = required_hole(name);
         *l.found = name;
@@ -309,7 +308,7 @@ class LineCollector {
       const dbmaint::Drillhole& h = drillholes().hole(*l.hole);
       e_[i].x = h.X;
       e_[i].y = h.Y;
-      e_[i].z = std::abs(required(rs_, std::string(kNames[i]) + "Depth"));
+      e_[i].z = std::abs(cols_.number(electrode(C::Depth, static_cast<std::size_t>(i))));
     }
   }
 
@@ -318,7 +317,8 @@ class LineCollector {
   void read_depths() {
     std::array<double, 4> depth{};
     for (int i = 0; i < 4; ++i)
-      depth[static_cast<std::size_t>(i)] = required(rs_, std::string(kNames[i]) + "Depth");
+      depth[static_cast<std::size_t>(i)] =
+          cols_.number(electrode(C::Depth, static_cast<std::size_t>(i)));
     if (swap_) {
       std::swap(e_[0], e_[2]);
       std::swap(e_[1], e_[3]);
@@ -339,7 +339,7 @@ class LineCollector {
       dipole = std::abs(stored[2] - stored[1]);
       counts = v_.dipole == LineCollectionVariant::Dipole::Double || dipole > 0;
     } else {
-      dipole = required(rs_, t == SurveyType::DipolePole ? "TxDipole" : "RxDipole");
+      dipole = cols_.number(t == SurveyType::DipolePole ? C::TxDipole : C::RxDipole);
     }
     if (v_.dipole == LineCollectionVariant::Dipole::Single) {
       const float d = static_cast<float>(dipole);
@@ -366,7 +366,7 @@ class LineCollector {
   // The record the row goes into: the record of its configuration when merging, else a
   // new one in electrode order.
   int32_t place_record(bool& joined) {
-    const int32_t survey_type = static_cast<int32_t>(required(rs_, "SurveyType"));
+    const int32_t survey_type = static_cast<int32_t>(cols_.number(C::SurveyType));
     if (by_stations_) {
       const StationOrder::Key key{v_.survey_type_leads_order ? survey_type : 0,
                                   {e_[0].station, e_[1].station, e_[2].station, e_[3].station}};
@@ -443,20 +443,20 @@ class LineCollector {
   }
 
   void fill_record(OutputReadingRecord& r) {
-    r.SurveyType = static_cast<int32_t>(required(rs_, "SurveyType"));
-    r.DataType = static_cast<int32_t>(required(rs_, "DataType"));
-    r.ReadingSense = static_cast<int32_t>(required(rs_, "ReadingSense"));
+    r.SurveyType = static_cast<int32_t>(cols_.number(C::SurveyType));
+    r.DataType = static_cast<int32_t>(cols_.number(C::DataType));
+    r.ReadingSense = static_cast<int32_t>(cols_.number(C::ReadingSense));
     r.UseReading = r.UseRes = r.UseIP = -1;
-    r.TxLine = required_text(rs_, "TxLine");
-    r.TxLineNumber = required(rs_, "TxLineNumber");
-    r.RxLine = required_text(rs_, "RxLine");
-    r.RxLineNumber = required(rs_, "RxLineNumber");
+    r.TxLine = cols_.text(C::TxLine);
+    r.TxLineNumber = cols_.number(C::TxLineNumber);
+    r.RxLine = cols_.text(C::RxLine);
+    r.RxLineNumber = cols_.number(C::RxLineNumber);
     if (v_.keep_second_lines) {
       // Second lines are Null on the many readings that have none.
-      r.Tx2Line = field_text(rs_, "Tx2Line");
-      r.Tx2LineNumber = field_number(rs_, "Tx2LineNumber", 0);
-      r.Rx2Line = field_text(rs_, "Rx2Line");
-      r.Rx2LineNumber = field_number(rs_, "Rx2LineNumber", 0);
+      r.Tx2Line = cols_.text_or_empty(C::Tx2Line);
+      r.Tx2LineNumber = cols_.number_or(C::Tx2LineNumber, 0);
+      r.Rx2Line = cols_.text_or_empty(C::Rx2Line);
+      r.Rx2LineNumber = cols_.number_or(C::Rx2LineNumber, 0);
       r.C1Hole = line_.tx_hole;
       r.C2Hole = line_.tx2_hole;
       r.P1Hole = line_.rx_hole;
@@ -465,7 +465,8 @@ class LineCollector {
     double* map[] = {&r.MapC1X, &r.MapC2X, &r.MapP1X, &r.MapP2X,
                      &r.MapC1Y, &r.MapC2Y, &r.MapP1Y, &r.MapP2Y};
     for (int i = 0; i < 8; ++i) {
-      const Value v = rs_.Fields("Map" + std::string(kNames[i % 4]) + (i < 4 ? "X" : "Y")).value();
+      const Value v =
+          cols_.value(electrode(i < 4 ? C::MapX : C::MapY, static_cast<std::size_t>(i % 4)));
       if (!v.is_null()) *map[i] = v.as_double();
     }
     r.C1 = e_[0].station, r.C2 = e_[1].station;
@@ -490,7 +491,7 @@ class LineCollector {
     if (!rho.is_null() && use_res && !below(rho, kUnsetValue)) {
       ++r.ResCount;
       r.Resistivity += rho.as_double();
-      const Value error = rs_.Fields("ApparentResistivityError").value();
+      const Value error = cols_.value(C::ApparentResistivityError);
       if (!error.is_null() && error.as_double() > 0) {
         ++r.ResErrorCount;
         r.ResError += error.as_double();
@@ -526,7 +527,7 @@ class LineCollector {
     }
     ++r.IPCount;
     r.Mx += value;
-    const Value error = rs_.Fields("MxError").value();
+    const Value error = cols_.value(C::MxError);
     if (!error.is_null() && error.as_double() > 0) {
       ++r.MxErrorCount;
       r.MxError += error.as_double();
@@ -545,6 +546,7 @@ class LineCollector {
   }
 
   Recordset& rs_;
+  ReadingColumns cols_;
   std::string& tx_line_;
   std::string& rx_line_;
   const double rx_number_;

@@ -3,8 +3,10 @@
 // crosshole section and the means and errors.
 #include "twod_export_test_support.h"
 
+#include "export/reading_columns.h"
 #include "export/twod/res2d_export.h"
 
+#include "base/text.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/drillholes/drillhole_list.h"
 #include "dbmaint/optional_tables.h"
@@ -561,6 +563,37 @@ TEST_F(TwoDCrossholeTest, ADroppedRowStillMarksItsHolesAndAnUnknownHoleFails) {
   reading(0, hole_row("1", "2"));
   load();
   EXPECT_THROW(collect(), std::runtime_error);
+}
+
+// The walks read every column through its position, found once: each reaches the field
+// of its own name, and a recordset without the column raises the lookup's own error.
+TEST_F(TwoDCollectionTest, EachReadingColumnReachesTheFieldOfItsName) {
+  reading(0);
+  auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
+  ReadingColumns columns(rs);
+  for (int c = 0; c < static_cast<int>(ReadingColumn::Count); ++c) {
+    const auto column = static_cast<ReadingColumn>(c);
+    EXPECT_EQ(kestrine::base::ascii_lower(columns.field(column).name()),
+              kestrine::base::ascii_lower(column_name(column)));
+  }
+  EXPECT_EQ(columns.field(electrode(ReadingColumn::MapY, 3)).name(), "MapP2Y");
+
+  auto narrow = db().OpenRecordset("SELECT ReadingID, C1 FROM [Readings Data Table]");
+  ReadingColumns few(narrow);
+  EXPECT_EQ(few.number(ReadingColumn::C1), 0);
+  std::string lookup_error, column_error;
+  try {
+    (void)narrow.Fields("P2X");
+  } catch (const std::exception& e) {
+    lookup_error = e.what();
+  }
+  try {
+    (void)few.field(ReadingColumn::P2X);
+  } catch (const std::exception& e) {
+    column_error = e.what();
+  }
+  EXPECT_FALSE(column_error.empty());
+  EXPECT_EQ(column_error, lookup_error);
 }
 
 }  // namespace

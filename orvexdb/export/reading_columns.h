@@ -1,0 +1,157 @@
+// The columns of a line's reading rows that the line walks read on every row, each found
+// by name once for the recordset: a lookup by name a field a row cost the walks more than
+// their own work. A Null where a number or a text is needed ends the walk with the
+// message of the named readers (export/selection/reading_fields.h).
+#pragma once
+
+#include "dao/dao.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orvex::output {
+
+// The four electrodes' columns stand in electrode order (C1, C2, P1, P2) within a group,
+// so that `electrode(ReadingColumn::X, i)` is electrode i's X.
+enum class ReadingColumn {
+  C1,
+  C2,
+  P1,
+  P2,
+  C1X,
+  C2X,
+  P1X,
+  P2X,
+  C1Y,
+  C2Y,
+  P1Y,
+  P2Y,
+  C1Z,
+  C2Z,
+  P1Z,
+  P2Z,
+  C1Depth,
+  C2Depth,
+  P1Depth,
+  P2Depth,
+  C1electrodeID,
+  C2electrodeID,
+  P1electrodeID,
+  P2electrodeID,
+  MapC1X,
+  MapC2X,
+  MapP1X,
+  MapP2X,
+  MapC1Y,
+  MapC2Y,
+  MapP1Y,
+  MapP2Y,
+  TransmitterCurrent,
+  PrimaryVoltage,
+  ApparentResistivity,
+  ApparentResistivityModel,
+  ApparentResistivityError,
+  TimeWindows,
+  PlotPoint,
+  PlotPointX,
+  PlotPointY,
+  MapPlotPointX,
+  MapPlotPointY,
+  TxLine,
+  TxLineNumber,
+  RxLine,
+  RxLineNumber,
+  Tx2Line,
+  Tx2LineNumber,
+  Rx2Line,
+  Rx2LineNumber,
+  Component,
+  TxDipole,
+  RxDipole,
+  TxFreq,
+  ReadingDateTime,
+  PseudoDepth,
+  NLevel,
+  Dipole,
+  RxOffsetX,
+  RxOffsetY,
+  UNIXTime,
+  RepeatCount,
+  DataType,
+  SurveyType,
+  ReadingSense,
+  NumSamples,
+  SamplesPerSecond,
+  ReadingChannel,
+  Gain,
+  RampWidth,
+  ReadingData,
+  ReadingID,
+  SD,
+  SelfPotential,
+  TelluricAmplitude,
+  RateOfDecay,
+  AreaOfDecay,
+  ContactResistance,
+  Tau,
+  Mx,
+  TotalChargeability,
+  MxModel,
+  MxError,
+  Count,
+  // The groups of the electrodes' columns.
+  Station = C1,
+  X = C1X,
+  Y = C1Y,
+  Z = C1Z,
+  Depth = C1Depth,
+  ElectrodeID = C1electrodeID,
+  MapX = MapC1X,
+  MapY = MapC1Y
+};
+
+// Electrode i's column of a group (ReadingColumn::X, 2: P1X).
+constexpr ReadingColumn electrode(ReadingColumn group, std::size_t i) {
+  return static_cast<ReadingColumn>(static_cast<std::size_t>(group) + i);
+}
+
+// The column's name in [Readings Data Table].
+std::string_view column_name(ReadingColumn c);
+
+// The columns of one recordset, found on first use.
+class ReadingColumns {
+ public:
+  explicit ReadingColumns(kestrine::dao::Recordset& rs) : rs_(rs) { positions_.fill(-1); }
+
+  // The field of the current row; a column the recordset lacks raises the error a lookup
+  // by its name raises.
+  kestrine::dao::Field field(ReadingColumn c) {
+    int& at = positions_[static_cast<std::size_t>(c)];
+    if (at < 0) at = position_of(c);
+    return rs_.Fields(at);
+  }
+  kestrine::dao::Value value(ReadingColumn c) { return field(c).value(); }
+  // The value; a Null raises std::runtime_error naming the reading and the column.
+  kestrine::dao::Value required(ReadingColumn c);
+  double number(ReadingColumn c) { return required(c).as_double(); }
+  std::string text(ReadingColumn c) { return required(c).as_text(); }
+  double number_or(ReadingColumn c, double null_value) {
+    const kestrine::dao::Value v = value(c);
+    return v.is_null() ? null_value : v.as_double();
+  }
+  // An empty text for a Null.
+  std::string text_or_empty(ReadingColumn c) {
+    const kestrine::dao::Value v = value(c);
+    return v.is_null() ? std::string() : v.as_text();
+  }
+
+ private:
+  int position_of(ReadingColumn c);
+
+  kestrine::dao::Recordset& rs_;
+  std::array<int, static_cast<std::size_t>(ReadingColumn::Count)> positions_{};
+};
+
+}  // namespace orvex::output
