@@ -14,22 +14,28 @@ void split_fields(int32_t& count, std::string& line, std::string_view delimiter,
   const char delim = delimiter.empty() ? ',' : delimiter.front();
   fields.assign(std::size_t(std::max(count, 0)), std::string());
   const bool line_has_delimiter = line.find(delim) != std::string::npos;
+  // The unread part of the line is a view of `rest`: taking a field moves the view,
+  // where copying the rest of the line each time made a row's split quadratic.
   std::string rest = trim(line);
+  std::string_view unread = rest;
   int32_t taken = 0;
 
-  while (!rest.empty() && (count <= 0 || taken < count)) {
+  while (!unread.empty() && (count <= 0 || taken < count)) {
     std::string field;
-    if (line_has_delimiter && rest.front() != '"') {
-      const auto at = rest.find(delim);
-      if (at == std::string::npos) {
-        field = rest;
-        rest.clear();
+    if (line_has_delimiter && unread.front() != '"') {
+      const auto at = unread.find(delim);
+      if (at == std::string_view::npos) {
+        field = unread;
+        unread = {};
       } else {
-        field = rest.substr(0, at);
-        rest = trim(std::string_view(rest).substr(at + 1));
+        field = unread.substr(0, at);
+        unread = trim_blanks(unread.substr(at + 1));
       }
     } else {
-      field = next_token(rest);
+      std::string tail(unread);
+      field = next_token(tail);
+      rest = std::move(tail);
+      unread = rest;
     }
     if (!field.empty() && field.front() == '"') field.front() = ' ';
     if (!field.empty() && field.back() == '"') field.back() = ' ';
@@ -38,7 +44,7 @@ void split_fields(int32_t& count, std::string& line, std::string_view delimiter,
     ++taken;
   }
   if (count <= 0) count = taken;
-  line = trim(rest);
+  line = trim(unread);
 }
 
 std::string next_definition_item(char separator, std::string& definition, std::string& value) {

@@ -14,7 +14,8 @@ void parse_numeric_field(std::string_view text, bool& missing, double& value) {
   missing = true;
   value = db::kNullValue;
   const std::string upper = kestrine::base::ascii_upper(kestrine::base::trim_white(text));
-  if (upper == "*" || upper == "TN" || !util::is_numeric(upper)) return;
+  if (upper == "*" || upper == "TN") return;
+  // Read once: the test of a number is this reading's success.
   const auto number = util::locale_number(upper);
   // Non-finite values are missing rather than spread into the reading.
   if (!number || !std::isfinite(*number)) return;
