@@ -17,6 +17,9 @@ std::string read_text_line(std::istream& in) {
     const std::istream::sentry ready(in, true);
     if (!ready) return line;
     std::streambuf& buffer = *in.rdbuf();
+    // The kept characters gather in a small block that is appended whole.
+    char kept[256];
+    std::size_t held = 0;
     bool previous_cr = false;
     for (;;) {
       const int c = buffer.sgetc();
@@ -29,12 +32,17 @@ std::string read_text_line(std::istream& in) {
       buffer.sbumpc();
       if (c == 10) break;
       if (c >= 32 && c <= 126)
-        line.push_back(char(c));
+        kept[held++] = char(c);
       else if (c == 9)
-        line.push_back(' ');
+        kept[held++] = ' ';
       previous_cr = c == 13;
-      if (line.size() == max_text_line) break;
+      if (held == sizeof kept) {
+        line.append(kept, held);
+        held = 0;
+      }
+      if (line.size() + held == max_text_line) break;
     }
+    line.append(kept, held);
     if (in.bad()) return {};
   } catch (const std::ios_base::failure&) {
     // A stream set to throw ends the line like a failed read.
