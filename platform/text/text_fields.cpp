@@ -21,7 +21,8 @@ void split_fields(int32_t& count, std::string& line, std::string_view delimiter,
   int32_t taken = 0;
 
   while (!unread.empty() && (count <= 0 || taken < count)) {
-    std::string field;
+    std::string token;  // a field read by next_token
+    std::string_view field;
     if (line_has_delimiter && unread.front() != '"') {
       const auto at = unread.find(delim);
       if (at == std::string_view::npos) {
@@ -33,14 +34,16 @@ void split_fields(int32_t& count, std::string& line, std::string_view delimiter,
       }
     } else {
       std::string tail(unread);
-      field = next_token(tail);
+      token = next_token(tail);
+      field = token;
       rest = std::move(tail);
       unread = rest;
     }
-    if (!field.empty() && field.front() == '"') field.front() = ' ';
-    if (!field.empty() && field.back() == '"') field.back() = ' ';
+    // A quote at either end goes, as the blanks beside it do.
+    if (!field.empty() && field.front() == '"') field.remove_prefix(1);
+    if (!field.empty() && field.back() == '"') field.remove_suffix(1);
     if (std::size_t(taken) >= fields.size()) fields.resize(std::size_t(taken) + 1);
-    fields[std::size_t(taken)] = trim(field);
+    fields[std::size_t(taken)].assign(trim_blanks(field));
     ++taken;
   }
   if (count <= 0) count = taken;
