@@ -14,31 +14,40 @@ void split_fields(int32_t& count, std::string& line, std::string_view delimiter,
   const char delim = delimiter.empty() ? ',' : delimiter.front();
   fields.assign(std::size_t(std::max(count, 0)), std::string());
   const bool line_has_delimiter = line.find(delim) != std::string::npos;
+  // The unread part of the line is a view of `rest`: taking a field moves the view,
+  // where copying the rest of the line each time made a row's split quadratic.
   std::string rest = trim(line);
+  std::string_view unread = rest;
   int32_t taken = 0;
 
-  while (!rest.empty() && (count <= 0 || taken < count)) {
-    std::string field;
-    if (line_has_delimiter && rest.front() != '"') {
-      const auto at = rest.find(delim);
-      if (at == std::string::npos) {
-        field = rest;
-        rest.clear();
+  while (!unread.empty() && (count <= 0 || taken < count)) {
+    std::string token;  // a field read by next_token
+    std::string_view field;
+    if (line_has_delimiter && unread.front() != '"') {
+      const auto at = unread.find(delim);
+      if (at == std::string_view::npos) {
+        field = unread;
+        unread = {};
       } else {
-        field = rest.substr(0, at);
-        rest = trim(std::string_view(rest).substr(at + 1));
+        field = unread.substr(0, at);
+        unread = trim_blanks(unread.substr(at + 1));
       }
     } else {
-      field = next_token(rest);
+      std::string tail(unread);
+      token = next_token(tail);
+      field = token;
+      rest = std::move(tail);
+      unread = rest;
     }
-    if (!field.empty() && field.front() == '"') field.front() = ' ';
-    if (!field.empty() && field.back() == '"') field.back() = ' ';
+    // A quote at either end goes, as the blanks beside it do.
+    if (!field.empty() && field.front() == '"') field.remove_prefix(1);
+    if (!field.empty() && field.back() == '"') field.remove_suffix(1);
     if (std::size_t(taken) >= fields.size()) fields.resize(std::size_t(taken) + 1);
-    fields[std::size_t(taken)] = trim(field);
+    fields[std::size_t(taken)].assign(trim_blanks(field));
     ++taken;
   }
   if (count <= 0) count = taken;
-  line = trim(rest);
+  line = trim(unread);
 }
 
 std::string next_definition_item(char separator, std::string& definition, std::string& value) {

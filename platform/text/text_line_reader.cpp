@@ -1,32 +1,58 @@
 #include "text/text_line_reader.h"
 
 #include <exception>
+#include <ios>
+#include <streambuf>
 
 namespace kestrine::text {
 
 std::string read_text_line(std::istream& in) {
   constexpr int eof = std::char_traits<char>::eof();
   std::string line;
+  if (!in.good()) return line;
   try {
+    // The bytes are taken from the stream's buffer directly: a stream call per byte, each
+    // with its own sentry, made line reading a large part of a text file's import. The
+    // stream's state ends as its own calls would leave it: at the end of the file, eofbit.
+    const std::istream::sentry ready(in, true);
+    if (!ready) return line;
+    std::streambuf& buffer = *in.rdbuf();
+    // The kept characters gather in a small block that is appended whole.
+    char kept[256];
+    std::size_t held = 0;
     bool previous_cr = false;
-    while (in.good() && in.peek() != eof) {
-      const int c = in.get();
-      if (c == 10) break;
-      if (previous_cr) {
-        // A lone CR ended the line: this character starts the next one.
-        in.unget();
+    for (;;) {
+      const int c = buffer.sgetc();
+      if (c == eof) {
+        in.setstate(std::ios::eofbit);
         break;
       }
+      // After a lone CR this character starts the next line: it stays unread.
+      if (previous_cr && c != 10) break;
+      buffer.sbumpc();
+      if (c == 10) break;
       if (c >= 32 && c <= 126)
-        line.push_back(char(c));
+        kept[held++] = char(c);
       else if (c == 9)
-        line.push_back(' ');
+        kept[held++] = ' ';
       previous_cr = c == 13;
-      if (line.size() == max_text_line) break;
+      if (held == sizeof kept) {
+        line.append(kept, held);
+        held = 0;
+      }
+      if (line.size() + held == max_text_line) break;
     }
+    line.append(kept, held);
     if (in.bad()) return {};
-  } catch (const std::exception&) {
+  } catch (const std::ios_base::failure&) {
     // A stream set to throw ends the line like a failed read.
+    return {};
+  } catch (const std::exception&) {
+    // So does a buffer that failed; the stream is bad, as its own reads would leave it.
+    try {
+      in.setstate(std::ios::badbit);
+    } catch (const std::exception&) {
+    }
     return {};
   }
   return line;

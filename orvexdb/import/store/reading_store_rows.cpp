@@ -18,11 +18,14 @@
 #include "debuglog/profiling_timers.h"
 #include "util/numbers/number_format.h"
 
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <string>
 #include <functional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orvex::import {
 
@@ -96,12 +99,19 @@ void write_tem_columns(kestrine::dao::Recordset& rs, const db::ReadingRecord& r)
   rs.Fields("RxID") = Value(r.RxID);
 }
 
-void write_electrode(kestrine::dao::Recordset& rs, const std::string& name,
+// The electrode's columns: X, Y, Z and Depth after its name.
+using ElectrodeColumns = std::array<const char*, 4>;
+constexpr ElectrodeColumns kC1Columns = {"C1X", "C1Y", "C1Z", "C1Depth"};
+constexpr ElectrodeColumns kC2Columns = {"C2X", "C2Y", "C2Z", "C2Depth"};
+constexpr ElectrodeColumns kP1Columns = {"P1X", "P1Y", "P1Z", "P1Depth"};
+constexpr ElectrodeColumns kP2Columns = {"P2X", "P2Y", "P2Z", "P2Depth"};
+
+void write_electrode(kestrine::dao::Recordset& rs, const ElectrodeColumns& columns,
                      const ImportElectrode& e) {
-  reading_field(rs, name + "X") = Value(e.X);
-  reading_field(rs, name + "Y") = Value(e.Y);
-  reading_field(rs, name + "Z") = Value(e.Z);
-  reading_field(rs, name + "Depth") = Value(e.Depth);
+  reading_field(rs, columns[0]) = Value(e.X);
+  reading_field(rs, columns[1]) = Value(e.Y);
+  reading_field(rs, columns[2]) = Value(e.Z);
+  reading_field(rs, columns[3]) = Value(e.Depth);
 }
 
 // The stations of the electrodes, when C1's map position is known and is not merely its
@@ -134,25 +144,50 @@ struct NameHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+bool names_field(const kestrine::dao::Field& field, std::string_view column) {
+  const std::string& name = field.name();
+  return name == column || kestrine::base::equal_ignoring_ascii_case(name, column);
+}
+
 }  // namespace
 
 kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_view column) {
+  // The names asked for, in the order first asked, with their positions: a store asks
+  // for the same names in the same order for every reading, so the name after the
+  // last one asked is tried first, and the hash is the fallback.
   struct Positions {
     const kestrine::dao::Recordset* view = nullptr;
     int field_count = -1;
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> by_name;
+    std::vector<std::pair<std::string, int>> asked;
+    std::size_t next = 0;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> by_name;
   };
   thread_local Positions known;
   if (known.view != &rs || known.field_count != rs.FieldCount())
-    known = Positions{&rs, rs.FieldCount(), {}};
-  if (const auto at = known.by_name.find(column); at != known.by_name.end()) {
-    kestrine::dao::Field field = rs.Fields(at->second);
-    if (kestrine::base::equal_ignoring_ascii_case(field.name(), column)) return field;
+    known = Positions{&rs, rs.FieldCount(), {}, 0, {}};
+  std::size_t slot = known.next;
+  if (slot >= known.asked.size() || known.asked[slot].first != column) {
+    const auto at = known.by_name.find(column);
+    slot = at == known.by_name.end() ? known.asked.size() : at->second;
+  }
+  if (slot < known.asked.size()) {
+    kestrine::dao::Field field = rs.Fields(known.asked[slot].second);
+    if (names_field(field, column)) {
+      known.next = slot + 1;
+      return field;
+    }
   }
   // By name, which raises the error of a column the view lacks.
   kestrine::dao::Field field = rs.Fields(column);
-  if (const int i = db::field_index(rs, field.name()); i >= 0)
-    known.by_name.insert_or_assign(std::string(column), i);
+  if (const int i = db::field_index(rs, field.name()); i >= 0) {
+    if (slot < known.asked.size()) {
+      known.asked[slot].second = i;
+    } else {
+      known.by_name.emplace(std::string(column), slot);
+      known.asked.emplace_back(std::string(column), i);
+    }
+    known.next = slot + 1;
+  }
   return field;
 }
 
@@ -247,10 +282,10 @@ void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Record
   else
     geometry::update_reading_plot_point(rs);  // a reading it cannot place keeps no plot point
   const ImportState& s = import_state();
-  write_electrode(rs, "C1", s.import_tx_dipole.ElectrodeA);
-  write_electrode(rs, "C2", s.import_tx_dipole.ElectrodeB);
-  write_electrode(rs, "P1", s.import_rx_dipole.ElectrodeA);
-  write_electrode(rs, "P2", s.import_rx_dipole.ElectrodeB);
+  write_electrode(rs, kC1Columns, s.import_tx_dipole.ElectrodeA);
+  write_electrode(rs, kC2Columns, s.import_tx_dipole.ElectrodeB);
+  write_electrode(rs, kP1Columns, s.import_rx_dipole.ElectrodeA);
+  write_electrode(rs, kP2Columns, s.import_rx_dipole.ElectrodeB);
   record_stations(r, tem);
   if (csem) {
     const std::pair<const char*, float> loop[] = {

@@ -22,7 +22,8 @@ int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const s
 
 // The field of the readings view of that name: found by name once for each view and
 // then by its position, which is checked against the name on every use (a view opened
-// again on a changed table finds it by name again).
+// again on a changed table finds it by name again). The name asked for after the one
+// asked last time is tried before a search.
 kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_view column);
 
 // Writes every column of a new reading row that the reading carries (the row is being

@@ -53,6 +53,38 @@ TEST(UtilTextLines, LongLinesComeInPiecesOf10240) {
   EXPECT_EQ(read_text_line(in), "");
 }
 
+// A reader that mixes line reads with its own (tellg, peek, seekg) finds the stream
+// just after the line read: after its LF, before the character after a lone CR, and
+// at the end with eofbit set once the last line ran into it.
+TEST(UtilTextLines, ReadTextLineLeavesTheStreamJustAfterItsLine) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::streamoff> positions;  // after each line; -1 once at the end
+  };
+  const std::vector<Case> cases = {
+      {"ab\r\ncd\n", {4, 7}},
+      {"ab\rcd", {3, -1}},
+      {"ab\r\r\n", {3, 5}},
+      {"last", {-1}},
+  };
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "util_text_lines_position.txt";
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << c.bytes;
+    }
+    std::ifstream in(file, std::ios::binary);
+    for (std::streamoff at : c.positions) {
+      read_text_line(in);
+      EXPECT_EQ(static_cast<std::streamoff>(in.tellg()), at) << c.bytes;
+    }
+    EXPECT_TRUE(kestrine::text::at_end_of_text(in)) << c.bytes;
+    EXPECT_EQ(read_text_line(in), "");
+  }
+  std::filesystem::remove(file);
+}
+
 TEST(UtilTextLines, OtherReaders) {
   std::istringstream nonblank("   \r\n\t\r\n  x  \r\n\r\n");
   EXPECT_EQ(read_nonblank_line(nonblank), "  x  ");

@@ -12,7 +12,18 @@ namespace orvex::util {
 // Formats with the pattern with the given separators (see base/pattern_format.h).
 using kestrine::base::format_pattern;
 
+// The user's locale's separators as single bytes (a separator outside them, such as a
+// narrow no-break space, falls back to "." for the decimal and a blank for the group).
+struct DisplaySeparators {
+  char decimal = '.';
+  char group = ' ';
+};
+DisplaySeparators display_separators();
+
 // The same with the user's locale's separators, for texts the user reads.
 std::string format_pattern_for_display(double value, std::string_view pattern);
+// The same with separators found before, for many numbers of one text.
+std::string format_pattern_for_display(double value, std::string_view pattern,
+                                       const DisplaySeparators& separators);
 
 }  // namespace orvex::util

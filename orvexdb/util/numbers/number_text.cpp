@@ -10,9 +10,18 @@ namespace orvex::util {
 
 using namespace kestrine::text;
 
+namespace {
+std::string decimals_pattern(int32_t decimals) {
+  return decimals <= 0 ? "0" : "0." + std::string(std::size_t(decimals), '0');
+}
+}  // namespace
+
+std::string format_number(double value, int32_t decimals, const DisplaySeparators& separators) {
+  return format_pattern_for_display(value, decimals_pattern(decimals), separators);
+}
+
 std::string format_number(double value, int32_t decimals, bool strip) {
-  const std::string pattern = decimals <= 0 ? "0" : "0." + std::string(std::size_t(decimals), '0');
-  std::string text = format_pattern_for_display(value, pattern);
+  std::string text = format_pattern_for_display(value, decimals_pattern(decimals));
   if (strip && decimals > 0) {
     const QString dec = QLocale().decimalPoint();
     const char point = dec.size() == 1 ? char(dec.at(0).unicode()) : '.';

@@ -2,6 +2,8 @@
 // turned back into text for display.
 #pragma once
 
+#include "util/numbers/number_format.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +14,8 @@ namespace orvex::util {
 // separator. With strip, trailing zeros after the separator go, keeping one digit
 // (2.500 gives 2.5, 3.000 gives 3.0).
 std::string format_number(double value, int32_t decimals, bool strip);
+// Without strip, with the locale's separators found before (for many numbers of a line).
+std::string format_number(double value, int32_t decimals, const DisplaySeparators& separators);
 
 // Empty for a missing value (below -1e30), else the value formatted with the pattern.
 std::string format_if_valid(double value, std::string_view pattern);

@@ -13,8 +13,9 @@ constexpr std::size_t kListingFlushSize = 4096;
 // Past this the pane starts afresh instead of growing.
 constexpr std::size_t kPaneLimit = 256000;
 
-std::string field(double value, int32_t decimals, int32_t width) {
-  return util::pad_left(util::format_number(value, decimals, false), width);
+std::string field(double value, int32_t decimals, int32_t width,
+                  const util::DisplaySeparators& separators) {
+  return util::pad_left(util::format_number(value, decimals, separators), width);
 }
 }  // namespace
 
@@ -24,13 +25,15 @@ const std::string_view kListingHeading =
 
 std::string listing_line(const db::ReadingRecord& r, int32_t mx_width) {
   std::string line;
+  // The locale's separators once for the line's eight numbers.
+  const util::DisplaySeparators separators = util::display_separators();
   for (const std::string* label : {&r.TxLine, &r.Tx2Line, &r.RxLine, &r.Rx2Line})
     line += util::pad_left(*label, 12);
-  for (double station : {r.C1, r.C2, r.P1, r.P2}) line += field(station, 1, 10);
-  line += field(r.PrimaryVoltage, 4, 10);
-  line += field(r.TransmitterCurrent, 1, 10);
-  line += field(r.ApparentResistivity, 1, 12);
-  line += field(r.Mx, 2, mx_width);
+  for (double station : {r.C1, r.C2, r.P1, r.P2}) line += field(station, 1, 10, separators);
+  line += field(r.PrimaryVoltage, 4, 10, separators);
+  line += field(r.TransmitterCurrent, 1, 10, separators);
+  line += field(r.ApparentResistivity, 1, 12, separators);
+  line += field(r.Mx, 2, mx_width, separators);
   line += "\r\n";
   return line;
 }
