@@ -109,43 +109,57 @@ DistinctColumnValues::DistinctColumnValues(kestrine::dao::Database& database, st
   for (size_t i = 0; i < columns.size(); ++i) {
     const std::string name = db::bracketed_name(columns[i]);
     sql += (i ? ", " : "") + name + ", +" + name;
-    columns_.push_back({columns[i], {}, {}, true});
+    columns_.push_back(Column{columns[i], {}, {}, {}, {}, true});
   }
   sql += " FROM " + db::bracketed_name(table_);
   kestrine::dao::layer_state().current_sql = sql;
-  auto rs = database_.OpenRecordset(sql, RecordsetType::Snapshot);
-  if (rs.FieldCount() != static_cast<int>(2 * columns_.size()))
-    throw std::runtime_error("The values of " + table_ + " could not be read in one pass");
-  std::vector<std::vector<std::pair<Value, Value>>> read(columns_.size());
-  for (; !rs.IsEOF(); rs.MoveNext())
-    for (size_t i = 0; i < columns_.size(); ++i)
-      read[i].emplace_back(rs.Fields(static_cast<int>(2 * i + 1)).value(),
-                           rs.Fields(static_cast<int>(2 * i)).value());
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    Column& c = columns_[i];
-    auto& pairs = read[i];
-    for (const auto& [stored, typed] : pairs) {
-      const int kind = storage_class(stored);
+  try {
+    auto rs = database_.OpenRecordset(sql, RecordsetType::Snapshot);
+    if (rs.FieldCount() != static_cast<int>(2 * columns_.size()))
+      throw std::runtime_error("The values of " + table_ + " could not be read in one pass");
+    for (; !rs.IsEOF(); rs.MoveNext())
+      for (size_t i = 0; i < columns_.size(); ++i) {
+        columns_[i].rows_stored.push_back(rs.Fields(static_cast<int>(2 * i + 1)).value());
+        columns_[i].rows_typed.push_back(rs.Fields(static_cast<int>(2 * i)).value());
+      }
+  } catch (const std::exception&) {
+    // A file without one of the columns: each column's own query reads it, or fails as
+    // it always did.
+    for (Column& c : columns_) c = Column{c.name, {}, {}, {}, {}, false};
+    return;
+  }
+  for (Column& c : columns_) {
+    for (size_t row = 0; row < c.rows_stored.size(); ++row) {
+      const int kind = storage_class(c.rows_stored[row]);
       if (kind == 0) continue;
-      if (kind == 3 || kind != typed_class(typed)) c.ordered = false;
+      if (kind == 3 || kind != typed_class(c.rows_typed[row])) c.ordered = false;
     }
     if (!c.ordered) continue;
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-      return compare_stored(a.first, b.first) < 0;
-    });
-    for (auto& [stored, typed] : pairs) {
-      if (!c.stored.empty() && compare_stored(c.stored.back(), stored) == 0) {
-        // Equal numbers read alike; texts equal but for case leave the choice of the
-        // one shown to the engine.
-        if (storage_class(stored) == 2 && text_of(stored) != text_of(c.stored.back()))
-          c.ordered = false;
-        continue;
-      }
-      c.stored.push_back(std::move(stored));
-      c.typed.push_back(std::move(typed));
-    }
+    std::vector<size_t> every(c.rows_stored.size());
+    for (size_t row = 0; row < every.size(); ++row) every[row] = row;
+    c.ordered = distinct_in_order(c, every, c.stored, c.typed);
     if (!c.ordered) c.stored.clear(), c.typed.clear();
   }
+}
+
+bool DistinctColumnValues::distinct_in_order(const Column& c, std::vector<size_t> rows,
+                                             std::vector<Value>& stored,
+                                             std::vector<Value>& typed) {
+  std::stable_sort(rows.begin(), rows.end(), [&c](size_t a, size_t b) {
+    return compare_stored(c.rows_stored[a], c.rows_stored[b]) < 0;
+  });
+  for (size_t row : rows) {
+    const Value& value = c.rows_stored[row];
+    if (!stored.empty() && compare_stored(stored.back(), value) == 0) {
+      // Equal numbers read alike; texts equal but for case leave the choice of the
+      // one shown to the engine.
+      if (storage_class(value) == 2 && text_of(value) != text_of(stored.back())) return false;
+      continue;
+    }
+    stored.push_back(value);
+    typed.push_back(c.rows_typed[row]);
+  }
+  return true;
 }
 
 DistinctColumnValues::Column& DistinctColumnValues::column(std::string_view name) {
@@ -176,6 +190,40 @@ std::vector<Value> DistinctColumnValues::values(std::string_view name, bool non_
   for (size_t i = 0; i < c.stored.size(); ++i)
     if (!non_negative || is_non_negative(c.stored[i])) values.push_back(c.typed[i]);
   return values;
+}
+
+std::optional<std::vector<Value>> DistinctColumnValues::values_where(
+    std::string_view name, const std::vector<TextEquals>& conditions) {
+  if (!holds(name)) return std::nullopt;
+  const Column& c = column(name);
+  if (!c.ordered) return std::nullopt;
+  std::vector<const Column*> tested;
+  for (const TextEquals& condition : conditions) {
+    if (!holds(condition.column)) return std::nullopt;
+    const Column& t = column(condition.column);
+    if (!t.ordered) return std::nullopt;
+    for (const Value& v : t.stored)
+      if (storage_class(v) == 1) return std::nullopt;
+    tested.push_back(&t);
+  }
+  std::vector<size_t> rows;
+  for (size_t row = 0; row < c.rows_stored.size(); ++row) {
+    bool met = true;
+    for (size_t k = 0; k < tested.size() && met; ++k) {
+      const Value& v = tested[k]->rows_stored[row];
+      met = storage_class(v) == 2 && compare_text(text_of(v), conditions[k].text) == 0;
+    }
+    if (met) rows.push_back(row);
+  }
+  std::vector<Value> stored, typed;
+  if (!distinct_in_order(c, std::move(rows), stored, typed)) return std::nullopt;
+  return typed;
+}
+
+bool DistinctColumnValues::holds(std::string_view name) const {
+  return std::any_of(columns_.begin(), columns_.end(), [name](const Column& c) {
+    return kestrine::base::equal_ignoring_ascii_case(c.name, name);
+  });
 }
 
 Value DistinctColumnValues::maximum(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include "dao/dao.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,18 +29,37 @@ class DistinctColumnValues {
   // table holds none), read by that query where values() would be.
   kestrine::dao::Value maximum(std::string_view column);
 
+  // A condition "column = ?" with a text.
+  struct TextEquals {
+    std::string column;
+    std::string text;
+  };
+  // The column's values as "SELECT DISTINCT column FROM table WHERE c1 = ? AND ... ORDER BY
+  // column" reads them, when the pass holds the column and every condition's column
+  // (all text); nullopt when only that query can tell.
+  std::optional<std::vector<kestrine::dao::Value>> values_where(
+      std::string_view column, const std::vector<TextEquals>& conditions);
+
   // Whether the pass holds the column's values (otherwise its query reads them).
   bool read_in_pass(std::string_view column) { return this->column(column).ordered; }
+  bool holds(std::string_view column) const;
 
  private:
   struct Column {
     std::string name;
+    // Each combination's values as stored and as the column's type reads them.
+    std::vector<kestrine::dao::Value> rows_stored, rows_typed;
     // The stored values, each once, in the engine's order, with each one's value as the
     // column's type reads it; ordered false when the query must read the column.
     std::vector<kestrine::dao::Value> stored, typed;
     bool ordered = true;
   };
   Column& column(std::string_view name);
+  // The distinct values of the rows of a column in the engine's order; false when two of
+  // them are texts equal but for case.
+  static bool distinct_in_order(const Column& c, std::vector<size_t> rows,
+                                std::vector<kestrine::dao::Value>& stored,
+                                std::vector<kestrine::dao::Value>& typed);
   std::vector<kestrine::dao::Value> query(const std::string& sql);
 
   kestrine::dao::Database& database_;

@@ -218,10 +218,9 @@ void fill_window_count_and_select(bool caller_refreshes, DistinctColumnValues& c
 // The stages up to the display-data load; false when one of them ends the procedure.
 bool fill_lists(bool caller_refreshes, int32_t& status) {
   DisplayControls& c = display_controls();
-  // Every list's values from one pass over the copy.
-  DistinctColumnValues copy(db::survey_database().database, "CurReading",
-                            {"DataType", "TxFreq", "PseudoDepth", "SurveyType", "RxLine", "TxLine",
-                             "RxDipole", "Component", "TimeWindows", "SurveyFileID", "NumSamples"});
+  // Every list's values from one pass over the copy, its handlers' too.
+  ListValuesPass pass;
+  DistinctColumnValues& copy = *ListValuesPass::current();
   fill_data_types(c.Combo_data_type, copy);
   fill_frequencies(c.Combo_frequency, copy);
   if (!build_plot_points(db::current_reading_dataset().node_id, status)) return false;
@@ -238,6 +237,28 @@ bool fill_lists(bool caller_refreshes, int32_t& status) {
 }
 
 }  // namespace
+
+ListValuesPass::ListValuesPass() { ++node_display_state().list_pass_depth; }
+
+ListValuesPass::~ListValuesPass() {
+  NodeDisplayState& n = node_display_state();
+  if (--n.list_pass_depth <= 0) {
+    n.list_pass_depth = 0;
+    n.list_pass.reset();
+  }
+}
+
+DistinctColumnValues* ListValuesPass::current() {
+  NodeDisplayState& n = node_display_state();
+  if (n.list_pass_depth <= 0) return nullptr;
+  if (!n.list_pass)
+    n.list_pass = std::make_shared<DistinctColumnValues>(
+        db::survey_database().database, "CurReading",
+        std::vector<std::string>{"DataType", "TxFreq", "PseudoDepth", "SurveyType", "RxLine",
+                                 "Rx2Line", "TxLine", "Tx2Line", "RxDipole", "Component",
+                                 "ReadingSense", "TimeWindows", "SurveyFileID", "NumSamples"});
+  return n.list_pass.get();
+}
 
 const char* array_type_name(int32_t survey_type) {
   switch (db::as_survey_type(survey_type)) {

@@ -31,10 +31,11 @@ class DistinctColumnValuesTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     db_ = kestrine::dao::Database::Create(path("values.mdb"));
-    db_.Execute("CREATE TABLE [Copy] (ID COUNTER, N LONG, S SINGLE, D DOUBLE, X TEXT(16))");
+    db_.Execute(
+        "CREATE TABLE [Copy] (ID COUNTER, N LONG, S SINGLE, D DOUBLE, X TEXT(16), Y TEXT(16))");
   }
-  std::vector<Value> engine(const std::string& sql) {
-    auto rs = db_.OpenRecordset(sql);
+  std::vector<Value> engine(const std::string& sql, const std::vector<Value>& params = {}) {
+    auto rs = db_.OpenRecordset(sql, params);
     std::vector<Value> values;
     for (; !rs.IsEOF(); rs.MoveNext()) values.push_back(rs.Fields(0).value());
     return values;
@@ -78,9 +79,51 @@ TEST_F(DistinctColumnValuesTest, EachColumnReadsAsItsOwnDistinctQueryReadsIt) {
   }
 }
 
-TEST_F(DistinctColumnValuesTest, AColumnNotReadIsRefused) {
+TEST_F(DistinctColumnValuesTest, AColumnUnderTextConditionsReadsAsItsQueryReadsIt) {
+  for (const char* row : {"1, 'a', 'r2'", "2, 'a', 'r1'", "3, 'b', 'r1'", "4, 'a', NULL",
+                          "5, NULL, 'r3'", "6, 'a', 'r2'", "7, 'b', 'R9'", "8, '', 'r4'"})
+    db_.Execute(std::string("INSERT INTO [Copy] (N, X, Y) VALUES (") + row + ")");
+  DistinctColumnValues pass(db_, "Copy", {"N", "X", "Y"});
+  using Conditions = std::vector<DistinctColumnValues::TextEquals>;
+  struct Case {
+    const char* column;
+    Conditions conditions;
+  } cases[] = {
+      {"Y", {{"X", "A"}}}, {"Y", {{"X", "a"}}},  {"Y", {{"X", "b"}}},
+      {"Y", {{"X", "c"}}}, {"Y", {{"X", ""}}},   {"Y", {{"X", "a"}, {"Y", "R1"}}},
+      {"N", {{"X", "a"}}}, {"X", {{"Y", "r1"}}}, {"Y", {}},
+  };
+  for (const Case& k : cases) {
+    std::string sql = std::string("SELECT DISTINCT ") + k.column + " FROM [Copy]";
+    std::vector<Value> params;
+    for (const auto& condition : k.conditions) {
+      sql += (params.empty() ? " WHERE " : " AND ") + condition.column + " = ?";
+      params.emplace_back(condition.text);
+    }
+    SCOPED_TRACE(sql + " " + (params.empty() ? "" : params.front().as_text()));
+    const auto values = pass.values_where(k.column, k.conditions);
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(shown(*values), shown(engine(sql + " ORDER BY " + k.column, params)));
+  }
+  // Conditions the pass cannot settle leave the answer to the query.
+  EXPECT_FALSE(pass.values_where("D", {}).has_value());
+  EXPECT_FALSE(pass.values_where("Y", {{"N", "1"}}).has_value());
+  db_.Execute("INSERT INTO [Copy] (N, X, Y) VALUES (9, 'b', 'r2')");
+  db_.Execute("INSERT INTO [Copy] (N, X, Y) VALUES (10, 'B', 'R2')");
+  DistinctColumnValues cased(db_, "Copy", {"N", "X", "Y"});
+  EXPECT_FALSE(cased.values_where("Y", {{"X", "a"}}).has_value());
+  EXPECT_FALSE(cased.values_where("N", {{"X", "a"}}).has_value());
+}
+
+TEST_F(DistinctColumnValuesTest, AColumnNotAskedForIsRefusedAndAMissingOneFailsAsItsQuery) {
+  db_.Execute("INSERT INTO [Copy] (N, X) VALUES (1, 'a')");
   DistinctColumnValues pass(db_, "Copy", {"N"});
   EXPECT_THROW(pass.values("X"), std::logic_error);
+  // A table without one of the columns: every column is read by its own query.
+  DistinctColumnValues lacking(db_, "Copy", {"N", "Missing"});
+  EXPECT_FALSE(lacking.read_in_pass("N"));
+  EXPECT_EQ(shown(lacking.values("N")), shown(engine("SELECT DISTINCT N FROM [Copy] ORDER BY N")));
+  EXPECT_ANY_THROW(lacking.values("Missing"));
 }
 
 }  // namespace
