@@ -104,6 +104,19 @@ const char* recorded_digest(Case what, int32_t readings, Positions positions) {
   return "";
 }
 
+// The import stamps each node it makes with the day it runs, and the node frame shows
+// that day; each case's survey carries the day its digest was recorded instead, so that
+// a case run on another day shows what was recorded.
+constexpr double kRecordingDay = 46375;  // 19 December 2026
+
+void stamp_recording_day(const std::filesystem::path& survey) {
+  kestrine::dao::Database db = kestrine::dao::Database::Open(survey);
+  db.Execute("UPDATE [Survey Structure] SET Revised = ? WHERE Revised IS NOT NULL",
+             {kestrine::dao::Value::date(kRecordingDay)});
+  db.Close();
+  kestrine::dao::Database::CheckpointFile(survey);
+}
+
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -205,6 +218,7 @@ struct Measured {
 Measured run_case(Case what, int32_t readings, Positions positions) {
   const std::filesystem::path survey = orvex::bench::run_folder() / "display_case.mdb";
   orvex::bench::copy_of_imported_survey(readings, positions, survey);
+  stamp_recording_day(survey);
   Measured m;
   switch (what) {
     case Case::Open:

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class ScaleBar;
 }  // namespace orvex::processing
 
 namespace orvex::display {
+
+class DistinctColumnValues;
 
 struct NodeDisplayServices {
   // Redraws the window's display (update_grid: the panels rebuild their gridded images).
@@ -82,6 +85,10 @@ struct NodeDisplayState {
   bool load_running = false;
   // Handle of the last entry added to the file list.
   int32_t last_added_node = 0;
+  // While a ListValuesPass lives, the selection lists read the working copy through one
+  // pass over it, made when first asked for.
+  int32_t list_pass_depth = 0;
+  std::shared_ptr<DistinctColumnValues> list_pass;
 };
 
 // Each call counts in display_revision(), which the main window follows.

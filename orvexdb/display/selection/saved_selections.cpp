@@ -1,5 +1,7 @@
 #include "display/selection/saved_selections.h"
 
+#include "display/selection/selection_lists.h"
+
 #include "db/readings/survey_types.h"
 #include "display/readings/display_load.h"
 #include "display/display_state.h"
@@ -226,9 +228,16 @@ void restore_selections(bool loaded) {
 
 }  // namespace
 
-void restore_current_display_selections() { restore_selections(false); }
+// The lists' handlers read the working copy once for the whole restore.
+void restore_current_display_selections() {
+  ListValuesPass pass;
+  restore_selections(false);
+}
 
-void restore_selections_over_loaded_display() { restore_selections(true); }
+void restore_selections_over_loaded_display() {
+  ListValuesPass pass;
+  restore_selections(true);
+}
 
 void restore_saved_point() { restore_point(view::view_state()); }
 

@@ -1,5 +1,8 @@
 #include "display/selection/selection_handlers.h"
 
+#include "display/selection/distinct_column_values.h"
+#include "display/selection/selection_lists.h"
+
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "display/readings/display_load.h"
@@ -48,17 +51,28 @@ void update_site_map_data() {
 
 // The refill of a second-line list: "All", then the distinct second lines that go with
 // the chosen first line(s); "All" is selected.
-void refill_second_line(ListControl& list, const std::string& sql,
-                        const std::vector<kestrine::dao::Value>& params) {
+using Conditions = std::vector<DistinctColumnValues::TextEquals>;
+
+// The values a query of one column of the working copy reads, from the list pass in force
+// where it holds them.
+std::vector<kestrine::dao::Value> copy_values(const std::string& sql,
+                                              const std::vector<kestrine::dao::Value>& params,
+                                              std::string_view column,
+                                              const Conditions& conditions) {
   kestrine::dao::layer_state().current_sql = sql;
+  if (DistinctColumnValues* pass = ListValuesPass::current())
+    if (auto values = pass->values_where(column, conditions)) return std::move(*values);
   auto rs = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset, params);
+  std::vector<kestrine::dao::Value> values;
+  for (; !rs.IsEOF(); rs.MoveNext()) values.push_back(rs.Fields(0).value());
+  return values;
+}
+
+void refill_second_line(ListControl& list, const std::vector<kestrine::dao::Value>& lines) {
   list.clear();
   list.add("All");
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const kestrine::dao::Value v = rs.Fields(0).value();
+  for (const kestrine::dao::Value& v : lines)
     if (!v.is_null()) list.add(v.as_text());
-  }
-  rs.Close();
   list.select(0);
 }
 
@@ -114,16 +128,20 @@ void on_rx_line(int which) {
     v.selected_rx_lines[0] = line_choice(c.Combo_Rx_line[0]);
     std::string sql = "SELECT DISTINCT Rx2Line FROM [CurReading] WHERE RxLine = ?";
     std::vector<kestrine::dao::Value> params{kestrine::dao::Value(v.selected_rx_lines[0])};
+    Conditions conditions{{"RxLine", v.selected_rx_lines[0]}};
     // Each chosen Tx line narrows the list; "All" (empty) adds no condition.
     if (!v.selected_tx_lines[0].empty()) {
       sql += " AND TxLine = ?";
       params.emplace_back(v.selected_tx_lines[0]);
+      conditions.push_back({"TxLine", v.selected_tx_lines[0]});
     }
     if (!v.selected_tx_lines[1].empty()) {
       sql += " AND Tx2Line = ?";
       params.emplace_back(v.selected_tx_lines[1]);
+      conditions.push_back({"Tx2Line", v.selected_tx_lines[1]});
     }
-    refill_second_line(c.Combo_Rx_line[1], sql + " ORDER BY Rx2Line;", params);
+    refill_second_line(c.Combo_Rx_line[1],
+                       copy_values(sql + " ORDER BY Rx2Line;", params, "Rx2Line", conditions));
     lay_out_line_lists(c.Combo_Rx_line, c.Combo_Rx_line_width, c.Combo_Rx_line_left,
                        c.Combo_Rx_line_1_visible);
   }
@@ -147,9 +165,10 @@ void on_tx_line(int which) {
     v.selected_tx_lines[0] = line_choice(c.Combo_Tx_line[0]);
     busy[1] = true;
     refill_second_line(c.Combo_Tx_line[1],
-                       "SELECT DISTINCT Tx2Line FROM [CurReading] WHERE TxLine = ? ORDER BY "
-                       "Tx2Line;",
-                       {kestrine::dao::Value(v.selected_tx_lines[0])});
+                       copy_values("SELECT DISTINCT Tx2Line FROM [CurReading] WHERE TxLine = ? "
+                                   "ORDER BY Tx2Line;",
+                                   {kestrine::dao::Value(v.selected_tx_lines[0])}, "Tx2Line",
+                                   {{"TxLine", v.selected_tx_lines[0]}}));
     busy[1] = false;
     v.selected_tx_line_indices[1] = 0;
     v.selected_tx_lines[1].clear();
@@ -221,26 +240,27 @@ void rebuild_reading_sense_list() {
   std::string remembered = sense.index() >= 0 ? sense.text() : "";
   sense.clear();
   const int32_t type = s.display_survey_type;
-  std::string sql;
+  std::string sql, column;
   if (type == db::SurveyType::Tem) {
+    // Gains are not in the list pass: they may differ from reading to reading.
     sql = "Select DISTINCT Gain FROM [CurReading] WHERE Gain>0 ORDER BY Gain;";
     if (!number_of(remembered)) remembered.clear();
   } else if (type == db::SurveyType::Rip || type == db::SurveyType::Csem) {
     sql = "Select DISTINCT Component FROM [CurReading] ORDER BY Component;";
+    column = "Component";
   } else {
     sql = "Select DISTINCT ReadingSense FROM [CurReading] ORDER BY ReadingSense;";
+    column = "ReadingSense";
   }
   ListControl& view = display_controls().Combo_view;
   if (view.count() > 1)
     const_cast<ListEntry&>(view.entry(1)).text =
         type == db::SurveyType::Csem ? "Spectral" : "Decay";
-  kestrine::dao::layer_state().current_sql = sql;
-  auto rs = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
-  if (rs.IsEOF()) return;
+  const std::vector<kestrine::dao::Value> values = copy_values(sql, {}, column, {});
+  if (values.empty()) return;
   sense.add("All", 0);
   int32_t chosen = remembered == "All" ? 0 : -1;
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const kestrine::dao::Value v = rs.Fields(0).value();
+  for (const kestrine::dao::Value& v : values) {
     if (v.is_null()) continue;
     if (type == db::SurveyType::Tem) {
       const float gain = v.as_single();
@@ -262,7 +282,6 @@ void rebuild_reading_sense_list() {
       if (sense.entry(sense.count() - 1).text == remembered) chosen = sense.count() - 1;
     }
   }
-  rs.Close();
   sense.select(chosen >= 0 ? chosen : 0);
 }
 

@@ -6,6 +6,7 @@
 #include "dbmaint/survey/node_plot_points.h"
 #include "display/readings/display_load.h"
 #include "display/readings/display_query.h"
+#include "display/selection/distinct_column_values.h"
 #include "display/node/node_display_state.h"
 #include "display/quiet_trace.h"
 #include "display/selection/saved_selections.h"
@@ -28,14 +29,8 @@ namespace orvex::display {
 
 namespace {
 
-using kestrine::dao::Recordset;
 using kestrine::dao::RecordsetType;
 using kestrine::dao::Value;
-
-Recordset open_query(const std::string& sql) {
-  kestrine::dao::layer_state().current_sql = sql;
-  return db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
-}
 
 // One timed stage: its profiling slot runs for the stage, then window messages run.
 class Stage {
@@ -59,24 +54,22 @@ int64_t whole_tenths(double value) {
   return static_cast<int64_t>(util::round_half_even(value * 10));
 }
 
-void fill_data_types(ListControl& list) {
+void fill_data_types(ListControl& list, DistinctColumnValues& copy) {
   Stage stage(6);
-  auto rs = open_query("Select DISTINCT DataType FROM [CurReading] ORDER BY DataType;");
-  if (rs.IsEOF()) view::view_state().display_data_type = db::code(db::DataType::TimeDomain);
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const int32_t type = rs.Fields(0).value().as_long();
+  const std::vector<Value> types = copy.values("DataType");
+  if (types.empty()) view::view_state().display_data_type = db::code(db::DataType::TimeDomain);
+  for (const Value& v : types) {
+    const int32_t type = v.as_long();
     list.add(type == 2 ? "CR" : "Time Domain", type);
   }
 }
 
-void fill_frequencies(ListControl& list) {
+void fill_frequencies(ListControl& list, DistinctColumnValues& copy) {
   Stage stage(7);
-  auto rs = open_query("Select DISTINCT TxFreq FROM [CurReading] ORDER BY TxFreq;");
-  if (rs.IsEOF()) return;
-  rs.MoveLast();
-  if (rs.RecordCount() > 1) list.add("All", 0);
-  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-    const Value v = rs.Fields(0).value();
+  const std::vector<Value> frequencies = copy.values("TxFreq");
+  if (frequencies.empty()) return;
+  if (frequencies.size() > 1) list.add("All", 0);
+  for (const Value& v : frequencies) {
     if (v.is_null()) continue;
     const float frequency = v.as_single();
     list.add(shortest_single_text(frequency), frequency);
@@ -98,55 +91,49 @@ bool build_plot_points(int32_t node_id, int32_t& status) {
   return true;
 }
 
-bool build_levels() {
+bool build_levels(DistinctColumnValues& copy) {
   Stage stage(9);
   view::ViewState& s = view::view_state();
   std::vector<double> depths;
-  auto rs = open_query("Select DISTINCT PseudoDepth FROM [CurReading] ORDER BY PseudoDepth;");
-  for (; !rs.IsEOF(); rs.MoveNext()) depths.push_back(rs.Fields(0).value().as_double());
+  for (const Value& v : copy.values("PseudoDepth")) depths.push_back(v.as_double());
   s.display_levels = distinct_levels(depths);
   s.level_count = static_cast<int32_t>(s.display_levels.size()) - 1;
   return s.level_count > 0;
 }
 
-bool fill_array_types(ListControl& list) {
+bool fill_array_types(ListControl& list, DistinctColumnValues& copy) {
   Stage stage(0);
-  auto rs = open_query("Select DISTINCT SurveyType FROM [CurReading] ORDER BY SurveyType;");
-  if (rs.IsEOF()) {
+  const std::vector<Value> types = copy.values("SurveyType");
+  if (types.empty()) {
     view::view_state().display_survey_type = -1;
     return false;
   }
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const int32_t type = rs.Fields(0).value().as_long();
+  for (const Value& v : types) {
+    const int32_t type = v.as_long();
     list.add(array_type_name(type), type);
   }
   return true;
 }
 
-bool fill_lines(std::array<ListControl, 2>& lists, const char* column, int32_t slot) {
+bool fill_lines(std::array<ListControl, 2>& lists, DistinctColumnValues& copy, const char* column,
+                int32_t slot) {
   Stage stage(slot);
-  auto rs = open_query(std::string("Select DISTINCT ") + column + " FROM [CurReading] ORDER BY " +
-                       column + ";");
-  if (rs.IsEOF()) return false;
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const Value v = rs.Fields(0).value();
-    lists[0].add(v.is_null() ? "" : v.as_text());
-  }
+  const std::vector<Value> lines = copy.values(column);
+  if (lines.empty()) return false;
+  for (const Value& v : lines) lists[0].add(v.is_null() ? "" : v.as_text());
   lists[1].add("All");
   return true;
 }
 
-void fill_dipoles(ListControl& list) {
+void fill_dipoles(ListControl& list, DistinctColumnValues& copy) {
   Stage stage(3);
   NodeDisplayState& n = node_display_state();
   list.clear();
   list.add("All Dipoles");
-  auto rs =
-      open_query("SELECT DISTINCT RxDipole FROM [CurReading] WHERE RxDipole>=0 ORDER BY RxDipole;");
-  for (; !rs.IsEOF(); rs.MoveNext()) {
+  for (const Value& v : copy.values("RxDipole", true)) {
     // The text shows one decimal; the item data keeps the stored value, so two lengths
     // that look alike still select their own readings.
-    const double dipole = rs.Fields(0).value().as_single();
+    const double dipole = v.as_single();
     list.add(util::format_pattern(dipole, "0.0"), dipole);
   }
   n.rx_dipole_count = list.count() - 1;
@@ -156,26 +143,22 @@ void fill_dipoles(ListControl& list) {
         kestrine::dao::parse_number(list.entry(i).text).value_or(0.0);
 }
 
-void fill_components(ListControl& list) {
+void fill_components(ListControl& list, DistinctColumnValues& copy) {
   list.clear();
   view::view_state().display_component = -1;
-  auto rs = open_query("SELECT DISTINCT Component FROM [CurReading] ORDER BY Component;");
+  const std::vector<Value> components = copy.values("Component");
   list.clear();
   list.add("All Components");
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const Value v = rs.Fields(0).value();
+  for (const Value& v : components)
     if (!v.is_null() && !v.as_text().empty()) list.add(v.as_text());
-  }
   list.select(0);
 }
 
-void fill_time_windows(ListControl& list) {
+void fill_time_windows(ListControl& list, DistinctColumnValues& copy) {
   Stage stage(4);
   list.clear();
   list.add("All Time Windows", 0);
-  auto rs = open_query("SELECT DISTINCT TimeWindows FROM [CurReading] ORDER BY TimeWindows;");
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const Value v = rs.Fields(0).value();
+  for (const Value& v : copy.values("TimeWindows")) {
     if (v.is_null()) continue;
     auto set = db::survey_database().database.OpenRecordset(
         "SELECT ID, Name FROM [Output Time Windows] WHERE ID = ?", RecordsetType::Snapshot,
@@ -188,15 +171,13 @@ void fill_time_windows(ListControl& list) {
   list.select(0);
 }
 
-void fill_files(ListControl& list) {
+void fill_files(ListControl& list, DistinctColumnValues& copy) {
   Stage stage(5);
   NodeDisplayState& n = node_display_state();
   list.clear();
   list.add("All Files", 0);
   n.file_list_count = 0;
-  auto rs = open_query("Select DISTINCT SurveyFileID FROM [CurReading] ORDER BY SurveyFileID;");
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const Value v = rs.Fields(0).value();
+  for (const Value& v : copy.values("SurveyFileID")) {
     if (v.is_null()) continue;
     auto file = db::survey_database().database.OpenRecordset(
         "SELECT ID, SurveyFile FROM [Survey Data Files] WHERE ID = ?", RecordsetType::Snapshot,
@@ -213,12 +194,11 @@ void select_first_if_any(ListControl& list) {
   if (list.count() > 0) list.select(0);
 }
 
-void fill_window_count_and_select(bool caller_refreshes) {
+void fill_window_count_and_select(bool caller_refreshes, DistinctColumnValues& copy) {
   Stage stage(10);
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
-  auto rs = open_query("Select MAX(NumSamples) AS MaxNum FROM [CurReading]");
-  const Value most = rs.IsEOF() ? Value() : rs.Fields("MaxNum").value();
+  const Value most = copy.maximum("NumSamples");
   s.max_window_count = most.is_null() ? 0 : most.as_long();
   c.Combo_array.select(0);
   c.Combo_data_type.select(0);
@@ -238,22 +218,47 @@ void fill_window_count_and_select(bool caller_refreshes) {
 // The stages up to the display-data load; false when one of them ends the procedure.
 bool fill_lists(bool caller_refreshes, int32_t& status) {
   DisplayControls& c = display_controls();
-  fill_data_types(c.Combo_data_type);
-  fill_frequencies(c.Combo_frequency);
+  // Every list's values from one pass over the copy, its handlers' too.
+  ListValuesPass pass;
+  DistinctColumnValues& copy = *ListValuesPass::current();
+  fill_data_types(c.Combo_data_type, copy);
+  fill_frequencies(c.Combo_frequency, copy);
   if (!build_plot_points(db::current_reading_dataset().node_id, status)) return false;
-  if (!build_levels()) return false;
-  if (!fill_array_types(c.Combo_array)) return false;
-  if (!fill_lines(c.Combo_Rx_line, "RxLine", 1)) return false;
-  if (!fill_lines(c.Combo_Tx_line, "TxLine", 2)) return false;
-  fill_dipoles(c.Combo_Rx_dipole);
-  fill_components(c.Combo_component);
-  fill_time_windows(c.Combo_time_windows);
-  fill_files(c.Combo_file_list);
-  fill_window_count_and_select(caller_refreshes);
+  if (!build_levels(copy)) return false;
+  if (!fill_array_types(c.Combo_array, copy)) return false;
+  if (!fill_lines(c.Combo_Rx_line, copy, "RxLine", 1)) return false;
+  if (!fill_lines(c.Combo_Tx_line, copy, "TxLine", 2)) return false;
+  fill_dipoles(c.Combo_Rx_dipole, copy);
+  fill_components(c.Combo_component, copy);
+  fill_time_windows(c.Combo_time_windows, copy);
+  fill_files(c.Combo_file_list, copy);
+  fill_window_count_and_select(caller_refreshes, copy);
   return true;
 }
 
 }  // namespace
+
+ListValuesPass::ListValuesPass() { ++node_display_state().list_pass_depth; }
+
+ListValuesPass::~ListValuesPass() {
+  NodeDisplayState& n = node_display_state();
+  if (--n.list_pass_depth <= 0) {
+    n.list_pass_depth = 0;
+    n.list_pass.reset();
+  }
+}
+
+DistinctColumnValues* ListValuesPass::current() {
+  NodeDisplayState& n = node_display_state();
+  if (n.list_pass_depth <= 0) return nullptr;
+  if (!n.list_pass)
+    n.list_pass = std::make_shared<DistinctColumnValues>(
+        db::survey_database().database, "CurReading",
+        std::vector<std::string>{"DataType", "TxFreq", "PseudoDepth", "SurveyType", "RxLine",
+                                 "Rx2Line", "TxLine", "Tx2Line", "RxDipole", "Component",
+                                 "ReadingSense", "TimeWindows", "SurveyFileID", "NumSamples"});
+  return n.list_pass.get();
+}
 
 const char* array_type_name(int32_t survey_type) {
   switch (db::as_survey_type(survey_type)) {

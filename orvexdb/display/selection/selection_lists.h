@@ -7,6 +7,22 @@
 
 namespace orvex::display {
 
+class DistinctColumnValues;
+
+// While one lives, the selection lists and their handlers take the values of the node's
+// working copy from one pass over it, read when first asked for (the copy must not change
+// meanwhile); nested ones share the outermost one's pass.
+class ListValuesPass {
+ public:
+  ListValuesPass();
+  ~ListValuesPass();
+  ListValuesPass(const ListValuesPass&) = delete;
+  ListValuesPass& operator=(const ListValuesPass&) = delete;
+
+  // The pass in force; nullptr when no ListValuesPass lives.
+  static DistinctColumnValues* current();
+};
+
 // Rebuilds the lists and axes from [CurReading] and, when the node has readings, loads
 // the display data. With caller_refreshes every list ends on its first entry; otherwise
 // the saved selections are put back. status comes from the plot-point stage (0 built, -1
