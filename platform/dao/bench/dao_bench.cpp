@@ -103,6 +103,35 @@ kestrine::dao::Database reading_database(const std::filesystem::path& path,
 
 constexpr int kRowsPerTransaction = 1000;
 
+// The engine's own connection to a file the layer made, with the journal the layer
+// writes with, so that a floor and its figure differ by the layer alone.
+sqlite3* open_plain_wal(const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK)
+    std::abort();
+  if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
+                   nullptr) != SQLITE_OK)
+    std::abort();
+  return db;
+}
+
+// A prepared INSERT of the named columns, one parameter each in their order.
+template <typename Names>
+sqlite3_stmt* prepared_insert(sqlite3* db, const char* table, const Names& names) {
+  std::string sql = std::string("INSERT INTO \"") + table + "\" (", vals;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    sql += (i ? ", " : "") + std::string(names[i]);
+    vals += i ? ", ?" : "?";
+  }
+  sql += ") VALUES (" + vals + ")";
+  sqlite3_stmt* insert = nullptr;
+  if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr) !=
+      SQLITE_OK)
+    std::abort();
+  return insert;
+}
+
 // Least CPU time of the repetitions: the figure least disturbed by other work on the
 // machine (read its CPU time column: rows per second are the rows of one iteration
 // divided by it; its items_per_second is the least rate, not the rate of that time).
@@ -203,23 +232,8 @@ void BM_PlainSqliteInsert139Columns(benchmark::State& state) {
   ReadingSchema schema = reading_schema();
   auto path = temp_file("plain.mdb");
   reading_database(path, schema).Close();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK)
-    std::abort();
-  // The journal the layer writes with, so that the two figures differ by the layer alone.
-  if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
-                   nullptr) != SQLITE_OK)
-    std::abort();
-  std::string sql = "INSERT INTO \"Readings Data Table\" (";
-  for (size_t i = 0; i < schema.names.size(); ++i) sql += (i ? ", " : "") + schema.names[i];
-  sql += ") VALUES (";
-  for (size_t i = 0; i < schema.names.size(); ++i) sql += i ? ", ?" : "?";
-  sql += ")";
-  sqlite3_stmt* insert = nullptr;
-  if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr) !=
-      SQLITE_OK)
-    std::abort();
+  sqlite3* db = open_plain_wal(path);
+  sqlite3_stmt* insert = prepared_insert(db, "Readings Data Table", schema.names);
   const std::vector<kestrine::dao::Value> values = reading_values(schema);
   const std::string text = "Line 100N";
   for (auto _ : state) insert_reading_rows_plain(db, insert, schema, values, text);
@@ -303,23 +317,8 @@ void BM_PlainSqliteInsertLocationRows(benchmark::State& state) {
     made.Execute(kLocationTable);
     made.Close();
   }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK)
-    std::abort();
-  if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
-                   nullptr) != SQLITE_OK)
-    std::abort();
-  std::string sql = "INSERT INTO \"Locations\" (", vals;
-  for (size_t k = 0; k < std::size(kLocationColumns); ++k) {
-    sql += (k ? ", " : "") + std::string(kLocationColumns[k]);
-    vals += k ? ", ?" : "?";
-  }
-  sql += ") VALUES (" + vals + ")";
-  sqlite3_stmt* insert = nullptr;
-  if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr) !=
-      SQLITE_OK)
-    std::abort();
+  sqlite3* db = open_plain_wal(path);
+  sqlite3_stmt* insert = prepared_insert(db, "Locations", kLocationColumns);
   double base = 0;
   for (auto _ : state) insert_location_rows_plain(db, insert, base += kRowsPerTransaction);
   state.SetItemsProcessed(state.iterations() * kRowsPerTransaction);
