@@ -7,6 +7,7 @@
 #include "export/output_file.h"
 #include "export/output_window_state.h"
 
+#include <iterator>
 #include <string>
 
 namespace orvex::output {
@@ -28,7 +29,8 @@ constexpr std::string_view kRemakeWhy =
 void create_inversion_locations_table(std::string_view table_name) {
   kestrine::dao::Database& database = db::survey_database().database;
   const std::string name(kestrine::base::trim_blanks(table_name));
-  const std::string create = "CREATE TABLE " + db::bracketed_name(name) + std::string(kLocationColumns);
+  const std::string create =
+      "CREATE TABLE " + db::bracketed_name(name) + std::string(kLocationColumns);
   db::TableRecordset& locations = output_window_state().locations_recordset;
 
   if (!db::has_table(database, name)) {
@@ -43,9 +45,8 @@ void create_inversion_locations_table(std::string_view table_name) {
     locations.open = false;
     locations.rs.Close();
   });
-  kestrine::debuglog::ignore_failure(kRemakeWhy, [&] {
-    db::execute_kept(database, "DROP TABLE " + db::bracketed_name(name));
-  });
+  kestrine::debuglog::ignore_failure(
+      kRemakeWhy, [&] { db::execute_kept(database, "DROP TABLE " + db::bracketed_name(name)); });
   kestrine::debuglog::ignore_failure(kRemakeWhy, [&] { database.GetTableDefs().Refresh(); });
   kestrine::debuglog::ignore_failure(kRemakeWhy, [&] { db::execute_kept(database, create); });
 }
@@ -62,14 +63,16 @@ void add_inversion_location_row(const InversionLocationRow& row) {
   rs.Fields("Tx2Line") = Value(trim_blanks(row.tx2_line));
   rs.Fields("Rx2Line") = Value(trim_blanks(row.rx2_line));
   rs.Fields("DownholeDataType") = Value(row.downhole_data_type);
-  const char* names[] = {"C1", "C2", "P1", "P2"};
-  for (std::size_t k = 0; k < row.stations.size(); ++k) {
-    const std::string n = names[k];
-    rs.Fields(n) = Value(row.stations[k]);
-    rs.Fields(n + "X") = Value(row.positions[k][0]);
-    rs.Fields(n + "Y") = Value(row.positions[k][1]);
-    rs.Fields(n + "Z") = Value(row.positions[k][2]);
-  }
+  // Named in the table's order, each the field the recordset tries first, and not built
+  // anew for every row.
+  static constexpr const char* kStations[] = {"C1", "C2", "P1", "P2"};
+  static constexpr const char* kPositions[][3] = {
+      {"C1X", "C1Y", "C1Z"}, {"C2X", "C2Y", "C2Z"}, {"P1X", "P1Y", "P1Z"}, {"P2X", "P2Y", "P2Z"}};
+  static_assert(std::size(kStations) == std::tuple_size_v<decltype(row.stations)>);
+  for (std::size_t k = 0; k < row.stations.size(); ++k)
+    rs.Fields(kStations[k]) = Value(row.stations[k]);
+  for (std::size_t k = 0; k < row.positions.size(); ++k)
+    for (std::size_t a = 0; a < 3; ++a) rs.Fields(kPositions[k][a]) = Value(row.positions[k][a]);
   rs.Update();
 }
 

@@ -90,6 +90,11 @@ class DbCore : public jet::SchemaLookup {
   // Changes whenever cached statements are finalised, so that a holder of a
   // statement pointer knows to look it up again.
   std::uint64_t statement_generation() const { return stmt_generation_; }
+  // The recordset whose row the bindings of a cached INSERT hold, and that INSERT: a
+  // recordset adding rows leaves a column Null from one row to the next unbound only
+  // while no other recordset has bound that statement since (see Recordset::Update).
+  const void* insert_binder = nullptr;
+  sqlite3_stmt* insert_bound = nullptr;
   // Frees cached statements; only at the start of a call of the layer's interface.
   void trim_statements();
   [[noreturn]] void fail(int rc) const;

@@ -581,7 +581,10 @@ void Recordset::Update() {
       r.insert_generation = r.core->statement_generation();
     }
     // Every parameter is bound for each row, straight from the buffer, which stays
-    // as it is until the statement is reset.
+    // as it is until the statement is reset; bindings are kept over the reset, so a
+    // column this recordset bound to Null for its last row and leaves unset again
+    // still holds Null, unless another recordset has bound the statement since (a
+    // new or prepared-again statement holds Null or the bindings it had).
     detail::StmtUse s(r.insert_stmt, true);
     // Local copies: the binding calls would otherwise make the compiler reload the
     // vectors' bounds for every column.
@@ -589,12 +592,21 @@ void Recordset::Update() {
     const Value* const buffer = r.buffer.data();
     const char* const dirty = r.dirty.data();
     const int columns = static_cast<int>(r.buffer.size());
+    if (r.core->insert_binder != &r || r.core->insert_bound != stmt ||
+        r.insert_nulls.size() != static_cast<size_t>(columns))
+      r.insert_nulls.assign(static_cast<size_t>(columns), 0);
+    r.core->insert_binder = &r;
+    r.core->insert_bound = stmt;
+    char* const nulls = r.insert_nulls.data();
     int i = 1;
     for (int k = 0; k < columns; ++k, ++i) {
-      if (dirty[k])
+      if (dirty[k]) {
         detail::bind_value_in_place(stmt, i, buffer[k]);
-      else
+        nulls[k] = 0;
+      } else if (!nulls[k]) {
         sqlite3_bind_null(stmt, i);
+        nulls[k] = 1;
+      }
     }
     if (i <= sqlite3_bind_parameter_count(s.get())) sqlite3_bind_int64(s.get(), i, r.new_key);
     int rc = sqlite3_step(s.get());

@@ -90,6 +90,9 @@ class RecordsetImpl {
   // generation is unchanged.
   sqlite3_stmt* insert_stmt = nullptr;
   std::uint64_t insert_generation = 0;
+  // The columns the INSERT holds bound to Null from this recordset's last row (valid
+  // while DbCore::insert_binder and insert_bound name this recordset and statement).
+  std::vector<char> insert_nulls;
   // The UPDATEs of edits, one for each set of changed fields met (the latest few).
   struct UpdateStatement {
     std::vector<char> changed;

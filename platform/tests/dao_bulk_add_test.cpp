@@ -1,5 +1,8 @@
 // Rows added one after another through a recordset, as the importers add them: counter
 // numbers inside a transaction, and what one row leaves in the edit buffer for the next.
+#include <functional>
+#include <optional>
+
 #include "dao_test_support.h"
 
 namespace {
@@ -115,6 +118,96 @@ TEST_F(DaoBulkAdd, EachNewRowStartsEmptyAndKeepsItsOwnValues) {
   rs.MoveFirst();
   rs.FindFirst("ReadingID = 5");
   EXPECT_EQ(rs.Fields("ReadingData").value().as_bytes(), samples);
+}
+
+// A recordset keeps its INSERT prepared from row to row: whatever comes between two rows
+// (schema changes, another recordset's rows, a rollback, the close), each row stores
+// its own values, the fields it did not set Null, under the next counter number.
+TEST_F(DaoBulkAdd, EachRowStoresWhatItSetWhateverCameBetweenTheRows) {
+  struct Case {
+    const char* what;
+    std::function<void(kestrine::dao::Database&)> between;
+    const char* stored;  // the rows after the fixture's four: ReadingID, TxLine, Gain, Owner
+  };
+  const Case cases[] = {
+      {"a column added",
+       [](auto& db) { db.Execute("ALTER TABLE [Readings Data Table] ADD COLUMN Extra DOUBLE"); },
+       "5,r1,Null,Null;6,r2,Null,Null;7,r3,2.5,Null"},
+      {"an index made",
+       [](auto& db) { db.Execute("CREATE INDEX [By Gain] ON [Readings Data Table](Gain)"); },
+       "5,r1,Null,Null;6,r2,Null,Null;7,r3,2.5,Null"},
+      {"another recordset's row of other fields",
+       [](auto& db) {
+         kestrine::dao::Recordset other = db.OpenRecordset("Readings Data Table");
+         other.AddNew();
+         other.Fields("Owner") = Value(7);
+         other.Fields("TxLine") = Value("other");
+         other.Update();
+       },
+       "5,r1,Null,Null;6,other,Null,7;7,r2,Null,Null;8,r3,2.5,Null"},
+      {"a row rolled back",
+       [](auto& db) {
+         db.BeginTrans();
+         db.Execute("INSERT INTO [Readings Data Table] (TxLine, Gain) VALUES ('gone', 9)");
+         db.Rollback();
+       },
+       "5,r1,Null,Null;6,r2,Null,Null;7,r3,2.5,Null"},
+      {"a statement's row committed in a transaction",
+       [](auto& db) {
+         db.BeginTrans();
+         db.Execute("INSERT INTO [Readings Data Table] (TxLine, Owner) VALUES ('exec', 3)");
+         db.CommitTrans();
+       },
+       "5,r1,Null,Null;6,exec,Null,3;7,r2,Null,Null;8,r3,2.5,Null"},
+      {"another recordset's row of the same fields",
+       [](auto& db) {
+         kestrine::dao::Recordset other =
+             db.OpenRecordset("SELECT ReadingID, TxLine, Gain FROM [Readings Data Table]");
+         other.AddNew();
+         other.Fields("Gain") = Value(9.0f);
+         other.Update();
+       },
+       "5,r1,Null,Null;6,Null,9,Null;7,r2,Null,Null;8,r3,2.5,Null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
+    SetUp();
+    kestrine::dao::Recordset rs =
+        db_.OpenRecordset("SELECT ReadingID, TxLine, Gain FROM [Readings Data Table]");
+    // Gain left unset on the rows either side of what comes between, then set.
+    const auto add = [&](const char* tx, std::optional<float> gain) {
+      rs.AddNew();
+      rs.Fields("TxLine") = Value(tx);
+      if (gain) rs.Fields("Gain") = Value(*gain);
+      rs.Update();
+    };
+    add("r1", std::nullopt);
+    c.between(db_);
+    add("r2", std::nullopt);
+    add("r3", 2.5f);
+    // The recordset shows the rows it added, in the order added.
+    rs.MoveLast();
+    EXPECT_EQ(rs.Fields("TxLine").value().as_text(), "r3");
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Fields("TxLine").value().as_text(), "r2");
+    rs.Close();
+    EXPECT_EQ(flat(db_,
+                   "SELECT ReadingID, TxLine, Gain, Owner FROM [Readings Data Table] WHERE "
+                   "ReadingID > 4 ORDER BY ReadingID"),
+              c.stored);
+  }
+
+  // After the close of its database a pending row is refused, and so is a new one.
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  rs.AddNew();
+  rs.Fields("TxLine") = Value("late");
+  db_.Close();
+  EXPECT_EQ(error_number([&] { rs.Update(); }), 3420);
+  EXPECT_EQ(error_number([&] { rs.AddNew(); }), 3420);
+  db_ = kestrine::dao::Database::Open(path_);
+  EXPECT_EQ(flat(db_, "SELECT count(*) FROM [Readings Data Table] WHERE TxLine = 'late'"), "0");
 }
 
 // Writers name fields in the same order row after row, and the lookup tries the field

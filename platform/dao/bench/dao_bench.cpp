@@ -1,6 +1,7 @@
 // Measures the paths the importers and the editor lean on: adding 139-column reading
 // rows through a recordset in a bulk scope and one commit per row, beside the same rows
-// written with the engine alone; editing, reading and updating such rows row by row,
+// written with the engine alone; the writers' 22-column location rows added one by one,
+// beside the engine's INSERT of them; editing, reading and updating such rows row by row,
 // each beside the engine's own statements; and FindFirst on an indexed column of
 // 100,000 rows.
 #include <benchmark/benchmark.h>
@@ -102,6 +103,35 @@ kestrine::dao::Database reading_database(const std::filesystem::path& path,
 
 constexpr int kRowsPerTransaction = 1000;
 
+// The engine's own connection to a file the layer made, with the journal the layer
+// writes with, so that a floor and its figure differ by the layer alone.
+sqlite3* open_plain_wal(const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK)
+    std::abort();
+  if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
+                   nullptr) != SQLITE_OK)
+    std::abort();
+  return db;
+}
+
+// A prepared INSERT of the named columns, one parameter each in their order.
+template <typename Names>
+sqlite3_stmt* prepared_insert(sqlite3* db, const char* table, const Names& names) {
+  std::string sql = std::string("INSERT INTO \"") + table + "\" (", vals;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    sql += (i ? ", " : "") + std::string(names[i]);
+    vals += i ? ", ?" : "?";
+  }
+  sql += ") VALUES (" + vals + ")";
+  sqlite3_stmt* insert = nullptr;
+  if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr) !=
+      SQLITE_OK)
+    std::abort();
+  return insert;
+}
+
 // Least CPU time of the repetitions: the figure least disturbed by other work on the
 // machine (read its CPU time column: rows per second are the rows of one iteration
 // divided by it; its items_per_second is the least rate, not the rate of that time).
@@ -202,23 +232,8 @@ void BM_PlainSqliteInsert139Columns(benchmark::State& state) {
   ReadingSchema schema = reading_schema();
   auto path = temp_file("plain.mdb");
   reading_database(path, schema).Close();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK)
-    std::abort();
-  // The journal the layer writes with, so that the two figures differ by the layer alone.
-  if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
-                   nullptr) != SQLITE_OK)
-    std::abort();
-  std::string sql = "INSERT INTO \"Readings Data Table\" (";
-  for (size_t i = 0; i < schema.names.size(); ++i) sql += (i ? ", " : "") + schema.names[i];
-  sql += ") VALUES (";
-  for (size_t i = 0; i < schema.names.size(); ++i) sql += i ? ", ?" : "?";
-  sql += ")";
-  sqlite3_stmt* insert = nullptr;
-  if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr) !=
-      SQLITE_OK)
-    std::abort();
+  sqlite3* db = open_plain_wal(path);
+  sqlite3_stmt* insert = prepared_insert(db, "Readings Data Table", schema.names);
   const std::vector<kestrine::dao::Value> values = reading_values(schema);
   const std::string text = "Line 100N";
   for (auto _ : state) insert_reading_rows_plain(db, insert, schema, values, text);
@@ -228,6 +243,90 @@ void BM_PlainSqliteInsert139Columns(benchmark::State& state) {
   remove_file(path);
 }
 BENCHMARK(BM_PlainSqliteInsert139Columns)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("least", least);
+
+// The inversion locations rows the 3-D and 2-D writers add one by one, one per datum:
+// a counter, four line names, a Long and sixteen Doubles, set by name in the table's
+// order, in a bulk scope; beside it the same rows through one prepared INSERT.
+constexpr const char* kLocationTable =
+    "CREATE TABLE [Locations] (ID COUNTER,TxLine TEXT(32),RxLine TEXT(32),Tx2Line TEXT(32),"
+    "Rx2Line TEXT(32),DownholeDataType LONG,C1 DOUBLE,C2 DOUBLE,P1 DOUBLE,P2 DOUBLE,C1X DOUBLE,"
+    "C1Y DOUBLE,C1Z DOUBLE,C2X DOUBLE,C2Y DOUBLE,C2Z DOUBLE,P1X DOUBLE,P1Y DOUBLE,P1Z DOUBLE,"
+    "P2X DOUBLE,P2Y DOUBLE,P2Z DOUBLE)";
+const char* const kLocationColumns[] = {
+    "TxLine", "RxLine", "Tx2Line", "Rx2Line", "DownholeDataType",
+    "C1",     "C2",     "P1",      "P2",      "C1X",
+    "C1Y",    "C1Z",    "C2X",     "C2Y",     "C2Z",
+    "P1X",    "P1Y",    "P1Z",     "P2X",     "P2Y",
+    "P2Z"};
+constexpr int kLocationNames = 4;
+
+[[gnu::noinline]] void insert_location_rows(kestrine::dao::Database& db,
+                                            kestrine::dao::Recordset& rs, double base) {
+  using kestrine::dao::Value;
+  kestrine::dao::BulkWrite scope(db);
+  for (int r = 0; r < kRowsPerTransaction; ++r) {
+    const double station = base + r;
+    rs.AddNew();
+    for (int k = 0; k < kLocationNames; ++k) rs.Fields(kLocationColumns[k]) = Value("100N");
+    rs.Fields(kLocationColumns[kLocationNames]) = Value(0);
+    for (size_t k = kLocationNames + 1; k < std::size(kLocationColumns); ++k)
+      rs.Fields(kLocationColumns[k]) = Value(station + static_cast<double>(k));
+    rs.Update();
+  }
+}
+
+void BM_RecordsetInsertLocationRows(benchmark::State& state) {
+  auto path = temp_file("locations.mdb");
+  kestrine::dao::Database db = kestrine::dao::Database::Create(path);
+  db.Execute(kLocationTable);
+  kestrine::dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Locations]");
+  double base = 0;
+  for (auto _ : state) insert_location_rows(db, rs, base += kRowsPerTransaction);
+  state.SetItemsProcessed(state.iterations() * kRowsPerTransaction);
+  rs.Close();
+  db.Close();
+  remove_file(path);
+}
+BENCHMARK(BM_RecordsetInsertLocationRows)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("least", least);
+
+[[gnu::noinline]] void insert_location_rows_plain(sqlite3* db, sqlite3_stmt* insert, double base) {
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+  for (int r = 0; r < kRowsPerTransaction; ++r) {
+    const double station = base + r;
+    for (int k = 0; k < kLocationNames; ++k)
+      sqlite3_bind_text(insert, k + 1, "100N", -1, SQLITE_STATIC);
+    sqlite3_bind_int64(insert, kLocationNames + 1, 0);
+    for (int k = kLocationNames + 1; k < static_cast<int>(std::size(kLocationColumns)); ++k)
+      sqlite3_bind_double(insert, k + 1, station + k);
+    if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+    sqlite3_reset(insert);
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+}
+
+// The floor: the table made by the layer (the same declarations, checks and counter),
+// the counter numbered by the engine.
+void BM_PlainSqliteInsertLocationRows(benchmark::State& state) {
+  auto path = temp_file("locations_plain.mdb");
+  {
+    kestrine::dao::Database made = kestrine::dao::Database::Create(path);
+    made.Execute(kLocationTable);
+    made.Close();
+  }
+  sqlite3* db = open_plain_wal(path);
+  sqlite3_stmt* insert = prepared_insert(db, "Locations", kLocationColumns);
+  double base = 0;
+  for (auto _ : state) insert_location_rows_plain(db, insert, base += kRowsPerTransaction);
+  state.SetItemsProcessed(state.iterations() * kRowsPerTransaction);
+  sqlite3_finalize(insert);
+  sqlite3_close_v2(db);
+  remove_file(path);
+}
+BENCHMARK(BM_PlainSqliteInsertLocationRows)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("least", least);
 
