@@ -283,6 +283,9 @@ void load_display_data() {
 
     WindowSetLookup window_sets;
     DisplayRowColumns columns;
+    // A dynaset fetches each row as it is reached: one read transaction for the loop
+    // spares a lock of the file a row; the busy flag keeps commands out of its yields.
+    kestrine::dao::Transaction reading(db::survey_database().database);
     for (; !rs.IsEOF(); rs.MoveNext()) {
       const int32_t i = v.display_reading_count + 1;
       bool repaired = false;
@@ -301,6 +304,7 @@ void load_display_data() {
       v.display_reading_count = i;
       if (i % 100 == 0) util::yield_to_events();
     }
+    reading.commit();
     if (repaired_rows > 0)
       kestrine::debuglog::write_debug_log(
           0, "load_display_data: " + std::to_string(repaired_rows) +
