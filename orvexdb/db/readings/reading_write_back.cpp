@@ -38,20 +38,33 @@ const Value* ReadingWriteBack::set_value(std::string_view column) const {
   return nullptr;
 }
 
-void ReadingWriteBack::write(const Value& reading_id) {
+void ReadingWriteBack::write(const Value& reading_id) { run(false, reading_id); }
+
+void ReadingWriteBack::write_if_changed(const Value& reading_id) { run(true, reading_id); }
+
+void ReadingWriteBack::run(bool only_if_changed, const Value& reading_id) {
   if (set_mask_ == 0) return;
-  std::string& sql = statements_[set_mask_];
+  std::string& sql = (only_if_changed ? changing_statements_ : statements_)[set_mask_];
   if (sql.empty()) {
     sql = "UPDATE [Readings Data Table] SET ";
+    std::string same;
     int n = 0;
     for (size_t i = 0; i < columns_.size(); ++i)
-      if (set_mask_ & (std::uint64_t{1} << i)) sql += (n++ ? ", [" : "[") + columns_[i] + "] = ?";
+      if (set_mask_ & (std::uint64_t{1} << i)) {
+        sql += (n ? ", [" : "[") + columns_[i] + "] = ?";
+        same += (n ? " AND [" : "[") + columns_[i] + "] IS ?";
+        ++n;
+      }
     sql += " WHERE [ReadingID] = ?";
+    if (only_if_changed) sql += " AND NOT (" + same + ")";
   }
   params_.clear();
   for (size_t i = 0; i < columns_.size(); ++i)
     if (set_mask_ & (std::uint64_t{1} << i)) params_.push_back(values_[i]);
   params_.push_back(reading_id);
+  if (only_if_changed)
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (set_mask_ & (std::uint64_t{1} << i)) params_.push_back(values_[i]);
   // The statement a failure names stays the pass's own, as an edit through the view
   // leaves it.
   std::string& current = kestrine::dao::layer_state().current_sql;

@@ -33,6 +33,10 @@ class ReadingWriteBack {
   const kestrine::dao::Value* set_value(std::string_view column) const;
   // Writes what was set to the reading of that ID; nothing when nothing was set.
   void write(const kestrine::dao::Value& reading_id);
+  // The same, except that a reading already holding every value set is left as it is:
+  // the engine compares the stored values (storage class included), so that what is
+  // stored is the same either way and only the rewrite of an unchanged row is saved.
+  void write_if_changed(const kestrine::dao::Value& reading_id);
 
  private:
   kestrine::dao::Database& db_;
@@ -41,7 +45,10 @@ class ReadingWriteBack {
   std::vector<int> fields_;  // position in the view, -1 where it holds none
   std::vector<kestrine::dao::Value> values_;
   std::uint64_t set_mask_ = 0;
+  void run(bool only_if_changed, const kestrine::dao::Value& reading_id);
+
   std::unordered_map<std::uint64_t, std::string> statements_;  // by the columns set
+  std::unordered_map<std::uint64_t, std::string> changing_statements_;
   std::vector<kestrine::dao::Value> params_;
 };
 

@@ -396,6 +396,10 @@ bool update_database_plotpoints() {
       };
       if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF())) {
         db::ReadingWriteBack out(survey.database, rs, kWrittenColumns);
+        // A reading that already holds what the pass computes is not rewritten, except
+        // the first written: a file that refuses plot-point changes fails every update,
+        // whether or not a plot point moved.
+        bool written_once = false;
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
           const int32_t convention = util::program_preferences().plotpoint_convention;
           const auto place = [&] {
@@ -436,7 +440,11 @@ bool update_database_plotpoints() {
           if (!placed_here && !depth_here) continue;
           try {
             current_sql = placed_here ? view_sql : depth_sql;
-            out.write(id);
+            if (written_once)
+              out.write_if_changed(id);
+            else
+              out.write(id);
+            written_once = true;
             continue;
           } catch (const std::exception& e) {
             if (!(placed_here && depth_here)) {
