@@ -78,31 +78,63 @@ void ReadingWriteBack::run(bool only_if_changed, const Value& reading_id) {
   current = std::move(kept);
 }
 
+bool ReadingWriteBack::holds_what_is_set(std::uint64_t comparable) const {
+  if (set_mask_ == 0 || (set_mask_ & ~comparable) != 0) return false;
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if ((set_mask_ & (std::uint64_t{1} << i)) &&
+        !same_as_stored(view_.Fields(fields_[i]).value(), values_[i]))
+      return false;
+  return true;
+}
+
 bool reads_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
                      const std::vector<std::string>& fields) {
+  return groups_read_as_stored(db, view, {fields})[0];
+}
+
+std::vector<bool> groups_read_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
+                                        const std::vector<std::vector<std::string>>& groups) {
   using kestrine::dao::JetType;
-  std::string exact;
-  for (const std::string& name : fields) {
-    const int f = field_index(view, name);
-    if (f < 0) return false;
-    const JetType type = view.Fields(f).type();
-    const char* stored_as = nullptr;
-    if (type == JetType::Double)
-      stored_as = "'real'";
-    else if (type == JetType::Long || type == JetType::Integer || type == JetType::Byte)
-      stored_as = "'integer'";
-    else
-      return false;
-    exact += (exact.empty() ? "" : " AND ") + std::string("typeof([") + name + "]) IN (" +
-             stored_as + ", 'null')";
+  std::vector<bool> verdicts(groups.size(), false);
+  std::vector<size_t> counted;  // the groups the statement counts, in its order
+  std::string counts;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    std::string exact;
+    bool checkable = !groups[g].empty();
+    for (const std::string& name : groups[g]) {
+      const int f = field_index(view, name);
+      if (f < 0) {
+        checkable = false;
+        break;
+      }
+      const JetType type = view.Fields(f).type();
+      const char* stored_as = nullptr;
+      if (type == JetType::Double)
+        stored_as = "'real'";
+      else if (type == JetType::Long || type == JetType::Integer || type == JetType::Byte)
+        stored_as = "'integer'";
+      else {
+        checkable = false;
+        break;
+      }
+      exact += (exact.empty() ? "" : " AND ") + std::string("typeof([") + name + "]) IN (" +
+               stored_as + ", 'null')";
+    }
+    if (!checkable) continue;
+    counts += (counts.empty() ? "" : ", ") + std::string("Sum(IIf(") + exact + ", 0, 1)) AS G" +
+              std::to_string(counted.size());
+    counted.push_back(g);
   }
-  if (exact.empty()) return false;
-  kestrine::dao::Recordset rs = db.OpenRecordset(
-      "SELECT COUNT(*) AS Inexact FROM [Readings Data Table] WHERE NOT (" + exact + ")",
-      kestrine::dao::RecordsetType::Snapshot);
-  const bool all = !rs.IsEOF() && rs.Fields(0).value().as_double() == 0;
+  if (counted.empty()) return verdicts;
+  kestrine::dao::Recordset rs = db.OpenRecordset("SELECT " + counts + " FROM [Readings Data Table]",
+                                                 kestrine::dao::RecordsetType::Snapshot);
+  for (size_t i = 0; i < counted.size(); ++i) {
+    // No readings: a sum of nothing, and nothing that could read otherwise.
+    const Value inexact = rs.IsEOF() ? Value() : rs.Fields(static_cast<int>(i)).value();
+    verdicts[counted[i]] = inexact.is_null() || inexact.as_double() == 0;
+  }
   rs.Close();
-  return all;
+  return verdicts;
 }
 
 bool same_as_stored(const Value& stored, const Value& value) {

@@ -37,6 +37,10 @@ class ReadingWriteBack {
   // the engine compares the stored values (storage class included), so that what is
   // stored is the same either way and only the rewrite of an unchanged row is saved.
   void write_if_changed(const kestrine::dao::Value& reading_id);
+  // Whether the view's current row holds every value set (same_as_stored() on its
+  // reads), where each column set is among `comparable` (bits as set() numbers them);
+  // false otherwise. Only for a view whose `comparable` fields read as stored.
+  bool holds_what_is_set(std::uint64_t comparable) const;
 
  private:
   kestrine::dao::Database& db_;
@@ -59,6 +63,9 @@ class ReadingWriteBack {
 // leave a row as it is. False too where the view lacks a field.
 bool reads_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
                      const std::vector<std::string>& fields);
+// The same for several groups of fields, in one pass over the table: one verdict a group.
+std::vector<bool> groups_read_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
+                                        const std::vector<std::vector<std::string>>& groups);
 // Whether storing `value` where `stored` was read (through a view reads_as_stored()
 // holds for) would store the same bytes: Null over Null, or the same number of the
 // same kind.
