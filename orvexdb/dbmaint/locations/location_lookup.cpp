@@ -77,12 +77,6 @@ std::string unset_map_x(const ElectrodeColumns& e) {
   return "IIf(" + std::string(e.name) + "ElectrodeID<=0, -1e32, " + map_x + ")";
 }
 
-// Every reading's electrodes that are not downhole electrodes take the local position,
-// elevation and map position found for their line and station; with `unset_first`, the
-// map X of every other surface electrode is unset. One statement per reading writes its
-// four electrodes together, and only where a value differs from the stored one: a
-// statement per electrode or per step rewrote every row again, and an open rewrote every
-// row to the values it held.
 // Groups of further columns checked alongside, and the verdicts of
 // db::reads_as_stored() on them (left empty where no check is made).
 struct AlsoChecked {
@@ -90,6 +84,12 @@ struct AlsoChecked {
   std::vector<bool> verdicts;
 };
 
+// Every reading's electrodes that are not downhole electrodes take the local position,
+// elevation and map position found for their line and station; with `unset_first`, the
+// map X of every other surface electrode is unset. One statement per reading writes its
+// four electrodes together, and only where a value differs from the stored one: a
+// statement per electrode or per step rewrote every row again, and an open rewrote every
+// row to the values it held.
 void write_back_locations(kestrine::dao::Database& db, const FoundLocations& found,
                           bool unset_first, AlsoChecked* also) {
   static constexpr const char* kTargets[] = {"X", "Y", "Z", "MapX", "MapY"};
