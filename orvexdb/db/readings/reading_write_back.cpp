@@ -38,20 +38,33 @@ const Value* ReadingWriteBack::set_value(std::string_view column) const {
   return nullptr;
 }
 
-void ReadingWriteBack::write(const Value& reading_id) {
+void ReadingWriteBack::write(const Value& reading_id) { run(false, reading_id); }
+
+void ReadingWriteBack::write_if_changed(const Value& reading_id) { run(true, reading_id); }
+
+void ReadingWriteBack::run(bool only_if_changed, const Value& reading_id) {
   if (set_mask_ == 0) return;
-  std::string& sql = statements_[set_mask_];
+  std::string& sql = (only_if_changed ? changing_statements_ : statements_)[set_mask_];
   if (sql.empty()) {
     sql = "UPDATE [Readings Data Table] SET ";
+    std::string same;
     int n = 0;
     for (size_t i = 0; i < columns_.size(); ++i)
-      if (set_mask_ & (std::uint64_t{1} << i)) sql += (n++ ? ", [" : "[") + columns_[i] + "] = ?";
+      if (set_mask_ & (std::uint64_t{1} << i)) {
+        sql += (n ? ", [" : "[") + columns_[i] + "] = ?";
+        same += (n ? " AND [" : "[") + columns_[i] + "] IS ?";
+        ++n;
+      }
     sql += " WHERE [ReadingID] = ?";
+    if (only_if_changed) sql += " AND NOT (" + same + ")";
   }
   params_.clear();
   for (size_t i = 0; i < columns_.size(); ++i)
     if (set_mask_ & (std::uint64_t{1} << i)) params_.push_back(values_[i]);
   params_.push_back(reading_id);
+  if (only_if_changed)
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (set_mask_ & (std::uint64_t{1} << i)) params_.push_back(values_[i]);
   // The statement a failure names stays the pass's own, as an edit through the view
   // leaves it.
   std::string& current = kestrine::dao::layer_state().current_sql;
@@ -65,31 +78,63 @@ void ReadingWriteBack::write(const Value& reading_id) {
   current = std::move(kept);
 }
 
+bool ReadingWriteBack::holds_what_is_set(std::uint64_t comparable) const {
+  if (set_mask_ == 0 || (set_mask_ & ~comparable) != 0) return false;
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if ((set_mask_ & (std::uint64_t{1} << i)) &&
+        !same_as_stored(view_.Fields(fields_[i]).value(), values_[i]))
+      return false;
+  return true;
+}
+
 bool reads_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
                      const std::vector<std::string>& fields) {
+  return groups_read_as_stored(db, view, {fields})[0];
+}
+
+std::vector<bool> groups_read_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
+                                        const std::vector<std::vector<std::string>>& groups) {
   using kestrine::dao::JetType;
-  std::string exact;
-  for (const std::string& name : fields) {
-    const int f = field_index(view, name);
-    if (f < 0) return false;
-    const JetType type = view.Fields(f).type();
-    const char* stored_as = nullptr;
-    if (type == JetType::Double)
-      stored_as = "'real'";
-    else if (type == JetType::Long || type == JetType::Integer || type == JetType::Byte)
-      stored_as = "'integer'";
-    else
-      return false;
-    exact += (exact.empty() ? "" : " AND ") + std::string("typeof([") + name + "]) IN (" +
-             stored_as + ", 'null')";
+  std::vector<bool> verdicts(groups.size(), false);
+  std::vector<size_t> counted;  // the groups the statement counts, in its order
+  std::string counts;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    std::string exact;
+    bool checkable = !groups[g].empty();
+    for (const std::string& name : groups[g]) {
+      const int f = field_index(view, name);
+      if (f < 0) {
+        checkable = false;
+        break;
+      }
+      const JetType type = view.Fields(f).type();
+      const char* stored_as = nullptr;
+      if (type == JetType::Double)
+        stored_as = "'real'";
+      else if (type == JetType::Long || type == JetType::Integer || type == JetType::Byte)
+        stored_as = "'integer'";
+      else {
+        checkable = false;
+        break;
+      }
+      exact += (exact.empty() ? "" : " AND ") + std::string("typeof([") + name + "]) IN (" +
+               stored_as + ", 'null')";
+    }
+    if (!checkable) continue;
+    counts += (counts.empty() ? "" : ", ") + std::string("Sum(IIf(") + exact + ", 0, 1)) AS G" +
+              std::to_string(counted.size());
+    counted.push_back(g);
   }
-  if (exact.empty()) return false;
-  kestrine::dao::Recordset rs = db.OpenRecordset(
-      "SELECT COUNT(*) AS Inexact FROM [Readings Data Table] WHERE NOT (" + exact + ")",
-      kestrine::dao::RecordsetType::Snapshot);
-  const bool all = !rs.IsEOF() && rs.Fields(0).value().as_double() == 0;
+  if (counted.empty()) return verdicts;
+  kestrine::dao::Recordset rs = db.OpenRecordset("SELECT " + counts + " FROM [Readings Data Table]",
+                                                 kestrine::dao::RecordsetType::Snapshot);
+  for (size_t i = 0; i < counted.size(); ++i) {
+    // No readings: a sum of nothing, and nothing that could read otherwise.
+    const Value inexact = rs.IsEOF() ? Value() : rs.Fields(static_cast<int>(i)).value();
+    verdicts[counted[i]] = inexact.is_null() || inexact.as_double() == 0;
+  }
   rs.Close();
-  return all;
+  return verdicts;
 }
 
 bool same_as_stored(const Value& stored, const Value& value) {

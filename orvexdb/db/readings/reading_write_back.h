@@ -33,6 +33,14 @@ class ReadingWriteBack {
   const kestrine::dao::Value* set_value(std::string_view column) const;
   // Writes what was set to the reading of that ID; nothing when nothing was set.
   void write(const kestrine::dao::Value& reading_id);
+  // The same, except that a reading already holding every value set is left as it is:
+  // the engine compares the stored values (storage class included), so that what is
+  // stored is the same either way and only the rewrite of an unchanged row is saved.
+  void write_if_changed(const kestrine::dao::Value& reading_id);
+  // Whether the view's current row holds every value set (same_as_stored() on its
+  // reads), where each column set is among `comparable` (bits as set() numbers them);
+  // false otherwise. Only for a view whose `comparable` fields read as stored.
+  bool holds_what_is_set(std::uint64_t comparable) const;
 
  private:
   kestrine::dao::Database& db_;
@@ -41,7 +49,10 @@ class ReadingWriteBack {
   std::vector<int> fields_;  // position in the view, -1 where it holds none
   std::vector<kestrine::dao::Value> values_;
   std::uint64_t set_mask_ = 0;
+  void run(bool only_if_changed, const kestrine::dao::Value& reading_id);
+
   std::unordered_map<std::uint64_t, std::string> statements_;  // by the columns set
+  std::unordered_map<std::uint64_t, std::string> changing_statements_;
   std::vector<kestrine::dao::Value> params_;
 };
 
@@ -52,6 +63,9 @@ class ReadingWriteBack {
 // leave a row as it is. False too where the view lacks a field.
 bool reads_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
                      const std::vector<std::string>& fields);
+// The same for several groups of fields, in one pass over the table: one verdict a group.
+std::vector<bool> groups_read_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
+                                        const std::vector<std::vector<std::string>>& groups);
 // Whether storing `value` where `stored` was read (through a view reads_as_stored()
 // holds for) would store the same bytes: Null over Null, or the same number of the
 // same kind.

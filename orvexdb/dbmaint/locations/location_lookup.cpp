@@ -77,6 +77,13 @@ std::string unset_map_x(const ElectrodeColumns& e) {
   return "IIf(" + std::string(e.name) + "ElectrodeID<=0, -1e32, " + map_x + ")";
 }
 
+// Groups of further columns checked alongside, and the verdicts of
+// db::reads_as_stored() on them (left empty where no check is made).
+struct AlsoChecked {
+  const std::vector<std::vector<std::string>>& groups;
+  std::vector<bool> verdicts;
+};
+
 // Every reading's electrodes that are not downhole electrodes take the local position,
 // elevation and map position found for their line and station; with `unset_first`, the
 // map X of every other surface electrode is unset. One statement per reading writes its
@@ -84,7 +91,7 @@ std::string unset_map_x(const ElectrodeColumns& e) {
 // statement per electrode or per step rewrote every row again, and an open rewrote every
 // row to the values it held.
 void write_back_locations(kestrine::dao::Database& db, const FoundLocations& found,
-                          bool unset_first) {
+                          bool unset_first, AlsoChecked* also) {
   static constexpr const char* kTargets[] = {"X", "Y", "Z", "MapX", "MapY"};
   const auto target = [](const ElectrodeColumns& e, int k) {
     const std::string t = kTargets[k];
@@ -103,12 +110,23 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
       compared.push_back(target(e, k));
     }
   }
+  // A column only checked is never read here: the view only gives its type.
+  std::vector<std::vector<std::string>> groups{compared};
+  if (also)
+    for (const std::vector<std::string>& g : also->groups) {
+      groups.push_back(g);
+      for (const std::string& c : g)
+        if (db::has_column(db, "Readings Data Table", c)) readings += ", [" + c + "]";
+    }
   readings += " FROM [Readings Data Table]";
   kestrine::dao::Recordset rs =
       db.OpenRecordset(readings, kestrine::dao::RecordsetType::ReadOnlyDynaset);
   // Where the stored values read exactly as stored, a reading that already holds what
-  // would be written is passed over here; otherwise the statement compares.
-  const bool exact = db::reads_as_stored(db, rs, compared);
+  // would be written is passed over here; otherwise the statement compares. The columns
+  // checked alongside are checked in the same pass over the table.
+  std::vector<bool> verdicts = db::groups_read_as_stored(db, rs, groups);
+  const bool exact = verdicts[0];
+  if (also) also->verdicts.assign(verdicts.begin() + 1, verdicts.end());
   const Value unset(-1e32);
   // The statements by the electrodes written from the lookup (bits 0-3) and those unset
   // (bits 4-7).
@@ -275,7 +293,7 @@ bool resolve_work_rows(db::SurveyDatabase& survey) {
   return true;
 }
 
-void build(db::SurveyDatabase& survey, bool unset_surface) {
+void build(db::SurveyDatabase& survey, bool unset_surface, AlsoChecked* also) {
   kestrine::dao::Database& db = survey.database;
   db::close_table_recordset(survey.locations);
   db::execute_kept(db, "DELETE * FROM [Location Lookup Table]");
@@ -290,14 +308,16 @@ void build(db::SurveyDatabase& survey, bool unset_surface) {
     if (unset_surface) unset_surface_map_x(db);
     if (!resolved) return;
   } else {
-    write_back_locations(db, found, unset_surface);
+    write_back_locations(db, found, unset_surface, also);
   }
   scope.Commit();
 }
 
 }  // namespace
 
-int32_t build_location_lookup_table(bool unset_surface_map_x) {
+int32_t build_location_lookup_table(bool unset_surface_map_x,
+                                    const std::vector<std::vector<std::string>>& also_checked,
+                                    std::vector<bool>* also_read_as_stored) {
   kestrine::debuglog::TraceScope trace("build_location_lookup_table");
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
@@ -305,8 +325,10 @@ int32_t build_location_lookup_table(bool unset_surface_map_x) {
   try {
     kestrine::dao::Transaction transaction(db);
     began = true;
-    build(survey, unset_surface_map_x);
+    AlsoChecked also{also_checked, {}};
+    build(survey, unset_surface_map_x, also_read_as_stored ? &also : nullptr);
     transaction.commit();
+    if (also_read_as_stored) *also_read_as_stored = std::move(also.verdicts);
     return 0;
   } catch (const std::exception& e) {
     if (began) {  // rolled back as the transaction ended

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orvex::dbmaint {
 
@@ -15,7 +17,13 @@ namespace orvex::dbmaint {
 // the debug log instead during a start-up command-line run) and -1 returned; 0 on
 // success. With `unset_surface_map_x`, the map X of every surface electrode (ID 0 or
 // below) that the lookup gives no position is unset (-1e32), as the plot-point upkeep
-// wants it, in the same write as the positions.
-int32_t build_location_lookup_table(bool unset_surface_map_x = false);
+// wants it, in the same write as the positions. With `also_read_as_stored`, for each
+// group of `also_checked`, whether those columns of every reading read as stored
+// (db::reads_as_stored), found in the same pass over the table as the build's own check
+// of what it writes; left empty where the build makes no such check (it writes no
+// positions back). A group naming a column the table lacks is false.
+int32_t build_location_lookup_table(bool unset_surface_map_x = false,
+                                    const std::vector<std::vector<std::string>>& also_checked = {},
+                                    std::vector<bool>* also_read_as_stored = nullptr);
 
 }  // namespace orvex::dbmaint

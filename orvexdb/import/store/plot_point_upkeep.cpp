@@ -25,6 +25,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace orvex::import {
 
@@ -61,7 +62,8 @@ bool has_readings(kestrine::dao::Database& db) {
   return any;
 }
 
-void update_plot_point_elevations(kestrine::dao::Database& db) {
+// `read_as_stored`: whether MapPlotPointZ reads as stored, where the caller knows.
+void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_as_stored) {
   const util::ProgramPreferences& prefs = util::program_preferences();
   const bool triangulate =
       geometry::geometry_state().elevation.point_count > 0 && prefs.ElevationInterpolation == 0;
@@ -74,7 +76,8 @@ void update_plot_point_elevations(kestrine::dao::Database& db) {
       kestrine::dao::RecordsetType::ReadOnlyDynaset);
   db::ReadingWriteBack out(db, rs, {"MapPlotPointZ"});
   // An elevation that stays as stored is not written again where that is exactly known.
-  const bool exact = db::reads_as_stored(db, rs, {"MapPlotPointZ"});
+  const bool exact =
+      read_as_stored ? *read_as_stored : db::reads_as_stored(db, rs, {"MapPlotPointZ"});
   // The grids load at the first look-up; one that finds none loaded sets nothing.
   float probe = 0;
   dbmaint::get_topo_elevation(kUnset, kUnset, kUnset, kUnset, probe);
@@ -147,12 +150,20 @@ bool recompute(kestrine::dao::Database& db) {
   dbmaint::assign_drillhole_electrodes();
   // Only the lookup gives surface electrodes their map X again: it unsets the rest in the
   // same write (the transaction keeps the old values should it fail).
-  if (dbmaint::build_location_lookup_table(true) != 0) throw LookupFailed();
+  // The plot-point and elevation columns are checked in the lookup's own pass over the
+  // table (nothing before those passes writes them): each pass compares what it writes
+  // with what the readings hold.
+  std::vector<bool> read_as_stored;
+  if (dbmaint::build_location_lookup_table(true, {compared_plot_point_columns(), {"MapPlotPointZ"}},
+                                           &read_as_stored) != 0)
+    throw LookupFailed();
+  const bool compared_read_as_stored = !read_as_stored.empty() && read_as_stored[0];
+  const bool elevation_read_as_stored = !read_as_stored.empty() && read_as_stored[1];
   timers::start_timer(kCsemTimer);
   processing::Update_CSEM_plot_points();
   timers::stop_timer(kCsemTimer);
   timers::start_timer(kPlotPointTimer);
-  const bool placed = update_database_plotpoints();
+  const bool placed = update_database_plotpoints(compared_read_as_stored);
   timers::stop_timer(kPlotPointTimer);
   db::execute_kept(db,
                    "UPDATE [Readings Data Table] SET PlotPointX = P1X,PlotPointY = P1Y, "
@@ -160,7 +171,8 @@ bool recompute(kestrine::dao::Database& db) {
                    "C2ElectrodeID>0 OR P1ElectrodeID>0 OR P2ElectrodeID>0");
   timers::start_timer(kElevationTimer);
   // The structure upgrade adds the column; a file without it keeps no such elevations.
-  if (db::has_column(db, "Readings Data Table", "MapPlotPointZ")) update_plot_point_elevations(db);
+  if (db::has_column(db, "Readings Data Table", "MapPlotPointZ"))
+    update_plot_point_elevations(db, read_as_stored.empty() ? nullptr : &elevation_read_as_stored);
   timers::stop_timer(kElevationTimer);
   set_default_electrode_elevations(db);
   return placed;

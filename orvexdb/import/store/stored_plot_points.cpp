@@ -51,6 +51,10 @@ const std::vector<std::string> kWrittenColumns = {
     "PlotPoint",   "PlotPointX", "PlotPointY",  "MapPlotPointX", "MapPlotPointY",
     "PseudoDepth", "NLevel",     "TxDipole",    "RxDipole",      "Dipole",
     "RxOffsetX",   "RxOffsetY",  "ReadingSense"};
+// The written columns of a Double or whole-number field, which can read as stored.
+constexpr std::uint64_t kCompared = (1u << kPlotPoint) | (1u << kPlotPointX) | (1u << kPlotPointY) |
+                                    (1u << kMapPlotPointX) | (1u << kMapPlotPointY) |
+                                    (1u << kPseudoDepth) | (1u << kNLevel) | (1u << kReadingSense);
 const geometry::PseudodepthColumns kPseudodepthColumns{kPlotPoint, kPseudoDepth, kNLevel,
                                                        kReadingSense};
 
@@ -300,7 +304,17 @@ bool same_direction_lines(std::string_view tx_line, std::string_view rx_line) {
   return a == b;
 }
 
-bool update_database_plotpoints() {
+const std::vector<std::string>& compared_plot_point_columns() {
+  static const std::vector<std::string> columns = [] {
+    std::vector<std::string> c;
+    for (size_t i = 0; i < kWrittenColumns.size(); ++i)
+      if (kCompared & (std::uint64_t{1} << i)) c.push_back(kWrittenColumns[i]);
+    return c;
+  }();
+  return columns;
+}
+
+bool update_database_plotpoints(bool compared_read_as_stored) {
   kestrine::debuglog::TraceScope trace("Module_Orvexdb_defs.update_database_plotpoints");
   std::string finished, current;
   processing::update_stage_timing(-1, finished, current, "");
@@ -396,6 +410,10 @@ bool update_database_plotpoints() {
       };
       if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF())) {
         db::ReadingWriteBack out(survey.database, rs, kWrittenColumns);
+        // A reading that already holds what the pass computes is not rewritten, except
+        // the first written: a file that refuses plot-point changes fails every update,
+        // whether or not a plot point moved.
+        bool written_once = false;
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
           const int32_t convention = util::program_preferences().plotpoint_convention;
           const auto place = [&] {
@@ -436,7 +454,11 @@ bool update_database_plotpoints() {
           if (!placed_here && !depth_here) continue;
           try {
             current_sql = placed_here ? view_sql : depth_sql;
-            out.write(id);
+            if (!written_once)
+              out.write(id);
+            else if (!(compared_read_as_stored && out.holds_what_is_set(kCompared)))
+              out.write_if_changed(id);
+            written_once = true;
             continue;
           } catch (const std::exception& e) {
             if (!(placed_here && depth_here)) {

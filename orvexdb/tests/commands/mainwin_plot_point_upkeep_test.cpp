@@ -176,5 +176,50 @@ TEST_F(PlotPointUpkeepTest, AFailedLookupBuildLeavesEveryStoredCoordinateAsItWas
   EXPECT_EQ(number(r, "C1X"), 7);
 }
 
+// A second upkeep rewrites the plot points of the readings that changed (and the first
+// reading's, so that a file refusing the change still fails it), whether the stored
+// values read as stored or one of them is held as text.
+TEST_F(PlotPointUpkeepTest, ASecondUpkeepRewritesOnlyThePlotPointsThatChanged) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 5; ++i) ids.push_back(full_reading({}));
+  ASSERT_EQ(Update_plot_points(), 0);
+  const double placed = number(ids[0], "PlotPointX");
+  db::testing::run_on_file(survey().path,
+                           "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER "
+                           "UPDATE OF PlotPoint ON [Readings Data Table] BEGIN INSERT INTO "
+                           "Rewritten VALUES (NEW.ReadingID); END");
+  struct Case {
+    const char* what;
+    std::string change;
+    std::vector<int32_t> rewritten;
+  };
+  const std::string at = " WHERE ReadingID = ";
+  const Case cases[] = {
+      {"nothing changed", "SELECT 1", {ids[0]}},
+      {"a plot point moved",
+       "UPDATE [Readings Data Table] SET PlotPointX = 999" + at + std::to_string(ids[2]),
+       {ids[0], ids[2]}},
+      {"a value held as text",
+       "UPDATE [Readings Data Table] SET NLevel = '1 level'" + at + std::to_string(ids[3]) +
+           "; UPDATE [Readings Data Table] SET PlotPointY = 999" + at + std::to_string(ids[4]),
+       {ids[0], ids[3], ids[4]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::testing::run_on_file(survey().path, c.change + "; DELETE FROM Rewritten");
+    ASSERT_EQ(Update_plot_points(), 0);
+    std::vector<int32_t> rewritten;
+    auto rs = db().OpenRecordset("SELECT ID FROM Rewritten ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext()) rewritten.push_back(rs.Fields(0).value().as_long());
+    rs.Close();
+    EXPECT_EQ(rewritten, c.rewritten);
+    for (const int32_t id : ids) {
+      EXPECT_EQ(number(id, "PlotPointX"), placed) << id;
+      EXPECT_EQ(number(id, "PlotPointY"), number(ids[0], "PlotPointY")) << id;
+      EXPECT_EQ(number(id, "NLevel"), number(ids[0], "NLevel")) << id;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvex::mainwin

@@ -209,5 +209,36 @@ TEST_F(StoredPlotPointsTest, WhenTheRulesCannotWriteTheyEndAndThePlotPointsAreSt
   EXPECT_EQ(get(last, "NLevel").as_double(), 77);
 }
 
+// A reading already holding its plot point is not rewritten (the first one is, so that a
+// file refusing the change still fails the pass); a changed value, or one the field holds
+// as text, is.
+TEST_F(StoredPlotPointsTest, OnlyTheReadingsThatChangeAreRewrittenAfterTheFirst) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 5; ++i) ids.push_back(add({1, 0, 100, 300, 400}));
+  run(0);
+  db::testing::run_on_file(file_,
+                           "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER "
+                           "UPDATE ON [Readings Data Table] BEGIN INSERT INTO Rewritten VALUES "
+                           "(NEW.ReadingID); END; UPDATE [Readings Data Table] SET PlotPointX = "
+                           "999 WHERE ReadingID = " +
+                               std::to_string(ids[2]) +
+                               "; UPDATE [Readings Data Table] SET PlotPoint = '200 m' WHERE "
+                               "ReadingID = " +
+                               std::to_string(ids[4]) + "; DELETE FROM Rewritten");
+  run(0);
+  EXPECT_TRUE(prompt_->texts().empty()) << ::testing::PrintToString(prompt_->texts());
+  std::vector<int32_t> rewritten;
+  auto rs = db().OpenRecordset("SELECT ID FROM Rewritten ORDER BY ID");
+  for (; !rs.IsEOF(); rs.MoveNext()) rewritten.push_back(rs.Fields(0).value().as_long());
+  rs.Close();
+  EXPECT_EQ(rewritten, (std::vector<int32_t>{ids[0], ids[2], ids[4]}));
+  for (const int32_t id : ids) {
+    EXPECT_DOUBLE_EQ(x(id), 200) << id;
+    const Value p = get(id, "PlotPoint");
+    ASSERT_EQ(p.kind(), kestrine::dao::ValueKind::Double) << id;
+    EXPECT_EQ(p.as_double(), 200) << id;
+  }
+}
+
 }  // namespace
 }  // namespace orvex::import::testing
