@@ -73,8 +73,28 @@ bool RecordsetImpl::load(long p) {
   return fetch_wanted(p);
 }
 
+namespace {
+// Rows fetched ahead start after this many forward moves with nothing written, and
+// grow with the walk (each batch at most as long as the run before it), so that a walk
+// that writes as it goes wastes no more than it reads.
+constexpr long kAheadAfter = 4;
+// The statements' sizes: a batch binds the keys it needs and Null for the rest.
+constexpr long kAheadSizes[2] = {16, 128};
+}  // namespace
+
 bool RecordsetImpl::fetch_wanted(long p) {
   if (fetch_sql_stale) build_fetch_sql();
+  const bool forward = p == ahead.fetched + 1 && core->unchanged(stamp);
+  ahead.fetched = p;
+  if (!forward) {
+    ahead.run = 0;
+    ahead.drop();
+  } else {
+    ++ahead.run;
+    if (p == ahead.next && p < ahead.end) return take_ahead(p);
+    ahead.drop();
+    if (ahead.run >= kAheadAfter && count() - p > 1) return fetch_ahead(p);
+  }
   if (!fetch_stmt || fetch_generation != core->statement_generation()) {
     fetch_stmt = core->statement(fetch_sql);
     fetch_generation = core->statement_generation();
@@ -95,7 +115,74 @@ bool RecordsetImpl::fetch_wanted(long p) {
   return true;
 }
 
+bool RecordsetImpl::fetch_ahead(long p) {
+  const long n = std::min({ahead.run, kAheadSizes[1], count() - p});
+  const int b = n <= kAheadSizes[0] ? 0 : 1;
+  const long size = kAheadSizes[b];
+  if (ahead.sql[b].empty()) {
+    std::string& sql = ahead.sql[b];
+    sql = "SELECT rowid" + (ahead.columns.empty() ? "" : ", " + ahead.columns) + " FROM " +
+          quote_identifier(table->name) + " WHERE rowid IN (";
+    for (long i = 1; i <= size; ++i) sql += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    sql += ")";
+    ahead.stmt[b] = nullptr;
+  }
+  if (!ahead.stmt[b] || ahead.generation[b] != core->statement_generation()) {
+    ahead.stmt[b] = core->statement(ahead.sql[b]);
+    ahead.generation[b] = core->statement_generation();
+  }
+  const size_t nf = fetch_fields.size();
+  ahead.order.clear();
+  ahead.found.assign(static_cast<size_t>(n), 0);
+  ahead.values.resize(static_cast<size_t>(n) * nf);
+  {
+    StmtUse s(ahead.stmt[b], true);  // every parameter is bound each time
+    for (long i = 0; i < n; ++i) {
+      const std::int64_t key = keys[static_cast<size_t>(p + i)];
+      sqlite3_bind_int64(s.get(), static_cast<int>(i + 1), key);
+      ahead.order.emplace_back(key, i);
+    }
+    for (long i = n; i < size; ++i) sqlite3_bind_null(s.get(), static_cast<int>(i + 1));
+    std::sort(ahead.order.begin(), ahead.order.end());
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const std::int64_t key = sqlite3_column_int64(s.get(), 0);
+      auto it = std::lower_bound(ahead.order.begin(), ahead.order.end(),
+                                 std::pair<std::int64_t, long>(key, -1));
+      for (; it != ahead.order.end() && it->first == key; ++it) {
+        const auto r = static_cast<size_t>(it->second);
+        ahead.found[r] = 1;
+        Value* row = ahead.values.data() + r * nf;
+        for (size_t j = 0; j < nf; ++j)
+          row[j] = read_value(s.get(), static_cast<int>(j + 1),
+                              fields[static_cast<size_t>(fetch_fields[j])].type, true);
+      }
+    }
+    if (rc != SQLITE_DONE) core->fail(rc);
+  }
+  // Taken once the statement is done: only a transaction of the caller's keeps it valid.
+  ahead.stamp = core->read_stamp();
+  ahead.first = ahead.next = p;
+  ahead.end = p + n;
+  return take_ahead(p);
+}
+
+bool RecordsetImpl::take_ahead(long p) {
+  const auto r = static_cast<size_t>(p - ahead.first);
+  ahead.next = p + 1;
+  if (!ahead.found[r]) return false;  // deleted underneath us
+  const size_t nf = fetch_fields.size();
+  current.resize(fields.size());
+  Value* row = ahead.values.data() + r * nf;
+  for (size_t j = 0; j < nf; ++j) std::swap(current[static_cast<size_t>(fetch_fields[j])], row[j]);
+  full_row = false;
+  stamp = ahead.stamp;
+  have_current = true;
+  return true;
+}
+
 bool RecordsetImpl::fetch_row(long p) {
+  ahead.fetched = p;
   StmtUse s(core->statement(full_fetch_sql));
   sqlite3_bind_int64(s.get(), 1, keys[static_cast<size_t>(p)]);
   int rc = sqlite3_step(s.get());
@@ -121,6 +208,10 @@ void RecordsetImpl::build_fetch_sql() {
               quote_identifier(table->name) + " WHERE rowid = ?1";
   fetch_sql_stale = false;
   fetch_stmt = nullptr;
+  ahead.drop();
+  ahead.columns = std::move(cols);
+  ahead.sql[0].clear();
+  ahead.sql[1].clear();
 }
 
 void RecordsetImpl::fetch_field(int index) {
@@ -143,6 +234,7 @@ void RecordsetImpl::fetch_field(int index) {
 void RecordsetImpl::erase_key(long p) {
   keys.erase(keys.begin() + p);
   key_pos_valid = false;
+  ahead.drop();  // the rows held ahead moved up
 }
 
 void RecordsetImpl::add_key(std::int64_t key) {
@@ -181,6 +273,8 @@ void RecordsetImpl::settle_backward() {
 }
 
 void RecordsetImpl::load_keys() {
+  ahead.drop();
+  ahead.fetched = -2;
   keys.clear();
   keys_ascending = true;
   key_pos_valid = false;

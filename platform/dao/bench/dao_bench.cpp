@@ -370,6 +370,85 @@ void BM_DynasetReadTenFieldsInTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_DynasetReadTenFieldsInTransaction)->Unit(benchmark::kMillisecond);
 
+// A read-only dynaset over the same rows, which fetches only the fields read: outside a
+// transaction each move is a keyed fetch in a read transaction of its own, and inside
+// one the walk fetches the rows ahead of it in batches.
+void BM_ReadOnlyDynasetReadTenFields(benchmark::State& state) {
+  RowFile file("read_only.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset(
+      "SELECT * FROM [Readings Data Table]", kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  for (auto _ : state) benchmark::DoNotOptimize(read_rows(rs));
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_ReadOnlyDynasetReadTenFields)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOnlyDynasetReadTenFieldsInTransaction(benchmark::State& state) {
+  RowFile file("read_only_transaction.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset(
+      "SELECT * FROM [Readings Data Table]", kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  for (auto _ : state) {
+    kestrine::dao::Transaction t(file.db);
+    benchmark::DoNotOptimize(read_rows(rs));
+    t.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_ReadOnlyDynasetReadTenFieldsInTransaction)->Unit(benchmark::kMillisecond);
+
+// Rows whose sort order (Col5, then Col1 descending) differs from their order in the table.
+void shuffle_sort_columns(sqlite3* db) {
+  if (sqlite3_exec(db,
+                   "UPDATE \"Readings Data Table\" SET Col5 = (rowid * 7919) % 500, "
+                   "Col1 = rowid % 7",
+                   nullptr, nullptr, nullptr) != SQLITE_OK)
+    std::abort();
+}
+
+// As an export reads a line: a read-only dynaset opened on a sorted query in a
+// transaction, its keys sorted apart from their order in the table, walked once.
+void BM_ReadOnlyDynasetOpenSortedAndWalk(benchmark::State& state) {
+  RowFile file("read_only_sorted.mdb");
+  {
+    sqlite3* db = file.plain();
+    shuffle_sort_columns(db);
+    sqlite3_close_v2(db);
+  }
+  for (auto _ : state) {
+    kestrine::dao::Transaction t(file.db);
+    kestrine::dao::Recordset rs =
+        file.db.OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY Col5, Col1 DESC",
+                              kestrine::dao::RecordsetType::ReadOnlyDynaset);
+    benchmark::DoNotOptimize(read_rows(rs));
+    rs.Close();
+    t.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_ReadOnlyDynasetOpenSortedAndWalk)->Unit(benchmark::kMillisecond);
+
+// Its floor: one prepared SELECT of the ten columns in the same order, stepped through.
+void BM_PlainSqliteReadTenFieldsSorted(benchmark::State& state) {
+  RowFile file("read_plain_sorted.mdb");
+  sqlite3* db = file.plain();
+  shuffle_sort_columns(db);
+  std::string sql = "SELECT ";
+  for (const char* f : kRead) sql += std::string(sql.size() > 7 ? ", " : "") + f;
+  sqlite3_stmt* s =
+      prepare(db, sql + " FROM \"Readings Data Table\" ORDER BY Col5, Col1 DESC, rowid");
+  for (auto _ : state) {
+    double sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW)
+      for (int i = 0; i < 10; ++i)
+        if (sqlite3_column_type(s, i) != SQLITE_TEXT) sum += sqlite3_column_double(s, i);
+    sqlite3_reset(s);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+  sqlite3_finalize(s);
+  sqlite3_close_v2(db);
+}
+BENCHMARK(BM_PlainSqliteReadTenFieldsSorted)->Unit(benchmark::kMillisecond);
+
 // The same walk over a snapshot of the rows (read once when it opens, outside the timing).
 void BM_SnapshotReadTenFields(benchmark::State& state) {
   RowFile file("snapshot.mdb");
