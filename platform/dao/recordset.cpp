@@ -78,8 +78,7 @@ namespace {
 // grow with the walk (each batch at most as long as the run before it), so that a walk
 // that writes as it goes wastes no more than it reads.
 constexpr long kAheadAfter = 4;
-// The statements' sizes: a batch binds the keys it needs and Null for the rest.
-constexpr long kAheadSizes[2] = {16, 128};
+constexpr long kAheadMost = 256;  // rows held at most
 }  // namespace
 
 bool RecordsetImpl::fetch_wanted(long p) {
@@ -95,6 +94,10 @@ bool RecordsetImpl::fetch_wanted(long p) {
     ahead.drop();
     if (ahead.run >= kAheadAfter && count() - p > 1) return fetch_ahead(p);
   }
+  return fetch_keyed(p);
+}
+
+bool RecordsetImpl::fetch_keyed(long p) {
   if (!fetch_stmt || fetch_generation != core->statement_generation()) {
     fetch_stmt = core->statement(fetch_sql);
     fetch_generation = core->statement_generation();
@@ -107,7 +110,7 @@ bool RecordsetImpl::fetch_wanted(long p) {
   current.resize(fields.size());
   for (size_t j = 0; j < fetch_fields.size(); ++j) {
     const auto i = static_cast<size_t>(fetch_fields[j]);
-    current[i] = read_value(s.get(), static_cast<int>(j), fields[i].type, true);
+    read_value_into(current[i], s.get(), static_cast<int>(j), fields[i].type);
   }
   full_row = false;
   stamp = core->read_stamp();
@@ -116,49 +119,47 @@ bool RecordsetImpl::fetch_wanted(long p) {
 }
 
 bool RecordsetImpl::fetch_ahead(long p) {
-  const long n = std::min({ahead.run, kAheadSizes[1], count() - p});
-  const int b = n <= kAheadSizes[0] ? 0 : 1;
-  const long size = kAheadSizes[b];
-  if (ahead.sql[b].empty()) {
-    std::string& sql = ahead.sql[b];
-    sql = "SELECT rowid" + (ahead.columns.empty() ? "" : ", " + ahead.columns) + " FROM " +
-          quote_identifier(table->name) + " WHERE rowid IN (";
-    for (long i = 1; i <= size; ++i) sql += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    sql += ")";
-    ahead.stmt[b] = nullptr;
+  const long n = std::min({ahead.run, kAheadMost, count() - p});
+  // One range of keys read in key order: worth it where the next keys ascend and lie
+  // close together, as rows stored in the order they are read do. Elsewhere a keyed
+  // fetch costs the engine less than a batch would.
+  const auto key = [&](long i) { return keys[static_cast<size_t>(p + i)]; };
+  bool dense = key(n - 1) - key(0) < 2 * n;
+  for (long i = 1; dense && i < n; ++i) dense = key(i) > key(i - 1);
+  if (!dense) {
+    ahead.run = 0;
+    return fetch_keyed(p);
   }
-  if (!ahead.stmt[b] || ahead.generation[b] != core->statement_generation()) {
-    ahead.stmt[b] = core->statement(ahead.sql[b]);
-    ahead.generation[b] = core->statement_generation();
+  if (ahead.sql.empty()) {
+    ahead.sql = "SELECT rowid" + (ahead.columns.empty() ? "" : ", " + ahead.columns) + " FROM " +
+                quote_identifier(table->name) + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid";
+    ahead.stmt = nullptr;
+  }
+  if (!ahead.stmt || ahead.generation != core->statement_generation()) {
+    ahead.stmt = core->statement(ahead.sql);
+    ahead.generation = core->statement_generation();
   }
   const size_t nf = fetch_fields.size();
-  ahead.order.clear();
   ahead.found.assign(static_cast<size_t>(n), 0);
   ahead.values.resize(static_cast<size_t>(n) * nf);
   {
-    StmtUse s(ahead.stmt[b], true);  // every parameter is bound each time
-    for (long i = 0; i < n; ++i) {
-      const std::int64_t key = keys[static_cast<size_t>(p + i)];
-      sqlite3_bind_int64(s.get(), static_cast<int>(i + 1), key);
-      ahead.order.emplace_back(key, i);
+    StmtUse s(ahead.stmt, true);  // both parameters are bound each time
+    sqlite3_bind_int64(s.get(), 1, key(0));
+    sqlite3_bind_int64(s.get(), 2, key(n - 1));
+    long i = 0;
+    int rc = SQLITE_DONE;
+    while (i < n && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const std::int64_t k = sqlite3_column_int64(s.get(), 0);
+      while (i < n && key(i) < k) ++i;      // gone
+      if (i == n || key(i) != k) continue;  // a row outside the recordset
+      const auto r = static_cast<size_t>(i++);
+      ahead.found[r] = 1;
+      Value* row = ahead.values.data() + r * nf;
+      for (size_t j = 0; j < nf; ++j)
+        read_value_into(row[j], s.get(), static_cast<int>(j + 1),
+                        fields[static_cast<size_t>(fetch_fields[j])].type);
     }
-    for (long i = n; i < size; ++i) sqlite3_bind_null(s.get(), static_cast<int>(i + 1));
-    std::sort(ahead.order.begin(), ahead.order.end());
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-      const std::int64_t key = sqlite3_column_int64(s.get(), 0);
-      auto it = std::lower_bound(ahead.order.begin(), ahead.order.end(),
-                                 std::pair<std::int64_t, long>(key, -1));
-      for (; it != ahead.order.end() && it->first == key; ++it) {
-        const auto r = static_cast<size_t>(it->second);
-        ahead.found[r] = 1;
-        Value* row = ahead.values.data() + r * nf;
-        for (size_t j = 0; j < nf; ++j)
-          row[j] = read_value(s.get(), static_cast<int>(j + 1),
-                              fields[static_cast<size_t>(fetch_fields[j])].type, true);
-      }
-    }
-    if (rc != SQLITE_DONE) core->fail(rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) core->fail(rc);
   }
   // Taken once the statement is done: only a transaction of the caller's keeps it valid.
   ahead.stamp = core->read_stamp();
@@ -174,7 +175,8 @@ bool RecordsetImpl::take_ahead(long p) {
   const size_t nf = fetch_fields.size();
   current.resize(fields.size());
   Value* row = ahead.values.data() + r * nf;
-  for (size_t j = 0; j < nf; ++j) std::swap(current[static_cast<size_t>(fetch_fields[j])], row[j]);
+  for (size_t j = 0; j < nf; ++j)
+    current[static_cast<size_t>(fetch_fields[j])].assign_keeping_storage(row[j]);
   full_row = false;
   stamp = ahead.stamp;
   have_current = true;
@@ -190,7 +192,7 @@ bool RecordsetImpl::fetch_row(long p) {
   if (rc != SQLITE_ROW) core->fail(rc);
   current.resize(fields.size());
   for (size_t i = 0; i < fields.size(); ++i)
-    current[i] = read_value(s.get(), static_cast<int>(i), fields[i].type, true);
+    read_value_into(current[i], s.get(), static_cast<int>(i), fields[i].type);
   full_row = true;
   stamp = core->read_stamp();
   have_current = true;
@@ -210,8 +212,7 @@ void RecordsetImpl::build_fetch_sql() {
   fetch_stmt = nullptr;
   ahead.drop();
   ahead.columns = std::move(cols);
-  ahead.sql[0].clear();
-  ahead.sql[1].clear();
+  ahead.sql.clear();
 }
 
 void RecordsetImpl::fetch_field(int index) {

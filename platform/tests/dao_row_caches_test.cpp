@@ -220,9 +220,9 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
   auto fill = [&] {
     db_.Execute("DELETE FROM [Walk]");
     kestrine::dao::Transaction t(db_);
-    for (int i = 0; i < kRows; ++i)  // K orders the rows apart from their keys
+    for (int i = 0; i < kRows; ++i)
       db_.Execute("INSERT INTO [Walk] (K, V, T) VALUES (?, ?, ?)",
-                  {Value((i * 37) % kRows), Value(i * 0.5), Value("t" + std::to_string(i))});
+                  {Value(i), Value(i * 0.5), Value("t" + std::to_string(i))});
     t.commit();
   };
   using Rows = std::vector<std::vector<std::string>>;
@@ -317,7 +317,9 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
          db.BeginTrans();
        }},
   };
-  const char* source = "SELECT * FROM [Walk] ORDER BY K";
+  // Rows outside the recordset lie between its keys.
+  const std::string where = "WHERE K MOD 7 <> 3";
+  const std::string source = "SELECT * FROM [Walk] " + where + " ORDER BY K";
   for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) +
@@ -330,7 +332,7 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
       c.between(db_, rs);
       ASSERT_FALSE(rs.IsEOF());
       const Rows expected =
-          rows(db_, "SELECT ID, K, V, T FROM [Walk] WHERE K " + std::string(c.moves ? ">=" : ">") +
+          rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND K " + (c.moves ? ">=" : ">") +
                         " " + rs.Fields("K").value().as_text() + " ORDER BY K");
       Rows got;
       if (!c.moves) rs.MoveNext();
