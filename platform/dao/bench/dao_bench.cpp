@@ -426,15 +426,16 @@ void BM_ReadOnlyDynasetOpenSortedAndWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadOnlyDynasetOpenSortedAndWalk)->Unit(benchmark::kMillisecond);
 
-// Its floor: one prepared SELECT of the ten columns in the same order, stepped through.
-void BM_PlainSqliteReadTenFieldsSorted(benchmark::State& state) {
-  RowFile file("read_plain_sorted.mdb");
+// Floors of the walks: one prepared SELECT of the ten columns in the walk's order,
+// stepped through.
+void plain_read_ten_fields(benchmark::State& state, const char* name, const char* order,
+                           bool shuffled) {
+  RowFile file(name);
   sqlite3* db = file.plain();
-  shuffle_sort_columns(db);
+  if (shuffled) shuffle_sort_columns(db);
   std::string sql = "SELECT ";
   for (const char* f : kRead) sql += std::string(sql.size() > 7 ? ", " : "") + f;
-  sqlite3_stmt* s =
-      prepare(db, sql + " FROM \"Readings Data Table\" ORDER BY Col5, Col1 DESC, rowid");
+  sqlite3_stmt* s = prepare(db, sql + " FROM \"Readings Data Table\" ORDER BY " + order);
   for (auto _ : state) {
     double sum = 0;
     while (sqlite3_step(s) == SQLITE_ROW)
@@ -446,6 +447,10 @@ void BM_PlainSqliteReadTenFieldsSorted(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFileRows);
   sqlite3_finalize(s);
   sqlite3_close_v2(db);
+}
+
+void BM_PlainSqliteReadTenFieldsSorted(benchmark::State& state) {
+  plain_read_ten_fields(state, "read_plain_sorted.mdb", "Col5, Col1 DESC, rowid", true);
 }
 BENCHMARK(BM_PlainSqliteReadTenFieldsSorted)->Unit(benchmark::kMillisecond);
 
@@ -459,24 +464,9 @@ void BM_SnapshotReadTenFields(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotReadTenFields)->Unit(benchmark::kMillisecond);
 
-// Floor of both: one prepared SELECT of the ten columns, stepped through.
+// Floor of the dynaset and snapshot walks in the table's order.
 void BM_PlainSqliteReadTenFields(benchmark::State& state) {
-  RowFile file("read_plain.mdb");
-  sqlite3* db = file.plain();
-  std::string sql = "SELECT ";
-  for (const char* f : kRead) sql += std::string(sql.size() > 7 ? ", " : "") + f;
-  sqlite3_stmt* s = prepare(db, sql + " FROM \"Readings Data Table\" ORDER BY rowid");
-  for (auto _ : state) {
-    double sum = 0;
-    while (sqlite3_step(s) == SQLITE_ROW)
-      for (int i = 0; i < 10; ++i)
-        if (sqlite3_column_type(s, i) != SQLITE_TEXT) sum += sqlite3_column_double(s, i);
-    sqlite3_reset(s);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kFileRows);
-  sqlite3_finalize(s);
-  sqlite3_close_v2(db);
+  plain_read_ten_fields(state, "read_plain.mdb", "rowid", false);
 }
 BENCHMARK(BM_PlainSqliteReadTenFields)->Unit(benchmark::kMillisecond);
 
