@@ -268,13 +268,15 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
        [&](Database& db, Recordset& rs) {
          db.BeginTrans();
          db.Execute("UPDATE [Walk] SET V = V + 2000");
-         walk(rs, 10);  // far enough to fetch rows ahead under the change
+         rs.MovePrevious();  // rows held from before the change are let go
+         walk(rs, 12);       // far enough to fetch rows ahead under the change
          db.Rollback();
        }},
       {"a change read ahead and rolled back with its transaction, then another's write",
        [&](Database& db, Recordset& rs) {
          db.Execute("UPDATE [Walk] SET V = V + 3000");
-         walk(rs, 10);  // far enough to fetch rows ahead under the change
+         rs.MovePrevious();  // rows held from before the change are let go
+         walk(rs, 12);       // far enough to fetch rows ahead under the change
          db.Rollback();
          other_connection("UPDATE [Walk] SET T = 'other'");
        }},
