@@ -70,6 +70,45 @@ inline void bind_value_in_place(sqlite3_stmt* s, int index, const Value& v) {
   }
 }
 Value read_value(sqlite3_stmt* s, int column, JetType type, bool typed);
+// read_value of a typed column into `out`, keeping out's storage: a number, the most of
+// a reading row, is stored without a value built, moved and destroyed on the way.
+inline void read_value_into(Value& out, sqlite3_stmt* s, int column, JetType type) {
+  switch (type) {
+    case JetType::Text:
+    case JetType::Memo:
+    case JetType::Binary:
+    case JetType::LongBinary:
+      out = read_value(s, column, type, true);
+      return;
+    default:
+      break;
+  }
+  // One look-up of the column for its type and its number (the connection is used by
+  // one thread at a time, so its unprotected value may be read).
+  sqlite3_value* v = sqlite3_column_value(s, column);
+  if (sqlite3_value_type(v) == SQLITE_NULL) {
+    out.assign_keeping_storage(type == JetType::Boolean ? Value(false) : Value());
+    return;
+  }
+  switch (type) {
+    case JetType::Boolean:
+      out.assign_keeping_storage(Value(sqlite3_value_int64(v) != 0));
+      break;
+    case JetType::Single:
+      out.assign_keeping_storage(Value(static_cast<float>(sqlite3_value_double(v))));
+      break;
+    case JetType::Double:
+    case JetType::Currency:
+      out.assign_keeping_storage(Value(sqlite3_value_double(v)));
+      break;
+    case JetType::Date:
+      out.assign_keeping_storage(Value::date(sqlite3_value_double(v)));
+      break;
+    default:  // Byte, Integer, Long
+      out.assign_keeping_storage(Value(static_cast<std::int64_t>(sqlite3_value_int64(v))));
+      break;
+  }
+}
 const char* column_decl(const ColumnInfo& c);
 
 class DbCore : public jet::SchemaLookup {

@@ -73,8 +73,31 @@ bool RecordsetImpl::load(long p) {
   return fetch_wanted(p);
 }
 
+namespace {
+// Rows fetched ahead start after this many forward moves with nothing written, and
+// grow with the walk (each batch at most as long as the run before it), so that a walk
+// that writes as it goes wastes no more than it reads.
+constexpr long kAheadAfter = 4;
+constexpr long kAheadMost = 256;  // rows held at most
+}  // namespace
+
 bool RecordsetImpl::fetch_wanted(long p) {
   if (fetch_sql_stale) build_fetch_sql();
+  const bool forward = p == ahead.fetched + 1 && core->unchanged(stamp);
+  ahead.fetched = p;
+  if (!forward) {
+    ahead.run = 0;
+    ahead.drop();
+  } else {
+    ++ahead.run;
+    if (p == ahead.next && p < ahead.end) return take_ahead(p);
+    ahead.drop();
+    if (ahead.run >= kAheadAfter && count() - p > 1) return fetch_ahead(p);
+  }
+  return fetch_keyed(p);
+}
+
+bool RecordsetImpl::fetch_keyed(long p) {
   if (!fetch_stmt || fetch_generation != core->statement_generation()) {
     fetch_stmt = core->statement(fetch_sql);
     fetch_generation = core->statement_generation();
@@ -87,7 +110,7 @@ bool RecordsetImpl::fetch_wanted(long p) {
   current.resize(fields.size());
   for (size_t j = 0; j < fetch_fields.size(); ++j) {
     const auto i = static_cast<size_t>(fetch_fields[j]);
-    current[i] = read_value(s.get(), static_cast<int>(j), fields[i].type, true);
+    read_value_into(current[i], s.get(), static_cast<int>(j), fields[i].type);
   }
   full_row = false;
   stamp = core->read_stamp();
@@ -95,7 +118,73 @@ bool RecordsetImpl::fetch_wanted(long p) {
   return true;
 }
 
+bool RecordsetImpl::fetch_ahead(long p) {
+  const long n = std::min({ahead.run, kAheadMost, count() - p});
+  // One range of keys read in key order: worth it where the next keys ascend and lie
+  // close together, as rows stored in the order they are read do. Elsewhere a keyed
+  // fetch costs the engine less than a batch would.
+  const auto key = [&](long i) { return keys[static_cast<size_t>(p + i)]; };
+  bool dense = key(n - 1) - key(0) < 2 * n;
+  for (long i = 1; dense && i < n; ++i) dense = key(i) > key(i - 1);
+  if (!dense) {
+    ahead.run = 0;
+    return fetch_keyed(p);
+  }
+  if (ahead.sql.empty()) {
+    ahead.sql = "SELECT rowid" + (ahead.columns.empty() ? "" : ", " + ahead.columns) + " FROM " +
+                quote_identifier(table->name) + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid";
+    ahead.stmt = nullptr;
+  }
+  if (!ahead.stmt || ahead.generation != core->statement_generation()) {
+    ahead.stmt = core->statement(ahead.sql);
+    ahead.generation = core->statement_generation();
+  }
+  const size_t nf = fetch_fields.size();
+  ahead.found.assign(static_cast<size_t>(n), 0);
+  ahead.values.resize(static_cast<size_t>(n) * nf);
+  {
+    StmtUse s(ahead.stmt, true);  // both parameters are bound each time
+    sqlite3_bind_int64(s.get(), 1, key(0));
+    sqlite3_bind_int64(s.get(), 2, key(n - 1));
+    long i = 0;
+    int rc = SQLITE_DONE;
+    while (i < n && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const std::int64_t k = sqlite3_column_int64(s.get(), 0);
+      while (i < n && key(i) < k) ++i;      // gone
+      if (i == n || key(i) != k) continue;  // a row outside the recordset
+      const auto r = static_cast<size_t>(i++);
+      ahead.found[r] = 1;
+      Value* row = ahead.values.data() + r * nf;
+      for (size_t j = 0; j < nf; ++j)
+        read_value_into(row[j], s.get(), static_cast<int>(j + 1),
+                        fields[static_cast<size_t>(fetch_fields[j])].type);
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) core->fail(rc);
+  }
+  // Taken once the statement is done: only a transaction of the caller's keeps it valid.
+  ahead.stamp = core->read_stamp();
+  ahead.first = ahead.next = p;
+  ahead.end = p + n;
+  return take_ahead(p);
+}
+
+bool RecordsetImpl::take_ahead(long p) {
+  const auto r = static_cast<size_t>(p - ahead.first);
+  ahead.next = p + 1;
+  if (!ahead.found[r]) return false;  // deleted underneath us
+  const size_t nf = fetch_fields.size();
+  current.resize(fields.size());
+  Value* row = ahead.values.data() + r * nf;
+  for (size_t j = 0; j < nf; ++j)
+    current[static_cast<size_t>(fetch_fields[j])].assign_keeping_storage(row[j]);
+  full_row = false;
+  stamp = ahead.stamp;
+  have_current = true;
+  return true;
+}
+
 bool RecordsetImpl::fetch_row(long p) {
+  ahead.fetched = p;
   StmtUse s(core->statement(full_fetch_sql));
   sqlite3_bind_int64(s.get(), 1, keys[static_cast<size_t>(p)]);
   int rc = sqlite3_step(s.get());
@@ -103,7 +192,7 @@ bool RecordsetImpl::fetch_row(long p) {
   if (rc != SQLITE_ROW) core->fail(rc);
   current.resize(fields.size());
   for (size_t i = 0; i < fields.size(); ++i)
-    current[i] = read_value(s.get(), static_cast<int>(i), fields[i].type, true);
+    read_value_into(current[i], s.get(), static_cast<int>(i), fields[i].type);
   full_row = true;
   stamp = core->read_stamp();
   have_current = true;
@@ -121,6 +210,9 @@ void RecordsetImpl::build_fetch_sql() {
               quote_identifier(table->name) + " WHERE rowid = ?1";
   fetch_sql_stale = false;
   fetch_stmt = nullptr;
+  ahead.drop();
+  ahead.columns = std::move(cols);
+  ahead.sql.clear();
 }
 
 void RecordsetImpl::fetch_field(int index) {
@@ -143,6 +235,7 @@ void RecordsetImpl::fetch_field(int index) {
 void RecordsetImpl::erase_key(long p) {
   keys.erase(keys.begin() + p);
   key_pos_valid = false;
+  ahead.drop();  // the rows held ahead moved up
 }
 
 void RecordsetImpl::add_key(std::int64_t key) {
@@ -181,6 +274,8 @@ void RecordsetImpl::settle_backward() {
 }
 
 void RecordsetImpl::load_keys() {
+  ahead.drop();
+  ahead.fetched = -2;
   keys.clear();
   keys_ascending = true;
   key_pos_valid = false;

@@ -46,6 +46,28 @@ class RecordsetImpl {
   bool refetch = false;
   // When `current` was fetched: while it holds, the row is as stored (see ReadStamp).
   DbCore::ReadStamp stamp;
+  // Rows fetched ahead: inside a read transaction, once a walk has moved forward row by
+  // row with nothing written, the next rows of the key list are fetched in one statement
+  // over their range of keys, where the keys ascend close together. They are what keyed
+  // fetches would return while the stamp they were fetched under holds; a move to any
+  // other row, a write, the transaction's end or a change of the fields fetched lets
+  // them go, and moves fetch by key again.
+  struct Ahead {
+    std::vector<Value> values;          // the rows' fetch_fields, one row after the other
+    std::vector<char> found;            // 0: the row is gone
+    long first = 0, next = 0, end = 0;  // positions: the first row held, the next, the end
+    DbCore::ReadStamp stamp;
+    long fetched = -2;    // position of the last row fetched, and
+    long run = 0;         // the forward moves in a row since the stamp last changed
+    std::string columns;  // fetch_fields' columns as fetch_sql lists them
+    std::string sql;
+    sqlite3_stmt* stmt = nullptr;
+    std::uint64_t generation = 0;
+    void drop() { next = end = 0; }
+  } ahead;
+  bool fetch_ahead(long p);
+  bool fetch_keyed(long p);
+  bool take_ahead(long p);
   bool holds(size_t i) const { return full_row || wanted[i]; }
   void want(size_t i) {
     if (wanted[i]) return;

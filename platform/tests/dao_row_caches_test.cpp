@@ -11,6 +11,7 @@ namespace {
 
 using dao_test::error_number;
 using dao_test::flat;
+using dao_test::rows;
 using dao_test::SurveyFixture;
 using kestrine::dao::Database;
 using kestrine::dao::Recordset;
@@ -208,3 +209,139 @@ TEST_F(DaoRowCaches, TheSchemaInsideATransactionFollowsItsChangesAndRollbacks) {
 }
 
 }  // namespace
+
+// Inside a transaction a walk fetches the rows ahead of it in batches. Whatever happens
+// between its moves (writes through a statement or another recordset, rollbacks, the
+// transaction's end, jumps back and ahead, rows deleted underneath), each row it reaches
+// reads as stored when it is reached, for both kinds of dynaset.
+TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached) {
+  constexpr int kRows = 300;
+  db_.Execute("CREATE TABLE [Walk] (ID COUNTER, K LONG, V DOUBLE, T TEXT(20))");
+  auto fill = [&] {
+    db_.Execute("DELETE FROM [Walk]");
+    kestrine::dao::Transaction t(db_);
+    for (int i = 0; i < kRows; ++i)
+      db_.Execute("INSERT INTO [Walk] (K, V, T) VALUES (?, ?, ?)",
+                  {Value(i), Value(i * 0.5), Value("t" + std::to_string(i))});
+    t.commit();
+  };
+  using Rows = std::vector<std::vector<std::string>>;
+  auto row = [](Recordset& rs) {
+    std::vector<std::string> r;
+    for (const char* f : {"ID", "K", "V", "T"}) r.push_back(rs.Fields(f).value().as_text());
+    return r;
+  };
+  auto walk = [&](Recordset& rs, int n) {
+    for (int i = 0; i < n && !rs.IsEOF(); ++i) {
+      rs.MoveNext();
+      if (!rs.IsEOF()) row(rs);
+    }
+  };
+  auto other_connection = [&](const std::string& sql) {
+    Database other = Database::Open(path_);
+    other.Execute(sql);
+    other.Close();
+  };
+  // A case that moves leaves the recordset on a row fetched since; one that does not
+  // leaves it on the row it held, whose values are those it had when it was fetched.
+  struct Case {
+    const char* name;
+    std::function<void(Database& db, Recordset& rs)> between;
+    bool moves = false;
+  };
+  const Case cases[] = {
+      {"an Execute changing the rows ahead",
+       [&](Database& db, Recordset&) {
+         db.Execute("UPDATE [Walk] SET V = V + 1000, T = 'changed'");
+       }},
+      {"another recordset's edits of the rows ahead",
+       [&](Database& db, Recordset& rs) {
+         Recordset o = db.OpenRecordset("SELECT * FROM [Walk] WHERE K > ? ORDER BY K",
+                                        {rs.Fields("K").value()});
+         for (int i = 0; i < 20 && !o.IsEOF(); ++i, o.MoveNext()) {
+           o.Edit();
+           o.Fields("V") = Value(-1.0 * i);
+           o.Update();
+         }
+       }},
+      {"a change read ahead and rolled back to a savepoint",
+       [&](Database& db, Recordset& rs) {
+         db.BeginTrans();
+         db.Execute("UPDATE [Walk] SET V = V + 2000");
+         rs.MovePrevious();  // rows held from before the change are let go
+         walk(rs, 12);       // far enough to fetch rows ahead under the change
+         db.Rollback();
+       }},
+      {"a change read ahead and rolled back with its transaction, then another's write",
+       [&](Database& db, Recordset& rs) {
+         db.Execute("UPDATE [Walk] SET V = V + 3000");
+         rs.MovePrevious();  // rows held from before the change are let go
+         walk(rs, 12);       // far enough to fetch rows ahead under the change
+         db.Rollback();
+         other_connection("UPDATE [Walk] SET T = 'other'");
+       }},
+      {"the transaction's end and another connection's write",
+       [&](Database& db, Recordset&) {
+         db.CommitTrans();
+         other_connection("UPDATE [Walk] SET V = V * 2");
+       }},
+      {"moving back over rows read ahead, with a change between",
+       [&](Database& db, Recordset& rs) {
+         db.Execute("UPDATE [Walk] SET V = V - 1");
+         for (int i = 0; i < 5; ++i) rs.MovePrevious();
+       },
+       true},
+      {"a bookmark back after a change",
+       [&](Database& db, Recordset& rs) {
+         const kestrine::dao::Bookmark b = rs.GetBookmark();
+         walk(rs, 6);
+         db.Execute("UPDATE [Walk] SET T = 'back'");
+         rs.SetBookmark(b);
+       },
+       true},
+      {"a FindFirst onto a row ahead after a change",
+       [&](Database& db, Recordset& rs) {
+         db.Execute("UPDATE [Walk] SET V = 7");
+         rs.FindFirst("K = 200");
+         EXPECT_FALSE(rs.NoMatch());
+       },
+       true},
+      {"rows ahead deleted by an Execute",
+       [&](Database& db, Recordset& rs) {
+         db.Execute("DELETE FROM [Walk] WHERE K > ? AND K < ? + 60 AND K MOD 3 = 0",
+                    {rs.Fields("K").value(), rs.Fields("K").value()});
+       }},
+      {"rows ahead deleted by another connection between two transactions",
+       [&](Database& db, Recordset& rs) {
+         db.CommitTrans();
+         other_connection("DELETE FROM [Walk] WHERE K > " + rs.Fields("K").value().as_text() +
+                          " AND K MOD 2 = 1");
+         db.BeginTrans();
+       }},
+  };
+  // Rows outside the recordset lie between its keys.
+  const std::string where = "WHERE K MOD 7 <> 3";
+  const std::string source = "SELECT * FROM [Walk] " + where + " ORDER BY K";
+  for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (type == RecordsetType::Dynaset ? ", writable" : ", read-only"));
+      fill();
+      Recordset rs = db_.OpenRecordset(source, type);
+      db_.BeginTrans();
+      row(rs);
+      walk(rs, 50);  // well into the rows fetched ahead
+      c.between(db_, rs);
+      ASSERT_FALSE(rs.IsEOF());
+      const Rows expected =
+          rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND K " + (c.moves ? ">=" : ">") +
+                        " " + rs.Fields("K").value().as_text() + " ORDER BY K");
+      Rows got;
+      if (!c.moves) rs.MoveNext();
+      for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(row(rs));
+      EXPECT_EQ(got, expected);
+      while (error_number([&] { db_.Rollback(); }) == 0) {
+      }
+    }
+  }
+}

@@ -469,23 +469,72 @@ void BM_DynasetReadTenFieldsInTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_DynasetReadTenFieldsInTransaction)->Unit(benchmark::kMillisecond);
 
-// The same walk over a snapshot of the rows (read once when it opens, outside the timing).
-void BM_SnapshotReadTenFields(benchmark::State& state) {
-  RowFile file("snapshot.mdb");
-  kestrine::dao::Recordset rs = file.db.OpenRecordset("SELECT * FROM [Readings Data Table]",
-                                                      kestrine::dao::RecordsetType::Snapshot);
+// A read-only dynaset over the same rows, which fetches only the fields read: outside a
+// transaction each move is a keyed fetch in a read transaction of its own, and inside
+// one the walk fetches the rows ahead of it in batches.
+void BM_ReadOnlyDynasetReadTenFields(benchmark::State& state) {
+  RowFile file("read_only.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset(
+      "SELECT * FROM [Readings Data Table]", kestrine::dao::RecordsetType::ReadOnlyDynaset);
   for (auto _ : state) benchmark::DoNotOptimize(read_rows(rs));
   state.SetItemsProcessed(state.iterations() * kFileRows);
 }
-BENCHMARK(BM_SnapshotReadTenFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOnlyDynasetReadTenFields)->Unit(benchmark::kMillisecond);
 
-// Floor of both: one prepared SELECT of the ten columns, stepped through.
-void BM_PlainSqliteReadTenFields(benchmark::State& state) {
-  RowFile file("read_plain.mdb");
+void BM_ReadOnlyDynasetReadTenFieldsInTransaction(benchmark::State& state) {
+  RowFile file("read_only_transaction.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset(
+      "SELECT * FROM [Readings Data Table]", kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  for (auto _ : state) {
+    kestrine::dao::Transaction t(file.db);
+    benchmark::DoNotOptimize(read_rows(rs));
+    t.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_ReadOnlyDynasetReadTenFieldsInTransaction)->Unit(benchmark::kMillisecond);
+
+// Rows whose sort order (Col5, then Col1 descending) differs from their order in the table.
+void shuffle_sort_columns(sqlite3* db) {
+  if (sqlite3_exec(db,
+                   "UPDATE \"Readings Data Table\" SET Col5 = (rowid * 7919) % 500, "
+                   "Col1 = rowid % 7",
+                   nullptr, nullptr, nullptr) != SQLITE_OK)
+    std::abort();
+}
+
+// As an export reads a line: a read-only dynaset opened on a sorted query in a
+// transaction, its keys sorted apart from their order in the table, walked once.
+void BM_ReadOnlyDynasetOpenSortedAndWalk(benchmark::State& state) {
+  RowFile file("read_only_sorted.mdb");
+  {
+    sqlite3* db = file.plain();
+    shuffle_sort_columns(db);
+    sqlite3_close_v2(db);
+  }
+  for (auto _ : state) {
+    kestrine::dao::Transaction t(file.db);
+    kestrine::dao::Recordset rs =
+        file.db.OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY Col5, Col1 DESC",
+                              kestrine::dao::RecordsetType::ReadOnlyDynaset);
+    benchmark::DoNotOptimize(read_rows(rs));
+    rs.Close();
+    t.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_ReadOnlyDynasetOpenSortedAndWalk)->Unit(benchmark::kMillisecond);
+
+// Floors of the walks: one prepared SELECT of the ten columns in the walk's order,
+// stepped through.
+void plain_read_ten_fields(benchmark::State& state, const char* name, const char* order,
+                           bool shuffled) {
+  RowFile file(name);
   sqlite3* db = file.plain();
+  if (shuffled) shuffle_sort_columns(db);
   std::string sql = "SELECT ";
   for (const char* f : kRead) sql += std::string(sql.size() > 7 ? ", " : "") + f;
-  sqlite3_stmt* s = prepare(db, sql + " FROM \"Readings Data Table\" ORDER BY rowid");
+  sqlite3_stmt* s = prepare(db, sql + " FROM \"Readings Data Table\" ORDER BY " + order);
   for (auto _ : state) {
     double sum = 0;
     while (sqlite3_step(s) == SQLITE_ROW)
@@ -497,6 +546,26 @@ void BM_PlainSqliteReadTenFields(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFileRows);
   sqlite3_finalize(s);
   sqlite3_close_v2(db);
+}
+
+void BM_PlainSqliteReadTenFieldsSorted(benchmark::State& state) {
+  plain_read_ten_fields(state, "read_plain_sorted.mdb", "Col5, Col1 DESC, rowid", true);
+}
+BENCHMARK(BM_PlainSqliteReadTenFieldsSorted)->Unit(benchmark::kMillisecond);
+
+// The same walk over a snapshot of the rows (read once when it opens, outside the timing).
+void BM_SnapshotReadTenFields(benchmark::State& state) {
+  RowFile file("snapshot.mdb");
+  kestrine::dao::Recordset rs = file.db.OpenRecordset("SELECT * FROM [Readings Data Table]",
+                                                      kestrine::dao::RecordsetType::Snapshot);
+  for (auto _ : state) benchmark::DoNotOptimize(read_rows(rs));
+  state.SetItemsProcessed(state.iterations() * kFileRows);
+}
+BENCHMARK(BM_SnapshotReadTenFields)->Unit(benchmark::kMillisecond);
+
+// Floor of the dynaset and snapshot walks in the table's order.
+void BM_PlainSqliteReadTenFields(benchmark::State& state) {
+  plain_read_ten_fields(state, "read_plain.mdb", "rowid", false);
 }
 BENCHMARK(BM_PlainSqliteReadTenFields)->Unit(benchmark::kMillisecond);
 
