@@ -21,17 +21,29 @@ constexpr double kSecond = 1.0 / 86400;
 constexpr std::size_t kPart = std::size_t{4} << 20;
 constexpr std::size_t kOverlap = 64;
 
-// The texts the program writes for the times of the press, longest first.
+// The texts the program writes for the times of the press. The twelve-hour times come
+// first: before noon a date and time of the day ("20/12/2026 01:10:00") is also the start
+// of a date and twelve-hour time ("20/12/2026 01:10:00 AM"), and masking it first would
+// leave " AM" standing where " PM" is masked, so a digest would depend on the hour.
 std::vector<std::string> press_time_texts(const PressTime& time) {
-  std::vector<std::string> texts;
+  std::vector<std::string> twelve_hour, others;
+  const auto add = [](std::vector<std::string>& texts, std::string text) {
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+  };
   // A second either side: a date value is rounded to its second where it is written.
-  for (double t = time.first - kSecond; t <= time.last + kSecond; t += kSecond)
-    for (std::string text : {util::numeric_date_time_text(t), util::numeric_date_text(t),
-                             util::twelve_hour_time_text(t)})
-      if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
-  std::stable_sort(texts.begin(), texts.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  return texts;
+  for (double t = time.first - kSecond; t <= time.last + kSecond; t += kSecond) {
+    add(twelve_hour, util::twelve_hour_time_text(t));
+    add(others, util::numeric_date_time_text(t));
+    add(others, util::numeric_date_text(t));
+  }
+  // Longest first within each kind: no text masks a part of a longer one.
+  const auto longest_first = [](const std::string& a, const std::string& b) {
+    return a.size() > b.size();
+  };
+  std::stable_sort(twelve_hour.begin(), twelve_hour.end(), longest_first);
+  std::stable_sort(others.begin(), others.end(), longest_first);
+  twelve_hour.insert(twelve_hour.end(), others.begin(), others.end());
+  return twelve_hour;
 }
 
 void mask(std::string& bytes, const std::vector<std::string>& texts) {
